@@ -1,0 +1,123 @@
+#pragma once
+// The host binder: loads modules by their 8-character names, reads their headers, and binds
+// routines of a module by name on their first call.
+//
+// A module NAME is the shared object `name.so` (lower case) in one of the folders of the module
+// path: the setting VLK_MODULE_PATH (folders separated by ':'), by default the build's module
+// folder. Names of modules and routines are matched without regard to case. A module with an entry
+// table (or dialogue entry table) exposes exactly the routines named there; a module without tables
+// (start and batch kinds) is called by routine name, its symbols being the names in lower case.
+//
+// Binding from C++ reads like a typed call:
+//
+//   static host::Bound<int(const int*, int*)> demodbl{"VLKDEMO2", "DEMODBL"};
+//   if (demodbl(&x, ier)) return 1;
+//
+// A routine that cannot be bound does not crash the caller: the call posts the host error
+// (module or routine not found, with the names as its text) and, for an int result, fails like a
+// host routine: it returns 1 and sets the last int* argument (ier) to the error number.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/frame/module_header.h"
+
+namespace host::binder {
+
+// A loaded module.
+struct Module {
+    Name8 name;
+    std::string path;
+    frame::ModuleHeader header;
+    std::string start;  // symbol of the start routine (start and batch kinds)
+    void* handle = nullptr;
+};
+
+// The folders searched for modules, in order.
+std::vector<std::string> module_path();
+
+// Loads a module once (later calls give the same module). Fails with the host error set in ier.
+const Module* load(std::string_view module, int* ier);
+
+// Whether the routine of the module can be bound, without posting any error.
+bool bindable(std::string_view module, std::string_view routine);
+
+// The address of a routine of a module, loading the module when needed; null with the host error
+// posted and set in ier when the module or the routine is not found.
+void* resolve(std::string_view module, std::string_view routine, int* ier);
+
+// The module's start routine (start and batch kinds).
+void* start_routine(std::string_view module, int* ier);
+
+// Routines of host modules (HMnnn) or fakes that tests put in place of a module: found before any
+// module file is looked for.
+void register_routine(std::string_view module, std::string_view routine, void* fn);
+void unregister_module(std::string_view module);
+
+// Unloads every module and forgets registered routines (tests).
+void reset();
+
+}  // namespace host::binder
+
+namespace host {
+
+template <class Sig>
+class Bound;
+
+// A routine of another module, bound by name on its first call; later calls go straight to it.
+template <class R, class... A>
+class Bound<R(A...)> {
+public:
+    using Fn = R (*)(A...);
+    constexpr Bound(std::string_view module, std::string_view routine) noexcept
+        : module_(module), routine_(routine) {}
+
+    bool bindable() const { return fn_ || binder::bindable(module_.text(), routine_.text()); }
+
+    R operator()(A... args) const {
+        if (!fn_) {
+            int ier = 0;
+            fn_ = reinterpret_cast<Fn>(binder::resolve(module_.text(), routine_.text(), &ier));
+            if (!fn_) return unbound(ier, args...);
+        }
+        return fn_(args...);
+    }
+
+    // Forgets the address (after the binder was reset).
+    void unbind() const noexcept { fn_ = nullptr; }
+
+private:
+    // Index of the last int* argument: the routine's ier.
+    static constexpr std::size_t ier_index() {
+        constexpr bool is_ier[] = {std::is_same_v<A, int*>..., false};
+        std::size_t found = sizeof...(A);
+        for (std::size_t i = 0; i < sizeof...(A); ++i)
+            if (is_ier[i]) found = i;
+        return found;
+    }
+
+    static R unbound(int ier, [[maybe_unused]] A... args) {
+        constexpr std::size_t k = ier_index();
+        if constexpr (k < sizeof...(A)) {
+            int* p = std::get<k>(std::forward_as_tuple(args...));
+            if (p) *p = ier;
+        }
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else if constexpr (std::is_integral_v<R>) {
+            return R(kFailed);
+        } else {
+            return R{};
+        }
+    }
+
+    Name8 module_, routine_;
+    mutable Fn fn_ = nullptr;
+};
+
+}  // namespace host

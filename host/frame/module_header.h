@@ -1,0 +1,99 @@
+#pragma once
+// The module header that every load module carries at the start of its data, and the module
+// definition (.def) from which the build writes it.
+//
+// Byte layout (all words 32-bit big-endian, offsets from the start of the header):
+//    0  12 zero bytes
+//   12  build stamp "yyyy.dddhh.mm.ss"
+//   28  word 0x02000000
+//   32  pointer to the keyword chain (36)
+//   36  keyword records "BINDER  ", "TIMSTAMP", "LOGINAME", "MDFNAME ", "LOADNAME", each
+//       {next pointer, 8-character key, body length, body padded with zeros to 8 bytes}
+//       then one 64-byte descriptor per routine of another module that the module calls.
+//
+// Platform choice for Linux x86-64: the image keeps the 32-bit big-endian words of the original
+// workstation and stores every pointer word as 0, as a module file does before relocation. The
+// binder never follows those pointers: it walks the chain by lengths and takes routine addresses
+// from the loaded shared object by name (the entry name in lower case is the routine's symbol).
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/callconv.h"
+
+namespace host::frame {
+
+// The four kinds of header, by the binder word of the same value.
+enum class Kind : std::uint32_t {
+    Entries = 0x20000000,   // an entry table
+    Dialogue = 0x10000000,  // a dialogue entry table ("MTQDX"), with or without an entry table
+    Start = 0x40000000,     // a single start routine, no tables
+    Batch = 0x08000000,     // the single start routine of a batch program
+};
+std::string_view kind_name(Kind k) noexcept;
+
+// One routine of another module (a host module or another deliverable) that a module calls.
+struct ExternalRoutine {
+    Name8 routine;
+    Name8 link;  // the routine's link name in the host's binder lists
+    Name8 module;
+    bool operator==(const ExternalRoutine&) const = default;
+};
+
+// What the build knows of a module: the contents of its .def file plus the build time.
+struct ModuleSpec {
+    Name8 name;
+    Name8 login;  // the name the module is logged under; normally its name
+    Kind kind = Kind::Entries;
+    std::vector<Name8> entries;    // entry table, in the module's own order
+    std::vector<Name8> dialogue;   // dialogue entry table
+    std::string start;             // symbol of the single start routine (Start and Batch kinds)
+    std::vector<ExternalRoutine> externals;
+    std::time_t built = 0;         // build time, seconds since the epoch (UTC)
+};
+
+// The header as the binder reads it back.
+struct ModuleHeader {
+    std::string stamp;                // "yyyy.dddhh.mm.ss"
+    std::string timstamp;             // "dd/mm/yy hh.mm.ss"
+    std::vector<std::string> keys;    // keyword chain, in order
+    std::vector<std::size_t> record_offsets;
+    Kind kind = Kind::Entries;
+    std::uint32_t binder_length = 0;  // body length stored in the BINDER record
+    Name8 login, mdfname, loadname;
+    std::vector<Name8> entries;
+    std::vector<Name8> dialogue;
+    std::vector<ExternalRoutine> externals;
+    std::size_t descriptors_offset = 0;
+    std::size_t size = 0;             // bytes of the whole image
+};
+
+// Builds the header image of a module.
+std::vector<std::uint8_t> build_header(const ModuleSpec& spec);
+
+// Reads a header image; on failure gives nothing and says why in `error`.
+std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> image, std::string* error);
+
+// Reads a module definition:
+//   module   NAME              the module's name (8 characters at most)
+//   kind     entries | dialogue | start | batch
+//   login    NAME              optional; defaults to the module's name
+//   entry    NAME              one per entry routine (symbol: the name in lower case)
+//   dialogue NAME              one per dialogue entry
+//   start    symbol            the single start routine (start and batch kinds)
+//   extern   MODULE ROUTINE [LINK]
+// '#' starts a comment. On failure gives nothing and says why (with the line number) in `error`.
+std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* error);
+
+// The two time texts of the header, from seconds since the epoch (UTC).
+std::string build_stamp(std::time_t t);      // "2009.20320.16.03"
+std::string timstamp_text(std::time_t t);    // "22/07/09 20.16.01"
+
+// The build time: SOURCE_DATE_EPOCH when it is set (reproducible builds), else now.
+std::time_t build_time();
+
+}  // namespace host::frame

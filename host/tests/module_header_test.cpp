@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "host/binder/binder.h"
+#include "host/endian.h"
+#include "host/frame/module_header.h"
+
+namespace {
+
+using host::Name8;
+using host::frame::Kind;
+using host::frame::ModuleSpec;
+
+ModuleSpec spec_of(Kind kind, int entries, bool dialogue, int externals) {
+    ModuleSpec s;
+    s.name = Name8("TESTMOD");
+    s.login = Name8("TESTMOD");
+    s.kind = kind;
+    for (int i = 0; i < entries; ++i) s.entries.push_back(Name8("E" + std::to_string(i)));
+    if (dialogue) s.dialogue.push_back(Name8("MTQDX"));
+    if (kind == Kind::Start || kind == Kind::Batch) s.start = "start";
+    for (int i = 0; i < externals; ++i)
+        s.externals.push_back({Name8("R" + std::to_string(i)), Name8("R" + std::to_string(i)), Name8("HM044")});
+    s.built = 1248293761;  // 22/07/09 20.16.01
+    return s;
+}
+
+struct KindCase {
+    Kind kind;
+    int entries;
+    bool dialogue;
+    std::uint32_t stored_length;
+};
+
+class HeaderKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(HeaderKinds, BodyLengthChainAndDescriptorsReadBack) {
+    const KindCase c = GetParam();
+    const auto image = host::frame::build_header(spec_of(c.kind, c.entries, c.dialogue, 3));
+    ASSERT_EQ(host::load_be32(&image[48]), c.stored_length);
+    EXPECT_EQ(host::load_be32(&image[52]), std::uint32_t(c.kind));
+    EXPECT_EQ(host::load_be32(&image[28]), 0x02000000u);
+
+    std::string error;
+    auto h = host::frame::read_header(image, &error);
+    ASSERT_TRUE(h) << error;
+    EXPECT_EQ(h->kind, c.kind);
+    EXPECT_EQ(h->entries.size(), std::size_t(c.entries));
+    EXPECT_EQ(h->dialogue.size(), c.dialogue ? 1u : 0u);
+    const std::vector<std::string> keys = {"BINDER  ", "TIMSTAMP", "LOGINAME", "MDFNAME ", "LOADNAME"};
+    EXPECT_EQ(h->keys, keys);
+    EXPECT_EQ(h->record_offsets.front(), 36u);
+    for (std::size_t i = 1; i < h->record_offsets.size(); ++i) EXPECT_EQ(h->record_offsets[i] % 8, 0u);
+    EXPECT_EQ(h->descriptors_offset % 8, 0u);
+    ASSERT_EQ(h->externals.size(), 3u);
+    EXPECT_EQ(h->externals[2].module.text(), "HM044");
+    EXPECT_EQ(h->size, image.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllKinds, HeaderKinds,
+    ::testing::Values(KindCase{Kind::Entries, 8, false, 184},       // the exchange module
+                      KindCase{Kind::Entries, 207, false, 3368},
+                      KindCase{Kind::Entries, 0, false, 56},
+                      KindCase{Kind::Dialogue, 103, true, 1720},    // entries and the dialogue entry
+                      KindCase{Kind::Dialogue, 0, true, 68},        // the dialogue entry alone
+                      KindCase{Kind::Start, 0, false, 68},          // stored as 68, body ends at 104
+                      KindCase{Kind::Batch, 0, false, 68}));
+
+TEST(ModuleHeader, StampsAndNamedRecordsAreExact) {
+    ModuleSpec s = spec_of(Kind::Entries, 8, false, 0);
+    s.login = Name8("VLKREP");
+    s.built = 1248293761 + 120;  // 20:18:01 on day 203 of 2009
+    const auto image = host::frame::build_header(s);
+    EXPECT_EQ(std::string(image.begin() + 12, image.begin() + 28), "2009.20320.18.01");
+    EXPECT_TRUE(std::all_of(image.begin(), image.begin() + 12, [](auto b) { return b == 0; }));
+    auto h = host::frame::read_header(image, nullptr);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->timstamp, "22/07/09 20.18.01");
+    EXPECT_EQ(h->login.raw(), "VLKREP  ");
+    EXPECT_EQ(h->mdfname.raw(), "TESTMOD ");
+    // The 17-byte TIMSTAMP body is followed by 7 zero bytes.
+    const std::size_t ts = h->record_offsets[1];
+    EXPECT_EQ(host::load_be32(&image[ts + 12]), 17u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(image[ts + 16 + 17 + i], 0) << i;
+    EXPECT_EQ(h->record_offsets[2], ts + 16 + 24);
+}
+
+TEST(ModuleHeader, DescriptorIsLaidOutAsTheBinderListsExpect) {
+    const auto image = host::frame::build_header(spec_of(Kind::Entries, 1, false, 1));
+    auto h = host::frame::read_header(image, nullptr);
+    ASSERT_TRUE(h);
+    const std::string d(image.begin() + long(h->descriptors_offset), image.end());
+    ASSERT_EQ(d.size(), 64u);
+    EXPECT_EQ(host::load_be32(d.data() + 4), 2u);
+    EXPECT_EQ(d.substr(8, 8), "R0      ");
+    EXPECT_EQ(d.substr(24, 8), "$$LISTE ");
+    EXPECT_EQ(d.substr(32, 8), "R6Q     ");
+    EXPECT_EQ(d.substr(40, 8), "HM044   ");
+    EXPECT_EQ(d.substr(48, 8), "       A");
+    EXPECT_EQ(d.substr(56, 8), std::string("     \0\0\0", 8));
+}
+
+TEST(ModuleHeader, DamagedImagesAreRefusedNotOverrun) {
+    const auto good = host::frame::build_header(spec_of(Kind::Entries, 4, false, 2));
+    std::string error;
+    for (std::size_t n = 0; n < good.size(); n += 7) {
+        std::vector<std::uint8_t> cut(good.begin(), good.begin() + long(n));
+        EXPECT_FALSE(host::frame::read_header(cut, &error)) << n;
+    }
+    auto bad = good;
+    host::store_be32(&bad[96], 0x7fffffff);  // entry count past the end
+    EXPECT_FALSE(host::frame::read_header(bad, &error));
+    bad = good;
+    host::store_be32(&bad[52], 0x12345678);
+    EXPECT_FALSE(host::frame::read_header(bad, &error));
+    EXPECT_NE(error.find("kind"), std::string::npos);
+}
+
+TEST(ModuleDefinition, ReadsEveryLineKind) {
+    std::string error;
+    auto s = host::frame::parse_definition(
+        "# comment\nmodule viewgen\nkind dialogue\nentry a1vgen\ndialogue mtqdx\n"
+        "extern QDBFRONT datjou\nextern HM044 giuace GIUACE1\n",
+        &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->name.raw(), "VIEWGEN ");
+    EXPECT_EQ(s->login.raw(), "VIEWGEN ");
+    EXPECT_EQ(s->kind, Kind::Dialogue);
+    ASSERT_EQ(s->externals.size(), 2u);
+    EXPECT_EQ(s->externals[1].link.text(), "GIUACE1");
+}
+
+TEST(ModuleDefinition, RefusesWhatCannotMakeAHeader) {
+    const char* bad[] = {
+        "kind entries\n",                                 // no name
+        "module TOOLONGNAME\nkind entries\n",             // name over 8 characters
+        "module M\nkind weird\n",                         // unknown kind
+        "module M\nkind start\n",                         // start kind without its routine
+        "module M\nkind entries\nstart go\n",             // start routine in an entry module
+        "module M\nkind start\nstart go\nentry E\n",      // tables in a start module
+        "module M\nkind entries\nfrobnicate x\n",         // unknown line
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(host::frame::parse_definition(text, &error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The header the build wrote into the demonstration module reads back intact.
+TEST(BuiltModule, HeaderOfTheDemonstrationModule) {
+    int ier = 0;
+    const auto* m = host::binder::load("vlkdemo", &ier);
+    ASSERT_NE(m, nullptr) << ier;
+    const auto& h = m->header;
+    EXPECT_EQ(h.kind, Kind::Entries);
+    EXPECT_EQ(h.binder_length, 56u + 16u * 2u);
+    ASSERT_EQ(h.entries.size(), 2u);
+    EXPECT_EQ(h.entries[0].raw(), "DEMOADD ");
+    EXPECT_EQ(h.mdfname.raw(), "VLKDEMO ");
+    EXPECT_EQ(h.loadname.raw(), "VLKDEMO ");
+    ASSERT_EQ(h.externals.size(), 1u);
+    EXPECT_EQ(h.externals[0].routine.raw(), "DEMODBL ");
+    EXPECT_EQ(h.externals[0].module.raw(), "VLKDEMO2");
+    EXPECT_EQ(h.timstamp.size(), 17u);
+}
+
+}  // namespace
