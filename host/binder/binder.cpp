@@ -73,6 +73,8 @@ const Module* load_quiet(const std::string& name, int* code, std::string* why) {
     std::unique_ptr<Module, ModuleCloser> m(new Module);
     m->name = Name8(name);
     m->path = file;
+    // Block 0 stays the host's own; modules take the following ones in load order.
+    m->block = static_cast<std::int32_t>(s.modules.size() + 1) * kModuleBlockSize;
     m->handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m->handle) {
         *code = kErrModuleNotLoadable;
@@ -177,6 +179,12 @@ void* start_routine(std::string_view module, int* ier) {
     void* fn = m->start.empty() ? nullptr : dlsym(m->handle, m->start.c_str());
     if (!fn) *ier = post_binder_error(kErrRoutineNotFound, key(module), m->start, "no start routine");
     return fn;
+}
+
+std::int32_t block_of(std::string_view module) {
+    const State& s = state();
+    auto it = s.modules.find(key(module));
+    return it == s.modules.end() ? kKeepBlock : it->second->block;
 }
 
 void register_routine(std::string_view module, std::string_view routine, void* fn) {

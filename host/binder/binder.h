@@ -26,6 +26,7 @@
 
 #include "host/callconv.h"
 #include "host/frame/module_header.h"
+#include "host/globals/globals.h"
 
 namespace host::binder {
 
@@ -36,7 +37,11 @@ struct Module {
     frame::ModuleHeader header;
     std::string start;  // symbol of the start routine (start and batch kinds)
     void* handle = nullptr;
+    std::int32_t block = 0;  // the module's block of switches in `ensor`
 };
+
+// Bytes of `ensor` given to each loaded module for its switches (debug switch, session flags).
+inline constexpr std::int32_t kModuleBlockSize = 64;
 
 // The folders searched for modules, in order.
 std::vector<std::string> module_path();
@@ -50,6 +55,26 @@ bool bindable(std::string_view module, std::string_view routine);
 // The address of a routine of a module, loading the module when needed; null with the host error
 // posted and set in ier when the module or the routine is not found.
 void* resolve(std::string_view module, std::string_view routine, int* ier);
+
+// The `ensor` block of the module that holds a routine: kKeepBlock for routines registered in
+// place of host modules, which run in their caller's block.
+inline constexpr std::int32_t kKeepBlock = -1;
+std::int32_t block_of(std::string_view module);
+
+// While it lives, the running module is the given one: word 4 of `decalv` points at its block, so
+// its debug switch and session flags are its own. The caller's block comes back at the end.
+class ModuleScope {
+public:
+    explicit ModuleScope(std::int32_t block) noexcept : saved_(module_block()) {
+        if (block != kKeepBlock) set_module_block(block);
+    }
+    ~ModuleScope() { set_module_block(saved_); }
+    ModuleScope(const ModuleScope&) = delete;
+    ModuleScope& operator=(const ModuleScope&) = delete;
+
+private:
+    std::int32_t saved_;
+};
 
 // The module's start routine (start and batch kinds).
 void* start_routine(std::string_view module, int* ier);
@@ -84,7 +109,9 @@ public:
             int ier = 0;
             fn_ = reinterpret_cast<Fn>(binder::resolve(module_.text(), routine_.text(), &ier));
             if (!fn_) return unbound(ier, args...);
+            block_ = binder::block_of(module_.text());
         }
+        binder::ModuleScope running(block_);
         return fn_(args...);
     }
 
@@ -118,6 +145,7 @@ private:
 
     Name8 module_, routine_;
     mutable Fn fn_ = nullptr;
+    mutable std::int32_t block_ = binder::kKeepBlock;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "host/binder/binder.h"
 #include "host/binder/binder_errors.h"
+#include "host/errors/errors.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ TEST_P(BinderMissing, GivesTheHostErrorAndFailsLikeAHostRoutine) {
     EXPECT_EQ(r(&a, &out, &ier), 1);
     EXPECT_EQ(ier, c.error);
     EXPECT_EQ(out, 7);  // nothing was called
+    EXPECT_EQ(host::pending_error(), c.error);
+    EXPECT_NE(host::error_message(c.error).find(host::upper(c.module)), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,6 +97,20 @@ TEST_F(Binder, StartRoutineOfAStartModule) {
     EXPECT_EQ(reinterpret_cast<int (*)(int*)>(fn)(&ier), 0);
     EXPECT_EQ(host::binder::start_routine("VLKDEMO", &ier), nullptr);
     EXPECT_EQ(ier, host::binder::kErrRoutineNotFound);
+}
+
+TEST_F(Binder, EachModuleRunsWithItsOwnSwitches) {
+    const Bound<int(int*, int*)> blk{"VLKDEMO2", "DEMOBLK"};
+    int block = -1, ier = 0;
+    const std::int32_t caller = host::module_block();
+    ASSERT_EQ(blk(&block, &ier), 0);
+    EXPECT_EQ(block, host::binder::block_of("VLKDEMO2"));
+    EXPECT_NE(block, caller);
+    EXPECT_EQ(host::module_block(), caller);  // the caller's block comes back
+
+    int ierr = 0;
+    ASSERT_NE(host::binder::load("VLKDEMO", &ierr), nullptr);
+    EXPECT_NE(host::binder::block_of("VLKDEMO"), host::binder::block_of("VLKDEMO2"));
 }
 
 TEST_F(Binder, ModulePathHasSeveralFolders) {

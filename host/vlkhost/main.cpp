@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/errors/errors.h"
 
 namespace {
 
@@ -27,10 +28,17 @@ int usage(FILE* to) {
     return to == stdout ? 0 : 2;
 }
 
+// The host reports the error that ended a command.
+int report(int ier) {
+    if (ier == 0) ier = host::pending_error();
+    if (ier) gueror(&ier);
+    return 1;
+}
+
 int show_header(const char* name) {
     int ier = 0;
     const host::binder::Module* m = host::binder::load(name, &ier);
-    if (!m) return 1;
+    if (!m) return report(ier);
     const auto& h = m->header;
     std::printf("module    %.*s (%s)\n", int(h.mdfname.text().size()), h.mdfname.text().data(),
                 m->path.c_str());
@@ -78,7 +86,7 @@ int call(const char* module, const char* routine, int argc, char** argv) {
     }
     int ier = 0;
     void* fn = host::binder::resolve(module, routine, &ier);
-    if (!fn) return 1;
+    if (!fn) return report(ier);
     int* p = a.data();
     int* e = &ier;
     using F0 = int (*)(int*);
@@ -91,6 +99,7 @@ int call(const char* module, const char* routine, int argc, char** argv) {
     using F7 = int (*)(int*, int*, int*, int*, int*, int*, int*, int*);
     using F8 = int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*);
     int r = 0;
+    host::binder::ModuleScope running(host::binder::block_of(module));
     switch (argc) {
         case 0: r = reinterpret_cast<F0>(fn)(e); break;
         case 1: r = reinterpret_cast<F1>(fn)(p, e); break;
@@ -108,7 +117,7 @@ int call(const char* module, const char* routine, int argc, char** argv) {
         for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
     }
     std::printf("\n");
-    return r ? 1 : 0;
+    return r ? report(ier) : 0;
 }
 
 int list_modules() {

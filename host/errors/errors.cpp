@@ -1,0 +1,163 @@
+// The pending error and its report (HM005, `bftier` of HM006, `guerjo` of HM008).
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <utility>
+
+#include "host/errors/errors.h"
+#include "host/errors/state.h"
+#include "host/globals/globals.h"
+
+namespace host {
+
+namespace {
+
+void stderr_sink(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+ErrorState& error_state() noexcept {
+    static ErrorState state = [] {
+        ErrorState s;
+        s.sink = stderr_sink;
+        return s;
+    }();
+    return state;
+}
+
+void set_pending(int code) noexcept {
+    gmacer().set_int_at(gm::kPending, code);
+}
+
+void drop_pending() noexcept {
+    gmacer().set_int_at(gm::kPending, 0);
+    clear_gmacer_params();
+    error_state().trace.clear();
+}
+
+bool attach_params(int code, std::span<const int> ints, std::span<const double> reals,
+                   std::span<const std::string_view> texts) noexcept {
+    const HostArea g = gmacer();
+    set_pending(code);
+    const bool cut =
+        ints.size() > gm::kMaxInts || reals.size() > gm::kMaxReals || texts.size() > gm::kMaxTexts;
+    ints = ints.first(std::min(ints.size(), gm::kMaxInts));
+    reals = reals.first(std::min(reals.size(), gm::kMaxReals));
+    texts = texts.first(std::min(texts.size(), gm::kMaxTexts));
+    g.set_int_at(gm::kIntCount, static_cast<int>(ints.size()));
+    for (std::size_t i = 0; i < ints.size(); ++i) g.set_int_at(gm::kInts + 4 * i, ints[i]);
+    g.set_int_at(gm::kRealCount, static_cast<int>(reals.size()));
+    for (std::size_t i = 0; i < reals.size(); ++i) g.set_real_at(gm::kReals + 8 * i, reals[i]);
+    g.set_int_at(gm::kTextCount, static_cast<int>(texts.size()));
+    bool long_text = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view t = texts[i].substr(0, gm::kTextLen);
+        long_text = long_text || t.size() < texts[i].size();
+        g.set_int_at(gm::kTextLens + 4 * i, static_cast<int>(t.size()));
+        g.set_text(gm::kTexts + gm::kTextLen * i, gm::kTextLen, t);
+    }
+    return !(cut || long_text);
+}
+
+int post_error(int code, std::initializer_list<std::string_view> texts,
+               std::initializer_list<int> ints) noexcept {
+    attach_params(code, ints, {}, texts);
+    return code;
+}
+
+int pending_error() noexcept {
+    return gmacer().int_at(gm::kPending);
+}
+
+std::vector<TraceRecord> error_trace() {
+    return error_state().trace;
+}
+
+MessageSink set_message_sink(MessageSink sink) {
+    return std::exchange(error_state().sink, sink ? std::move(sink) : MessageSink(stderr_sink));
+}
+
+void set_withdraw_errors(bool on) noexcept {
+    error_state().withdraw = on;
+}
+bool withdraw_errors() noexcept {
+    return error_state().withdraw;
+}
+
+SilentErrors::SilentErrors() noexcept {
+    const int quiet = 0;
+    gueact(&quiet, &previous_);
+}
+SilentErrors::~SilentErrors() {
+    int ignored = 0;
+    gueact(&previous_, &ignored);
+}
+
+int host_verdict(int* ier) noexcept {
+    if (!error_state().withdraw) return kFailed;
+    drop_pending();
+    return succeed(ier);
+}
+
+}  // namespace host
+
+extern "C" {
+
+int guepar(const int* ier, const int* ni, const int* ivalues, const int* nr, const double* rvalues,
+           const int* nt, const int* tlen, const char* texts, std::size_t texts_len) {
+    // A count that is negative, or that comes without its values, attaches nothing of that kind.
+    bool refused = false;
+    auto count = [&refused](const int* n, const void* values) -> std::size_t {
+        const int v = n ? *n : 0;
+        if (v < 0 || (v > 0 && !values)) {
+            refused = true;
+            return 0;
+        }
+        return static_cast<std::size_t>(v);
+    };
+    const std::size_t n_int = count(ni, ivalues);
+    const std::size_t n_real = count(nr, rvalues);
+    std::size_t n_text = count(nt, texts);
+    if (n_text > host::gm::kMaxTexts) {
+        refused = true;  // the fields beyond those the context holds are not even read
+        n_text = host::gm::kMaxTexts;
+    }
+    std::vector<std::string_view> text_params;
+    for (std::size_t i = 0; i < n_text; ++i) {
+        std::size_t len = tlen ? static_cast<std::size_t>(std::max(tlen[i], 0)) : texts_len;
+        len = std::min(len, texts_len);
+        text_params.emplace_back(texts + i * texts_len, len);
+    }
+    const bool whole = host::attach_params(*ier, {ivalues, n_int}, {rvalues, n_real},
+                                           {text_params.data(), text_params.size()});
+    return whole && !refused ? host::kOk : host::kFailed;
+}
+
+int gueror(int* ier) {
+    if (*ier <= 0) return host::kOk;
+    if (host::error_state().action != 0) host::report_error(*ier);
+    host::drop_pending();
+    return host::host_verdict(ier);
+}
+
+int gueact(const int* mode, int* previous) {
+    *previous = std::exchange(host::error_state().action, *mode);
+    return host::kOk;
+}
+
+int guerjo() {
+    host::drop_pending();
+    return host::kOk;
+}
+
+int bftier(const int* code, const char* text, const int* n, std::size_t text_len) {
+    auto& trace = host::error_state().trace;
+    const std::size_t len = std::min(static_cast<std::size_t>(std::max(*n, 0)), text_len);
+    if (trace.size() == host::kMaxTraceRecords) trace.erase(trace.begin() + 1);
+    trace.push_back({*code, std::string(text, len)});
+    return host::kOk;
+}
+
+}  // extern "C"

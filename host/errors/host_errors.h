@@ -1,0 +1,26 @@
+#pragma once
+// Error numbers that the host stand-in itself sets. Their message texts are in errors/messages.cpp.
+
+namespace host::err {
+
+inline constexpr int kNoStorage = 36;  // host storage refused
+
+// The binder. Texts: 1 the module, 2 the routine (blank when none), 3 the reason.
+inline constexpr int kModuleNotFound = 9101;     // no such module in the module path
+inline constexpr int kModuleNotLoadable = 9102;  // the file exists but cannot be loaded
+inline constexpr int kBadModuleHeader = 9103;    // the module header is missing or damaged
+inline constexpr int kRoutineNotFound = 9104;    // the module has no such routine
+
+// Lists, named work areas and dynamic tables.
+inline constexpr int kBadAreaName = 590;   // blank, or longer than 8 characters
+inline constexpr int kAreaExists = 591;    // a work area of that name exists
+inline constexpr int kAreaRange = 592;     // offset and length reach outside the area
+inline constexpr int kBadLength = 593;     // a length, size or count that is negative or zero
+inline constexpr int kNoSuchArea = 594;    // no work area of that name
+inline constexpr int kNoSuchList = 595;    // list handle 0 or unknown
+inline constexpr int kListPosition = 596;  // position outside 1..count
+inline constexpr int kNoSuchTable = 597;   // table handle 0 or unknown
+inline constexpr int kBadTableKind = 598;  // element kind not 0, 2, 3 or -n
+inline constexpr int kTableBase = 599;     // table base outside host storage
+
+}  // namespace host::err

@@ -1,0 +1,131 @@
+// Message texts of the host's own error numbers and the report of a pending error.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "host/errors/state.h"
+#include "host/globals/globals.h"
+
+namespace host {
+
+namespace {
+
+struct Message {
+    int code;
+    std::string_view text;  // %In, %Rn, %Tn: the n-th integer, real or text parameter
+};
+
+constexpr Message kMessages[] = {
+    {err::kNoStorage, "Not enough host storage"},
+    {err::kModuleNotFound, "Module %T1 not found: %T3"},
+    {err::kModuleNotLoadable, "Module %T1 cannot be loaded: %T3"},
+    {err::kBadModuleHeader, "Module %T1 has no valid module header: %T3"},
+    {err::kRoutineNotFound, "Routine %T2 not found in module %T1: %T3"},
+    {err::kBadAreaName, "Invalid work area name \"%T1\""},
+    {err::kAreaExists, "Work area %T1 exists already"},
+    {err::kAreaRange, "Offset %I1 and length %I2 reach outside work area %T1 of %I3 bytes"},
+    {err::kBadLength, "Invalid length or count %I1"},
+    {err::kNoSuchArea, "Work area %T1 does not exist"},
+    {err::kNoSuchList, "List %I1 does not exist"},
+    {err::kListPosition, "Position %I1 is outside list %I2 of %I3 elements"},
+    {err::kNoSuchTable, "Dynamic table %I1 does not exist"},
+    {err::kBadTableKind, "Invalid element kind %I1 of a dynamic table"},
+    {err::kTableBase, "The base of a dynamic table lies outside host storage"},
+};
+
+struct Params {
+    std::vector<int> ints;
+    std::vector<double> reals;
+    std::vector<std::string> texts;
+};
+
+Params read_params() {
+    const HostArea g = gmacer();
+    auto count = [&g](std::size_t off, std::size_t max) {
+        return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(g.int_at(off), 0)), 0,
+                                       max);
+    };
+    Params p;
+    for (std::size_t i = 0, n = count(gm::kIntCount, gm::kMaxInts); i < n; ++i)
+        p.ints.push_back(g.int_at(gm::kInts + 4 * i));
+    for (std::size_t i = 0, n = count(gm::kRealCount, gm::kMaxReals); i < n; ++i)
+        p.reals.push_back(g.real_at(gm::kReals + 8 * i));
+    for (std::size_t i = 0, n = count(gm::kTextCount, gm::kMaxTexts); i < n; ++i) {
+        const auto len = std::clamp<std::size_t>(
+            static_cast<std::size_t>(std::max(g.int_at(gm::kTextLens + 4 * i), 0)), 0,
+            gm::kTextLen);
+        p.texts.emplace_back(rtrim(g.text(gm::kTexts + gm::kTextLen * i, len)));
+    }
+    return p;
+}
+
+std::string real_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// The n-th parameter (from 1) of a kind, or "?" when the error carries none.
+std::string param(const Params& p, char kind, std::size_t n) {
+    const std::size_t i = n - 1;
+    switch (kind) {
+        case 'I':
+            return i < p.ints.size() ? std::to_string(p.ints[i]) : "?";
+        case 'R':
+            return i < p.reals.size() ? real_text(p.reals[i]) : "?";
+        default:
+            return i < p.texts.size() ? p.texts[i] : "?";
+    }
+}
+
+std::string fill(std::string_view text, const Params& p) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool marker = text[i] == '%' && i + 2 < text.size() &&
+                            (text[i + 1] == 'I' || text[i + 1] == 'R' || text[i + 1] == 'T') &&
+                            text[i + 2] >= '1' && text[i + 2] <= '9';
+        if (!marker) {
+            out += text[i];
+            continue;
+        }
+        std::size_t n = std::size_t(text[i + 2] - '0');
+        std::size_t end = i + 3;
+        if (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            n = n * 10 + (text[end++] - '0');
+        out += param(p, text[i + 1], n);
+        i = end - 1;
+    }
+    return out;
+}
+
+// A number without a text of ours shows its parameters as they are.
+std::string plain(int code, const Params& p) {
+    std::string out = "Host error " + std::to_string(code);
+    std::string list;
+    auto add = [&list](const std::string& s) { list += (list.empty() ? "" : ", ") + s; };
+    for (int v : p.ints) add(std::to_string(v));
+    for (double v : p.reals) add(real_text(v));
+    for (const auto& t : p.texts) add("\"" + t + "\"");
+    if (!list.empty()) out += " (" + list + ")";
+    return out;
+}
+
+}  // namespace
+
+std::string error_message(int code) {
+    const Params p = read_params();
+    const auto* m = std::find_if(std::begin(kMessages), std::end(kMessages),
+                                 [code](const Message& x) { return x.code == code; });
+    return m != std::end(kMessages) ? fill(m->text, p) : plain(code, p);
+}
+
+void report_error(int code) {
+    const ErrorState& st = error_state();
+    if (!st.sink) return;
+    st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(gmacer_name())) +
+            "): " + error_message(code));
+    for (const TraceRecord& r : st.trace)
+        st.sink("    at " + r.text + " code " + std::to_string(r.code));
+}
+
+}  // namespace host

@@ -1,0 +1,129 @@
+// Host lists (HM001): fixed-size elements kept in host storage, read by position from 1.
+#include "host/lists/lists.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "host/lists/storage.h"
+
+namespace host {
+
+namespace {
+
+struct List {
+    std::size_t elem = 0;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+    A32 data = 0;
+};
+
+HandleTable<List>& lists() noexcept {
+    static HandleTable<List> table;
+    return table;
+}
+
+unsigned char* element(const List& l, std::size_t i) noexcept {
+    return ptr_as<unsigned char>(l.data) + i * l.elem;
+}
+
+// Room for one more element; false when host storage is exhausted (the list is unchanged).
+bool reserve_one(List& l) noexcept {
+    if (l.count < l.capacity) return true;
+    const std::size_t capacity = std::max<std::size_t>(8, 2 * l.capacity);
+    if (capacity > kArenaSize / l.elem) return false;
+    const A32 data = arena_alloc(capacity * l.elem);
+    if (data == 0) return false;
+    if (l.data != 0) {
+        std::memcpy(ptr(data), ptr(l.data), l.count * l.elem);
+        arena_free(l.data);
+    }
+    l.data = data;
+    l.capacity = capacity;
+    return true;
+}
+
+}  // namespace
+
+std::size_t live_lists() noexcept {
+    return lists().size();
+}
+
+HostStorageCounts host_storage_counts() noexcept {
+    return {live_lists(), live_areas(), live_tables()};
+}
+
+}  // namespace host
+
+using host::List;
+
+namespace {
+
+// The list of a handle, or the failure for a handle that is 0 or unknown.
+List* find_list(const int* handle, int* ier) noexcept {
+    List* l = host::lists().find(*handle);
+    if (!l) host::refuse(ier, host::err::kNoSuchList, {*handle});
+    return l;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gusini(const int* size, int* handle, int* ier) {
+    if (*size <= 0) return host::refuse(ier, host::err::kBadLength, {*size});
+    *handle = host::lists().add(List{.elem = static_cast<std::size_t>(*size)});
+    return host::succeed(ier);
+}
+
+int guspus(const int* handle, const void* element, int* position, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    if (!host::reserve_one(*l)) return host::refuse(ier, host::err::kNoStorage);
+    std::memcpy(host::element(*l, l->count), element, l->elem);
+    *position = static_cast<int>(++l->count);
+    return host::succeed(ier);
+}
+
+int gusrea(const int* handle, const int* i, void* element, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    if (*i < 1 || static_cast<std::size_t>(*i) > l->count)
+        return host::refuse(ier, host::err::kListPosition,
+                            {*i, *handle, static_cast<int>(l->count)});
+    std::memcpy(element, host::element(*l, static_cast<std::size_t>(*i) - 1), l->elem);
+    return host::succeed(ier);
+}
+
+int gusinf(const int* handle, int* size, int* count, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    *size = static_cast<int>(l->elem);
+    *count = static_cast<int>(l->count);
+    return host::succeed(ier);
+}
+
+int guspop(const int* handle, void* element, int* empty, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    *empty = l->count == 0 ? 1 : 0;
+    if (l->count > 0) std::memcpy(element, host::element(*l, --l->count), l->elem);
+    return host::succeed(ier);
+}
+
+int gusemp(const int* handle, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    l->count = 0;
+    return host::succeed(ier);
+}
+
+int gusend(const int* handle, int* ier) {
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    if (l->data != 0) host::arena_free(l->data);
+    host::lists().erase(*handle);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+#pragma once
+// Host lists and named work areas (HM001) and dynamic tables (HM015).
+//
+// All their storage is host storage in the arena. The modules hold only handles and names, and
+// whoever creates a list, area or table frees it before returning, on success and on failure.
+//
+// Dynamic tables are addressed from a base, as the host addresses all its dynamic storage: altes
+// gives an index such that the table's first element is element `index` (counted from 1, in
+// elements of the table's kind) of an array that starts at the base, i.e. at the address
+//     base + (index - 1) * element size        (host::table_at below).
+// The base must lie in host storage (any host area, or host::table_anchor()), so that the index
+// fits 32 bits; the table is placed so that the division is exact. Growing a table moves it and
+// gives a new index; the contents up to the smaller size stay.
+#include <cstddef>
+
+extern "C" {
+
+// Lists of fixed-size elements; handle 0 is no list. Positions count from 1.
+int gusini(const int* size, int* handle, int* ier);
+int guspus(const int* handle, const void* element, int* position, int* ier);
+int gusrea(const int* handle, const int* i, void* element, int* ier);
+int gusinf(const int* handle, int* size, int* count, int* ier);
+// Takes the last element into the buffer; empty becomes 1, and nothing is copied, when there
+// was none.
+int guspop(const int* handle, void* element, int* empty, int* ier);
+int gusemp(const int* handle, int* ier);
+int gusend(const int* handle, int* ier);
+
+// Named work areas, kept between calls under 8-character names.
+int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);
+int giarea(const char* name, const int* length, const int* offset, void* buffer, int* ier,
+           std::size_t name_len);
+int giamod(const char* name, const int* length, const int* offset, const void* buffer, int* ier,
+           std::size_t name_len);
+int giadel(const char* name, int* ier, std::size_t name_len);
+
+// Dynamic tables of count elements of a kind: 0 bytes, 2 32-bit integers, 3 8-byte reals, -n
+// records of n bytes. A handle of 0 asks for a new table (and receives its handle); a table's
+// handle grows or shrinks that table. New elements are zero.
+int altes(const void* base, const int* kind, const int* count, int* index, int* handle, int* ier);
+int detes(const int* handle, int* ier);
+
+}  // extern "C"
+
+namespace host {
+
+// The element size of a table kind; 0 for a kind that is not one.
+std::size_t table_kind_size(int kind) noexcept;
+
+// Element `index` of the array of elements of elem_size bytes that starts at base.
+template <class T = unsigned char>
+T* table_at(const void* base, int index, std::size_t elem_size) noexcept {
+    const auto* b = static_cast<const unsigned char*>(base);
+    return reinterpret_cast<T*>(const_cast<unsigned char*>(b) +
+                                (static_cast<std::ptrdiff_t>(index) - 1) *
+                                    static_cast<std::ptrdiff_t>(elem_size));
+}
+// A base in host storage that any caller may use for its tables.
+const void* table_anchor() noexcept;
+// The first element of a live table, nullptr for any other handle.
+void* table_data(int handle) noexcept;
+
+// What is alive, for checks that the creators freed what they made.
+struct HostStorageCounts {
+    std::size_t lists = 0;
+    std::size_t areas = 0;
+    std::size_t tables = 0;
+};
+HostStorageCounts host_storage_counts() noexcept;
+
+}  // namespace host

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "host/endian.h"
+#include "host/tests/host_fixture.h"
+
+namespace {
+
+// Parameters go into the error context at the host's offsets: integer count at 16 and values
+// from 20, real count at 68 and values from 72, text count at 168, lengths from 172, texts from
+// 192 (80 characters each).
+TEST_F(HostTest, ParametersAreKeptInTheErrorContext) {
+    const int ier = 16410, ni = 2, nr = 1, nt = 2;
+    const std::array<int, 2> ints{7, -3};
+    const double real = 1.5;
+    const std::array<int, 2> tlen{3, 6};
+    const char texts[] = "ENV     CUSTOMER";  // two fields of 8
+    ASSERT_EQ(guepar(&ier, &ni, ints.data(), &nr, &real, &nt, tlen.data(), texts, 8), 0);
+
+    const auto* g = host::gmacer().bytes().data();
+    EXPECT_EQ(host::load_be32(g + 8), 16410u);
+    EXPECT_EQ(host::load_be32(g + 16), 2u);
+    EXPECT_EQ(std::int32_t(host::load_be32(g + 24)), -3);
+    EXPECT_EQ(host::load_be32(g + 68), 1u);
+    EXPECT_EQ(host::load_be_f64(g + 72), 1.5);
+    EXPECT_EQ(host::load_be32(g + 168), 2u);
+    EXPECT_EQ(host::load_be32(g + 176), 6u);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(g + 192), 4), "ENV ");
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(g + 272), 8), "CUSTOM  ");
+    EXPECT_EQ(host::pending_error(), 16410);
+    EXPECT_EQ(host::error_message(16410), "Host error 16410 (7, -3, 1.5, \"ENV\", \"CUSTOM\")");
+}
+
+// The exchange entry's call: one integer parameter, no real and no text.
+TEST_F(HostTest, SingleIntegerParameter) {
+    const int ier = 286, one = 1, code = 305004, zero = 0;
+    const double none = 0.0;
+    const char blanks[81] =
+        "                                                                                ";
+    EXPECT_EQ(guepar(&ier, &one, &code, &zero, &none, &zero, &zero, blanks, 80), 0);
+    EXPECT_EQ(host::error_message(286), "Host error 286 (305004)");
+}
+
+TEST_F(HostTest, ParametersBeyondTheContextAreCut) {
+    const int ier = 100, ni = 20, zero = 0, nt = 9;
+    std::array<int, 20> ints{};
+    for (int i = 0; i < 20; ++i) ints[std::size_t(i)] = i;
+    std::string texts(9 * 100, 'x');  // nine texts of 100 characters
+    std::array<int, 9> tlen;
+    tlen.fill(100);
+    EXPECT_EQ(guepar(&ier, &ni, ints.data(), &zero, nullptr, &nt, tlen.data(), texts.data(), 100),
+              1);
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.word(5), 12);
+    EXPECT_EQ(g.word(43), 5);
+    EXPECT_EQ(g.word(44), 80);
+    const int bad = -1;
+    EXPECT_EQ(guepar(&ier, &bad, ints.data(), &zero, nullptr, &zero, nullptr, "", 0), 1);
+    EXPECT_EQ(g.word(5), 0);
+}
+
+TEST_F(HostTest, ReportShowsMessageRoutineAndTrace) {
+    host::set_gmacer_name("GDQLPR");
+    int ier = host::post_error(host::err::kNoSuchArea, {"GDQCPR"});
+    const int code = 103, n = 7;
+    bftier(&code, "SKTNFI;", &n, 7);
+    EXPECT_EQ(gueror(&ier), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchArea);  // the failure stands, ier kept
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines_[0], "*** Error 594 (GDQLPR): Work area GDQCPR does not exist");
+    EXPECT_EQ(lines_[1], "    at SKTNFI; code 103");
+    // A reported error is no longer pending.
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_TRUE(host::error_trace().empty());
+}
+
+TEST_F(HostTest, ErrorActionZeroReportsNothing) {
+    int ier = host::post_error(host::err::kAreaExists, {"SODIAGNO"});
+    {
+        host::SilentErrors quiet;
+        EXPECT_EQ(gueror(&ier), 1);
+    }
+    EXPECT_TRUE(lines_.empty());
+    int previous = -1;
+    const int mode = 1;
+    gueact(&mode, &previous);
+    EXPECT_EQ(previous, 1);  // the scope put the previous action back
+}
+
+TEST_F(HostTest, NothingToReportForIerZero) {
+    int ier = 0;
+    EXPECT_EQ(gueror(&ier), 0);
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(HostTest, WithdrawnErrorGivesSuccess) {
+    host::set_withdraw_errors(true);
+    int ier = host::post_error(20036);
+    EXPECT_EQ(gueror(&ier), 0);
+    EXPECT_EQ(ier, 0);
+    ier = 12399;
+    EXPECT_EQ(giufin(&ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(host::pending_error(), 0);
+}
+
+TEST_F(HostTest, DroppingClearsThePendingError) {
+    host::gmacer().set_word(4, 20002);
+    host::post_error(16800, {"GDQNPR", "GDQLPR"}, {1});
+    const int code = 5, n = 4;
+    bftier(&code, "ABCD", &n, 4);
+    guerjo();
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_TRUE(host::error_trace().empty());
+    for (std::size_t w : {4u, 5u, 18u, 43u}) EXPECT_EQ(host::gmacer().word(w), 0) << w;
+    EXPECT_EQ(host::error_message(16800), "Host error 16800");
+}
+
+TEST_F(HostTest, MessageTextsFillTheirParameters) {
+    host::post_error(host::err::kRoutineNotFound, {"PDHOSTIF", "GDWPM2", "no such entry"});
+    EXPECT_EQ(host::error_message(host::err::kRoutineNotFound),
+              "Routine GDWPM2 not found in module PDHOSTIF: no such entry");
+    host::post_error(host::err::kListPosition, {}, {4});
+    EXPECT_EQ(host::error_message(host::err::kListPosition),
+              "Position 4 is outside list ? of ? elements");
+}
+
+TEST_F(HostTest, TraceRecordsTheTextUpToItsLength) {
+    host::post_error(1997);
+    const int code = 1, n = 31, cut = 3;
+    bftier(&code, "SKGRBK: PLUS DE MHN SUR JSKIN2;", &n, 31);
+    bftier(&code, "MPADEL;", &cut, 7);
+    const auto trace = host::error_trace();
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0].text, "SKGRBK: PLUS DE MHN SUR JSKIN2;");
+    EXPECT_EQ(trace[1].text, "MPA");
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "host/tests/host_fixture.h"
+
+namespace {
+
+using Elem = std::array<char, 12>;
+
+Elem elem(int i) {
+    Elem e{};
+    const std::string s = "item" + std::to_string(i);
+    std::memcpy(e.data(), s.data(), std::min(s.size(), e.size()));
+    return e;
+}
+
+class HostListTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        const int size = sizeof(Elem);
+        ASSERT_EQ(gusini(&size, &list_, &ier_), 0);
+        EXPECT_NE(list_, 0);
+    }
+    void TearDown() override {
+        if (list_ != 0) {
+            EXPECT_EQ(gusend(&list_, &ier_), 0);
+        }
+        HostTest::TearDown();
+    }
+    int push(int i) {
+        const Elem e = elem(i);
+        int pos = 0;
+        EXPECT_EQ(guspus(&list_, e.data(), &pos, &ier_), 0);
+        return pos;
+    }
+
+    int list_ = 0;
+    int ier_ = -1;
+};
+
+// Enough elements to make the list grow several times; every copy must come back intact.
+TEST_F(HostListTest, PushReadAndPopKeepEveryElement) {
+    constexpr int kCount = 1000;
+    for (int i = 1; i <= kCount; ++i) ASSERT_EQ(push(i), i);
+    int size = 0, count = 0;
+    ASSERT_EQ(gusinf(&list_, &size, &count, &ier_), 0);
+    EXPECT_EQ(size, int(sizeof(Elem)));
+    EXPECT_EQ(count, kCount);
+    for (int i : {1, 2, 500, kCount}) {
+        Elem got{};
+        ASSERT_EQ(gusrea(&list_, &i, got.data(), &ier_), 0);
+        EXPECT_EQ(got, elem(i));
+    }
+    // Callers drain a list by popping while empty stays 0.
+    int empty = 0, popped = 0;
+    for (int expect = kCount;; --expect) {
+        Elem got{};
+        ASSERT_EQ(guspop(&list_, got.data(), &empty, &ier_), 0);
+        if (empty) break;
+        EXPECT_EQ(got, elem(expect));
+        ++popped;
+    }
+    EXPECT_EQ(popped, kCount);
+}
+
+TEST_F(HostListTest, PopOfAnEmptyListCopiesNothing) {
+    Elem buf;
+    buf.fill('#');
+    int empty = 0;
+    ASSERT_EQ(guspop(&list_, buf.data(), &empty, &ier_), 0);
+    EXPECT_NE(empty, 0);
+    EXPECT_EQ(buf[0], '#');
+}
+
+TEST_F(HostListTest, EmptyingKeepsTheListUsable) {
+    push(1);
+    push(2);
+    ASSERT_EQ(gusemp(&list_, &ier_), 0);
+    int size = 0, count = -1;
+    gusinf(&list_, &size, &count, &ier_);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(push(3), 1);
+}
+
+TEST_F(HostListTest, ReadOutsideTheListIsRefused) {
+    push(1);
+    push(2);
+    for (int i : {0, -1, 3}) {
+        Elem buf;
+        buf.fill('#');
+        EXPECT_EQ(gusrea(&list_, &i, buf.data(), &ier_), 1) << i;
+        EXPECT_EQ(ier_, host::err::kListPosition);
+        EXPECT_EQ(buf[0], '#');
+        EXPECT_EQ(host::error_message(ier_), "Position " + std::to_string(i) + " is outside list " +
+                                                 std::to_string(list_) + " of 2 elements");
+    }
+}
+
+// Every routine refuses the handle 0, a handle never given and a handle already freed.
+TEST_F(HostListTest, UnknownHandlesAreRefused) {
+    int freed = 0;
+    const int size = 4;
+    ASSERT_EQ(gusini(&size, &freed, &ier_), 0);
+    ASSERT_EQ(gusend(&freed, &ier_), 0);
+    for (int h : {0, 999999, freed}) {
+        Elem buf{};
+        int i = 1, n = 0, m = 0;
+        EXPECT_EQ(guspus(&h, buf.data(), &n, &ier_), 1);
+        EXPECT_EQ(ier_, host::err::kNoSuchList);
+        ier_ = 0;
+        EXPECT_EQ(gusrea(&h, &i, buf.data(), &ier_), 1);
+        EXPECT_EQ(ier_, host::err::kNoSuchList);
+        EXPECT_EQ(gusinf(&h, &n, &m, &ier_), 1);
+        EXPECT_EQ(guspop(&h, buf.data(), &n, &ier_), 1);
+        EXPECT_EQ(gusemp(&h, &ier_), 1);
+        ier_ = 0;
+        EXPECT_EQ(gusend(&h, &ier_), 1);
+        EXPECT_EQ(ier_, host::err::kNoSuchList);
+    }
+}
+
+TEST_F(HostTest, ListOfNoElementSizeIsRefused) {
+    for (int size : {0, -4}) {
+        int h = 0, ier = 0;
+        EXPECT_EQ(gusini(&size, &h, &ier), 1);
+        EXPECT_EQ(ier, host::err::kBadLength);
+        EXPECT_EQ(h, 0);
+    }
+}
+
+TEST_F(HostTest, ListsAreIndependent) {
+    const int four = 4, eight = 8;
+    int a = 0, b = 0, ier = 0, pos = 0;
+    gusini(&four, &a, &ier);
+    gusini(&eight, &b, &ier);
+    EXPECT_NE(a, b);
+    const std::int32_t x = 42;
+    const double y = 2.5;
+    guspus(&a, &x, &pos, &ier);
+    guspus(&b, &y, &pos, &ier);
+    std::int32_t rx = 0;
+    double ry = 0;
+    const int one = 1;
+    gusrea(&a, &one, &rx, &ier);
+    gusrea(&b, &one, &ry, &ier);
+    EXPECT_EQ(rx, 42);
+    EXPECT_EQ(ry, 2.5);
+    gusend(&a, &ier);
+    gusend(&b, &ier);
+}
+
+}  // namespace
