@@ -38,7 +38,7 @@ function(vlk_test name)
   if(T_MODULES)
     add_dependencies(${name} ${T_MODULES})
   endif()
-  gtest_discover_tests(${name}
+  gtest_discover_tests(${name} TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}")

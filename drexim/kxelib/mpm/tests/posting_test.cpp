@@ -1,0 +1,221 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "kxelib/mpm/tests/message_fixture.h"
+
+namespace {
+
+std::vector<std::pair<KXX_CODE, KXX_CODE>> g_raised;
+
+int RecordRaise(KXX_CODE exception, KXX_CODE code) {
+    g_raised.emplace_back(exception, code);
+    return 0;
+}
+
+int Leave(KXX_CODE exception, KXX_CODE code) {
+    throw MPM_JUMP{exception, code};
+}
+
+class PostingTest : public MessageTest {
+  protected:
+    void SetUp() override {
+        MessageTest::SetUp();
+        g_raised.clear();
+    }
+};
+
+TEST_F(PostingTest, StacksBannerAndTextNewestFirst) {
+    EXPECT_EQ(mpm__SetError(0, OLM_INVALIDPOSITION, MPM_ERROR, 5), OLM_INVALIDPOSITION);
+    EXPECT_EQ(mpm__SetError(0, OLM_INVALIDSIZE, MPM_WARNING, 0), OLM_INVALIDSIZE);
+    EXPECT_EQ(mpm__SetError(MPM_NOBANNER, OLM_NULLPOINTER, MPM_WARNING), OLM_NULLPOINTER);
+    EXPECT_EQ(StackTexts(), (std::vector<std::string>{
+                                "NULL pointer\n",
+                                "*** Warning (OLM_INVALIDSIZE) ***\nInvalid size = 0\n",
+                                "*** Error (OLM_INVALIDPOSITION) ***\nInvalid position = 5\n",
+                            }));
+    EXPECT_EQ(mpm__LastError, OLM_NULLPOINTER);
+    EXPECT_EQ(mpm__LastErrorLevel, MPM_WARNING);
+    EXPECT_EQ(mpm__ErrorLevelCount[3], 1);
+    EXPECT_EQ(mpm__ErrorLevelCount[2], 2);
+    EXPECT_TRUE(g_output.empty());
+}
+
+TEST_F(PostingTest, RaisesTheRecordsExceptionThenTheSeverity) {
+    RegisterHandler(KXX_EXC_MEMORY, RecordRaise);
+    RegisterHandler(MPM_ERROR, RecordRaise);
+    mpm__SetError(0, OLM_NOMEMORY, MPM_ERROR);
+    EXPECT_EQ(g_raised, (std::vector<std::pair<KXX_CODE, KXX_CODE>>{{KXX_EXC_MEMORY, OLM_NOMEMORY},
+                                                                    {MPM_ERROR, OLM_NOMEMORY}}));
+}
+
+TEST_F(PostingTest, InvalidCodeStacksInvalidMessageAndRaisesOnlyTheSeverity) {
+    RegisterHandler(KXX_EXC_NONE, RecordRaise);
+    RegisterHandler(MPM_ERROR, RecordRaise);
+    const KXX_CODE bogus = 0x70001;  // no module 7
+    EXPECT_EQ(mpm__SetError(0, bogus, MPM_ERROR), bogus);
+    EXPECT_EQ(StackTexts(),
+              std::vector<std::string>{"*** Error (UNKNOWN) ***\n..... INVALID MESSAGE .....\n"});
+    EXPECT_EQ(g_raised, (std::vector<std::pair<KXX_CODE, KXX_CODE>>{{MPM_ERROR, bogus}}));
+}
+
+TEST_F(PostingTest, IssueLimitRefusesAfterTheLimitButStillReturnsTheCode) {
+    RegisterHandler(KXX_EXC_MAXERROR, RecordRaise);
+    mpm__MaxError = 2;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, i), OLM_INVALIDSIZE);
+    EXPECT_EQ(mpm__ErrorStack->count, 2);
+    EXPECT_EQ(g_raised,
+              (std::vector<std::pair<KXX_CODE, KXX_CODE>>{{KXX_EXC_MAXERROR, OLM_INVALIDSIZE}}));
+    mpm__SetError(0, OLM_NULLPOINTER, MPM_ERROR);  // another code has its own counter
+    EXPECT_EQ(mpm__ErrorStack->count, 3);
+    // No count, no limit.
+    mpm__SetError(MPM_NOCOUNT, OLM_INVALIDSIZE, MPM_ERROR, 9);
+    EXPECT_EQ(mpm__ErrorStack->count, 4);
+}
+
+TEST_F(PostingTest, SeverityLimitRefusesTheWholeSeverity) {
+    mpm__MaxErrorLevel[2] = 1;  // warnings
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_WARNING, 1);
+    mpm__SetError(0, OLM_NULLPOINTER, MPM_WARNING);
+    mpm__SetError(0, OLM_NULLPOINTER, MPM_ERROR);
+    EXPECT_EQ(mpm__ErrorStack->count, 2);
+    EXPECT_EQ(mpm__ErrorLevelCount[2], 2);  // the refused one is counted
+}
+
+TEST_F(PostingTest, ClearStackTakesBackTheCounts) {
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 1);
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 2);
+    MPM_ERROR_COUNT key{OLM_INVALIDSIZE, 0, 0, 0};
+    auto* counter = static_cast<MPM_ERROR_COUNT*>(otm_GetObject(0, mpm__ErrorTree, &key));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->count, 2);
+    mpm_ClearStack(0);
+    EXPECT_EQ(counter->count, 0);
+    EXPECT_EQ(counter->total, 0);
+    EXPECT_EQ(mpm__ErrorLevelCount[3], 0);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(mpm__LastError, 0);
+}
+
+struct DumpCase {
+    int options;
+    std::string printed;
+};
+
+class DumpStackTest : public PostingTest, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(DumpStackTest, PrintsTheChosenRecordsAndEmptiesTheStack) {
+    mpm__SetError(MPM_NOBANNER, OLM_INVALIDSIZE, MPM_ERROR, 1);  // A
+    mpm__SetError(MPM_NOBANNER, OLM_INVALIDSIZE, MPM_ERROR, 2);  // B
+    mpm_DumpStack(GetParam().options);
+    EXPECT_EQ(Written(stderr), GetParam().printed);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(mpm__LastError, 0);
+    EXPECT_EQ(mpm__ErrorLevelCount[3], 2);  // a dump keeps the counts
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DumpStackTest,
+    ::testing::Values(DumpCase{MPM_DUMP_ALL, "Invalid size = 2\n\nInvalid size = 1\n\n"},
+                      DumpCase{MPM_DUMP_OLDEST, "Invalid size = 1\n\n"},
+                      DumpCase{MPM_DUMP_NEWEST, "Invalid size = 2\n\n"}, DumpCase{0, ""}));
+
+TEST_F(PostingTest, IssueErrorPrintsAtOnceAndEmptiesTheStack) {
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 1);
+    EXPECT_EQ(mpm__IssueError(0, OLM_INVALIDPOSITION, MPM_FATAL, 4), OLM_INVALIDPOSITION);
+    EXPECT_EQ(Written(stderr), "*** Fatal (OLM_INVALIDPOSITION) ***\nInvalid position = 4\n\n");
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(mpm__ErrorLevelCount[4], 1);
+}
+
+TEST_F(PostingTest, IssueNowOptionPrintsWithoutStackingAndKeepsTheStack) {
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 1);
+    mpm__Option = MPM_ISSUENOW;
+    std::FILE* console = stdout;
+    EXPECT_EQ(mpm__SetError(MPM_TOKENS, OLM_INVALIDPOSITION, MPM_WARNING, MPM_TOKEN_STREAM, console,
+                            MPM_TOKEN_SOURCE, "olm_AddObject", 42, MPM_TOKEN_END, 6),
+              OLM_INVALIDPOSITION);
+    mpm__Option = 0;
+    EXPECT_EQ(Written(stdout), "*** Warning (OLM_INVALIDPOSITION) ***\nInvalid position = 6\n\n");
+    EXPECT_EQ(mpm__ErrorStack->count, 1);
+    EXPECT_STREQ(mpm__File, "olm_AddObject");
+    EXPECT_EQ(mpm__Line, 42);
+}
+
+TEST_F(PostingTest, ExtraTextGoesBetweenBannerAndMessage) {
+    char* extra = strdup("in block 3: ");
+    mpm__SetError(MPM_TOKENS, OLM_INVALIDSIZE, MPM_ERROR, MPM_TOKEN_TEXT, extra, 7, MPM_TOKEN_END,
+                  12);  // unknown token 7 is skipped on its own
+    EXPECT_EQ(StackTexts(),
+              std::vector<std::string>{
+                  "*** Error (OLM_INVALIDSIZE) ***\nin block 3: Invalid size = 12\n"});
+}
+
+TEST_F(PostingTest, RefusedPostingFreesItsExtraText) {
+    mpm__MaxError = 0;
+    mpm__SetError(MPM_TOKENS, OLM_INVALIDSIZE, MPM_ERROR, MPM_TOKEN_TEXT, strdup("lost"),
+                  MPM_TOKEN_END, 1);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);  // the sanitizer build checks the text was freed
+}
+
+TEST_F(PostingTest, HandlerLeavingByThrowLeavesAConsistentManager) {
+    RegisterHandler(KXX_EXC_MEMORY, Leave);
+    try {
+        mpm__SetError(0, OLM_NOMEMORY, MPM_ERROR);
+        FAIL() << "the handler did not leave";
+    } catch (const MPM_JUMP& jump) {
+        EXPECT_EQ(jump.exception, KXX_EXC_MEMORY);
+        EXPECT_EQ(jump.code, OLM_NOMEMORY);
+    }
+    EXPECT_EQ(StackTexts(),
+              std::vector<std::string>{"*** Error (OLM_NOMEMORY) ***\nOut of memory\n"});
+    // Also when the posting is issued at once.
+    EXPECT_THROW(mpm__IssueError(0, OLM_NOMEMORY, MPM_ERROR), MPM_JUMP);
+    EXPECT_EQ(mpm__ErrorStack->count, 1);  // the stack is dumped only after the handlers return
+}
+
+TEST_F(PostingTest, IssueMessagePrintsOnStandardOutputWithoutBannerOrCounting) {
+    mpm_IssueMessage(0, OLM_INVALIDSIZE, 3);
+    EXPECT_EQ(Written(stdout), "Invalid size = 3\n\n");
+    EXPECT_EQ(mpm__ErrorLevelCount[3], 0);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+}
+
+TEST_F(PostingTest, LogReceivesEveryLineAndTheConsoleCanBeSwitchedOff) {
+    const std::string name = ::testing::TempDir() + "mpm_log_test.log";
+    mpm__Output = saved_output();
+    ASSERT_EQ(mpm_OpenLog(0, name.c_str()), 0);
+    std::FILE* sink = std::tmpfile();
+    mpm__Option = MPM_NOCONSOLE;
+    mpm__IssueError(MPM_TOKENS, OLM_INVALIDSIZE, MPM_ERROR, MPM_TOKEN_STREAM, sink, MPM_TOKEN_END,
+                    8);
+    mpm__Option = 0;
+    EXPECT_EQ(std::ftell(sink), 0);
+    std::fclose(sink);
+    ASSERT_EQ(mpm_CloseLog(), 0);
+    std::ifstream log(name);
+    std::stringstream content;
+    content << log.rdbuf();
+    EXPECT_EQ(content.str(), "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 8\n\n");
+    std::remove(name.c_str());
+}
+
+TEST_F(PostingTest, LogOpenFailureIsPostedAndReturned) {
+    EXPECT_EQ(mpm_OpenLog(0, "/nonexistent-dir/x.log"), MPM_OPENERROR);
+    EXPECT_EQ(StackTexts(),
+              std::vector<std::string>{"*** Error (MPM_OPENERROR) ***\nError opening file "
+                                       "/nonexistent-dir/x.log for write.\n"});
+    EXPECT_EQ(mpm__Stream, nullptr);
+}
+
+TEST_F(PostingTest, ClearErrorResetsCountersAndStack) {
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 1);
+    mpm_ClearError();
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(mpm__ErrorTree->count, 0);
+    EXPECT_EQ(mpm__ErrorLevelCount[3], 0);
+}
+
+}  // namespace

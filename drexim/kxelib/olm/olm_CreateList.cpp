@@ -1,0 +1,28 @@
+#include <cstdlib>
+
+#include "kxelib/olm/olm_int.h"
+
+OLM_LIST* olm_CreateList(int /*options*/, std::size_t object_size, int per_block, void* user) {
+    if (object_size == 0) {
+        mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, static_cast<int>(object_size));
+        return nullptr;
+    }
+    if (per_block <= 0) {
+        mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, per_block);
+        return nullptr;
+    }
+    auto* list = static_cast<OLM_LIST*>(std::calloc(1, sizeof(OLM_LIST)));
+    if (!list) {
+        mpm__SetError(0, OLM_NOMEMORY, MPM_ERROR);
+        return nullptr;
+    }
+    list->object_size = object_size;
+    list->per_block = per_block;
+    list->node_size = (sizeof(OLM_NODE) + object_size + 7) / 8 * 8;
+    list->user = user;
+    if (!olm__NewBlock(list)) {
+        std::free(list);
+        return nullptr;
+    }
+    return list;
+}

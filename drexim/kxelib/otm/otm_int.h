@@ -1,0 +1,21 @@
+#pragma once
+// Object tree internals.
+#include "kxelib/mpm/mpm.h"
+#include "kxelib/otm/otm.h"
+
+extern const char* const otm___Text[];
+extern const KXX_MESSAGE otm___Message[];
+
+// Deepest possible AVL path for any tree that fits in memory.
+inline constexpr int kOtmMaxDepth = 96;
+
+// Removes the object equal to the key from the subtree at *link; sets *shorter when the subtree
+// lost a level. False when no object equals the key.
+bool otm__Remove(OTM_TREE* tree, OTM_NODE** link, const void* key, bool* shorter);
+// Threads the nodes of a subtree through their cycle links in order (descending: reversed),
+// after *tail; gives the new tail.
+OTM_NODE* otm__Thread(OTM_NODE* node, bool descending, OTM_NODE* tail, OTM_NODE** head);
+void otm__FreeNodes(OTM_NODE* node);
+// Rotates the subtree of s, whose side a (-1 left, +1 right) is two levels higher, by one single
+// or double rotation; gives its new top, which is unbalanced only when the height did not change.
+OTM_NODE* otm__Rebalance(OTM_NODE* s, int a);

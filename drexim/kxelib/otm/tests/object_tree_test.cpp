@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "kxelib/mpm/tests/message_fixture.h"
+#include "kxelib/otm/otm.h"
+
+namespace {
+
+int CompareInt(const void* key, const void* object) {
+    const int a = *static_cast<const int*>(key);
+    const int b = *static_cast<const int*>(object);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// Height of a subtree, checking order and every balance on the way.
+int CheckedHeight(const OTM_NODE* node, const int* low, const int* high) {
+    if (!node) return 0;
+    const int value = *static_cast<const int*>(node->object);
+    if (low) {
+        EXPECT_LT(*low, value);
+    }
+    if (high) {
+        EXPECT_GT(*high, value);
+    }
+    const int left = CheckedHeight(node->left, low, &value);
+    const int right = CheckedHeight(node->right, &value, high);
+    EXPECT_EQ(node->balance, right - left) << "at " << value;
+    return 1 + std::max(left, right);
+}
+
+class ObjectTreeTest : public MessageTest {
+  protected:
+    void SetUp() override {
+        MessageTest::SetUp();
+        tree_ = otm_CreateTree(0, sizeof(int), CompareInt, nullptr);
+        ASSERT_NE(tree_, nullptr);
+    }
+    void TearDown() override {
+        otm_DeleteTree(0, tree_);
+        MessageTest::TearDown();
+    }
+    void Add(std::initializer_list<int> values) {
+        for (int v : values) ASSERT_NE(otm_AddObject(0, tree_, &v), nullptr);
+    }
+    std::vector<int> Cycle(int options = 0) {
+        std::vector<int> out;
+        while (auto* v = static_cast<int*>(otm_CycleTree(options, tree_))) out.push_back(*v);
+        return out;
+    }
+    OTM_TREE* tree_ = nullptr;
+};
+
+TEST_F(ObjectTreeTest, AscendingInsertionStaysBalanced) {
+    Add({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(CheckedHeight(tree_->root, nullptr, nullptr), 3);
+    EXPECT_EQ(Cycle(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Cycle(OTM_DESCENDING), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST_F(ObjectTreeTest, AddingAnEqualObjectGivesTheStoredOne) {
+    Add({5});
+    auto* stored = static_cast<int*>(otm_GetObject(0, tree_, &(const int&)5));
+    const int again = 5;
+    EXPECT_EQ(otm_AddObject(0, tree_, &again), stored);
+    EXPECT_EQ(tree_->count, 1);
+}
+
+TEST_F(ObjectTreeTest, QuietLookUpOfAMissingKeyPostsNothing) {
+    Add({1, 2});
+    const int missing = 9;
+    EXPECT_EQ(otm_GetObject(OTM_QUIET, tree_, &missing), nullptr);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(otm_GetObject(0, tree_, &missing), nullptr);
+    EXPECT_EQ(StackTexts(),
+              std::vector<std::string>{"*** Error (OTM_NOTFOUND) ***\nObject not found\n"});
+    EXPECT_EQ(otm_RemoveObject(0, tree_, &missing), OTM_NOTFOUND);
+}
+
+TEST_F(ObjectTreeTest, RemovingANodeWithTwoChildrenKeepsTheOrder) {
+    Add({4, 2, 6, 1, 3, 5, 7});
+    const int inner = 2;
+    EXPECT_EQ(otm_RemoveObject(0, tree_, &inner), 0);
+    const int root = 4;
+    EXPECT_EQ(otm_RemoveObject(0, tree_, &root), 0);
+    CheckedHeight(tree_->root, nullptr, nullptr);
+    EXPECT_EQ(Cycle(), (std::vector<int>{1, 3, 5, 6, 7}));
+}
+
+TEST_F(ObjectTreeTest, RandomAdditionsAndRemovalsMatchAnOrderedSet) {
+    std::mt19937 draw(7);
+    std::set<int> expected;
+    for (int step = 0; step < 4000; ++step) {
+        const int v = static_cast<int>(draw() % 500);
+        if (draw() % 3 == 0) {
+            EXPECT_EQ(otm_RemoveObject(OTM_QUIET, tree_, &v) == 0, expected.erase(v) == 1);
+        } else {
+            otm_AddObject(0, tree_, &v);
+            expected.insert(v);
+        }
+    }
+    mpm_ClearStack(0);
+    CheckedHeight(tree_->root, nullptr, nullptr);
+    EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
+    EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+}
+
+TEST_F(ObjectTreeTest, AChangeDuringACycleStartsANewOne) {
+    Add({1, 2, 3});
+    EXPECT_EQ(*static_cast<int*>(otm_CycleTree(0, tree_)), 1);
+    Add({0});
+    EXPECT_EQ(*static_cast<int*>(otm_CycleTree(0, tree_)), 0);
+}
+
+TEST_F(ObjectTreeTest, CopyAndArrayHoldEveryObject) {
+    Add({3, 1, 2});
+    OTM_TREE* copy = otm_CopyTree(0, tree_);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->count, 3);
+    CheckedHeight(copy->root, nullptr, nullptr);
+    int count = 0;
+    auto* array = static_cast<int*>(otm_GetArray(OTM_DESCENDING, copy, &count));
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(array, array + 3), (std::vector<int>{3, 2, 1}));
+    std::free(array);
+    otm_DeleteTree(0, copy);
+}
+
+TEST_F(MessageTest, MissingTreesAndBadCreation) {
+    EXPECT_EQ(otm_CycleTree(0, nullptr), nullptr);
+    EXPECT_EQ(otm_DeleteTree(0, nullptr), 0);
+    EXPECT_EQ(mpm__ErrorStack->count, 0);
+    EXPECT_EQ(otm_CreateTree(0, 0, CompareInt, nullptr), nullptr);
+    EXPECT_EQ(otm_CreateTree(0, 4, nullptr, nullptr), nullptr);
+    EXPECT_EQ(otm_AddObject(0, nullptr, "x"), nullptr);
+    EXPECT_EQ(StackTexts(),
+              (std::vector<std::string>{"*** Error (OTM_NULLPOINTER) ***\nNULL pointer\n",
+                                        "*** Error (OTM_NULLPOINTER) ***\nNULL pointer\n",
+                                        "*** Error (OTM_INVALIDSIZE) ***\nInvalid size = 0\n"}));
+}
+
+}  // namespace
