@@ -1,0 +1,22 @@
+#include <unistd.h>
+
+#include "kxelib/dof/dof_int.h"
+
+KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
+    const std::int64_t at = static_cast<std::int64_t>(buffer->page) * handle->page_size;
+    if (KXX_CODE rc = dof__Seek(handle, at); rc != 0) return rc;
+    const auto size = static_cast<std::size_t>(handle->page_size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(handle->fd, buffer->memory + done, size - done);
+        if (n <= 0) {
+            handle->position = -1;
+            return mpm__SetError(0, DOF_WRITE_ERR, kDofSeverity, handle->name.c_str());
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    handle->position = at + handle->page_size;
+    ++handle->stats.pages_written;
+    buffer->dirty = false;
+    return 0;
+}

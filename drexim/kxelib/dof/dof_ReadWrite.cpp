@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <cstring>
+
+#include "kxelib/dof/dof_int.h"
+
+KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
+                       void* buffer) {
+    if (write) {
+        ++handle->stats.write_requests;
+    } else {
+        ++handle->stats.read_requests;
+    }
+    if (offset < 0 || count < 0) {
+        return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
+    }
+    if (write && (handle->options & DOF_READONLY)) {
+        return mpm__SetError(0, DOF_WRITE_ERR, kDofSeverity, handle->name.c_str());
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::int32_t page = offset / handle->page_size;
+    std::int32_t in_page = offset % handle->page_size;
+    std::int32_t remaining = count;
+    while (remaining > 0) {
+        DOF_PAGE* p = nullptr;
+        if (KXX_CODE rc = dof_GetPage(handle, page, &p); rc != 0) return rc;
+        const std::int32_t n = std::min(remaining, handle->page_size - in_page);
+        if (write) {
+            std::memcpy(p->memory + in_page, bytes, static_cast<std::size_t>(n));
+            p->dirty = true;
+        } else {
+            std::memcpy(bytes, p->memory + in_page, static_cast<std::size_t>(n));
+        }
+        bytes += n;
+        remaining -= n;
+        ++page;
+        in_page = 0;
+    }
+    return 0;
+}

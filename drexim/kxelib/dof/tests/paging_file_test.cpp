@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kxelib/dof/dof_int.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+class PagingFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kxedofXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+    }
+    void TearDown() override {
+        if (file_ != nullptr) dof_Close(0, file_);
+        kxx_Terminate();
+        mpm__Option = 0;
+        std::filesystem::remove_all(dir_);
+    }
+    void Open(int options = DOF_FREELISTS | DOF_TEMPORARY, int buffers = 0, int page = 0) {
+        ASSERT_EQ(dof_Open(options, nullptr, buffers, page, &file_), 0);
+    }
+    std::int32_t Alloc(std::int32_t size) {
+        std::int32_t at = -1;
+        EXPECT_EQ(dof_AllocateBlock(file_, size, &at), 0);
+        return at;
+    }
+    DOF_BLOCKHDR Header(std::int32_t offset) {
+        DOF_BLOCKHDR h{};
+        EXPECT_EQ(dof_ReadWrite(0, file_, kDofBlockHdr, offset - kDofBlockHdr, &h), 0);
+        return h;
+    }
+    const DOF_FREELIST& General() const { return file_->lists[file_->last_list]; }
+    std::vector<std::pair<std::int32_t, std::int32_t>> FreeBlocks() const {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (std::int32_t s = General().free_head; s >= 0; s = General().slots[s].next)
+            out.emplace_back(General().slots[s].offset, General().slots[s].capacity);
+        return out;
+    }
+    std::string dir_;
+    DOF_HANDLE* file_ = nullptr;
+};
+
+using Blocks = std::vector<std::pair<std::int32_t, std::int32_t>>;
+}  // namespace
+
+TEST_F(PagingFile, BlocksFollowEachOtherWithTheirHeaders) {
+    Open();
+    EXPECT_EQ(Alloc(100), 16);
+    EXPECT_EQ(file_->end, 116);
+    EXPECT_EQ(Alloc(50), 132);
+    const DOF_BLOCKHDR h = Header(16);
+    EXPECT_EQ(h.requested, 100);
+    EXPECT_EQ(h.capacity, 100);
+    EXPECT_EQ(h.list, 1);
+    EXPECT_EQ(h.zero, 0);
+}
+
+TEST_F(PagingFile, FreedBlockIsReusedWholeOrSplit) {
+    Open();
+    const std::int32_t first = Alloc(100);
+    Alloc(50);
+    ASSERT_EQ(dof_FreeBlock(file_, first), 0);
+    EXPECT_EQ(Alloc(60), 16);
+    EXPECT_EQ(Header(16).requested, 60);
+    EXPECT_EQ(Header(16).capacity, 100);
+    EXPECT_EQ(General().free_blocks, 0);
+    std::int32_t size = 0;
+    ASSERT_EQ(dof_GetBlockSize(file_, 16, &size), 0);
+    EXPECT_EQ(size, 60);
+
+    const std::int32_t big = Alloc(400);
+    Alloc(8);  // keeps the big block from touching the end
+    ASSERT_EQ(dof_FreeBlock(file_, big), 0);
+    EXPECT_EQ(Alloc(100), big);
+    EXPECT_EQ(Header(big).capacity, 100);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{big + 100, 284}}));
+}
+
+TEST_F(PagingFile, NeighbouringFreeBlocksMerge) {
+    Open();
+    const std::int32_t a = Alloc(100), b = Alloc(100), c = Alloc(100);
+    Alloc(10);
+    ASSERT_EQ(dof_FreeBlock(file_, a), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, c), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{a - 16, 100}, {c - 16, 100}}));
+    ASSERT_EQ(dof_FreeBlock(file_, b), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{a - 16, 332}}));
+    EXPECT_EQ(General().free_blocks, 1);
+    EXPECT_EQ(dof_FreeBlock(file_, b), DOF_BAD_OFFSET);  // already free
+}
+
+TEST_F(PagingFile, BadSizesAndOffsetsAreRefused) {
+    Open();
+    std::int32_t at = 0;
+    EXPECT_EQ(dof_AllocateBlock(file_, 0, &at), DOF_BAD_SIZE);
+    EXPECT_EQ(mpm__LastError, DOF_BAD_SIZE);
+    Alloc(20);
+    EXPECT_EQ(dof_FreeBlock(file_, file_->end), DOF_BAD_OFFSET);
+    EXPECT_EQ(dof_FreeBlock(file_, 4), DOF_BAD_OFFSET);
+}
+
+TEST_F(PagingFile, ReadsAndWritesCrossPages) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 2, 4096);
+    char out[20], in[20] = {};
+    for (int i = 0; i < 20; ++i) out[i] = static_cast<char>('a' + i);
+    ASSERT_EQ(dof_ReadWrite(1, file_, 20, 4090, out), 0);
+    EXPECT_EQ(file_->stats.page_requests, 2);
+    ASSERT_EQ(dof_ReadWrite(0, file_, 20, 4090, in), 0);
+    EXPECT_EQ(std::string(in, 20), std::string(out, 20));
+    EXPECT_EQ(file_->page_count, 2);
+}
+
+TEST_F(PagingFile, RequestingABeyondPageExtendsWithZeros) {
+    Open();
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 5, &page), 0);
+    EXPECT_EQ(file_->page_count, 6);
+    EXPECT_EQ(file_->stats.pages_written, 6);
+    EXPECT_EQ(page->page, 5);
+}
+
+TEST_F(PagingFile, TheLeastAgedLongestIdleBufferIsEvicted) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 2, 4096);
+    DOF_PAGE* page = nullptr;
+    for (int p : {0, 1, 0}) ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+    ASSERT_EQ(dof_GetPage(file_, 2, &page), 0);
+    std::vector<int> held;
+    for (const DOF_PAGE& b : file_->pages) held.push_back(b.page);
+    EXPECT_EQ(held, (std::vector<int>{0, 2}));
+}
+
+TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
+    Open();
+    const std::string name = file_->name;
+    EXPECT_EQ(name.rfind(dir_ + "/t", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(name));
+    char data[8] = "dirty";
+    ASSERT_EQ(dof_ReadWrite(1, file_, 8, 0, data), 0);
+    const std::int32_t written = file_->stats.pages_written;
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    file_ = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(written, 1);  // only the zero page that created the page
+}
+
+TEST_F(PagingFile, KeptFileIsWrittenBackAndReopened) {
+    const std::string name = dir_ + "/kept";
+    ASSERT_EQ(dof_Open(DOF_FREELISTS, name.c_str(), 0, 0, &file_), 0);
+    const std::int32_t at = Alloc(10);
+    char data[10] = "persisted";
+    ASSERT_EQ(dof_ReadWrite(1, file_, 10, at, data), 0);
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_READONLY, name.c_str(), 0, 0, &file_), 0);
+    EXPECT_EQ(file_->end, 4096);
+    char back[10] = {};
+    ASSERT_EQ(dof_ReadWrite(0, file_, 10, at, back), 0);
+    EXPECT_STREQ(back, "persisted");
+    EXPECT_EQ(dof_Open(DOF_READWRITE, (dir_ + "/none").c_str(), 0, 0, &file_), DOF_OPEN_ERR);
+}
+
+TEST_F(PagingFile, StatisticsOfAnUnusedFile) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY);
+    ::testing::internal::CaptureStdout();
+    dof_DbgDumpStats(file_);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Statistics for file " + file_->name + ":\n"), std::string::npos);
+    EXPECT_NE(out.find("       0       0    0.00       0\n"), std::string::npos);
+    EXPECT_NE(
+        out.find(
+            "Overflow       0       0     0.0    0.00      32       0      32    0.00    384\n"),
+        std::string::npos);
+}

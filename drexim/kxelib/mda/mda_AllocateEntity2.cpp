@@ -1,0 +1,42 @@
+#include "kxelib/mda/mda_int.h"
+
+KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, MDA_PTR* ptr) {
+    MDA_MODEL& m = mda__Model[model];
+    const int tfi = ddf__LookupTFI(m.ddf, tf, false);
+    if (tfi < 0) return KXX_STATUS_NO_TF;
+    MDA_PTR handle = (options & MDA_USE_RESERVED) ? *ptr : MDA_NULL_PTR;
+    if (KXX_CODE rc = mda__IssueHandle(options, model, &handle); rc != 0) return rc;
+    const std::uint32_t number = mda_PtrNumber(handle);
+    MDA_DIR_ENTRY* entry = mda__Entry(m, number);
+    void* memory = nullptr;
+    if (KXX_CODE rc = mda__MallocKind(0, m.ddf, tfi, &memory); rc != 0) {
+        // The number goes back to the free list rather than naming an entity without memory.
+        mda__InitEntry(m, entry, nullptr, tf, MDA_DELETED);
+        entry->Dloc = m.free_list;
+        m.free_list = static_cast<std::int32_t>(number);
+        return rc;
+    }
+    mda__InitEntry(m, entry, memory, tf, 0);
+    auto* header = static_cast<MDA_ENTITY_HEADER*>(memory);
+    header->TF = tf;
+    header->TFI = static_cast<std::uint32_t>(tfi);
+    header->db_ptr = handle;
+    header->orig_db_ptr = handle;
+    *entity = memory;
+    *ptr = handle;
+
+    if (!(options & MDA_ALLOC_NOCACHE)) mda__TakeCacheSlot(model, entry, number);
+    entry->status |= MDA_NEW;
+    if (KXX_CODE rc = mda_AddToEntityList(m.entity_lists, tfi, handle); rc != 0) return rc;
+    ++m.entity_count;
+    if (options & MDA_DEFAULTS) {
+        if (KXX_CODE rc = mda_DefaultEntity(0, memory); rc != 0) return rc;
+    }
+    if (options & MDA_ALLOC_WRITE) {
+        mda__ReleaseCacheSlot(m, entry);
+        *entity = nullptr;
+        return mda__SwapToDisk(0, handle);
+    }
+    entry->status |= MDA_RWLOCK | MDA_MODIFIED | (1u << kMdaLockShift);
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "kxelib/mda/mda_int.h"
+
+KXX_CODE mda_LockEntity(int options, MDA_PTR ptr, void** entity) {
+    if (!mda_IsValidDbptr(ptr)) {
+        *entity = nullptr;
+        return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    }
+    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
+    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
+    if (mda_LockCount(entry->status) >= kMdaMaxLocks)
+        return mpm__SetError(0, MDA_TOO_MANY_LOCKS, kMdaSeverity);
+    if (!(entry->status & (MDA_INCACHE | MDA_RWLOCK)) && mda__SwapFromDisk(0, ptr) == nullptr) {
+        *entity = nullptr;
+        return mpm__LastError;
+    }
+    *entity = entry->Mloc;
+    entry->status |= MDA_RWLOCK;
+    if (options & MDA_LOCK_WRITE) {
+        // A write-locked entity never stays cached after its last unlock.
+        mda__ReleaseCacheSlot(m, entry);
+        entry->status |= MDA_MODIFIED;
+    }
+    entry->status += 1u << kMdaLockShift;
+    return 0;
+}

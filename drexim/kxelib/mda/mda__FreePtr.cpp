@@ -1,0 +1,48 @@
+#include "kxelib/mda/mda_int.h"
+
+KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
+    if (!mda_IsValidDbptr(ptr)) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    const int model = mda_PtrModel(ptr);
+    const std::uint32_t number = mda_PtrNumber(ptr);
+    MDA_MODEL& m = mda__Model[model];
+    MDA_BACKPTR record{};
+    if (m.backptr_table != nullptr) {
+        if (KXX_CODE rc = mda_ReadAppData(m.backptr_table, ptr, &record); rc != 0) return rc;
+    }
+    if (m.backptrs) {
+        if (!(options & 2) && record.kind != MDA_BACKPTR_NONE)
+            return mpm__SetError(0, MDA_HAS_PARENTS, kMdaSeverity);
+        if (!(options & 4)) {
+            if (KXX_CODE rc = mda_DeleteBackPtrs(0, ptr); rc != 0) return rc;
+        }
+    }
+    mda__CallEntityCallbacks(m, MDA_EVENT_DELETED, ptr);
+    if (record.kind != MDA_BACKPTR_NONE && !(options & (4 | 8))) {
+        if (record.kind == MDA_BACKPTR_LIST) olm_DeleteList(0, record.list);
+        record = MDA_BACKPTR{};
+        if (KXX_CODE rc = mda_WriteAppData(m.backptr_table, ptr, &record); rc != 0) return rc;
+    }
+    MDA_DIR_ENTRY* entry = mda__Entry(m, number);
+    if (mda__MemoryOnly(m)) {
+        if (entry->Dloc != 0) mda_FreeEntity(0, reinterpret_cast<void*>(entry->Dloc));
+    } else if (entry->Dloc != kMdaNotWritten) {
+        if (KXX_CODE rc = dof_FreeBlock(m.paging, static_cast<std::int32_t>(entry->Dloc)); rc != 0)
+            return rc;
+    }
+    if (entry->Mloc != nullptr && !(options & 1)) mda_FreeEntity(0, entry->Mloc);
+    mda__ReleaseCacheSlot(m, entry);
+    const MDA_TF tf = entry->TF;
+    entry->Mloc = nullptr;
+    if (options & MDA_USE_RESERVED) {
+        entry->status = MDA_RESERVED;
+        entry->Dloc = mda__MemoryOnly(m) ? 0 : kMdaNotWritten;
+    } else {
+        entry->status = MDA_DELETED;
+        entry->Dloc = m.free_list;
+        m.free_list = static_cast<std::int32_t>(number);
+    }
+    --m.entity_count;
+    const int tfi = ddf__LookupTFI(m.ddf, tf, false);
+    if (KXX_CODE rc = mda_RemoveFromEntityList(m.entity_lists, tfi, ptr); rc != 0) return rc;
+    return mda__ZeroAppData(options, ptr);
+}

@@ -1,0 +1,107 @@
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kxelib/mda/mda_int.h"
+
+namespace {
+void mda__FreeBlocks(std::vector<MDA_MBLOCK*>& blocks) {
+    for (MDA_MBLOCK* b : blocks) std::free(b);
+    blocks.clear();
+}
+
+// A paged image that does not hold together is refused rather than followed.
+void* mda__BadImage(std::vector<MDA_MBLOCK*>& blocks, std::intptr_t offset) {
+    mda__FreeBlocks(blocks);
+    mpm__SetError(0, MDA_BAD_MBLOCK, kMdaSeverity, reinterpret_cast<void*>(offset));
+    return nullptr;
+}
+
+void* mda__SwapFromMemory(int model, MDA_DIR_ENTRY* entry) {
+    if (entry->Dloc == 0) {
+        mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+        return nullptr;
+    }
+    void* saved = reinterpret_cast<void*>(entry->Dloc);
+    void* copy = nullptr;
+    if (mda_DuplicateEntity2(0, model, saved, &copy) != 0) return nullptr;
+    std::memcpy(copy, saved, sizeof(MDA_ENTITY_HEADER));
+    entry->Mloc = copy;
+    return copy;
+}
+}  // namespace
+
+void* mda__SwapFromDisk(int /*options*/, MDA_PTR ptr) {
+    const int model = mda_PtrModel(ptr);
+    MDA_MODEL& m = mda__Model[model];
+    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
+    if (mda__MemoryOnly(m)) return mda__SwapFromMemory(model, entry);
+    if (entry->Dloc == kMdaNotWritten) {
+        mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+        return nullptr;
+    }
+
+    std::vector<MDA_MBLOCK*> blocks;
+    std::intptr_t offset = entry->Dloc;
+    while (offset != -1) {
+        MDA_MBLOCK head{};
+        if (offset < 0 || offset > INT32_MAX - static_cast<std::intptr_t>(kMBlockHdr))
+            return mda__BadImage(blocks, offset);
+        if (dof_ReadWrite(0, m.paging, kMBlockHdr, static_cast<std::int32_t>(offset), &head) != 0) {
+            mda__FreeBlocks(blocks);
+            return nullptr;
+        }
+        if (std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0 || head.size < kMBlockHdr ||
+            head.size > static_cast<std::uint32_t>(INT32_MAX - offset))
+            return mda__BadImage(blocks, offset);
+        auto* block = static_cast<MDA_MBLOCK*>(std::malloc(head.size));
+        if (block == nullptr) {
+            mda__FreeBlocks(blocks);
+            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+            return nullptr;
+        }
+        blocks.push_back(block);
+        if (dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size),
+                          static_cast<std::int32_t>(offset), block) != 0) {
+            mda__FreeBlocks(blocks);
+            return nullptr;
+        }
+        const auto next = reinterpret_cast<std::intptr_t>(block->next);
+        // Blocks were written back to back: the next one starts where this one ends.
+        if (next != -1 && next != offset + static_cast<std::intptr_t>(block->size))
+            return mda__BadImage(blocks, offset);
+        offset = next;
+    }
+    const std::size_t count = blocks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        MDA_MBLOCK* b = blocks[i];
+        b->next = i + 1 < count ? blocks[i + 1] : nullptr;
+        if (b->spare == UINT32_MAX || i + 1 == count) {
+            b->link = nullptr;
+        } else {
+            const std::uint32_t holder = b->spare;
+            const auto within = reinterpret_cast<std::uintptr_t>(b->link);
+            if (holder >= count || within < kMBlockHdr ||
+                within + sizeof(void*) > blocks[holder]->size)
+                return mda__BadImage(blocks, entry->Dloc);
+            auto* location = reinterpret_cast<unsigned char*>(blocks[holder]) + within;
+            std::uintptr_t k = 0;
+            std::memcpy(&k, location, sizeof k);
+            if (k != i + 1) return mda__BadImage(blocks, entry->Dloc);
+            void* target = mda__CallerAddress(blocks[k]);
+            std::memcpy(location, &target, sizeof target);
+            b->link = reinterpret_cast<void**>(location);
+        }
+        b->spare = 0;
+        if (b->type == MDA_MBLOCK_ARRAY) {
+            if (b->size < kMBlockHdr + kArrayHdr ||
+                (b->size - kMBlockHdr - kArrayHdr) / sizeof(void*) < mda__ArrayHdr(b)->nptr)
+                return mda__BadImage(blocks, entry->Dloc);
+            mda__RelocateArray(b);
+        }
+    }
+    entry->Mloc = mda__Data(blocks[0]);
+    mda__TakeCacheSlot(model, entry, mda_PtrNumber(ptr));
+    return entry->Mloc;
+}

@@ -1,0 +1,134 @@
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "kxelib/mda/mda_int.h"
+
+namespace {
+// What the write changes in a block, so that it can be put back.
+struct MDA_SWAPREC {
+    MDA_MBLOCK* block;
+    std::int64_t offset;  // in the paging file
+    MDA_MBLOCK* next;
+    void** link;
+    void* target;  // the pointer value stored at link
+};
+
+void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
+    for (MDA_SWAPREC& r : table) {
+        r.block->next = r.next;
+        r.block->link = r.link;
+        r.block->spare = 0;
+        if (r.link != nullptr) *r.link = r.target;
+    }
+}
+
+KXX_CODE mda__SwapToMemory(MDA_DIR_ENTRY* entry) {
+    // A memory-only model keeps the entity itself as its saved copy.
+    if (entry->Dloc != 0) mda_FreeEntity(0, reinterpret_cast<void*>(entry->Dloc));
+    entry->Dloc = reinterpret_cast<std::intptr_t>(entry->Mloc);
+    entry->Mloc = nullptr;
+    entry->status &= ~(MDA_MODIFIED | MDA_INCACHE);
+    return 0;
+}
+}  // namespace
+
+KXX_CODE mda__SwapToDisk(int options, MDA_PTR ptr) {
+    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
+    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
+    if (mda__MemoryOnly(m)) return mda__SwapToMemory(entry);
+    const bool keep = (options & 1) != 0;
+
+    std::vector<MDA_SWAPREC> table;
+    std::int64_t total = 0;
+    for (MDA_MBLOCK* b = mda__Block(entry->Mloc); b != nullptr; b = b->next) {
+        table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr});
+        total += b->size;
+    }
+    if (total > INT32_MAX - 2 * kDofBlockHdr)
+        return mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file");
+
+    std::int32_t offset = 0;
+    std::int32_t have = 0;
+    if (entry->Dloc != kMdaNotWritten) {
+        if (KXX_CODE rc = dof_GetBlockSize(m.paging, static_cast<std::int32_t>(entry->Dloc), &have);
+            rc != 0)
+            return rc;
+        offset = static_cast<std::int32_t>(entry->Dloc);
+    }
+    if (have < total) {
+        if (entry->Dloc != kMdaNotWritten) {
+            entry->Dloc = kMdaNotWritten;
+            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return rc;
+        }
+        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(total), &offset);
+            rc != 0)
+            return rc;
+    }
+
+    const std::uint32_t saved = entry->status;
+    entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
+    // Pointers between the blocks become numbers: the block holding the slot, the slot's offset
+    // in it, and in the slot the number of the block it points to.
+    const auto count = table.size();
+    std::int64_t at = offset;
+    for (std::size_t i = 0; i < count; ++i) {
+        table[i].offset = at;
+        at += table[i].block->size;
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        MDA_SWAPREC& r = table[i];
+        auto* location = reinterpret_cast<unsigned char*>(r.link);
+        std::size_t holder = count;
+        auto contains = [&](std::size_t c) {
+            auto* start = reinterpret_cast<unsigned char*>(table[c].block);
+            return start < location && location < start + table[c].block->size;
+        };
+        if (r.link != nullptr && contains(0)) {
+            holder = 0;
+        } else {
+            for (std::size_t c = count - 1; r.link != nullptr && c >= 1; --c) {
+                if (contains(c)) {
+                    holder = c;
+                    break;
+                }
+            }
+        }
+        // The slot must point at the next block: a chain whose slots disagree cannot be paged.
+        if (holder == count || r.target != mda__CallerAddress(table[i + 1].block)) {
+            mda__RestoreChain(table);
+            entry->status = saved;
+            return mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda__SwapToDisk");
+        }
+        r.block->spare = static_cast<std::uint32_t>(holder);
+        r.block->link = reinterpret_cast<void**>(
+            location - reinterpret_cast<unsigned char*>(table[holder].block));
+        *reinterpret_cast<void**>(location) = reinterpret_cast<void*>(i + 1);
+    }
+    table[count - 1].block->spare = UINT32_MAX;
+    for (std::size_t i = 0; i < count; ++i) {
+        table[i].block->next = reinterpret_cast<MDA_MBLOCK*>(
+            static_cast<std::intptr_t>(i + 1 < count ? table[i + 1].offset : -1));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        MDA_MBLOCK* b = table[i].block;
+        if (KXX_CODE rc = dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(b->size),
+                                        static_cast<std::int32_t>(table[i].offset), b);
+            rc != 0) {
+            // Nothing is lost: the entity stays in memory as it was.
+            mda__RestoreChain(table);
+            entry->status = saved;
+            return rc;
+        }
+    }
+    entry->Dloc = offset;
+    if (keep) {
+        mda__RestoreChain(table);
+        entry->status = saved & ~MDA_MODIFIED;
+    } else {
+        for (MDA_SWAPREC& r : table) std::free(r.block);
+        entry->Mloc = nullptr;
+        entry->status = saved & ~(MDA_MODIFIED | MDA_INCACHE);
+    }
+    return 0;
+}

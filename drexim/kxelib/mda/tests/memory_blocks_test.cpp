@@ -1,0 +1,179 @@
+#include <cstdint>
+
+#include "store_fixture.h"
+
+using MemoryBlocks = StoreTest;
+
+namespace {
+struct Owner {
+    void* entity = nullptr;
+    Owner() { EXPECT_EQ(mda_Malloc(0, nullptr, 64, &entity), 0); }
+    ~Owner() { mda_FreeEntity(0, entity); }
+    void** Slot(int i) { return static_cast<void**>(entity) + i; }
+    int ChainLength() const {
+        int n = 0;
+        for (MDA_MBLOCK* b = mda__Block(entity); b != nullptr; b = b->next) ++n;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(MemoryBlocks, PlainBlockSizeRoundsToFour) {
+    void* data = nullptr;
+    ASSERT_EQ(mda_Malloc(0, nullptr, 10, &data), 0);
+    EXPECT_EQ(mda__Block(data)->size, kMBlockHdr + 12);
+    std::size_t size = 0;
+    mda_GetArraySize(MDA_GETSIZE_PLAIN, data, &size);
+    EXPECT_EQ(size, 12u);
+    mda_GetArraySize(MDA_GETSIZE_PLAIN, nullptr, &size);
+    EXPECT_EQ(size, 0u);
+    mda_Free(0, nullptr, data);
+}
+
+TEST_F(MemoryBlocks, ArrayHeadersAndIndexTables) {
+    double** m = nullptr;
+    ASSERT_EQ(mda_MallocArray(0, nullptr, sizeof(double), &m, 2, 2, 3), 0);
+    const MDA_ARRAY_HDR* h = mda__ArrayHdr(mda__BlockOf(m, true));
+    EXPECT_EQ(h->nptr, 2u);
+    EXPECT_EQ(h->dataoff, kArrayHdr + 2 * sizeof(void*));
+    std::size_t size = 0;
+    mda_GetArraySize(0, m, &size);
+    EXPECT_EQ(size, 48u);
+    m[1][2] = 7.5;
+    EXPECT_EQ(reinterpret_cast<const double*>(reinterpret_cast<const char*>(h) + h->dataoff)[5],
+              7.5);
+    mda_Free(MDA_FREE_ARRAY, nullptr, m);
+
+    int*** c = nullptr;
+    ASSERT_EQ(mda_MallocArray(0, nullptr, sizeof(int), &c, 3, 2, 3, 4), 0);
+    h = mda__ArrayHdr(mda__BlockOf(c, true));
+    EXPECT_EQ(h->nptr, 8u);
+    EXPECT_EQ(h->dataoff, kArrayHdr + 8 * sizeof(void*));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 4; ++k) c[i][j][k] = i * 100 + j * 10 + k;
+    const int* flat = reinterpret_cast<const int*>(reinterpret_cast<const char*>(h) + h->dataoff);
+    EXPECT_EQ(flat[23], 123);
+    EXPECT_EQ(flat[4], 10);
+    mda_Free(MDA_FREE_ARRAY, nullptr, c);
+}
+
+TEST_F(MemoryBlocks, ZeroOrSingleDimensionIsRefused) {
+    const struct {
+        int ndims;
+        int d0, d1;
+    } cases[] = {{2, 0, 5}, {2, 5, 0}, {1, 5, 0}};
+    for (const auto& c : cases) {
+        void* a = nullptr;
+        EXPECT_EQ(mda_MallocArray(0, nullptr, 8, &a, c.ndims, c.d0, c.d1), MDA_ZERO_DIM);
+        EXPECT_EQ(a, nullptr);
+    }
+}
+
+TEST_F(MemoryBlocks, ReallocatingAnArrayKeepsTheCommonElements) {
+    Owner owner;
+    ASSERT_EQ(mda_MallocArray(0, owner.entity, sizeof(int), owner.Slot(0), 2, 2, 3), 0);
+    auto** a = static_cast<int**>(*owner.Slot(0));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) a[i][j] = 10 * i + j + 1;
+    ASSERT_EQ(mda_ReallocArray(0, owner.entity, a, sizeof(int), owner.Slot(0), 2, 3, 2), 0);
+    a = static_cast<int**>(*owner.Slot(0));
+    const int expect[3][2] = {{1, 2}, {11, 12}, {0, 0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) EXPECT_EQ(a[i][j], expect[i][j]);
+    EXPECT_EQ(owner.ChainLength(), 2);
+
+    ASSERT_EQ(
+        mda_ReallocArray(MDA_REALLOC_NOKEEP, owner.entity, a, sizeof(int), owner.Slot(0), 2, 3, 2),
+        0);
+    a = static_cast<int**>(*owner.Slot(0));
+    EXPECT_EQ(a[0][0], 0);
+    EXPECT_EQ(owner.ChainLength(), 2);
+
+    EXPECT_EQ(mda_ReallocArray(0, owner.entity, a, sizeof(int), owner.Slot(0), 3, 3, 2, 2),
+              MDA_ARRAY_MISMATCH);
+    EXPECT_EQ(*owner.Slot(0), a);
+}
+
+TEST_F(MemoryBlocks, ReallocKeepsTheChainBehindTheBlock) {
+    Owner owner;
+    ASSERT_EQ(mda_Malloc(0, owner.entity, 16, owner.Slot(0)), 0);
+    // A block whose slot lives inside the first block, chained after it.
+    void** inner = static_cast<void**>(*owner.Slot(0));
+    ASSERT_EQ(mda_Malloc(0, owner.entity, 8, inner), 0);
+    std::memcpy(*inner, "chained", 8);
+    ASSERT_EQ(mda_Realloc(0, owner.entity, *owner.Slot(0), 400, owner.Slot(0)), 0);
+    inner = static_cast<void**>(*owner.Slot(0));
+    EXPECT_STREQ(static_cast<const char*>(*inner), "chained");
+    EXPECT_EQ(owner.ChainLength(), 3);
+    // The chain records the moved slot, so the entity still pages and duplicates correctly.
+    bool found = false;
+    for (MDA_MBLOCK* b = mda__Block(owner.entity); b != nullptr; b = b->next)
+        found = found || b->link == inner;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MemoryBlocks, AddMemoryChecksTheBlock) {
+    Owner owner;
+    ASSERT_EQ(mda_Malloc(0, owner.entity, 8, owner.Slot(0)), 0);
+    EXPECT_EQ(mda_AddMemory(0, owner.entity, *owner.Slot(0), owner.Slot(1)), MDA_NOT_IND_MBLOCK);
+    alignas(16) unsigned char fake[kMBlockHdr + 16] = {};
+    EXPECT_EQ(mda_AddMemory(0, owner.entity, fake + kMBlockHdr, owner.Slot(1)), MDA_BAD_MBLOCK);
+    void* loose = nullptr;
+    ASSERT_EQ(mda_Strdup(0, nullptr, "loose", &loose), 0);
+    ASSERT_EQ(mda_AddMemory(0, owner.entity, loose, owner.Slot(1)), 0);
+    EXPECT_EQ(*owner.Slot(1), loose);
+    EXPECT_EQ(owner.ChainLength(), 3);
+}
+
+TEST_F(MemoryBlocks, FreeWithAForeignOwnerDoesNothing) {
+    Owner a, b;
+    ASSERT_EQ(mda_Malloc(0, a.entity, 8, a.Slot(0)), 0);
+    EXPECT_EQ(mda_Free(0, b.entity, *a.Slot(0)), 0);
+    EXPECT_EQ(a.ChainLength(), 2);
+    EXPECT_EQ(mda_Free(0, a.entity, *a.Slot(0)), 0);
+    EXPECT_EQ(a.ChainLength(), 1);
+    EXPECT_EQ(mda_FreeEntity(0, nullptr), MDA_NULL_MEMPTR);
+}
+
+TEST_F(MemoryBlocks, DuplicateRelocatesEveryInternalPointer) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    void* e = nullptr;
+    ASSERT_EQ(mda_MallocEntity2(0, model, tst::kCurve, &e), 0);
+    auto* c = static_cast<tst::Curve*>(e);
+    c->ncoef = 2;
+    ASSERT_EQ(mda_TraverseEntity(
+                  MDA_WALK_ALLOCATE, c,
+                  [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; }),
+              0);
+    c->grid[1][2] = 4.5;
+    c->coefs[7] = 3.0;
+    void* copy = nullptr;
+    ASSERT_EQ(mda_DuplicateEntity2(0, model, e, &copy), 0);
+    auto* d = static_cast<tst::Curve*>(copy);
+    EXPECT_NE(d->grid, c->grid);
+    EXPECT_EQ(d->grid[1][2], 4.5);
+    EXPECT_EQ(d->coefs[7], 3.0);
+    EXPECT_EQ(mda__ArrayHdr(mda__BlockOf(d->grid, true))->self,
+              mda__ArrayHdr(mda__BlockOf(d->grid, true)));
+    c->grid[1][2] = 0;
+    EXPECT_EQ(d->grid[1][2], 4.5);
+    mda_FreeEntity(0, e);
+    mda_FreeEntity(0, copy);
+}
+
+// The block figures of the original 32-bit build (24-byte block header, 36-byte array header,
+// 4-byte index pointers) come out of the same layout rule.
+TEST_F(MemoryBlocks, LayoutRuleGivesTheThirtyTwoBitFigures) {
+    constexpr std::size_t kHdr32 = 24, kArray32 = 36, kPtr32 = 4;
+    EXPECT_EQ(mda__BlockSize(10, kHdr32), 36u);
+    const std::uint32_t two_by_three[] = {2, 3};
+    const MDA_ARRAY_LAYOUT d = mda__ArrayLayout(2, two_by_three, 8, kPtr32, kArray32);
+    EXPECT_EQ(d.pointers, 2u);
+    EXPECT_EQ(d.dataoff, 48u);
+    EXPECT_EQ(mda__BlockSize(d.bytes, kHdr32), 120u);
+    const std::uint32_t cube[] = {2, 3, 4};
+    const MDA_ARRAY_LAYOUT c = mda__ArrayLayout(3, cube, 4, kPtr32, kArray32);
+    EXPECT_EQ(c.pointers, 8u);
+    EXPECT_EQ(c.dataoff, 72u);
+}

@@ -1,0 +1,186 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "store_fixture.h"
+
+namespace {
+KXX_CODE NoOp(void*, MDA_COUNT, int, void*, const DDF_FIELD*) {
+    return 0;
+}
+
+// Fills a curve of n coefficients (n rows of the grid) whose values derive from `seed`.
+void FillCurve(tst::Curve* c, int n, int seed) {
+    c->ncoef = n;
+    ASSERT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE | MDA_WALK_FREE, c, NoOp), 0);
+    for (int i = 0; i < 4 * n; ++i) c->coefs[i] = seed * 1000.0 + i;
+    for (int r = 0; r < n; ++r) {
+        c->refs[r] = static_cast<MDA_PTR>(seed + r);
+        for (int k = 0; k < n + 1; ++k) c->grid[r][k] = seed + r * 0.5 + k * 0.25;
+    }
+    if (c->name != nullptr) mda_Free(0, c, c->name);
+    const std::string name = "curve-" + std::to_string(seed);
+    ASSERT_EQ(mda_Strdup(0, c, name.c_str(), &c->name), 0);
+    std::snprintf(c->label, sizeof c->label, "L%d", seed % 1000);
+}
+
+void ExpectCurve(const tst::Curve* c, int n, int seed) {
+    ASSERT_EQ(c->ncoef, n);
+    ASSERT_EQ(c->order, n + 1);
+    for (int i = 0; i < 4 * n; ++i) ASSERT_EQ(c->coefs[i], seed * 1000.0 + i);
+    for (int r = 0; r < n; ++r) {
+        ASSERT_EQ(c->refs[r], static_cast<MDA_PTR>(seed + r));
+        for (int k = 0; k < n + 1; ++k) ASSERT_EQ(c->grid[r][k], seed + r * 0.5 + k * 0.25);
+    }
+    EXPECT_EQ(std::string(c->name), "curve-" + std::to_string(seed));
+    EXPECT_EQ(std::string(c->label), "L" + std::to_string(seed % 1000));
+}
+// A written curve of n coefficients, not cached, so that its next lock reads the paging file.
+MDA_PTR NewCurve(int model, int n, int seed) {
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    EXPECT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
+    FillCurve(static_cast<tst::Curve*>(e), n, seed);
+    EXPECT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    return p;
+}
+}  // namespace
+
+using Paging = StoreTest;
+
+// Far more entities than the cache and the page buffers hold: every one is written to the
+// paging file, changed, written again and read back with its blocks relinked.
+TEST_F(Paging, ManyEntitiesRoundTripThroughThePagingFile) {
+    const int model = NewModel(0, false, 4, 4096);
+    constexpr int kCount = 600;
+    std::vector<MDA_PTR> ptrs;
+    for (int i = 0; i < kCount; ++i) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS, model, tst::kCurve, &e, &p), 0);
+        FillCurve(static_cast<tst::Curve*>(e), 1 + i % 5, i);
+        ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+        ptrs.push_back(p);
+    }
+    int in_memory = 0;
+    for (MDA_PTR p : ptrs) in_memory += Entry(p)->Mloc != nullptr ? 1 : 0;
+    EXPECT_LE(in_memory, kMdaCacheSize);
+    for (int i = 0; i < kCount; ++i) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, ptrs[i], &e), 0);
+        auto* c = static_cast<tst::Curve*>(e);
+        ExpectCurve(c, 1 + i % 5, i);
+        FillCurve(c, 1 + (i + 2) % 5, i + 7);  // grows some, shrinks others
+        ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptrs[i]), 0);
+    }
+    int cached = 0;
+    for (int i = kCount - 1; i >= 0; --i) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, ptrs[i], &e), 0);
+        ExpectCurve(static_cast<tst::Curve*>(e), 1 + (i + 2) % 5, i + 7);
+        ASSERT_EQ(mda_UnlockEntity(0, ptrs[i]), 0);
+    }
+    for (MDA_PTR p : ptrs) cached += (Entry(p)->status & MDA_INCACHE) ? 1 : 0;
+    EXPECT_EQ(cached, kMdaCacheSize);
+}
+
+TEST_F(Paging, ArrayIndexTablesFollowTheBlockAfterARead) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 3, 42);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    auto* c = static_cast<tst::Curve*>(e);
+    MDA_MBLOCK* grid = mda__BlockOf(c->grid, true);
+    const auto* hdr = mda__ArrayHdr(grid);
+    EXPECT_EQ(hdr->self, hdr);
+    for (int r = 0; r < 3; ++r) {
+        auto* row = reinterpret_cast<unsigned char*>(c->grid[r]);
+        EXPECT_EQ(row, reinterpret_cast<const unsigned char*>(hdr) + hdr->dataoff + r * 4 * 8);
+    }
+    ExpectCurve(c, 3, 42);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+TEST_F(Paging, GrownEntityMovesShrunkEntityStaysInPlace) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 2, 1);
+    void* e = nullptr;
+    const std::intptr_t first = Entry(p)->Dloc;
+
+    ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
+    FillCurve(static_cast<tst::Curve*>(e), 1, 2);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    EXPECT_EQ(Entry(p)->Dloc, first);
+
+    ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
+    FillCurve(static_cast<tst::Curve*>(e), 9, 3);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    EXPECT_NE(Entry(p)->Dloc, first);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectCurve(static_cast<tst::Curve*>(e), 9, 3);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 2, 5);
+    void* e = nullptr;
+    const auto at = static_cast<std::int32_t>(Entry(p)->Dloc);
+    DOF_HANDLE* file = mda__Model[model].paging;
+
+    // Each damage in turn: bad magic, a next-block offset that leads elsewhere, a stray number.
+    struct Damage {
+        std::int32_t where;
+        std::int64_t value;
+    };
+    const Damage cases[] = {
+        {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, magic)), 0x4B4C4278},
+        {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, next)), 8},
+        {static_cast<std::int32_t>(kMBlockHdr + offsetof(tst::Curve, coefs)), 77},
+    };
+    for (const Damage& d : cases) {
+        std::int64_t saved = 0;
+        ASSERT_EQ(dof_ReadWrite(0, file, 8, at + d.where, &saved), 0);
+        std::int64_t bad = d.value;
+        ASSERT_EQ(dof_ReadWrite(1, file, d.where == 16 ? 4 : 8, at + d.where, &bad), 0);
+        EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK) << d.where;
+        EXPECT_EQ(e, nullptr);
+        EXPECT_EQ(Locks(p), 0u);
+        EXPECT_EQ(Entry(p)->Mloc, nullptr);
+        ASSERT_EQ(dof_ReadWrite(1, file, 8, at + d.where, &saved), 0);
+    }
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectCurve(static_cast<tst::Curve*>(e), 2, 5);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+TEST_F(Paging, DiscardedChangesReadThePreviousState) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 2, 10);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
+    static_cast<tst::Curve*>(e)->coefs[0] = -1.0;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_DISCARD, p), 0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectCurve(static_cast<tst::Curve*>(e), 2, 10);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+TEST_F(Paging, MemoryOnlyModelKeepsChangesOnlyWhenMarkedModified) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    EXPECT_EQ(TempFiles(), 0u);
+    const MDA_PTR p = NewCurve(model, 2, 20);
+    void* e = nullptr;
+
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    static_cast<tst::Curve*>(e)->coefs[1] = 99.0;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    EXPECT_EQ(static_cast<tst::Curve*>(e)->coefs[1], 99.0);
+    static_cast<tst::Curve*>(e)->coefs[1] = 5.0;
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    EXPECT_EQ(static_cast<tst::Curve*>(e)->coefs[1], 99.0);
+    EXPECT_EQ(std::string(static_cast<tst::Curve*>(e)->name), "curve-20");
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A started library, a private temporary directory for paging files, and models of the test
+// dictionary.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kxelib/ddf/tests/test_dictionary.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda_int.h"
+#include "kxelib/mpm/mpm.h"
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kxestoreXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        tmp_ = pattern;
+        ::setenv("KXELIB_TMP", tmp_.c_str(), 1);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+    }
+    void TearDown() override {
+        kxx_Terminate();
+        mpm__Option = 0;
+        std::filesystem::remove_all(tmp_);
+        ::unsetenv("KXELIB_TMP");
+    }
+
+    static MDA_MODEL_INFO Info(bool backptrs = false) {
+        MDA_MODEL_INFO info{};
+        mda_GetModelDefaults(0, &info);
+        std::snprintf(info.name, sizeof info.name, "test");
+        info.ddf = &tst::kDict;
+        info.backptrs = backptrs ? 1 : 0;
+        return info;
+    }
+    int NewModel(int options = 0, bool backptrs = false, int buffers = 0, int page = 0) {
+        MDA_MODEL_INFO info = Info(backptrs);
+        if (buffers > 0) info.page_buffers = buffers;
+        if (page > 0) info.page_size = page;
+        int model = 0;
+        EXPECT_EQ(mda_AllocateModel(options, &info, &model), 0);
+        return model;
+    }
+    // Files in the temporary directory (the paging files of paged models).
+    std::size_t TempFiles() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp_)) ++n;
+        return n;
+    }
+    static MDA_DIR_ENTRY* Entry(MDA_PTR ptr) { return mda__Entry(ptr); }
+    static std::uint32_t Locks(MDA_PTR ptr) { return mda_LockCount(Entry(ptr)->status); }
+
+    std::string tmp_;
+};
