@@ -1,0 +1,126 @@
+// The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities, and
+// dxflib reading the same file. The file is made once, at the path in KIT_BENCH_FILE.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kit/ad.h"
+
+#ifdef KIT_BENCH_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
+namespace {
+
+std::string benchFile() {
+    const char* p = std::getenv("KIT_BENCH_FILE");
+    return p ? p : (std::filesystem::temp_directory_path() / "kit_bench.dxf").string();
+}
+
+std::uintmax_t fileBytes() {
+    return std::filesystem::file_size(benchFile());
+}
+
+// 100,000 lines and 10,000 closed five-vertex polylines with a bulge, release 2000.
+void makeFile() {
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdHandle ms;
+    adGetBlockHandle(d, &ms, 1);
+    AdEntityList l = adEntityList(d, &ms);
+    AdEntHdr h;
+    AdEnt e;
+    for (int i = 0; i < 100000; ++i) {
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        h.color = short(i % 7 + 1);
+        e.props.setPoint(10, {i * 0.25, i * 0.5, 0});
+        e.props.setPoint(11, {i * 0.25 + 10.125, i * 0.5 - 3.75, 0});
+        adAddEntityToList(d, l, &h, &e);
+    }
+    const short lw = adLwplineEnttype(d);
+    for (int i = 0; i < 10000; ++i) {
+        h.enttype = lw;
+        adSetEntityDefaults(d, &h, &e);
+        e.kitflags = kLwplClosed | kLwplBulges;
+        e.count = 5;
+        e.blob[0] = adCreateBlobEx(5 * 24);
+        AdBlobCursor w = adStartBlobWrite(e.blob[0]);
+        for (int k = 0; k < 5; ++k) {
+            double v[3] = {i + k * 1.5, i * 0.75 + k, k == 2 ? 0.5 : 0.0};
+            adWriteBlob2Double(w, v);
+            adWriteBlobDouble(w, &v[2]);
+        }
+        adEndBlobWrite(w);
+        adAddEntityToList(d, l, &h, &e);
+    }
+    adSaveFile(d, benchFile().c_str(), 1, 7, 0, 6, 1, 1);
+    adCloseFile(d);
+    adCloseAd2();
+}
+
+void BM_KitRead(benchmark::State& state) {
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    const std::string f = benchFile();
+    for (auto _ : state) {
+        AdDrawing d = adLoadFile(f.c_str(), 1, 0);
+        if (!d) state.SkipWithError(adErrorStr(adError()));
+        adCloseFile(d);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * fileBytes()));
+    adCloseAd2();
+}
+
+void BM_KitWrite(benchmark::State& state) {
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    AdDrawing d = adLoadFile(benchFile().c_str(), 1, 0);
+    const std::string out = benchFile() + ".out.dxf";
+    for (auto _ : state)
+        if (!adSaveFile(d, out.c_str(), 1, 7, 0, 6, 1, 1))
+            state.SkipWithError(adErrorStr(adError()));
+    state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(out)));
+    adCloseFile(d);
+    adCloseAd2();
+    std::filesystem::remove(out);
+}
+
+#ifdef KIT_BENCH_DXFLIB
+// Keeps what a reader keeps: every line and every polyline vertex.
+struct Keep : DL_CreationAdapter {
+    std::vector<DL_LineData> lines;
+    std::vector<DL_VertexData> vertices;
+    void addLine(const DL_LineData& d) override { lines.push_back(d); }
+    void addVertex(const DL_VertexData& d) override { vertices.push_back(d); }
+};
+
+void BM_DxflibRead(benchmark::State& state) {
+    const std::string f = benchFile();
+    for (auto _ : state) {
+        Keep keep;
+        DL_Dxf dxf;
+        if (!dxf.in(f, &keep)) state.SkipWithError("dxflib cannot read the file");
+        benchmark::DoNotOptimize(keep.lines.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * fileBytes()));
+}
+BENCHMARK(BM_DxflibRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+#endif
+
+BENCHMARK(BM_KitRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_KitWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    makeFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include <cstdlib>
+
+#include "dxf/odio.h"
+
+void odmem_free(void* block) {
+    std::free(block);
+}

@@ -1,0 +1,5 @@
+#include "dxf/odio.h"
+
+int odvm_init(void) {
+    return 1;
+}

@@ -1,0 +1,5 @@
+#include "dxf/odio.h"
+
+int odvm_term(void) {
+    return 1;
+}

@@ -1,0 +1,138 @@
+// The drawing database: tables, entity lists, objects and the drawing's own kind numbering.
+#include "kit/drawing.h"
+
+namespace kit {
+
+std::string upperName(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return u;
+}
+
+void EntityList::reindex() {
+    index.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].hdr.handle.null()) index[items[i].hdr.handle.value()] = i;
+}
+
+EntItem* EntityList::find(AdHandle h) {
+    auto it = index.find(h.value());
+    return it == index.end() ? nullptr : &items[it->second];
+}
+
+void EntityList::add(EntItem&& item) {
+    const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
+    if (item.hdr.enttype == kEntBlock) {
+        if (items.empty() || items.front().hdr.enttype != kEntBlock) {
+            items.insert(items.begin(), std::move(item));
+            reindex();
+            return;
+        }
+        items.front() = std::move(item);
+        reindex();
+        return;
+    }
+    if (hasEnd && item.hdr.enttype != kEntEndblk) {
+        items.insert(items.end() - 1, std::move(item));
+        index[items[items.size() - 2].hdr.handle.value()] = items.size() - 2;
+        index[items.back().hdr.handle.value()] = items.size() - 1;
+        return;
+    }
+    if (hasEnd) {
+        items.back() = std::move(item);
+        reindex();
+        return;
+    }
+    items.push_back(std::move(item));
+    if (!items.back().hdr.handle.null()) index[items.back().hdr.handle.value()] = items.size() - 1;
+}
+
+AdTableRec* Table::find(AdHandle h) {
+    auto it = byHandle.find(h.value());
+    return it == byHandle.end() ? nullptr : &recs[it->second];
+}
+
+AdTableRec* Table::find(std::string_view name) {
+    auto it = byName.find(upperName(name));
+    return it == byName.end() ? nullptr : &recs[it->second];
+}
+
+std::size_t Table::add(AdTableRec&& rec) {
+    recs.push_back(std::move(rec));
+    std::size_t i = recs.size() - 1;
+    byHandle[recs[i].handle.value()] = i;
+    byName.emplace(upperName(recs[i].name), i);
+    return i;
+}
+
+void Table::reindex() {
+    byHandle.clear();
+    byName.clear();
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        byHandle[recs[i].handle.value()] = i;
+        byName.emplace(upperName(recs[i].name), i);
+    }
+}
+
+EntityList* Drawing::listOf(AdHandle blockhdr) {
+    Table& t = table(kTblBlock);
+    auto it = t.byHandle.find(blockhdr.value());
+    return it == t.byHandle.end() ? nullptr : lists[it->second].get();
+}
+
+EntityList* Drawing::modelSpace() {
+    AdTableRec* r = table(kTblBlock).find("*MODEL_SPACE");
+    return r ? listOf(r->handle) : nullptr;
+}
+
+EntityList* Drawing::paperSpace() {
+    AdTableRec* r = table(kTblBlock).find("*PAPER_SPACE");
+    return r ? listOf(r->handle) : nullptr;
+}
+
+ObjItem* Drawing::object(AdHandle h) {
+    auto it = objIndex.find(h.value());
+    return it == objIndex.end() ? nullptr : &objects[it->second];
+}
+
+void Drawing::addObject(ObjItem&& o) {
+    objects.push_back(std::move(o));
+    objIndex[objects.back().hdr.handle.value()] = objects.size() - 1;
+}
+
+std::size_t Drawing::addBlockHeader(AdTableRec&& rec) {
+    rec.table = kTblBlock;
+    auto list = std::make_unique<EntityList>();
+    list->block = rec.handle;
+    std::size_t i = table(kTblBlock).add(std::move(rec));
+    lists.push_back(std::move(list));
+    return i;
+}
+
+short Drawing::kindNumber(std::string_view name, const AdClass* cls) {
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i].cls.dxfname == name) {
+            if (cls && !kinds[i].listed) {
+                int n = kinds[i].cls.classnum;
+                kinds[i].cls = *cls;
+                kinds[i].cls.classnum = n;
+                kinds[i].listed = true;
+            }
+            return short(kinds[i].cls.classnum);
+        }
+    KindName k;
+    if (cls) k.cls = *cls;
+    k.cls.dxfname = name;
+    k.cls.classnum = kFirstClassKind + int(kinds.size());
+    k.listed = cls != nullptr;
+    kinds.push_back(std::move(k));
+    return short(kinds.back().cls.classnum);
+}
+
+const KindName* Drawing::kind(int number) const {
+    int i = number - kFirstClassKind;
+    return i >= 0 && std::size_t(i) < kinds.size() ? &kinds[std::size_t(i)] : nullptr;
+}
+
+}  // namespace kit

@@ -1,0 +1,209 @@
+#pragma once
+// The drawing database behind the kit routines.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/ad.h"
+
+namespace kit {
+
+// Kit error codes.
+enum Error : int {
+    kErrNone = 0,
+    kErrNotStarted,
+    kErrOpen,
+    kErrDwgRead,
+    kErrDwgWrite,
+    kErrNotDxf,
+    kErrTruncated,
+    kErrGroupCode,
+    kErrBadValue,
+    kErrStructure,
+    kErrNotFound,
+    kErrDuplicate,
+    kErrBadArgument,
+    kErrWrite,
+    kErrNewerRelease,
+    kErrCount
+};
+void setError(Error e);
+void setError(Error e, std::string detail);  // the text names what went wrong
+
+std::string upperName(std::string_view s);
+
+struct Blob {
+    std::vector<unsigned char> bytes;
+    const Drawing* owner = nullptr;  // freed with that drawing; null = kit-wide
+};
+Blob* newBlob(const Drawing* owner = nullptr);
+void freeBlobsOf(const Drawing* dwg);
+
+struct BlobCursor {
+    Blob* blob = nullptr;
+    std::size_t pos = 0;
+    bool writing = false;
+};
+BlobCursor* newCursor(Blob* blob, bool writing);
+void freeCursor(BlobCursor* c);
+bool convertPlinesOnLoad();
+
+// Typed items of a blob, little-endian; texts carry a 32-bit length.
+class BlobOut {
+  public:
+    explicit BlobOut(std::vector<unsigned char>& b) : b_(b) {}
+    void u8(unsigned v) { b_.push_back(static_cast<unsigned char>(v)); }
+    void i16(std::int16_t v) { raw(&v, 2); }
+    void i32(std::int32_t v) { raw(&v, 4); }
+    void f64(double v) { raw(&v, 8); }
+    void pt(const AdPoint& p) {
+        f64(p.x);
+        f64(p.y);
+        f64(p.z);
+    }
+    void handle(std::uint64_t h) { raw(AdHandle::of(h).b.data(), 8); }
+    void str(std::string_view s) {
+        i32(std::int32_t(s.size()));
+        raw(s.data(), s.size());
+    }
+    void raw(const void* p, std::size_t n) {
+        auto c = static_cast<const unsigned char*>(p);
+        b_.insert(b_.end(), c, c + n);
+    }
+
+  private:
+    std::vector<unsigned char>& b_;
+};
+
+class BlobIn {
+  public:
+    BlobIn(const std::vector<unsigned char>& b, std::size_t& pos) : b_(b), pos_(pos) {}
+    bool more() const { return pos_ < b_.size(); }
+    bool raw(void* p, std::size_t n) {
+        if (pos_ + n > b_.size()) return false;
+        std::copy_n(b_.data() + pos_, n, static_cast<unsigned char*>(p));
+        pos_ += n;
+        return true;
+    }
+    bool u8(unsigned char& v) { return raw(&v, 1); }
+    bool i16(std::int16_t& v) { return raw(&v, 2); }
+    bool i32(std::int32_t& v) { return raw(&v, 4); }
+    bool f64(double& v) { return raw(&v, 8); }
+    bool pt(AdPoint& p) { return f64(p.x) && f64(p.y) && f64(p.z); }
+    bool handle(std::uint64_t& h) {
+        AdHandle x;
+        if (!raw(x.b.data(), 8)) return false;
+        h = x.value();
+        return true;
+    }
+    bool str(std::string& s) {
+        std::int32_t n;
+        if (!i32(n) || n < 0 || pos_ + std::size_t(n) > b_.size()) return false;
+        s.assign(reinterpret_cast<const char*>(b_.data() + pos_), std::size_t(n));
+        pos_ += std::size_t(n);
+        return true;
+    }
+
+  private:
+    const std::vector<unsigned char>& b_;
+    std::size_t& pos_;
+};
+
+// Extended data items.
+void putXdata(BlobOut& out, const AdXdata& x);
+bool getXdata(BlobIn& in, AdXdata& x);
+
+struct EntItem {
+    AdEntHdr hdr;
+    AdEnt ent;
+};
+
+struct EntityList {
+    AdHandle block;
+    std::vector<EntItem> items;
+    std::unordered_map<std::uint64_t, std::size_t> index;
+    std::size_t cursor = 0;
+    void reindex();
+    EntItem* find(AdHandle h);
+    void add(EntItem&& item);  // BLOCK to the front, others before a closing ENDBLK
+};
+
+struct Table {
+    std::vector<AdTableRec> recs;
+    std::unordered_map<std::uint64_t, std::size_t> byHandle;
+    std::unordered_map<std::string, std::size_t> byName;  // upper-cased
+    std::size_t cursor = 0;
+    AdHandle control;
+    AdTableRec* find(AdHandle h);
+    AdTableRec* find(std::string_view name);
+    std::size_t add(AdTableRec&& rec);
+    void reindex();
+};
+
+struct ObjItem {
+    AdObjHdr hdr;
+    AdObj obj;
+};
+
+// A kind of the drawing's own numbering: its number is kFirstClassKind plus its index.
+struct KindName {
+    AdClass cls;
+    bool listed = false;  // a class of the CLASSES section
+};
+
+struct Drawing {
+    int release = 7;   // release code
+    int filekind = 1;  // 0 DWG, 1 text DXF, 2 binary DXF
+    AdHeader header;
+    std::array<Table, kTblCount> tables;
+    std::vector<std::unique_ptr<EntityList>> lists;  // parallel to the block-header table
+    std::vector<ObjItem> objects;
+    std::unordered_map<std::uint64_t, std::size_t> objIndex;
+    std::size_t objCursor = 0;
+    std::vector<KindName> kinds;
+    std::size_t classCursor = 0;
+    std::array<AdHandle, kShadowCount> shadow{};
+    std::uint64_t nextHandle = 1;
+
+    AdHandle newHandle() { return AdHandle::of(nextHandle++); }
+    void useHandle(AdHandle h) {
+        if (h.value() >= nextHandle) nextHandle = h.value() + 1;
+    }
+    Table& table(int t) { return tables[std::size_t(t)]; }
+    EntityList* listOf(AdHandle blockhdr);
+    EntityList* modelSpace();
+    EntityList* paperSpace();
+    ObjItem* object(AdHandle h);
+    void addObject(ObjItem&& o);
+    std::size_t addBlockHeader(AdTableRec&& rec);
+    // The number of a named kind, registered (as a class when cls is given) when new.
+    short kindNumber(std::string_view name, const AdClass* cls = nullptr);
+    const KindName* kind(int number) const;
+};
+
+// Kind of entity and object names.
+short entityKind(std::string_view name);  // 0 when the name is not one of the fixed kinds
+std::string_view entityName(int kind);
+short objectKind(std::string_view name);
+std::string_view objectName(int kind);
+
+// Stock contents.
+void addStock(Drawing& d);     // what a new drawing holds; fills what is missing
+void findShadows(Drawing& d);  // the drawing's own dictionaries, from the named-object one
+void entityDefaults(Drawing& d, AdEntHdr& hdr, AdEnt& ent);
+void tableDefaults(int table, AdTableRec& rec);
+
+// Load and save (text and binary DXF).
+inline constexpr std::size_t kMtextInRecord = 250;  // a longer MTEXT text travels in a blob
+std::unique_ptr<Drawing> load(const char* name, bool convertPlines);
+std::unique_ptr<Drawing> loadBytes(std::string_view data);
+// The file image of a drawing; empty on failure (kit error set).
+std::string saveBytes(Drawing& d, int kind, int version, int decimals, bool zeroz, bool r12header);
+bool save(Drawing& d, const char* name, int kind, int version, int decimals, bool zeroz,
+          bool r12header);
+
+}  // namespace kit

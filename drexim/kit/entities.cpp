@@ -1,0 +1,198 @@
+// Entity lists and entities; objects and classes.
+#include "kit/codec.h"
+#include "kit/drawing.h"
+#include "kit/tags.h"
+
+using namespace kit;
+
+AdEntityList adEntityList(AdDrawing d, const AdHandle* blockhdr) {
+    if (!d || !blockhdr) return setError(kErrBadArgument), nullptr;
+    EntityList* l = d->listOf(*blockhdr);
+    if (!l) setError(kErrNotFound, "block header " + handleText(blockhdr->value()));
+    return l;
+}
+
+void adStartEntityGet(AdEntityList l) {
+    if (l) l->cursor = 0;
+}
+
+int adGetEntity(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
+    if (!l || l->cursor >= l->items.size()) return 0;
+    const EntItem& it = l->items[l->cursor++];
+    *hdr = it.hdr;
+    *ent = it.ent;
+    return 1;
+}
+
+int adSeekEntity(AdDrawing, AdEntityList l, const AdHandle* h, AdEntHdr* hdr, AdEnt* ent) {
+    EntItem* it = l && h ? l->find(*h) : nullptr;
+    if (!it) {
+        setError(kErrNotFound, h ? "entity " + handleText(h->value()) : std::string());
+        return 0;
+    }
+    if (hdr) *hdr = it->hdr;
+    if (ent) *ent = it->ent;
+    return 1;
+}
+
+int adAddEntityToList(AdDrawing d, AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
+    if (!d || !l || !hdr || !ent) return setError(kErrBadArgument), 0;
+    if (hdr->handle.null()) hdr->handle = d->newHandle();
+    if (l->find(hdr->handle)) {
+        setError(kErrDuplicate, "entity " + handleText(hdr->handle.value()));
+        return 0;
+    }
+    d->useHandle(hdr->handle);
+    if (hdr->owner.null()) hdr->owner = l->block;
+    if (!(hdr->extrusion == AdPoint{0, 0, 1})) hdr->flags |= kEntExtruded;
+    l->add(EntItem{*hdr, *ent});
+    return 1;
+}
+
+int adReplaceEntity(AdDrawing, AdEntityList l, const AdHandle* h, const AdEntHdr* hdr,
+                    const AdEnt* ent) {
+    EntItem* it = l && h ? l->find(*h) : nullptr;
+    if (!it) {
+        setError(kErrNotFound, h ? "entity " + handleText(h->value()) : std::string());
+        return 0;
+    }
+    it->hdr = *hdr;
+    it->hdr.handle = *h;
+    it->ent = *ent;
+    return 1;
+}
+
+int adSetEntityDefaults(AdDrawing d, AdEntHdr* hdr, AdEnt* ent) {
+    if (!d || !hdr || !ent) return setError(kErrBadArgument), 0;
+    entityDefaults(*d, *hdr, *ent);
+    return 1;
+}
+
+namespace {
+// Entity kinds are not listed as classes in files of release 2000; the object kinds are.
+short classKind(AdDrawing d, std::string_view name, bool listed) {
+    if (!d) return setError(kErrBadArgument), 0;
+    AdClass c = builtinClass(name);
+    return d->kindNumber(name, listed ? &c : nullptr);
+}
+}  // namespace
+
+short adHatchEnttype(AdDrawing d) {
+    return classKind(d, "HATCH", false);
+}
+short adLwplineEnttype(AdDrawing d) {
+    return classKind(d, "LWPOLYLINE", false);
+}
+short adArcAlignedTextEnttype(AdDrawing d) {
+    return classKind(d, "ARCALIGNEDTEXT", false);
+}
+short adRtextEnttype(AdDrawing d) {
+    return classKind(d, "RTEXT", false);
+}
+short adDictionarywdfltObjtype(AdDrawing d) {
+    return classKind(d, "ACDBDICTIONARYWDFLT", true);
+}
+short adLayoutObjtype(AdDrawing d) {
+    return classKind(d, "LAYOUT", true);
+}
+
+void adStartObjectGet(AdDrawing d) {
+    if (d) d->objCursor = 0;
+}
+long adNumObjects(AdDrawing d) {
+    return d ? long(d->objects.size()) : 0;
+}
+
+int adGetObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
+    if (!d || d->objCursor >= d->objects.size()) return 0;
+    const ObjItem& o = d->objects[d->objCursor++];
+    *hdr = o.hdr;
+    *obj = o.obj;
+    return 1;
+}
+
+int adSeekObject(AdDrawing d, const AdHandle* h, AdObjHdr* hdr, AdObj* obj) {
+    ObjItem* o = d && h ? d->object(*h) : nullptr;
+    if (!o) {
+        setError(kErrNotFound, h ? "object " + handleText(h->value()) : std::string());
+        return 0;
+    }
+    if (hdr) *hdr = o->hdr;
+    if (obj) *obj = o->obj;
+    return 1;
+}
+
+int adSetObjectDefaults(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
+    if (!d || !hdr || !obj) return setError(kErrBadArgument), 0;
+    const std::int16_t kind = hdr->objtype;
+    *hdr = AdObjHdr{};
+    hdr->objtype = kind;
+    *obj = AdObj{};
+    if (kind == kObjDictionary) obj->props.setInt(281, 1);
+    if (kind == kObjGroup) {
+        obj->props.setText(300, "");
+        obj->props.setInt(70, 0);
+        obj->props.setInt(71, 1);
+    }
+    if (kind == kObjMlinestyle) {
+        obj->props.setText(2, "");
+        obj->props.setInt(70, 0);
+        obj->props.setText(3, "");
+        obj->props.setInt(62, 256);
+        obj->props.setReal(51, 90);
+        obj->props.setReal(52, 90);
+    }
+    return 1;
+}
+
+int adAddObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
+    if (!d || !hdr || !obj) return setError(kErrBadArgument), 0;
+    if (hdr->handle.null()) hdr->handle = d->newHandle();
+    if (d->object(hdr->handle)) {
+        setError(kErrDuplicate, "object " + handleText(hdr->handle.value()));
+        return 0;
+    }
+    d->useHandle(hdr->handle);
+    d->addObject(ObjItem{*hdr, *obj});
+    return 1;
+}
+
+int adReplaceObject(AdDrawing d, const AdObjHdr* hdr, const AdObj* obj) {
+    ObjItem* o = d && hdr ? d->object(hdr->handle) : nullptr;
+    if (!o) {
+        setError(kErrNotFound, hdr ? "object " + handleText(hdr->handle.value()) : std::string());
+        return 0;
+    }
+    o->hdr = *hdr;
+    o->obj = *obj;
+    return 1;
+}
+
+void adStartClassGet(AdDrawing d) {
+    if (d) d->classCursor = 0;
+}
+
+long adNumClasses(AdDrawing d) {
+    long n = 0;
+    if (d)
+        for (const auto& k : d->kinds) n += k.listed;
+    return n;
+}
+
+int adGetClass(AdDrawing d, AdClass* cls) {
+    if (!d) return 0;
+    while (d->classCursor < d->kinds.size()) {
+        const KindName& k = d->kinds[d->classCursor++];
+        if (k.listed) {
+            *cls = k.cls;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int adAddClass(AdDrawing d, AdClass* cls) {
+    if (!d || !cls || cls->dxfname.empty()) return setError(kErrBadArgument), 0;
+    cls->classnum = d->kindNumber(cls->dxfname, cls);
+    return 1;
+}

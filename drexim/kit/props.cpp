@@ -1,0 +1,125 @@
+// Properties by group code, and header variables by name.
+#include "kit/records.h"
+
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 32);
+        if (y >= 'a' && y <= 'z') y = char(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const AdProp* AdProps::find(int code) const noexcept {
+    for (const auto& p : items)
+        if (p.code == code) return &p;
+    return nullptr;
+}
+
+AdProp* AdProps::find(int code) noexcept {
+    for (auto& p : items)
+        if (p.code == code) return &p;
+    return nullptr;
+}
+
+double AdProps::real(int code, double dflt) const noexcept {
+    const AdProp* p = find(code);
+    if (!p) return dflt;
+    if (p->type == AdProp::Int) return double(p->i);
+    return p->p.x;
+}
+
+AdPoint AdProps::point(int code, AdPoint dflt) const noexcept {
+    const AdProp* p = find(code);
+    return p ? p->p : dflt;
+}
+
+std::int64_t AdProps::integer(int code, std::int64_t dflt) const noexcept {
+    const AdProp* p = find(code);
+    if (!p) return dflt;
+    if (p->type == AdProp::Real) return std::int64_t(p->p.x);
+    return p->i;
+}
+
+std::string_view AdProps::text(int code) const noexcept {
+    const AdProp* p = find(code);
+    return p && (p->type == AdProp::Text || p->type == AdProp::Bytes) ? std::string_view(p->s)
+                                                                      : std::string_view();
+}
+
+AdHandle AdProps::handle(int code) const noexcept {
+    const AdProp* p = find(code);
+    return p && p->type == AdProp::Handle ? AdHandle::of(std::uint64_t(p->i)) : AdHandle{};
+}
+
+AdProp& AdProps::add(int code, AdProp::Type type) {
+    AdProp& p = items.emplace_back();
+    p.code = std::int16_t(code);
+    p.type = type;
+    return p;
+}
+
+AdProp& AdProps::slot(int code, AdProp::Type type) {
+    AdProp* p = find(code);
+    if (!p) return add(code, type);
+    p->type = type;
+    p->s.clear();
+    p->i = 0;
+    p->p = {};
+    return *p;
+}
+
+void AdProps::setReal(int code, double v) {
+    slot(code, AdProp::Real).p.x = v;
+}
+void AdProps::setPoint(int code, AdPoint v) {
+    slot(code, AdProp::Point).p = v;
+}
+void AdProps::setInt(int code, std::int64_t v) {
+    slot(code, AdProp::Int).i = v;
+}
+void AdProps::setText(int code, std::string_view v) {
+    slot(code, AdProp::Text).s = v;
+}
+void AdProps::setHandle(int code, AdHandle v) {
+    slot(code, AdProp::Handle).i = std::int64_t(v.value());
+}
+
+void AdProps::remove(int code) noexcept {
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->code == code) {
+            items.erase(it);
+            return;
+        }
+}
+
+const AdProps* AdHeader::var(std::string_view name) const noexcept {
+    for (const auto& v : vars)
+        if (sameName(v.name, name)) return &v.vals;
+    return nullptr;
+}
+
+AdProps* AdHeader::var(std::string_view name) noexcept {
+    for (auto& v : vars)
+        if (sameName(v.name, name)) return &v.vals;
+    return nullptr;
+}
+
+AdProps& AdHeader::set(std::string_view name) {
+    if (AdProps* p = var(name)) return *p;
+    auto& v = vars.emplace_back();
+    v.name = name;
+    return v.vals;
+}
+
+void AdHeader::remove(std::string_view name) noexcept {
+    for (auto it = vars.begin(); it != vars.end(); ++it)
+        if (sameName(it->name, name)) {
+            vars.erase(it);
+            return;
+        }
+}

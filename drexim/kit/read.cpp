@@ -1,0 +1,1012 @@
+// Loading a drawing from a text or binary DXF file.
+#include <cstring>
+#include <string>
+
+#include "dxf/odio.h"
+#include "kit/codec.h"
+#include "kit/drawing.h"
+#include "kit/hatch.h"
+#include "kit/kinds.h"
+#include "kit/tags.h"
+
+namespace kit {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+bool isDwg(std::string_view head) {
+    return head.substr(0, 4) == "AC10" || head.substr(0, 4) == "AC1." ||
+           head.substr(0, 6) == "AC2.10" || (head.size() >= 6 && head.substr(0, 4) == "AC10");
+}
+
+// Common data of an item that are not its own properties.
+struct Common {
+    AdHandle handle, owner, xdict;
+    std::vector<std::uint64_t> reactors;
+    std::vector<AdXdata> xdata;
+};
+
+class Reader {
+  public:
+    Reader(Drawing& d, TagReader& in) : d_(d), in_(in) {}
+
+    bool run() {
+        Tag t;
+        bool sawEof = false;
+        while (next(t)) {
+            if (t.code == 999) continue;
+            if (t.code != 0) return structure("group 0 expected");
+            if (t.s == "EOF") {
+                sawEof = true;
+                break;
+            }
+            if (t.s != "SECTION") return structure("SECTION expected");
+            if (!next(t) || t.code != 2) return structure("section name expected");
+            std::string name(t.s);
+            bool ok = true;
+            if (name == "HEADER")
+                ok = header();
+            else if (name == "CLASSES")
+                ok = classes();
+            else if (name == "TABLES")
+                ok = tables();
+            else if (name == "BLOCKS")
+                ok = entities(true);
+            else if (name == "ENTITIES")
+                ok = entities(false);
+            else if (name == "OBJECTS")
+                ok = objects();
+            else
+                ok = skipSection();
+            if (!ok) return false;
+        }
+        if (in_.failed()) return false;
+        // A file cut between two sections would otherwise pass for a whole one.
+        if (!sawEof) {
+            setError(kErrTruncated, "EOF missing");
+            return false;
+        }
+        finish();
+        return true;
+    }
+
+  private:
+    bool next(Tag& t) { return in_.next(t); }
+    bool structure(std::string_view what) {
+        if (!in_.failed()) setError(kErrStructure, std::string(what));
+        return false;
+    }
+
+    // A property from a tag; the y and z of a point are taken from the tags that follow.
+    void takeProp(AdProps& props, const Tag& t) {
+        AdProp& p = props.add(t.code, propType(t.code));
+        switch (p.type) {
+            case AdProp::Point: {
+                p.p.x = t.r;
+                Tag u;
+                if (next(u)) {
+                    if (u.code == t.code + 10) {
+                        p.p.y = u.r;
+                        Tag w;
+                        p.dims = 2;
+                        if (next(w)) {
+                            if (w.code == t.code + 20)
+                                p.p.z = w.r, p.dims = 3;
+                            else
+                                in_.pushBack(w);
+                        }
+                    } else {
+                        in_.pushBack(u);
+                    }
+                }
+                break;
+            }
+            case AdProp::Real:
+                p.p.x = t.r;
+                break;
+            case AdProp::Int:
+                p.i = t.i;
+                break;
+            case AdProp::Handle: {
+                std::uint64_t h = 0;
+                parseHandle(t.s, h);
+                p.i = std::int64_t(h);
+                break;
+            }
+            case AdProp::Text:
+            case AdProp::Bytes:
+                p.s.assign(t.s);
+                break;
+        }
+    }
+
+    // Extended data from the 1001 tag t to the end of the item.
+    void xdata(Tag t, Common& c) {
+        for (;;) {
+            AdXdata x;
+            x.code = std::int16_t(t.code);
+            if (t.code == 1001) {
+                x.i = std::int64_t(appHandle(t.s).value());
+            } else if (t.code == 1003) {
+                x.i = std::int64_t(refHandle(kTblLayer, t.s).value());
+            } else if (t.code == 1005) {
+                std::uint64_t h = 0;
+                parseHandle(t.s, h);
+                x.i = std::int64_t(h);
+            } else if (t.code == 1002) {
+                x.i = t.s.find('}') != std::string_view::npos ? '}' : '{';
+            } else if (t.code >= 1010 && t.code <= 1013) {
+                AdProps tmp;
+                takeProp(tmp, t);
+                x.p = tmp.items[0].p;
+            } else if (t.type == VType::Real) {
+                x.p.x = t.r;
+            } else if (t.type == VType::Int16 || t.type == VType::Int32) {
+                x.i = t.i;
+            } else {
+                x.s.assign(t.s);
+            }
+            c.xdata.push_back(std::move(x));
+            if (!next(t)) return;
+            if (t.code < 1000) {
+                in_.pushBack(t);
+                return;
+            }
+        }
+    }
+
+    // Reads the tags of one item up to the next group 0 (pushed back). Common data go to c; the
+    // rest to props (subclass markers only when keepMarkers).
+    bool item(Common& c, AdProps& props, bool keepMarkers, AdEntHdr* eh, std::string_view* layer,
+              std::string_view* ltype, std::string* layerBuf, std::string* ltypeBuf) {
+        Tag t;
+        bool ownerSeen = false;
+        while (next(t)) {
+            if (t.code == 0) {
+                in_.pushBack(t);
+                return true;
+            }
+            if (t.code >= 1000) {
+                xdata(t, c);
+                continue;
+            }
+            switch (t.code) {
+                case 5:
+                case 105: {
+                    std::uint64_t h = 0;
+                    parseHandle(t.s, h);
+                    c.handle = AdHandle::of(h);
+                    continue;
+                }
+                case 102: {
+                    std::string group(t.s);
+                    while (next(t) && !(t.code == 102)) {
+                        if (group == "{ACAD_REACTORS" && t.code == 330) {
+                            std::uint64_t h = 0;
+                            parseHandle(t.s, h);
+                            c.reactors.push_back(h);
+                        } else if (group == "{ACAD_XDICTIONARY" && t.code == 360) {
+                            std::uint64_t h = 0;
+                            parseHandle(t.s, h);
+                            c.xdict = AdHandle::of(h);
+                        }
+                        if (t.code == 0) {
+                            in_.pushBack(t);
+                            return true;
+                        }
+                    }
+                    continue;
+                }
+                case 330:
+                    if (!ownerSeen) {
+                        std::uint64_t h = 0;
+                        parseHandle(t.s, h);
+                        c.owner = AdHandle::of(h);
+                        ownerSeen = true;
+                        continue;
+                    }
+                    break;
+                case 100:
+                    // The common marker is the writer's; the others stay with items kept as read.
+                    if (!keepMarkers || t.s == "AcDbEntity") continue;
+                    break;
+                case 999:
+                    continue;
+                default:
+                    break;
+            }
+            if (eh) {
+                switch (t.code) {
+                    case 8:
+                        layerBuf->assign(t.s);
+                        *layer = *layerBuf;
+                        continue;
+                    case 6:
+                        ltypeBuf->assign(t.s);
+                        *ltype = *ltypeBuf;
+                        continue;
+                    case 62:
+                        eh->color = std::int16_t(t.i);
+                        continue;
+                    case 39:
+                        eh->thickness = t.r;
+                        continue;
+                    case 48:
+                        eh->ltscale = t.r;
+                        continue;
+                    case 370:
+                        eh->lineweight = std::int16_t(t.i);
+                        continue;
+                    case 60:
+                        if (t.i) eh->flags |= kEntInvisible;
+                        continue;
+                    case 67:
+                        if (t.i) eh->flags |= kEntPaperSpace;
+                        continue;
+                    case 210: {
+                        AdProps tmp;
+                        takeProp(tmp, t);
+                        eh->extrusion = tmp.items[0].p;
+                        if (!(eh->extrusion == AdPoint{0, 0, 1})) eh->flags |= kEntExtruded;
+                        continue;
+                    }
+                    default:
+                        break;
+                }
+            }
+            takeProp(props, t);
+        }
+        return !in_.failed();
+    }
+
+    AdBlob blobOf(const std::vector<unsigned char>& bytes) {
+        if (bytes.empty()) return nullptr;
+        Blob* b = newBlob(&d_);
+        b->bytes = bytes;
+        return b;
+    }
+
+    AdBlob xdataBlob(const std::vector<AdXdata>& xs) {
+        if (xs.empty()) return nullptr;
+        Blob* b = newBlob(&d_);
+        BlobOut o(b->bytes);
+        for (const auto& x : xs) putXdata(o, x);
+        return b;
+    }
+
+    AdBlob handleBlob(const std::vector<std::uint64_t>& hs) {
+        if (hs.empty()) return nullptr;
+        Blob* b = newBlob(&d_);
+        BlobOut o(b->bytes);
+        for (auto h : hs) o.handle(h);
+        return b;
+    }
+
+    // The common data of an entity or object header; an item without a handle gets one.
+    template <class Hdr>
+    void takeCommon(Hdr& h, const Common& c) {
+        h.handle = c.handle.null() ? d_.newHandle() : c.handle;
+        d_.useHandle(h.handle);
+        h.owner = c.owner;
+        h.xdict = c.xdict;
+        h.xdata = xdataBlob(c.xdata);
+        h.reactors = handleBlob(c.reactors);
+        h.numreactors = long(c.reactors.size());
+    }
+
+    // A reference by name: the entry's handle, the entry made when the table lacks it.
+    AdHandle refHandle(int table, std::string_view name) {
+        Table& tb = d_.table(table);
+        if (AdTableRec* r = tb.find(name)) return r->handle;
+        if (name.empty()) return {};
+        AdTableRec rec;
+        tableDefaults(table, rec);
+        rec.table = table;
+        rec.name = name;
+        rec.handle = d_.newHandle();
+        rec.owner = tb.control;
+        if (table == kTblBlock) {
+            d_.addBlockHeader(std::move(rec));
+            return d_.table(kTblBlock).recs.back().handle;
+        }
+        tb.add(std::move(rec));
+        return tb.recs.back().handle;
+    }
+
+    AdHandle appHandle(std::string_view name) { return refHandle(kTblAppid, name); }
+
+    // ---- sections
+
+    bool skipSection() {
+        Tag t;
+        while (next(t))
+            if (t.code == 0 && t.s == "ENDSEC") return true;
+        return structure("ENDSEC missing");
+    }
+
+    bool header() {
+        Tag t;
+        AdProps* cur = nullptr;
+        while (next(t)) {
+            if (t.code == 0) {
+                if (t.s == "ENDSEC") return true;
+                return structure("ENDSEC expected in HEADER");
+            }
+            if (t.code == 9) {
+                cur = &d_.header.set(t.s);
+                cur->clear();
+                continue;
+            }
+            if (!cur) continue;
+            takeProp(*cur, t);
+        }
+        return structure("HEADER not closed");
+    }
+
+    bool classes() {
+        Tag t;
+        while (next(t)) {
+            if (t.code != 0) continue;
+            if (t.s == "ENDSEC") return true;
+            if (t.s != "CLASS") continue;
+            AdClass c;
+            while (next(t) && t.code != 0) {
+                switch (t.code) {
+                    case 1:
+                        c.dxfname.assign(t.s);
+                        break;
+                    case 2:
+                        c.cppname.assign(t.s);
+                        break;
+                    case 3:
+                        c.appname.assign(t.s);
+                        break;
+                    case 90:
+                        c.version = long(t.i);
+                        break;
+                    case 280:
+                        c.wasproxy = int(t.i);
+                        break;
+                    case 281:
+                        c.isentity = int(t.i);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (in_.failed()) return false;
+            in_.pushBack(t);
+            if (!c.dxfname.empty()) d_.kindNumber(c.dxfname, &c);
+        }
+        return structure("CLASSES not closed");
+    }
+
+    bool tables() {
+        Tag t;
+        int table = -1;
+        while (next(t)) {
+            if (t.code != 0) return structure("group 0 expected in TABLES");
+            if (t.s == "ENDSEC") return true;
+            if (t.s == "TABLE") {
+                Common c;
+                AdProps props;
+                if (!next(t) || t.code != 2) return structure("table name expected");
+                table = tableOf(t.s);
+                if (!item(c, props, false, nullptr, nullptr, nullptr, nullptr, nullptr))
+                    return false;
+                if (table >= 0) {
+                    d_.table(table).control = c.handle;
+                    d_.useHandle(c.handle);
+                }
+                continue;
+            }
+            if (t.s == "ENDTAB") {
+                table = -1;
+                continue;
+            }
+            // An entry.
+            int kind = tableOf(t.s);
+            Common c;
+            AdTableRec rec;
+            if (!item(c, rec.props, false, nullptr, nullptr, nullptr, nullptr, nullptr))
+                return false;
+            if (kind < 0 || (table >= 0 && kind != table)) continue;  // entries of no known table
+            rec.table = kind;
+            rec.handle = c.handle.null() ? d_.newHandle() : c.handle;
+            d_.useHandle(rec.handle);
+            rec.owner = c.owner;
+            rec.xdict = c.xdict;
+            rec.xdata = xdataBlob(c.xdata);
+            rec.reactors = handleBlob(c.reactors);
+            rec.name = std::string(rec.props.text(2));
+            rec.flags = std::int16_t(kind == kTblBlock ? 0 : rec.props.integer(70));
+            rec.props.remove(2);
+            if (kind != kTblBlock) rec.props.remove(70);
+            if (kind == kTblLayer)
+                if (const AdProp* p = rec.props.find(6); p && p->type == AdProp::Text)
+                    pendingLayerLtypes_ = true;
+            if (d_.table(kind).find(rec.name)) continue;  // a second entry of one name is dropped
+            if (kind == kTblBlock)
+                d_.addBlockHeader(std::move(rec));
+            else
+                d_.table(kind).add(std::move(rec));
+        }
+        return structure("TABLES not closed");
+    }
+
+    void resolveLayerLtypes() {
+        for (auto& rec : d_.table(kTblLayer).recs)
+            if (AdProp* p = rec.props.find(6); p && p->type == AdProp::Text) {
+                std::string name = p->s;
+                AdHandle h = refHandle(kTblLtype, name);
+                p = rec.props.find(6);
+                p->type = AdProp::Handle;
+                p->s.clear();
+                p->i = std::int64_t(h.value());
+            }
+        pendingLayerLtypes_ = false;
+    }
+
+    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks) {
+        if (inBlocks) return curBlock_;
+        if (!c.owner.null())
+            if (EntityList* l = d_.listOf(c.owner)) return l;
+        return (h.flags & kEntPaperSpace) ? paper_ : model_;
+    }
+
+    bool entities(bool inBlocks) {
+        if (pendingLayerLtypes_) resolveLayerLtypes();
+        ensureSpaces();
+        Tag t;
+        std::string layerBuf, ltypeBuf, lastLayer = "\x01", lastLtype = "\x01";
+        AdHandle lastLayerH, lastLtypeH;
+        curBlock_ = nullptr;
+        while (next(t)) {
+            if (t.code != 0) return structure("group 0 expected");
+            if (t.s == "ENDSEC") return true;
+            std::string name(t.s);
+            short kind = entityKind(name);
+            if (!kind) kind = d_.kindNumber(name, nullptr);
+            EntItem it;
+            it.hdr.enttype = kind;
+            Common c;
+            std::string_view layer = "0", ltype;
+            const bool raw = !layoutOf(kind) || kind == kEntViewport;
+            if (!item(c, it.ent.props, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf))
+                return false;
+            takeCommon(it.hdr, c);
+            if (layer != lastLayer) {
+                lastLayer = layer;
+                lastLayerH = refHandle(kTblLayer, layer);
+            }
+            it.hdr.layer = lastLayerH;
+            if (!ltype.empty()) {
+                if (ltype != lastLtype) {
+                    lastLtype = ltype;
+                    lastLtypeH = refHandle(kTblLtype, ltype);
+                }
+                it.hdr.ltype = lastLtypeH;
+            }
+            split(it);
+            if (inBlocks && kind == kEntBlock) {
+                std::string bname(it.ent.props.text(2));
+                // Old files name the spaces' blocks with a dollar.
+                if (upperName(bname) == "$MODEL_SPACE") bname = "*Model_Space";
+                if (upperName(bname) == "$PAPER_SPACE") bname = "*Paper_Space";
+                AdTableRec* rec = nullptr;
+                if (!c.owner.null()) rec = d_.table(kTblBlock).find(c.owner);
+                if (!rec) rec = d_.table(kTblBlock).find(bname);
+                if (!rec) {
+                    // A block of no name is kept as one: the DXF layer names it.
+                    AdTableRec nr;
+                    tableDefaults(kTblBlock, nr);
+                    nr.name = bname;
+                    nr.handle = d_.newHandle();
+                    nr.owner = d_.table(kTblBlock).control;
+                    rec = &d_.table(kTblBlock).recs[d_.addBlockHeader(std::move(nr))];
+                }
+                rec->flags = std::int16_t(it.ent.props.integer(70));
+                if (auto desc = it.ent.props.text(4); !desc.empty()) rec->description = desc;
+                curBlock_ = d_.listOf(rec->handle);
+                it.hdr.owner = rec->handle;
+                curBlock_->items.clear();
+                curBlock_->add(std::move(it));
+                continue;
+            }
+            EntityList* list = listFor(c, it.hdr, inBlocks);
+            if (!list) continue;  // outside any block: dropped
+            if (it.hdr.owner.null()) it.hdr.owner = list->block;
+            list->add(std::move(it));
+            if (inBlocks && kind == kEntEndblk) curBlock_ = nullptr;
+        }
+        return structure("section not closed");
+    }
+
+    // Moves the variable-length data of an entity into its blobs.
+    void split(EntItem& it) {
+        AdEnt& e = it.ent;
+        auto& items = e.props.items;
+        for (auto& p : items)
+            if (p.type == AdProp::Real && degreeAngle(it.hdr.enttype, p.code)) p.p.x *= kPi / 180;
+        switch (it.hdr.enttype) {
+            case kEntSpline: {
+                Blob* b = newBlob(&d_);
+                BlobOut o(b->bytes);
+                const bool rational = e.props.integer(70) & 4;
+                std::vector<AdProp> keep;
+                std::vector<double> knots, weights;
+                std::vector<AdPoint> ctrl, fit;
+                for (auto& p : items) {
+                    if (p.code == 40)
+                        knots.push_back(p.p.x);
+                    else if (p.code == 10)
+                        ctrl.push_back(p.p);
+                    else if (p.code == 41)
+                        weights.push_back(p.p.x);
+                    else if (p.code == 11)
+                        fit.push_back(p.p);
+                    else
+                        keep.push_back(std::move(p));
+                }
+                for (double k : knots) o.f64(k);
+                for (std::size_t i = 0; i < ctrl.size(); ++i) {
+                    o.pt(ctrl[i]);
+                    if (rational) o.f64(i < weights.size() ? weights[i] : 1.0);
+                }
+                for (const auto& f : fit) o.pt(f);
+                items = std::move(keep);
+                e.props.setInt(72, long(knots.size()));
+                e.props.setInt(73, long(ctrl.size()));
+                e.props.setInt(74, long(fit.size()));
+                e.blob[0] = b;
+                break;
+            }
+            case kEntLeader: {
+                std::vector<AdProp> keep;
+                Blob* b = newBlob(&d_);
+                BlobOut o(b->bytes);
+                long n = 0;
+                for (auto& p : items) {
+                    if (p.code == 10) {
+                        o.pt(p.p);
+                        ++n;
+                    } else {
+                        keep.push_back(std::move(p));
+                    }
+                }
+                items = std::move(keep);
+                e.props.setInt(76, n);
+                e.count = n;
+                e.blob[0] = b;
+                break;
+            }
+            case kEntMtext: {
+                std::string text;
+                std::vector<AdProp> keep;
+                for (auto& p : items) {
+                    if (p.code == 3 || p.code == 1)
+                        text += p.s;
+                    else
+                        keep.push_back(std::move(p));
+                }
+                items = std::move(keep);
+                if (text.size() > kMtextInRecord) {
+                    Blob* b = newBlob(&d_);
+                    b->bytes.assign(text.begin(), text.end());
+                    e.blob[0] = b;
+                } else {
+                    e.props.setText(1, text);
+                }
+                break;
+            }
+            case kEntMline: {
+                // The vertex and element data are in the file in their item order.
+                std::vector<AdProp> keep;
+                Blob* b = newBlob(&d_);
+                BlobOut o(b->bytes);
+                for (auto& p : items) {
+                    switch (p.code) {
+                        case 11:
+                        case 12:
+                        case 13:
+                            o.pt(p.p);
+                            break;
+                        case 74:
+                        case 75:
+                            o.i16(std::int16_t(p.i));
+                            break;
+                        case 41:
+                        case 42:
+                            o.f64(p.p.x);
+                            break;
+                        default:
+                            keep.push_back(std::move(p));
+                    }
+                }
+                items = std::move(keep);
+                e.blob[0] = b;
+                break;
+            }
+            case kEntRegion:
+            case kEnt3dSolid:
+            case kEntBody: {
+                std::vector<AdProp> keep;
+                Blob* b = newBlob(&d_);
+                BlobOut o(b->bytes);
+                std::string line;
+                bool open = false;
+                for (auto& p : items) {
+                    if (p.code == 1 || p.code == 3) {
+                        if (p.code == 1 && open) o.str(acisDecode(line)), line.clear();
+                        line += p.s;
+                        open = true;
+                    } else {
+                        keep.push_back(std::move(p));
+                    }
+                }
+                if (open) o.str(acisDecode(line));
+                items = std::move(keep);
+                e.blob[0] = b;
+                break;
+            }
+            default:
+                if (it.hdr.enttype == kEntViewport) {
+                    std::vector<AdProp> keep;
+                    std::vector<std::uint64_t> frozen;
+                    for (auto& p : items) {
+                        if (p.code == 341)
+                            frozen.push_back(std::uint64_t(p.i));
+                        else
+                            keep.push_back(std::move(p));
+                    }
+                    items = std::move(keep);
+                    e.count = long(frozen.size());
+                    e.blob[0] = handleBlob(frozen);
+                } else if (const KindName* k = d_.kind(it.hdr.enttype);
+                           k && k->cls.dxfname == "LWPOLYLINE") {
+                    splitLwpolyline(e);
+                } else if (k && k->cls.dxfname == "HATCH") {
+                    splitHatch(d_, e);
+                }
+                break;
+        }
+    }
+
+    void splitLwpolyline(AdEnt& e) {
+        struct V {
+            double x, y, sw = 0, ew = 0, bulge = 0;
+        };
+        std::vector<V> vs;
+        std::vector<AdProp> keep;
+        long flags = 0;
+        bool widths = false, bulges = false;
+        for (auto& p : e.props.items) {
+            switch (p.code) {
+                case 10:
+                    vs.push_back({p.p.x, p.p.y});
+                    break;
+                case 40:
+                    if (!vs.empty()) vs.back().sw = p.p.x, widths = widths || p.p.x != 0;
+                    break;
+                case 41:
+                    if (!vs.empty()) vs.back().ew = p.p.x, widths = widths || p.p.x != 0;
+                    break;
+                case 42:
+                    if (!vs.empty()) vs.back().bulge = p.p.x, bulges = bulges || p.p.x != 0;
+                    break;
+                case 91:
+                    break;
+                case 90:
+                    break;
+                case 70:
+                    if (p.i & 1) flags |= kLwplClosed;
+                    if (p.i & 128) flags |= kLwplPlinegen;
+                    break;
+                case 43:
+                    flags |= kLwplConstWidth;
+                    keep.push_back(std::move(p));
+                    break;
+                default:
+                    keep.push_back(std::move(p));
+            }
+        }
+        if (bulges) flags |= kLwplBulges;
+        if (widths) flags |= kLwplWidths;
+        Blob* b = newBlob(&d_);
+        BlobOut o(b->bytes);
+        for (const auto& v : vs) {
+            o.f64(v.x);
+            o.f64(v.y);
+            if (bulges) o.f64(v.bulge);
+            if (widths) {
+                o.f64(v.sw);
+                o.f64(v.ew);
+            }
+        }
+        e.props.items = std::move(keep);
+        e.kitflags = flags;
+        e.count = long(vs.size());
+        e.props.setInt(90, long(vs.size()));
+        e.blob[0] = b;
+    }
+
+    bool objects() {
+        Tag t;
+        while (next(t)) {
+            if (t.code != 0) return structure("group 0 expected in OBJECTS");
+            if (t.s == "ENDSEC") return true;
+            std::string name(t.s);
+            short kind = objectKind(name);
+            if (!kind) kind = d_.kindNumber(name, nullptr);
+            ObjItem o;
+            o.hdr.objtype = kind;
+            Common c;
+            const bool raw = kind >= kFirstClassKind && name != "ACDBDICTIONARYWDFLT";
+            if (!item(c, o.obj.props, raw, nullptr, nullptr, nullptr, nullptr, nullptr))
+                return false;
+            takeCommon(o.hdr, c);
+            splitObject(o, name);
+            if (d_.objects.empty() && kind == kObjDictionary)
+                d_.shadow[kShadowNamedObjects] = o.hdr.handle;
+            d_.addObject(std::move(o));
+        }
+        return structure("OBJECTS not closed");
+    }
+
+    void splitObject(ObjItem& o, std::string_view name) {
+        auto& items = o.obj.props.items;
+        std::vector<AdProp> keep;
+        Blob* b = newBlob(&d_);
+        BlobOut out(b->bytes);
+        long n = 0;
+        if (o.hdr.objtype == kObjDictionary || name == "ACDBDICTIONARYWDFLT") {
+            std::string entry;
+            for (auto& p : items) {
+                if (p.code == 3) {
+                    entry = p.s;
+                } else if (p.code == 350 || p.code == 360) {
+                    out.str(entry);
+                    out.handle(std::uint64_t(p.i));
+                    ++n;
+                } else {
+                    keep.push_back(std::move(p));
+                }
+            }
+        } else if (o.hdr.objtype == kObjGroup) {
+            for (auto& p : items) {
+                if (p.code == 340) {
+                    out.handle(std::uint64_t(p.i));
+                    ++n;
+                } else {
+                    keep.push_back(std::move(p));
+                }
+            }
+        } else if (o.hdr.objtype == kObjMlinestyle) {
+            // Elements: offset 49, colour 62, line type 6 each; the style's own colour 62 comes
+            // first.
+            bool inElements = false;
+            AdMlstyleSeg seg;
+            bool open = false;
+            auto flush = [&] {
+                if (open) {
+                    out.i16(seg.color);
+                    out.i16(seg.ltindex);
+                    out.f64(seg.offset);
+                    ++n;
+                }
+                seg = AdMlstyleSeg{};
+                open = false;
+            };
+            for (auto& p : items) {
+                if (p.code == 71) {
+                    inElements = true;
+                    keep.push_back(std::move(p));
+                } else if (inElements && p.code == 49) {
+                    flush();
+                    seg.offset = p.p.x;
+                    open = true;
+                } else if (inElements && p.code == 62) {
+                    seg.color = std::int16_t(p.i);
+                } else if (inElements && p.code == 6) {
+                    seg.ltindex = ltypeIndex(p.s);
+                } else {
+                    keep.push_back(std::move(p));
+                }
+            }
+            flush();
+        } else {
+            return;
+        }
+        items = std::move(keep);
+        o.obj.count = n;
+        o.obj.blob[0] = b;
+    }
+
+    std::int16_t ltypeIndex(std::string_view name) {
+        auto u = upperName(name);
+        if (u == "BYLAYER") return 32767;
+        if (u == "BYBLOCK") return 32766;
+        auto& recs = d_.table(kTblLtype).recs;
+        for (std::size_t i = 0; i < recs.size(); ++i)
+            if (upperName(recs[i].name) == u) return std::int16_t(i);
+        refHandle(kTblLtype, name);
+        return std::int16_t(recs.size() - 1);
+    }
+
+    void ensureSpaces() {
+        if (!d_.modelSpace()) refHandle(kTblBlock, "*Model_Space");
+        if (!d_.paperSpace()) refHandle(kTblBlock, "*Paper_Space");
+        model_ = d_.modelSpace();
+        paper_ = d_.paperSpace();
+    }
+
+    // After the last section: names become handles, and the optional polyline conversion.
+    void finish() {
+        if (pendingLayerLtypes_) resolveLayerLtypes();
+        ensureSpaces();
+        for (auto& list : d_.lists)
+            for (auto& it : list->items) resolveRefs(it);
+        for (auto& var : d_.header.vars) {
+            int table = headerRefTable(var.name);
+            if (table < 0) continue;
+            for (auto& p : var.vals.items)
+                if (p.type == AdProp::Text) {
+                    std::string name = p.s;
+                    if (name.empty()) continue;
+                    AdTableRec* r = d_.table(table).find(name);
+                    if (!r) continue;
+                    p.type = AdProp::Handle;
+                    p.i = std::int64_t(r->handle.value());
+                    p.s.clear();
+                }
+        }
+        // The code page travels as a number.
+        if (AdProps* cp = d_.header.var("$DWGCODEPAGE"))
+            if (AdProp* p = cp->find(3); p && p->type == AdProp::Text) {
+                const int n = codePageNumber(p->s);
+                p->type = AdProp::Int;
+                p->i = n < 0 ? kAnsi1252 : n;
+                p->s.clear();
+            }
+        headerDefaults(d_.header);
+        findShadows(d_);
+        if (convertPlinesOnLoad()) convertPlines();
+    }
+
+    void resolveRefs(EntItem& it) {
+        const KindLayout* k = layoutOf(it.hdr.enttype);
+        if (!k) return;
+        for (auto& p : it.ent.props.items) {
+            if (p.type != AdProp::Text) continue;
+            char ref = refOf(it.hdr.enttype, p.code);
+            int table = tableOfRef(ref);
+            if (table < 0 || p.s.empty()) continue;
+            AdTableRec* r = d_.table(table).find(p.s);
+            if (!r) continue;  // kept as a name
+            p.type = AdProp::Handle;
+            p.i = std::int64_t(r->handle.value());
+            p.s.clear();
+        }
+    }
+
+    // A plain 2D POLYLINE becomes an LWPOLYLINE.
+    void convertPlines() {
+        short lw = d_.kindNumber("LWPOLYLINE", nullptr);
+        for (auto& list : d_.lists) {
+            std::vector<EntItem> out;
+            auto& items = list->items;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                EntItem& pl = items[i];
+                const long f = long(pl.ent.props.integer(70));
+                if (pl.hdr.enttype != kEntPolyline || (f & (2 | 4 | 8 | 16 | 64))) {
+                    out.push_back(std::move(pl));
+                    continue;
+                }
+                std::size_t j = i + 1;
+                EntItem lwp;
+                lwp.hdr = pl.hdr;
+                lwp.hdr.enttype = lw;
+                Blob* b = newBlob(&d_);
+                BlobOut o(b->bytes);
+                struct V {
+                    AdPoint p;
+                    double sw, ew, bulge;
+                };
+                std::vector<V> vs;
+                bool widths = false, bulges = false;
+                const double dsw = pl.ent.props.real(40), dew = pl.ent.props.real(41);
+                for (; j < items.size() && items[j].hdr.enttype == kEntVertex; ++j) {
+                    const AdProps& vp = items[j].ent.props;
+                    V v{vp.point(10), vp.real(40, dsw), vp.real(41, dew), vp.real(42)};
+                    widths = widths || v.sw != 0 || v.ew != 0;
+                    bulges = bulges || v.bulge != 0;
+                    vs.push_back(v);
+                }
+                if (j < items.size() && items[j].hdr.enttype == kEntSeqend) ++j;
+                long flags = (f & 1 ? kLwplClosed : 0) | (f & 128 ? kLwplPlinegen : 0);
+                if (bulges) flags |= kLwplBulges;
+                if (widths) flags |= kLwplWidths;
+                for (const auto& v : vs) {
+                    o.f64(v.p.x);
+                    o.f64(v.p.y);
+                    if (bulges) o.f64(v.bulge);
+                    if (widths) {
+                        o.f64(v.sw);
+                        o.f64(v.ew);
+                    }
+                }
+                lwp.ent.kitflags = flags;
+                lwp.ent.count = long(vs.size());
+                lwp.ent.props.setInt(90, long(vs.size()));
+                if (double z = pl.ent.props.point(10).z; z != 0) lwp.ent.props.setReal(38, z);
+                lwp.ent.blob[0] = b;
+                out.push_back(std::move(lwp));
+                i = j - 1;
+            }
+            items = std::move(out);
+            list->reindex();
+        }
+    }
+
+    Drawing& d_;
+    TagReader& in_;
+    EntityList* curBlock_ = nullptr;
+    EntityList* model_ = nullptr;
+    EntityList* paper_ = nullptr;
+    bool pendingLayerLtypes_ = false;
+};
+
+bool readAll(const char* name, std::string& data) {
+    std::FILE* f = odior_fopen(name);
+    if (!f) {
+        setError(kErrOpen, std::string("\"") + name + "\"");
+        return false;
+    }
+    long n = odior_flength(f);
+    bool ok = n >= 0;
+    if (ok) {
+        data.resize(std::size_t(n));
+        ok = odior_fread(data.data(), 1, data.size(), f) == data.size();
+    }
+    odior_fclose(f);
+    if (!ok) setError(kErrOpen, std::string("\"") + name + "\" cannot be read");
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Drawing> loadBytes(std::string_view data) {
+    auto d = std::make_unique<Drawing>();
+    d->release = 4;
+    if (isDwg(data.substr(0, 6))) {
+        setError(kErrDwgRead);
+        return nullptr;
+    }
+    const bool binary = data.substr(0, kBinarySentinel.size()) == kBinarySentinel;
+    d->filekind = binary ? 2 : 1;
+    TagReader in(data, binary);
+    Reader r(*d, in);
+    if (!r.run()) {
+        freeBlobsOf(d.get());
+        return nullptr;
+    }
+    if (const AdProps* v = d->header.var("$ACADVER")) {
+        std::string_view ver = v->text(1);
+        int rel = releaseOf(ver);
+        if (rel < 0) {
+            rel = 7;
+            if (ver > "AC1015") setError(kErrNewerRelease, std::string(ver));
+        }
+        d->release = rel;
+    }
+    return d;
+}
+
+std::unique_ptr<Drawing> load(const char* name, bool) {
+    std::string data;
+    if (!readAll(name, data)) return nullptr;
+    return loadBytes(data);
+}
+
+}  // namespace kit

@@ -1,0 +1,137 @@
+// Kit start and stop, the pending error, and the kit-wide blob arena.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "kit/drawing.h"
+
+namespace kit {
+namespace {
+
+struct Session {
+    bool started = false;
+    bool convertPlines = false;
+    int error = kErrNone;
+    std::string detail;
+    std::string text;  // the last text handed out by adErrorStr
+    std::vector<std::unique_ptr<Blob>> blobs;
+    std::vector<std::unique_ptr<BlobCursor>> cursors;
+};
+Session& session() {
+    static Session s;
+    return s;
+}
+
+constexpr std::array<const char*, kErrCount> kTexts = {
+    "No error.",
+    "The toolkit has not been started.",
+    "Cannot open the file.",
+    "Parsing of DWG files is unavailable.",
+    "Formatting of DWG files is unavailable.",
+    "The file is not a DXF file.",
+    "Unexpected end of the file.",
+    "Invalid group code.",
+    "Invalid group value.",
+    "Invalid file structure.",
+    "Item not found.",
+    "An item of that name or handle exists already.",
+    "Invalid argument.",
+    "Error writing the file.",
+    "File of a release newer than the toolkit's; read as release 2000.",
+};
+
+}  // namespace
+
+void setError(Error e) {
+    session().error = e;
+    session().detail.clear();
+}
+
+void setError(Error e, std::string detail) {
+    session().error = e;
+    session().detail = std::move(detail);
+}
+
+bool convertPlinesOnLoad() {
+    return session().convertPlines;
+}
+
+Blob* newBlob(const Drawing* owner) {
+    auto& s = session();
+    s.blobs.push_back(std::make_unique<Blob>());
+    s.blobs.back()->owner = owner;
+    return s.blobs.back().get();
+}
+
+void freeBlobsOf(const Drawing* dwg) {
+    auto& b = session().blobs;
+    b.erase(std::remove_if(b.begin(), b.end(), [&](const auto& p) { return p->owner == dwg; }),
+            b.end());
+}
+
+BlobCursor* newCursor(Blob* blob, bool writing) {
+    auto& s = session();
+    s.cursors.push_back(std::make_unique<BlobCursor>());
+    BlobCursor* c = s.cursors.back().get();
+    c->blob = blob;
+    c->writing = writing;
+    return c;
+}
+
+void freeCursor(BlobCursor* c) {
+    auto& v = session().cursors;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; }),
+            v.end());
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+void adSetAd2OpenInitFileFn(AdInitOpenFn) {}
+void adSetAd2CloseInitFileFn(AdInitCloseFn) {}
+void adSetAd2ReadInitFileCharFn(AdInitCharFn) {}
+void adSetAd2ReadInitFileCharsFn(AdInitCharsFn) {}
+
+int adInitAd2(const char*, int, short* status) {
+    auto& s = session();
+    s.blobs.clear();
+    s.cursors.clear();
+    s.error = kErrNone;
+    s.convertPlines = false;
+    s.started = true;
+    if (status) *status = 0;
+    return 1;
+}
+
+void adCloseAd2() {
+    auto& s = session();
+    s.cursors.clear();
+    s.blobs.clear();
+    s.started = false;
+    s.convertPlines = false;
+    s.error = kErrNone;
+}
+
+void adSetupDwgRead() {}
+void adSetupDxfRead() {}
+void adConvertPlinesOnLoad(int on) {
+    session().convertPlines = on != 0;
+}
+
+int adError() {
+    return session().error;
+}
+
+const char* adErrorStr(int code) {
+    auto& s = session();
+    if (code < 0 || code >= kErrCount) return "Unknown error.";
+    s.text = kTexts[std::size_t(code)];
+    if (code == s.error && !s.detail.empty()) s.text += " " + s.detail;
+    return s.text.c_str();
+}
+
+void adErrorClear() {
+    session().error = kErrNone;
+    session().detail.clear();
+}

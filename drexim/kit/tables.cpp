@@ -1,0 +1,201 @@
+// Symbol-table routines.
+#include <string>
+
+#include "kit/drawing.h"
+#include "kit/tags.h"
+
+using namespace kit;
+
+namespace {
+
+int start(AdDrawing d, int t) {
+    if (!d) return setError(kErrBadArgument), 0;
+    d->table(t).cursor = 0;
+    return 1;
+}
+
+long count(AdDrawing d, int t) {
+    return d ? long(d->table(t).recs.size()) : 0;
+}
+
+int get(AdDrawing d, int t, AdTableRec* rec) {
+    if (!d || !rec) return setError(kErrBadArgument), 0;
+    Table& tb = d->table(t);
+    if (tb.cursor >= tb.recs.size()) return 0;
+    *rec = tb.recs[tb.cursor++];
+    return 1;
+}
+
+int seek(AdDrawing d, int t, const AdHandle* h, AdTableRec* rec) {
+    if (!d || !h) return setError(kErrBadArgument), 0;
+    Table& tb = d->table(t);
+    auto it = tb.byHandle.find(h->value());
+    if (it == tb.byHandle.end()) {
+        setError(kErrNotFound, "handle " + handleText(h->value()));
+        return 0;
+    }
+    if (rec) *rec = tb.recs[it->second];
+    // A seek moves the walk to just after the entry found.
+    tb.cursor = it->second + 1;
+    return 1;
+}
+
+int find(AdDrawing d, int t, const char* name, AdHandle* h) {
+    if (!d || !name) return setError(kErrBadArgument), 0;
+    AdTableRec* r = d->table(t).find(name);
+    if (!r) {
+        setError(kErrNotFound, std::string("\"") + name + "\"");
+        return 0;
+    }
+    if (h) *h = r->handle;
+    return 1;
+}
+
+int add(AdDrawing d, int t, AdTableRec* rec) {
+    if (!d || !rec) return setError(kErrBadArgument), 0;
+    Table& tb = d->table(t);
+    if (rec->handle.null()) rec->handle = d->newHandle();
+    if (tb.find(rec->handle) || tb.find(rec->name)) {
+        setError(kErrDuplicate, "\"" + rec->name + "\"");
+        return 0;
+    }
+    d->useHandle(rec->handle);
+    AdTableRec copy = *rec;
+    copy.table = t;
+    copy.owner = tb.control;
+    if (t == kTblBlock)
+        d->addBlockHeader(std::move(copy));
+    else
+        tb.add(std::move(copy));
+    return 1;
+}
+
+int replace(AdDrawing d, int t, const AdTableRec* rec) {
+    if (!d || !rec) return setError(kErrBadArgument), 0;
+    Table& tb = d->table(t);
+    auto it = tb.byHandle.find(rec->handle.value());
+    if (it == tb.byHandle.end()) {
+        setError(kErrNotFound, "handle " + handleText(rec->handle.value()));
+        return 0;
+    }
+    tb.recs[it->second] = *rec;
+    tb.recs[it->second].table = t;
+    tb.reindex();
+    return 1;
+}
+
+}  // namespace
+
+#define AD_TABLE(T, NUM, ID)                                            \
+    void adStart##T##Get(AdDrawing d) {                                 \
+        start(d, ID);                                                   \
+    }                                                                   \
+    long adNum##NUM(AdDrawing d) {                                      \
+        return count(d, ID);                                            \
+    }                                                                   \
+    int adGet##T(AdDrawing d, AdTableRec* rec) {                        \
+        return get(d, ID, rec);                                         \
+    }                                                                   \
+    int adSeek##T(AdDrawing d, const AdHandle* h, AdTableRec* rec) {    \
+        return seek(d, ID, h, rec);                                     \
+    }                                                                   \
+    int adFind##T##ByName(AdDrawing d, const char* name, AdHandle* h) { \
+        return find(d, ID, name, h);                                    \
+    }                                                                   \
+    int adAdd##T(AdDrawing d, AdTableRec* rec) {                        \
+        return add(d, ID, rec);                                         \
+    }                                                                   \
+    int adReplace##T(AdDrawing d, const AdTableRec* rec) {              \
+        return replace(d, ID, rec);                                     \
+    }
+AD_TABLE(Layer, Layers, kTblLayer)
+AD_TABLE(Linetype, Linetypes, kTblLtype)
+AD_TABLE(Shapefile, Shapefiles, kTblStyle)
+AD_TABLE(Regapp, Regapps, kTblAppid)
+AD_TABLE(Ucs, Ucs, kTblUcs)
+AD_TABLE(Vport, Vports, kTblVport)
+AD_TABLE(View, Views, kTblView)
+AD_TABLE(Dimstyle, Dimstyles, kTblDimstyle)
+AD_TABLE(Blockheader, Blockheaders, kTblBlock)
+#undef AD_TABLE
+
+void adSetDefaultLayer(AdDrawing d, AdTableRec* rec) {
+    tableDefaults(kTblLayer, *rec);
+    if (d)
+        if (AdTableRec* c = d->table(kTblLtype).find("CONTINUOUS"))
+            rec->props.setHandle(6, c->handle);
+}
+
+void adSetDefaultDimstyle(AdDrawing d, AdTableRec* rec) {
+    tableDefaults(kTblDimstyle, *rec);
+    // The text style is the drawing's first, or none.
+    AdHandle style;
+    if (d && !d->table(kTblStyle).recs.empty()) style = d->table(kTblStyle).recs.front().handle;
+    rec->props.setHandle(340, style);
+}
+
+void adSetDefaultDimstyleFromHeader(AdDrawing d, AdTableRec* rec) {
+    adSetDefaultDimstyle(d, rec);
+    if (!d) return;
+    // Every DIM* variable of the header becomes the property of its group code.
+    static constexpr struct {
+        std::string_view var;
+        short code;
+    } k[] = {{"$DIMPOST", 3},   {"$DIMAPOST", 4},  {"$DIMSCALE", 40}, {"$DIMASZ", 41},
+             {"$DIMEXO", 42},   {"$DIMDLI", 43},   {"$DIMEXE", 44},   {"$DIMRND", 45},
+             {"$DIMDLE", 46},   {"$DIMTP", 47},    {"$DIMTM", 48},    {"$DIMTXT", 140},
+             {"$DIMCEN", 141},  {"$DIMTSZ", 142},  {"$DIMALTF", 143}, {"$DIMLFAC", 144},
+             {"$DIMTVP", 145},  {"$DIMTFAC", 146}, {"$DIMGAP", 147},  {"$DIMTOL", 71},
+             {"$DIMLIM", 72},   {"$DIMTIH", 73},   {"$DIMTOH", 74},   {"$DIMSE1", 75},
+             {"$DIMSE2", 76},   {"$DIMTAD", 77},   {"$DIMZIN", 78},   {"$DIMALT", 170},
+             {"$DIMALTD", 171}, {"$DIMTOFL", 172}, {"$DIMSAH", 173},  {"$DIMTIX", 174},
+             {"$DIMSOXD", 175}, {"$DIMCLRD", 176}, {"$DIMCLRE", 177}, {"$DIMCLRT", 178}};
+    for (const auto& v : k)
+        if (const AdProps* p = d->header.var(v.var); p && !p->empty()) {
+            AdProp q = p->items.front();
+            q.code = v.code;
+            if (AdProp* old = rec->props.find(v.code))
+                *old = q;
+            else
+                rec->props.items.push_back(q);
+        }
+    for (short c : {179, 279, 69, 289})
+        rec->props.setInt(c, 0);  // DIMADEC, DIMTMOVE, DIMFRAC... at 0
+    rec->props.setInt(278, 46);   // DIMDSEP '.'
+    rec->props.setInt(371, -2);
+    rec->props.setInt(372, -2);
+    rec->props.setHandle(341, {});
+}
+
+void adSetDefaultLinetype(AdTableRec* rec) {
+    tableDefaults(kTblLtype, *rec);
+}
+void adSetDefaultShapefile(AdTableRec* rec) {
+    tableDefaults(kTblStyle, *rec);
+}
+void adSetDefaultRegapp(AdTableRec* rec) {
+    tableDefaults(kTblAppid, *rec);
+}
+void adSetDefaultUcs(AdTableRec* rec) {
+    tableDefaults(kTblUcs, *rec);
+}
+void adSetDefaultVport(AdTableRec* rec) {
+    tableDefaults(kTblVport, *rec);
+}
+void adSetDefaultView(AdTableRec* rec) {
+    tableDefaults(kTblView, *rec);
+}
+void adSetDefaultBlockheader(AdTableRec* rec) {
+    tableDefaults(kTblBlock, *rec);
+}
+
+int adGetBlockHandle(AdDrawing d, AdHandle* h, int model) {
+    if (!d) return setError(kErrBadArgument), 0;
+    AdTableRec* r = d->table(kTblBlock).find(model ? "*MODEL_SPACE" : "*PAPER_SPACE");
+    if (!r) {
+        setError(kErrNotFound, model ? "model space" : "paper space");
+        return 0;
+    }
+    *h = r->handle;
+    return 1;
+}

@@ -1,0 +1,429 @@
+#include "kit/tags.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "kit/drawing.h"
+
+namespace kit {
+
+VType valueType(int c) noexcept {
+    if (c >= 0 && c <= 9) return c == 5 ? VType::Handle : VType::Text;
+    if (c >= 10 && c <= 59) return VType::Real;
+    if (c >= 60 && c <= 79) return VType::Int16;
+    if (c >= 90 && c <= 99) return VType::Int32;
+    if (c == 105) return VType::Handle;
+    if (c >= 110 && c <= 149) return VType::Real;
+    if (c >= 160 && c <= 169) return VType::Int64;
+    if (c >= 170 && c <= 179) return VType::Int16;
+    if (c >= 210 && c <= 239) return VType::Real;
+    if (c >= 270 && c <= 289) return VType::Int16;
+    if (c >= 290 && c <= 299) return VType::Bool;
+    if (c >= 310 && c <= 319) return VType::Bytes;
+    if (c >= 320 && c <= 369) return VType::Handle;
+    if (c >= 370 && c <= 389) return VType::Int16;
+    if (c >= 390 && c <= 399) return VType::Handle;
+    if (c >= 400 && c <= 409) return VType::Int16;
+    if (c >= 420 && c <= 429) return VType::Int32;
+    if (c >= 440 && c <= 459) return VType::Int32;
+    if (c >= 460 && c <= 469) return VType::Real;
+    if (c >= 480 && c <= 481) return VType::Handle;
+    if (c == 1004) return VType::Bytes;
+    if (c == 1005) return VType::Handle;
+    if (c >= 1010 && c <= 1059) return VType::Real;
+    if (c >= 1060 && c <= 1070) return VType::Int16;
+    if (c == 1071) return VType::Int32;
+    return VType::Text;
+}
+
+bool isPointCode(int c) noexcept {
+    return (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013);
+}
+
+bool isHandleCode(int c) noexcept {
+    return valueType(c) == VType::Handle;
+}
+
+bool validCode(int c) noexcept {
+    return (c >= -5 && c <= 1071);
+}
+
+std::string handleText(std::uint64_t h) {
+    char buf[17];
+    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+    std::string s(buf, r.ptr);
+    for (char& ch : s) ch = char(ch >= 'a' && ch <= 'f' ? ch - 32 : ch);
+    return s;
+}
+
+bool parseHandle(std::string_view s, std::uint64_t& h) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    h = 0;
+    if (s.empty() || s.size() > 16) return s.empty();
+    auto r = std::from_chars(s.data(), s.data() + s.size(), h, 16);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+namespace {
+
+constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool toReal(std::string_view s, double& v) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    // Reals of a drawing are finite: "nan" and "inf" are not values of the format.
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool toInt(std::string_view s, std::int64_t& v) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return true;
+    // Some writers put reals where integers belong.
+    double d;
+    if (toReal(s, d) && d >= -9.2e18 && d <= 9.2e18) {
+        v = std::int64_t(d);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TagReader::TagReader(std::string_view data, bool binary) : data_(data), binary_(binary) {
+    if (binary_) {
+        pos_ = kBinarySentinel.size();
+        // The first tag is 0/SECTION: a 2-byte code shows as two zero bytes.
+        twoByteCodes_ = data_.size() > pos_ + 1 && data_[pos_] == 0 && data_[pos_ + 1] == 0;
+    }
+}
+
+bool TagReader::fail(int err, std::string_view what) {
+    failed_ = true;
+    std::string detail(what);
+    if (!binary_)
+        detail += " at line " + std::to_string(line_);
+    else
+        detail += " at byte " + std::to_string(pos_);
+    setError(Error(err), detail);
+    return false;
+}
+
+bool TagReader::line(std::string_view& out) {
+    const char* d = data_.data();
+    const std::size_t n = data_.size();
+    if (pos_ >= n) return false;
+    std::size_t i = pos_;
+    while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    out = data_.substr(pos_, i - pos_);
+    // CR, LF, CR LF and LF CR each end one line.
+    if (i < n) {
+        char end = d[i++];
+        if (i < n && d[i] == (end == '\r' ? '\n' : '\r')) ++i;
+    }
+    pos_ = i;
+    ++line_;
+    return true;
+}
+
+bool TagReader::next(Tag& t) {
+    if (has_held_) {
+        has_held_ = false;
+        t = held_;
+        return true;
+    }
+    if (failed_) return false;
+    return binary_ ? nextBinary(t) : nextText(t);
+}
+
+bool TagReader::nextText(Tag& t) {
+    std::string_view c, v;
+    // Blank lines at the very end are tolerated.
+    if (!line(c)) return false;
+    if (trimmed(c).empty() && pos_ >= data_.size()) return false;
+    std::int64_t code;
+    auto tc = trimmed(c);
+    auto r = std::from_chars(tc.data(), tc.data() + tc.size(), code);
+    if (r.ec != std::errc() || r.ptr != tc.data() + tc.size() || !validCode(int(code)))
+        return fail(kErrGroupCode, "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
+    t.line = line_;
+    if (!line(v)) return fail(kErrTruncated, "unexpected end of file");
+    t.code = int(code);
+    t.type = valueType(t.code);
+    switch (t.type) {
+        case VType::Real:
+            if (!toReal(v, t.r))
+                return fail(kErrBadValue, "invalid real \"" + std::string(v.substr(0, 40)) + "\"");
+            break;
+        case VType::Int16:
+        case VType::Int32:
+        case VType::Int64:
+        case VType::Bool:
+            if (!toInt(v, t.i))
+                return fail(kErrBadValue,
+                            "invalid integer \"" + std::string(v.substr(0, 40)) + "\"");
+            break;
+        case VType::Bytes: {
+            // Hex text in a text file: kept as raw bytes.
+            scratch_.clear();
+            auto h = trimmed(v);
+            for (std::size_t k = 0; k + 1 < h.size(); k += 2) {
+                unsigned byte = 0;
+                auto rr = std::from_chars(h.data() + k, h.data() + k + 2, byte, 16);
+                if (rr.ec != std::errc()) return fail(kErrBadValue, "invalid binary chunk");
+                scratch_.push_back(char(byte));
+            }
+            t.s = scratch_;
+            break;
+        }
+        case VType::Handle:
+        case VType::Text:
+            // A value ends at a NUL byte, as it does in a binary file.
+            t.s = v.substr(0, v.find('\0'));
+            break;
+    }
+    return true;
+}
+
+bool TagReader::nextBinary(Tag& t) {
+    auto need = [&](std::size_t n) { return pos_ + n <= data_.size(); };
+    auto u8 = [&](std::size_t at) { return static_cast<unsigned char>(data_[at]); };
+    if (pos_ >= data_.size()) return false;
+    int code;
+    if (twoByteCodes_) {
+        if (!need(2)) return fail(kErrTruncated, "unexpected end of file");
+        code = std::int16_t(u8(pos_) | (u8(pos_ + 1) << 8));
+        pos_ += 2;
+    } else {
+        code = u8(pos_++);
+        if (code == 255) {
+            if (!need(2)) return fail(kErrTruncated, "unexpected end of file");
+            code = std::int16_t(u8(pos_) | (u8(pos_ + 1) << 8));
+            pos_ += 2;
+        }
+    }
+    if (!validCode(code)) return fail(kErrGroupCode, "invalid group code " + std::to_string(code));
+    t.code = code;
+    t.type = valueType(code);
+    auto fixed = [&](std::size_t n, auto& dst) {
+        if (!need(n)) return fail(kErrTruncated, "unexpected end of file");
+        std::memcpy(&dst, data_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    };
+    switch (t.type) {
+        case VType::Real:
+            if (!fixed(8, t.r)) return false;
+            if (!std::isfinite(t.r)) return fail(kErrBadValue, "real not finite");
+            return true;
+        case VType::Int16: {
+            std::int16_t v = 0;
+            if (!fixed(2, v)) return false;
+            t.i = v;
+            return true;
+        }
+        case VType::Int32: {
+            std::int32_t v = 0;
+            if (!fixed(4, v)) return false;
+            t.i = v;
+            return true;
+        }
+        case VType::Int64:
+            return fixed(8, t.i);
+        case VType::Bool:
+            if (!need(1)) return fail(kErrTruncated, "unexpected end of file");
+            t.i = u8(pos_++);
+            return true;
+        case VType::Bytes: {
+            if (!need(1)) return fail(kErrTruncated, "unexpected end of file");
+            std::size_t n = u8(pos_++);
+            if (!need(n)) return fail(kErrTruncated, "unexpected end of file");
+            t.s = data_.substr(pos_, n);
+            pos_ += n;
+            return true;
+        }
+        case VType::Text:
+        case VType::Handle: {
+            const void* z = std::memchr(data_.data() + pos_, 0, data_.size() - pos_);
+            if (!z) return fail(kErrTruncated, "unexpected end of file");
+            std::size_t end = std::size_t(static_cast<const char*>(z) - data_.data());
+            t.s = data_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            return true;
+        }
+    }
+    return true;
+}
+
+// ---- writing
+
+TagWriter::TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz)
+    : binary_(binary), two_(twoByteCodes), decimals_(decimals), zeroz_(zeroz) {
+    out_.reserve(1 << 20);
+    if (binary_) out_.append(kBinarySentinel);
+}
+
+void TagWriter::code(int c) {
+    if (!binary_) {
+        char buf[8];
+        auto r = std::to_chars(buf, buf + sizeof buf, c);
+        std::size_t n = std::size_t(r.ptr - buf);
+        if (n < 3) out_.append(3 - n, ' ');
+        out_.append(buf, n);
+        out_.push_back('\n');
+        return;
+    }
+    if (two_) {
+        out_.push_back(char(c & 0xff));
+        out_.push_back(char((c >> 8) & 0xff));
+    } else if (c >= 0 && c < 255) {
+        out_.push_back(char(c));
+    } else {
+        out_.push_back(char(255));
+        out_.push_back(char(c & 0xff));
+        out_.push_back(char((c >> 8) & 0xff));
+    }
+}
+
+void TagWriter::text(int c, std::string_view v) {
+    code(c);
+    if (binary_) {
+        out_.append(v.substr(0, v.find('\0')));
+        out_.push_back('\0');
+    } else {
+        // A line end inside a value would break the file: it cannot be kept.
+        for (char ch : v) out_.push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
+        out_.push_back('\n');
+    }
+}
+
+void TagWriter::real(int c, double v) {
+    code(c);
+    if (binary_) {
+        char b[8];
+        std::memcpy(b, &v, 8);
+        out_.append(b, 8);
+        return;
+    }
+    if (v == 0) v = 0;  // no "-0.0"
+    char buf[400];
+    std::to_chars_result r;
+    if (decimals_ > 0 && (v > 1e15 || v < -1e15))
+        r = std::to_chars(buf, buf + sizeof buf, v);
+    else if (decimals_ > 0)
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals_);
+    else
+        r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string_view s(buf, std::size_t(r.ptr - buf));
+    // Trailing zeros carry nothing; one decimal stays so that the value reads as a real.
+    if (s.find_first_of("eE") == std::string_view::npos) {
+        if (s.find('.') == std::string_view::npos) {
+            out_.append(s);
+            out_.append(".0");
+        } else {
+            while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.') s.remove_suffix(1);
+            if (s == "-0.0") s = "0.0";
+            out_.append(s);
+        }
+    } else {
+        out_.append(s);
+    }
+    out_.push_back('\n');
+}
+
+void TagWriter::point(int c, const AdPoint& p, bool withZ) {
+    real(c, p.x);
+    real(c + 10, p.y);
+    if (withZ && (zeroz_ || p.z != 0)) real(c + 20, p.z);
+}
+
+void TagWriter::integer(int c, std::int64_t v) {
+    if (!binary_) {
+        code(c);
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        std::size_t n = std::size_t(r.ptr - buf);
+        if (c >= 60 && c <= 79 && n < 6) out_.append(6 - n, ' ');  // the customary right alignment
+        out_.append(buf, n);
+        out_.push_back('\n');
+        return;
+    }
+    code(c);
+    switch (valueType(c)) {
+        case VType::Int16: {
+            auto x = std::int16_t(v);
+            out_.append(reinterpret_cast<const char*>(&x), 2);
+            break;
+        }
+        case VType::Int32: {
+            auto x = std::int32_t(v);
+            out_.append(reinterpret_cast<const char*>(&x), 4);
+            break;
+        }
+        case VType::Bool:
+            out_.push_back(char(v));
+            break;
+        default:
+            out_.append(reinterpret_cast<const char*>(&v), 8);
+            break;
+    }
+}
+
+void TagWriter::handle(int c, std::uint64_t h) {
+    text(c, handleText(h));
+}
+
+void TagWriter::bytes(int c, std::string_view raw) {
+    // Chunks of at most 127 bytes, as the format's readers expect.
+    do {
+        auto part = raw.substr(0, 127);
+        raw.remove_prefix(part.size());
+        code(c);
+        if (binary_) {
+            out_.push_back(char(part.size()));
+            out_.append(part);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            for (unsigned char b : part) {
+                out_.push_back(hex[b >> 4]);
+                out_.push_back(hex[b & 15]);
+            }
+            out_.push_back('\n');
+        }
+    } while (!raw.empty());
+}
+
+void TagWriter::prop(const AdProp& p) {
+    switch (p.type) {
+        case AdProp::Real:
+            real(p.code, p.p.x);
+            break;
+        case AdProp::Point:
+            point(p.code, p.p, p.dims == 3);
+            break;
+        case AdProp::Int:
+            integer(p.code, p.i);
+            break;
+        case AdProp::Text:
+            text(p.code, p.s);
+            break;
+        case AdProp::Handle:
+            handle(p.code, std::uint64_t(p.i));
+            break;
+        case AdProp::Bytes:
+            bytes(p.code, p.s);
+            break;
+    }
+}
+
+}  // namespace kit

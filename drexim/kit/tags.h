@@ -1,0 +1,81 @@
+#pragma once
+// DXF group tags: value types by group code, and the text and binary tokenizers and writers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/records.h"
+
+namespace kit {
+
+enum class VType : std::uint8_t { Text, Real, Int16, Int32, Int64, Bool, Bytes, Handle };
+VType valueType(int code) noexcept;
+bool isPointCode(int code) noexcept;  // x of a point: y and z follow at code + 10 and + 20
+bool isHandleCode(int code) noexcept;
+bool validCode(int code) noexcept;
+
+struct Tag {
+    int code = 0;
+    VType type = VType::Text;
+    double r = 0;
+    std::int64_t i = 0;
+    std::string_view s;  // text, or raw bytes of a binary chunk (hex text in a text file)
+    std::size_t line = 0;
+};
+
+// Reads the tags of a DXF file held in memory. Errors set the kit error and stop the reading.
+class TagReader {
+  public:
+    TagReader(std::string_view data, bool binary);
+    bool next(Tag& t);  // false at the end or on an error (see failed())
+    void pushBack(const Tag& t) {
+        held_ = t;
+        has_held_ = true;
+    }
+    bool failed() const { return failed_; }
+    bool binary() const { return binary_; }
+
+  private:
+    bool nextText(Tag& t);
+    bool nextBinary(Tag& t);
+    bool line(std::string_view& out);
+    bool fail(int err, std::string_view what);
+    std::string_view data_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 0;
+    bool binary_;
+    bool twoByteCodes_ = true;
+    bool failed_ = false;
+    bool has_held_ = false;
+    Tag held_;
+    std::string scratch_;
+};
+
+// Writes tags to a growing buffer, text or binary.
+class TagWriter {
+  public:
+    // decimals: reals of text files (0 = shortest exact form); zeroz: z written when it is 0.
+    TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz = true);
+    void text(int code, std::string_view v);
+    void real(int code, double v);
+    void point(int code, const AdPoint& p, bool withZ = true);
+    void integer(int code, std::int64_t v);
+    void handle(int code, std::uint64_t h);
+    void bytes(int code, std::string_view raw);
+    void prop(const AdProp& p);
+    std::string& out() { return out_; }
+
+  private:
+    void code(int c);
+    bool binary_;
+    bool two_;
+    int decimals_;
+    bool zeroz_;
+    std::string out_;
+};
+
+std::string handleText(std::uint64_t h);
+bool parseHandle(std::string_view s, std::uint64_t& h);
+
+}  // namespace kit

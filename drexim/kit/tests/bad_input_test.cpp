@@ -1,0 +1,175 @@
+// Damaged and foreign input: the kit error or the treatment the DXF layer relies on, never a crash.
+#include <filesystem>
+
+#include "kit_test_util.h"
+
+using namespace kittest;
+
+namespace {
+
+class BadInput : public KitTest {
+  protected:
+    // Loads bytes; gives the error code (0 = loaded).
+    int load(const std::string& bytes, AdDrawing* out = nullptr) {
+        spit(path("in.dxf"), bytes);
+        adErrorClear();
+        AdDrawing d = adLoadFile(path("in.dxf").c_str(), 1, 0);
+        int err = adError();
+        if (out)
+            *out = d;
+        else if (d)
+            adCloseFile(d);
+        return d ? 0 : (err ? err : -1);
+    }
+};
+
+const std::string kMinimal =
+    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n10\n1.5\n20\n2."
+    "5\n30\n0\n11\n3\n21\n4\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+TEST_F(BadInput, DamagedFilesGiveTheKitError) {
+    const std::string full = slurp(fixture("r2000.dxf"));
+    const std::string bin = slurp(fixture("r2000_bin.dxf"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"truncated text", full.substr(0, full.size() / 2)},
+        {"truncated binary", bin.substr(0, bin.size() / 2)},
+        {"binary cut inside a real", bin.substr(0, 200)},
+        {"group code not a number", "0\nSECTION\n2\nENTITIES\nxx\nLINE\n"},
+        {"group code out of range", "0\nSECTION\n2\nENTITIES\n0\nLINE\n99999\n1\n"},
+        {"bad real", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n"},
+        {"value missing at the end", "0\nSECTION\n2\nENTITIES\n0\n"},
+        {"no section", "0\nLINE\n0\nEOF\n"},
+        {"section never closed", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n"},
+    };
+    for (const auto& c : cases) {
+        AdDrawing d = nullptr;
+        EXPECT_NE(load(c.bytes, &d), 0) << c.name;
+        EXPECT_EQ(d, nullptr) << c.name;
+        EXPECT_STRNE(adErrorStr(adError()), "No error.") << c.name;
+    }
+}
+
+TEST_F(BadInput, LineEndsOfEveryKindReadAlike) {
+    const std::string want = [&] {
+        AdDrawing d = nullptr;
+        EXPECT_EQ(load(kMinimal, &d), 0);
+        std::string s = kitDump(d);
+        adCloseFile(d);
+        return s;
+    }();
+    EXPECT_NE(want.find("LINE (1.5000,2.5000,0.0000) (3.0000,4.0000,0.0000)"), std::string::npos);
+    for (std::string end : {"\r\n", "\r", "\n\r"}) {
+        std::string bytes;
+        for (char c : kMinimal) bytes += c == '\n' ? end : std::string(1, c);
+        AdDrawing d = nullptr;
+        ASSERT_EQ(load(bytes, &d), 0);
+        EXPECT_EQ(kitDump(d), want);
+        adCloseFile(d);
+    }
+}
+
+TEST_F(BadInput, MissingTablesAreMadeUpAndReferencesKept) {
+    AdDrawing d = nullptr;
+    ASSERT_EQ(load(kMinimal, &d), 0);
+    AdHandle h;
+    EXPECT_TRUE(adFindLayerByName(d, "walls", &h));  // made for the entity that names it
+    ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+    adCloseFile(d);
+    const std::string back = dumpOf(path("out.dxf"));
+    EXPECT_NE(back.find("layer=WALLS color=256 LINE"), std::string::npos) << back;
+}
+
+TEST_F(BadInput, UnknownEntitiesAndObjectsGetClassNumbersAndSurvive) {
+    const std::string bytes =
+        "0\nSECTION\n2\nENTITIES\n0\nWIDGET\n5\n2A\n8\n0\n100\nAcDbWidget\n10\n1\n20\n2\n30\n3\n1\n"
+        "keep me\n0\nENDSEC\n"
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nMY_"
+        "THING\n350\n2B\n"
+        "0\nTHING\n5\n2B\n330\nC\n100\nAcDbThing\n90\n7\n0\nENDSEC\n0\nEOF\n";
+    AdDrawing d = nullptr;
+    ASSERT_EQ(load(bytes, &d), 0);
+    AdEntityList l = modelSpace(d);
+    ASSERT_NE(l, nullptr);
+    AdEntHdr h;
+    AdEnt e;
+    adStartEntityGet(l);
+    ASSERT_TRUE(adGetEntity(l, &h, &e));
+    EXPECT_GE(h.enttype, 498);
+    EXPECT_NE(h.enttype, adLwplineEnttype(d));
+    EXPECT_NE(h.enttype, adHatchEnttype(d));
+    ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+    adCloseFile(d);
+    const std::string text = slurp(path("out.dxf"));
+    EXPECT_NE(text.find("WIDGET"), std::string::npos);
+    EXPECT_NE(text.find("keep me"), std::string::npos);
+    EXPECT_NE(text.find("AcDbThing"), std::string::npos);
+    EXPECT_NE(text.find("MY_THING"), std::string::npos);
+}
+
+TEST_F(BadInput, DwgIsRefusedOnLoadingWithTheKitError) {
+    spit(path("a.dwg"), std::string("AC1015") + std::string(100, '\0'));
+    adErrorClear();
+    EXPECT_EQ(adLoadFile(path("a.dwg").c_str(), 1, 0), nullptr);
+    EXPECT_STREQ(adErrorStr(adError()), "Parsing of DWG files is unavailable.");
+}
+
+TEST_F(BadInput, SavingAsDwgLeavesAnExistingFileAlone) {
+    const std::string out = path("keep.dwg");
+    spit(out, "precious");
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    adErrorClear();
+    EXPECT_EQ(adSaveFile(d, out.c_str(), 0, 7, 0, 6, 1, 1), 0);
+    EXPECT_STREQ(adErrorStr(adError()), "Formatting of DWG files is unavailable.");
+    EXPECT_EQ(slurp(out), "precious");
+    adCloseFile(d);
+}
+
+TEST_F(BadInput, MissingFileAndUnwritablePathFail) {
+    adErrorClear();
+    EXPECT_EQ(adLoadFile(path("none.dxf").c_str(), 1, 0), nullptr);
+    EXPECT_NE(adError(), 0);
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    adErrorClear();
+    EXPECT_EQ(adSaveFile(d, path("no/such/dir.dxf").c_str(), 1, 7, 0, 6, 1, 1), 0);
+    EXPECT_NE(adError(), 0);
+    adCloseFile(d);
+}
+
+TEST_F(BadInput, NewerReleasesAreReadAsR2000WithAWarning) {
+    std::string text = slurp(fixture("r2000.dxf"));
+    text.replace(text.find("AC1015"), 6, "AC1027");
+    AdDrawing d = nullptr;
+    EXPECT_EQ(load(text, &d), 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(std::string(adErrorStr(adError())).find("AC1027"), std::string::npos);
+    EXPECT_EQ(adFileVersionLoaded(d), 7);
+    adCloseFile(d);
+}
+
+// Inputs that once crashed the reader (found by the fuzzer) load or fail cleanly.
+TEST_F(BadInput, FuzzRegressionsLoadOrFailCleanly) {
+    const auto dir = std::filesystem::path(KIT_TEST_DIR) / "fuzz_regressions";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no regressions kept";
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        AdDrawing d = adLoadFile(f.path().c_str(), 1, 0);
+        if (d) {
+            // What loads is saved at every release, and what is saved reads back.
+            for (int version : {4, 7})
+                for (int kind : {1, 2}) {
+                    EXPECT_EQ(adSaveFile(d, path("out.dxf").c_str(), kind, version, 0, 6, 1, 1), 1)
+                        << f.path();
+                    AdDrawing back = adLoadFile(path("out.dxf").c_str(), 1, 0);
+                    EXPECT_NE(back, nullptr) << f.path() << " at " << version << "/" << kind << ": "
+                                             << adErrorStr(adError());
+                    if (back) adCloseFile(back);
+                }
+            adCloseFile(d);
+        }
+        adErrorClear();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,784 @@
+// Saving a drawing as text or binary DXF, at releases 9 to 2000 (downgraded where needed).
+#include <bitset>
+#include <string>
+
+#include "dxf/odio.h"
+#include "kit/codec.h"
+#include "kit/drawing.h"
+#include "kit/hatch.h"
+#include "kit/kinds.h"
+#include "kit/tags.h"
+
+namespace kit {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::string_view kTableMarkers[kTblCount] = {
+    "AcDbBlockTableRecord",    "AcDbLayerTableRecord",  "AcDbTextStyleTableRecord",
+    "AcDbLinetypeTableRecord", "AcDbViewTableRecord",   "AcDbUCSTableRecord",
+    "AcDbViewportTableRecord", "AcDbRegAppTableRecord", "AcDbDimStyleTableRecord"};
+// Tables in file order.
+constexpr int kTableOrder[] = {kTblVport, kTblLtype, kTblLayer,    kTblStyle, kTblView,
+                               kTblUcs,   kTblAppid, kTblDimstyle, kTblBlock};
+
+// Header variables that files before release 13 cannot hold.
+bool newerVar(std::string_view v) {
+    static constexpr std::string_view k[] = {"$CELWEIGHT",
+                                             "$ENDCAPS",
+                                             "$JOINSTYLE",
+                                             "$LWDISPLAY",
+                                             "$INSUNITS",
+                                             "$HYPERLINKBASE",
+                                             "$STYLESHEET",
+                                             "$XEDIT",
+                                             "$CEPSNTYPE",
+                                             "$PSTYLEMODE",
+                                             "$FINGERPRINTGUID",
+                                             "$VERSIONGUID",
+                                             "$EXTNAMES",
+                                             "$PSVPSCALE",
+                                             "$OLESTARTUP",
+                                             "$SORTENTS",
+                                             "$INDEXCTL",
+                                             "$HIDETEXT",
+                                             "$XCLIPFRAME",
+                                             "$HALOGAP",
+                                             "$OBSCOLOR",
+                                             "$OBSLTYPE",
+                                             "$INTERSECTIONDISPLAY",
+                                             "$INTERSECTIONCOLOR",
+                                             "$DIMASSOC",
+                                             "$PROJECTNAME",
+                                             "$CMLSTYLE",
+                                             "$CMLJUST",
+                                             "$CMLSCALE",
+                                             "$PROXYGRAPHICS",
+                                             "$MEASUREMENT",
+                                             "$TREEDEPTH",
+                                             "$PUCSBASE",
+                                             "$PUCSORTHOREF",
+                                             "$PUCSORTHOVIEW",
+                                             "$UCSBASE",
+                                             "$UCSORTHOREF",
+                                             "$UCSORTHOVIEW",
+                                             "$DIMADEC",
+                                             "$DIMALTRND",
+                                             "$DIMAZIN",
+                                             "$DIMDSEP",
+                                             "$DIMATFIT",
+                                             "$DIMFRAC",
+                                             "$DIMLDRBLK",
+                                             "$DIMLUNIT",
+                                             "$DIMLWD",
+                                             "$DIMLWE",
+                                             "$DIMTMOVE",
+                                             "$DIMFIT",
+                                             "$DIMUNIT",
+                                             "$DIMDEC",
+                                             "$DIMTDEC",
+                                             "$DIMALTU",
+                                             "$DIMALTTD",
+                                             "$DIMTXSTY",
+                                             "$DIMAUNIT",
+                                             "$DIMJUST",
+                                             "$DIMSD1",
+                                             "$DIMSD2",
+                                             "$DIMTOLJ",
+                                             "$DIMTZIN",
+                                             "$DIMALTZ",
+                                             "$DIMALTTZ",
+                                             "$DIMUPT",
+                                             "$CHAMFERC",
+                                             "$CHAMFERD",
+                                             "$TDUCREATE",
+                                             "$TDUUPDATE",
+                                             "$SHADEDIF",
+                                             "$STEPSPERSEC",
+                                             "$STEPSIZE",
+                                             "$LENSLENGTH",
+                                             "$CAMERAHEIGHT",
+                                             "$CAMERADISPLAY",
+                                             "$GRIDDISPLAY",
+                                             "$GRIDMAJOR",
+                                             "$TILEMODELIGHTSYNCH",
+                                             "$ACADMAINTVER",
+                                             "$HANDSEED",
+                                             "$HANDLING"};
+    for (auto n : k)
+        if (n == v) return true;
+    return v.substr(0, 8) == "$PUCSORG" || v.substr(0, 7) == "$UCSORG" || v.substr(0, 5) == "$PLOT";
+}
+
+class Writer {
+  public:
+    Writer(Drawing& d, bool binary, int version, int decimals, bool zeroz)
+        : d_(d), w_(binary, version >= 5, decimals, zeroz), v_(version), r13_(version >= 5) {}
+
+    std::string run() {
+        if (r13_) addStock(d_);
+        section("HEADER");
+        header();
+        endsec();
+        if (r13_) {
+            section("CLASSES");
+            classes();
+            endsec();
+        }
+        section("TABLES");
+        for (int t : kTableOrder)
+            if (t != kTblBlock || r13_) table(t);
+        endsec();
+        section("BLOCKS");
+        blocks();
+        endsec();
+        section("ENTITIES");
+        if (EntityList* m = d_.modelSpace()) list(*m, false);
+        if (EntityList* p = d_.paperSpace()) list(*p, false);
+        endsec();
+        if (r13_) {
+            section("OBJECTS");
+            for (auto& o : d_.objects) object(o);
+            endsec();
+        }
+        w_.text(0, "EOF");
+        return std::move(w_.out());
+    }
+
+  private:
+    void section(std::string_view name) {
+        w_.text(0, "SECTION");
+        w_.text(2, name);
+    }
+    void endsec() { w_.text(0, "ENDSEC"); }
+
+    std::string_view nameOf(int table, std::uint64_t h) {
+        if (AdTableRec* r = d_.table(table).find(AdHandle::of(h))) return r->name;
+        return {};
+    }
+
+    void handle5(int code, AdHandle h) {
+        if (r13_) w_.handle(code, h.value());
+    }
+
+    void groups(AdBlob reactors, AdHandle xdict) {
+        if (!r13_) return;
+        if (!xdict.null()) {
+            w_.text(102, "{ACAD_XDICTIONARY");
+            w_.handle(360, xdict.value());
+            w_.text(102, "}");
+        }
+        if (reactors && !reactors->bytes.empty()) {
+            w_.text(102, "{ACAD_REACTORS");
+            std::size_t pos = 0;
+            BlobIn in(reactors->bytes, pos);
+            std::uint64_t h;
+            while (in.handle(h)) w_.handle(330, h);
+            w_.text(102, "}");
+        }
+    }
+
+    void xdata(AdBlob blob) {
+        if (!blob || blob->bytes.empty()) return;
+        std::size_t pos = 0;
+        BlobIn in(blob->bytes, pos);
+        AdXdata x;
+        while (getXdata(in, x)) {
+            const int c = x.code;
+            if (c == 1001)
+                w_.text(c, nameOf(kTblAppid, std::uint64_t(x.i)));
+            else if (c == 1003)
+                w_.text(c, nameOf(kTblLayer, std::uint64_t(x.i)));
+            else if (c == 1005)
+                w_.handle(c, std::uint64_t(x.i));
+            else if (c == 1002)
+                w_.text(c, x.i == '}' ? "}" : "{");
+            else if (c >= 1010 && c <= 1013)
+                w_.point(c, x.p);
+            else if (c >= 1014 && c <= 1059)
+                w_.real(c, x.p.x);
+            else if (c >= 1060 && c <= 1071)
+                w_.integer(c, x.i);
+            else if (c == 1004)
+                w_.bytes(c, x.s);
+            else
+                w_.text(c, x.s);
+        }
+    }
+
+    void prop(const AdProp& p, int refTable) {
+        if (p.type == AdProp::Handle && refTable >= 0)
+            w_.text(p.code, nameOf(refTable, std::uint64_t(p.i)));
+        else if (p.type == AdProp::Handle && !r13_)
+            return;  // no handles before release 13
+        else
+            w_.prop(p);
+    }
+
+    // ---- header, classes, tables
+
+    void header() {
+        w_.text(9, "$ACADVER");
+        w_.text(1, acadverOf(v_));
+        for (const auto& var : d_.header.vars) {
+            if (var.name == "$ACADVER" || var.name == "$HANDSEED" || var.name == "$HANDLING")
+                continue;
+            if (!r13_ && newerVar(var.name)) continue;
+            if (v_ < 7 &&
+                (var.name == "$CELWEIGHT" || var.name == "$LWDISPLAY" || var.name == "$INSUNITS"))
+                continue;
+            w_.text(9, var.name);
+            if (var.name == "$DWGCODEPAGE") {
+                w_.text(3, codePageName(int(var.vals.integer(3, kAnsi1252))));
+                continue;
+            }
+            const int table = headerRefTable(var.name);
+            for (const auto& p : var.vals.items) prop(p, p.type == AdProp::Handle ? table : -1);
+        }
+        if (r13_) {
+            w_.text(9, "$HANDSEED");
+            w_.handle(5, d_.nextHandle);
+        } else {
+            w_.text(9, "$HANDLING");
+            w_.integer(70, 0);
+        }
+    }
+
+    void classes() {
+        for (const auto& k : d_.kinds) {
+            if (!k.listed) continue;
+            w_.text(0, "CLASS");
+            w_.text(1, k.cls.dxfname);
+            w_.text(2, k.cls.cppname);
+            w_.text(3, k.cls.appname);
+            w_.integer(90, k.cls.version);
+            w_.integer(280, k.cls.wasproxy);
+            w_.integer(281, k.cls.isentity);
+        }
+    }
+
+    bool keepTableProp(int table, const AdProp& p) {
+        if (r13_) return v_ >= 7 || !(p.code == 290 || p.code == 370 || p.code == 390);
+        if (table == kTblDimstyle) return p.code < 270;
+        if (table == kTblLtype && p.code != 49 && p.code >= 44) return false;
+        return p.code < 100;
+    }
+
+    void table(int t) {
+        Table& tb = d_.table(t);
+        w_.text(0, "TABLE");
+        w_.text(2, tableName(t));
+        if (r13_) {
+            w_.handle(5, tb.control.value());
+            w_.handle(330, 0);
+            w_.text(100, "AcDbSymbolTable");
+        }
+        w_.integer(70, long(tb.recs.size()));
+        if (r13_ && t == kTblDimstyle) w_.text(100, "AcDbDimStyleTable");
+        for (auto& rec : tb.recs) {
+            w_.text(0, tableName(t));
+            if (r13_) {
+                w_.handle(t == kTblDimstyle ? 105 : 5, rec.handle.value());
+                groups(rec.reactors, rec.xdict);
+                w_.handle(330, tb.control.value());
+                w_.text(100, "AcDbSymbolTableRecord");
+                w_.text(100, kTableMarkers[t]);
+            }
+            w_.text(2, rec.name);
+            if (t != kTblBlock) w_.integer(70, rec.flags);
+            for (const auto& p : rec.props.items) {
+                if (!keepTableProp(t, p)) continue;
+                if (t == kTblLayer && p.code == 6 && p.type == AdProp::Handle) {
+                    std::string_view lt = nameOf(kTblLtype, std::uint64_t(p.i));
+                    w_.text(6, lt.empty() ? "CONTINUOUS" : lt);
+                    continue;
+                }
+                if (t == kTblDimstyle &&
+                    (p.code == 340 || p.code == 342 || p.code == 343 || p.code == 344) &&
+                    p.type == AdProp::Handle && p.i == 0)
+                    continue;
+                prop(p, -1);
+            }
+            xdata(rec.xdata);
+        }
+        w_.text(0, "ENDTAB");
+    }
+
+    // ---- entities
+
+    void blocks() {
+        Table& tb = d_.table(kTblBlock);
+        for (std::size_t i = 0; i < tb.recs.size(); ++i) {
+            AdTableRec& rec = tb.recs[i];
+            EntityList& l = *d_.lists[i];
+            const std::string u = upperName(rec.name);
+            const bool space = u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
+            if (space && !r13_) continue;
+            const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
+            const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
+            if (!hasBegin) {
+                EntItem b;
+                b.hdr.enttype = kEntBlock;
+                b.hdr.handle = d_.newHandle();
+                b.hdr.layer = defaultLayer();
+                l.add(std::move(b));
+            }
+            if (!hasEnd) {
+                EntItem e;
+                e.hdr.enttype = kEntEndblk;
+                e.hdr.handle = d_.newHandle();
+                e.hdr.layer = l.items.front().hdr.layer;
+                l.add(std::move(e));
+            }
+            // The BLOCK entity carries the header's name and flags.
+            AdProps& bp = l.items.front().ent.props;
+            bp.setText(2, rec.name);
+            bp.setInt(70, rec.flags);
+            bp.setText(3, rec.name);
+            if (!bp.has(10)) bp.setPoint(10, {});
+            if (space) {
+                entity(l.items.front(), l);
+                entity(l.items.back(), l);
+            } else {
+                list(l, true);
+            }
+        }
+    }
+
+    AdHandle defaultLayer() {
+        AdTableRec* r = d_.table(kTblLayer).find("0");
+        return r ? r->handle : AdHandle{};
+    }
+
+    void list(EntityList& l, bool withMarkers) {
+        for (std::size_t i = 0; i < l.items.size(); ++i) {
+            EntItem& it = l.items[i];
+            if (!withMarkers && (it.hdr.enttype == kEntBlock || it.hdr.enttype == kEntEndblk))
+                continue;
+            if (!r13_ && !fitsR12(it)) {
+                // A sequence of a dropped head goes with it.
+                continue;
+            }
+            entity(it, l);
+        }
+    }
+
+    bool fitsR12(const EntItem& it) {
+        if (isLwpolyline(it)) return true;
+        if (it.hdr.enttype >= kFirstClassKind || it.hdr.enttype == kEntViewport) return false;
+        const KindLayout* k = layoutOf(it.hdr.enttype);
+        return k && k->minRelease <= v_;
+    }
+
+    bool isLwpolyline(const EntItem& it) {
+        const KindName* k = d_.kind(it.hdr.enttype);
+        return k && k->cls.dxfname == "LWPOLYLINE";
+    }
+
+    std::string_view kindName(int kind) {
+        std::string_view n = entityName(kind);
+        if (!n.empty()) return kind == kEnt3dLine && r13_ ? "LINE" : n;
+        const KindName* k = d_.kind(kind);
+        return k ? std::string_view(k->cls.dxfname) : std::string_view("UNKNOWN");
+    }
+
+    void common(const EntItem& it, std::string_view name, const EntityList& l) {
+        const AdEntHdr& h = it.hdr;
+        w_.text(0, name);
+        if (r13_) {
+            w_.handle(5, h.handle.value());
+            groups(h.reactors, h.xdict);
+            w_.handle(330, (h.owner.null() ? l.block : h.owner).value());
+            w_.text(100, "AcDbEntity");
+        }
+        if (h.flags & kEntPaperSpace) w_.integer(67, 1);
+        std::string_view layer = nameOf(kTblLayer, h.layer.value());
+        w_.text(8, layer.empty() ? "0" : layer);
+        if (!h.ltype.null())
+            if (auto lt = nameOf(kTblLtype, h.ltype.value()); !lt.empty()) w_.text(6, lt);
+        if (h.color != 256) w_.integer(62, h.color);
+        if (v_ >= 7 && h.lineweight != -1) w_.integer(370, h.lineweight);
+        if (h.ltscale != 1 && r13_) w_.real(48, h.ltscale);
+        if (h.flags & kEntInvisible) w_.integer(60, 1);
+    }
+
+    void entity(EntItem& it, const EntityList& l) {
+        if (isLwpolyline(it)) {
+            if (r13_)
+                lwpolyline(it, l);
+            else
+                lwpolylineAsPolyline(it, l);
+            return;
+        }
+        // A hatch whose groups did not follow the hatch layout is kept as read.
+        if (const KindName* kn = d_.kind(it.hdr.enttype);
+            kn && kn->cls.dxfname == "HATCH" &&
+            (it.ent.blob[kHatchPaths] || !it.ent.props.has(92))) {
+            common(it, "HATCH", l);
+            joinHatch(it.ent, w_, r13_);
+            xdata(it.hdr.xdata);
+            return;
+        }
+        common(it, kindName(it.hdr.enttype), l);
+        const KindLayout* k = it.hdr.enttype == kEntViewport ? nullptr : layoutOf(it.hdr.enttype);
+        if (!k) {
+            for (const auto& p : it.ent.props.items)
+                if (r13_ || p.code != 100) prop(p, -1);
+            if (it.hdr.enttype == kEntViewport) handles(341, it.ent.blob[0]);
+            xdata(it.hdr.xdata);
+            return;
+        }
+        std::bitset<1100> inLayout;
+        for (const auto& s : k->slots) inLayout.set(std::size_t(s.code));
+        const AdProps& props = it.ent.props;
+        int markers = 0;
+        for (const auto& s : k->slots) {
+            if (s.code == 100) {
+                std::string_view m = s.marker == "*" ? flagMarker(it, markers) : s.marker;
+                ++markers;
+                if (r13_ && !m.empty()) w_.text(100, m);
+                continue;
+            }
+            if (s.code == 39) {
+                if (it.hdr.thickness != 0) w_.real(39, it.hdr.thickness);
+                continue;
+            }
+            if (s.code == 210) {
+                if (it.hdr.flags & kEntExtruded) w_.point(210, it.hdr.extrusion);
+                blobAfter(it, 210);
+                continue;
+            }
+            const AdProp* p = props.find(s.code);
+            if (it.hdr.enttype == kEntMtext && s.code == 1) {
+                mtextText(it);
+                continue;
+            }
+            if (p && p->type == AdProp::Real && degreeAngle(it.hdr.enttype, p->code)) {
+                w_.real(p->code, p->p.x * 180 / kPi);
+            } else if (p) {
+                prop(*p, s.ref ? tableOfRef(s.ref) : -1);
+            } else if (!s.optional) {
+                switch (s.type) {
+                    case AdProp::Point:
+                        w_.point(s.code, s.dflt);
+                        break;
+                    case AdProp::Real:
+                        w_.real(s.code, s.dflt.x);
+                        break;
+                    case AdProp::Int:
+                        w_.integer(s.code, std::int64_t(s.dflt.x));
+                        break;
+                    case AdProp::Handle:
+                        if (s.ref) w_.text(s.code, "");
+                        break;
+                    default:
+                        w_.text(s.code, s.text);
+                        break;
+                }
+            }
+            blobAfter(it, s.code);
+        }
+        for (const auto& p : props.items) {
+            if (std::size_t(p.code) < inLayout.size() && inLayout.test(std::size_t(p.code)))
+                continue;
+            if (p.type == AdProp::Real && degreeAngle(it.hdr.enttype, p.code))
+                w_.real(p.code, p.p.x * 180 / kPi);
+            else
+                prop(p, -1);
+        }
+        xdata(it.hdr.xdata);
+    }
+
+    // Subclass markers that depend on the flags of a polyline, a vertex or a dimension.
+    std::string_view flagMarker(const EntItem& it, int index) {
+        const long f = long(it.ent.props.integer(70));
+        switch (it.hdr.enttype) {
+            case kEntPolyline:
+                if (f & 8) return "AcDb3dPolyline";
+                if (f & 16) return "AcDbPolygonMesh";
+                if (f & 64) return "AcDbPolyFaceMesh";
+                return "AcDb2dPolyline";
+            case kEntVertex:
+                if ((f & 128) && !(f & 64)) return "AcDbFaceRecord";
+                if ((f & 128) && (f & 64)) return "AcDbPolyFaceMeshVertex";
+                if (f & 32) return "AcDb3dPolylineVertex";
+                if (f & 64) return "AcDbPolygonMeshVertex";
+                return "AcDb2dVertex";
+            case kEntDimension: {
+                static constexpr std::string_view first[] = {
+                    "AcDbAlignedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+                    "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
+                    "AcDbOrdinateDimension"};
+                const long type = f & 15;
+                if (index == 1) return type <= 6 ? first[type] : "AcDbAlignedDimension";
+                return type == 0 ? "AcDbRotatedDimension" : "";
+            }
+            default:
+                return {};
+        }
+    }
+
+    void handles(int code, AdBlob b) {
+        if (!b || !r13_) return;
+        std::size_t pos = 0;
+        BlobIn in(b->bytes, pos);
+        std::uint64_t h;
+        while (in.handle(h)) w_.handle(code, h);
+    }
+
+    void mtextText(const EntItem& it) {
+        std::string_view text = it.ent.props.text(1);
+        std::string blobText;
+        if (AdBlob b = it.ent.blob[0]) {
+            blobText.assign(b->bytes.begin(), b->bytes.end());
+            text = blobText;
+        }
+        while (text.size() > kMtextInRecord) {
+            w_.text(3, text.substr(0, kMtextInRecord));
+            text.remove_prefix(kMtextInRecord);
+        }
+        w_.text(1, text);
+    }
+
+    // The variable-length data of a kind, written after the slot of the given code.
+    void blobAfter(const EntItem& it, int code) {
+        AdBlob b = it.ent.blob[0];
+        const AdProps& props = it.ent.props;
+        switch (it.hdr.enttype) {
+            case kEntSpline: {
+                if (code != 13 || !b) return;
+                std::size_t pos = 0;
+                BlobIn in(b->bytes, pos);
+                const bool rational = props.integer(70) & 4;
+                const auto nk = props.integer(72), nc = props.integer(73), nf = props.integer(74);
+                double v;
+                for (std::int64_t i = 0; i < nk && in.f64(v); ++i) w_.real(40, v);
+                std::vector<AdPoint> ctrl;
+                std::vector<double> weights;
+                for (std::int64_t i = 0; i < nc; ++i) {
+                    AdPoint p;
+                    if (!in.pt(p)) break;
+                    ctrl.push_back(p);
+                    if (rational && in.f64(v)) weights.push_back(v);
+                }
+                for (double wgt : weights) w_.real(41, wgt);
+                for (const auto& p : ctrl) w_.point(10, p);
+                AdPoint p;
+                for (std::int64_t i = 0; i < nf && in.pt(p); ++i) w_.point(11, p);
+                return;
+            }
+            case kEntMline: {
+                if (code != 210 || !b) return;
+                std::size_t pos = 0;
+                BlobIn in(b->bytes, pos);
+                AdPoint p;
+                // Per vertex: position, direction, miter, then the parameters of each element.
+                for (std::int64_t v = 0; v < props.integer(72); ++v) {
+                    for (int c = 11; c <= 13; ++c)
+                        if (in.pt(p)) w_.point(c, p);
+                    for (std::int64_t el = 0; el < props.integer(73); ++el)
+                        for (int c : {74, 75}) {
+                            std::int16_t n = 0;
+                            in.i16(n);
+                            w_.integer(c, n);
+                            double x = 0;
+                            for (std::int16_t k = 0; k < n && in.f64(x); ++k)
+                                w_.real(c == 74 ? 41 : 42, x);
+                        }
+                }
+                return;
+            }
+            case kEntLeader: {
+                if (code != 76 || !b) return;
+                std::size_t pos = 0;
+                BlobIn in(b->bytes, pos);
+                AdPoint p;
+                while (in.pt(p)) w_.point(10, p);
+                return;
+            }
+            case kEntRegion:
+            case kEnt3dSolid:
+            case kEntBody: {
+                if (code != 70 || !b) return;
+                std::size_t pos = 0;
+                BlobIn in(b->bytes, pos);
+                std::string line;
+                while (in.str(line)) {
+                    std::string enc = acisEncode(line);
+                    std::string_view s = enc;
+                    w_.text(1, s.substr(0, 255));
+                    for (s.remove_prefix(std::min<std::size_t>(255, s.size())); !s.empty();
+                         s.remove_prefix(std::min<std::size_t>(255, s.size())))
+                        w_.text(3, s.substr(0, 255));
+                }
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    void lwpolylineVertices(const EntItem& it, auto&& each) {
+        AdBlob b = it.ent.blob[0];
+        if (!b) return;
+        const long f = it.ent.kitflags;
+        std::size_t pos = 0;
+        BlobIn in(b->bytes, pos);
+        for (long i = 0; i < it.ent.count; ++i) {
+            double x = 0, y = 0, bulge = 0, sw = 0, ew = 0;
+            if (!in.f64(x) || !in.f64(y)) return;
+            if (f & kLwplBulges) in.f64(bulge);
+            if (f & kLwplWidths) in.f64(sw) && in.f64(ew);
+            each(x, y, bulge, sw, ew);
+        }
+    }
+
+    void lwpolyline(EntItem& it, const EntityList& l) {
+        common(it, "LWPOLYLINE", l);
+        const AdProps& props = it.ent.props;
+        const long f = it.ent.kitflags;
+        w_.text(100, "AcDbPolyline");
+        w_.integer(90, it.ent.count);
+        w_.integer(70, (f & kLwplClosed ? 1 : 0) | (f & kLwplPlinegen ? 128 : 0));
+        if (f & kLwplConstWidth) w_.real(43, props.real(43));
+        if (props.has(38)) w_.real(38, props.real(38));
+        if (it.hdr.thickness != 0) w_.real(39, it.hdr.thickness);
+        lwpolylineVertices(it, [&](double x, double y, double bulge, double sw, double ew) {
+            w_.real(10, x);
+            w_.real(20, y);
+            if (f & kLwplWidths) {
+                w_.real(40, sw);
+                w_.real(41, ew);
+            }
+            if (f & kLwplBulges) w_.real(42, bulge);
+        });
+        if (it.hdr.flags & kEntExtruded) w_.point(210, it.hdr.extrusion);
+        xdata(it.hdr.xdata);
+    }
+
+    // Files before release 13 hold a light-weight polyline as POLYLINE, VERTEX..., SEQEND.
+    void lwpolylineAsPolyline(EntItem& it, const EntityList& l) {
+        const long f = it.ent.kitflags;
+        const double elev = it.ent.props.real(38);
+        common(it, "POLYLINE", l);
+        w_.integer(66, 1);
+        w_.point(10, {0, 0, elev});
+        if (it.hdr.thickness != 0) w_.real(39, it.hdr.thickness);
+        w_.integer(70, (f & kLwplClosed ? 1 : 0) | (f & kLwplPlinegen ? 128 : 0));
+        if (f & kLwplConstWidth) {
+            w_.real(40, it.ent.props.real(43));
+            w_.real(41, it.ent.props.real(43));
+        }
+        if (it.hdr.flags & kEntExtruded) w_.point(210, it.hdr.extrusion);
+        xdata(it.hdr.xdata);
+        EntItem v;
+        v.hdr = it.hdr;
+        v.hdr.xdata = nullptr;
+        lwpolylineVertices(it, [&](double x, double y, double bulge, double sw, double ew) {
+            common(v, "VERTEX", l);
+            w_.point(10, {x, y, elev});
+            if (f & kLwplWidths) {
+                w_.real(40, sw);
+                w_.real(41, ew);
+            }
+            if (bulge != 0) w_.real(42, bulge);
+        });
+        common(v, "SEQEND", l);
+    }
+
+    // ---- objects
+
+    void object(ObjItem& o) {
+        const AdObjHdr& h = o.hdr;
+        std::string_view name = objectName(h.objtype);
+        const KindName* k = name.empty() ? d_.kind(h.objtype) : nullptr;
+        if (name.empty()) name = k ? std::string_view(k->cls.dxfname) : std::string_view("UNKNOWN");
+        w_.text(0, name);
+        w_.handle(5, h.handle.value());
+        groups(h.reactors, h.xdict);
+        w_.handle(330, h.owner.value());
+        const AdProps& props = o.obj.props;
+        AdBlob b = o.obj.blob[0];
+        std::size_t pos = 0;
+        if (h.objtype == kObjDictionary || name == "ACDBDICTIONARYWDFLT") {
+            w_.text(100, "AcDbDictionary");
+            for (const auto& p : props.items)
+                if (p.code != 340) prop(p, -1);
+            if (b) {
+                BlobIn in(b->bytes, pos);
+                std::string entry;
+                std::uint64_t eh;
+                while (in.str(entry) && in.handle(eh)) {
+                    w_.text(3, entry);
+                    w_.handle(350, eh);
+                }
+            }
+            if (name == "ACDBDICTIONARYWDFLT") {
+                w_.text(100, "AcDbDictionaryWithDefault");
+                w_.handle(340, props.handle(340).value());
+            }
+        } else if (h.objtype == kObjGroup) {
+            w_.text(100, "AcDbGroup");
+            for (const auto& p : props.items) prop(p, -1);
+            handles(340, b);
+        } else if (h.objtype == kObjMlinestyle) {
+            w_.text(100, "AcDbMlineStyle");
+            for (const auto& p : props.items) {
+                if (p.code == 71) continue;
+                prop(p, -1);
+            }
+            w_.integer(71, o.obj.count);
+            if (b) {
+                BlobIn in(b->bytes, pos);
+                AdMlstyleSeg s;
+                auto& lts = d_.table(kTblLtype).recs;
+                while (in.i16(s.color) && in.i16(s.ltindex) && in.f64(s.offset)) {
+                    w_.real(49, s.offset);
+                    w_.integer(62, s.color);
+                    std::string_view lt = s.ltindex == 32766 ? "BYBLOCK"
+                                          : std::size_t(s.ltindex) < lts.size()
+                                              ? std::string_view(lts[std::size_t(s.ltindex)].name)
+                                              : "BYLAYER";
+                    w_.text(6, lt);
+                }
+            }
+        } else {
+            for (const auto& p : props.items) prop(p, -1);
+        }
+        xdata(h.xdata);
+    }
+
+    Drawing& d_;
+    TagWriter w_;
+    int v_;
+    bool r13_;
+};
+
+}  // namespace
+
+std::string saveBytes(Drawing& d, int kind, int version, int decimals, bool zeroz, bool) {
+    if (kind == 0) {
+        setError(kErrDwgWrite);
+        return {};
+    }
+    if (version < 2 || version > 7) version = 6;
+    Writer w(d, kind == 2, version, decimals, zeroz);
+    return w.run();
+}
+
+bool save(Drawing& d, const char* name, int kind, int version, int decimals, bool zeroz,
+          bool r12header) {
+    // Everything is made before the file is opened, so a refused save leaves the old file alone.
+    std::string bytes = saveBytes(d, kind, version, decimals, zeroz, r12header);
+    if (bytes.empty()) return false;
+    std::FILE* f = odiow_fopen(name, "wb");
+    if (!f) {
+        setError(kErrOpen, std::string("\"") + name + "\"");
+        return false;
+    }
+    bool ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = odiow_fclose(f) == 0 && ok;
+    if (!ok) setError(kErrWrite, std::string("\"") + name + "\"");
+    return ok;
+}
+
+}  // namespace kit
