@@ -72,14 +72,6 @@ int tableOfRef(char ref) {
     }
 }
 
-int headerRefTable(std::string_view var) {
-    if (var == "$CLAYER") return kTblLayer;
-    if (var == "$CELTYPE") return kTblLtype;
-    if (var == "$TEXTSTYLE" || var == "$DIMTXSTY") return kTblStyle;
-    if (var == "$DIMSTYLE") return kTblDimstyle;
-    return -1;
-}
-
 namespace {
 constexpr std::string_view kCodePages[] = {
     "",          "ascii",     "8859_1",    "8859_2",   "8859_3",    "8859_4",    "8859_5",
@@ -106,43 +98,6 @@ std::string codePageName(int number) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
-}
-
-void headerDefaults(AdHeader& h) {
-    auto point = [&](std::string_view name, AdPoint p, std::uint8_t dims) {
-        if (h.var(name)) return;
-        AdProp& q = h.set(name).add(dims == 2 ? 10 : 10, AdProp::Point);
-        q.p = p;
-        q.dims = dims;
-    };
-    auto real = [&](std::string_view name, double v) {
-        if (!h.var(name)) h.set(name).setReal(40, v);
-    };
-    auto integer = [&](std::string_view name, int code, std::int64_t v) {
-        if (!h.var(name)) h.set(name).setInt(code, v);
-    };
-    point("$INSBASE", {}, 3);
-    point("$EXTMIN", {}, 3);
-    point("$EXTMAX", {}, 3);
-    point("$LIMMIN", {}, 2);
-    point("$LIMMAX", {12, 9, 0}, 2);
-    real("$LTSCALE", 1);
-    real("$TEXTSIZE", 0.2);
-    real("$DIMSCALE", 1);
-    real("$DIMASZ", 0.18);
-    real("$DIMTXT", 0.18);
-    integer("$ORTHOMODE", 70, 0);
-    integer("$REGENMODE", 70, 1);
-    integer("$FILLMODE", 70, 1);
-    integer("$ATTMODE", 70, 1);
-    integer("$TILEMODE", 70, 1);
-    integer("$CECOLOR", 62, 256);
-    integer("$PDMODE", 70, 0);
-    integer("$MEASUREMENT", 70, 0);
-    integer("$CELWEIGHT", 370, -1);
-    integer("$LWDISPLAY", 290, 0);
-    integer("$INSUNITS", 70, 0);
-    if (!h.var("$DWGCODEPAGE")) h.set("$DWGCODEPAGE").setInt(3, kAnsi1252);
 }
 
 // Every character but the blank becomes 159 - c; an encoded '^' is followed by a blank.
@@ -177,6 +132,29 @@ std::string acisEncode(std::string_view s) {
         }
     }
     return out;
+}
+
+bool tableAngle(int table, int code) {
+    switch (table) {
+        case kTblVport:
+            return code == 50 || code == 51;
+        case kTblView:
+        case kTblStyle:
+        case kTblLtype:
+            return code == 50;
+        default:
+            return false;
+    }
+}
+
+int dimstyleCodeIn(int code, int release) {
+    if (release < 7) return code;
+    return code == 277 ? 270 : code == 289 ? 287 : code;
+}
+
+int dimstyleCodeOut(int code, int release) {
+    if (release < 7) return code;
+    return code == 270 ? 277 : code == 287 ? 289 : code;
 }
 
 AdClass builtinClass(std::string_view name) {

@@ -201,9 +201,19 @@ void tableDefaults(int table, AdTableRec& rec);
 inline constexpr std::size_t kMtextInRecord = 250;  // a longer MTEXT text travels in a blob
 std::unique_ptr<Drawing> load(const char* name, bool convertPlines);
 std::unique_ptr<Drawing> loadBytes(std::string_view data);
+// How a drawing is saved: kind 0 DWG, 1 text DXF, 2 binary DXF; save version 2 to 7; reals of
+// text files with that many decimals (0 = shortest exact form); -0 written as it is or as 0; z
+// written when it is 0; at save version 4, the R12 or the R11 header.
+struct SaveOptions {
+    int kind = 1;
+    int version = 7;
+    int decimals = 6;
+    bool negzero = false;
+    bool zeroz = true;
+    bool r12header = true;
+};
 // The file image of a drawing; empty on failure (kit error set).
-std::string saveBytes(Drawing& d, int kind, int version, int decimals, bool zeroz, bool r12header);
-bool save(Drawing& d, const char* name, int kind, int version, int decimals, bool zeroz,
-          bool r12header);
+std::string saveBytes(Drawing& d, const SaveOptions& o);
+bool save(Drawing& d, const char* name, const SaveOptions& o);
 
 }  // namespace kit

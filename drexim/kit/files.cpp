@@ -59,17 +59,19 @@ AdDrawing adNewFile(void*, void*, int, int version) {
     d->header.set("$ACADVER").setText(1, acadverOf(d->release));
     headerDefaults(d->header);
     addStock(*d);
+    resolveHeaderRefs(*d);
     return keep(std::move(d));
 }
 
-int adSaveFile(AdDrawing d, const char* name, int kind, int version, int, int decimals, int zeroz,
-               int r12) {
+int adSaveFile(AdDrawing d, const char* name, int kind, int version, int negzero, int decimals,
+               int zeroz, int r12) {
     if (!known(d) || !name) return 0;
     if (kind == 0) {
         setError(kErrDwgWrite);  // before the path is touched
         return 0;
     }
-    return save(*d, name, kind, version, decimals, zeroz != 0, r12 != 0) ? 1 : 0;
+    const SaveOptions o{kind, version, decimals, negzero != 0, zeroz != 0, r12 != 0};
+    return save(*d, name, o) ? 1 : 0;
 }
 
 AdHeader* adHeaderPointer(AdDrawing d) {

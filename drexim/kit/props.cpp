@@ -46,14 +46,15 @@ std::int64_t AdProps::integer(int code, std::int64_t dflt) const noexcept {
 }
 
 std::string_view AdProps::text(int code) const noexcept {
-    const AdProp* p = find(code);
-    return p && (p->type == AdProp::Text || p->type == AdProp::Bytes) ? std::string_view(p->s)
-                                                                      : std::string_view();
+    for (const auto& p : items)
+        if (p.code == code && (p.type == AdProp::Text || p.type == AdProp::Bytes)) return p.s;
+    return {};
 }
 
 AdHandle AdProps::handle(int code) const noexcept {
-    const AdProp* p = find(code);
-    return p && p->type == AdProp::Handle ? AdHandle::of(std::uint64_t(p->i)) : AdHandle{};
+    for (const auto& p : items)
+        if (p.code == code && p.type == AdProp::Handle) return AdHandle::of(std::uint64_t(p.i));
+    return {};
 }
 
 AdProp& AdProps::add(int code, AdProp::Type type) {
@@ -64,7 +65,13 @@ AdProp& AdProps::add(int code, AdProp::Type type) {
 }
 
 AdProp& AdProps::slot(int code, AdProp::Type type) {
-    AdProp* p = find(code);
+    AdProp* p = nullptr;
+    for (auto& q : items)
+        if (q.code == code && q.type == type) {
+            p = &q;
+            break;
+        }
+    if (!p) p = find(code);
     if (!p) return add(code, type);
     p->type = type;
     p->s.clear();
@@ -97,13 +104,23 @@ void AdProps::remove(int code) noexcept {
         }
 }
 
+std::string_view AdHeader::slotOf(std::string_view name) noexcept {
+    static constexpr std::string_view kShared[][2] = {
+        {"$DIMATFIT", "$DIMFIT"}, {"$DIMLUNIT", "$DIMUNIT"}, {"$SAVEIMAGES", "$PROXYGRAPHICS"}};
+    for (const auto& s : kShared)
+        if (sameName(s[0], name)) return s[1];
+    return name;
+}
+
 const AdProps* AdHeader::var(std::string_view name) const noexcept {
+    name = slotOf(name);
     for (const auto& v : vars)
         if (sameName(v.name, name)) return &v.vals;
     return nullptr;
 }
 
 AdProps* AdHeader::var(std::string_view name) noexcept {
+    name = slotOf(name);
     for (auto& v : vars)
         if (sameName(v.name, name)) return &v.vals;
     return nullptr;
@@ -112,11 +129,12 @@ AdProps* AdHeader::var(std::string_view name) noexcept {
 AdProps& AdHeader::set(std::string_view name) {
     if (AdProps* p = var(name)) return *p;
     auto& v = vars.emplace_back();
-    v.name = name;
+    v.name = slotOf(name);
     return v.vals;
 }
 
 void AdHeader::remove(std::string_view name) noexcept {
+    name = slotOf(name);
     for (auto it = vars.begin(); it != vars.end(); ++it)
         if (sameName(it->name, name)) {
             vars.erase(it);

@@ -1,4 +1,5 @@
 // Loading a drawing from a text or binary DXF file.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,6 @@
 namespace kit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
 bool isDwg(std::string_view head) {
@@ -173,6 +173,11 @@ class Reader {
             }
             switch (t.code) {
                 case 5:
+                    if (fiveIsData_) {  // a DIMSTYLE entry's DIMBLK, by name
+                        props.add(5, AdProp::Text).s = t.s;
+                        continue;
+                    }
+                    [[fallthrough]];
                 case 105: {
                     std::uint64_t h = 0;
                     parseHandle(t.s, h);
@@ -409,8 +414,10 @@ class Reader {
             int kind = tableOf(t.s);
             Common c;
             AdTableRec rec;
-            if (!item(c, rec.props, false, nullptr, nullptr, nullptr, nullptr, nullptr))
-                return false;
+            fiveIsData_ = kind == kTblDimstyle;
+            const bool ok = item(c, rec.props, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+            fiveIsData_ = false;
+            if (!ok) return false;
             if (kind < 0 || (table >= 0 && kind != table)) continue;  // entries of no known table
             rec.table = kind;
             rec.handle = c.handle.null() ? d_.newHandle() : c.handle;
@@ -423,6 +430,17 @@ class Reader {
             rec.flags = std::int16_t(kind == kTblBlock ? 0 : rec.props.integer(70));
             rec.props.remove(2);
             if (kind != kTblBlock) rec.props.remove(70);
+            for (auto& p : rec.props.items) {
+                if (p.type == AdProp::Real && tableAngle(kind, p.code)) p.p.x = toRadians(p.p.x);
+                if (kind == kTblDimstyle)
+                    p.code = std::int16_t(dimstyleCodeIn(p.code, fileRelease()));
+            }
+            // An entry that also carries the group a later one replaces keeps the later one.
+            if (kind == kTblDimstyle)
+                for (int code : {270, 287})
+                    if (std::count_if(rec.props.items.begin(), rec.props.items.end(),
+                                      [&](const AdProp& p) { return p.code == code; }) > 1)
+                        rec.props.remove(code);
             if (kind == kTblLayer)
                 if (const AdProp* p = rec.props.find(6); p && p->type == AdProp::Text)
                     pendingLayerLtypes_ = true;
@@ -475,6 +493,7 @@ class Reader {
             const bool raw = !layoutOf(kind) || kind == kEntViewport;
             if (!item(c, it.ent.props, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf))
                 return false;
+            if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
             if (layer != lastLayer) {
                 lastLayer = layer;
@@ -521,6 +540,80 @@ class Reader {
             if (inBlocks && kind == kEntEndblk) curBlock_ = nullptr;
         }
         return structure("section not closed");
+    }
+
+    bool isAcad(std::int64_t appid) {
+        AdTableRec* r = d_.table(kTblAppid).find(AdHandle::of(std::uint64_t(appid)));
+        return r && upperName(r->name) == "ACAD";
+    }
+
+    // Files before release 2000 keep a viewport's view in the extended data of the application
+    // ACAD, led by "MVIEW". They become the viewport's own properties; data that does not follow
+    // that layout stay extended data.
+    void mviewIn(std::vector<AdXdata>& xs, AdProps& props) {
+        std::size_t at = 0;
+        while (at + 1 < xs.size() && !(xs[at].code == 1001 && isAcad(xs[at].i) &&
+                                       xs[at + 1].code == 1000 && xs[at + 1].s == "MVIEW"))
+            ++at;
+        if (at + 1 >= xs.size()) return;
+        std::size_t end = at + 2;
+        while (end < xs.size() && xs[end].code != 1001) ++end;
+        // The values in their order: 1070 version, two points, seven reals, eight integers,
+        // seven reals, one integer.
+        static constexpr std::string_view kLayout = "IPPRRRRRRRIIIIIIIIRRRRRRRI";
+        static_assert(kLayout.size() == 26);
+        std::vector<const AdXdata*> v;
+        std::vector<AdHandle> frozen;
+        int depth = 0;
+        for (std::size_t k = at + 2; k < end; ++k) {
+            const AdXdata& x = xs[k];
+            if (x.code == 1002) {
+                depth += x.i == '{' ? 1 : -1;
+                continue;
+            }
+            if (depth == 2 && x.code == 1003) {
+                frozen.push_back(AdHandle::of(std::uint64_t(x.i)));
+                continue;
+            }
+            if (depth != 1 || v.size() >= kLayout.size()) return;
+            const char want = kLayout[v.size()];
+            const bool fits = (want == 'I' && x.code == 1070) || (want == 'P' && x.code == 1010) ||
+                              (want == 'R' && x.code == 1040);
+            if (!fits) return;
+            v.push_back(&x);
+        }
+        if (v.size() != kLayout.size()) return;
+        auto integer = [&](std::size_t i) { return v[i]->i; };
+        auto real = [&](std::size_t i) { return v[i]->p.x; };
+        props.setPoint(12, {real(5), real(6), 0});
+        props.find(12)->dims = 2;
+        props.setPoint(13, {real(19), real(20), 0});
+        props.find(13)->dims = 2;
+        props.setPoint(14, {real(21), real(22), 0});
+        props.find(14)->dims = 2;
+        props.setPoint(15, {real(23), real(24), 0});
+        props.find(15)->dims = 2;
+        props.setPoint(16, v[2]->p);
+        props.setPoint(17, v[1]->p);
+        props.setReal(42, real(7));
+        props.setReal(43, real(8));
+        props.setReal(44, real(9));
+        props.setReal(45, real(4));
+        props.setReal(50, real(18));  // degrees, as the file form of release 2000
+        props.setReal(51, real(3));
+        props.setInt(72, integer(11));
+        for (AdHandle h : frozen)
+            props.add(kViewportFrozen, AdProp::Handle).i = std::int64_t(h.value());
+        std::int64_t flags = integer(10) & 0x1F;
+        if (integer(12)) flags |= 0x80;
+        flags |= (integer(13) & 3) << 5;
+        if (integer(14)) flags |= 0x100;
+        if (integer(15)) flags |= 0x200;
+        if (integer(16)) flags |= 0x400;
+        flags |= (integer(17) & 3) << 12;
+        if (integer(25)) flags |= 0x800;
+        props.setInt(90, flags);
+        xs.erase(xs.begin() + std::ptrdiff_t(at), xs.begin() + std::ptrdiff_t(end));
     }
 
     // Moves the variable-length data of an entity into its blobs.
@@ -655,10 +748,13 @@ class Reader {
                     std::vector<AdProp> keep;
                     std::vector<std::uint64_t> frozen;
                     for (auto& p : items) {
-                        if (p.code == 341)
+                        if (p.code == kViewportFrozen && p.type == AdProp::Handle) {
                             frozen.push_back(std::uint64_t(p.i));
-                        else
-                            keep.push_back(std::move(p));
+                            continue;
+                        }
+                        if (p.type == AdProp::Real && (p.code == 50 || p.code == 51))
+                            p.p.x = toRadians(p.p.x);
+                        if (p.code != 100) keep.push_back(std::move(p));
                     }
                     items = std::move(keep);
                     e.count = long(frozen.size());
@@ -799,6 +895,8 @@ class Reader {
                 open = false;
             };
             for (auto& p : items) {
+                if (p.type == AdProp::Real && mlinestyleAngle(p.code) && !inElements)
+                    p.p.x = toRadians(p.p.x);
                 if (p.code == 71) {
                     inElements = true;
                     keep.push_back(std::move(p));
@@ -847,20 +945,7 @@ class Reader {
         ensureSpaces();
         for (auto& list : d_.lists)
             for (auto& it : list->items) resolveRefs(it);
-        for (auto& var : d_.header.vars) {
-            int table = headerRefTable(var.name);
-            if (table < 0) continue;
-            for (auto& p : var.vals.items)
-                if (p.type == AdProp::Text) {
-                    std::string name = p.s;
-                    if (name.empty()) continue;
-                    AdTableRec* r = d_.table(table).find(name);
-                    if (!r) continue;
-                    p.type = AdProp::Handle;
-                    p.i = std::int64_t(r->handle.value());
-                    p.s.clear();
-                }
-        }
+        resolveDimstyleBlocks();
         // The code page travels as a number.
         if (AdProps* cp = d_.header.var("$DWGCODEPAGE"))
             if (AdProp* p = cp->find(3); p && p->type == AdProp::Text) {
@@ -869,12 +954,47 @@ class Reader {
                 p->i = n < 0 ? kAnsi1252 : n;
                 p->s.clear();
             }
+        for (const auto& r : headerRows())
+            if (r.type == HType::Date)
+                if (AdProps* v = d_.header.var(r.name)) splitDate(*v);
         headerDefaults(d_.header);
         findShadows(d_);
+        resolveHeaderRefs(d_);
         if (convertPlinesOnLoad()) convertPlines();
     }
 
+    // The release of the file being read, from its header (HEADER comes first).
+    int fileRelease() {
+        if (release_ < 0) {
+            const AdProps* v = d_.header.var("$ACADVER");
+            release_ = v ? releaseOf(v->text(1)) : 4;
+            if (release_ < 0) release_ = 7;
+        }
+        return release_;
+    }
+
+    // Arrow blocks that a DIMSTYLE entry names become handles once the blocks are known.
+    void resolveDimstyleBlocks() {
+        for (auto& rec : d_.table(kTblDimstyle).recs)
+            for (int i = 0; i < 3; ++i) {
+                std::string name(rec.props.text(kDimBlockName[i]));
+                if (name.empty()) continue;
+                AdTableRec* b = d_.table(kTblBlock).find(name);
+                if (!b) continue;  // a stock arrow of no block: the name stays
+                rec.props.remove(kDimBlockName[i]);
+                rec.props.setHandle(kDimBlockHandle[i], b->handle);
+            }
+    }
+
+    // A multiline names its style (2); the kit refers to it by the style's handle (340).
+    void resolveMlineStyle(EntItem& it) {
+        AdProps& p = it.ent.props;
+        if (!p.handle(340).null() && d_.object(p.handle(340))) return;
+        if (AdHandle h = mlinestyleByName(d_, p.text(2)); !h.null()) p.setHandle(340, h);
+    }
+
     void resolveRefs(EntItem& it) {
+        if (it.hdr.enttype == kEntMline) resolveMlineStyle(it);
         const KindLayout* k = layoutOf(it.hdr.enttype);
         if (!k) return;
         for (auto& p : it.ent.props.items) {
@@ -955,6 +1075,8 @@ class Reader {
     EntityList* model_ = nullptr;
     EntityList* paper_ = nullptr;
     bool pendingLayerLtypes_ = false;
+    bool fiveIsData_ = false;
+    int release_ = -1;
 };
 
 bool readAll(const char* name, std::string& data) {

@@ -57,7 +57,9 @@ struct AdProp {
     std::string s;          // Text and Bytes
 };
 
-// The properties of one item, by group code, in the item's DXF order.
+// The properties of one item, by group code, in the item's DXF order. A code may be held twice
+// with different types (a header entry's handle and its name): text() and handle() find the
+// property of their type.
 class AdProps {
   public:
     const AdProp* find(int code) const noexcept;
@@ -188,6 +190,9 @@ struct AdHeader {
     AdProps* var(std::string_view name) noexcept;
     AdProps& set(std::string_view name);  // the variable, added empty when new
     void remove(std::string_view name) noexcept;
+    // The name under which a variable is held: $DIMATFIT, $DIMLUNIT and $SAVEIMAGES share the
+    // places of $DIMFIT, $DIMUNIT and $PROXYGRAPHICS.
+    static std::string_view slotOf(std::string_view name) noexcept;
     std::vector<AdHeaderVar> vars;
 };
 

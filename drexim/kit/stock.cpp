@@ -244,8 +244,8 @@ void addStock(Drawing& d) {
         p.setInt(70, 0);
         p.setText(3, "");
         p.setInt(62, 256);
-        p.setReal(51, 90);
-        p.setReal(52, 90);
+        p.setReal(51, kPi / 2);
+        p.setReal(52, kPi / 2);
         m.obj.blob[0] = newBlob(&d);
         BlobOut out(m.obj.blob[0]->bytes);
         for (double off : {0.5, -0.5}) {

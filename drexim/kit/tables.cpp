@@ -1,6 +1,7 @@
 // Symbol-table routines.
 #include <string>
 
+#include "kit/codec.h"
 #include "kit/drawing.h"
 #include "kit/tags.h"
 
@@ -136,35 +137,32 @@ void adSetDefaultDimstyle(AdDrawing d, AdTableRec* rec) {
 
 void adSetDefaultDimstyleFromHeader(AdDrawing d, AdTableRec* rec) {
     adSetDefaultDimstyle(d, rec);
-    if (!d) return;
-    // Every DIM* variable of the header becomes the property of its group code.
-    static constexpr struct {
-        std::string_view var;
-        short code;
-    } k[] = {{"$DIMPOST", 3},   {"$DIMAPOST", 4},  {"$DIMSCALE", 40}, {"$DIMASZ", 41},
-             {"$DIMEXO", 42},   {"$DIMDLI", 43},   {"$DIMEXE", 44},   {"$DIMRND", 45},
-             {"$DIMDLE", 46},   {"$DIMTP", 47},    {"$DIMTM", 48},    {"$DIMTXT", 140},
-             {"$DIMCEN", 141},  {"$DIMTSZ", 142},  {"$DIMALTF", 143}, {"$DIMLFAC", 144},
-             {"$DIMTVP", 145},  {"$DIMTFAC", 146}, {"$DIMGAP", 147},  {"$DIMTOL", 71},
-             {"$DIMLIM", 72},   {"$DIMTIH", 73},   {"$DIMTOH", 74},   {"$DIMSE1", 75},
-             {"$DIMSE2", 76},   {"$DIMTAD", 77},   {"$DIMZIN", 78},   {"$DIMALT", 170},
-             {"$DIMALTD", 171}, {"$DIMTOFL", 172}, {"$DIMSAH", 173},  {"$DIMTIX", 174},
-             {"$DIMSOXD", 175}, {"$DIMCLRD", 176}, {"$DIMCLRE", 177}, {"$DIMCLRT", 178}};
-    for (const auto& v : k)
-        if (const AdProps* p = d->header.var(v.var); p && !p->empty()) {
-            AdProp q = p->items.front();
-            q.code = v.code;
-            if (AdProp* old = rec->props.find(v.code))
-                *old = q;
-            else
-                rec->props.items.push_back(q);
+    if (!d || !rec) return;
+    // The dimension variables that files before release 2000 know come from the header; the
+    // release 2000 ones take the kit's defaults.
+    AdProps& out = rec->props;
+    for (const auto& r : headerRows()) {
+        if (!r.dimcode) continue;
+        const AdProps* v = r.first < 15 ? d->header.var(r.name) : nullptr;
+        switch (r.type) {
+            case HType::Ref:
+                if (v && !v->handle(r.code).null())
+                    out.setHandle(r.dimcode, v->handle(r.code));
+                else if (r.dimcode != 340)  // the text style stays the default one
+                    out.setHandle(r.dimcode, {});
+                break;
+            case HType::Text:
+                out.setText(r.dimcode, v ? v->text(r.code) : r.text);
+                break;
+            case HType::Real:
+                out.setReal(r.dimcode, v ? v->real(r.code, r.dflt.x) : r.dflt.x);
+                break;
+            default:
+                out.setInt(r.dimcode,
+                           v ? v->integer(r.code, std::int64_t(r.dflt.x)) : std::int64_t(r.dflt.x));
+                break;
         }
-    for (short c : {179, 279, 69, 289})
-        rec->props.setInt(c, 0);  // DIMADEC, DIMTMOVE, DIMFRAC... at 0
-    rec->props.setInt(278, 46);   // DIMDSEP '.'
-    rec->props.setInt(371, -2);
-    rec->props.setInt(372, -2);
-    rec->props.setHandle(341, {});
+    }
 }
 
 void adSetDefaultLinetype(AdTableRec* rec) {

@@ -267,8 +267,8 @@ bool TagReader::nextBinary(Tag& t) {
 
 // ---- writing
 
-TagWriter::TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz)
-    : binary_(binary), two_(twoByteCodes), decimals_(decimals), zeroz_(zeroz) {
+TagWriter::TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz, bool negzero)
+    : binary_(binary), two_(twoByteCodes), decimals_(decimals), zeroz_(zeroz), negzero_(negzero) {
     out_.reserve(1 << 20);
     if (binary_) out_.append(kBinarySentinel);
 }
@@ -315,7 +315,7 @@ void TagWriter::real(int c, double v) {
         out_.append(b, 8);
         return;
     }
-    if (v == 0) v = 0;  // no "-0.0"
+    if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
     char buf[400];
     std::to_chars_result r;
     if (decimals_ > 0 && (v > 1e15 || v < -1e15))
@@ -332,7 +332,7 @@ void TagWriter::real(int c, double v) {
             out_.append(".0");
         } else {
             while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.') s.remove_suffix(1);
-            if (s == "-0.0") s = "0.0";
+            if (s == "-0.0" && !negzero_) s = "0.0";
             out_.append(s);
         }
     } else {

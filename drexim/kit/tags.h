@@ -55,8 +55,10 @@ class TagReader {
 // Writes tags to a growing buffer, text or binary.
 class TagWriter {
   public:
-    // decimals: reals of text files (0 = shortest exact form); zeroz: z written when it is 0.
-    TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz = true);
+    // decimals: reals of text files (0 = shortest exact form); zeroz: z written when it is 0;
+    // negzero: -0 written with its sign.
+    TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz = true,
+              bool negzero = false);
     void text(int code, std::string_view v);
     void real(int code, double v);
     void point(int code, const AdPoint& p, bool withZ = true);
@@ -72,6 +74,7 @@ class TagWriter {
     bool two_;
     int decimals_;
     bool zeroz_;
+    bool negzero_;
     std::string out_;
 };
 

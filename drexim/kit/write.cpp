@@ -1,4 +1,5 @@
 // Saving a drawing as text or binary DXF, at releases 9 to 2000 (downgraded where needed).
+#include <algorithm>
 #include <bitset>
 #include <string>
 
@@ -12,7 +13,6 @@
 namespace kit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::string_view kTableMarkers[kTblCount] = {
     "AcDbBlockTableRecord",    "AcDbLayerTableRecord",  "AcDbTextStyleTableRecord",
     "AcDbLinetypeTableRecord", "AcDbViewTableRecord",   "AcDbUCSTableRecord",
@@ -21,101 +21,18 @@ constexpr std::string_view kTableMarkers[kTblCount] = {
 constexpr int kTableOrder[] = {kTblVport, kTblLtype, kTblLayer,    kTblStyle, kTblView,
                                kTblUcs,   kTblAppid, kTblDimstyle, kTblBlock};
 
-// Header variables that files before release 13 cannot hold.
-bool newerVar(std::string_view v) {
-    static constexpr std::string_view k[] = {"$CELWEIGHT",
-                                             "$ENDCAPS",
-                                             "$JOINSTYLE",
-                                             "$LWDISPLAY",
-                                             "$INSUNITS",
-                                             "$HYPERLINKBASE",
-                                             "$STYLESHEET",
-                                             "$XEDIT",
-                                             "$CEPSNTYPE",
-                                             "$PSTYLEMODE",
-                                             "$FINGERPRINTGUID",
-                                             "$VERSIONGUID",
-                                             "$EXTNAMES",
-                                             "$PSVPSCALE",
-                                             "$OLESTARTUP",
-                                             "$SORTENTS",
-                                             "$INDEXCTL",
-                                             "$HIDETEXT",
-                                             "$XCLIPFRAME",
-                                             "$HALOGAP",
-                                             "$OBSCOLOR",
-                                             "$OBSLTYPE",
-                                             "$INTERSECTIONDISPLAY",
-                                             "$INTERSECTIONCOLOR",
-                                             "$DIMASSOC",
-                                             "$PROJECTNAME",
-                                             "$CMLSTYLE",
-                                             "$CMLJUST",
-                                             "$CMLSCALE",
-                                             "$PROXYGRAPHICS",
-                                             "$MEASUREMENT",
-                                             "$TREEDEPTH",
-                                             "$PUCSBASE",
-                                             "$PUCSORTHOREF",
-                                             "$PUCSORTHOVIEW",
-                                             "$UCSBASE",
-                                             "$UCSORTHOREF",
-                                             "$UCSORTHOVIEW",
-                                             "$DIMADEC",
-                                             "$DIMALTRND",
-                                             "$DIMAZIN",
-                                             "$DIMDSEP",
-                                             "$DIMATFIT",
-                                             "$DIMFRAC",
-                                             "$DIMLDRBLK",
-                                             "$DIMLUNIT",
-                                             "$DIMLWD",
-                                             "$DIMLWE",
-                                             "$DIMTMOVE",
-                                             "$DIMFIT",
-                                             "$DIMUNIT",
-                                             "$DIMDEC",
-                                             "$DIMTDEC",
-                                             "$DIMALTU",
-                                             "$DIMALTTD",
-                                             "$DIMTXSTY",
-                                             "$DIMAUNIT",
-                                             "$DIMJUST",
-                                             "$DIMSD1",
-                                             "$DIMSD2",
-                                             "$DIMTOLJ",
-                                             "$DIMTZIN",
-                                             "$DIMALTZ",
-                                             "$DIMALTTZ",
-                                             "$DIMUPT",
-                                             "$CHAMFERC",
-                                             "$CHAMFERD",
-                                             "$TDUCREATE",
-                                             "$TDUUPDATE",
-                                             "$SHADEDIF",
-                                             "$STEPSPERSEC",
-                                             "$STEPSIZE",
-                                             "$LENSLENGTH",
-                                             "$CAMERAHEIGHT",
-                                             "$CAMERADISPLAY",
-                                             "$GRIDDISPLAY",
-                                             "$GRIDMAJOR",
-                                             "$TILEMODELIGHTSYNCH",
-                                             "$ACADMAINTVER",
-                                             "$HANDSEED",
-                                             "$HANDLING"};
-    for (auto n : k)
-        if (n == v) return true;
-    return v.substr(0, 8) == "$PUCSORG" || v.substr(0, 7) == "$UCSORG" || v.substr(0, 5) == "$PLOT";
-}
-
 class Writer {
   public:
-    Writer(Drawing& d, bool binary, int version, int decimals, bool zeroz)
-        : d_(d), w_(binary, version >= 5, decimals, zeroz), v_(version), r13_(version >= 5) {}
+    Writer(Drawing& d, const SaveOptions& o)
+        : d_(d),
+          w_(o.kind == 2, o.version >= 5, o.decimals, o.zeroz, o.negzero),
+          v_(o.version),
+          r13_(o.version >= 5),
+          r12header_(o.r12header) {}
 
     std::string run() {
         if (r13_) addStock(d_);
+        if (!r13_ && hasViewports()) acadAppid();
         section("HEADER");
         header();
         endsec();
@@ -145,6 +62,25 @@ class Writer {
     }
 
   private:
+    bool hasViewports() const {
+        for (const auto& l : d_.lists)
+            for (const auto& it : l->items)
+                if (it.hdr.enttype == kEntViewport) return true;
+        return false;
+    }
+
+    // The application under which older files keep a viewport's view.
+    void acadAppid() {
+        Table& t = d_.table(kTblAppid);
+        if (t.find("ACAD")) return;
+        AdTableRec rec;
+        tableDefaults(kTblAppid, rec);
+        rec.name = "ACAD";
+        rec.handle = d_.newHandle();
+        rec.owner = t.control;
+        t.add(std::move(rec));
+    }
+
     void section(std::string_view name) {
         w_.text(0, "SECTION");
         w_.text(2, name);
@@ -217,29 +153,61 @@ class Writer {
     // ---- header, classes, tables
 
     void header() {
-        w_.text(9, "$ACADVER");
-        w_.text(1, acadverOf(v_));
-        for (const auto& var : d_.header.vars) {
-            if (var.name == "$ACADVER" || var.name == "$HANDSEED" || var.name == "$HANDLING")
-                continue;
-            if (!r13_ && newerVar(var.name)) continue;
-            if (v_ < 7 &&
-                (var.name == "$CELWEIGHT" || var.name == "$LWDISPLAY" || var.name == "$INSUNITS"))
-                continue;
-            w_.text(9, var.name);
-            if (var.name == "$DWGCODEPAGE") {
-                w_.text(3, codePageName(int(var.vals.integer(3, kAnsi1252))));
-                continue;
-            }
-            const int table = headerRefTable(var.name);
-            for (const auto& p : var.vals.items) prop(p, p.type == AdProp::Handle ? table : -1);
+        const int level = headerLevel(v_, r12header_);
+        static const AdProps kNone;
+        for (const auto& r : headerRows()) {
+            if (r.first == 0 || level < r.first || level > r.last) continue;
+            const AdProps* v = d_.header.var(r.name);
+            if (r.noDefault && (!v || v->empty())) continue;
+            w_.text(9, r.name);
+            headerValue(r, v ? *v : kNone, v != nullptr);
         }
-        if (r13_) {
-            w_.text(9, "$HANDSEED");
-            w_.handle(5, d_.nextHandle);
-        } else {
-            w_.text(9, "$HANDLING");
-            w_.integer(70, 0);
+        // Variables the kit does not know pass when the drawing is saved at its own release.
+        if (v_ != d_.release) return;
+        for (const auto& var : d_.header.vars) {
+            if (headerRow(var.name) || var.name.empty() || var.name[0] != '$') continue;
+            w_.text(9, var.name);
+            for (const auto& p : var.vals.items) prop(p, -1);
+        }
+    }
+
+    void headerValue(const HeaderRow& r, const AdProps& v, bool held) {
+        switch (r.type) {
+            case HType::Text:
+                if (r.name == "$ACADVER")
+                    w_.text(1, acadverOf(v_));
+                else
+                    w_.text(r.code, held ? v.text(r.code) : r.text);
+                return;
+            case HType::Real:
+                w_.real(r.code, v.real(r.code, r.dflt.x));
+                return;
+            case HType::Int:
+                if (r.name == "$HANDLING")
+                    w_.integer(70, r13_ ? 1 : 0);
+                else
+                    w_.integer(r.code, v.integer(r.code, std::int64_t(r.dflt.x)));
+                return;
+            case HType::Pt2:
+            case HType::Pt3:
+                w_.point(10, v.point(10, r.dflt), r.type == HType::Pt3);
+                return;
+            case HType::Date:
+                w_.real(40, joinDate(v));
+                return;
+            case HType::Seed:
+                w_.handle(5, d_.nextHandle);
+                return;
+            case HType::CodePage:
+                w_.text(3, codePageName(int(v.integer(3, kAnsi1252))));
+                return;
+            case HType::Ref: {
+                std::string_view name = refName(d_, r.ref, v.handle(r.code));
+                if (name.empty()) name = v.text(r.code);
+                if (name.empty() && !r.named) name = r.text;
+                w_.text(r.code, name);
+                return;
+            }
         }
     }
 
@@ -257,8 +225,8 @@ class Writer {
     }
 
     bool keepTableProp(int table, const AdProp& p) {
+        if (table == kTblDimstyle) return true;  // see dimstyleProp
         if (r13_) return v_ >= 7 || !(p.code == 290 || p.code == 370 || p.code == 390);
-        if (table == kTblDimstyle) return p.code < 270;
         if (table == kTblLtype && p.code != 49 && p.code >= 44) return false;
         return p.code < 100;
     }
@@ -292,15 +260,49 @@ class Writer {
                     w_.text(6, lt.empty() ? "CONTINUOUS" : lt);
                     continue;
                 }
-                if (t == kTblDimstyle &&
-                    (p.code == 340 || p.code == 342 || p.code == 343 || p.code == 344) &&
-                    p.type == AdProp::Handle && p.i == 0)
-                    continue;
-                prop(p, -1);
+                if (t == kTblDimstyle)
+                    dimstyleProp(p);
+                else if (p.type == AdProp::Real && tableAngle(t, p.code))
+                    w_.real(p.code, toDegrees(p.p.x));
+                else
+                    prop(p, -1);
             }
             xdata(rec.xdata);
         }
         w_.text(0, "ENDTAB");
+    }
+
+    // A dimension style's property under the group the release gives it, or none.
+    void dimstyleProp(const AdProp& p) {
+        const int c = p.code;
+        const bool handle = p.type == AdProp::Handle && p.i != 0;
+        for (int i = 0; i < 3; ++i) {
+            if (c == kDimBlockHandle[i]) {
+                // Arrow blocks: handles from release 2000 on, names before.
+                if (handle && v_ >= 7)
+                    w_.handle(c, std::uint64_t(p.i));
+                else if (auto n = handle ? nameOf(kTblBlock, std::uint64_t(p.i)) : ""; !n.empty())
+                    w_.text(kDimBlockName[i], n);
+                return;
+            }
+            if (c == kDimBlockName[i]) {
+                if (v_ < 7) prop(p, -1);
+                return;
+            }
+        }
+        if (c == 340) {  // DIMTXSTY
+            if (handle && r13_) w_.handle(c, std::uint64_t(p.i));
+            return;
+        }
+        static constexpr short kR2000[] = {79,  148, 179, 276, 277, 278, 279,
+                                           289, 290, 341, 370, 371, 372, 390};
+        if (v_ < 7 && std::find(std::begin(kR2000), std::end(kR2000), c) != std::end(kR2000))
+            return;
+        if (c == 341 && !handle) return;
+        if (!r13_ && c >= 270) return;
+        AdProp q = p;
+        q.code = std::int16_t(dimstyleCodeOut(c, v_));
+        prop(q, -1);
     }
 
     // ---- entities
@@ -364,7 +366,7 @@ class Writer {
 
     bool fitsR12(const EntItem& it) {
         if (isLwpolyline(it)) return true;
-        if (it.hdr.enttype >= kFirstClassKind || it.hdr.enttype == kEntViewport) return false;
+        if (it.hdr.enttype >= kFirstClassKind) return false;
         const KindLayout* k = layoutOf(it.hdr.enttype);
         return k && k->minRelease <= v_;
     }
@@ -418,12 +420,15 @@ class Writer {
             xdata(it.hdr.xdata);
             return;
         }
+        if (it.hdr.enttype == kEntViewport) {
+            viewport(it, l);
+            return;
+        }
         common(it, kindName(it.hdr.enttype), l);
-        const KindLayout* k = it.hdr.enttype == kEntViewport ? nullptr : layoutOf(it.hdr.enttype);
+        const KindLayout* k = layoutOf(it.hdr.enttype);
         if (!k) {
             for (const auto& p : it.ent.props.items)
                 if (r13_ || p.code != 100) prop(p, -1);
-            if (it.hdr.enttype == kEntViewport) handles(341, it.ent.blob[0]);
             xdata(it.hdr.xdata);
             return;
         }
@@ -452,8 +457,15 @@ class Writer {
                 mtextText(it);
                 continue;
             }
+            if (it.hdr.enttype == kEntMline && s.code == 2) {
+                // The style's name follows its handle; a style of no object keeps its name.
+                std::string_view name = mlinestyleName(d_, props.handle(340));
+                if (name.empty()) name = props.text(2);
+                w_.text(2, name.empty() ? "STANDARD" : name);
+                continue;
+            }
             if (p && p->type == AdProp::Real && degreeAngle(it.hdr.enttype, p->code)) {
-                w_.real(p->code, p->p.x * 180 / kPi);
+                w_.real(p->code, toDegrees(p->p.x));
             } else if (p) {
                 prop(*p, s.ref ? tableOfRef(s.ref) : -1);
             } else if (!s.optional) {
@@ -481,11 +493,88 @@ class Writer {
             if (std::size_t(p.code) < inLayout.size() && inLayout.test(std::size_t(p.code)))
                 continue;
             if (p.type == AdProp::Real && degreeAngle(it.hdr.enttype, p.code))
-                w_.real(p.code, p.p.x * 180 / kPi);
+                w_.real(p.code, toDegrees(p.p.x));
             else
                 prop(p, -1);
         }
         xdata(it.hdr.xdata);
+    }
+
+    // A viewport: its own properties from release 2000 on; before, its place and size, with the
+    // view in the extended data of the application ACAD.
+    void viewport(const EntItem& it, const EntityList& l) {
+        const AdProps& p = it.ent.props;
+        common(it, "VIEWPORT", l);
+        if (r13_) w_.text(100, "AcDbViewport");
+        static constexpr short kPlace[] = {10, 40, 41, 68, 69};
+        static constexpr short kView[] = {12, 13,  14, 15,  16, 17,  42,  43,  44, 45,  50,  51, 72,
+                                          90, 340, 1,  281, 71, 110, 111, 112, 79, 146, 345, 346};
+        for (short c : kPlace)
+            if (const AdProp* q = p.find(c)) prop(*q, -1);
+        if (v_ >= 7) {
+            for (short c : kView) {
+                const AdProp* q = p.find(c);
+                if (!q) continue;
+                if (q->type == AdProp::Real && (c == 50 || c == 51))
+                    w_.real(c, toDegrees(q->p.x));
+                else
+                    prop(*q, -1);
+                if (c == 72) handles(kViewportFrozen, it.ent.blob[0]);
+            }
+            for (const auto& q : p.items) {
+                const bool known =
+                    std::find(std::begin(kPlace), std::end(kPlace), q.code) != std::end(kPlace) ||
+                    std::find(std::begin(kView), std::end(kView), q.code) != std::end(kView);
+                if (!known && q.code != 100) prop(q, -1);
+            }
+        } else {
+            mviewOut(it);
+        }
+        xdata(it.hdr.xdata);
+    }
+
+    void mviewOut(const EntItem& it) {
+        const AdProps& p = it.ent.props;
+        const std::int64_t flags = p.integer(90);
+        auto onOff = [&](std::int64_t bit) { w_.integer(1070, (flags & bit) ? 1 : 0); };
+        w_.text(1001, "ACAD");
+        w_.text(1000, "MVIEW");
+        w_.text(1002, "{");
+        w_.integer(1070, 16);
+        w_.point(1010, p.point(17));
+        w_.point(1010, p.point(16, {0, 0, 1}));
+        w_.real(1040, toDegrees(p.real(51)));
+        w_.real(1040, p.real(45, p.real(41, 1)));
+        w_.real(1040, p.point(12).x);
+        w_.real(1040, p.point(12).y);
+        w_.real(1040, p.real(42, 50));
+        w_.real(1040, p.real(43));
+        w_.real(1040, p.real(44));
+        w_.integer(1070, flags & 0x1F);
+        w_.integer(1070, p.integer(72, 100));
+        onOff(0x80);
+        w_.integer(1070, (flags >> 5) & 3);
+        onOff(0x100);
+        onOff(0x200);
+        onOff(0x400);
+        w_.integer(1070, (flags >> 12) & 3);
+        w_.real(1040, toDegrees(p.real(50)));
+        for (short c : {13, 14, 15}) {
+            const AdPoint q = p.point(c, c == 13 ? AdPoint{} : AdPoint{1, 1, 0});
+            w_.real(1040, q.x);
+            w_.real(1040, q.y);
+        }
+        onOff(0x800);
+        w_.text(1002, "{");
+        if (AdBlob b = it.ent.blob[0]) {
+            std::size_t pos = 0;
+            BlobIn in(b->bytes, pos);
+            std::uint64_t h;
+            while (in.handle(h))
+                if (auto name = nameOf(kTblLayer, h); !name.empty()) w_.text(1003, name);
+        }
+        w_.text(1002, "}");
+        w_.text(1002, "}");
     }
 
     // Subclass markers that depend on the flags of a polyline, a vertex or a dimension.
@@ -724,7 +813,10 @@ class Writer {
             w_.text(100, "AcDbMlineStyle");
             for (const auto& p : props.items) {
                 if (p.code == 71) continue;
-                prop(p, -1);
+                if (p.type == AdProp::Real && mlinestyleAngle(p.code))
+                    w_.real(p.code, toDegrees(p.p.x));
+                else
+                    prop(p, -1);
             }
             w_.integer(71, o.obj.count);
             if (b) {
@@ -751,24 +843,25 @@ class Writer {
     TagWriter w_;
     int v_;
     bool r13_;
+    bool r12header_;
 };
 
 }  // namespace
 
-std::string saveBytes(Drawing& d, int kind, int version, int decimals, bool zeroz, bool) {
-    if (kind == 0) {
+std::string saveBytes(Drawing& d, const SaveOptions& o) {
+    if (o.kind == 0) {
         setError(kErrDwgWrite);
         return {};
     }
-    if (version < 2 || version > 7) version = 6;
-    Writer w(d, kind == 2, version, decimals, zeroz);
+    SaveOptions opts = o;
+    if (opts.version < 2 || opts.version > 7) opts.version = 6;
+    Writer w(d, opts);
     return w.run();
 }
 
-bool save(Drawing& d, const char* name, int kind, int version, int decimals, bool zeroz,
-          bool r12header) {
+bool save(Drawing& d, const char* name, const SaveOptions& o) {
     // Everything is made before the file is opened, so a refused save leaves the old file alone.
-    std::string bytes = saveBytes(d, kind, version, decimals, zeroz, r12header);
+    std::string bytes = saveBytes(d, o);
     if (bytes.empty()) return false;
     std::FILE* f = odiow_fopen(name, "wb");
     if (!f) {

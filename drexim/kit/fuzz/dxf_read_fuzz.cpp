@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d) {
         for (int version : {4, 7})
             for (int kind : {1, 2}) {
-                std::string bytes = kit::saveBytes(*d, kind, version, 6, true, true);
+                std::string bytes = kit::saveBytes(*d, {kind, version, 6, false, true, true});
                 // What we write must read back.
                 if (bytes.empty() || !kit::loadBytes(bytes)) __builtin_trap();
             }

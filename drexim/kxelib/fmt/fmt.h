@@ -34,10 +34,28 @@ struct FMT_DTF_RECORD {
     std::int32_t tf;
 };
 
+// The ZFMT catalogue of the DXF layer's directives.
+inline constexpr KXX_CODE ZFMT__NOMODEL = 0x680001;
+inline constexpr KXX_CODE ZFMT__ENTITYHEADER = 0x680002;
+inline constexpr KXX_CODE ZFMT__ENTITYCOUNT = 0x680003;
+inline constexpr KXX_CODE ZFMT__ENTITYTOTAL = 0x680004;
+inline constexpr KXX_CODE ZFMT__ENTITYDESC = 0x680005;
+inline constexpr KXX_CODE ZFMT__FIELDDESC = 0x680006;
+inline constexpr KXX_CODE ZFMT__FIELDINT = 0x680007;
+inline constexpr KXX_CODE ZFMT__FIELDLONG = 0x680008;
+inline constexpr KXX_CODE ZFMT__FIELDDOUBLE = 0x680009;
+inline constexpr KXX_CODE ZFMT__FIELDSTRING = 0x68000a;
+inline constexpr KXX_CODE ZFMT__COMMA = 0x68000b;
+inline constexpr KXX_CODE ZFMT__TERM = 0x68000c;
+
 KXX_CODE fmt_Initialize();
+// Registers the ZFMT catalogue and the directives GenericEntitySummary and GenericEntityFields;
+// called after kxx_Initialize by the program that prints with them.
+KXX_CODE zfmt_Initialize();
 
 // The directives, as registered under CurDate, CurTime, ErrorSummary, ElapsedCPU, ElapsedClock,
-// TF, DTF, PTR and PTR2.
+// TF, DTF, PTR, PTR2, ModelList and OrigDesc (which take a db_ptr word), and GenericEntitySummary
+// and GenericEntityFields (a TF word).
 int fmt__GetCurDate(int options, MPM_CONVERSION* conv, va_list* args);
 int fmt__GetCurTime(int options, MPM_CONVERSION* conv, va_list* args);
 int fmt__GetErrorSummary(int options, MPM_CONVERSION* conv, va_list* args);
@@ -47,5 +65,10 @@ int fmt__GetTF(int options, MPM_CONVERSION* conv, va_list* args);
 int fmt__GetDTF(int options, MPM_CONVERSION* conv, va_list* args);
 int fmt__GetPTR(int options, MPM_CONVERSION* conv, va_list* args);
 int fmt__GetPTR2(int options, MPM_CONVERSION* conv, va_list* args);
+int fmt__GetModelList(int options, MPM_CONVERSION* conv, va_list* args);
+int fmt__GetOrig(int options, MPM_CONVERSION* conv, va_list* args);
+int fmt__GetEntitySummary(int options, MPM_CONVERSION* conv, va_list* args);
+int fmt__GetEntityFields(int options, MPM_CONVERSION* conv, va_list* args);
 
 extern const KXX_MODULE fmt;
+extern const KXX_MODULE zfmt;

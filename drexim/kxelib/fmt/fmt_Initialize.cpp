@@ -1,5 +1,6 @@
 // The FMT catalogue and the registration of the standard directives.
 #include <cstring>
+#include <iterator>
 
 #include "kxelib/fmt/fmt_int.h"
 
@@ -48,10 +49,7 @@ extern const KXX_MODULE fmt = kxx_Catalogue(FMT_ID, "FMT", fmt___Text, fmt___Mes
 
 KXX_CODE fmt_Initialize() {
     kxx__Register(fmt);
-    const struct {
-        const char* name;
-        MPM_DIRECTIVE directive;
-    } directives[] = {
+    static const FMT_DIRECTIVE_ENTRY directives[] = {
         {"CurDate", fmt__GetCurDate},
         {"CurTime", fmt__GetCurTime},
         {"ErrorSummary", fmt__GetErrorSummary},
@@ -61,14 +59,9 @@ KXX_CODE fmt_Initialize() {
         {"DTF", fmt__GetDTF},
         {"PTR", fmt__GetPTR},
         {"PTR2", fmt__GetPTR2},
+        {"ModelList", fmt__GetModelList},
+        {"OrigDesc", fmt__GetOrig},
     };
-    if (!mpm__SpecTree) return 0;
-    for (const auto& entry : directives) {
-        std::memset(mpm__Spec.name, 0, sizeof mpm__Spec.name);
-        std::strncpy(mpm__Spec.name, entry.name, sizeof mpm__Spec.name - 1);
-        if (auto* spec = static_cast<MPM_SPEC*>(otm_AddObject(0, mpm__SpecTree, &mpm__Spec))) {
-            spec->directive = entry.directive;
-        }
-    }
+    fmt__Register(directives, static_cast<int>(std::size(directives)));
     return 0;
 }

@@ -122,6 +122,55 @@ extern const char kxx__OSVersion[];
 extern const char kxx__CompilerVersion[];
 extern const char kxx__CompilerOptions[];
 
+// Exchange file kinds (kxx_GetFileType).
+enum : int {
+    KXX_FT_ACIS_TEXT = 0,
+    KXX_FT_ACIS_BINARY = 1,
+    KXX_FT_DXF_TEXT = 2,
+    KXX_FT_DXF_BINARY = 3,
+    KXX_FT_DWG = 4,
+    KXX_FT_IGES = 5,
+    KXX_FT_IGES_COMPRESSED = 6,
+    KXX_FT_IGES_BINARY = 7,
+    KXX_FT_SAVED_MODEL = 9,
+    KXX_FT_STEP = 11,
+    KXX_FT_VDAFS = 12,
+    KXX_FT_UNKNOWN = 13,
+};
+// What kxx_GetFileType learnt on the way, by kind (none for ACIS binary, compressed and binary
+// IGES, and unknown files). The caller frees the record with std::free, and an IGES record's
+// delimiter first.
+struct KXX_FTI_ACIS {
+    std::int32_t version;  // the first of the four integers that open the file
+};
+struct KXX_FTI_DXF {
+    std::int32_t unused;  // DXF text, DXF binary and DWG
+};
+struct KXX_FTI_IGES {
+    char* delimiter;  // end-of-line bytes, none when the length is 0
+    std::int32_t record_length;
+    std::int32_t delimiter_length;
+};
+struct KXX_FTI_VDAFS {
+    char delimiter[2];
+    std::int32_t delimiter_length;
+};
+inline constexpr int kKxxDictName = 120;
+struct KXX_FTI_MODEL {
+    std::int32_t model;
+    char dictionary[kKxxDictName];
+    std::int32_t version;
+    std::int32_t release;
+};
+inline constexpr int kKxxMaxSchemas = 5;
+inline constexpr int kKxxSchemaName = 1025;
+struct KXX_FTI_STEP {
+    std::int32_t count;
+    char schemas[kKxxMaxSchemas][kKxxSchemaName];
+};
+// Options have no effect. The kind is 13 and the record none before anything else.
+KXX_CODE kxx_GetFileType(int options, const char* name, int* kind, void** record);
+
 // Library start and stop. kxx_Initialize clears the catalogue table and starts every module;
 // catalogues, exception handlers and directives of the callers are registered after it.
 KXX_CODE kxx_Initialize();

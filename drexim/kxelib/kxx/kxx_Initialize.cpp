@@ -1,3 +1,4 @@
+#include "kxelib/cfg/cfg.h"
 #include "kxelib/ddf/ddf.h"
 #include "kxelib/dof/dof.h"
 #include "kxelib/eam/eam.h"
@@ -34,6 +35,7 @@ KXX_CODE kxx_Initialize() {
     eam_Initialize();
     mth_Initialize();
     fmt_Initialize();
+    cfg_Initialize();
     dof_Initialize();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "kxelib/cfg/cfg.h"
 #include "kxelib/ddf/ddf.h"
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/mda/mda.h"
@@ -6,6 +7,7 @@
 
 // The catalogue table stays as it is: texts are still looked up after the stop.
 KXX_CODE kxx_Terminate() {
+    cfg_Terminate();
     ugn_Terminate();
     mda_Terminate();
     ddf_Terminate(0);

@@ -390,9 +390,38 @@ KXX_CODE mda_GetParentCount(int options, MDA_PTR ptr, std::int32_t* count);
 KXX_CODE mda__SetBackPtrs(int options, MDA_PTR ptr);
 KXX_CODE mda_DeleteBackPtrs(int options, MDA_PTR ptr);
 KXX_CODE mda__FreeBackPtrs(int options, int model);
+KXX_CODE mda_ModifyPtr(MDA_PTR parent, MDA_PTR child, MDA_PTR* field);
+KXX_CODE mda_GetParents(int options, MDA_PTR ptr, std::int32_t* count, MDA_PTR** parents);
+KXX_CODE mda_GetParentsByTF(int options, MDA_PTR ptr, MDA_TF tf, std::int32_t* count,
+                            MDA_PTR** parents);
+KXX_CODE mda_ModifyParents(int options, std::int32_t count, const MDA_PTR* parents,
+                           MDA_PTR old_child, MDA_PTR new_child);
+enum : int { MDA_ALL_MODELS = 0x100000 };
+KXX_CODE mda_SetBackPtrs(int options, int model);
 
+// Copying, replacing and deep deletion.
 // A byte-for-byte copy of an entity and its blocks, with its internal pointers relocated.
 KXX_CODE mda_DuplicateEntity2(int options, int model, void* source, void** copy);
+// Filter of a deep copy: nonzero copies the child; 0 stores *replacement (preset to 0) instead.
+using MDA_COPY_FILTER = int (*)(MDA_PTR child, MDA_PTR* replacement);
+enum : int { MDA_COPY_CONTINUE = 1, MDA_COPY_ENTER = 2 };
+KXX_CODE mda_CopyEntity2(int options, int model, MDA_COPY_FILTER filter, void* source, void** copy);
+KXX_CODE mda_ReplaceDbptr(int options, MDA_PTR moved, MDA_PTR target);
+enum : int { MDA_DELETE_SHARED = 2 };
+KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr);
+enum : int { MDA_OLIST_BACKPTRS = 2 };
+KXX_CODE mda_CopyFromOList(int options, void* entity, OLM_LIST* list, std::int32_t* count,
+                           void* slot);
+
+// Saved model file.
+enum : int { MDA_SM_NOTHING = 0x40000, MDA_SM_OVERWRITE = 0x200000 };
+KXX_CODE mda_SaveModel(int options, const char* file, int count, const int* models);
+KXX_CODE mda_SaveEntities(int options, const char* file, std::int32_t count, const MDA_PTR* ptrs);
+KXX_CODE mda_RestoreModel(int options, const char* file, int count, const int* models);
+KXX_CODE mda__FormatField(void* entity, MDA_COUNT count, int code, void* address,
+                          const DDF_FIELD* field);
+KXX_CODE mda__ParseField(void* entity, MDA_COUNT count, int code, void* address,
+                         const DDF_FIELD* field);
 
 // Current model.
 extern int mda__CurModelNum;

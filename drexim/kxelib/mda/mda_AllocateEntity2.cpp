@@ -2,7 +2,7 @@
 
 KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, MDA_PTR* ptr) {
     MDA_MODEL& m = mda__Model[model];
-    const int tfi = ddf__LookupTFI(m.ddf, tf, false);
+    const int tfi = ddf__LookupTFI(m.ddf, tf, true);
     if (tfi < 0) return KXX_STATUS_NO_TF;
     MDA_PTR handle = (options & MDA_USE_RESERVED) ? *ptr : MDA_NULL_PTR;
     if (KXX_CODE rc = mda__IssueHandle(options, model, &handle); rc != 0) return rc;

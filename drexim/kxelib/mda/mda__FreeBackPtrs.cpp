@@ -4,17 +4,16 @@ KXX_CODE mda__FreeBackPtrs(int /*options*/, int model) {
     MDA_MODEL& m = mda__Model[model];
     MDA_APP_DATA* table = m.backptr_table;
     if (table == nullptr) return 0;
-    for (std::int32_t n = 1; n < m.next_number; ++n) {
-        if (mda__Entry(m, static_cast<std::uint32_t>(n))->status & (MDA_DELETED | MDA_RESERVED))
-            continue;
-        const std::uint32_t block = static_cast<std::uint32_t>(n) >> kMdaDirBlockShift;
-        if (block >= table->slots || table->blocks[block] == nullptr) continue;
-        MDA_BACKPTR record{};
-        if (KXX_CODE rc =
-                mda_ReadAppData(table, mda_MakePtr(model, static_cast<std::uint32_t>(n)), &record);
-            rc != 0)
-            return rc;
-        if (record.kind == MDA_BACKPTR_LIST) olm_DeleteList(0, record.list);
+    // Every record is looked at, not only those of live entities: a number left reserved or
+    // deleted with its record kept, or one that a dangling reference names, may own a list.
+    for (std::uint32_t block = 0; block < table->slots; ++block) {
+        const unsigned char* records = table->blocks[block];
+        if (records == nullptr) continue;
+        for (std::uint32_t i = 0; i < table->per_block; ++i) {
+            const auto* record =
+                reinterpret_cast<const MDA_BACKPTR*>(records + i * table->record_size);
+            if (record->kind == MDA_BACKPTR_LIST) olm_DeleteList(0, record->list);
+        }
     }
     m.backptr_table = nullptr;
     return mda_FreeAppData(table);

@@ -42,7 +42,7 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
         m.free_list = static_cast<std::int32_t>(number);
     }
     --m.entity_count;
-    const int tfi = ddf__LookupTFI(m.ddf, tf, false);
+    const int tfi = ddf__LookupTFI(m.ddf, tf, true);
     if (KXX_CODE rc = mda_RemoveFromEntityList(m.entity_lists, tfi, ptr); rc != 0) return rc;
     return mda__ZeroAppData(options, ptr);
 }

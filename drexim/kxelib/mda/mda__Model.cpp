@@ -9,3 +9,17 @@ std::int32_t mda__CacheCursor = 0;
 OLM_LIST* mda__AppDataList = nullptr;
 std::FILE* mda__DbgFile = nullptr;
 void* mda__TraverseAddr = nullptr;
+
+// The save or restore of a saved model file in progress.
+std::FILE* mda__SMFile = nullptr;
+char* mda__SMBuf = nullptr;
+char* mda__SMBufPtr = nullptr;
+int mda__SMCurCol = 0;
+int mda__SMNumFields = 0;
+int mda__SMModels[1] = {};
+int mda__SMNumModels = 0;
+OTM_TREE* mda__SMTree = nullptr;
+const char* mda__SMName = nullptr;
+KXX_CODE mda__SMError = 0;
+MDA_SMLEVEL mda__SMStack[kMdaSMStack] = {};
+int mda__SMStackPtr = 0;

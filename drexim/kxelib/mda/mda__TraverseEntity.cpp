@@ -23,14 +23,6 @@ void* mda__SlotValue(const unsigned char* slot) {
     return value;
 }
 
-// First element of a stored block: the data of a plain block, the element area of an array.
-unsigned char* mda__FirstElement(const DDF_FIELD* field, void* stored) {
-    if (stored == nullptr) return nullptr;
-    if (field->flags & DDF_PTRFIXED) return static_cast<unsigned char*>(stored);
-    MDA_MBLOCK* block = mda__BlockOf(stored, true);
-    return reinterpret_cast<unsigned char*>(mda__ArrayHdr(block)) + mda__ArrayHdr(block)->dataoff;
-}
-
 // Brings a slot's block to `count` elements as the walk options ask; returns the block.
 KXX_CODE mda__SizeSlot(int options, void* entity, const DDF_FIELD* field, unsigned char* slot,
                        MDA_COUNT count, std::size_t esize) {
@@ -175,6 +167,10 @@ KXX_CODE mda__TraverseEntity(int options, void* entity, void* address, const DDF
                 elem = mda__FirstElement(rec, stored);
             }
             if (count <= 0 || depth >= kMdaStructDepth) {
+                // A counted structure without a block is announced empty, so that every end
+                // notice has its begin notice.
+                if (!announced && callback(entity, 0, begin_code, nullptr, rec) == KXX_STATUS_STOP)
+                    return stop(KXX_STATUS_STOP);
                 if (callback(entity, 0, end_code, nullptr, end) == KXX_STATUS_STOP)
                     return stop(KXX_STATUS_STOP);
                 mda__TraverseAddr = outer_addr;

@@ -155,5 +155,62 @@ MDA_COUNT mda__FieldCount(const DDF_FIELD* field, const void* stored);
 MDA_COUNT mda__DimValue(const DDF_DIM& dim);
 // Number of array dimensions of a field (an fstring's length is not one).
 int mda__ArrayDims(const DDF_FIELD* field);
+// The recorded parents of an entity (only those whose directory entry carries `tf` when
+// `by_tf`), in a malloc'ed array; count 0 and null when there are none.
+KXX_CODE mda__ParentArray(MDA_PTR ptr, MDA_TF tf, bool by_tf, std::int32_t* count,
+                          MDA_PTR** parents);
+// First element of a field's stored block: the data of a plain block (PTRFIXED), the element
+// area of an array block otherwise.
+inline unsigned char* mda__FirstElement(const DDF_FIELD* field, void* stored) {
+    if (stored == nullptr) return nullptr;
+    if (field->flags & DDF_PTRFIXED) return static_cast<unsigned char*>(stored);
+    MDA_MBLOCK* block = mda__BlockOf(stored, true);
+    return reinterpret_cast<unsigned char*>(mda__ArrayHdr(block)) + mda__ArrayHdr(block)->dataoff;
+}
 // Data bytes of a field's block (plain for PTRFIXED, array element area otherwise).
 std::size_t mda__StoredBytes(const DDF_FIELD* field, const void* stored);
+
+// ---- Saved model file: state of the save or restore in progress (one at a time) -------------
+
+// An open structure or union of the record being written or read.
+struct MDA_SMLEVEL {
+    const DDF_FIELD* rec;  // null for the base entry
+    MDA_COUNT remaining;   // elements still to come
+};
+inline constexpr int kMdaSMStack = 11;  // the base entry and 10 nested structures
+inline constexpr std::size_t kMdaSMValueBuf = 160;
+inline constexpr std::size_t kMdaSMLineBuf = 32768;
+
+extern std::FILE* mda__SMFile;
+extern char* mda__SMBuf;     // value buffer (save) or line buffer (restore)
+extern char* mda__SMBufPtr;  // reading position in the line buffer
+extern int mda__SMCurCol;
+extern int mda__SMNumFields;
+extern int mda__SMModels[1];
+extern int mda__SMNumModels;
+extern OTM_TREE* mda__SMTree;  // entities to write; null: the whole model
+extern const char* mda__SMName;
+extern KXX_CODE mda__SMError;
+extern MDA_SMLEVEL mda__SMStack[kMdaSMStack];
+extern int mda__SMStackPtr;
+
+// Opens a structure level; a nesting deeper than the stack holds is an internal error.
+inline bool mda__SMPush(const DDF_FIELD* rec, MDA_COUNT remaining, const char* routine) {
+    if (mda__SMStackPtr + 1 >= kMdaSMStack) {
+        mda__SMError = mpm__SetError(0, MDA_INTERNAL_ERR, MPM_FATAL, routine);
+        return false;
+    }
+    mda__SMStack[++mda__SMStackPtr] = MDA_SMLEVEL{rec, remaining};
+    return true;
+}
+// One element of the open structure has ended; the level closes after its last element.
+inline void mda__SMEndElement() {
+    if (mda__SMStackPtr == 0) return;
+    if (--mda__SMStack[mda__SMStackPtr].remaining < 1) --mda__SMStackPtr;
+}
+inline bool mda__SMOnTop(const DDF_FIELD* rec) {
+    return mda__SMStack[mda__SMStackPtr].rec == rec;
+}
+inline bool mda__PointerHeld(const DDF_FIELD* field) {
+    return (field->flags & (DDF_PTRFIXED | DDF_VARIABLE)) != 0;
+}

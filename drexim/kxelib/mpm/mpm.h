@@ -145,6 +145,19 @@ struct MPM_SPEC {
 extern OTM_TREE* mpm__SpecTree;
 extern MPM_SPEC mpm__Spec;
 
+// Message-table file: a paging file whose texts replace the compiled-in ones. The embedding
+// program installs one by opening it (dof_Open), reading the 1024-byte index at position 0 into
+// mpm__Index and setting mpm__Table. On the file every 32-bit word is big-endian: the index (256
+// positions, -1 for a module without texts), at each module's position one entry {position,
+// length} per text index, and the texts themselves, marker first, unterminated.
+struct DOF_HANDLE;
+inline constexpr int kMpmIndexEntries = 256;
+inline constexpr int kMpmIndexBytes = 4 * kMpmIndexEntries;
+extern DOF_HANDLE* mpm__Table;                     // none: the compiled-in texts
+extern std::int32_t mpm__Index[kMpmIndexEntries];  // in the machine's order once installed
+enum : int { MPM_WRITEINDEX = 0x10000000 };        // mpm_CloseTable: write the index back first
+KXX_CODE mpm_CloseTable(int options);
+
 // Catalogues and names.
 KXX_CODE mpm__ValidateMessage(int options, KXX_CODE code, std::int16_t* module,
                               std::int16_t* number);

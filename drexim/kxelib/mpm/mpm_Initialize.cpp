@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "kxelib/dof/dof.h"
 #include "kxelib/mpm/mpm_int.h"
 
 const char* const mpm___Text[] = {
@@ -44,6 +45,8 @@ OTM_TREE* mpm__Renew(OTM_TREE* tree, std::size_t size, OTM_COMPARE compare) {
 
 KXX_CODE mpm_Initialize() {
     kxx__Register(mpm);
+    if (mpm__Table != nullptr) dof_Close(0, mpm__Table);
+    mpm__Table = nullptr;
     mpm_ClearError();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);

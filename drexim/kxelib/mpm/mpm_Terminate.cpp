@@ -4,6 +4,7 @@
 #include "kxelib/mpm/mpm_int.h"
 
 KXX_CODE mpm_Terminate() {
+    mpm_CloseTable(0);
     if (mpm__ErrorStack) {
         mpm_ClearStack(0);
         olm_DeleteList(0, mpm__ErrorStack);

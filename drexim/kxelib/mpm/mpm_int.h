@@ -54,3 +54,8 @@ struct MPM__POST {
 };
 void mpm__Compose(MPM__POST& post, va_list* args);
 KXX_CODE mpm__Deliver(MPM__POST& post);
+
+// A text of the installed table: a new text, or none when the table has none (take the
+// compiled-in text); `failed` is set when the text could not be read after its buffer was had
+// (exception 2 raised, no text at all).
+char* mpm__TableText(int module, long index, bool* failed);

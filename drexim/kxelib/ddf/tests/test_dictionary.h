@@ -13,9 +13,10 @@ inline constexpr MDA_TF kSub = ddf_MakeTF(49534, 0);
 inline constexpr MDA_TF kPoint = ddf_MakeTF(1, 0);
 inline constexpr MDA_TF kCurve = ddf_MakeTF(2, 0);
 inline constexpr MDA_TF kBody = ddf_MakeTF(3, 0);
+inline constexpr MDA_TF kBag = ddf_MakeTF(4, 0);
 inline constexpr MDA_TF kMissing = ddf_MakeTF(7, 0);
 
-enum Tfi { kSubTfi, kPointTfi, kCurveTfi, kBodyTfi, kKinds };
+enum Tfi { kSubTfi, kPointTfi, kCurveTfi, kBodyTfi, kBagTfi, kKinds };
 
 constexpr DDF_DIM E(int a) {
     return {static_cast<std::int16_t>(a), 0, DDF_OP_VALUE};
@@ -73,14 +74,20 @@ inline constexpr const char* kNames[] = {"a",
                                          "shape.pair.b",
                                          "sub",
                                          "tag",
-                                         "xyz"};
+                                         "xyz",
+                                         "zitems",
+                                         "zitems.d",
+                                         "zitems.i",
+                                         "zlinks",
+                                         "zvals"};
 
 inline constexpr int kFaces = 17;  // record of the faces structure
 inline constexpr int kShape = 22;  // record of the union
 inline constexpr int kSubRec = 30;
+inline constexpr int kBagRec = 34;  // first record of tst_bag
 
 struct Tables {
-    std::array<DDF_FIELD, 34> fields;
+    std::array<DDF_FIELD, 41> fields;
     std::array<std::uint16_t, kKinds> sizes;
 };
 
@@ -125,28 +132,39 @@ inline constexpr Tables kTables = [] {
                  Scalar(DDF_CHAR, 2, 65),
                  Scalar(DDF_FLOAT, 4, 52),
                  End(DDF_ENDENT),
+                 // tst_bag: arrays whose element counts come from their blocks
+                 Rec(DDF_DOUBLE, 31, DDF_ARRAY | DDF_PTRFIXED | DDF_UNSIZED, 0, 1, E(0)),
+                 Rec(DDF_STRUCT, 27, DDF_ARRAY | DDF_PTRFIXED | DDF_UNSIZED | DDF_UNIONFLAG, 0, 1,
+                     E(0), {}, 3),
+                 Scalar(DDF_INT, 29),
+                 Scalar(DDF_DOUBLE, 28),
+                 End(DDF_ENDSTRUCT),
+                 Rec(DDF_PTR, 30, DDF_ARRAY | DDF_PTRFIXED | DDF_UNSIZED, 0, 1, E(0)),
+                 End(DDF_ENDENT),
              }},
              {}};
     t.fields[8].let_index = 0;
-    for (int i = 0; i < 34; ++i) t.fields[i].desc_index = 0;
+    for (int i = 0; i < 41; ++i) t.fields[i].desc_index = 0;
     t.fields[kSubRec].count = static_cast<std::int16_t>(ddf_LayoutKind(&t.fields[0], true));
     t.sizes[kSubTfi] = static_cast<std::uint16_t>(16 + t.fields[kSubRec].count);
     t.sizes[kPointTfi] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[3]));
     t.sizes[kCurveTfi] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[7]));
     t.sizes[kBodyTfi] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[16]));
+    t.sizes[kBagTfi] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[kBagRec]));
     // Sub-entity fields start at offset 0 of the embedded storage: lay that kind out last.
     ddf_LayoutKind(&t.fields[0], true);
     return t;
 }();
 
-inline constexpr MDA_TF kTypeforms[] = {kSub, kPoint, kCurve, kBody};
-inline constexpr std::int16_t kFldIndices[] = {0, 3, 7, 16};
-inline constexpr std::int16_t kFldCounts[] = {3, 4, 9, 18};
-inline constexpr const char* kEntNames[] = {"tst_sub", "tst_point", "tst_curve", "tst_body"};
-inline constexpr const char* kEntDescs[] = {"", "", "", ""};
+inline constexpr MDA_TF kTypeforms[] = {kSub, kPoint, kCurve, kBody, kBag};
+inline constexpr std::int16_t kFldIndices[] = {0, 3, 7, 16, kBagRec};
+inline constexpr std::int16_t kFldCounts[] = {3, 4, 9, 18, 7};
+inline constexpr const char* kEntNames[] = {"tst_sub", "tst_point", "tst_curve", "tst_body",
+                                            "tst_bag"};
+inline constexpr const char* kEntDescs[] = {"", "", "", "", ""};
 inline constexpr std::uint8_t kEntInfo[] = {DDF_INFO_SUBENT, DDF_INFO_HASPTRS, DDF_INFO_HASPTRS,
-                                            DDF_INFO_HASPTRS};
-inline constexpr std::uint32_t kUattrs[] = {0, 0, 0, 0};
+                                            DDF_INFO_HASPTRS, DDF_INFO_HASPTRS | DDF_INFO_UNSIZED};
+inline constexpr std::uint32_t kUattrs[] = {0, 0, 0, 0, 0};
 inline constexpr std::int16_t kSubentTfis[] = {kSubTfi};
 inline constexpr DDF_OPCODE kOpcodes[] = {{-1, 1, -2, DDF_OP_ADD}, {0, 0, 0, DDF_OP_END}};
 inline constexpr const char* kDescs[] = {""};
@@ -230,6 +248,22 @@ struct Body {
     } sub;
     char c;
     float f;
+};
+struct Item {
+    std::uint16_t selector;  // 0: i, 1: d
+    union {
+        std::int32_t i;
+        double d;
+    };
+};
+struct Bag {
+    MDA_TF tf;
+    std::uint32_t tfi;
+    MDA_PTR self;
+    MDA_PTR orig;
+    double* vals;
+    Item* items;
+    MDA_PTR* links;
 };
 
 }  // namespace tst

@@ -18,9 +18,9 @@ TEST_F(LibraryTest, StartRegistersEveryModuleCatalogue) {
     const struct {
         int id;
         const char* name;
-    } started[] = {{0, "KXX"},  {1, "MPM"},  {2, "OLM"},  {3, "OTM"},  {4, "OSM"},
-                   {5, "OQM"},  {6, "EAM"},  {8, "DDF"},  {9, "MDA"},  {10, "UGN"},
-                   {11, "MTH"}, {12, "EVM"}, {13, "FMT"}, {16, "HDB"}, {18, "DOF"}};
+    } started[] = {{0, "KXX"},  {1, "MPM"},  {2, "OLM"},  {3, "OTM"},  {4, "OSM"},  {5, "OQM"},
+                   {6, "EAM"},  {8, "DDF"},  {9, "MDA"},  {10, "UGN"}, {11, "MTH"}, {12, "EVM"},
+                   {13, "FMT"}, {16, "HDB"}, {17, "CFG"}, {18, "DOF"}};
     for (const auto& module : started) {
         EXPECT_GT(kxx__Table[module.id].count, 0) << module.name;
         ASSERT_NE(kxx__Table[module.id].name, nullptr) << module.name;

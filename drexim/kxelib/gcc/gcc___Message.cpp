@@ -1,0 +1,56 @@
+// The GCC message catalogue.
+#include "kxelib/gdx/gdx_messages.h"
+
+const char* const gcc___Text[] = {
+    " Invalid option.\n",
+    " No memory.\n",
+    " Invalid CCO_LIST index number.\n",
+    " Empty CCO found.\n",
+    " Empty GDX face found.\n",
+    " Empty GDX loop found.\n",
+    " Empty GDX CEC found.\n",
+    " Empty GDX CC found.\n",
+    " Bad GDX Composite Curve data found.\n",
+    " The counts don't match.\n",
+    " The edge sense is not set.\n",
+    " The edge use sense is not set.\n",
+    " The GDX CC sense is not set.\n",
+    " The GDX CEC sense is not set.\n",
+    " No parm curve found on a specific surface in an edge curve.\n",
+    " The parm curve in an edge curve is NULL.\n",
+    " The model curve in an edge curve is NULL.\n",
+    " Unexpected curve approximation.\n",
+    " No parent was found for a CCO.\n",
+    " All CCO_CELL's in a CC's CCO are empty.\n",
+    " A loop of curves are on an axis.\n",
+    " Parm curves are out of surface bounds.\n",
+    " Found a Parm loop which is neither closed loop nor seam crossing.\n",
+};
+
+const KXX_MESSAGE gcc___Message[] = {
+    {"INVALID_OPTION", KXX_EXC_NONE, 0},
+    {"NOMEMORY", KXX_EXC_NONE, 1},
+    {"INVALID_CCOLIST_INDEX", KXX_EXC_NONE, 2},
+    {"EMPTY_CCO", KXX_EXC_NONE, 3},
+    {"EMPTY_GDX_FACE", KXX_EXC_NONE, 4},
+    {"EMPTY_GDX_LOOP", KXX_EXC_NONE, 5},
+    {"EMPTY_GDX_CEC", KXX_EXC_NONE, 6},
+    {"EMPTY_GDX_CC", KXX_EXC_NONE, 7},
+    {"BAD_GDX_CC_DATA", KXX_EXC_NONE, 8},
+    {"COUNT_NOT_MATCH", KXX_EXC_NONE, 9},
+    {"EDGE_SENSE_NOT_SET", KXX_EXC_NONE, 10},
+    {"EDGE_USE_SENSE_NOT_SET", KXX_EXC_NONE, 11},
+    {"CC_SENSE_NOT_SET", KXX_EXC_NONE, 12},
+    {"CEC_SENSE_NOT_SET", KXX_EXC_NONE, 13},
+    {"NO_ECSURFPARM", KXX_EXC_NONE, 14},
+    {"NO_ECPARM", KXX_EXC_NONE, 15},
+    {"NO_ECMODEL", KXX_EXC_NONE, 16},
+    {"CURVEAPPROX", KXX_EXC_NONE, 17},
+    {"NOPARENT", KXX_EXC_NONE, 18},
+    {"EMPTY_CCO_CC", KXX_EXC_NONE, 19},
+    {"LOOP_ON_AXIS", KXX_EXC_NONE, 20},
+    {"PARM_OUT_OF_BOUNDS", KXX_EXC_NONE, 21},
+    {"CCO_INTERNAL_DISCONT", KXX_EXC_NONE, 22},
+};
+
+extern const KXX_MODULE gcc = kxx_Catalogue(22, "GCC", gcc___Text, gcc___Message);

@@ -1,0 +1,178 @@
+// The GCR message catalogue.
+#include "kxelib/gdx/gdx_messages.h"
+
+const char* const gcr___Text[] = {
+    " Invalid model number specified.\n",
+    " Invalid database pointer.\n",
+    " Unexpected NULL memory pointer.\n",
+    " The number of geometry entity pointers must be greater than zero.\n",
+    " Invalid argument.\n",
+    " The Arc radius is invalid, it's less than or equal to GDX zero tolerance.\n",
+    " The Arc start angle is invalid, it's not between zero and 2PI.\n",
+    " The Arc end angle is invalid, it's not greater than the start angle.\n",
+    " The difference between the Arc's start angle and end angle is invalid, it must be less than "
+    "or equal to 2PI.\n",
+    " One or more GDX Composite Edge Curve entities are invalid.  GDX Composite Edge Curve "
+    "entities to be referenced from a GDX Curve Bounded Surface must be closed.\n",
+    " The number of curves comprising a GDX Composite Curve must be greater or equal to one.\n",
+    " The Cone radius is less than zero.\n",
+    " The Cone side angle is not between zero and PI/2.\n",
+    " The Cone reference vector is not perpendicular to the axis.\n",
+    " The Cylinder radius is less than or equal to zero.\n",
+    " The Cylinder reference vector is not perpendicular to the axis.\n",
+    " The Ellipse radius corresponding to radius_1 is less than or equal to zero.\n",
+    " The Ellipse radius corresponding to radius_2 is less than or equal to zero.\n",
+    " The Ellipse start parameter (t0) is invalid.\n",
+    " The Ellipse end parameter (t1) is invalid.\n",
+    " The Hyperbolic semi axis is less than or equal to zero.\n",
+    " The Hyperbolic semi imaginary axis is less than or equal to zero.\n",
+    " The Hyperbolic start angle (t0) is less than PI/2 or greater than PI/2.\n",
+    " The Hyperbolic end angle (t1) is less than PI/2, greater than PI/2 or equal to the start "
+    "angle (t0).\n",
+    " The number of control points in a nurb curve must be greater or equal to one.\n",
+    " The nurb curve degree must be greater than zero.\n",
+    " The number of control points in u of a nurb surface must be greater than one.\n",
+    " The number of control points in v of a nurb surface must be greater than one.\n",
+    " The nurb surface u degree must be greater than zero.\n",
+    " The nurb surface v degree must be greater than zero.\n",
+    " A nurbs control point weight value is invalid, it's less than or equal to 0.0 \n",
+    " The nurbs end bound is less than the start bound.\n",
+    " The nurbs knots must be specified in non-decreasing order.\n",
+    " The offset curve parameter range is invalid.\n",
+    " The base curve of the offset curve is not tangent continuous.\n",
+    " The base surface of the offset surface is not tangent continuous.\n",
+    " The Parabola's end parameter (t1) is less then or equal to the start parameter (t0).\n",
+    " The Plane reference vector is not perpendicular to the normal.\n",
+    " The Revolved surface end angle is not greater than the start angle.\n",
+    " The difference between the Revolved surface start and end angles must be less than or equal "
+    "to 2PI.\n",
+    " The Sphere radius is less than or equal to zero.\n",
+    " The Sphere reference vector is not perpendicular to the axis.\n",
+    " The Spline degree must be greater than zero.\n",
+    " The num of segments in the Spline must be greater than zero.\n",
+    " The Spline surface u degree must be greater than zero.\n",
+    " The Spline surface v degree must be greater than zero.\n",
+    " The num of u segments in the Spline surface must be greater than zero.\n",
+    " The num of v segments in the Spline surface must be greater than zero.\n",
+    " The Torus minor radius is less than or equal to zero.\n",
+    " The Torus major radius is not greater than the minor radius.\n",
+    " The Torus reference vector is not perpendicular to the axis.\n",
+    " One of the trim curve parameters is not in the parameter range of the base curve.  The trim "
+    "curve parameter has been corrected as follows:\nIf the base curve is closed, the trim curve "
+    "parameter is incremented (or decremented) by the base curve  parametric length as "
+    "necessary.\nIf the base curve is not closed, the trim curve parameter is snapped to the "
+    "appropriate bound (lower or upper) of the base curve parameter range.\n",
+    " The sense did not agree with the trim curve parameters.  Since the sense on open curves is "
+    "redundant, the sense has been modified to agree with the sense implied by the parameters of "
+    "the trim curve.\n",
+    " The U trim parameters are not in the parameter range of the base surface.\n",
+    " The V trim parameters are not in the parameter range of the base surface.\n",
+    " The sense did not agree with the U trim parameters.  Since the sense on open surfaces is "
+    "redundant, the sense has been modified to agree with the sense implied by the U parameters of "
+    "the rectangular trim surface.\n",
+    " The sense did not agree with the V trim parameters.  Since the sense on open surfaces is "
+    "redundant, the sense has been modified to agree with the sense implied by the V parameters of "
+    "the rectangular trim surface.\n",
+    " The num of polyline must be greater than zero.\n",
+    " Specifying the model space curve and 1 or more of the parameter space curves as MDA_NULL_PTR "
+    "for the creation of a gcr_EdgeCurve is invalid.  Either the model space curve or all "
+    "parameter space curves must be valid GDX curve entities.\n",
+    " The number of GDX surface database pointers specified for the creation of a gcr_EdgeCurve is "
+    "invalid.  The number must be > 0 \n",
+    " The model preference flag is not set correctly.  Must be KXX_TRUE or KXX_FALSE.\n",
+    " The number of loops of a face must be greater than zero.\n",
+    " The number of edges of a loop must be greater than zero.\n",
+    " The number of faces of a shell must be greater than zero.\n",
+    " The number of shells of a solid must be greater than zero.\n",
+    " The knots for the GDX NURBS Curve or Surface have been modified.  Either the there was a "
+    "knot within tolerance of a bound, or there was an illegal knot muliplicity.  If the knot was "
+    "with tolerance of the bound, it was made equal to the bound.  If the knot multiplicity "
+    "exceeded the order (degree + 1) for an end knot or the degree for an internal knot which is "
+    "illegal for KXE/Lib.  The unnecessary knots and their corresponding control points have been "
+    "ignored resulting in an entity with no more than orderful knot multiplicity on end knots and "
+    "degreeful knot multiplicity on internal knots.\n",
+    " The number of u points of a rectangular mesh must be greater than zero.\n",
+    " The number of v points of a rectangular mesh must be greater than zero.\n",
+    " The number of points of a polygon shell must be greater than zero.\n",
+    " The number of polygons of a polygon shell must be greater than zero.\n",
+    " The referenced count of a edge by loop(s) is more than number(s) of adjacent surface(s) "
+    "specified in gdx_edge_curve.\n",
+    " The number of curves of a curve mesh must be greater than zero.\n",
+};
+
+const KXX_MESSAGE gcr___Message[] = {
+    {"INVALID_MODEL", KXX_EXC_NONE, 0},
+    {"INVALID_PTR", KXX_EXC_NONE, 1},
+    {"NULL_MEMPTR", KXX_EXC_NONE, 2},
+    {"ZERO_GEOM_PTRS", KXX_EXC_NONE, 3},
+    {"INVALID_ARG", KXX_EXC_NONE, 4},
+    {"ARC_RADIUS", KXX_EXC_NONE, 5},
+    {"ARC_START_ANGLE", KXX_EXC_NONE, 6},
+    {"ARC_END_ANGLE", KXX_EXC_NONE, 7},
+    {"ARC_ANGLE_DIFF", KXX_EXC_NONE, 8},
+    {"CBS_OPEN_CEC", KXX_EXC_NONE, 9},
+    {"COMP_CURVE_NUM_CURVES", KXX_EXC_NONE, 10},
+    {"CONE_RADIUS", KXX_EXC_NONE, 11},
+    {"CONE_SIDE_ANGLE", KXX_EXC_NONE, 12},
+    {"CONE_U_REF_VECTOR", KXX_EXC_NONE, 13},
+    {"CYLINDER_RADIUS", KXX_EXC_NONE, 14},
+    {"CYLINDER_U_REF_VECTOR", KXX_EXC_NONE, 15},
+    {"ELLIPSE_RADIUS_1", KXX_EXC_NONE, 16},
+    {"ELLIPSE_RADIUS_2", KXX_EXC_NONE, 17},
+    {"ELLIPSE_T0", KXX_EXC_NONE, 18},
+    {"ELLIPSE_T1", KXX_EXC_NONE, 19},
+    {"HYPER_SEMI_AXIS", KXX_EXC_NONE, 20},
+    {"HYPER_SEMI_IMAG_AXIS", KXX_EXC_NONE, 21},
+    {"HYPER_T0", KXX_EXC_NONE, 22},
+    {"HYPER_T1", KXX_EXC_NONE, 23},
+    {"NURB_CTRL_PNTS", KXX_EXC_NONE, 24},
+    {"NURB_DEGREE", KXX_EXC_NONE, 25},
+    {"NURB_U_CTRL_PNTS", KXX_EXC_NONE, 26},
+    {"NURB_V_CTRL_PNTS", KXX_EXC_NONE, 27},
+    {"NURB_U_DEGREE", KXX_EXC_NONE, 28},
+    {"NURB_V_DEGREE", KXX_EXC_NONE, 29},
+    {"NURB_WEIGHT_ZERO", KXX_EXC_NONE, 30},
+    {"NURB_BOUNDS", KXX_EXC_NONE, 31},
+    {"NURB_KNOTS", KXX_EXC_NONE, 32},
+    {"OFF_CURVE_BOUNDS", KXX_EXC_NONE, 33},
+    {"OFF_CURVE_TAN_CONT", KXX_EXC_NONE, 34},
+    {"OFF_SURF_CONT", KXX_EXC_NONE, 35},
+    {"PARA_T1", KXX_EXC_NONE, 36},
+    {"PLANE_U_REF_VECTOR", KXX_EXC_NONE, 37},
+    {"REV_SURF_END_ANGLE", KXX_EXC_NONE, 38},
+    {"REV_SURF_ANGLE_DIFF", KXX_EXC_NONE, 39},
+    {"SPHERE_RADIUS", KXX_EXC_NONE, 40},
+    {"SPHERE_U_REF_VECTOR", KXX_EXC_NONE, 41},
+    {"SPLINE_DEGREE", KXX_EXC_NONE, 42},
+    {"SPLINE_NUM_OF_SEGS", KXX_EXC_NONE, 43},
+    {"SPLINE_SURF_U_DEGREE", KXX_EXC_NONE, 44},
+    {"SPLINE_SURF_V_DEGREE", KXX_EXC_NONE, 45},
+    {"SPLINE_SURF_NUM_U_SEGS", KXX_EXC_NONE, 46},
+    {"SPLINE_SURF_NUM_V_SEGS", KXX_EXC_NONE, 47},
+    {"TORUS_MIN_RADIUS", KXX_EXC_NONE, 48},
+    {"TORUS_MAJ_RADIUS", KXX_EXC_NONE, 49},
+    {"TORUS_U_REF_VECTOR", KXX_EXC_NONE, 50},
+    {"TRIM_CURVE_PARM", KXX_EXC_NONE, 51},
+    {"TRIM_CURVE_OPEN_SENSE", KXX_EXC_NONE, 52},
+    {"TRIM_SURF_U_PARMS", KXX_EXC_NONE, 53},
+    {"TRIM_SURF_V_PARMS", KXX_EXC_NONE, 54},
+    {"TRIM_SURF_U_OPEN_SENSE", KXX_EXC_NONE, 55},
+    {"TRIM_SURF_V_OPEN_SENSE", KXX_EXC_NONE, 56},
+    {"POLY_NUM_OF_PNTS", KXX_EXC_NONE, 57},
+    {"EDGE_CURVE_NEED_PARMS", KXX_EXC_NONE, 58},
+    {"EDGE_CURVE_SURF_PTRS", KXX_EXC_NONE, 59},
+    {"EDGE_CURVE_MOD_PREF", KXX_EXC_NONE, 60},
+    {"FACE_NUM_OF_LOOPS", KXX_EXC_NONE, 61},
+    {"LOOP_NUM_OF_EDGES", KXX_EXC_NONE, 62},
+    {"SHELL_NUM_OF_FACES", KXX_EXC_NONE, 63},
+    {"SOLID_NUM_OF_SHELLS", KXX_EXC_NONE, 64},
+    {"MODIFIED_KNOTS", KXX_EXC_NONE, 65},
+    {"RECT_MESH_NUM_U_POINTS", KXX_EXC_NONE, 66},
+    {"RECT_MESH_NUM_V_POINTS", KXX_EXC_NONE, 67},
+    {"POLY_SHELL_NUM_POINTS", KXX_EXC_NONE, 68},
+    {"POLY_SHELL_NUM_POLYGONS", KXX_EXC_NONE, 69},
+    {"LOOP_NOT_ENOUGH_EDGE_USE", KXX_EXC_NONE, 70},
+    {"CURVE_MESH_NUM_CURVES", KXX_EXC_NONE, 71},
+};
+
+extern const KXX_MODULE gcr = kxx_Catalogue(21, "GCR", gcr___Text, gcr___Message);

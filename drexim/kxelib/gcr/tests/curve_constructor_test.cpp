@@ -1,0 +1,394 @@
+// The curve constructors: checks, repairs, stored fields and flags.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "kxelib/ddf/tests/test_dictionary.h"
+#include "kxelib/gdx/tests/gdx_model_fixture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class CurveConstructorTest : public GdxModelTest {
+  protected:
+    // How often a message was posted or issued.
+    static int Counted(KXX_CODE code) {
+        MPM_ERROR_COUNT key{code, 0, 0, 0};
+        const auto* hit =
+            static_cast<const MPM_ERROR_COUNT*>(otm_GetObject(OTM_QUIET, mpm__ErrorTree, &key));
+        return hit != nullptr ? hit->total : 0;
+    }
+    // A model of another dictionary.
+    int ForeignModel() {
+        MDA_MODEL_INFO info{};
+        mda_GetModelDefaults(0, &info);
+        info.ddf = &tst::kDict;
+        int model = 0;
+        EXPECT_EQ(mda_AllocateModel(0, &info, &model), 0);
+        return model;
+    }
+    KXX_CODE Nurb(int options, int degree, const std::vector<double>& knots,
+                  const std::vector<double>& weighted, MDA_PTR* out,
+                  const double* bounds = nullptr) {
+        return gcr_NurbCurve(options, 0, 0, degree, static_cast<int>(weighted.size() / 4),
+                             Block(knots), Block(weighted), bounds, model_, out);
+    }
+};
+
+TEST_F(CurveConstructorTest, ArcChecksInOrder) {
+    const double tol = gdx_Tol(ANGLE_TOL);
+    const struct {
+        double radius, start, end;
+        KXX_CODE expected;
+    } cases[] = {
+        {1.0, 0.0, 2 * kPi, 0},
+        {1.0, 0.0, 2 * kPi + 2 * tol, GCR_ARC_ANGLE_DIFF},
+        {1.0, 1.0, 1.0, GCR_ARC_END_ANGLE},
+        {1.0, 1.0, 1.0 + 0.5 * tol, GCR_ARC_END_ANGLE},
+        {0.0, 0.0, 1.0, GCR_ARC_RADIUS},
+        {1e-14, 1.0, 1.0, GCR_ARC_RADIUS},
+        {1.0, -0.1, 1.0, GCR_ARC_START_ANGLE},
+        {1.0, 2 * kPi + 10 * tol, 7.0, GCR_ARC_START_ANGLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.start << " " << c.end);
+        MDA_PTR out = 99;
+        EXPECT_EQ(gcr_Arc(0, 0, nullptr, 0.0, c.radius, c.start, c.end, nullptr, model_, &out),
+                  c.expected);
+        EXPECT_EQ(out != 0, c.expected == 0);
+    }
+}
+
+TEST_F(CurveConstructorTest, ArcStoresValuesAndAPrivateMatrix) {
+    const double center[2] = {1.0, 2.0};
+    double matrix[12] = {0, -1, 0, 5, 1, 0, 0, 6, 0, 0, 1, 7};
+    MDA_PTR out = 0;
+    ASSERT_EQ(gcr_Arc(0, 0x04000003, center, 3.0, 2.0, 0.5, 1.5, matrix, model_, &out), 0);
+    matrix[3] = 100.0;  // the entity keeps its own copy
+    With<gdx_arc>(out, [](gdx_arc* a) {
+        EXPECT_EQ(a->center[0], 1.0);
+        EXPECT_EQ(a->center[1], 2.0);
+        EXPECT_EQ(a->z_depth, 3.0);
+        EXPECT_EQ(a->radius, 2.0);
+        EXPECT_EQ(a->start_angle, 0.5);
+        EXPECT_EQ(a->end_angle, 1.5);
+        ASSERT_NE(a->matrix, nullptr);
+        EXPECT_EQ(a->matrix[3], 5.0);
+        EXPECT_EQ(a->hdr.orig_db_ptr, 0x04000003u);
+    });
+    MDA_PTR plain = 0;
+    ASSERT_EQ(gcr_Arc(0, 0, nullptr, 0.0, 1.0, 0.0, 1.0, nullptr, model_, &plain), 0);
+    EXPECT_EQ(Read<gdx_arc>(plain).matrix, nullptr);
+    EXPECT_EQ(Read<gdx_arc>(plain).center[0], 0.0);
+}
+
+TEST_F(CurveConstructorTest, ModelCheckAndItsBypass) {
+    const int foreign = ForeignModel();
+    MDA_PTR out = 0;
+    EXPECT_EQ(gcr_Arc(0, 0, nullptr, 0.0, 1.0, 0.0, 1.0, nullptr, foreign, &out),
+              GCR_INVALID_MODEL);
+    EXPECT_EQ(gcr_Polyline(0, 0, 1, Block<double>({0, 0, 0}), foreign, &out), GCR_INVALID_MODEL);
+    EXPECT_EQ(out, 0u);
+    mda_FreeModel(0, foreign);
+    // Without checks the values are stored as given.
+    ASSERT_EQ(gcr_Arc(GCR_NO_CHECKS, 0, nullptr, 0.0, -1.0, 3.0, 1.0, nullptr, model_, &out), 0);
+    EXPECT_EQ(Read<gdx_arc>(out).radius, -1.0);
+}
+
+TEST_F(CurveConstructorTest, EllipseRangeIsNormalised) {
+    const struct {
+        int options;
+        double t0, t1, s0, s1;
+    } cases[] = {
+        {0, -kPi / 2, kPi / 2, 3 * kPi / 2, 5 * kPi / 2},
+        {0, 0.0, 4 * kPi, 0.0, 2 * kPi},
+        {0, kPi, kPi / 2, kPi, 5 * kPi / 2},
+        {0, 7 * kPi, 7.5 * kPi, kPi, 1.5 * kPi},
+        {GCR_NO_CHECKS, -kPi / 2, kPi / 2, 3 * kPi / 2, 5 * kPi / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t0 << " " << c.t1);
+        MDA_PTR out = 0;
+        ASSERT_EQ(gcr_EllipticalConic(c.options, 0, nullptr, 1.0, 3.0, 2.0, c.t0, c.t1, 0.25,
+                                      nullptr, model_, &out),
+                  0);
+        const auto e = Read<gdx_conic>(out);
+        EXPECT_EQ(e.crvtyp, GDX_ELLIPSE);
+        EXPECT_NEAR(e.t0, c.s0, 1e-12);
+        EXPECT_NEAR(e.t1, c.s1, 1e-12);
+        EXPECT_EQ(e.coeffs[0], 3.0);
+        EXPECT_EQ(e.coeffs[1], 2.0);
+        EXPECT_EQ(e.coeffs[4], 1.0);
+        EXPECT_EQ(e.angle, 0.25);
+    }
+}
+
+TEST_F(CurveConstructorTest, ConicChecks) {
+    MDA_PTR out = 0;
+    const struct {
+        KXX_CODE got, expected;
+    } cases[] = {
+        {gcr_EllipticalConic(0, 0, nullptr, 0, 0.0, 1.0, 0, 1, 0, nullptr, model_, &out),
+         GCR_ELLIPSE_RADIUS_1},
+        {gcr_EllipticalConic(0, 0, nullptr, 0, 1.0, 0.0, 0, 1, 0, nullptr, model_, &out),
+         GCR_ELLIPSE_RADIUS_2},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, -kPi / 2, 0.5, nullptr, model_, &out), 0},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, 0.5, 0.5, nullptr, model_, &out),
+         GCR_HYPER_T1},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, -2.0, 0.5, nullptr, model_, &out),
+         GCR_HYPER_T0},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, 0.0, 1.6, nullptr, model_, &out),
+         GCR_HYPER_T1},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 0, 1, 0.0, 1.0, nullptr, model_, &out),
+         GCR_HYPER_SEMI_AXIS},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 0, 0.0, 1.0, nullptr, model_, &out),
+         GCR_HYPER_SEMI_IMAG_AXIS},
+        {gcr_ParabolicConic(0, 0, nullptr, 0, 1, 1.0, 1.0, nullptr, model_, &out), GCR_PARA_T1},
+        {gcr_ParabolicConic(0, 0, nullptr, 0, 1, 1.0, 0.5, nullptr, model_, &out), GCR_PARA_T1},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(cases[k].got, cases[k].expected) << "case " << k;
+}
+
+TEST_F(CurveConstructorTest, ParabolaAndHyperbolaCoefficients) {
+    const double vertex[2] = {1.0, -1.0};
+    MDA_PTR out = 0;
+    ASSERT_EQ(gcr_ParabolicConic(0, 0, vertex, 4.0, 0.5, -1.0, 2.0, nullptr, model_, &out), 0);
+    auto p = Read<gdx_conic>(out);
+    EXPECT_EQ(p.crvtyp, GDX_PARABOLA);
+    const double expected[5] = {1.0, -1.0, 1.0, 2.0, 4.0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(p.coeffs[k], expected[k]) << k;
+    EXPECT_EQ(p.t0, -1.0);
+    EXPECT_EQ(p.t1, 2.0);
+    ASSERT_EQ(gcr_HyperbolicConic(0, 0, vertex, 2.0, 3.0, 4.0, -0.5, 0.5, nullptr, model_, &out),
+              0);
+    p = Read<gdx_conic>(out);
+    EXPECT_EQ(p.crvtyp, GDX_HYPERBOLA);
+    EXPECT_EQ(p.coeffs[0], 3.0);
+    EXPECT_EQ(p.coeffs[1], 4.0);
+    EXPECT_EQ(p.coeffs[2], 1.0);
+    EXPECT_EQ(p.coeffs[4], 2.0);
+}
+
+TEST_F(CurveConstructorTest, NurbFailedChecksFreeTheArrays) {
+    MDA_PTR out = 0;
+    const std::vector<double> line = {0, 0, 0, 1, 1, 0, 0, 1};
+    const struct {
+        int options, degree;
+        std::vector<double> knots, points;
+        KXX_CODE expected;
+    } cases[] = {
+        {0, 31, std::vector<double>(34, 0.0), std::vector<double>(12, 1.0), GCR_NURB_DEGREE},
+        {0, 0, {0, 1}, line, GCR_NURB_DEGREE},
+        {0, 1, {0, 0, 1}, {0, 0, 0, 1}, GCR_NURB_CTRL_PNTS},
+        {0, 2, {0, 0, 1, 1, 1}, line, GCR_NURB_CTRL_PNTS},
+        {0, 1, {0, 1, 0.5, 1}, line, GCR_NURB_KNOTS},
+        {0, 1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 0}, GCR_NURB_WEIGHT_ZERO},
+        {GCR_NO_CHECKS, 1, {0, 0, 1, 1}, {0, 0, 0, -1, 1, 0, 0, 1}, GCR_NURB_WEIGHT_ZERO},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        EXPECT_EQ(gcr_NurbCurve(c.options, 0, 0, c.degree, static_cast<int>(c.points.size() / 4),
+                                Block(c.knots), Block(c.points), nullptr, model_, &out),
+                  c.expected)
+            << "case " << k;
+        EXPECT_EQ(out, 0u);
+    }
+    const double reversed[2] = {1.0, 0.0};
+    EXPECT_EQ(Nurb(0, 1, {0, 0, 1, 1}, line, &out, reversed), GCR_NURB_BOUNDS);
+}
+
+TEST_F(CurveConstructorTest, NurbWeightsBoundsAndClamping) {
+    MDA_PTR out = 0;
+    // Equal weights of 2 are divided out.
+    ASSERT_EQ(Nurb(0, 1, {0, 0, 1, 1}, {2, 4, 0, 2, 6, 8, 0, 2}, &out), 0);
+    With<gdx_nurb_curve>(out, [](gdx_nurb_curve* c) {
+        EXPECT_EQ(c->rational, 0);
+        const double expected[8] = {1, 2, 0, 1, 3, 4, 0, 1};
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(c->ctrl_pts[k], expected[k]) << k;
+        EXPECT_EQ(c->bounds[0], 0.0);
+        EXPECT_EQ(c->bounds[1], 1.0);
+        EXPECT_EQ(c->periodic, 0);
+        EXPECT_EQ(c->order, 2);
+        EXPECT_EQ(c->num_of_knots, 4);
+        EXPECT_EQ(c->xy_planar, 1);
+        EXPECT_EQ(c->closed, 0);
+    });
+    // Unequal weights make a rational curve.
+    ASSERT_EQ(Nurb(0, 2, {0, 0, 0, 1, 1, 1}, {1, 0, 0, 1, 0.5, 0.5, 0, 0.5, 0, 1, 0, 1}, &out), 0);
+    EXPECT_EQ(Read<gdx_nurb_curve>(out).rational, 1);
+    // An unclamped knot vector is periodic.
+    ASSERT_EQ(Nurb(GCR_NO_CHECKS, 1, {0, 1, 2, 3}, {0, 0, 0, 1, 1, 0, 0, 1}, &out), 0);
+    EXPECT_EQ(Read<gdx_nurb_curve>(out).periodic, 1);
+    EXPECT_EQ(Read<gdx_nurb_curve>(out).bounds[1], 2.0);
+}
+
+TEST_F(CurveConstructorTest, NurbKnotRepairIsReportedButSucceeds) {
+    mpm_ClearStack(0);
+    MDA_PTR out = 0;
+    // An inner knot within KNOT_TOL of the start bound.
+    ASSERT_EQ(Nurb(0, 1, {0, 0, 1e-12, 2, 2}, {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1}, &out), 0);
+    EXPECT_EQ(mpm__LastError, GCR_MODIFIED_KNOTS);
+    With<gdx_nurb_curve>(out, [](gdx_nurb_curve* c) {
+        for (int k = 1; k < c->num_of_knots; ++k) EXPECT_GE(c->knots[k], c->knots[k - 1]);
+        EXPECT_EQ(c->knots[0], 0.0);
+        EXPECT_EQ(c->num_of_knots, c->num_of_ctrl_pts + c->order);
+    });
+}
+
+TEST_F(CurveConstructorTest, NurbClosureUsesTheParameterSpaceToleranceOnRequest) {
+    // A triangle whose ends miss by 1e-5: closed in model space, open in parameter space.
+    const std::vector<double> pts = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1e-5, 0, 0, 1};
+    MDA_PTR out = 0;
+    ASSERT_EQ(Nurb(0, 1, {0, 0, 1, 2, 3, 3}, pts, &out), 0);
+    EXPECT_EQ(Read<gdx_nurb_curve>(out).closed, 1);
+    ASSERT_EQ(Nurb(GCR_PARM_SPACE, 1, {0, 0, 1, 2, 3, 3}, pts, &out), 0);
+    EXPECT_EQ(Read<gdx_nurb_curve>(out).closed, 0);
+}
+
+TEST_F(CurveConstructorTest, SplineBreakpointsAndFlags) {
+    auto coefs = [](int nsegs, int order, double z1) {
+        double** a = nullptr;
+        EXPECT_EQ(mda_MallocArray(0, nullptr, sizeof(double), &a, 2, nsegs, order * 3), 0);
+        for (int s = 0; s < nsegs; ++s)
+            for (int j = 0; j < order * 3; ++j) a[s][j] = s * 100 + j;
+        for (int s = 0; s < nsegs; ++s) {
+            for (int j = 0; j < order; ++j) a[s][2 * order + j] = 0.0;
+            if (order > 1) a[s][2 * order + 1] = z1;
+        }
+        return a;
+    };
+    MDA_PTR out = 0;
+    ASSERT_EQ(gcr_SplineCurve(0, 0, 3, 3, nullptr, coefs(3, 4, 0.0), model_, &out), 0);
+    With<gdx_spline_curve>(out, [](gdx_spline_curve* s) {
+        EXPECT_EQ(s->type, 3);
+        EXPECT_EQ(s->nsegs, 3);
+        for (int i = 0; i <= 3; ++i) EXPECT_EQ(s->t[i], i);
+        EXPECT_EQ(s->xy_planar, 1);
+    });
+    ASSERT_EQ(
+        gcr_SplineCurve(0, 0, 3, 3, Block<double>({0, 1, 1, 2}), coefs(3, 4, 1e-12), model_, &out),
+        0);
+    With<gdx_spline_curve>(out, [](gdx_spline_curve* s) {
+        EXPECT_EQ(s->nsegs, 2);
+        EXPECT_EQ(s->t[0], 0.0);
+        EXPECT_EQ(s->t[1], 1.0);
+        EXPECT_EQ(s->t[2], 2.0);
+        EXPECT_EQ(s->xyz_coefs[1][0], 200.0);  // the third segment moved up
+        EXPECT_EQ(s->xy_planar, 0);
+    });
+    // Two short intervals in a row both go; the last segment stays.
+    ASSERT_EQ(
+        gcr_SplineCurve(0, 0, 1, 3, Block<double>({0, 0, 0, 1}), coefs(3, 2, 0.0), model_, &out),
+        0);
+    EXPECT_EQ(Read<gdx_spline_curve>(out).nsegs, 1);
+    EXPECT_EQ(gcr_SplineCurve(0, 0, 0, 1, nullptr, coefs(1, 1, 0.0), model_, &out),
+              GCR_SPLINE_DEGREE);
+    EXPECT_EQ(gcr_SplineCurve(0, 0, 2, 0, Block<double>({0}), coefs(1, 3, 0.0), model_, &out),
+              GCR_SPLINE_NUM_OF_SEGS);
+    ASSERT_EQ(gcr_SplineCurve(0, 0, 5, 1, nullptr, coefs(1, 6, 0.0), model_, &out), 0);
+    EXPECT_EQ(Read<gdx_spline_curve>(out).type, 6);
+}
+
+TEST_F(CurveConstructorTest, PolylineFlags) {
+    const struct {
+        std::vector<double> xyz;
+        char planar, xy_planar, closed;
+    } cases[] = {
+        {{0, 0, 0, 1, 0, 0}, 0, 1, 0},
+        {{0, 0, 0, 1, 0, 1}, 0, 0, 0},
+        {{0, 0, 0}, 0, 1, 0},
+        {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0}, 1, 1, 1},
+        {{0, 0, 5, 1, 0, 5, 1, 1, 5}, 1, 0, 0},
+        {{0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 3}, 0, 0, 0},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const auto pl = Read<gdx_polyline>(Polyline(cases[k].xyz));
+        EXPECT_EQ(pl.planar, cases[k].planar);
+        EXPECT_EQ(pl.xy_planar, cases[k].xy_planar);
+        EXPECT_EQ(pl.closed, cases[k].closed);
+        EXPECT_EQ(pl.num_of_pnts, static_cast<int>(cases[k].xyz.size() / 3));
+        if (pl.xy_planar && pl.planar) {
+            EXPECT_EQ(pl.plane_normal[2], 1.0);
+        }
+    }
+    MDA_PTR out = 0;
+    EXPECT_EQ(gcr_Polyline(0, 0, 0, Block<double>({0, 0, 0}), model_, &out), GCR_POLY_NUM_OF_PNTS);
+    EXPECT_EQ(gcr_Polyline2(0, 0, -1, nullptr, model_, &out), GCR_POLY_NUM_OF_PNTS);
+}
+
+TEST_F(CurveConstructorTest, CompositeBecomesParentOfItsMembersWithFlags) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0};
+    const MDA_PTR l1 = Line(a, b), l2 = Line(b, c), l3 = Line(c, a);
+    const MDA_PTR open = Composite({l1, l2});
+    EXPECT_EQ(Parents(l1), 1);
+    const auto cc = Read<gdx_comp_curve>(open);
+    EXPECT_EQ(cc.num_of_curves, 2);
+    EXPECT_EQ(cc.closed, 0);
+    EXPECT_EQ(cc.xy_planar, 1);
+    EXPECT_EQ(cc.trans_code, nullptr);
+    EXPECT_EQ(cc.continuity, 0);  // a corner: positions meet
+
+    static const double kTol[4] = {0.001, 0.0001, 0.0001, 0.001};
+    const MDA_PTR members[3] = {l1, l2, l3};
+    const char senses[3] = {1, 1, 1};
+    MDA_PTR closed = 0;
+    ASSERT_EQ(
+        gcr_CompCurve2(GCR_TRANS_CODES, 0, kTol, 3, members, senses, nullptr, model_, &closed), 0);
+    EXPECT_EQ(Parents(l1), 2);
+    With<gdx_comp_curve>(closed, [](gdx_comp_curve* k) {
+        EXPECT_EQ(k->closed, 1);
+        EXPECT_EQ(k->planar, 1);
+        EXPECT_NE(k->trans_code, nullptr);
+        ASSERT_NE(k->sense, nullptr);
+        EXPECT_EQ(k->sense[2], 1);
+    });
+    MDA_PTR out = 0;
+    EXPECT_EQ(gcr_CompCurve2(0, 0, kTol, 0, members, nullptr, nullptr, model_, &out),
+              GCR_COMP_CURVE_NUM_CURVES);
+    EXPECT_EQ(gcr_CompCurve(0, 0, kTol, 0, Block<MDA_PTR>({l1}), nullptr, nullptr, model_, &out),
+              GCR_COMP_CURVE_NUM_CURVES);
+}
+
+TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const MDA_PTR open = Line(a, b);  // vertex parameter, range [0, 1]
+    const MDA_PTR circle = Arc(1.0, 0.0, 2 * kPi);
+    const struct {
+        MDA_PTR base;
+        int sense;
+        double t0, t1;
+        int sense_out;
+        double s0, s1;
+        KXX_CODE issued;
+    } cases[] = {
+        {open, 1, -0.5, 0.5, 1, 0.0, 0.5, GCR_TRIM_CURVE_PARM},
+        {open, 1, 0.5, 3.0, 1, 0.5, 1.0, GCR_TRIM_CURVE_PARM},
+        {open, 0, 0.2, 0.8, 1, 0.2, 0.8, GCR_TRIM_CURVE_OPEN_SENSE},
+        {open, 1, 0.8, 0.2, 0, 0.8, 0.2, GCR_TRIM_CURVE_OPEN_SENSE},
+        {open, 1, 0.2, 0.8, 1, 0.2, 0.8, 0},
+        {circle, 1, -kPi / 2, kPi, 1, 3 * kPi / 2, kPi, 0},
+        {circle, 0, 9 * kPi, 0.5, 0, kPi, 0.5, 0},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const auto& c = cases[k];
+        const int parm_before = Counted(GCR_TRIM_CURVE_PARM);
+        const int sense_before = Counted(GCR_TRIM_CURVE_OPEN_SENSE);
+        MDA_PTR out = 0;
+        ASSERT_EQ(gcr_TrimCurve(0, 0, c.sense, c.t0, c.t1, c.base, model_, &out), 0);
+        const auto t = Read<gdx_trim_curve>(out);
+        EXPECT_EQ(t.sense, c.sense_out);
+        EXPECT_NEAR(t.t0, c.s0, 1e-12);
+        EXPECT_NEAR(t.t1, c.s1, 1e-12);
+        EXPECT_EQ(t.curve, c.base);
+        EXPECT_EQ(Counted(GCR_TRIM_CURVE_PARM) - parm_before, c.issued == GCR_TRIM_CURVE_PARM);
+        EXPECT_EQ(Counted(GCR_TRIM_CURVE_OPEN_SENSE) - sense_before,
+                  c.issued == GCR_TRIM_CURVE_OPEN_SENSE);
+    }
+    EXPECT_EQ(Parents(open), 5);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <cstdlib>
+#include <vector>
+
+#include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
+
+// Replaces a composite curve by one of its members that have not shrunk to a point. The members
+// are shared with the new composite; the old one's parents are moved over to it.
+KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, int* removed) {
+    *removed = 0;
+    const MDA_PTR old = *curve;
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, old)) return rc;
+    const auto* comp = lock.as<gdx_comp_curve>();
+    if (comp->num_of_curves < 1) return mpm__SetError(0, GCC_EMPTY_GDX_CC, MPM_ERROR);
+    std::vector<MDA_PTR> kept;
+    std::vector<char> senses;
+    for (int i = 0; i < comp->num_of_curves; ++i) {
+        int degenerate = 0;
+        if (const KXX_CODE rc = gdx_CheckCurveDegenerate(0, comp->curves[i], tol, &degenerate))
+            return rc;
+        if (degenerate) {
+            *removed = 1;
+            continue;
+        }
+        kept.push_back(comp->curves[i]);
+        if (comp->sense != nullptr) senses.push_back(comp->sense[i]);
+    }
+    if (!*removed) {
+        if (lock.release() != 0) return gdx__CleanupError("gdx_CCRemoveDegenCurves", 60);
+        return 0;
+    }
+    const int model = mda_PtrModel(old);
+    const double tolerances[4] = {tol, mda_GetTol2(model, "TANGENT_TOL"),
+                                  mda_GetTol2(model, "CURVATURE_TOL"),
+                                  mda_GetTol2(model, "DERIVATIVE_TOL")};
+    MDA_PTR rebuilt = 0;
+    if (const KXX_CODE rc = gcr_CompCurve2(
+            0, comp->hdr.orig_db_ptr, tolerances, static_cast<int>(kept.size()), kept.data(),
+            comp->sense != nullptr ? senses.data() : nullptr, nullptr, model, &rebuilt))
+        return rc;
+    if (lock.release() != 0) return gdx__CleanupError("gdx_CCRemoveDegenCurves", 97);
+    std::int32_t count = 0;
+    MDA_PTR* parents = nullptr;
+    if (const KXX_CODE rc = mda_GetParents(0, old, &count, &parents)) return rc;
+    const KXX_CODE moved = count > 0 ? mda_ModifyParents(0, count, parents, old, rebuilt) : 0;
+    std::free(parents);
+    if (moved != 0) return moved;
+    if (const KXX_CODE rc = gdx_DeleteEntity(0, old)) return rc;
+    *curve = rebuilt;
+    return 0;
+}

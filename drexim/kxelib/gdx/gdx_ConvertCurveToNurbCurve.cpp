@@ -1,0 +1,30 @@
+#include "kxelib/gdx/gdx_kernel_int.h"
+
+// A composite curve is converted from a copy without its degenerate members; the caller's curve
+// is never changed.
+KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, double tol, int degree,
+                                     int iterations, GDX_OUT* out) {
+    int type = 0, form = 0;
+    mda_ReadTypeForm(curve, &type, &form);
+    MDA_PTR copy = 0, source = curve;
+    KXX_CODE rc = 0;
+    if (ddf_MakeTF(type, form) == GDX_COMP_CURVE_TF) {
+        rc = gdx_CopyEntity(0, mda_PtrModel(curve), curve, &copy);
+        int removed = 0;
+        if (rc == 0) rc = gdx_CCRemoveDegenCurves(0, &copy, gdx_Tol(MODEL_SPACE_PNT_TOL), &removed);
+        if (rc == 0 && removed) source = copy;
+    }
+    bool cleanup_failed = false;
+    if (rc == 0) {
+        GdxLock lock;
+        rc = lock.lock(0, source);
+        if (rc == 0) {
+            rc = gdx__ConvertCurveToNurbCurve(options, lock.get(), model, tol, degree, iterations,
+                                              out);
+            cleanup_failed = lock.release() != 0;
+        }
+    }
+    if (copy != 0 && gdx_DeleteEntity(0, copy) != 0) cleanup_failed = true;
+    if (cleanup_failed) return gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
+    return rc;
+}

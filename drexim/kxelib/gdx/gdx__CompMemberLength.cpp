@@ -1,0 +1,13 @@
+#include "kxelib/gdx/gdx_kernel_int.h"
+
+// A member's share of the composite's parameter: parm_range when given, else its own span.
+KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length) {
+    if (curve->parm_range != nullptr) {
+        *length = curve->parm_range[i];
+        return 0;
+    }
+    double range[2];
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve->curves[i], range)) return rc;
+    *length = range[1] - range[0];
+    return 0;
+}

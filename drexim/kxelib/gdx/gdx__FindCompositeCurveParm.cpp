@@ -1,0 +1,54 @@
+#include <cstdlib>
+
+#include "kxelib/gdx/gdx_kernel_int.h"
+
+KXX_CODE gdx__FindCompositeCurveParm(int options, const gdx_comp_curve* curve, double t,
+                                     MDA_PTR* member, double* member_t) {
+    const int n = curve->num_of_curves;
+    auto* E = static_cast<double*>(std::malloc(sizeof(double) * (n > 0 ? n : 1)));
+    if (E == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    struct Free {
+        double* p;
+        ~Free() { std::free(p); }
+    } guard{E};
+
+    double total = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double length = 0.0;
+        if (const KXX_CODE rc = gdx__CompMemberLength(curve, i, &length)) return rc;
+        total += length;
+        E[i] = total;
+    }
+    if (n < 1 || total <= 0.0) return mpm__SetError(0, GDX_DEGEN_PARM, MPM_ERROR);
+    if (const KXX_CODE rc = gdx__CheckParmRange(options, &t, 0.0, total)) return rc;
+    const double s = (options & GDX_EVAL_NORMALISED) ? total * t : t;
+
+    int i = 0;
+    if (options & GDX_EVAL_LEFT) {
+        while (i < n - 1 && E[i] < s) ++i;
+    } else {
+        while (i < n - 1 && E[i] <= s) ++i;
+    }
+    *member = curve->curves[i];
+    double range[2];
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, *member, range)) return rc;
+    const double a = range[0], b = range[1];
+    double m = a + s - (i > 0 ? E[i - 1] : 0.0);
+    if (m > b)
+        m = b;
+    else if (m < a)
+        m = a;
+    if (options & GDX_EVAL_NORMALISED) {
+        if (std::fabs(b - a) < gdx_Tol(PARM_SPACE_PNT_TOL)) {
+            m = 0.0;
+        } else {
+            m = (m - a) / (b - a);
+            if (m <= kGdxEpsilon)
+                m = 0.0;
+            else if (m >= 1.0 + -kGdxEpsilon)
+                m = 1.0;
+        }
+    }
+    *member_t = m;
+    return 0;
+}

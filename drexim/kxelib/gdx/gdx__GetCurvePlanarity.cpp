@@ -1,0 +1,137 @@
+#include <vector>
+
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+void gdx__SetNormal(double* normal, double x, double y, double z) {
+    normal[0] = x, normal[1] = y, normal[2] = z;
+}
+
+// Conic and arc: the plane of their own frame, placed by the matrix.
+void gdx__FramePlane(const double* matrix, double z, int* xy_planar, double* d, double* normal) {
+    gdx__SetNormal(normal, 0, 0, 1);
+    *xy_planar = 1;
+    *d = z;
+    if (matrix == nullptr) return;
+    double n[3];
+    gdx_ApplyMatrix3D(GDX_MATRIX_VECTORS, 1, matrix, mth__ZNormal, n);
+    if (1.0 - std::fabs(n[2]) <= gdx_Tol(NORMAL_MAG_TOL)) {
+        *d = z + matrix[11];
+        return;
+    }
+    *xy_planar = 0;
+    gdx__SetNormal(normal, n[0], n[1], n[2]);
+    const double t[3] = {matrix[3], matrix[7], matrix[11]};
+    *d = z + mth_DotVector(3, n, t);
+}
+
+// The answer of a NURBS curve from its stored flags; P0 its first point.
+void gdx__NurbsPlane(const gdx_nurb_curve* c, const double* P0, int* planar, int* xy_planar,
+                     double* d, double* normal) {
+    const double* pn = c->plane_normal;
+    const double s = pn[2] < 0 ? -1.0 : 1.0;
+    const bool flat = 1.0 - std::fabs(pn[2]) < gdx_Tol(NORMAL_MAG_TOL);
+    *planar = c->planar ? 1 : 0;
+    if (c->planar) gdx__SetNormal(normal, pn[0], pn[1], pn[2]);
+    if (c->xy_planar || flat) {
+        *xy_planar = 1;
+        const double sign = c->xy_planar && !c->planar ? 1.0 : s;
+        gdx__SetNormal(normal, 0, 0, sign);
+        *d = sign * P0[2];
+    } else if (c->planar) {
+        *d = mth_DotVector(3, normal, P0);
+    }
+}
+}  // namespace
+
+KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* planar, int* xy_planar,
+                                double* d, double* normal) {
+    *planar = *xy_planar = 0;
+    gdx__SetNormal(normal, 0, 0, 0);
+    switch (gdx__EntityTF(entity)) {
+        case GDX_CONIC_TF: {
+            const auto* c = static_cast<gdx_conic*>(entity);
+            *planar = 1;
+            gdx__FramePlane(c->matrix, c->coeffs[4], xy_planar, d, normal);
+            return 0;
+        }
+        case GDX_ARC_TF: {
+            const auto* a = static_cast<gdx_arc*>(entity);
+            *planar = 1;
+            gdx__FramePlane(a->matrix, a->z_depth, xy_planar, d, normal);
+            return 0;
+        }
+        case GDX_NURB_CURVE_TF: {
+            auto* c = static_cast<gdx_nurb_curve*>(entity);
+            if (const KXX_CODE rc = gdx_SetNurbCurvePlanarFlag(0, c, tol)) return rc;
+            double P0[3];
+            gdx__GetNurbCurveCtrlPoint(c, 0, P0);
+            gdx__NurbsPlane(c, P0, planar, xy_planar, d, normal);
+            return 0;
+        }
+        case GDX_SPLINE_CURVE_TF: {
+            auto* s = static_cast<gdx_spline_curve*>(entity);
+            const char saved = s->xy_planar;
+            s->xy_planar = 0;
+            GDX_OUT out{};
+            const KXX_CODE rc =
+                gdx__ParmSplToNurbCurve(0, mda_PtrModel(s->hdr.db_ptr), s, tol, &out);
+            s->xy_planar = saved;
+            if (rc != 0) return rc;
+            auto* c = static_cast<gdx_nurb_curve*>(out.entity);
+            gdx__NurbsPlane(c, c->ctrl_pts, planar, xy_planar, d, normal);
+            if (!c->planar && *xy_planar) gdx__SetNormal(normal, 0, 0, 0);
+            gdx__Discard(c);
+            return 0;
+        }
+        case GDX_POLYLINE_TF: {
+            const auto* p = static_cast<gdx_polyline*>(entity);
+            *planar = p->planar ? 1 : 0;
+            if (p->xy_planar ||
+                (p->planar && 1.0 - std::fabs(p->plane_normal[2]) <= gdx_Tol(NORMAL_MAG_TOL))) {
+                *xy_planar = 1;
+                gdx__SetNormal(normal, 0, 0, 1);
+                *d = p->num_of_pnts > 0 ? p->points[2] : 0.0;
+            } else if (p->planar) {
+                gdx__SetNormal(normal, p->plane_normal[0], p->plane_normal[1], p->plane_normal[2]);
+                if (p->num_of_pnts > 0) *d = mth_DotVector(3, normal, p->points);
+            }
+            return 0;
+        }
+        case GDX_COMP_CURVE_TF: {
+            EAM_ATTR_INFO info{};
+            gdx_InitAttrInfo(0, &info);
+            if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info))
+                return rc;
+            gdx_SetLinearApproxAttrProc(nullptr);
+            gdx_SetLinearApproxMethod(3);
+            gdx_SetLinearApproxTol(0.0);
+            gdx_SetLinearApproxPntsPerSeg(20);
+            gdx_SetLinearApproxPointType(GDX_APPROX_POINTS);
+            KXX_CODE rc = gdx__ApproxCurve(options, entity);
+            std::vector<double> pts;
+            if (rc == 0) pts = gdx__ApproxData->points;
+            gdx__FreeApprox();
+            if (rc != 0) return rc;
+            const int r =
+                mth_PointsInPlane(0, pts.data(), static_cast<int>(pts.size() / 3), tol, normal, d);
+            if (r == 0 || r == -1) return 0;
+            if (r == 2 || r == -2 || 1.0 - std::fabs(normal[2]) <= gdx_Tol(NORMAL_MAG_TOL)) {
+                *planar = r == -2 ? 0 : 1;
+                *xy_planar = 1;
+                gdx__SetNormal(normal, 0, 0, 1);
+                if (!*planar && !pts.empty()) *d = pts[2];
+            } else {
+                *planar = 1;
+            }
+            return 0;
+        }
+        case GDX_OFFSET_CURVE_TF:
+            return gdx_GetCurvePlanarity(0, static_cast<gdx_offset_curve*>(entity)->curve, tol,
+                                         planar, xy_planar, d, normal);
+        default:
+            return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Private helpers of the GDX model: start-up storage, the entity bracket and reference edits.
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
+#include "kxelib/mth/mth.h"
+
+// Allocator of the start-up blocks; replaceable so that a test can make one allocation fail.
+using GDX_ALLOC = void* (*)(std::size_t bytes);
+extern GDX_ALLOC gdx__StartupAlloc;
+// Set by the first successful start-up.
+extern bool gdx__Initialized;
+
+// Replaces the reference held in `field` of the entered entity `parent`, moving the back pointer
+// from the old child to the new one.
+KXX_CODE gdx__ModifyPtr(MDA_PTR parent, MDA_PTR child, MDA_PTR* field);
+
+// Deep copy of a locked entity into a model: duplicates it and, recursively, every entity it
+// references (each once; entered with back pointers). `rule`, when given, is offered each
+// referenced entity first and answers 0 when it made the copy itself. The top copy stays in
+// memory for the caller to enter or free.
+// Option GDX_COPY_CONTINUE continues the copy under way (its copies are shared).
+using GDX_COPY_RULE = KXX_CODE (*)(MDA_PTR source, MDA_PTR* copy);
+inline constexpr int GDX_COPY_CONTINUE = 1;
+KXX_CODE gdx__CopyEntity2(int options, int model, GDX_COPY_RULE rule, void* source, void** copy);
+// The copy made of `source` by the copy under way (0 when none), and recording one.
+MDA_PTR gdx__CopiedEntity(MDA_PTR source);
+void gdx__RecordCopiedEntity(MDA_PTR source, MDA_PTR copy);
+
+// The model number held in an entity's header (entered or not).
+inline int gdx__EntityModel(const void* entity) {
+    return mda_PtrModel(static_cast<const MDA_ENTITY_HEADER*>(entity)->db_ptr);
+}
+
+// Appends a point (and, for point type 2, its normalised parameter) to the current workspace,
+// dropping it when the filter is on and it coincides with the previous point.
+void gdx__ApproxAddPoint(GDX_APPROX* ws, const double* point, double normalised);
+
+// Samples a curve piece by piece into the workspace: `breaks` are the parameters of the piece ends
+// in increasing order; each piece gets the workspace's points per segment, or, under the chord
+// method, as many as keep every chord within the tolerance. Parameters are recorded normalised
+// over [breaks.front(), breaks.back()].
+using GDX_POINT_EVAL = std::function<KXX_CODE(double t, double* point)>;
+KXX_CODE gdx__ApproxSegments(GDX_APPROX* ws, const std::vector<double>& breaks,
+                             const GDX_POINT_EVAL& eval);
+
+// Ends the lock bracket of a routine: the entity is released modified only when the routine
+// succeeded and changed the entity's own fields. A failed release becomes CLEANUP_ERR of the
+// routine, replacing its status.
+inline KXX_CODE gdx__Release(MDA_PTR ptr, bool changed, KXX_CODE status, const char* routine,
+                             int line) {
+    const int options = status == 0 && changed ? MDA_UNLOCK_MODIFIED : 0;
+    if (mda_UnlockEntity(options, ptr) != 0) return gdx__CleanupError(routine, line);
+    return status;
+}
+
+// A vector through the matrix, then to unit length (a zero vector stays as it is).
+inline void gdx__TransformUnitVector(const double* matrix, double* v) {
+    gdx_ApplyMatrix3D(GDX_MATRIX_VECTORS, 1, matrix, v, v);
+    mth_UnitizeVector(3, v, v);
+}
+
+// Transforms every coefficient triple of a power-basis patch or segment: the constant term as a
+// point, the others as vectors.
+inline void gdx__TransformCoefficient(const double* matrix, bool constant, double* xyz) {
+    gdx_ApplyMatrix3D(constant ? 0 : GDX_MATRIX_VECTORS, 1, matrix, xyz, xyz);
+}
+
+// The bracket of the routines that move one entity's own data: lock, apply, release modified.
+template <class T, class F>
+KXX_CODE gdx__TransformInPlace(MDA_PTR ptr, const char* routine, F apply) {
+    void* entity = nullptr;
+    if (const KXX_CODE rc = mda_LockEntity(0, ptr, &entity)) return rc;
+    apply(static_cast<T*>(entity));
+    return gdx__Release(ptr, true, 0, routine, __LINE__);
+}

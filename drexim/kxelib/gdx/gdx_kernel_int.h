@@ -1,0 +1,121 @@
+#pragma once
+// Private helpers of the curve kernel.
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
+
+inline constexpr double kGdxEpsilon = 2.220446049250313e-16;
+
+// Triangle of basis values (upper, [r][j]: degree j) and knot differences (lower).
+using GdxBasisTable = double[GDX_MAX_ORDER][GDX_MAX_ORDER];
+void gdx__BuildBasisTable(const double* U, int s, int p, double t, GdxBasisTable& T);
+
+// Maps a normalised parameter onto [a, b], exact at both ends.
+inline double gdx__FromNormalised(double t, double a, double b) {
+    if (t <= kGdxEpsilon) return a;
+    if (t >= 1.0 + -kGdxEpsilon) return b;
+    return a + t * (b - a);
+}
+
+// Range check and normalisation shared by the evaluators of one entity.
+inline KXX_CODE gdx__CheckAndMap(int options, double* t, double a, double b) {
+    if (const KXX_CODE rc = gdx__CheckParmRange(options, t, a, b)) return rc;
+    if (options & GDX_EVAL_NORMALISED) *t = gdx__FromNormalised(*t, a, b);
+    return 0;
+}
+
+// Posts CLEANUP_ERR for a failed release in a routine's clean-up and returns its code.
+inline KXX_CODE gdx__CleanupError(const char* routine, int line) {
+    return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, routine, line);
+}
+
+// Negates the odd derivatives: the curve runs the other way.
+inline void gdx__ReverseDerivs(int nder, double* der) {
+    for (int k = 1; k <= nder; k += 2)
+        for (int c = 0; c < 3; ++c) der[3 * k + c] = -der[3 * k + c];
+}
+
+inline MDA_TF gdx__EntityTF(const void* entity) {
+    return static_cast<const MDA_ENTITY_HEADER*>(entity)->TF;
+}
+
+// A new NURBS curve in memory of the model with its knot and point arrays (zeroed).
+KXX_CODE gdx__NewNurbCurve(int model, int degree, int num_ctrl_pts, gdx_nurb_curve** curve);
+// Replaces the knot and point arrays of a curve by copies of the given ones.
+KXX_CODE gdx__SetNurbArrays(gdx_nurb_curve* curve, int num_knots, const double* knots,
+                            int num_ctrl_pts, const double* ctrl_pts);
+// Hands a new curve in memory to the caller: entered (GDX_CONVERT_ENTER) or as it is. A failed
+// entry frees the curve.
+KXX_CODE gdx__Deliver(int options, void* entity, GDX_OUT* out);
+// The piece of a NURBS curve in memory between a trim's ends, in the curve's direction; reverse
+// says whether the trim runs the other way.
+KXX_CODE gdx__TrimNurbPiece(const gdx_nurb_curve* base, int closed, double t0, double t1, int sense,
+                            int model, gdx_nurb_curve** piece, bool* reverse);
+// A trim of a closed angular base (arc, ellipse) over its seam: the end is moved on by a full
+// turn (the start for a trim against the base), except for the whole turn from 0.
+inline void gdx__UnwrapTrimAngles(double& t0, double& t1, int sense) {
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    if (sense != 0 && t0 >= t1)
+        t1 += kTurn;
+    else if (sense == 0 && t0 <= t1 && !(t0 == 0.0 && t1 == kTurn))
+        t0 += kTurn;
+}
+// Delivers a trimmed piece, turned round first when reverse is set.
+KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model, GDX_OUT* out);
+// Frees a curve in memory that was never entered.
+inline void gdx__Discard(void* entity) {
+    if (entity != nullptr) mda_FreeEntity(0, entity);
+}
+
+// Locks an entity for reading for the life of the guard.
+class GdxLock {
+  public:
+    GdxLock() = default;
+    GdxLock(const GdxLock&) = delete;
+    GdxLock& operator=(const GdxLock&) = delete;
+    ~GdxLock() {
+        if (entity_ != nullptr) mda_UnlockEntity(0, ptr_);
+    }
+    KXX_CODE lock(int options, MDA_PTR ptr) {
+        ptr_ = ptr;
+        return mda_LockEntity(options, ptr, &entity_);
+    }
+    // Releases now, reporting the store's status.
+    KXX_CODE release(int options = 0) {
+        if (entity_ == nullptr) return 0;
+        entity_ = nullptr;
+        return mda_UnlockEntity(options, ptr_);
+    }
+    template <class T>
+    T* as() const {
+        return static_cast<T*>(entity_);
+    }
+    void* get() const { return entity_; }
+    MDA_TF tf() const { return gdx__EntityTF(entity_); }
+
+  private:
+    MDA_PTR ptr_ = 0;
+    void* entity_ = nullptr;
+};
+
+// Entries 1..nder of (a cos t, b sin t, 0) with s, c the sine and cosine of t.
+void gdx__CycleDerivs(double a, double b, double s, double c, int nder, double* der);
+void gdx__EvalCoefForm(const double* coeffs, int n, double t, double* point, double* tangent,
+                       int kind);
+// The trim step of the evaluation entry.
+KXX_CODE gdx__EvalTrimCurveDerivs(int options, const gdx_trim_curve* trim, double t, int nder,
+                                  double* der);
+KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length);
+// 1 when member i of a composite runs against it.
+inline bool gdx__CompMemberReversed(const gdx_comp_curve* curve, int i) {
+    return curve->sense != nullptr && curve->sense[i] == 0;
+}
+KXX_CODE gdx__EllipseArcToNurb(int model, const double* centre, double a, double b, double angle,
+                               double t0, double t1, const double* matrix, gdx_nurb_curve** result);
+void gdx__ScanContinuity(int options, const double* tol, const double* A, const double* B,
+                         int* level);

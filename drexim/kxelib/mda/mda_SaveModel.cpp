@@ -1,0 +1,73 @@
+#include <cstdlib>
+
+#include "kxelib/mda/mda_int.h"
+#include "kxelib/ugn/ugn.h"
+
+namespace {
+// Writes one entity's record (skipping those outside the entity set, when there is one).
+int mda__SaveEntity(MDA_PTR ptr) {
+    if (mda__SMTree != nullptr && otm_GetObject(OTM_QUIET, mda__SMTree, &ptr) == nullptr) return 0;
+    void* entity = nullptr;
+    if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) {
+        mda__SMError = rc;
+        return 1;
+    }
+    mda__SMNumFields = 0;
+    const DDF* dict = mda__Model[mda_PtrModel(ptr)].ddf;
+    const int tfi = ddf__LookupTFI(dict, static_cast<MDA_ENTITY_HEADER*>(entity)->TF, true);
+    const int written =
+        std::fprintf(mda__SMFile, "#%ld = %s(", static_cast<long>(mda_PtrNumber(ptr)),
+                     tfi >= 0 ? dict->ent_names[tfi] : "");
+    mda__SMCurCol = written + 1;
+    mda_TraverseEntity(0, entity, mda__FormatField);
+    std::fputs(");\n", mda__SMFile);
+    const KXX_CODE unlocked = mda_UnlockEntity(0, ptr);
+    if (mda__SMError == 0) mda__SMError = unlocked;
+    return mda__SMError != 0 ? 1 : 0;
+}
+}  // namespace
+
+KXX_CODE mda_SaveModel(int options, const char* file, int /*count*/, const int* models) {
+    if (options & MDA_SM_NOTHING) return 0;
+    const int model = *models;
+    if (model < 1 || model > kMdaMaxModels || !mda__Model[model].in_use)
+        return mpm__SetError(0, MDA_INVALID_MODEL, kMdaSeverity);
+    const int saved_model = mda__CurModelNum;
+    mda_SetCurModel(model);
+    mda__SMFile = nullptr;
+    mda__SMBuf = nullptr;
+    mda__SMStackPtr = 0;
+    mda__SMStack[0] = MDA_SMLEVEL{};
+    mda__SMError = 0;
+    mda__SMName = file;
+
+    if (ugn_FileExist(0, file) && !(options & MDA_SM_OVERWRITE)) {
+        mda__SMError = mpm__SetError(0, MDA_FILE_EXISTS, kMdaSeverity);
+    } else if ((mda__SMBuf = static_cast<char*>(std::malloc(kMdaSMValueBuf))) == nullptr) {
+        mda__SMError = mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+    } else if ((mda__SMFile = std::fopen(file, "w")) == nullptr) {
+        mda__SMError = mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
+    } else {
+        mda__SMModels[0] = model;
+        mda__SMNumModels = 1;
+        const DDF* dict = mda__Model[model].ddf;
+        std::fprintf(mda__SMFile, "BEGIN_MODEL %d %s %d %d\n", model, dict->name,
+                     static_cast<int>(dict->version), static_cast<int>(dict->release));
+        mda_TraverseModel(0, model, mda__SaveEntity);
+        std::fprintf(mda__SMFile, "END_MODEL %d\n", model);
+        if (mda__SMStackPtr != 0 && mda__SMError == 0)
+            mda__SMError = mpm__SetError(0, MDA_INTERNAL_ERR, MPM_FATAL, "mda_SaveModel");
+    }
+    if (mda__SMFile != nullptr) {
+        // A file that could not be written in full is not reported as saved.
+        const bool failed = std::ferror(mda__SMFile) != 0;
+        if ((std::fclose(mda__SMFile) != 0 || failed) && mda__SMError == 0)
+            mda__SMError = mpm__SetError(0, KXX_CLOSE_ERROR, kMdaSeverity, file);
+    }
+    mda__SMFile = nullptr;
+    std::free(mda__SMBuf);
+    mda__SMBuf = nullptr;
+    mda__SMNumModels = 0;
+    mda_SetCurModel(saved_model);
+    return mda__SMError;
+}

@@ -1,0 +1,362 @@
+// The saved model file: writing, reading back, and what bad files get.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kxelib/mda/tests/store_fixture.h"
+
+namespace {
+using namespace tst;
+
+const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void Spit(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every visit of an entity's walk as text: code, count and the element values (doubles by
+// their bits, references by entity number), so that two entities compare field by field.
+std::vector<std::string>* gVisits = nullptr;
+KXX_CODE Record(void*, MDA_COUNT count, int code, void* address, const DDF_FIELD* field) {
+    std::ostringstream line;
+    line << code << ' ' << count;
+    if (field != nullptr && address != nullptr && code >= DDF_SHORT && code <= MDA_WALK_COUNT) {
+        const std::size_t esize = ddf__ElementSize(field);
+        const auto* at = static_cast<const unsigned char*>(address);
+        for (MDA_COUNT i = 0; i < count; ++i, at += esize) {
+            line << ' ';
+            if (code == DDF_VSTRING) {
+                const char* text = nullptr;
+                std::memcpy(&text, at, sizeof text);
+                line << (text ? '"' + std::string(text) + '"' : "null");
+            } else if (code == DDF_PTR) {
+                MDA_PTR ref;
+                std::memcpy(&ref, at, sizeof ref);
+                line << mda_PtrNumber(ref);
+            } else {
+                for (std::size_t b = 0; b < esize; ++b) line << std::hex << int(at[b]) << '.';
+            }
+        }
+    }
+    if (code == MDA_WALK_BEGIN_UNION && address != nullptr)
+        line << " sel " << *static_cast<const std::uint16_t*>(address);
+    gVisits->push_back(line.str());
+    return 0;
+}
+
+class SavedModelTest : public StoreTest {
+  protected:
+    std::string Path(const char* name) const { return tmp_ + "/" + name; }
+
+    std::vector<std::string> Fields(MDA_PTR ptr) {
+        std::vector<std::string> visits;
+        gVisits = &visits;
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        mda_TraverseEntity(0, e, Record);
+        mda_UnlockEntity(0, ptr);
+        return visits;
+    }
+    template <typename T>
+    T* New(int model, MDA_TF tf, MDA_PTR* ptr) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_AllocateEntity2(0, model, tf, &e, ptr), 0);
+        return static_cast<T*>(e);
+    }
+    void Done(MDA_PTR ptr) { EXPECT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr), 0); }
+
+    // A model holding every kind of field: references, arrays, structures, unions,
+    // sub-entities, strings with quotes, UNSIZED arrays and a skipped entity number.
+    std::vector<MDA_PTR> Populate(int model) {
+        MDA_PTR p1, p2, c, b, bag, gone;
+        auto* pt = New<Point>(model, kPoint, &p1);
+        pt->xyz[0] = 1.0;
+        pt->xyz[1] = -0.1;
+        pt->xyz[2] = 1e20;
+        pt->tag = -7;
+        Done(p1);
+        New<Point>(model, kPoint, &gone);
+        Done(gone);
+        auto* p = New<Point>(model, kPoint, &p2);
+        p->ref = p1;
+        p->xyz[2] = 123456.789;
+        Done(p2);
+
+        auto* cv = New<Curve>(model, kCurve, &c);
+        cv->ncoef = 2;
+        mda_TraverseEntity(
+            MDA_WALK_ALLOCATE, cv,
+            [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; });
+        for (int i = 0; i < 8; ++i) cv->coefs[i] = i * 0.25 - 1;
+        cv->refs[0] = p1;
+        cv->refs[1] = p2;
+        cv->grid[1][2] = 2.5;
+        cv->flags = -3;
+        std::strcpy(cv->label, "lbl\"x\\");
+        mda_Strdup(0, cv, "say \"hi\" \\o/", &cv->name);
+        Done(c);
+
+        auto* bd = New<Body>(model, kBody, &b);
+        bd->nfaces = 2;
+        mda_TraverseEntity(
+            MDA_WALK_ALLOCATE, bd,
+            [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; });
+        bd->faces[0] = {0.5, c, nullptr};
+        bd->faces[1].area = 100.0;
+        mda_Strdup(0, bd, "second", &bd->faces[1].note);
+        bd->shape.selector = 2;
+        bd->shape.pair = {4, 5};
+        bd->sub = {9, 1e-5};
+        bd->c = -2;
+        bd->f = 0.1f;
+        Done(b);
+
+        auto* bg = New<Bag>(model, kBag, &bag);
+        mda_Malloc(0, bg, 3 * sizeof(double), &bg->vals);
+        bg->vals[0] = 2.5;
+        bg->vals[1] = 100.0;
+        bg->vals[2] = 1e-5;
+        mda_Malloc(0, bg, 2 * sizeof(Item), &bg->items);
+        bg->items[0].selector = 1;
+        bg->items[0].d = 3.75;
+        bg->items[1].selector = 0;
+        bg->items[1].i = 42;
+        Done(bag);
+        EXPECT_EQ(mda__FreePtr(2, gone), 0);  // last, so that its number is not issued again
+        return {p1, p2, c, b, bag};
+    }
+};
+
+TEST_F(SavedModelTest, RoundTripIntoAnEmptyModelKeepsEveryField) {
+    const int a = NewModel(MDA_MEMORY_ONLY, true);
+    const std::vector<MDA_PTR> ptrs = Populate(a);
+    ASSERT_EQ(mda_SaveModel(0, Path("a.sav").c_str(), 1, &a), 0);
+
+    const int b = NewModel(0, false);  // paged, without back pointers of its own
+    ASSERT_EQ(mda_RestoreModel(0, Path("a.sav").c_str(), 1, &b), 0);
+    for (MDA_PTR p : ptrs) {
+        const MDA_PTR q = mda_MakePtr(b, mda_PtrNumber(p));
+        EXPECT_EQ(Fields(p), Fields(q)) << "entity " << mda_PtrNumber(p);
+    }
+    // The skipped number stays reserved; the restored model keeps back pointers.
+    EXPECT_EQ(Entry(mda_MakePtr(b, 2))->status, MDA_RESERVED);
+    std::int32_t parents = 0;
+    mda_GetParentCount(0, mda_MakePtr(b, 1), &parents);
+    EXPECT_EQ(parents, 2);  // the second point's reference and the curve's first
+    EXPECT_EQ(mda__Model[b].entity_count, 5);
+
+    ASSERT_EQ(mda_SaveModel(0, Path("b.sav").c_str(), 1, &b), 0);
+    std::string again = Slurp(Path("b.sav"));
+    again.replace(again.find("BEGIN_MODEL 2"), 13, "BEGIN_MODEL 1");
+    again.replace(again.find("END_MODEL 2"), 11, "END_MODEL 1");
+    std::string first = Slurp(Path("a.sav"));
+    for (std::size_t at = 0; (at = again.find("2:", at)) != std::string::npos; ++at) {
+        if (at > 0 && (again[at - 1] == ',' || again[at - 1] == '(' || again[at - 1] == ' '))
+            again[at] = '1';
+    }
+    EXPECT_EQ(first, again);
+}
+
+TEST_F(SavedModelTest, FixtureRestoresAndSavesByteForByte) {
+    const std::string fixture = (kHere / "fixtures" / "model.sav").string();
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_RestoreModel(0, fixture.c_str(), 1, &model), 0);
+    ASSERT_EQ(mda_SaveModel(0, Path("out.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(Slurp(Path("out.sav")), Slurp(fixture));
+}
+
+TEST_F(SavedModelTest, ValuesAreWrittenInTheirTextForms) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    Populate(model);
+    ASSERT_EQ(mda_SaveModel(0, Path("v.sav").c_str(), 1, &model), 0);
+    const std::string text = Slurp(Path("v.sav"));
+    for (const char* expected :
+         {"BEGIN_MODEL 1 tst 3 1\n", "#1 = tst_point(1.0,-0.1,1.000000000000000e+20,-7,NULL);",
+          "123456.789", "2.5,100.0,1.000000000000000e-05", "\n   \"say \\\"hi\\\" \\\\o/\"",
+          "\n   \"lbl\\\"x\\\\\"", "0.1000000014901161", "2,1,3.75,0,42", ",-2,", "END_MODEL 1\n"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("#2 ="), std::string::npos);  // deleted entities are not written
+}
+
+TEST_F(SavedModelTest, EmptyModelAndExistingFiles) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_SaveModel(0, Path("e.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(Slurp(Path("e.sav")), "BEGIN_MODEL 1 tst 3 1\nEND_MODEL 1\n");
+    Spit(Path("keep.sav"), "precious");
+    EXPECT_EQ(mda_SaveModel(0, Path("keep.sav").c_str(), 1, &model), MDA_FILE_EXISTS);
+    EXPECT_EQ(Slurp(Path("keep.sav")), "precious");
+    EXPECT_EQ(mda_SaveModel(MDA_SM_OVERWRITE, Path("keep.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(Slurp(Path("keep.sav")), "BEGIN_MODEL 1 tst 3 1\nEND_MODEL 1\n");
+    EXPECT_EQ(mda_SaveModel(MDA_SM_NOTHING, Path("none.sav").c_str(), 1, &model), 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("none.sav")));
+}
+
+TEST_F(SavedModelTest, SaveEntitiesWritesWhatTheyReach) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    MDA_PTR a, b, c, d, other;
+    New<Point>(model, kPoint, &d);
+    Done(d);
+    New<Point>(model, kPoint, &other);
+    Done(other);
+    New<Point>(model, kPoint, &c)->ref = d;
+    Done(c);
+    New<Point>(model, kPoint, &b);
+    Done(b);
+    New<Point>(model, kPoint, &a)->ref = c;
+    Done(a);
+    const MDA_PTR chosen[] = {a, b};
+    ASSERT_EQ(mda_SaveEntities(0, Path("s.sav").c_str(), 2, chosen), 0);
+    const std::string text = Slurp(Path("s.sav"));
+    std::vector<std::size_t> at;
+    for (MDA_PTR p : {d, c, b, a})
+        at.push_back(text.find("#" + std::to_string(mda_PtrNumber(p)) + " ="));
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        ASSERT_NE(at[i], std::string::npos);
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]);
+        }
+    }
+    EXPECT_EQ(text.find("#" + std::to_string(mda_PtrNumber(other)) + " ="), std::string::npos);
+    EXPECT_EQ(mda__SMTree, nullptr);
+}
+
+TEST_F(SavedModelTest, ReferenceIntoAnotherModelIsWrittenNull) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    const int elsewhere = NewModel(MDA_MEMORY_ONLY);
+    MDA_PTR far, near;
+    New<Point>(elsewhere, kPoint, &far);
+    Done(far);
+    New<Point>(model, kPoint, &near)->ref = far;
+    Done(near);
+    ASSERT_EQ(mda_SaveModel(0, Path("x.sav").c_str(), 1, &model), 0);
+    EXPECT_NE(Slurp(Path("x.sav")).find(",NULL);"), std::string::npos);
+    EXPECT_EQ(mpm__LastError, MDA_CROSS_MODEL_PTR);
+}
+
+TEST_F(SavedModelTest, RecordsInAnyOrderAndOtherLinesIgnored) {
+    Spit(Path("o.sav"),
+         "BEGIN_MODEL 9 tst 3 1\n\n#4 = tst_point(0.0,0.0,0.0,4,9:1);\nnoise\n"
+         "#1 = tst_point(1.0,2.0,3.0,1,NULL);\nEND_MODEL 9\n");
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_RestoreModel(0, Path("o.sav").c_str(), 1, &model), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, mda_MakePtr(model, 4), &e), 0);
+    EXPECT_EQ(static_cast<Point*>(e)->ref, mda_MakePtr(model, 1));  // into the target model
+    mda_UnlockEntity(0, mda_MakePtr(model, 4));
+    EXPECT_EQ(Entry(mda_MakePtr(model, 2))->status, MDA_RESERVED);
+    EXPECT_EQ(Entry(mda_MakePtr(model, 3))->status, MDA_RESERVED);
+    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(model, 1)));
+}
+
+// Bad files: each gets its message, and the target is left as empty as it was found.
+struct BadFile {
+    const char* name;
+    const char* text;
+    KXX_CODE code;
+};
+const BadFile kBadFiles[] = {
+    {"empty", "", MDA_FILE_READ_ERR},
+    {"no header", "#1 = tst_point(1.0,2.0,3.0,1,NULL);\n", MDA_FILE_READ_ERR},
+    {"other dictionary", "BEGIN_MODEL 1 gdx 3 1\n", MDA_INCORRECT_DBNAME},
+    {"other version", "BEGIN_MODEL 1 tst 4 1\n", MDA_INCORRECT_DBVERSION},
+    {"unknown kind", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_nothing(1);\n", MDA_UNKNOWN_NAME},
+    {"truncated record", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,\n", MDA_FILE_READ_ERR},
+    {"truncated string", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(0,1,\n   \"abc\n",
+     MDA_FILE_READ_ERR},
+    {"garbled number", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,x,3.0,1,NULL);\n",
+     MDA_FILE_READ_ERR},
+    {"missing separator", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0 2.0 3.0 1 NULL);\n",
+     MDA_FILE_READ_ERR},
+    {"number too big", "BEGIN_MODEL 1 tst 3 1\n#33554432 = tst_point(1.0,2.0,3.0,1,NULL);\n",
+     MDA_FILE_READ_ERR},
+    {"number twice",
+     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,NULL);\n"
+     "#1 = tst_point(1.0,2.0,3.0,1,NULL);\n",
+     MDA_PTR_ALREADY_CREATED},
+    {"reference too big", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:99999999999);\n",
+     MDA_FILE_READ_ERR},
+    {"negative count", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_bag(-3, ,0, ,0, );\n", MDA_FILE_READ_ERR},
+    {"fixed string too long",
+     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(0,1, ,\n   \"\", , , 0,\n   \"123456789\");\n",
+     MDA_FILE_READ_ERR},
+};
+
+class BadFileTest : public SavedModelTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, IsRefusedAndLeavesTheModelEmpty) {
+    Spit(Path("bad.sav"), GetParam().text);
+    const int model = NewModel(MDA_MEMORY_ONLY, true);
+    EXPECT_EQ(mda_RestoreModel(0, Path("bad.sav").c_str(), 1, &model), GetParam().code);
+    EXPECT_EQ(mpm__LastError, GetParam().code);
+    EXPECT_EQ(mda__Model[model].entity_count, 0);
+    EXPECT_EQ(mda__Model[model].next_number, 1);
+    // The model takes a good file afterwards.
+    Spit(Path("good.sav"), "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,NULL);\n");
+    EXPECT_EQ(mda_RestoreModel(0, Path("good.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(mda__Model[model].entity_count, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+TEST_F(SavedModelTest, ReleaseDifferenceWarnsAndRestores) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    Spit(Path("r.sav"), "BEGIN_MODEL 1 tst 3 2\n#1 = tst_point(1.0,2.0,3.0,1,NULL);\n");
+    EXPECT_EQ(mda_RestoreModel(0, Path("r.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(mpm__LastError, MDA_NEWER_DBRELEASE);
+    EXPECT_EQ(mda__Model[model].entity_count, 1);
+}
+
+TEST_F(SavedModelTest, TargetMustBeEmptyAndFileMustOpen) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    MDA_PTR p;
+    New<Point>(model, kPoint, &p);
+    Done(p);
+    Spit(Path("r.sav"), "BEGIN_MODEL 1 tst 3 1\n");
+    EXPECT_EQ(mda_RestoreModel(0, Path("r.sav").c_str(), 1, &model), MDA_MODEL_NOT_EMPTY);
+    EXPECT_TRUE(mda_IsValidDbptr(p));  // what it held is untouched
+    const int empty = NewModel(MDA_MEMORY_ONLY);
+    EXPECT_EQ(mda_RestoreModel(0, Path("missing.sav").c_str(), 1, &empty), MDA_OPEN_ERR);
+}
+
+TEST_F(SavedModelTest, StringsMayRunOverLines) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    MDA_PTR c;
+    auto* cv = New<Curve>(model, kCurve, &c);
+    const std::string long_text = "two\nlines" + std::string(40000, 'y');
+    mda_Strdup(0, cv, long_text.c_str(), &cv->name);
+    Done(c);
+    ASSERT_EQ(mda_SaveModel(0, Path("l.sav").c_str(), 1, &model), 0);
+    const int back = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_RestoreModel(0, Path("l.sav").c_str(), 1, &back), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, mda_MakePtr(back, 1), &e), 0);
+    EXPECT_EQ(std::string(static_cast<Curve*>(e)->name), long_text);
+    mda_UnlockEntity(0, mda_MakePtr(back, 1));
+}
+
+// Inputs that once broke the reader.
+TEST_F(SavedModelTest, FuzzRegressionsAreRefusedCleanly) {
+    const auto dir = kHere / "fuzz_regressions";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP();
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        const int model = NewModel(MDA_MEMORY_ONLY, true);
+        const KXX_CODE rc = mda_RestoreModel(0, f.path().c_str(), 1, &model);
+        if (rc != 0) {
+            EXPECT_EQ(mda__Model[model].entity_count, 0) << f.path();
+        }
+        mda_FreeModel(0, model);
+    }
+}
+}  // namespace

@@ -1,0 +1,33 @@
+#include "kxelib/mth/mth_int.h"
+
+// The line is unbounded: foot point and parameter are not clamped to the segment. The parameter is
+// in units of |B - A| (0 at A, 1 at B) or of |D| in the direction form (form 2).
+double mth_PointToLineDistProjParm(std::int32_t form, std::int32_t n, const double* q,
+                                   const double* a, const double* b_or_d, double* foot,
+                                   double* parameter) {
+    *parameter = 0.0;
+    const bool direction_form = form == 2;
+    const auto dir = [&](std::int32_t i) { return direction_form ? b_or_d[i] : b_or_d[i] - a[i]; };
+    double length2 = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) length2 += dir(i) * dir(i);
+    const double length = std::sqrt(length2);
+    if (length < kMthZeroTol) {
+        for (std::int32_t i = 0; i < n; ++i) foot[i] = a[i];
+        return mth_GetDistance(n, a, q);
+    }
+    // The unit direction with the axis snap of mth_UnitizeVector, taken component by component.
+    const bool snap = mth__SnapsToAxis(n, dir, length);
+    double proj = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        proj += mth__UnitComponent(dir(i), length, snap) * (q[i] - a[i]);
+    }
+    double distance2 = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double f = a[i] + proj * mth__UnitComponent(dir(i), length, snap);
+        const double d = f - q[i];
+        distance2 += d * d;
+        foot[i] = f;
+    }
+    *parameter = proj / length;
+    return std::sqrt(distance2);
+}

@@ -1,0 +1,171 @@
+// Recognising lines, circles and planes in sets of points.
+#include <cmath>
+#include <vector>
+
+#include "mth_fixture.h"
+
+namespace {
+
+TEST(MthPointSets, CollinearRuns) {
+    struct Case {
+        std::vector<double> pts;
+        int result;
+    };
+    const Case cases[] = {
+        {{0, 0, 5, 5}, 1},
+        {{0, 0, 1, 0, 2, 0, 1.5, 0}, 0},  // the last step turns back
+        {{0, 0, 1, 0, 1, 0, 2, 0}, 1},    // a repeated point
+        {{0, 0, 1, 1, 2, 2.001, 3, 3}, 1},
+        {{0, 0, 1, 1, 2, 2.5}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            mth_PointsCollinear(c.pts.data(), static_cast<int>(c.pts.size() / 2), 2, 0.0, 1e-5),
+            c.result)
+            << c.pts.size() / 2 << " points";
+    }
+}
+
+TEST(MthPointSets, LineThroughTheFarthestPair) {
+    const double pts[6] = {0, 0, 3, 0, 1, 0.01};
+    std::int32_t i = -1, j = -1;
+    EXPECT_EQ(mth_PointsDefineLine(pts, 3, 2, 1e-6, 0.1, &i, &j), 1);
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(j, 1);
+    i = j = -1;
+    EXPECT_EQ(mth_PointsDefineLine(pts, 3, 2, 1e-6, 0.001, &i, &j), 0);
+    EXPECT_EQ(i, -1);                                                 // written only on success
+    EXPECT_EQ(mth_PointsDefineLine(pts, 3, 2, 5.0, 0.1, &i, &j), 0);  // all within the span
+    EXPECT_EQ(mth_PointsDefineLine(pts, 1, 2, 1e-6, 0.1, &i, &j), 0);
+
+    // In space, points on a line given out of order: the extremes span it.
+    const double space[12] = {1, 1, 1, 4, 7, 10, 2, 3, 4, 0, -1, -2};
+    ASSERT_EQ(mth_PointsDefineLine(space, 4, 3, 1e-6, 1e-9, &i, &j), 1);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(j, 3);
+}
+
+struct CircleCase {
+    std::vector<double> pts;
+    int dimension;
+    double radius_tol;
+    int result;
+    double centre[3];
+    double radius;
+    double normal[3];
+};
+
+TEST(MthPointSets, CirclesThroughPoints) {
+    const double r2 = std::sqrt(0.5);
+    const CircleCase cases[] = {
+        {{1, 0, 0, 1, -1, 0}, 2, 1e-9, 1, {0, 0}, 1.0, {0, 0, 1}},
+        {{-1, 0, 0, 1, 1, 0}, 2, 1e-9, 1, {0, 0}, 1.0, {0, 0, -1}},
+        {{1, 0, 0, 1, -1, 0, 0, -1.1}, 2, 0.2, 1, {0.025, -0.025}, 1.0253, {0, 0, 1}},
+        // A circle of radius 2 about (1, 2, 3) in the plane x = 1, in space.
+        {{1, 4, 3, 1, 2, 5, 1, 0, 3, 1, 2, 1}, 3, 1e-9, 1, {1, 2, 3}, 2.0, {1, 0, 0}},
+        // Eight points of a unit circle in a slanted plane.
+        {{1, 0, 0, r2, 0.5, 0.5, 0, r2, r2, -r2, 0.5, 0.5, -1, 0, 0},
+         3,
+         1e-9,
+         1,
+         {0, 0, 0},
+         1.0,
+         {0, -r2, r2}},
+    };
+    for (const CircleCase& c : cases) {
+        const auto n = static_cast<std::int32_t>(c.pts.size() / c.dimension);
+        double centre[3] = {9, 9, 9}, normal[3] = {9, 9, 9}, radius = -1;
+        ASSERT_EQ(mth_PointsDefineCircle(c.pts.data(), n, c.dimension, 1e-9, c.radius_tol, centre,
+                                         &radius, normal),
+                  c.result)
+            << n << " points";
+        for (int k = 0; k < c.dimension; ++k) EXPECT_NEAR(centre[k], c.centre[k], 1e-12) << n;
+        EXPECT_NEAR(radius, c.radius, 1e-4) << n;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(normal[k], c.normal[k], 1e-12) << n;
+    }
+}
+
+TEST(MthPointSets, PointsOnNoCircle) {
+    const double spread[8] = {1, 0, 0, 1, -1, 0, 0, -1.1};
+    const double collinear[6] = {0, 0, 1, 1, 2, 2};
+    const double repeated[6] = {1, 0, 1, 0, 0, 1};
+    double centre[3] = {9, 9, 9}, normal[3] = {9, 9, 9}, radius = -1;
+    EXPECT_EQ(mth_PointsDefineCircle(spread, 4, 2, 1e-9, 0.01, centre, &radius, normal), 0);
+    EXPECT_EQ(radius, -1.0);  // not written
+    EXPECT_EQ(mth_PointsDefineCircle(collinear, 3, 2, 1e-9, 1.0, centre, &radius, normal), 0);
+    EXPECT_EQ(mth_PointsDefineCircle(repeated, 3, 2, 1e-9, 1.0, centre, &radius, normal), 0);
+    double untouched[3] = {9, 9, 9};
+    EXPECT_EQ(mth_PointsDefineCircle(spread, 2, 2, 1e-9, 1.0, untouched, &radius, normal), 0);
+    EXPECT_EQ(untouched[0], 9.0);
+}
+
+struct PlaneCase {
+    std::vector<double> pts;
+    int options;
+    double tol;
+    int result;
+    bool written;
+    double normal[3];
+    double d;
+};
+
+TEST(MthPointSets, PlanesThroughPoints) {
+    const double s3 = 1.0 / std::sqrt(3.0);
+    const PlaneCase cases[] = {
+        {{0, 0, 0, 1, 0, 0, 0, 1, 0}, 0, 1e-9, 2, true, {0, 0, 1}, 0},
+        {{0, 0, 5, 1, 0, 5, 0, 1, 5}, 0, 1e-9, 1, true, {0, 0, 1}, 5},
+        {{0, 0, 0, 1, 0, 0, 2, 0, 0}, 0, 1e-9, -2, true, {0, 0, 1}, 0},
+        {{0, 0, 1, 1, 1, 2, 2, 2, 3}, 0, 1e-9, -1, false, {}, 0},
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 1e-9, 1, true, {-s3, -s3, -s3}, -s3},
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}, 0, 0.1, 0, false, {}, 0},
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}, 1, 0.1, 0, true, {0, 0, -1}, -0.5},
+        {{2, 0, 0, 2, 1, 0, 2, 0, 1, 2, 1, 1}, 0, 1e-9, 1, true, {-1, 0, 0}, -2},
+        {{0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0}, 0, 1e-9, 2, true, {0, 0, 1}, 0},
+        {{1, 1, 1}, 0, 1e-9, -1, false, {}, 0},
+        {{1, 1, 0, 2, 2, 0}, 0, 1e-9, -2, true, {0, 0, 1}, 0},
+    };
+    for (const PlaneCase& c : cases) {
+        const std::vector<double>& pts = c.pts;
+        double normal[3] = {9, 9, 9}, d = 9;
+        EXPECT_EQ(mth_PointsInPlane(c.options, pts.data(), static_cast<int>(pts.size() / 3), c.tol,
+                                    normal, &d),
+                  c.result)
+            << pts.size() / 3 << " points";
+        if (!c.written) {
+            EXPECT_EQ(normal[0], 9.0);
+            EXPECT_EQ(d, 9.0);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(normal[k], c.normal[k], 1e-12) << pts.size() / 3;
+        EXPECT_NEAR(d, c.d, 1e-12);
+    }
+}
+
+TEST(MthPointSets, FittedNormalIsTidiedToExactZeros) {
+    const double pts[12] = {2, 0, 0, 2, 1, 0, 2, 0, 1, 2, 1, 1};
+    double normal[3], d;
+    ASSERT_EQ(mth_PointsInPlane(0, pts, 4, 1e-9, normal, &d), 1);
+    EXPECT_EQ(normal[0], -1.0);
+    EXPECT_EQ(normal[1], 0.0);
+    EXPECT_EQ(normal[2], 0.0);
+}
+
+TEST(MthPointSets, FittedPlaneRecoversTheGeneratingPlane) {
+    // Points of 2x - y + 3z = 6 on a grid: the unit normal and d come back.
+    std::vector<double> pts;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double x = i, y = j * 1.5;
+            pts.insert(pts.end(), {x, y, (6 - 2 * x + y) / 3});
+        }
+    double normal[3], d;
+    ASSERT_EQ(mth_PointsInPlane(0, pts.data(), 12, 1e-9, normal, &d), 1);
+    const double len = std::sqrt(14.0);
+    const double sign = normal[0] > 0 ? 1.0 : -1.0;
+    EXPECT_NEAR(normal[0], sign * 2 / len, 1e-12);
+    EXPECT_NEAR(normal[1], -sign / len, 1e-12);
+    EXPECT_NEAR(normal[2], sign * 3 / len, 1e-12);
+    EXPECT_NEAR(d, sign * 6 / len, 1e-12);
+}
+
+}  // namespace
