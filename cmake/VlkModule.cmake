@@ -5,6 +5,9 @@
 #       8-character name. Its module header is generated from the .def file at build time.
 #   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...])
 #       One GoogleTest executable under CTest; MODULES are built before it runs.
+#   vlk_fuzz(<name>_fuzz SOURCES ... [LIBS ...])
+#       A libFuzzer target, built only in the fuzz build (VLK_FUZZ); scripts/fuzz runs every one
+#       on its seed corpus fuzz/corpus/<name>_fuzz beside its source.
 #   vlk_unity(<target>)
 #       Unity build for the large one-routine-per-file libraries (VLK_UNITY).
 
@@ -42,4 +45,14 @@ function(vlk_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}")
+endfunction()
+
+function(vlk_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VLK_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
 endfunction()
