@@ -1,5 +1,6 @@
 // Loading a drawing from a text or binary DXF file.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -693,34 +694,9 @@ class Reader {
                 }
                 break;
             }
-            case kEntMline: {
-                // The vertex and element data are in the file in their item order.
-                std::vector<AdProp> keep;
-                Blob* b = newBlob(&d_);
-                BlobOut o(b->bytes);
-                for (auto& p : items) {
-                    switch (p.code) {
-                        case 11:
-                        case 12:
-                        case 13:
-                            o.pt(p.p);
-                            break;
-                        case 74:
-                        case 75:
-                            o.i16(std::int16_t(p.i));
-                            break;
-                        case 41:
-                        case 42:
-                            o.f64(p.p.x);
-                            break;
-                        default:
-                            keep.push_back(std::move(p));
-                    }
-                }
-                items = std::move(keep);
-                e.blob[0] = b;
+            case kEntMline:
+                splitMline(e);
                 break;
-            }
             case kEntRegion:
             case kEnt3dSolid:
             case kEntBody: {
@@ -767,6 +743,68 @@ class Reader {
                 }
                 break;
         }
+    }
+
+    // Per vertex: position, direction and miter, then for each element of the style its
+    // parameters (74, 41...) and area-fill parameters (75, 42...). Counts follow the values
+    // present and every vertex gets the style's element count, so the data always read in step.
+    void splitMline(AdEnt& e) {
+        struct Element {
+            std::vector<double> params, fills;
+        };
+        struct Vertex {
+            std::array<AdPoint, 3> p{};
+            std::vector<Element> el;
+        };
+        std::vector<Vertex> vs;
+        std::vector<AdProp> keep;
+        for (auto& p : e.props.items) {
+            Vertex* v = vs.empty() ? nullptr : &vs.back();
+            switch (p.code) {
+                case 11:
+                    vs.emplace_back().p[0] = p.p;
+                    break;
+                case 12:
+                case 13:
+                    if (v) v->p[std::size_t(p.code - 11)] = p.p;
+                    break;
+                case 74:
+                    if (v) v->el.emplace_back();
+                    break;
+                case 75:
+                    break;
+                case 41:
+                case 42:
+                    if (v && !v->el.empty()) {
+                        auto& to = p.code == 42 ? v->el.back().fills : v->el.back().params;
+                        if (to.size() < 32767) to.push_back(p.p.x);
+                    }
+                    break;
+                default:
+                    keep.push_back(std::move(p));
+            }
+        }
+        e.props.items = std::move(keep);
+        std::size_t elements = 0;
+        for (const auto& v : vs) elements = std::max(elements, v.el.size());
+        if (e.props.has(73))
+            elements = std::size_t(std::clamp<std::int64_t>(e.props.integer(73), 0, 1024));
+        e.props.setInt(72, std::int64_t(vs.size()));
+        e.props.setInt(73, std::int64_t(elements));
+        Blob* b = newBlob(&d_);
+        BlobOut o(b->bytes);
+        const Element none;
+        for (const auto& v : vs) {
+            for (const auto& p : v.p) o.pt(p);
+            for (std::size_t i = 0; i < elements; ++i) {
+                const Element& el = i < v.el.size() ? v.el[i] : none;
+                for (const auto* list : {&el.params, &el.fills}) {
+                    o.i16(std::int16_t(list->size()));
+                    for (double x : *list) o.f64(x);
+                }
+            }
+        }
+        e.blob[0] = b;
     }
 
     void splitLwpolyline(AdEnt& e) {

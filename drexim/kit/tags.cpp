@@ -308,6 +308,7 @@ void TagWriter::text(int c, std::string_view v) {
 }
 
 void TagWriter::real(int c, double v) {
+    if (!std::isfinite(v)) v = 0;  // no file can hold it, and no reader would take it back
     code(c);
     if (binary_) {
         char b[8];

@@ -162,8 +162,10 @@ class Writer {
             w_.text(9, r.name);
             headerValue(r, v ? *v : kNone, v != nullptr);
         }
-        // Variables the kit does not know pass when the drawing is saved at its own release.
-        if (v_ != d_.release) return;
+        // Variables the kit does not know pass when the drawing is saved at the release of the
+        // file it came from (not one read from a later release).
+        const AdProps* ver = d_.header.var("$ACADVER");
+        if (v_ != d_.release || !ver || releaseOf(ver->text(1)) != v_) return;
         for (const auto& var : d_.header.vars) {
             if (headerRow(var.name) || var.name.empty() || var.name[0] != '$') continue;
             w_.text(9, var.name);

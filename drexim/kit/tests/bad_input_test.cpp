@@ -1,5 +1,7 @@
 // Damaged and foreign input: the kit error or the treatment the DXF layer relies on, never a crash.
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "kit_test_util.h"
 
@@ -146,6 +148,58 @@ TEST_F(BadInput, NewerReleasesAreReadAsR2000WithAWarning) {
     ASSERT_NE(d, nullptr);
     EXPECT_NE(std::string(adErrorStr(adError())).find("AC1027"), std::string::npos);
     EXPECT_EQ(adFileVersionLoaded(d), 7);
+    adCloseFile(d);
+}
+
+// A multiline's counts that disagree with its values: the values present decide, and every
+// vertex gets the element count, so the data written read back in step.
+TEST_F(BadInput, MultilineCountsFollowTheValuesPresent) {
+    std::string text = slurp(fixture("tables_r2000.dxf"));
+    const auto at = text.find("AcDbMline\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(" 73\n2\n", at), 7, " 73\n3\n");  // three elements claimed
+    text.replace(text.find(" 74\n2\n", at), 7, " 74\n9\n");  // nine parameters claimed
+    spit(path("mline.dxf"), text);
+    AdDrawing d = adLoadFile(path("mline.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        AdEntHdr h;
+        AdEnt e;
+        ASSERT_TRUE(firstEntity(
+            d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype == kEntMline; }, h, e));
+        EXPECT_EQ(e.props.integer(72), 2);
+        EXPECT_EQ(e.props.integer(73), 3);
+        AdBlobCursor c = adStartBlobRead(e.blob[0]);
+        ASSERT_NE(c, nullptr);
+        const double x0[] = {0, 10};
+        const std::vector<std::vector<double>> params = {{0, 0}, {-1.1547005383792517, 0}, {}};
+        for (double x : x0) {
+            double p[3];
+            ASSERT_TRUE(adReadBlob3Double(c, p));
+            EXPECT_EQ(p[0], x);
+            adReadBlob3Double(c, p);
+            adReadBlob3Double(c, p);
+            for (const auto& want : params) {
+                short n = -1, m = -1;
+                ASSERT_TRUE(adReadBlobShort(c, &n));
+                std::vector<double> got(std::size_t(std::max<short>(n, 0)));
+                for (double& v : got) adReadBlobDouble(c, &v);
+                ASSERT_TRUE(adReadBlobShort(c, &m));
+                EXPECT_EQ(m, 0);
+                for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)
+                    EXPECT_NEAR(got[i], want[i], 1e-6);
+                EXPECT_EQ(got.size(), want.size());
+            }
+        }
+        short past = 0;
+        EXPECT_FALSE(adReadBlobShort(c, &past));
+        adEndBlobRead(c);
+        // The same after a save.
+        ASSERT_EQ(adSaveFile(d, path("again.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        d = adLoadFile(path("again.dxf").c_str(), 1, 0);
+        ASSERT_NE(d, nullptr);
+    }
     adCloseFile(d);
 }
 

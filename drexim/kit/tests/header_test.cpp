@@ -203,6 +203,28 @@ TEST_F(Header, LaterNamesShareTheSlotsOfEarlierOnes) {
     adCloseFile(d);
 }
 
+TEST_F(Header, VariablesTheKitDoesNotKnowPassOnlyToTheirOwnRelease) {
+    struct Case {
+        const char* acadver;
+        int version;
+        bool carried;
+    };
+    const Case cases[] = {{"AC1015", 7, true}, {"AC1015", 6, false}, {"AC1027", 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.acadver) + " saved at " + std::to_string(c.version));
+        std::string text = slurp(fixture("r2000.dxf"));
+        text.replace(text.find("AC1015"), 6, c.acadver);
+        text.insert(text.find("  9\n$INSBASE"), "  9\n$SORTENTS\n280\n127\n");
+        spit(path("more.dxf"), text);
+        AdDrawing d = adLoadFile(path("more.dxf").c_str(), 1, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(saved(d, c.version).find("$SORTENTS\n280\n127\n") != std::string::npos,
+                  c.carried);
+        adCloseFile(d);
+        adErrorClear();
+    }
+}
+
 TEST_F(Header, DatesAreDayNumberAndMilliseconds) {
     std::string text = slurp(fixture("r12.dxf"));
     const auto at = text.find("$TDCREATE\n 40\n");

@@ -13,8 +13,9 @@ const char* const kFixtures[] = {"r12.dxf", "r12_bin.dxf", "r2000.dxf", "r2000_b
 struct Release {
     int version;
     const char* tag;
+    int r12header = 1;  // at version 4: the R12 (1) or the R11 (0) header
 };
-const Release kReleases[] = {{4, "r12"}, {5, "r13"}, {6, "r14"}, {7, "r2000"}};
+const Release kReleases[] = {{4, "r11", 0}, {4, "r12"}, {5, "r13"}, {6, "r14"}, {7, "r2000"}};
 
 // The peer's verdict on each file: the audit line and the dump, by file.
 std::map<std::string, std::string> peer(const std::vector<std::string>& files) {
@@ -74,7 +75,7 @@ TEST_F(LoadSave, EveryReleaseWeWriteIsReadByThePeerWithoutAuditErrors) {
                 AdDrawing d = adLoadFile(in.c_str(), 1, 0);
                 ASSERT_NE(d, nullptr) << in;
                 const std::string out = path(std::string(r.tag) + (kind == 2 ? "_bin_" : "_") + f);
-                ASSERT_EQ(adSaveFile(d, out.c_str(), kind, r.version, 0, 6, 1, 1), 1)
+                ASSERT_EQ(adSaveFile(d, out.c_str(), kind, r.version, 0, 6, 1, r.r12header), 1)
                     << adErrorStr(adError());
                 adCloseFile(d);
                 outs.push_back(out);
@@ -198,7 +199,7 @@ TEST_F(LoadSave, DrawingBuiltThroughTheRoutinesIsValidForThePeer) {
     std::vector<std::string> outs;
     for (const auto& r : kReleases) {
         outs.push_back(path(std::string("new_") + r.tag + ".dxf"));
-        ASSERT_EQ(adSaveFile(d, outs.back().c_str(), 1, r.version, 0, 6, 1, 1), 1);
+        ASSERT_EQ(adSaveFile(d, outs.back().c_str(), 1, r.version, 0, 6, 1, r.r12header), 1);
     }
     adCloseFile(d);
     auto verdict = peer(outs);
