@@ -1,5 +1,9 @@
-// Each operation three ways, on the same data: the library routine, a plain loop written the way
-// one would without thought for speed, and Eigen.
+// Each operation three ways, on the same data: the library routine, a plain loop that computes the
+// same result by the same method written the obvious way, and Eigen's natural equivalent.
+//
+// Every plain loop does the library's arithmetic in the library's order, so its results must be
+// bit for bit the library's; each benchmark checks that once before it times anything, and Eigen's
+// results once against a tolerance. A reference that computes something else is no reference.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -10,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,8 +31,21 @@ std::array<double, 16> SampleMatrix(double seed) {
     return m;
 }
 
+bool SameBits(std::span<const double> a, std::span<const double> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
+bool Close(std::span<const double> a, std::span<const double> b, double tolerance) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!(std::fabs(a[i] - b[i]) <= tolerance * (1.0 + std::fabs(b[i])))) return false;
+    }
+    return true;
+}
+
 // ---- 4 x 4 product ------------------------------------------------------------------------------
 
+// Each element sums its products in increasing index order from 0.0.
 void PlainProduct(int m, int n, int p, const double* a, const double* b, double* c) {
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < p; ++j) {
@@ -34,6 +53,13 @@ void PlainProduct(int m, int n, int p, const double* a, const double* b, double*
             for (int k = 0; k < n; ++k) s += a[i * n + k] * b[k * p + j];
             c[i * p + j] = s;
         }
+}
+
+std::array<double, 16> MthProduct(const std::array<double, 16>& a,
+                                  const std::array<double, 16>& b) {
+    std::array<double, 16> c;
+    mth_MatrixProduct(0, 4, 4, 4, a.data(), b.data(), c.data());
+    return c;
 }
 
 void BM_Product4_Mth(benchmark::State& state) {
@@ -52,6 +78,8 @@ BENCHMARK(BM_Product4_Mth);
 void BM_Product4_Plain(benchmark::State& state) {
     auto a = SampleMatrix(0.1), b = SampleMatrix(0.7);
     std::array<double, 16> c;
+    PlainProduct(4, 4, 4, a.data(), b.data(), c.data());
+    if (!SameBits(c, MthProduct(a, b))) state.SkipWithError("differs from the library's product");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
@@ -65,6 +93,8 @@ BENCHMARK(BM_Product4_Plain);
 void BM_Product4_Eigen(benchmark::State& state) {
     auto sa = SampleMatrix(0.1), sb = SampleMatrix(0.7);
     RowMajor4 a = Eigen::Map<RowMajor4>(sa.data()), b = Eigen::Map<RowMajor4>(sb.data()), c;
+    c.noalias() = a * b;
+    if (!Close({c.data(), 16}, MthProduct(sa, sb), 1e-12)) state.SkipWithError("wrong product");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
@@ -77,29 +107,51 @@ BENCHMARK(BM_Product4_Eigen);
 
 // ---- 4 x 4 inverse ------------------------------------------------------------------------------
 
-// Textbook Gauss-Jordan on the augmented matrix, partial pivoting.
-bool PlainInverse(int n, const double* in, double* out) {
-    double aug[4][8];
+// Gauss-Jordan as the library does it: the pivot is the largest entry above 1e-13 in its column
+// (the first of equals), the pivot row is divided by it, the rows below with an entry above 1e-13
+// are eliminated, and the back substitution then works on B alone.
+bool PlainInverse(const double* in, double* out) {
+    constexpr int n = 4;
+    double a[n][n], b[n][n];
     for (int r = 0; r < n; ++r)
-        for (int c = 0; c < 2 * n; ++c)
-            aug[r][c] = c < n ? in[r * n + c] : (c - n == r ? 1.0 : 0.0);
+        for (int c = 0; c < n; ++c) {
+            a[r][c] = in[r * n + c];
+            b[r][c] = r == c ? 1.0 : 0.0;
+        }
     for (int k = 0; k < n; ++k) {
-        int p = k;
-        for (int r = k + 1; r < n; ++r)
-            if (std::fabs(aug[r][k]) > std::fabs(aug[p][k])) p = r;
-        if (std::fabs(aug[p][k]) < 1e-13) return false;
-        for (int c = 0; c < 2 * n; ++c) std::swap(aug[k][c], aug[p][c]);
-        const double piv = aug[k][k];
-        for (int c = 0; c < 2 * n; ++c) aug[k][c] /= piv;
-        for (int r = 0; r < n; ++r) {
-            if (r == k) continue;
-            const double f = aug[r][k];
-            for (int c = 0; c < 2 * n; ++c) aug[r][c] -= f * aug[k][c];
+        int p = -1;
+        double best = 1e-13;
+        for (int r = k; r < n; ++r)
+            if (std::fabs(a[r][k]) > best) {
+                best = std::fabs(a[r][k]);
+                p = r;
+            }
+        if (p < 0) return false;
+        if (p != k)
+            for (int c = 0; c < n; ++c) {
+                std::swap(a[k][c], a[p][c]);
+                std::swap(b[k][c], b[p][c]);
+            }
+        for (int c = 0; c < n; ++c) b[k][c] /= a[k][k];
+        for (int c = n - 1; c >= k; --c) a[k][c] /= a[k][k];
+        for (int r = k + 1; r < n; ++r) {
+            if (!(std::fabs(a[r][k]) > 1e-13)) continue;
+            for (int c = 0; c < n; ++c) b[r][c] -= a[r][k] * b[k][c];
+            for (int c = n - 1; c >= k; --c) a[r][c] -= a[r][k] * a[k][c];
         }
     }
+    for (int k = n - 1; k >= 1; --k)
+        for (int r = 0; r < k; ++r)
+            for (int c = 0; c < n; ++c) b[r][c] -= a[r][k] * b[k][c];
     for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) out[r * n + c] = aug[r][n + c];
+        for (int c = 0; c < n; ++c) out[r * n + c] = b[r][c];
     return true;
+}
+
+std::array<double, 16> MthInverse(const std::array<double, 16>& a) {
+    std::array<double, 16> inv;
+    if (mth_MatrixInverse(0, 4, a.data(), inv.data()) != 0) inv.fill(NAN);
+    return inv;
 }
 
 void BM_Inverse4_Mth(benchmark::State& state) {
@@ -117,9 +169,11 @@ BENCHMARK(BM_Inverse4_Mth);
 void BM_Inverse4_Plain(benchmark::State& state) {
     auto a = SampleMatrix(0.3);
     std::array<double, 16> inv;
+    if (!PlainInverse(a.data(), inv.data()) || !SameBits(inv, MthInverse(a)))
+        state.SkipWithError("differs from the library's inverse");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
-        benchmark::DoNotOptimize(PlainInverse(4, a.data(), inv.data()));
+        benchmark::DoNotOptimize(PlainInverse(a.data(), inv.data()));
         benchmark::DoNotOptimize(inv.data());
         benchmark::ClobberMemory();
     }
@@ -129,6 +183,8 @@ BENCHMARK(BM_Inverse4_Plain);
 void BM_Inverse4_Eigen(benchmark::State& state) {
     auto sa = SampleMatrix(0.3);
     RowMajor4 a = Eigen::Map<RowMajor4>(sa.data()), inv;
+    inv = a.inverse();
+    if (!Close({inv.data(), 16}, MthInverse(sa), 1e-12)) state.SkipWithError("wrong inverse");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
         inv = a.inverse();
@@ -148,6 +204,22 @@ std::vector<double> SamplePoints() {
     return p;
 }
 
+// out_r = M_r0.x + M_r1.y + M_r2.z + M_r3, the origin term last.
+void PlainTransform(const double* m, const std::vector<double>& pts, std::vector<double>& out) {
+    for (int i = 0; i < kPoints; ++i) {
+        const double* p = &pts[3 * i];
+        double* o = &out[3 * i];
+        for (int r = 0; r < 3; ++r)
+            o[r] = m[r * 4] * p[0] + m[r * 4 + 1] * p[1] + m[r * 4 + 2] * p[2] + m[r * 4 + 3];
+    }
+}
+
+std::vector<double> MthTransform(const double* m, const std::vector<double>& pts) {
+    std::vector<double> out(pts.size());
+    for (int i = 0; i < kPoints; ++i) mth_TransformPoint(0, &pts[3 * i], m, &out[3 * i]);
+    return out;
+}
+
 void BM_Transform_Mth(benchmark::State& state) {
     const auto m = SampleMatrix(0.5);
     const auto pts = SamplePoints();
@@ -165,16 +237,11 @@ void BM_Transform_Plain(benchmark::State& state) {
     const auto m = SampleMatrix(0.5);
     const auto pts = SamplePoints();
     std::vector<double> out(pts.size());
+    PlainTransform(m.data(), pts, out);
+    if (!SameBits(out, MthTransform(m.data(), pts)))
+        state.SkipWithError("differs from the library's transform");
     for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i) {
-            const double* p = &pts[3 * i];
-            double* o = &out[3 * i];
-            for (int r = 0; r < 3; ++r) {
-                double s = m[r * 4 + 3];
-                for (int c = 0; c < 3; ++c) s += m[r * 4 + c] * p[c];
-                o[r] = s;
-            }
-        }
+        PlainTransform(m.data(), pts, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -188,10 +255,15 @@ void BM_Transform_Eigen(benchmark::State& state) {
     t.matrix() = Eigen::Map<const RowMajor4>(sm.data());
     const auto pts = SamplePoints();
     std::vector<double> out(pts.size());
-    for (auto _ : state) {
+    const auto run = [&] {
         Eigen::Map<const Eigen::Matrix3Xd> in(pts.data(), 3, kPoints);
         Eigen::Map<Eigen::Matrix3Xd> res(out.data(), 3, kPoints);
         res.noalias() = t * in;
+    };
+    run();
+    if (!Close(out, MthTransform(sm.data(), pts), 1e-12)) state.SkipWithError("wrong transform");
+    for (auto _ : state) {
+        run();
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -218,6 +290,58 @@ std::vector<double> SampleRhs(int n) {
     return b;
 }
 
+// Doolittle's decomposition without pivoting and the two substitutions, as the library orders
+// them: every sum of products starts at 0.0, adds its terms in increasing p and is then
+// subtracted; each pivot is tested against 1e-9 before it divides.
+bool PlainBandSolve(std::vector<double>& a, int n, int m, std::vector<double>& b,
+                    std::vector<double>& x) {
+    const int w = 2 * m + 1;
+    auto at = [&](int i, int j) -> double& {
+        return a[static_cast<std::size_t>(i) * w + m + (j - i)];
+    };
+    if (n > 1 && m > 0) {
+        if (!(std::fabs(at(0, 0)) > 1e-9)) return false;
+        for (int i = 1; i <= m; ++i) at(i, 0) /= at(0, 0);
+        for (int k = 1; k < n; ++k) {
+            const int jmax = std::min(k + m, n - 1);
+            for (int j = k; j <= jmax; ++j) {
+                double s = 0.0;
+                for (int p = std::max(j - m, 0); p < k; ++p) s += at(k, p) * at(p, j);
+                at(k, j) -= s;
+            }
+            if (k == n - 1) break;
+            for (int i = k + 1; i <= jmax; ++i) {
+                if (!(std::fabs(at(k, k)) > 1e-9)) return false;
+                double s = 0.0;
+                for (int p = std::max(i - m, 0); p < k; ++p) s += at(i, p) * at(p, k);
+                at(i, k) = (at(i, k) - s) / at(k, k);
+            }
+        }
+        if (!(std::fabs(at(n - 1, n - 1)) > 1e-9)) return false;
+    }
+    x[0] = b[0];
+    for (int i = 1; i < n; ++i) {
+        double s = 0.0;
+        for (int p = std::max(i - m, 0); p < i; ++p) s += at(i, p) * x[p];
+        x[i] = b[i] - s;
+    }
+    for (int i = 0; i < n; ++i) b[i] = x[i];
+    x[n - 1] = b[n - 1] / at(n - 1, n - 1);
+    for (int i = n - 2; i >= 0; --i) {
+        double s = 0.0;
+        for (int p = i + 1; p <= std::min(i + m, n - 1); ++p) s += at(i, p) * x[p];
+        x[i] = (b[i] - s) / at(i, i);
+    }
+    return true;
+}
+
+std::vector<double> MthBandSolve(std::vector<double> band, int n, int m, std::vector<double> b) {
+    std::vector<double> x(n);
+    if (mth_LuDecomposeBanded(0, band.data(), n, m) != 0) x.assign(n, NAN);
+    mth_ForBackSubstitution(0, band.data(), n, m, b.data(), x.data());
+    return x;
+}
+
 void BM_BandSolve_Mth(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
     const auto band0 = SampleBand(n, m);
@@ -233,36 +357,23 @@ void BM_BandSolve_Mth(benchmark::State& state) {
     }
 }
 
-// Gaussian elimination without pivoting, row by row within the band.
 void BM_BandSolve_Plain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
-    const int w = 2 * m + 1;
     const auto band0 = SampleBand(n, m);
     const auto b0 = SampleRhs(n);
-    std::vector<double> a, b, x(n);
+    std::vector<double> band = band0, b = b0, x(n);
+    if (!PlainBandSolve(band, n, m, b, x) || !SameBits(x, MthBandSolve(band0, n, m, b0)))
+        state.SkipWithError("differs from the library's solution");
     for (auto _ : state) {
-        a = band0;
+        band = band0;
         b = b0;
-        auto at = [&](int i, int j) -> double& {
-            return a[static_cast<std::size_t>(i) * w + m + (j - i)];
-        };
-        for (int k = 0; k < n; ++k) {
-            for (int i = k + 1; i <= std::min(k + m, n - 1); ++i) {
-                const double f = at(i, k) / at(k, k);
-                for (int j = k; j <= std::min(k + m, n - 1); ++j) at(i, j) -= f * at(k, j);
-                b[i] -= f * b[k];
-            }
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            double s = b[i];
-            for (int j = i + 1; j <= std::min(i + m, n - 1); ++j) s -= at(i, j) * x[j];
-            x[i] = s / at(i, i);
-        }
+        if (!PlainBandSolve(band, n, m, b, x)) state.SkipWithError("singular");
         benchmark::DoNotOptimize(x.data());
         benchmark::ClobberMemory();
     }
 }
 
+// The band is already in its best order: no fill-reducing permutation.
 void BM_BandSolve_EigenSparseLU(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
     const int w = 2 * m + 1;
@@ -277,10 +388,16 @@ void BM_BandSolve_EigenSparseLU(benchmark::State& state) {
     a.makeCompressed();
     const Eigen::Map<const Eigen::VectorXd> b(b0.data(), n);
     Eigen::VectorXd x;
-    for (auto _ : state) {
-        Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+    const auto run = [&] {
+        Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::NaturalOrdering<int>> lu;
         lu.compute(a);
         x = lu.solve(b);
+    };
+    run();
+    if (!Close({x.data(), static_cast<std::size_t>(n)}, MthBandSolve(band0, n, m, b0), 1e-9))
+        state.SkipWithError("wrong solution");
+    for (auto _ : state) {
+        run();
         benchmark::DoNotOptimize(x.data());
         benchmark::ClobberMemory();
     }

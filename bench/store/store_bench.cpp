@@ -35,16 +35,27 @@ struct Library {
     }
 };
 
-constexpr std::size_t kPointBytes = sizeof(tst::Point);
+// The block the store allocates for a point, header included: the size both sides use.
+std::size_t PointBlockBytes() {
+    return static_cast<std::size_t>(mda__BlockSize(tst::kDict.ent_sizes[tst::kPointTfi]));
+}
+// What a live point costs the store: its block, its directory entry and its link record in
+// its kind's list.
+double StoredPointBytes() {
+    return static_cast<double>(PointBlockBytes() + sizeof(MDA_DIR_ENTRY) + sizeof(MDA_ENTLINK));
+}
 
+// One plain allocation and free of the store's point block, written to once like an entity.
 void BM_MallocFree(benchmark::State& state) {
+    const std::size_t bytes = PointBlockBytes();
     for (auto _ : state) {
-        auto* p = static_cast<tst::Point*>(std::malloc(kMBlockHdr + kPointBytes));
+        auto* p = static_cast<unsigned char*>(std::malloc(bytes));
         benchmark::DoNotOptimize(p);
-        p->tag = 3;
+        p[kMBlockHdr] = 3;
         benchmark::ClobberMemory();
         std::free(p);
     }
+    state.counters["entity_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_MallocFree);
 
@@ -63,8 +74,7 @@ void BM_MemoryModelEntityCycle(benchmark::State& state) {
         mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
         mda__FreePtr(0, p);
     }
-    state.counters["entity_bytes"] =
-        static_cast<double>(kMBlockHdr + kPointBytes + sizeof(MDA_DIR_ENTRY) + 8);
+    state.counters["entity_bytes"] = StoredPointBytes();
 }
 BENCHMARK(BM_MemoryModelEntityCycle);
 
@@ -82,6 +92,7 @@ void BM_CreateUnlockDelete(benchmark::State& state) {
         mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
         mda__FreePtr(0, p);
     }
+    state.counters["entity_bytes"] = StoredPointBytes();
 }
 BENCHMARK(BM_CreateUnlockDelete)->Arg(MDA_MEMORY_ONLY)->Arg(0);
 

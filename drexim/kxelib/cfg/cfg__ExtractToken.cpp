@@ -49,6 +49,8 @@ KXX_CODE cfg__ExtractReal(const char* p, const char* end, double* value) {
         e = exponent_sign && exponent_negative ? -kCfgMaxExponent : kCfgMaxExponent;
     }
     if (e + digits - 1 > kCfgMaxExponent) return cfg__RangeError();
+    // The power is built first and applied once: dividing the value by ten step after step
+    // leaves common tolerances an ulp off (1.0e-12 would read as 1.0000000000000002e-12).
     const long steps = e < 0 ? -e : e;
     double scale = kCfgPowers[steps < 10 ? steps : 10];
     for (long k = 10; k < steps; ++k) scale *= 10.0;

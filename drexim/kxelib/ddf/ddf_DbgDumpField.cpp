@@ -8,23 +8,23 @@ struct DDF_BITNAME {
     const char* text;
 };
 constexpr DDF_BITNAME kDdfModifierNames[] = {
-    {DDF_MOD_ATTR, "  ATTR"},         {DDF_MOD_DEFAULT, "  DEFAULT"},
-    {DDF_MOD_FUNCTION, "  FUNCTION"}, {DDF_MOD_RANGE, "  RANGE"},
-    {DDF_MOD_REFTYPE, "  REFTYPE"},   {DDF_MOD_LENGTH, "  LENGTH"},
+    {DDF_MOD_ATTR, "  ATTR"},           {DDF_MOD_DEFAULT, "  DEFAULT"},
+    {DDF_MOD_FUNCTION, "  FUNCTION"},   {DDF_MOD_RANGE, "  RANGE"},
+    {DDF_MOD_REFTYPE, "  REFTYPE"},     {DDF_MOD_LENGTH, "  LENGTH"},
     {DDF_MOD_MAXLENGTH, "  MAXLENGTH"}, {DDF_MOD_METHOD, "  METHOD"},
 };
 constexpr DDF_BITNAME kDdfFlagNames[] = {
-    {DDF_ARRAY, "  ARRAY"},     {DDF_FIXED, "  FIXED"},     {DDF_PTRFIXED, "  PTRFIXED"},
+    {DDF_ARRAY, "  ARRAY"},       {DDF_FIXED, "  FIXED"},     {DDF_PTRFIXED, "  PTRFIXED"},
     {DDF_VARIABLE, "  VARIABLE"}, {DDF_REFANY, "  REFANY"},   {DDF_REFNONE, "  REFNONE"},
-    {DDF_UNIONFLAG, "  UNION"}, {DDF_UNSIZED, "  UNSIZED"},
+    {DDF_UNIONFLAG, "  UNION"},   {DDF_UNSIZED, "  UNSIZED"},
 };
 }  // namespace
 
 KXX_CODE ddf_DbgDumpField(int /*options*/, const DDF_FIELD* field) {
     if (field == nullptr) return 0;
     const DDF* dict = ddf__Current;
-    const bool named = field->name_index >= 0 && dict != nullptr &&
-                       field->name_index < dict->fld_name_count;
+    const bool named =
+        field->name_index >= 0 && dict != nullptr && field->name_index < dict->fld_name_count;
     const char* name = named ? dict->fld_names[field->name_index] : "**Field not named**";
     const char* desc = named && field->desc_index >= 0 && field->desc_index < dict->fld_desc_count
                            ? dict->fld_descs[field->desc_index]

@@ -10,7 +10,11 @@
 // that were stated for the original 32-bit build.
 //
 //   constexpr auto kCurve = [] { auto r = kCurveFields; ddf_LayoutKind(r.data()); return r; }();
+//
+// ddf_Describe then makes the dictionary's descriptor from its tables.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "kxelib/ddf/ddf.h"
 
@@ -138,4 +142,37 @@ constexpr std::size_t ddf_LayoutKind(DDF_FIELD* recs, bool subentity = false,
     const std::size_t base = subentity ? 0 : 16;
     const DDF_SPAN seq = ddf__LayoutSeq(recs, 0, end, base, 8, ptr);
     return base + seq.size;
+}
+
+// The descriptor of a dictionary compiled from source, from its name and release, its kinds
+// (`kinds` entries of each per-kind table, in the order of `typeforms`) and its field tables.
+// The optional tables (attributes, pointer groups, value descriptions, derived counts,
+// sub-entities) stay empty for the caller to add.
+constexpr DDF ddf_Describe(const char* name, std::int32_t version, std::int32_t release,
+                           std::int32_t kinds, const MDA_TF* typeforms,
+                           std::span<const char* const> fld_names,
+                           std::span<const char* const> fld_descs, const DDF_FIELD* fld_data,
+                           const std::int16_t* fld_indices, const std::int16_t* ent_fldcnts,
+                           const char* const* ent_names, const char* const* ent_descs,
+                           const std::uint32_t* ent_uattrs, const std::uint16_t* ent_sizes,
+                           const std::uint8_t* ent_info) {
+    DDF d{};
+    for (std::size_t i = 0; name[i] != '\0' && i + 1 < sizeof d.name; ++i) d.name[i] = name[i];
+    d.version = version;
+    d.release = release;
+    d.tf_count = kinds;
+    d.typeforms = typeforms;
+    d.fld_name_count = static_cast<std::int32_t>(fld_names.size());
+    d.fld_names = fld_names.data();
+    d.fld_desc_count = static_cast<std::int32_t>(fld_descs.size());
+    d.fld_descs = fld_descs.data();
+    d.fld_data = fld_data;
+    d.fld_indices = fld_indices;
+    d.ent_names = ent_names;
+    d.ent_fldcnts = ent_fldcnts;
+    d.ent_descs = ent_descs;
+    d.ent_uattrs = ent_uattrs;
+    d.ent_sizes = ent_sizes;
+    d.ent_info = ent_info;
+    return d;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kxelib/ddf/ddf.h"
+#include "kxelib/eam/eam.h"
 #include "kxelib/gdx/gdx_entities.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/kxx/kxx.h"
@@ -74,15 +75,6 @@ extern double* gdx__off_surf_derivs;
 
 // ---- Attribute info and tree ---------------------------------------------------------------
 
-// Record from which the entity attribute stack is made.
-using EAM_ATTR_PROC = KXX_CODE (*)(int options, void* stack, void* destination);
-struct EAM_ATTR_INFO {
-    std::uint32_t flags;
-    std::uint32_t size;  // attribute bytes, not 0
-    EAM_ATTR_PROC procedure;
-    const void* default_attr;  // not null
-};
-
 extern const std::uint32_t gdx__DefaultAttr;
 extern OTM_TREE* gdx__attr_tree;
 
@@ -95,7 +87,8 @@ void gdx__InitTolerances();
 KXX_CODE gdx__AllocateModel(int options, int model);
 KXX_CODE gdx__FreeModel(int options, int model);
 KXX_CODE gdx_InitAttrInfo(int options, EAM_ATTR_INFO* info);
-KXX_CODE gdx__NullAttrFunc(int options, void* stack, void* destination);
+// Attribute builder of geometry work that carries no attributes: makes no record.
+void* gdx__NullAttrFunc(int options, OLM_LIST* stack, void* argument);
 int gdx__CompareAttrObject(const void* a, const void* b);
 
 // Companion modules: install their catalogues (gmp also its parameters).

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mth/mth.h"
 
 KXX_CODE gdx_GetMatrixAngles(int /*options*/, const double* m, double* angles) {
     constexpr double eps = 2.220446049250313e-16;
@@ -13,11 +14,15 @@ KXX_CODE gdx_GetMatrixAngles(int /*options*/, const double* m, double* angles) {
         ay = m[2] < eps ? -pi / 2 : pi / 2;
         az = 0.0;
     } else {
+        // Sines and cosines as the matrices were built from them: a cosine of a quarter turn
+        // is exactly 0, so that k and az do not divide by rounding noise.
         ax = std::atan2(-m[6], m[10]);
-        const double s = std::sin(ax), c = std::cos(ax);
+        double s = 0.0, c = 0.0;
+        mth_GetAngleSinCos(ax, &s, &c);
         const double k = c == 0.0 ? -m[6] / s : m[10] / c;
         ay = std::atan2(m[2], k);
-        const double cy = std::cos(ay);
+        double sy = 0.0, cy = 0.0;
+        mth_GetAngleSinCos(ay, &sy, &cy);
         az = cy != 0.0 ? std::atan2(-m[1] / cy, m[0] / cy) : std::atan2(-m[5], m[4]);
     }
     double* out[3] = {&ax, &ay, &az};

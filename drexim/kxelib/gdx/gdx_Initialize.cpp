@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gmp/gmp.h"
 
 const DDF* gdx__DDF = nullptr;
 double* gdx__surf_derivs_left = nullptr;
@@ -18,10 +19,23 @@ void gdx__FreeStartupBlocks() {
         *p = nullptr;
     }
 }
+
+// A library start since the first start-up has emptied the catalogue table and the parameter
+// registry: the six catalogues come back, and the parameters with the values they hold.
+void gdx__Reinstall() {
+    kxx__Register(gdx);
+    kxx__Register(gmp);
+    gmp__RegisterParameters();
+    gcr_Initialize();
+    gcc_Initialize();
+    gdb_Initialize();
+    gea_Initialize();
+}
 }  // namespace
 
 KXX_CODE gdx_Initialize() {
     if (gdx__Initialized && gdx__Tolerances != nullptr) {
+        if (kxx__Table[GDX_ID].count == 0) gdx__Reinstall();
         ++gdx__StartupCount();
         return 0;
     }

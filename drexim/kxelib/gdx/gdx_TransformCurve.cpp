@@ -62,13 +62,13 @@ KXX_CODE gdx__TransformTrimBase(MDA_PTR trim_ptr, gdx_trim_curve* trim, const do
     if (const KXX_CODE rc = mda_LockEntity(0, base, &memory)) return rc;
     void* duplicate = nullptr;
     MDA_PTR copy = 0;
-    KXX_CODE rc = gdx__CopyEntity2(0, mda_PtrModel(base), nullptr, memory, &duplicate);
+    KXX_CODE rc = mda_CopyEntity2(0, mda_PtrModel(base), nullptr, memory, &duplicate);
     if (rc == 0) {
         rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, duplicate, &copy);
         if (rc != 0) gdx_FreeEntity(0, duplicate);
     }
     if (rc == 0) rc = gdx_TransformCurve(0, copy, matrix);
-    if (rc == 0) rc = gdx__ModifyPtr(trim_ptr, copy, &trim->curve);
+    if (rc == 0) rc = mda_ModifyPtr(trim_ptr, copy, &trim->curve);
     if (mda_UnlockEntity(0, base) != 0) return gdx__CleanupError(kGdxTransformCurve, __LINE__);
     return rc;
 }

@@ -14,7 +14,7 @@ KXX_CODE gdx__DeleteEntityGDXData(void* entity, MDA_COUNT count, int code, void*
         if (child == 0) continue;
         std::int32_t parents = 0;
         KXX_CODE rc = mda_GetParentCount(0, child, &parents);
-        if (rc == 0 && parents >= 1 && entered) rc = gdx__ModifyPtr(self, 0, &refs[i]);
+        if (rc == 0 && parents >= 1 && entered) rc = mda_ModifyPtr(self, 0, &refs[i]);
         if (rc == 0 && gdx__IsGdxModel(mda_PtrModel(child))) rc = gdx_DeleteEntity(0, child);
         if (rc != 0) {
             mpm_DumpStack(0);

@@ -8,14 +8,19 @@ KXX_CODE gdx__JunctionLevel(int options, const gdx_comp_curve* c, int before, in
                             const double* tol, bool record, int* level) {
     const int nder = record ? 2 : *level;
     double A[9] = {}, B[9] = {};
-    const double end = gdx__CompMemberReversed(c, before) ? 0.0 : 1.0;
-    const double start = gdx__CompMemberReversed(c, after) ? 1.0 : 0.0;
-    if (const KXX_CODE rc = gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED | GDX_EVAL_LEFT,
-                                                c->curves[before], end, nder, A))
-        return rc;
+    const bool before_reversed = gdx__CompMemberReversed(c, before);
+    const bool after_reversed = gdx__CompMemberReversed(c, after);
     if (const KXX_CODE rc =
-            gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, c->curves[after], start, nder, B))
+            gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED | GDX_EVAL_LEFT, c->curves[before],
+                                before_reversed ? 0.0 : 1.0, nder, A))
         return rc;
+    if (const KXX_CODE rc = gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, c->curves[after],
+                                                after_reversed ? 1.0 : 0.0, nder, B))
+        return rc;
+    // Both sides in the composite's direction, as the composite itself is evaluated: a member
+    // that runs against it turns its odd derivatives round.
+    if (before_reversed) gdx__ReverseDerivs(nder, A);
+    if (after_reversed) gdx__ReverseDerivs(nder, B);
     gdx__ScanContinuity(options, tol, A, B, level);
     return 0;
 }

@@ -73,6 +73,8 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
         }
         case GDX_SPLINE_CURVE_TF: {
             auto* s = static_cast<gdx_spline_curve*>(entity);
+            // The temporary NURBS form is made in the spline's own model.
+            if (s->hdr.db_ptr == 0) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
             const char saved = s->xy_planar;
             s->xy_planar = 0;
             GDX_OUT out{};
@@ -80,10 +82,22 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
                 gdx__ParmSplToNurbCurve(0, mda_PtrModel(s->hdr.db_ptr), s, tol, &out);
             s->xy_planar = saved;
             if (rc != 0) return rc;
-            auto* c = static_cast<gdx_nurb_curve*>(out.entity);
-            gdx__NurbsPlane(c, c->ctrl_pts, planar, xy_planar, d, normal);
-            if (!c->planar && *xy_planar) gdx__SetNormal(normal, 0, 0, 0);
-            gdx__Discard(c);
+            // A spline parallel to z = 0 is reported with the upward normal, its height taken
+            // from the first weighted control point.
+            const auto* c = static_cast<gdx_nurb_curve*>(out.entity);
+            const double* P = c->ctrl_pts;
+            const double* pn = c->plane_normal;
+            const bool flat = c->xy_planar || 1.0 - std::fabs(pn[2]) < gdx_Tol(NORMAL_MAG_TOL);
+            *planar = c->planar ? 1 : 0;
+            if (c->planar) gdx__SetNormal(normal, pn[0], pn[1], pn[2]);
+            if (flat) {
+                *xy_planar = 1;
+                *d = P[2];
+                if (c->planar) gdx__SetNormal(normal, 0, 0, 1);
+            } else if (c->planar) {
+                *d = mth_DotVector(3, normal, P);
+            }
+            gdx__Discard(out.entity);
             return 0;
         }
         case GDX_POLYLINE_TF: {
@@ -105,7 +119,7 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             gdx_InitAttrInfo(0, &info);
             if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info))
                 return rc;
-            gdx_SetLinearApproxAttrProc(nullptr);
+            gdx_SetLinearApproxAttrProc(0);
             gdx_SetLinearApproxMethod(3);
             gdx_SetLinearApproxTol(0.0);
             gdx_SetLinearApproxPntsPerSeg(20);

@@ -1,5 +1,5 @@
 #include "kxelib/gdx/gdx_int.h"
 
-KXX_CODE gdx__NullAttrFunc(int /*options*/, void* /*stack*/, void* /*destination*/) {
-    return 0;
+void* gdx__NullAttrFunc(int /*options*/, OLM_LIST* /*stack*/, void* /*argument*/) {
+    return nullptr;
 }

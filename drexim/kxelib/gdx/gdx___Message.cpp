@@ -3,8 +3,8 @@
 
 const char* const gdx___Text[] = {
     " No more memory available\n",
-    " The iteration did not converge.\n",
-    " The parameter value is out of range.\n",
+    " The approximation does not converge within the requested tolerance\n",
+    " The parameter value is out of range\n",
     " The maximum degree of %d exceeded for degree elevation\n",
     " The NURBS curve is degenerate.\n",
     " Memory could not be reallocated.\n",
@@ -18,7 +18,7 @@ const char* const gdx___Text[] = {
     "linear segment will be created at the\ndiscontinuity for approximation.\n",
     " A geometric discontinuity has been encountered at V span %d,\nbetween spans %d and %d. A "
     "linear segment will be created at the\ndiscontinuity for approximation.\n",
-    " The parameterization is degenerate.\n",
+    " The parametric range is degenerative.\n",
     " The NURBS curve does not define a valid conic.\n",
     " A geometric discontinuity has been encountered in an iso-parametric \ncurve at the surface V "
     "parameter value of %lf.\n",
@@ -76,7 +76,7 @@ const char* const gdx___Text[] = {
     " The NURBS surface is not a ruled surface.\n",
     " The NURBS surface is not an extruded surface.\n",
     " The model space curve is missing.\n",
-    " The composite curve could not be made.\n",
+    " The number of curves to composite must be at least 2.\n",
     " The GDX edge curve contains a composite curve that crosses a surface seam which is not "
     "supported for this operation.\n",
     " The sense of the GDX model space curve boundaries is opposite to the indicated sense of the "
@@ -92,7 +92,7 @@ const char* const gdx___Text[] = {
     " An object list operation failed.\n",
     " The surface is not an analytic surface.\n",
     " The surface is degenerate.\n",
-    " The curve is degenerate.\n",
+    " The GDX entity to process is not a valid curve entity.\n",
     "+The parameter range for entity %<PTR> is invalid.\n",
     "+While trying to create a face from a surface, infinite bounds were \ndetected on the "
     "surface. Since a face cannot have infinite bounds, \nthe surface cannot be made into a face. "

@@ -1,6 +1,8 @@
 #pragma once
 // The linear approximation workspaces of the tessellation engine, as far as the curve routines use
 // them: a stack of workspaces, the top one current; setters and approximations work on it.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx.h"
@@ -14,14 +16,18 @@ enum : int {
 };
 enum : int { GDX_APPROX_CHORD = 2, GDX_APPROX_MAX_METHOD = 3 };
 
+struct GDX_ATTR_STACK_FREE {
+    void operator()(OLM_LIST* stack) const { eam_FreeAttrStack(0, stack); }
+};
+
 struct GDX_APPROX {
     GDX_APPROX* previous;
     int method = 3;
     double tolerance = 0.001;
     int pnts_per_seg = 10;
     int point_type = GDX_APPROX_POINTS;
-    EAM_ATTR_PROC attr_proc = nullptr;
-    EAM_ATTR_INFO attr_info{};
+    std::int32_t attr_proc = 1;  // attribute switch; nested approximations set it to 0
+    std::unique_ptr<OLM_LIST, GDX_ATTR_STACK_FREE> attr_stack;  // goes with the workspace
     bool drop_coincident = true;  // drop a point within ZERO_TOL of the one before
     std::vector<double> points;   // three doubles a point, in curve order
     std::vector<double> parms;    // two doubles a point: normalised curve parameter, 0
@@ -33,7 +39,7 @@ extern GDX_APPROX* gdx__ApproxData;
 
 KXX_CODE gdx_AllocateApprox(int options, int first_size, int second_size, int unused,
                             const EAM_ATTR_INFO* info);
-KXX_CODE gdx_SetLinearApproxAttrProc(EAM_ATTR_PROC procedure);
+KXX_CODE gdx_SetLinearApproxAttrProc(std::int32_t value);
 KXX_CODE gdx_SetLinearApproxMethod(int method);
 KXX_CODE gdx_SetLinearApproxTol(double tolerance);
 KXX_CODE gdx_SetLinearApproxPntsPerSeg(int points);

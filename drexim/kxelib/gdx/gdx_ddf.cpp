@@ -742,12 +742,9 @@ constexpr std::uint8_t kEntInfo[] = {1, 0, 1, 0, 0, 4, 4, 4, 0, 0, 4, 4, 4, 0, 0
 }  // namespace
 
 extern const DDF gdx_ddf = [] {
-    DDF d{};
-    d.name[0] = 'g';
-    d.name[1] = 'd';
-    d.name[2] = 'x';
-    d.version = 3;
-    d.release = 0;
+    DDF d = ddf_Describe("gdx", 3, 0, kKinds, kTypeforms, kNames, kDescs, kTables.fields.data(),
+                         kFldIndices, kFldCounts, kEntNames, kEntDescs, kUattrs,
+                         kTables.sizes.data(), kEntInfo);
     d.ptr_group_count = 2;
     d.ptr_data = kPtrData;
     d.ptr_names = kPtrNames;
@@ -757,20 +754,6 @@ extern const DDF gdx_ddf = [] {
     d.vdescs = kValues;
     d.opcode_count = static_cast<std::int32_t>(std::size(kOpcodes));
     d.opcodes = kOpcodes;
-    d.tf_count = kKinds;
-    d.typeforms = kTypeforms;
-    d.fld_name_count = static_cast<std::int32_t>(std::size(kNames));
-    d.fld_names = kNames;
-    d.fld_desc_count = static_cast<std::int32_t>(std::size(kDescs));
-    d.fld_descs = kDescs;
-    d.fld_data = kTables.fields.data();
-    d.fld_indices = kFldIndices;
-    d.ent_names = kEntNames;
-    d.ent_fldcnts = kFldCounts;
-    d.ent_descs = kEntDescs;
-    d.ent_uattrs = kUattrs;
-    d.ent_sizes = kTables.sizes.data();
-    d.ent_info = kEntInfo;
     return d;
 }();
 

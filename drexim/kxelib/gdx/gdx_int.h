@@ -17,22 +17,6 @@ extern GDX_ALLOC gdx__StartupAlloc;
 // Set by the first successful start-up.
 extern bool gdx__Initialized;
 
-// Replaces the reference held in `field` of the entered entity `parent`, moving the back pointer
-// from the old child to the new one.
-KXX_CODE gdx__ModifyPtr(MDA_PTR parent, MDA_PTR child, MDA_PTR* field);
-
-// Deep copy of a locked entity into a model: duplicates it and, recursively, every entity it
-// references (each once; entered with back pointers). `rule`, when given, is offered each
-// referenced entity first and answers 0 when it made the copy itself. The top copy stays in
-// memory for the caller to enter or free.
-// Option GDX_COPY_CONTINUE continues the copy under way (its copies are shared).
-using GDX_COPY_RULE = KXX_CODE (*)(MDA_PTR source, MDA_PTR* copy);
-inline constexpr int GDX_COPY_CONTINUE = 1;
-KXX_CODE gdx__CopyEntity2(int options, int model, GDX_COPY_RULE rule, void* source, void** copy);
-// The copy made of `source` by the copy under way (0 when none), and recording one.
-MDA_PTR gdx__CopiedEntity(MDA_PTR source);
-void gdx__RecordCopiedEntity(MDA_PTR source, MDA_PTR copy);
-
 // The model number held in an entity's header (entered or not).
 inline int gdx__EntityModel(const void* entity) {
     return mda_PtrModel(static_cast<const MDA_ENTITY_HEADER*>(entity)->db_ptr);

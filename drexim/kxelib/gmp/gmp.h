@@ -27,4 +27,7 @@ extern const GMP_PARAMETER_DEFAULT gmp__ParameterDefaults[kGmpParameters];
 // The variables, in registration order; the parameter registry reads and writes them.
 extern GMP_VALUE gmp__Parameters[kGmpParameters];
 
+// Installs the catalogue, sets every parameter to its default and registers it.
 KXX_CODE gmp_Initialize();
+// Registers every parameter, in order, with the value its variable holds.
+void gmp__RegisterParameters();

@@ -6,6 +6,7 @@
 #include "kxelib/fmt/fmt.h"
 #include "kxelib/hdb/hdb.h"
 #include "kxelib/kxx/kxx_int.h"
+#include "kxelib/map/map.h"
 #include "kxelib/mda/mda.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
@@ -37,5 +38,6 @@ KXX_CODE kxx_Initialize() {
     fmt_Initialize();
     cfg_Initialize();
     dof_Initialize();
+    map_Initialize();
     return 0;
 }

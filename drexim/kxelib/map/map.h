@@ -85,11 +85,11 @@ struct MAP_TABLE {
 // Option bits of the dumps. The table dump prints its defined mappings, its enabled mappings
 // and its mapping file; bits 2, 4 and 8 each keep only one of the three.
 enum : int {
-    MAP_DUMP_HIDDEN = 1,         // defined mappings: the hidden ones too
-    MAP_DUMP_DEFINED_ONLY = 2,   // parameters: the mapping-file form
-    MAP_DUMP_ENABLED_ONLY = 4,   // parameters: the mapping-file form
+    MAP_DUMP_HIDDEN = 1,        // defined mappings: the hidden ones too
+    MAP_DUMP_DEFINED_ONLY = 2,  // parameters: the mapping-file form
+    MAP_DUMP_ENABLED_ONLY = 4,  // parameters: the mapping-file form
     MAP_DUMP_FILE_ONLY = 8,
-    MAP_DUMP_FILE_FORM = 16,     // parameters: the mapping-file form
+    MAP_DUMP_FILE_FORM = 16,  // parameters: the mapping-file form
 };
 
 // ---- Message codes -------------------------------------------------------------------------

@@ -8,7 +8,8 @@ KXX_CODE map_DbgDumpParameters(int options) {
     std::FILE* out = map__TraceFile;
     const bool file_form =
         (options & (MAP_DUMP_DEFINED_ONLY | MAP_DUMP_ENABLED_ONLY | MAP_DUMP_FILE_FORM)) != 0;
-    mpm_Fprintf(out, file_form ? "\n/* Defined parameters */\n\n" : "\n**** Defined parameters:\n\n");
+    mpm_Fprintf(out,
+                file_form ? "\n/* Defined parameters */\n\n" : "\n**** Defined parameters:\n\n");
     int count = 0;
     // A snapshot in code order, so that a stop half-way leaves no cycle open in the registry.
     std::unique_ptr<MAP_PARAMETER, decltype(&std::free)> params(

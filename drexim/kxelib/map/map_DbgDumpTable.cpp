@@ -139,8 +139,7 @@ KXX_CODE map_DbgDumpTable(int options, const MAP_TABLE* table) {
     if (table->enabled != nullptr && !(options & (MAP_DUMP_DEFINED_ONLY | MAP_DUMP_FILE_ONLY))) {
         if (KXX_CODE rc = map__DumpEnabled(out, table->enabled); rc != 0) return rc;
     }
-    if (table->enabled != nullptr &&
-        !(options & (MAP_DUMP_DEFINED_ONLY | MAP_DUMP_ENABLED_ONLY))) {
+    if (table->enabled != nullptr && !(options & (MAP_DUMP_DEFINED_ONLY | MAP_DUMP_ENABLED_ONLY))) {
         if (KXX_CODE rc = map__DumpFile(out, table->enabled); rc != 0) return rc;
     }
     return 0;

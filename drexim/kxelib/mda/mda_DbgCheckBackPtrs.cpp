@@ -33,8 +33,8 @@ KXX_CODE mda__DbgParentsIn(MDA_PTR ptr, MDA_APP_DATA* table, std::vector<MDA_PTR
 
 void mda__DbgNotCalled(MDA_PTR ptr, bool* first, const char* routines, MDA_PTR parent) {
     if (*first) {
-        std::fprintf(mda__DbgFile, "Inconsistencies in references to #%d:%ld:\n",
-                     mda_PtrModel(ptr), static_cast<long>(mda_PtrNumber(ptr)));
+        std::fprintf(mda__DbgFile, "Inconsistencies in references to #%d:%ld:\n", mda_PtrModel(ptr),
+                     static_cast<long>(mda_PtrNumber(ptr)));
         *first = false;
     }
     std::fprintf(mda__DbgFile, "   mda_%s was not called from parent #%d:%ld.\n", routines,

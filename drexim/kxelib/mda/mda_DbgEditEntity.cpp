@@ -28,7 +28,8 @@ KXX_CODE mda_DbgEditEntity(int /*options*/, MDA_PTR ptr) {
     if (mda__EditMode == MDA_EDIT_CANCEL && stored) {
         if (KXX_CODE rc = mda_UnlockEntity(MDA_UNLOCK_DISCARD, ptr); rc != 0) return rc;
         if (mda_LockCount(entry->status) > 0) {
-            std::fprintf(out, "Warning: Entity already locked, modifications will be visible until\n");
+            std::fprintf(out,
+                         "Warning: Entity already locked, modifications will be visible until\n");
             std::fprintf(out, "         the entity is completely unlocked.\n");
         }
     } else {

@@ -5,8 +5,8 @@ KXX_CODE mda__DbgListVisit(void* /*entity*/, MDA_COUNT count, int code, void* ad
                            const DDF_FIELD* field) {
     const char* keyword = code >= 0 && code < DDF_NUM_TYPES ? ddf__FldData[code].keyword : "";
     std::fprintf(mda__DbgFile, "%d: ", ++mda__DbgCallNum);
-    std::fprintf(mda__DbgFile, "cnt=%d, %s %s, fld=%p, data=%p, taddr=%p\n", static_cast<int>(count),
-                 keyword, mda__DbgFieldName(field, "**No name**"),
+    std::fprintf(mda__DbgFile, "cnt=%d, %s %s, fld=%p, data=%p, taddr=%p\n",
+                 static_cast<int>(count), keyword, mda__DbgFieldName(field, "**No name**"),
                  static_cast<const void*>(field), address, mda__TraverseAddr);
     return 0;
 }

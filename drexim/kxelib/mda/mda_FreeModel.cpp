@@ -1,6 +1,9 @@
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda_FreeModel(int options, int model) {
+    // A second free of the same model must not walk a directory that is already gone.
+    if (model < 1 || model > kMdaMaxModels || !mda__Model[model].in_use)
+        return mpm__SetError(0, MDA_INVALID_MODEL, MPM_ERROR);
     MDA_MODEL& m = mda__Model[model];
     if (m.callbacks.before_freeing != nullptr) m.callbacks.before_freeing(options, model);
     m.in_use = 0;

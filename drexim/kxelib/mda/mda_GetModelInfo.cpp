@@ -3,6 +3,9 @@
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda_GetModelInfo(int model, MDA_MODEL_INFO* info) {
+    // A number taken from a handle can lie beyond the table: refuse it rather than read there.
+    if (model < 1 || model > kMdaMaxModels || !mda__Model[model].in_use)
+        return mpm__SetError(0, MDA_INVALID_MODEL, MPM_ERROR);
     const MDA_MODEL& m = mda__Model[model];
     std::snprintf(info->name, sizeof info->name, "%.*s", kMdaNameLen - 1, m.name);
     info->ddf = m.ddf;

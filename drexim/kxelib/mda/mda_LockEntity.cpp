@@ -1,12 +1,12 @@
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda_LockEntity(int options, MDA_PTR ptr, void** entity) {
-    if (!mda_IsValidDbptr(ptr)) {
+    MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
+    if (entry == nullptr) {
         *entity = nullptr;
         return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
     }
     MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
-    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
     if (mda_LockCount(entry->status) >= kMdaMaxLocks)
         return mpm__SetError(0, MDA_TOO_MANY_LOCKS, kMdaSeverity);
     if (!(entry->status & (MDA_INCACHE | MDA_RWLOCK)) && mda__SwapFromDisk(0, ptr) == nullptr) {

@@ -1,9 +1,9 @@
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda_UnlockEntity(int options, MDA_PTR ptr) {
-    if (!mda_IsValidDbptr(ptr)) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
+    if (entry == nullptr) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
     MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
-    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
     if (options & MDA_UNLOCK_MODIFIED) entry->status |= MDA_MODIFIED;
     if (options & MDA_UNLOCK_DISCARD) entry->status |= MDA_INVALID;
     if (mda_LockCount(entry->status) == 0) return 0;
@@ -26,8 +26,10 @@ KXX_CODE mda_UnlockEntity(int options, MDA_PTR ptr) {
         if (entry->Mloc != nullptr) mda_FreeEntity(0, entry->Mloc);
         entry->Mloc = nullptr;
     } else if (entry->status & MDA_MODIFIED) {
-        if (KXX_CODE rc = mda__SwapToDisk((entry->status & MDA_INCACHE) ? 1 : 0, ptr); rc != 0)
-            return rc;
+        const KXX_CODE rc = mda__MemoryOnly(m)
+                                ? mda__SwapToMemory(entry)
+                                : mda__SwapToDisk((entry->status & MDA_INCACHE) ? 1 : 0, ptr);
+        if (rc != 0) return rc;
     } else if (!(entry->status & MDA_INCACHE)) {
         if (entry->Mloc != nullptr) mda_FreeEntity(0, entry->Mloc);
     }

@@ -1,7 +1,8 @@
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
-    if (!mda_IsValidDbptr(ptr)) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
+    if (entry == nullptr) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
     const int model = mda_PtrModel(ptr);
     const std::uint32_t number = mda_PtrNumber(ptr);
     MDA_MODEL& m = mda__Model[model];
@@ -22,14 +23,13 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
         record = MDA_BACKPTR{};
         if (KXX_CODE rc = mda_WriteAppData(m.backptr_table, ptr, &record); rc != 0) return rc;
     }
-    MDA_DIR_ENTRY* entry = mda__Entry(m, number);
     if (mda__MemoryOnly(m)) {
-        if (entry->Dloc != 0) mda_FreeEntity(0, reinterpret_cast<void*>(entry->Dloc));
+        if (entry->Dloc != 0) mda__FreeChain(mda__Block(reinterpret_cast<void*>(entry->Dloc)));
     } else if (entry->Dloc != kMdaNotWritten) {
         if (KXX_CODE rc = dof_FreeBlock(m.paging, static_cast<std::int32_t>(entry->Dloc)); rc != 0)
             return rc;
     }
-    if (entry->Mloc != nullptr && !(options & 1)) mda_FreeEntity(0, entry->Mloc);
+    if (entry->Mloc != nullptr && !(options & 1)) mda__FreeChain(mda__Block(entry->Mloc));
     mda__ReleaseCacheSlot(m, entry);
     const MDA_TF tf = entry->TF;
     entry->Mloc = nullptr;
@@ -44,5 +44,5 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
     --m.entity_count;
     const int tfi = ddf__LookupTFI(m.ddf, tf, true);
     if (KXX_CODE rc = mda_RemoveFromEntityList(m.entity_lists, tfi, ptr); rc != 0) return rc;
-    return mda__ZeroAppData(options, ptr);
+    return mda__ClearAppRecords(options, ptr);
 }

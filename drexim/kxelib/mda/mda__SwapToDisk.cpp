@@ -23,20 +23,8 @@ void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
     }
 }
 
-KXX_CODE mda__SwapToMemory(MDA_DIR_ENTRY* entry) {
-    // A memory-only model keeps the entity itself as its saved copy.
-    if (entry->Dloc != 0) mda_FreeEntity(0, reinterpret_cast<void*>(entry->Dloc));
-    entry->Dloc = reinterpret_cast<std::intptr_t>(entry->Mloc);
-    entry->Mloc = nullptr;
-    entry->status &= ~(MDA_MODIFIED | MDA_INCACHE);
-    return 0;
-}
-}  // namespace
-
-KXX_CODE mda__SwapToDisk(int options, MDA_PTR ptr) {
-    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
-    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
-    if (mda__MemoryOnly(m)) return mda__SwapToMemory(entry);
+// Kept out of line so that a memory-only model's unlock does not pay for this frame.
+[[gnu::noinline]] KXX_CODE mda__SwapToFile(int options, MDA_MODEL& m, MDA_DIR_ENTRY* entry) {
     const bool keep = (options & 1) != 0;
 
     std::vector<MDA_SWAPREC> table;
@@ -131,4 +119,12 @@ KXX_CODE mda__SwapToDisk(int options, MDA_PTR ptr) {
         entry->status = saved & ~(MDA_MODIFIED | MDA_INCACHE);
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE mda__SwapToDisk(int options, MDA_PTR ptr) {
+    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
+    MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
+    if (mda__MemoryOnly(m)) return mda__SwapToMemory(entry);
+    return mda__SwapToFile(options, m, entry);
 }

@@ -11,8 +11,8 @@
 // ---- Consistency checks ------------------------------------------------------------------
 
 enum : int {
-    MDA_DBG_PRINT_MODELS = 1,    // mda_DbgCheckAllModels: a line per model
-    MDA_DBG_NOTHING = 0x40000,   // mda_DbgCheckAllModels: do nothing
+    MDA_DBG_PRINT_MODELS = 1,   // mda_DbgCheckAllModels: a line per model
+    MDA_DBG_NOTHING = 0x40000,  // mda_DbgCheckAllModels: do nothing
 };
 KXX_CODE mda_DbgCheckAllModels(int options);
 // With MDA_ALL_MODELS every model in use is checked.

@@ -1,6 +1,7 @@
 #pragma once
 // Module data of the entity store.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kxelib/dof/dof.h"
@@ -94,6 +95,13 @@ inline bool mda__IsIssued(MDA_PTR ptr) {
     const MDA_MODEL& m = mda__Model[model];
     return m.in_use && mda_PtrNumber(ptr) < static_cast<std::uint32_t>(m.next_number);
 }
+// The directory entry of a handle naming a live entity (issued, neither deleted nor reserved),
+// or null: the one check lock, unlock and delete make, reusing the entry it finds.
+inline MDA_DIR_ENTRY* mda__LiveEntry(MDA_PTR ptr) {
+    if (!mda__IsIssued(ptr)) return nullptr;
+    MDA_DIR_ENTRY* entry = mda__Entry(ptr);
+    return (entry->status & (MDA_DELETED | MDA_RESERVED)) ? nullptr : entry;
+}
 inline bool mda__MemoryOnly(const MDA_MODEL& model) {
     return model.paging == nullptr;
 }
@@ -118,23 +126,125 @@ inline MDA_MBLOCK* mda__BlockOf(const void* data, bool array) {
     return reinterpret_cast<MDA_MBLOCK*>(bytes - kMBlockHdr - (array ? kArrayHdr : 0));
 }
 
+// A block of `size` data bytes with its header set and its data zeroed (mda__AllocateMBlock),
+// null when memory runs out. The C library's calloc bypasses its per-thread cache, so every
+// small block it handed out came from the shared arena and every free of one went back there:
+// small blocks take malloc and a memset instead; large ones keep calloc, which gets fresh pages
+// already zeroed.
+inline constexpr std::size_t kMdaSmallBlock = 1024;
+inline MDA_MBLOCK* mda__NewBlock(std::size_t size) {
+    const auto total = static_cast<std::size_t>(mda__BlockSize(size));
+    MDA_MBLOCK* b = nullptr;
+    if (total > kMdaSmallBlock) {
+        b = static_cast<MDA_MBLOCK*>(std::calloc(1, total));
+    } else if ((b = static_cast<MDA_MBLOCK*>(std::malloc(total))) != nullptr) {
+        *b = MDA_MBLOCK{};
+        std::memset(mda__Data(b), 0, total - kMBlockHdr);
+    }
+    if (b == nullptr) return nullptr;
+    b->size = static_cast<std::uint32_t>(total);
+    std::memcpy(b->magic, kMdaMagic, sizeof b->magic);
+    return b;
+}
+// Frees a block and every block chained after it (mda_FreeEntity).
+inline void mda__FreeChain(MDA_MBLOCK* block) {
+    while (block != nullptr) {
+        MDA_MBLOCK* next = block->next;
+        std::free(block);
+        block = next;
+    }
+}
+
 // Chains a new block after its owner (or makes it independent); `slot` keeps its address.
 void mda__ChainBlock(void* owner, MDA_MBLOCK* block, void* slot);
 // Frees what a model holds (directory, cache, tolerances, lists, tables, paging file).
 void mda__ReleaseModel(int model);
+// The small steps of creating and deleting an entity are inline: each runs once per entity,
+// and as calls their frames cost about as much as their work.
+
 // A zeroed independent block of a kind's size (the kind by its index).
-KXX_CODE mda__MallocKind(int options, const DDF* ddf, int tfi, void** entity);
+inline KXX_CODE mda__MallocKind(int /*options*/, const DDF* ddf, int tfi, void** entity) {
+    MDA_MBLOCK* block = mda__NewBlock(ddf->ent_sizes[tfi]);
+    if (block == nullptr) return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+    block->type = MDA_MBLOCK_PLAIN;
+    block->flags = MDA_MBLOCK_INDEPENDENT;
+    *entity = mda__Data(block);
+    return 0;
+}
+// A directory block for number n, the first-level array doubled first when it is full.
+KXX_CODE mda__CoverNumber(MDA_MODEL& m, std::int32_t n);
+// Issues an entity number (mda__AllocatePtr): deleted numbers come back most recently deleted
+// first; the directory grows out of line.
+inline KXX_CODE mda__NewNumber(int model, MDA_PTR* ptr) {
+    MDA_MODEL& m = mda__Model[model];
+    if (m.free_list != 0) {
+        const auto n = static_cast<std::uint32_t>(m.free_list);
+        m.free_list = static_cast<std::int32_t>(mda__Entry(m, n)->Dloc);
+        *ptr = mda_MakePtr(model, n);
+        return 0;
+    }
+    const std::int32_t n = m.next_number;
+    if (n > m.last_covered) {
+        if (KXX_CODE rc = mda__CoverNumber(m, n); rc != 0) return rc;
+    }
+    m.next_number = n + 1;
+    *ptr = mda_MakePtr(model, static_cast<std::uint32_t>(n));
+    return 0;
+}
 // The handle of an entity entering a model: a new number, or with MDA_USE_RESERVED the one
 // passed in, which must name a RESERVED number of the model.
-KXX_CODE mda__IssueHandle(int options, int model, MDA_PTR* ptr);
+inline KXX_CODE mda__IssueHandle(int options, int model, MDA_PTR* ptr) {
+    if (!(options & MDA_USE_RESERVED)) return mda__NewNumber(model, ptr);
+    const MDA_MODEL& m = mda__Model[model];
+    const std::uint32_t n = mda_PtrNumber(*ptr);
+    if (mda_PtrModel(*ptr) != model || n == 0 || n >= static_cast<std::uint32_t>(m.next_number) ||
+        mda__Entry(m, n)->status != MDA_RESERVED)
+        return mpm__SetError(0, MDA_PTR_ALREADY_CREATED, kMdaSeverity, *ptr);
+    return 0;
+}
 // Sets up a directory entry for an entity entering the model.
-void mda__InitEntry(const MDA_MODEL& model, MDA_DIR_ENTRY* entry, void* entity, MDA_TF tf,
-                    std::uint32_t status);
+inline void mda__InitEntry(const MDA_MODEL& model, MDA_DIR_ENTRY* entry, void* entity, MDA_TF tf,
+                           std::uint32_t status) {
+    entry->Mloc = entity;
+    entry->Dloc = mda__MemoryOnly(model) ? 0 : kMdaNotWritten;
+    entry->TF = tf;
+    entry->status = status;
+}
+// Unlocking a changed entity of a memory-only model: the entity itself becomes the saved copy
+// (the paged counterpart is mda__SwapToDisk).
+inline KXX_CODE mda__SwapToMemory(MDA_DIR_ENTRY* entry) {
+    if (entry->Dloc != 0) mda__FreeChain(mda__Block(reinterpret_cast<void*>(entry->Dloc)));
+    entry->Dloc = reinterpret_cast<std::intptr_t>(entry->Mloc);
+    entry->Mloc = nullptr;
+    entry->status &= ~(MDA_MODIFIED | MDA_INCACHE);
+    return 0;
+}
 // Gives an entity a cache slot when one can be had, and marks it INCACHE.
 bool mda__TakeCacheSlot(int model, MDA_DIR_ENTRY* entry, std::uint32_t number);
+// The record of entity `number` in a table, or null while the table has no block for it.
+inline unsigned char* mda__RecordIfPresent(const MDA_APP_DATA* table, std::uint32_t number) {
+    const std::uint32_t block = number >> kMdaDirBlockShift;
+    if (block >= table->slots || table->blocks[block] == nullptr) return nullptr;
+    return table->blocks[block] +
+           static_cast<std::size_t>(number & (kMdaDirBlock - 1)) * table->record_size;
+}
 // The record of an entity in an application-data table, its block allocated on first use.
-KXX_CODE mda__AppRecord(MDA_APP_DATA* table, MDA_PTR ptr, const void* buffer,
-                        unsigned char** record);
+// Inline: every create and delete reaches its kind's list through it.
+inline KXX_CODE mda__AppRecord(MDA_APP_DATA* table, MDA_PTR ptr, const void* buffer,
+                               unsigned char** record) {
+    if (table == nullptr || buffer == nullptr)
+        return mpm__SetError(0, MDA_NULL_MEMPTR, kMdaSeverity);
+    if (mda_PtrModel(ptr) != table->model || ptr == MDA_NULL_PTR)
+        return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    const std::uint32_t number = mda_PtrNumber(ptr);
+    *record = mda__RecordIfPresent(table, number);
+    if (*record == nullptr) {
+        if (KXX_CODE rc = mda__ExpandAppData(table, number >> kMdaDirBlockShift); rc != 0)
+            return rc;
+        *record = mda__RecordIfPresent(table, number);
+    }
+    return 0;
+}
 // An entity's link record in its kind's list, in place.
 inline KXX_CODE mda__LinkRecord(MDA_ENTITY_LIST* list, MDA_PTR ptr, MDA_ENTLINK** link) {
     unsigned char* record = nullptr;
@@ -142,12 +252,41 @@ inline KXX_CODE mda__LinkRecord(MDA_ENTITY_LIST* list, MDA_PTR ptr, MDA_ENTLINK*
     *link = reinterpret_cast<MDA_ENTLINK*>(record);
     return rc;
 }
+// Clears an entity's records in its model's application-data tables (mda__ZeroAppData); inline
+// for the delete path, whose last step it is.
+inline KXX_CODE mda__ClearAppRecords(int options, MDA_PTR ptr) {
+    if (ptr == MDA_NULL_PTR || mda__AppDataList == nullptr) return 0;
+    const int model = mda_PtrModel(ptr);
+    const MDA_APP_DATA* backptrs = mda__Model[model].backptr_table;
+    const std::uint32_t number = mda_PtrNumber(ptr);
+    for (OLM_NODE* node = mda__AppDataList->first; node != nullptr; node = node->next) {
+        const auto* entry = static_cast<const MDA_APPDATA_ENTRY*>(olm_Object(node));
+        if (entry->model != model) continue;
+        MDA_APP_DATA* t = entry->table;
+        if ((options & (4 | 8)) && t == backptrs) continue;
+        if (unsigned char* record = mda__RecordIfPresent(t, number); record != nullptr)
+            std::memset(record, 0, t->record_size);
+    }
+    return 0;
+}
 // Moves an array block's index tables along with the block.
 void mda__RelocateArray(MDA_MBLOCK* block);
-// Calls every function of a model's list for an event.
-void mda__CallEntityCallbacks(const MDA_MODEL& model, int event, MDA_PTR ptr);
+// Calls every function of a model's list for an event. Inline: the list is nearly always
+// empty, and a call per lock, unlock and delete cost more than the test.
+inline void mda__CallEntityCallbacks(const MDA_MODEL& model, int event, MDA_PTR ptr) {
+    for (const MDA_CALLBACK_NODE* node = model.entity_callbacks[event]; node != nullptr;
+         node = node->next) {
+        node->function(event, &ptr);
+    }
+}
 // Releases an entity's cache slot (if it holds one) and clears INCACHE.
-void mda__ReleaseCacheSlot(MDA_MODEL& model, MDA_DIR_ENTRY* entry);
+inline void mda__ReleaseCacheSlot(MDA_MODEL& model, MDA_DIR_ENTRY* entry) {
+    if (!(entry->status & MDA_INCACHE)) return;
+    const std::uint32_t slot = entry->status & MDA_SLOT_MASK;
+    if (model.cache != nullptr && static_cast<std::int32_t>(slot) < model.cache_size)
+        model.cache[slot] = MDA_CACHE_SLOT{&mda__DefCacheStat, 0};
+    entry->status &= ~MDA_INCACHE;
+}
 // Element count of a field from the counters of the walk in progress; `stored` is the field's
 // block (read for UNSIZED fields).
 MDA_COUNT mda__FieldCount(const DDF_FIELD* field, const void* stored);

@@ -9,12 +9,9 @@ namespace {
 // Gauss-Jordan elimination with partial pivoting on the augmented rows [A | B], B starting as the
 // identity and ending as the inverse. Whole rows are worked on: the entries left of the diagonal
 // that this touches are never read again, and the rows stay contiguous for the vector unit; the
-// pivot row is copied aside so that the row operations read it unaliased. N > 0 fixes the order
-// at compile time for the small matrices of the geometry code. False when a column has no pivot
-// above the zero tolerance.
-template <int N>
-bool mth__InverseKernel(std::int32_t n_rt, double* m, double* pivot_row) {
-    const std::int32_t n = N > 0 ? N : n_rt;
+// pivot row is copied aside so that the row operations read it unaliased. False when a column has
+// no pivot above the zero tolerance.
+bool mth__InverseKernel(std::int32_t n, double* m, double* pivot_row) {
     const std::size_t width = 2 * static_cast<std::size_t>(n);
     const auto row = [m, width](std::int32_t r) { return m + static_cast<std::size_t>(r) * width; };
     for (std::int32_t k = 0; k < n; ++k) {
@@ -52,6 +49,101 @@ bool mth__InverseKernel(std::int32_t n_rt, double* m, double* pivot_row) {
     return true;
 }
 
+// The same elimination for the orders of the geometry code (2 to 4). Each row of A and of B is held
+// in vectors of W doubles indexed by constants, so that the whole matrix stays in registers and a
+// row exchange is a renaming. Only the vectors that hold columns read again are computed: those
+// right of the pivot in A, all of B. Lanes beyond the order are padding and are never read back.
+template <int N, int W>
+[[gnu::always_inline]] inline bool mth__InverseSmall(const double* in, double* out) {
+    using Row = typename MthLanes<W>::type;
+    constexpr int kVectors = (N + W - 1) / W;
+    Row a[N][kVectors];
+    Row b[N][kVectors];
+    // Element c of row r of `in`, 0.0 past the order.
+    const auto at = [in](int r, int c) { return c < N ? in[r * N + c] : 0.0; };
+    mth__Unrolled<0, N>([&](auto r) {
+        mth__Unrolled<0, kVectors>([&](auto v) {
+            constexpr int c = v * W;
+            if constexpr (W == 2) {
+                a[r][v] = Row{at(r, c), at(r, c + 1)};
+                b[r][v] = Row{c == r ? 1.0 : 0.0, c + 1 == r ? 1.0 : 0.0};
+            } else {
+                a[r][v] = Row{at(r, c), at(r, c + 1), at(r, c + 2), at(r, c + 3)};
+                b[r][v] = Row{c == r ? 1.0 : 0.0, c + 1 == r ? 1.0 : 0.0, c + 2 == r ? 1.0 : 0.0,
+                              c + 3 == r ? 1.0 : 0.0};
+            }
+        });
+    });
+    const auto column = [&](auto k) {
+        constexpr int kv = k / W;
+        constexpr int kl = k % W;
+        constexpr int right = (k + 1) / W;  // first vector that holds a column right of k
+        // The largest entry above the tolerance; the first of equal candidates wins.
+        int pivot = -1;
+        double best = kMthZeroTol;
+        mth__Unrolled<k, N>([&](auto r) {
+            const double v = std::fabs(a[r][kv][kl]);
+            if (v > best) {
+                best = v;
+                pivot = r;
+            }
+        });
+        if (pivot < 0) return false;
+        mth__Unrolled<k + 1, N>([&](auto r) {
+            if (pivot == r) {
+                mth__Unrolled<0, kVectors>([&](auto v) {
+                    std::swap(a[k][v], a[r][v]);
+                    std::swap(b[k][v], b[r][v]);
+                });
+            }
+        });
+        const double p = a[k][kv][kl];
+        const Row pp = p - Row{};  // every lane p, bit for bit
+        if constexpr (k + 1 < N) mth__Unrolled<right, kVectors>([&](auto v) { a[k][v] /= pp; });
+        mth__Unrolled<0, kVectors>([&](auto v) { b[k][v] /= pp; });
+        // Rows whose entry is within the tolerance are left as they are.
+        mth__Unrolled<k + 1, N>([&](auto r) {
+            const double f = a[r][kv][kl];
+            if (!(std::fabs(f) > kMthZeroTol)) return;
+            const Row ff = f - Row{};
+            mth__Unrolled<0, kVectors>([&](auto v) { b[r][v] -= ff * b[k][v]; });
+            mth__Unrolled<right, kVectors>([&](auto v) { a[r][v] -= ff * a[k][v]; });
+        });
+        return true;
+    };
+    const bool regular = [&]<int... K>(std::integer_sequence<int, K...>) {
+        return (column(std::integral_constant<int, K>{}) && ...);
+    }
+    (std::make_integer_sequence<int, N>{});
+    if (!regular) return false;
+    mth__Unrolled<1, N>([&](auto step) {
+        constexpr int k = N - step;  // N - 1 down to 1
+        mth__Unrolled<0, k>([&](auto r) {
+            const Row ff = a[r][k / W][k % W] - Row{};
+            mth__Unrolled<0, kVectors>([&](auto v) { b[r][v] -= ff * b[k][v]; });
+        });
+    });
+    mth__Unrolled<0, N>([&](auto r) {
+        mth__Unrolled<0, kVectors>([&](auto v) {
+            constexpr int first = v * W;
+            mth__Unrolled<first, std::min(first + W, N)>(
+                [&](auto c) { out[r * N + c] = b[r][v][c - first]; });
+        });
+    });
+    return true;
+}
+
+// Order 4 with each row in one 256-bit register, where the processor has them.
+#if defined(__GNUC__) && defined(__x86_64__)
+[[gnu::target("avx")]] bool mth__Inverse4Avx(const double* in, double* out) {
+    return mth__InverseSmall<4, 4>(in, out);
+}
+#else
+bool mth__Inverse4Avx(const double* in, double* out) {
+    return mth__InverseSmall<4, 2>(in, out);
+}
+#endif
+
 // Fills the augmented rows of `in` beside the identity.
 void mth__Augment(std::int32_t n, const double* in, double* m) {
     for (std::int32_t r = 0; r < n; ++r) {
@@ -69,17 +161,13 @@ void mth__TakeInverse(std::int32_t n, const double* m, double* out) {
     }
 }
 
-template <int N>
-bool mth__InverseFixed(const double* in, double* out) {
-    double m[N * 2 * N];
-    double pivot_row[2 * N];
-    mth__Augment(N, in, m);
-    if (!mth__InverseKernel<N>(N, m, pivot_row)) return false;
-    mth__TakeInverse(N, m, out);
-    return true;
-}
-
 }  // namespace
+
+#if defined(__GNUC__) && defined(__x86_64__)
+bool mth__UseAvx = __builtin_cpu_supports("avx");
+#else
+bool mth__UseAvx = false;
+#endif
 
 // Works on a copy, so out may be in.
 KXX_CODE mth_MatrixInverse(std::int32_t /*options*/, std::int32_t n, const double* in,
@@ -88,13 +176,13 @@ KXX_CODE mth_MatrixInverse(std::int32_t /*options*/, std::int32_t n, const doubl
     bool regular = false;
     switch (n) {
         case 2:
-            regular = mth__InverseFixed<2>(in, out);
+            regular = mth__InverseSmall<2, 2>(in, out);
             break;
         case 3:
-            regular = mth__InverseFixed<3>(in, out);
+            regular = mth__InverseSmall<3, 2>(in, out);
             break;
         case 4:
-            regular = mth__InverseFixed<4>(in, out);
+            regular = mth__UseAvx ? mth__Inverse4Avx(in, out) : mth__InverseSmall<4, 2>(in, out);
             break;
         default: {
             // The augmented rows, then room for the pivot row.
@@ -108,7 +196,7 @@ KXX_CODE mth_MatrixInverse(std::int32_t /*options*/, std::int32_t n, const doubl
             if (!allocated) return mth__Post(MTH_NOMEMORY, MPM_ERROR);
             mth__Augment(n, in, m.data());
             double* pivot_row = m.data() + 2 * static_cast<std::size_t>(n) * n;
-            regular = mth__InverseKernel<0>(n, m.data(), pivot_row);
+            regular = mth__InverseKernel(n, m.data(), pivot_row);
             if (regular) mth__TakeInverse(n, m.data(), out);
         }
     }

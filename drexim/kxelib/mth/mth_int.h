@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
@@ -44,6 +46,33 @@ bool mth__Grow(MthArray<T>& array, std::size_t count) noexcept {
     array.reset(static_cast<T*>(grown));
     return true;
 }
+
+// Calls f(std::integral_constant<int, I>{}) for I = Begin to End - 1 in turn: the small fixed-order
+// kernels index their rows with constants, so that the compiler keeps them in registers.
+template <int Begin, int End, typename F>
+inline void mth__Unrolled(F&& f) {
+    if constexpr (Begin < End) {
+        f(std::integral_constant<int, Begin>{});
+        mth__Unrolled<Begin + 1, End>(f);
+    }
+}
+
+// W doubles that the vector unit works on at once: the compiler's generic vectors, which it splits
+// into what the target has (no instruction set is assumed).
+template <int W>
+struct MthLanes;
+template <>
+struct MthLanes<2> {
+    typedef double type __attribute__((vector_size(16)));
+};
+template <>
+struct MthLanes<4> {
+    typedef double type __attribute__((vector_size(32)));
+};
+
+// Whether the small inverses take the 256-bit registers: set from the processor at start-up (tests
+// switch it to check that both ways give the same bits).
+extern bool mth__UseAvx;
 
 // Posts a failure of this module and returns its code.
 inline KXX_CODE mth__Post(KXX_CODE code, KXX_CODE severity) {

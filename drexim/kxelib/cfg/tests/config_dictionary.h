@@ -88,25 +88,8 @@ inline constexpr std::uint8_t kInfo[] = {0, 0, 0, 0, 0};
 inline constexpr std::uint32_t kUattrs[] = {0, 0, 0, 0, 0};
 
 inline DDF MakeDict(int kinds) {
-    DDF d{};
-    const char name[] = "cfgt";
-    for (std::size_t i = 0; i < sizeof name; ++i) d.name[i] = name[i];
-    d.version = 1;
-    d.tf_count = kinds;
-    d.typeforms = kTF;
-    d.fld_name_count = static_cast<std::int32_t>(std::size(kNames));
-    d.fld_names = kNames;
-    d.fld_desc_count = static_cast<std::int32_t>(std::size(kDescs));
-    d.fld_descs = kDescs;
-    d.fld_data = kTables.fields.data();
-    d.fld_indices = kFirst;
-    d.ent_names = kKindNames;
-    d.ent_fldcnts = kCounts;
-    d.ent_descs = kKindNames;
-    d.ent_uattrs = kUattrs;
-    d.ent_sizes = kTables.sizes.data();
-    d.ent_info = kInfo;
-    return d;
+    return ddf_Describe("cfgt", 1, 0, kinds, kTF, kNames, kDescs, kTables.fields.data(), kFirst,
+                        kCounts, kKindNames, kKindNames, kUattrs, kTables.sizes.data(), kInfo);
 }
 inline const DDF kDict = MakeDict(kKinds);
 inline const DDF kSingle = MakeDict(1);  // the general kind alone

@@ -87,6 +87,23 @@ TEST_F(SyntaxTest, ValueListsAndTheirItems) {
     EXPECT_EQ(Items("max_error"), "1");
 }
 
+TEST_F(SyntaxTest, SmallRealsReadAsTheTolerancesWritten) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"p = 1.0e-12;", 1e-12}, {"p = 2.5e-13;", 2.5e-13}, {"p = 1.e-11;", 1e-11},
+                 {"p = 3.0e-14;", 3e-14}, {"p = 0.001;", 0.001},     {"p = 1.0D20;", 1e20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(ParseTables(c.text), 0);
+        const CFG_PARAM* p = Param("", "p");
+        ASSERT_NE(p, nullptr);
+        const CFG_VALUE* item = cfg__Item(p->values->first);
+        ASSERT_EQ(item->type, CFG_ITEM_REAL);
+        EXPECT_EQ(item->value.d, c.value);
+    }
+}
+
 TEST_F(SyntaxTest, SyntaxErrorsAreReportedWithCaretAndRecovered) {
     const struct {
         const char* statement;

@@ -170,27 +170,11 @@ inline constexpr DDF_OPCODE kOpcodes[] = {{-1, 1, -2, DDF_OP_ADD}, {0, 0, 0, DDF
 inline constexpr const char* kDescs[] = {""};
 
 inline const DDF kDict = [] {
-    DDF d{};
-    const char name[] = "tst";
-    for (std::size_t i = 0; i < sizeof name; ++i) d.name[i] = name[i];
-    d.version = 3;
-    d.release = 1;
+    DDF d = ddf_Describe("tst", 3, 1, kKinds, kTypeforms, kNames, kDescs, kTables.fields.data(),
+                         kFldIndices, kFldCounts, kEntNames, kEntDescs, kUattrs,
+                         kTables.sizes.data(), kEntInfo);
     d.opcode_count = 2;
     d.opcodes = kOpcodes;
-    d.tf_count = kKinds;
-    d.typeforms = kTypeforms;
-    d.fld_name_count = static_cast<std::int32_t>(std::size(kNames));
-    d.fld_names = kNames;
-    d.fld_desc_count = 1;
-    d.fld_descs = kDescs;
-    d.fld_data = kTables.fields.data();
-    d.fld_indices = kFldIndices;
-    d.ent_names = kEntNames;
-    d.ent_fldcnts = kFldCounts;
-    d.ent_descs = kEntDescs;
-    d.ent_uattrs = kUattrs;
-    d.ent_sizes = kTables.sizes.data();
-    d.ent_info = kEntInfo;
     d.subent_count = 1;
     d.subent_tfis = kSubentTfis;
     return d;

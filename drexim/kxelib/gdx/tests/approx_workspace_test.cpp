@@ -1,5 +1,6 @@
 // The approximation workspace stack and the linear approximation of curves.
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "kxelib/gdx/gdx_int.h"
@@ -40,6 +41,37 @@ TEST_F(ApproxWorkspaceTest, SettersNeedAWorkspaceAndCheckTheirValues) {
     };
     for (std::size_t k = 0; k < std::size(cases); ++k)
         EXPECT_EQ(cases[k].got, cases[k].expected) << "case " << k;
+}
+
+TEST_F(ApproxWorkspaceTest, WorkspaceCarriesAnAttributeStackOfTheDefaultRecord) {
+    ASSERT_EQ(Push(), 0);
+    OLM_LIST* stack = gdx__ApproxData->attr_stack.get();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->count, 1);
+    void* top = eam_CopyCurrentAttr(0, stack);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(*static_cast<const std::uint32_t*>(top), gdx__DefaultAttr);
+    std::free(top);
+    // Geometry work carries no attributes: its builder makes no record and the stack stays.
+    EXPECT_EQ(eam_AddToAttrStack(0, stack, nullptr), nullptr);
+    EXPECT_EQ(stack->count, 1);
+    EXPECT_EQ(gdx__ApproxData->attr_proc, 1);
+    ASSERT_EQ(gdx_SetLinearApproxAttrProc(0), 0);
+    EXPECT_EQ(gdx__ApproxData->attr_proc, 0);
+}
+
+TEST_F(ApproxWorkspaceTest, RefusedAttributeRecordKeepsTheCallersWorkspace) {
+    ASSERT_EQ(Push(), 0);
+    GDX_APPROX* caller = gdx__ApproxData;
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    info.size = 0;
+    for (const int options : {static_cast<int>(GDX_APPROX_KEEP), 0}) {
+        EXPECT_EQ(gdx_AllocateApprox(options, -1, -1, 0, &info), GDX_NOMEMORY);
+        EXPECT_EQ(gdx__ApproxData, caller);
+    }
+    EXPECT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, nullptr), GDX_NOMEMORY);
+    EXPECT_EQ(gdx__ApproxData, caller);
 }
 
 TEST_F(ApproxWorkspaceTest, KeptWorkspaceComesBackWhenTheTopOneIsFreed) {

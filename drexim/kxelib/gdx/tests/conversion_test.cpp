@@ -140,6 +140,29 @@ TEST_F(ConversionTest, JoiningRaisesDegreesAndMeetsAtMidpoints) {
         mda_FreeEntity(0, e);
 }
 
+TEST_F(ConversionTest, JoinedMembersContinueThePreviousWeight) {
+    // A rational segment ending at weight 2, then a plain one: the plain member's homogeneous
+    // points are doubled, weights included, so the weights run on without a jump.
+    gdx_nurb_curve* a = NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 2});
+    gdx_nurb_curve* b = NurbsInMemory(1, {0, 0, 1, 1}, {1, 0, 0, 1, 2, 0, 0, 1});
+    ASSERT_EQ(a->rational, 1);
+    ASSERT_EQ(b->rational, 0);
+    gdx_nurb_curve* members[2] = {a, b};
+    GDX_OUT out{};
+    ASSERT_EQ(gdx__CompositeToNurbCurve(0, model_, 2, members, 1e-6, &out), 0);
+    auto* j = static_cast<gdx_nurb_curve*>(out.entity);
+    EXPECT_EQ(j->rational, 1);
+    ASSERT_EQ(j->num_of_ctrl_pts, 3);
+    const double expected[3][4] = {{0, 0, 0, 1}, {2, 0, 0, 2}, {4, 0, 0, 2}};
+    for (int i = 0; i < 3; ++i)
+        for (int q = 0; q < 4; ++q) EXPECT_EQ(j->ctrl_pts[4 * i + q], expected[i][q]) << i;
+    double end[3];
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, j, 1.0, 0, end), 0);
+    ExpectNear3(end, {2, 0, 0});
+    for (void* e : {static_cast<void*>(a), static_cast<void*>(b), static_cast<void*>(j)})
+        mda_FreeEntity(0, e);
+}
+
 TEST_F(ConversionTest, EnteredResultAndNonCurves) {
     GDX_OUT out{};
     ASSERT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, Arc(0, 0, 0, 1, 0, 1), model_, 0, 3,

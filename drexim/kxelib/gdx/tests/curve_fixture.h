@@ -28,8 +28,6 @@ class CurveTest : public ::testing::Test {
         kxx_Initialize();
         mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
         ASSERT_EQ(gdx_Initialize(), 0);
-        // The catalogue table was cleared by the library start; a repeated start-up only counts.
-        for (const KXX_MODULE* m : {&gdx, &gmp, &gcr, &gcc, &gdb, &gea}) kxx__Register(*m);
         MDA_MODEL_INFO info{};
         mda_GetModelDefaults(0, &info);
         gdx_InitModelInfo(0, &info);

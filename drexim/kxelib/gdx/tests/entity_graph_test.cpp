@@ -1,6 +1,7 @@
 // Deep copy, deletion with unshared children, and freeing of entities never entered.
 #include <vector>
 
+#include "kxelib/ddf/tests/test_dictionary.h"
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/tests/gdx_model_fixture.h"
 
@@ -143,6 +144,43 @@ TEST_F(EntityGraphTest, CopiedFaceKeepsOnlyItsOwnSurfaceRecords) {
     ASSERT_EQ(gdx_CopyEntity(1, target, shared, &plain), 0);
     EXPECT_EQ(Read<gdx_edge_curve>(plain).num_faces, 2);
     mda_FreeModel(0, target);
+}
+
+TEST_F(EntityGraphTest, CopyKeepsReferencesIntoModelsOfAnotherKind) {
+    // Attributes name the native entities they came from, in a model of another dictionary.
+    MDA_MODEL_INFO info{};
+    mda_GetModelDefaults(0, &info);
+    info.ddf = &tst::kDict;
+    info.backptrs = 1;
+    int native_model = 0;
+    ASSERT_EQ(mda_AllocateModel(0, &info, &native_model), 0);
+    void* memory = nullptr;
+    ASSERT_EQ(mda_MallocEntity2(0, native_model, tst::kPoint, &memory), 0);
+    MDA_PTR native = 0;
+    ASSERT_EQ(mda_CreateEntity(0, memory, &native), 0);
+    mda_SetCurModel(model_);
+
+    const MDA_PTR line = Segment(0);
+    const MDA_PTR attrs = Entity<gdx_attributes>(GDX_ATTRIBUTES_TF, [&](gdx_attributes* a) {
+        a->num_of_ptrs = 2;
+        ASSERT_EQ(mda_Malloc(0, a, 2 * sizeof(MDA_PTR), &a->native_geom_ptrs), 0);
+        a->native_geom_ptrs[0] = native;
+        a->native_geom_ptrs[1] = line;
+    });
+    const int target = NewGdxModel();
+    MDA_PTR copy = 0;
+    ASSERT_EQ(gdx_CopyEntity(0, target, attrs, &copy), 0);
+    With<gdx_attributes>(copy, [&](gdx_attributes* a) {
+        EXPECT_EQ(a->native_geom_ptrs[0], native);  // the same native entity
+        EXPECT_EQ(mda_PtrModel(a->native_geom_ptrs[1]), target);
+    });
+    EXPECT_EQ(Parents(native), 2);
+    // Deleting the copy leaves the native entity alone.
+    ASSERT_EQ(gdx_DeleteEntity(0, copy), 0);
+    EXPECT_TRUE(Alive(native));
+    EXPECT_EQ(Parents(native), 1);
+    mda_FreeModel(0, target);
+    mda_FreeModel(0, native_model);
 }
 
 TEST_F(EntityGraphTest, FreeingUnenteredMemoryDeletesUnsharedChildren) {

@@ -192,6 +192,23 @@ TEST_F(EvaluationTest, CompositeJointsBelongToTheMemberThatStartsThere) {
     EXPECT_EQ(range[1], 2.0);
 }
 
+TEST_F(EvaluationTest, ParameterLengthsPlaceJointsWithoutRescalingMembers) {
+    // The first member is given the length 2 but spans only 1: past its own end it stays there.
+    const MDA_PTR a = Nurbs(1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1});
+    const MDA_PTR b = Nurbs(1, {0, 0, 1, 1}, {1, 0, 0, 1, 1, 3, 0, 1});
+    MDA_PTR comp = 0;
+    const double tol[4] = {0.001, 0.0001, 0.0001, 0.001};
+    const MDA_PTR members[2] = {a, b};
+    const double lengths[2] = {2.0, 1.0};
+    ASSERT_EQ(gcr_CompCurve2(0, 0, tol, 2, members, nullptr, lengths, model_, &comp), 0);
+    ExpectNear3(Eval(comp, 0.5, 0).v[0], {0.5, 0, 0});
+    ExpectNear3(Eval(comp, 1.5, 0).v[0], {1, 0, 0});
+    ExpectNear3(Eval(comp, 2.5, 0).v[0], {1, 1.5, 0});
+    double range[2];
+    ASSERT_EQ(gdx_GetCurvePBounds(0, comp, range), 0);
+    EXPECT_EQ(range[1], 3.0);
+}
+
 TEST_F(EvaluationTest, ReversedMemberMirrorsItsParameterAndOddDerivatives) {
     const MDA_PTR arc = Arc(0, 0, 0, 1.0, 0.0, kPi / 2);
     const MDA_PTR comp = Composite({arc}, {0});

@@ -68,6 +68,29 @@ TEST_F(GeometryCatalogueTest, TextsAreFormattedByTheirMarker) {
     std::free(text);
 }
 
+// Texts that the routines posting them quote, stored as they are printed.
+TEST_F(GeometryCatalogueTest, StoredTextsOfMessagesTheRoutinesQuote) {
+    const struct {
+        KXX_CODE code;
+        const char* stored;
+    } cases[] = {
+        {GDX_NOCONVERGE, " The approximation does not converge within the requested tolerance\n"},
+        {GDX_PARMOUTOFRANGE, " The parameter value is out of range\n"},
+        {GDX_DEGEN_PARM, " The parametric range is degenerative.\n"},
+        {GDX_NOCOMPOSITE, " The number of curves to composite must be at least 2.\n"},
+        {GDX_DEGEN_CURVE, " The GDX entity to process is not a valid curve entity.\n"},
+        {GDX_ENTITYNOTCURVE, " The GDX entity to process is not a GDX curve entity.\n"},
+        {GDX_INVALID_SCALE, " Scale factor should be greater than zero \n"},
+        {GCR_NURB_WEIGHT_ZERO,
+         " A nurbs control point weight value is invalid, it's less than or equal to 0.0 \n"},
+    };
+    for (const auto& c : cases) {
+        const KXX_MODULE& module = kxx__Table[c.code >> 16];
+        const KXX_MESSAGE& record = module.records[(c.code & 0xFFFF) - 1];
+        EXPECT_STREQ(module.texts[record.text], c.stored) << record.name;
+    }
+}
+
 TEST_F(GeometryCatalogueTest, MemoryMessagesRaiseTheMemoryClass) {
     for (KXX_CODE code : {GDX_NOMEMORY, GDB_NOMEMORY, GMP_MALLOC_ERR, GMP_REALLOC_ERR}) {
         const int module = code >> 16, number = code & 0xFFFF;

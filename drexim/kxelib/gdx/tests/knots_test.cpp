@@ -136,6 +136,38 @@ TEST_F(KnotTest, IllegalMultiplicitiesAreRemoved) {
     mda_FreeEntity(0, c);
 }
 
+TEST_F(KnotTest, CleanEndKnotsCutTheCurveToItsBounds) {
+    // Clamped with bounds on its domain: clean, left alone.
+    int changed = -1;
+    ASSERT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, work_, &changed), 0);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(work_->num_of_knots, static_cast<int>(kKnots.size()));
+
+    // The curve starts at an interior knot of multiplicity p: the piece before it goes.
+    gdx_nurb_curve* c = NurbsInMemory(
+        3, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+        {0, 0, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1, 4, 1, 0, 1, 5, 1, 0, 1, 6, 0, 0, 1});
+    c->bounds[0] = 1.0;
+    ASSERT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, c, &changed), 0);
+    EXPECT_EQ(changed, 1);
+    const std::vector<double> knots(c->knots, c->knots + c->num_of_knots);
+    EXPECT_EQ(knots, (std::vector<double>{1, 1, 1, 1, 2, 2, 2, 2}));
+    ASSERT_EQ(c->num_of_ctrl_pts, 4);
+    ExpectNear3(c->ctrl_pts, {3, 0, 0});
+    ExpectNear3(c->ctrl_pts + 12, {6, 0, 0});
+    mda_FreeEntity(0, c);
+
+    // Fewer than degree knots at or below the start: refused without a message.
+    gdx_nurb_curve* open =
+        NurbsInMemory(2, {0, 1, 2, 3, 4, 5}, {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1});
+    open->bounds[0] = -1.0;
+    mpm__LastError = 0;
+    EXPECT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, open, &changed), GDX_BADDATA);
+    EXPECT_EQ(mpm__LastError, 0);
+    EXPECT_EQ(open->knots[0], 0.0);
+    mda_FreeEntity(0, open);
+}
+
 TEST_F(KnotTest, KnotInfoGroupsWithinKnotTolerance) {
     const double U[] = {0, 0, 1, 1 + 1e-11, 2};
     int n = 0;

@@ -85,6 +85,9 @@ TEST_F(MatrixTest, AnglesRoundTripIntoZeroToTwoPi) {
         {-0.5, 0.25, 0, 2 * kPi - 0.5, 0.25, 0},
         {0.1, 0.2, 0.3, 0.1, 0.2, 0.3},
         {1.0, -0.4, 2.0, 1.0, 2 * kPi - 0.4, 2.0},
+        // A quarter turn about x: its cosine is exactly 0 in the matrix.
+        {kPi / 2, 0.3, 0.2, kPi / 2, 0.3, 0.2},
+        {-kPi / 2, 0.3, 0.2, 1.5 * kPi, 0.3, 0.2},
     };
     for (const auto& c : cases) {
         double m[12], a[3];

@@ -5,6 +5,8 @@
 #include "kxelib/ddf/tests/test_dictionary.h"
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/tests/gdx_model_fixture.h"
+#include "kxelib/gmp/gmp.h"
+#include "kxelib/map/map.h"
 
 namespace {
 
@@ -18,6 +20,30 @@ TEST_F(GdxStartupTest, RepeatedStartupOnlyCountsAndKeepsChangedTolerances) {
     EXPECT_EQ(gdx__StartupCount(), count + 1);
     EXPECT_EQ(gdx__Tolerances, block);
     EXPECT_EQ(gdx_Tol(KNOT_TOL), 1e-6);
+}
+
+TEST_F(GdxStartupTest, StartupAfterALibraryRestartBringsBackCataloguesAndParameters) {
+    // A second translation in the same process: the library stops and starts again.
+    mda_FreeModel(0, model_);
+    gmp__Parameters[0].integer = GMP_NUM_OF_POINTS;  // METHOD, as a mapping set it
+    double* const block = gdx__Tolerances;
+    ASSERT_EQ(kxx_Terminate(), 0);
+    ASSERT_EQ(kxx_Initialize(), 0);
+    mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+    ASSERT_EQ(kxx__Table[GDX_ID].count, 0);
+    ASSERT_EQ(gdx_Initialize(), 0);
+    EXPECT_EQ(gdx__Tolerances, block);  // nothing allocated again
+    for (const KXX_CODE code :
+         {GDX_NOMEMORY, GMP_METHOD, GCR_INVALID_MODEL, 0x160008, 0x170001, 0x190001})
+        EXPECT_NE(std::string(mpm_GetMsgName(code)), "UNKNOWN") << std::hex << code;
+    const MAP_PARAMETER key{GMP_METHOD, 0, nullptr};
+    const auto* method =
+        static_cast<const MAP_PARAMETER*>(otm_GetObject(OTM_QUIET, map__Parameters, &key));
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->variable, &gmp__Parameters[0]);
+    EXPECT_EQ(gmp__Parameters[0].integer, GMP_NUM_OF_POINTS);  // the value is kept
+    gmp__Parameters[0].integer = GMP_TOLERANCE;
+    model_ = NewGdxModel();
 }
 
 TEST_F(GdxStartupTest, NewModelResetsBlockAndRegistersEveryTolerance) {

@@ -1,9 +1,13 @@
 // The geometry parameters: identifiers, types and defaults after start-up.
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "kxelib/gdx/tests/gdx_model_fixture.h"
 #include "kxelib/gmp/gmp.h"
+#include "kxelib/map/map.h"
+#include "kxelib/otm/otm.h"
 
 namespace {
 
@@ -52,6 +56,53 @@ TEST_F(GeometryParametersTest, DefaultsAfterStartup) {
         else
             EXPECT_EQ(v->integer, static_cast<std::int32_t>(c.value));
     }
+}
+
+// What the registry's dump prints.
+std::string DumpParameters() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* const saved = map__TraceFile;
+    map__TraceFile = out;
+    EXPECT_EQ(map_DbgDumpParameters(0), 0);
+    map__TraceFile = saved;
+    std::fclose(out);
+    std::string dump(text, size);
+    std::free(text);
+    return dump;
+}
+
+TEST_F(GeometryParametersTest, StartupRegistersEveryParameterWithItsVariable) {
+    // A fresh registry, whatever earlier start-ups of this process registered.
+    map_Terminate();
+    ASSERT_EQ(map_Initialize(), 0);
+    ASSERT_EQ(gmp_Initialize(), 0);
+    for (int k = 0; k < kGmpParameters; ++k) {
+        const GMP_PARAMETER_DEFAULT& d = gmp__ParameterDefaults[k];
+        SCOPED_TRACE(mpm_GetMsgName(d.id));
+        const MAP_PARAMETER key{d.id, 0, nullptr};
+        const auto* p =
+            static_cast<const MAP_PARAMETER*>(otm_GetObject(OTM_QUIET, map__Parameters, &key));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->kind, d.type);
+        EXPECT_EQ(p->variable, &gmp__Parameters[k]);
+    }
+    const std::string dump = DumpParameters();
+    for (const char* line :
+         {"GMP_METHOD = GMP_TOLERANCE ", "GMP_DEVTOL = 0.01 ", "GMP_CHECK_LEVEL = 1 ",
+          "GMP_UV_DATA = false ", "GMP_REDUCE_ALG = GMP_EXACT "})
+        EXPECT_NE(dump.find(line), std::string::npos) << line;
+    EXPECT_EQ(dump.find("GMP_LOOP_DIRECTIONS"), std::string::npos);
+
+    // The registry holds the variables themselves: a value set there is what the dump shows.
+    gmp__Parameters[0].integer = GMP_NUM_OF_POINTS;
+    EXPECT_NE(DumpParameters().find("GMP_METHOD = GMP_NUM_OF_POINTS "), std::string::npos);
+
+    // A second registration is refused by the registry and does not fail the start-up.
+    mpm__Option |= MPM_NOCOUNT;
+    EXPECT_EQ(gmp_Initialize(), 0);
+    EXPECT_EQ(gmp__Parameters[0].integer, GMP_TOLERANCE);
 }
 
 TEST_F(GeometryParametersTest, EveryParameterIsANamedMessageOfItsOwn) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kxelib/kxx/kxx.h"
+#include "kxelib/map/map.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(LibraryTest, StartRegistersEveryModuleCatalogue) {
         const char* name;
     } started[] = {{0, "KXX"},  {1, "MPM"},  {2, "OLM"},  {3, "OTM"},  {4, "OSM"},  {5, "OQM"},
                    {6, "EAM"},  {8, "DDF"},  {9, "MDA"},  {10, "UGN"}, {11, "MTH"}, {12, "EVM"},
-                   {13, "FMT"}, {16, "HDB"}, {17, "CFG"}, {18, "DOF"}};
+                   {13, "FMT"}, {16, "HDB"}, {17, "CFG"}, {18, "DOF"}, {19, "MAP"}};
     for (const auto& module : started) {
         EXPECT_GT(kxx__Table[module.id].count, 0) << module.name;
         ASSERT_NE(kxx__Table[module.id].name, nullptr) << module.name;
@@ -102,13 +103,33 @@ TEST(LibraryClock, ResetTakesTheBaseFromTheClocks) {
     EXPECT_GE(kxx__ClockTime, 986409758L);
 }
 
+TEST(LibraryStart, StartAndStopPrintNothing) {
+    // The store's start touches each of its debugging entry points with nothing to work on.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const KXX_CODE started = kxx_Initialize();
+    const KXX_CODE stopped = kxx_Terminate();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
 TEST(LibraryRestart, SecondStartAndStopLoseNothing) {
     ASSERT_EQ(kxx_Initialize(), 0);
     mpm__SetError(0, KXX_BAD_FILENAME, MPM_ERROR);
+    std::int32_t level = 2;
+    ASSERT_EQ(map__DefineParameter(0, KXX_NOT_FOUND, MAP_INTEGER, &level), 0);
     ASSERT_EQ(kxx_Initialize(), 0);  // every module starts again
     EXPECT_EQ(mpm__ErrorStack->count, 0);
+    // The parameter registry starts empty again: the same parameter can be defined anew.
+    ASSERT_NE(map__Parameters, nullptr);
+    EXPECT_EQ(map__DefineParameter(0, KXX_NOT_FOUND, MAP_INTEGER, &level), 0);
     EXPECT_EQ(kxx_Terminate(), 0);
     EXPECT_EQ(mpm__ErrorStack, nullptr);
+    EXPECT_EQ(map__Parameters, nullptr);
     EXPECT_GT(kxx__Table[0].count, 0);  // the table stays
 }
 

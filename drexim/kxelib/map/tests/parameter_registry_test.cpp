@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,11 +14,11 @@
 namespace {
 
 // Codes of the MAP catalogue serve as parameter names and enumeration values.
-constexpr KXX_CODE kSyntax = MAP_SYNTAX_ERR;    // "MAP_SYNTAX_ERR"
-constexpr KXX_CODE kTree = MAP_TREE_ERR;        // "MAP_TREE_ERR"
-constexpr KXX_CODE kList = MAP_LIST_ERR;        // "MAP_LIST_ERR"
-constexpr KXX_CODE kNoForms = MAP_NO_FORMS;     // "MAP_NO_FORMS"
-constexpr KXX_CODE kOpenErr = MAP_OPEN_ERR;     // "MAP_OPEN_ERR"
+constexpr KXX_CODE kSyntax = MAP_SYNTAX_ERR;  // "MAP_SYNTAX_ERR"
+constexpr KXX_CODE kTree = MAP_TREE_ERR;      // "MAP_TREE_ERR"
+constexpr KXX_CODE kList = MAP_LIST_ERR;      // "MAP_LIST_ERR"
+constexpr KXX_CODE kNoForms = MAP_NO_FORMS;   // "MAP_NO_FORMS"
+constexpr KXX_CODE kOpenErr = MAP_OPEN_ERR;   // "MAP_OPEN_ERR"
 
 class MapTest : public ::testing::Test {
   protected:
@@ -25,25 +26,28 @@ class MapTest : public ::testing::Test {
         kxx_Initialize();
         mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
         ASSERT_EQ(map_Initialize(), 0);
-        trace_ = std::tmpfile();
-        ASSERT_NE(trace_, nullptr);
-        map__TraceFile = trace_;
+        Reopen();
     }
     void TearDown() override {
         map_Terminate();
         kxx_Terminate();
         mpm__Option = 0;
         std::fclose(trace_);
+        std::free(buffer_);
+    }
+    // The trace stream writes into memory.
+    void Reopen() {
+        trace_ = open_memstream(&buffer_, &size_);
+        ASSERT_NE(trace_, nullptr);
+        map__TraceFile = trace_;
     }
     // What the dumps have written since the last call.
     std::string Trace() {
-        std::fflush(trace_);
-        std::string text;
-        std::rewind(trace_);
-        for (int c; (c = std::fgetc(trace_)) != EOF;) text += static_cast<char>(c);
         std::fclose(trace_);
-        trace_ = std::tmpfile();
-        map__TraceFile = trace_;
+        const std::string text(buffer_, size_);
+        std::free(buffer_);
+        buffer_ = nullptr;
+        Reopen();
         return text;
     }
     static std::string Addr(const void* p) {
@@ -53,6 +57,8 @@ class MapTest : public ::testing::Test {
     }
 
     std::FILE* trace_ = nullptr;
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 TEST_F(MapTest, DumpListsParametersInCodeOrderInBothForms) {
@@ -67,19 +73,28 @@ TEST_F(MapTest, DumpListsParametersInCodeOrderInBothForms) {
     ASSERT_EQ(map__DefineParameter(0, kTree, MAP_INTEGER, &points), 0);
 
     EXPECT_EQ(map_DbgDumpParameters(0), 0);
-    EXPECT_EQ(Trace(), "\n**** Defined parameters:\n\n"
-                       "MAP_SYNTAX_ERR = 0.25   (default_addr = " + Addr(&tol) + ")\n"
-                       "MAP_TREE_ERR = -12   (default_addr = " + Addr(&points) + ")\n"
-                       "MAP_LIST_ERR = MAP_NO_FORMS   (default_addr = " + Addr(&method) + ")\n"
-                       "MAP_OPEN_ERR = true   (default_addr = " + Addr(&flag) + ")\n");
+    EXPECT_EQ(Trace(),
+              "\n**** Defined parameters:\n\n"
+              "MAP_SYNTAX_ERR = 0.25   (default_addr = " +
+                  Addr(&tol) +
+                  ")\n"
+                  "MAP_TREE_ERR = -12   (default_addr = " +
+                  Addr(&points) +
+                  ")\n"
+                  "MAP_LIST_ERR = MAP_NO_FORMS   (default_addr = " +
+                  Addr(&method) +
+                  ")\n"
+                  "MAP_OPEN_ERR = true   (default_addr = " +
+                  Addr(&flag) + ")\n");
     // The registry reads the definers' variables as they are now.
     flag = 0;
     tol = 1e-9;
-    const std::string file_form = "\n/* Defined parameters */\n\n"
-                                  "MAP_SYNTAX_ERR = 1e-09;\n"
-                                  "MAP_TREE_ERR = -12;\n"
-                                  "MAP_LIST_ERR = MAP_NO_FORMS;\n"
-                                  "MAP_OPEN_ERR = false;\n";
+    const std::string file_form =
+        "\n/* Defined parameters */\n\n"
+        "MAP_SYNTAX_ERR = 1e-09;\n"
+        "MAP_TREE_ERR = -12;\n"
+        "MAP_LIST_ERR = MAP_NO_FORMS;\n"
+        "MAP_OPEN_ERR = false;\n";
     for (int options : {2, 4, 16}) {
         EXPECT_EQ(map_DbgDumpParameters(options), 0);
         EXPECT_EQ(Trace(), file_form) << options;
@@ -95,8 +110,9 @@ TEST_F(MapTest, SecondDefinitionIsRefusedAndTheFirstStays) {
     EXPECT_EQ(mpm__LastError, MAP_PARAM_ALREADY_DEFINED);
     ASSERT_NE(mpm__ErrorStack->first, nullptr);
     const auto* posted = static_cast<MPM_ERROR_RECORD*>(olm_Object(mpm__ErrorStack->first));
-    EXPECT_NE(std::string(posted->text).find("Mapping parameter \"MAP_TREE_ERR\" is already defined."),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(posted->text).find("Mapping parameter \"MAP_TREE_ERR\" is already defined."),
+        std::string::npos)
         << posted->text;
     map_DbgDumpParameters(16);
     EXPECT_EQ(Trace(), "\n/* Defined parameters */\n\nMAP_TREE_ERR = 5;\n");
@@ -181,14 +197,16 @@ class MapTableTest : public MapTest {
         const MAP_ENABLED entry{FMT_DTF_RECORD{"gdx", tf}, list};
         otm_AddObject(0, table_.enabled, &entry);
     }
-    std::string Dtf(std::int32_t tf) {
+    // A DTF record as the formatter prints it.
+    static std::string Dtf(std::int32_t tf) {
         const FMT_DTF_RECORD record{"gdx", tf};
-        std::FILE* f = std::tmpfile();
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* f = open_memstream(&text, &size);
         mpm_Fprintf(f, "%<DTF>", &record);
-        std::string out;
-        std::rewind(f);
-        for (int c; (c = std::fgetc(f)) != EOF;) out += static_cast<char>(c);
         std::fclose(f);
+        const std::string out(text, size);
+        std::free(text);
         return out;
     }
 
@@ -226,44 +244,50 @@ TEST_F(MapTableTest, TableDumpListsOperationsAndWritesTheMappingFile) {
     Enable(5, {{0, Find("arc_to_nurb"), 7, MAP_FINAL_OPERATION, 0, nullptr}});
 
     EXPECT_EQ(map_DbgDumpTable(4, &table_), 0);
-    EXPECT_EQ(Trace(), "\n**** Enabled mappings:\n"
-                       "\nDTF: " + Dtf(2) + "\n"
-                       "  \"all_curves\" <CONDITIONAL HEADER>\n"
-                       "      Next operation: -1\n"
-                       "      Target model:  Use default\n"
-                       "      Options:  \n"
-                       "  \"arc_to_nurb\"\n"
-                       "      Next operation: 2\n"
-                       "      Target model:  3\n"
-                       "      Options:  COMMIT  \n"
-                       "  \"fix_improved\"\n"
-                       "      Next operation: 3\n"
-                       "      Target model:  Use default\n"
-                       "      Options:  \n"
-                       "  \"arc_to_nurb\" <FINAL MAPPING OPERATION>\n"
-                       "      Next operation: 0\n"
-                       "      Target model:  Use default\n"
-                       "      Options:  \n"
-                       "      Parameters:\n"
-                       "          MAP_TREE_ERR = 4\n"
-                       "          MAP_SYNTAX_ERR = 0.500000\n"
-                       "          MAP_LIST_ERR = MAP_NO_FORMS\n"
-                       "          MAP_OPEN_ERR = true\n"
-                       "\nDTF: " + Dtf(5) + "\n"
-                       "  \"arc_to_nurb\" <FINAL MAPPING OPERATION>\n"
-                       "      Next operation: 0\n"
-                       "      Target model:  7\n"
-                       "      Options:  \n");
+    EXPECT_EQ(Trace(),
+              "\n**** Enabled mappings:\n"
+              "\nDTF: " +
+                  Dtf(2) +
+                  "\n"
+                  "  \"all_curves\" <CONDITIONAL HEADER>\n"
+                  "      Next operation: -1\n"
+                  "      Target model:  Use default\n"
+                  "      Options:  \n"
+                  "  \"arc_to_nurb\"\n"
+                  "      Next operation: 2\n"
+                  "      Target model:  3\n"
+                  "      Options:  COMMIT  \n"
+                  "  \"fix_improved\"\n"
+                  "      Next operation: 3\n"
+                  "      Target model:  Use default\n"
+                  "      Options:  \n"
+                  "  \"arc_to_nurb\" <FINAL MAPPING OPERATION>\n"
+                  "      Next operation: 0\n"
+                  "      Target model:  Use default\n"
+                  "      Options:  \n"
+                  "      Parameters:\n"
+                  "          MAP_TREE_ERR = 4\n"
+                  "          MAP_SYNTAX_ERR = 0.500000\n"
+                  "          MAP_LIST_ERR = MAP_NO_FORMS\n"
+                  "          MAP_OPEN_ERR = true\n"
+                  "\nDTF: " +
+                  Dtf(5) +
+                  "\n"
+                  "  \"arc_to_nurb\" <FINAL MAPPING OPERATION>\n"
+                  "      Next operation: 0\n"
+                  "      Target model:  7\n"
+                  "      Options:  \n");
 
     // The first kind's statement closes at the mapping named "improved"; the second kind's at
     // its target model.
     EXPECT_EQ(map_DbgDumpTable(8, &table_), 0);
-    EXPECT_EQ(Trace(), "\n/* Ascii Mapping File*/\n"
-                       " \"all_curves\"=\"arc_to_nurb\",COMMIT,\"fix_improved\";\n"
-                       " \"arc_to_nurb\", MAP_PARAM, MAP_TREE_ERR, 4, MAP_PARAM, MAP_SYNTAX_ERR, "
-                       "0.500000, MAP_PARAM, MAP_LIST_ERR, MAP_NO_FORMS, MAP_PARAM, MAP_OPEN_ERR, "
-                       "TRUE;\n"
-                       " \"arc_to_nurb\", MODEL, 'model7';\n");
+    EXPECT_EQ(Trace(),
+              "\n/* Ascii Mapping File*/\n"
+              " \"all_curves\"=\"arc_to_nurb\",COMMIT,\"fix_improved\";\n"
+              " \"arc_to_nurb\", MAP_PARAM, MAP_TREE_ERR, 4, MAP_PARAM, MAP_SYNTAX_ERR, "
+              "0.500000, MAP_PARAM, MAP_LIST_ERR, MAP_NO_FORMS, MAP_PARAM, MAP_OPEN_ERR, "
+              "TRUE;\n"
+              " \"arc_to_nurb\", MODEL, 'model7';\n");
 }
 
 TEST_F(MapTableTest, TableDumpSectionsByOption) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "store_fixture.h"
 
@@ -28,6 +30,29 @@ TEST_F(MemoryBlocks, PlainBlockSizeRoundsToFour) {
     mda_GetArraySize(MDA_GETSIZE_PLAIN, nullptr, &size);
     EXPECT_EQ(size, 0u);
     mda_Free(0, nullptr, data);
+}
+
+// Blocks come zeroed however they are allocated, also when the allocator hands back memory
+// just freed and scribbled on: sizes on both sides of the small-block limit.
+TEST_F(MemoryBlocks, ReusedMemoryComesBackZeroed) {
+    for (const std::size_t size : {std::size_t{4}, std::size_t{48}, kMdaSmallBlock - kMBlockHdr,
+                                   kMdaSmallBlock - kMBlockHdr + 4, std::size_t{5000}}) {
+        SCOPED_TRACE(size);
+        void* data = nullptr;
+        ASSERT_EQ(mda_Malloc(0, nullptr, size, &data), 0);
+        std::memset(data, 0xA5, size);
+        mda_FreeEntity(0, data);
+        ASSERT_EQ(mda_Malloc(0, nullptr, size, &data), 0);
+        const MDA_MBLOCK* b = mda__Block(data);
+        EXPECT_EQ(b->size, mda__BlockSize(size));
+        EXPECT_EQ(std::memcmp(b->magic, kMdaMagic, sizeof b->magic), 0);
+        EXPECT_EQ(b->next, nullptr);
+        EXPECT_EQ(b->link, nullptr);
+        EXPECT_EQ(b->spare, 0u);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        EXPECT_EQ(std::count(bytes, bytes + b->size - kMBlockHdr, 0), b->size - kMBlockHdr);
+        mda_FreeEntity(0, data);
+    }
 }
 
 TEST_F(MemoryBlocks, ArrayHeadersAndIndexTables) {

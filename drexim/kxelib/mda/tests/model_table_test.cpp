@@ -86,6 +86,19 @@ TEST_F(ModelTable, TolerancesDefaultSetAndReplace) {
     EXPECT_EQ(mda_GetTol2(model, "CURVATURE_TOL"), std::ldexp(1.0, -52));
 }
 
+TEST_F(ModelTable, NumbersOutsideTheTableOrFreedAreRefused) {
+    const int freed = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_FreeModel(0, freed), 0);
+    for (int model : {0, -1, kMdaMaxModels + 1, 127, freed}) {
+        SCOPED_TRACE(model);
+        mda_SetTol2(model, "TANGENT_TOL", 0.5);
+        EXPECT_EQ(mda_GetTol2(model, "TANGENT_TOL"), std::ldexp(1.0, -52));
+        MDA_MODEL_INFO info{};
+        EXPECT_EQ(mda_GetModelInfo(model, &info), MDA_INVALID_MODEL);
+        EXPECT_EQ(mda_FreeModel(0, model), MDA_INVALID_MODEL);
+    }
+}
+
 TEST_F(ModelTable, ModelInfoGivesNamesVersionAndCount) {
     const int model = NewModel(MDA_MEMORY_ONLY);
     void* e = nullptr;

@@ -32,14 +32,6 @@ class ReferenceTest : public StoreTest {
         mda_UnlockEntity(0, p);
         return ref;
     }
-    std::vector<MDA_PTR> Parents(MDA_PTR p) {
-        std::int32_t n = 0;
-        MDA_PTR* a = nullptr;
-        EXPECT_EQ(mda_GetParents(0, p, &n, &a), 0);
-        std::vector<MDA_PTR> out(a, a + n);
-        std::free(a);
-        return out;
-    }
     std::int32_t Count(MDA_PTR p) {
         std::int32_t n = -1;
         mda_GetParentCount(0, p, &n);

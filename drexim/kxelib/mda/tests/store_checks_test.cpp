@@ -10,15 +10,8 @@
 namespace {
 using namespace tst;
 
-KXX_CODE NoOp(void*, MDA_COUNT, int, void*, const DDF_FIELD*) {
-    return 0;
-}
-
 class StoreChecks : public DebugTest {
   public:
-    MDA_PTR NewPoint(int model) {
-        return Make<Point>(model, kPoint, [](Point*, MDA_PTR) {});
-    }
     // A curve of two coefficients whose two references are set by `set`.
     MDA_PTR NewCurve(int model, const std::function<void(Curve*, MDA_PTR)>& set) {
         return Make<Curve>(model, kCurve, [&](Curve* c, MDA_PTR self) {
@@ -35,14 +28,6 @@ class StoreChecks : public DebugTest {
         ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
         change(static_cast<T*>(e));
         ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
-    }
-    std::vector<MDA_PTR> Parents(MDA_PTR p) {
-        std::int32_t n = 0;
-        MDA_PTR* a = nullptr;
-        EXPECT_EQ(mda_GetParents(0, p, &n, &a), 0);
-        std::vector<MDA_PTR> out(a, a + n);
-        std::free(a);
-        return out;
     }
     static std::string Num(MDA_PTR p) {
         return "#" + std::to_string(mda_PtrModel(p)) + ":" + std::to_string(mda_PtrNumber(p));
@@ -169,7 +154,8 @@ TEST_F(StoreChecks, AllModelsPrintsALinePerModelAndKeepsTheFirstFailure) {
     EXPECT_EQ(mda_DbgCheckAllModels(MDA_DBG_PRINT_MODELS), MDA_BAD_BACKPTRS);
     const std::string out = Debug();
     EXPECT_EQ(out.rfind("Checking model 1 \"test\" (2 ents, 1 deleted, 1 locked)\n"
-                        "Inconsistencies in references to " + Num(child) + ":\n",
+                        "Inconsistencies in references to " +
+                            Num(child) + ":\n",
                         0),
               0u)
         << out;
@@ -232,8 +218,7 @@ TEST_F(StoreChecks, MemoryBlockCheckFindsEachKindOfDamage) {
     void** saved_link = nullptr;
     const std::vector<MBlockCase> cases = {
         {"intact", [](Curve*) {}, [](Curve*) {}, [](Curve*) { return std::string(); }},
-        {"damaged magic",
-         [](Curve* c) { mda__BlockOf(c->coefs, false)->magic[0] = 'X'; },
+        {"damaged magic", [](Curve* c) { mda__BlockOf(c->coefs, false)->magic[0] = 'X'; },
          [](Curve* c) { mda__BlockOf(c->coefs, false)->magic[0] = 'M'; },
          [](Curve* c) {
              return "Bad MBlock found at address " +
@@ -321,15 +306,15 @@ TEST_F(StoreChecks, PagedCopyCheckFindsEachKindOfDamage) {
         ASSERT_EQ(head.spare, 0u);
         const auto slot_offset = reinterpret_cast<std::uintptr_t>(head.link);
         std::uint64_t slot = 0;
-        ASSERT_EQ(dof_ReadWrite(0, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset),
-                                &slot),
-                  0);
+        ASSERT_EQ(
+            dof_ReadWrite(0, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset), &slot),
+            0);
         ASSERT_EQ(slot, 1u);
         c.damage(&head, &slot);
         ASSERT_EQ(dof_ReadWrite(1, file, kMBlockHdr, at, &head), 0);
-        ASSERT_EQ(dof_ReadWrite(1, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset),
-                                &slot),
-                  0);
+        ASSERT_EQ(
+            dof_ReadWrite(1, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset), &slot),
+            0);
         Debug();
         EXPECT_EQ(mda__DbgCheckEntityDBlocks(0, p), c.expected);
         std::string out = Debug();

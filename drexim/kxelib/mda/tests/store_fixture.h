@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kxelib/ddf/tests/test_dictionary.h"
 #include "kxelib/kxx/kxx.h"
@@ -54,6 +55,15 @@ class StoreTest : public ::testing::Test {
         return n;
     }
     static MDA_DIR_ENTRY* Entry(MDA_PTR ptr) { return mda__Entry(ptr); }
+    // The entities that reference p, as its back pointers record them.
+    static std::vector<MDA_PTR> Parents(MDA_PTR p) {
+        std::int32_t n = 0;
+        MDA_PTR* a = nullptr;
+        EXPECT_EQ(mda_GetParents(0, p, &n, &a), 0);
+        std::vector<MDA_PTR> out(a, a + n);
+        std::free(a);
+        return out;
+    }
     static std::uint32_t Locks(MDA_PTR ptr) { return mda_LockCount(Entry(ptr)->status); }
 
     std::string tmp_;

@@ -71,7 +71,7 @@ TEST_F(MthBanded, SolutionsSatisfyTheirSystems) {
         int n, m;
     };
     for (const Case c :
-         {Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{10, 2}, Case{40, 3}, Case{9, 8}}) {
+         {Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{10, 2}, Case{40, 3}, Case{9, 8}, Case{60, 20}}) {
         const std::vector<double> a = BandedMatrix(c.n, c.m);
         std::vector<double> x(c.n), b(c.n, 0.0);
         for (int i = 0; i < c.n; ++i) x[i] = 1.0 + 0.25 * i * (i % 3 == 0 ? -1 : 1);

@@ -1,0 +1,164 @@
+// Closure, planarity, segment counts, rationality and degeneracy of the curve kinds.
+#include <numbers>
+
+#include "curve_fixture.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+}
+
+class CurvePropertiesTest : public CurveTest {
+  protected:
+    int Closed(MDA_PTR curve) {
+        int closed = -1;
+        EXPECT_EQ(gdx_GetCurveClosure(0, curve, &closed), 0);
+        return closed;
+    }
+    int Segments(MDA_PTR curve) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, curve, &e), 0);
+        int count = -1;
+        EXPECT_EQ(gdx_GetCurveNumSegs(0, e, &count), 0);
+        mda_UnlockEntity(0, curve);
+        return count;
+    }
+    struct Plane {
+        int planar = -1, xy_planar = -1;
+        double d = 0.0;
+        double normal[3] = {};
+    };
+    Plane Planarity(MDA_PTR curve) {
+        Plane p;
+        EXPECT_EQ(gdx_GetCurvePlanarity(0, curve, gdx_Tol(COPLANAR_TOL), &p.planar, &p.xy_planar,
+                                        &p.d, p.normal),
+                  0);
+        return p;
+    }
+};
+
+TEST_F(CurvePropertiesTest, ClosureByKind) {
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR half = Arc(0, 0, 0, 1.0, 0.0, kPi);
+    // A parabola is open without being evaluated.
+    const MDA_PTR parabola = Conic(GDX_PARABOLA, {0, 0, 2, 4, 0}, -1.0, 1.0);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {2, 1, 0, 0, 0}, 0.0, 2 * kPi);
+    const MDA_PTR hyperbola = Conic(GDX_HYPERBOLA, {1, 1, 0, 0, 0}, -0.5, 0.5);
+    EXPECT_EQ(Closed(circle), 1);
+    EXPECT_EQ(Closed(half), 0);
+    EXPECT_EQ(Closed(parabola), 0);
+    EXPECT_EQ(Closed(ellipse), 1);
+    EXPECT_EQ(Closed(Offset(ellipse, 0.1, 0.0, 2 * kPi)), 1);
+    EXPECT_EQ(Closed(Offset(hyperbola, 0.1, -0.5, 0.5)), 0);
+}
+
+TEST_F(CurvePropertiesTest, NurbsClosedFlagAndExactClosing) {
+    // Two control points are never closed, whatever the tolerance.
+    auto* line = NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 0, 1, 0, 0, 0, 1});
+    ASSERT_EQ(gdx_SetNurbCurveClosedFlag(0, line, 1.0), 0);
+    EXPECT_EQ(line->closed, 0);
+    mda_FreeEntity(0, line);
+
+    // Ends 1e-4 apart: closed within the model tolerance, and moved onto their midpoint on
+    // request (weights kept).
+    auto* c =
+        NurbsInMemory(1, {0, 0, 1, 2, 3, 3}, {0, 0, 0, 1, 1, 0, 0, 2, 1, 1, 0, 1, 1e-4, 0, 0, 1});
+    ASSERT_EQ(gdx_SetNurbCurveClosedFlag(0, c, gdx_Tol(MODEL_SPACE_PNT_TOL)), 0);
+    EXPECT_EQ(c->closed, 1);
+    EXPECT_EQ(c->ctrl_pts[0], 0.0);
+    ASSERT_EQ(gdx_SetNurbCurveClosedFlag(GDX_CLOSE_EXACT, c, gdx_Tol(MODEL_SPACE_PNT_TOL)), 0);
+    double first[3], last[3];
+    gdx__GetNurbCurveCtrlPoint(c, 0, first);
+    gdx__GetNurbCurveCtrlPoint(c, 3, last);
+    ExpectNear3(first, {5e-5, 0, 0}, 1e-15);
+    ExpectNear3(last, {5e-5, 0, 0}, 1e-15);
+    EXPECT_EQ(c->ctrl_pts[4 * 1 + 3], 2.0);
+    mda_FreeEntity(0, c);
+}
+
+TEST_F(CurvePropertiesTest, NurbsPlanarFlagsAndThePlaneQuery) {
+    // Collinear control points in z = 0: a line, not planar, but in the xy plane.
+    auto* line = NurbsInMemory(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1});
+    ASSERT_EQ(gdx_SetNurbCurvePlanarFlag(0, line, gdx_Tol(COPLANAR_TOL)), 0);
+    EXPECT_EQ(line->planar, 0);
+    EXPECT_EQ(line->xy_planar, 1);
+    ExpectNear3(line->plane_normal, {0, 0, 1}, 0.0);
+    mda_FreeEntity(0, line);
+
+    // At z = 5: planar, not in z = 0; the query reports it parallel to z = 0 at height 5.
+    const MDA_PTR raised = Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 5, 1, 1, 1, 5, 1, 2, 0, 5, 1});
+    const Plane p = Planarity(raised);
+    EXPECT_EQ(p.planar, 1);
+    EXPECT_EQ(p.xy_planar, 1);
+    ExpectNear3(p.normal, {0, 0, 1}, 0.0);
+    EXPECT_NEAR(p.d, 5.0, 1e-12);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, raised, &e), 0);
+    const gdx_nurb_curve stored = *static_cast<gdx_nurb_curve*>(e);
+    mda_UnlockEntity(0, raised);
+    EXPECT_EQ(stored.planar, 1);
+    EXPECT_EQ(stored.xy_planar, 0);
+    ExpectNear3(stored.plane_normal, {0, 0, 1}, 1e-12);
+}
+
+TEST_F(CurvePropertiesTest, SplineParallelToTheXYPlaneReportsItsHeight) {
+    // A quadratic arc-like piece at z = 5: x = t, y = t^2, z = 5.
+    const MDA_PTR spline = Spline(2, {0, 1}, {{0, 1, 0, 0, 0, 1, 5, 0, 0}});
+    const Plane p = Planarity(spline);
+    EXPECT_EQ(p.planar, 1);
+    EXPECT_EQ(p.xy_planar, 1);
+    ExpectNear3(p.normal, {0, 0, 1}, 0.0);
+    EXPECT_NEAR(p.d, 5.0, 1e-12);
+}
+
+TEST_F(CurvePropertiesTest, SegmentCounts) {
+    const struct {
+        double span;
+        int segments;
+    } arcs[] = {{kPi / 2, 1}, {kPi / 2 + 1e-6, 2}, {kPi, 2}, {1.2 * kPi, 3}, {2 * kPi, 4}};
+    for (const auto& a : arcs) EXPECT_EQ(Segments(Arc(0, 0, 0, 1, 0, a.span)), a.segments);
+    EXPECT_EQ(Segments(Polyline({1, 2, 3})), 1);
+    EXPECT_EQ(Segments(Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0})), 2);
+
+    // Bounds inside one span: one segment; over the whole curve: one per span.
+    auto* c =
+        NurbsInMemory(1, {0, 0, 1, 2, 3, 3}, {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1});
+    c->bounds[0] = 1.2, c->bounds[1] = 1.8;
+    const MDA_PTR inside = Enter(c);
+    EXPECT_EQ(Segments(inside), 1);
+    EXPECT_EQ(
+        Segments(Nurbs(1, {0, 0, 1, 2, 3, 3}, {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1})),
+        3);
+    // A composite sums its members; a trim counts its base.
+    const MDA_PTR two = Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0});
+    EXPECT_EQ(Segments(RawComposite({two, Arc(0, 0, 0, 1, 0, kPi)})), 4);
+    EXPECT_EQ(Segments(Trim(two, 0.5, 1.5, 1)), 2);
+
+    double range[2];
+    ASSERT_EQ(gdx_GetCurvePBounds(0, Polyline({1, 2, 3}), range), 0);
+    EXPECT_EQ(range[0], 0.0);
+    EXPECT_EQ(range[1], 0.0);
+}
+
+TEST_F(CurvePropertiesTest, RationalityOfCompositesFollowsTheirMembers) {
+    const MDA_PTR p1 = Polyline({0, 0, 0, 1, 0, 0});
+    const MDA_PTR p2 = Polyline({1, 0, 0, 1, 1, 0});
+    const MDA_PTR arc = Arc(0, 0, 0, 1, 0, kPi);
+    int rational = -1;
+    ASSERT_EQ(gdx_GetCurveRationality(0, RawComposite({p1, arc}), &rational), 0);
+    EXPECT_EQ(rational, 1);
+    ASSERT_EQ(gdx_GetCurveRationality(0, RawComposite({p1, p2}), &rational), 0);
+    EXPECT_EQ(rational, 0);
+}
+
+TEST_F(CurvePropertiesTest, DegeneracyByTheBoxOfSampledPoints) {
+    int degenerate = -1;
+    ASSERT_EQ(gdx_CheckCurveDegenerate(0, Polyline({1, 2, 3}), 0.0, &degenerate), 0);
+    EXPECT_EQ(degenerate, 1);
+    // Between repeated vertices the interpolation may round in the last bit.
+    degenerate = -1;
+    ASSERT_EQ(
+        gdx_CheckCurveDegenerate(0, Polyline({1, 2, 3, 1, 2, 3, 1, 2, 3}), 1e-12, &degenerate), 0);
+    EXPECT_EQ(degenerate, 1);
+    ASSERT_EQ(gdx_CheckCurveDegenerate(0, Polyline({0, 0, 0, 1, 0, 0}), 0.5, &degenerate), 0);
+    EXPECT_EQ(degenerate, 0);
+}
