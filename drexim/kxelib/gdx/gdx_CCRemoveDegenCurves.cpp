@@ -12,13 +12,13 @@ KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, in
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, old)) return rc;
     const auto* comp = lock.as<gdx_comp_curve>();
-    if (comp->num_of_curves < 1) return mpm__SetError(0, GCC_EMPTY_GDX_CC, MPM_ERROR);
+    if (comp->num_of_curves < 1) return lock.close(mpm__SetError(0, GCC_EMPTY_GDX_CC, MPM_ERROR));
     std::vector<MDA_PTR> kept;
     std::vector<char> senses;
     for (int i = 0; i < comp->num_of_curves; ++i) {
         int degenerate = 0;
         if (const KXX_CODE rc = gdx_CheckCurveDegenerate(0, comp->curves[i], tol, &degenerate))
-            return rc;
+            return lock.close(rc);
         if (degenerate) {
             *removed = 1;
             continue;
@@ -26,10 +26,7 @@ KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, in
         kept.push_back(comp->curves[i]);
         if (comp->sense != nullptr) senses.push_back(comp->sense[i]);
     }
-    if (!*removed) {
-        if (lock.release() != 0) return gdx__CleanupError("gdx_CCRemoveDegenCurves", 60);
-        return 0;
-    }
+    if (!*removed) return lock.close(0, 0, 60);
     const int model = mda_PtrModel(old);
     const double tolerances[4] = {tol, mda_GetTol2(model, "TANGENT_TOL"),
                                   mda_GetTol2(model, "CURVATURE_TOL"),
@@ -38,8 +35,8 @@ KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, in
     if (const KXX_CODE rc = gcr_CompCurve2(
             0, comp->hdr.orig_db_ptr, tolerances, static_cast<int>(kept.size()), kept.data(),
             comp->sense != nullptr ? senses.data() : nullptr, nullptr, model, &rebuilt))
-        return rc;
-    if (lock.release() != 0) return gdx__CleanupError("gdx_CCRemoveDegenCurves", 97);
+        return lock.close(rc);
+    if (const KXX_CODE rc = lock.release(0, 97)) return rc;
     std::int32_t count = 0;
     MDA_PTR* parents = nullptr;
     if (const KXX_CODE rc = mda_GetParents(0, old, &count, &parents)) return rc;

@@ -14,17 +14,18 @@ KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, doub
         if (rc == 0) rc = gdx_CCRemoveDegenCurves(0, &copy, gdx_Tol(MODEL_SPACE_PNT_TOL), &removed);
         if (rc == 0 && removed) source = copy;
     }
-    bool cleanup_failed = false;
+    KXX_CODE released = 0;
     if (rc == 0) {
         GdxLock lock;
         rc = lock.lock(0, source);
         if (rc == 0) {
             rc = gdx__ConvertCurveToNurbCurve(options, lock.get(), model, tol, degree, iterations,
                                               out);
-            cleanup_failed = lock.release() != 0;
+            released = lock.release(0, 52);
         }
     }
-    if (copy != 0 && gdx_DeleteEntity(0, copy) != 0) cleanup_failed = true;
-    if (cleanup_failed) return gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
+    const bool deleted = copy == 0 || gdx_DeleteEntity(0, copy) == 0;
+    if (released != 0) return released;
+    if (!deleted) return gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
     return rc;
 }

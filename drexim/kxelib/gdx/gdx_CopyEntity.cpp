@@ -21,7 +21,7 @@ KXX_CODE gdx__CopyWithin(MDA_PTR source, MDA_PTR* copy) {
         const KXX_CODE unlocked = mda_UnlockEntity(0, *copy);
         if (rc == 0) rc = unlocked;
     }
-    return rc;
+    return lock.close(rc);
 }
 
 // The copy of the face's surface: one for the face and all its edge-curve records.
@@ -69,7 +69,8 @@ int gdx__CopyFaceEdgeCurve(MDA_PTR source, MDA_PTR* copy) {
     auto* ec = static_cast<gdx_edge_curve*>(memory);
     KXX_CODE rc = mda_Malloc(0, ec, sizeof(gdx_edge_curve_face), &ec->faces);
     if (rc == 0) rc = gdx__FillFaceEdgeCurve(lock.as<gdx_edge_curve>(), ec);
-    lock.release();
+    const KXX_CODE released = lock.release();
+    if (rc == 0) rc = released;
     if (rc == 0) rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, ec, copy);
     if (rc != 0) {
         gdx_FreeEntity(0, ec);
@@ -109,10 +110,9 @@ KXX_CODE gdx_CopyEntity(int options, int model, MDA_PTR source, MDA_PTR* copy) {
     gdx__FaceCopySurf = gdx__FaceRule ? lock.as<gdx_face>()->surf : 0;
     gdx__FaceSurfCopy = 0;
     void* duplicate = nullptr;
-    KXX_CODE rc = mda_CopyEntity2(0, model, gdx__CopyFilter, lock.get(), &duplicate);
-    if (rc == 0) {
-        rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, duplicate, copy);
-        if (rc != 0) gdx_FreeEntity(0, duplicate);
-    }
+    const KXX_CODE copied = mda_CopyEntity2(0, model, gdx__CopyFilter, lock.get(), &duplicate);
+    KXX_CODE rc = lock.close(copied);
+    if (rc == 0) rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, duplicate, copy);
+    if (rc != 0 && copied == 0) gdx_FreeEntity(0, duplicate);
     return rc;
 }

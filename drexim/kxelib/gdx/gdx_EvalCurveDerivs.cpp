@@ -34,6 +34,6 @@ KXX_CODE gdx_EvalCurveDerivs(int options, MDA_PTR curve, double t, int nder, dou
             rc = mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
             break;
     }
-    if (mda_UnlockEntity(0, curve) != 0) return gdx__CleanupError("gdx_EvalCurveDerivs", 100);
+    if (gdx__Unlock(0, curve) != 0) return gdx__CleanupError("gdx_EvalCurveDerivs", 100);
     return rc;
 }

@@ -4,6 +4,5 @@ KXX_CODE gdx_GetCompositeContinuity(int options, MDA_PTR curve, const double* to
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
     const KXX_CODE rc = gdx__GetCompositeContinuity(options, lock.as<gdx_comp_curve>(), tol, level);
-    lock.release((rc == 0 && (options & GDX_CONT_RECORD)) ? MDA_UNLOCK_MODIFIED : 0);
-    return rc;
+    return lock.close(rc, (rc == 0 && (options & GDX_CONT_RECORD)) ? MDA_UNLOCK_MODIFIED : 0);
 }

@@ -18,11 +18,11 @@ KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, i
             return gdx_GetCompositeContinuity(options, curve, tol, level);
         case GDX_OFFSET_CURVE_TF: {
             MDA_PTR base = 0;
-            {
-                GdxLock lock;
-                if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
-                base = lock.as<gdx_offset_curve>()->curve;
-            }
+            if (const KXX_CODE rc = gdx__WithLock(curve, [&](const GdxLock& lock) {
+                    base = lock.as<gdx_offset_curve>()->curve;
+                    return 0;
+                }))
+                return rc;
             if (const KXX_CODE rc = gdx_GetCurveContinuity(options, base, tol, level)) return rc;
             if (--*level < -1) *level = -1;
             return 0;
@@ -31,12 +31,12 @@ KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, i
             MDA_PTR base = 0;
             double t0 = 0, t1 = 0;
             int sense = 0;
-            {
-                GdxLock lock;
-                if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
-                const auto* t = lock.as<gdx_trim_curve>();
-                base = t->curve, t0 = t->t0, t1 = t->t1, sense = t->sense;
-            }
+            if (const KXX_CODE rc = gdx__WithLock(curve, [&](const GdxLock& lock) {
+                    const auto* t = lock.as<gdx_trim_curve>();
+                    base = t->curve, t0 = t->t0, t1 = t->t1, sense = t->sense;
+                    return 0;
+                }))
+                return rc;
             GDX_OUT piece{};
             if (const KXX_CODE rc = gdx__ConvertTrimCurveToCurve(
                     GDX_CONVERT_ENTER, base, t0, t1, sense, mda_PtrModel(curve), &piece))

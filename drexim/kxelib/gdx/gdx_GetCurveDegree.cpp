@@ -13,7 +13,7 @@ KXX_CODE gdx_GetCurveDegree(int options, MDA_PTR curve, int* degree) {
         *degree = 1;
         return 0;
     }
-    GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
-    return gdx__GetCurveDegree(options, lock.get(), degree);
+    return gdx__WithLock(curve, [&](const GdxLock& lock) {
+        return gdx__GetCurveDegree(options, lock.get(), degree);
+    });
 }

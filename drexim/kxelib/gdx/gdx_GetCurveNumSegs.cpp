@@ -50,10 +50,11 @@ KXX_CODE gdx_GetCurveNumSegs(int options, const void* entity, int* count) {
         case GDX_COMP_CURVE_TF: {
             const auto* c = static_cast<const gdx_comp_curve*>(entity);
             for (int i = 0; i < c->num_of_curves; ++i) {
-                GdxLock lock;
-                if (const KXX_CODE rc = lock.lock(0, c->curves[i])) return rc;
                 int n = 0;
-                if (const KXX_CODE rc = gdx_GetCurveNumSegs(options, lock.get(), &n)) return rc;
+                if (const KXX_CODE rc = gdx__WithLock(c->curves[i], [&](const GdxLock& lock) {
+                        return gdx_GetCurveNumSegs(options, lock.get(), &n);
+                    }))
+                    return rc;
                 *count += n;
             }
             return 0;
@@ -65,9 +66,7 @@ KXX_CODE gdx_GetCurveNumSegs(int options, const void* entity, int* count) {
                                      : static_cast<const gdx_trim_curve*>(entity)->curve;
             GdxLock lock;
             if (const KXX_CODE rc = lock.lock(0, base)) return rc;
-            const KXX_CODE rc = gdx_GetCurveNumSegs(options, lock.get(), count);
-            if (lock.release() != 0) return gdx__CleanupError("gdx_GetCurveNumSegs", 112);
-            return rc;
+            return lock.close(gdx_GetCurveNumSegs(options, lock.get(), count), 0, 112);
         }
         default:
             return 0;

@@ -2,7 +2,7 @@
 
 KXX_CODE gdx_GetCurvePlanarity(int options, MDA_PTR curve, double tol, int* planar, int* xy_planar,
                                double* d, double* normal) {
-    GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
-    return gdx__GetCurvePlanarity(options, lock.get(), tol, planar, xy_planar, d, normal);
+    return gdx__WithLock(curve, [&](const GdxLock& lock) {
+        return gdx__GetCurvePlanarity(options, lock.get(), tol, planar, xy_planar, d, normal);
+    });
 }

@@ -69,7 +69,7 @@ KXX_CODE gdx__TransformTrimBase(MDA_PTR trim_ptr, gdx_trim_curve* trim, const do
     }
     if (rc == 0) rc = gdx_TransformCurve(0, copy, matrix);
     if (rc == 0) rc = mda_ModifyPtr(trim_ptr, copy, &trim->curve);
-    if (mda_UnlockEntity(0, base) != 0) return gdx__CleanupError(kGdxTransformCurve, __LINE__);
+    if (gdx__Unlock(0, base) != 0) return gdx__CleanupError(kGdxTransformCurve, __LINE__);
     return rc;
 }
 

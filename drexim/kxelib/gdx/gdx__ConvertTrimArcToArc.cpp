@@ -14,16 +14,15 @@ KXX_CODE gdx__ConvertTrimArcToArc(int options, MDA_PTR base, double t0, double t
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, base)) return rc;
     void* copy = nullptr;
-    KXX_CODE rc = mda_DuplicateEntity2(0, model, lock.get(), &copy);
-    if (rc == 0) {
-        auto* arc = static_cast<gdx_arc*>(copy);
-        if (std::fabs(t1 - t0) * arc->radius < gdx_Tol(MODEL_SPACE_PNT_TOL)) {
-            arc->start_angle = t0, arc->end_angle = t0 + kTurn;
-        } else {
-            arc->start_angle = std::min(t0, t1), arc->end_angle = std::max(t0, t1);
-        }
-        rc = gdx__DeliverTrimPiece(options, copy, t0 > t1 || sense == 0, model, out);
+    if (const KXX_CODE rc = lock.close(mda_DuplicateEntity2(0, model, lock.get(), &copy), 0, 86)) {
+        gdx__Discard(copy);
+        return rc;
     }
-    if (lock.release() != 0) return gdx__CleanupError("gdx__ConvertTrimArcToArc", 86);
-    return rc;
+    auto* arc = static_cast<gdx_arc*>(copy);
+    if (std::fabs(t1 - t0) * arc->radius < gdx_Tol(MODEL_SPACE_PNT_TOL)) {
+        arc->start_angle = t0, arc->end_angle = t0 + kTurn;
+    } else {
+        arc->start_angle = std::min(t0, t1), arc->end_angle = std::max(t0, t1);
+    }
+    return gdx__DeliverTrimPiece(options, copy, t0 > t1 || sense == 0, model, out);
 }

@@ -154,6 +154,7 @@ KXX_CODE gdx__ConvertTrimCompToCompCrv(int options, MDA_PTR base, double t0, dou
         if (rc == 0 && comp->parm_range != nullptr)
             rc = CopyArray(result, result->parm_range, piece.widths);
     }
+    rc = lock.close(rc, 0, 213);
     if (rc == 0 && (options & GDX_CONVERT_ENTER)) {
         rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, result, &out->db_ptr);
     } else if (rc == 0) {
@@ -164,6 +165,5 @@ KXX_CODE gdx__ConvertTrimCompToCompCrv(int options, MDA_PTR base, double t0, dou
     } else {
         piece.made.clear();  // the members belong to the result now
     }
-    if (lock.release() != 0) return gdx__CleanupError("gdx__ConvertTrimCompToCompCrv", 213);
     return rc;
 }

@@ -11,12 +11,11 @@ KXX_CODE gdx__ConvertTrimConicToConic(int options, MDA_PTR base, double t0, doub
         sense = 0;
     }
     void* copy = nullptr;
-    KXX_CODE rc = mda_DuplicateEntity2(0, model, lock.get(), &copy);
-    if (rc == 0) {
-        auto* conic = static_cast<gdx_conic*>(copy);
-        conic->t0 = std::min(t0, t1), conic->t1 = std::max(t0, t1);
-        rc = gdx__DeliverTrimPiece(options, copy, sense == 0, model, out);
+    if (const KXX_CODE rc = lock.close(mda_DuplicateEntity2(0, model, lock.get(), &copy), 0, 91)) {
+        gdx__Discard(copy);
+        return rc;
     }
-    if (lock.release() != 0) return gdx__CleanupError("gdx__ConvertTrimConicToConic", 91);
-    return rc;
+    auto* conic = static_cast<gdx_conic*>(copy);
+    conic->t0 = std::min(t0, t1), conic->t1 = std::max(t0, t1);
+    return gdx__DeliverTrimPiece(options, copy, sense == 0, model, out);
 }

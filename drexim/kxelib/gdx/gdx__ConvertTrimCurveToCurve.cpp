@@ -41,9 +41,11 @@ KXX_CODE gdx__ConvertTrimCurveToCurve(int options, MDA_PTR base, double t0, doub
             // A polyline's parameter is its point index, which its NURBS form keeps.
             const int closed = lock.tf() == GDX_POLYLINE_TF ? lock.as<gdx_polyline>()->closed : 0;
             GDX_OUT whole{};
-            if (const KXX_CODE rc =
-                    gdx__ConvertCurveToNurbCurve(0, lock.get(), model, 0.0, 0, 0, &whole))
+            if (const KXX_CODE rc = lock.close(
+                    gdx__ConvertCurveToNurbCurve(0, lock.get(), model, 0.0, 0, 0, &whole))) {
+                gdx__Discard(whole.entity);
                 return rc;
+            }
             gdx_nurb_curve* piece = nullptr;
             bool reverse = false;
             const KXX_CODE rc = gdx__TrimNurbPiece(static_cast<gdx_nurb_curve*>(whole.entity),

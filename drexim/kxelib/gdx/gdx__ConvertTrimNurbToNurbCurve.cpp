@@ -52,8 +52,11 @@ KXX_CODE gdx__ConvertTrimNurbToNurbCurve(int options, MDA_PTR base, double t0, d
     const auto* curve = lock.as<gdx_nurb_curve>();
     gdx_nurb_curve* piece = nullptr;
     bool reverse = false;
-    KXX_CODE rc = gdx__TrimNurbPiece(curve, curve->closed, t0, t1, sense, model, &piece, &reverse);
-    if (rc == 0) rc = gdx__DeliverTrimPiece(options, piece, reverse, model, out);
-    if (lock.release() != 0) return gdx__CleanupError("gdx__ConvertTrimNurbToNurbCurve", 118);
-    return rc;
+    if (const KXX_CODE rc = lock.close(
+            gdx__TrimNurbPiece(curve, curve->closed, t0, t1, sense, model, &piece, &reverse), 0,
+            118)) {
+        gdx__Discard(piece);
+        return rc;
+    }
+    return gdx__DeliverTrimPiece(options, piece, reverse, model, out);
 }

@@ -19,13 +19,13 @@ KXX_CODE gdx__ConvertTrimTcToTc(int options, MDA_PTR base, double t0, double t1,
         gdx__ConvertTrimParmToParm(0, t0, closed, inner->sense, ends, range, &copy->t0);
         gdx__ConvertTrimParmToParm(0, t1, closed, inner->sense, ends, range, &copy->t1);
         copy->sense = (sense != 0) == (inner->sense != 0) ? 1 : 0;
-        if (options & GDX_CONVERT_ENTER)
-            rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, copy, &out->db_ptr);
-        else
-            out->entity = copy;
     }
-    bool cleanup_failed = rc != 0 && copy != nullptr && gdx_FreeEntity(0, copy) != 0;
-    if (lock.release() != 0) cleanup_failed = true;
-    if (cleanup_failed) return gdx__CleanupError("gdx__ConvertTrimTcToTc", 59);
+    rc = lock.close(rc, 0, 59);
+    if (rc == 0 && (options & GDX_CONVERT_ENTER))
+        rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, copy, &out->db_ptr);
+    else if (rc == 0)
+        out->entity = copy;
+    if (rc != 0 && copy != nullptr && gdx_FreeEntity(0, copy) != 0)
+        return gdx__CleanupError("gdx__ConvertTrimTcToTc", 59);
     return rc;
 }

@@ -35,26 +35,23 @@ KXX_CODE gdx__GetCompositeContinuity(int options, gdx_comp_curve* curve, const d
         if (const KXX_CODE rc = mda_Malloc(0, curve, sizeof(std::int32_t) * n, &curve->trans_code))
             return rc;
     for (int i = 0; i < n; ++i) {
-        GdxLock lock;
-        if (const KXX_CODE rc = lock.lock(0, curve->curves[i])) return rc;
         int own = 2;
-        KXX_CODE rc = 0;
-        switch (lock.tf()) {
-            case GDX_NURB_CURVE_TF:
-                rc = gdx__GetNurbCurveContinuity(options, lock.as<gdx_nurb_curve>(), tol, &own);
-                break;
-            case GDX_SPLINE_CURVE_TF:
-                rc =
-                    gdx__GetParmSplCurveContinuity(options, lock.as<gdx_spline_curve>(), tol, &own);
-                break;
-            case GDX_POLYLINE_TF:
-                rc = gdx__GetPolylineContinuity(options, lock.as<gdx_polyline>(), tol, &own);
-                break;
-            default:
-                break;
-        }
-        if (rc != 0) return rc;
-        lock.release();
+        if (const KXX_CODE rc = gdx__WithLock(curve->curves[i], [&](const GdxLock& lock) {
+                switch (lock.tf()) {
+                    case GDX_NURB_CURVE_TF:
+                        return gdx__GetNurbCurveContinuity(options, lock.as<gdx_nurb_curve>(), tol,
+                                                           &own);
+                    case GDX_SPLINE_CURVE_TF:
+                        return gdx__GetParmSplCurveContinuity(options, lock.as<gdx_spline_curve>(),
+                                                              tol, &own);
+                    case GDX_POLYLINE_TF:
+                        return gdx__GetPolylineContinuity(options, lock.as<gdx_polyline>(), tol,
+                                                          &own);
+                    default:
+                        return KXX_CODE{0};
+                }
+            }))
+            return rc;
         *level = std::min(*level, own);
         if (i == 0) continue;
         if (record) {

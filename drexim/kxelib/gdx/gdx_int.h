@@ -40,7 +40,7 @@ KXX_CODE gdx__ApproxSegments(GDX_APPROX* ws, const std::vector<double>& breaks,
 inline KXX_CODE gdx__Release(MDA_PTR ptr, bool changed, KXX_CODE status, const char* routine,
                              int line) {
     const int options = status == 0 && changed ? MDA_UNLOCK_MODIFIED : 0;
-    if (mda_UnlockEntity(options, ptr) != 0) return gdx__CleanupError(routine, line);
+    if (gdx__Unlock(options, ptr) != 0) return gdx__CleanupError(routine, line);
     return status;
 }
 

@@ -2,6 +2,9 @@
 // Private helpers of the curve kernel.
 #include <cmath>
 #include <numbers>
+#include <source_location>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "kxelib/gdx/gdx.h"
@@ -72,24 +75,35 @@ inline void gdx__Discard(void* entity) {
     if (entity != nullptr) mda_FreeEntity(0, entity);
 }
 
-// Locks an entity for reading for the life of the guard.
+// The store's release behind every clean-up of this component; replaceable so that a test can
+// make a release fail.
+using GDX_UNLOCK = KXX_CODE (*)(int options, MDA_PTR ptr);
+extern GDX_UNLOCK gdx__Unlock;
+
+// The routine a source file holds: its name without folder and extension.
+std::string gdx__SourceName(std::string_view file);
+
+// Locks an entity for reading; its release belongs to the clean-up of the routine that declares
+// the guard. A release that fails posts CLEANUP_ERR with that routine's source name and the
+// guard's line (or the line given), and its code replaces the routine's status: the routine
+// returns through close(), or takes the code from release() when it lets go early.
 class GdxLock {
   public:
-    GdxLock() = default;
+    explicit GdxLock(std::source_location where = std::source_location::current())
+        : where_(where) {}
     GdxLock(const GdxLock&) = delete;
     GdxLock& operator=(const GdxLock&) = delete;
-    ~GdxLock() {
-        if (entity_ != nullptr) mda_UnlockEntity(0, ptr_);
-    }
+    ~GdxLock() { release(); }
     KXX_CODE lock(int options, MDA_PTR ptr) {
         ptr_ = ptr;
         return mda_LockEntity(options, ptr, &entity_);
     }
-    // Releases now, reporting the store's status.
-    KXX_CODE release(int options = 0) {
-        if (entity_ == nullptr) return 0;
-        entity_ = nullptr;
-        return mda_UnlockEntity(options, ptr_);
+    // Releases now: 0, or the code of CLEANUP_ERR when the store fails the release.
+    KXX_CODE release(int options = 0, int line = 0);
+    // The routine's status once the entity is released.
+    KXX_CODE close(KXX_CODE status, int options = 0, int line = 0) {
+        const KXX_CODE rc = release(options, line);
+        return rc != 0 ? rc : status;
     }
     template <class T>
     T* as() const {
@@ -99,9 +113,20 @@ class GdxLock {
     MDA_TF tf() const { return gdx__EntityTF(entity_); }
 
   private:
+    std::source_location where_;
     MDA_PTR ptr_ = 0;
     void* entity_ = nullptr;
 };
+
+// The bracket of a routine that reads one entity: locked while body(lock) runs and released on
+// every way out of it.
+template <class F>
+KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body,
+                       std::source_location where = std::source_location::current()) {
+    GdxLock lock(where);
+    if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
+    return lock.close(body(lock));
+}
 
 // Entries 1..nder of (a cos t, b sin t, 0) with s, c the sine and cosine of t.
 void gdx__CycleDerivs(double a, double b, double s, double c, int nder, double* der);

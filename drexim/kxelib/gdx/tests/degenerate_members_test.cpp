@@ -133,3 +133,29 @@ TEST_F(DegenerateMembersTest, ConversionWorksOnACopy) {
               GCR_COMP_CURVE_NUM_CURVES);
     EXPECT_EQ(Entities(), before);
 }
+
+TEST_F(DegenerateMembersTest, CompositeMemberOfACompositeLosesItsDegenerateMembers) {
+    const MDA_PTR inner = Composite(
+        {Polyline({1, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 1, 0}), Arc(1, 2, 0, 1.0, 0.5, 0.5)});
+    const MDA_PTR outer = Composite({Polyline({0, 0, 0, 1, 0, 0}), inner});
+    const int before = Entities();
+    GDX_OUT out{};
+    ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, outer, model_, 1e-6, 3, 10, &out), 0);
+    auto* n = static_cast<gdx_nurb_curve*>(out.entity);
+    // One segment from each side: the point members of the inner composite took no part.
+    EXPECT_EQ(n->num_of_ctrl_pts, 3);
+    double p[3];
+    gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, 0.5, 0, p);
+    ExpectNear3(p, {1, 0, 0});
+    gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, 1.0, 0, p);
+    ExpectNear3(p, {1, 1, 0});
+    mda_FreeEntity(0, n);
+    // Both composites are as they were, and the copies made on the way are gone.
+    EXPECT_EQ(Entities(), before);
+    EXPECT_EQ(
+        Read<int>(inner,
+                  [](const void* e) {
+                      return static_cast<int>(static_cast<const gdx_comp_curve*>(e)->num_of_curves);
+                  }),
+        3);
+}

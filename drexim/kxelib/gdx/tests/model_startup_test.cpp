@@ -105,6 +105,44 @@ TEST_F(GdxStartupTest, ModelInfoMakesAGdxModelWithBackPointers) {
     mda_FreeModel(0, foreign);
 }
 
+TEST_F(GdxStartupTest, AskingAboutAModelLeavesTheMessagesAsTheyWere) {
+    // A message the caller has on the stack already.
+    mpm__SetError(0, GDX_INVALIDMODEL, MPM_WARNING);
+    const int depth = mpm__ErrorStack->count;
+    const int errors = mpm__ErrorLevelCount[MPM_ERROR - MPM_INFO];
+    const int freed = NewGdxModel();
+    mda_FreeModel(0, freed);
+    const struct {
+        const char* name;
+        int model;
+        int option;
+    } cases[] = {{"freed", freed, 0},
+                 {"freed, messages issued at once", freed, MPM_ISSUENOW},
+                 {"number 0", 0, 0},
+                 {"beyond the table", kMdaMaxModels + 1, 0},
+                 {"negative", -3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int option = mpm__Option;
+        mpm__Option |= c.option;
+        EXPECT_FALSE(gdx__IsGdxModel(c.model));
+        mpm__Option = option;
+        EXPECT_EQ(mpm__ErrorStack->count, depth);
+        EXPECT_EQ(mpm__ErrorLevelCount[MPM_ERROR - MPM_INFO], errors);
+        EXPECT_EQ(mpm__LastError, GDX_INVALIDMODEL);
+        EXPECT_EQ(mpm__LastErrorLevel, MPM_WARNING);
+    }
+    EXPECT_TRUE(gdx__IsGdxModel(model_));
+    EXPECT_EQ(mpm__ErrorStack->count, depth);
+    // A routine that refuses the model posts its own message, alone.
+    mpm_ClearStack(0);
+    EXPECT_EQ(gdx_DeleteEntity(0, mda_MakePtr(freed, 1)), GDX_INVALIDMODEL);
+    ASSERT_EQ(mpm__ErrorStack->count, 1);
+    EXPECT_EQ(
+        static_cast<const MPM_ERROR_RECORD*>(olm_GetObject(0, mpm__ErrorStack, OLM_FIRST))->code,
+        GDX_INVALIDMODEL);
+}
+
 TEST_F(GdxStartupTest, AttributeInfoAndTreeOrder) {
     EAM_ATTR_INFO info{};
     ASSERT_EQ(gdx_InitAttrInfo(0, &info), 0);
