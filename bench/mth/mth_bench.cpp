@@ -1,9 +1,13 @@
 // Each operation three ways, on the same data: the library routine, a plain loop that computes the
 // same result by the same method written the obvious way, and Eigen's natural equivalent.
 //
-// Every plain loop does the library's arithmetic in the library's order, so its results must be
-// bit for bit the library's; each benchmark checks that once before it times anything, and Eigen's
-// results once against a tolerance. A reference that computes something else is no reference.
+// Every plain loop does the library's arithmetic in the library's order (the inverse and the band
+// solve are the tests' reference implementations), so its results must be bit for bit the
+// library's; each benchmark checks that once before it times anything, and Eigen's results once
+// against a tolerance. A reference that computes something else is no reference.
+//
+// The machine these run on is often shared: compare with --benchmark_repetitions=10 or more and
+// --benchmark_enable_random_interleaving=true, so that the three ways see the same conditions.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -14,12 +18,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "kxelib/mth/mth.h"
+#include "kxelib/mth/tests/mth_reference.h"
 
 namespace {
 
@@ -29,10 +33,6 @@ std::array<double, 16> SampleMatrix(double seed) {
     std::array<double, 16> m;
     for (int i = 0; i < 16; ++i) m[i] = std::sin(seed + 1.7 * i) + (i % 5 == 0 ? 3.0 : 0.0);
     return m;
-}
-
-bool SameBits(std::span<const double> a, std::span<const double> b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
 
 bool Close(std::span<const double> a, std::span<const double> b, double tolerance) {
@@ -79,7 +79,8 @@ void BM_Product4_Plain(benchmark::State& state) {
     auto a = SampleMatrix(0.1), b = SampleMatrix(0.7);
     std::array<double, 16> c;
     PlainProduct(4, 4, 4, a.data(), b.data(), c.data());
-    if (!SameBits(c, MthProduct(a, b))) state.SkipWithError("differs from the library's product");
+    if (!mth_reference::SameBits(c, MthProduct(a, b)))
+        state.SkipWithError("differs from the library's product");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
@@ -107,47 +108,6 @@ BENCHMARK(BM_Product4_Eigen);
 
 // ---- 4 x 4 inverse ------------------------------------------------------------------------------
 
-// Gauss-Jordan as the library does it: the pivot is the largest entry above 1e-13 in its column
-// (the first of equals), the pivot row is divided by it, the rows below with an entry above 1e-13
-// are eliminated, and the back substitution then works on B alone.
-bool PlainInverse(const double* in, double* out) {
-    constexpr int n = 4;
-    double a[n][n], b[n][n];
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            a[r][c] = in[r * n + c];
-            b[r][c] = r == c ? 1.0 : 0.0;
-        }
-    for (int k = 0; k < n; ++k) {
-        int p = -1;
-        double best = 1e-13;
-        for (int r = k; r < n; ++r)
-            if (std::fabs(a[r][k]) > best) {
-                best = std::fabs(a[r][k]);
-                p = r;
-            }
-        if (p < 0) return false;
-        if (p != k)
-            for (int c = 0; c < n; ++c) {
-                std::swap(a[k][c], a[p][c]);
-                std::swap(b[k][c], b[p][c]);
-            }
-        for (int c = 0; c < n; ++c) b[k][c] /= a[k][k];
-        for (int c = n - 1; c >= k; --c) a[k][c] /= a[k][k];
-        for (int r = k + 1; r < n; ++r) {
-            if (!(std::fabs(a[r][k]) > 1e-13)) continue;
-            for (int c = 0; c < n; ++c) b[r][c] -= a[r][k] * b[k][c];
-            for (int c = n - 1; c >= k; --c) a[r][c] -= a[r][k] * a[k][c];
-        }
-    }
-    for (int k = n - 1; k >= 1; --k)
-        for (int r = 0; r < k; ++r)
-            for (int c = 0; c < n; ++c) b[r][c] -= a[r][k] * b[k][c];
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) out[r * n + c] = b[r][c];
-    return true;
-}
-
 std::array<double, 16> MthInverse(const std::array<double, 16>& a) {
     std::array<double, 16> inv;
     if (mth_MatrixInverse(0, 4, a.data(), inv.data()) != 0) inv.fill(NAN);
@@ -169,11 +129,12 @@ BENCHMARK(BM_Inverse4_Mth);
 void BM_Inverse4_Plain(benchmark::State& state) {
     auto a = SampleMatrix(0.3);
     std::array<double, 16> inv;
-    if (!PlainInverse(a.data(), inv.data()) || !SameBits(inv, MthInverse(a)))
+    if (!mth_reference::InverseOfOrder<4>(a.data(), inv.data()) ||
+        !mth_reference::SameBits(inv, MthInverse(a)))
         state.SkipWithError("differs from the library's inverse");
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.data());
-        benchmark::DoNotOptimize(PlainInverse(a.data(), inv.data()));
+        benchmark::DoNotOptimize(mth_reference::InverseOfOrder<4>(a.data(), inv.data()));
         benchmark::DoNotOptimize(inv.data());
         benchmark::ClobberMemory();
     }
@@ -238,7 +199,7 @@ void BM_Transform_Plain(benchmark::State& state) {
     const auto pts = SamplePoints();
     std::vector<double> out(pts.size());
     PlainTransform(m.data(), pts, out);
-    if (!SameBits(out, MthTransform(m.data(), pts)))
+    if (!mth_reference::SameBits(out, MthTransform(m.data(), pts)))
         state.SkipWithError("differs from the library's transform");
     for (auto _ : state) {
         PlainTransform(m.data(), pts, out);
@@ -290,48 +251,11 @@ std::vector<double> SampleRhs(int n) {
     return b;
 }
 
-// Doolittle's decomposition without pivoting and the two substitutions, as the library orders
-// them: every sum of products starts at 0.0, adds its terms in increasing p and is then
-// subtracted; each pivot is tested against 1e-9 before it divides.
-bool PlainBandSolve(std::vector<double>& a, int n, int m, std::vector<double>& b,
+// The plain loops' band solve: the reference decomposition, then its substitutions.
+bool PlainBandSolve(std::vector<double>& band, int n, int m, std::vector<double>& b,
                     std::vector<double>& x) {
-    const int w = 2 * m + 1;
-    auto at = [&](int i, int j) -> double& {
-        return a[static_cast<std::size_t>(i) * w + m + (j - i)];
-    };
-    if (n > 1 && m > 0) {
-        if (!(std::fabs(at(0, 0)) > 1e-9)) return false;
-        for (int i = 1; i <= m; ++i) at(i, 0) /= at(0, 0);
-        for (int k = 1; k < n; ++k) {
-            const int jmax = std::min(k + m, n - 1);
-            for (int j = k; j <= jmax; ++j) {
-                double s = 0.0;
-                for (int p = std::max(j - m, 0); p < k; ++p) s += at(k, p) * at(p, j);
-                at(k, j) -= s;
-            }
-            if (k == n - 1) break;
-            for (int i = k + 1; i <= jmax; ++i) {
-                if (!(std::fabs(at(k, k)) > 1e-9)) return false;
-                double s = 0.0;
-                for (int p = std::max(i - m, 0); p < k; ++p) s += at(i, p) * at(p, k);
-                at(i, k) = (at(i, k) - s) / at(k, k);
-            }
-        }
-        if (!(std::fabs(at(n - 1, n - 1)) > 1e-9)) return false;
-    }
-    x[0] = b[0];
-    for (int i = 1; i < n; ++i) {
-        double s = 0.0;
-        for (int p = std::max(i - m, 0); p < i; ++p) s += at(i, p) * x[p];
-        x[i] = b[i] - s;
-    }
-    for (int i = 0; i < n; ++i) b[i] = x[i];
-    x[n - 1] = b[n - 1] / at(n - 1, n - 1);
-    for (int i = n - 2; i >= 0; --i) {
-        double s = 0.0;
-        for (int p = i + 1; p <= std::min(i + m, n - 1); ++p) s += at(i, p) * x[p];
-        x[i] = (b[i] - s) / at(i, i);
-    }
+    if (!mth_reference::BandLu(band.data(), n, m)) return false;
+    mth_reference::BandSolve(band.data(), n, m, b.data(), x.data());
     return true;
 }
 
@@ -362,7 +286,8 @@ void BM_BandSolve_Plain(benchmark::State& state) {
     const auto band0 = SampleBand(n, m);
     const auto b0 = SampleRhs(n);
     std::vector<double> band = band0, b = b0, x(n);
-    if (!PlainBandSolve(band, n, m, b, x) || !SameBits(x, MthBandSolve(band0, n, m, b0)))
+    if (!PlainBandSolve(band, n, m, b, x) ||
+        !mth_reference::SameBits(x, MthBandSolve(band0, n, m, b0)))
         state.SkipWithError("differs from the library's solution");
     for (auto _ : state) {
         band = band0;

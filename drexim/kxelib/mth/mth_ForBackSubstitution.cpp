@@ -21,7 +21,7 @@ inline void mth__BackRow(const double* d, std::int32_t after, const double* y, d
     x[i] = (y[i] - sum) / d[0];
 }
 
-// The rows of both substitutions that have M rows on either side, with the last M unknowns held in
+// The rows with M rows before them (forward: above; back: below), with the last M unknowns held in
 // registers: each row then waits for its neighbour's result, not for that result's trip through
 // memory.
 template <int M>
@@ -85,21 +85,6 @@ void mth__Substitute(const double* band, std::int32_t n, std::int32_t m, double*
 KXX_CODE mth_ForBackSubstitution(std::int32_t /*options*/, const double* band, std::int32_t n,
                                  std::int32_t m, double* b, double* x) {
     if (n < 1) return 0;
-    switch (m) {
-        case 1:
-            mth__Substitute<1>(band, n, m, b, x);
-            break;
-        case 2:
-            mth__Substitute<2>(band, n, m, b, x);
-            break;
-        case 3:
-            mth__Substitute<3>(band, n, m, b, x);
-            break;
-        case 4:
-            mth__Substitute<4>(band, n, m, b, x);
-            break;
-        default:
-            mth__Substitute<0>(band, n, m, b, x);
-    }
+    mth__ForBandwidth(m, [&](auto M) { mth__Substitute<M>(band, n, m, b, x); });
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "kxelib/mth/mth_int.h"
@@ -101,13 +102,15 @@ template <int N, int W>
         const Row pp = p - Row{};  // every lane p, bit for bit
         if constexpr (k + 1 < N) mth__Unrolled<right, kVectors>([&](auto v) { a[k][v] /= pp; });
         mth__Unrolled<0, kVectors>([&](auto v) { b[k][v] /= pp; });
-        // Rows whose entry is within the tolerance are left as they are.
+        // Rows whose entry is within the tolerance are left as they are: the difference is
+        // computed for every row and kept by a mask, so that no branch splits the registers.
         mth__Unrolled<k + 1, N>([&](auto r) {
-            const double f = a[r][kv][kl];
-            if (!(std::fabs(f) > kMthZeroTol)) return;
-            const Row ff = f - Row{};
-            mth__Unrolled<0, kVectors>([&](auto v) { b[r][v] -= ff * b[k][v]; });
-            mth__Unrolled<right, kVectors>([&](auto v) { a[r][v] -= ff * a[k][v]; });
+            const Row ff = a[r][kv][kl] - Row{};
+            const auto eliminate = (ff < -kMthZeroTol) | (ff > kMthZeroTol);
+            mth__Unrolled<0, kVectors>(
+                [&](auto v) { b[r][v] = eliminate ? b[r][v] - ff * b[k][v] : b[r][v]; });
+            mth__Unrolled<right, kVectors>(
+                [&](auto v) { a[r][v] = eliminate ? a[r][v] - ff * a[k][v] : a[r][v]; });
         });
         return true;
     };
@@ -133,14 +136,16 @@ template <int N, int W>
     return true;
 }
 
-// Order 4 with each row in one 256-bit register, where the processor has them.
 #if defined(__GNUC__) && defined(__x86_64__)
+#define MTH_AVX_ROWS 1
+// Order 4 with each row in one 256-bit register, where the processor has them.
 [[gnu::target("avx")]] bool mth__Inverse4Avx(const double* in, double* out) {
     return mth__InverseSmall<4, 4>(in, out);
 }
-#else
-bool mth__Inverse4Avx(const double* in, double* out) {
-    return mth__InverseSmall<4, 2>(in, out);
+
+bool mth__HasAvx() {
+    __builtin_cpu_init();  // may run before the run-time library's own start-up
+    return __builtin_cpu_supports("avx") != 0;
 }
 #endif
 
@@ -161,45 +166,62 @@ void mth__TakeInverse(std::int32_t n, const double* m, double* out) {
     }
 }
 
+template <int N, int W>
+[[gnu::noinline]] bool mth__InverseFixed(const double* in, double* out) {
+    return mth__InverseSmall<N, W>(in, out);
+}
+
+// Any order, with the augmented rows on the heap: 0, MTH_NOMEMORY or MTH_SINGULAR_MATRIX.
+[[gnu::noinline]] KXX_CODE mth__InverseGeneral(std::int32_t n, const double* in, double* out) {
+    // The augmented rows, then room for the pivot row.
+    std::vector<double> m;
+    try {
+        m.resize(2 * static_cast<std::size_t>(n) * (static_cast<std::size_t>(n) + 1));
+    } catch (const std::bad_alloc&) {
+        return MTH_NOMEMORY;
+    }
+    mth__Augment(n, in, m.data());
+    double* pivot_row = m.data() + 2 * static_cast<std::size_t>(n) * n;
+    if (!mth__InverseKernel(n, m.data(), pivot_row)) return MTH_SINGULAR_MATRIX;
+    mth__TakeInverse(n, m.data(), out);
+    return 0;
+}
+
 }  // namespace
 
-#if defined(__GNUC__) && defined(__x86_64__)
-bool mth__UseAvx = __builtin_cpu_supports("avx");
+#ifdef MTH_AVX_ROWS
+bool mth__UseAvx = mth__HasAvx();
 #else
 bool mth__UseAvx = false;
 #endif
 
-// Works on a copy, so out may be in.
+// Works on a copy, so out may be in. Each order has its own function, so that the frame of this
+// one stays small.
 KXX_CODE mth_MatrixInverse(std::int32_t /*options*/, std::int32_t n, const double* in,
                            double* out) {
     if (n < 1) return mth__Post(MTH_INVALID_RANGE, MPM_ERROR);
-    bool regular = false;
+    KXX_CODE code = MTH_SINGULAR_MATRIX;
     switch (n) {
         case 2:
-            regular = mth__InverseSmall<2, 2>(in, out);
+            if (mth__InverseFixed<2, 2>(in, out)) code = 0;
             break;
         case 3:
-            regular = mth__InverseSmall<3, 2>(in, out);
+            if (mth__InverseFixed<3, 2>(in, out)) code = 0;
             break;
         case 4:
-            regular = mth__UseAvx ? mth__Inverse4Avx(in, out) : mth__InverseSmall<4, 2>(in, out);
-            break;
-        default: {
-            // The augmented rows, then room for the pivot row.
-            std::vector<double> m;
-            bool allocated = true;
-            try {
-                m.resize(2 * static_cast<std::size_t>(n) * (static_cast<std::size_t>(n) + 1));
-            } catch (const std::bad_alloc&) {
-                allocated = false;
+#ifdef MTH_AVX_ROWS
+            if (mth__UseAvx) {
+                if (mth__Inverse4Avx(in, out)) code = 0;
+                break;
             }
-            if (!allocated) return mth__Post(MTH_NOMEMORY, MPM_ERROR);
-            mth__Augment(n, in, m.data());
-            double* pivot_row = m.data() + 2 * static_cast<std::size_t>(n) * n;
-            regular = mth__InverseKernel(n, m.data(), pivot_row);
-            if (regular) mth__TakeInverse(n, m.data(), out);
-        }
+#endif
+            if (mth__InverseFixed<4, 2>(in, out)) code = 0;
+            break;
+        default:
+            code = mth__InverseGeneral(n, in, out);
     }
-    if (!regular) return mth__Post(MTH_SINGULAR_MATRIX, MPM_ERROR);
+    if (code != 0) return mth__Post(code, MPM_ERROR);
     return 0;
 }
+
+#undef MTH_AVX_ROWS

@@ -57,6 +57,25 @@ inline void mth__Unrolled(F&& f) {
     }
 }
 
+// Calls f(std::integral_constant<int, M>{}) with M = m for the narrow bands of the curve and
+// surface fitters (half bandwidths 1 to 4), which then run with constant offsets, and with M = 0
+// for the others.
+template <typename F>
+inline decltype(auto) mth__ForBandwidth(std::int32_t m, F&& f) {
+    switch (m) {
+        case 1:
+            return f(std::integral_constant<int, 1>{});
+        case 2:
+            return f(std::integral_constant<int, 2>{});
+        case 3:
+            return f(std::integral_constant<int, 3>{});
+        case 4:
+            return f(std::integral_constant<int, 4>{});
+        default:
+            return f(std::integral_constant<int, 0>{});
+    }
+}
+
 // W doubles that the vector unit works on at once: the compiler's generic vectors, which it splits
 // into what the target has (no instruction set is assumed).
 template <int W>
@@ -70,7 +89,7 @@ struct MthLanes<4> {
     typedef double type __attribute__((vector_size(32)));
 };
 
-// Whether the small inverses take the 256-bit registers: set from the processor at start-up (tests
+// Whether the 4 x 4 inverse takes the 256-bit registers: set from the processor at start-up (tests
 // switch it to check that both ways give the same bits).
 extern bool mth__UseAvx;
 

@@ -1,9 +1,11 @@
 // Band storage, the band L.U decomposition and its solve, the least-squares line and 2 x 2 systems.
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "mth_fixture.h"
+#include "mth_reference.h"
 
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1";
@@ -97,6 +99,53 @@ TEST_F(MthBanded, SolutionsSatisfyTheirSystems) {
         std::vector<double> inplace = b;
         ASSERT_EQ(mth_ForBackSubstitution(0, band, c.n, m, inplace.data(), inplace.data()), 0);
         for (int i = 0; i < c.n; ++i) EXPECT_NEAR(inplace[i], x[i], 1e-12);
+    }
+}
+
+// Every bandwidth, with the rows cut short by both ends of the band, some singular on the way
+// (whose partial decomposition must match too): the factors, y and x are the definition's to the
+// bit.
+TEST_F(MthBanded, DecompositionAndSolveFollowTheDefinitionToTheBit) {
+    struct Case {
+        int n, m;
+    };
+    const Case cases[] = {{1, 0},  {4, 0},  {2, 1},  {3, 1},   {30, 1},  {3, 2},  {5, 2},
+                          {30, 2}, {4, 3},  {7, 3},  {40, 3},  {5, 4},   {9, 4},  {40, 4},
+                          {6, 5},  {25, 5}, {40, 7}, {13, 12}, {60, 12}, {50, 20}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (const Case& c : cases) {
+        const int w = 2 * c.m + 1;
+        for (int t = 0; t < 40; ++t) {
+            std::vector<double> band(static_cast<std::size_t>(c.n) * w, 0.0);
+            for (int i = 0; i < c.n; ++i)
+                for (int j = std::max(0, i - c.m); j <= std::min(c.n - 1, i + c.m); ++j)
+                    mth_reference::BandAt(band.data(), c.m, i, j) =
+                        t % 4 == 3 ? std::round(3 * unit(random)) + (i == j ? 4.0 : 0.0)
+                                   : unit(random) + (i == j ? 2.0 * c.m + 1.0 : 0.0);
+            if (t % 4 == 1) {
+                mth_reference::BandAt(band.data(), c.m, t % c.n, t % c.n) = t % 8 == 1 ? 1e-9 : 0.0;
+            }
+            std::vector<double> want = band, got = band;
+            const bool regular = mth_reference::BandLu(want.data(), c.n, c.m);
+            ASSERT_EQ(mth_LuDecomposeBanded(0, got.data(), c.n, c.m), regular ? 0 : MTH_SINGULAREQS)
+                << c.n << " " << c.m << " case " << t;
+            ASSERT_TRUE(mth_reference::SameBits(got, want)) << c.n << " " << c.m << " case " << t;
+            if (!regular) continue;
+            std::vector<double> b(c.n);
+            for (double& v : b) v = unit(random);
+            std::vector<double> y_want = b, x_want(c.n), y_got = b, x_got(c.n), inplace = b;
+            mth_reference::BandSolve(want.data(), c.n, c.m, y_want.data(), x_want.data());
+            EXPECT_EQ(mth_ForBackSubstitution(0, got.data(), c.n, c.m, y_got.data(), x_got.data()),
+                      0);
+            EXPECT_TRUE(mth_reference::SameBits(y_got, y_want))
+                << c.n << " " << c.m << " case " << t;
+            EXPECT_TRUE(mth_reference::SameBits(x_got, x_want))
+                << c.n << " " << c.m << " case " << t;
+            mth_ForBackSubstitution(0, got.data(), c.n, c.m, inplace.data(), inplace.data());
+            EXPECT_TRUE(mth_reference::SameBits(inplace, x_want))
+                << c.n << " " << c.m << " case " << t;
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 // Matrix products and inverse, rotations, axis systems and transforms.
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
+#include "kxelib/mth/mth_int.h"
 #include "mth_fixture.h"
+#include "mth_reference.h"
 
 namespace {
 
@@ -161,6 +165,43 @@ TEST_F(MthInverse, FailuresArePostedAndLeaveTheOutput) {
         EXPECT_EQ(Posted(), c.code);
         EXPECT_EQ(PostedLevel(), MPM_ERROR);
         for (double v : out) EXPECT_EQ(v, 5.0);
+    }
+}
+
+// Matrices whose elimination meets every branch: exact zeros of either sign, entries at and below
+// the tolerance, ties for the pivot, integers (whose eliminations give exact zeros) and scales.
+std::vector<double> AwkwardMatrix(std::mt19937& random, int n) {
+    static const double kValues[] = {0.0,   -0.0, 1e-13, -1e-14, 1.0,  -1.0, 2.0,  -3.0,  0.5,
+                                     0.1,   -0.7, 1e3,   -1e-5,  4.0,  2.5,  -2.0, 1e-12, 7.0,
+                                     -0.25, 3.0,  1.5,   -1e8,   1e-9, 6.0,  -4.0, 0.3};
+    constexpr std::size_t kCount = sizeof kValues / sizeof kValues[0];
+    std::vector<double> m(static_cast<std::size_t>(n) * n);
+    for (double& v : m) {
+        const std::uint32_t pick = random();
+        v = pick % 3 == 0 ? std::sin(1.0 + pick % 1000) : kValues[(pick / 3) % kCount];
+    }
+    return m;
+}
+
+TEST_F(MthInverse, EveryOrderFollowsTheEliminationToTheBit) {
+    const bool avx = mth__UseAvx;
+    std::mt19937 random(2024);
+    for (int n = 1; n <= 6; ++n) {
+        for (int t = 0; t < 3000; ++t) {
+            const std::vector<double> m = AwkwardMatrix(random, n);
+            std::vector<double> want(m.size(), 9.0);
+            const bool regular = mth_reference::Inverse(n, m.data(), want.data());
+            // Both row widths of order 4, where the processor has the wide one.
+            for (const bool wide : {false, avx}) {
+                mth__UseAvx = wide;
+                std::vector<double> got(m.size(), 9.0);
+                const KXX_CODE code = mth_MatrixInverse(0, n, m.data(), got.data());
+                ASSERT_EQ(code, regular ? 0 : MTH_SINGULAR_MATRIX) << n << " case " << t;
+                ASSERT_TRUE(mth_reference::SameBits(got, want))
+                    << n << " case " << t << (wide ? " wide" : "");
+            }
+            mth__UseAvx = avx;
+        }
     }
 }
 
