@@ -23,5 +23,6 @@ KXX_CODE mda_AllocateAppData2(int options, std::uint32_t record_size, int model,
         *table = nullptr;
         return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
     }
+    ++mda__AppTables[model];
     return 0;
 }

@@ -16,7 +16,7 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
         m.free_list = static_cast<std::int32_t>(number);
         return rc;
     }
-    mda__InitEntry(m, entry, memory, tf, 0);
+    mda__InitEntry(m, entry, memory, tf, MDA_NEW);
     auto* header = static_cast<MDA_ENTITY_HEADER*>(memory);
     header->TF = tf;
     header->TFI = static_cast<std::uint32_t>(tfi);
@@ -26,8 +26,8 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
     *ptr = handle;
 
     if (!(options & MDA_ALLOC_NOCACHE)) mda__TakeCacheSlot(model, entry, number);
-    entry->status |= MDA_NEW;
-    if (KXX_CODE rc = mda_AddToEntityList(m.entity_lists, tfi, handle); rc != 0) return rc;
+    // The kind index comes from the model's dictionary: no range check before the append.
+    if (KXX_CODE rc = mda__LinkIn(m.entity_lists, tfi, handle); rc != 0) return rc;
     ++m.entity_count;
     if (options & MDA_DEFAULTS) {
         if (KXX_CODE rc = mda_DefaultEntity(0, memory); rc != 0) return rc;

@@ -5,8 +5,9 @@ KXX_CODE mda_CycleEntityList(MDA_ENTITY_LIST* list, int tfi, MDA_PTR* ptr) {
     if (tfi < 0 || tfi >= list->kinds || list->cursors[tfi] == MDA_NULL_PTR)
         return KXX_STATUS_END_OF_LIST;
     *ptr = list->cursors[tfi];
-    MDA_ENTLINK* link = nullptr;
-    if (KXX_CODE rc = mda__LinkRecord(list, *ptr, &link); rc != 0) return rc;
+    KXX_CODE rc = 0;
+    const MDA_ENTLINK* link = mda__Link(list, *ptr, &rc);
+    if (link == nullptr) return rc;
     list->cursors[tfi] = link->next;
     return 0;
 }

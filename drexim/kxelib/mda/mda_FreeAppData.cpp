@@ -13,6 +13,7 @@ KXX_CODE mda_FreeAppData(MDA_APP_DATA* table) {
                 static_cast<MDA_APPDATA_ENTRY*>(olm_GetObject(0, mda__AppDataList, pos));
             if (entry != nullptr && entry->table == table) {
                 olm_RemoveObject(0, mda__AppDataList, OLM_CURRENT);
+                --mda__AppTables[table->model];
                 break;
             }
         }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "kxelib/ddf/ddf_dbg.h"
 #include "kxelib/mda/mda_dbg.h"
 #include "kxelib/mda/mda_int.h"
@@ -36,6 +39,7 @@ KXX_CODE mda_Initialize() {
     mda__SMTree = nullptr;
     if (mda__AppDataList != nullptr) olm_DeleteList(0, mda__AppDataList);
     mda__AppDataList = olm_CreateList(0, sizeof(MDA_APPDATA_ENTRY), 10, nullptr);
+    std::fill(std::begin(mda__AppTables), std::end(mda__AppTables), 0);
     mda__TouchDebugEntries();
     return 0;
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "kxelib/mda/mda_int.h"
 
 KXX_CODE mda_Terminate() {
@@ -8,6 +11,7 @@ KXX_CODE mda_Terminate() {
     if (mda__AppDataList != nullptr) {
         olm_DeleteList(0, mda__AppDataList);
         mda__AppDataList = nullptr;
+        std::fill(std::begin(mda__AppTables), std::end(mda__AppTables), 0);
     }
     return 0;
 }

@@ -3,22 +3,28 @@
 KXX_CODE mda_UnlockEntity(int options, MDA_PTR ptr) {
     MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
     if (entry == nullptr) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
-    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
-    if (options & MDA_UNLOCK_MODIFIED) entry->status |= MDA_MODIFIED;
-    if (options & MDA_UNLOCK_DISCARD) entry->status |= MDA_INVALID;
-    if (mda_LockCount(entry->status) == 0) return 0;
-    entry->status -= 1u << kMdaLockShift;
-    if (mda_LockCount(entry->status) != 0 && !(options & MDA_UNLOCK_COMPLETE)) return 0;
-
-    if (entry->status & (MDA_NEW | MDA_MODIFIED)) {
-        int event = MDA_EVENT_MODIFIED;
-        if (entry->status & MDA_NEW) {
-            event = MDA_EVENT_CREATED;
-            entry->status &= ~MDA_NEW;
-        }
-        mda__CallEntityCallbacks(m, event, ptr);
+    // The status word changes in a local copy, stored before anything that may read it.
+    std::uint32_t status = entry->status;
+    if (options & MDA_UNLOCK_MODIFIED) status |= MDA_MODIFIED;
+    if (options & MDA_UNLOCK_DISCARD) status |= MDA_INVALID;
+    const bool locked = mda_LockCount(status) != 0;
+    if (locked) status -= 1u << kMdaLockShift;
+    if (!locked || (mda_LockCount(status) != 0 && !(options & MDA_UNLOCK_COMPLETE))) {
+        entry->status = status;
+        return 0;
     }
-    entry->status &= ~MDA_RWLOCK;
+
+    MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
+    if (status & (MDA_NEW | MDA_MODIFIED)) {
+        const int event = (status & MDA_NEW) ? MDA_EVENT_CREATED : MDA_EVENT_MODIFIED;
+        status &= ~MDA_NEW;
+        if (m.entity_callbacks[event] != nullptr) {
+            entry->status = status;
+            mda__CallEntityCallbacks(m, event, ptr);
+            status = entry->status;  // a callback may have locked or marked the entity
+        }
+    }
+    entry->status = status & ~MDA_RWLOCK;
     if (entry->status & MDA_INVALID) {
         // The paging file (or the saved copy) keeps the state last written.
         mda__ReleaseCacheSlot(m, entry);

@@ -43,6 +43,8 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
     }
     --m.entity_count;
     const int tfi = ddf__LookupTFI(m.ddf, tf, true);
-    if (KXX_CODE rc = mda_RemoveFromEntityList(m.entity_lists, tfi, ptr); rc != 0) return rc;
-    return mda__ClearAppRecords(options, ptr);
+    MDA_ENTITY_LIST* lists = m.entity_lists;
+    if (!mda__ListHasMembers(lists, tfi)) return mda__ClearAppRecords(options, ptr);
+    if (KXX_CODE rc = mda__LinkOut(lists, tfi, ptr); rc != 0) return rc;
+    return mda__ClearAppRecords(options, ptr, lists->links);  // the unlink cleared the link record
 }

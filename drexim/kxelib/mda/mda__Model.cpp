@@ -7,6 +7,7 @@ int mda__CurModelNum = 0;
 std::uint32_t mda__DefCacheStat = 0;
 std::int32_t mda__CacheCursor = 0;
 OLM_LIST* mda__AppDataList = nullptr;
+std::int32_t mda__AppTables[kMdaModelSlots] = {};
 std::FILE* mda__DbgFile = nullptr;
 void* mda__TraverseAddr = nullptr;
 

@@ -55,6 +55,9 @@ extern MDA_MODEL* mda__CurModel;
 extern std::uint32_t mda__DefCacheStat;
 extern std::int32_t mda__CacheCursor;  // replacement cursor shared by every model's cache
 extern OLM_LIST* mda__AppDataList;
+// Number of registered application-data tables of each model number (entries of the registry):
+// deleting an entity skips the registry walk when its model has no table left to clear.
+extern std::int32_t mda__AppTables[kMdaModelSlots];
 extern std::FILE* mda__DbgFile;
 
 inline constexpr double kMdaDefaultTol = 2.220446049250313e-16;  // 2^-52
@@ -88,10 +91,10 @@ inline MDA_DIR_ENTRY* mda__Entry(const MDA_MODEL& model, std::uint32_t number) {
 inline MDA_DIR_ENTRY* mda__Entry(MDA_PTR ptr) {
     return mda__Entry(mda__Model[mda_PtrModel(ptr)], mda_PtrNumber(ptr));
 }
-// A handle whose model is in use and whose number has been issued.
+// A handle whose model is in use and whose number has been issued (the null handle has model 0).
 inline bool mda__IsIssued(MDA_PTR ptr) {
     const int model = mda_PtrModel(ptr);
-    if (ptr == MDA_NULL_PTR || model < 1 || model > kMdaMaxModels) return false;
+    if (model < 1 || model > kMdaMaxModels) return false;
     const MDA_MODEL& m = mda__Model[model];
     return m.in_use && mda_PtrNumber(ptr) < static_cast<std::uint32_t>(m.next_number);
 }
@@ -132,18 +135,19 @@ inline MDA_MBLOCK* mda__BlockOf(const void* data, bool array) {
 // small blocks take malloc and a memset instead; large ones keep calloc, which gets fresh pages
 // already zeroed.
 inline constexpr std::size_t kMdaSmallBlock = 1024;
+// Zeroes bytes through the C library's memset, out of line: a memset of a size the compiler can
+// bound (a small block's) is expanded into a string instruction whose start-up alone costs more
+// than the library's vector stores of a whole small block.
+[[gnu::noinline]] void mda__ZeroBytes(void* data, std::size_t n);
 inline MDA_MBLOCK* mda__NewBlock(std::size_t size) {
     const auto total = static_cast<std::size_t>(mda__BlockSize(size));
-    MDA_MBLOCK* b = nullptr;
-    if (total > kMdaSmallBlock) {
-        b = static_cast<MDA_MBLOCK*>(std::calloc(1, total));
-    } else if ((b = static_cast<MDA_MBLOCK*>(std::malloc(total))) != nullptr) {
-        *b = MDA_MBLOCK{};
-        std::memset(mda__Data(b), 0, total - kMBlockHdr);
-    }
+    const bool small = total <= kMdaSmallBlock;
+    auto* b = static_cast<MDA_MBLOCK*>(small ? std::malloc(total) : std::calloc(1, total));
     if (b == nullptr) return nullptr;
+    *b = MDA_MBLOCK{};
     b->size = static_cast<std::uint32_t>(total);
     std::memcpy(b->magic, kMdaMagic, sizeof b->magic);
+    if (small) mda__ZeroBytes(mda__Data(b), total - kMBlockHdr);
     return b;
 }
 // Frees a block and every block chained after it (mda_FreeEntity).
@@ -245,25 +249,98 @@ inline KXX_CODE mda__AppRecord(MDA_APP_DATA* table, MDA_PTR ptr, const void* buf
     }
     return 0;
 }
-// An entity's link record in its kind's list, in place.
-inline KXX_CODE mda__LinkRecord(MDA_ENTITY_LIST* list, MDA_PTR ptr, MDA_ENTLINK** link) {
-    unsigned char* record = nullptr;
-    const KXX_CODE rc = mda__AppRecord(list->links, ptr, list, &record);
-    *link = reinterpret_cast<MDA_ENTLINK*>(record);
-    return rc;
+// An entity's link record in its kind's list, in place, through the checked record fetch: the
+// block allocated on first use, a handle of another model refused. Null with the code in *rc on
+// failure.
+MDA_ENTLINK* mda__LinkRecord(MDA_ENTITY_LIST* list, MDA_PTR ptr, KXX_CODE* rc);
+// The same, reached directly: every member's record block exists, so only an entity's first
+// record in a new block, or a bad handle, goes the checked way. A list always has its link table,
+// of a model numbered from 1: a handle of that model is never null.
+inline MDA_ENTLINK* mda__Link(MDA_ENTITY_LIST* list, MDA_PTR ptr, KXX_CODE* rc) {
+    const MDA_APP_DATA* t = list->links;
+    const std::uint32_t number = mda_PtrNumber(ptr);
+    const std::uint32_t block = number >> kMdaDirBlockShift;
+    if (mda_PtrModel(ptr) != t->model || block >= t->slots || t->blocks[block] == nullptr)
+        [[unlikely]]
+        return mda__LinkRecord(list, ptr, rc);
+    return reinterpret_cast<MDA_ENTLINK*>(t->blocks[block]) + (number & (kMdaDirBlock - 1));
 }
-// Clears an entity's records in its model's application-data tables (mda__ZeroAppData); inline
-// for the delete path, whose last step it is.
-inline KXX_CODE mda__ClearAppRecords(int options, MDA_PTR ptr) {
-    if (ptr == MDA_NULL_PTR || mda__AppDataList == nullptr) return 0;
+// Reports an entity already linked into a list (DUPLICATE_ENTLIST_ENTRY).
+KXX_CODE mda__DuplicateLink(MDA_PTR ptr);
+// A kind whose list has members: the one the unlink can find an entity in.
+inline bool mda__ListHasMembers(const MDA_ENTITY_LIST* list, int tfi) {
+    return tfi >= 0 && tfi < list->kinds && list->counts[tfi] != 0;
+}
+// Appends an entity to its kind's list (mda_AddToEntityList for a valid kind). Always inline:
+// creation runs it once per entity, and as a call its frame cost as much as its work.
+[[gnu::always_inline]] inline KXX_CODE mda__LinkIn(MDA_ENTITY_LIST* list, int tfi, MDA_PTR ptr) {
+    KXX_CODE rc = 0;
+    MDA_ENTLINK* link = mda__Link(list, ptr, &rc);
+    if (link == nullptr) return rc;
+    if (link->next != MDA_NULL_PTR || link->prev != MDA_NULL_PTR) return mda__DuplicateLink(ptr);
+    const MDA_PTR tail = list->tails[tfi];
+    *link = MDA_ENTLINK{MDA_NULL_PTR, tail};
+    if (++list->counts[tfi] == 1) {
+        list->heads[tfi] = ptr;
+        list->cursors[tfi] = ptr;
+    } else {
+        // The before-tail spares reading the old tail's record.
+        MDA_ENTLINK* old_tail = mda__Link(list, tail, &rc);
+        if (old_tail == nullptr) return rc;
+        *old_tail = MDA_ENTLINK{ptr, list->before_tails[tfi]};
+    }
+    list->before_tails[tfi] = tail;
+    list->tails[tfi] = ptr;
+    return 0;
+}
+// Unlinks an entity from its kind's list (mda_RemoveFromEntityList for a kind with members).
+// Afterwards the entity's record is clear, whether it was a member or not. Always inline, for
+// deletion as the append is for creation.
+[[gnu::always_inline]] inline KXX_CODE mda__LinkOut(MDA_ENTITY_LIST* list, int tfi, MDA_PTR ptr) {
+    KXX_CODE rc = 0;
+    MDA_ENTLINK* link = mda__Link(list, ptr, &rc);
+    if (link == nullptr) return rc;
+    const MDA_ENTLINK self = *link;
+    if (self.next == MDA_NULL_PTR && self.prev == MDA_NULL_PTR &&
+        (list->counts[tfi] >= 2 || list->heads[tfi] != ptr))
+        return 0;  // not a member
+    if (list->cursors[tfi] == ptr) list->cursors[tfi] = self.next;
+    MDA_ENTLINK* prev = nullptr;
+    if (self.prev != MDA_NULL_PTR) {
+        if ((prev = mda__Link(list, self.prev, &rc)) == nullptr) return rc;
+        prev->next = self.next;
+    } else {
+        list->heads[tfi] = self.next;
+    }
+    if (self.next != MDA_NULL_PTR) {
+        MDA_ENTLINK* next = mda__Link(list, self.next, &rc);
+        if (next == nullptr) return rc;
+        next->prev = self.prev;
+        if (list->before_tails[tfi] == ptr) list->before_tails[tfi] = self.prev;
+    } else {
+        list->tails[tfi] = self.prev;
+        list->before_tails[tfi] = prev != nullptr ? prev->prev : MDA_NULL_PTR;
+    }
+    *link = MDA_ENTLINK{};  // table blocks never move: the record is where it was
+    --list->counts[tfi];
+    return 0;
+}
+// Clears an entity's records in its model's application-data tables (mda__ZeroAppData), except
+// in `clear`, a table whose record is known to be clear already. Inline for the delete path,
+// whose last step it is.
+inline KXX_CODE mda__ClearAppRecords(int options, MDA_PTR ptr,
+                                     const MDA_APP_DATA* clear = nullptr) {
     const int model = mda_PtrModel(ptr);
+    if (model > kMdaMaxModels || mda__AppTables[model] == (clear != nullptr ? 1 : 0))
+        return 0;  // no table, or none but the one already clear
+    if (ptr == MDA_NULL_PTR || mda__AppDataList == nullptr) return 0;
     const MDA_APP_DATA* backptrs = mda__Model[model].backptr_table;
     const std::uint32_t number = mda_PtrNumber(ptr);
     for (OLM_NODE* node = mda__AppDataList->first; node != nullptr; node = node->next) {
         const auto* entry = static_cast<const MDA_APPDATA_ENTRY*>(olm_Object(node));
         if (entry->model != model) continue;
         MDA_APP_DATA* t = entry->table;
-        if ((options & (4 | 8)) && t == backptrs) continue;
+        if (t == clear || ((options & (4 | 8)) && t == backptrs)) continue;
         if (unsigned char* record = mda__RecordIfPresent(t, number); record != nullptr)
             std::memset(record, 0, t->record_size);
     }

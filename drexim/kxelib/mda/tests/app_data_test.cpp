@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,62 @@ TEST_F(AppData, DeletingAnEntityClearsItsRecordsInEveryTableOfItsModel) {
     EXPECT_EQ(back, 0u);
     EXPECT_EQ(mda_FreeAppData(t), 0);
     EXPECT_EQ(mda_FreeAppData(nullptr), MDA_NULL_MEMPTR);
+}
+
+TEST_F(AppData, DeletingClearsTheTablesStillRegisteredAndNoOtherModels) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    const int other = NewModel(MDA_MEMORY_ONLY);
+    MDA_APP_DATA* freed = nullptr;
+    MDA_APP_DATA* kept = nullptr;
+    MDA_APP_DATA* foreign = nullptr;
+    ASSERT_EQ(mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, model, &freed), 0);
+    ASSERT_EQ(mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, model, &kept), 0);
+    ASSERT_EQ(mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, other, &foreign), 0);
+    ASSERT_EQ(mda_FreeAppData(freed), 0);
+    for (int round = 0; round < 2; ++round) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE, model, tst::kPoint, &e, &p), 0);
+        const std::uint32_t mark = 77;
+        ASSERT_EQ(mda_WriteAppData(kept, p, &mark), 0);
+        ASSERT_EQ(mda_WriteAppData(foreign, mda_MakePtr(other, mda_PtrNumber(p)), &mark), 0);
+        ASSERT_EQ(mda__FreePtr(0, p), 0);
+        std::uint32_t back = 1;
+        ASSERT_EQ(mda_ReadAppData(kept, p, &back), 0);
+        EXPECT_EQ(back, 0u) << "round " << round;
+        ASSERT_EQ(mda_ReadAppData(foreign, mda_MakePtr(other, mda_PtrNumber(p)), &back), 0);
+        EXPECT_EQ(back, mark) << "round " << round;
+        // Second round: the model's own tables are all gone again, only its lists' remain.
+        ASSERT_EQ(mda_FreeAppData(kept), 0);
+        ASSERT_EQ(mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, model, &kept), 0);
+    }
+    EXPECT_EQ(mda_FreeAppData(kept), 0);
+    EXPECT_EQ(mda_FreeAppData(foreign), 0);
+    // Model numbers past the model table name no tables at all.
+    EXPECT_EQ(mda__ZeroAppData(0, mda_MakePtr(kMdaMaxModels + 1, 1)), 0);
+    EXPECT_EQ(mda__ZeroAppData(0, mda_MakePtr(127, 1)), 0);
+}
+
+// A live entity outside its kind's list whose link record was written over: deleting it clears
+// the record, so that its number serves a new entity.
+TEST_F(AppData, DeletingAnUnlistedEntityClearsItsLinkRecord) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    MDA_ENTITY_LIST* lists = mda__Model[model].entity_lists;
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE, model, tst::kPoint, &e, &p), 0);
+    ASSERT_EQ(mda_RemoveFromEntityList(lists, tst::kPointTfi, p), 0);
+    const MDA_ENTLINK stale{mda_MakePtr(model, 9), mda_MakePtr(model, 8)};
+    ASSERT_EQ(mda_WriteAppData(lists->links, p, &stale), 0);
+    ASSERT_EQ(mda__FreePtr(0, p), 0);
+    MDA_ENTLINK back{1, 1};
+    ASSERT_EQ(mda_ReadAppData(lists->links, p, &back), 0);
+    EXPECT_EQ(back.next, MDA_NULL_PTR);
+    EXPECT_EQ(back.prev, MDA_NULL_PTR);
+    MDA_PTR again = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE, model, tst::kPoint, &e, &again), 0);
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(lists->heads[tst::kPointTfi], p);
 }
 
 namespace {
@@ -123,4 +180,34 @@ TEST_F(EntityLists, OriginalHandleIsReplacedOnlyWhileItIsTheEntitysOwn) {
     ASSERT_EQ(mda_WriteOrigDbptr(1, ptr_[0], ptr_[2]), 0);
     ASSERT_EQ(mda_ReadOrigDbptr(0, ptr_[0], &orig), 0);
     EXPECT_EQ(orig, ptr_[2]);
+}
+
+// Members on both sides of a link-table block boundary: the second block comes with the first
+// entity numbered past it, and the list runs across it both ways.
+TEST_F(EntityLists, ListsRunAcrossLinkBlocks) {
+    const int k = tst::kPointTfi;
+    std::vector<MDA_PTR> made(ptr_, ptr_ + 3);
+    while (mda_PtrNumber(made.back()) < kMdaDirBlock + 2) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE, model_, tst::kPoint, &e, &p), 0);
+        made.push_back(p);
+    }
+    EXPECT_NE(list_->links->blocks[1], nullptr);
+    EXPECT_EQ(Walk(), made);
+    // Unlink the last member of block 0 and the first of block 1; their neighbours close up.
+    const auto at = [&](std::uint32_t number) {
+        return std::find_if(made.begin(), made.end(),
+                            [&](MDA_PTR p) { return mda_PtrNumber(p) == number; });
+    };
+    for (std::uint32_t number : {kMdaDirBlock - 1u, std::uint32_t{kMdaDirBlock}}) {
+        const auto it = at(number);
+        ASSERT_NE(it, made.end());
+        ASSERT_EQ(mda__FreePtr(0, *it), 0);
+        made.erase(it);
+    }
+    EXPECT_EQ(Walk(), made);
+    EXPECT_EQ(list_->counts[k], static_cast<std::int32_t>(made.size()));
+    EXPECT_EQ(list_->tails[k], made.back());
+    EXPECT_EQ(list_->before_tails[k], made[made.size() - 2]);
 }
