@@ -11,13 +11,9 @@ namespace {
 void mpm__PutLine(int options, std::FILE* stream, const char* segment, std::size_t length,
                   bool newline, bool last, int width) {
     int pad = mpm__LeftMargin;
-    if (length > 0) {
-        const int room = width - static_cast<int>(length);
-        if (mpm__Justify == 2) pad += std::max(room, 0);
-        if (mpm__Justify == 3) pad += std::max(room, 0) / 2;
-    } else {
-        pad = 0;  // an empty line stays empty
-    }
+    const int room = width - static_cast<int>(length);
+    if (mpm__Justify == 2) pad += std::max(room, 0);
+    if (mpm__Justify == 3) pad += std::max(room, 0) / 2;
     std::string line(static_cast<std::size_t>(std::max(pad, 0)), ' ');
     line.append(segment, length);
     if (newline) line += '\n';

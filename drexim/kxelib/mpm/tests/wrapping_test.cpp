@@ -86,6 +86,17 @@ TEST_F(WrappingTest, JustificationPadsWithinTheMargins) {
                                         "     " + std::string(5, 'm') + "\n"}));
 }
 
+TEST_F(WrappingTest, EveryLineGetsTheMarginEmptyOnesToo) {
+    mpm__LeftMargin = 4;
+    EXPECT_EQ(Texts(Print("abc\n\ndef")),
+              (std::vector<std::string>{"    abc\n", "    \n", "    def\n"}));
+    EXPECT_EQ(Texts(Print("abc\n")), (std::vector<std::string>{"    abc\n", "    \n"}));
+    // Centred, an empty line is padded like any other: margin + width / 2.
+    mpm__Justify = 3;
+    EXPECT_EQ(Texts(Print("\nab")), (std::vector<std::string>{std::string(4 + 38, ' ') + "\n",
+                                                              std::string(4 + 37, ' ') + "ab\n"}));
+}
+
 TEST_F(WrappingTest, LinesLongerThanTheBufferGoOutInPieces) {
     mpm__LineWidth = 20000;
     const auto pieces = Texts(Print(std::string(10000, 'q')));
