@@ -162,7 +162,9 @@ class Reader {
     bool item(Common& c, AdProps& props, bool keepMarkers, AdEntHdr* eh, std::string_view* layer,
               std::string_view* ltype, std::string* layerBuf, std::string* ltypeBuf) {
         Tag t;
-        bool ownerSeen = false;
+        // Only a 330 ahead of the first subclass marker is the owner; a 330 inside a subclass
+        // (a layout's block record) is a property of that subclass.
+        bool ownerSeen = false, inSubclass = false;
         while (next(t)) {
             if (t.code == 0) {
                 in_.pushBack(t);
@@ -205,7 +207,7 @@ class Reader {
                     continue;
                 }
                 case 330:
-                    if (!ownerSeen) {
+                    if (!ownerSeen && !inSubclass) {
                         std::uint64_t h = 0;
                         parseHandle(t.s, h);
                         c.owner = AdHandle::of(h);
@@ -214,6 +216,7 @@ class Reader {
                     }
                     break;
                 case 100:
+                    inSubclass = true;
                     // The common marker is the writer's; the others stay with items kept as read.
                     if (!keepMarkers || t.s == "AcDbEntity") continue;
                     break;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/ad.h"
 #include "kit_dump.h"
@@ -41,6 +43,24 @@ inline std::string run(const std::string& cmd) {
         pclose(p);
     }
     return out;
+}
+
+// The peer's verdict on each file: the audit line and the dump, by file.
+inline std::map<std::string, std::string> peer(const std::vector<std::string>& files) {
+    std::string cmd = std::string(KIT_PYTHON) + " " + KIT_TEST_DIR + "/ezcheck.py";
+    for (const auto& f : files) cmd += " " + f;
+    std::string out = run(cmd + " 2>&1");
+    std::map<std::string, std::string> by;
+    std::string cur;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("== ", 0) == 0) {
+            cur = line.substr(3);
+            continue;
+        }
+        by[cur] += line + "\n";
+    }
+    return by;
 }
 
 inline AdEntityList modelSpace(AdDrawing d) {

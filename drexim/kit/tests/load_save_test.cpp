@@ -17,24 +17,6 @@ struct Release {
 };
 const Release kReleases[] = {{4, "r11", 0}, {4, "r12"}, {5, "r13"}, {6, "r14"}, {7, "r2000"}};
 
-// The peer's verdict on each file: the audit line and the dump, by file.
-std::map<std::string, std::string> peer(const std::vector<std::string>& files) {
-    std::string cmd = std::string(KIT_PYTHON) + " " + KIT_TEST_DIR + "/ezcheck.py";
-    for (const auto& f : files) cmd += " " + f;
-    std::string out = run(cmd + " 2>&1");
-    std::map<std::string, std::string> by;
-    std::string cur;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("== ", 0) == 0) {
-            cur = line.substr(3);
-            continue;
-        }
-        by[cur] += line + "\n";
-    }
-    return by;
-}
-
 // What a file of release 12 holds of a dump: no entities of release 13 and later, no groups.
 std::string heldByR12(const std::string& dump) {
     static const char* const newer[] = {" MTEXT ",    " HATCH ",    " MLINE",     " KIND 5\n",

@@ -1,0 +1,134 @@
+// Owners: only a 330 ahead of the first subclass marker is an item's owner; a 330 inside a
+// subclass stays there, in its place, through a load and a save.
+#include <vector>
+
+#include "kit_test_util.h"
+
+using namespace kittest;
+
+namespace {
+
+// The tags of a text DXF file.
+std::vector<std::pair<int, std::string>> tagsOf(const std::string& text) {
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        out.emplace_back(std::stoi(code), value);
+    }
+    return out;
+}
+
+// The tags of the item of that type and handle (group 5 or 105), from its 0 to the next 0.
+std::vector<std::pair<int, std::string>> itemOf(const std::vector<std::pair<int, std::string>>& all,
+                                                const std::string& type, const std::string& handle) {
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].first != 0 || all[i].second != type) continue;
+        if ((all[i + 1].first != 5 && all[i + 1].first != 105) || all[i + 1].second != handle)
+            continue;
+        std::size_t j = i + 1;
+        while (j < all.size() && all[j].first != 0) ++j;
+        return {all.begin() + std::ptrdiff_t(i), all.begin() + std::ptrdiff_t(j)};
+    }
+    return {};
+}
+
+// The 330s of an item, each with the subclass marker it follows ("" before the first one).
+std::vector<std::string> ownersOf(const std::vector<std::pair<int, std::string>>& item) {
+    std::vector<std::string> out;
+    std::string marker;
+    bool reactors = false;
+    for (const auto& [code, value] : item) {
+        if (code == 102) reactors = value == "{ACAD_REACTORS";
+        if (code == 100) marker = value;
+        if (code == 330 && !reactors) out.push_back(marker + ":" + value);
+    }
+    return out;
+}
+
+class Owners : public KitTest {};
+
+// A drawing in the form common CAD programs write: LAYOUT objects whose only 330 is their
+// block record, inside AcDbLayout.
+TEST_F(Owners, LayoutsKeepTheirBlockRecordInsideTheirSubclass) {
+    const std::string in = fixture("owners_r2000.dxf");
+    std::vector<std::string> outs;
+    for (int kind : {1, 2}) {
+        AdDrawing d = adLoadFile(in.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        AdObjHdr h;
+        AdObj o;
+        const AdHandle layout1 = AdHandle::of(0x2E);
+        ASSERT_TRUE(adSeekObject(d, &layout1, &h, &o));
+        EXPECT_TRUE(h.owner.null());  // the file gives it none
+        EXPECT_EQ(o.props.handle(330), AdHandle::of(0x1B));
+        outs.push_back(path(kind == 2 ? "bin.dxf" : "text.dxf"));
+        ASSERT_EQ(adSaveFile(d, outs.back().c_str(), kind, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+    }
+    const auto tags = tagsOf(slurp(outs[0]));
+    EXPECT_EQ(ownersOf(itemOf(tags, "LAYOUT", "2E")),
+              (std::vector<std::string>{":0", "AcDbLayout:1B"}));
+    EXPECT_EQ(ownersOf(itemOf(tags, "LAYOUT", "2D")),
+              (std::vector<std::string>{":0", "AcDbLayout:1F"}));
+    EXPECT_EQ(ownersOf(itemOf(tags, "BLOCK_RECORD", "1B")), (std::vector<std::string>{":1"}));
+    EXPECT_EQ(ownersOf(itemOf(tags, "DICTIONARY", "17")), (std::vector<std::string>{":C"}));
+    // The peer opens both, sets up the layouts and finds nothing to report.
+    auto verdict = peer(outs);
+    for (const auto& out : outs) {
+        EXPECT_EQ(verdict[out], "audit-errors 0\n" + dumpOf(out)) << out;
+        EXPECT_EQ(verdict[out].find("READ-ERROR"), std::string::npos) << verdict[out];
+    }
+    const std::string layouts =
+        run(std::string(KIT_PYTHON) + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                      "print(sorted(l.name for l in d.layouts))\" " +
+            outs[0] + " 2>&1");
+    EXPECT_EQ(layouts, "['Layout1', 'Model']\n");
+}
+
+// Items of other kinds with a 330 inside a subclass: the owner is the one ahead of the first
+// marker, or none; the other stays a property and is written back after its marker.
+TEST_F(Owners, A330InsideASubclassIsNeverTheOwner) {
+    struct Case {
+        const char* type;
+        const char* item;  // the item's tags after its handle 77
+        std::vector<std::string> written;
+    } cases[] = {
+        {"BLOCK_RECORD",
+         "330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\nB1\n330\n1F\n",
+         {":1", "AcDbBlockTableRecord:1F"}},
+        {"DICTIONARY", "100\nAcDbDictionary\n280\n1\n281\n1\n330\nC\n", {":0", "AcDbDictionary:C"}},
+        {"VIEWPORT",
+         "330\n1B\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbViewport\n10\n0\n20\n0\n30\n0\n40\n1\n"
+         "41\n1\n68\n2\n69\n2\n330\n1F\n",
+         {":1B", "AcDbViewport:1F"}},
+        {"THING", "100\nAcDbThing\n330\n1F\n90\n3\n", {":0", "AcDbThing:1F"}},
+    };
+    for (const auto& c : cases) {
+        std::string text = slurp(fixture("owners_r2000.dxf"));
+        const std::string item = std::string("  0\n") + c.type + "\n  5\n77\n" + c.item;
+        const std::string type = c.type;
+        std::string at = type == "BLOCK_RECORD" ? "  0\nENDTAB\n  0\nENDSEC\n"
+                         : type == "VIEWPORT"   ? "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
+                                                : "  0\nENDSEC\n  0\nEOF\n";
+        // The files of the fixture end lines with CR LF.
+        std::string crlf;
+        for (char ch : item) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        std::string atCrlf;
+        for (char ch : at) atCrlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        const auto pos = text.find(atCrlf);
+        ASSERT_NE(pos, std::string::npos) << c.type;
+        text.insert(pos, crlf);
+        spit(path("in.dxf"), text);
+        AdDrawing d = adLoadFile(path("in.dxf").c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << c.type << ": " << adErrorStr(adError());
+        ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        const auto written = itemOf(tagsOf(slurp(path("out.dxf"))), c.type, "77");
+        ASSERT_FALSE(written.empty()) << c.type;
+        EXPECT_EQ(ownersOf(written), c.written) << c.type;
+    }
+}
+
+}  // namespace
