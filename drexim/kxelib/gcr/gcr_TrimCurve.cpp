@@ -37,12 +37,11 @@ KXX_CODE gcr_TrimCurve(int options, MDA_PTR orig, int sense, double t0, double t
         if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
         gcr__WrapTrimParm(&t0, range, closed != 0);
         gcr__WrapTrimParm(&t1, range, closed != 0);
-        if (!closed) {
-            const int agreed = t0 <= t1 ? 1 : 0;
-            if ((sense != 0 ? 1 : 0) != agreed) {
-                sense = agreed;
-                mpm__IssueError(0, GCR_TRIM_CURVE_OPEN_SENSE, MPM_WARNING);
-            }
+        // On an open base the sense follows the order of the ends; equal ends turn either
+        // sense round.
+        if (!closed && ((t0 <= t1 && sense == 0) || (t1 <= t0 && sense != 0))) {
+            sense = sense == 0 ? 1 : 0;
+            mpm__IssueError(0, GCR_TRIM_CURVE_OPEN_SENSE, MPM_WARNING);
         }
     }
     gdx_trim_curve* trim = nullptr;

@@ -369,6 +369,9 @@ TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
         {open, 0, 0.2, 0.8, 1, 0.2, 0.8, GCR_TRIM_CURVE_OPEN_SENSE},
         {open, 1, 0.8, 0.2, 0, 0.8, 0.2, GCR_TRIM_CURVE_OPEN_SENSE},
         {open, 1, 0.2, 0.8, 1, 0.2, 0.8, 0},
+        // Equal ends on an open base: either sense is turned round, with a warning.
+        {open, 1, 0.4, 0.4, 0, 0.4, 0.4, GCR_TRIM_CURVE_OPEN_SENSE},
+        {open, 0, 0.4, 0.4, 1, 0.4, 0.4, GCR_TRIM_CURVE_OPEN_SENSE},
         {circle, 1, -kPi / 2, kPi, 1, 3 * kPi / 2, kPi, 0},
         {circle, 0, 9 * kPi, 0.5, 0, kPi, 0.5, 0},
     };
@@ -388,7 +391,7 @@ TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
         EXPECT_EQ(Counted(GCR_TRIM_CURVE_OPEN_SENSE) - sense_before,
                   c.issued == GCR_TRIM_CURVE_OPEN_SENSE);
     }
-    EXPECT_EQ(Parents(open), 5);
+    EXPECT_EQ(Parents(open), 7);
 }
 
 }  // namespace
