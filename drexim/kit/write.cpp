@@ -33,6 +33,7 @@ class Writer {
     std::string run() {
         if (r13_) addStock(d_);
         if (!r13_ && hasViewports()) acadAppid();
+        blockEnds();  // everything gets its handle before the header writes the seed
         section("HEADER");
         header();
         endsec();
@@ -309,14 +310,17 @@ class Writer {
 
     // ---- entities
 
-    void blocks() {
+    static bool isSpace(const AdTableRec& rec) {
+        const std::string u = upperName(rec.name);
+        return u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
+    }
+
+    // Every block written gets a BLOCK and an ENDBLK entity.
+    void blockEnds() {
         Table& tb = d_.table(kTblBlock);
         for (std::size_t i = 0; i < tb.recs.size(); ++i) {
-            AdTableRec& rec = tb.recs[i];
+            if (isSpace(tb.recs[i]) && !r13_) continue;
             EntityList& l = *d_.lists[i];
-            const std::string u = upperName(rec.name);
-            const bool space = u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
-            if (space && !r13_) continue;
             const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
             const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
             if (!hasBegin) {
@@ -333,6 +337,16 @@ class Writer {
                 e.hdr.layer = l.items.front().hdr.layer;
                 l.add(std::move(e));
             }
+        }
+    }
+
+    void blocks() {
+        Table& tb = d_.table(kTblBlock);
+        for (std::size_t i = 0; i < tb.recs.size(); ++i) {
+            AdTableRec& rec = tb.recs[i];
+            EntityList& l = *d_.lists[i];
+            const bool space = isSpace(rec);
+            if (space && !r13_) continue;
             // The BLOCK entity carries the header's name and flags.
             AdProps& bp = l.items.front().ent.props;
             bp.setText(2, rec.name);
