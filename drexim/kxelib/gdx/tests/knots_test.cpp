@@ -148,8 +148,10 @@ TEST_F(KnotTest, CleanEndKnotsCutTheCurveToItsBounds) {
         3, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
         {0, 0, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1, 4, 1, 0, 1, 5, 1, 0, 1, 6, 0, 0, 1});
     c->bounds[0] = 1.0;
+    c->periodic = 1;
     ASSERT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, c, &changed), 0);
     EXPECT_EQ(changed, 1);
+    EXPECT_EQ(c->periodic, 0);  // both ends clamped now
     const std::vector<double> knots(c->knots, c->knots + c->num_of_knots);
     EXPECT_EQ(knots, (std::vector<double>{1, 1, 1, 1, 2, 2, 2, 2}));
     ASSERT_EQ(c->num_of_ctrl_pts, 4);
@@ -166,6 +168,54 @@ TEST_F(KnotTest, CleanEndKnotsCutTheCurveToItsBounds) {
     EXPECT_EQ(mpm__LastError, 0);
     EXPECT_EQ(open->knots[0], 0.0);
     mda_FreeEntity(0, open);
+}
+
+TEST_F(KnotTest, CleanEndKnotsWhenTheBoundsStartBeforeTheDomain) {
+    // Degree 3 on knots 0..9: the domain is [3, 6]. Bounds from before U[p] take a copy of the
+    // first knot and point (past U[n+1], of the last); a bound on a knot is clamped. `periodic`
+    // goes only when both ends end up clamped.
+    const std::vector<double> knots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<double> points = {0, 0, 0, 1, 1, 2, 0, 1, 2, 3, 1, 1,
+                                        3, 1, 1, 2, 5, 0, 2, 1, 6, 2, 1, 1};
+    const struct {
+        double a, b;
+        std::vector<double> knots;
+        int periodic;
+    } cases[] = {
+        {2.5, 6, {0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6}, 1},
+        {2.0, 6, {2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 6}, 0},
+        {3.0, 6.5, {3, 3, 3, 3, 4, 5, 6, 7, 8, 9, 9}, 1},  // the mirror: an end past U[n+1]
+    };
+    gdx_nurb_curve* original = NurbsInMemory(3, knots, points);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        gdx_nurb_curve* w = NurbsInMemory(3, knots, points);
+        w->bounds[0] = c.a, w->bounds[1] = c.b;
+        w->periodic = 1;
+        int changed = 0;
+        mpm__LastError = 0;
+        ASSERT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, w, &changed), 0);
+        EXPECT_EQ(changed, 1);
+        EXPECT_EQ(mpm__LastError, 0);
+        EXPECT_EQ(std::vector<double>(w->knots, w->knots + w->num_of_knots), c.knots);
+        EXPECT_EQ(w->num_of_ctrl_pts, 7);
+        EXPECT_EQ(w->periodic, c.periodic);
+        EXPECT_EQ(w->bounds[0], c.a);
+        EXPECT_EQ(w->bounds[1], c.b);
+        // Where the original is defined the curve is unchanged; both bounds lie in the new
+        // domain.
+        for (double t = 3.0; t <= 6.0; t += 0.125) {
+            double pa[3], pb[3];
+            ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, original, t, 0, pa), 0);
+            ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, w, t, 0, pb), 0);
+            ExpectNear3(pb, {pa[0], pa[1], pa[2]}, 1e-12);
+        }
+        double p[3];
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, w, c.a, 0, p), 0);
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, w, c.b, 0, p), 0);
+        mda_FreeEntity(0, w);
+    }
+    mda_FreeEntity(0, original);
 }
 
 TEST_F(KnotTest, KnotInfoGroupsWithinKnotTolerance) {
