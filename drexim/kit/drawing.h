@@ -29,6 +29,7 @@ enum Error : int {
     kErrBadArgument,
     kErrWrite,
     kErrNewerRelease,
+    kErrMemory,
     kErrCount
 };
 void setError(Error e);

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "dxf/odio.h"
 #include "kit/codec.h"
 #include "kit/drawing.h"
@@ -1120,18 +1124,54 @@ class Reader {
     int release_ = -1;
 };
 
+// The most a file may hold to be read: the machine's memory, or less where the process is
+// limited to less.
+std::uint64_t readLimit() {
+    std::uint64_t limit = std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGESIZE));
+    for (int res : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit rl{};
+        if (getrlimit(res, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
+            limit = std::min<std::uint64_t>(limit, rl.rlim_cur);
+    }
+    return limit;
+}
+
+// The whole file, read to its end in pieces, so that what is held follows what was read.
 bool readAll(const char* name, std::string& data) {
     std::FILE* f = odior_fopen(name);
     if (!f) {
         setError(kErrOpen, std::string("\"") + name + "\"");
         return false;
     }
-    long n = odior_flength(f);
-    bool ok = n >= 0;
-    if (ok) {
-        data.resize(std::size_t(n));
-        ok = odior_fread(data.data(), 1, data.size(), f) == data.size();
+    auto refuse = [&](Error e, const std::string& why) {
+        odior_fclose(f);
+        data.clear();
+        data.shrink_to_fit();
+        setError(e, std::string("\"") + name + "\" " + why);
+        return false;
+    };
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(kErrOpen, "is a directory");
+    const std::uint64_t limit = readLimit();
+    const long n = odior_flength(f);
+    if (n > 0 && std::uint64_t(n) > limit)
+        return refuse(kErrMemory, "is larger than the memory the drawing may take");
+    try {
+        if (n > 0) {
+            data.resize(std::size_t(n));
+            data.resize(odior_fread(data.data(), 1, data.size(), f));
+        }
+        // What a file holds beyond its length (one that grows, or of no length).
+        std::array<char, 65536> piece;
+        while (const std::size_t got = odior_fread(piece.data(), 1, piece.size(), f)) {
+            if (data.size() + got > limit)
+                return refuse(kErrMemory, "is larger than the memory the drawing may take");
+            data.append(piece.data(), got);
+        }
+    } catch (const std::bad_alloc&) {
+        return refuse(kErrMemory, "does not fit in memory");
     }
+    const bool ok = !std::ferror(f);
     odior_fclose(f);
     if (!ok) setError(kErrOpen, std::string("\"") + name + "\" cannot be read");
     return ok;
@@ -1150,7 +1190,13 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
     d->filekind = binary ? 2 : 1;
     TagReader in(data, binary);
     Reader r(*d, in);
-    if (!r.run()) {
+    bool ok = false;
+    try {
+        ok = r.run();
+    } catch (const std::bad_alloc&) {
+        setError(kErrMemory);
+    }
+    if (!ok) {
         freeBlobsOf(d.get());
         return nullptr;
     }

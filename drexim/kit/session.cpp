@@ -38,6 +38,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "Invalid argument.",
     "Error writing the file.",
     "File of a release newer than the toolkit's; read as release 2000.",
+    "Not enough memory for the drawing.",
 };
 
 }  // namespace

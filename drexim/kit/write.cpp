@@ -1,7 +1,13 @@
 // Saving a drawing as text or binary DXF, at releases 9 to 2000 (downgraded where needed).
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dxf/odio.h"
 #include "kit/codec.h"
@@ -876,17 +882,43 @@ std::string saveBytes(Drawing& d, const SaveOptions& o) {
 }
 
 bool save(Drawing& d, const char* name, const SaveOptions& o) {
-    // Everything is made before the file is opened, so a refused save leaves the old file alone.
+    // Everything is made before a file is opened, so a refused save leaves the old file alone.
     std::string bytes = saveBytes(d, o);
     if (bytes.empty()) return false;
-    std::FILE* f = odiow_fopen(name, "wb");
+    // The new file is written beside the old one and takes its place only when complete.
+    std::filesystem::path target(name);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec))
+        if (auto linked = std::filesystem::canonical(target, ec); !ec) target = linked;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        setError(kErrOpen, std::string("\"") + name + "\" is not writable");
+        return false;
+    }
+    static unsigned serial = 0;
+    std::string temp;
+    std::FILE* f = nullptr;
+    for (int tries = 0; tries < 100 && !f; ++tries) {
+        temp = target.string() + ".kit" + std::to_string(::getpid()) + "_" +
+               std::to_string(serial++) + ".tmp";
+        f = odiow_fopen(temp.c_str(), "wbx");
+        if (!f && errno != EEXIST) break;
+    }
     if (!f) {
         setError(kErrOpen, std::string("\"") + name + "\"");
         return false;
     }
+    if (exists) ::fchmod(::fileno(f), old.st_mode & 07777);
     bool ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
     ok = odiow_fclose(f) == 0 && ok;
-    if (!ok) setError(kErrWrite, std::string("\"") + name + "\"");
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        setError(kErrWrite, std::string("\"") + name + "\"");
+    }
     return ok;
 }
 
