@@ -61,6 +61,14 @@ KXX_CODE gdx__ConicToNurbCurve(int options, int model, const gdx_conic* conic, G
     } else {
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     }
+    // A conic whose range falls runs from t0 down to t1: the points stay as built, from t0's end,
+    // on the knots reflected in the middle of the range, so that they rise from t1 to t0.
+    if (t0 > t1) {
+        double* U = c->knots;
+        const int m = c->num_of_knots - 1;
+        for (int i = 0; i <= m; ++i) U[i] = U[i] == t0 ? t1 : U[i] == t1 ? t0 : (t0 + t1) - U[i];
+        c->bounds[0] = t1, c->bounds[1] = t0;
+    }
     c->hdr.orig_db_ptr = conic->hdr.orig_db_ptr;
     return gdx__Deliver(options, c, out);
 }

@@ -11,18 +11,55 @@ constexpr double kPi = std::numbers::pi;
 
 class ConversionTest : public CurveTest {
   protected:
+    static constexpr int kDense = 4000;
+
+    // Distance from p to the source: the nearest of the dense samples, then the foot point
+    // between its neighbours, where (C(s) - p) . C'(s) changes sign, found by bisection.
+    static double DistanceToSource(MDA_PTR source, const std::vector<std::array<double, 3>>& dense,
+                                   const double* p) {
+        const auto gap = [&](const double* q) {
+            return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+        };
+        int nearest = 0;
+        for (int i = 1; i <= kDense; ++i)
+            if (gap(dense[i].data()) < gap(dense[nearest].data())) nearest = i;
+        // Sign of the foot-point condition at s, and the distance there.
+        const auto probe = [&](double s, double* distance) {
+            double d[6];
+            EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, s, 1, d), 0);
+            *distance = gap(d);
+            return (d[0] - p[0]) * d[3] + (d[1] - p[1]) * d[4] + (d[2] - p[2]) * d[5] > 0;
+        };
+        double lo = std::max(nearest - 1, 0) / double(kDense);
+        double hi = std::min(nearest + 1, kDense) / double(kDense);
+        double d_lo, d_hi, d_mid;
+        const bool sign_lo = probe(lo, &d_lo);
+        double best = std::min(d_lo, gap(dense[nearest].data()));
+        if (sign_lo == probe(hi, &d_hi)) return std::min(best, d_hi);
+        for (int k = 0; k < 80 && lo < hi; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) break;
+            (probe(mid, &d_mid) == sign_lo ? lo : hi) = mid;
+            best = std::min(best, d_mid);
+        }
+        return best;
+    }
+
     // Converts and checks the distance of sample points of the NURBS form to the source: by
-    // parameter where the form keeps it, else by closest of dense source samples.
+    // parameter where the form keeps it, else to the foot point on the source. The conversions
+    // are exact, so both stay at rounding level.
     void ExpectSameCurve(MDA_PTR source, bool same_parameter) {
         GDX_OUT out{};
         ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, source, model_, 1e-6, 3, 10, &out), 0);
         auto* n = static_cast<gdx_nurb_curve*>(out.entity);
-        double range[2];
-        ASSERT_EQ(gdx_GetCurvePBounds(0, source, range), 0);
+        for (int i = 1; i < n->num_of_knots; ++i) ASSERT_LE(n->knots[i - 1], n->knots[i]) << i;
+        EXPECT_EQ(n->bounds[0], n->knots[0]);
+        EXPECT_EQ(n->bounds[1], n->knots[n->num_of_knots - 1]);
         std::vector<std::array<double, 3>> dense;
-        for (int i = 0; i <= 40000; ++i) {
+        for (int i = 0; i <= kDense; ++i) {
             double p[3];
-            ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, i / 40000.0, 0, p), 0);
+            ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, i / double(kDense), 0, p),
+                      0);
             dense.push_back({p[0], p[1], p[2]});
         }
         for (int i = 0; i <= 50; ++i) {
@@ -32,17 +69,16 @@ class ConversionTest : public CurveTest {
                 ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, i / 50.0, 0, q), 0);
                 ExpectNear3(p, {q[0], q[1], q[2]}, 1e-9);
             } else {
-                double best = 1e300;
-                for (const auto& d : dense)
-                    best = std::min(best, std::hypot(d[0] - p[0], d[1] - p[1], d[2] - p[2]));
-                EXPECT_LT(best, 1e-3) << "sample " << i;
+                EXPECT_LT(DistanceToSource(source, dense, p), 1e-12) << "sample " << i;
             }
         }
-        // Both ends meet the source's ends.
-        double a[3], b[3];
-        gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, 1.0, 0, a);
-        gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, 1.0, 0, b);
-        ExpectNear3(a, {b[0], b[1], b[2]}, 1e-9);
+        // Both ends meet the source's ends, in the source's direction.
+        for (const double s : {0.0, 1.0}) {
+            double a[3], b[3];
+            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, s, 0, a);
+            gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, s, 0, b);
+            ExpectNear3(a, {b[0], b[1], b[2]}, 1e-9);
+        }
         mda_FreeEntity(0, n);
     }
 };
@@ -61,6 +97,9 @@ TEST_F(ConversionTest, ExactFormsOfEveryKind) {
         {"ellipse", Conic(GDX_ELLIPSE, {3, 1, 1, 1, 0}, -1.0, 2.5, 0.4), false},
         {"parabola", Conic(GDX_PARABOLA, {1, 0, 2, 0, 1}, -1.0, 2.0), true},
         {"hyperbola", Conic(GDX_HYPERBOLA, {1, 2, 0, 0, 0}, -1.0, 1.2), false},
+        {"falling hyperbola", Conic(GDX_HYPERBOLA, {1, 2, 0, 0, 0}, 1.2, -1.0), false},
+        {"falling parabola", Conic(GDX_PARABOLA, {1, 0, 2, 0, 1}, 2.0, -1.0), true},
+        {"falling ellipse", Conic(GDX_ELLIPSE, {3, 1, 1, 1, 0}, 2.5, -1.0, 0.4), false},
         {"polyline", Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1}), true},
         {"segment", Polyline({0, 0, 0, 1, 2, 3}), true},
         {"spline",
@@ -84,6 +123,36 @@ TEST_F(ConversionTest, ExactFormsOfEveryKind) {
     }
 }
 
+TEST_F(ConversionTest, FallingHyperbolaGivesRisingKnots) {
+    // The constructor accepts a range that falls; the curve runs from t0 = 1.2 down to -1.
+    MDA_PTR conic = 0;
+    ASSERT_EQ(gcr_HyperbolicConic(0, 0, nullptr, 0.5, 1.0, 2.0, 1.2, -1.0, nullptr, model_, &conic),
+              0);
+    GDX_OUT out{};
+    ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, conic, model_, 1e-6, 3, 10, &out), 0);
+    auto* n = static_cast<gdx_nurb_curve*>(out.entity);
+    EXPECT_EQ(std::vector<double>(n->knots, n->knots + n->num_of_knots),
+              (std::vector<double>{-1, -1, -1, 1.2, 1.2, 1.2}));
+    EXPECT_EQ(n->bounds[0], -1.0);
+    EXPECT_EQ(n->bounds[1], 1.2);
+    double start[3], end[3], p[3];
+    ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, 1.2, 0, start), 0);
+    ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, -1.0, 0, end), 0);
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, n, n->bounds[0], 0, p), 0);
+    ExpectNear3(p, {start[0], start[1], start[2]}, 1e-12);
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, n, n->bounds[1], 0, p), 0);
+    ExpectNear3(p, {end[0], end[1], end[2]}, 1e-12);
+    // Knot insertion keeps the knots rising and the curve in place.
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, n, 0.3, 0, start), 0);
+    int multiplicity = 0;
+    ASSERT_EQ(gdx_InsertKnotCurve(0, n, 0.3, 2, &multiplicity), 0);
+    EXPECT_EQ(multiplicity, 2);
+    for (int i = 1; i < n->num_of_knots; ++i) EXPECT_LE(n->knots[i - 1], n->knots[i]) << i;
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, n, 0.3, 0, p), 0);
+    ExpectNear3(p, {start[0], start[1], start[2]}, 1e-12);
+    mda_FreeEntity(0, n);
+}
+
 TEST_F(ConversionTest, PolylineFormsByPointCount) {
     const struct {
         std::vector<double> points;
@@ -94,15 +163,26 @@ TEST_F(ConversionTest, PolylineFormsByPointCount) {
         {{0, 0, 0, 1, 1, 1}, GDX_NURB_LINE, 2},
         {{0, 0, 0, 1, 0, 0, 1, 1, 0}, GDX_NURB_GENERAL, 3},
     };
+    // Every form keeps the polyline's original entity, in memory and entered.
+    const MDA_PTR origin = Arc(0, 0, 0, 1, 0, 1);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.points.size() / 3);
+        const MDA_PTR polyline = Polyline(c.points);
+        ASSERT_EQ(mda_WriteOrigDbptr(1, polyline, origin), 0);
         GDX_OUT out{};
-        ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, Polyline(c.points), model_, 0, 3, 10, &out), 0);
+        ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, polyline, model_, 0, 3, 10, &out), 0);
         auto* n = static_cast<gdx_nurb_curve*>(out.entity);
         EXPECT_EQ(n->type, c.type);
         EXPECT_EQ(n->num_of_ctrl_pts, c.ctrl_pts);
         EXPECT_EQ(n->knots[0], n->bounds[0]);
         EXPECT_EQ(n->knots[n->num_of_knots - 1], n->bounds[1]);
+        EXPECT_EQ(n->hdr.orig_db_ptr, origin);
         mda_FreeEntity(0, n);
+        ASSERT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, polyline, model_, 0, 3, 10, &out),
+                  0);
+        MDA_PTR stamped = 0;
+        ASSERT_EQ(mda_ReadOrigDbptr(0, out.db_ptr, &stamped), 0);
+        EXPECT_EQ(stamped, origin);
     }
 }
 
