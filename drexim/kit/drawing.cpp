@@ -1,5 +1,8 @@
 // The drawing database: tables, entity lists, objects and the drawing's own kind numbering.
 #include "kit/drawing.h"
+#include "kit/tags.h"
+
+#include <unordered_set>
 
 namespace kit {
 
@@ -61,7 +64,7 @@ AdTableRec* Table::find(std::string_view name) {
 std::size_t Table::add(AdTableRec&& rec) {
     recs.push_back(std::move(rec));
     std::size_t i = recs.size() - 1;
-    byHandle[recs[i].handle.value()] = i;
+    byHandle.emplace(recs[i].handle.value(), i);  // of one handle, the first is found
     byName.emplace(upperName(recs[i].name), i);
     return i;
 }
@@ -70,7 +73,7 @@ void Table::reindex() {
     byHandle.clear();
     byName.clear();
     for (std::size_t i = 0; i < recs.size(); ++i) {
-        byHandle[recs[i].handle.value()] = i;
+        byHandle.emplace(recs[i].handle.value(), i);
         byName.emplace(upperName(recs[i].name), i);
     }
 }
@@ -98,7 +101,7 @@ ObjItem* Drawing::object(AdHandle h) {
 
 void Drawing::addObject(ObjItem&& o) {
     objects.push_back(std::move(o));
-    objIndex[objects.back().hdr.handle.value()] = objects.size() - 1;
+    objIndex.emplace(objects.back().hdr.handle.value(), objects.size() - 1);
 }
 
 std::size_t Drawing::addBlockHeader(AdTableRec&& rec) {
@@ -108,6 +111,58 @@ std::size_t Drawing::addBlockHeader(AdTableRec&& rec) {
     std::size_t i = table(kTblBlock).add(std::move(rec));
     lists.push_back(std::move(list));
     return i;
+}
+
+bool acceptHandle(AdHandle h) {
+    if (Drawing::usable(h)) return true;
+    setError(kErrBadValue, "handle " + handleText(h.value()) + " leaves no handle free");
+    return false;
+}
+
+bool Drawing::uniqueHandles() {
+    std::unordered_set<std::uint64_t> seen;
+    bool changed = false;
+    // An item keeps its handle when it is usable and not taken by an item before it.
+    auto own = [&](AdHandle& h) {
+        if (!h.null() && usable(h) && seen.insert(h.value()).second) return true;
+        h = newHandle();
+        seen.insert(h.value());
+        changed = true;
+        return false;
+    };
+    for (auto& t : tables) {
+        const AdHandle old = t.control;
+        if (old.null() || own(t.control)) continue;
+        for (auto& rec : t.recs)
+            if (rec.owner == old) rec.owner = t.control;
+    }
+    for (int ti = 0; ti < kTblCount; ++ti) {
+        Table& t = table(ti);
+        for (std::size_t i = 0; i < t.recs.size(); ++i) {
+            AdTableRec& rec = t.recs[i];
+            const AdHandle old = rec.handle;
+            if (own(rec.handle) || ti != kTblBlock) continue;
+            // The block's entities name it as their owner, its layout as its block.
+            EntityList& l = *lists[i];
+            l.block = rec.handle;
+            for (auto& it : l.items)
+                if (it.hdr.owner == old) it.hdr.owner = rec.handle;
+            if (ObjItem* layout = object(rec.props.handle(340)))
+                if (AdProp* p = layout->obj.props.find(330);
+                    p && p->type == AdProp::Handle && p->i == std::int64_t(old.value()))
+                    p->i = std::int64_t(rec.handle.value());
+        }
+    }
+    for (auto& l : lists)
+        for (auto& it : l->items) own(it.hdr.handle);
+    for (auto& o : objects) own(o.hdr.handle);
+    if (!changed) return false;
+    for (auto& t : tables) t.reindex();
+    for (auto& l : lists) l->reindex();
+    objIndex.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        objIndex.emplace(objects[i].hdr.handle.value(), i);
+    return true;
 }
 
 short Drawing::kindNumber(std::string_view name, const AdClass* cls) {

@@ -170,9 +170,13 @@ struct Drawing {
     std::array<AdHandle, kShadowCount> shadow{};
     std::uint64_t nextHandle = 1;
 
+    // Handles from this one on are never given to an item, so that new handles never run out
+    // (or wrap to 0): a file's item there is renumbered, a routine refuses it.
+    static constexpr std::uint64_t kHandleLimit = 0xFFFFFFFF00000000u;
+    static bool usable(AdHandle h) { return h.value() < kHandleLimit; }
     AdHandle newHandle() { return AdHandle::of(nextHandle++); }
     void useHandle(AdHandle h) {
-        if (h.value() >= nextHandle) nextHandle = h.value() + 1;
+        if (usable(h) && h.value() >= nextHandle) nextHandle = h.value() + 1;
     }
     Table& table(int t) { return tables[std::size_t(t)]; }
     EntityList* listOf(AdHandle blockhdr);
@@ -181,10 +185,16 @@ struct Drawing {
     ObjItem* object(AdHandle h);
     void addObject(ObjItem&& o);
     std::size_t addBlockHeader(AdTableRec&& rec);
+    // Every item its own handle: the later of two items of one handle, and an item whose handle
+    // is not usable, get new ones. Gives whether any changed.
+    bool uniqueHandles();
     // The number of a named kind, registered (as a class when cls is given) when new.
     short kindNumber(std::string_view name, const AdClass* cls = nullptr);
     const KindName* kind(int number) const;
 };
+
+// Whether a routine may give an item that handle; sets the kit error when not.
+bool acceptHandle(AdHandle h);
 
 // Kind of entity and object names.
 short entityKind(std::string_view name);  // 0 when the name is not one of the fixed kinds

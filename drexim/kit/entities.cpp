@@ -38,6 +38,7 @@ int adSeekEntity(AdDrawing, AdEntityList l, const AdHandle* h, AdEntHdr* hdr, Ad
 int adAddEntityToList(AdDrawing d, AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
     if (!d || !l || !hdr || !ent) return setError(kErrBadArgument), 0;
     if (hdr->handle.null()) hdr->handle = d->newHandle();
+    if (!acceptHandle(hdr->handle)) return 0;
     if (l->find(hdr->handle)) {
         setError(kErrDuplicate, "entity " + handleText(hdr->handle.value()));
         return 0;
@@ -148,6 +149,7 @@ int adSetObjectDefaults(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
 int adAddObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
     if (!d || !hdr || !obj) return setError(kErrBadArgument), 0;
     if (hdr->handle.null()) hdr->handle = d->newHandle();
+    if (!acceptHandle(hdr->handle)) return 0;
     if (d->object(hdr->handle)) {
         setError(kErrDuplicate, "object " + handleText(hdr->handle.value()));
         return 0;

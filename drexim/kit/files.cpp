@@ -89,7 +89,8 @@ void adGenerateObjhandle(AdDrawing d, AdHandle* h) {
 }
 
 void adSetHandseed(AdDrawing d, const AdHandle* h) {
-    if (known(d) && h) d->useHandle(AdHandle::of(h->value() ? h->value() - 1 : 0));
+    if (known(d) && h && acceptHandle(AdHandle::of(h->value() ? h->value() - 1 : 0)))
+        d->useHandle(AdHandle::of(h->value() ? h->value() - 1 : 0));
 }
 
 void adBinaryObjhandleToAscii(const AdHandle* h, char* text) {

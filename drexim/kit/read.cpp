@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -453,6 +454,9 @@ class Reader {
                 if (const AdProp* p = rec.props.find(6); p && p->type == AdProp::Text)
                     pendingLayerLtypes_ = true;
             if (d_.table(kind).find(rec.name)) continue;  // a second entry of one name is dropped
+            // A handle two blocks share says nothing of which block an item belongs to.
+            if (kind == kTblBlock && d_.table(kind).find(rec.handle))
+                sharedBlocks_.insert(rec.handle.value());
             if (kind == kTblBlock)
                 d_.addBlockHeader(std::move(rec));
             else
@@ -476,7 +480,7 @@ class Reader {
 
     EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks) {
         if (inBlocks) return curBlock_;
-        if (!c.owner.null())
+        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value()))
             if (EntityList* l = d_.listOf(c.owner)) return l;
         return (h.flags & kEntPaperSpace) ? paper_ : model_;
     }
@@ -522,7 +526,8 @@ class Reader {
                 if (upperName(bname) == "$MODEL_SPACE") bname = "*Model_Space";
                 if (upperName(bname) == "$PAPER_SPACE") bname = "*Paper_Space";
                 AdTableRec* rec = nullptr;
-                if (!c.owner.null()) rec = d_.table(kTblBlock).find(c.owner);
+                if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value()))
+                    rec = d_.table(kTblBlock).find(c.owner);
                 if (!rec) rec = d_.table(kTblBlock).find(bname);
                 if (!rec) {
                     // A block of no name is kept as one: the DXF layer names it.
@@ -986,6 +991,7 @@ class Reader {
 
     // After the last section: names become handles, and the optional polyline conversion.
     void finish() {
+        d_.uniqueHandles();
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
         for (auto& list : d_.lists)
@@ -1119,6 +1125,7 @@ class Reader {
     EntityList* curBlock_ = nullptr;
     EntityList* model_ = nullptr;
     EntityList* paper_ = nullptr;
+    std::unordered_set<std::uint64_t> sharedBlocks_;
     bool pendingLayerLtypes_ = false;
     bool fiveIsData_ = false;
     int release_ = -1;

@@ -56,6 +56,7 @@ int add(AdDrawing d, int t, AdTableRec* rec) {
     if (!d || !rec) return setError(kErrBadArgument), 0;
     Table& tb = d->table(t);
     if (rec->handle.null()) rec->handle = d->newHandle();
+    if (!acceptHandle(rec->handle)) return 0;
     if (tb.find(rec->handle) || tb.find(rec->name)) {
         setError(kErrDuplicate, "\"" + rec->name + "\"");
         return 0;

@@ -43,7 +43,35 @@ void expectSound(const Handles& h, const std::string& what) {
     }
 }
 
-class Handles_ : public KitTest {};
+// The text with every occurrence of `from` replaced.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class Handles_ : public KitTest {
+  protected:
+    // Loads and saves at release 2000 `rounds` times; gives the last file's text.
+    std::string roundTrips(const std::string& first, int rounds) {
+        std::string in = first;
+        for (int i = 0; i < rounds; ++i) {
+            AdDrawing d = adLoadFile(in.c_str(), 1, 0);
+            if (!d) return std::string("LOAD-ERROR ") + adErrorStr(adError());
+            in = path("round" + std::to_string(i) + ".dxf");
+            const int saved = adSaveFile(d, in.c_str(), 1, 7, 0, 6, 1, 1);
+            adCloseFile(d);
+            if (!saved) return std::string("SAVE-ERROR ") + adErrorStr(adError());
+        }
+        return slurp(in);
+    }
+};
 
 // A drawing read from a file without handles gets its stock items' handles before the header
 // is written: the seed is above them, and a handle handed out after loading is never one of them.
@@ -65,6 +93,115 @@ TEST_F(Handles_, SeedLiesAboveTheStockItemsOfAFileWithoutHandles) {
         expectSound(h, f);
         for (auto v : h.all) EXPECT_NE(v, fresh.value()) << f;
     }
+}
+
+// Model space and paper space under one handle: the later record gets a new handle on load,
+// and each save writes every entity once.
+TEST_F(Handles_, DuplicateHandlesAreResolvedOnLoad) {
+    // Paper space's block record takes model space's handle 1F, as do its BLOCK and ENDBLK.
+    std::string text = slurp(fixture("owners_r2000.dxf"));
+    text = replaced(text, "BLOCK_RECORD\r\n  5\r\n1B\r\n", "BLOCK_RECORD\r\n  5\r\n1F\r\n");
+    text = replaced(text, "330\r\n1B\r\n", "330\r\n1F\r\n");
+    ASSERT_EQ(count(text, "  5\r\n1F\r\n"), 2);
+    spit(path("shared.dxf"), text);
+    const std::string once = roundTrips(path("shared.dxf"), 1);
+    const std::string thrice = roundTrips(path("shared.dxf"), 3);
+    // The peer sets up both layouts from what is written.
+    spit(path("once.dxf"), once);
+    EXPECT_EQ(peer({path("once.dxf")})[path("once.dxf")], "audit-errors 0\n" + dumpOf(path("once.dxf")));
+    for (const std::string* out : {&once, &thrice}) {
+        EXPECT_EQ(count(*out, "\nAcDbLine\r\n") + count(*out, "\nAcDbLine\n"), 1) << *out;
+        EXPECT_EQ(count(*out, "\nBLOCK_RECORD\n"), 3);  // the table and its two records
+        expectSound(handlesOf(*out), "shared");
+        EXPECT_NE(out->find("*Model_Space"), std::string::npos);
+        EXPECT_NE(out->find("*Paper_Space"), std::string::npos);
+    }
+    // The model space record keeps its handle; the line stays in model space.
+    AdDrawing d = adLoadFile(path("shared.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    AdHandle ms, ps;
+    ASSERT_TRUE(adGetBlockHandle(d, &ms, 1));
+    ASSERT_TRUE(adGetBlockHandle(d, &ps, 0));
+    EXPECT_EQ(ms, AdHandle::of(0x1F));
+    EXPECT_NE(ps, ms);
+    AdEntHdr h;
+    AdEnt e;
+    EXPECT_TRUE(firstEntity(d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype == kEntLine; },
+                            h, e));
+    adCloseFile(d);
+}
+
+// Duplicates within and across kinds of item, and handles at the top of the range: every item
+// written has a handle of its own, never 0, below the seed.
+TEST_F(Handles_, NoFileWrittenHoldsHandleZeroOrADuplicate) {
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+    auto line = [](const std::string& h) {
+        return "0\nLINE\n5\n" + h + "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        int lines;
+    } cases[] = {
+        {"last handle", "0\nSECTION\n2\nENTITIES\n" + line("FFFFFFFFFFFFFFFF") + line("") + "0\nENDSEC\n", 2},
+        {"last handle but one",
+         "0\nSECTION\n2\nENTITIES\n" + line("FFFFFFFFFFFFFFFE") + "0\nENDSEC\n", 1},
+        {"two lines of one handle",
+         "0\nSECTION\n2\nENTITIES\n" + line("2A") + line("2A") + "0\nENDSEC\n", 2},
+        {"a line under a layer's handle",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n70\n1\n0\nLAYER\n5\n2A\n2\nWALLS\n"
+         "70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + line("2A") +
+             "0\nENDSEC\n",
+         1},
+        {"an object under an entity's handle",
+         "0\nSECTION\n2\nENTITIES\n" + line("2A") +
+             "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\n"
+             "AcDbDictionary\n3\nMINE\n350\n2A\n0\nDICTIONARY\n5\n2A\n330\nC\n100\nAcDbDictionary\n"
+             "0\nENDSEC\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        spit(path("in.dxf"), head + c.body + "0\nEOF\n");
+        const std::string out = roundTrips(path("in.dxf"), 2);
+        ASSERT_EQ(out.find("-ERROR"), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(count(out, "\nAcDbLine\n"), c.lines) << c.name;
+        expectSound(handlesOf(out), c.name);
+    }
+}
+
+// Handles given through the routines cannot take the last of the range either.
+TEST_F(Handles_, RoutinesRefuseAHandleThatLeavesNoneFree) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntityList l = modelSpace(d);
+    AdEntHdr h;
+    AdEnt e;
+    h.enttype = kEntLine;
+    adSetEntityDefaults(d, &h, &e);
+    h.handle = AdHandle::of(~std::uint64_t(0));
+    adErrorClear();
+    EXPECT_EQ(adAddEntityToList(d, l, &h, &e), 0);
+    EXPECT_NE(adError(), 0);
+    AdTableRec layer;
+    adSetDefaultLayer(d, &layer);
+    layer.name = "TOP";
+    layer.handle = AdHandle::of(~std::uint64_t(0));
+    EXPECT_EQ(adAddLayer(d, &layer), 0);
+    AdObjHdr oh;
+    AdObj o;
+    oh.objtype = kObjDictionary;
+    adSetObjectDefaults(d, &oh, &o);
+    oh.handle = AdHandle::of(~std::uint64_t(0));
+    EXPECT_EQ(adAddObject(d, &oh, &o), 0);
+    const AdHandle seed = AdHandle::of(~std::uint64_t(0));
+    adSetHandseed(d, &seed);
+    AdHandle fresh;
+    adGenerateObjhandle(d, &fresh);
+    EXPECT_FALSE(fresh.null());
+    h.handle = {};
+    ASSERT_EQ(adAddEntityToList(d, l, &h, &e), 1);
+    ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+    adCloseFile(d);
+    expectSound(handlesOf(slurp(path("out.dxf"))), "routines");
 }
 
 }  // namespace
