@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "kxelib/mda/mda_int.h"
 
 namespace {
@@ -11,9 +13,6 @@ struct MDA_COPYPAIR {
 int mda__CopyModel = 0;
 MDA_COPY_FILTER mda__CopyFilter = nullptr;
 OTM_TREE* mda__CopyTree = nullptr;
-int mda__CopyOptions = 0;
-MDA_PTR mda__CopyParent = 0;
-KXX_CODE mda__CopyFailure = 0;
 
 int mda__ComparePairs(const void* key, const void* object) {
     const MDA_PTR a = static_cast<const MDA_COPYPAIR*>(key)->old_ptr;
@@ -21,56 +20,56 @@ int mda__ComparePairs(const void* key, const void* object) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-// The copy of one child: from the map, or made now (entered in the target, unlocked again).
-KXX_CODE mda__CopyChild(MDA_PTR child, MDA_PTR* replacement) {
-    MDA_COPYPAIR key{child, 0};
-    if (const auto* hit =
-            static_cast<const MDA_COPYPAIR*>(otm_GetObject(OTM_QUIET, mda__CopyTree, &key))) {
-        *replacement = hit->new_ptr;
-        return 0;
+// A copy whose reference slots are being filled: [next, end of its run) of the shared slot list.
+struct MDA_COPYFRAME {
+    void* fresh;      // the copy
+    MDA_PTR entered;  // its handle when entered in the target, else 0
+    MDA_PTR source;   // the child it copies, locked here (0 for the call's own source)
+    int options;      // the options its children are copied with (| continue)
+    std::size_t begin;
+    std::size_t next;
+};
+
+// Duplicates a source into the target model, entered (kept locked, mapped) when asked, and
+// opens its frame. On failure nothing of it is left but what the entering posted.
+KXX_CODE mda__OpenCopy(int options, void* source, MDA_PTR locked_source,
+                       std::vector<MDA_PTR*>& slots, std::vector<MDA_COPYFRAME>& stack) {
+    void* fresh = nullptr;
+    if (KXX_CODE rc = mda_DuplicateEntity2(0, mda__CopyModel, source, &fresh); rc != 0) return rc;
+    const MDA_PTR source_ptr = static_cast<MDA_ENTITY_HEADER*>(source)->db_ptr;
+    MDA_PTR entered = MDA_NULL_PTR;
+    if (options & (MDA_COPY_CONTINUE | MDA_COPY_ENTER)) {
+        if (KXX_CODE rc = mda_CreateEntity(MDA_CREATE_LOCKED, fresh, &entered); rc != 0) {
+            mda_FreeEntity(0, fresh);
+            return rc;
+        }
+        const MDA_COPYPAIR pair{source_ptr, entered};
+        if (otm_AddObject(0, mda__CopyTree, &pair) == nullptr) {
+            mda_UnlockEntity(0, entered);
+            return mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
+        }
     }
-    void* source = nullptr;
-    if (KXX_CODE rc = mda_LockEntity(0, child, &source); rc != 0) return rc;
-    void* copy = nullptr;
-    KXX_CODE rc = mda_CopyEntity2(mda__CopyOptions | MDA_COPY_CONTINUE, mda__CopyModel,
-                                  mda__CopyFilter, source, &copy);
-    if (copy != nullptr) {
-        *replacement = static_cast<MDA_ENTITY_HEADER*>(copy)->db_ptr;
-        const KXX_CODE unlocked = mda_UnlockEntity(0, *replacement);
-        if (rc == 0) rc = unlocked;
-    }
-    const KXX_CODE released = mda_UnlockEntity(0, child);
-    return rc != 0 ? rc : released;
+    const std::size_t begin = slots.size();
+    const MDA_MODEL& from = mda__Model[mda_PtrModel(source_ptr)];
+    const int tfi = static_cast<MDA_ENTITY_HEADER*>(fresh)->TFI;
+    if (from.ddf != nullptr && (from.ddf->ent_info[tfi] & DDF_INFO_HASPTRS))
+        mda__PtrSlots(fresh, false, slots);
+    stack.push_back({fresh, entered, locked_source, options, begin, begin});
+    return 0;
 }
 
-KXX_CODE mda__CopyField(void* /*entity*/, MDA_COUNT count, int code, void* address,
-                        const DDF_FIELD* /*field*/) {
-    if (code != DDF_PTR || address == nullptr) return 0;
-    auto* elements = static_cast<MDA_PTR*>(address);
-    for (MDA_COUNT i = 0; i < count; ++i) {
-        const MDA_PTR child = elements[i];
-        MDA_PTR replacement = 0;
-        int copy = 0;
-        if (child != MDA_NULL_PTR)
-            copy = mda__CopyFilter != nullptr ? mda__CopyFilter(child, &replacement) : 1;
-        KXX_CODE rc = 0;
-        if (copy) rc = mda__CopyChild(child, &replacement);
-        if (rc == 0) {
-            if (mda__CopyParent != MDA_NULL_PTR) {
-                rc = mda_AddPtr(mda__CopyParent, replacement, &elements[i]);
-            } else {
-                elements[i] = replacement;
-            }
-        }
-        if (rc != 0) {
-            mda__CopyFailure = rc;
-            return KXX_STATUS_STOP;
-        }
+// Stores a child's replacement in a copy's slot, with its back pointer when the copy is entered.
+KXX_CODE mda__StoreChild(const MDA_COPYFRAME& f, MDA_PTR* slot, MDA_PTR replacement) {
+    if (f.entered == MDA_NULL_PTR) {
+        *slot = replacement;
+        return 0;
     }
-    return 0;
+    return mda_AddPtr(f.entered, replacement, slot);
 }
 }  // namespace
 
+// Children are copied on a stack of our own, so a long chain of references costs heap, not call
+// frames; children come out in the same order, each copied once through the map.
 KXX_CODE mda_CopyEntity2(int options, int model, MDA_COPY_FILTER filter, void* source,
                          void** copy) {
     *copy = nullptr;
@@ -91,45 +90,66 @@ KXX_CODE mda_CopyEntity2(int options, int model, MDA_COPY_FILTER filter, void* s
         return rc;
     };
 
-    void* fresh = nullptr;
-    if (KXX_CODE rc = mda_DuplicateEntity2(0, mda__CopyModel, source, &fresh); rc != 0)
+    std::vector<MDA_PTR*> slots;
+    std::vector<MDA_COPYFRAME> stack;
+    // Copies already entered stay in the target, unlocked; copies not entered are freed; the
+    // sources locked here are unlocked.
+    auto abandon = [&](KXX_CODE rc) {
+        for (auto f = stack.rbegin(); f != stack.rend(); ++f) {
+            if (f->entered != MDA_NULL_PTR) {
+                mda_UnlockEntity(0, f->entered);
+            } else {
+                mda_FreeEntity(0, f->fresh);
+            }
+            if (f->source != MDA_NULL_PTR) mda_UnlockEntity(0, f->source);
+        }
         return finish(rc);
-    auto* header = static_cast<MDA_ENTITY_HEADER*>(fresh);
-    const MDA_PTR source_ptr = static_cast<MDA_ENTITY_HEADER*>(source)->db_ptr;
-    const bool entered = (options & (MDA_COPY_CONTINUE | MDA_COPY_ENTER)) != 0;
-    MDA_PTR parent = MDA_NULL_PTR;
-    if (entered) {
-        if (KXX_CODE rc = mda_CreateEntity(MDA_CREATE_LOCKED, fresh, &parent); rc != 0) {
-            mda_FreeEntity(0, fresh);
-            return finish(rc);
-        }
-        const MDA_COPYPAIR pair{source_ptr, parent};
-        if (otm_AddObject(0, mda__CopyTree, &pair) == nullptr) {
-            mda_UnlockEntity(0, parent);
-            return finish(mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity));
-        }
-    }
+    };
 
-    mda__CopyFailure = 0;
-    const MDA_MODEL& from = mda__Model[mda_PtrModel(source_ptr)];
-    if (from.ddf != nullptr && (from.ddf->ent_info[header->TFI] & DDF_INFO_HASPTRS)) {
-        const int saved_options = mda__CopyOptions;
-        const MDA_PTR saved_parent = mda__CopyParent;
-        mda__CopyOptions = options;
-        mda__CopyParent = parent;
-        mda_TraverseEntity(0, fresh, mda__CopyField);
-        mda__CopyOptions = saved_options;
-        mda__CopyParent = saved_parent;
-    }
-    if (KXX_CODE failure = mda__CopyFailure; failure != 0) {
-        // Copies already entered stay in the target; this one is not handed out half filled.
-        if (entered) {
-            mda_UnlockEntity(0, parent);
-        } else {
-            mda_FreeEntity(0, fresh);
+    if (KXX_CODE rc = mda__OpenCopy(options, source, MDA_NULL_PTR, slots, stack); rc != 0)
+        return finish(rc);
+    while (stack.size() > 1 || stack.back().next < slots.size()) {
+        if (stack.back().next == slots.size()) {
+            // A child copy is complete: release it and its source, then hand it to its parent.
+            const MDA_COPYFRAME done = stack.back();
+            slots.resize(done.begin);
+            stack.pop_back();
+            KXX_CODE rc = mda_UnlockEntity(0, done.entered);
+            const KXX_CODE released = mda_UnlockEntity(0, done.source);
+            if (rc == 0) rc = released;
+            MDA_COPYFRAME& parent = stack.back();
+            if (rc == 0) rc = mda__StoreChild(parent, slots[parent.next - 1], done.entered);
+            if (rc != 0) return abandon(rc);
+            continue;
         }
-        return finish(failure);
+        MDA_COPYFRAME& f = stack.back();
+        MDA_PTR* slot = slots[f.next++];
+        const MDA_PTR child = *slot;
+        MDA_PTR replacement = MDA_NULL_PTR;
+        int wanted = 0;
+        if (child != MDA_NULL_PTR)
+            wanted = mda__CopyFilter != nullptr ? mda__CopyFilter(child, &replacement) : 1;
+        if (wanted) {
+            MDA_COPYPAIR key{child, 0};
+            const auto* hit =
+                static_cast<const MDA_COPYPAIR*>(otm_GetObject(OTM_QUIET, mda__CopyTree, &key));
+            if (hit == nullptr) {
+                void* child_source = nullptr;
+                if (KXX_CODE rc = mda_LockEntity(0, child, &child_source); rc != 0)
+                    return abandon(rc);
+                const int child_options = stack.back().options | MDA_COPY_CONTINUE;
+                if (KXX_CODE rc = mda__OpenCopy(child_options, child_source, child, slots, stack);
+                    rc != 0) {
+                    mda_UnlockEntity(0, child);
+                    return abandon(rc);
+                }
+                continue;  // the slot is filled when the child's copy is complete
+            }
+            replacement = hit->new_ptr;
+        }
+        if (KXX_CODE rc = mda__StoreChild(stack.back(), slot, replacement); rc != 0)
+            return abandon(rc);
     }
-    *copy = fresh;
+    *copy = stack.back().fresh;
     return finish(0);
 }

@@ -1,31 +1,22 @@
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 #include "kxelib/mda/mda_int.h"
 
 namespace {
-// Deletes the children only this entity references and drops it from the shared ones. The
-// walk's own state is all it needs, so deep deletions may nest.
-KXX_CODE mda__DeleteChildren(void* entity, MDA_COUNT count, int code, void* address,
-                             const DDF_FIELD* /*field*/) {
-    if (code == MDA_WALK_SUBENT) return KXX_STATUS_SKIP;
-    if (code != DDF_PTR || address == nullptr) return 0;
-    const MDA_PTR self = static_cast<MDA_ENTITY_HEADER*>(entity)->db_ptr;
-    auto* children = static_cast<MDA_PTR*>(address);
-    for (MDA_COUNT i = 0; i < count; ++i) {
-        const MDA_PTR child = children[i];
-        if (child == MDA_NULL_PTR) continue;
-        std::int32_t parents = 0;
-        mda_GetParentCount(0, child, &parents);
-        const KXX_CODE rc = parents < 2 ? mda_DeepDeleteEntity(0, child)
-                                        : mda_ModifyPtr(self, MDA_NULL_PTR, &children[i]);
-        if (rc != 0) return KXX_STATUS_STOP;
-    }
-    return 0;
-}
-}  // namespace
+// An entity being deleted: locked, its reference slots [next, end) of the shared slot list still
+// to be seen.
+struct MDA_DDFRAME {
+    MDA_PTR ptr;
+    std::size_t begin;
+    std::size_t next;
+};
 
-KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
-    if (ptr == MDA_NULL_PTR) return 0;
+// Whether an entity is to go: at most one parent, or any number when shared entities go too;
+// its parents' first references to it are cleared first.
+KXX_CODE mda__DetachFromParents(int options, MDA_PTR ptr, bool* take) {
+    *take = false;
     std::int32_t count = 0;
     MDA_PTR* parents = nullptr;
     if (KXX_CODE rc = mda_GetParents(0, ptr, &count, &parents); rc != 0) return rc;
@@ -38,11 +29,66 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
         std::free(parents);
         if (rc != 0) return rc;
     }
-    void* entity = nullptr;
-    if (mda_LockEntity(0, ptr, &entity) != 0) return 0;
-    if (mda_TraverseEntity(0, entity, mda__DeleteChildren) == KXX_STATUS_STOP) {
-        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+    *take = true;
+    return 0;
+}
+}  // namespace
+
+// Children are followed on a stack of our own, so a long chain of references costs heap, not
+// call frames. Every entity the deletion takes is remembered: a reference back to one of them
+// (a cycle in a model without back pointers) is cleared, never followed, so each entity is
+// locked and deleted once.
+KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
+    if (ptr == MDA_NULL_PTR) return 0;
+    bool take = false;
+    if (KXX_CODE rc = mda__DetachFromParents(options, ptr, &take); rc != 0 || !take) return rc;
+
+    std::vector<MDA_PTR*> slots;
+    std::vector<MDA_DDFRAME> stack;
+    std::unordered_set<MDA_PTR> taken;
+    // Locks an entity and opens its frame; an entity that cannot be locked is left alone (the
+    // lock's failure stays posted).
+    auto open = [&](MDA_PTR entity_ptr) {
+        void* entity = nullptr;
+        if (mda_LockEntity(0, entity_ptr, &entity) != 0) return;
+        taken.insert(entity_ptr);
+        const std::size_t begin = slots.size();
+        mda__PtrSlots(entity, true, slots);
+        stack.push_back({entity_ptr, begin, begin});
+    };
+    // A failure below the top leaves every entity still open unlocked, as changed.
+    auto abandon = [&]() {
+        for (auto f = stack.rbegin(); f != stack.rend(); ++f)
+            mda_UnlockEntity(MDA_UNLOCK_MODIFIED, f->ptr);
         return KXX_STATUS_STOP;
+    };
+
+    open(ptr);
+    while (!stack.empty()) {
+        MDA_DDFRAME& f = stack.back();
+        if (f.next == slots.size()) {
+            const MDA_PTR done = f.ptr;
+            slots.resize(f.begin);
+            stack.pop_back();
+            const KXX_CODE rc = mda__FreePtr(0, done);
+            if (rc != 0) return stack.empty() ? rc : abandon();
+            continue;
+        }
+        MDA_PTR* slot = slots[f.next++];
+        const MDA_PTR child = *slot;
+        if (child == MDA_NULL_PTR) continue;
+        if (taken.contains(child)) {
+            *slot = MDA_NULL_PTR;
+            continue;
+        }
+        std::int32_t parents = 0;
+        mda_GetParentCount(0, child, &parents);
+        if (parents >= 2) {
+            if (mda_ModifyPtr(f.ptr, MDA_NULL_PTR, slot) != 0) return abandon();
+            continue;
+        }
+        if (mda__DetachFromParents(0, child, &take) != 0) return abandon();
+        if (take) open(child);
     }
-    return mda__FreePtr(0, ptr);
+    return 0;
 }

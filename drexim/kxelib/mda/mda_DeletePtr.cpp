@@ -13,9 +13,10 @@ KXX_CODE mda_DeletePtr(MDA_PTR parent, MDA_PTR child) {
         return mda_WriteAppData(m.backptr_table, child, &record);
     }
     if (record.kind == MDA_BACKPTR_LIST) {
-        for (int pos = 1; pos <= record.list->count; ++pos) {
-            const auto* p = static_cast<const MDA_PTR*>(olm_GetObject(0, record.list, pos));
-            if (p == nullptr || *p != parent) continue;
+        // One pass from the first parent: the removal leaves the found entry current.
+        record.list->cursor = 0;
+        while (const auto* p = static_cast<const MDA_PTR*>(olm_CycleList(0, record.list))) {
+            if (*p != parent) continue;
             if (olm_RemoveObject(0, record.list, OLM_CURRENT) != 0)
                 return mpm__SetError(0, MDA_PAR_LIST_ERR, kMdaSeverity);
             if (record.list->count == 0) {

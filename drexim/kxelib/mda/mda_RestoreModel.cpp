@@ -2,6 +2,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "kxelib/mda/mda_int.h"
 
@@ -47,13 +50,15 @@ KXX_CODE mda__SMHeader(const DDF* dict) {
     return 0;
 }
 
-// One record: "#n = name(" then the values, filled into entity n of the model.
-KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::uint32_t* next) {
+// One record: "#n = name(" then the values, filled into entity n of the model. Numbers above
+// `highest` are refused: every number up to n gets a directory entry.
+KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::uint32_t highest,
+                       std::uint32_t* next) {
     char* p = mda__SMBufPtr + 1;
     char* end = nullptr;
     errno = 0;
     const unsigned long long n = std::strtoull(p, &end, 10);
-    if (end == p || errno == ERANGE || n == 0 || n > kMdaNumberMask) return mda__SMReadError();
+    if (end == p || errno == ERANGE || n == 0 || n > highest) return mda__SMReadError();
     p = end;
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;
     if (*p == '\0') return mda__SMReadError();
@@ -91,6 +96,40 @@ KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::
     mda_TraverseEntity(MDA_WALK_ALLOCATE, entity, mda__ParseField);
     if (mda__SMError != 0) return mda__SMError;
     return mda_UnlockEntity(0, ptr);
+}
+
+// The highest entity number a file may give: the directory holds an entry for every number up to
+// the highest, so a file may reach no further than the first directory block (which every model
+// has) and one number per byte of its own beyond it. A few bytes cannot demand the whole
+// directory.
+std::uint32_t mda__SMHighestNumber(std::FILE* file) {
+    struct stat st {};
+    const std::uint64_t size =
+        ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size)
+                                                             : 0;
+    const std::uint64_t highest = static_cast<std::uint64_t>(kMdaDirBlock - 1) + size;
+    return highest < kMdaNumberMask ? static_cast<std::uint32_t>(highest) : kMdaNumberMask;
+}
+
+// Every reference read must name an entity of the file: one to a number the file does not hold
+// would be left dangling.
+KXX_CODE mda__SMCheckReferences(int model) {
+    const MDA_MODEL& m = mda__Model[model];
+    std::vector<MDA_PTR*> slots;
+    for (std::int32_t n = 1; n < m.next_number; ++n) {
+        const MDA_PTR ptr = mda_MakePtr(model, static_cast<std::uint32_t>(n));
+        if (mda__LiveEntry(ptr) == nullptr) continue;
+        void* entity = nullptr;
+        if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
+        slots.clear();
+        mda__PtrSlots(entity, false, slots);
+        bool dangling = false;
+        for (const MDA_PTR* slot : slots)
+            dangling = dangling || (*slot != MDA_NULL_PTR && mda__LiveEntry(*slot) == nullptr);
+        if (KXX_CODE rc = mda_UnlockEntity(0, ptr); rc != 0) return rc;
+        if (dangling) return mda__SMReadError();
+    }
+    return 0;
 }
 
 // A failed restore takes out again what it put in, so the model is left empty as it was found.
@@ -152,15 +191,17 @@ KXX_CODE mda_RestoreModel(int options, const char* file, int /*count*/, const in
         if (mda__SMFile == nullptr) return mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
         if (KXX_CODE rc = mda__SMHeader(dict); rc != 0) return rc;
 
+        const std::uint32_t highest = mda__SMHighestNumber(mda__SMFile);
         std::uint32_t next = 1;
         while (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) != nullptr) {
             mda__SMBufPtr = mda__SMBuf;
             while (std::isspace(static_cast<unsigned char>(*mda__SMBufPtr))) ++mda__SMBufPtr;
             if (*mda__SMBufPtr != '#') continue;
-            if (KXX_CODE rc = mda__SMRecord(model, names, dict->tf_count, &next); rc != 0)
+            if (KXX_CODE rc = mda__SMRecord(model, names, dict->tf_count, highest, &next); rc != 0)
                 return rc;
         }
         if (std::ferror(mda__SMFile)) return mda__SMReadError();
+        if (KXX_CODE rc = mda__SMCheckReferences(model); rc != 0) return rc;
         if (KXX_CODE rc = mda_SetBackPtrs(0, model); rc != 0) return rc;
         filled = false;  // complete: what the restore-end callback does is its own
         if (m.callbacks.restore_end != nullptr) {

@@ -1,35 +1,38 @@
+#include <vector>
+
 #include "kxelib/mda/mda_int.h"
 
 namespace {
-KXX_CODE mda__CollectFailure = 0;  // first failure met by the collector
-
-KXX_CODE mda__CollectReferences(void* entity, MDA_COUNT count, int code, void* address,
-                                const DDF_FIELD* field);
-
-// Adds one entity to the set and collects what it references, depth first.
-KXX_CODE mda__CollectEntity(MDA_PTR ptr) {
-    if (otm_AddObject(0, mda__SMTree, &ptr) == nullptr)
+// Adds an entity and everything it reaches to the set. The entities still to look at wait on a
+// list of our own, so a long chain of references costs heap, not call frames; one entity is
+// locked at a time.
+KXX_CODE mda__CollectEntity(MDA_PTR first) {
+    if (otm_AddObject(0, mda__SMTree, &first) == nullptr)
         return mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
-    void* entity = nullptr;
-    if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
-    mda__CollectFailure = 0;
-    mda_TraverseEntity(0, entity, mda__CollectReferences);
-    const KXX_CODE failure = mda__CollectFailure;
-    const KXX_CODE unlocked = mda_UnlockEntity(0, ptr);
-    return failure != 0 ? failure : unlocked;
-}
-
-KXX_CODE mda__CollectReferences(void* /*entity*/, MDA_COUNT count, int code, void* address,
-                                const DDF_FIELD* /*field*/) {
-    if (code != DDF_PTR || address == nullptr) return 0;
-    const auto* refs = static_cast<const MDA_PTR*>(address);
-    for (MDA_COUNT i = 0; i < count; ++i) {
-        MDA_PTR ref = refs[i];
-        if (ref == MDA_NULL_PTR || otm_GetObject(OTM_QUIET, mda__SMTree, &ref) != nullptr) continue;
-        if (KXX_CODE rc = mda__CollectEntity(ref); rc != 0) {
-            mda__CollectFailure = rc;
-            return KXX_STATUS_STOP;
+    std::vector<MDA_PTR> pending{first};
+    std::vector<MDA_PTR*> slots;
+    while (!pending.empty()) {
+        const MDA_PTR ptr = pending.back();
+        pending.pop_back();
+        void* entity = nullptr;
+        if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
+        slots.clear();
+        mda__PtrSlots(entity, false, slots);
+        KXX_CODE failure = 0;
+        for (const MDA_PTR* slot : slots) {
+            MDA_PTR ref = *slot;
+            if (ref == MDA_NULL_PTR || otm_GetObject(OTM_QUIET, mda__SMTree, &ref) != nullptr)
+                continue;
+            if (otm_AddObject(0, mda__SMTree, &ref) == nullptr) {
+                failure = mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
+                break;
+            }
+            pending.push_back(ref);
         }
+        // A failed release is a clean-up failure of the save, whatever came before it.
+        if (mda_UnlockEntity(0, ptr) != 0)
+            return mpm__SetError(0, KXX_CLEANUP_ERR, kMdaSeverity, "mda_SaveEntities", 57);
+        if (failure != 0) return failure;
     }
     return 0;
 }

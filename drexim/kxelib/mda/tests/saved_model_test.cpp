@@ -284,6 +284,17 @@ const BadFile kBadFiles[] = {
     {"reference too big", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:99999999999);\n",
      MDA_FILE_READ_ERR},
     {"negative count", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_bag(-3, ,0, ,0, );\n", MDA_FILE_READ_ERR},
+    {"reference to an entity not in the file",
+     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:99);\n", MDA_FILE_READ_ERR},
+    {"reference to a skipped number",
+     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:2);\n"
+     "#3 = tst_point(1.0,2.0,3.0,1,1:1);\n",
+     MDA_FILE_READ_ERR},
+    {"reference to number 0", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:0);\n",
+     MDA_FILE_READ_ERR},
+    {"number beyond what the file holds",
+     "BEGIN_MODEL 1 tst 3 1\n#33554431 = tst_point(1.0,2.0,3.0,1,NULL);\nEND_MODEL 1\n",
+     MDA_FILE_READ_ERR},
     {"fixed string too long",
      "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(0,1, ,\n   \"\", , , 0,\n   \"123456789\");\n",
      MDA_FILE_READ_ERR},
@@ -309,6 +320,28 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles), [](
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// Every entity number up to the highest takes a directory entry: a file reaches no further than
+// the first directory block and one number per byte of its own beyond it.
+TEST_F(SavedModelTest, HighNumbersNeedAFileThatCouldHoldThem) {
+    const std::string record = "#5000 = tst_point(1.0,2.0,3.0,1,1:5000);\n";
+    const std::string head = "BEGIN_MODEL 1 tst 3 1\n";
+    Spit(Path("far.sav"), head + record);
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    EXPECT_EQ(mda_RestoreModel(0, Path("far.sav").c_str(), 1, &model), MDA_FILE_READ_ERR);
+    EXPECT_EQ(mda__Model[model].next_number, 1);
+
+    // Lines other than records count as bytes of the file like any other.
+    const std::size_t needed = 5000 - (kMdaDirBlock - 1);
+    Spit(Path("far.sav"), head + std::string(needed - head.size() - record.size(), '\n') + record);
+    ASSERT_EQ(mda_RestoreModel(0, Path("far.sav").c_str(), 1, &model), 0);
+    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(model, 5000)));
+
+    const int low = NewModel(MDA_MEMORY_ONLY);
+    Spit(Path("low.sav"), head + "#2047 = tst_point(1.0,2.0,3.0,1,NULL);\n");
+    ASSERT_EQ(mda_RestoreModel(0, Path("low.sav").c_str(), 1, &low), 0);
+    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(low, 2047)));
+}
 
 TEST_F(SavedModelTest, ReleaseDifferenceWarnsAndRestores) {
     const int model = NewModel(MDA_MEMORY_ONLY);
