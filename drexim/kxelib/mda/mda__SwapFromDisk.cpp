@@ -24,6 +24,18 @@ void* mda__SwapFromMemory(int model, MDA_DIR_ENTRY* entry) {
         return nullptr;
     }
     void* saved = reinterpret_cast<void*>(entry->Dloc);
+    const MDA_MBLOCK* block = mda__Block(saved);
+    if (block->next == nullptr) {
+        // A lone block has no pointers between blocks to move: a byte copy is its duplicate.
+        auto* fresh = static_cast<MDA_MBLOCK*>(std::malloc(block->size));
+        if (fresh == nullptr) {
+            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+            return nullptr;
+        }
+        std::memcpy(fresh, block, block->size);
+        entry->Mloc = mda__Data(fresh);
+        return entry->Mloc;
+    }
     void* copy = nullptr;
     if (mda_DuplicateEntity2(0, model, saved, &copy) != 0) return nullptr;
     std::memcpy(copy, saved, sizeof(MDA_ENTITY_HEADER));
@@ -36,6 +48,8 @@ void* mda__SwapFromDisk(int /*options*/, MDA_PTR ptr) {
     const int model = mda_PtrModel(ptr);
     MDA_MODEL& m = mda__Model[model];
     MDA_DIR_ENTRY* entry = mda__Entry(m, mda_PtrNumber(ptr));
+    // An entity whose last write failed is still in memory, and newer than the file.
+    if (entry->Mloc != nullptr) return entry->Mloc;
     if (mda__MemoryOnly(m)) return mda__SwapFromMemory(model, entry);
     if (entry->Dloc == kMdaNotWritten) {
         mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);

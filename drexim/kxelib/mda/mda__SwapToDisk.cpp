@@ -12,6 +12,7 @@ struct MDA_SWAPREC {
     MDA_MBLOCK* next;
     void** link;
     void* target;  // the pointer value stored at link
+    std::size_t holder = 0;  // number of the block that holds link
 };
 
 void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
@@ -21,6 +22,13 @@ void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
         r.block->spare = 0;
         if (r.link != nullptr) *r.link = r.target;
     }
+}
+
+// The entity was not written: it stays in memory, marked as differing from the file, so that
+// the next unlock (or eviction) writes it.
+KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
+    entry->status |= MDA_MODIFIED;
+    return rc;
 }
 
 // Kept out of line so that a memory-only model's unlock does not pay for this frame.
@@ -34,31 +42,58 @@ void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
         total += b->size;
     }
     if (total > INT32_MAX - 2 * kDofBlockHdr)
-        return mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file");
+        return mda__NotWritten(entry,
+                               mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
+
+    // Pointers between the blocks become numbers: the block holding the slot, the slot's offset
+    // in it, and in the slot the number of the block it points to. The holders are found before
+    // the file is touched.
+    const auto count = table.size();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        MDA_SWAPREC& r = table[i];
+        auto* location = reinterpret_cast<unsigned char*>(r.link);
+        r.holder = count;
+        auto contains = [&](std::size_t c) {
+            auto* start = reinterpret_cast<unsigned char*>(table[c].block);
+            return start < location && location < start + table[c].block->size;
+        };
+        if (r.link != nullptr && contains(0)) {
+            r.holder = 0;
+        } else {
+            for (std::size_t c = count - 1; r.link != nullptr && c >= 1; --c) {
+                if (contains(c)) {
+                    r.holder = c;
+                    break;
+                }
+            }
+        }
+        // The slot must point at the next block: a chain whose slots disagree cannot be paged.
+        if (r.holder == count || r.target != mda__CallerAddress(table[i + 1].block))
+            return mda__NotWritten(
+                entry, mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda__SwapToDisk"));
+    }
 
     std::int32_t offset = 0;
     std::int32_t have = 0;
     if (entry->Dloc != kMdaNotWritten) {
-        if (KXX_CODE rc = dof_GetBlockSize(m.paging, static_cast<std::int32_t>(entry->Dloc), &have);
-            rc != 0)
-            return rc;
         offset = static_cast<std::int32_t>(entry->Dloc);
+        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0)
+            return mda__NotWritten(entry, rc);
     }
-    if (have < total) {
+    const bool fresh = have < total;
+    if (fresh) {
         if (entry->Dloc != kMdaNotWritten) {
+            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0)
+                return mda__NotWritten(entry, rc);
             entry->Dloc = kMdaNotWritten;
-            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return rc;
         }
         if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(total), &offset);
             rc != 0)
-            return rc;
+            return mda__NotWritten(entry, rc);
     }
 
     const std::uint32_t saved = entry->status;
     entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
-    // Pointers between the blocks become numbers: the block holding the slot, the slot's offset
-    // in it, and in the slot the number of the block it points to.
-    const auto count = table.size();
     std::int64_t at = offset;
     for (std::size_t i = 0; i < count; ++i) {
         table[i].offset = at;
@@ -66,28 +101,8 @@ void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
     }
     for (std::size_t i = 0; i + 1 < count; ++i) {
         MDA_SWAPREC& r = table[i];
+        const std::size_t holder = r.holder;
         auto* location = reinterpret_cast<unsigned char*>(r.link);
-        std::size_t holder = count;
-        auto contains = [&](std::size_t c) {
-            auto* start = reinterpret_cast<unsigned char*>(table[c].block);
-            return start < location && location < start + table[c].block->size;
-        };
-        if (r.link != nullptr && contains(0)) {
-            holder = 0;
-        } else {
-            for (std::size_t c = count - 1; r.link != nullptr && c >= 1; --c) {
-                if (contains(c)) {
-                    holder = c;
-                    break;
-                }
-            }
-        }
-        // The slot must point at the next block: a chain whose slots disagree cannot be paged.
-        if (holder == count || r.target != mda__CallerAddress(table[i + 1].block)) {
-            mda__RestoreChain(table);
-            entry->status = saved;
-            return mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda__SwapToDisk");
-        }
         r.block->spare = static_cast<std::uint32_t>(holder);
         r.block->link = reinterpret_cast<void**>(
             location - reinterpret_cast<unsigned char*>(table[holder].block));
@@ -103,10 +118,12 @@ void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
         if (KXX_CODE rc = dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(b->size),
                                         static_cast<std::int32_t>(table[i].offset), b);
             rc != 0) {
-            // Nothing is lost: the entity stays in memory as it was.
+            // Nothing is lost: the entity stays in memory as it was, and a block taken for this
+            // write goes back to the file's free space.
             mda__RestoreChain(table);
             entry->status = saved;
-            return rc;
+            if (fresh) dof_FreeBlock(m.paging, offset);
+            return mda__NotWritten(entry, rc);
         }
     }
     entry->Dloc = offset;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "kxelib/dof/dof_int.h"
+#include "kxelib/dof/tests/write_limit.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+// Every place the paging file writes to disk, made to fail by a file-size limit.
+class PagingFileWrites : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kxedofwXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+    }
+    void TearDown() override {
+        if (file_ != nullptr) dof_Close(0, file_);
+        kxx_Terminate();
+        mpm__Option = 0;
+        std::filesystem::remove_all(dir_);
+    }
+    KXX_CODE Write(std::int32_t offset, const char* text) {
+        return dof_ReadWrite(1, file_, static_cast<std::int32_t>(std::strlen(text)) + 1, offset,
+                             const_cast<char*>(text));
+    }
+    std::string Read(std::int32_t offset) {
+        char back[32] = {};
+        EXPECT_EQ(dof_ReadWrite(0, file_, sizeof back - 1, offset, back), 0);
+        return back;
+    }
+    std::string dir_;
+    DOF_HANDLE* file_ = nullptr;
+};
+}  // namespace
+
+// The zero pages that extend the file: the ones below the limit are made, the rest not.
+TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 4, 4096, &file_), 0);
+    WriteLimit limit(8192);
+    EXPECT_EQ(Write(3 * 4096 + 10, "far"), DOF_WRITE_ERR);
+    EXPECT_EQ(file_->page_count, 2);
+    limit.Lift();
+    ASSERT_EQ(Write(3 * 4096 + 10, "far"), 0);
+    EXPECT_EQ(file_->page_count, 4);
+    EXPECT_EQ(Read(3 * 4096 + 10), "far");
+}
+
+// A block whose header cannot be written is not allocated: the heap's end stays where it was.
+TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 4, 4096, &file_), 0);
+    std::int32_t at = -1;
+    ASSERT_EQ(dof_AllocateBlock(file_, 4096 - kDofBlockHdr, &at), 0);
+    WriteLimit limit(4096);
+    EXPECT_EQ(dof_AllocateBlock(file_, 10, &at), DOF_WRITE_ERR);
+    EXPECT_EQ(file_->end, 4096);
+    EXPECT_EQ(file_->lists[file_->last_list].free_blocks, 0);
+    limit.Lift();
+    ASSERT_EQ(dof_AllocateBlock(file_, 10, &at), 0);
+    EXPECT_EQ(at, 4096 + kDofBlockHdr);
+}
+
+// A dirty page that cannot be written back keeps its buffer and its data until it can.
+TEST_F(PagingFileWrites, DirtyPageThatCannotBeWrittenBackKeepsItsData) {
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 1, 4096, &file_), 0);
+    ASSERT_EQ(Write(0, "first"), 0);
+    ASSERT_EQ(Write(2 * 4096, "third"), 0);  // evicts page 0, writing it back
+    WriteLimit limit(4096);
+    DOF_PAGE* page = nullptr;
+    EXPECT_EQ(dof_GetPage(file_, 0, &page), DOF_WRITE_ERR);
+    EXPECT_EQ(file_->pages[0].page, 2);
+    EXPECT_TRUE(file_->pages[0].dirty);
+    limit.Lift();
+    EXPECT_EQ(Read(0), "first");
+    EXPECT_EQ(Read(2 * 4096), "third");
+}
+
+// Closing a kept file reports a page it could not write back.
+TEST_F(PagingFileWrites, CloseReportsAPageItCannotWriteBack) {
+    const std::string name = dir_ + "/kept";
+    ASSERT_EQ(dof_Open(DOF_FREELISTS, name.c_str(), 4, 4096, &file_), 0);
+    ASSERT_EQ(Write(4096 + 8, "second"), 0);
+    WriteLimit limit(4096);
+    EXPECT_EQ(dof_Close(0, file_), DOF_WRITE_ERR);
+    file_ = nullptr;
+}
