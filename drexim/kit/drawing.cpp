@@ -13,6 +13,17 @@ std::string upperName(std::string_view s) {
     return u;
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 32);
+        if (y >= 'a' && y <= 'z') y = char(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 void EntityList::reindex() {
     index.clear();
     for (std::size_t i = 0; i < items.size(); ++i)

@@ -36,6 +36,7 @@ void setError(Error e);
 void setError(Error e, std::string detail);  // the text names what went wrong
 
 std::string upperName(std::string_view s);
+bool sameName(std::string_view a, std::string_view b);  // without regard to case
 
 struct Blob {
     std::vector<unsigned char> bytes;

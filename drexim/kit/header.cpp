@@ -358,7 +358,7 @@ std::span<const HeaderRow> headerRows() {
 
 const HeaderRow* headerRow(std::string_view name) {
     for (const auto& r : kRows)
-        if (r.name == name) return &r;
+        if (sameName(r.name, name)) return &r;  // as a file's variables are found
     return nullptr;
 }
 

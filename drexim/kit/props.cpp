@@ -1,18 +1,8 @@
 // Properties by group code, and header variables by name.
+#include "kit/drawing.h"
 #include "kit/records.h"
 
-namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-}  // namespace
+using kit::sameName;
 
 const AdProp* AdProps::find(int code) const noexcept {
     for (const auto& p : items)

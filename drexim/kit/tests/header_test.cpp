@@ -225,6 +225,31 @@ TEST_F(Header, VariablesTheKitDoesNotKnowPassOnlyToTheirOwnRelease) {
     }
 }
 
+// A known variable under a name of other case is that variable: held once, written once, under
+// its own group, in every kind of file.
+TEST_F(Header, VariableNamesAreMatchedWithoutRegardToCase) {
+    std::string text = slurp(fixture("r12.dxf"));
+    text.replace(text.find("$DWGCODEPAGE\n  3\nANSI_1252"), 26, "$dwgcodepage\n  3\nansi_1251");
+    spit(path("lower.dxf"), text);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        AdDrawing d = adLoadFile(path("lower.dxf").c_str(), 1, 0);
+        ASSERT_NE(d, nullptr);
+        const std::string out = path(kind == 2 ? "bin.dxf" : "text.dxf");
+        ASSERT_EQ(adSaveFile(d, out.c_str(), kind, 4, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        d = adLoadFile(out.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        EXPECT_EQ(adHeaderPointer(d)->var("$DWGCODEPAGE")->integer(3), 29);  // ansi_1251
+        const std::string again = saved(d, 4);
+        adCloseFile(d);
+        std::string upper = again;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(upper.find("$DWGCODEPAGE"), upper.rfind("$DWGCODEPAGE"));
+        EXPECT_NE(again.find("$DWGCODEPAGE\n  3\nANSI_1251\n"), std::string::npos);
+    }
+}
+
 TEST_F(Header, DatesAreDayNumberAndMilliseconds) {
     std::string text = slurp(fixture("r12.dxf"));
     const auto at = text.find("$TDCREATE\n 40\n");
