@@ -1,0 +1,237 @@
+// Host string routines (HM006, HM010), single-byte.
+#include "host/strings/strings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/globals/globals.h"
+
+namespace {
+
+host::Clock& clock_fn() {
+    static host::Clock c;
+    return c;
+}
+
+int count_of(const int* n) { return n ? std::max(*n, 0) : 0; }
+
+void put(char* dst, int* dlen, std::string_view s) {
+    if (dst && !s.empty()) std::memmove(dst, s.data(), s.size());
+    if (dlen) *dlen = static_cast<int>(s.size());
+}
+
+std::string_view view(const char* p, const int* n) { return {p, static_cast<std::size_t>(count_of(n))}; }
+
+}  // namespace
+
+namespace host {
+Clock set_clock(Clock c) { return std::exchange(clock_fn(), std::move(c)); }
+}  // namespace host
+
+extern "C" {
+
+int crccop(const char* src, const int* n, char* dst, std::size_t, std::size_t) {
+    if (count_of(n) > 0) std::memmove(dst, src, static_cast<std::size_t>(*n));
+    return 0;
+}
+
+int crcmac(char* dst, const int* n, const char* c, std::size_t, std::size_t c_len) {
+    if (count_of(n) > 0) std::memset(dst, c_len ? c[0] : ' ', static_cast<std::size_t>(*n));
+    return 0;
+}
+
+int crcchn(const char* text, const int* len, int* start, int* siglen, std::size_t) {
+    const int n = *len < 0 ? -*len : *len;
+    int first = 0, last = 0;
+    for (int i = 0; i < n; ++i)
+        if (text[i] != ' ') {
+            if (!first) first = i + 1;
+            last = i + 1;
+        }
+    *start = first;
+    *siglen = *len < 0 ? last : (first ? last - first + 1 : 0);
+    return 0;
+}
+
+host::A32 iaddr(const void* arg) { return host::a32(arg); }
+
+int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len) {
+    const std::time_t t = clock_fn() ? clock_fn()() : std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char d[16], h[16];
+    std::snprintf(d, sizeof d, "%02d%02d.%03d", (tm.tm_year + 1900) / 100 % 100, tm.tm_year % 100,
+                  tm.tm_yday + 1);
+    std::snprintf(h, sizeof h, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    host::copy_out(d, date, date_len);
+    host::copy_out(h, time, time_len);
+    return 0;
+}
+
+int incal(char*, void*, char* names, const int* max, int* count, std::size_t,
+          std::size_t names_len) {
+    // The chain the stand-in knows: this service itself, then the routine named in the error
+    // context.
+    *count = 0;
+    const int room = std::min(count_of(max), static_cast<int>(names_len / 8));
+    if (room < 1) return 0;
+    host::copy_out("INCAL", names, 8);
+    *count = 1;
+    const std::string_view name = host::gmacer_name();
+    if (room < 2 || host::rtrim(name).empty()) return 0;
+    host::copy_out(name, names + 8, 8);
+    *count = 2;
+    return 0;
+}
+
+int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::size_t,
+           std::size_t) {
+    *moved = 0;
+    if (*n < 0) return *err = 1, 1;
+    if (*n > 0) std::memmove(dst, src, static_cast<std::size_t>(*n));
+    *moved = *n;
+    *err = 0;
+    return 0;
+}
+
+int crksup(const int* mode, const char* in, const int* inlen, char* out, int* outlen, int* err,
+           std::size_t, std::size_t) {
+    const int cap = std::max(*outlen, 0);
+    *err = 0;
+    std::string_view s = view(in, inlen);
+    std::string r;
+    switch (*mode) {
+        case 1:
+            for (char c : s)
+                if (c != ' ') r += c;
+            break;
+        case 2: r = host::rtrim(s); break;
+        case 3: r = host::trim(s); break;
+        default: *outlen = 0; return *err = 2, 1;
+    }
+    if (static_cast<int>(r.size()) > cap) r.resize(static_cast<std::size_t>(cap));
+    put(out, outlen, r);
+    if (*mode == 1) std::memset(out + r.size(), ' ', static_cast<std::size_t>(cap) - r.size());
+    return 0;
+}
+
+int crksrm(const char* text, const int* len, const char* list, const int* listlen, int* pos,
+           char* before, int* beflen, int* err, std::size_t, std::size_t, std::size_t) {
+    const std::string_view s = view(text, len), set = view(list, listlen);
+    const std::size_t p = s.find_first_of(set);
+    *pos = p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+    if (before) put(before, beflen, s.substr(0, p == std::string_view::npos ? s.size() : p));
+    *err = 0;
+    return 0;
+}
+
+int crkchn(const char* text, const int* len, char* word, int* wordlen, char* rest, int* restlen,
+           int* err, std::size_t, std::size_t, std::size_t) {
+    std::string_view s = host::trim(view(text, len));
+    *wordlen = *restlen = 0;
+    if (s.empty()) return *err = 5, 1;
+    const std::size_t b = std::min(s.find(' '), s.size());
+    put(word, wordlen, s.substr(0, b));
+    std::string_view r = s.substr(b);
+    while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
+    put(rest, restlen, r);
+    *err = 0;
+    return 0;
+}
+
+int crksrc(const char* text, const int* len, const char* pat, const int* plen, char* before,
+           int* beflen, char* after, int* aftlen, int* found, int* err, std::size_t, std::size_t,
+           std::size_t, std::size_t) {
+    *found = 0;
+    if (*plen <= 0) return *err = 3, 1;
+    const std::string s(view(text, len));  // before/after may overlap the text
+    const std::size_t p = s.find(view(pat, plen));
+    *err = 0;
+    if (p == std::string::npos) {
+        put(before, beflen, s);
+        *aftlen = 0;
+        return 0;
+    }
+    *found = 1;
+    const std::string tail = s.substr(p + static_cast<std::size_t>(*plen));
+    put(before, beflen, std::string_view(s).substr(0, p));
+    put(after, aftlen, tail);
+    return 0;
+}
+
+int crksrb(const char* text, const int* len, const char* pat, const int* plen, int* pos,
+           int* found, int* err, std::size_t, std::size_t) {
+    *found = 0;
+    if (*plen <= 0) return *err = 3, 1;
+    const std::string_view s = view(text, len);
+    const std::size_t from = static_cast<std::size_t>(std::max(*pos, 0));
+    const std::size_t p = from > s.size() ? std::string_view::npos : s.find(view(pat, plen), from);
+    *err = 0;
+    *pos = p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+    *found = *pos ? 1 : 0;
+    return 0;
+}
+
+int crksbs(const int* mode, const char* text, const int* len, const char* pat, const int* plen,
+           const char* repl, const int* rlen, char* out, int* outlen, void*, int* err,
+           std::size_t, std::size_t, std::size_t, std::size_t out_len) {
+    if (*mode != 0) return *err = 2, 1;
+    if (*plen <= 0) return *err = 3, 1;
+    const std::string_view s = view(text, len), p = view(pat, plen), r = view(repl, rlen);
+    std::string res;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s.compare(i, p.size(), p) == 0) {
+            res += r;
+            i += p.size();
+        } else {
+            res += s[i++];
+        }
+    }
+    if (res.size() > out_len) return *err = 7, 1;
+    put(out, outlen, res);
+    *err = 0;
+    return 0;
+}
+
+int crksoc(const char* text, const int* len, const char* c, const int* clen, char* before,
+           int* beflen, char* after, int* aftlen, int* found, int* err, std::size_t, std::size_t,
+           std::size_t, std::size_t) {
+    *found = 0;
+    if (*clen <= 0) return *err = 3, 1;
+    const std::string s(view(text, len));
+    const std::size_t p = s.rfind(c[0]);
+    *err = 0;
+    if (p == std::string::npos) {
+        put(before, beflen, s);
+        *aftlen = 0;
+        return 0;
+    }
+    *found = 1;
+    put(before, beflen, std::string_view(s).substr(0, p));
+    put(after, aftlen, std::string_view(s).substr(p + 1));
+    return 0;
+}
+
+int crkfmp(const char*, const int* len, const int* pos, int* kind, int* n, int* err, std::size_t) {
+    *kind = 0;
+    *n = 0;
+    if (*pos < 1 || *pos > *len) return *err = 1, 1;
+    *n = *len - *pos + 1;
+    *err = 0;
+    return 0;
+}
+
+int kjaffi(char* text, const int* n, const char* repl, std::size_t, std::size_t) {
+    for (int i = 0; i < count_of(n); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E) text[i] = repl[0];
+    }
+    return 0;
+}
+
+}  // extern "C"

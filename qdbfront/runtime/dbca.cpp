@@ -1,0 +1,212 @@
+// The communication area: initialisation, error reports, coroutine diagnostics, the summary for
+// the caller, statement errors, the module name and the call chain.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/strings/strings.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/runtime/trace.h"
+
+namespace {
+
+using qdb::Dbca;
+
+void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
+    qdb::Varchar cmd(254);
+    std::memset(cmd.data() + 2, ' ', 254);
+    int code = 0;
+    const size_t n = std::min<size_t>(text_len, 254);
+    if (dbcs) dbk2vf(cmd.data(), text, &code, cmd.size(), n);
+    else orc2vf(cmd.data(), text, &code, cmd.size(), n);
+    Dbca& w = qdb::areas().work;
+    std::memset(&w, ' ', sizeof w);
+    std::memcpy(w.dbcaid, "DBCA", 4);
+    w.dbcal = 720;
+    w.dbcod = 0;
+    w.dbcat = 0;
+    w.dbsev = 0;
+    w.dbparm.len = 0;
+    std::memcpy(&w.dbor, cmd.data(), sizeof w.dbor);
+    std::memcpy(dbca, &w, sizeof w);
+}
+
+// Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
+void log_report(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
+    const qdb::Areas& a = qdb::areas();
+    const int level = a.dbctra.level;
+    if (level < 1 || (ierr == 0 && level < 3)) return;
+    const std::string_view r(routine, std::min<size_t>(routine_len, 4));
+    if (r == "DBSV" || r == "DBSW") return;
+    char id[8];
+    if (!qdb::system_id(id)) return;  // no session yet to name the log
+    const std::string pool = qdb::fixed("$LOG_PIRATE", 27);
+    const std::string name = qdb::fixed(std::string_view(id, 8), 64);
+    std::string value(static_cast<size_t>(buffer), ' ');
+    int ier = 0;
+    errtrc(value.data(), &ier, value.size());
+    int len = 18;
+    if (level > 1) {
+        int l = buffer - 8;
+        while (l >= 19 && value.compare(static_cast<size_t>(l - 1), 9, std::string(9, ' ')) == 0) l -= 9;
+        len = l + 8;
+    }
+    std::memcpy(value.data(), qdb::fmt_i(ierr, 8).data(), 8);
+    const int lident = 8;
+    int rc = 0;
+    dbswwr(pool.data(), name.data(), &lident, value.data(), &len, &rc, 27, 64, value.size());
+    if (rc == 762) {
+        dbswcr(pool.data(), &rc, 27);
+        if (rc != 0) {
+            qdb::write_list(6, std::string(who) + "  - RC(DBSWCR)= " + std::to_string(rc));
+            return;
+        }
+        dbswwr(pool.data(), name.data(), &lident, value.data(), &len, &rc, 27, 64, value.size());
+    }
+    if (rc != 0) qdb::write_list(6, std::string(who) + "  - RC(DBSWWR)= " + std::to_string(rc));
+}
+
+void finish_report(Dbca* dbca, const char* routine, size_t routine_len, int ierr) {
+    Dbca& w = qdb::areas().work;
+    if (qdb::areas().dbctra.level >= 1 && ierr >= 2000) errtra();
+    std::memcpy(w.dbcaid, "DBCA", 4);
+    w.dbcod = ierr;
+    w.dbcat = static_cast<std::int16_t>(ierr / 100 + 1);
+    qdb::put_fixed(w.dbrtn, 8, std::string_view(routine, std::min<size_t>(routine_len, 8)));
+    std::memset(w.csname, ' ', 8);
+    if (w.dbcat == 4) std::memcpy(&w.sqlca, &qdb::areas().driver_sqlca, sizeof w.sqlca);
+    std::memcpy(dbca, &w, sizeof w);
+}
+
+}  // namespace
+
+extern "C" {
+
+int dberin(Dbca* dbca, const char* text, size_t text_len) {
+    initialise(dbca, text, text_len, true);
+    return 0;
+}
+
+int dberi3(Dbca* dbca, const char* text, size_t text_len) {
+    initialise(dbca, text, text_len, false);
+    return 0;
+}
+
+int dberd2(Dbca* dbca, const char* routine, const int* ierr, const int* npar, const char* params,
+           size_t routine_len, size_t params_len) {
+    Dbca& w = qdb::areas().work;
+    w.dberrd[2] = 0;
+    log_report(routine, routine_len, *ierr, 800, "DBERD2");
+    int p = 0;
+    const int n = std::min(*npar, 10);
+    for (int k = 0; k < n && p < 254; ++k) {
+        const int mode = 2, inlen = static_cast<int>(params_len);
+        int out = std::min(80, 253 - p), err = 0;
+        crksup(&mode, params + static_cast<size_t>(k) * params_len, &inlen, w.dbparm.text + p, &out,
+               &err, params_len, 1);
+        p += out + 1;
+        w.dbparm.text[p - 1] = static_cast<char>(qdb::kParmSeparator);
+    }
+    w.dbparm.len = static_cast<std::int16_t>(n > 0 ? p : 0);
+    finish_report(dbca, routine, routine_len, *ierr);
+    return 0;
+}
+
+int dberd3(Dbca* dbca, const char* routine, const int* ierr, const int* npar, const char* params,
+           size_t routine_len, size_t params_len) {
+    Dbca& w = qdb::areas().work;
+    w.dberrd[2] = 0;
+    log_report(routine, routine_len, *ierr, 180, "DBERD3");
+    // The parameter text with the plain VARCHAR routines, each append cut at 254.
+    char* parm = reinterpret_cast<char*>(&w.dbparm);
+    qdb::vc_set_prefix(parm, 0);
+    const qdb::Varchar sep(1, std::string(1, static_cast<char>(qdb::kParmSeparator)));
+    for (int k = 0; k < std::min(*npar, 10); ++k) {
+        qdb::Varchar one(80);
+        int code = 0;
+        orc2vf(one.data(), params + static_cast<size_t>(k) * params_len, &code, one.size(), params_len);
+        orc2ae(parm, one.data(), &code, sizeof w.dbparm, one.size());
+        orc2ae(parm, sep.data(), &code, sizeof w.dbparm, sep.size());
+    }
+    finish_report(dbca, routine, routine_len, *ierr);
+    return 0;
+}
+
+int dberco(const int* diag, const int* modbas, const char* cornam, const int* errcod,
+           const char* errpar, Dbca* dbca, int* ierr, size_t cornam_len, size_t errpar_len) {
+    qdb::trace('B', "DBERCO", 6,
+               {{diag, "DIAG", 'I'}, {modbas, "MODBAS", 'I'}, {errcod, "ERRCOD", 'I'},
+                {cornam, "CORNAM", 'C'}, {errpar, "ERRPAR", 'C'}, {dbca, "DBCA", 'D'}});
+    Dbca& w = qdb::areas().coroutine_work;
+    std::memset(&w, 0, sizeof w);
+    const int d = *diag;
+    *ierr = (d >= 1 && d <= 4) ? 0 : 1;
+    std::memcpy(w.dbcaid, "DBCA", 4);
+    w.dbcal = 720;
+    w.dbcod = d == 1 ? 0 : d == 2 ? 105 : d == 3 ? 110 : 115;
+    w.dberrd[9] = *modbas != 0 ? 1 : 0;
+    w.dbcat = 8;
+    w.dbsev = 0;
+    const std::string name = qdb::fixed(std::string_view(cornam, cornam_len), 8);
+    std::memcpy(w.dbrtn, name.data(), 8);
+    w.dbparm.len = 254;
+    char* t = w.dbparm.text;
+    std::memcpy(t, name.data(), 8);
+    t[8] = static_cast<char>(qdb::kParmSeparator);
+    std::memcpy(t + 9, qdb::fmt_i(*errcod, 11).data(), 11);
+    t[20] = static_cast<char>(qdb::kParmSeparator);
+    qdb::put_fixed(t + 21, 230, std::string_view(errpar, std::min<size_t>(errpar_len, 230)));
+    t[251] = static_cast<char>(qdb::kParmSeparator);
+    t[252] = t[253] = ' ';
+    w.dbor.len = 0;
+    std::memcpy(dbca, &w, sizeof w);
+    qdb::trace('A', "DBERCO", 2, {{dbca, "DBCA", 'D'}, {ierr, "IERR", 'I'}});
+    return 0;
+}
+
+int dbgerr(Dbca* dbcaop, const char* text, Dbca* dbca, Dbca* dbcad, size_t text_len) {
+    std::memmove(dbcad, dbcaop, sizeof(Dbca));
+    const int e = dbcad->dbcod;
+    dberin(dbcaop, " ", 0);
+    const int code = e == 0 ? 0 : e < 1000 ? 10 : 15;
+    dberin(dbca, text, std::min<size_t>(text_len, 254));
+    const int npar = 0;
+    dberd2(dbca, "DBGERR", &code, &npar, " ", 6, 1);
+    return 0;
+}
+
+int dbe106(const char* routine, size_t routine_len) {
+    const int ierr = 310, npar = 0;
+    dberd2(&qdb::areas().sql_current, routine, &ierr, &npar, " ", routine_len, 1);
+    return 0;
+}
+
+int dbe105(const int* starts, const int* lengths, const int* k, const char* text,
+           const char* routine, size_t, size_t routine_len) {
+    const int start = starts[*k - 1], len = std::max(lengths[*k - 1], 0);
+    char param[80];
+    qdb::put_fixed(param, 80, std::string_view(qdb::vc_text(text) + start - 1,
+                                               static_cast<size_t>(std::min(len, 80))));
+    const int ierr = 311, npar = 1;
+    dberd2(&qdb::areas().sql_current, routine, &ierr, &npar, param, routine_len, 80);
+    return 0;
+}
+
+int dbgetm(char* name, size_t name_len) {
+    qdb::put_fixed(name, name_len, std::string_view(qdb::areas().module_name, std::min<size_t>(name_len, 8)));
+    return 0;
+}
+
+int errtrc(char* text, int* ier, size_t text_len) {
+    *ier = 0;
+    const int max = static_cast<int>(std::min<size_t>(100, text_len / 8));
+    int count = 0;
+    char name[8];
+    incal(name, nullptr, text, &max, &count, 8, text_len);
+    return 0;
+}
+
+int errtra() { return 0; }
+
+}  // extern "C"

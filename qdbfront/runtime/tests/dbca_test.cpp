@@ -1,0 +1,195 @@
+// The communication area: initialisation, error reports and their log, coroutine diagnostics and
+// the summary for the caller.
+#include "host/globals/globals.h"
+#include "qdbfront/runtime/pools.h"
+#include "qdbfront/runtime/tests/fixture.h"
+
+using namespace qdbtest;
+
+namespace {
+
+void report(qdb::Dbca& d, const char* routine, int ierr, std::vector<std::string> ps) {
+    std::string buf(std::max<std::size_t>(ps.size(), 1) * 80, ' ');
+    for (std::size_t i = 0; i < ps.size(); ++i) qdb::put_fixed(buf.data() + 80 * i, 80, ps[i]);
+    const int n = static_cast<int>(ps.size());
+    dberd2(&d, routine, &ierr, &n, buf.data(), std::strlen(routine), 80);
+}
+
+std::vector<int> bytes(const void* p, std::size_t off, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p) + off;
+    return {b, b + n};
+}
+
+bool fixed_id(char id[8]) {
+    std::memcpy(id, "SYSID001", 8);
+    return true;
+}
+
+}  // namespace
+
+TEST(Dbca, InitialisationBytes) {
+    qdb::Dbca d;
+    std::memset(&d, 0x55, sizeof d);
+    const std::string text = "SELECT X FROM T   ";
+    dberin(&d, text.data(), text.size());
+    EXPECT_EQ(std::string(d.dbcaid, 4), "DBCA");
+    EXPECT_EQ(bytes(&d, 4, 8), (std::vector<int>{0, 0, 2, 0xD0, 0, 0, 0, 0}));  // 720, then 0
+    EXPECT_EQ(bytes(&d, 12, 4), (std::vector<int>{' ', ' ', ' ', ' '}));        // DBERRD blank
+    EXPECT_EQ(bytes(&d, 52, 6), (std::vector<int>{0, 0, 0, 0, 0, 0}));          // class, severity, 0 params
+    EXPECT_EQ(bytes(&d, 312, 2), (std::vector<int>{0, 15}));
+    EXPECT_EQ(std::string(d.dbor.text, 16), "SELECT X FROM T ");
+    EXPECT_EQ(std::string(d.dbrtn, 8), "        ");
+    EXPECT_EQ(bytes(&d, qdb::kDbcaSqlcodeOffset, 4), (std::vector<int>{' ', ' ', ' ', ' '}));
+
+    const std::string longer = std::string(250, 'A') + "BCDEFGHIJ" + std::string(41, ' ');
+    dberin(&d, longer.data(), longer.size());
+    EXPECT_EQ(d.dbor.len, 254);
+    EXPECT_EQ(std::string(d.dbor.text + 250, 4), "BCDE");
+    dberi3(&d, "    ", 4);
+    EXPECT_EQ(d.dbor.len, 0);
+}
+
+TEST(Dbca, ClassesAndTheSqlcaCopy) {
+    qdb::Sqlca& drv = qdb::areas().driver_sqlca;
+    std::memcpy(drv.sqlcaid, "SQLCA   ", 8);
+    drv.sqlcabc = 136;
+    drv.sqlcode = -204;
+    struct Case {
+        int ierr, cls;
+        bool sqlca;
+    };
+    for (const Case& c : {Case{350, 4, true}, Case{299, 3, false}, Case{-50, 1, false}, Case{0, 1, false},
+                          Case{99, 1, false}, Case{2070, 21, false}, Case{310, 4, true}}) {
+        qdb::Dbca d;
+        dberin(&d, "T", 1);
+        report(d, "DBTEST", c.ierr, {});
+        EXPECT_EQ(d.dbcod, c.ierr);
+        EXPECT_EQ(d.dbcat, c.cls) << c.ierr;
+        EXPECT_EQ(d.dberrd[2], 0);
+        EXPECT_EQ(std::string(d.dbrtn, 8), "DBTEST  ");
+        EXPECT_EQ(std::string(d.csname, 8), "        ");
+        if (c.sqlca) EXPECT_EQ(bytes(&d, 596, 4), (std::vector<int>{0xFF, 0xFF, 0xFF, 0x34})) << c.ierr;
+        else EXPECT_EQ(std::string(d.sqlca.sqlcaid, 8), "        ") << c.ierr;
+    }
+    drv = qdb::Sqlca{};
+}
+
+TEST(Dbca, ParameterText) {
+    struct Case {
+        std::vector<std::string> params;
+        int npar;
+        std::vector<std::string> want;
+        int len;
+    };
+    const std::string full(80, 'P');
+    for (const Case& c : {
+             Case{{"A", "BC", ""}, 3, {"A", "BC", ""}, 6},
+             Case{std::vector<std::string>(10, full), 10, {full, full, full, full.substr(0, 10)}, 254},
+             Case{{"A", "B"}, 0, {}, 0},
+             Case{{"A", "B"}, -3, {}, 0},
+             Case{std::vector<std::string>(12, "X"), 12, std::vector<std::string>(10, "X"), 20},
+         }) {
+        qdb::Dbca d;
+        dberin(&d, "T", 1);
+        std::string buf(c.params.size() * 80, ' ');
+        for (std::size_t i = 0; i < c.params.size(); ++i) qdb::put_fixed(buf.data() + 80 * i, 80, c.params[i]);
+        const int ierr = 761;
+        dberd2(&d, "DBTEST", &ierr, &c.npar, buf.data(), 6, 80);
+        EXPECT_EQ(d.dbparm.len, c.len);
+        EXPECT_EQ(params(d), c.want);
+        // The shut-down form appends with plain cuts: a separator that no longer fits is lost.
+        dberd3(&d, "DBTEST", &ierr, &c.npar, buf.data(), 6, 80);
+        EXPECT_EQ(d.dbparm.len, c.len);
+        if (c.len < 254) EXPECT_EQ(params(d), c.want);
+        else EXPECT_EQ(params(d), std::vector<std::string>(3, full));
+    }
+}
+
+TEST(Dbca, ReportsAreLoggedByErrorTraceLevel) {
+    qdb::set_system_id_source(fixed_id);
+    dbsvpi();
+    int ier = 0;
+    const int ten = 10;
+    dbsvpa(&ten, &ier);
+    qdb::TraceSwitch& et = qdb::areas().dbctra;
+    const std::string pool = qdb::pools::name27("$LOG_PIRATE");
+    auto logged = [&]() -> std::string {
+        char value[1024];
+        const int lid = 8, lm = 1024;
+        int lr = 0, rc = 0;
+        dbswre(pool.data(), "SYSID001", &lid, value, &lm, &lr, &rc, 27, 8, sizeof value);
+        return rc == 0 ? std::string(value, static_cast<std::size_t>(lr)) : "rc " + std::to_string(rc);
+    };
+    struct Case {
+        int level;
+        const char* routine;
+        int ierr;
+        std::string want;
+    };
+    qdb::Dbca d;
+    host::set_gmacer_name("DBTESTER");
+    for (const Case& c : {Case{0, "DBTEST", 350, "rc 762"}, Case{2, "DBTEST", 0, "rc 762"},
+                          Case{1, "DBSVWR", 350, "rc 762"}, Case{1, "DBTEST", 350, "     350DBTESTER  "},
+                          Case{3, "DBTEST", 0, "       0DBTESTER          "}}) {
+        et.level = c.level;
+        report(d, c.routine, c.ierr, {"P"});
+        EXPECT_EQ(logged(), c.want) << c.level << " " << c.routine;
+        EXPECT_EQ(d.dbcod, c.ierr);
+        EXPECT_EQ(params(d), std::vector<std::string>{"P"});
+    }
+    et.level = 0;
+    dbsvpe();
+    qdb::set_system_id_source(nullptr);
+}
+
+TEST(Dbca, CoroutineDiagnostic) {
+    struct Case {
+        int diag, modbas, dbcod, ierr, flag;
+    };
+    for (const Case& c : {Case{1, 0, 0, 0, 0}, Case{2, 0, 105, 0, 0}, Case{3, 5, 110, 0, 1}, Case{4, 0, 115, 0, 0},
+                          Case{7, 0, 115, 1, 0}}) {
+        qdb::Dbca d;
+        std::memset(&d, 0x55, sizeof d);
+        std::string errpar(233, 'E');
+        const int code = -42;
+        int ierr = -1;
+        dberco(&c.diag, &c.modbas, "CORO1", &code, errpar.data(), &d, &ierr, 5, errpar.size());
+        EXPECT_EQ(ierr, c.ierr);
+        EXPECT_EQ(d.dbcod, c.dbcod);
+        EXPECT_EQ(d.dbcat, 8);
+        EXPECT_EQ(d.dbsev, 0);
+        EXPECT_EQ(d.dberrd[9], c.flag);
+        EXPECT_EQ(d.dberrd[0], 0);
+        EXPECT_EQ(std::string(d.dbrtn, 8), "CORO1   ");
+        EXPECT_EQ(bytes(&d, 576, 8), std::vector<int>(8, 0));
+        EXPECT_EQ(d.dbparm.len, 254);
+        EXPECT_EQ(params(d), (std::vector<std::string>{"CORO1   ", "        -42", std::string(230, 'E')}));
+        EXPECT_EQ(d.dbor.len, 0);
+    }
+}
+
+TEST(Dbca, SummaryForTheCaller) {
+    for (auto [e, want] : {std::pair{1920, 15}, {73, 10}, {0, 0}, {-5, 10}}) {
+        qdb::Dbca op, mine, save;
+        dberin(&op, "OP", 2);
+        if (e != 0) report(op, "DBOPER", e, {"X"});
+        const qdb::Dbca before = op;
+        dbgerr(&op, "MY COMMAND", &mine, &save, 10);
+        EXPECT_EQ(std::memcmp(&save, &before, sizeof save), 0);
+        EXPECT_EQ(mine.dbcod, want);
+        EXPECT_EQ(std::string(mine.dbrtn, 8), "DBGERR  ");
+        EXPECT_EQ(std::string(mine.dbor.text, static_cast<std::size_t>(mine.dbor.len)), "MY COMMAND");
+        EXPECT_EQ(op.dbcod, 0);
+        EXPECT_EQ(op.dbor.len, 0);
+    }
+}
+
+TEST(Dbca, StatementErrorsGoToTheSqlLayersArea) {
+    dbe106("DBANLE  ", 8);
+    EXPECT_EQ(qdb::areas().sql_current.dbcod, 310);
+    const std::string text = vc("SELECT BAD FROM", 40);
+    const int starts[] = {1, 8}, lengths[] = {6, 3}, k = 2;
+    dbe105(starts, lengths, &k, text.data(), "DBANLE  ", text.size(), 8);
+    EXPECT_EQ(qdb::areas().sql_current.dbcod, 311);
+    EXPECT_EQ(params(qdb::areas().sql_current), std::vector<std::string>{"BAD"});
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The variable trace called from C++: one bracket line group for up to ten variables.
+#include <initializer_list>
+#include <string_view>
+
+namespace qdb {
+
+struct TraceVar {
+    const void* var;
+    const char* name;  // up to 8 characters
+    char type;         // type code of the variable trace
+};
+
+// DBTRAX with the variables given; returns at once while the variable trace is off.
+void trace(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars);
+
+// The storage dump of n bytes on the trace unit.
+void dump(const void* area, int n);
+
+// General trace level and unit.
+int trace_level() noexcept;
+int trace_unit() noexcept;
+
+}  // namespace qdb
