@@ -1,13 +1,19 @@
 #include "host/binder/binder.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "host/binder/binder_errors.h"
+#include "host/binder/module_file.h"
 
 namespace host::binder {
 
@@ -16,13 +22,21 @@ namespace {
 struct ModuleCloser {
     void operator()(Module* m) const {
         if (m->handle) dlclose(m->handle);
+        if (m->fd >= 0) {
+            // An object the loader keeps after dlclose still answers to its descriptor's name:
+            // keep that number taken, so that no later module is mistaken for it.
+            const std::string name = descriptor_path(m->fd);
+            if (void* kept = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) dlclose(kept);
+            else ::close(m->fd);
+        }
         delete m;
     }
 };
+using ModulePtr = std::unique_ptr<Module, ModuleCloser>;
 
 // Keyed by the upper-case name.
 struct State {
-    std::map<std::string, std::unique_ptr<Module, ModuleCloser>> modules;
+    std::map<std::string, ModulePtr> modules;
     std::map<std::pair<std::string, std::string>, void*> registered;
 };
 
@@ -33,10 +47,13 @@ State& state() {
 
 std::string key(std::string_view name) { return upper(rtrim(trim(name))); }
 
-bool is_file(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+// Why a module or routine cannot be had: the error number, the reason and, once the module's file
+// is found, the file.
+struct Failure {
+    int code = 0;
+    std::string why;
+    std::string file;
+};
 
 // A usable module name: 1 to 8 letters, digits or '_' / '$'; refused names never reach the
 // file system, so a name cannot lead the binder outside its folders.
@@ -49,60 +66,117 @@ bool valid_name(std::string_view n) {
     return true;
 }
 
-const Module* load_quiet(const std::string& name, int* code, std::string* why) {
+// Opens the first regular file `name` in the module path; -1 when there is none. A file that is
+// there but cannot be opened says why.
+int open_module_file(const std::string& name, std::string* file, std::string* why) {
+    for (const std::string& dir : module_path()) {
+        std::string p = dir + "/" + name + ".so";
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            *file = p;
+            *why = std::strerror(errno);
+            return -1;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            *file = std::move(p);
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+enum class SymbolKind { Routine, Data };
+
+// The address of a symbol that the module's own object defines, with its size; null when the
+// module does not define it. dlsym on the module's handle also searches what the module links
+// (the host, the C library), so the address found must lie in the module's own object and be the
+// start of a symbol of the kind asked for.
+const void* own_symbol(const Module& m, const std::string& name, SymbolKind kind, std::size_t* size) {
+    const void* p = dlsym(m.handle, name.c_str());
+    if (!p) return nullptr;
+    Dl_info info{};
+    void* map = nullptr;
+    if (!dladdr1(p, &info, &map, RTLD_DL_LINKMAP) || map != m.map) return nullptr;
+    void* entry = nullptr;
+    if (!dladdr1(p, &info, &entry, RTLD_DL_SYMENT) || !entry || info.dli_saddr != p) return nullptr;
+    const auto* sym = static_cast<const ElfW(Sym)*>(entry);
+    const unsigned type = ELF64_ST_TYPE(sym->st_info);
+    if (type != (kind == SymbolKind::Routine ? STT_FUNC : STT_OBJECT)) return nullptr;
+    if (size) *size = sym->st_size;
+    return p;
+}
+
+// The data the build wrote beside the module's code: the header, its size word, the start
+// routine's symbol and the table of named routines. Every length is checked against the symbol
+// that holds the data before anything is read.
+bool read_module_data(Module& m, Failure* f) {
+    auto bad = [&](std::string text) {
+        *f = {kErrBadHeader, std::move(text), m.path};
+        return false;
+    };
+    std::size_t image_size = 0, word_size = 0;
+    auto* image = static_cast<const unsigned char*>(own_symbol(m, "vlk_module_header", SymbolKind::Data, &image_size));
+    auto* size = static_cast<const std::size_t*>(own_symbol(m, "vlk_module_header_size", SymbolKind::Data, &word_size));
+    if (!image || !size) return bad("no module header");
+    if (word_size != sizeof(std::size_t)) return bad("damaged header size word");
+    if (*size > image_size)
+        return bad("header size word " + std::to_string(*size) + " exceeds the header's " +
+                   std::to_string(image_size) + " bytes");
+    std::string error;
+    auto h = frame::read_header({image, *size}, &error);
+    if (!h) return bad(error);
+    if (!iequal(h->mdfname.text(), m.name.text()))
+        return bad("header names module " + std::string(h->mdfname.text()));
+    m.header = std::move(*h);
+
+    std::size_t n = 0;
+    if (auto* start = static_cast<const char*>(own_symbol(m, "vlk_module_start", SymbolKind::Data, &n))) {
+        const void* nul = std::memchr(start, '\0', n);
+        if (!nul) return bad("start routine symbol not terminated");
+        m.start.assign(start, static_cast<const char*>(nul));
+    }
+    if (auto* table = static_cast<const unsigned char*>(own_symbol(m, "vlk_module_routines", SymbolKind::Data, &n))) {
+        auto routines = frame::read_routine_table({table, n}, &error);
+        if (!routines) return bad(error);
+        m.routines = std::move(*routines);
+    }
+    return true;
+}
+
+const Module* load_quiet(const std::string& name, Failure* f) {
     State& s = state();
     if (auto it = s.modules.find(name); it != s.modules.end()) return it->second.get();
     if (!valid_name(name)) {
-        *code = kErrModuleNotFound;
-        *why = "invalid module name";
+        *f = {kErrModuleNotFound, "invalid module name", ""};
         return nullptr;
     }
-    std::string file;
-    for (const std::string& dir : module_path()) {
-        std::string p = dir + "/" + lower(name) + ".so";
-        if (is_file(p)) {
-            file = std::move(p);
-            break;
-        }
-    }
-    if (file.empty()) {
-        *code = kErrModuleNotFound;
-        *why = "not in the module path";
-        return nullptr;
-    }
-    std::unique_ptr<Module, ModuleCloser> m(new Module);
+    ModulePtr m(new Module);
     m->name = Name8(name);
-    m->path = file;
+    std::string why;
+    m->fd = open_module_file(lower(name), &m->path, &why);
+    if (m->fd < 0) {
+        if (m->path.empty()) *f = {kErrModuleNotFound, "not in the module path", ""};
+        else *f = {kErrModuleNotLoadable, why, m->path};
+        return nullptr;
+    }
+    // The file is found once, checked, and loaded through the same open descriptor: the loader
+    // never looks the path up again (nor reads '$' in it as one of its own names).
+    if (!check_module_file(m->fd, &why)) {
+        *f = {kErrModuleNotLoadable, why, m->path};
+        return nullptr;
+    }
     // Block 0 stays the host's own; modules take the following ones in load order.
     m->block = static_cast<std::int32_t>(s.modules.size() + 1) * kModuleBlockSize;
-    m->handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m->handle) {
-        *code = kErrModuleNotLoadable;
+    m->handle = dlopen(descriptor_path(m->fd).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m->handle || dlinfo(m->handle, RTLD_DI_LINKMAP, &m->map) != 0) {
         const char* e = dlerror();
-        *why = e ? e : "cannot be loaded";
+        *f = {kErrModuleNotLoadable, e ? e : "cannot be loaded", m->path};
         return nullptr;
     }
-    auto* image = static_cast<const unsigned char*>(dlsym(m->handle, "vlk_module_header"));
-    auto* size = static_cast<const std::size_t*>(dlsym(m->handle, "vlk_module_header_size"));
-    if (!image || !size) {
-        *code = kErrBadHeader;
-        *why = "no module header";
-        return nullptr;
-    }
-    std::string error;
-    auto h = frame::read_header({image, *size}, &error);
-    if (!h) {
-        *code = kErrBadHeader;
-        *why = error;
-        return nullptr;
-    }
-    if (!iequal(h->mdfname.text(), name)) {
-        *code = kErrBadHeader;
-        *why = "header names module " + std::string(h->mdfname.text());
-        return nullptr;
-    }
-    m->header = std::move(*h);
-    if (auto* start = static_cast<const char*>(dlsym(m->handle, "vlk_module_start"))) m->start = start;
+    if (!read_module_data(*m, f)) return nullptr;
     const Module* out = m.get();
     s.modules.emplace(name, std::move(m));
     return out;
@@ -115,24 +189,39 @@ bool has_entry(const Module& m, const std::string& routine) {
     return false;
 }
 
+const frame::NamedRoutine* named(const Module& m, const std::string& routine) {
+    for (const frame::NamedRoutine& r : m.routines)
+        if (iequal(r.name.text(), routine)) return &r;
+    return nullptr;
+}
+
+// Whether a module of the start kinds may be called by this name: when its definition names its
+// routines, only those and its start routine.
+bool callable_by_name(const Module& m, const std::string& routine) {
+    return m.routines.empty() || named(m, routine) || lower(routine) == m.start;
+}
+
 // The routine's address, or null with the reason.
-void* find(const std::string& module, const std::string& routine, int* code, std::string* why) {
+void* find(const std::string& module, const std::string& routine, Failure* f) {
     State& s = state();
     if (auto it = s.registered.find({module, routine}); it != s.registered.end()) return it->second;
-    const Module* m = load_quiet(module, code, why);
+    const Module* m = load_quiet(module, f);
     if (!m) return nullptr;
     const bool tables = m->header.kind == frame::Kind::Entries || m->header.kind == frame::Kind::Dialogue;
-    if (routine.empty() || routine.size() > kNameLen || (tables && !has_entry(*m, routine))) {
-        *code = kErrRoutineNotFound;
-        *why = tables ? "not in the module's entry table" : "invalid routine name";
-        return nullptr;
-    }
-    void* fn = dlsym(m->handle, lower(routine).c_str());
-    if (!fn) {
-        *code = kErrRoutineNotFound;
-        *why = "routine not in the module";
-    }
-    return fn;
+    const char* refused = nullptr;
+    if (routine.empty() || routine.size() > kNameLen) refused = "invalid routine name";
+    else if (tables && !has_entry(*m, routine)) refused = "not in the module's entry table";
+    else if (!tables && !callable_by_name(*m, routine)) refused = "not among the routines the module names";
+    else if (const void* fn = own_symbol(*m, lower(routine), SymbolKind::Routine, nullptr))
+        return const_cast<void*>(fn);
+    else refused = "routine not in the module";
+    *f = {kErrRoutineNotFound, refused, ""};
+    return nullptr;
+}
+
+// Posts the failure as the pending host error and gives its number.
+int post(const Failure& f, const std::string& module, std::string_view routine) {
+    return post_binder_error(f.code, module, routine, f.why, f.file);
 }
 
 }  // namespace
@@ -152,33 +241,39 @@ std::vector<std::string> module_path() {
 }
 
 const Module* load(std::string_view module, int* ier) {
-    int code = 0;
-    std::string why;
-    const Module* m = load_quiet(key(module), &code, &why);
-    if (!m) *ier = post_binder_error(code, key(module), "", why);
+    Failure f;
+    const Module* m = load_quiet(key(module), &f);
+    if (!m) *ier = post(f, key(module), "");
     return m;
 }
 
 bool bindable(std::string_view module, std::string_view routine) {
-    int code = 0;
-    std::string why;
-    return find(key(module), key(routine), &code, &why) != nullptr;
+    Failure f;
+    return find(key(module), key(routine), &f) != nullptr;
 }
 
 void* resolve(std::string_view module, std::string_view routine, int* ier) {
-    int code = 0;
-    std::string why;
-    void* fn = find(key(module), key(routine), &code, &why);
-    if (!fn) *ier = post_binder_error(code, key(module), key(routine), why);
+    Failure f;
+    void* fn = find(key(module), key(routine), &f);
+    if (!fn) *ier = post(f, key(module), key(routine));
     return fn;
 }
 
 void* start_routine(std::string_view module, int* ier) {
     const Module* m = load(module, ier);
     if (!m) return nullptr;
-    void* fn = m->start.empty() ? nullptr : dlsym(m->handle, m->start.c_str());
+    void* fn = m->start.empty() ? nullptr
+                                : const_cast<void*>(own_symbol(*m, m->start, SymbolKind::Routine, nullptr));
     if (!fn) *ier = post_binder_error(kErrRoutineNotFound, key(module), m->start, "no start routine");
     return fn;
+}
+
+int arg_count(std::string_view module, std::string_view routine) {
+    const State& s = state();
+    auto it = s.modules.find(key(module));
+    if (it == s.modules.end()) return frame::kAnyArgs;
+    const frame::NamedRoutine* r = named(*it->second, key(routine));
+    return r ? r->args : frame::kAnyArgs;
 }
 
 std::int32_t block_of(std::string_view module) {

@@ -6,7 +6,10 @@
 // path: the setting VLK_MODULE_PATH (folders separated by ':'), by default the build's module
 // folder. Names of modules and routines are matched without regard to case. A module with an entry
 // table (or dialogue entry table) exposes exactly the routines named there; a module without tables
-// (start and batch kinds) is called by routine name, its symbols being the names in lower case.
+// (start and batch kinds) is called by routine name, its symbols being the names in lower case:
+// the routines its definition names, or without such names any routine it defines. Only routines
+// of the module's own object are bound, never those of the host or the C library that the
+// loader's search would also reach.
 //
 // Binding from C++ reads like a typed call:
 //
@@ -36,7 +39,11 @@ struct Module {
     std::string path;
     frame::ModuleHeader header;
     std::string start;  // symbol of the start routine (start and batch kinds)
+    // The routines the module's definition names, with their argument counts.
+    std::vector<frame::NamedRoutine> routines;
     void* handle = nullptr;
+    void* map = nullptr;  // the loader's record of the module's own object
+    int fd = -1;          // the checked file, open while the module is loaded
     std::int32_t block = 0;  // the module's block of switches in `ensor`
 };
 
@@ -55,6 +62,10 @@ bool bindable(std::string_view module, std::string_view routine);
 // The address of a routine of a module, loading the module when needed; null with the host error
 // posted and set in ier when the module or the routine is not found.
 void* resolve(std::string_view module, std::string_view routine, int* ier);
+
+// The number of arguments (ier included) that the module's definition gives the routine;
+// frame::kAnyArgs when it gives none, or the module is not loaded.
+int arg_count(std::string_view module, std::string_view routine);
 
 // The `ensor` block of the module that holds a routine: kKeepBlock for routines registered in
 // place of host modules, which run in their caller's block.

@@ -5,8 +5,8 @@
 namespace host::binder {
 
 int post_binder_error(int code, std::string_view module, std::string_view routine,
-                      std::string_view why) {
-    return post_error(code, {module, routine, why});
+                      std::string_view why, std::string_view file) {
+    return post_error(code, {module, routine, why, file});
 }
 
 }  // namespace host::binder

@@ -11,8 +11,9 @@ inline constexpr int kErrModuleNotLoadable = err::kModuleNotLoadable;
 inline constexpr int kErrBadHeader = err::kBadModuleHeader;
 inline constexpr int kErrRoutineNotFound = err::kRoutineNotFound;
 
-// Posts the error with the module and routine names and the reason as its texts; gives `code`.
+// Posts the error with the module and routine names, the reason and the module's file (once it
+// was found) as its texts; gives `code`.
 int post_binder_error(int code, std::string_view module, std::string_view routine,
-                      std::string_view why);
+                      std::string_view why, std::string_view file = {});
 
 }  // namespace host::binder

@@ -18,8 +18,8 @@ struct Message {
 constexpr Message kMessages[] = {
     {err::kNoStorage, "Not enough host storage"},
     {err::kModuleNotFound, "Module %T1 not found: %T3"},
-    {err::kModuleNotLoadable, "Module %T1 cannot be loaded: %T3"},
-    {err::kBadModuleHeader, "Module %T1 has no valid module header: %T3"},
+    {err::kModuleNotLoadable, "Module %T1 cannot be loaded from %T4: %T3"},
+    {err::kBadModuleHeader, "Module %T1 has no valid module header in %T4: %T3"},
     {err::kRoutineNotFound, "Routine %T2 not found in module %T1: %T3"},
     {err::kBadAreaName, "Invalid work area name \"%T1\""},
     {err::kAreaExists, "Work area %T1 exists already"},

@@ -248,9 +248,40 @@ std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> img, std::
     return h;
 }
 
+std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec) {
+    Writer w;
+    w.word(static_cast<std::uint32_t>(spec.routines.size()));
+    for (const NamedRoutine& r : spec.routines) {
+        w.text(r.name.upper().raw());
+        w.word(static_cast<std::uint32_t>(r.args));
+    }
+    return w.take();
+}
+
+std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std::uint8_t> img,
+                                                            std::string* error) {
+    constexpr std::size_t kRecord = 12;
+    auto fail = [&](std::string why) -> std::optional<std::vector<NamedRoutine>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (img.size() < 4) return fail("routine table truncated");
+    const std::uint32_t n = load_be32(img.data());
+    if (n > (img.size() - 4) / kRecord) return fail("routine table truncated");
+    std::vector<NamedRoutine> out;
+    out.reserve(n);
+    for (std::size_t i = 0, at = 4; i < n; ++i, at += kRecord) {
+        const auto args = static_cast<std::int32_t>(load_be32(img.data() + at + 8));
+        if (args != kAnyArgs && (args < 0 || args > kMaxArgs))
+            return fail("routine table gives " + std::to_string(args) + " arguments");
+        out.push_back({Name8(std::string(reinterpret_cast<const char*>(img.data()) + at, 8)), args});
+    }
+    return out;
+}
+
 std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* error) {
     ModuleSpec spec;
-    bool have_name = false, have_login = false, have_kind = false;
+    bool have_name = false, have_login = false, have_kind = false, have_routine = false;
     std::istringstream in{std::string(text)};
     std::string line;
     int lineno = 0;
@@ -286,10 +317,21 @@ std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* e
             else if (k == "batch") spec.kind = Kind::Batch;
             else return fail("unknown kind " + w[1]);
             have_kind = true;
-        } else if ((key == "entry" || key == "dialogue") && want(1, 1)) {
+        } else if ((key == "entry" || key == "dialogue" || key == "routine") && want(1, 2)) {
             auto n = name8(w[1]);
             if (!n) return fail("routine name longer than 8 characters: " + w[1]);
-            (key == "entry" ? spec.entries : spec.dialogue).push_back(n->upper());
+            int args = kAnyArgs;
+            if (w.size() == 3) {
+                const auto& a = w[2];
+                const bool digits = a.size() <= 2 && a.find_first_not_of("0123456789") == std::string::npos;
+                if (!digits || std::stoi(a) > kMaxArgs)
+                    return fail("argument count must be 0 to " + std::to_string(kMaxArgs) + ": " + a);
+                args = std::stoi(a);
+            }
+            if (key == "entry") spec.entries.push_back(n->upper());
+            if (key == "dialogue") spec.dialogue.push_back(n->upper());
+            if (key == "routine") have_routine = true;
+            spec.routines.push_back({n->upper(), args});
         } else if (key == "start" && want(1, 1)) {
             spec.start = w[1];
         } else if (key == "extern" && want(2, 3)) {
@@ -309,6 +351,8 @@ std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* e
     if (start_kind && (!spec.entries.empty() || !spec.dialogue.empty()))
         return fail("a start or batch module has no entry tables");
     if (!start_kind && !spec.start.empty()) return fail("only start and batch modules have a start routine");
+    if (!start_kind && have_routine)
+        return fail("routine lines are for start and batch modules; entry modules name their entries");
     if (spec.kind == Kind::Dialogue && spec.dialogue.empty())
         return fail("a dialogue module needs its dialogue entry");
     if (spec.kind == Kind::Entries && !spec.dialogue.empty())

@@ -44,6 +44,16 @@ struct ExternalRoutine {
     bool operator==(const ExternalRoutine&) const = default;
 };
 
+// A routine that a module's definition names, with the number of arguments it takes (ier
+// included, character lengths not counted), or kAnyArgs when the definition does not say.
+inline constexpr int kAnyArgs = -1;
+inline constexpr int kMaxArgs = 64;
+struct NamedRoutine {
+    Name8 name;
+    int args = kAnyArgs;
+    bool operator==(const NamedRoutine&) const = default;
+};
+
 // What the build knows of a module: the contents of its .def file plus the build time.
 struct ModuleSpec {
     Name8 name;
@@ -52,6 +62,9 @@ struct ModuleSpec {
     std::vector<Name8> entries;    // entry table, in the module's own order
     std::vector<Name8> dialogue;   // dialogue entry table
     std::string start;             // symbol of the single start routine (Start and Batch kinds)
+    // Every routine named by an entry, dialogue or routine line, in order. For the start kinds the
+    // routine lines are the routines called by name; without them, any routine of the module.
+    std::vector<NamedRoutine> routines;
     std::vector<ExternalRoutine> externals;
     std::time_t built = 0;         // build time, seconds since the epoch (UTC)
 };
@@ -78,12 +91,22 @@ std::vector<std::uint8_t> build_header(const ModuleSpec& spec);
 // Reads a header image; on failure gives nothing and says why in `error`.
 std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> image, std::string* error);
 
+// The table of the routines a definition names, which the build writes beside the header (the
+// header itself has no room for argument counts): a count word, then per routine its name (8
+// bytes) and its argument count (a word, 0xFFFFFFFF when not given), all 32-bit big-endian.
+std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec);
+std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std::uint8_t> image,
+                                                            std::string* error);
+
 // Reads a module definition:
 //   module   NAME              the module's name (8 characters at most)
 //   kind     entries | dialogue | start | batch
 //   login    NAME              optional; defaults to the module's name
-//   entry    NAME              one per entry routine (symbol: the name in lower case)
-//   dialogue NAME              one per dialogue entry
+//   entry    NAME [ARGS]       one per entry routine (symbol: the name in lower case); ARGS is
+//                              the number of arguments it takes, ier included
+//   dialogue NAME [ARGS]       one per dialogue entry
+//   routine  NAME [ARGS]       start and batch kinds: a routine called by name; when there are
+//                              such lines, only these (and the start routine) are bound
 //   start    symbol            the single start routine (start and batch kinds)
 //   extern   MODULE ROUTINE [LINK]
 // '#' starts a comment. On failure gives nothing and says why (with the line number) in `error`.

@@ -149,6 +149,65 @@ TEST(ModuleDefinition, RefusesWhatCannotMakeAHeader) {
     }
 }
 
+TEST(ModuleDefinition, NamesRoutinesWithTheirArgumentCounts) {
+    using host::frame::NamedRoutine;
+    std::string error;
+    auto s = host::frame::parse_definition(
+        "module m\nkind start\nstart go\nroutine one 3\nroutine two\nroutine zero 0\n", &error);
+    ASSERT_TRUE(s) << error;
+    const std::vector<NamedRoutine> want = {{Name8("ONE"), 3}, {Name8("TWO"), host::frame::kAnyArgs},
+                                            {Name8("ZERO"), 0}};
+    EXPECT_EQ(s->routines, want);
+    // The table written beside the header reads back the same.
+    auto back = host::frame::read_routine_table(host::frame::build_routine_table(*s), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, want);
+
+    s = host::frame::parse_definition("module m\nkind entries\nentry add 4\nentry twice\n", &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->entries.size(), 2u);
+    EXPECT_EQ(s->routines.front(), (NamedRoutine{Name8("ADD"), 4}));
+
+    for (const char* bad : {"module m\nkind entries\nentry add x\n", "module m\nkind entries\nentry add -1\n",
+                            "module m\nkind entries\nentry add 65\n", "module m\nkind entries\nentry add 4 5\n",
+                            "module m\nkind entries\nroutine add 4\n"}) {
+        EXPECT_FALSE(host::frame::parse_definition(bad, &error)) << bad;
+    }
+}
+
+TEST(ModuleDefinition, DamagedRoutineTablesAreRefused) {
+    ModuleSpec s = spec_of(Kind::Start, 0, false, 0);
+    s.routines = {{Name8("ONE"), 2}, {Name8("TWO"), 3}};
+    const auto good = host::frame::build_routine_table(s);
+    ASSERT_EQ(good.size(), 4u + 2 * 12);
+    std::string error;
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(host::frame::read_routine_table(std::span(good).first(n), &error)) << n;
+    auto bad = good;
+    host::store_be32(&bad[0], 0xFFFFFFFFu);
+    EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+    bad = good;
+    host::store_be32(&bad[4 + 8], 1000);  // an argument count no definition gives
+    EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+}
+
+// Every length word of the header, set far past the image, is refused without reading past it.
+TEST(ModuleHeader, LengthWordsPastTheImageAreRefused) {
+    const auto good = host::frame::build_header(spec_of(Kind::Dialogue, 3, true, 1));
+    const auto h = host::frame::read_header(good, nullptr);
+    ASSERT_TRUE(h);
+    std::vector<std::size_t> length_words = {48, 96, 96 + 4 + 3 * 16};  // body, entry and dialogue counts
+    for (std::size_t k = 1; k < h->record_offsets.size(); ++k) length_words.push_back(h->record_offsets[k] + 12);
+    for (std::size_t at : length_words) {
+        for (std::uint32_t v : {0x7FFFFFFFu, 0xFFFFFFF0u, 0xFFFFFFFFu}) {
+            auto bad = good;
+            host::store_be32(&bad[at], v);
+            std::string error;
+            EXPECT_FALSE(host::frame::read_header(bad, &error)) << at << " " << v;
+        }
+    }
+}
+
 // The header the build wrote into the demonstration module reads back intact.
 TEST(BuiltModule, HeaderOfTheDemonstrationModule) {
     int ier = 0;

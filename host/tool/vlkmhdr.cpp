@@ -1,7 +1,8 @@
 // vlkmhdr: writes the source of a module's header from its module definition.
 //   vlkmhdr <module.def> <output.cpp>
-// The output defines, with C linkage, the header image `vlk_module_header`, its size and the
-// symbol of the start routine (start and batch modules). The build time is SOURCE_DATE_EPOCH when
+// The output defines, with C linkage, the header image `vlk_module_header`, its size, the
+// symbol of the start routine (start and batch modules) and the table of the routines the
+// definition names with their argument counts (`vlk_module_routines`). The build time is SOURCE_DATE_EPOCH when
 // that is set.
 #include <cstdio>
 #include <fstream>
@@ -32,17 +33,21 @@ int main(int argc, char** argv) {
     const auto image = host::frame::build_header(*spec);
 
     std::ostringstream out;
+    auto bytes = [&](const char* symbol, const std::vector<std::uint8_t>& b) {
+        out << "__attribute__((visibility(\"default\"))) extern const unsigned char " << symbol << "["
+            << b.size() << "] = {";
+        for (std::size_t i = 0; i < b.size(); ++i) out << (i % 16 ? " " : "\n    ") << unsigned(b[i]) << ",";
+        out << "\n};\n";
+    };
     out << "// Module header of " << spec->name.text() << ", written by vlkmhdr from "
-        << argv[1] << ". Do not edit.\n#include <cstddef>\n\nextern \"C\" {\n"
-        << "__attribute__((visibility(\"default\"))) extern const unsigned char vlk_module_header["
-        << image.size() << "] = {";
-    for (std::size_t i = 0; i < image.size(); ++i)
-        out << (i % 16 ? " " : "\n    ") << unsigned(image[i]) << ",";
-    out << "\n};\n"
-        << "__attribute__((visibility(\"default\"))) extern const std::size_t vlk_module_header_size = "
+        << argv[1] << ". Do not edit.\n#include <cstddef>\n\nextern \"C\" {\n";
+    bytes("vlk_module_header", image);
+    out << "__attribute__((visibility(\"default\"))) extern const std::size_t vlk_module_header_size = "
         << image.size() << ";\n"
         << "__attribute__((visibility(\"default\"))) extern const char vlk_module_start[] = \""
-        << spec->start << "\";\n}\n";
+        << spec->start << "\";\n";
+    bytes("vlk_module_routines", host::frame::build_routine_table(*spec));
+    out << "}\n";
 
     // Write only when changed, so an unchanged module does not relink.
     std::ifstream old(argv[2]);

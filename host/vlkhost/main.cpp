@@ -72,12 +72,16 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
+// Argument positions given to every call: a routine whose definition gives no argument count may
+// read more arguments than the user gave, and each position it may read holds a writable word.
+constexpr int kPositions = 16;
+
 int call(const char* module, const char* routine, int argc, char** argv) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
         return 2;
     }
-    std::vector<int> a(kMaxIntArgs + 1, 0);
+    std::vector<int> a(kPositions, 0);
     for (int i = 0; i < argc; ++i) {
         if (!parse_int(argv[i], &a[i])) {
             std::fprintf(stderr, "vlkhost: not an integer: %s\n", argv[i]);
@@ -87,30 +91,27 @@ int call(const char* module, const char* routine, int argc, char** argv) {
     int ier = 0;
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
-    int* p = a.data();
-    int* e = &ier;
-    using F0 = int (*)(int*);
-    using F1 = int (*)(int*, int*);
-    using F2 = int (*)(int*, int*, int*);
-    using F3 = int (*)(int*, int*, int*, int*);
-    using F4 = int (*)(int*, int*, int*, int*, int*);
-    using F5 = int (*)(int*, int*, int*, int*, int*, int*);
-    using F6 = int (*)(int*, int*, int*, int*, int*, int*, int*);
-    using F7 = int (*)(int*, int*, int*, int*, int*, int*, int*, int*);
-    using F8 = int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*);
-    int r = 0;
-    host::binder::ModuleScope running(host::binder::block_of(module));
-    switch (argc) {
-        case 0: r = reinterpret_cast<F0>(fn)(e); break;
-        case 1: r = reinterpret_cast<F1>(fn)(p, e); break;
-        case 2: r = reinterpret_cast<F2>(fn)(p, p + 1, e); break;
-        case 3: r = reinterpret_cast<F3>(fn)(p, p + 1, p + 2, e); break;
-        case 4: r = reinterpret_cast<F4>(fn)(p, p + 1, p + 2, p + 3, e); break;
-        case 5: r = reinterpret_cast<F5>(fn)(p, p + 1, p + 2, p + 3, p + 4, e); break;
-        case 6: r = reinterpret_cast<F6>(fn)(p, p + 1, p + 2, p + 3, p + 4, p + 5, e); break;
-        case 7: r = reinterpret_cast<F7>(fn)(p, p + 1, p + 2, p + 3, p + 4, p + 5, p + 6, e); break;
-        default: r = reinterpret_cast<F8>(fn)(p, p + 1, p + 2, p + 3, p + 4, p + 5, p + 6, p + 7, e); break;
+    // The routine's definition gives the number of its arguments, ier included.
+    if (const int want = host::binder::arg_count(module, routine);
+        want != host::frame::kAnyArgs && want != argc + 1) {
+        if (want == 0 || want - 1 > kMaxIntArgs)
+            std::fprintf(stderr, "vlkhost: %s.%s takes %d arguments; vlkhost calls routines of 0 to %d "
+                         "integer arguments and ier\n", module, routine, want, kMaxIntArgs);
+        else
+            std::fprintf(stderr, "vlkhost: %s.%s takes %d integer argument%s and ier; %d given\n", module,
+                         routine, want - 1, want == 2 ? "" : "s", argc);
+        return 2;
     }
+    // The given integers, ier after them, and zeroed words in every further position.
+    std::vector<int*> p(kPositions);
+    for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
+    p[argc] = &ier;
+    using F = int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*,
+                      int*, int*, int*);
+    static_assert(kPositions == 16 && kMaxIntArgs < kPositions);
+    host::binder::ModuleScope running(host::binder::block_of(module));
+    const int r = reinterpret_cast<F>(fn)(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                                          p[10], p[11], p[12], p[13], p[14], p[15]);
     std::printf("%s.%s -> %s, ier %d", module, routine, r ? "failed" : "ok", ier);
     if (argc) {
         std::printf("; arguments after the call:");
