@@ -1,4 +1,87 @@
+#include <unordered_set>
+#include <vector>
+
 #include "kxelib/gdx/gdx_kernel_int.h"
+
+namespace {
+// The reference slots of the entity being walked, collected for the caller.
+std::vector<MDA_PTR*>* gdx__SlotsOut = nullptr;
+
+KXX_CODE gdx__CollectSlots(void* /*entity*/, MDA_COUNT count, int code, void* address,
+                           const DDF_FIELD* /*field*/) {
+    if (code != DDF_PTR || address == nullptr) return 0;
+    auto* elements = static_cast<MDA_PTR*>(address);
+    for (MDA_COUNT i = 0; i < count; ++i) gdx__SlotsOut->push_back(&elements[i]);
+    return 0;
+}
+
+// Visits every entity reachable from `start` once, each locked while `visit` sees its reference
+// slots; `visit` answers whether it changed the entity, and whether to follow a reference.
+template <class Visit>
+KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Visit visit) {
+    std::vector<MDA_PTR> pending{start};
+    seen.insert(start);
+    std::vector<MDA_PTR*> slots;
+    while (!pending.empty()) {
+        const MDA_PTR ptr = pending.back();
+        pending.pop_back();
+        void* entity = nullptr;
+        if (const KXX_CODE rc = mda_LockEntity(0, ptr, &entity)) return rc;
+        slots.clear();
+        gdx__SlotsOut = &slots;
+        mda_TraverseEntity(0, entity, gdx__CollectSlots);
+        gdx__SlotsOut = nullptr;
+        bool changed = false;
+        KXX_CODE rc = 0;
+        for (MDA_PTR* slot : slots) {
+            if (*slot == MDA_NULL_PTR) continue;
+            bool follow = false;
+            rc = visit(ptr, slot, &changed, &follow);
+            if (rc != 0) break;
+            if (follow && seen.insert(*slot).second) pending.push_back(*slot);
+        }
+        const KXX_CODE released = mda_UnlockEntity(changed ? MDA_UNLOCK_MODIFIED : 0, ptr);
+        if (rc != 0) return rc;
+        if (released != 0) return gdx__CleanupError("gdx_GetCurveContinuity", __LINE__);
+    }
+    return 0;
+}
+
+// Deletes the curve made for a trim with what it owns, and nothing of the trim's base: the piece
+// may share members of the base, whose own references need not be recorded as back pointers, so
+// its references into the base are cut first and the deletion cannot reach past them.
+KXX_CODE gdx__DeleteTrimPiece(MDA_PTR base, MDA_PTR piece) {
+    std::unordered_set<MDA_PTR> foreign;
+    if (const KXX_CODE rc = gdx__WalkReachable(base, foreign, [](MDA_PTR, MDA_PTR*, bool*,
+                                                                 bool* follow) {
+            *follow = true;
+            return KXX_CODE{0};
+        }))
+        return rc;
+    std::unordered_set<MDA_PTR> owned;
+    if (const KXX_CODE rc = gdx__WalkReachable(
+            piece, owned, [&](MDA_PTR holder, MDA_PTR* slot, bool* changed, bool* follow) {
+                if (!foreign.contains(*slot)) {
+                    *follow = true;
+                    return KXX_CODE{0};
+                }
+                // Only a reference recorded as a back pointer has one to remove.
+                std::int32_t count = 0;
+                MDA_PTR* parents = nullptr;
+                if (const KXX_CODE rc = mda_GetParents(0, *slot, &count, &parents)) return rc;
+                bool recorded = false;
+                for (std::int32_t i = 0; i < count && !recorded; ++i)
+                    recorded = parents[i] == holder;
+                std::free(parents);
+                *changed = true;
+                if (recorded) return mda_ModifyPtr(holder, MDA_NULL_PTR, slot);
+                *slot = MDA_NULL_PTR;
+                return KXX_CODE{0};
+            }))
+        return rc;
+    return mda_DeepDeleteEntity(MDA_DELETE_SHARED, piece);
+}
+}  // namespace
 
 KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, int* level) {
     int type = 0, form = 0;
@@ -42,7 +125,7 @@ KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, i
                     GDX_CONVERT_ENTER, base, t0, t1, sense, mda_PtrModel(curve), &piece))
                 return rc;
             const KXX_CODE rc = gdx_GetCurveContinuity(options, piece.db_ptr, tol, level);
-            mda_DeepDeleteEntity(MDA_DELETE_SHARED, piece.db_ptr);
+            gdx__DeleteTrimPiece(base, piece.db_ptr);
             return rc;
         }
         default:

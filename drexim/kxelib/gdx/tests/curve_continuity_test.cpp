@@ -105,3 +105,35 @@ TEST_F(CurveContinuityTest, OffsetLosesALevelAndTrimLeavesNothingBehind) {
         EXPECT_NE(mda_LockEntity(0, after, &e), 0);
     }
 }
+
+// A composite whose member references were entered without back pointers: the piece made for a
+// trim over it shares the whole middle member and trims the outer two. Measuring the trim must
+// leave every entity of the model as it was.
+TEST_F(CurveContinuityTest, TrimOverARawCompositeLeavesItsMembersAlone) {
+    const MDA_PTR first = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi / 3);
+    const MDA_PTR middle = Arc(0, 0, 0, 1.0, 2 * kPi / 3, 4 * kPi / 3);
+    const MDA_PTR last = Arc(0, 0, 0, 1.0, 4 * kPi / 3, 2 * kPi);
+    const MDA_PTR circle = RawComposite({first, middle, last});
+    const MDA_PTR trim = Trim(circle, 1.0, 5.0, 1);
+    static std::vector<MDA_PTR>* live = nullptr;
+    auto entities = [&] {
+        std::vector<MDA_PTR> all;
+        live = &all;
+        mda_TraverseModel(0, model_, [](MDA_PTR p) -> KXX_CODE {
+            live->push_back(p);
+            return 0;
+        });
+        return all;
+    };
+    const std::vector<MDA_PTR> before = entities();
+    EXPECT_EQ(Level(trim, GDX_CONT_GEOMETRIC), 2);
+    EXPECT_EQ(entities(), before);
+    for (MDA_PTR member : {first, middle, last}) {
+        std::int32_t parents = -1;
+        mda_GetParentCount(0, member, &parents);
+        EXPECT_EQ(parents, 0) << "member " << mda_PtrNumber(member);
+    }
+    // The trim still measures: its base is whole.
+    EXPECT_EQ(Level(trim, GDX_CONT_GEOMETRIC), 2);
+    EXPECT_EQ(Level(circle, GDX_CONT_GEOMETRIC), 2);
+}
