@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kxelib/dof/dof_int.h"
 #include "kxelib/mda/tests/store_fixture.h"
 
 namespace {
@@ -226,6 +227,23 @@ TEST_F(SavedModelTest, SaveEntitiesWritesWhatTheyReach) {
     }
     EXPECT_EQ(text.find("#" + std::to_string(mda_PtrNumber(other)) + " ="), std::string::npos);
     EXPECT_EQ(mda__SMTree, nullptr);
+}
+
+// An entity whose change is still to be written, in a paged model whose paging file refuses
+// writes: the save's release of it fails, and that is a clean-up failure of the save.
+TEST_F(SavedModelTest, SaveEntitiesReportsAFailedReleaseAsCleanupError) {
+    const int model = NewModel();  // paged
+    ASSERT_NE(mda__Model[model].paging, nullptr);
+    MDA_PTR p;
+    New<Point>(model, kPoint, &p)->tag = 5;
+    Done(p);
+    Entry(p)->status |= MDA_MODIFIED;
+    mda__Model[model].paging->options |= DOF_READONLY;
+    EXPECT_EQ(mda_SaveEntities(0, Path("c.sav").c_str(), 1, &p), KXX_CLEANUP_ERR);
+    EXPECT_EQ(mpm__LastError, KXX_CLEANUP_ERR);
+    EXPECT_EQ(mda__SMTree, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Path("c.sav")));
+    mda__Model[model].paging->options &= ~DOF_READONLY;
 }
 
 TEST_F(SavedModelTest, ReferenceIntoAnotherModelIsWrittenNull) {
