@@ -1,0 +1,5 @@
+#include "dxf/dgdx.h"
+
+KXX_CODE dgdx_Terminate() {
+    return 0;
+}

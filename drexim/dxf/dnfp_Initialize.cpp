@@ -1,0 +1,5 @@
+#include "dxf/dnfp.h"
+
+KXX_CODE dnfp_Initialize() {
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "dxf/dnfp.h"
+
+KXX_CODE dnfp_Terminate() {
+    return 0;
+}

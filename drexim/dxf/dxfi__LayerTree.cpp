@@ -1,0 +1,3 @@
+#include "dxf/dxfi.h"
+
+OTM_TREE* dxfi__LayerTree = nullptr;

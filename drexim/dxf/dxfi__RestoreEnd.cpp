@@ -1,0 +1,5 @@
+#include "dxf/dxfi.h"
+
+KXX_CODE dxfi__RestoreEnd(int /*options*/, int /*model*/) {
+    return 0;
+}
