@@ -35,8 +35,8 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbCurve(int /*options*/, gdx_nurb_curve* curve,
 
     const int before = i0 < p ? 1 : 0, after = i1 > n + 1 ? 1 : 0;
     gdx_nurb_curve* work = nullptr;
-    if (const KXX_CODE rc = gdx__NewNurbCurve(mda_PtrModel(curve->hdr.db_ptr), p,
-                                              n + 1 + before + after, &work))
+    if (const KXX_CODE rc =
+            gdx__NewNurbCurve(mda_PtrModel(curve->hdr.db_ptr), p, n + 1 + before + after, &work))
         return rc;
     work->rational = 1;
     work->bounds[0] = a, work->bounds[1] = b;
