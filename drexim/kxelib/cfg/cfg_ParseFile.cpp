@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "kxelib/cfg/cfg_int.h"
 
 namespace {
@@ -56,6 +58,7 @@ KXX_CODE cfg_ParseFile(int options, const DDF* dictionary, const char* source,
         return cfg__OutputError(0, CFG_INVALID_NAME);
     }
 
+    cfg__TextSize = std::strlen(text) + (second_text != nullptr ? std::strlen(second_text) : 0);
     const DDF* previous = ddf__Current;
     ddf__Current = dictionary;
     ddf__ClearTFCache();
@@ -71,13 +74,16 @@ KXX_CODE cfg_ParseFile(int options, const DDF* dictionary, const char* source,
         return cfg__OutputError(0, CFG_PARSE_ERROR);
     }
 
+    // A walk that stops fails the parse: no entity stays half filled.
+    KXX_CODE result = 0;
     if (cfg__SetupModel(number, dictionary) == 0) {
         cfg__Struct = CFG_STRUCT_STATE{};
         if (mda_TraverseModel(0, number, cfg__ProcessModel) != 0) {
-            cfg__OutputError(0, CFG_TRAVERSE_MODEL_ERROR, static_cast<long>(number));
+            result = cfg__OutputError(0, CFG_TRAVERSE_MODEL_ERROR, static_cast<long>(number));
+            cfg__DiscardEntities(number);
         }
     }
-    const KXX_CODE result = cfg__CleanConfig();
+    const KXX_CODE cleaned = cfg__CleanConfig();
     cfg__EndParse(previous);
-    return result;
+    return result != 0 ? result : cleaned;
 }

@@ -26,13 +26,19 @@ KXX_CODE cfg__ProcessCount(void* /*entity*/, void* address, const DDF_FIELD* fie
         } else if (item->type != CFG_ITEM_EMPTY) {
             cfg__OutputError(0, CFG_INVALID_COMBO, line, param->name);
         }
+        param->used = 1;
+        record.value = value;
         if (value < 0 || (item->type == CFG_ITEM_REAL && item->value.d <= -1.0)) {
             // No count below zero, written as an integer or as a real.
             cfg__OutputError(0, CFG_INVALID_COUNT, line, param->name);
+            value = record.value = 0;
+        } else if (static_cast<std::size_t>(value) > cfg__TextSize) {
+            // More elements than the text has characters: refused before anything is allocated
+            // for it; the arrays it counts are sized by their items, as without a count.
+            cfg__OutputError(0, CFG_INVALID_COUNT, line, param->name);
             value = 0;
+            record.value = -1;
         }
-        param->used = 1;
-        record.value = value;
         if (param->values->count > 1) {
             cfg__OutputError(0, CFG_DATA_IGNORED, line, param->name, 1L,
                              static_cast<long>(param->values->count));

@@ -8,6 +8,7 @@ const char* cfg__RecordStart = nullptr;
 std::int32_t cfg__Line = 1;
 std::int32_t cfg__StatementLine = 1;
 int cfg__Source = 1;
+std::size_t cfg__TextSize = 0;
 char cfg__Eol = '\0';
 int cfg__EolLength = 0;
 

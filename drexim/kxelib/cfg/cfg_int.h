@@ -114,6 +114,9 @@ extern std::int32_t cfg__StatementLine;
 extern int cfg__Source;  // 1 first text, 2 second text
 extern char cfg__Eol;    // line terminator; none while cfg__EolLength is 0
 extern int cfg__EolLength;
+// Characters of the texts being parsed: no count may ask for more elements than the text could
+// list, so that what a parse allocates stays within the size of its input.
+extern std::size_t cfg__TextSize;
 
 // Parse tables.
 extern OTM_TREE* cfg__Sections;
@@ -195,6 +198,8 @@ KXX_CODE cfg__ProcessStructArray(void* entity, const DDF_FIELD* field, const CFG
                                  std::int32_t* count);
 std::int32_t cfg__CountNumStructs(OLM_LIST* list);
 KXX_CODE cfg__FreeModel(int model);
+// Unlocks and deletes every entity of a configuration model; the model stays registered, empty.
+KXX_CODE cfg__DiscardEntities(int model);
 // The entity table of a model this parser allocated (its user data), or none.
 OTM_TREE* cfg__EntityTable(int model);
 

@@ -22,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mpm__Output = cfg__Quiet;
         cfg__FuzzStarted = true;
     }
-    return cfg__ParseInput(data, size) ? 0 : -1;
+    cfg__ParseInput(data, size);
+    return 0;
 }

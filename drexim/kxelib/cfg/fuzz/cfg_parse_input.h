@@ -10,29 +10,11 @@
 #include "kxelib/cfg/cfg_int.h"
 #include "kxelib/cfg/tests/config_dictionary.h"
 
-// Counts come from the text and size the arrays they count: against the dictionary with count
-// fields only small numbers are tried (no run of six digits, no exponent), so that a run measures
-// the parser rather than the allocator.
-inline bool cfg__SmallNumbers(const std::string& text) {
-    int digits = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
-        if (digits >= 6) return false;
-        const bool exponent = c == 'e' || c == 'E' || c == 'd' || c == 'D';
-        if (exponent && i > 0 &&
-            ((text[i - 1] >= '0' && text[i - 1] <= '9') || text[i - 1] == '.')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Parses the input into a configuration model and frees it again; false when it is not tried.
-inline bool cfg__ParseInput(const std::uint8_t* data, std::size_t size) {
+// Parses the input into a configuration model and frees it again. Counts are bounded by the
+// text's size, so any number may be tried.
+inline void cfg__ParseInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const bool counted = size % 2 != 0;
-    if (counted && !cfg__SmallNumbers(input)) return false;
     const std::size_t split = input.find('\0');
     const std::string first = input.substr(0, split);
     const std::string second = split == std::string::npos ? "" : input.substr(split + 1);
@@ -45,5 +27,4 @@ inline bool cfg__ParseInput(const std::uint8_t* data, std::size_t size) {
                   split == std::string::npos ? nullptr : second.c_str(), &model);
     cfg_Terminate();
     mpm_ClearStack(0);
-    return true;
 }

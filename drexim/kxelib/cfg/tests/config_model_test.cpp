@@ -79,6 +79,13 @@ TEST_F(ConfigTest, ConversionsBetweenItemsAndFields) {
     EXPECT_TRUE(Reported("Invalid Pointer/Integer combination: 'direction'"));
 }
 
+// The given values first, then the dictionary default 9 up to n elements.
+std::vector<std::int32_t> GivenThenDefaults(std::int32_t given, std::size_t n) {
+    std::vector<std::int32_t> values(n, 9);
+    values[0] = given;
+    return values;
+}
+
 TEST_F(ConfigTest, ArraysSizedByCountsOrByTheirItems) {
     const struct {
         const char* text;
@@ -91,6 +98,13 @@ TEST_F(ConfigTest, ArraysSizedByCountsOrByTheirItems) {
         {"arrays: values = 5, 6, 7;", 3, {5, 6, 7}, nullptr},
         {"arrays: n = -1; values = 1;", 0, {}, "Invalid count value: 'n'"},
         {"arrays: n = 1.9; values = 1;", 1, {1}, "Double value cast"},
+        // A count may ask for at most as many elements as the text has characters (27 here);
+        // beyond that it is refused and the array takes its items.
+        {"arrays: n = 27; values = 1;", 27, GivenThenDefaults(1, 27), nullptr},
+        {"arrays: n = 28; values = 1;", 1, {1}, "Invalid count value: 'n'"},
+        {"arrays: n = 536870911; values = 1;", 1, {1}, "Invalid count value: 'n'"},
+        {"arrays: n = 2000000000; values = 1;", 1, {1}, "Invalid count value: 'n'"},
+        {"arrays: n = 1.0e300; values = 1, 2;", 2, {1, 2}, "Invalid count value: 'n'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,29 +177,49 @@ TEST_F(ConfigTest, SingleStructureAndMembersByTheirNames) {
 }
 
 TEST_F(ConfigTest, ReportedFailuresWhileBuilding) {
+    // A failure that stops the walk fails the parse.
     const struct {
         const char* text;
         const DDF* dict;
         const char* report;
+        KXX_CODE rc;
     } cases[] = {
         {"general: max_error = 1;\nnowhere:\nx = 1;\n", &cfgt::kDict,
-         "Line #2: Invalid section name: 'nowhere'"},
-        {"general:\nbogus = 1;\n", &cfgt::kDict, "Line #2:  Undefined symbol: 'bogus'"},
-        {"grid: grid = 1, 2;", &cfgt::kDict, "Multiple dimensioned array: 'grid'"},
+         "Line #2: Invalid section name: 'nowhere'", 0},
+        {"general:\nbogus = 1;\n", &cfgt::kDict, "Line #2:  Undefined symbol: 'bogus'", 0},
+        {"grid: grid = 1, 2;", &cfgt::kDict, "Multiple dimensioned array: 'grid'",
+         CFG_TRAVERSE_MODEL_ERROR},
         {"nested: rows = {1};", &cfgt::kDict,
-         "Found array 'rows.v' within structure 'rows' on line #1."},
-        {"", &cfgt::kDict, "No section headers were found."},
-        {"other:\n", &cfgt::kSingle, "No parameter data was found for the 'general' entity."},
+         "Found array 'rows.v' within structure 'rows' on line #1.", CFG_TRAVERSE_MODEL_ERROR},
+        {"", &cfgt::kDict, "No section headers were found.", 0},
+        {"other:\n", &cfgt::kSingle, "No parameter data was found for the 'general' entity.", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         g_reports.clear();
         KXX_CODE rc = -1;
         const int model = Parse(c.text, nullptr, c.dict, &rc);
-        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(rc, c.rc);
         EXPECT_NE(model, 0);
         EXPECT_TRUE(Reported(c.report)) << Reports();
     }
+}
+
+TEST_F(ConfigTest, StoppedWalkFailsTheParseAndLeavesNoEntity) {
+    // The general section is filled before the grid stops the walk; neither stays.
+    KXX_CODE rc = 0;
+    const int model =
+        Parse("general: max_error = 3;\ngrid: grid = 1, 2;", nullptr, &cfgt::kDict, &rc);
+    EXPECT_EQ(rc, CFG_TRAVERSE_MODEL_ERROR);
+    EXPECT_TRUE(Reported("Error traversing configuration model #")) << Reports();
+    ASSERT_NE(model, 0);
+    EXPECT_TRUE(cfg__ModelInUse(model));
+    EXPECT_EQ(mda__Model[model].entity_count, 0);
+    MDA_PTR ptr = 1;
+    EXPECT_EQ(cfg_GetConfigEntity(model, cfgt::kTF[cfgt::kGeneral], &ptr), CFG_ENT_NOT_FOUND);
+    EXPECT_EQ(ptr, 0u);
+    EXPECT_EQ(cfg_Terminate(), 0);
+    EXPECT_FALSE(cfg__ModelInUse(model));
 }
 
 TEST_F(ConfigTest, DefaultSectionOfASingleKind) {
