@@ -1,0 +1,334 @@
+#include "qdbfront/sql/driver/convert.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+
+#include "host/arena/arena.h"
+#include "host/endian.h"
+
+namespace qdb::drv {
+namespace {
+
+int base_type(const SqlVar& v) { return v.sqltype & ~1; }
+
+// Packed decimal of precision p (digits, sign nibble C or D) into text with the scale's point.
+bool unpack(const unsigned char* b, int p, int s, std::string& out) {
+    int nbytes = p / 2 + 1;
+    char sign = (b[nbytes - 1] & 0x0F) == 0x0D || (b[nbytes - 1] & 0x0F) == 0x0B ? '-' : '+';
+    std::string digits;
+    for (int i = 0; i < nbytes; ++i) {
+        int hi = b[i] >> 4, lo = b[i] & 0x0F;
+        if (hi > 9) return false;
+        digits += char('0' + hi);
+        if (i < nbytes - 1) {
+            if (lo > 9) return false;
+            digits += char('0' + lo);
+        }
+    }
+    if (sign == '-') out += '-';
+    std::size_t intlen = digits.size() - std::size_t(s);
+    out.append(digits, 0, intlen);
+    if (s > 0) {
+        out += '.';
+        out.append(digits, intlen, std::string::npos);
+    }
+    return true;
+}
+
+// A number's text into packed decimal p,s; false on overflow or when it is no number.
+bool pack(std::string_view txt, int p, int s, unsigned char* b) {
+    while (!txt.empty() && txt.front() == ' ') txt.remove_prefix(1);
+    while (!txt.empty() && txt.back() == ' ') txt.remove_suffix(1);
+    bool neg = false;
+    if (!txt.empty() && (txt[0] == '-' || txt[0] == '+')) {
+        neg = txt[0] == '-';
+        txt.remove_prefix(1);
+    }
+    std::string ip, fp;
+    auto dot = txt.find('.');
+    ip = std::string(txt.substr(0, dot));
+    if (dot != std::string_view::npos) fp = std::string(txt.substr(dot + 1));
+    if (ip.empty() && fp.empty()) return false;
+    for (char c : ip + fp)
+        if (c < '0' || c > '9') return false;
+    while (ip.size() > 1 && ip[0] == '0') ip.erase(0, 1);
+    if (ip == "0") ip.clear();
+    if (int(ip.size()) > p - s) return false;
+    fp.resize(std::size_t(s), '0');  // extra fraction digits are cut, as DB2 does
+    std::string digits = std::string(std::size_t(p - s) - ip.size(), '0') + ip + fp;
+    if (p % 2 == 0) digits.insert(0, 1, '0');
+    int nbytes = p / 2 + 1;
+    for (int i = 0; i < nbytes; ++i) {
+        int hi = digits[std::size_t(2 * i)] - '0';
+        int lo = i < nbytes - 1 ? digits[std::size_t(2 * i + 1)] - '0' : (neg ? 0x0D : 0x0C);
+        b[i] = static_cast<unsigned char>(hi << 4 | lo);
+    }
+    return true;
+}
+
+// The text of a value, for character targets and for numbers held as text.
+std::string_view as_text(const Value& v, char* buf, std::size_t cap) {
+    switch (v.k) {
+    case Kind::Text:
+    case Kind::Bytes: return v.s;
+    case Kind::Int: {
+        auto r = std::to_chars(buf, buf + cap, v.i);
+        return {buf, std::size_t(r.ptr - buf)};
+    }
+    case Kind::Real: {
+        auto r = std::to_chars(buf, buf + cap, v.d);
+        return {buf, std::size_t(r.ptr - buf)};
+    }
+    case Kind::Null: break;
+    }
+    return {};
+}
+
+bool as_double(const Value& v, double& d) {
+    if (v.k == Kind::Real) { d = v.d; return true; }
+    if (v.k == Kind::Int) { d = double(v.i); return true; }
+    std::string t(v.s);
+    char* end = nullptr;
+    d = std::strtod(t.c_str(), &end);
+    while (end && *end == ' ') ++end;
+    return !t.empty() && end && *end == 0;
+}
+
+bool as_int(const Value& v, std::int64_t& i) {
+    if (v.k == Kind::Int) { i = v.i; return true; }
+    double d;
+    if (!as_double(v, d) || !std::isfinite(d) || std::fabs(d) > 9.2e18) return false;
+    i = std::int64_t(d);  // the fraction is cut, as DB2 assigns a decimal to an integer
+    return true;
+}
+
+void set_error(DbError& err, int code, const char* state, std::string_view what) {
+    err.sqlcode = code;
+    err.sqlstate = state;
+    err.tokens = std::string(what);
+    err.message = std::string(what);
+}
+
+}  // namespace
+
+bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, DbError& err) {
+    out.clear();
+    if (!da) return true;
+    int n = da->sqld;
+    if (n < 0 || n > da->sqln) {
+        set_error(err, -822, "51004", "SQLD");
+        return false;
+    }
+    scratch.clear();
+    scratch.reserve(std::size_t(n) * 48);
+    for (int i = 0; i < n; ++i) {
+        const SqlVar& v = da->var[i];
+        int len = v.sqllen;
+        if ((v.sqltype & 1) && v.sqlind) {
+            auto* ind = host::ptr_as<const unsigned char>(v.sqlind);
+            if (std::int16_t(host::load_be16(ind)) < 0) {
+                out.push_back(Value::null());
+                continue;
+            }
+        }
+        auto* p = host::ptr_as<const char>(v.sqldata);
+        if (!p) {
+            set_error(err, -822, "51004", "SQLDATA");
+            return false;
+        }
+        switch (base_type(v)) {
+        case kChar:
+        case kDate:
+        case kTime:
+        case kTimestamp:
+            out.push_back(Value::text({p, std::size_t(len > 0 ? len : 0)}));
+            break;
+        case kVarchar:
+        case kLongVarchar: {
+            int l = std::int16_t(host::load_be16(p));
+            if (l < 0 || (base_type(v) == kVarchar && l > len)) {
+                set_error(err, -302, "22001", std::string(v.name, std::size_t(std::clamp<int>(v.namelen, 0, 30))));
+                return false;
+            }
+            std::string_view s{p + 2, std::size_t(l)};
+            out.push_back(base_type(v) == kLongVarchar ? Value::bytes(s) : Value::text(s));
+            break;
+        }
+        case kFloat:
+            out.push_back(Value::of(len == 4 ? double(std::bit_cast<float>(host::load_be32(p))) : host::load_be_f64(p)));
+            break;
+        case kInteger: out.push_back(Value::of(std::int64_t(std::int32_t(host::load_be32(p))))); break;
+        case kSmallint: out.push_back(Value::of(std::int64_t(std::int16_t(host::load_be16(p))))); break;
+        case kDecimal: {
+            int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
+            std::size_t at = scratch.size();
+            if (prec < 1 || prec > 31 || scale > prec ||
+                !unpack(reinterpret_cast<const unsigned char*>(p), prec, scale, scratch)) {
+                set_error(err, -304, "22003", "DECIMAL");
+                return false;
+            }
+            out.push_back(Value::text(std::string_view(scratch).substr(at)));
+            break;
+        }
+        default:
+            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(v.sqltype));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
+    truncated = false;
+    int n = std::min<int>(da->sqld, int(st.columns().size()));
+    char buf[64];
+    for (int i = 0; i < n; ++i) {
+        SqlVar& v = da->var[i];
+        Value val = st.column(i);
+        auto* ind = host::ptr_as<unsigned char>(v.sqlind);
+        if (val.k == Kind::Null) {
+            if (!ind) {
+                set_error(err, -305, "22002", std::to_string(i + 1));
+                return false;
+            }
+            host::store_be16(ind, std::uint16_t(-1));
+            continue;
+        }
+        auto* p = host::ptr_as<unsigned char>(v.sqldata);
+        if (!p) {
+            set_error(err, -822, "51004", "SQLDATA");
+            return false;
+        }
+        std::int16_t indv = 0;
+        int len = v.sqllen;
+        switch (base_type(v)) {
+        case kChar:
+        case kDate:
+        case kTime:
+        case kTimestamp: {
+            std::string_view s = as_text(val, buf, sizeof buf);
+            std::size_t cap = std::size_t(len > 0 ? len : 0);
+            if (s.size() > cap) {
+                // Only blanks cut off are no loss.
+                if (s.find_first_not_of(' ', cap) != std::string_view::npos) {
+                    truncated = true;
+                    indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
+                }
+                s = s.substr(0, cap);
+            }
+            std::memcpy(p, s.data(), s.size());
+            std::memset(p + s.size(), ' ', cap - s.size());
+            break;
+        }
+        case kVarchar:
+        case kLongVarchar: {
+            std::string_view s = as_text(val, buf, sizeof buf);
+            std::size_t cap = std::size_t(len > 0 ? len : 0);
+            if (base_type(v) == kLongVarchar && len <= 0) cap = 32767;
+            if (s.size() > cap) {
+                truncated = true;
+                indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
+                s = s.substr(0, cap);
+            }
+            host::store_be16(p, std::uint16_t(s.size()));
+            std::memcpy(p + 2, s.data(), s.size());
+            break;
+        }
+        case kFloat: {
+            double d;
+            if (!as_double(val, d)) {
+                set_error(err, -420, "22018", std::to_string(i + 1));
+                return false;
+            }
+            if (len == 4) host::store_be32(p, std::bit_cast<std::uint32_t>(float(d)));
+            else host::store_be_f64(p, d);
+            break;
+        }
+        case kInteger:
+        case kSmallint: {
+            std::int64_t x;
+            bool small = base_type(v) == kSmallint;
+            if (!as_int(val, x)) {
+                set_error(err, -420, "22018", std::to_string(i + 1));
+                return false;
+            }
+            if (small ? (x < INT16_MIN || x > INT16_MAX) : (x < INT32_MIN || x > INT32_MAX)) {
+                set_error(err, -406, "22003", std::to_string(i + 1));
+                return false;
+            }
+            if (small) host::store_be16(p, std::uint16_t(x));
+            else host::store_be32(p, std::uint32_t(x));
+            break;
+        }
+        case kDecimal: {
+            int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
+            std::string txt;
+            if (val.k == Kind::Real) {
+                char fb[80];
+                std::snprintf(fb, sizeof fb, "%.*f", scale, val.d);
+                txt = fb;
+            } else {
+                txt = std::string(as_text(val, buf, sizeof buf));
+            }
+            if (prec < 1 || prec > 31 || scale > prec || !pack(txt, prec, scale, p)) {
+                set_error(err, -406, "22003", std::to_string(i + 1));
+                return false;
+            }
+            break;
+        }
+        default:
+            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(v.sqltype));
+            return false;
+        }
+        if (ind) host::store_be16(ind, std::uint16_t(indv));
+    }
+    return true;
+}
+
+void describe_into(const std::vector<ColMeta>& cols, Sqlda* da) {
+    da->sqld = std::int16_t(cols.size());
+    int n = std::min<int>(da->sqln, int(cols.size()));
+    for (int i = 0; i < n; ++i) {
+        SqlVar& v = da->var[i];
+        const ColMeta& m = cols[std::size_t(i)];
+        v.sqltype = m.sqltype;
+        v.sqllen = m.sqllen;
+        std::size_t l = std::min(m.name.size(), kSqlNameLen);
+        v.namelen = std::int16_t(l);
+        std::memset(v.name, ' ', kSqlNameLen);
+        std::memcpy(v.name, m.name.data(), l);
+    }
+}
+
+void report(Dbca* dbca, int number, const DbError* err, std::string_view product, bool truncated) {
+    if (!dbca) return;
+    dbca->dbcod = number;
+    Sqlca& ca = dbca->sqlca;
+    std::memcpy(ca.sqlcaid, "SQLCA   ", 8);
+    ca.sqlcabc = std::int32_t(kSqlcaSize);
+    int code = err ? err->sqlcode : 0;
+    if (number == kNoMoreRows) code = 100;
+    if (truncated && code == 0) code = 445;
+    ca.sqlcode = code;
+    std::string_view tok = err ? std::string_view(err->tokens) : std::string_view();
+    std::size_t tl = std::min<std::size_t>(tok.size(), sizeof ca.sqlerrmc - 1);
+    std::memset(ca.sqlerrmc, ' ', sizeof ca.sqlerrmc);
+    std::memcpy(ca.sqlerrmc, tok.data(), tl);
+    if (tl) ca.sqlerrmc[tl++] = '\xFF';
+    ca.sqlerrml = std::int16_t(tl);
+    std::memset(ca.sqlerrp, ' ', sizeof ca.sqlerrp);
+    std::memcpy(ca.sqlerrp, product.data(), std::min<std::size_t>(product.size(), 8));
+    for (auto& d : ca.sqlerrd) d = 0;
+    std::memset(ca.sqlwarn, ' ', sizeof ca.sqlwarn);
+    if (truncated) ca.sqlwarn[0] = ca.sqlwarn[1] = 'W';
+    const char* state = number == kNoMoreRows ? "02000" : truncated && !err ? "01004" : nullptr;
+    std::string_view st = state ? std::string_view(state) : err ? std::string_view(err->sqlstate) : "00000";
+    std::memset(ca.sqlext, '0', sizeof ca.sqlext);
+    std::memcpy(ca.sqlext, st.data(), std::min<std::size_t>(st.size(), 5));
+}
+
+}  // namespace qdb::drv

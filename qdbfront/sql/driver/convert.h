@@ -1,0 +1,33 @@
+#pragma once
+// Values between descriptor areas and the backend, and outcomes into the communication area.
+#include <string>
+#include <vector>
+
+#include "qdbfront/dbca.h"
+#include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/sqlda.h"
+
+namespace qdb::drv {
+
+// Driver numbers callers test.
+inline constexpr int kRefused = 410;
+inline constexpr int kNoMoreRows = 430;
+inline constexpr int kWarning = 440;
+inline constexpr int kLongFieldEnd = 155;
+
+// The input values of the first SQLD entries of an SQLDA, as its types say. Text views point into
+// the caller's data or into `scratch` (reserved so that it never moves while values are built).
+bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, DbError& err);
+
+// Writes the current row into the first SQLD entries: converted, blank-padded or cut as each entry's
+// type and length say. Sets `truncated` when a value was cut (the indicator then holds its length).
+bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err);
+
+// Fills SQLD and the entries from the statement's result columns.
+void describe_into(const std::vector<ColMeta>& cols, Sqlda* da);
+
+// The driver's number and its SQLCA in a DBCA. Other fields are the caller's.
+void report(Dbca* dbca, int number, const DbError* err, std::string_view product, bool truncated = false);
+inline void report_ok(Dbca* dbca, std::string_view product) { report(dbca, 0, nullptr, product); }
+
+}  // namespace qdb::drv

@@ -1,0 +1,260 @@
+// HM089: statements under cursor numbers, translation for the front end, commit and rollback.
+#include <cstring>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+
+namespace qdb::drv {
+namespace {
+
+Slot* slot(const int* number) {
+    if (!number || *number < 0 || *number >= kSlots) return nullptr;
+    return &driver().slots[std::size_t(*number)];
+}
+
+int bad_number(Dbca* dbca, const int* number) {
+    DbError e{-514, "26501", number ? std::to_string(*number) : "", "no such statement"};
+    return refuse(dbca, e);
+}
+
+int prepare(const int* number, const char* text, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    Slot* s = slot(number);
+    if (!s) return bad_number(dbca, number);
+    if (!d.connected()) return not_connected(dbca);
+    Translation tr = translate(varchar_text(text), 1, d.context());
+    DbError err;
+    if (tr.sqlcode) {
+        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
+        return refuse(dbca, err);
+    }
+    if (s->open) s->stmt->close();
+    *s = Slot{};
+    s->stmt = d.be->prepare(tr.sql, tr.nparams, err);
+    if (!s->stmt) return refuse(dbca, err);
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int open(const int* number, const Sqlda* da, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    Slot* s = slot(number);
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    DbError err;
+    if (s->open) {
+        err = {-502, "24502", std::to_string(*number), "cursor already open"};
+        return refuse(dbca, err);
+    }
+    if (!read_sqlda(da, d.values, d.scratch, err)) return refuse(dbca, err);
+    if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
+    s->open = true;
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int execute(const int* number, const Sqlda* da, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    Slot* s = slot(number);
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    DbError err;
+    if (!read_sqlda(da, d.values, d.scratch, err)) return refuse(dbca, err);
+    if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
+    if (s->stmt->isQuery()) s->stmt->close();
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int end_transaction(bool commit, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    if (!d.connected()) return not_connected(dbca);
+    d.close_all();
+    DbError err;
+    Rc rc = commit ? d.be->commit(err) : d.be->rollback(err);
+    if (rc != Rc::Ok) return refuse(dbca, err);
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+// The front end's token table, read and rewritten through its own entries.
+using TkNm = int(void*, int*, int*, int*);
+using TkQr = int(void*, const int*, int*, int*, int*, int*);
+using TkMj = int(void*, const int*, const int*, const int*, const int*, int*);
+const host::Bound<TkNm> dbtknm{"QDBFRONT", "DBTKNM"};
+const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
+const host::Bound<TkMj> ortkmj{"QDBFRONT", "ORTKMJ"};
+
+}  // namespace
+
+int exec_text(std::string_view text, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    if (!d.connected()) return not_connected(dbca);
+    Translation tr = translate(text, 1, d.context());
+    DbError err;
+    if (tr.sqlcode) {
+        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
+        return refuse(dbca, err);
+    }
+    if (tr.nparams) {
+        err = {-313, "07001", "", "markers in EXECUTE IMMEDIATE"};
+        return refuse(dbca, err);
+    }
+    for (auto& owner : tr.owners)
+        if (d.be->ensureOwner(owner, err) != Rc::Ok) return refuse(dbca, err);
+    if (d.be->execImmediate(tr.sql, err) != Rc::Ok) return refuse(dbca, err);
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+}  // namespace qdb::drv
+
+using namespace qdb::drv;
+using qdb::Dbca;
+using qdb::Sqlda;
+
+extern "C" {
+
+int orgtcr(const int* number, int* answer) {
+    Slot* s = slot(number);
+    *answer = s && !s->open ? 1 : 0;
+    return 0;
+}
+
+// The size of the translation of the statement in the front end's token table: a bound of the
+// VARCHAR drstid writes.
+int drstln(void* work, int* n, int* ier) {
+    int count = 0, pos = 0;
+    if (dbtknm(work, &count, &pos, ier)) return host::kFailed;
+    *n = int(2 + translation_bound(std::size_t(std::max(pos, 0))));
+    return host::succeed(ier);
+}
+
+// Writes the translation of STMT (a VARCHAR) as a VARCHAR into AREA and its size into N. The token
+// starts of the front end's table are moved to the translated text, so that clauses found by token
+// positions are found in the new text too.
+int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, int* ier, std::size_t stmt_len,
+           std::size_t area_len) {
+    Driver& d = driver();
+    std::string_view text = varchar_text(stmt, stmt_len > 2 ? stmt_len - 2 : 32767);
+    Translation tr = translate(text, *mode, d.context());
+    if (tr.sqlcode) return host::fail(ier, kRefused);
+    // An area of more than one byte says its size; otherwise the caller gave what drstln announced.
+    std::size_t cap = area_len > 1 ? area_len : 2 + translation_bound(text.size());
+    if (tr.sql.size() + 2 > cap || tr.sql.size() > 32767) return host::fail(ier, kRefused);
+    host::store_be16(area, std::uint16_t(tr.sql.size()));
+    std::memcpy(area + 2, tr.sql.data(), tr.sql.size());
+    *n = int(tr.sql.size() + 2);
+
+    int count = 0, pos = 0, e = 0;
+    if (!dbtknm.bindable() || dbtknm(work, &count, &pos, &e)) return host::succeed(ier);
+    std::vector<Token> toks;
+    int bad = 0;
+    lex(text, toks, bad);
+    for (int k = 1; k <= count; ++k) {
+        int start = 0, len = 0, kind = 0;
+        if (dbtkqr(work, &k, &start, &len, &kind, &e)) break;
+        for (std::size_t j = 0; j < toks.size(); ++j) {
+            if (toks[j].start != start - 1 || tr.token_start[j] < 0) continue;
+            int moved = tr.token_start[j] + 1;
+            ortkmj(work, &k, &moved, &len, &kind, &e);
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int dbldpr(const int* number, const char* text, Dbca* dbca) { return prepare(number, text, dbca); }
+int dbldpp(const int* number, const char* text, Dbca* dbca) { return prepare(number, text, dbca); }
+
+int dblddc(const int* number, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    Slot* s = slot(number);
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    if (!s->stmt->isQuery()) {
+        DbError e{-517, "07005", std::to_string(*number), "not a query"};
+        return refuse(dbca, e);
+    }
+    s->declared = true;
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int dbldds(const int* number, Sqlda* da) {
+    Driver& d = driver();
+    Dbca* dbca = d.area(nullptr);
+    Slot* s = slot(number);
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    describe_into(s->stmt->columns(), da);
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int dbldop(const int* number, const Sqlda* da, Dbca* dbca) { return open(number, da, dbca); }
+int dblduo(const int* number, Dbca* dbca) { return open(number, nullptr, dbca); }
+
+int dbldfe(const int* number, Sqlda* da) {
+    Driver& d = driver();
+    Dbca* dbca = d.area(nullptr);
+    Slot* s = slot(number);
+    DbError err;
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    if (!s->open) {
+        err = {-501, "24501", std::to_string(*number), "cursor not open"};
+        return refuse(dbca, err);
+    }
+    Rc rc = s->stmt->fetch(err);
+    if (rc == Rc::NoRow) {
+        report(dbca, kNoMoreRows, nullptr, d.product);
+        return 0;
+    }
+    if (rc == Rc::Error) return refuse(dbca, err);
+    bool truncated = false;
+    if (!write_row(*s->stmt, da, truncated, err)) return refuse(dbca, err);
+    report(dbca, truncated ? kWarning : 0, nullptr, d.product, truncated);
+    return 0;
+}
+
+int dbldcl(const int* number, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    Slot* s = slot(number);
+    if (!s || !s->stmt) return bad_number(dbca, number);
+    if (!s->open) {
+        DbError e{-501, "24501", std::to_string(*number), "cursor not open"};
+        return refuse(dbca, e);
+    }
+    s->stmt->close();
+    s->open = false;
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+int dbldex(const int* number, const Sqlda* da, Dbca* dbca) { return execute(number, da, dbca); }
+int dbldue(const int* number, Dbca* dbca) { return execute(number, nullptr, dbca); }
+int dbldei(const char* text, Dbca* dbca) { return exec_text(varchar_text(text), dbca); }
+int dbldcw(Dbca* dbca) { return end_transaction(true, dbca); }
+int dbldrw(Dbca* dbca) { return end_transaction(false, dbca); }
+
+int dbqdb(char* product, int* kind, std::size_t product_len) {
+    Driver& d = driver();
+    std::string name = d.be ? d.be->productName() : database_target().rfind("postgresql:", 0) == 0 ? "POSTGRESQL" : "SQLITE";
+    host::CharOut(product, product_len).assign(name);
+    *kind = 1;
+    return 0;
+}
+
+int orstbf(const void*) { return 0; }
+
+}  // extern "C"
+
+namespace qdb::drv {
+void set_outcome_area(Dbca* dbca) noexcept { driver().outcome_fixed = dbca; }
+}  // namespace qdb::drv

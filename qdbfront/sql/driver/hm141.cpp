@@ -1,0 +1,267 @@
+// HM141: long fields as files. A long field is a sequence of records, each framed by its 32-bit
+// big-endian length before and after it. A file being written lives under a temporary name and
+// takes its own name only when it is closed complete.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+
+namespace fs = std::filesystem;
+
+namespace qdb::drv {
+namespace {
+
+struct Op {
+    fs::path path;
+    fs::path temp;
+    std::FILE* f = nullptr;
+    bool write = false;
+    ~Op() {
+        if (f) std::fclose(f);
+        if (write && !temp.empty()) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+        }
+    }
+};
+
+std::map<std::string, std::unique_ptr<Op>>& ops() {
+    static std::map<std::string, std::unique_ptr<Op>> m;
+    return m;
+}
+
+std::string key(std::string_view accmet, std::string_view operid) {
+    return std::string(host::rtrim(accmet)) + '\0' + std::string(host::rtrim(operid));
+}
+
+fs::path store_dir() {
+    const char* d = std::getenv("VLK_LF_DIR");
+    return d && *d ? d : "velka_lf";
+}
+
+int fail(Dbca* dbca, int code, const char* state, std::string_view what, std::string_view msg) {
+    DbError e{code, state, std::string(what.substr(0, 60)), std::string(msg)};
+    return refuse(dbca, e);
+}
+
+// The file named by access-method data: "BIN PATH id" and "EDIT PATH id" in the store (an id is a
+// plain file name), "UNIX PATH path" as given.
+bool locate(std::string_view data, fs::path& out) {
+    data = host::trim(data);
+    auto p = data.find(" PATH ");
+    if (p == std::string_view::npos) return false;
+    std::string_view kind = data.substr(0, p), name = host::trim(data.substr(p + 6));
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    if (kind == "UNIX") {
+        out = fs::path(std::string(name));
+        return true;
+    }
+    if (kind != "BIN" && kind != "EDIT") return false;
+    if (name.front() == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+    out = store_dir() / std::string(name);
+    return true;
+}
+
+int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
+         Dbca* dbca) {
+    driver().area(dbca);
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    auto op = std::make_unique<Op>();
+    if (!locate(d, op->path)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    op->write = write;
+    ops()[key(accmet, operid)] = std::move(op);
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+Op* find(std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    driver().area(dbca);
+    auto it = ops().find(key(accmet, operid));
+    if (it == ops().end()) {
+        fail(dbca, -514, "26501", host::rtrim(operid), "no such long-field operation");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    Op* op = find(accmet, operid, dbca);
+    if (!op) return 0;
+    if (op->f) return fail(dbca, -502, "24502", host::rtrim(operid), "long field already open");
+    if (write) {
+        std::error_code ec;
+        if (op->path.has_parent_path()) fs::create_directories(op->path.parent_path(), ec);
+        op->temp = op->path;
+        op->temp += ".tmp" + std::to_string(::getpid());
+        op->f = std::fopen(op->temp.c_str(), "wb");
+    } else {
+        op->f = std::fopen(op->path.c_str(), "rb");
+        if (!op->f) return fail(dbca, -204, "42704", op->path.filename().string(), "no such long field");
+    }
+    if (!op->f) return fail(dbca, -904, "57011", op->path.string(), "cannot open the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int close(bool write, std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    Op* op = find(accmet, operid, dbca);
+    if (!op) return 0;
+    if (op->f) {
+        bool ok = std::fflush(op->f) == 0 && std::fclose(op->f) == 0;
+        op->f = nullptr;
+        if (write) {
+            std::error_code ec;
+            if (ok) fs::rename(op->temp, op->path, ec);
+            if (!ok || ec) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
+            op->temp.clear();
+        }
+    }
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int purge(std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    driver().area(dbca);
+    ops().erase(key(accmet, operid));  // a write never closed leaves nothing behind
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+}  // namespace
+}  // namespace qdb::drv
+
+using namespace qdb::drv;
+using qdb::Dbca;
+
+extern "C" {
+
+int dbleiw(const char* accmet, const char* operid, const char* data, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    return init(true, {accmet, la}, {operid, lo}, data, len, dbca);
+}
+int dbleow(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return open(true, {accmet, la}, {operid, lo}, dbca);
+}
+int dblewr(const char* accmet, const char* operid, const char* record, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    Op* op = find({accmet, la}, {operid, lo}, dbca);
+    if (!op) return 0;
+    if (!op->f || !op->write) return fail(dbca, -501, "24501", host::rtrim({operid, lo}), "long field not open for writing");
+    if (*len < 0) return fail(dbca, -311, "22501", std::to_string(*len), "negative record length");
+    unsigned char frame[4];
+    host::store_be32(frame, std::uint32_t(*len));
+    bool ok = std::fwrite(frame, 1, 4, op->f) == 4 && std::fwrite(record, 1, std::size_t(*len), op->f) == std::size_t(*len) &&
+              std::fwrite(frame, 1, 4, op->f) == 4;
+    if (!ok) return fail(dbca, -904, "57011", op->path.string(), "cannot write the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+int dblecw(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return close(true, {accmet, la}, {operid, lo}, dbca);
+}
+int dblepw(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return purge({accmet, la}, {operid, lo}, dbca);
+}
+int dbleir(const char* accmet, const char* operid, const char* data, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    return init(false, {accmet, la}, {operid, lo}, data, len, dbca);
+}
+int dbleor(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return open(false, {accmet, la}, {operid, lo}, dbca);
+}
+int dblere(const char* accmet, const char* operid, char* buf, const int* cap, int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    Op* op = find({accmet, la}, {operid, lo}, dbca);
+    if (!op) return 0;
+    if (!op->f || op->write) return fail(dbca, -501, "24501", host::rtrim({operid, lo}), "long field not open for reading");
+    unsigned char frame[4];
+    long at = std::ftell(op->f);
+    std::size_t got = std::fread(frame, 1, 4, op->f);
+    if (got == 0) {
+        *len = 0;
+        report(dbca, kLongFieldEnd, nullptr, driver().product);
+        return 0;
+    }
+    auto damaged = [&] { return fail(dbca, -904, "57011", op->path.filename().string(), "damaged long field"); };
+    if (got != 4) return damaged();
+    std::uint32_t n = host::load_be32(frame);
+    if (n > 0x7FFFFFFFu) return damaged();
+    *len = int(n);
+    if (*cap == 0) {  // the length of the next record only
+        std::fseek(op->f, at, SEEK_SET);
+        report_ok(dbca, driver().product);
+        return 0;
+    }
+    std::size_t keep = std::min<std::size_t>(n, std::size_t(std::max(*cap, 0)));
+    if (std::fread(buf, 1, keep, op->f) != keep) return damaged();
+    if (n > keep && std::fseek(op->f, long(n - keep), SEEK_CUR) != 0) return damaged();
+    if (std::fread(frame, 1, 4, op->f) != 4 || host::load_be32(frame) != n) return damaged();
+    report(dbca, n > keep ? kWarning : 0, nullptr, driver().product, n > keep);
+    return 0;
+}
+int dblecr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return close(false, {accmet, la}, {operid, lo}, dbca);
+}
+int dblepr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return purge({accmet, la}, {operid, lo}, dbca);
+}
+
+// Deletes a long field; one that is not there counts as deleted.
+int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_t, std::size_t) {
+    driver().area(dbca);
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    fs::path p;
+    if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    std::error_code ec;
+    fs::remove(p, ec);
+    if (ec) return fail(dbca, -904, "57011", p.string(), "cannot delete the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int dblern(const char*, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
+           Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+    driver().area(dbca);
+    std::string_view a{old_data, std::size_t(std::max(*old_len, 0))}, b{new_data, std::size_t(std::max(*new_len, 0))};
+    fs::path from, to;
+    if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
+    if (!locate(b, to)) return fail(dbca, -904, "57011", b, "unknown long-field location");
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// A new identification: for data ending in "PATH ..." the same kind word, "PATH " and a new file id.
+int orlegd(const char*, const char* data, const int* len, char* new_data, int* new_len, Dbca* dbca, std::size_t,
+           std::size_t, std::size_t new_cap) {
+    driver().area(dbca);
+    std::string_view d = host::trim({data, std::size_t(std::max(*len, 0))});
+    auto p = d.find("PATH");
+    if (p == std::string_view::npos) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    char id[8];
+    orgnid(id, sizeof id);
+    static const char* hex = "0123456789ABCDEF";
+    std::string out(d.substr(0, p));
+    out += "PATH ";
+    for (unsigned char c : std::string_view(id, 8)) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    if (out.size() > new_cap) return fail(dbca, -302, "22001", out, "identification does not fit");
+    host::CharOut(new_data, new_cap).assign(out);
+    *new_len = int(out.size());
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+}  // extern "C"

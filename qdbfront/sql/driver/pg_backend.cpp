@@ -1,0 +1,512 @@
+// The server backend: one libpq connection. Statements are prepared on the server; a query runs
+// as a server-side cursor of its own, read in growing batches, so that any number of cursors stay
+// open side by side while other statements run. Every statement runs inside a savepoint sent in
+// the same round trip, so that a failing statement undoes itself and not the transaction, as the
+// front end expects.
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <deque>
+
+#include "host/callconv.h"
+#include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/describe_types.h"
+#include "qdbfront/sql/driver/sqlda.h"
+
+namespace qdb::drv {
+namespace {
+
+// Type OIDs of the catalogue.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+    kBpchar = 1042, kVarcharOid = 1043, kDateOid = 1082, kTimeOid = 1083, kTimestampOid = 1114, kNumeric = 1700
+};
+
+struct ResultGuard {
+    PGresult* r;
+    explicit ResultGuard(PGresult* p) : r(p) {}
+    ~ResultGuard() { PQclear(r); }
+    ResultGuard(const ResultGuard&) = delete;
+    ResultGuard& operator=(const ResultGuard&) = delete;
+};
+
+void map_error(PGconn* c, const PGresult* r, DbError& e) {
+    const char* st = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    e.sqlstate = st ? st : "08006";
+    e.message = r ? PQresultErrorMessage(r) : (c ? PQerrorMessage(c) : "no connection");
+    e.tokens.clear();
+    const std::string& s = e.sqlstate;
+    auto field = [&](int f) -> std::string {
+        const char* v = r ? PQresultErrorField(r, f) : nullptr;
+        return v ? v : "";
+    };
+    if (s == "23505") {
+        e.sqlcode = -803;
+        e.tokens = field(PG_DIAG_CONSTRAINT_NAME) + '\xFF' + field(PG_DIAG_SCHEMA_NAME) + "." + field(PG_DIAG_TABLE_NAME);
+    } else if (s == "42P01") {
+        e.sqlcode = -204;
+        std::string m = e.message;  // relation "X.Y" does not exist
+        auto a = m.find('"'), b = m.find('"', a + 1);
+        if (a != std::string::npos && b != std::string::npos) e.tokens = m.substr(a + 1, b - a - 1);
+    } else if (s == "42703") {
+        e.sqlcode = -206;
+    } else if (s == "23502") {
+        e.sqlcode = -407;
+    } else if (s.rfind("23", 0) == 0) {
+        e.sqlcode = -545;
+    } else if (s == "42601") {
+        e.sqlcode = -104;
+    } else if (s == "42P07" || s == "42710") {
+        e.sqlcode = -601;
+    } else if (s == "22001") {
+        e.sqlcode = -302;
+    } else if (s == "22003") {
+        e.sqlcode = -406;
+    } else if (s.rfind("22", 0) == 0) {
+        e.sqlcode = -180;
+    } else if (s == "40P01" || s == "40001" || s == "55P03") {
+        e.sqlcode = -911;
+    } else if (s.rfind("08", 0) == 0) {
+        e.sqlcode = -30081;
+    } else {
+        e.sqlcode = -901;
+    }
+    while (!e.message.empty() && (e.message.back() == '\n' || e.message.back() == ' ')) e.message.pop_back();
+}
+
+std::string hex_bytea(std::string_view b) {
+    static const char* hx = "0123456789abcdef";
+    std::string r = "\\x";
+    r.reserve(2 + 2 * b.size());
+    for (unsigned char c : b) {
+        r += hx[c >> 4];
+        r += hx[c & 15];
+    }
+    return r;
+}
+int unhex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// DB2 text forms of dates and times from PostgreSQL's.
+void db2_time(std::string& s) {  // hh:mm:ss[.f] → hh.mm.ss
+    s.resize(std::min<std::size_t>(s.size(), 8));
+    for (char& c : s)
+        if (c == ':') c = '.';
+}
+void db2_stamp(std::string& s) {  // yyyy-mm-dd hh:mm:ss[.ffffff] → yyyy-mm-dd-hh.mm.ss.ffffff
+    if (s.size() < 19) return;
+    s[10] = '-';
+    s[13] = s[16] = '.';
+    if (s.size() == 19) s += '.';
+    s.resize(26, '0');
+}
+// PostgreSQL's forms from the DB2 text forms a caller binds.
+std::string pg_time(std::string_view s) {
+    std::string r(host::rtrim(s));
+    if (r.size() >= 8 && r[2] == '.' && r[5] == '.') r[2] = r[5] = ':';
+    return r;
+}
+std::string pg_stamp(std::string_view s) {
+    std::string r(host::rtrim(s));
+    if (r.size() >= 19 && r[10] == '-' && r[13] == '.' && r[16] == '.') {
+        r[10] = ' ';
+        r[13] = r[16] = ':';
+    }
+    return r;
+}
+
+class PgBackend;
+
+class PgStmt final : public Stmt {
+public:
+    PgStmt(PgBackend& b, std::string name, std::string sql, bool query) : b_(b), name_(std::move(name)), sql_(std::move(sql)), query_(query) {}
+    ~PgStmt() override;
+    int paramCount() const override { return int(ptypes_.size()); }
+    bool isQuery() const override { return query_; }
+    const std::vector<ColMeta>& columns() override { return cols_; }
+    Rc execute(std::span<const Value> params, DbError& err) override;
+    Rc fetch(DbError& err) override;
+    Value column(int i) override;
+    void close() override;
+
+    bool describe(DbError& err);
+
+private:
+    bool params_text(std::span<const Value> params, DbError& err);
+
+    PgBackend& b_;
+    std::string name_;  // server statement name; the cursor takes the same name
+    std::string sql_;
+    bool query_;
+    std::vector<Oid> ptypes_;
+    std::vector<Oid> ctypes_;
+    std::vector<ColMeta> cols_;
+    // Parameters as text.
+    std::deque<std::string> ptext_;
+    std::vector<const char*> pvals_;
+    std::vector<int> plens_;
+    // The open cursor's current batch.
+    bool open_ = false;
+    bool exhausted_ = false;
+    PGresult* batch_ = nullptr;
+    int row_ = -1;
+    int batch_size_ = 64;
+    std::string cell_;  // converted value of the last column read
+};
+
+class PgBackend final : public Backend {
+public:
+    ~PgBackend() override { disconnect(); }
+    Dialect dialect() const override { return Dialect::Postgres; }
+    std::string productName() const override { return "POSTGRESQL"; }
+    bool connect(const ConnOptions& o, DbError& err) override {
+        std::string conninfo = o.target.substr(o.target.find(':') + 1);
+        // Keywords and values apart: nothing from the options is parsed as connection text.
+        std::vector<const char*> keys{"dbname"}, vals{conninfo.c_str()};
+        if (!o.user.empty()) keys.push_back("user"), vals.push_back(o.user.c_str());
+        if (!o.password.empty()) keys.push_back("password"), vals.push_back(o.password.c_str());
+        std::string appl = o.appl.empty() ? "VELKA" : o.appl;
+        keys.push_back("application_name"), vals.push_back(appl.c_str());
+        keys.push_back(nullptr), vals.push_back(nullptr);
+        c_ = PQconnectdbParams(keys.data(), vals.data(), 1);
+        if (PQstatus(c_) != CONNECTION_OK) {
+            err.message = PQerrorMessage(c_);
+            err.sqlcode = -30082;
+            err.sqlstate = err.message.find("password authentication failed") != std::string::npos ? "28P01"
+                           : err.message.find("does not exist") != std::string::npos          ? "3D000"
+                                                                                                : "08001";
+            PQfinish(c_);
+            c_ = nullptr;
+            return false;
+        }
+        PQsetClientEncoding(c_, "SQL_ASCII");
+        if (!o.role.empty()) {
+            std::string q = "SET ROLE " + quote_ident(o.role);
+            if (simple(q.c_str(), err) != Rc::Ok) {
+                disconnect();
+                err.sqlstate = "42704";
+                return false;
+            }
+        }
+        return true;
+    }
+    void disconnect() override {
+        if (c_) PQfinish(c_);
+        c_ = nullptr;
+        in_tx_ = false;
+    }
+    std::unique_ptr<Stmt> prepare(const std::string& sql, int nparams, DbError& err) override;
+    Rc execImmediate(const std::string& sql, DbError& err) override {
+        if (!begin(err)) return Rc::Error;
+        return guarded([&] { return PQsendQueryParams(c_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                       nullptr, err);
+    }
+    Rc commit(DbError& err) override { return end("COMMIT", err); }
+    Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
+    Rc ensureOwner(std::string_view owner, DbError& err) override {
+        if (!begin(err)) return Rc::Error;
+        std::string q = "CREATE SCHEMA IF NOT EXISTS " + quote_ident(owner);
+        return guarded([&] { return PQsendQueryParams(c_, q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                       nullptr, err);
+    }
+
+    PGconn* conn() const { return c_; }
+    std::string next_name() { return "q" + std::to_string(++serial_); }
+
+    // A transaction starts with the first statement after a commit or rollback.
+    bool begin(DbError& err) {
+        if (in_tx_) return true;
+        if (simple("BEGIN", err) != Rc::Ok) return false;
+        in_tx_ = true;
+        return true;
+    }
+    Rc simple(const char* q, DbError& err) {
+        ResultGuard r(PQexec(c_, q));
+        auto st = PQresultStatus(r.r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            map_error(c_, r.r, err);
+            return Rc::Error;
+        }
+        return Rc::Ok;
+    }
+    // Sends SAVEPOINT, the statement (through send) and RELEASE in one pipeline; on failure rolls
+    // back to the savepoint. The statement's result goes to *keep when given (the caller clears it).
+    template <class Send>
+    Rc guarded(Send send, PGresult** keep, DbError& err);
+
+    static std::string quote_ident(std::string_view s) {
+        std::string r = "\"";
+        for (char ch : s) {
+            if (ch == '"') r += '"';
+            r += ch;
+        }
+        return r + "\"";
+    }
+
+private:
+    Rc end(const char* what, DbError& err) {
+        if (!in_tx_) return Rc::Ok;
+        in_tx_ = false;
+        return simple(what, err);
+    }
+    PGconn* c_ = nullptr;
+    bool in_tx_ = false;
+    std::uint64_t serial_ = 0;
+};
+
+template <class Send>
+Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err) {
+    if (PQenterPipelineMode(c_) != 1) {
+        map_error(c_, nullptr, err);
+        return Rc::Error;
+    }
+    PQsendQueryParams(c_, "SAVEPOINT qdb_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    send();
+    PQsendQueryParams(c_, "RELEASE SAVEPOINT qdb_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c_);
+    Rc rc = Rc::Ok;
+    int stage = 0;  // 0 savepoint, 1 statement, 2 release, 3 sync
+    while (stage < 4) {
+        PGresult* r = PQgetResult(c_);
+        if (!r) {  // end of one query's results
+            ++stage;
+            if (stage == 3) {
+                // the sync result follows
+            }
+            continue;
+        }
+        auto st = PQresultStatus(r);
+        if (st == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (st == PGRES_FATAL_ERROR && rc == Rc::Ok) {
+            map_error(c_, r, err);
+            rc = Rc::Error;
+        }
+        if (stage == 1 && keep && st != PGRES_FATAL_ERROR && st != PGRES_PIPELINE_ABORTED) {
+            *keep = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(c_);
+    if (rc == Rc::Error) {
+        if (keep && *keep) {
+            PQclear(*keep);
+            *keep = nullptr;
+        }
+        DbError ignored;
+        simple("ROLLBACK TO SAVEPOINT qdb_stmt", ignored);
+    }
+    return rc;
+}
+
+std::unique_ptr<Stmt> PgBackend::prepare(const std::string& sql, int, DbError& err) {
+    if (!begin(err)) return nullptr;
+    std::string trimmed(host::trim(sql));
+    bool query = trimmed.rfind("SELECT", 0) == 0 || trimmed.rfind("(", 0) == 0;
+    auto st = std::make_unique<PgStmt>(*this, next_name(), sql, query);
+    if (!st->describe(err)) return nullptr;
+    return st;
+}
+
+bool PgStmt::describe(DbError& err) {
+    PGconn* c = b_.conn();
+    Rc rc = b_.guarded([&] { return PQsendPrepare(c, name_.c_str(), sql_.c_str(), 0, nullptr); }, nullptr, err);
+    if (rc != Rc::Ok) return false;
+    ResultGuard d(PQdescribePrepared(c, name_.c_str()));
+    if (PQresultStatus(d.r) != PGRES_COMMAND_OK) {
+        map_error(c, d.r, err);
+        return false;
+    }
+    int np = PQnparams(d.r);
+    for (int i = 0; i < np; ++i) ptypes_.push_back(PQparamtype(d.r, i));
+    int nf = PQnfields(d.r);
+    query_ = query_ || nf > 0;
+    for (int i = 0; i < nf; ++i) {
+        ColMeta m;
+        m.name = PQfname(d.r, i);
+        Oid t = PQftype(d.r, i);
+        int mod = PQfmod(d.r, i);
+        ctypes_.push_back(t);
+        switch (t) {
+        case kBpchar: m.sqltype = kChar, m.sqllen = std::int16_t(mod > 4 ? mod - 4 : 1); break;
+        case kVarcharOid: m.sqltype = kVarchar, m.sqllen = std::int16_t(mod > 4 ? mod - 4 : 254); break;
+        case kText: m.sqltype = kVarchar, m.sqllen = 254; break;
+        case kBytea: m.sqltype = kLongVarchar, m.sqllen = 32767; break;
+        case kInt2: m.sqltype = kSmallint, m.sqllen = 2; break;
+        case kInt4:
+        case kInt8:
+        case kBool: m.sqltype = kInteger, m.sqllen = 4; break;
+        case kFloat4:
+        case kFloat8: m.sqltype = kFloat, m.sqllen = 8; break;
+        case kNumeric: {
+            int p = mod > 4 ? ((mod - 4) >> 16) & 0xFFFF : 31, s = mod > 4 ? (mod - 4) & 0xFFFF : 0;
+            m.sqltype = kDecimal, m.sqllen = std::int16_t(p << 8 | s);
+            break;
+        }
+        case kDateOid: m.sqltype = kDate, m.sqllen = 10; break;
+        case kTimeOid: m.sqltype = kTime, m.sqllen = 8; break;
+        case kTimestampOid: m.sqltype = kTimestamp, m.sqllen = 26; break;
+        default: describe_declared("", m.name, m); break;
+        }
+        m.sqltype = std::int16_t(m.sqltype | 1);
+        cols_.push_back(std::move(m));
+    }
+    return true;
+}
+
+PgStmt::~PgStmt() {
+    if (batch_) PQclear(batch_);
+    if (PGconn* c = b_.conn()) {
+        std::string q = "DEALLOCATE " + name_;
+        PQclear(PQexec(c, q.c_str()));
+    }
+}
+
+bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
+    if (params.size() != ptypes_.size()) {
+        err = {-313, "07001", "", "number of values does not match the markers"};
+        return false;
+    }
+    ptext_.clear();
+    pvals_.assign(params.size(), nullptr);
+    plens_.assign(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        Oid t = ptypes_[i];
+        switch (v.k) {
+        case Kind::Null: continue;
+        case Kind::Int: ptext_.push_back(std::to_string(v.i)); break;
+        case Kind::Real: {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.17g", v.d);
+            ptext_.push_back(b);
+            break;
+        }
+        case Kind::Text:
+        case Kind::Bytes:
+            if (t == kBytea) {
+                ptext_.push_back(hex_bytea(v.s));
+            } else {
+                if (v.s.find('\0') != std::string_view::npos) {
+                    err = {-302, "22021", "", "a zero byte in a text value"};
+                    return false;
+                }
+                if (t == kTimestampOid) ptext_.push_back(pg_stamp(v.s));
+                else if (t == kTimeOid) ptext_.push_back(pg_time(v.s));
+                else if (t == kBpchar || t == kVarcharOid || t == kText) {
+                    pvals_[i] = v.s.data();  // sent with its length: no copy
+                    plens_[i] = int(v.s.size());
+                    continue;
+                } else ptext_.push_back(std::string(host::rtrim(v.s)));
+            }
+            break;
+        }
+        pvals_[i] = ptext_.back().data();
+        plens_[i] = int(ptext_.back().size());
+    }
+    // Text sent with its length needs no terminating zero, but libpq reads text parameters as
+    // C strings unless the format is binary: copy those that were not copied yet.
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!pvals_[i]) continue;
+        bool owned = false;
+        for (auto& s : ptext_)
+            if (s.data() == pvals_[i]) owned = true;
+        if (!owned) {
+            ptext_.emplace_back(pvals_[i], std::size_t(plens_[i]));
+            pvals_[i] = ptext_.back().c_str();
+        }
+    }
+    return true;
+}
+
+Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
+    PGconn* c = b_.conn();
+    close();
+    if (!b_.begin(err)) return Rc::Error;
+    if (!params_text(params, err)) return Rc::Error;
+    int n = int(pvals_.size());
+    if (!query_) {
+        return b_.guarded([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
+                          nullptr, err);
+    }
+    std::string q = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + sql_;
+    Rc rc = b_.guarded(
+        [&] { return PQsendQueryParams(c, q.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0); }, nullptr,
+        err);
+    if (rc != Rc::Ok) return rc;
+    open_ = true;
+    exhausted_ = false;
+    batch_size_ = 64;
+    return Rc::Ok;
+}
+
+Rc PgStmt::fetch(DbError& err) {
+    if (batch_ && row_ + 1 < PQntuples(batch_)) {
+        ++row_;
+        return Rc::Ok;
+    }
+    if (!open_ || exhausted_) return Rc::NoRow;
+    if (batch_) PQclear(batch_);
+    batch_ = nullptr;
+    std::string q = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
+    Rc rc = b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                       &batch_, err);
+    if (rc != Rc::Ok) return rc;
+    if (batch_size_ < 8192) batch_size_ *= 4;
+    int n = batch_ ? PQntuples(batch_) : 0;
+    if (n == 0) {
+        exhausted_ = true;
+        return Rc::NoRow;
+    }
+    row_ = 0;
+    return Rc::Ok;
+}
+
+Value PgStmt::column(int i) {
+    if (!batch_ || PQgetisnull(batch_, row_, i)) return Value::null();
+    const char* v = PQgetvalue(batch_, row_, i);
+    int len = PQgetlength(batch_, row_, i);
+    switch (ctypes_[std::size_t(i)]) {
+    case kInt2:
+    case kInt4:
+    case kInt8: return Value::of(std::int64_t(std::strtoll(v, nullptr, 10)));
+    case kBool: return Value::of(std::int64_t(v[0] == 't'));
+    case kFloat4:
+    case kFloat8: return Value::of(std::strtod(v, nullptr));
+    case kBytea: {
+        cell_.clear();
+        if (len >= 2 && v[0] == '\\' && v[1] == 'x')
+            for (int k = 2; k + 1 < len; k += 2) cell_ += char(unhex(v[k]) << 4 | unhex(v[k + 1]));
+        return Value::bytes(cell_);
+    }
+    case kTimeOid:
+        cell_.assign(v, std::size_t(len));
+        db2_time(cell_);
+        return Value::text(cell_);
+    case kTimestampOid:
+        cell_.assign(v, std::size_t(len));
+        db2_stamp(cell_);
+        return Value::text(cell_);
+    default: return Value::text({v, std::size_t(len)});
+    }
+}
+
+void PgStmt::close() {
+    if (batch_) PQclear(batch_);
+    batch_ = nullptr;
+    row_ = -1;
+    if (!open_) return;
+    open_ = false;
+    std::string q = "CLOSE " + name_;
+    DbError ignored;  // the cursor is gone with its transaction
+    b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+               nullptr, ignored);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_postgres_backend() { return std::make_unique<PgBackend>(); }
+
+}  // namespace qdb::drv

@@ -1,0 +1,300 @@
+// The embedded backend: one SQLite database file, one statement handle per prepared statement.
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/describe_types.h"
+
+namespace qdb::drv {
+namespace {
+
+// DB2 codes for SQLite's failures; the message names the object for -204, -206 and -803.
+void map_error(sqlite3* db, int rc, DbError& e) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    e.message = msg ? msg : "";
+    e.tokens.clear();
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    auto after = [&](std::string_view prefix) -> std::string {
+        auto p = e.message.find(prefix);
+        return p == std::string::npos ? std::string() : e.message.substr(p + prefix.size());
+    };
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        e.sqlcode = -803;
+        e.sqlstate = "23505";
+        e.tokens = after("failed: ");  // replaced by the index name where one is found
+    } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        e.sqlcode = -407;
+        e.sqlstate = "23502";
+    } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+        e.sqlcode = -545;
+        e.sqlstate = "23513";
+    } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        e.sqlcode = -911;
+        e.sqlstate = "40001";
+    } else if (e.message.rfind("no such table: ", 0) == 0) {
+        e.sqlcode = -204;
+        e.sqlstate = "42704";
+        e.tokens = after("no such table: ");
+    } else if (e.message.rfind("no such column: ", 0) == 0) {
+        e.sqlcode = -206;
+        e.sqlstate = "42703";
+        e.tokens = after("no such column: ");
+    } else if (e.message.find("already exists") != std::string::npos) {
+        e.sqlcode = -601;
+        e.sqlstate = "42710";
+    } else if (e.message.find("syntax error") != std::string::npos) {
+        e.sqlcode = -104;
+        e.sqlstate = "42601";
+    } else {
+        e.sqlcode = -901;
+        e.sqlstate = "58004";
+    }
+}
+
+class SqliteBackend;
+
+class SqliteStmt final : public Stmt {
+public:
+    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s) : b_(b), s_(s) {}
+    ~SqliteStmt() override { sqlite3_finalize(s_); }
+    int paramCount() const override { return sqlite3_bind_parameter_count(s_); }
+    bool isQuery() const override { return sqlite3_column_count(s_) > 0; }
+    const std::vector<ColMeta>& columns() override;
+    Rc execute(std::span<const Value> params, DbError& err) override;
+    Rc fetch(DbError& err) override;
+    Value column(int i) override;
+    void close() override {
+        sqlite3_reset(s_);
+        pending_ = false;
+        done_ = false;
+    }
+
+private:
+    SqliteBackend& b_;
+    sqlite3_stmt* s_;
+    bool described_ = false;
+    bool pending_ = false;  // the first row is stepped already
+    bool done_ = false;
+    int first_rc_ = SQLITE_DONE;
+    std::vector<ColMeta> cols_;
+};
+
+class SqliteBackend final : public Backend {
+public:
+    ~SqliteBackend() override { disconnect(); }
+    Dialect dialect() const override { return Dialect::Sqlite; }
+    std::string productName() const override { return "SQLITE"; }
+    bool connect(const ConnOptions& o, DbError& err) override {
+        std::string path = o.target.substr(o.target.find(':') + 1);
+        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            map_error(db_, rc, err);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return false;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        // A double-quoted name is a name, never a string: an unknown column must fail.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db_, 10000);
+        return true;
+    }
+    void disconnect() override {
+        if (!db_) return;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    std::unique_ptr<Stmt> prepare(const std::string& sql, int, DbError& err) override {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            map_error(db_, rc, err);
+            return nullptr;
+        }
+        if (!s) {  // an empty text
+            err = {-104, "42601", "", "empty statement"};
+            return nullptr;
+        }
+        return std::make_unique<SqliteStmt>(*this, s);
+    }
+    Rc execImmediate(const std::string& sql, DbError& err) override {
+        if (!begin(err)) return Rc::Error;
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            map_error(db_, rc, err);
+            return Rc::Error;
+        }
+        return Rc::Ok;
+    }
+    Rc commit(DbError& err) override { return end("COMMIT", err); }
+    Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
+    Rc ensureOwner(std::string_view, DbError&) override { return Rc::Ok; }
+
+    // A transaction starts with the first statement after a commit or rollback.
+    bool begin(DbError& err) {
+        if (!sqlite3_get_autocommit(db_)) return true;
+        int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            map_error(db_, rc, err);
+            return false;
+        }
+        return true;
+    }
+    sqlite3* db() const { return db_; }
+    // For a unique violation: the name of the unique index over the columns SQLite names.
+    void name_unique_index(DbError& err);
+
+private:
+    Rc end(const char* what, DbError& err) {
+        if (sqlite3_get_autocommit(db_)) return Rc::Ok;
+        int rc = sqlite3_exec(db_, what, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            map_error(db_, rc, err);
+            return Rc::Error;
+        }
+        return Rc::Ok;
+    }
+    sqlite3* db_ = nullptr;
+};
+
+void SqliteBackend::name_unique_index(DbError& err) {
+    // "T.C1, T.C2" where T is the table's own name (which holds a dot: OWNER.TABLE).
+    std::vector<std::string> cols;
+    std::string table;
+    std::string_view s = err.tokens;
+    while (!s.empty()) {
+        auto comma = s.find(", ");
+        std::string_view item = s.substr(0, comma);
+        auto dot = item.rfind('.');
+        if (dot == std::string_view::npos) return;
+        table = std::string(item.substr(0, dot));
+        cols.emplace_back(item.substr(dot + 1));
+        if (comma == std::string_view::npos) break;
+        s.remove_prefix(comma + 2);
+    }
+    if (table.empty()) return;
+    sqlite3_stmt* q = nullptr;
+    const char* sql =
+        "SELECT il.name, group_concat(ii.name, ',') FROM pragma_index_list(?1) il, pragma_index_info(il.name) ii "
+        "WHERE il.\"unique\" GROUP BY il.name";
+    if (sqlite3_prepare_v2(db_, sql, -1, &q, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_text(q, 1, table.c_str(), int(table.size()), SQLITE_TRANSIENT);
+    std::string want;
+    for (auto& c : cols) want += (want.empty() ? "" : ",") + c;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        auto* name = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        auto* list = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        if (name && list && want == list) {
+            std::string n = name;
+            // Index names carry their owner like tables do; the caller gets the index's own name.
+            if (auto dot = n.find('.'); dot != std::string::npos) n = n.substr(dot + 1);
+            err.tokens = n + '\xFF' + table;
+            break;
+        }
+    }
+    sqlite3_finalize(q);
+}
+
+const std::vector<ColMeta>& SqliteStmt::columns() {
+    if (described_) return cols_;
+    int n = sqlite3_column_count(s_);
+    cols_.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(s_, i);
+        const char* decl = sqlite3_column_decltype(s_, i);
+        ColMeta& m = cols_[std::size_t(i)];
+        m.name = name ? name : "";
+        describe_declared(decl ? decl : "", m.name, m);
+    }
+    described_ = true;
+    return cols_;
+}
+
+Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
+    sqlite3_reset(s_);
+    pending_ = false;
+    done_ = false;
+    if (!b_.begin(err)) return Rc::Error;
+    int n = sqlite3_bind_parameter_count(s_);
+    if (int(params.size()) != n) {
+        err = {-313, "07001", "", "number of values does not match the markers"};
+        return Rc::Error;
+    }
+    // A query reads its values while it is fetched: it keeps copies. Other statements end here.
+    auto keep = sqlite3_column_count(s_) > 0 ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    for (int i = 0; i < n; ++i) {
+        const Value& v = params[std::size_t(i)];
+        int rc = SQLITE_OK;
+        switch (v.k) {
+        case Kind::Null: rc = sqlite3_bind_null(s_, i + 1); break;
+        case Kind::Int: rc = sqlite3_bind_int64(s_, i + 1, v.i); break;
+        case Kind::Real: rc = sqlite3_bind_double(s_, i + 1, v.d); break;
+        case Kind::Text: rc = sqlite3_bind_text(s_, i + 1, v.s.data(), int(v.s.size()), keep); break;
+        case Kind::Bytes: rc = sqlite3_bind_blob(s_, i + 1, v.s.data(), int(v.s.size()), keep); break;
+        }
+        if (rc != SQLITE_OK) {
+            map_error(b_.db(), rc, err);
+            return Rc::Error;
+        }
+    }
+    int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) {
+        pending_ = true;
+        first_rc_ = rc;
+        return Rc::Ok;
+    }
+    if (rc == SQLITE_DONE) {
+        pending_ = true;
+        first_rc_ = rc;
+        if (sqlite3_column_count(s_) == 0) sqlite3_reset(s_);
+        return Rc::Ok;
+    }
+    map_error(b_.db(), rc, err);
+    if (err.sqlcode == -803) b_.name_unique_index(err);
+    sqlite3_reset(s_);
+    return Rc::Error;
+}
+
+Rc SqliteStmt::fetch(DbError& err) {
+    int rc;
+    if (done_) return Rc::NoRow;  // a finished statement would start over when stepped
+    if (pending_) {
+        pending_ = false;
+        rc = first_rc_;
+    } else {
+        rc = sqlite3_step(s_);
+    }
+    if (rc == SQLITE_ROW) return Rc::Ok;
+    if (rc == SQLITE_DONE) {
+        done_ = true;
+        return Rc::NoRow;
+    }
+    done_ = true;
+    map_error(b_.db(), rc, err);
+    return Rc::Error;
+}
+
+Value SqliteStmt::column(int i) {
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_NULL: return Value::null();
+    case SQLITE_INTEGER: return Value::of(std::int64_t(sqlite3_column_int64(s_, i)));
+    case SQLITE_FLOAT: return Value::of(sqlite3_column_double(s_, i));
+    case SQLITE_BLOB: {
+        auto* p = static_cast<const char*>(sqlite3_column_blob(s_, i));
+        return Value::bytes({p ? p : "", std::size_t(sqlite3_column_bytes(s_, i))});
+    }
+    default: {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+        return Value::text({p ? p : "", std::size_t(sqlite3_column_bytes(s_, i))});
+    }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sqlite_backend() { return std::make_unique<SqliteBackend>(); }
+
+}  // namespace qdb::drv

@@ -1,0 +1,60 @@
+#pragma once
+// The driver's process-wide state: one backend connection, the numbered statement slots, the
+// system cursors of the describe service, the area receiving fetch and describe outcomes.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/convert.h"
+#include "qdbfront/sql/driver/translate.h"
+
+namespace qdb::drv {
+
+inline constexpr int kSlots = 64;        // cursor numbers 0..63 (the front end uses up to 50)
+inline constexpr int kSystemCursors = 4; // describe service
+
+struct Slot {
+    std::unique_ptr<Stmt> stmt;
+    bool declared = false;
+    bool open = false;
+};
+
+struct Driver {
+    std::unique_ptr<Backend> be;
+    ConnOptions opts;
+    std::array<Slot, kSlots> slots;
+    std::array<Slot, kSystemCursors> sys;
+    Dbca* outcome = nullptr;       // the last area handed over
+    Dbca* outcome_fixed = nullptr; // set by set_outcome_area
+    std::vector<Value> values;     // bind values of the call at work
+    std::string scratch;
+    std::string product = "SQLITE";
+
+    bool connected() const { return be != nullptr; }
+    Dbca* area(Dbca* given) {
+        if (given) outcome = given;
+        return outcome_fixed ? outcome_fixed : outcome;
+    }
+    TranslateContext context() const;
+    // Closes every open cursor (commit, rollback, end of session).
+    void close_all();
+};
+
+Driver& driver();
+
+// The setting VLK_DB, or the default database.
+std::string database_target();
+
+// Reports a failure: 410 with the SQLCA of the error.
+int refuse(Dbca* dbca, const DbError& err);
+int not_connected(Dbca* dbca);
+
+// Translates and runs one statement text without markers (EXECUTE IMMEDIATE).
+int exec_text(std::string_view text, Dbca* dbca);
+
+// A VARCHAR's text.
+std::string_view varchar_text(const char* v, std::size_t cap = 32767);
+
+}  // namespace qdb::drv

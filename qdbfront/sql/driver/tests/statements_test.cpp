@@ -1,0 +1,283 @@
+// Errors callers test, transactions and cursors side by side, on each backend.
+#include <algorithm>
+
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+
+namespace qdbtest {
+namespace {
+
+using Statements = DriverTest;
+
+
+class Parts : public DriverTest {
+protected:
+    int add(std::string_view coid, std::string_view number) {
+        if (prepare(9, "INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID, S_PART_NUMBER) VALUES (?, '00000000', ?)"))
+            return ca.dbcod;
+        Da in(2);
+        in.chars(0, coid, 8);
+        in.chars(1, number, 20);
+        return run(9, &in);
+    }
+    int count() {
+        Da out(1);
+        out.type(0, qdb::kInteger + 1, 4);
+        if (prepare(8, "SELECT COUNT(*) FROM " + t("PART_LIST")) || open(8)) return -1;
+        fetch(8, out);
+        close(8);
+        return std::int32_t(host::load_be32(out.data(0)));
+    }
+};
+
+TEST_P(Parts, FetchPastTheEndAnswers430) {
+    ASSERT_EQ(add("AAAAAAAA", "P1"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(1, "DECLARE C CURSOR FOR SELECT S_PART_NUMBER FROM " + t("PART_LIST")), 0) << sqlerrm();
+    int n = 1;
+    dblddc(&n, &ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(open(1), 0);
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 20);
+    EXPECT_EQ(fetch(1, out), 0);
+    EXPECT_EQ(out.text(0), std::string("P1") + std::string(18, ' '));
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(fetch(1, out), 430);
+        EXPECT_EQ(ca.sqlca.sqlcode, 100);
+        EXPECT_EQ(std::string(ca.sqlca.sqlext, 5), "02000");
+    }
+    EXPECT_EQ(close(1), 0);
+    EXPECT_EQ(close(1), 410);  // not open: refused, the state stays
+    EXPECT_EQ(fetch(1, out), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -501);
+}
+
+TEST_P(Parts, DuplicateKeyGives803WithTheIndexName) {
+    ASSERT_EQ(add("BBBBBBBB", "P1"), 0);
+    EXPECT_EQ(add("BBBBBBBB", "P2"), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -803);
+    EXPECT_EQ(std::string(ca.sqlca.sqlext, 5), "23505");
+    // The data-management layer finds the index name after the bytes X'FC' X'DD' of the code,
+    // up to the next X'FF'.
+    const auto* raw = reinterpret_cast<const char*>(&ca);
+    std::string_view all(raw, sizeof ca);
+    auto sqlca = all.find("SQLCA");
+    ASSERT_NE(sqlca, std::string_view::npos);
+    auto code = all.find("\xFC\xDD", sqlca);
+    ASSERT_NE(code, std::string_view::npos);
+    auto rest = all.substr(code + 2);
+    auto name = rest.substr(0, rest.find('\xFF'));
+    EXPECT_EQ(name.substr(2), "PART_LIST_X");  // after the 2-byte token length
+    // The failed statement undid only itself: the transaction goes on.
+    EXPECT_EQ(add("CCCCCCCC", "P3"), 0) << sqlerrm();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_P(Statements, MissingTableGives204) {
+    EXPECT_EQ(prepare(1, "SELECT A FROM " + t("NO_SUCH_TABLE")), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -204);
+    EXPECT_EQ(exec("DELETE FROM " + t("NO_SUCH_TABLE")), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -204);
+    EXPECT_EQ(prepare(1, "SELECT NO_SUCH_COLUMN FROM " + t("PART_LIST")), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -206);
+    EXPECT_EQ(std::string(ca.sqlca.sqlcaid, 8), "SQLCA   ");
+    EXPECT_EQ(ca.sqlca.sqlcabc, 136);
+}
+
+TEST_P(Parts, CommitKeepsAndRollbackDrops) {
+    ASSERT_EQ(add("DDDDDDDD", "KEPT"), 0);
+    dbldcw(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(add("EEEEEEEE", "DROPPED"), 0);
+    EXPECT_EQ(count(), 2);  // visible inside its own transaction
+    dbldrw(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    EXPECT_EQ(count(), 1);
+    // A second connection sees only what was committed.
+    ASSERT_EQ(add("FFFFFFFF", "UNCOMMITTED"), 0);
+    auto& d = qdb::drv::driver();
+    auto other = GetParam() == Dialect::Sqlite ? qdb::drv::make_sqlite_backend() : qdb::drv::make_postgres_backend();
+    qdb::drv::ConnOptions o;
+    o.target = qdb::drv::database_target();
+    qdb::drv::DbError e;
+    ASSERT_TRUE(other->connect(o, e)) << e.message;
+    auto tr = qdb::drv::translate("SELECT S_PART_NUMBER FROM " + t("PART_LIST"), 1, d.context());
+    auto st = other->prepare(tr.sql, 0, e);
+    ASSERT_TRUE(st) << e.message;
+    ASSERT_EQ(st->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+    std::vector<std::string> seen;
+    while (st->fetch(e) == qdb::drv::Rc::Ok) seen.emplace_back(host::rtrim(st->column(0).s));
+    EXPECT_EQ(seen, std::vector<std::string>{"KEPT"});
+    st->close();
+    st.reset();
+    other->rollback(e);
+    other.reset();
+}
+
+TEST_P(Parts, TwoOpenCursorsInterleaveWithAnInsert) {
+    for (auto id : {"A0000001", "A0000002", "A0000003"}) ASSERT_EQ(add(id, id), 0);
+    ASSERT_EQ(prepare(1, "SELECT $COID FROM " + t("PART_LIST") + " ORDER BY $COID"), 0);
+    ASSERT_EQ(prepare(2, "SELECT $COID FROM " + t("PART_LIST") + " WHERE $COID > ? ORDER BY $COID DESC"), 0);
+    Da key(1);
+    key.chars(0, "A0000001", 8);
+    ASSERT_EQ(open(1), 0);
+    ASSERT_EQ(open(2, &key), 0);
+    int n = 1, answer = 0;
+    orgtcr(&n, &answer);
+    EXPECT_EQ(answer, 0);  // an open cursor's number is busy
+    Da a(1), b(1);
+    a.type(0, qdb::kChar + 1, 8);
+    b.type(0, qdb::kChar + 1, 8);
+    std::vector<std::string> got;
+    ASSERT_EQ(fetch(1, a), 0);
+    got.push_back(a.text(0));
+    ASSERT_EQ(fetch(2, b), 0);
+    got.push_back(b.text(0));
+    ASSERT_EQ(add("A0000004", "NEW"), 0) << sqlerrm();  // a third number, while both are open
+    ASSERT_EQ(fetch(1, a), 0);
+    got.push_back(a.text(0));
+    ASSERT_EQ(fetch(2, b), 0);
+    got.push_back(b.text(0));
+    EXPECT_EQ(got, (std::vector<std::string>{"A0000001", "A0000003", "A0000002", "A0000002"}));
+    EXPECT_EQ(close(1), 0);
+    EXPECT_EQ(close(2), 0);
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_P(Statements, ValuesNeverBecomeStatementText) {
+    const std::string evil = "x'); DROP TABLE " + t("PART_LIST") + "; --";
+    ASSERT_EQ(prepare(1, "INSERT INTO " + t("$LOCK") + " ($COID, $COMPID, C_COMPNAME) VALUES (?, ?, ?)"), 0);
+    Da in(3);
+    in.chars(0, "L0000001", 8);
+    in.chars(1, "L0000002", 8);
+    in.chars(2, evil.substr(0, 18), 18);
+    ASSERT_EQ(run(1, &in), 0) << sqlerrm();
+    // The user name becomes a literal with its quote doubled.
+    std::string opts(500, ' ');
+    std::string user = "O'NEIL";
+    host::store_be16(opts.data(), std::uint16_t(10 + user.size()));
+    std::memcpy(opts.data() + 2, "USER    ", 8);
+    std::memcpy(opts.data() + 10, user.data(), user.size());
+    host::store_be16(opts.data() + 10 + user.size(), 0);
+    int end = int(12 + user.size()), code = 1;
+    dbcopt(opts.data(), &end, &code, opts.size());
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(exec("UPDATE " + t("$LOCK") + " SET C_RESPONSIBLE = USER"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(2, "SELECT C_COMPNAME, C_RESPONSIBLE FROM " + t("$LOCK")), 0);
+    ASSERT_EQ(open(2), 0);
+    Da out(2);
+    out.type(0, qdb::kChar + 1, 18);
+    out.type(1, qdb::kChar + 1, 8);
+    ASSERT_EQ(fetch(2, out), 0);
+    EXPECT_EQ(out.text(0), evil.substr(0, 18));
+    EXPECT_EQ(out.text(1), "O'NEIL  ");
+    close(2);
+    std::string none(500, '\0');
+    end = 2;
+    dbcopt(none.data(), &end, &code, none.size());
+}
+
+TEST_P(Statements, IdentifiersAreUniqueOrderedAndStorable) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 200; ++i) {
+        char id[8];
+        orgnid(id, sizeof id);
+        ids.emplace_back(id, 8);
+        EXPECT_EQ(std::count_if(id, id + 8, [](char c) { return c <= ' ' || c > '~'; }), 0);
+    }
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        int r = 0, l = 8;
+        dbcmco(ids[i].data(), ids[i - 1].data(), &r, &l, &l);
+        EXPECT_EQ(r, 1);
+    }
+    // Stored in reverse order, they come back in creation order under ORDER BY.
+    ASSERT_EQ(prepare(1, "INSERT INTO " + t("ZONE") + " ($COID, $COMPID) VALUES (?, ?)"), 0);
+    Da in(2);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        in.chars(0, *it, 8);
+        in.chars(1, *it, 8);
+        ASSERT_EQ(run(1, &in), 0) << sqlerrm();
+    }
+    ASSERT_EQ(prepare(2, "SELECT $COID FROM " + t("ZONE") + " ORDER BY $COID"), 0);
+    ASSERT_EQ(open(2), 0);
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 8);
+    std::vector<std::string> back;
+    while (fetch(2, out) == 0) back.push_back(out.text(0));
+    EXPECT_EQ(back, ids);
+}
+
+TEST_P(Statements, DescribeServiceAnswersFromItsTables) {
+    char owner[8], table[18];
+    dbcsti(owner, table, sizeof owner, sizeof table);
+    EXPECT_EQ(std::string(owner, 8), "QLMSYS  ");
+    EXPECT_EQ(std::string(table, 18), "$OBJECTS          ");
+    // The front end's coroutine probe needs its row.
+    ASSERT_EQ(prepare(1, "SELECT CURRENT TIMESTAMP, USER FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'"), 0)
+        << sqlerrm();
+    ASSERT_EQ(open(1), 0);
+    Da row(2);
+    row.type(0, qdb::kChar + 1, 26);
+    row.type(1, qdb::kChar + 1, 14);
+    EXPECT_EQ(fetch(1, row), 0);
+    EXPECT_EQ(row.text(0)[10], '-');
+    EXPECT_EQ(row.text(0).substr(13, 1), ".");
+    close(1);
+    ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" + env_ +
+                   "', 'BOUNDING_BOX', 'CO000001', 'CM000001', 'LF_RELATION', '" + env_ + ".LF_DATA', 1)"),
+              0)
+        << sqlerrm();
+    ASSERT_EQ(exec("INSERT INTO QLMSYS.$COROUTINES ($COID, $TABLE, $CREATOR, $OPER, $MOMENT, $SEQNO, $NAME, $CONDITION, "
+                   "$WORD, $TEXT) VALUES ('CO000001', '$ALL$', '" + env_ + "', 'U', 'B', 2, 'CORPROG1', '$ANY$', 'W', 'T')"),
+              0)
+        << sqlerrm();
+    dbdsc3(&ca);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    std::string own = env_, tab = "BOUNDING_BOX";
+    own.resize(8, ' ');
+    tab.resize(18, ' ');
+    dbosc3(own.data(), tab.data(), &ca, 8, 18);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    char n1[8], n2[8], obj[18], param[256];
+    dbfsc3(n1, n2, obj, param, &ca, 8, 8, 18, 256);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    EXPECT_EQ(std::string(n1, 8), "CO000001");
+    EXPECT_EQ(std::string(obj, 18), "LF_RELATION       ");
+    EXPECT_EQ(std::string(param + 2, host::load_be16(param)), env_ + ".LF_DATA");
+    dbfsc3(n1, n2, obj, param, &ca, 8, 8, 18, 256);
+    EXPECT_EQ(ca.dbcod, 430);
+    dbcsc3(&ca);
+    EXPECT_EQ(ca.dbcod, 0);
+
+    dbdsc4(&ca);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    dbosc4("CO000001", "BOUNDING_BOX      ", "$ALL$             ", own.data(), "$ALL$             ", "U", "$", "B", &ca,
+           8, 18, 18, 8, 18, 1, 1, 1);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    char cond[256], name[8], text[256], word[18];
+    short seq = 0;
+    dbfsc4(cond, name, text, word, &seq, &ca, 256, 8, 256, 18);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    EXPECT_EQ(std::string(name, 8), "CORPROG1");
+    EXPECT_EQ(std::string(cond + 2, host::load_be16(cond)), "$ANY$");
+    EXPECT_EQ(seq, 2);
+    dbfsc4(cond, name, text, word, &seq, &ca, 256, 8, 256, 18);
+    EXPECT_EQ(ca.dbcod, 430);
+    dbcsc4(&ca);
+}
+
+TEST_P(Statements, ProductAndKind) {
+    char name[18];
+    int kind = 0;
+    dbqdb(name, &kind, sizeof name);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(host::rtrim({name, 18}), GetParam() == Dialect::Sqlite ? "SQLITE" : "POSTGRESQL");
+    int answer = 5;
+    dbqurm(&answer);
+    EXPECT_EQ(answer, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Statements, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
+INSTANTIATE_TEST_SUITE_P(Backends, Parts, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
+
+}  // namespace
+}  // namespace qdbtest

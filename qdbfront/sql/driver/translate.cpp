@@ -1,0 +1,475 @@
+// Dialect lexing and translation into SQLite or PostgreSQL SQL.
+#include "qdbfront/sql/driver/translate.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "host/callconv.h"
+
+namespace qdb::drv {
+namespace {
+
+constexpr std::array<std::string_view, 166> kKeywords = {
+    "ACQUIRE", "ADD", "ADDGROUP", "ADDUSER", "ALL", "ALTER", "ALTGROUP", "ALTUSER", "AND", "ANY", "AS", "ASC",
+    "ASSIGN", "AVG", "BETWEEN", "BUFFERPOOL", "BY", "CHAR", "CLOSE", "CLOSE_LF", "CLUSTER", "COLUMN", "COMMENT",
+    "COMMIT", "CONNECT", "COPY", "COUNT", "CREATE", "CURRENT", "CURSOR", "DATABASE", "DATE", "DBA", "DBSPACE",
+    "DECIMAL", "DECLARE", "DECLARE_LF", "DELETE", "DELETE_LF", "DELGROUP", "DELUSER", "DESC", "DESCRIBE",
+    "DESCRIPTOR", "DISCARD", "DISTINCT", "DROP", "EDITPROC", "ENVIRONMENT", "ERASE", "EXCLUSIVE", "EXECUTE",
+    "EXISTS", "EXPLAIN", "FETCH", "FETCH_LF", "FIELDPROC", "FLOAT", "FOR", "FREE", "FROM", "GENERIC", "GLOBAL",
+    "GO", "GOTO", "GRANT", "GRAPHIC", "GROUP", "HAVING", "IDENTIFIED", "IMMEDIATE", "IN", "INDEX", "INSERT",
+    "INSERT_LF", "INTEGER", "INTO", "IS", "KEY", "LIKE", "LISTGROUP", "LISTUSER", "LOCAL", "LOCK", "LOCKSIZE",
+    "LONG", "LONGFIELD", "MANAGER", "MAP", "MAX", "MIN", "MODE", "NAME", "NAMED", "NHEADER", "NOSPECIAL", "NOT",
+    "NULL", "NUMPARTS", "OBJECT", "OF", "OFF", "ON", "OPEN", "OPEN_LF", "OPTION", "OR", "ORDER", "PAGE", "PAGES",
+    "PART", "PCTFREE", "PCTINDEX", "PLAN", "PREPARE", "PRIQTY", "PRIVATE", "PRIVILEGES", "PROGRAM", "PUBLIC",
+    "PURGE", "PUT", "PUT_LF", "RELEASE", "REMOVE", "RESOURCE", "REVOKE", "ROLLBACK", "ROW", "RUN", "SCHEDULE",
+    "SECQTY", "SELECT", "SET", "SHARE", "SMALLINT", "SPECIAL", "STATEMENT", "STATISTICS", "STOGROUP", "STORPOOL",
+    "SUM", "SUPGROUP", "SYNONYM", "TABLE", "TABLESPACE", "TIME", "TIMESTAMP", "TO", "TRACE", "UNION", "UNIQUE",
+    "UPDATE", "USER", "USERID", "USING", "VALIDPROC", "VALUES", "VARCHAR", "VARGRAPHIC", "VCAT", "VIEW",
+    "VOLUMES", "WHERE", "WITH", "WORK"};
+
+int kw_of(std::string_view w) {
+    auto it = std::lower_bound(kKeywords.begin(), kKeywords.end(), w);
+    return (it != kKeywords.end() && *it == w) ? 500 + int(it - kKeywords.begin()) : 0;
+}
+int K(std::string_view w) { return kw_of(w); }  // keyword kind by its text
+
+const int kwAS = K("AS"), kwCHAR = K("CHAR"), kwCREATE = K("CREATE"), kwCURRENT = K("CURRENT"),
+          kwCURSOR = K("CURSOR"), kwDATE = K("DATE"), kwDECIMAL = K("DECIMAL"), kwDECLARE = K("DECLARE"),
+          kwFLOAT = K("FLOAT"), kwFOR = K("FOR"), kwFROM = K("FROM"), kwGRAPHIC = K("GRAPHIC"), kwINDEX = K("INDEX"),
+          kwINTEGER = K("INTEGER"), kwINTO = K("INTO"), kwLONG = K("LONG"), kwON = K("ON"), kwPREPARE = K("PREPARE"),
+          kwSELECT = K("SELECT"), kwSMALLINT = K("SMALLINT"), kwTABLE = K("TABLE"), kwTIME = K("TIME"),
+          kwTIMESTAMP = K("TIMESTAMP"), kwUPDATE = K("UPDATE"), kwUSER = K("USER"), kwVARCHAR = K("VARCHAR"),
+          kwVARGRAPHIC = K("VARGRAPHIC"), kwVIEW = K("VIEW"), kwUNIQUE = K("UNIQUE");
+
+constexpr std::string_view kDelims = "'\" +-*/(),.?<>=;^|";
+bool is_delim(char c) { return kDelims.find(c) != std::string_view::npos; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// yyyy-mm-dd-hh.mm.ss[.nnnnnn] written without quotes, at p.
+std::size_t bare_stamp_len(std::string_view t, std::size_t p) {
+    static constexpr std::string_view pat = "dddd-dd-dd-dd.dd.dd";
+    if (t.size() - p < pat.size()) return 0;
+    for (std::size_t i = 0; i < pat.size(); ++i)
+        if (pat[i] == 'd' ? !is_digit(t[p + i]) : t[p + i] != pat[i]) return 0;
+    std::size_t n = pat.size();
+    if (p + n < t.size() && t[p + n] == '.') {
+        std::size_t k = n + 1;
+        while (p + k < t.size() && is_digit(t[p + k]) && k - n - 1 < 6) ++k;
+        if (k > n + 1) n = k;
+    }
+    if (p + n < t.size() && !is_delim(t[p + n])) return 0;
+    return n;
+}
+
+}  // namespace
+
+int keyword_kind(std::string_view word) { return kw_of(word); }
+
+bool lex(std::string_view t, std::vector<Token>& out, int& bad) {
+    out.clear();
+    std::size_t p = 0;
+    const std::size_t n = t.size();
+    auto quoted_end = [&](std::size_t from, char q) -> std::size_t {  // index after the closing quote
+        for (std::size_t i = from; i < n; ++i) {
+            if (t[i] != q) continue;
+            if (i + 1 < n && t[i + 1] == q) { ++i; continue; }
+            return i + 1;
+        }
+        return 0;
+    };
+    while (p < n) {
+        char c = t[p];
+        if (c == ' ') { ++p; continue; }
+        Token tok{Tok::Op, int(p), 1};
+        if (c == '\'' || c == '"') {
+            std::size_t e = quoted_end(p + 1, c);
+            if (!e) { bad = int(p); return false; }
+            tok = {c == '\'' ? Tok::String : Tok::QuotedId, int(p), int(e - p)};
+        } else if (is_delim(c)) {
+            tok = {Tok::Op, int(p), 1};
+        } else if (is_digit(c) || (c == '.' && p + 1 < n && is_digit(t[p + 1]))) {
+            if (std::size_t s = bare_stamp_len(t, p)) {
+                tok = {Tok::BareStamp, int(p), int(s)};
+            } else {
+                std::size_t e = p;
+                while (e < n && is_digit(t[e])) ++e;
+                if (e < n && t[e] == '.') { ++e; while (e < n && is_digit(t[e])) ++e; }
+                if (e < n && t[e] == 'E') {
+                    std::size_t f = e + 1;
+                    if (f < n && (t[f] == '+' || t[f] == '-')) ++f;
+                    if (f >= n || !is_digit(t[f])) { bad = int(p); return false; }
+                    while (f < n && is_digit(t[f])) ++f;
+                    e = f;
+                }
+                // K, M and O end a number and start the next word, as in the analyser.
+                if (e < n && !is_delim(t[e]) && t[e] != 'K' && t[e] != 'M' && t[e] != 'O') { bad = int(p); return false; }
+                tok = {Tok::Number, int(p), int(e - p)};
+            }
+        } else if ((c == 'X' || c == 'D' || c == 'T' || c == 'S') && p + 1 < n && t[p + 1] == '\'') {
+            std::size_t e = t.find('\'', p + 2);
+            if (e == std::string_view::npos) { bad = int(p); return false; }
+            Tok k = c == 'X' ? Tok::Hex : c == 'D' ? Tok::Date : c == 'T' ? Tok::Time : Tok::Stamp;
+            tok = {k, int(p), int(e + 1 - p)};
+        } else {
+            std::size_t e = p;
+            while (e < n && !is_delim(t[e])) ++e;
+            std::string_view w = t.substr(p, e - p);
+            Tok k = w[0] == ':' ? Tok::Label : w[0] == '&' ? Tok::Macro : Tok::Name;
+            tok = {k, int(p), int(e - p)};
+            if (k == Tok::Name) {
+                tok.kw = kw_of(w);
+                if (tok.kw) tok.kind = Tok::Keyword;
+            }
+        }
+        out.push_back(tok);
+        p = std::size_t(tok.start + tok.len);
+    }
+    return true;
+}
+
+namespace {
+
+bool digits(std::string_view s, std::size_t from, std::size_t count) {
+    if (s.size() < from + count) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (!is_digit(s[i])) return false;
+    return true;
+}
+// Date, time and timestamp literals in their DB2 text forms: checked, then written as the backend
+// wants them. Empty result = malformed.
+std::string norm_date(std::string_view s) {
+    if (s.size() != 10 || !digits(s, 0, 4) || s[4] != '-' || !digits(s, 5, 2) || s[7] != '-' || !digits(s, 8, 2))
+        return {};
+    return std::string(s);
+}
+std::string norm_time(std::string_view s, char sep) {
+    if (s.size() != 8 || !digits(s, 0, 2) || !digits(s, 3, 2) || !digits(s, 6, 2)) return {};
+    if ((s[2] != '.' && s[2] != ':') || (s[5] != '.' && s[5] != ':')) return {};
+    std::string r(s);
+    r[2] = r[5] = sep;
+    return r;
+}
+std::string norm_stamp(std::string_view s, Dialect d) {
+    if (s.size() < 19) return {};
+    std::string date = norm_date(s.substr(0, 10));
+    if (date.empty() || (s[10] != '-' && s[10] != ' ')) return {};
+    std::string time = norm_time(s.substr(11, 8), d == Dialect::Sqlite ? '.' : ':');
+    if (time.empty()) return {};
+    std::string frac;
+    if (s.size() > 19) {
+        if (s[19] != '.' || s.size() > 26 || s.size() == 20 || !digits(s, 20, s.size() - 20)) return {};
+        frac = std::string(s.substr(20));
+    }
+    frac.resize(6, '0');
+    return date + (d == Dialect::Sqlite ? "-" : " ") + time + "." + frac;
+}
+
+std::string quote_ident(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        if (c == '"') r += '"';
+        r += host::to_upper(c);
+    }
+    r += '"';
+    return r;
+}
+std::string quote_string(std::string_view v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    r += '\'';
+    return r;
+}
+
+class Writer {
+public:
+    Writer(std::string_view text, const std::vector<Token>& toks, const TranslateContext& ctx, Translation& tr)
+        : t_(text), k_(toks), ctx_(ctx), tr_(tr), pg_(ctx.dialect == Dialect::Postgres) {}
+
+    void run(int mode);
+
+private:
+    std::string_view text(std::size_t i) const { return t_.substr(std::size_t(k_[i].start), std::size_t(k_[i].len)); }
+    bool is_kw(std::size_t i, int kw) const { return i < k_.size() && k_[i].kind == Tok::Keyword && k_[i].kw == kw; }
+    bool is_op(std::size_t i, char c) const { return i < k_.size() && k_[i].kind == Tok::Op && t_[std::size_t(k_[i].start)] == c; }
+    bool is_ident(std::size_t i) const { return i < k_.size() && (k_[i].kind == Tok::Name || k_[i].kind == Tok::QuotedId); }
+    std::string ident(std::size_t i) const {
+        return k_[i].kind == Tok::QuotedId ? std::string(text(i)) : quote_ident(text(i));
+    }
+    // The inside of a quoted identifier, or the upper-case name.
+    std::string bare(std::size_t i) const {
+        if (k_[i].kind == Tok::QuotedId) {
+            std::string r;
+            std::string_view s = text(i).substr(1, text(i).size() - 2);
+            for (std::size_t j = 0; j < s.size(); ++j) {
+                r += s[j];
+                if (s[j] == '"') ++j;
+            }
+            return r;
+        }
+        return host::upper(text(i));
+    }
+    void emit(std::size_t tok, std::string_view s) {
+        if (!out().empty() && !glue_) out() += ' ';
+        glue_ = false;
+        if (tok < tr_.token_start.size() && tr_.token_start[tok] < 0) tr_.token_start[tok] = int(out().size());
+        out() += s;
+    }
+    std::string& out() { return tr_.sql; }
+    bool fail(int code, std::size_t i) {
+        tr_.sqlcode = code;
+        tr_.bad = std::string(text(i));
+        return false;
+    }
+    // A table (or index) reference at i: owner.name or name. Gives the index after it.
+    std::size_t table_ref(std::size_t i, bool index_name);
+    bool type_spec(std::size_t& i);
+    bool token(std::size_t& i);
+
+    std::string_view t_;
+    const std::vector<Token>& k_;
+    const TranslateContext& ctx_;
+    Translation& tr_;
+    bool pg_;
+    bool glue_ = false;
+    bool create_table_ = false;
+    int depth_ = 0;
+    int from_depth_ = -1;     // paren depth of the FROM list being read
+    bool expect_table_ = false;
+    bool after_table_ = false;  // a table reference was just written: an alias may follow
+    bool column_start_ = false; // CREATE TABLE: a column definition starts here
+};
+
+std::size_t Writer::table_ref(std::size_t i, bool index_name) {
+    if (is_ident(i) && is_op(i + 1, '.') && is_ident(i + 2)) {
+        std::string owner = bare(i), name = bare(i + 2);
+        if (create_table_ || is_kw(0, kwCREATE)) tr_.owners.push_back(owner);
+        if (pg_) emit(i, index_name ? quote_ident(name) : quote_ident(owner) + "." + quote_ident(name));
+        else emit(i, quote_ident(owner + "." + name));
+        return i + 3;
+    }
+    emit(i, ident(i));
+    return i + 1;
+}
+
+bool Writer::type_spec(std::size_t& i) {
+    auto length = [&](std::size_t at, std::string& dst) -> std::size_t {  // "(n)" or "(p,s)"
+        if (!is_op(at, '(')) return at;
+        std::size_t j = at + 1;
+        dst = "(";
+        while (j < k_.size() && !is_op(j, ')')) {
+            if (k_[j].kind == Tok::Number) dst += text(j);
+            else if (is_op(j, ',')) dst += ',';
+            else return 0;
+            ++j;
+        }
+        if (j >= k_.size()) return 0;
+        dst += ')';
+        return j + 1;
+    };
+    std::size_t start = i;
+    std::string len, ty;
+    int kw = k_[i].kind == Tok::Keyword ? k_[i].kw : 0;
+    std::size_t next = i + 1;
+    if (kw == kwLONG && (is_kw(i + 1, kwVARCHAR) || is_kw(i + 1, kwVARGRAPHIC))) {
+        ty = pg_ ? "BYTEA" : "LONG VARCHAR";
+        next = i + 2;
+    } else if (kw == kwCHAR || kw == kwGRAPHIC || kw == kwVARCHAR || kw == kwVARGRAPHIC) {
+        next = length(i + 1, len);
+        if (!next) return fail(-104, i);
+        if (len.empty()) len = "(1)";
+        bool var = kw == kwVARCHAR || kw == kwVARGRAPHIC;
+        ty = std::string(var ? "VARCHAR" : "CHAR") + len + (pg_ ? "" : " COLLATE RTRIM");
+    } else if (kw == kwINTEGER) {
+        ty = "INTEGER";
+    } else if (kw == kwSMALLINT) {
+        ty = "SMALLINT";
+    } else if (kw == kwFLOAT) {
+        ty = pg_ ? "DOUBLE PRECISION" : "FLOAT";
+    } else if (kw == kwDATE || kw == kwTIME || kw == kwTIMESTAMP) {
+        ty = std::string(text(i));
+    } else if (kw == kwDECIMAL) {
+        next = length(i + 1, len);
+        if (!next) return fail(-104, i);
+        ty = std::string(pg_ ? "NUMERIC" : "DECIMAL") + (len.empty() ? "(5,0)" : len);
+    } else {
+        return fail(-104, i);
+    }
+    emit(start, ty);
+    i = next;
+    return true;
+}
+
+bool Writer::token(std::size_t& i) {
+    const Token& tk = k_[i];
+    std::string_view s = text(i);
+    if (create_table_ && column_start_ && depth_ == 1 && is_ident(i)) {
+        emit(i, ident(i));
+        ++i;
+        column_start_ = false;
+        return i < k_.size() ? type_spec(i) : fail(-104, i - 1);
+    }
+    if (expect_table_ && is_ident(i)) {
+        bool index_name = is_kw(i - 1, kwINDEX);
+        i = table_ref(i, index_name);
+        expect_table_ = false;
+        after_table_ = from_depth_ >= 0;
+        return true;
+    }
+    if (after_table_ && tk.kind == Tok::Name) {  // alias of a table in a FROM list
+        emit(i, ident(i));
+        ++i;
+        after_table_ = false;
+        return true;
+    }
+    after_table_ = false;
+    switch (tk.kind) {
+    case Tok::Name:
+        if (is_op(i + 1, '(')) emit(i, host::upper(s));  // a function
+        else emit(i, ident(i));
+        break;
+    case Tok::QuotedId:
+    case Tok::String:
+    case Tok::Number:
+        emit(i, s);
+        break;
+    case Tok::Hex: {
+        std::string_view h = s.substr(2, s.size() - 3);
+        if (!std::all_of(h.begin(), h.end(), is_hex) || h.size() % 2) return fail(-110, i);
+        if (!pg_) {
+            emit(i, "CAST(" + std::string(s) + " AS TEXT)");
+            break;
+        }
+        std::string lit = "E'";
+        for (std::size_t j = 0; j < h.size(); j += 2) {
+            if (h[j] == '0' && h[j + 1] == '0') return fail(-110, i);  // a text holds no zero byte
+            lit += "\\x";
+            lit += h.substr(j, 2);
+        }
+        emit(i, lit + "'");
+        break;
+    }
+    case Tok::Date:
+    case Tok::Time:
+    case Tok::Stamp:
+    case Tok::BareStamp: {
+        std::string_view v = tk.kind == Tok::BareStamp ? s : s.substr(2, s.size() - 3);
+        std::string n = tk.kind == Tok::Date   ? norm_date(v)
+                        : tk.kind == Tok::Time ? norm_time(v, pg_ ? ':' : '.')
+                                               : norm_stamp(v, ctx_.dialect);
+        if (n.empty()) return fail(-180, i);
+        const char* pgtype = tk.kind == Tok::Date ? "DATE " : tk.kind == Tok::Time ? "TIME " : "TIMESTAMP ";
+        emit(i, std::string(pg_ ? pgtype : "") + "'" + n + "'");
+        break;
+    }
+    case Tok::Label:
+    case Tok::Macro:
+        return fail(-104, i);
+    case Tok::Op: {
+        char c = s[0];
+        auto pair = [&](char second) { return is_op(i + 1, second); };
+        std::string op(1, c);
+        if (c == '<' && (pair('=') || pair('>'))) op += t_[std::size_t(k_[++i].start)];
+        else if (c == '>' && pair('=')) op += t_[std::size_t(k_[++i].start)];
+        else if (c == '^' && pair('=')) { op = "<>"; ++i; }
+        else if (c == '^' && pair('>')) { op = "<="; ++i; }
+        else if (c == '^' && pair('<')) { op = ">="; ++i; }
+        else if (c == '|' && pair('|')) { op = "||"; ++i; }
+        else if (c == '^' || c == '|') return fail(-104, i);
+        if (c == '?') {
+            ++tr_.nparams;
+            op = pg_ ? "$" + std::to_string(tr_.nparams) : "?";
+        }
+        if (c == '.') {  // alias.column: glue both sides
+            glue_ = true;
+            emit(i, ".");
+            glue_ = true;
+            break;
+        }
+        if (c == '(') ++depth_;
+        if (c == ')') {
+            if (depth_ == from_depth_) from_depth_ = -1;
+            --depth_;
+        }
+        if (c == ',' && from_depth_ >= 0 && depth_ == from_depth_) expect_table_ = true;
+        if (c == ',' && create_table_ && depth_ == 1) column_start_ = true;
+        if (c == '(' && create_table_ && depth_ == 1) column_start_ = true;
+        emit(i, op);
+        break;
+    }
+    case Tok::Keyword: {
+        int kw = tk.kw;
+        if (from_depth_ >= 0 && depth_ == from_depth_) from_depth_ = -1;  // the FROM list ends
+        if (kw == kwCURRENT && (is_kw(i + 1, kwTIMESTAMP) || is_kw(i + 1, kwDATE) || is_kw(i + 1, kwTIME))) {
+            int what = k_[++i].kw;
+            if (pg_) {
+                emit(i - 1, what == kwTIMESTAMP ? "LOCALTIMESTAMP" : what == kwDATE ? "CURRENT_DATE" : "LOCALTIME");
+            } else {
+                emit(i - 1, what == kwTIMESTAMP ? "(strftime('%Y-%m-%d-%H.%M.%f','now','localtime')||'000')"
+                            : what == kwDATE   ? "date('now','localtime')"
+                                               : "strftime('%H.%M.%S','now','localtime')");
+            }
+            break;
+        }
+        if (kw == kwUSER) {
+            std::string u = ctx_.user;
+            u.resize(8, ' ');
+            emit(i, quote_string(u));
+            break;
+        }
+        emit(i, s);
+        if (kw == kwFROM) {
+            expect_table_ = true;
+            from_depth_ = depth_;
+        } else if (kw == kwINTO || kw == kwUPDATE || kw == kwTABLE || kw == kwVIEW || kw == kwINDEX ||
+                   (kw == kwON && is_kw(0, kwCREATE))) {
+            expect_table_ = true;
+        }
+        break;
+    }
+    }
+    ++i;
+    return true;
+}
+
+void Writer::run(int mode) {
+    std::size_t i = 0, end = k_.size();
+    (void)mode;  // the leading clause is recognised by its tokens whatever the mode says
+    if (is_kw(0, kwPREPARE) && is_kw(2, kwFROM)) i = 3;
+    else if (is_kw(0, kwDECLARE) && is_kw(2, kwCURSOR) && is_kw(3, kwFOR)) i = 4;
+    while (end > i && is_op(end - 1, ';')) --end;
+    if (i < end && is_kw(i, kwCREATE) && is_kw(i + 1, kwTABLE)) create_table_ = true;
+    std::size_t first = i;
+    while (first < end && is_op(first, '(')) ++first;
+    tr_.is_query = first < end && is_kw(first, kwSELECT);
+    // Position-relative clauses (CREATE ... VIEW x AS SELECT) read on like any other statement.
+    while (i < end) {
+        if (!token(i)) return;
+    }
+    (void)kwAS;
+    (void)kwUNIQUE;
+}
+
+}  // namespace
+
+Translation translate(std::string_view text, int mode, const TranslateContext& ctx) {
+    Translation tr;
+    std::vector<Token> toks;
+    int bad = 0;
+    if (!lex(text, toks, bad)) {
+        tr.sqlcode = -104;
+        tr.bad = std::string(text.substr(std::size_t(bad), 70));
+        return tr;
+    }
+    tr.token_start.assign(toks.size(), -1);
+    tr.sql.reserve(text.size() + text.size() / 2 + 16);
+    Writer(text, toks, ctx, tr).run(mode);
+    if (tr.sqlcode) tr.sql.clear();
+    return tr;
+}
+
+}  // namespace qdb::drv
