@@ -1,0 +1,94 @@
+// Look-ups by name in the current model, and the layer tree of a parsed model.
+#include "dxf/tests/dxf_model_fixture.h"
+
+namespace {
+
+class Lookups : public DxfModelTest {
+  protected:
+    MDA_PTR Block(const char* name, MDA_TF tf = DXF_BLOCK_TF) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        EXPECT_EQ(mda_AllocateEntity2(0, model_, tf, &e, &p), 0);
+        dxfi__CopyName(static_cast<dxf_block*>(e)->bname, 256, name);
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+        return p;
+    }
+};
+
+TEST_F(Lookups, NamesMatchIgnoringCaseAndTheFirstEnteredWins) {
+    const auto layers = AddLayers(model_, {{"Walls", 1}, {"DOORS", 2}, {"walls", 3}});
+    mda_SetCurModel(model_);
+    MDA_PTR found = 7;
+    EXPECT_EQ(dxfi_FindLayerByName("WALLS", &found), 0);
+    EXPECT_EQ(found, layers[0]);
+    EXPECT_EQ(dxfi_FindLayerByName("doors", &found), 0);
+    EXPECT_EQ(found, layers[1]);
+    EXPECT_EQ(dxfi_FindLayerByName("roof", &found), 0);
+    EXPECT_EQ(found, 0u);
+    // No entity of the kind at all.
+    found = 7;
+    EXPECT_EQ(dxfi_FindTextStyleByName("STANDARD", &found), 0);
+    EXPECT_EQ(found, 0u);
+    // Extruded blocks are another kind.
+    const MDA_PTR plain = Block("Door");
+    Block("WINDOW", DXF_BLOCK_EXT_TF);
+    EXPECT_EQ(dxfi_FindBlockByName("door", &found), 0);
+    EXPECT_EQ(found, plain);
+    EXPECT_EQ(dxfi_FindBlockByName("window", &found), 0);
+    EXPECT_EQ(found, 0u);
+    // Nothing stays locked.
+    EXPECT_EQ(mda_LockCount(mda__Entry(layers[0])->status), 0u);
+}
+
+TEST_F(Lookups, EachMemberSearchesItsOwnKind) {
+    const struct {
+        MDA_TF tf;
+        KXX_CODE (*find)(const char*, MDA_PTR*);
+    } members[] = {
+        {DXF_APPLICATION_TABLE_DATA_TF, dxfi_FindAppIDByName},
+        {DXF_DIMENSION_STYLE_TABLE_DATA_TF, dxfi_FindDimStyleByName},
+        {DXF_LINE_TYPE_TABLE_DATA_TF, dxfi_FindLineTypeByName},
+        {DXF_TEXT_STYLE_TABLE_DATA_TF, dxfi_FindTextStyleByName},
+        {DXF_UCS_TABLE_DATA_TF, dxfi_FindUCSByName},
+        {DXF_VIEW_PORT_TABLE_DATA_TF, dxfi_FindViewPortByName},
+    };
+    for (const auto& m : members) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_AllocateEntity2(0, model_, m.tf, &e, &p), 0);
+        // entry_name follows the same three fields in every entry kind but the block record.
+        auto* entry = static_cast<dxf_layer_table_data*>(e);
+        dxfi__CopyName(entry->entry_name, sizeof entry->entry_name, "Name");
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+        mda_SetCurModel(model_);
+        MDA_PTR found = 0;
+        EXPECT_EQ(m.find("NAME", &found), 0);
+        EXPECT_EQ(found, p);
+    }
+}
+
+TEST_F(Lookups, LayerTreeIsExactAndKeepsTheFirstOfAName) {
+    AddLayers(model_, {{"Walls", 1}, {"Off", -7}, {"Walls", 4}}, "DASHED");
+    ASSERT_EQ(dxfi_CreateLayerTable(0, model_), 0);
+    ASSERT_NE(dxfi__LayerTree, nullptr);
+    EXPECT_EQ(dxfi__LayerTree->count, 2);
+    int flag = -1, color = 0;
+    char line_type[256] = "x";
+    EXPECT_EQ(dxfi_GetLayerInfo(0, "Walls", &flag, &color, line_type), 0);
+    EXPECT_EQ(color, 1);
+    EXPECT_STREQ(line_type, "DASHED");
+    dxfi_GetLayerInfo(0, "Off", &flag, &color, line_type);
+    EXPECT_EQ(color, -7);
+    EXPECT_EQ(flag, 2);
+    dxfi_GetLayerInfo(0, "WALLS", &flag, &color, line_type);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(color, 256);
+    EXPECT_STREQ(line_type, "");
+    // A later build replaces the tree.
+    const int other = NewDxfModel();
+    AddLayers(other, {{"Only", 9}});
+    ASSERT_EQ(dxfi_CreateLayerTable(0, other), 0);
+    EXPECT_EQ(dxfi__LayerTree->count, 1);
+}
+
+}  // namespace
