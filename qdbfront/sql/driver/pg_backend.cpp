@@ -137,6 +137,7 @@ private:
     std::string name_;  // server statement name; the cursor takes the same name
     std::string sql_;
     bool query_;
+    bool prepared_ = false;
     std::vector<Oid> ptypes_;
     std::vector<Oid> ctypes_;
     std::vector<ColMeta> cols_;
@@ -179,6 +180,7 @@ public:
             return false;
         }
         PQsetClientEncoding(c_, "SQL_ASCII");
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);  // notices are no outcome
         if (!o.role.empty()) {
             std::string q = "SET ROLE " + quote_ident(o.role);
             if (simple(q.c_str(), err) != Rc::Ok) {
@@ -264,14 +266,12 @@ Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err) {
     PQsendQueryParams(c_, "RELEASE SAVEPOINT qdb_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(c_);
     Rc rc = Rc::Ok;
-    int stage = 0;  // 0 savepoint, 1 statement, 2 release, 3 sync
-    while (stage < 4) {
+    int stage = 0;  // 0 savepoint, 1 statement, 2 release; each query's results end with a null
+    for (;;) {
         PGresult* r = PQgetResult(c_);
-        if (!r) {  // end of one query's results
+        if (!r) {
             ++stage;
-            if (stage == 3) {
-                // the sync result follows
-            }
+            if (stage > 8) break;  // the connection is gone: no sync will come
             continue;
         }
         auto st = PQresultStatus(r);
@@ -314,6 +314,7 @@ bool PgStmt::describe(DbError& err) {
     PGconn* c = b_.conn();
     Rc rc = b_.guarded([&] { return PQsendPrepare(c, name_.c_str(), sql_.c_str(), 0, nullptr); }, nullptr, err);
     if (rc != Rc::Ok) return false;
+    prepared_ = true;
     ResultGuard d(PQdescribePrepared(c, name_.c_str()));
     if (PQresultStatus(d.r) != PGRES_COMMAND_OK) {
         map_error(c, d.r, err);
@@ -358,9 +359,11 @@ bool PgStmt::describe(DbError& err) {
 
 PgStmt::~PgStmt() {
     if (batch_) PQclear(batch_);
-    if (PGconn* c = b_.conn()) {
+    DbError ignored;
+    if (prepared_ && b_.conn() && b_.begin(ignored)) {
         std::string q = "DEALLOCATE " + name_;
-        PQclear(PQexec(c, q.c_str()));
+        b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                   nullptr, ignored);
     }
 }
 

@@ -74,9 +74,9 @@ TEST_P(Parts, DuplicateKeyGives803WithTheIndexName) {
 
 TEST_P(Statements, MissingTableGives204) {
     EXPECT_EQ(prepare(1, "SELECT A FROM " + t("NO_SUCH_TABLE")), 410);
-    EXPECT_EQ(ca.sqlca.sqlcode, -204);
+    EXPECT_EQ(ca.sqlca.sqlcode, -204) << sqlerrm() << std::string(ca.sqlca.sqlext, 5);
     EXPECT_EQ(exec("DELETE FROM " + t("NO_SUCH_TABLE")), 410);
-    EXPECT_EQ(ca.sqlca.sqlcode, -204);
+    EXPECT_EQ(ca.sqlca.sqlcode, -204) << std::string(ca.sqlca.sqlext, 5) << sqlerrm();
     EXPECT_EQ(prepare(1, "SELECT NO_SUCH_COLUMN FROM " + t("PART_LIST")), 410);
     EXPECT_EQ(ca.sqlca.sqlcode, -206);
     EXPECT_EQ(std::string(ca.sqlca.sqlcaid, 8), "SQLCA   ");
