@@ -1,9 +1,10 @@
 // The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities, and
-// dxflib reading the same file. The file is made once, at the path in KIT_BENCH_FILE.
+// dxflib reading the same file; the kit reading block markers out of place at growing sizes. The file is made once, at the path in KIT_BENCH_FILE.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kit/ad.h"
@@ -89,6 +90,35 @@ void BM_KitWrite(benchmark::State& state) {
     adCloseAd2();
     std::filesystem::remove(out);
 }
+
+// A file whose ENTITIES section holds n BLOCK and ENDBLK pairs, each around a line: loading time
+// grows linearly with n (the complexity fit reports N).
+void BM_KitReadBlockMarkers(benchmark::State& state) {
+    const std::string f = benchFile() + ".markers.dxf";
+    {
+        std::string body = "0\nSECTION\n2\nENTITIES\n";
+        for (std::int64_t i = 0; i < state.range(0); ++i)
+            body += "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n0\nLINE\n8\n0\n10\n" +
+                    std::to_string(i) + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n";
+        body += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(f, std::ios::binary) << body;
+    }
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    for (auto _ : state) {
+        AdDrawing d = adLoadFile(f.c_str(), 1, 0);
+        if (!d) state.SkipWithError(adErrorStr(adError()));
+        adCloseFile(d);
+    }
+    state.SetComplexityN(state.range(0));
+    adCloseAd2();
+    std::filesystem::remove(f);
+}
+BENCHMARK(BM_KitReadBlockMarkers)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef KIT_BENCH_DXFLIB
 // Keeps what a reader keeps: every line and every polyline vertex.

@@ -1,7 +1,9 @@
 // The drawing database: tables, entity lists, objects and the drawing's own kind numbering.
 #include "kit/drawing.h"
+#include "kit/codec.h"
 #include "kit/tags.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace kit {
@@ -35,31 +37,40 @@ EntItem* EntityList::find(AdHandle h) {
     return it == index.end() ? nullptr : &items[it->second];
 }
 
+// BLOCK and ENDBLK replace the list's own, so each addition costs the same however long the
+// list is.
 void EntityList::add(EntItem&& item) {
+    auto indexAt = [&](std::size_t i) {
+        if (!items[i].hdr.handle.null()) index[items[i].hdr.handle.value()] = i;
+    };
+    auto replaceAt = [&](std::size_t i) {
+        auto it = index.find(items[i].hdr.handle.value());
+        if (it != index.end() && it->second == i) index.erase(it);
+        items[i] = std::move(item);
+        indexAt(i);
+    };
     const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
     if (item.hdr.enttype == kEntBlock) {
-        if (items.empty() || items.front().hdr.enttype != kEntBlock) {
-            items.insert(items.begin(), std::move(item));
-            reindex();
+        if (!items.empty() && items.front().hdr.enttype == kEntBlock) {
+            replaceAt(0);
             return;
         }
-        items.front() = std::move(item);
+        items.insert(items.begin(), std::move(item));  // once per list: the front stays a BLOCK
         reindex();
         return;
     }
     if (hasEnd && item.hdr.enttype != kEntEndblk) {
         items.insert(items.end() - 1, std::move(item));
-        index[items[items.size() - 2].hdr.handle.value()] = items.size() - 2;
-        index[items.back().hdr.handle.value()] = items.size() - 1;
+        indexAt(items.size() - 2);
+        indexAt(items.size() - 1);
         return;
     }
     if (hasEnd) {
-        items.back() = std::move(item);
-        reindex();
+        replaceAt(items.size() - 1);
         return;
     }
     items.push_back(std::move(item));
-    if (!items.back().hdr.handle.null()) index[items.back().hdr.handle.value()] = items.size() - 1;
+    indexAt(items.size() - 1);
 }
 
 AdTableRec* Table::find(AdHandle h) {
@@ -131,6 +142,22 @@ bool acceptHandle(AdHandle h) {
 }
 
 bool Drawing::uniqueHandles() {
+    {
+        // Most drawings have none to change: a sorted copy of the handles says so quickly.
+        std::vector<std::uint64_t> all;
+        all.reserve(objects.size() + tables.size());
+        for (const auto& t : tables) {
+            if (!t.control.null()) all.push_back(t.control.value());
+            for (const auto& r : t.recs) all.push_back(r.handle.value());
+        }
+        for (const auto& l : lists)
+            for (const auto& it : l->items) all.push_back(it.hdr.handle.value());
+        for (const auto& o : objects) all.push_back(o.hdr.handle.value());
+        std::sort(all.begin(), all.end());
+        if ((all.empty() || (all.front() != 0 && all.back() < kHandleLimit)) &&
+            std::adjacent_find(all.begin(), all.end()) == all.end())
+            return false;
+    }
     std::unordered_set<std::uint64_t> seen;
     bool changed = false;
     // An item keeps its handle when it is usable and not taken by an item before it.
@@ -177,21 +204,30 @@ bool Drawing::uniqueHandles() {
 }
 
 short Drawing::kindNumber(std::string_view name, const AdClass* cls) {
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (kinds[i].cls.dxfname == name) {
-            if (cls && !kinds[i].listed) {
-                int n = kinds[i].cls.classnum;
-                kinds[i].cls = *cls;
-                kinds[i].cls.classnum = n;
-                kinds[i].listed = true;
-            }
-            return short(kinds[i].cls.classnum);
+    if (auto at = kindIndex.find(std::string(name)); at != kindIndex.end()) {
+        KindName& k = kinds[at->second];
+        if (cls && !k.listed) {
+            int n = k.cls.classnum;
+            k.cls = *cls;
+            k.cls.classnum = n;
+            k.listed = true;
         }
+        return short(k.cls.classnum);
+    }
+    // Kind numbers are 16-bit; the kit's own classes always find a number.
+    const bool kits = !builtinClass(name).cppname.empty();
+    if (!kits && kinds.size() - kitKinds >= kMaxNamedKinds) {
+        setError(kErrStructure, "more than " + std::to_string(kMaxNamedKinds) +
+                                    " kinds of entity and object of their own names");
+        return 0;
+    }
+    kitKinds += kits;
     KindName k;
     if (cls) k.cls = *cls;
     k.cls.dxfname = name;
     k.cls.classnum = kFirstClassKind + int(kinds.size());
     k.listed = cls != nullptr;
+    kindIndex.emplace(k.cls.dxfname, kinds.size());
     kinds.push_back(std::move(k));
     return short(kinds.back().cls.classnum);
 }

@@ -167,6 +167,12 @@ struct Drawing {
     std::unordered_map<std::uint64_t, std::size_t> objIndex;
     std::size_t objCursor = 0;
     std::vector<KindName> kinds;
+    std::unordered_map<std::string, std::size_t> kindIndex;  // by name
+    std::size_t kitKinds = 0;                                // kinds of the kit's own classes
+    // Kind numbers run from kFirstClassKind to 32767: as many as that less the kit's own classes
+    // may have names of a file's or a caller's choosing.
+    static constexpr std::size_t kKitClasses = 7;
+    static constexpr std::size_t kMaxNamedKinds = 32767 - kFirstClassKind + 1 - kKitClasses;
     std::size_t classCursor = 0;
     std::array<AdHandle, kShadowCount> shadow{};
     std::uint64_t nextHandle = 1;
@@ -189,7 +195,8 @@ struct Drawing {
     // Every item its own handle: the later of two items of one handle, and an item whose handle
     // is not usable, get new ones. Gives whether any changed.
     bool uniqueHandles();
-    // The number of a named kind, registered (as a class when cls is given) when new.
+    // The number of a named kind, registered (as a class when cls is given) when new; 0 with
+    // the kit error when no number is left.
     short kindNumber(std::string_view name, const AdClass* cls = nullptr);
     const KindName* kind(int number) const;
 };

@@ -196,5 +196,5 @@ int adGetClass(AdDrawing d, AdClass* cls) {
 int adAddClass(AdDrawing d, AdClass* cls) {
     if (!d || !cls || cls->dxfname.empty()) return setError(kErrBadArgument), 0;
     cls->classnum = d->kindNumber(cls->dxfname, cls);
-    return 1;
+    return cls->classnum != 0;
 }

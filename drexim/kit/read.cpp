@@ -391,7 +391,7 @@ class Reader {
             }
             if (in_.failed()) return false;
             in_.pushBack(t);
-            if (!c.dxfname.empty()) d_.kindNumber(c.dxfname, &c);
+            if (!c.dxfname.empty() && !d_.kindNumber(c.dxfname, &c)) return false;
         }
         return structure("CLASSES not closed");
     }
@@ -498,6 +498,7 @@ class Reader {
             std::string name(t.s);
             short kind = entityKind(name);
             if (!kind) kind = d_.kindNumber(name, nullptr);
+            if (!kind) return false;
             EntItem it;
             it.hdr.enttype = kind;
             Common c;
@@ -885,6 +886,7 @@ class Reader {
             std::string name(t.s);
             short kind = objectKind(name);
             if (!kind) kind = d_.kindNumber(name, nullptr);
+            if (!kind) return false;
             ObjItem o;
             o.hdr.objtype = kind;
             Common c;
@@ -975,11 +977,10 @@ class Reader {
         auto u = upperName(name);
         if (u == "BYLAYER") return 32767;
         if (u == "BYBLOCK") return 32766;
-        auto& recs = d_.table(kTblLtype).recs;
-        for (std::size_t i = 0; i < recs.size(); ++i)
-            if (upperName(recs[i].name) == u) return std::int16_t(i);
+        Table& lt = d_.table(kTblLtype);
+        if (auto it = lt.byName.find(u); it != lt.byName.end()) return std::int16_t(it->second);
         refHandle(kTblLtype, name);
-        return std::int16_t(recs.size() - 1);
+        return std::int16_t(lt.recs.size() - 1);
     }
 
     void ensureSpaces() {
@@ -1041,7 +1042,14 @@ class Reader {
     void resolveMlineStyle(EntItem& it) {
         AdProps& p = it.ent.props;
         if (!p.handle(340).null() && d_.object(p.handle(340))) return;
-        if (AdHandle h = mlinestyleByName(d_, p.text(2)); !h.null()) p.setHandle(340, h);
+        if (!mlstylesMade_)
+            for (const auto& o : d_.objects)
+                if (o.hdr.objtype == kObjMlinestyle)
+                    mlstyles_.emplace(upperName(o.obj.props.text(2)), o.hdr.handle);
+        mlstylesMade_ = true;
+        if (p.text(2).empty()) return;
+        if (auto it = mlstyles_.find(upperName(p.text(2))); it != mlstyles_.end())
+            p.setHandle(340, it->second);
     }
 
     void resolveRefs(EntItem& it) {
@@ -1126,6 +1134,8 @@ class Reader {
     EntityList* model_ = nullptr;
     EntityList* paper_ = nullptr;
     std::unordered_set<std::uint64_t> sharedBlocks_;
+    std::unordered_map<std::string, AdHandle> mlstyles_;  // by upper-case name, the first
+    bool mlstylesMade_ = false;
     bool pendingLayerLtypes_ = false;
     bool fiveIsData_ = false;
     int release_ = -1;
