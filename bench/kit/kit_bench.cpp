@@ -1,5 +1,6 @@
 // The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities, and
-// dxflib reading the same file; the kit reading block markers out of place at growing sizes. The file is made once, at the path in KIT_BENCH_FILE.
+// dxflib reading the same file; the kit reading block markers out of place at growing sizes. The
+// file is made once, at the path in KIT_BENCH_FILE.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1144,7 +1144,8 @@ class Reader {
 // The most a file may hold to be read: the machine's memory, or less where the process is
 // limited to less.
 std::uint64_t readLimit() {
-    std::uint64_t limit = std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGESIZE));
+    std::uint64_t limit =
+        std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGESIZE));
     for (int res : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit rl{};
         if (getrlimit(res, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
@@ -1168,7 +1169,8 @@ bool readAll(const char* name, std::string& data) {
         return false;
     };
     struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(kErrOpen, "is a directory");
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode))
+        return refuse(kErrOpen, "is a directory");
     const std::uint64_t limit = readLimit();
     const long n = odior_flength(f);
     if (n > 0 && std::uint64_t(n) > limit)

@@ -41,10 +41,9 @@ TEST_F(Files, AFileLargerThanMemoryIsRefusedWithTheKitError) {
     if (ec) GTEST_SKIP() << "no sparse file of " << 2 * memory << " bytes here: " << ec.message();
     adErrorClear();
     EXPECT_EQ(adLoadFile(big.c_str(), 1, 0), nullptr);
-    EXPECT_STREQ(adErrorStr(adError()),
-                 ("Not enough memory for the drawing. \"" + big +
-                  "\" is larger than the memory the drawing may take")
-                     .c_str());
+    EXPECT_STREQ(adErrorStr(adError()), ("Not enough memory for the drawing. \"" + big +
+                                         "\" is larger than the memory the drawing may take")
+                                            .c_str());
 }
 
 // A save that fails on the way (here at the file-size limit) leaves the old file as it was and

@@ -80,8 +80,7 @@ TEST_F(Handles_, SeedLiesAboveTheStockItemsOfAFileWithoutHandles) {
     spit(path("bare.dxf"),
          "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
          "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
-    for (const std::string& f :
-         {path("bare.dxf"), fixture("r12.dxf"), fixture("tables_r12.dxf")}) {
+    for (const std::string& f : {path("bare.dxf"), fixture("r12.dxf"), fixture("tables_r12.dxf")}) {
         AdDrawing d = adLoadFile(f.c_str(), 1, 0);
         ASSERT_NE(d, nullptr);
         AdHandle fresh;
@@ -108,7 +107,8 @@ TEST_F(Handles_, DuplicateHandlesAreResolvedOnLoad) {
     const std::string thrice = roundTrips(path("shared.dxf"), 3);
     // The peer sets up both layouts from what is written.
     spit(path("once.dxf"), once);
-    EXPECT_EQ(peer({path("once.dxf")})[path("once.dxf")], "audit-errors 0\n" + dumpOf(path("once.dxf")));
+    EXPECT_EQ(peer({path("once.dxf")})[path("once.dxf")],
+              "audit-errors 0\n" + dumpOf(path("once.dxf")));
     for (const std::string* out : {&once, &thrice}) {
         EXPECT_EQ(count(*out, "\nAcDbLine\r\n") + count(*out, "\nAcDbLine\n"), 1) << *out;
         EXPECT_EQ(count(*out, "\nBLOCK_RECORD\n"), 3);  // the table and its two records
@@ -126,8 +126,8 @@ TEST_F(Handles_, DuplicateHandlesAreResolvedOnLoad) {
     EXPECT_NE(ps, ms);
     AdEntHdr h;
     AdEnt e;
-    EXPECT_TRUE(firstEntity(d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype == kEntLine; },
-                            h, e));
+    EXPECT_TRUE(firstEntity(
+        d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype == kEntLine; }, h, e));
     adCloseFile(d);
 }
 
@@ -143,15 +143,16 @@ TEST_F(Handles_, NoFileWrittenHoldsHandleZeroOrADuplicate) {
         std::string body;
         int lines;
     } cases[] = {
-        {"last handle", "0\nSECTION\n2\nENTITIES\n" + line("FFFFFFFFFFFFFFFF") + line("") + "0\nENDSEC\n", 2},
+        {"last handle",
+         "0\nSECTION\n2\nENTITIES\n" + line("FFFFFFFFFFFFFFFF") + line("") + "0\nENDSEC\n", 2},
         {"last handle but one",
          "0\nSECTION\n2\nENTITIES\n" + line("FFFFFFFFFFFFFFFE") + "0\nENDSEC\n", 1},
         {"two lines of one handle",
          "0\nSECTION\n2\nENTITIES\n" + line("2A") + line("2A") + "0\nENDSEC\n", 2},
         {"a line under a layer's handle",
          "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n70\n1\n0\nLAYER\n5\n2A\n2\nWALLS\n"
-         "70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + line("2A") +
-             "0\nENDSEC\n",
+         "70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+             line("2A") + "0\nENDSEC\n",
          1},
         {"an object under an entity's handle",
          "0\nSECTION\n2\nENTITIES\n" + line("2A") +

@@ -22,7 +22,8 @@ std::vector<std::pair<int, std::string>> tagsOf(const std::string& text) {
 
 // The tags of the item of that type and handle (group 5 or 105), from its 0 to the next 0.
 std::vector<std::pair<int, std::string>> itemOf(const std::vector<std::pair<int, std::string>>& all,
-                                                const std::string& type, const std::string& handle) {
+                                                const std::string& type,
+                                                const std::string& handle) {
     for (std::size_t i = 0; i + 1 < all.size(); ++i) {
         if (all[i].first != 0 || all[i].second != type) continue;
         if ((all[i + 1].first != 5 && all[i + 1].first != 105) || all[i + 1].second != handle)
@@ -80,10 +81,10 @@ TEST_F(Owners, LayoutsKeepTheirBlockRecordInsideTheirSubclass) {
         EXPECT_EQ(verdict[out], "audit-errors 0\n" + dumpOf(out)) << out;
         EXPECT_EQ(verdict[out].find("READ-ERROR"), std::string::npos) << verdict[out];
     }
-    const std::string layouts =
-        run(std::string(KIT_PYTHON) + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                                      "print(sorted(l.name for l in d.layouts))\" " +
-            outs[0] + " 2>&1");
+    const std::string layouts = run(std::string(KIT_PYTHON) +
+                                    " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                    "print(sorted(l.name for l in d.layouts))\" " +
+                                    outs[0] + " 2>&1");
     EXPECT_EQ(layouts, "['Layout1', 'Model']\n");
 }
 

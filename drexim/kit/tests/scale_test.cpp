@@ -41,7 +41,8 @@ std::string blocksInEntities(int pairs) {
 // One entity of each of n distinct names the kit does not know.
 std::string unknownKinds(int n) {
     std::string body;
-    for (int i = 0; i < n; ++i) body += "0\nK" + std::to_string(i) + "\n8\n0\n90\n" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i)
+        body += "0\nK" + std::to_string(i) + "\n8\n0\n90\n" + std::to_string(i) + "\n";
     return entitiesFile(body);
 }
 
@@ -51,8 +52,8 @@ TEST_F(Scale, BlockMarkersInTheEntitiesSectionLoadInLinearTime) {
     spit(path("large.dxf"), blocksInEntities(large));
     const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
     // Linear: eight times the file, about eight times the time (quadratic would be 64).
-    EXPECT_LT(tl, 20 * std::max(ts, 1e-3)) << ts << " s for " << small << " pairs, " << tl
-                                           << " s for " << large;
+    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
+        << ts << " s for " << small << " pairs, " << tl << " s for " << large;
     // Every line is kept.
     AdDrawing d = adLoadFile(path("large.dxf").c_str(), 1, 0);
     ASSERT_NE(d, nullptr);
