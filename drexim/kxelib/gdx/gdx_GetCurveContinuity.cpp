@@ -4,17 +4,6 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 namespace {
-// The reference slots of the entity being walked, collected for the caller.
-std::vector<MDA_PTR*>* gdx__SlotsOut = nullptr;
-
-KXX_CODE gdx__CollectSlots(void* /*entity*/, MDA_COUNT count, int code, void* address,
-                           const DDF_FIELD* /*field*/) {
-    if (code != DDF_PTR || address == nullptr) return 0;
-    auto* elements = static_cast<MDA_PTR*>(address);
-    for (MDA_COUNT i = 0; i < count; ++i) gdx__SlotsOut->push_back(&elements[i]);
-    return 0;
-}
-
 // Visits every entity reachable from `start` once, each locked while `visit` sees its reference
 // slots; `visit` answers whether it changed the entity, and whether to follow a reference.
 template <class Visit>
@@ -28,9 +17,7 @@ KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Vi
         void* entity = nullptr;
         if (const KXX_CODE rc = mda_LockEntity(0, ptr, &entity)) return rc;
         slots.clear();
-        gdx__SlotsOut = &slots;
-        mda_TraverseEntity(0, entity, gdx__CollectSlots);
-        gdx__SlotsOut = nullptr;
+        mda__PtrSlots(entity, false, slots);
         bool changed = false;
         KXX_CODE rc = 0;
         for (MDA_PTR* slot : slots) {

@@ -4,6 +4,7 @@
 // application data and per-kind entity lists.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kxelib/ddf/ddf.h"
 #include "kxelib/kxx/kxx.h"
@@ -365,6 +366,10 @@ KXX_CODE mda_TraverseModel(int options, int model, MDA_PTR_CALLBACK callback);
 KXX_CODE mda_GetFieldDims(const DDF_FIELD* field, const void* stored, std::uint32_t* dims,
                           int* ndims);
 extern void* mda__TraverseAddr;
+// Appends the address of every element of every ptr field of a locked entity, in walk order
+// (sub-entities passed over when asked): walks over references keep their place in an entity
+// by these, on a stack of their own rather than the call stack.
+void mda__PtrSlots(void* entity, bool skip_subentities, std::vector<MDA_PTR*>& out);
 
 // Application data, entity lists and entity origins.
 KXX_CODE mda_AllocateAppData2(int options, std::uint32_t record_size, int model,

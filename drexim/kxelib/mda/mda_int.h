@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda.h"
@@ -384,10 +383,6 @@ inline unsigned char* mda__FirstElement(const DDF_FIELD* field, void* stored) {
     MDA_MBLOCK* block = mda__BlockOf(stored, true);
     return reinterpret_cast<unsigned char*>(mda__ArrayHdr(block)) + mda__ArrayHdr(block)->dataoff;
 }
-// Appends the address of every element of every ptr field of a locked entity, in walk order
-// (sub-entities passed over when asked): the deep walks keep their place in an entity by
-// these, on a stack of their own rather than the call stack.
-void mda__PtrSlots(void* entity, bool skip_subentities, std::vector<MDA_PTR*>& out);
 // Data bytes of a field's block (plain for PTRFIXED, array element area otherwise).
 std::size_t mda__StoredBytes(const DDF_FIELD* field, const void* stored);
 
