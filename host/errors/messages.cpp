@@ -31,6 +31,21 @@ constexpr Message kMessages[] = {
     {err::kNoSuchTable, "Dynamic table %I1 does not exist"},
     {err::kBadTableKind, "Invalid element kind %I1 of a dynamic table"},
     {err::kTableBase, "The base of a dynamic table lies outside host storage"},
+    // Host models.
+    {7, "The model is full"},
+    {1997, "A coordinate lies outside the model dimension"},
+    {1726, "The pattern has no data"},
+    {5643, "The detail cannot be loaded"},
+    {9701, "Library %T1 is not known"},
+    {9702, "Model %T1 is not in library %T2"},
+    {9703, "Model file %T1 is damaged: %T2"},
+    {9704, "Model file %T1 cannot be written: %T2"},
+    {9705, "No model in slot %I1, or slot out of range"},
+    {9706, "Element %I1 does not exist"},
+    {9707, "Element %I1 is of type %I2, not the kind asked for"},
+    {9708, "Value %I1 refused"},
+    {9709, "Current-state parameter %T1 is not set"},
+    {9710, "File type %T1 is not known"},
 };
 
 struct Params {

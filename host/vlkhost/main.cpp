@@ -11,6 +11,8 @@
 
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -23,7 +25,12 @@ int usage(FILE* to) {
         "  call    MODULE ROUTINE [INT ...]  call a routine with integer arguments and ier;\n"
         "                                    shows its result, ier and the arguments after the call\n"
         "  modules                          list the modules in the module path\n"
-        "The module path is VLK_MODULE_PATH (folders separated by ':').\n",
+        "  model-build DESCRIPTION LIBRARY MODEL\n"
+        "                                   build a host model from a text description and write\n"
+        "                                   it into a library\n"
+        "  model-print LIBRARY MODEL        print a host model's elements as text\n"
+        "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
+        "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
     return to == stdout ? 0 : 2;
 }
@@ -137,6 +144,56 @@ int list_modules() {
     return 0;
 }
 
+// The DD name of a library, through the host.
+bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
+    const host::Fixed<host::kLibraryLen> lib(library);
+    const host::Fixed<8> type("MODEL");
+    int info = 0;
+    return gifddn(type.data(), lib.data(), ddn.data(), &info, ier, type.size(), lib.size(),
+                  ddn.size()) == 0;
+}
+
+int model_build(const char* description, const char* library, const char* name) {
+    std::FILE* f = std::fopen(description, "rb");
+    if (!f) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read\n", description);
+        return 1;
+    }
+    std::string text;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    std::string why;
+    auto m = host::model::build(text, &why);
+    if (!m) {
+        std::fprintf(stderr, "vlkhost: %s: %s; no model written\n", description, why.c_str());
+        return 1;
+    }
+    const int elements = m->elements();
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return report(ier);
+    const int n = 1, one = 1;
+    host::model::put(n, std::move(m));
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+        return report(ier);
+    std::printf("model %s written into %s: %d elements\n", name, library, elements);
+    return 0;
+}
+
+int model_print(const char* library, const char* name) {
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return report(ier);
+    const int n = 1, zero = 0;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
+        return report(ier);
+    std::fputs(host::model::print(*host::model::slot(n)).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,5 +203,7 @@ int main(int argc, char** argv) {
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
     if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
     if (cmd == "modules" && argc == 2) return list_modules();
+    if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
+    if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
     return usage(stderr);
 }

@@ -1,0 +1,598 @@
+// Text descriptions of host models: a short readable text that builds a model, and the listing of
+// a model's elements.
+//
+// One statement a line; '#' starts a comment; words are separated by blanks. Statements that make
+// an element may end with attributes name=value: colour, linetype, layer, thickness, show, pick
+// (lines also start and end: 0 lets the line run on beyond that point).
+//
+//   model DIMENSION UNIT             first statement when present (default 100000 1)
+//   tolerances CURVE POINT INFINITY SAG DISTANCE
+//   frame XMIN XMAX YMIN YMAX
+//   layer L                          the current layer of the elements that follow
+//   draft NAME                       a draft, made current
+//   bplane OX OY OZ UX UY UZ VX VY VZ [state=S]
+//                                    a background plane of the current workspace, made current
+//   view SCALE ANGLE OX OY W1 W2 W3 W4 [mirror=M] [flag=F] [set=S]
+//                                    a view of the current draft on the current plane, made current
+//   set NAME                         a geometric set, made current
+//   detail NAME [form=F]             a detail workspace (form 2 drafting, 4 space), made current
+//   master                           the master workspace made current again
+//   symbol NAME
+//   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
+//                                    made the general filter, or the current view's with "view"
+//   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
+//   point X Y Z      dpoint X Y      line X1 Y1 Z1 X2 Y2 Z2      dline X1 Y1 X2 Y2
+//   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
+//                                    the order of the element's data block
+//   linestring X1 Y1 X2 Y2 ...       a drafting line string
+//   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
+//                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
+//                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "host/callconv.h"
+#include "host/model/model.h"
+
+namespace host::model {
+
+namespace {
+
+struct Fixed {
+    const char* word;
+    int type;
+    std::size_t reals;
+};
+constexpr Fixed kFixed[] = {
+    {"circle", kind::kCircle, 15},       {"ellipse", kind::kEllipse, 17},
+    {"parabola", kind::kParabola, 16},   {"hyperbola", kind::kHyperbola, 17},
+    {"dcircle", kind::kDrawCircle, 5},   {"dellipse", kind::kDrawEllipse, 7},
+    {"dparabola", kind::kDrawParabola, 6}, {"dhyperbola", kind::kDrawHyperbola, 7},
+};
+
+struct Failure {
+    std::string what;
+};
+
+// The words of one line; a double-quoted word may hold blanks ("" for a quote).
+std::vector<std::string> split(std::string_view s) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (true) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        if (i >= s.size() || s[i] == '#') return out;
+        std::string w;
+        if (s[i] == '"') {
+            w += '"';
+            ++i;
+            for (;; ++i) {
+                if (i >= s.size()) throw Failure{"unterminated text"};
+                if (s[i] == '"') {
+                    if (i + 1 < s.size() && s[i + 1] == '"') {
+                        w += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                w += s[i];
+            }
+        } else {
+            while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') w += s[i++];
+        }
+        out.push_back(std::move(w));
+    }
+}
+
+double real(const std::string& w) {
+    double v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc{} || r.ptr != w.data() + w.size() || !std::isfinite(v))
+        throw Failure{"\"" + w + "\" is not a number"};
+    return v;
+}
+
+long long integer(const std::string& w, long long lo, long long hi) {
+    long long v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc{} || r.ptr != w.data() + w.size())
+        throw Failure{"\"" + w + "\" is not an integer"};
+    if (v < lo || v > hi)
+        throw Failure{"\"" + w + "\" is outside " + std::to_string(lo) + " to " + std::to_string(hi)};
+    return v;
+}
+
+std::vector<std::string> fields(const std::string& w, char sep) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    while (true) {
+        const std::size_t e = w.find(sep, b);
+        out.push_back(w.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) return out;
+        b = e + 1;
+    }
+}
+
+Word data_word(const std::string& w) {
+    Word out{};
+    if (w.starts_with("s:")) {
+        const auto f = fields(w.substr(2), ',');
+        if (f.size() != 4) throw Failure{"\"" + w + "\" needs four 2-byte integers"};
+        for (std::size_t i = 0; i < 4; ++i)
+            set16(out, 2 * i, static_cast<std::int16_t>(integer(f[i], -32768, 32767)));
+    } else if (w.starts_with("i:")) {
+        const auto f = fields(w.substr(2), ',');
+        if (f.size() != 2) throw Failure{"\"" + w + "\" needs two 4-byte integers"};
+        for (std::size_t i = 0; i < 2; ++i)
+            set32(out, 4 * i, static_cast<std::int32_t>(integer(f[i], INT32_MIN, INT32_MAX)));
+    } else if (w.starts_with("x:")) {
+        std::uint64_t v = 0;
+        const std::string h = w.substr(2);
+        const auto r = std::from_chars(h.data(), h.data() + h.size(), v, 16);
+        if (h.size() != 16 || r.ec != std::errc{} || r.ptr != h.data() + h.size())
+            throw Failure{"\"" + w + "\" is not a word of 16 hexadecimal digits"};
+        set_int(out, static_cast<std::int64_t>(v));
+    } else {
+        set_real(out, real(w));
+    }
+    return out;
+}
+
+// The statement's positional words and its name=value attributes.
+struct Statement {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> attrs;
+};
+
+Statement parse(std::vector<std::string> words) {
+    Statement s;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::size_t eq = words[i].find('=');
+        if (eq != std::string::npos && words[i][0] != '"') {
+            const std::string key = words[i].substr(0, eq);
+            if (!s.attrs.emplace(key, words[i].substr(eq + 1)).second)
+                throw Failure{"attribute " + key + " given twice"};
+        } else {
+            if (!s.attrs.empty()) throw Failure{"\"" + words[i] + "\" after the attributes"};
+            s.args.push_back(std::move(words[i]));
+        }
+    }
+    return s;
+}
+
+class Builder {
+  public:
+    explicit Builder(std::unique_ptr<Model> m) : m_(std::move(m)) {}
+    std::unique_ptr<Model> take() { return std::move(m_); }
+
+    void statement(const std::string& verb, Statement& s, bool first);
+
+  private:
+    void count(const Statement& s, std::size_t n, const std::string& verb) const {
+        if (s.args.size() != n)
+            throw Failure{verb + " takes " + std::to_string(n) + " values, " +
+                          std::to_string(s.args.size()) + " given"};
+    }
+    std::vector<double> reals(const Statement& s) const {
+        std::vector<double> v;
+        for (const auto& a : s.args) v.push_back(real(a));
+        return v;
+    }
+    void no_attributes(const Statement& s, std::initializer_list<const char*> allowed) const {
+        for (const auto& [k, v] : s.attrs)
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+                throw Failure{"unknown attribute " + k};
+    }
+    int take_attr(Statement& s, const char* key, int dflt, long long lo, long long hi) {
+        auto it = s.attrs.find(key);
+        if (it == s.attrs.end()) return dflt;
+        const int v = static_cast<int>(integer(it->second, lo, hi));
+        s.attrs.erase(it);
+        return v;
+    }
+    void add(int type, int form, std::span<const Word> b, Statement& s) {
+        int e = 0;
+        const int code = add_element(*m_, type, form, b, &e);
+        done(code, e, s);
+    }
+    // Applies the element attributes and refuses any other attribute.
+    void done(int code, int e, Statement& s) {
+        if (code == err::kModelFull) throw Failure{"the model is full"};
+        if (code == err::kOutsideDimension) throw Failure{"a coordinate lies outside the model dimension"};
+        if (code == err::kBadValue) throw Failure{"the two points are equal"};
+        if (code) throw Failure{"host error " + std::to_string(code)};
+        Word* r = record(*m_, e);
+        Header h = header(r);
+        h.colour = take_attr(s, "colour", h.colour, 0, 32767);
+        h.line_type = take_attr(s, "linetype", h.line_type, 0, 32767);
+        h.layer = take_attr(s, "layer", h.layer, 0, 255);
+        h.thickness = take_attr(s, "thickness", h.thickness, 0, 255);
+        const int show = take_attr(s, "show", 1, 0, 1), pick = take_attr(s, "pick", 1, 0, 1);
+        h.state = (show ? kShow : 0u) | (pick ? kPick : 0u);
+        set_attributes(r, h);
+        no_attributes(s, {});
+        last_ = e;
+    }
+    std::vector<Word> name_block(const Statement& s, std::size_t extra = 0) const {
+        count(s, 1, "this statement");
+        if (s.args[0].size() > 16) throw Failure{"name longer than 16 characters"};
+        std::vector<Word> b(kNameWords + extra);
+        set_text(std::span(b).first(kNameWords), s.args[0]);
+        return b;
+    }
+    int current(std::size_t word, const char* what) const {
+        const auto e = static_cast<int>(m_->g(word));
+        if (!e) throw Failure{std::string("no current ") + what};
+        return e;
+    }
+
+    std::unique_ptr<Model> m_;
+    int last_ = 0;
+};
+
+std::vector<unsigned char> layer_list(const std::string& w) {
+    std::vector<unsigned char> mask(256, 0);
+    for (const std::string& item : fields(w, ',')) {
+        const std::size_t dash = item.find('-');
+        const long long a = integer(item.substr(0, dash), 0, 255);
+        const long long b = dash == std::string::npos ? a : integer(item.substr(dash + 1), 0, 255);
+        if (b < a) throw Failure{"layer range " + item + " runs backwards"};
+        for (long long l = a; l <= b; ++l) mask[static_cast<std::size_t>(l)] = 1;
+    }
+    return mask;
+}
+
+void Builder::statement(const std::string& verb, Statement& s, bool first) {
+    Model& m = *m_;
+    if (verb == "model") {
+        if (!first) throw Failure{"model must be the first statement"};
+        count(s, 2, verb);
+        no_attributes(s, {});
+        const auto v = reals(s);
+        if (v[0] <= 0 || v[1] <= 0) throw Failure{"dimension and unit must be positive"};
+        m_ = make_model(v[0], v[1]);
+    } else if (verb == "tolerances") {
+        count(s, 5, verb);
+        no_attributes(s, {});
+        const auto v = reals(s);
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (v[i] <= 0) throw Failure{"tolerances must be positive"};
+            m.set_gr(ges::kTolerances + i, v[i]);
+        }
+    } else if (verb == "frame") {
+        count(s, 4, verb);
+        no_attributes(s, {});
+        const auto v = reals(s);
+        for (std::size_t i = 0; i < 4; ++i) m.set_gr(ges::kFrame + i, v[i]);
+    } else if (verb == "layer") {
+        count(s, 1, verb);
+        no_attributes(s, {});
+        m.set_g(ges::kLayer, integer(s.args[0], 0, 255));
+    } else if (verb == "draft") {
+        no_attributes(s, {});
+        add(kind::kDraft, 1, name_block(s), s);
+        m.set_g(ges::kDraft, last_);
+    } else if (verb == "set") {
+        no_attributes(s, {});
+        add(kind::kSet, 1, name_block(s), s);
+        m.set_g(ges::kSet, last_);
+    } else if (verb == "symbol") {
+        add(kind::kSymbol, 1, name_block(s), s);
+    } else if (verb == "detail") {
+        no_attributes(s, {"form"});
+        const int form = take_attr(s, "form", 2, 2, 4);
+        auto b = name_block(s, 1);
+        add(kind::kWorkspace, form, b, s);
+        m.set_g(ges::kWorkspace, last_);
+        m.set_g(ges::kBplane, 0);
+    } else if (verb == "master") {
+        count(s, 0, verb);
+        no_attributes(s, {});
+        m.set_g(ges::kWorkspace, m.g(ges::kMaster));
+    } else if (verb == "bplane") {
+        count(s, 9, verb);
+        no_attributes(s, {"state"});
+        const int state = take_attr(s, "state", 1, INT32_MIN, INT32_MAX);
+        std::vector<Word> b(kBplaneWords);
+        const auto v = reals(s);
+        for (std::size_t i = 0; i < 9; ++i) set_real(b[i], v[i]);
+        set32(b[9], 0, state);
+        add(kind::kPlane, kind::kBplaneForm, b, s);
+        m.set_g(ges::kBplane, last_);
+    } else if (verb == "view") {
+        count(s, 8, verb);
+        no_attributes(s, {"mirror", "flag", "set"});
+        const int draft = current(ges::kDraft, "draft"), plane = current(ges::kBplane, "background plane");
+        (void)draft;
+        const int mirror = take_attr(s, "mirror", 0, 0, 1), flag = take_attr(s, "flag", 0, INT32_MIN, INT32_MAX);
+        const int set = take_attr(s, "set", 0, 0, INT32_MAX);
+        if (set && !is_kind(m, set, kind::kSet)) throw Failure{"element " + std::to_string(set) + " is not a set"};
+        std::vector<Word> b(kViewWords);
+        const auto v = reals(s);
+        set32(b[0], 0, plane);
+        set32(b[0], 4, set);
+        set_real(b[1], v[1]);
+        set_real(b[2], v[0]);
+        set_real(b[3], v[2]);
+        set_real(b[4], v[3]);
+        set32(b[5], 0, mirror);
+        set32(b[5], 4, flag);
+        for (std::size_t i = 0; i < 4; ++i) set_real(b[6 + i], v[4 + i]);
+        add(kind::kView, 1, b, s);
+        m.set_g(ges::kView, last_);
+    } else if (verb == "filter") {
+        no_attributes(s, {});
+        if (s.args.size() < 2 || s.args.size() > 4) throw Failure{"filter takes a name, a kind, layers and view"};
+        const bool for_view = s.args.back() == "view";
+        if (for_view) s.args.pop_back();
+        const int kind_value = static_cast<int>(integer(s.args[1], 0, 3));
+        const auto mask = s.args.size() == 3 ? layer_list(s.args[2]) : std::vector<unsigned char>(256, 0);
+        Statement n{{s.args[0]}, {}};
+        auto b = name_block(n, kFilterWords - kNameWords);
+        set32(b[2], 0, kind_value);
+        std::copy(mask.begin(), mask.end(), reinterpret_cast<unsigned char*>(b.data() + 3));
+        add(kind::kLayerFilter, 1, b, s);
+        if (for_view) set32(block(record(m, current(ges::kView, "view")))[10], 0, last_);
+        else m.set_g(ges::kFilter, last_);
+    } else if (verb == "param") {
+        no_attributes(s, {});
+        if (s.args.size() < 2) throw Failure{"param takes a name, a kind and values"};
+        const std::string& name = s.args[0];
+        if (name.empty() || name.size() > 8) throw Failure{"parameter name of 1 to 8 characters expected"};
+        const std::string& k = s.args[1];
+        int code = 0, n = 0;
+        std::vector<unsigned char> bytes;
+        if (k == "int") {
+            code = 4;
+            for (std::size_t i = 2; i < s.args.size(); ++i) {
+                const auto v = static_cast<std::int32_t>(integer(s.args[i], INT32_MIN, INT32_MAX));
+                bytes.resize(bytes.size() + 4);
+                std::memcpy(bytes.data() + bytes.size() - 4, &v, 4);
+            }
+            n = static_cast<int>(s.args.size() - 2);
+        } else if (k == "real") {
+            code = 8;
+            for (std::size_t i = 2; i < s.args.size(); ++i) {
+                const double v = real(s.args[i]);
+                bytes.resize(bytes.size() + 8);
+                std::memcpy(bytes.data() + bytes.size() - 8, &v, 8);
+            }
+            n = static_cast<int>(s.args.size() - 2);
+        } else if (k == "text") {
+            if (s.args.size() < 3) throw Failure{"a text parameter needs its length"};
+            const auto len = static_cast<std::size_t>(integer(s.args[2], 1, kMaxParameterText));
+            code = 10 + static_cast<int>(len);
+            for (std::size_t i = 3; i < s.args.size(); ++i) {
+                const std::string& t = s.args[i];
+                if (t.empty() || t[0] != '"') throw Failure{"text values are written in double quotes"};
+                std::string v = t.substr(1);
+                if (v.size() > len) throw Failure{"text longer than " + std::to_string(len)};
+                v.resize(len, ' ');
+                bytes.insert(bytes.end(), v.begin(), v.end());
+            }
+            n = static_cast<int>(s.args.size() - 3);
+        } else {
+            throw Failure{"parameter kind int, real or text expected"};
+        }
+        if (n > kMaxParameterValues) throw Failure{"too many values"};
+        if (find_parameter(m, name)) throw Failure{"parameter " + name + " set twice"};
+        if (const int code_out = set_parameter(m, name, code, n, bytes.data()))
+            throw Failure{code_out == err::kModelFull ? "the model is full" : "parameter refused"};
+    } else if (verb == "point" || verb == "dpoint") {
+        const bool space = verb == "point";
+        count(s, space ? 3 : 2, verb);
+        const auto v = reals(s);
+        int e = 0;
+        const int code = space ? make_point(m, v.data(), &e) : make_draw_point(m, v.data(), &e);
+        done(code, e, s);
+    } else if (verb == "line" || verb == "dline") {
+        const bool space = verb == "line";
+        count(s, space ? 6 : 4, verb);
+        const auto v = reals(s);
+        const int f1 = take_attr(s, "start", 1, 0, 1), f2 = take_attr(s, "end", 1, 0, 1);
+        int e = 0;
+        const std::size_t d = space ? 3 : 2;
+        const int code = space ? make_line(m, v.data(), f1, v.data() + d, f2, &e)
+                               : make_draw_line(m, v.data(), f1, v.data() + d, f2, &e);
+        done(code, e, s);
+    } else if (verb == "linestring") {
+        if (s.args.size() % 2 != 0) throw Failure{"linestring takes pairs of coordinates"};
+        const std::size_t n = s.args.size() / 2;
+        if (n > 32767) throw Failure{"more than 32767 points"};
+        std::vector<Word> b(1 + 2 * n);
+        set16(b[0], 0, static_cast<std::int16_t>(n));
+        const auto v = reals(s);
+        const double dim = m.gr(ges::kDimension);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (std::fabs(v[i]) > dim) throw Failure{"a coordinate lies outside the model dimension"};
+            set_real(b[1 + i], v[i]);
+        }
+        add(kind::kLineString, 1, b, s);
+    } else if (verb == "element") {
+        if (s.args.empty()) throw Failure{"element takes TYPE:FORM and its data words"};
+        const auto tf = fields(s.args[0], ':');
+        if (tf.size() != 2) throw Failure{"\"" + s.args[0] + "\" is not TYPE:FORM"};
+        const int type = static_cast<int>(integer(tf[0], 1, 32767));
+        const int form = static_cast<int>(integer(tf[1], 0, 32767));
+        if (type == kind::kWorkspace || type == kind::kDraft || type == kind::kSet ||
+            type == kind::kView || type == kind::kLayerFilter || type == kind::kParameter ||
+            (type == kind::kPlane && form == kind::kBplaneForm))
+            throw Failure{"type " + s.args[0] + " is made by its own statement"};
+        std::vector<Word> b;
+        for (std::size_t i = 1; i < s.args.size(); ++i) b.push_back(data_word(s.args[i]));
+        add(type, form, b, s);
+    } else {
+        for (const Fixed& f : kFixed)
+            if (verb == f.word) {
+                count(s, f.reals, verb);
+                std::vector<Word> b;
+                for (double v : reals(s)) b.push_back(real_word(v));
+                add(f.type, 1, b, s);
+                return;
+            }
+        throw Failure{"unknown statement \"" + verb + "\""};
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Model> build(std::string_view text, std::string* why) {
+    Builder b(make_model(100000.0, 1.0));
+    std::size_t line_no = 0, pos = 0;
+    bool first = true;
+    while (pos <= text.size()) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++line_no;
+        try {
+            auto words = split(line);
+            if (words.empty()) {
+                if (nl == text.size()) break;
+                continue;
+            }
+            const std::string verb = words[0];
+            Statement s = parse(std::move(words));
+            b.statement(verb, s, first);
+            first = false;
+        } catch (const Failure& f) {
+            if (why) *why = "line " + std::to_string(line_no) + ": " + f.what;
+            return nullptr;
+        }
+        if (nl == text.size()) break;
+    }
+    auto m = b.take();
+    if (std::string bad = check(*m); !bad.empty()) {
+        if (why) *why = "the model does not hold together: " + bad;
+        return nullptr;
+    }
+    return m;
+}
+
+// ---- Listing -----------------------------------------------------------------------------------
+
+namespace {
+
+std::string num(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string hex(const Word& w) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "x:%016llx", static_cast<unsigned long long>(get_int(w)));
+    return buf;
+}
+
+std::string reals_of(std::span<const Word> b) {
+    std::string s;
+    for (const Word& w : b) s += " " + num(get_real(w));
+    return s;
+}
+
+const char* kind_name(int type, int form) {
+    for (const Fixed& f : kFixed)
+        if (f.type == type) return f.word;
+    switch (type) {
+        case kind::kPoint: return "point";
+        case kind::kLine: return "line";
+        case kind::kDrawPoint: return "dpoint";
+        case kind::kDrawLine: return "dline";
+        case kind::kLineString: return "linestring";
+        case kind::kWorkspace: return form == kind::kMasterForm ? "master" : "detail";
+        case kind::kDraft: return "draft";
+        case kind::kSet: return "set";
+        case kind::kSymbol: return "symbol";
+        case kind::kView: return "view";
+        case kind::kLayerFilter: return "filter";
+        case kind::kParameter: return "param";
+        case kind::kPlane: return form == kind::kBplaneForm ? "bplane" : "element";
+        default: return "element";
+    }
+}
+
+std::string data_text(const Header& h, std::span<const Word> b) {
+    const auto name = [&b] { return " " + get_text(b.first(std::min<std::size_t>(b.size(), kNameWords)), 16); };
+    switch (h.type) {
+        case kind::kWorkspace:
+        case kind::kDraft:
+        case kind::kSet:
+            return name();
+        case kind::kView:
+            return " plane " + std::to_string(get32(b[0], 0)) + " set " + std::to_string(get32(b[0], 4)) +
+                   " angle " + num(get_real(b[1])) + " scale " + num(get_real(b[2])) + " origin " +
+                   num(get_real(b[3])) + " " + num(get_real(b[4])) + " mirror " +
+                   std::to_string(get32(b[5], 0)) + " flag " + std::to_string(get32(b[5], 4)) +
+                   " window" + reals_of(b.subspan(6, 4)) + " filter " + std::to_string(get32(b[10], 0));
+        case kind::kLayerFilter: {
+            std::string s = name() + " kind " + std::to_string(get32(b[2], 0)) + " layers";
+            const auto* mask = reinterpret_cast<const unsigned char*>(b.data() + 3);
+            bool any = false;
+            for (int l = 0; l < 256; ++l)
+                if (mask[l]) {
+                    s += (any ? "," : " ") + std::to_string(l);
+                    any = true;
+                }
+            return any ? s : s + " none";
+        }
+        case kind::kParameter: {
+            const int code = get32(b[1], 0), n = get32(b[1], 4);
+            std::string s = " " + get_text(b.first(1), 8) + " size " + std::to_string(code) + " count " +
+                            std::to_string(n) + ":";
+            for (const Word& w : b.subspan(2)) s += " " + hex(w);
+            return s;
+        }
+        case kind::kLineString: {
+            if (b.empty()) break;
+            const int n = get16(b[0], 0);
+            std::string s = " points " + std::to_string(n) + ":";
+            return s + reals_of(b.subspan(1));
+        }
+        default:
+            break;
+    }
+    if (h.type == kind::kPlane && h.form == kind::kBplaneForm)
+        return reals_of(b.first(9)) + " state " + std::to_string(get32(b[9], 0));
+    const bool reals = h.type == kind::kPoint || h.type == kind::kLine || h.type == kind::kDrawPoint ||
+                       h.type == kind::kDrawLine ||
+                       std::any_of(std::begin(kFixed), std::end(kFixed), [&](const Fixed& f) { return f.type == h.type; });
+    if (reals) return reals_of(b);
+    std::string s;
+    for (const Word& w : b) s += " " + hex(w);
+    return s;
+}
+
+}  // namespace
+
+std::string print(const Model& m) {
+    std::string out = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
+    out += "tolerances" + reals_of(std::span(m.ges).subspan(ges::kTolerances - 1, ges::kToleranceCount)) + "\n";
+    out += "current workspace " + std::to_string(m.g(ges::kWorkspace)) + " draft " +
+           std::to_string(m.g(ges::kDraft)) + " view " + std::to_string(m.g(ges::kView)) + " plane " +
+           std::to_string(m.g(ges::kBplane)) + " set " + std::to_string(m.g(ges::kSet)) + " layer " +
+           std::to_string(m.g(ges::kLayer)) + " filter " + std::to_string(m.g(ges::kFilter)) + "\n";
+    for (int e = 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (!r) {
+            out += std::to_string(e) + " erased\n";
+            continue;
+        }
+        const Header h = header(r);
+        out += std::to_string(e) + " " + std::to_string(h.type) + ":" + std::to_string(h.form) + " " +
+               kind_name(h.type, h.form) + " colour=" + std::to_string(h.colour) + " linetype=" +
+               std::to_string(h.line_type) + " layer=" + std::to_string(h.layer) + " thickness=" +
+               std::to_string(h.thickness) + " show=" + ((h.state & kShow) ? "1" : "0") + " pick=" +
+               ((h.state & kPick) ? "1" : "0") + " in " + std::to_string(h.workspace) + "/" +
+               std::to_string(h.owner) + " |" + data_text(h, block(r)) + "\n";
+    }
+    return out;
+}
+
+}  // namespace host::model

@@ -1,0 +1,202 @@
+// Host routines on elements: kind, data block, attributes, erasing, and the creation of points
+// and lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+// Whether every coordinate lies within the model dimension.
+bool inside(const Model& m, std::initializer_list<double> coords) {
+    const double d = m.gr(ges::kDimension);
+    return std::all_of(coords.begin(), coords.end(),
+                       [d](double c) { return std::isfinite(c) && std::fabs(c) <= d; });
+}
+
+int result(int code, int* ier) { return code ? refuse(ier, code) : host::succeed(ier); }
+
+// Sets one attribute of an element after checking it against [lo, hi].
+template <class F>
+int set_attribute(const int* n, const int* elem, int value, int lo, int hi, int* ier, F&& apply) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    if (value < lo || value > hi) return refuse(ier, err::kBadValue, {}, {value});
+    Header h = header(r);
+    apply(h, value);
+    set_attributes(r, h);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+namespace host::model {
+
+int make_draw_point(Model& m, const double* p, int* elem) {
+    if (!inside(m, {p[0], p[1]})) return err::kOutsideDimension;
+    const std::array<Word, 2> b{real_word(p[0]), real_word(p[1])};
+    return add_element(m, kind::kDrawPoint, 1, b, elem);
+}
+
+int make_point(Model& m, const double* p, int* elem) {
+    if (!inside(m, {p[0], p[1], p[2]})) return err::kOutsideDimension;
+    const std::array<Word, 3> b{real_word(p[0]), real_word(p[1]), real_word(p[2])};
+    return add_element(m, kind::kPoint, 1, b, elem);
+}
+
+// A drafting line: the unit normal (vector), its distance from the origin along the normal and
+// the parameters of its ends along d = (vector[1], -vector[0]); an end that runs on (flag 0) gets
+// the model's infinity length.
+int make_draw_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem) {
+    if (!inside(m, {p1[0], p1[1], p2[0], p2[1]})) return err::kOutsideDimension;
+    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1], len = std::hypot(dx, dy);
+    if (!(len > 0.0)) return err::kBadValue;
+    const double d[2] = {dx / len, dy / len};
+    const double nv[2] = {-d[1], d[0]};
+    const double inf = m.gr(ges::kTolerances + 2);
+    const double u0 = f1 ? p1[0] * d[0] + p1[1] * d[1] : -inf;
+    const double u1 = f2 ? p2[0] * d[0] + p2[1] * d[1] : inf;
+    const std::array<Word, 5> b{real_word(nv[0]), real_word(nv[1]),
+                                real_word(p1[0] * nv[0] + p1[1] * nv[1]), real_word(u0), real_word(u1)};
+    return add_element(m, kind::kDrawLine, 1, b, elem);
+}
+
+// A space line: o + t v with o the first point and v the unit direction; the parameters of its
+// ends as for the drafting line.
+int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem) {
+    if (!inside(m, {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]})) return err::kOutsideDimension;
+    const double v[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(len > 0.0)) return err::kBadValue;
+    const double inf = m.gr(ges::kTolerances + 2);
+    const std::array<Word, 8> b{real_word(f1 ? 0.0 : -inf), real_word(f2 ? len : inf),
+                                real_word(v[0] / len),      real_word(v[1] / len),
+                                real_word(v[2] / len),      real_word(p1[0]),
+                                real_word(p1[1]),           real_word(p1[2])};
+    return add_element(m, kind::kLine, 1, b, elem);
+}
+
+}  // namespace host::model
+
+extern "C" {
+
+int girtps(const int* n, const int* elem, int* type, int* form, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    const Header h = header(r);
+    *type = h.type;
+    *form = h.form;
+    return host::succeed(ier);
+}
+
+int girsiz(const int* n, const int* elem, int* words, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    *words = static_cast<int>(header(r).length);
+    return host::succeed(ier);
+}
+
+int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    if (*len < 0) return refuse(ier, err::kBadValue, {}, {*len});
+    const auto b = block(r);
+    const std::size_t k = std::min(b.size(), static_cast<std::size_t>(*len));
+    if (k) std::memcpy(buf, b.data(), k * sizeof(Word));
+    return host::succeed(ier);
+}
+
+int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    const Header h = header(r);
+    *show = (h.state & kShow) ? 1 : 0;
+    *pick = (h.state & kPick) ? 1 : 0;
+    *colour = h.colour;
+    return host::succeed(ier);
+}
+
+int girlay(const int* n, const int* elem, int* layer, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    *layer = header(r).layer;
+    return host::succeed(ier);
+}
+
+int giclay(const int* n, const int* elem, const int* layer, int* ier) {
+    return set_attribute(n, elem, *layer, 0, 255, ier, [](Header& h, int v) { h.layer = v; });
+}
+int giccol(const int* n, const int* elem, const int* colour, int* ier) {
+    return set_attribute(n, elem, *colour, 0, 32767, ier, [](Header& h, int v) { h.colour = v; });
+}
+int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
+    return set_attribute(n, elem, *line_type, 0, 32767, ier,
+                         [](Header& h, int v) { h.line_type = v; });
+}
+int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
+    return set_attribute(n, elem, *thickness, 0, 255, ier,
+                         [](Header& h, int v) { h.thickness = v; });
+}
+int gicsho(const int* n, const int* elem, const int* show, int* ier) {
+    return set_attribute(n, elem, *show, 0, 1, ier, [](Header& h, int v) {
+        h.state = v ? (h.state | kShow) : (h.state & ~kShow);
+    });
+}
+int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
+    return set_attribute(n, elem, *pick, 0, 1, ier, [](Header& h, int v) {
+        h.state = v ? (h.state | kPick) : (h.state & ~kPick);
+    });
+}
+
+int gieras(const int* n, const int* elem, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!element_arg(*m, *elem, ier)) return host::kFailed;
+    erase_element(*m, *elem);
+    return host::succeed(ier);
+}
+
+int gidpt(const int* n, const double* p, int* elem, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    return result(make_draw_point(*m, p, elem), ier);
+}
+
+int giwpt(const int* n, const double* p, int* elem, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    return result(make_point(*m, p, elem), ier);
+}
+
+int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
+          int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    return result(make_draw_line(*m, p1, *f1, p2, *f2, elem), ier);
+}
+
+int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
+          int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    return result(make_line(*m, p1, *f1, p2, *f2, elem), ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,45 @@
+#pragma once
+// Shared helpers of the model routines: argument checks that post the host error and fail.
+#include <initializer_list>
+#include <string_view>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+
+namespace host::model {
+
+// Posts the error with its parameters and fails the routine: `return refuse(ier, code, ...);`.
+inline int refuse(int* ier, int code, std::initializer_list<std::string_view> texts = {},
+                  std::initializer_list<int> ints = {}) noexcept {
+    *ier = post_error(code, texts, ints);
+    return kFailed;
+}
+
+// The model in a slot; posts kBadSlot when there is none.
+inline Model* model_arg(const int* n, int* ier) noexcept {
+    Model* m = slot(*n);
+    if (!m) refuse(ier, err::kBadSlot, {}, {*n});
+    return m;
+}
+
+// The record of a live element; posts kNoSuchElement when there is none.
+inline Word* element_arg(Model& m, int elem, int* ier) noexcept {
+    Word* r = record(m, elem);
+    if (!r) refuse(ier, err::kNoSuchElement, {}, {elem});
+    return r;
+}
+
+// The record of a live element of a type (form 0: any); posts kNoSuchElement or kWrongKind.
+inline Word* kind_arg(Model& m, int elem, int type, int form, int* ier) noexcept {
+    Word* r = element_arg(m, elem, ier);
+    if (!r) return nullptr;
+    const Header h = header(r);
+    if (h.type != type || (form && h.form != form)) {
+        refuse(ier, err::kWrongKind, {}, {elem, h.type});
+        return nullptr;
+    }
+    return r;
+}
+
+}  // namespace host::model

@@ -1,0 +1,97 @@
+#pragma once
+// The layout of a host model: three flat areas of 8-byte words, `ges` (the model's global block),
+// `indexe` (the element index) and `data` (element records). Whatever copies a model copies these
+// words; every routine on models reads and writes them through this layout only.
+//
+// Every word is big-endian, as in the host's records: integers as 64-bit values unless a field is
+// given with its byte position (then 2- or 4-byte big-endian values inside the word), reals as
+// 8-byte big-endian doubles (load_be_f64). A model file is the three areas byte for byte.
+//
+// Words of `ges` are counted from 1, as the host counts them (word 4 is ges[3]).
+// Element k (k >= 1) is indexe[k-1]: its record's address in `data` plus 1 when live, the negated
+// value when erased, 0 for an entry never used. A record is kHeaderWords words followed by the
+// element's data block (`girsiz` words, delivered by `girmat`).
+#include <cstddef>
+#include <cstdint>
+
+namespace host::model {
+
+using Word = std::uint64_t;
+
+// ---- ges: the global block --------------------------------------------------------------------
+inline constexpr std::size_t kGesWords = 192;
+inline constexpr std::uint64_t kGesMagic = 0x564C4B4D444C0001ull;  // "VLKMDL", layout 1
+
+namespace ges {
+inline constexpr std::size_t kMagic = 1;
+inline constexpr std::size_t kDimension = 2;    // real: the model dimension (a length)
+inline constexpr std::size_t kUnit = 3;         // real: millimetres per model unit
+inline constexpr std::size_t kDataSize = 4;     // words the data area may hold
+inline constexpr std::size_t kIndexSize = 5;    // entries the element index may hold
+inline constexpr std::size_t kTolerances = 6;   // reals, words 6 to 10: curve, point, infinity,
+inline constexpr std::size_t kToleranceCount = 5;  //   sag, distance
+inline constexpr std::size_t kDataUsed = 11;    // words of the data area in use
+inline constexpr std::size_t kIndexUsed = 12;   // entries of the index in use (highest element)
+inline constexpr std::size_t kMaster = 13;      // the master workspace (an element)
+inline constexpr std::size_t kDraft = 14;       // the current draft, 0 for none
+inline constexpr std::size_t kView = 15;        // the current view, 0 for none
+inline constexpr std::size_t kBplane = 16;      // the current background plane, 0 for none
+inline constexpr std::size_t kLayer = 17;       // the current layer, 0 to 255
+inline constexpr std::size_t kFilter = 18;      // the general layer filter, 0 for none
+inline constexpr std::size_t kSet = 19;         // the current geometric set, 0 for none
+inline constexpr std::size_t kAxis = 20;        // the current axis system number
+inline constexpr std::size_t kFrame = 21;       // reals, words 21 to 24: xmin, xmax, ymin, ymax
+inline constexpr std::size_t kStandard = 25;    // words 25 and 26: dimension standard, 16 chars
+inline constexpr std::size_t kTempMode = 27;    // 1 while elements are made temporary
+inline constexpr std::size_t kScreen = 30;      // words 30 to 45: the screen record (giwscr)
+inline constexpr std::size_t kScreenWords = 16;
+inline constexpr std::size_t kWorkspace = 163;  // the current workspace (an element)
+}  // namespace ges
+
+// ---- data: element records --------------------------------------------------------------------
+inline constexpr std::size_t kHeaderWords = 3;
+// word 0: type (BE16 at byte 0), form (BE16 at 2), data block length in words (BE32 at 4)
+// word 1: colour (BE16 at 0), line type (BE16 at 2), layer (BE16 at 4), thickness class (byte 6),
+//         state (byte 7: kShow | kPick)
+// word 2: workspace (BE32 at 0), owner (BE32 at 4): the background plane of a drafting element,
+//         the geometric set of a space element (0 for none), the draft of a view
+inline constexpr unsigned kShow = 1;
+inline constexpr unsigned kPick = 2;
+
+// Element kinds (type:form). The types below 1000 and 1000 itself are the host's; 1001 to 1003
+// are records of this store that no export dispatches on.
+namespace kind {
+inline constexpr int kPoint = 1, kLine = 2, kCurve = 3, kPlane = 4, kAxisSystem = 8;
+inline constexpr int kCircle = 20, kEllipse = 21, kParabola = 22, kHyperbola = 23;
+inline constexpr int kCompositeCurve = 24, kView = 30, kGraphicPrimitive = 64;
+inline constexpr int kDrawPoint = 80, kDrawLine = 81, kDrawCircle = 82, kDrawEllipse = 86;
+inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, kDrawDitto = 90;
+inline constexpr int kSymbol = 94, kAnnotation = 98, kArrow = 100, kShape = 102;
+inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
+inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003;
+inline constexpr int kBplaneForm = 24;  // a background plane is the reference plane 4:24
+// Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
+inline constexpr int kMasterForm = 1;
+}  // namespace kind
+
+// Whether a type is a drafting (2D) element, which lives on a background plane.
+constexpr bool is_drafting(int type) noexcept { return type >= 80 && type < 200; }
+
+// Data blocks of the store's own records:
+//   draft, set, symbol: words 0-1 the name (16 characters, blank padded)
+//   workspace: words 0-1 the name; word 2: stored outside (BE32 at 0)
+//   background plane (4:24): 9 reals origin, first axis, second axis; word 9: detail state (BE32 0)
+//   view (30:1): word 0 background plane (BE32 at 0), set (BE32 at 4); reals angle (1), scale (2),
+//     origin x, y (3, 4); word 5 mirror flag (BE32 at 0), view flag (BE32 at 4); reals window w1 to
+//     w4 (6 to 9); word 10: the view's layer filter (BE32 at 0)
+//   layer filter (251:1): words 0-1 the name; word 2 kind (BE32 at 0); words 3 to 34 the mask,
+//     256 bytes, one per layer
+//   current-state parameter (1003:1): word 0 the name (8 characters); word 1 size code (BE32 at 0),
+//     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
+//     characters (size 10 + length) the texts packed one after the other, padded to a word
+inline constexpr std::size_t kViewWords = 11;
+inline constexpr std::size_t kBplaneWords = 10;
+inline constexpr std::size_t kFilterWords = 35;
+inline constexpr std::size_t kNameWords = 2;
+
+}  // namespace host::model

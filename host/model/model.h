@@ -1,0 +1,183 @@
+#pragma once
+// Host models: the model table (slots 1 to kSlots), the words of each model (layout.h) and the
+// element store on them. The host routines (gim*, gir*, gic*, ...) are declared in routines.h;
+// this is the C++ side that they, the model files and the text descriptions share.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/model/layout.h"
+
+namespace host::model {
+
+inline constexpr int kSlots = 16;
+// Default capacity of a new model (ges words 4 and 5).
+inline constexpr std::size_t kDefaultDataWords = std::size_t{1} << 22;
+inline constexpr std::size_t kDefaultIndexEntries = std::size_t{1} << 20;
+
+// Error numbers of the model routines (texts in errors/messages.cpp).
+namespace err {
+inline constexpr int kModelFull = 7;           // the model's data area or index is full
+inline constexpr int kOutsideDimension = 1997;  // a coordinate beyond the model dimension
+inline constexpr int kNoPatternData = 1726;
+inline constexpr int kDetailNotLoadable = 5643;
+inline constexpr int kUnknownLibrary = 9701;    // T1 the library
+inline constexpr int kNoSuchModel = 9702;       // T1 the model, T2 the library
+inline constexpr int kDamagedModel = 9703;      // T1 the file, T2 what is wrong
+inline constexpr int kModelNotWritten = 9704;   // T1 the file, T2 the reason
+inline constexpr int kBadSlot = 9705;           // I1 the slot (empty, taken or out of range)
+inline constexpr int kNoSuchElement = 9706;     // I1 the element
+inline constexpr int kWrongKind = 9707;         // I1 the element, I2 its type
+inline constexpr int kBadValue = 9708;          // I1 the value refused
+inline constexpr int kNoParameter = 9709;       // T1 the current-state parameter
+inline constexpr int kBadFileType = 9710;       // T1 the file type
+}  // namespace err
+
+// ---- Words -------------------------------------------------------------------------------------
+std::int64_t get_int(const Word& w) noexcept;
+void set_int(Word& w, std::int64_t v) noexcept;
+double get_real(const Word& w) noexcept;
+void set_real(Word& w, double v) noexcept;
+// 2- and 4-byte big-endian fields at a byte position of a word.
+std::int16_t get16(const Word& w, std::size_t byte) noexcept;
+void set16(Word& w, std::size_t byte, std::int16_t v) noexcept;
+std::int32_t get32(const Word& w, std::size_t byte) noexcept;
+void set32(Word& w, std::size_t byte, std::int32_t v) noexcept;
+std::string get_text(std::span<const Word> words, std::size_t len);
+void set_text(std::span<Word> words, std::string_view s) noexcept;  // blank padded
+inline Word real_word(double v) noexcept {
+    Word w{};
+    set_real(w, v);
+    return w;
+}
+
+// ---- A model -----------------------------------------------------------------------------------
+struct Model {
+    std::vector<Word> ges, indexe, data;
+
+    std::int64_t g(std::size_t word) const noexcept { return get_int(ges[word - 1]); }
+    void set_g(std::size_t word, std::int64_t v) noexcept { set_int(ges[word - 1], v); }
+    double gr(std::size_t word) const noexcept { return get_real(ges[word - 1]); }
+    void set_gr(std::size_t word, double v) noexcept { set_real(ges[word - 1], v); }
+    int elements() const noexcept { return static_cast<int>(indexe.size()); }
+};
+
+// A new model: a master workspace (element 1, current), the given dimension and unit factor,
+// tolerances derived from the dimension.
+std::unique_ptr<Model> make_model(double dimension, double unit);
+
+// What the header of a live element holds.
+struct Header {
+    int type = 0, form = 0;
+    std::size_t length = 0;  // data block words
+    int colour = 0, line_type = 0, layer = 0, thickness = 0;
+    unsigned state = 0;  // kShow | kPick
+    int workspace = 0, owner = 0;
+};
+
+// The record of a live element, or nullptr (erased, never used or out of range).
+const Word* record(const Model& m, int elem) noexcept;
+Word* record(Model& m, int elem) noexcept;
+Header header(const Word* rec) noexcept;
+void set_attributes(Word* rec, const Header& h) noexcept;
+inline std::span<const Word> block(const Word* rec) noexcept {
+    return {rec + kHeaderWords, header(rec).length};
+}
+inline std::span<Word> block(Word* rec) noexcept {
+    return {rec + kHeaderWords, header(rec).length};
+}
+// Whether elem is live and of the type (form 0: any form).
+bool is_kind(const Model& m, int elem, int type, int form = 0) noexcept;
+
+// Adds an element in the current workspace with the default attributes (colour 1, line type 1,
+// the current layer, thickness 1, shown and pickable); a drafting element goes on the current
+// background plane, a space element into the current geometric set. Gives 0 and the element, or
+// the host error (kModelFull).
+int add_element(Model& m, int type, int form, std::span<const Word> block, int* elem);
+// Erases a live element; gives 0 or kNoSuchElement.
+int erase_element(Model& m, int elem);
+// The next live element after `after` (0: the first) of the type (0: any) and form (0: any);
+// 0 when there is none.
+int next_element(const Model& m, int after, int type, int form = 0) noexcept;
+
+// Creation of points and lines (the routines gidpt, giwpt, gcdln, gcwln): 0 or the host error.
+// A flag of 0 lets the line run on beyond that point to the model's infinity length.
+int make_draw_point(Model& m, const double* p, int* elem);
+int make_point(Model& m, const double* p, int* elem);
+int make_draw_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
+int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
+
+// Checks that the words of a model hold together (sizes, index entries, records, current
+// elements), so that every routine can trust them. Gives "" or what is wrong.
+std::string check(const Model& m);
+
+// ---- Current-state parameters -----------------------------------------------------------------
+// Size codes: 4 integers (32-bit), 8 doubles, 10 + n texts of n characters.
+inline constexpr int kMaxParameterValues = 4096;
+inline constexpr int kMaxParameterText = 1024;
+// The record of a parameter by name (8 characters at most), 0 when it is not set.
+int find_parameter(const Model& m, std::string_view name);
+// Copies count values of a parameter's data block into out.
+void read_parameter_values(std::span<const Word> block, int code, int count, void* out);
+// Sets a parameter; gives 0 or the host error (kBadValue for a size code or count refused).
+int set_parameter(Model& m, std::string_view name, int code, int count, const void* values);
+
+// ---- The model table ---------------------------------------------------------------------------
+// The model in a slot (1..kSlots), or nullptr.
+Model* slot(int n) noexcept;
+// Puts a model into a slot (replacing what was there) and makes it current.
+void put(int n, std::unique_ptr<Model> m);
+// Empties a slot; false when it was empty or out of range.
+bool remove(int n) noexcept;
+// The current model's slot, 0 for none.
+int current() noexcept;
+// Makes a slot current and points `decale` at it; false when the slot is empty.
+bool make_current(int n) noexcept;
+// Empties every slot (tests).
+void clear_all() noexcept;
+
+// `decale`: offsets of the current model's areas, 32 words counted from 1. Word 2: its global
+// block in `ges`; 5: its tolerance block (the first tolerance word of `ges`); 9: its slot;
+// 17: its data area; 21 and 24: its index. Each model has its own areas, so the bases are 0.
+std::int32_t decale(std::size_t word) noexcept;
+
+// ---- Model files -------------------------------------------------------------------------------
+// File format (all numbers big-endian):
+//   bytes 0-7   "VLKMODEL"
+//   8-11        format version 1;  12-15 0
+//   16-23, 24-31, 32-39  the word counts of ges, indexe and data
+//   then the words of ges, indexe and data, 8 bytes each as they are held
+//   last 8      FNV-1a 64 of every byte before it
+// Writes the model to a temporary file beside path and renames it over path when complete.
+// Gives "" or the reason.
+std::string write_file(const Model& m, const std::string& path);
+// Reads and checks a model file image. Gives the model, or nullptr with the reason in *why.
+std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
+std::unique_ptr<Model> read_file(const std::string& path, std::string* why);
+std::vector<unsigned char> image(const Model& m);
+
+// ---- Libraries ---------------------------------------------------------------------------------
+// A library is a directory. Its name is resolved through the setting VELKA_LIBRARIES, a list of
+// NAME=directory entries separated by ':' (names compared without regard to case); a library
+// name not listed there that is itself an existing directory stands for that directory. Each
+// resolved library gets a DD name ("VLKL0001", ...) for the rest of the process.
+// Gives the DD name, or "" when the library is unknown.
+std::string resolve_library(std::string_view name);
+// The directory of a DD name, or "" when the DD name is unknown.
+std::string library_dir(std::string_view ddn);
+// The file of a model in a library directory: the model name (trailing blanks removed) with
+// every character outside letters, digits, '.', '-' and '_' written as %XX, and ".vlm".
+std::string model_path(const std::string& dir, std::string_view model_name);
+
+// ---- Text descriptions -------------------------------------------------------------------------
+// Builds a model from a text description (see describe.cpp for the statements). Gives the model,
+// or nullptr with "line N: what is wrong" in *why.
+std::unique_ptr<Model> build(std::string_view text, std::string* why);
+// The elements of a model as text, one element a line with its attributes and data.
+std::string print(const Model& m);
+
+}  // namespace host::model

@@ -1,0 +1,68 @@
+// Current-state parameters: named values of a model, each held as one record of the store.
+#include <cstring>
+
+#include "host/model/model.h"
+
+namespace host::model {
+
+namespace {
+
+// Words that count values of a size code take; 0 for a size code that is not one.
+std::size_t value_words(int code, int count) {
+    if (count < 0 || count > kMaxParameterValues) return 0;
+    if (code == 4 || code == 8) return static_cast<std::size_t>(count);
+    if (code > 10 && code <= 10 + kMaxParameterText)
+        return (static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10) + 7) / 8;
+    return 0;
+}
+
+}  // namespace
+
+int find_parameter(const Model& m, std::string_view name) {
+    for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;)
+        if (get_text(block(record(m, e)).first(1), 8) == name) return e;
+    return 0;
+}
+
+void read_parameter_values(std::span<const Word> b, int code, int count, void* out) {
+    if (code == 4) {
+        auto* v = static_cast<std::int32_t*>(out);
+        for (int i = 0; i < count; ++i) v[i] = get32(b[2 + static_cast<std::size_t>(i)], 0);
+    } else if (code == 8) {
+        auto* v = static_cast<double*>(out);
+        for (int i = 0; i < count; ++i) v[i] = get_real(b[2 + static_cast<std::size_t>(i)]);
+    } else {
+        std::memcpy(out, b.data() + 2, static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10));
+    }
+}
+
+int set_parameter(Model& m, std::string_view name, int code, int count, const void* values) {
+    const std::size_t words = value_words(code, count);
+    if (words == 0 && count != 0) return err::kBadValue;
+    if (code != 4 && code != 8 && !(code > 10 && code <= 10 + kMaxParameterText)) return err::kBadValue;
+    std::vector<Word> b(2 + words);
+    set_text(std::span(b).first(1), name);
+    set32(b[1], 0, code);
+    set32(b[1], 4, count);
+    if (code == 4) {
+        const auto* v = static_cast<const std::int32_t*>(values);
+        for (int i = 0; i < count; ++i) set32(b[2 + static_cast<std::size_t>(i)], 0, v[i]);
+    } else if (code == 8) {
+        const auto* v = static_cast<const double*>(values);
+        for (int i = 0; i < count; ++i) set_real(b[2 + static_cast<std::size_t>(i)], v[i]);
+    } else if (count > 0) {
+        std::memcpy(b.data() + 2, values, static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10));
+    }
+    if (const int e = find_parameter(m, name)) {
+        Word* r = record(m, e);
+        if (header(r).length == b.size()) {
+            std::copy(b.begin(), b.end(), r + kHeaderWords);
+            return 0;
+        }
+        erase_element(m, e);
+    }
+    int e = 0;
+    return add_element(m, kind::kParameter, 1, b, &e);
+}
+
+}  // namespace host::model

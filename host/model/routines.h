@@ -1,0 +1,124 @@
+#pragma once
+// Host routines on models and elements, in the host calling convention (host/callconv.h): every
+// argument by reference, character fields blank padded with their lengths last, the error number
+// before the lengths, a result of 1 on failure. A failing routine posts a host error (the numbers
+// are in model.h) and leaves the model as it was.
+//
+// `n` is a slot of the model table (1 to 16). Elements are numbered from 1; walks take the
+// previous element (0 to start) and give the next one, with `end` 1 when there is none.
+#include <cstddef>
+
+extern "C" {
+
+// ---- Models --------------------------------------------------------------------------------------
+// Resolves a library name (44) for the file type "MODEL" to its DD name (8); info receives 0.
+int gifddn(const char* ftype, const char* lib, char* ddn, int* info, int* ier, std::size_t ftype_len,
+           std::size_t lib_len, std::size_t ddn_len);
+// Reads a model (80) of a library into a slot and makes it current; the slot is untouched on
+// failure (kUnknownLibrary, kNoSuchModel, kDamagedModel).
+int gimrea(const int* n, const char* ddn, const char* name, const int* a, const int* b, int* ier,
+           std::size_t ddn_len, std::size_t name_len);
+// ier 0 when the model exists in the library: its element count, data words, date (yyyyddd) and
+// time (hhmmss) of writing.
+int gimdat(const char* ddn, const char* name, int* elements, int* words, int* date, int* time,
+           int* ier, std::size_t ddn_len, std::size_t name_len);
+// Writes the model of a slot into a library under a name; the file is replaced only when the new
+// one is complete.
+int gimwri(const int* n, const char* ddn, const char* name, const int* a, const int* b, int* ier,
+           std::size_t ddn_len, std::size_t name_len);
+// Creates an empty model in a slot (a master workspace, tolerances from the dimension).
+int gimcrd(const int* n, const double* dimension, const double* unit, const int* a, const int* b,
+           const int* c, int* ier);
+// Closes the model of a slot.
+int gimdel(const int* n, int* ier);
+// Tolerances: curve, point, infinity, sag, distance.
+int girtol(const int* n, double* curve, double* point, double* infinity, double* sag,
+           double* distance, int* ier);
+int gictol(const int* n, const double* curve, const double* point, const double* infinity,
+           const double* sag, const double* distance, int* ier);
+// Model dimension and unit factor (millimetres per unit).
+int gicsdm(const int* n, const double* dimension, int* ier);
+int girsdm(const int* n, double* dimension, int* ier);
+int giruni(const int* n, double* unit, int* ier);
+int gicuni(const int* n, const double* unit, int* ier);
+// The frame of the model (view 0) or the window of a view.
+int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ymin, double* ymax,
+           int* ier);
+// The screen record: two integers, the display mode, a scale and four 3-vectors.
+int giwscr(const int* n, const int* a, const int* b, const int* mode, const float* scale,
+           const float* v1, const float* v2, const float* v3, const float* v4, int* ier);
+int gicwwf(const int* n, const int* a, int* ier);
+
+// ---- Elements ------------------------------------------------------------------------------------
+int girtps(const int* n, const int* elem, int* type, int* form, int* ier);
+// The data block: its length in 8-byte words, and its first len words (big-endian host words).
+int girsiz(const int* n, const int* elem, int* words, int* ier);
+int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier);
+// Attributes: show and pick (1 or 0) and colour; layer (0-255); the setters refuse values out of
+// range with kBadValue.
+int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* ier);
+int girlay(const int* n, const int* elem, int* layer, int* ier);
+int giclay(const int* n, const int* elem, const int* layer, int* ier);
+int giccol(const int* n, const int* elem, const int* colour, int* ier);
+int gictxt(const int* n, const int* elem, const int* line_type, int* ier);
+int gicthk(const int* n, const int* elem, const int* thickness, int* ier);
+int gicsho(const int* n, const int* elem, const int* show, int* ier);
+int gicpck(const int* n, const int* elem, const int* pick, int* ier);
+int gieras(const int* n, const int* elem, int* ier);
+// Creation: drafting point (x, y), space point; drafting and space lines between two points, a
+// flag per end (1 the line ends there, 0 it runs on to the model's infinity length).
+// kOutsideDimension for a coordinate beyond the model dimension, kBadValue for equal points.
+int gidpt(const int* n, const double* p, int* elem, int* ier);
+int giwpt(const int* n, const double* p, int* elem, int* ier);
+int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
+          int* ier);
+int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
+          int* ier);
+
+// ---- Structure -----------------------------------------------------------------------------------
+// Workspaces: kind 1 the master, 2 a detail.
+int gisfws(const int* n, int* ws, int* kind, int* end, int* ier);
+int giswsp(const int* n, int* ws, int* kind, int* end, int* ier);
+int gicmas(const int* n, int* ier);
+int gicdet(const int* n, const int* ws, int* ier);
+// The current state: workspace, 1 when it is the master (else 2), draft, the view twice (the
+// second as the current view), the current layer.
+int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
+           int* ier);
+// Drafts: the current one (the first when none is current); making one current.
+int gircdr(const int* n, int* draft, int* ier);
+int gicdrf(const int* n, const int* draft, int* ier);
+// Views of a draft; a view's background plane, set, angle (degrees), scale, origin (2), mirror
+// flag, view flag and window (4).
+int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier);
+int girvie(const int* n, const int* view, int* bplane, int* set, double* angle, double* scale,
+           double* origin, int* mirror, int* flag, double* window, int* ier);
+int gicvie(const int* n, const int* view, int* ier);
+// Background planes; the elements on one; the detail state of the current one; the workspace
+// kind of a plane and the set of the first view that shows it.
+int girbpl(const int* n, int* bplane, int* ier);
+int gicbpl(const int* n, const int* bplane, int* ier);
+int gisbpl(const int* n, int* bplane, int* end, int* ier);
+int girdtl(const int* n, int* state, int* ier);
+int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier);
+int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
+// Geometric sets and their space elements; symbols.
+int gisset(const int* n, int* set, int* end, int* ier);
+int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
+int gissym(const int* n, int* sym, int* end, int* ier);
+// Layer filters: the filter of a view (0: the general filter) as a kind and 256 mask bytes (no
+// filter: kind 1, every byte 1); writing a named filter from 256 visibilities; making a filter
+// current in general (view 0) or for a view.
+int gircfi(const int* n, const int* view, int* kind, unsigned char* mask, int* ier);
+int giwfil(const int* n, const int* namelen, const char* name, const int* visible, int* filter,
+           int* ier, std::size_t name_len);
+int gicfil(const int* n, const int* filter, const int* a, const int* view, int* ier);
+// Current-state parameters by name (8): size code 4 integers, 8 doubles, 10 + n texts of n
+// characters. Reading gives at most count values and how many were read; kNoParameter when the
+// parameter is not set, kBadValue when it has another size code.
+int gyrcpn(const int* n, const char* name, const int* size, const int* count, void* values,
+           int* nread, int* ier, std::size_t name_len);
+int gymcpn(const int* n, const char* name, const int* size, const int* count, const void* values,
+           int* ier, std::size_t name_len);
+
+}  // extern "C"

@@ -1,0 +1,294 @@
+// Host models: words, element records and the model table.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "host/endian.h"
+#include "host/model/model.h"
+
+namespace host::model {
+
+// ---- Words -------------------------------------------------------------------------------------
+
+std::int64_t get_int(const Word& w) noexcept { return static_cast<std::int64_t>(load_be64(&w)); }
+void set_int(Word& w, std::int64_t v) noexcept { store_be64(&w, static_cast<std::uint64_t>(v)); }
+double get_real(const Word& w) noexcept { return load_be_f64(&w); }
+void set_real(Word& w, double v) noexcept { store_be_f64(&w, v); }
+std::int16_t get16(const Word& w, std::size_t byte) noexcept {
+    return static_cast<std::int16_t>(load_be16(reinterpret_cast<const unsigned char*>(&w) + byte));
+}
+void set16(Word& w, std::size_t byte, std::int16_t v) noexcept {
+    store_be16(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint16_t>(v));
+}
+std::int32_t get32(const Word& w, std::size_t byte) noexcept {
+    return static_cast<std::int32_t>(load_be32(reinterpret_cast<const unsigned char*>(&w) + byte));
+}
+void set32(Word& w, std::size_t byte, std::int32_t v) noexcept {
+    store_be32(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint32_t>(v));
+}
+std::string get_text(std::span<const Word> words, std::size_t len) {
+    len = std::min(len, words.size() * sizeof(Word));
+    std::string s(reinterpret_cast<const char*>(words.data()), len);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+void set_text(std::span<Word> words, std::string_view s) noexcept {
+    auto* p = reinterpret_cast<char*>(words.data());
+    const std::size_t n = words.size() * sizeof(Word);
+    for (std::size_t i = 0; i < n; ++i) p[i] = i < s.size() ? s[i] : ' ';
+}
+
+// ---- A model -----------------------------------------------------------------------------------
+
+std::unique_ptr<Model> make_model(double dimension, double unit) {
+    auto m = std::make_unique<Model>();
+    m->ges.assign(kGesWords, Word{});
+    m->set_g(ges::kMagic, static_cast<std::int64_t>(kGesMagic));
+    m->set_gr(ges::kDimension, dimension);
+    m->set_gr(ges::kUnit, unit);
+    m->set_g(ges::kDataSize, static_cast<std::int64_t>(kDefaultDataWords));
+    m->set_g(ges::kIndexSize, static_cast<std::int64_t>(kDefaultIndexEntries));
+    // The curve tolerance is the dimension over 100000; the others follow from it.
+    const double curve = dimension / 100000.0;
+    const std::array<double, ges::kToleranceCount> tol{curve, curve / 10.0, dimension, curve,
+                                                       curve / 10.0};
+    for (std::size_t i = 0; i < tol.size(); ++i) m->set_gr(ges::kTolerances + i, tol[i]);
+    set_text(std::span(m->ges).subspan(ges::kStandard - 1, 2), "ISO");
+    m->set_g(ges::kAxis, 1);
+    std::array<Word, 3> ws{};
+    set_text(std::span(ws).first(2), "MASTER");
+    int master = 0;
+    add_element(*m, kind::kWorkspace, kind::kMasterForm, ws, &master);
+    m->set_g(ges::kMaster, master);
+    m->set_g(ges::kWorkspace, master);
+    return m;
+}
+
+namespace {
+
+bool in_use(const Model& m, int elem) noexcept {
+    return elem >= 1 && elem <= m.elements() && get_int(m.indexe[elem - 1]) > 0;
+}
+
+}  // namespace
+
+const Word* record(const Model& m, int elem) noexcept {
+    if (!in_use(m, elem)) return nullptr;
+    return m.data.data() + (get_int(m.indexe[elem - 1]) - 1);
+}
+Word* record(Model& m, int elem) noexcept {
+    return const_cast<Word*>(record(static_cast<const Model&>(m), elem));
+}
+
+Header header(const Word* rec) noexcept {
+    Header h;
+    h.type = get16(rec[0], 0);
+    h.form = get16(rec[0], 2);
+    h.length = static_cast<std::uint32_t>(get32(rec[0], 4));
+    h.colour = get16(rec[1], 0);
+    h.line_type = get16(rec[1], 2);
+    h.layer = get16(rec[1], 4);
+    const auto* b = reinterpret_cast<const unsigned char*>(&rec[1]);
+    h.thickness = b[6];
+    h.state = b[7];
+    h.workspace = get32(rec[2], 0);
+    h.owner = get32(rec[2], 4);
+    return h;
+}
+
+void set_attributes(Word* rec, const Header& h) noexcept {
+    set16(rec[1], 0, static_cast<std::int16_t>(h.colour));
+    set16(rec[1], 2, static_cast<std::int16_t>(h.line_type));
+    set16(rec[1], 4, static_cast<std::int16_t>(h.layer));
+    auto* b = reinterpret_cast<unsigned char*>(&rec[1]);
+    b[6] = static_cast<unsigned char>(h.thickness);
+    b[7] = static_cast<unsigned char>(h.state);
+    set32(rec[2], 0, h.workspace);
+    set32(rec[2], 4, h.owner);
+}
+
+bool is_kind(const Model& m, int elem, int type, int form) noexcept {
+    const Word* r = record(m, elem);
+    if (!r) return false;
+    const Header h = header(r);
+    return h.type == type && (form == 0 || h.form == form);
+}
+
+int add_element(Model& m, int type, int form, std::span<const Word> blk, int* elem) {
+    const auto index_cap = static_cast<std::size_t>(m.g(ges::kIndexSize));
+    const auto data_cap = static_cast<std::size_t>(m.g(ges::kDataSize));
+    if (m.indexe.size() >= index_cap || blk.size() > 0xFFFFFFFFu ||
+        m.data.size() + kHeaderWords + blk.size() > data_cap)
+        return err::kModelFull;
+    const std::size_t at = m.data.size();
+    m.data.resize(at + kHeaderWords);
+    Word* rec = &m.data[at];
+    set16(rec[0], 0, static_cast<std::int16_t>(type));
+    set16(rec[0], 2, static_cast<std::int16_t>(form));
+    set32(rec[0], 4, static_cast<std::int32_t>(blk.size()));
+    Header h;
+    h.colour = 1;
+    h.line_type = 1;
+    h.layer = static_cast<int>(m.ges.empty() ? 0 : m.g(ges::kLayer));
+    h.thickness = 1;
+    h.state = kShow | kPick;
+    h.workspace = static_cast<int>(m.g(ges::kWorkspace));
+    if (type != kind::kWorkspace)
+        h.owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane)
+                                   : type < 80       ? m.g(ges::kSet)
+                                                     : 0);
+    if (type == kind::kView) h.owner = static_cast<int>(m.g(ges::kDraft));
+    set_attributes(rec, h);
+    m.data.insert(m.data.end(), blk.begin(), blk.end());
+    Word entry{};
+    set_int(entry, static_cast<std::int64_t>(at) + 1);
+    m.indexe.push_back(entry);
+    m.set_g(ges::kDataUsed, static_cast<std::int64_t>(m.data.size()));
+    m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(m.indexe.size()));
+    *elem = m.elements();
+    return 0;
+}
+
+int erase_element(Model& m, int elem) {
+    if (!in_use(m, elem)) return err::kNoSuchElement;
+    set_int(m.indexe[elem - 1], -get_int(m.indexe[elem - 1]));
+    return 0;
+}
+
+int next_element(const Model& m, int after, int type, int form) noexcept {
+    for (int e = std::max(after, 0) + 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (!r) continue;
+        const Header h = header(r);
+        if ((type == 0 || h.type == type) && (form == 0 || h.form == form)) return e;
+    }
+    return 0;
+}
+
+std::string check(const Model& m) {
+    if (m.ges.size() != kGesWords) return "global block of " + std::to_string(m.ges.size()) + " words";
+    if (static_cast<std::uint64_t>(m.g(ges::kMagic)) != kGesMagic) return "unknown layout";
+    const auto fits = [](std::int64_t v, std::size_t cap) {
+        return v >= 0 && static_cast<std::uint64_t>(v) <= cap;
+    };
+    if (!fits(m.g(ges::kDataUsed), m.data.size()) ||
+        static_cast<std::size_t>(m.g(ges::kDataUsed)) != m.data.size())
+        return "data size does not match the global block";
+    if (static_cast<std::size_t>(m.g(ges::kIndexUsed)) != m.indexe.size() ||
+        m.g(ges::kIndexUsed) < 0)
+        return "index size does not match the global block";
+    if (!fits(m.g(ges::kDataUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kDataSize), 0))) ||
+        !fits(m.g(ges::kIndexUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kIndexSize), 0))))
+        return "areas larger than the model's capacity";
+    if (m.elements() > 0x7FFFFFFF) return "too many elements";
+    for (std::size_t i = 0; i < ges::kToleranceCount; ++i)
+        if (!std::isfinite(m.gr(ges::kTolerances + i))) return "tolerance not a number";
+    if (!std::isfinite(m.gr(ges::kDimension)) || !std::isfinite(m.gr(ges::kUnit)) ||
+        m.gr(ges::kUnit) <= 0.0 || m.gr(ges::kDimension) <= 0.0)
+        return "dimension or unit not a positive number";
+    for (int e = 1; e <= m.elements(); ++e) {
+        std::int64_t a = get_int(m.indexe[e - 1]);
+        if (a == 0) continue;
+        if (a == INT64_MIN) return "element " + std::to_string(e) + ": bad index entry";
+        a = a < 0 ? -a : a;
+        const auto at = static_cast<std::uint64_t>(a - 1);
+        if (at + kHeaderWords > m.data.size())
+            return "element " + std::to_string(e) + ": record outside the data area";
+        const Word* r = m.data.data() + at;
+        const auto len = static_cast<std::uint32_t>(get32(r[0], 4));
+        if (len > m.data.size() - at - kHeaderWords)
+            return "element " + std::to_string(e) + ": data block outside the data area";
+        const Header h = header(r);
+        if (h.type <= 0) return "element " + std::to_string(e) + ": bad type";
+        if (h.layer < 0 || h.layer > 255) return "element " + std::to_string(e) + ": bad layer";
+        // The store's own records are read at fixed word positions.
+        const std::size_t need = h.type == kind::kView                                ? kViewWords
+                                 : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
+                                 : h.type == kind::kLayerFilter                        ? kFilterWords
+                                 : h.type == kind::kParameter                          ? 2
+                                 : h.type == kind::kWorkspace                          ? 3
+                                 : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
+                                                                                       : 0;
+        if (a > 0 && len < need) return "element " + std::to_string(e) + ": data block too short";
+    }
+    const auto live = [&m](std::size_t word, int type, bool optional) {
+        const std::int64_t e = m.g(word);
+        if (optional && e == 0) return true;
+        return e > 0 && e <= m.elements() && is_kind(m, static_cast<int>(e), type);
+    };
+    if (!live(ges::kMaster, kind::kWorkspace, false) || !live(ges::kWorkspace, kind::kWorkspace, false))
+        return "no master or current workspace";
+    if (!live(ges::kDraft, kind::kDraft, true) || !live(ges::kView, kind::kView, true) ||
+        !live(ges::kBplane, kind::kPlane, true) || !live(ges::kFilter, kind::kLayerFilter, true) ||
+        !live(ges::kSet, kind::kSet, true))
+        return "a current element that is not live";
+    if (m.g(ges::kLayer) < 0 || m.g(ges::kLayer) > 255) return "bad current layer";
+    return {};
+}
+
+// ---- The model table ---------------------------------------------------------------------------
+
+namespace {
+
+struct Table {
+    std::array<std::unique_ptr<Model>, kSlots + 1> slots;
+    int current = 0;
+    std::array<std::int32_t, 32> decale{};
+};
+Table& table() {
+    static Table t;
+    return t;
+}
+
+void point_decale(int n) noexcept {
+    auto& d = table().decale;
+    d.fill(0);
+    if (n == 0) return;
+    d[5 - 1] = static_cast<std::int32_t>(ges::kTolerances - 1);
+    d[9 - 1] = n;
+}
+
+}  // namespace
+
+Model* slot(int n) noexcept {
+    if (n < 1 || n > kSlots) return nullptr;
+    return table().slots[static_cast<std::size_t>(n)].get();
+}
+
+void put(int n, std::unique_ptr<Model> m) {
+    table().slots[static_cast<std::size_t>(n)] = std::move(m);
+    make_current(n);
+}
+
+bool remove(int n) noexcept {
+    if (!slot(n)) return false;
+    table().slots[static_cast<std::size_t>(n)].reset();
+    if (table().current == n) {
+        table().current = 0;
+        point_decale(0);
+    }
+    return true;
+}
+
+int current() noexcept { return table().current; }
+
+bool make_current(int n) noexcept {
+    if (!slot(n)) return false;
+    table().current = n;
+    point_decale(n);
+    return true;
+}
+
+void clear_all() noexcept {
+    for (auto& s : table().slots) s.reset();
+    table().current = 0;
+    point_decale(0);
+}
+
+std::int32_t decale(std::size_t word) noexcept {
+    if (word < 1 || word > table().decale.size()) return 0;
+    return table().decale[word - 1];
+}
+
+}  // namespace host::model

@@ -1,0 +1,276 @@
+// Host routines on the structure of a model: workspaces, drafts, views, background planes,
+// geometric sets, symbols, layer filters and current-state parameters.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+// One step of a walk: the next element after *at of the type for which keep() holds; *end 1 and
+// *at 0 when there is none.
+template <class Keep>
+int walk(const int* n, int* at, int type, int* end, int* ier, Keep&& keep) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    int e = std::max(*at, 0);
+    while ((e = next_element(*m, e, type)) != 0)
+        if (keep(*m, header(record(*m, e)), e)) break;
+    *at = e;
+    *end = e == 0 ? 1 : 0;
+    return host::succeed(ier);
+}
+
+int make_current(const int* n, int elem, int type, std::size_t word, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, elem, type, 0, ier)) return host::kFailed;
+    m->set_g(word, elem);
+    return host::succeed(ier);
+}
+
+int workspace_kind(const Header& h) { return h.form == kind::kMasterForm ? 1 : 2; }
+
+// The layer filter element of a view (0: the general filter), 0 when none.
+int filter_of(const Model& m, int view) {
+    if (view == 0) return static_cast<int>(m.g(ges::kFilter));
+    return get32(block(record(m, view))[10], 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Workspaces ----------------------------------------------------------------------------------
+
+int giswsp(const int* n, int* ws, int* kind_out, int* end, int* ier) {
+    if (walk(n, ws, kind::kWorkspace, end, ier, [](const Model&, const Header&, int) { return true; }))
+        return host::kFailed;
+    *kind_out = *ws ? workspace_kind(header(record(*slot(*n), *ws))) : 0;
+    return host::kOk;
+}
+
+int gisfws(const int* n, int* ws, int* kind_out, int* end, int* ier) {
+    *ws = 0;
+    return giswsp(n, ws, kind_out, end, ier);
+}
+
+int gicmas(const int* n, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    m->set_g(ges::kWorkspace, m->g(ges::kMaster));
+    return host::succeed(ier);
+}
+
+int gicdet(const int* n, const int* ws, int* ier) {
+    return make_current(n, *ws, kind::kWorkspace, ges::kWorkspace, ier);
+}
+
+int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
+           int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    *ws = static_cast<int>(m->g(ges::kWorkspace));
+    *master = m->g(ges::kWorkspace) == m->g(ges::kMaster) ? 1 : 2;
+    *draft = static_cast<int>(m->g(ges::kDraft));
+    *vref = *view = static_cast<int>(m->g(ges::kView));
+    *layer = static_cast<int>(m->g(ges::kLayer));
+    return host::succeed(ier);
+}
+
+// ---- Drafts and views ----------------------------------------------------------------------------
+
+int gircdr(const int* n, int* draft, int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    int d = static_cast<int>(m->g(ges::kDraft));
+    if (d == 0) d = next_element(*m, 0, kind::kDraft);
+    if (d == 0) return refuse(ier, err::kNoSuchElement, {}, {0});
+    *draft = d;
+    return host::succeed(ier);
+}
+
+int gicdrf(const int* n, const int* draft, int* ier) {
+    return make_current(n, *draft, kind::kDraft, ges::kDraft, ier);
+}
+
+int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier) {
+    const int d = *draft;
+    return walk(n, view, kind::kView, end, ier,
+                [d](const Model&, const Header& h, int) { return h.owner == d; });
+}
+
+int girvie(const int* n, const int* view, int* bplane, int* set, double* angle, double* scale,
+           double* origin, int* mirror, int* flag, double* window, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *view, kind::kView, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *bplane = get32(b[0], 0);
+    *set = get32(b[0], 4);
+    *angle = get_real(b[1]);
+    *scale = get_real(b[2]);
+    origin[0] = get_real(b[3]);
+    origin[1] = get_real(b[4]);
+    *mirror = get32(b[5], 0);
+    *flag = get32(b[5], 4);
+    for (int i = 0; i < 4; ++i) window[i] = get_real(b[6 + static_cast<std::size_t>(i)]);
+    return host::succeed(ier);
+}
+
+int gicvie(const int* n, const int* view, int* ier) {
+    return make_current(n, *view, kind::kView, ges::kView, ier);
+}
+
+// ---- Background planes ---------------------------------------------------------------------------
+
+int girbpl(const int* n, int* bplane, int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    *bplane = static_cast<int>(m->g(ges::kBplane));
+    return host::succeed(ier);
+}
+
+int gicbpl(const int* n, const int* bplane, int* ier) {
+    return make_current(n, *bplane, kind::kPlane, ges::kBplane, ier);
+}
+
+int gisbpl(const int* n, int* bplane, int* end, int* ier) {
+    return walk(n, bplane, kind::kPlane, end, ier,
+                [](const Model&, const Header& h, int) { return h.form == kind::kBplaneForm; });
+}
+
+int girdtl(const int* n, int* state, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, static_cast<int>(m->g(ges::kBplane)), kind::kPlane, 0, ier);
+    if (!r) return host::kFailed;
+    *state = get32(block(r)[9], 0);
+    return host::succeed(ier);
+}
+
+int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
+    const int p = *bplane;
+    return walk(n, elem, 0, end, ier, [p](const Model&, const Header& h, int) {
+        return is_drafting(h.type) && h.owner == p;
+    });
+}
+
+int girsbw(const int* n, const int* bplane, int* kind_out, int* set, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *bplane, kind::kPlane, 0, ier);
+    if (!r) return host::kFailed;
+    const Word* ws = record(*m, header(r).workspace);
+    *kind_out = ws ? workspace_kind(header(ws)) : 1;
+    *set = 0;
+    for (int v = 0; (v = next_element(*m, v, kind::kView)) != 0;)
+        if (get32(block(record(*m, v))[0], 0) == *bplane) {
+            *set = get32(block(record(*m, v))[0], 4);
+            break;
+        }
+    return host::succeed(ier);
+}
+
+// ---- Geometric sets and symbols ------------------------------------------------------------------
+
+int gisset(const int* n, int* set, int* end, int* ier) {
+    return walk(n, set, kind::kSet, end, ier, [](const Model&, const Header&, int) { return true; });
+}
+
+int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
+    const int s = *set;
+    return walk(n, elem, 0, end, ier, [s](const Model&, const Header& h, int) {
+        return h.type < kind::kDrawPoint && h.type != kind::kView && h.owner == s;
+    });
+}
+
+int gissym(const int* n, int* sym, int* end, int* ier) {
+    return walk(n, sym, kind::kSymbol, end, ier, [](const Model&, const Header&, int) { return true; });
+}
+
+// ---- Layer filters -------------------------------------------------------------------------------
+
+int gircfi(const int* n, const int* view, int* kind_out, unsigned char* mask, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*view != 0 && !kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    const int f = filter_of(*m, *view);
+    const Word* r = f ? record(*m, f) : nullptr;
+    if (!r || header(r).type != kind::kLayerFilter) {
+        // No filter: every layer is shown.
+        *kind_out = 1;
+        std::memset(mask, 1, 256);
+        return host::succeed(ier);
+    }
+    const auto b = block(r);
+    *kind_out = get32(b[2], 0);
+    std::memcpy(mask, b.data() + 3, 256);
+    return host::succeed(ier);
+}
+
+int giwfil(const int* n, const int* namelen, const char* name, const int* visible, int* filter,
+           int* ier, std::size_t name_len) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    std::array<Word, kFilterWords> b{};
+    const std::size_t nl = std::min<std::size_t>(static_cast<std::size_t>(std::max(*namelen, 0)),
+                                                 std::min<std::size_t>(name_len, 16));
+    set_text(std::span(b).first(kNameWords), {name, nl});
+    auto* bytes = reinterpret_cast<unsigned char*>(b.data() + 3);
+    for (int i = 0; i < 256; ++i) bytes[i] = visible[i] ? 1 : 0;
+    int e = 0;
+    if (const int code = add_element(*m, kind::kLayerFilter, 1, b, &e)) return refuse(ier, code);
+    *filter = e;
+    return host::succeed(ier);
+}
+
+int gicfil(const int* n, const int* filter, const int*, const int* view, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*filter != 0 && !kind_arg(*m, *filter, kind::kLayerFilter, 0, ier)) return host::kFailed;
+    if (*view == 0) {
+        m->set_g(ges::kFilter, *filter);
+        return host::succeed(ier);
+    }
+    Word* v = kind_arg(*m, *view, kind::kView, 0, ier);
+    if (!v) return host::kFailed;
+    set32(block(v)[10], 0, *filter);
+    return host::succeed(ier);
+}
+
+// ---- Current-state parameters --------------------------------------------------------------------
+
+int gyrcpn(const int* n, const char* name, const int* size, const int* count, void* values,
+           int* nread, int* ier, std::size_t name_len) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const std::string key(host::rtrim(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 8))));
+    const int e = find_parameter(*m, key);
+    if (!e) return refuse(ier, err::kNoParameter, {key});
+    const auto b = block(record(*m, e));
+    const int code = get32(b[1], 0), have = get32(b[1], 4);
+    if (code != *size) return refuse(ier, err::kBadValue, {key}, {*size});
+    const int k = std::clamp(*count, 0, have);
+    read_parameter_values(b, code, k, values);
+    *nread = k;
+    return host::succeed(ier);
+}
+
+int gymcpn(const int* n, const char* name, const int* size, const int* count, const void* values,
+           int* ier, std::size_t name_len) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const std::string key(host::rtrim(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 8))));
+    if (key.empty()) return refuse(ier, err::kBadValue, {key});
+    const int code = set_parameter(*m, key, *size, *count, values);
+    if (code) return refuse(ier, code, {key}, {*size});
+    return host::succeed(ier);
+}
+
+}  // extern "C"
