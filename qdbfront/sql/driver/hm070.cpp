@@ -1,62 +1,10 @@
 // HM070: the driver session: options, connect and disconnect, identifiers, key comparison.
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/state.h"
-
-namespace qdb::drv {
-
-Driver& driver() {
-    static Driver d;
-    return d;
-}
-
-std::string database_target() {
-    const char* t = std::getenv("VLK_DB");
-    return t && *t ? t : "sqlite:velka.db";
-}
-
-TranslateContext Driver::context() const {
-    TranslateContext c;
-    c.dialect = be ? be->dialect() : Dialect::Sqlite;
-    char u[8];
-    dbuser(u, sizeof u);
-    c.user.assign(u, sizeof u);
-    return c;
-}
-
-void Driver::close_all() {
-    for (auto* set : {&slots[0], &sys[0]}) {
-        std::size_t n = set == &slots[0] ? slots.size() : sys.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (set[i].open && set[i].stmt) set[i].stmt->close();
-            set[i].open = false;
-        }
-    }
-}
-
-int refuse(Dbca* dbca, const DbError& err) {
-    report(dbca, kRefused, &err, driver().product);
-    return 0;
-}
-
-int not_connected(Dbca* dbca) {
-    DbError e{-900, "08003", "", "not connected"};
-    return refuse(dbca, e);
-}
-
-std::string_view varchar_text(const char* v, std::size_t cap) {
-    if (!v) return {};
-    int l = std::int16_t(host::load_be16(v));
-    if (l < 0) l = 0;
-    return {v + 2, std::min<std::size_t>(std::size_t(l), cap)};
-}
-
-}  // namespace qdb::drv
 
 using namespace qdb::drv;
 
@@ -143,22 +91,9 @@ int dbdedb(int* code) {
     return 0;
 }
 
-// Identifiers: microseconds since 2020 (at least one more than the last), written in base 94 with
-// the characters X'21' to X'7E', most significant first. They hold no zero byte and no blank, and
-// sort bytewise in the order they were made.
+// Identifiers that hold no zero byte and no blank and sort in the order they were made.
 int orgnid(char* id, std::size_t id_len) {
-    static std::uint64_t last = 0;
-    using namespace std::chrono;
-    auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    std::uint64_t t = std::uint64_t(now) - 1577836800000000ull;
-    std::uint64_t v = t > last ? t : last + 1;
-    last = v;
-    char out[8];
-    for (int i = 7; i >= 0; --i) {
-        out[i] = char(0x21 + v % 94);
-        v /= 94;
-    }
-    host::CharOut(id, id_len).assign({out, 8});
+    host::CharOut(id, id_len).assign(new_id());
     return 0;
 }
 
@@ -175,22 +110,6 @@ int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int
     return 0;
 }
 
-// HM287: the user: the connection option, else the login name; upper case, 8 characters.
-int dbuser(char* user, std::size_t user_len) {
-    std::string u = driver().opts.user;
-    if (u.empty()) {
-        const char* e = std::getenv("USER");
-        if (!e || !*e) e = std::getenv("LOGNAME");
-        u = e ? e : "";
-    }
-    host::CharOut(user, user_len).assign(host::upper(u.substr(0, 8)));
-    return 0;
-}
-
-// HM347: nothing is buffered.
-int orbfin(qdb::Dbca* dbca) {
-    driver().area(dbca);
-    return 0;
-}
+int hm070go(int* ier) { return host::succeed(ier); }
 
 }  // extern "C"

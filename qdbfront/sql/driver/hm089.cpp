@@ -92,27 +92,6 @@ const host::Bound<TkMj> ortkmj{"QDBFRONT", "ORTKMJ"};
 
 }  // namespace
 
-int exec_text(std::string_view text, Dbca* dbca) {
-    Driver& d = driver();
-    d.area(dbca);
-    if (!d.connected()) return not_connected(dbca);
-    Translation tr = translate(text, 1, d.context());
-    DbError err;
-    if (tr.sqlcode) {
-        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
-        return refuse(dbca, err);
-    }
-    if (tr.nparams) {
-        err = {-313, "07001", "", "markers in EXECUTE IMMEDIATE"};
-        return refuse(dbca, err);
-    }
-    for (auto& owner : tr.owners)
-        if (d.be->ensureOwner(owner, err) != Rc::Ok) return refuse(dbca, err);
-    if (d.be->execImmediate(tr.sql, err) != Rc::Ok) return refuse(dbca, err);
-    report_ok(dbca, d.product);
-    return 0;
-}
-
 }  // namespace qdb::drv
 
 using namespace qdb::drv;
@@ -253,8 +232,6 @@ int dbqdb(char* product, int* kind, std::size_t product_len) {
 
 int orstbf(const void*) { return 0; }
 
-}  // extern "C"
+int hm089go(int* ier) { return host::succeed(ier); }
 
-namespace qdb::drv {
-void set_outcome_area(Dbca* dbca) noexcept { driver().outcome_fixed = dbca; }
-}  // namespace qdb::drv
+}  // extern "C"

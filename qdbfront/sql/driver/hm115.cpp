@@ -185,4 +185,6 @@ int dbcsc2(Dbca* dbca) { return sys_close(1, dbca); }
 int dbcsc3(Dbca* dbca) { return sys_close(2, dbca); }
 int dbcsc4(Dbca* dbca) { return sys_close(3, dbca); }
 
+int hm115go(int* ier) { return host::succeed(ier); }
+
 }  // extern "C"

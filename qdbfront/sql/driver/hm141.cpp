@@ -248,12 +248,11 @@ int orlegd(const char*, const char* data, const int* len, char* new_data, int* n
     std::string_view d = host::trim({data, std::size_t(std::max(*len, 0))});
     auto p = d.find("PATH");
     if (p == std::string_view::npos) return fail(dbca, -904, "57011", d, "unknown long-field location");
-    char id[8];
-    orgnid(id, sizeof id);
+    std::string id = new_id();
     static const char* hex = "0123456789ABCDEF";
     std::string out(d.substr(0, p));
     out += "PATH ";
-    for (unsigned char c : std::string_view(id, 8)) {
+    for (unsigned char c : id) {
         out += hex[c >> 4];
         out += hex[c & 15];
     }
@@ -263,5 +262,7 @@ int orlegd(const char*, const char* data, const int* len, char* new_data, int* n
     report_ok(dbca, driver().product);
     return 0;
 }
+
+int hm141go(int* ier) { return host::succeed(ier); }
 
 }  // extern "C"

@@ -54,6 +54,10 @@ int not_connected(Dbca* dbca);
 // Translates and runs one statement text without markers (EXECUTE IMMEDIATE).
 int exec_text(std::string_view text, Dbca* dbca);
 
+// The user (upper case, at most 8 characters) and a new 8-byte identifier.
+std::string current_user();
+std::string new_id();
+
 // A VARCHAR's text.
 std::string_view varchar_text(const char* v, std::size_t cap = 32767);
 

@@ -102,7 +102,7 @@ class DriverTest : public ::testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override {
         static int serial = 0;
-        env_ = "E" + std::to_string(::getpid() % 100000) + "_" + std::to_string(++serial);
+        env_ = "E" + std::to_string(::getpid() % 1000) + "_" + std::to_string(++serial % 1000);  // at most 8
         dir_ = std::filesystem::temp_directory_path() / ("qdbdrv_" + env_);
         std::filesystem::create_directories(dir_);
         if (GetParam() == Dialect::Postgres) {

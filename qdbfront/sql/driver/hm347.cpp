@@ -1,0 +1,17 @@
+// HM347: the buffers: nothing is buffered.
+#include "host/callconv.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+
+using namespace qdb::drv;
+
+extern "C" {
+
+int orbfin(qdb::Dbca* dbca) {
+    driver().area(dbca);
+    return 0;
+}
+
+int hm347go(int* ier) { return host::succeed(ier); }
+
+}  // extern "C"

@@ -1,0 +1,110 @@
+// The driver's process-wide state and the helpers every driver module uses.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+
+namespace qdb::drv {
+
+Driver& driver() {
+    static Driver d;
+    return d;
+}
+
+std::string database_target() {
+    const char* t = std::getenv("VLK_DB");
+    return t && *t ? t : "sqlite:velka.db";
+}
+
+TranslateContext Driver::context() const {
+    TranslateContext c;
+    c.dialect = be ? be->dialect() : Dialect::Sqlite;
+    c.user = current_user();
+    c.user.resize(8, ' ');
+    return c;
+}
+
+void Driver::close_all() {
+    for (auto* set : {&slots[0], &sys[0]}) {
+        std::size_t n = set == &slots[0] ? slots.size() : sys.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (set[i].open && set[i].stmt) set[i].stmt->close();
+            set[i].open = false;
+        }
+    }
+}
+
+int refuse(Dbca* dbca, const DbError& err) {
+    report(dbca, kRefused, &err, driver().product);
+    return 0;
+}
+
+int not_connected(Dbca* dbca) {
+    DbError e{-900, "08003", "", "not connected"};
+    return refuse(dbca, e);
+}
+
+std::string_view varchar_text(const char* v, std::size_t cap) {
+    if (!v) return {};
+    int l = std::int16_t(host::load_be16(v));
+    if (l < 0) l = 0;
+    return {v + 2, std::min<std::size_t>(std::size_t(l), cap)};
+}
+
+int exec_text(std::string_view text, Dbca* dbca) {
+    Driver& d = driver();
+    d.area(dbca);
+    if (!d.connected()) return not_connected(dbca);
+    Translation tr = translate(text, 1, d.context());
+    DbError err;
+    if (tr.sqlcode) {
+        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
+        return refuse(dbca, err);
+    }
+    if (tr.nparams) {
+        err = {-313, "07001", "", "markers in EXECUTE IMMEDIATE"};
+        return refuse(dbca, err);
+    }
+    for (auto& owner : tr.owners)
+        if (d.be->ensureOwner(owner, err) != Rc::Ok) return refuse(dbca, err);
+    if (d.be->execImmediate(tr.sql, err) != Rc::Ok) return refuse(dbca, err);
+    report_ok(dbca, d.product);
+    return 0;
+}
+
+std::string current_user() {
+    std::string u = driver().opts.user;
+    if (u.empty()) {
+        const char* e = std::getenv("USER");
+        if (!e || !*e) e = std::getenv("LOGNAME");
+        u = e ? e : "";
+    }
+    return host::upper(u.substr(0, 8));
+}
+
+// Identifiers: microseconds since 2020 (at least one more than the last), written in base 94 with
+// the characters X'21' to X'7E', most significant first. They hold no zero byte and no blank, and
+// sort bytewise in the order they were made.
+std::string new_id() {
+    static std::uint64_t last = 0;
+    using namespace std::chrono;
+    auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    std::uint64_t t = std::uint64_t(now) - 1577836800000000ull;
+    std::uint64_t v = t > last ? t : last + 1;
+    last = v;
+    std::string out(8, ' ');
+    for (int i = 7; i >= 0; --i) {
+        out[std::size_t(i)] = char(0x21 + v % 94);
+        v /= 94;
+    }
+    return out;
+}
+
+void set_outcome_area(Dbca* dbca) noexcept { driver().outcome_fixed = dbca; }
+
+}  // namespace qdb::drv
+

@@ -1,0 +1,140 @@
+// Long fields as framed files: write, read with the length peek, end, rename, delete.
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+
+namespace qdbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LongFields : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qdbdrv_lf_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ::setenv("VLK_LF_DIR", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Access method "BINARY  ", operation "OP1".
+    int write(const std::string& data, const std::vector<std::string>& records, bool close = true) {
+        int l = int(data.size());
+        dbleiw(am, op, data.data(), &l, &ca, 8, 18, data.size());
+        if (ca.dbcod) return ca.dbcod;
+        dbleow(am, op, &ca, 8, 18);
+        for (auto& r : records) {
+            int n = int(r.size());
+            dblewr(am, op, r.data(), &n, &ca, 8, 18, r.size());
+            if (ca.dbcod) return ca.dbcod;
+        }
+        if (close) dblecw(am, op, &ca, 8, 18);
+        dblepw(am, op, &ca, 8, 18);
+        return ca.dbcod;
+    }
+    std::string bytes(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    const char* am = "BINARY  ";
+    const char* op = "OP1               ";
+    qdb::Dbca ca{};
+    fs::path dir_;
+};
+
+TEST_F(LongFields, RecordsAreFramedByTheirLengthTwice) {
+    ASSERT_EQ(write("BIN PATH F1", {"ABCDEFGHIJ", std::string()}), 0);
+    EXPECT_EQ(bytes(dir_ / "F1"), std::string("\0\0\0\x0A" "ABCDEFGHIJ" "\0\0\0\x0A" "\0\0\0\0" "\0\0\0\0", 26));
+}
+
+TEST_F(LongFields, ReadPeeksLengthsAndEndsWith155) {
+    const std::vector<std::string> recs = {"first", std::string(70000, 'x'), std::string("\0\xFF", 2)};
+    ASSERT_EQ(write("EDIT PATH F2", recs), 0);
+    std::string data = "EDIT PATH F2";
+    int l = int(data.size());
+    dbleir(am, op, data.data(), &l, &ca, 8, 18, data.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    dbleor(am, op, &ca, 8, 18);
+    ASSERT_EQ(ca.dbcod, 0);
+    std::vector<char> buf(80000);
+    for (const auto& r : recs) {
+        int zero = 0, len = -1;
+        dblere(am, op, buf.data(), &zero, &len, &ca, 8, 18, 0);  // the length only, nothing consumed
+        ASSERT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(len, int(r.size()));
+        int cap = int(buf.size());
+        dblere(am, op, buf.data(), &cap, &len, &ca, 8, 18, buf.size());
+        ASSERT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(std::string(buf.data(), std::size_t(len)), r);
+    }
+    int cap = int(buf.size()), len = -1;
+    dblere(am, op, buf.data(), &cap, &len, &ca, 8, 18, buf.size());
+    EXPECT_EQ(ca.dbcod, 155);
+    dblecr(am, op, &ca, 8, 18);
+    dblepr(am, op, &ca, 8, 18);
+    EXPECT_EQ(ca.dbcod, 0);
+}
+
+TEST_F(LongFields, AnUnfinishedWriteLeavesNothingAndADamagedFileIsRefused) {
+    ASSERT_EQ(write("BIN PATH F3", {"data"}, /*close=*/false), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "F3"));
+    EXPECT_TRUE(fs::is_empty(dir_));
+    std::ofstream(dir_ / "F4", std::ios::binary) << std::string("\0\0\0\x05" "abc", 7);  // cut short
+    std::string data = "BIN PATH F4";
+    int l = int(data.size()), cap = 10, len = 0;
+    dbleir(am, op, data.data(), &l, &ca, 8, 18, data.size());
+    dbleor(am, op, &ca, 8, 18);
+    char buf[10];
+    dblere(am, op, buf, &cap, &len, &ca, 8, 18, sizeof buf);
+    EXPECT_EQ(ca.dbcod, 410);
+    dblepr(am, op, &ca, 8, 18);
+}
+
+TEST_F(LongFields, CommitRenamesNewModelsAndDeleteIsQuiet) {
+    ASSERT_EQ(write("BIN PATH M1.NEW.model", {"model"}), 0);
+    std::string a = "BIN PATH M1.NEW.model", b = "BIN PATH M1.model";
+    int la = int(a.size()), lb = int(b.size());
+    dblern(am, a.data(), &la, b.data(), &lb, &ca, 8, a.size(), b.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "M1.NEW.model"));
+    EXPECT_TRUE(fs::exists(dir_ / "M1.model"));
+    dblede(am, b.data(), &lb, &ca, 8, b.size());
+    EXPECT_EQ(ca.dbcod, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "M1.model"));
+    dblede(am, b.data(), &lb, &ca, 8, b.size());  // already gone
+    EXPECT_EQ(ca.dbcod, 0);
+}
+
+TEST_F(LongFields, NamesStayInsideTheStore) {
+    for (std::string bad : {"BIN PATH ../escape", "BIN PATH a/b", "EDIT PATH .hidden", "TAPE PATH x", "BIN x"}) {
+        int l = int(bad.size());
+        dbleiw(am, op, bad.data(), &l, &ca, 8, 18, bad.size());
+        EXPECT_EQ(ca.dbcod, 410) << bad;
+        dblede(am, bad.data(), &l, &ca, 8, bad.size());
+        EXPECT_EQ(ca.dbcod, 410) << bad;
+    }
+}
+
+TEST_F(LongFields, NewIdentificationsKeepTheirKind) {
+    std::string old = "EDIT PATH 0000000000000001";
+    char out[254];
+    int l = int(old.size()), n = 0;
+    std::set<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        orlegd(am, old.data(), &l, out, &n, &ca, 8, old.size(), sizeof out);
+        ASSERT_EQ(ca.dbcod, 0);
+        std::string got(out, std::size_t(n));
+        EXPECT_EQ(got.rfind("EDIT PATH ", 0), 0u) << got;
+        EXPECT_EQ(got.size(), 10u + 16u);
+        seen.insert(got);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace qdbtest
