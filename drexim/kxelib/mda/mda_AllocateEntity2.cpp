@@ -25,7 +25,8 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
     *entity = memory;
     *ptr = handle;
 
-    if (!(options & MDA_ALLOC_NOCACHE)) mda__TakeCacheSlot(model, entry, number);
+    // A memory-only model has no cache: no slot is asked for.
+    if (!(options & MDA_ALLOC_NOCACHE) && m.cache_size != 0) mda__TakeCacheSlot(model, entry, number);
     // The kind index comes from the model's dictionary: no range check before the append.
     if (KXX_CODE rc = mda__LinkIn(m.entity_lists, tfi, handle); rc != 0) return rc;
     ++m.entity_count;

@@ -13,5 +13,6 @@ KXX_CODE mda_Terminate() {
         mda__AppDataList = nullptr;
         std::fill(std::begin(mda__AppTables), std::end(mda__AppTables), 0);
     }
+    mda__FreeSpareBlocks();
     return 0;
 }

@@ -9,6 +9,7 @@ std::int32_t mda__CacheCursor = 0;
 OLM_LIST* mda__AppDataList = nullptr;
 std::int32_t mda__AppTables[kMdaModelSlots] = {};
 std::FILE* mda__DbgFile = nullptr;
+MDA_SPARE_BLOCKS mda__Spare = {};
 void* mda__TraverseAddr = nullptr;
 
 // The save or restore of a saved model file in progress.

@@ -18,30 +18,36 @@ void* mda__BadImage(std::vector<MDA_MBLOCK*>& blocks, std::intptr_t offset) {
     return nullptr;
 }
 
-void* mda__SwapFromMemory(int model, MDA_DIR_ENTRY* entry) {
-    if (entry->Dloc == 0) {
-        mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
-        return nullptr;
-    }
+// A saved copy of several blocks: its pointers between blocks move with the duplicate.
+[[gnu::noinline]] void* mda__DuplicateSaved(int model, MDA_DIR_ENTRY* entry) {
     void* saved = reinterpret_cast<void*>(entry->Dloc);
-    const MDA_MBLOCK* block = mda__Block(saved);
-    if (block->next == nullptr) {
-        // A lone block has no pointers between blocks to move: a byte copy is its duplicate.
-        auto* fresh = static_cast<MDA_MBLOCK*>(std::malloc(block->size));
-        if (fresh == nullptr) {
-            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
-            return nullptr;
-        }
-        std::memcpy(fresh, block, block->size);
-        entry->Mloc = mda__Data(fresh);
-        return entry->Mloc;
-    }
     void* copy = nullptr;
     if (mda_DuplicateEntity2(0, model, saved, &copy) != 0) return nullptr;
     std::memcpy(copy, saved, sizeof(MDA_ENTITY_HEADER));
     entry->Mloc = copy;
     return copy;
 }
+
+inline void* mda__SwapFromMemory(int model, MDA_DIR_ENTRY* entry) {
+    if (entry->Dloc == 0) {
+        mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+        return nullptr;
+    }
+    const MDA_MBLOCK* block = mda__Block(reinterpret_cast<void*>(entry->Dloc));
+    if (block->next != nullptr) return mda__DuplicateSaved(model, entry);
+    // A lone block has no pointers between blocks to move: a byte copy is its duplicate.
+    MDA_MBLOCK* fresh = mda__TakeBlock(block->size);
+    if (fresh == nullptr) {
+        mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+        return nullptr;
+    }
+    std::memcpy(fresh, block, block->size);
+    entry->Mloc = mda__Data(fresh);
+    return entry->Mloc;
+}
+
+[[gnu::noinline]] void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry,
+                                          MDA_PTR ptr);
 }  // namespace
 
 void* mda__SwapFromDisk(int /*options*/, MDA_PTR ptr) {
@@ -51,6 +57,12 @@ void* mda__SwapFromDisk(int /*options*/, MDA_PTR ptr) {
     // An entity whose last write failed is still in memory, and newer than the file.
     if (entry->Mloc != nullptr) return entry->Mloc;
     if (mda__MemoryOnly(m)) return mda__SwapFromMemory(model, entry);
+    return mda__SwapFromFile(model, m, entry, ptr);
+}
+
+namespace {
+// Kept out of line so that reading in a memory-only model's entity does not pay for this frame.
+void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR ptr) {
     if (entry->Dloc == kMdaNotWritten) {
         mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
         return nullptr;
@@ -119,3 +131,4 @@ void* mda__SwapFromDisk(int /*options*/, MDA_PTR ptr) {
     mda__TakeCacheSlot(model, entry, mda_PtrNumber(ptr));
     return entry->Mloc;
 }
+}  // namespace

@@ -129,12 +129,46 @@ inline MDA_MBLOCK* mda__BlockOf(const void* data, bool array) {
     return reinterpret_cast<MDA_MBLOCK*>(bytes - kMBlockHdr - (array ? kArrayHdr : 0));
 }
 
+// Small blocks the store frees wait here, most recent last, for the next allocation of the same
+// size: creating and deleting entities of a kind, and reading in and writing out the working
+// copies of a memory-only model, then reuse them without going through the C library's
+// allocator. Released by mda_Terminate. Off under AddressSanitizer, which is to see every free.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kMdaSpareBlocks = 0;
+#else
+inline constexpr int kMdaSpareBlocks = 8;
+#endif
+struct MDA_SPARE_BLOCKS {
+    MDA_MBLOCK* blocks[kMdaSpareBlocks + 1];
+    int count;
+};
+extern MDA_SPARE_BLOCKS mda__Spare;
+inline constexpr std::size_t kMdaSmallBlock = 1024;
+// A spare block of exactly `total` bytes, or a new one from the C library (null when memory
+// runs out); its contents are undefined.
+inline MDA_MBLOCK* mda__TakeBlock(std::size_t total) {
+    for (int i = mda__Spare.count - 1; i >= 0; --i) {
+        MDA_MBLOCK* b = mda__Spare.blocks[i];
+        if (b->size == total) {
+            mda__Spare.blocks[i] = mda__Spare.blocks[--mda__Spare.count];
+            return b;
+        }
+    }
+    return static_cast<MDA_MBLOCK*>(std::malloc(total));
+}
+// Frees one block, keeping it as a spare when it is small and there is room.
+inline void mda__DropBlock(MDA_MBLOCK* block) {
+    if (block->size <= kMdaSmallBlock && mda__Spare.count < kMdaSpareBlocks) {
+        mda__Spare.blocks[mda__Spare.count++] = block;
+        return;
+    }
+    std::free(block);
+}
 // A block of `size` data bytes with its header set and its data zeroed (mda__AllocateMBlock),
 // null when memory runs out. The C library's calloc bypasses its per-thread cache, so every
 // small block it handed out came from the shared arena and every free of one went back there:
-// small blocks take malloc and a memset instead; large ones keep calloc, which gets fresh pages
+// small blocks are taken as above and cleared; large ones keep calloc, which gets fresh pages
 // already zeroed.
-inline constexpr std::size_t kMdaSmallBlock = 1024;
 // Zeroes bytes through the C library's memset, out of line: a memset of a size the compiler can
 // bound (a small block's) is expanded into a string instruction whose start-up alone costs more
 // than the library's vector stores of a whole small block.
@@ -142,7 +176,7 @@ inline constexpr std::size_t kMdaSmallBlock = 1024;
 inline MDA_MBLOCK* mda__NewBlock(std::size_t size) {
     const auto total = static_cast<std::size_t>(mda__BlockSize(size));
     const bool small = total <= kMdaSmallBlock;
-    auto* b = static_cast<MDA_MBLOCK*>(small ? std::malloc(total) : std::calloc(1, total));
+    auto* b = small ? mda__TakeBlock(total) : static_cast<MDA_MBLOCK*>(std::calloc(1, total));
     if (b == nullptr) return nullptr;
     *b = MDA_MBLOCK{};
     b->size = static_cast<std::uint32_t>(total);
@@ -154,10 +188,12 @@ inline MDA_MBLOCK* mda__NewBlock(std::size_t size) {
 inline void mda__FreeChain(MDA_MBLOCK* block) {
     while (block != nullptr) {
         MDA_MBLOCK* next = block->next;
-        std::free(block);
+        mda__DropBlock(block);
         block = next;
     }
 }
+// Gives the spare blocks back to the C library.
+void mda__FreeSpareBlocks();
 
 // Chains a new block after its owner (or makes it independent); `slot` keeps its address.
 void mda__ChainBlock(void* owner, MDA_MBLOCK* block, void* slot);

@@ -55,6 +55,18 @@ TEST_F(MemoryBlocks, ReusedMemoryComesBackZeroed) {
     }
 }
 
+// Small freed blocks wait for reuse only while the library runs.
+TEST_F(MemoryBlocks, SpareBlocksAreGivenBackAtTermination) {
+    for (int i = 0; i < 2 * kMdaSpareBlocks + 2; ++i) {
+        void* data = nullptr;
+        ASSERT_EQ(mda_Malloc(0, nullptr, 16 + 4 * static_cast<std::size_t>(i), &data), 0);
+        mda_FreeEntity(0, data);
+    }
+    EXPECT_EQ(mda__Spare.count, kMdaSpareBlocks);
+    ASSERT_EQ(mda_Terminate(), 0);
+    EXPECT_EQ(mda__Spare.count, 0);
+}
+
 TEST_F(MemoryBlocks, ArrayHeadersAndIndexTables) {
     double** m = nullptr;
     ASSERT_EQ(mda_MallocArray(0, nullptr, sizeof(double), &m, 2, 2, 3), 0);

@@ -184,3 +184,40 @@ TEST_F(Paging, MemoryOnlyModelKeepsChangesOnlyWhenMarkedModified) {
     EXPECT_EQ(std::string(static_cast<tst::Curve*>(e)->name), "curve-20");
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
+
+// An entity of one block: its working copy is a copy of the saved one, which keeps the state
+// last unlocked as modified.
+TEST_F(Paging, MemoryOnlyModelWorkingCopyOfALoneBlock) {
+    const int model = NewModel(MDA_MEMORY_ONLY);
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, model, tst::kPoint, &e, &p), 0);
+    static_cast<tst::Point*>(e)->tag = 1;
+    static_cast<tst::Point*>(e)->xyz[2] = 2.5;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    EXPECT_EQ(Entry(p)->Mloc, nullptr);
+
+    struct Step {
+        int lock;
+        int unlock;
+        std::int32_t set;
+        std::int32_t after;
+    };
+    for (const Step s : {Step{0, 0, 2, 1}, Step{0, MDA_UNLOCK_MODIFIED, 3, 3},
+                         Step{MDA_LOCK_WRITE, MDA_UNLOCK_DISCARD, 4, 3},
+                         Step{MDA_LOCK_WRITE, 0, 5, 5}}) {
+        SCOPED_TRACE(s.set);
+        ASSERT_EQ(mda_LockEntity(s.lock, p, &e), 0);
+        EXPECT_NE(e, reinterpret_cast<void*>(Entry(p)->Dloc));
+        auto* point = static_cast<tst::Point*>(e);
+        EXPECT_EQ(point->self, p);
+        EXPECT_EQ(point->xyz[2], 2.5);
+        point->tag = s.set;
+        ASSERT_EQ(mda_UnlockEntity(s.unlock, p), 0);
+        EXPECT_EQ(Entry(p)->Mloc, nullptr);
+        ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+        EXPECT_EQ(static_cast<tst::Point*>(e)->tag, s.after);
+        ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+    }
+    ASSERT_EQ(mda__FreePtr(0, p), 0);
+}

@@ -1,0 +1,5 @@
+#include "kxelib/mda/mda_int.h"
+
+void mda__FreeSpareBlocks() {
+    while (mda__Spare.count > 0) std::free(mda__Spare.blocks[--mda__Spare.count]);
+}
