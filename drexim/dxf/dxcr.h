@@ -140,8 +140,11 @@ KXX_CODE dxcr__New(int model, MDA_TF tf, T** entity) {
 }
 // The end of every creator: with rc 0, records the original db_ptr and enters the entity with
 // back pointers; on any failure frees it (deletes it once entered) and leaves *out 0. With
-// `check`, a failed clean-up is posted as CLEANUP_ERR naming `file` and `line`.
-KXX_CODE dxcr__Finish(KXX_CODE rc, void* entity, MDA_PTR orig, MDA_PTR* out, bool check,
+// DXCR_CHECK, a failed clean-up is posted as CLEANUP_ERR naming `file` and `line`; with
+// DXCR_NO_REFS the creator knows the entity refers to nothing, so there are no back pointers to
+// record and its fields are not walked for them.
+enum : int { DXCR_CHECK = 1, DXCR_NO_REFS = 2 };
+KXX_CODE dxcr__Finish(KXX_CODE rc, void* entity, MDA_PTR orig, MDA_PTR* out, int flags,
                       const char* file, int line);
 // A copy of n bytes in the entity's memory chain, stored in *slot (null for n 0 or no source).
 KXX_CODE dxcr__CopyArray(void* entity, const void* source, std::size_t bytes, void* slot);

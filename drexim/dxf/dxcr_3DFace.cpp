@@ -10,5 +10,5 @@ KXX_CODE dxcr_3DFace(int /*options*/, MDA_PTR orig, const double* corners, int m
     dxcr__Copy3(e->xyz2, corners + 3);
     dxcr__Copy3(e->xyz3, corners + 6);
     dxcr__Copy3(e->xyz4, corners + 9);
-    return dxcr__Finish(0, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(0, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -29,5 +29,5 @@ KXX_CODE dxcr_Block(int /*options*/, MDA_PTR orig, int flag, char* name, char* n
     if (rc == 0 && num_attr >= 1)
         rc = dxcr__CopyArray(e, attr_defs, static_cast<std::size_t>(num_attr) * sizeof(MDA_PTR),
                              &e->att_def);
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, 0, __FILE_NAME__, __LINE__);
 }

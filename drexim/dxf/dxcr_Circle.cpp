@@ -10,5 +10,5 @@ KXX_CODE dxcr_Circle(int /*options*/, MDA_PTR orig, const double* center, double
     dxcr__Copy3(e->xyzloc, center);
     e->radius = radius;
     dxcr__Copy3(e->dxfhdr.extrusion, extrusion);
-    return dxcr__Finish(0, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(0, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -33,5 +33,5 @@ KXX_CODE dxcr_Dimension(int /*options*/, MDA_PTR orig, char* block_name, const c
     e->linespacingfactor = line_spacing_factor;
     e->actualmeasurement = measurement;
     e->block = block;
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, 0, __FILE_NAME__, __LINE__);
 }

@@ -14,5 +14,5 @@ KXX_CODE dxcr_Ellipse(int /*options*/, MDA_PTR orig, const double* center,
     e->strparm = start_parm;
     e->endparm = end_parm;
     dxcr__Copy3(e->dxfhdr.extrusion, extrusion);
-    return dxcr__Finish(0, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(0, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

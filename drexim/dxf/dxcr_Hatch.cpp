@@ -82,7 +82,7 @@ KXX_CODE dxcr_Hatch(int /*options*/, MDA_PTR orig, const double* elevation_point
     if (rc == 0 && num_seeds >= 1)
         rc = dxcr__CopyArray(e, seeds, static_cast<std::size_t>(num_seeds) * 2 * sizeof(double),
                              &e->seedpoint);
-    rc = dxcr__Finish(rc, e, orig, out, true, __FILE_NAME__, __LINE__);
+    rc = dxcr__Finish(rc, e, orig, out, DXCR_CHECK, __FILE_NAME__, __LINE__);
     if (cleanup && rc != KXX_CLEANUP_ERR)
         return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, __FILE_NAME__, __LINE__);
     return rc;

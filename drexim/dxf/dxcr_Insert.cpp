@@ -25,5 +25,5 @@ KXX_CODE dxcr_Insert(int /*options*/, MDA_PTR orig, char* name, const double* lo
     if (num_attr >= 1)
         rc = dxcr__CopyArray(e, attr_insts, static_cast<std::size_t>(num_attr) * sizeof(MDA_PTR),
                              &e->att_inst);
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, 0, __FILE_NAME__, __LINE__);
 }

@@ -17,5 +17,5 @@ KXX_CODE dxcr_LWPolyline(int /*options*/, MDA_PTR orig, short flag, double const
     KXX_CODE rc = dxcr__CopyArray(e, points, count * 2 * sizeof(double), &e->points);
     if (rc == 0) rc = dxcr__CopyArray(e, bulges, count * sizeof(double), &e->bulge);
     if (rc == 0) rc = dxcr__CopyArray(e, widths, count * 2 * sizeof(double), &e->widths);
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

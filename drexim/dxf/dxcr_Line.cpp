@@ -13,5 +13,5 @@ KXX_CODE dxcr_Line(int /*options*/, MDA_PTR orig, const double* start, const dou
     dxcr__Copy3(e->xyzend, end);
     if (orig != 0) mda_SetOrigDbptr(1, e, orig);
     const KXX_CODE rc = thickness != 0.0 ? mda_SetTF(e, DXF_LINE_EXT_TF) : 0;
-    return dxcr__Finish(rc, e, 0, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, 0, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -20,5 +20,5 @@ KXX_CODE dxcr_Polyline(int /*options*/, MDA_PTR orig, int closed, const double* 
     e->num_vtx = n;
     const KXX_CODE rc =
         dxcr__CopyArray(e, vertices, static_cast<std::size_t>(n) * sizeof(MDA_PTR), &e->vertex);
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, 0, __FILE_NAME__, __LINE__);
 }

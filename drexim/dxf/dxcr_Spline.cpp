@@ -18,5 +18,5 @@ KXX_CODE dxcr_Spline(int /*options*/, MDA_PTR orig, int degree, int flag, int nu
     KXX_CODE rc = dxcr__CopyArray(e, knots, nk * sizeof(double), &e->knotval);
     if (rc == 0) rc = dxcr__CopyArray(e, ctrl_pts, nc * 3 * sizeof(double), &e->cntrlpnt);
     if (rc == 0) rc = dxcr__CopyArray(e, weights, nc * sizeof(double), &e->weight);
-    return dxcr__Finish(rc, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -31,5 +31,5 @@ KXX_CODE dxcr_Text(int /*options*/, MDA_PTR orig, const double* location, double
     e->hjust = hjust;
     e->vjust = vjust;
     if (hjust != 0 || vjust != 0) dxcr__Copy3(e->xyzaln, align);
-    return dxcr__Finish(rc, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -12,5 +12,5 @@ KXX_CODE dxcr_Vertex(int /*options*/, MDA_PTR orig, const double* location, doub
     // Corners are kept from 1, 0 meaning none.
     if (corners != nullptr)
         for (int i = 0; i < 4; ++i) e->face_mesh[i] = corners[i] + 1;
-    return dxcr__Finish(0, e, orig, out, true, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(0, e, orig, out, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__);
 }

@@ -78,5 +78,5 @@ KXX_CODE dxcr_Viewport(int /*options*/, MDA_PTR orig, const double* center, doub
     e->ucsobjhandle = ucs;
     e->baseucsobjhandle = base_ucs;
     if (style_sheet != nullptr) dxfi__CopyName(e->stylesheet, sizeof e->stylesheet, style_sheet);
-    return dxcr__Finish(rc, e, orig, out, false, __FILE_NAME__, __LINE__);
+    return dxcr__Finish(rc, e, orig, out, 0, __FILE_NAME__, __LINE__);
 }

@@ -18,7 +18,7 @@ KXX_CODE dxcr__VertexOwner(MDA_PTR orig, MDA_TF tf, int num_vtx, const DXCR_VERT
     // Vertices carry the header's original db_ptr.
     const MDA_PTR vertex_orig = orig != 0 ? orig : e->hdr.orig_db_ptr;
     for (int i = 0; rc == 0 && i < num_vtx; ++i) rc = make(i, vertex_orig, &e->vertex[i]);
-    if (rc == 0) return dxcr__Finish(0, e, orig, out, true, __FILE_NAME__, __LINE__);
+    if (rc == 0) return dxcr__Finish(0, e, orig, out, DXCR_CHECK, __FILE_NAME__, __LINE__);
     bool clean = true;
     for (int i = 0; e->vertex != nullptr && i < num_vtx; ++i)
         if (e->vertex[i] != 0 && mda__FreePtr(0, e->vertex[i]) != 0) clean = false;
