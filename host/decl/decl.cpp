@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -17,6 +18,9 @@ namespace {
 struct Store {
     bool files_read = false;
     std::map<std::pair<std::string, std::string>, Declaration> items;
+    std::set<std::string> roots;
+    std::size_t next_order = 0;
+    std::string load_error;
 };
 Store& store() {
     static Store s;
@@ -77,6 +81,7 @@ bool load_text(std::string_view text, std::string* error) {
                 return false;
             }
             root = std::string(host::trim(t.substr(1, t.size() - 2)));
+            store().roots.insert(root);
             continue;
         }
         std::size_t i = 0;
@@ -88,7 +93,9 @@ bool load_text(std::string_view text, std::string* error) {
             if (error) *error = "line " + std::to_string(line_no) + ": not a declaration";
             return false;
         }
-        store().items[{d.root, d.key}] = std::move(d);
+        auto [it, fresh] = store().items.try_emplace({d.root, d.key});
+        d.order = fresh ? store().next_order++ : it->second.order;
+        it->second = std::move(d);
     }
     return true;
 }
@@ -96,8 +103,13 @@ bool load_text(std::string_view text, std::string* error) {
 bool load_files(std::string* error) {
     store().files_read = true;
     const char* env = std::getenv("VELKA_DECL");
-    if (!env) return true;
-    std::string_view list = env;
+    const std::string shipped = default_file();
+    if (!env && !shipped.empty()) {
+        // The shipped file names its tables through VLKDXF_DATA.
+        const std::string dir = shipped.substr(0, shipped.rfind('/'));
+        setenv("VLKDXF_DATA", dir.c_str(), 0);
+    }
+    std::string_view list = env ? std::string_view(env) : std::string_view(shipped);
     bool ok = true;
     while (!list.empty()) {
         const std::size_t c = std::min(list.find(':'), list.size());
@@ -107,6 +119,7 @@ bool load_files(std::string* error) {
         std::ifstream f(path);
         if (!f) {
             if (error) *error = path + ": cannot be read";
+            store().load_error = path + ": cannot be read";
             ok = false;
             continue;
         }
@@ -115,6 +128,7 @@ bool load_files(std::string* error) {
         std::string e;
         if (!load_text(ss.str(), &e)) {
             if (error) *error = path + ": " + e;
+            store().load_error = path + ": " + e;
             ok = false;
         }
     }
@@ -128,6 +142,40 @@ std::optional<Declaration> find(std::string_view root, std::string_view key) {
     auto it = store().items.find({std::string(host::rtrim(root)), std::string(host::rtrim(key))});
     if (it == store().items.end()) return std::nullopt;
     return it->second;
+}
+
+bool has_root(std::string_view root) {
+    if (!store().files_read) load_files();
+    return store().roots.count(std::string(host::rtrim(root))) != 0;
+}
+
+std::string load_error() {
+    if (!store().files_read) load_files();
+    return store().load_error;
+}
+
+std::vector<Declaration> match(std::string_view root, std::string_view pattern) {
+    if (!store().files_read) load_files();
+    const std::string r(host::rtrim(root));
+    std::string_view p = host::rtrim(pattern);
+    const bool prefix = p.ends_with(".*");
+    if (prefix) p.remove_suffix(1);
+    std::vector<Declaration> out;
+    for (const auto& [k, d] : store().items) {
+        if (k.first != r) continue;
+        if (prefix ? std::string_view(k.second).starts_with(p) : k.second == p) out.push_back(d);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Declaration& a, const Declaration& b) { return a.order < b.order; });
+    return out;
+}
+
+std::string default_file() {
+#ifdef VLK_DEFAULT_DECL
+    return VLK_DEFAULT_DECL;
+#else
+    return {};
+#endif
 }
 
 }  // namespace host::decl

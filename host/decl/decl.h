@@ -10,7 +10,9 @@
 //
 // Types STRING, INTEGER, REAL, LOGICAL (.TRUE./.FALSE.). A string value is written in double
 // quotes (a doubled quote inside stands for one) or as one word. The files are named by the setting
-// VELKA_DECL (paths separated by ':') and read on the first query.
+// VELKA_DECL (paths separated by ':') and read on the first query. Without the setting the file
+// shipped with the host (decl/vlkdxf/vlkdxf.decl: the exchange's declarations) is read, and the
+// setting VLKDXF_DATA, when unset, is set to its folder, where its tables and start drawing are.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -35,6 +37,7 @@ struct Declaration {
     std::string key;
     std::string type;
     std::vector<std::string> values;
+    std::size_t order = 0;  // position in the files; a later declaration of a key keeps it
 };
 
 // Adds the declarations of a text in the format above (later ones override). Gives false, with a
@@ -46,5 +49,15 @@ bool load_files(std::string* error = nullptr);
 void reset();
 // The declaration of a key under a root (names compared exactly, trailing blanks ignored).
 std::optional<Declaration> find(std::string_view root, std::string_view key);
+// Whether a root has a section in the files read (an empty section counts).
+bool has_root(std::string_view root);
+// The reason the files could not all be read, "" when they could.
+std::string load_error();
+// The declarations of a root whose key matches a pattern, in file order: a pattern ending in
+// ".*" matches every key that begins with what comes before the "*"; any other pattern matches
+// its key only. Keys compared exactly, trailing blanks ignored.
+std::vector<Declaration> match(std::string_view root, std::string_view pattern);
+// The file read when VELKA_DECL is not set.
+std::string default_file();
 
 }  // namespace host::decl

@@ -46,6 +46,9 @@ constexpr Message kMessages[] = {
     {9708, "Value %I1 refused"},
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
+    // Declarations.
+    {9720, "No declarations of %T1 were read"},
+    {9721, "Declaration file error: %T1"},
 };
 
 struct Params {

@@ -1,0 +1,37 @@
+#pragma once
+// Declaration pools: loading a root's declarations and querying them by key or pattern, as the
+// exchange's entries and translator do. Values come as text whatever their type (an INTEGER or
+// REAL as written in the file); a value length of 0 means the declaration has no value.
+#include <cstddef>
+
+namespace host::decl {
+inline constexpr int kNoRoot = 9720;     // T1 the root: no declarations of it were read
+inline constexpr int kFileError = 9721;  // T1 the file and what is wrong with it
+}  // namespace host::decl
+
+extern "C" {
+
+// Loads the declarations of a root (27). Fails with kFileError when a declaration file cannot be
+// read, kNoRoot when no file has a section for the root (an empty section counts as loaded). The
+// mode and the value are not used.
+int g7alod(const int* mode, const char* root, int* value, int* ier, std::size_t root_len);
+
+// The declarations of a root whose key matches key (64; "ROOT.SECTION.*" matches the keys that
+// begin with "ROOT.SECTION.") and whose type is type (64: STRING, INTEGER, REAL or LOGICAL), in
+// file order, at most maxcount. count receives how many; for each, its key (an element of keys,
+// keys_len characters) and key length, its first value cut to maxlen characters (an element of
+// values, values_len characters) and that value's length. A key that is not declared gives count
+// 0, not a failure; an unknown root fails with kNoRoot.
+int g7aqry(const char* root, const char* key, const char* type, const int* one, const int* maxlen,
+           const int* maxcount, int* count, char* keys, int* keylens, char* values, int* vallens,
+           int* ier, std::size_t root_len, std::size_t key_len, std::size_t type_len,
+           std::size_t keys_len, std::size_t values_len);
+
+// The value of one key (its first keylen characters) of a root, as text: its type (64), length and
+// value (blank padded, cut to the field). rc 0 when the key is declared, 1 when it is not (type
+// and value then blank, length 0). The kind (97) and the 1 are not used.
+int dclxqr(const char* root, const char* key, const int* keylen, const int* kind, const int* one,
+           char* type, int* vallen, char* value, int* rc, std::size_t root_len, std::size_t key_len,
+           std::size_t type_len, std::size_t value_len);
+
+}  // extern "C"

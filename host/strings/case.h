@@ -1,0 +1,12 @@
+#pragma once
+// Case conversion of host texts (HM006).
+#include <cstddef>
+
+extern "C" {
+
+// The first len characters of text in lower case, into result (blank padded to its size, cut at
+// it). Both give lower case: their callers compare the result with lower-case names.
+int tramaj(const char* text, const int* len, char* result, std::size_t text_len, std::size_t result_len);
+int tramin(const char* text, const int* len, char* result, std::size_t text_len, std::size_t result_len);
+
+}  // extern "C"
