@@ -2,6 +2,7 @@
 #include "host/strings/strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,8 +22,9 @@ host::Clock& clock_fn() {
 int count_of(const int* n) { return n ? std::max(*n, 0) : 0; }
 
 void put(char* dst, int* dlen, std::string_view s) {
-    if (dst && !s.empty()) std::memmove(dst, s.data(), s.size());
-    if (dlen) *dlen = static_cast<int>(s.size());
+    const std::size_t n = std::min<std::size_t>(s.size(), INT32_MAX);
+    if (dst && n > 0) std::memmove(dst, s.data(), n);
+    if (dlen) *dlen = static_cast<int>(n);
 }
 
 std::string_view view(const char* p, const int* n) { return {p, static_cast<std::size_t>(count_of(n))}; }
@@ -64,7 +66,7 @@ int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len) {
     const std::time_t t = clock_fn() ? clock_fn()() : std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    char d[16], h[16];
+    char d[40], h[40];
     std::snprintf(d, sizeof d, "%02d%02d.%03d", (tm.tm_year + 1900) / 100 % 100, tm.tm_year % 100,
                   tm.tm_yday + 1);
     std::snprintf(h, sizeof h, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -21,7 +21,7 @@ void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
     if (dbcs) dbk2vf(cmd.data(), text, &code, cmd.size(), n);
     else orc2vf(cmd.data(), text, &code, cmd.size(), n);
     Dbca& w = qdb::areas().work;
-    std::memset(&w, ' ', sizeof w);
+    std::memset(static_cast<void*>(&w), ' ', sizeof w);
     std::memcpy(w.dbcaid, "DBCA", 4);
     w.dbcal = 720;
     w.dbcod = 0;
@@ -139,7 +139,7 @@ int dberco(const int* diag, const int* modbas, const char* cornam, const int* er
                {{diag, "DIAG", 'I'}, {modbas, "MODBAS", 'I'}, {errcod, "ERRCOD", 'I'},
                 {cornam, "CORNAM", 'C'}, {errpar, "ERRPAR", 'C'}, {dbca, "DBCA", 'D'}});
     Dbca& w = qdb::areas().coroutine_work;
-    std::memset(&w, 0, sizeof w);
+    std::memset(static_cast<void*>(&w), 0, sizeof w);
     const int d = *diag;
     *ierr = (d >= 1 && d <= 4) ? 0 : 1;
     std::memcpy(w.dbcaid, "DBCA", 4);

@@ -134,7 +134,7 @@ Result create(const std::string& name) {
     }
     r.count += 1;
     Descriptor& d = descriptor(r.count);
-    std::memset(&d, 0, sizeof d);
+    std::memset(static_cast<void*>(&d), 0, sizeof d);
     std::memcpy(d.name, name.data(), kNameLen);
     new_stamp(d.stamp);
     std::memcpy(d.type, "----", 4);
@@ -299,7 +299,7 @@ Result drop(const std::string& pool) {
         std::memmove(&descriptor(k), &descriptor(k + 1), static_cast<std::size_t>(reg.count - k) * kDescSize);
     reg.count -= 1;
     if (reg.capacity > reg.count)
-        std::memset(&descriptor(reg.count + 1), 0, static_cast<std::size_t>(reg.capacity - reg.count) * kDescSize);
+        std::memset(static_cast<void*>(&descriptor(reg.count + 1)), 0, static_cast<std::size_t>(reg.capacity - reg.count) * kDescSize);
     Cache& c = cache();
     for (int s = 0; s < 10; ++s) {
         if (c.numbers[s] > k) c.numbers[s] -= 1;
@@ -487,7 +487,7 @@ int dbsvpa(const int* capacity, int* ier) {
     r.handle = handle;
     r.length = words;
     r.capacity = *capacity;
-    std::memset(&descriptor(r.count + 1), 0, static_cast<size_t>(r.capacity - r.count) * kDescSize);
+    std::memset(static_cast<void*>(&descriptor(r.count + 1)), 0, static_cast<size_t>(r.capacity - r.count) * kDescSize);
     *ier = 0;
     return 0;
 }

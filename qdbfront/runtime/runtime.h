@@ -197,7 +197,14 @@ using DbLookup = int (*)(const char* name, char* value, int* word, int* code, si
 int dbsubs(const char* in, char* out, DbLookup lookup, char* context, int* count, qdb::Dbca* dbca,
            size_t in_len, size_t out_len, size_t context_len);
 
+// ---- Descriptor areas ---------------------------------------------------------------------------
+int dbsqrs(const void* sqlda, int* ncol, int* ier);
+int dbsqrf(const void* sqlda, const int* icol, const void* base, int* itype, int* ilen, int* idata, int* iind,
+           char* name, int* ier, size_t name_len);
+
 // ---- Instance pools -----------------------------------------------------------------------------
+int dbsvsq(const char* name, const void* sqlda, const char* option, qdb::Dbca* dbca, size_t name_len,
+           size_t option_len);
 int dbsvds(const char* record, qdb::Dbca* dbca, size_t record_len);
 int dbsvoi(int* rc);
 

@@ -82,7 +82,7 @@ TEST(DbcaDump, ParametersCoroutineNameAndLongCommands) {
     d.dbparm.len = 300;
     EXPECT_EQ(dump(d, 0, true)[3], "**** INVALID PARAMETER LENGTH 300 ****");
     qdb::Dbca bad;
-    std::memset(&bad, 0, sizeof bad);
+    std::memset(static_cast<void*>(&bad), 0, sizeof bad);
     EXPECT_EQ(dump(bad, 1), (std::vector<std::string>{" HEADING", "", std::string("DBCA            = \0\0\0\0", 22),
                                                        "DBCA NOT INITIALIZED"}));
 }
@@ -90,7 +90,7 @@ TEST(DbcaDump, ParametersCoroutineNameAndLongCommands) {
 TEST(DbcaDump, SqlcaSection) {
     qdb::Dbca d = fresh("X");
     qdb::Sqlca& s = d.sqlca;
-    std::memset(&s, ' ', sizeof s);
+    std::memset(static_cast<void*>(&s), ' ', sizeof s);
     std::memcpy(s.sqlcaid, "SQLCA   ", 8);
     s.sqlcabc = 136;
     s.sqlcode = -204;

@@ -29,7 +29,7 @@ bool fixed_id(char id[8]) {
 
 TEST(Dbca, InitialisationBytes) {
     qdb::Dbca d;
-    std::memset(&d, 0x55, sizeof d);
+    std::memset(static_cast<void*>(&d), 0x55, sizeof d);
     const std::string text = "SELECT X FROM T   ";
     dberin(&d, text.data(), text.size());
     EXPECT_EQ(std::string(d.dbcaid, 4), "DBCA");
@@ -68,8 +68,8 @@ TEST(Dbca, ClassesAndTheSqlcaCopy) {
         EXPECT_EQ(d.dberrd[2], 0);
         EXPECT_EQ(std::string(d.dbrtn, 8), "DBTEST  ");
         EXPECT_EQ(std::string(d.csname, 8), "        ");
-        if (c.sqlca) EXPECT_EQ(bytes(&d, 596, 4), (std::vector<int>{0xFF, 0xFF, 0xFF, 0x34})) << c.ierr;
-        else EXPECT_EQ(std::string(d.sqlca.sqlcaid, 8), "        ") << c.ierr;
+        if (c.sqlca) { EXPECT_EQ(bytes(&d, 596, 4), (std::vector<int>{0xFF, 0xFF, 0xFF, 0x34})) << c.ierr; }
+        else { EXPECT_EQ(std::string(d.sqlca.sqlcaid, 8), "        ") << c.ierr; }
     }
     drv = qdb::Sqlca{};
 }
@@ -100,8 +100,8 @@ TEST(Dbca, ParameterText) {
         // The shut-down form appends with plain cuts: a separator that no longer fits is lost.
         dberd3(&d, "DBTEST", &ierr, &c.npar, buf.data(), 6, 80);
         EXPECT_EQ(d.dbparm.len, c.len);
-        if (c.len < 254) EXPECT_EQ(params(d), c.want);
-        else EXPECT_EQ(params(d), std::vector<std::string>(3, full));
+        if (c.len < 254) { EXPECT_EQ(params(d), c.want); }
+        else { EXPECT_EQ(params(d), std::vector<std::string>(3, full)); }
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Dbca, CoroutineDiagnostic) {
     for (const Case& c : {Case{1, 0, 0, 0, 0}, Case{2, 0, 105, 0, 0}, Case{3, 5, 110, 0, 1}, Case{4, 0, 115, 0, 0},
                           Case{7, 0, 115, 1, 0}}) {
         qdb::Dbca d;
-        std::memset(&d, 0x55, sizeof d);
+        std::memset(static_cast<void*>(&d), 0x55, sizeof d);
         std::string errpar(233, 'E');
         const int code = -42;
         int ierr = -1;

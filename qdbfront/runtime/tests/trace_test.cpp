@@ -78,9 +78,9 @@ TEST(Trace, ValuesByType) {
         std::vector<std::string> tail;
         for (std::size_t i = 3; i < t.size(); ++i) tail.push_back(t[i].size() > 2 && t[i][1] != 'E' && t[i][1] != 'S' ? t[i].substr(0, 2) : t[i]);
         EXPECT_EQ(tail, c.tail) << c.type;
-        if (c.type == 'V') EXPECT_EQ(t[4].substr(0, 9), " |..HELLO");
-        if (c.type == ';') EXPECT_EQ(t[4].substr(0, 12), " |SELECT X;|");
-        if (c.type == 'Z') EXPECT_EQ(t[2].substr(t[2].size() - 20), qdb::fixed("NOTYPE", 20));
+        if (c.type == 'V') { EXPECT_EQ(t[4].substr(0, 9), " |..HELLO"); }
+        if (c.type == ';') { EXPECT_EQ(t[4].substr(0, 12), " |SELECT X;|"); }
+        if (c.type == 'Z') { EXPECT_EQ(t[2].substr(t[2].size() - 20), qdb::fixed("NOTYPE", 20)); }
     }
     dbtrof();
 }

@@ -82,7 +82,7 @@ TEST(VarcharSearch, UndoubleQuotes) {
             int code = 0;
             EXPECT_EQ(dbc2qt(t.data(), s.data(), &code, t.size(), s.size()), c.code != 0);
             EXPECT_EQ(code, c.code) << c.text;
-            if (c.code == 0) EXPECT_EQ(vc_text(t), std::string(pad, 'p') + c.want);
+            if (c.code == 0) { EXPECT_EQ(vc_text(t), std::string(pad, 'p') + c.want); }
         }
     }
     EXPECT_EQ(host::memory_live(4), 0u);
@@ -101,7 +101,7 @@ TEST(VarcharSearch, Strip) {
         EXPECT_EQ(dbc2ds(v.data(), c.mode.data(), &ch, &code, v.size(), 1, 1), c.code != 0);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(vc_text(v), c.want) << c.text << " " << c.mode;
-        if (c.mode == "L" && c.text == "  AB") EXPECT_EQ(v.substr(4), "  ");  // blanks behind in the area
+        if (c.mode == "L" && c.text == "  AB") { EXPECT_EQ(v.substr(4), "  "); }  // blanks behind in the area
     }
 }
 

@@ -72,7 +72,7 @@ TEST(Varchar, FixedStringConversions) {
             int code = -99;
             fn(v.data(), c.fixed.data(), &code, v.size(), c.fixed.size());
             EXPECT_EQ(vc_text(v), c.want) << c.fixed;
-            if (fn == orc2vf) EXPECT_EQ(code, c.code) << c.fixed;
+            if (fn == orc2vf) { EXPECT_EQ(code, c.code) << c.fixed; }
         }
     }
 }
@@ -130,7 +130,7 @@ TEST(Varchar, ExtractAndAppendSubstrings) {
         int code = 0;
         EXPECT_EQ(dbc2el(t.data(), src.data(), &c.pos, &c.count, &code, t.size(), src.size()), c.result);
         EXPECT_EQ(code, c.code) << c.pos << "," << c.count;
-        if (c.result == 0) EXPECT_EQ(vc_text(t), c.want) << c.pos << "," << c.count;
+        if (c.result == 0) { EXPECT_EQ(vc_text(t), c.want) << c.pos << "," << c.count; }
     }
     std::string t = vc("XY", 8);
     int code = 0;
