@@ -16,19 +16,16 @@ struct Handles {
 
 Handles handlesOf(const std::string& text) {
     Handles h;
-    std::istringstream in(text);
-    std::string code, value, prev;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        const int c = std::stoi(code);
-        if (c == 5 || c == 105) {
-            const std::uint64_t v = std::stoull(value, nullptr, 16);
-            if (prev == "$HANDSEED")
-                h.seed = v;
-            else
-                h.all.push_back(v);
-        }
-        if (c == 9) prev = value;
+    std::string var;
+    for (const auto& [code, value] : tagsOf(text)) {
+        if (code == 9) var = value;
+        if (code == 0) var.clear();
+        if (code != 5 && code != 105) continue;
+        const std::uint64_t v = std::stoull(value, nullptr, 16);
+        if (var == "$HANDSEED")
+            h.seed = v;
+        else
+            h.all.push_back(v);
     }
     return h;
 }

@@ -63,6 +63,18 @@ inline std::map<std::string, std::string> peer(const std::vector<std::string>& f
     return by;
 }
 
+// The tags of a text DXF file.
+inline std::vector<std::pair<int, std::string>> tagsOf(const std::string& text) {
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        out.emplace_back(std::stoi(code), value);
+    }
+    return out;
+}
+
 inline AdEntityList modelSpace(AdDrawing d) {
     AdHandle ms;
     return adGetBlockHandle(d, &ms, 1) ? adEntityList(d, &ms) : nullptr;

@@ -8,18 +8,6 @@ using namespace kittest;
 
 namespace {
 
-// The tags of a text DXF file.
-std::vector<std::pair<int, std::string>> tagsOf(const std::string& text) {
-    std::vector<std::pair<int, std::string>> out;
-    std::istringstream in(text);
-    std::string code, value;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        out.emplace_back(std::stoi(code), value);
-    }
-    return out;
-}
-
 // The tags of the item of that type and handle (group 5 or 105), from its 0 to the next 0.
 std::vector<std::pair<int, std::string>> itemOf(const std::vector<std::pair<int, std::string>>& all,
                                                 const std::string& type,
