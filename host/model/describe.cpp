@@ -295,6 +295,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         count(s, 0, verb);
         no_attributes(s, {});
         m.set_g(ges::kWorkspace, m.g(ges::kMaster));
+        m.set_g(ges::kBplane, 0);
     } else if (verb == "bplane") {
         count(s, 9, verb);
         no_attributes(s, {"state"});

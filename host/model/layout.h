@@ -76,6 +76,12 @@ inline constexpr int kMasterForm = 1;
 
 // Whether a type is a drafting (2D) element, which lives on a background plane.
 constexpr bool is_drafting(int type) noexcept { return type >= 80 && type < 200; }
+// Whether an element is part of the model's structure (workspaces, drafts, views, planes, sets,
+// symbols, filters, parameters) rather than geometry of a plane or a set.
+constexpr bool is_structure(int type, int form) noexcept {
+    return type == kind::kView || (type == kind::kPlane && form == kind::kBplaneForm) ||
+           type == kind::kSymbol || type >= 200;
+}
 
 // Data blocks of the store's own records:
 //   draft, set, symbol: words 0-1 the name (16 characters, blank padded)

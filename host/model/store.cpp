@@ -134,11 +134,10 @@ int add_element(Model& m, int type, int form, std::span<const Word> blk, int* el
     h.thickness = 1;
     h.state = kShow | kPick;
     h.workspace = static_cast<int>(m.g(ges::kWorkspace));
-    if (type != kind::kWorkspace)
-        h.owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane)
-                                   : type < 80       ? m.g(ges::kSet)
-                                                     : 0);
-    if (type == kind::kView) h.owner = static_cast<int>(m.g(ges::kDraft));
+    if (type == kind::kView)
+        h.owner = static_cast<int>(m.g(ges::kDraft));
+    else if (!is_structure(type, form))
+        h.owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane) : m.g(ges::kSet));
     set_attributes(rec, h);
     m.data.insert(m.data.end(), blk.begin(), blk.end());
     Word entry{};

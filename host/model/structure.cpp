@@ -33,6 +33,13 @@ int make_current(const int* n, int elem, int type, std::size_t word, int* ier) {
     return host::succeed(ier);
 }
 
+// Makes a workspace current; the current background plane stays only when it is one of it.
+void enter_workspace(Model& m, int ws) {
+    m.set_g(ges::kWorkspace, ws);
+    const Word* plane = record(m, static_cast<int>(m.g(ges::kBplane)));
+    if (plane && header(plane).workspace != ws) m.set_g(ges::kBplane, 0);
+}
+
 int workspace_kind(const Header& h) { return h.form == kind::kMasterForm ? 1 : 2; }
 
 // The layer filter element of a view (0: the general filter), 0 when none.
@@ -62,12 +69,16 @@ int gisfws(const int* n, int* ws, int* kind_out, int* end, int* ier) {
 int gicmas(const int* n, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    m->set_g(ges::kWorkspace, m->g(ges::kMaster));
+    enter_workspace(*m, static_cast<int>(m->g(ges::kMaster)));
     return host::succeed(ier);
 }
 
 int gicdet(const int* n, const int* ws, int* ier) {
-    return make_current(n, *ws, kind::kWorkspace, ges::kWorkspace, ier);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *ws, kind::kWorkspace, 0, ier)) return host::kFailed;
+    enter_workspace(*m, *ws);
+    return host::succeed(ier);
 }
 
 int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
@@ -157,7 +168,7 @@ int girdtl(const int* n, int* state, int* ier) {
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
     const int p = *bplane;
     return walk(n, elem, 0, end, ier, [p](const Model&, const Header& h, int) {
-        return is_drafting(h.type) && h.owner == p;
+        return is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == p;
     });
 }
 
@@ -186,7 +197,7 @@ int gisset(const int* n, int* set, int* end, int* ier) {
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
     const int s = *set;
     return walk(n, elem, 0, end, ier, [s](const Model&, const Header& h, int) {
-        return h.type < kind::kDrawPoint && h.type != kind::kView && h.owner == s;
+        return !is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == s;
     });
 }
 

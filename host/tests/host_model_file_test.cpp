@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+using host::model::Model;
+namespace err = host::model::err;
+
+constexpr std::string_view kDrawing = R"(model 50000 10
+draft A3
+bplane 0 0 0 1 0 0 0 1 0
+view 1 0 0 0 -500 500 -400 400
+layer 5
+dpoint 1 2 colour=3
+dline 0 0 10 10 end=0 linetype=2
+linestring 0 0 1 0 1 1
+set GEO
+point 1 2 3 show=0
+param UNMSTD text 8 "ISO"
+)";
+
+std::vector<unsigned char> file_bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+void put_bytes(const std::string& path, const std::vector<unsigned char>& b) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+TEST_F(ModelTest, ModelWrittenAndReadBackIsIdenticalWordForWord) {
+    put(1, kDrawing);
+    int ier = -1;
+    ASSERT_EQ(write(1, "PLAN 1/A", &ier), 0) << ier;
+    // The name travels into the file name safely; no temporary is left behind.
+    EXPECT_EQ(files(), std::vector<std::string>{"PLAN%201%2FA.vlm"});
+    ASSERT_EQ(read(2, "PLAN 1/A", &ier), 0) << ier;
+    const Model& a = *host::model::slot(1);
+    const Model& b = *host::model::slot(2);
+    EXPECT_EQ(a.ges, b.ges);
+    EXPECT_EQ(a.indexe, b.indexe);
+    EXPECT_EQ(a.data, b.data);
+    EXPECT_EQ(host::model::current(), 2);
+    EXPECT_EQ(host::model::decale(9), 2);
+}
+
+TEST_F(ModelTest, ExistenceOfAModelInItsLibrary) {
+    put(1, kDrawing);
+    int ier = -1, elements = 0, words = 0, date = 0, time = 0;
+    const host::Name8 d = ddn();
+    const host::Fixed<host::kModelNameLen> name("PLAN");
+    EXPECT_EQ(gimdat(d.data(), name.data(), &elements, &words, &date, &time, &ier, d.size(), name.size()), 1);
+    EXPECT_EQ(ier, err::kNoSuchModel);
+    ASSERT_EQ(write(1, "PLAN", &ier), 0);
+    ASSERT_EQ(gimdat(d.data(), name.data(), &elements, &words, &date, &time, &ier, d.size(), name.size()), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(elements, host::model::slot(1)->elements());
+    EXPECT_GT(date, 2000000);
+}
+
+TEST_F(ModelTest, UnknownLibraryAndMissingModelLeaveTheSlotAlone) {
+    put(3, kDrawing);
+    const auto before = host::model::slot(3)->data;
+    const host::Fixed<host::kLibraryLen> lib(dir_ + "/nowhere");
+    const host::Fixed<8> type("MODEL");
+    host::Name8 out("UNTOUCH");
+    int info = 0, ier = 0;
+    EXPECT_EQ(gifddn(type.data(), lib.data(), out.data(), &info, &ier, type.size(), lib.size(), out.size()), 1);
+    EXPECT_EQ(ier, err::kUnknownLibrary);
+    EXPECT_EQ(out.text(), "UNTOUCH");
+
+    const host::Name8 bad("VLKL9999");
+    const host::Fixed<host::kModelNameLen> name("PLAN");
+    const int slot = 3, zero = 0;
+    EXPECT_EQ(gimrea(&slot, bad.data(), name.data(), &zero, &zero, &ier, bad.size(), name.size()), 1);
+    EXPECT_EQ(ier, err::kUnknownLibrary);
+    EXPECT_EQ(read(3, "MISSING", &ier), 1);
+    EXPECT_EQ(ier, err::kNoSuchModel);
+    EXPECT_EQ(host::error_message(ier), "Model MISSING is not in library " + dir_);
+    EXPECT_EQ(host::model::slot(3)->data, before);
+}
+
+TEST_F(ModelTest, LibraryNamedInTheSettingResolvesToItsDirectory) {
+    setenv("VELKA_LIBRARIES", ("OTHER=/nonexistent:Drawings=" + dir_).c_str(), 1);
+    const host::Fixed<host::kLibraryLen> lib("DRAWINGS");
+    const host::Fixed<8> type("MODEL");
+    host::Name8 out;
+    int info = 0, ier = 0;
+    EXPECT_EQ(gifddn(type.data(), lib.data(), out.data(), &info, &ier, type.size(), lib.size(), out.size()), 0);
+    EXPECT_EQ(host::model::library_dir(out.text()), dir_);
+    const host::Fixed<host::kLibraryLen> other("OTHER");
+    EXPECT_EQ(gifddn(type.data(), other.data(), out.data(), &info, &ier, type.size(), other.size(), out.size()), 1);
+    EXPECT_EQ(ier, err::kUnknownLibrary);
+    unsetenv("VELKA_LIBRARIES");
+}
+
+TEST_F(ModelTest, DamagedOrTruncatedModelFileIsRefusedAndNothingIsLost) {
+    put(1, kDrawing);
+    int ier = 0;
+    ASSERT_EQ(write(1, "GOOD", &ier), 0);
+    const std::string path = host::model::model_path(dir_, "GOOD");
+    const auto good = file_bytes(path);
+    const auto before = host::model::slot(1)->data;
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x40;
+    auto truncated = good;
+    truncated.resize(good.size() - 9);
+    auto extended = good;
+    extended.push_back(0);
+    auto bad_magic = good;
+    bad_magic[0] = 'X';
+    const Case cases[] = {
+        {"checksum mismatch", flipped},
+        {"truncated or extended", truncated},
+        {"truncated or extended", extended},
+        {"not a model file", bad_magic},
+        {"shorter than a model file header", {good.begin(), good.begin() + 20}},
+        {"shorter than a model file header", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_bytes(path, c.bytes);
+        EXPECT_EQ(read(1, "GOOD", &ier), 1);
+        EXPECT_EQ(ier, err::kDamagedModel);
+        EXPECT_NE(host::error_message(ier).find(c.what), std::string::npos) << host::error_message(ier);
+        EXPECT_EQ(host::model::slot(1)->data, before);
+    }
+}
+
+TEST_F(ModelTest, FileWhoseWordsDoNotHoldTogetherIsRefused) {
+    // A checksum over words that point outside the data area: refused by the check, not trusted.
+    put(1, kDrawing);
+    Model m = *host::model::slot(1);
+    host::model::set_int(m.indexe[3], static_cast<std::int64_t>(m.data.size()) + 5);
+    std::string why;
+    EXPECT_EQ(host::model::read_image(host::model::image(m), &why), nullptr);
+    EXPECT_EQ(why, "element 4: record outside the data area");
+    m = *host::model::slot(1);
+    m.set_g(host::model::ges::kView, 2);  // a draft, not a view
+    EXPECT_EQ(host::model::read_image(host::model::image(m), &why), nullptr);
+    EXPECT_EQ(why, "a current element that is not live");
+}
+
+TEST_F(ModelTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    put(1, kDrawing);
+    int ier = 0;
+    ASSERT_EQ(write(1, "KEEP", &ier), 0);
+    const std::string path = host::model::model_path(dir_, "KEEP");
+    const auto old = file_bytes(path);
+    // The model grows past a file-size limit: the write fails part way.
+    for (int i = 0; i < 200; ++i) {
+        const double p[3] = {1.0 * i, 2.0, 3.0};
+        int e = 0;
+        ASSERT_EQ(host::model::make_point(*host::model::slot(1), p, &e), 0);
+    }
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_limit;
+    limit.rlim_cur = old.size() + 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int r = write(1, "KEEP", &ier);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(ier, err::kModelNotWritten);
+    EXPECT_EQ(file_bytes(path), old);
+    EXPECT_EQ(files(), std::vector<std::string>{"KEEP.vlm"});
+}
+
+TEST_F(ModelTest, SlotsAreCreatedClosedAndCheckedByNumber) {
+    int ier = 0;
+    const int slot = 4, bad = 17, one = 1, zero = 0;
+    const double dim = 1000.0, unit = 10.0, negative = -1.0;
+    EXPECT_EQ(gimcrd(&bad, &dim, &unit, &one, &zero, &zero, &ier), 1);
+    EXPECT_EQ(ier, err::kBadSlot);
+    EXPECT_EQ(gimcrd(&slot, &negative, &unit, &one, &zero, &zero, &ier), 1);
+    EXPECT_EQ(ier, err::kOutsideDimension);
+    ASSERT_EQ(gimcrd(&slot, &dim, &unit, &one, &zero, &zero, &ier), 0);
+    double tol[5];
+    ASSERT_EQ(girtol(&slot, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], &ier), 0);
+    EXPECT_EQ(tol[0], dim / 100000.0);
+    EXPECT_EQ(tol[2], dim);
+    const double t2[5] = {0.5, 0.05, 999.0, 0.25, 0.01};
+    ASSERT_EQ(gictol(&slot, &t2[0], &t2[1], &t2[2], &t2[3], &t2[4], &ier), 0);
+    ASSERT_EQ(girtol(&slot, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], &ier), 0);
+    EXPECT_TRUE(std::equal(tol, tol + 5, t2));
+    double u = 0;
+    ASSERT_EQ(giruni(&slot, &u, &ier), 0);
+    EXPECT_EQ(u, 10.0);
+    ASSERT_EQ(gimdel(&slot, &ier), 0);
+    EXPECT_EQ(gimdel(&slot, &ier), 1);
+    EXPECT_EQ(ier, err::kBadSlot);
+    EXPECT_EQ(giruni(&slot, &u, &ier), 1);
+    EXPECT_EQ(host::model::current(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+namespace err = host::model::err;
+
+// Element numbers follow the statements (the master workspace is 1).
+constexpr std::string_view kModel = R"(model 10000 1
+draft A                                   # 2
+bplane 0 0 0 1 0 0 0 1 0                  # 3
+view 2 30 5 6 -10 10 -20 20 mirror=1      # 4
+dpoint 1 1                                # 5
+bplane 0 0 5 1 0 0 0 1 0 state=0          # 6
+view 1 0 0 0 -1 1 -1 1 flag=1             # 7
+dline 0 0 1 1                             # 8
+set S1                                    # 9
+point 1 2 3                               # 10
+set S2                                    # 11
+line 0 0 0 1 1 1                          # 12
+detail D1                                 # 13
+bplane 0 0 0 1 0 0 0 1 0                  # 14
+dpoint 2 2                                # 15
+master
+symbol SYM                                # 16
+filter F 0 0,3,10-12                      # 17
+)";
+
+// Every element a walk gives, in order.
+template <class Step>
+std::vector<int> walk(Step step) {
+    std::vector<int> out;
+    int at = 0, end = 0, ier = 0;
+    while (step(&at, &end, &ier) == 0 && !end) out.push_back(at);
+    EXPECT_EQ(ier, 0);
+    return out;
+}
+
+class StructureTest : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        put(1, kModel);
+    }
+    const int n_ = 1;
+};
+
+TEST_F(StructureTest, WalksGiveTheElementsOfTheirContainerInOrder) {
+    std::vector<int> kinds;
+    EXPECT_EQ(walk([&](int* at, int* end, int* ier) {
+                  int kind = 0;
+                  const int r = giswsp(&n_, at, &kind, end, ier);
+                  if (!*end) kinds.push_back(kind);
+                  return r;
+              }),
+              (std::vector<int>{1, 13}));
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
+    const int draft = 2, plane3 = 3, plane6 = 6, plane14 = 14, set9 = 9, set11 = 11;
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisvi1(&n_, &draft, a, e, i); }), (std::vector<int>{4, 7}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisbpl(&n_, a, e, i); }), (std::vector<int>{3, 6, 14}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane3, a, e, i); }), (std::vector<int>{5}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane6, a, e, i); }), (std::vector<int>{8}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane14, a, e, i); }), (std::vector<int>{15}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisset(&n_, a, e, i); }), (std::vector<int>{9, 11}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisels(&n_, &set9, a, e, i); }), (std::vector<int>{10}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisels(&n_, &set11, a, e, i); }), (std::vector<int>{12}));
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gissym(&n_, a, e, i); }), (std::vector<int>{16}));
+}
+
+TEST_F(StructureTest, ViewsAndTheCurrentState) {
+    int bplane = 0, set = 0, mirror = 0, flag = 0, ier = 0;
+    double angle = 0, scale = 0, origin[2], window[4];
+    const int view = 4;
+    ASSERT_EQ(girvie(&n_, &view, &bplane, &set, &angle, &scale, origin, &mirror, &flag, window, &ier), 0);
+    EXPECT_EQ(std::vector<double>({double(bplane), angle, scale, origin[0], origin[1], double(mirror), window[0], window[3]}),
+              std::vector<double>({3, 30, 2, 5, 6, 1, -10, 20}));
+    int ws = 0, master = 0, draft = 0, vref = 0, cur = 0, layer = -1;
+    ASSERT_EQ(gircur(&n_, &ws, &master, &draft, &vref, &cur, &layer, &ier), 0);
+    EXPECT_EQ(std::vector<int>({ws, master, draft, vref, cur, layer}), std::vector<int>({1, 1, 2, 7, 7, 0}));
+    const int detail = 13;
+    ASSERT_EQ(gicdet(&n_, &detail, &ier), 0);
+    ASSERT_EQ(gircur(&n_, &ws, &master, &draft, &vref, &cur, &layer, &ier), 0);
+    EXPECT_EQ(ws, 13);
+    EXPECT_EQ(master, 2);
+    ASSERT_EQ(gicmas(&n_, &ier), 0);
+    // The detail state of the current plane, and plane 6's workspace and view set.
+    const int plane6 = 6;
+    int state = -1, kind = 0;
+    ASSERT_EQ(gicbpl(&n_, &plane6, &ier), 0);
+    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
+    EXPECT_EQ(state, 0);
+    ASSERT_EQ(girsbw(&n_, &plane6, &kind, &set, &ier), 0);
+    EXPECT_EQ(kind, 1);
+    // Making current something of another kind is refused and changes nothing.
+    const int point = 5;
+    EXPECT_EQ(gicbpl(&n_, &point, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    EXPECT_EQ(gicdet(&n_, &point, &ier), 1);
+    ASSERT_EQ(girbpl(&n_, &bplane, &ier), 0);
+    EXPECT_EQ(bplane, 6);
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    const int seven = 7;
+    ASSERT_EQ(girvif(&n_, &seven, &xmin, &xmax, &ymin, &ymax, &ier), 0);
+    EXPECT_EQ(std::vector<double>({xmin, xmax, ymin, ymax}), std::vector<double>({-1, 1, -1, 1}));
+}
+
+TEST_F(StructureTest, LayerFiltersOfTheModelAndOfAView) {
+    std::array<unsigned char, 256> mask{};
+    int kind = -1, ier = 0;
+    const int general = 0, view = 4;
+    ASSERT_EQ(gircfi(&n_, &general, &kind, mask.data(), &ier), 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 5);
+    EXPECT_EQ(mask[3] + mask[11] + mask[4], 2);
+    // A view without a filter of its own shows every layer.
+    ASSERT_EQ(gircfi(&n_, &view, &kind, mask.data(), &ier), 0);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 256);
+    std::array<int, 256> visible{};
+    visible[200] = 1;
+    int filter = 0;
+    const host::Fixed<16> name("FROZEN");
+    const int len = 6, zero = 0;
+    ASSERT_EQ(giwfil(&n_, &len, name.data(), visible.data(), &filter, &ier, name.size()), 0);
+    ASSERT_EQ(gicfil(&n_, &filter, &zero, &view, &ier), 0);
+    ASSERT_EQ(gircfi(&n_, &view, &kind, mask.data(), &ier), 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 1);
+    EXPECT_EQ(mask[200], 1);
+    const int not_a_filter = 5;
+    EXPECT_EQ(gicfil(&n_, &not_a_filter, &zero, &general, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+}
+
+TEST_F(StructureTest, CurrentStateParametersByNameAndSizeCode) {
+    const host::Fixed<8> ints("SECHVU"), real("STEXEP"), text("UNMSTD"), none("UGRPRG");
+    const int four = 4, eight = 8, code18 = 18, code14 = 14, one = 1, three = 3;
+    int ier = 0, nread = -1;
+    const std::int32_t iv[3] = {5, -6, 7};
+    ASSERT_EQ(gymcpn(&n_, ints.data(), &four, &three, iv, &ier, ints.size()), 0);
+    std::int32_t got[4] = {0, 0, 0, 99};
+    const int asked = 4;
+    ASSERT_EQ(gyrcpn(&n_, ints.data(), &four, &asked, got, &nread, &ier, ints.size()), 0);
+    EXPECT_EQ(nread, 3);
+    EXPECT_EQ(std::vector<int>(got, got + 4), std::vector<int>({5, -6, 7, 99}));
+    const double dv = 0.35;
+    ASSERT_EQ(gymcpn(&n_, real.data(), &eight, &one, &dv, &ier, real.size()), 0);
+    double d = 0;
+    ASSERT_EQ(gyrcpn(&n_, real.data(), &eight, &one, &d, &nread, &ier, real.size()), 0);
+    EXPECT_EQ(d, 0.35);
+    // Size code 18: values of 8 characters, whatever length the caller had.
+    ASSERT_EQ(gymcpn(&n_, text.data(), &code18, &one, "ANSI    xx", &ier, text.size()), 0);
+    char out[9] = "--------";
+    ASSERT_EQ(gyrcpn(&n_, text.data(), &code18, &one, out, &nread, &ier, text.size()), 0);
+    EXPECT_STREQ(out, "ANSI    ");
+    // Another size code, or a parameter never set: refused, values untouched.
+    EXPECT_EQ(gyrcpn(&n_, text.data(), &code14, &one, out, &nread, &ier, text.size()), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    nread = -1;
+    EXPECT_EQ(gyrcpn(&n_, none.data(), &four, &one, got, &nread, &ier, none.size()), 1);
+    EXPECT_EQ(ier, err::kNoParameter);
+    EXPECT_EQ(host::error_message(ier), "Current-state parameter UGRPRG is not set");
+    EXPECT_EQ(nread, -1);
+    EXPECT_EQ(got[0], 5);
+    // Setting again with another count replaces the values.
+    ASSERT_EQ(gymcpn(&n_, ints.data(), &four, &one, &iv[2], &ier, ints.size()), 0);
+    ASSERT_EQ(gyrcpn(&n_, ints.data(), &four, &asked, got, &nread, &ier, ints.size()), 0);
+    EXPECT_EQ(nread, 1);
+    EXPECT_EQ(got[0], 7);
+    const int bad_code = 9;
+    EXPECT_EQ(gymcpn(&n_, ints.data(), &bad_code, &one, iv, &ier, ints.size()), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// A host test with an empty model table and a fresh library directory of its own.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/tests/host_fixture.h"
+
+class ModelTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::model::clear_all();
+        char tmpl[] = "/tmp/vlkmodel-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        host::model::clear_all();
+        std::filesystem::remove_all(dir_);
+        HostTest::TearDown();
+    }
+
+    // The DD name of the test's library.
+    host::Name8 ddn() {
+        const host::Fixed<host::kLibraryLen> lib(dir_);
+        const host::Fixed<8> type("MODEL");
+        host::Name8 out;
+        int info = -1, ier = -1;
+        EXPECT_EQ(gifddn(type.data(), lib.data(), out.data(), &info, &ier, type.size(), lib.size(),
+                         out.size()), 0);
+        return out;
+    }
+    int write(int slot, std::string_view name, int* ier) {
+        const host::Name8 d = ddn();
+        const host::Fixed<host::kModelNameLen> m(name);
+        const int one = 1;
+        return gimwri(&slot, d.data(), m.data(), &one, &one, ier, d.size(), m.size());
+    }
+    int read(int slot, std::string_view name, int* ier) {
+        const host::Name8 d = ddn();
+        const host::Fixed<host::kModelNameLen> m(name);
+        const int zero = 0;
+        return gimrea(&slot, d.data(), m.data(), &zero, &zero, ier, d.size(), m.size());
+    }
+    // A model built from a description, put into a slot.
+    void put(int slot, std::string_view text) {
+        std::string why;
+        auto m = host::model::build(text, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(slot, std::move(m));
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    std::string dir_;
+};
