@@ -108,6 +108,31 @@ int build(const Dbca* area, const char* text, std::size_t text_len, int detail, 
     }
     Dbca d;
     std::memcpy(&d, area, sizeof d);
+    if (level > 5) {
+        const auto w = [&](const std::string& s) { qdb::write_unit(tunit, s); };
+        w("DBCDBC  : DBCA   = " + std::string(d.dbcaid, 4));
+        w("DBCAL   = " + std::to_string(static_cast<int>(d.dbcal)));
+        w("DBCOD   = " + std::to_string(static_cast<int>(d.dbcod)));
+        w("DBCDBC  : DBCAT  = " + std::to_string(static_cast<int>(d.dbcat)));
+        w("DBCDBC  : DBSEV  = " + std::to_string(static_cast<int>(d.dbsev)));
+        w("DBCDBC  - I2BUFF =" + std::to_string(static_cast<int>(d.dbparm.len)));
+        const int plen = std::clamp(static_cast<int>(d.dbparm.len), 0, 254);
+        if (!dbcs)
+            for (int i = 0; i < plen; ++i)
+                w(" DBCDBC  : I = " + std::to_string(i + 1) + " CAR= " + std::string(1, d.dbparm.text[i]));
+        const auto ps = split(d.dbparm.text, plen, dbcs ? 240 : 80);
+        std::string texts, lens;
+        for (const auto& p : ps) {
+            texts += p;
+            lens += " " + std::to_string(p.size());
+        }
+        w("DBCDBC  : " + std::to_string(ps.size()) + ">>" + texts + "<<>>" + lens + "<<");
+        w("DBCDBC  : I2BUFF =" + std::to_string(static_cast<int>(d.dbor.len)));
+        w("DBOR    = " + std::string(d.dbor.text, static_cast<std::size_t>(std::clamp(static_cast<int>(d.dbor.len), 0, 254))));
+        w("DBRTN   = " + std::string(d.dbrtn, 8));
+        w("CSNAME  = " + std::string(d.csname, 8));
+        w("SQLER1  - I2BUFF =" + std::to_string(static_cast<int>(d.sqlca.sqlerrml)));
+    }
     const auto L = [&](const char* key, const char* def, std::size_t w, const char* fixed) {
         return dbcs ? b.label(key, def, w) : std::string(fixed);
     };
