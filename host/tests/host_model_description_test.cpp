@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+using host::model::build;
+
+TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"point 1 2", "line 1: point takes 3 values, 2 given"},
+        {"dpoint 1 2\n\nbogus 1", "line 3: unknown statement \"bogus\""},
+        {"point 1 2 x", "line 1: \"x\" is not a number"},
+        {"point 1 2 3 layer=256", "line 1: \"256\" is outside 0 to 255"},
+        {"point 1 2 3 weight=2", "line 1: unknown attribute weight"},
+        {"point 1 2 3 colour=2 colour=3", "line 1: attribute colour given twice"},
+        {"point 1 2 3 show=0 4", "line 1: \"4\" after the attributes"},
+        {"point 1e300 0 0", "line 1: a coordinate lies outside the model dimension"},
+        {"dline 1 1 1 1", "line 1: the two points are equal"},
+        {"point 0 0 0\nmodel 10 1", "line 2: model must be the first statement"},
+        {"view 1 0 0 0 -1 1 -1 1", "line 1: no current draft"},
+        {"draft A\nview 1 0 0 0 -1 1 -1 1", "line 2: no current background plane"},
+        {"draft ABCDEFGHIJKLMNOPQ", "line 1: name longer than 16 characters"},
+        {"linestring 0 0 1", "line 1: linestring takes pairs of coordinates"},
+        {"element 2", "line 1: \"2\" is not TYPE:FORM"},
+        {"element 30:1", "line 1: type 30:1 is made by its own statement"},
+        {"element 102:1 s:1,2,3", "line 1: \"s:1,2,3\" needs four 2-byte integers"},
+        {"element 102:1 x:12", "line 1: \"x:12\" is not a word of 16 hexadecimal digits"},
+        {"param P text 4 \"ABCDE\"", "line 1: text longer than 4"},
+        {"param P text 4 \"AB", "line 1: unterminated text"},
+        {"param P int 1\nparam P int 2", "line 2: parameter P set twice"},
+        {"filter F 0 5-3", "line 1: layer range 5-3 runs backwards"},
+        {"filter F 0 1 view", "line 1: no current view"},
+        {"layer 5\nset S\nline 0 0 0 1 1 1 start=2", "line 3: \"2\" is outside 0 to 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        EXPECT_EQ(build(c.text, &why), nullptr);
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+TEST(ModelDescription, ListingShowsEveryElementWithItsAttributesAndData) {
+    std::string why;
+    const auto m = build(
+        "model 1000 10\n"
+        "draft A3\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "layer 4\n"
+        "dpoint 1.5 2 colour=3 pick=0\n"
+        "linestring 0 0 1 0\n"
+        "element 102:1 s:1,0,0,0 0.5 i:-1,2\n"
+        "param UMIRUL int 3\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    EXPECT_EQ(host::model::print(*m),
+              "model 1000 10\n"
+              "tolerances 0.01 0.001 1000 0.01 0.001\n"
+              "current workspace 1 draft 2 view 0 plane 3 set 0 layer 4 filter 0\n"
+              "1 1000:1 master colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 0/0 | MASTER\n"
+              "2 1001:1 draft colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | A3\n"
+              "3 4:24 bplane colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | 0 0 0 1 0 0 0 1 0 state 1\n"
+              "4 80:1 dpoint colour=3 linetype=1 layer=4 thickness=1 show=1 pick=0 in 1/3 | 1.5 2\n"
+              "5 110:1 linestring colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/3 | points 2: 0 0 1 0\n"
+              "6 102:1 element colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/3 | "
+              "x:0001000000000000 x:3fe0000000000000 x:ffffffff00000002\n"
+              "7 1003:1 param colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/0 | "
+              "UMIRUL size 4 count 1: x:0000000300000000\n");
+}
+
+TEST_F(ModelTest, HostReadsTheParameterADescriptionSets) {
+    put(1, "param UNMSTD text 8 \"DIN\"\nparam STEXEP real 0.5 0.7\n");
+    const host::Fixed<8> std_name("UNMSTD"), th("STEXEP");
+    const int n = 1, code = 18, eight = 8, two = 2;
+    int ier = 0, nread = 0;
+    char text[9] = {};
+    ASSERT_EQ(gyrcpn(&n, std_name.data(), &code, &n, text, &nread, &ier, std_name.size()), 0);
+    EXPECT_STREQ(text, "DIN     ");
+    double d[2] = {};
+    ASSERT_EQ(gyrcpn(&n, th.data(), &eight, &two, d, &nread, &ier, th.size()), 0);
+    EXPECT_EQ(d[1], 0.7);
+}
+
+TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {
+    std::string why;
+    auto m = build(
+        "draft D\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -1 1 -1 1\n"
+        "circle 0 0 1 1 0 0 0 1 0 0 0 0 2 0 360\n"
+        "dellipse 0 0 2 1 0 0 360\n"
+        "detail DET form=4\nset S\npoint 1 1 1\nmaster\n"
+        "filter F 2 1-255 view\nsymbol SY\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    ASSERT_EQ(host::model::erase_element(*m, 5), 0);
+    auto back = host::model::read_image(host::model::image(*m), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->data, m->data);
+    EXPECT_EQ(back->indexe, m->indexe);
+    EXPECT_EQ(host::model::print(*back), host::model::print(*m));
+    EXPECT_NE(host::model::print(*back).find("5 erased\n"), std::string::npos);
+}
+
+}  // namespace
