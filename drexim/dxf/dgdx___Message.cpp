@@ -17,8 +17,8 @@ extern const char* const dgdx___Text[] = {
     " The specified entity is not a DXF surface entity as required.\n",
     " The specified entity is not a GDX curve entity as required.\n",
     " The specified entity is not a GDX surface entity as required.\n",
-    " The GDX Composite Curve entity is discontinuous and, therefore, the corresponding DXF "
-    "entity cannot be created.\n",
+    (" The GDX Composite Curve entity is discontinuous and, therefore, the corresponding DXF "
+     "entity cannot be created.\n"),
     " The mapping of the GDX entity to/from the DXF entity is not currently supported.\n",
     " A DXF polyline having fewer than 2 vertices was found and ignored.\n",
     " Data for DXF curve type %s is invalid.  GDX nurb curve not created.\n",

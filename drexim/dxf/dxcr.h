@@ -176,3 +176,6 @@ KXX_CODE dxcr__SplineSurf(MDA_TF tf, MDA_PTR orig, int closed_m, int closed_n, i
                           int ctrl_m, int ctrl_n, int nc, const double* ctrl_pts, int fit_m,
                           int fit_n, int nfit, const double* const* const* fit_pts, int model,
                           MDA_PTR* out);
+KXX_CODE dxcr__BaseDirection(MDA_TF tf, MDA_PTR orig, const double* base, const double* direction,
+                             int model, MDA_PTR* out);
+static_assert(sizeof(dxf_ray) == sizeof(dxf_xline));
