@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "host/callconv.h"
+#include "host/decl/decl.h"
+#include "host/decl/pool.h"
+#include "host/tests/host_fixture.h"
+
+namespace {
+
+const std::string kFixtures = std::string(VLK_HOST_SOURCE_DIR) + "/tests/fixtures/decl/";
+
+class DeclTest : public HostTest {
+  protected:
+    void use(const std::string& files) {
+        setenv("VELKA_DECL", files.c_str(), 1);
+        host::decl::reset();
+    }
+    void TearDown() override {
+        unsetenv("VELKA_DECL");
+        host::decl::reset();
+        HostTest::TearDown();
+    }
+
+    int load(std::string_view root, int* ier) {
+        const host::Fixed<host::kDeclRootLen> r(root);
+        const int mode = 2;
+        int value = 0;
+        return g7alod(&mode, r.data(), &value, ier, r.size());
+    }
+
+    struct Answer {
+        int count = -1;
+        std::vector<std::string> keys, values;
+    };
+    Answer query(std::string_view key, std::string_view type, int maxcount, int maxlen, int* ier) {
+        const host::Fixed<host::kDeclRootLen> r("VLKDXF");
+        const host::Fixed<host::kDeclKeyLen> k(key), t(type);
+        std::vector<char> keys(64 * 8, '#'), values(80 * 8, '#');
+        std::vector<int> keylens(8, -1), vallens(8, -1);
+        const int one = 1;
+        Answer a;
+        g7aqry(r.data(), k.data(), t.data(), &one, &maxlen, &maxcount, &a.count, keys.data(),
+               keylens.data(), values.data(), vallens.data(), ier, r.size(), k.size(), t.size(), 64, 80);
+        for (int i = 0; i < std::max(a.count, 0); ++i) {
+            a.keys.emplace_back(&keys[static_cast<std::size_t>(i) * 64], static_cast<std::size_t>(keylens[i]));
+            a.values.emplace_back(&values[static_cast<std::size_t>(i) * 80], static_cast<std::size_t>(vallens[i]));
+        }
+        if (a.count == 0) a.values.emplace_back(&values[0], static_cast<std::size_t>(vallens[0]));
+        return a;
+    }
+};
+
+TEST_F(DeclTest, RootLoadsWhenAFileHasItsSection) {
+    use(kFixtures + "partial.decl");
+    int ier = -1;
+    EXPECT_EQ(load("VLKDXF", &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(load("EMPTY", &ier), 0);
+    EXPECT_EQ(load("VLKQLM", &ier), 1);
+    EXPECT_EQ(ier, host::decl::kNoRoot);
+    EXPECT_EQ(host::error_message(ier), "No declarations of VLKQLM were read");
+    use(kFixtures + "missing.decl");
+    EXPECT_EQ(load("VLKDXF", &ier), 1);
+    EXPECT_EQ(ier, host::decl::kFileError);
+}
+
+TEST_F(DeclTest, PatternGivesTheKeysOfItsTypeInFileOrder) {
+    use(kFixtures + "partial.decl:" + kFixtures + "override.decl");
+    int ier = -1;
+    auto a = query("VLKDXF.GENERAL.*", "STRING", 40, 80, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(a.keys, (std::vector<std::string>{"VLKDXF.GENERAL.DIRECTION", "VLKDXF.GENERAL.COLOR_TABLE",
+                                                "VLKDXF.GENERAL.MODE"}));
+    // A later file overrides the value and keeps the key's place.
+    EXPECT_EQ(a.values, (std::vector<std::string>{"import", "other.tab", "concept"}));
+    a = query("VLKDXF.GENERAL.*", "INTEGER", 40, 80, &ier);
+    EXPECT_EQ(a.values, (std::vector<std::string>{"20"}));
+    a = query("VLKDXF.IMPORT.*", "real", 40, 80, &ier);
+    EXPECT_EQ(a.values, (std::vector<std::string>{"0.25"}));
+    // At most maxcount keys; values cut to maxlen.
+    a = query("VLKDXF.GENERAL.*", "STRING", 2, 3, &ier);
+    EXPECT_EQ(a.count, 2);
+    EXPECT_EQ(a.values, (std::vector<std::string>{"imp", "oth"}));
+}
+
+TEST_F(DeclTest, UndeclaredKeyGivesNoValueAndNoFailure) {
+    use(kFixtures + "partial.decl");
+    int ier = -1;
+    auto a = query("VLKDXF.CUSTOM.FLAG", "STRING", 1, 16, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(a.values, (std::vector<std::string>{""}));
+    // Declared without a value: length 0.
+    a = query("VLKDXF.EXPORT.VIEW_2D", "STRING", 1, 16, &ier);
+    EXPECT_EQ(a.count, 1);
+    EXPECT_EQ(a.values, (std::vector<std::string>{""}));
+    // Declared with another type: not given for this one.
+    a = query("VLKDXF.GENERAL.MAX_ERROR", "STRING", 1, 16, &ier);
+    EXPECT_EQ(a.count, 0);
+}
+
+TEST_F(DeclTest, OneKeyAsTextByItsLength) {
+    use(kFixtures + "partial.decl");
+    const host::Fixed<host::kDeclRootLen> r("VLKDXF");
+    const host::Fixed<32> key("VLKDXF.IMPORT.UNITS+garbage");
+    const int len = 19, kind = 97, one = 1;
+    host::Fixed<64> type;
+    char value[1024];
+    int vallen = -1, rc = -1;
+    dclxqr(r.data(), key.data(), &len, &kind, &one, type.data(), &vallen, value, &rc, r.size(), key.size(),
+           type.size(), sizeof value);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(type.text(), "STRING");
+    EXPECT_EQ(std::string(value, static_cast<std::size_t>(vallen)), "CM");
+    const int whole = 27;
+    dclxqr(r.data(), key.data(), &whole, &kind, &one, type.data(), &vallen, value, &rc, r.size(), key.size(),
+           type.size(), sizeof value);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(vallen, 0);
+    EXPECT_EQ(host::rtrim({value, sizeof value}), "");
+}
+
+// Every key the exchange turns into configuration is in the shipped file, and the files it names
+// ship beside it.
+TEST_F(DeclTest, ShippedExchangeDeclarationsAreComplete) {
+    unsetenv("VELKA_DECL");
+    host::decl::reset();
+    const std::string file = host::decl::default_file();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    int ier = -1;
+    EXPECT_EQ(load("VLKDXF", &ier), 0);
+    std::set<std::string> keys;
+    for (const auto& d : host::decl::match("VLKDXF", "VLKDXF.*")) keys.insert(d.key);
+    for (const char* k : {"INITIALIZE.DLNAME", "INITIALIZE.VELKA_MODEL", "GENERAL.DIRECTION", "GENERAL.TYPE",
+                          "GENERAL.EXCHANGE_FILE", "GENERAL.LOG_FILE", "GENERAL.MAX_ERROR",
+                          "GENERAL.WARNING_COLOR", "GENERAL.COLOR_TABLE", "GENERAL.LINE_TYPE_TABLE",
+                          "GENERAL.COLOR_WIDTH_TABLE", "GENERAL.CHARACTER_FONT_TABLE", "GENERAL.LAYER_TABLE",
+                          "GENERAL.PATTERN_TABLE", "GENERAL.MODE", "GENERAL.OVERWRITE", "IMPORT.UNITS",
+                          "IMPORT.MODEL_SPACE", "IMPORT.CURVE_TOL", "IMPORT.POLYLINE_MAPPING",
+                          "IMPORT.VELKA_START_MODEL", "IMPORT.TEXT_SCALE_LINK", "EXPORT.AUTOCAD_VERSION",
+                          "EXPORT.DXF_START_MODEL", "EXPORT.PROCESS_NO_PICK", "EXPORT.PROCESS_NO_SHOW",
+                          "EXPORT.PROCESS_UNUSED_DETAIL", "EXPORT.PROCESS_UNUSED_SYMBOL", "EXPORT.DRAFT",
+                          "EXPORT.VIEW_2D"})
+        EXPECT_EQ(keys.count(std::string("VLKDXF.") + k), 1u) << k;
+    const std::string dir = std::getenv("VLKDXF_DATA");
+    const struct {
+        const char* key;
+        const char* section;
+    } files[] = {
+        {"VLKDXF.GENERAL.COLOR_TABLE", "vlkatt_color_map:"},
+        {"VLKDXF.GENERAL.LINE_TYPE_TABLE", "vlkatt_line_type_map:"},
+        {"VLKDXF.GENERAL.COLOR_WIDTH_TABLE", "vlkatt_color_width_map:"},
+        {"VLKDXF.GENERAL.CHARACTER_FONT_TABLE", "vlkatt_character_font_map:"},
+        {"VLKDXF.GENERAL.LAYER_TABLE", "vlkatt_layer_map:"},
+        {"VLKDXF.GENERAL.PATTERN_TABLE", "vlkatt_pattern_map:"},
+        {"VLKDXF.EXPORT.DXF_START_MODEL", "ENTITIES"},
+    };
+    for (const auto& f : files) {
+        const auto d = host::decl::find("VLKDXF", f.key);
+        ASSERT_TRUE(d) << f.key;
+        std::string path = d->values.at(0);
+        ASSERT_TRUE(path.starts_with("$VLKDXF_DATA/")) << path;
+        path = dir + path.substr(12);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(f.section), std::string::npos) << path;
+    }
+}
+
+}  // namespace
