@@ -304,8 +304,28 @@ void describe_into(const std::vector<ColMeta>& cols, Sqlda* da) {
     }
 }
 
+namespace {
+// The SQLCA of a success, built once per product.
+const Sqlca& ok_sqlca(std::string_view product) {
+    static std::string last;
+    static Sqlca image;
+    if (product != last || last.empty()) {
+        last = std::string(product);
+        Dbca scratch;
+        report(&scratch, 1, nullptr, product, false);
+        image = scratch.sqlca;
+    }
+    return image;
+}
+}  // namespace
+
 void report(Dbca* dbca, int number, const DbError* err, std::string_view product, bool truncated) {
     if (!dbca) return;
+    if (number == 0 && !err && !truncated) {
+        dbca->dbcod = 0;
+        dbca->sqlca = ok_sqlca(product);
+        return;
+    }
     dbca->dbcod = number;
     Sqlca& ca = dbca->sqlca;
     std::memcpy(ca.sqlcaid, "SQLCA   ", 8);

@@ -181,6 +181,15 @@ public:
         }
         PQsetClientEncoding(c_, "SQL_ASCII");
         PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);  // notices are no outcome
+        // The savepoint around every statement, parsed once.
+        for (auto [name, text] : {std::pair{"qdb_sp", "SAVEPOINT qdb_stmt"}, std::pair{"qdb_rel", "RELEASE SAVEPOINT qdb_stmt"}}) {
+            ResultGuard r(PQprepare(c_, name, text, 0, nullptr));
+            if (PQresultStatus(r.r) != PGRES_COMMAND_OK) {
+                map_error(c_, r.r, err);
+                disconnect();
+                return false;
+            }
+        }
         if (!o.role.empty()) {
             std::string q = "SET ROLE " + quote_ident(o.role);
             if (simple(q.c_str(), err) != Rc::Ok) {
@@ -261,9 +270,9 @@ Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err) {
         map_error(c_, nullptr, err);
         return Rc::Error;
     }
-    PQsendQueryParams(c_, "SAVEPOINT qdb_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(c_, "qdb_sp", 0, nullptr, nullptr, nullptr, 0);
     send();
-    PQsendQueryParams(c_, "RELEASE SAVEPOINT qdb_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(c_, "qdb_rel", 0, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(c_);
     Rc rc = Rc::Ok;
     int stage = 0;  // 0 savepoint, 1 statement, 2 release; each query's results end with a null
@@ -457,7 +466,7 @@ Rc PgStmt::fetch(DbError& err) {
     Rc rc = b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
                        &batch_, err);
     if (rc != Rc::Ok) return rc;
-    if (batch_size_ < 8192) batch_size_ *= 4;
+    if (batch_size_ < 65536) batch_size_ *= 8;
     int n = batch_ ? PQntuples(batch_) : 0;
     if (n == 0) {
         exhausted_ = true;

@@ -87,7 +87,9 @@ public:
     std::string productName() const override { return "SQLITE"; }
     bool connect(const ConnOptions& o, DbError& err) override {
         std::string path = o.target.substr(o.target.find(':') + 1);
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // One thread works the connection (the front end is not re-entrant): no mutex per call.
+        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
             sqlite3_close(db_);
@@ -278,17 +280,19 @@ Rc SqliteStmt::fetch(DbError& err) {
 }
 
 Value SqliteStmt::column(int i) {
-    switch (sqlite3_column_type(s_, i)) {
+    // One look-up of the column; its value is read on this thread only.
+    sqlite3_value* v = sqlite3_column_value(s_, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return Value::null();
-    case SQLITE_INTEGER: return Value::of(std::int64_t(sqlite3_column_int64(s_, i)));
-    case SQLITE_FLOAT: return Value::of(sqlite3_column_double(s_, i));
+    case SQLITE_INTEGER: return Value::of(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value::of(sqlite3_value_double(v));
     case SQLITE_BLOB: {
-        auto* p = static_cast<const char*>(sqlite3_column_blob(s_, i));
-        return Value::bytes({p ? p : "", std::size_t(sqlite3_column_bytes(s_, i))});
+        auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return Value::bytes({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
     }
     default: {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
-        return Value::text({p ? p : "", std::size_t(sqlite3_column_bytes(s_, i))});
+        auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
     }
     }
 }

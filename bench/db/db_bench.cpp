@@ -1,0 +1,341 @@
+// 100,000 single-row inserts and a 100,000-row fetch through the driver (prepared statement,
+// descriptor areas in the host arena), against the same rows through the database's own C API
+// with prepared statements. PostgreSQL runs when QDB_TEST_PGCONN names a server (bench/db/run
+// starts one).
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/endian.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr char kCreate[] =
+    "CREATE TABLE B.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, N INTEGER)";
+constexpr char kInsert[] = "INSERT INTO B.ROWS ($COID, $COMPID, S_NAME, X, N) VALUES (?, ?, ?, ?, ?)";
+constexpr char kSelect[] = "SELECT $COID, $COMPID, S_NAME, X, N FROM B.ROWS";
+
+// The row i as both sides write it.
+struct Row {
+    char coid[8], compid[8], name[20];
+    double x;
+    int n;
+};
+Row row(int i) {
+    Row r;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08d", i);
+    std::memcpy(r.coid, digits, 8);
+    std::memcpy(r.compid, "00000000", 8);
+    std::memset(r.name, ' ', sizeof r.name);
+    std::memcpy(r.name, "PART", 4);
+    std::memcpy(r.name + 4, r.coid, 8);
+    r.x = i * 0.5;
+    r.n = i;
+    return r;
+}
+
+const char* pg_conn() {
+    const char* c = std::getenv("QDB_TEST_PGCONN");
+    return c && *c ? c : nullptr;
+}
+
+// An SQLDA of the five columns in the arena.
+struct Area {
+    host::A32 block;
+    qdb::Sqlda* da;
+    unsigned char* data[5];
+    Area() {
+        static const int types[5][2] = {{qdb::kChar, 8}, {qdb::kChar, 8}, {qdb::kChar, 20}, {qdb::kFloat, 8},
+                                        {qdb::kInteger, 4}};
+        block = host::arena_alloc(qdb::sqlda_size(5) + 5 * 24 + 16);
+        auto* base = host::ptr_as<unsigned char>(block);
+        da = reinterpret_cast<qdb::Sqlda*>(base);
+        std::memcpy(da->sqldaid, "SQLDA   ", 8);
+        da->sqldabc = std::int32_t(qdb::sqlda_size(5));
+        da->sqln = da->sqld = 5;
+        unsigned char* p = base + qdb::sqlda_size(5);
+        for (int i = 0; i < 5; ++i) {
+            da->var[i].sqltype = std::int16_t(types[i][0] + 1);
+            da->var[i].sqllen = std::int16_t(types[i][1]);
+            data[i] = p;
+            da->var[i].sqldata = host::a32(p);
+            p += 24;
+        }
+        da->var[0].sqlind = host::a32(p);  // one indicator, holding 0, shared
+        for (int i = 1; i < 5; ++i) da->var[i].sqlind = da->var[0].sqlind;
+        host::store_be16(p, 0);
+    }
+    ~Area() { host::arena_free(block); }
+    void put(const Row& r) {
+        std::memcpy(data[0], r.coid, 8);
+        std::memcpy(data[1], r.compid, 8);
+        std::memcpy(data[2], r.name, 20);
+        host::store_be_f64(data[3], r.x);
+        host::store_be32(data[4], std::uint32_t(r.n));
+    }
+};
+
+struct Target {
+    bool pg;
+    std::string vlk_db;
+    std::filesystem::path dir;
+};
+Target target(bool pg) {
+    Target t{pg, {}, std::filesystem::temp_directory_path() / ("qdbdrv_bench_" + std::to_string(::getpid()))};
+    std::filesystem::create_directories(t.dir);
+    t.vlk_db = pg ? std::string("postgresql:") + pg_conn() : "sqlite:" + (t.dir / "bench.sqlite").string();
+    return t;
+}
+
+// A fresh connected driver with an empty table.
+bool driver_start(const Target& t, qdb::Dbca& ca, std::string& why) {
+    ::setenv("VLK_DB", t.vlk_db.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove(t.dir / "bench.sqlite", ec);
+    dbcodb(&ca);
+    if (ca.dbcod) return why = "connect", false;
+    auto& d = qdb::drv::driver();
+    qdb::drv::DbError e;
+    if (t.pg) d.be->execImmediate("DROP SCHEMA IF EXISTS \"B\" CASCADE", e);
+    qdb::drv::exec_text(kCreate, &ca);
+    if (ca.dbcod) return why = "create", false;
+    dbldcw(&ca);
+    return true;
+}
+void driver_stop(const Target& t) {
+    qdb::Dbca ca{};
+    dbldrw(&ca);
+    if (t.pg) {
+        qdb::drv::DbError e;
+        qdb::drv::driver().be->execImmediate("DROP SCHEMA IF EXISTS \"B\" CASCADE", e);
+        qdb::drv::driver().be->commit(e);
+    }
+    int code = 0;
+    dbdedb(&code);
+}
+
+std::vector<char> varchar(std::string_view s) {
+    std::vector<char> v(2 + s.size());
+    host::store_be16(v.data(), std::uint16_t(s.size()));
+    std::memcpy(v.data() + 2, s.data(), s.size());
+    return v;
+}
+
+void driver_inserts(qdb::Dbca& ca, Area& a) {
+    int n = 1;
+    auto text = varchar(kInsert);
+    dbldpr(&n, text.data(), &ca);
+    for (int i = 0; i < kRows; ++i) {
+        a.put(row(i));
+        dbldex(&n, a.da, &ca);
+        if (ca.dbcod) break;
+    }
+    dbldcw(&ca);
+}
+
+// Through the driver: prepare once, execute 100,000 times with the SQLDA, commit.
+void Insert_Driver(benchmark::State& state, bool pg) {
+    if (pg && !pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    Target t = target(pg);
+    qdb::Dbca ca{};
+    Area a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string why;
+        if (!driver_start(t, ca, why)) return state.SkipWithError(why.c_str());
+        state.ResumeTiming();
+        driver_inserts(ca, a);
+        state.PauseTiming();
+        if (ca.dbcod) state.SkipWithError("insert failed");
+        driver_stop(t);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+}
+
+void Fetch_Driver(benchmark::State& state, bool pg) {
+    if (pg && !pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    Target t = target(pg);
+    qdb::Dbca ca{};
+    Area a;
+    std::string why;
+    if (!driver_start(t, ca, why)) return state.SkipWithError(why.c_str());
+    driver_inserts(ca, a);
+    double sum = 0;
+    for (auto _ : state) {
+        int n = 2, rows = 0;
+        auto text = varchar(kSelect);
+        dbldpr(&n, text.data(), &ca);
+        dblduo(&n, &ca);
+        for (;;) {
+            dbldfe(&n, a.da);
+            if (ca.dbcod) break;
+            sum += host::load_be_f64(a.data[3]);
+            ++rows;
+        }
+        dbldcl(&n, &ca);
+        dbldcw(&ca);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    driver_stop(t);
+}
+
+// sqlite3 directly: the same table (the driver's DDL), prepared statements, one transaction.
+sqlite3* sqlite_start(const Target& t) {
+    std::error_code ec;
+    std::filesystem::remove(t.dir / "bench.sqlite", ec);
+    sqlite3* db = nullptr;
+    sqlite3_open((t.dir / "bench.sqlite").c_str(), &db);
+    auto tr = qdb::drv::translate(kCreate, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
+    sqlite3_exec(db, tr.sql.c_str(), nullptr, nullptr, nullptr);
+    return db;
+}
+void sqlite_inserts(sqlite3* db) {
+    auto tr = qdb::drv::translate(kInsert, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v3(db, tr.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        Row r = row(i);
+        sqlite3_bind_text(s, 1, r.coid, 8, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, r.compid, 8, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, r.name, 20, SQLITE_STATIC);
+        sqlite3_bind_double(s, 4, r.x);
+        sqlite3_bind_int(s, 5, r.n);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(s);
+}
+void Insert_Sqlite3(benchmark::State& state) {
+    Target t = target(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = sqlite_start(t);
+        state.ResumeTiming();
+        sqlite_inserts(db);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+void Fetch_Sqlite3(benchmark::State& state) {
+    Target t = target(false);
+    sqlite3* db = sqlite_start(t);
+    sqlite_inserts(db);
+    auto tr = qdb::drv::translate(kSelect, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
+    double sum = 0;
+    Row out;
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v3(db, tr.sql.c_str(), -1, 0, &s, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        int rows = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::memcpy(out.coid, sqlite3_column_text(s, 0), 8);
+            std::memcpy(out.compid, sqlite3_column_text(s, 1), 8);
+            std::memcpy(out.name, sqlite3_column_text(s, 2), std::size_t(sqlite3_column_bytes(s, 2)));
+            out.x = sqlite3_column_double(s, 3);
+            out.n = sqlite3_column_int(s, 4);
+            sum += out.x;
+            ++rows;
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_close(db);
+}
+
+// libpq directly: the same table, a prepared INSERT executed 100,000 times in one transaction,
+// a prepared SELECT read in one result.
+PGconn* pg_start() {
+    PGconn* c = PQconnectdb(pg_conn());
+    PQclear(PQexec(c, "DROP SCHEMA IF EXISTS \"B\" CASCADE"));
+    PQclear(PQexec(c, "CREATE SCHEMA \"B\""));
+    auto tr = qdb::drv::translate(kCreate, 1, {qdb::drv::Dialect::Postgres, "BENCH"});
+    PQclear(PQexec(c, tr.sql.c_str()));
+    return c;
+}
+void pg_inserts(PGconn* c) {
+    auto tr = qdb::drv::translate(kInsert, 1, {qdb::drv::Dialect::Postgres, "BENCH"});
+    PQclear(PQprepare(c, "ins", tr.sql.c_str(), 5, nullptr));
+    PQclear(PQexec(c, "BEGIN"));
+    for (int i = 0; i < kRows; ++i) {
+        Row r = row(i);
+        std::string a(r.coid, 8), b(r.compid, 8), n(r.name, 20), x = std::to_string(r.x), k = std::to_string(r.n);
+        const char* v[5] = {a.c_str(), b.c_str(), n.c_str(), x.c_str(), k.c_str()};
+        PQclear(PQexecPrepared(c, "ins", 5, v, nullptr, nullptr, 0));
+    }
+    PQclear(PQexec(c, "COMMIT"));
+    PQclear(PQexec(c, "DEALLOCATE ins"));
+}
+void Insert_Libpq(benchmark::State& state) {
+    if (!pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        PGconn* c = pg_start();
+        state.ResumeTiming();
+        pg_inserts(c);
+        state.PauseTiming();
+        PQclear(PQexec(c, "DROP SCHEMA \"B\" CASCADE"));
+        PQfinish(c);
+        state.ResumeTiming();
+    }
+}
+void Fetch_Libpq(benchmark::State& state) {
+    if (!pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    PGconn* c = pg_start();
+    pg_inserts(c);
+    auto tr = qdb::drv::translate(kSelect, 1, {qdb::drv::Dialect::Postgres, "BENCH"});
+    double sum = 0;
+    Row out;
+    for (auto _ : state) {
+        PQclear(PQprepare(c, "sel", tr.sql.c_str(), 0, nullptr));
+        PGresult* r = PQexecPrepared(c, "sel", 0, nullptr, nullptr, nullptr, 0);
+        int rows = PQntuples(r);
+        for (int i = 0; i < rows; ++i) {
+            std::memcpy(out.coid, PQgetvalue(r, i, 0), 8);
+            std::memcpy(out.compid, PQgetvalue(r, i, 1), 8);
+            std::memcpy(out.name, PQgetvalue(r, i, 2), std::size_t(PQgetlength(r, i, 2)));
+            out.x = std::strtod(PQgetvalue(r, i, 3), nullptr);
+            out.n = int(std::strtol(PQgetvalue(r, i, 4), nullptr, 10));
+            sum += out.x;
+        }
+        PQclear(r);
+        PQclear(PQexec(c, "DEALLOCATE sel"));
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    PQclear(PQexec(c, "DROP SCHEMA \"B\" CASCADE"));
+    PQfinish(c);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Insert_Driver, sqlite, false)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_Sqlite3)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fetch_Driver, sqlite, false)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fetch_Sqlite3)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Insert_Driver, postgresql, true)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_Libpq)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fetch_Driver, postgresql, true)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fetch_Libpq)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
