@@ -9,6 +9,7 @@
 
 #include "qdbfront/dbca.h"
 #include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/pools.h"
 #include "qdbfront/runtime/runtime.h"
 
 namespace qdbtest {
@@ -62,6 +63,32 @@ public:
 
 private:
     qdb::OutputSink prev_;
+};
+
+// A pool name of 27 characters.
+inline std::string P(std::string_view s) { return qdb::pools::name27(s); }
+
+// Tests on a fresh pool registry with room for ten pools, ended afterwards.
+class PoolRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbsvpi();
+        int ier = 0;
+        const int ten = 10;
+        dbsvpa(&ten, &ier);
+    }
+    void TearDown() override { dbsvpe(); }
+    // Creates a pool (optionally declared GLOBAL) holding the variables given.
+    static void pool(std::string_view name, std::vector<std::pair<std::string, std::string>> vars, bool global = false) {
+        int rc = 0;
+        const std::string p = P(name);
+        dbswcr(p.data(), &rc, 27);
+        if (global) dbswdc("GL__", p.data(), &rc, 4, 27);
+        for (auto& [n, v] : vars) {
+            const int li = static_cast<int>(n.size()), lv = static_cast<int>(v.size());
+            dbswwr(p.data(), n.data(), &li, v.data(), &lv, &rc, 27, n.size(), v.size());
+        }
+    }
 };
 
 }  // namespace qdbtest

@@ -6,8 +6,6 @@ using namespace qdbtest;
 
 namespace {
 
-std::string P(std::string_view s) { return qdb::pools::name27(s); }
-
 // A descriptor area in host storage with its column data behind it.
 class Sqlda {
 public:
@@ -44,15 +42,8 @@ private:
     host::A32 a_;
 };
 
-class Instances : public ::testing::Test {
+class Instances : public PoolRegistry {
 protected:
-    void SetUp() override {
-        dbsvpi();
-        int ier = 0;
-        const int ten = 10;
-        dbsvpa(&ten, &ier);
-    }
-    void TearDown() override { dbsvpe(); }
     static std::pair<int, std::string> read(std::string_view pool, std::string_view name) {
         char v[64];
         const int li = static_cast<int>(name.size()), lm = 64;

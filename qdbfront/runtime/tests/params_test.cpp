@@ -6,25 +6,8 @@ using namespace qdbtest;
 
 namespace {
 
-class Params : public ::testing::Test {
+class Params : public PoolRegistry {
 protected:
-    void SetUp() override {
-        dbsvpi();
-        int ier = 0;
-        const int ten = 10;
-        dbsvpa(&ten, &ier);
-    }
-    void TearDown() override { dbsvpe(); }
-    void pool(std::string_view name, std::vector<std::pair<std::string, std::string>> vars, bool global = false) {
-        int rc = 0;
-        const std::string p = qdb::pools::name27(name);
-        dbswcr(p.data(), &rc, 27);
-        if (global) dbswdc("GL__", p.data(), &rc, 4, 27);
-        for (auto& [n, v] : vars) {
-            const int li = static_cast<int>(n.size()), lv = static_cast<int>(v.size());
-            dbswwr(p.data(), n.data(), &li, v.data(), &lv, &rc, 27, n.size(), v.size());
-        }
-    }
     static std::pair<int, std::string> get(decltype(&dbparh) fn, std::string_view name, int cap = 40) {
         const std::string n = vc(name, name.size() + 2);
         std::string v = vc("stale", static_cast<std::size_t>(cap) + 2);

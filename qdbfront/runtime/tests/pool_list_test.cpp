@@ -6,27 +6,11 @@ using namespace qdbtest;
 
 namespace {
 
-std::string P(std::string_view s) { return qdb::pools::name27(s); }
-
-class PoolList : public ::testing::Test {
+class PoolList : public PoolRegistry {
 protected:
-    void SetUp() override {
-        dbsvpi();
-        int ier = 0;
-        const int ten = 10;
-        dbsvpa(&ten, &ier);
-    }
     void TearDown() override {
-        dbsvpe();
+        PoolRegistry::TearDown();
         qdb::areas().dbtrac.level = 0;
-    }
-    void pool(std::string_view name, std::vector<std::pair<std::string, std::string>> vars) {
-        int rc = 0;
-        dbswcr(P(name).data(), &rc, 27);
-        for (auto& [n, v] : vars) {
-            const int li = static_cast<int>(n.size()), lv = static_cast<int>(v.size());
-            dbswwr(P(name).data(), n.data(), &li, v.data(), &lv, &rc, 27, n.size(), v.size());
-        }
     }
     // The printed lines without their trailing blanks.
     static std::vector<std::string> trimmed(const Capture& c) {

@@ -8,17 +8,8 @@ using namespace qdbtest;
 
 namespace {
 
-std::string P(std::string_view s) { return qdb::pools::name27(s); }
-
-class Pools : public ::testing::Test {
+class Pools : public PoolRegistry {
 protected:
-    void SetUp() override {
-        dbsvpi();
-        int ier = 0;
-        dbsvpa(&cap, &ier);
-    }
-    void TearDown() override { dbsvpe(); }
-
     int create(std::string_view pool) {
         int rc = 0;
         dbswcr(P(pool).data(), &rc, 27);
