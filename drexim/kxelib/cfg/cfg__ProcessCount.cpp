@@ -32,7 +32,7 @@ KXX_CODE cfg__ProcessCount(void* /*entity*/, void* address, const DDF_FIELD* fie
             // No count below zero, written as an integer or as a real.
             cfg__OutputError(0, CFG_INVALID_COUNT, line, param->name);
             value = record.value = 0;
-        } else if (static_cast<std::size_t>(value) > cfg__TextSize) {
+        } else if (cfg__CountBeyondText(value)) {
             // More elements than the text has characters: refused before anything is allocated
             // for it; the arrays it counts are sized by their items, as without a count.
             cfg__OutputError(0, CFG_INVALID_COUNT, line, param->name);

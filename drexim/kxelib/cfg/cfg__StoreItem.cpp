@@ -34,6 +34,12 @@ KXX_CODE cfg__StoreItem(void* entity, int type, void* element, const CFG_VALUE* 
             } else if (kind != CFG_ITEM_EMPTY) {
                 cfg__Report(CFG_INVALID_COMBO, param);
             }
+            // A count member sizes the arrays that read its counter: no more elements than the
+            // text has characters.
+            if (type == DDF_COUNT && cfg__CountBeyondText(v)) {
+                cfg__Report(CFG_INVALID_COUNT, param);
+                v = 0;
+            }
             std::memcpy(element, &v, sizeof v);
             return 0;
         }

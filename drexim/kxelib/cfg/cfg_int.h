@@ -4,6 +4,7 @@
 // One parse at a time: the state below is process-wide and nothing called during a parse starts
 // another one.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -117,6 +118,9 @@ extern int cfg__EolLength;
 // Characters of the texts being parsed: no count may ask for more elements than the text could
 // list, so that what a parse allocates stays within the size of its input.
 extern std::size_t cfg__TextSize;
+inline bool cfg__CountBeyondText(std::int32_t count) {
+    return count > 0 && static_cast<std::size_t>(count) > cfg__TextSize;
+}
 
 // Parse tables.
 extern OTM_TREE* cfg__Sections;
