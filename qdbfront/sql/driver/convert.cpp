@@ -220,7 +220,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
                 }
                 s = s.substr(0, cap);
             }
-            std::memcpy(p, s.data(), s.size());
+            if (!s.empty()) std::memcpy(p, s.data(), s.size());
             std::memset(p + s.size(), ' ', cap - s.size());
             break;
         }
@@ -235,7 +235,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
                 s = s.substr(0, cap);
             }
             host::store_be16(p, std::uint16_t(s.size()));
-            std::memcpy(p + 2, s.data(), s.size());
+            if (!s.empty()) std::memcpy(p + 2, s.data(), s.size());
             break;
         }
         case kFloat: {
@@ -337,11 +337,11 @@ void report(Dbca* dbca, int number, const DbError* err, std::string_view product
     std::string_view tok = err ? std::string_view(err->tokens) : std::string_view();
     std::size_t tl = std::min<std::size_t>(tok.size(), sizeof ca.sqlerrmc - 1);
     std::memset(ca.sqlerrmc, ' ', sizeof ca.sqlerrmc);
-    std::memcpy(ca.sqlerrmc, tok.data(), tl);
+    if (tl) std::memcpy(ca.sqlerrmc, tok.data(), tl);
     if (tl) ca.sqlerrmc[tl++] = '\xFF';
     ca.sqlerrml = std::int16_t(tl);
     std::memset(ca.sqlerrp, ' ', sizeof ca.sqlerrp);
-    std::memcpy(ca.sqlerrp, product.data(), std::min<std::size_t>(product.size(), 8));
+    if (!product.empty()) std::memcpy(ca.sqlerrp, product.data(), std::min<std::size_t>(product.size(), 8));
     for (auto& d : ca.sqlerrd) d = 0;
     std::memset(ca.sqlwarn, ' ', sizeof ca.sqlwarn);
     if (truncated) ca.sqlwarn[0] = ca.sqlwarn[1] = 'W';

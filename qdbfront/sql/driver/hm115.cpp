@@ -87,7 +87,7 @@ void put_varchar(char* dst, std::size_t n, Stmt& st, int i) {
     std::size_t cap = n > 2 ? n - 2 : 0;
     s = s.substr(0, cap);
     host::store_be16(dst, std::uint16_t(s.size()));
-    std::memcpy(dst + 2, s.data(), s.size());
+    if (!s.empty()) std::memcpy(dst + 2, s.data(), s.size());
 }
 
 int sys_close(int c, Dbca* dbca) {
