@@ -59,10 +59,12 @@ void BM_MallocFree(benchmark::State& state) {
 }
 BENCHMARK(BM_MallocFree);
 
-// Create (returned write-locked), change, unlock, lock, change, unlock, delete.
-void BM_MemoryModelEntityCycle(benchmark::State& state) {
+// Create (returned write-locked), change, unlock, lock, change, unlock, delete. Argument: the
+// model options (2 memory-only; 0 paged, the default: each unlock then writes the point to the
+// paging file and the lock reads it back from the page buffers).
+void BM_EntityCycle(benchmark::State& state) {
     Library lib;
-    const int model = lib.Model(MDA_MEMORY_ONLY);
+    const int model = lib.Model(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         void* e = nullptr;
         MDA_PTR p = 0;
@@ -76,7 +78,7 @@ void BM_MemoryModelEntityCycle(benchmark::State& state) {
     }
     state.counters["entity_bytes"] = StoredPointBytes();
 }
-BENCHMARK(BM_MemoryModelEntityCycle);
+BENCHMARK(BM_EntityCycle)->Arg(MDA_MEMORY_ONLY)->Arg(0);
 
 // Create (returned write-locked), change, unlock and delete: the store's counterpart of one
 // allocation and free. Argument: the model options (2 memory-only, 0 paged: the unlock then

@@ -9,9 +9,14 @@ KXX_CODE mda_LockEntity(int options, MDA_PTR ptr, void** entity) {
     MDA_MODEL& m = mda__Model[mda_PtrModel(ptr)];
     if (mda_LockCount(entry->status) >= kMdaMaxLocks)
         return mpm__SetError(0, MDA_TOO_MANY_LOCKS, kMdaSeverity);
-    if (!(entry->status & (MDA_INCACHE | MDA_RWLOCK)) && mda__SwapFromDisk(0, ptr) == nullptr) {
-        *entity = nullptr;
-        return mpm__LastError;
+    // Not in memory (an entity whose last write failed still is): read it in. A memory-only
+    // entity of one block is copied here, anything else by the reader.
+    if (!(entry->status & (MDA_INCACHE | MDA_RWLOCK)) && entry->Mloc == nullptr) {
+        const bool copied = mda__MemoryOnly(m) && mda__CopyLoneSaved(entry) != nullptr;
+        if (!copied && mda__SwapFromDisk(0, ptr) == nullptr) {
+            *entity = nullptr;
+            return mpm__LastError;
+        }
     }
     *entity = entry->Mloc;
     entry->status |= MDA_RWLOCK;

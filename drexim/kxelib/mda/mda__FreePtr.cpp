@@ -1,11 +1,10 @@
 #include "kxelib/mda/mda_int.h"
 
-KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
-    MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
-    if (entry == nullptr) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
-    const int model = mda_PtrModel(ptr);
-    const std::uint32_t number = mda_PtrNumber(ptr);
-    MDA_MODEL& m = mda__Model[model];
+namespace {
+// What deleting an entity asks of its references and of its model's functions: back pointers
+// checked and removed, the deleted functions called, its own parent record emptied. Out of line:
+// a model without back pointers or such functions skips it all.
+[[gnu::noinline]] KXX_CODE mda__UnlinkDeleted(int options, MDA_PTR ptr, MDA_MODEL& m) {
     MDA_BACKPTR record{};
     if (m.backptr_table != nullptr) {
         if (KXX_CODE rc = mda_ReadAppData(m.backptr_table, ptr, &record); rc != 0) return rc;
@@ -22,6 +21,20 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
         if (record.kind == MDA_BACKPTR_LIST) olm_DeleteList(0, record.list);
         record = MDA_BACKPTR{};
         if (KXX_CODE rc = mda_WriteAppData(m.backptr_table, ptr, &record); rc != 0) return rc;
+    }
+    return 0;
+}
+}  // namespace
+
+KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
+    MDA_DIR_ENTRY* entry = mda__LiveEntry(ptr);
+    if (entry == nullptr) return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    const int model = mda_PtrModel(ptr);
+    const std::uint32_t number = mda_PtrNumber(ptr);
+    MDA_MODEL& m = mda__Model[model];
+    if (m.backptr_table != nullptr || m.backptrs ||
+        m.entity_callbacks[MDA_EVENT_DELETED] != nullptr) {
+        if (KXX_CODE rc = mda__UnlinkDeleted(options, ptr, m); rc != 0) return rc;
     }
     if (mda__MemoryOnly(m)) {
         if (entry->Dloc != 0) mda__FreeChain(mda__Block(reinterpret_cast<void*>(entry->Dloc)));

@@ -33,17 +33,11 @@ inline void* mda__SwapFromMemory(int model, MDA_DIR_ENTRY* entry) {
         mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
         return nullptr;
     }
-    const MDA_MBLOCK* block = mda__Block(reinterpret_cast<void*>(entry->Dloc));
-    if (block->next != nullptr) return mda__DuplicateSaved(model, entry);
-    // A lone block has no pointers between blocks to move: a byte copy is its duplicate.
-    MDA_MBLOCK* fresh = mda__TakeBlock(block->size);
-    if (fresh == nullptr) {
-        mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
-        return nullptr;
-    }
-    std::memcpy(fresh, block, block->size);
-    entry->Mloc = mda__Data(fresh);
-    return entry->Mloc;
+    if (mda__Block(reinterpret_cast<void*>(entry->Dloc))->next != nullptr)
+        return mda__DuplicateSaved(model, entry);
+    if (void* copy = mda__CopyLoneSaved(entry); copy != nullptr) return copy;
+    mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+    return nullptr;
 }
 
 [[gnu::noinline]] void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry,
@@ -81,7 +75,7 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
         if (std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0 || head.size < kMBlockHdr ||
             head.size > static_cast<std::uint32_t>(INT32_MAX - offset))
             return mda__BadImage(blocks, offset);
-        auto* block = static_cast<MDA_MBLOCK*>(std::malloc(head.size));
+        MDA_MBLOCK* block = mda__TakeBlock(head.size);
         if (block == nullptr) {
             mda__FreeBlocks(blocks);
             mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);

@@ -131,7 +131,7 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
         mda__RestoreChain(table);
         entry->status = saved & ~MDA_MODIFIED;
     } else {
-        for (MDA_SWAPREC& r : table) std::free(r.block);
+        for (MDA_SWAPREC& r : table) mda__DropBlock(r.block);
         entry->Mloc = nullptr;
         entry->status = saved & ~(MDA_MODIFIED | MDA_INCACHE);
     }

@@ -194,6 +194,19 @@ inline void mda__FreeChain(MDA_MBLOCK* block) {
 }
 // Gives the spare blocks back to the C library.
 void mda__FreeSpareBlocks();
+// The working copy of a memory-only entity whose saved copy is one block: a byte copy, since no
+// pointer between blocks has to move. Null when the saved copy is missing or has more blocks,
+// or when memory runs out (mda__SwapFromDisk then takes the general way and reports).
+inline void* mda__CopyLoneSaved(MDA_DIR_ENTRY* entry) {
+    if (entry->Dloc == 0) return nullptr;
+    const MDA_MBLOCK* block = mda__Block(reinterpret_cast<void*>(entry->Dloc));
+    if (block->next != nullptr) return nullptr;
+    MDA_MBLOCK* fresh = mda__TakeBlock(block->size);
+    if (fresh == nullptr) return nullptr;
+    std::memcpy(fresh, block, block->size);
+    entry->Mloc = mda__Data(fresh);
+    return entry->Mloc;
+}
 
 // Chains a new block after its owner (or makes it independent); `slot` keeps its address.
 void mda__ChainBlock(void* owner, MDA_MBLOCK* block, void* slot);
