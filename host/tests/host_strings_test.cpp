@@ -1,0 +1,63 @@
+// Host string routines: blank suppression, searches, substitution and the call chain.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/globals/globals.h"
+#include "host/strings/strings.h"
+
+TEST(HostStrings, BlankSuppression) {
+    struct Case {
+        int mode;
+        std::string in;
+        int cap;
+        std::string want;
+        int err;
+    };
+    for (const Case& c : {Case{1, " A B ", 6, "AB    ", 0}, Case{2, " A B ", 9, " A B", 0}, Case{3, " A B ", 9, "A B", 0},
+                          Case{2, "ABCDEF", 3, "ABC", 0}, Case{4, "X", 5, "", 2}}) {
+        std::string out(10, '#');
+        int len = c.cap, err = -1;
+        const int n = static_cast<int>(c.in.size());
+        crksup(&c.mode, c.in.data(), &n, out.data(), &len, &err, c.in.size(), out.size());
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(out.substr(0, c.mode == 1 ? static_cast<std::size_t>(c.cap) : static_cast<std::size_t>(len)), c.want);
+    }
+}
+
+TEST(HostStrings, SearchesAndSubstitution) {
+    const std::string t = "A.B.C";
+    const int n = 5, one = 1;
+    char before[8], after[8];
+    int bl = 0, al = 0, found = 0, err = 0, pos = 0;
+    crksrc(t.data(), &n, ".", &one, before, &bl, after, &al, &found, &err, 5, 1, 8, 8);
+    EXPECT_EQ(std::string(before, static_cast<std::size_t>(bl)) + "|" + std::string(after, static_cast<std::size_t>(al)), "A|B.C");
+    crksoc(t.data(), &n, ".", &one, before, &bl, after, &al, &found, &err, 5, 1, 8, 8);
+    EXPECT_EQ(std::string(before, static_cast<std::size_t>(bl)) + "|" + std::string(after, static_cast<std::size_t>(al)), "A.B|C");
+    crksrb(t.data(), &n, ".", &one, &pos, &found, &err, 5, 1);
+    EXPECT_EQ(pos, 2);
+    crksrb(t.data(), &n, ".", &one, &pos, &found, &err, 5, 1);
+    EXPECT_EQ(pos, 4);
+    crksrb(t.data(), &n, ".", &one, &pos, &found, &err, 5, 1);
+    EXPECT_EQ(found, 0);
+    const int mode = 0, two = 2;
+    char out[6];
+    int ol = 0;
+    crksbs(&mode, t.data(), &n, ".", &one, "::", &two, out, &ol, nullptr, &err, 5, 1, 2, sizeof out);
+    EXPECT_EQ(err, 7);  // seven characters do not fit six
+    char big[16];
+    crksbs(&mode, t.data(), &n, ".", &one, "::", &two, big, &ol, nullptr, &err, 5, 1, 2, sizeof big);
+    EXPECT_EQ(std::string(big, static_cast<std::size_t>(ol)), "A::B::C");
+}
+
+TEST(HostStrings, CallChain) {
+    host::set_gmacer_name("MYROUTIN");
+    char names[24];
+    std::memset(names, ' ', sizeof names);
+    const int max = 3;
+    int count = 0;
+    incal(nullptr, nullptr, names, &max, &count, 0, sizeof names);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(std::string(names, 24), "INCAL   MYROUTIN        ");
+}
