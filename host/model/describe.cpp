@@ -185,9 +185,11 @@ class Builder {
         return v;
     }
     void no_attributes(const Statement& s, std::initializer_list<const char*> allowed) const {
-        for (const auto& [k, v] : s.attrs)
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+        for (const auto& attr : s.attrs) {
+            const std::string& k = attr.first;
+            if (std::none_of(allowed.begin(), allowed.end(), [&k](const char* a) { return k == a; }))
                 throw Failure{"unknown attribute " + k};
+        }
     }
     int take_attr(Statement& s, const char* key, int dflt, long long lo, long long hi) {
         auto it = s.attrs.find(key);

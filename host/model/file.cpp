@@ -48,6 +48,12 @@ std::vector<unsigned char> image(const Model& m) {
     return out;
 }
 
+void seal(std::vector<unsigned char>& b) {
+    if (b.size() < kHead + kSum) return;
+    const std::size_t end = b.size() - kSum;
+    store_be64(&b[end], fnv1a({b.data(), end}));
+}
+
 std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string* why) {
     const auto fail = [why](std::string s) {
         if (why) *why = std::move(s);
@@ -55,7 +61,7 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
     };
     if (b.size() < kHead + kSum) return fail("shorter than a model file header");
     if (std::memcmp(b.data(), kMagic, 8) != 0) return fail("not a model file");
-    if (load_be32(&b[8]) != kVersion) return fail("unknown format version");
+    if (load_be32(&b[8]) != kVersion || load_be32(&b[12]) != 0) return fail("unknown format version");
     const std::uint64_t n[3] = {load_be64(&b[16]), load_be64(&b[24]), load_be64(&b[32])};
     // The counts must account for the file's bytes exactly; checked before anything is allocated.
     const std::uint64_t room = (b.size() - kHead - kSum);

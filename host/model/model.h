@@ -159,6 +159,8 @@ std::string write_file(const Model& m, const std::string& path);
 std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why);
 std::vector<unsigned char> image(const Model& m);
+// Rewrites the checksum at the end of a file image (at least a header long) to match its bytes.
+void seal(std::vector<unsigned char>& image);
 
 // ---- Libraries ---------------------------------------------------------------------------------
 // A library is a directory. Its name is resolved through the setting VELKA_LIBRARIES, a list of

@@ -211,15 +211,15 @@ std::string check(const Model& m) {
                                                                                        : 0;
         if (a > 0 && len < need) return "element " + std::to_string(e) + ": data block too short";
     }
-    const auto live = [&m](std::size_t word, int type, bool optional) {
+    const auto live = [&m](std::size_t word, int type, bool optional, int form = 0) {
         const std::int64_t e = m.g(word);
         if (optional && e == 0) return true;
-        return e > 0 && e <= m.elements() && is_kind(m, static_cast<int>(e), type);
+        return e > 0 && e <= m.elements() && is_kind(m, static_cast<int>(e), type, form);
     };
     if (!live(ges::kMaster, kind::kWorkspace, false) || !live(ges::kWorkspace, kind::kWorkspace, false))
         return "no master or current workspace";
     if (!live(ges::kDraft, kind::kDraft, true) || !live(ges::kView, kind::kView, true) ||
-        !live(ges::kBplane, kind::kPlane, true) || !live(ges::kFilter, kind::kLayerFilter, true) ||
+        !live(ges::kBplane, kind::kPlane, true, kind::kBplaneForm) || !live(ges::kFilter, kind::kLayerFilter, true) ||
         !live(ges::kSet, kind::kSet, true))
         return "a current element that is not live";
     if (m.g(ges::kLayer) < 0 || m.g(ges::kLayer) > 255) return "bad current layer";

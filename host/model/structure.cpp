@@ -25,10 +25,10 @@ int walk(const int* n, int* at, int type, int* end, int* ier, Keep&& keep) {
     return host::succeed(ier);
 }
 
-int make_current(const int* n, int elem, int type, std::size_t word, int* ier) {
+int make_current(const int* n, int elem, int type, int form, std::size_t word, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (!kind_arg(*m, elem, type, 0, ier)) return host::kFailed;
+    if (!kind_arg(*m, elem, type, form, ier)) return host::kFailed;
     m->set_g(word, elem);
     return host::succeed(ier);
 }
@@ -106,7 +106,7 @@ int gircdr(const int* n, int* draft, int* ier) {
 }
 
 int gicdrf(const int* n, const int* draft, int* ier) {
-    return make_current(n, *draft, kind::kDraft, ges::kDraft, ier);
+    return make_current(n, *draft, kind::kDraft, 0, ges::kDraft, ier);
 }
 
 int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier) {
@@ -135,7 +135,7 @@ int girvie(const int* n, const int* view, int* bplane, int* set, double* angle, 
 }
 
 int gicvie(const int* n, const int* view, int* ier) {
-    return make_current(n, *view, kind::kView, ges::kView, ier);
+    return make_current(n, *view, kind::kView, 0, ges::kView, ier);
 }
 
 // ---- Background planes ---------------------------------------------------------------------------
@@ -148,7 +148,7 @@ int girbpl(const int* n, int* bplane, int* ier) {
 }
 
 int gicbpl(const int* n, const int* bplane, int* ier) {
-    return make_current(n, *bplane, kind::kPlane, ges::kBplane, ier);
+    return make_current(n, *bplane, kind::kPlane, kind::kBplaneForm, ges::kBplane, ier);
 }
 
 int gisbpl(const int* n, int* bplane, int* end, int* ier) {
@@ -159,7 +159,7 @@ int gisbpl(const int* n, int* bplane, int* end, int* ier) {
 int girdtl(const int* n, int* state, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, static_cast<int>(m->g(ges::kBplane)), kind::kPlane, 0, ier);
+    const Word* r = kind_arg(*m, static_cast<int>(m->g(ges::kBplane)), kind::kPlane, kind::kBplaneForm, ier);
     if (!r) return host::kFailed;
     *state = get32(block(r)[9], 0);
     return host::succeed(ier);
@@ -175,7 +175,7 @@ int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
 int girsbw(const int* n, const int* bplane, int* kind_out, int* set, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *bplane, kind::kPlane, 0, ier);
+    const Word* r = kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier);
     if (!r) return host::kFailed;
     const Word* ws = record(*m, header(r).workspace);
     *kind_out = ws ? workspace_kind(header(ws)) : 1;

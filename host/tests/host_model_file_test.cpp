@@ -148,6 +148,18 @@ TEST_F(ModelTest, FileWhoseWordsDoNotHoldTogetherIsRefused) {
     m.set_g(host::model::ges::kView, 2);  // a draft, not a view
     EXPECT_EQ(host::model::read_image(host::model::image(m), &why), nullptr);
     EXPECT_EQ(why, "a current element that is not live");
+    // A current background plane that is a plane of another form (its block is shorter).
+    put(2, "element 4:1 0 0 0 1 0 0 0 1 0\n");
+    m = *host::model::slot(2);
+    m.set_g(host::model::ges::kBplane, 2);
+    EXPECT_EQ(host::model::read_image(host::model::image(m), &why), nullptr);
+    EXPECT_EQ(why, "a current element that is not live");
+    // Bytes of the header that only a later format may use.
+    auto bytes = host::model::image(*host::model::slot(1));
+    bytes[15] = 1;
+    host::model::seal(bytes);
+    EXPECT_EQ(host::model::read_image(bytes, &why), nullptr);
+    EXPECT_EQ(why, "unknown format version");
 }
 
 TEST_F(ModelTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {

@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to the model file reader; a model it accepts must stand every routine that
+// reads it and write back the same bytes. The checksum is made to match first, so that mutated
+// words reach the checks behind it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<unsigned char> bytes(data, data + size);
+    host::model::seal(bytes);
+    std::string why;
+    auto m = host::model::read_image(bytes, &why);
+    if (!m) return 0;
+    if (host::model::image(*m) != bytes) __builtin_trap();
+    (void)host::model::print(*m);
+    const int n = 1;
+    host::model::put(n, std::move(m));
+    int ier = 0;
+    {
+        host::SilentErrors quiet;
+        for (int e = 1; e <= host::model::slot(n)->elements(); ++e) {
+            int type = 0, form = 0, words = 0, end = 0, at = 0, kind = 0;
+            if (girtps(&n, &e, &type, &form, &ier)) continue;
+            girsiz(&n, &e, &words, &ier);
+            std::vector<std::uint64_t> buf(static_cast<std::size_t>(words));
+            girmat(&n, &e, &words, buf.data(), &ier);
+            unsigned char mask[256];
+            gircfi(&n, &e, &kind, mask, &ier);
+            gisvi1(&n, &e, &at, &end, &ier);
+            at = 0;
+            giselb(&n, &e, &at, &end, &ier);
+            int bp = 0, set = 0, mirror = 0, flag = 0;
+            double angle, scale, origin[2], window[4];
+            girvie(&n, &e, &bp, &set, &angle, &scale, origin, &mirror, &flag, window, &ier);
+            gicbpl(&n, &e, &ier);
+            girdtl(&n, &kind, &ier);
+        }
+        int draft = 0;
+        gircdr(&n, &draft, &ier);
+        guerjo();
+    }
+    host::model::clear_all();
+    return 0;
+}
