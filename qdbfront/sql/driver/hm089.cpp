@@ -40,32 +40,22 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
     return 0;
 }
 
-int open(const int* number, const Sqlda* da, Dbca* dbca) {
+// Runs the statement under a number with the values of an input SQLDA: a cursor stays open
+// (OPEN), any other statement is done (EXECUTE).
+int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
     Driver& d = driver();
     d.area(dbca);
     Slot* s = slot(number);
     if (!s || !s->stmt) return bad_number(dbca, number);
     DbError err;
-    if (s->open) {
+    if (as_cursor && s->open) {
         err = {-502, "24502", std::to_string(*number), "cursor already open"};
         return refuse(dbca, err);
     }
     if (!read_sqlda(da, d.values, d.scratch, err)) return refuse(dbca, err);
     if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
-    s->open = true;
-    report_ok(dbca, d.product);
-    return 0;
-}
-
-int execute(const int* number, const Sqlda* da, Dbca* dbca) {
-    Driver& d = driver();
-    d.area(dbca);
-    Slot* s = slot(number);
-    if (!s || !s->stmt) return bad_number(dbca, number);
-    DbError err;
-    if (!read_sqlda(da, d.values, d.scratch, err)) return refuse(dbca, err);
-    if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
-    if (s->stmt->isQuery()) s->stmt->close();
+    if (as_cursor) s->open = true;
+    else if (s->stmt->isQuery()) s->stmt->close();
     report_ok(dbca, d.product);
     return 0;
 }
@@ -176,8 +166,8 @@ int dbldds(const int* number, Sqlda* da) {
     return 0;
 }
 
-int dbldop(const int* number, const Sqlda* da, Dbca* dbca) { return open(number, da, dbca); }
-int dblduo(const int* number, Dbca* dbca) { return open(number, nullptr, dbca); }
+int dbldop(const int* number, const Sqlda* da, Dbca* dbca) { return run(number, da, dbca, true); }
+int dblduo(const int* number, Dbca* dbca) { return run(number, nullptr, dbca, true); }
 
 int dbldfe(const int* number, Sqlda* da) {
     Driver& d = driver();
@@ -216,8 +206,8 @@ int dbldcl(const int* number, Dbca* dbca) {
     return 0;
 }
 
-int dbldex(const int* number, const Sqlda* da, Dbca* dbca) { return execute(number, da, dbca); }
-int dbldue(const int* number, Dbca* dbca) { return execute(number, nullptr, dbca); }
+int dbldex(const int* number, const Sqlda* da, Dbca* dbca) { return run(number, da, dbca, false); }
+int dbldue(const int* number, Dbca* dbca) { return run(number, nullptr, dbca, false); }
 int dbldei(const char* text, Dbca* dbca) { return exec_text(varchar_text(text), dbca); }
 int dbldcw(Dbca* dbca) { return end_transaction(true, dbca); }
 int dbldrw(Dbca* dbca) { return end_transaction(false, dbca); }
