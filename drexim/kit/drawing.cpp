@@ -168,18 +168,22 @@ bool Drawing::uniqueHandles() {
         changed = true;
         return false;
     };
+    // Entries other than blocks come first: items found them by name, under these handles.
+    for (int ti = 0; ti < kTblCount; ++ti)
+        if (ti != kTblBlock)
+            for (auto& rec : table(ti).recs) own(rec.handle);
     for (auto& t : tables) {
         const AdHandle old = t.control;
         if (old.null() || own(t.control)) continue;
         for (auto& rec : t.recs)
             if (rec.owner == old) rec.owner = t.control;
     }
-    for (int ti = 0; ti < kTblCount; ++ti) {
-        Table& t = table(ti);
+    {
+        Table& t = table(kTblBlock);
         for (std::size_t i = 0; i < t.recs.size(); ++i) {
             AdTableRec& rec = t.recs[i];
             const AdHandle old = rec.handle;
-            if (own(rec.handle) || ti != kTblBlock) continue;
+            if (own(rec.handle)) continue;
             // The block's entities name it as their owner, its layout as its block.
             EntityList& l = *lists[i];
             l.block = rec.handle;

@@ -429,7 +429,12 @@ class Reader {
             if (!ok) return false;
             if (kind < 0 || (table >= 0 && kind != table)) continue;  // entries of no known table
             rec.table = kind;
-            rec.handle = c.handle.null() ? d_.newHandle() : c.handle;
+            rec.handle = c.handle;
+            // Items name these entries while the file is read, so each takes a handle of its
+            // own at once: a later entry of a handle taken gets a new one.
+            if (rec.handle.null() ||
+                (kind != kTblBlock && (!Drawing::usable(rec.handle) || entryOf(rec.handle))))
+                rec.handle = d_.newHandle();
             d_.useHandle(rec.handle);
             rec.owner = c.owner;
             rec.xdict = c.xdict;
@@ -463,6 +468,13 @@ class Reader {
                 d_.table(kind).add(std::move(rec));
         }
         return structure("TABLES not closed");
+    }
+
+    // Whether an entry of a table other than the blocks holds the handle.
+    bool entryOf(AdHandle h) {
+        for (int t = 0; t < kTblCount; ++t)
+            if (t != kTblBlock && d_.table(t).find(h)) return true;
+        return false;
     }
 
     void resolveLayerLtypes() {

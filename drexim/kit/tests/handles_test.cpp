@@ -1,4 +1,5 @@
 // Handles: every item written has its own handle, none is 0, and the seed lies above them all.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -203,3 +204,79 @@ TEST_F(Handles_, RoutinesRefuseAHandleThatLeavesNoneFree) {
 }
 
 }  // namespace
+
+// An entry that shares its handle with another table item keeps every item that names it: lines
+// stay on their layers and line types, extended data under their applications.
+TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
+    auto table = [](const std::string& name, const std::string& handle, const std::string& recs) {
+        return "0\nTABLE\n2\n" + name + "\n5\n" + handle + "\n70\n1\n" + recs + "0\nENDTAB\n";
+    };
+    auto layer = [](const std::string& name, const std::string& h, const std::string& lt) {
+        return "0\nLAYER\n5\n" + h + "\n2\n" + name + "\n70\n0\n62\n1\n6\n" + lt + "\n";
+    };
+    auto ltype = [](const std::string& name, const std::string& h) {
+        return "0\nLTYPE\n5\n" + h + "\n2\n" + name + "\n70\n0\n3\n\n72\n65\n73\n0\n40\n0\n";
+    };
+    auto appid = [](const std::string& name, const std::string& h) {
+        return "0\nAPPID\n5\n" + h + "\n2\n" + name + "\n70\n0\n";
+    };
+    auto line = [](const std::string& h, const std::string& layer, const std::string& lt,
+                   const std::string& app) {
+        return "0\nLINE\n5\n" + h + "\n8\n" + layer + "\n6\n" + lt +
+               "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n1001\n" + app + "\n1000\nx\n";
+    };
+    const std::string ltypes = table("LTYPE", "5", ltype("DASHED", "14") + ltype("DOTTED", "15"));
+    const std::string apps = table("APPID", "9", appid("ONE", "16") + appid("TWO", "17"));
+    struct Case {
+        const char* name;
+        std::string tables;
+    } cases[] = {
+        {"two layers of one handle",
+         ltypes + apps + table("LAYER", "2", layer("WALLS", "2A", "DASHED") +
+                                                 layer("DOORS", "2A", "DOTTED"))},
+        {"two line types of one handle",
+         table("LTYPE", "5", ltype("DASHED", "14") + ltype("DOTTED", "14")) + apps +
+             table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "2B", "DOTTED"))},
+        {"two applications of one handle",
+         ltypes + table("APPID", "9", appid("ONE", "16") + appid("TWO", "16")) +
+             table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "2B", "DOTTED"))},
+        {"a layer under a block record's handle",
+         ltypes + apps +
+             table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "2B", "DOTTED")) +
+             table("BLOCK_RECORD", "1",
+                   "0\nBLOCK_RECORD\n5\n2B\n100\nAcDbSymbolTableRecord\n100\n"
+                   "AcDbBlockTableRecord\n2\nB1\n")},
+        {"a layer under a table's handle",
+         ltypes + apps +
+             table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "9", "DOTTED"))},
+        {"a layer at the top of the range",
+         ltypes + apps +
+             table("LAYER", "2",
+                   layer("WALLS", "2A", "DASHED") + layer("DOORS", "FFFFFFFFFFFFFFFF", "DOTTED"))},
+    };
+    for (const auto& c : cases) {
+        spit(path("in.dxf"), "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nTABLES\n" +
+                                 c.tables +
+                                 "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                                 line("40", "WALLS", "DASHED", "ONE") +
+                                 line("41", "DOORS", "DOTTED", "TWO") + "0\nENDSEC\n0\nEOF\n");
+        const std::string out = roundTrips(path("in.dxf"), 2);
+        ASSERT_EQ(out.find("-ERROR"), std::string::npos) << c.name << ": " << out;
+        std::vector<std::string> named, layerLtypes;
+        std::string type, entry;
+        for (const auto& [code, value] : tagsOf(out)) {
+            if (code == 0) type = value;
+            if (type == "LINE" && (code == 8 || code == 6 || code == 1001)) named.push_back(value);
+            if (type == "LAYER" && code == 2) entry = value;
+            if (type == "LAYER" && code == 6) layerLtypes.push_back(entry + ":" + value);
+        }
+        EXPECT_EQ(named, (std::vector<std::string>{"WALLS", "DASHED", "ONE", "DOORS", "DOTTED",
+                                                   "TWO"}))
+            << c.name;
+        EXPECT_NE(std::find(layerLtypes.begin(), layerLtypes.end(), "DOORS:DOTTED"),
+                  layerLtypes.end())
+            << c.name;
+        expectSound(handlesOf(out), c.name);
+    }
+}
