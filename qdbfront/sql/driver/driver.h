@@ -9,8 +9,9 @@
 // or "postgresql:CONNINFO"; connection options USER, PASSWORD and ROLE override the user, password
 // and role of a PostgreSQL connection. Long-field files live in VLK_LF_DIR (default "velka_lf").
 //
-// FETCH and DESCRIBE take no DBCA: their outcome goes into the DBCA last handed to any driver
-// routine (the front end's own area), or the one set with qdb::drv::set_outcome_area.
+// FETCH and DESCRIBE take no DBCA: their outcome goes into the DBCA last handed to a statement
+// routine of HM089 or to the connect (the front end's own area, which lives as long as the
+// process), or into the one set with qdb::drv::set_outcome_area. Disconnecting forgets it.
 #include <cstddef>
 #include <string>
 #include <string_view>

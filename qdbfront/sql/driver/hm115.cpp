@@ -24,7 +24,6 @@ constexpr std::string_view kCursorText[kSystemCursors] = {
 
 int sys_prepare(int c, Dbca* dbca) {
     Driver& d = driver();
-    d.area(dbca);
     if (!d.connected()) return not_connected(dbca);
     Slot& s = d.sys[std::size_t(c)];
     if (s.stmt) {  // prepared once per connection
@@ -43,7 +42,6 @@ int sys_prepare(int c, Dbca* dbca) {
 
 int sys_open(int c, std::initializer_list<std::string_view> values, Dbca* dbca) {
     Driver& d = driver();
-    d.area(dbca);
     Slot& s = d.sys[std::size_t(c)];
     DbError err;
     if (!s.stmt) {
@@ -62,7 +60,6 @@ int sys_open(int c, std::initializer_list<std::string_view> values, Dbca* dbca) 
 // Fetches the next row of a system cursor; false when there is none or it failed (reported).
 bool sys_fetch(int c, Dbca* dbca) {
     Driver& d = driver();
-    d.area(dbca);
     Slot& s = d.sys[std::size_t(c)];
     DbError err;
     if (!s.stmt || !s.open) {
@@ -92,7 +89,6 @@ void put_varchar(char* dst, std::size_t n, Stmt& st, int i) {
 
 int sys_close(int c, Dbca* dbca) {
     Driver& d = driver();
-    d.area(dbca);
     Slot& s = d.sys[std::size_t(c)];
     if (s.stmt && s.open) s.stmt->close();
     s.open = false;

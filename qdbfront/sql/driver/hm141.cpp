@@ -72,7 +72,6 @@ bool locate(std::string_view data, fs::path& out) {
 
 int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
          Dbca* dbca) {
-    driver().area(dbca);
     std::string_view d{data, std::size_t(std::max(*len, 0))};
     auto op = std::make_unique<Op>();
     if (!locate(d, op->path)) return fail(dbca, -904, "57011", d, "unknown long-field location");
@@ -83,7 +82,6 @@ int init(bool write, std::string_view accmet, std::string_view operid, const cha
 }
 
 Op* find(std::string_view accmet, std::string_view operid, Dbca* dbca) {
-    driver().area(dbca);
     auto it = ops().find(key(accmet, operid));
     if (it == ops().end()) {
         fail(dbca, -514, "26501", host::rtrim(operid), "no such long-field operation");
@@ -129,7 +127,6 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
 }
 
 int purge(std::string_view accmet, std::string_view operid, Dbca* dbca) {
-    driver().area(dbca);
     ops().erase(key(accmet, operid));  // a write never closed leaves nothing behind
     report_ok(dbca, driver().product);
     return 0;
@@ -216,7 +213,6 @@ int dblepr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, s
 
 // Deletes a long field; one that is not there counts as deleted.
 int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_t, std::size_t) {
-    driver().area(dbca);
     std::string_view d{data, std::size_t(std::max(*len, 0))};
     fs::path p;
     if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
@@ -229,7 +225,6 @@ int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_
 
 int dblern(const char*, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
            Dbca* dbca, std::size_t, std::size_t, std::size_t) {
-    driver().area(dbca);
     std::string_view a{old_data, std::size_t(std::max(*old_len, 0))}, b{new_data, std::size_t(std::max(*new_len, 0))};
     fs::path from, to;
     if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
@@ -244,7 +239,6 @@ int dblern(const char*, const char* old_data, const int* old_len, const char* ne
 // A new identification: for data ending in "PATH ..." the same kind word, "PATH " and a new file id.
 int orlegd(const char*, const char* data, const int* len, char* new_data, int* new_len, Dbca* dbca, std::size_t,
            std::size_t, std::size_t new_cap) {
-    driver().area(dbca);
     std::string_view d = host::trim({data, std::size_t(std::max(*len, 0))});
     auto p = d.find("PATH");
     if (p == std::string_view::npos) return fail(dbca, -904, "57011", d, "unknown long-field location");

@@ -7,8 +7,7 @@ using namespace qdb::drv;
 
 extern "C" {
 
-int orbfin(qdb::Dbca* dbca) {
-    driver().area(dbca);
+int orbfin(qdb::Dbca*) {
     return 0;
 }
 
