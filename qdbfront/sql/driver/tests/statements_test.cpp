@@ -281,3 +281,25 @@ INSTANTIATE_TEST_SUITE_P(Backends, Parts, ::testing::Values(Dialect::Sqlite, Dia
 
 }  // namespace
 }  // namespace qdbtest
+
+namespace qdbtest {
+namespace {
+
+TEST(Connect, UnreachableDatabasesAnswer5000AndUnknownKindsToo) {
+    const char* targets[] = {"sqlite:/nonexistent-folder/x/db.sqlite", "postgresql:host=127.0.0.1 port=1 connect_timeout=2",
+                             "oracle:anything"};
+    for (const char* t : targets) {
+        ::setenv("VLK_DB", t, 1);
+        qdb::Dbca ca{};
+        dbcodb(&ca);
+        EXPECT_EQ(ca.dbcod, 5000) << t;
+        EXPECT_LT(ca.sqlca.sqlcode, 0) << t;
+        // Nothing runs without a connection.
+        auto v = vc("DELETE FROM E.T");
+        dbldei(v.data(), &ca);
+        EXPECT_EQ(ca.dbcod, 410) << t;
+    }
+}
+
+}  // namespace
+}  // namespace qdbtest
