@@ -25,8 +25,7 @@ int refuse(int* code, int c) {
 // module's own base) for longer ones. Everything taken is given back when the set ends.
 class WorkAreas {
 public:
-    WorkAreas(int count, int len, int fixed_size, char* fixed)
-        : len_(len), fixed_size_(fixed_size), fixed_(fixed) {
+    WorkAreas(int count, int len, int fixed_size, char* fixed) {
         if (len <= fixed_size) {
             for (int i = 0; i < count; ++i) ptr_[static_cast<std::size_t>(i)] = fixed + i * fixed_size;
             return;
@@ -58,8 +57,6 @@ private:
                 dbdete(&h, &d);
             }
     }
-    int len_, fixed_size_;
-    char* fixed_;
     std::array<int, 3> handles_{};
     std::array<char*, 3> ptr_{};
     qdb::Dbca dbca_{};
