@@ -881,27 +881,68 @@ std::string saveBytes(Drawing& d, const SaveOptions& o) {
     return w.run();
 }
 
+namespace {
+
+// The file a name leads to: links followed to their end, whether that file is made yet or not.
+bool targetOf(const char* name, std::filesystem::path& target) {
+    target = name;
+    std::error_code ec;
+    for (int hops = 0; std::filesystem::is_symlink(target, ec); ++hops) {
+        std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec || hops == 40) return false;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return true;
+}
+
+// Writes the bytes and closes the stream; whether all of it reached the file.
+bool writeOut(std::FILE* f, const std::string& bytes, bool sync) {
+    bool ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    if (sync) ok = ::fsync(::fileno(f)) == 0 && ok;
+    return odiow_fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
 bool save(Drawing& d, const char* name, const SaveOptions& o) {
     // Everything is made before a file is opened, so a refused save leaves the old file alone.
     std::string bytes = saveBytes(d, o);
     if (bytes.empty()) return false;
-    // The new file is written beside the old one and takes its place only when complete.
-    std::filesystem::path target(name);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec))
-        if (auto linked = std::filesystem::canonical(target, ec); !ec) target = linked;
+    std::filesystem::path target;
+    if (!targetOf(name, target)) {
+        setError(kErrOpen, std::string("\"") + name + "\" leads through too many links");
+        return false;
+    }
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         setError(kErrOpen, std::string("\"") + name + "\" is not writable");
         return false;
     }
+    // A pipe or a device is written as it is: it holds no drawing to keep, and is no file to
+    // replace.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+        std::FILE* f = odiow_fopen(target.c_str(), "wb");
+        if (!f) {
+            setError(kErrOpen, std::string("\"") + name + "\"");
+            return false;
+        }
+        if (!writeOut(f, bytes, false)) {
+            setError(kErrWrite, std::string("\"") + name + "\"");
+            return false;
+        }
+        return true;
+    }
+    // The new file is written beside the old one, under a short name of its own, and takes its
+    // place only when complete.
     static unsigned serial = 0;
     std::string temp;
     std::FILE* f = nullptr;
     for (int tries = 0; tries < 100 && !f; ++tries) {
-        temp = target.string() + ".kit" + std::to_string(::getpid()) + "_" +
-               std::to_string(serial++) + ".tmp";
+        temp = (target.parent_path() / (".kit" + std::to_string(::getpid()) + "_" +
+                                        std::to_string(serial++) + ".tmp"))
+                   .string();
         f = odiow_fopen(temp.c_str(), "wbx");
         if (!f && errno != EEXIST) break;
     }
@@ -909,12 +950,13 @@ bool save(Drawing& d, const char* name, const SaveOptions& o) {
         setError(kErrOpen, std::string("\"") + name + "\"");
         return false;
     }
-    if (exists) ::fchmod(::fileno(f), old.st_mode & 07777);
-    bool ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = odiow_fclose(f) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (exists) {
+        // The owner first, as a change of owner clears set-id bits; where it cannot be kept
+        // (a user without the right), the file is the user's, as a new one would be.
+        if (::fchown(::fileno(f), old.st_uid, old.st_gid) != 0) errno = 0;
+        ::fchmod(::fileno(f), old.st_mode & 07777);
+    }
+    const bool ok = writeOut(f, bytes, true) && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         std::remove(temp.c_str());
         setError(kErrWrite, std::string("\"") + name + "\"");

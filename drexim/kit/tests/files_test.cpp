@@ -1,4 +1,5 @@
 // Files: what loading refuses, and saving that replaces a file only with a complete one.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -90,6 +91,64 @@ TEST_F(Files, AReadOnlyFileIsNotReplaced) {
     adCloseFile(d);
     EXPECT_EQ(slurp(out), "precious");
     EXPECT_EQ(names(), std::vector<std::string>{"locked.dxf"});
+}
+
+// Targets a save must write where they lead: a name as long as a file name may be, a link
+// (to a file, through another link, or to one not made yet) and a pipe, which stay what they are.
+TEST_F(Files, ASaveWritesWhereTheNameLeads) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    const std::string head = "  0\nSECTION\n";
+    auto save = [&](const std::string& name) { return adSaveFile(d, name.c_str(), 1, 7, 0, 6, 1, 1); };
+
+    const std::string longName = path(std::string(251, 'a') + ".dxf");
+    EXPECT_EQ(save(longName), 1) << adErrorStr(adError());
+    EXPECT_EQ(slurp(longName).substr(0, 12), head);
+
+    spit(path("real.dxf"), "old");
+    fs::create_symlink("real.dxf", path("link.dxf"));
+    fs::create_symlink("link.dxf", path("link2.dxf"));
+    fs::create_symlink("later.dxf", path("dangling.dxf"));
+    for (const char* link : {"link.dxf", "link2.dxf", "dangling.dxf"}) {
+        EXPECT_EQ(save(path(link)), 1) << link << ": " << adErrorStr(adError());
+        EXPECT_TRUE(fs::is_symlink(path(link))) << link;
+    }
+    EXPECT_EQ(slurp(path("real.dxf")).substr(0, 12), head);
+    EXPECT_EQ(slurp(path("later.dxf")).substr(0, 12), head);
+
+    // The pipe's reader is open before the save and holds all it writes.
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int in = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(in, 0);
+    ::fcntl(in, F_SETPIPE_SZ, 1 << 20);
+    EXPECT_EQ(save(pipe), 1) << adErrorStr(adError());
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(in, buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
+    ::close(in);
+    EXPECT_EQ(got.substr(0, 12), head);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    adCloseFile(d);
+    // Nothing is left beside them.
+    EXPECT_EQ(names(), (std::vector<std::string>{std::string(251, 'a') + ".dxf", "dangling.dxf",
+                                                "later.dxf", "link.dxf", "link2.dxf", "pipe",
+                                                "real.dxf"}));
+}
+
+// A file replaced keeps its owner and group, as when it was written in place.
+TEST_F(Files, AReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string out = path("theirs.dxf");
+    spit(out, "old");
+    ASSERT_EQ(::chown(out.c_str(), 4321, 4322), 0);
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_EQ(adSaveFile(d, out.c_str(), 1, 7, 0, 6, 1, 1), 1) << adErrorStr(adError());
+    adCloseFile(d);
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
 }
 
 }  // namespace
