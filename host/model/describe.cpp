@@ -25,6 +25,16 @@
 //   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
 //                                    the order of the element's data block
 //   linestring X1 Y1 X2 Y2 ...       a drafting line string
+//   dcurve I1 I2 W1 W2 arc NTAB NP X Y X Y ... vol V1 V2 V3 V4 [arc ...]
+//   curve I1 I2 W1 W2 arc NTAB NP X Y Z X Y Z ... vol V1 ... V6 [arc ...]
+//                                    drafting and space curves, ndeg points per arc
+//   shape TX TY polygon ORIENT X Y ... [polygon ...] [material IMAT IPAT domain P ... [domain ...]]
+//         [topology=T] [form=F]      a drafting shape (form 1 to 3); domains list polygon numbers
+//   solid X Y Z ... face NX NY NZ contour V ... [contour ...] [face ...] [type=T] [form=F]
+//                                    a polyhedral solid (type 16, 17 or 64, default 64:1);
+//                                    contours list vertex numbers from 1
+//   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
+//   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
 //                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
@@ -37,6 +47,7 @@
 #include <optional>
 
 #include "host/callconv.h"
+#include "host/model/blocks.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -166,6 +177,44 @@ Statement parse(std::vector<std::string> words) {
     return s;
 }
 
+// Reads a statement's values in order, with keywords that open nested items.
+class Cursor {
+  public:
+    explicit Cursor(const std::vector<std::string>& a) : a_(a) {}
+    bool done() const { return i_ >= a_.size(); }
+    bool at(const char* word) const { return !done() && a_[i_] == word; }
+    void expect(const char* word) {
+        if (!at(word)) throw Failure{std::string("\"") + word + "\" expected" + where()};
+        ++i_;
+    }
+    double real_value() {
+        if (done()) throw Failure{"value missing at the end"};
+        return real(a_[i_++]);
+    }
+    long long int_value(long long lo, long long hi) {
+        if (done()) throw Failure{"value missing at the end"};
+        return integer(a_[i_++], lo, hi);
+    }
+    // Values up to the next word that is not a number.
+    std::vector<double> reals_run() {
+        std::vector<double> v;
+        while (!done() && is_number(a_[i_])) v.push_back(real(a_[i_++]));
+        return v;
+    }
+
+  private:
+    static bool is_number(const std::string& w) {
+        double v = 0;
+        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        return r.ec == std::errc{} && r.ptr == w.data() + w.size();
+    }
+    std::string where() const { return done() ? " at the end" : ", \"" + a_[i_] + "\" found"; }
+    const std::vector<std::string>& a_;
+    std::size_t i_ = 0;
+};
+
+constexpr long long kMaxCount = 32767;
+
 class Builder {
   public:
     explicit Builder(std::unique_ptr<Model> m) : m_(std::move(m)) {}
@@ -227,6 +276,11 @@ class Builder {
         std::vector<Word> b(kNameWords + extra);
         set_text(std::span(b).first(kNameWords), s.args[0]);
         return b;
+    }
+    void inside_dimension(double x, double y, double z) const {
+        const double d = m_->gr(ges::kDimension);
+        if (std::fabs(x) > d || std::fabs(y) > d || std::fabs(z) > d)
+            throw Failure{"a coordinate lies outside the model dimension"};
     }
     int current(std::size_t word, const char* what) const {
         const auto e = static_cast<int>(m_->g(word));
@@ -417,6 +471,134 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
             set_real(b[1 + i], v[i]);
         }
         add(kind::kLineString, 1, b, s);
+    } else if (verb == "dcurve" || verb == "curve") {
+        const bool space = verb == "curve";
+        Cursor c(s.args);
+        Curve cv;
+        cv.iarc1 = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+        cv.iarc2 = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+        cv.w1 = c.real_value();
+        cv.w2 = c.real_value();
+        if (!c.at("arc")) throw Failure{"a curve needs an arc"};
+        while (!c.done()) {
+            c.expect("arc");
+            CurveArc a;
+            a.ntab = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+            a.np = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+            const auto v = c.reals_run();
+            const std::size_t dim = space ? 3 : 2;
+            if (v.empty() || v.size() % dim != 0) throw Failure{"an arc needs points of " + std::to_string(dim) + " coordinates"};
+            if (v.size() / dim > kMaxCount) throw Failure{"more than 32767 points in an arc"};
+            for (std::size_t i = 0; i < v.size(); i += dim) {
+                inside_dimension(v[i], v[i + 1], space ? v[i + 2] : 0.0);
+                a.x.push_back(v[i]);
+                a.y.push_back(v[i + 1]);
+                if (space) a.z.push_back(v[i + 2]);
+            }
+            c.expect("vol");
+            if (space)
+                for (auto& w : a.vol3) w = static_cast<std::int32_t>(c.int_value(INT32_MIN, INT32_MAX));
+            else
+                for (auto& w : a.vol2) w = static_cast<float>(c.real_value());
+            cv.arcs.push_back(std::move(a));
+            if (cv.arcs.size() > kMaxCount) throw Failure{"more than 32767 arcs"};
+        }
+        add(space ? kind::kCurve : kind::kDrawCurve, 1, curve_block(cv, space), s);
+    } else if (verb == "shape") {
+        const int form = take_attr(s, "form", 1, 1, 3);
+        Cursor c(s.args);
+        Shape sh;
+        sh.topology = take_attr(s, "topology", 0, -kMaxCount, kMaxCount);
+        sh.txt[0] = c.real_value();
+        sh.txt[1] = c.real_value();
+        while (c.at("polygon")) {
+            c.expect("polygon");
+            ShapePolygon p;
+            p.orient = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+            const auto v = c.reals_run();
+            if (v.size() % 2 != 0) throw Failure{"a polygon takes pairs of coordinates"};
+            if (v.size() / 2 > kMaxCount) throw Failure{"more than 32767 points in a polygon"};
+            for (std::size_t i = 0; i < v.size(); i += 2) {
+                inside_dimension(v[i], v[i + 1], 0.0);
+                p.points.push_back({v[i], v[i + 1]});
+            }
+            sh.polygons.push_back(std::move(p));
+        }
+        if (sh.polygons.empty() || sh.polygons.size() > kMaxCount) throw Failure{"a shape takes 1 to 32767 polygons"};
+        const auto npol = static_cast<long long>(sh.polygons.size());
+        while (c.at("material")) {
+            c.expect("material");
+            ShapeMaterial m2;
+            m2.material = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+            m2.pattern = static_cast<int>(c.int_value(-kMaxCount, kMaxCount));
+            while (c.at("domain")) {
+                c.expect("domain");
+                std::vector<int> d;
+                while (!c.done() && !c.at("domain") && !c.at("material"))
+                    d.push_back(static_cast<int>(c.int_value(1, npol)));
+                if (d.empty() || d.size() > kMaxCount) throw Failure{"a domain lists 1 to 32767 polygons"};
+                m2.domains.push_back(std::move(d));
+            }
+            if (m2.domains.size() > kMaxCount) throw Failure{"more than 32767 domains"};
+            sh.materials.push_back(std::move(m2));
+        }
+        if (sh.materials.size() > kMaxCount) throw Failure{"more than 32767 materials"};
+        if (!c.done()) c.expect("material");
+        add(kind::kShape, form, shape_block(sh), s);
+    } else if (verb == "solid") {
+        const int type = take_attr(s, "type", kind::kGraphicPrimitive, 16, kind::kGraphicPrimitive);
+        const int form = take_attr(s, "form", 1, 1, 3);
+        if (type != 16 && type != 17 && type != kind::kGraphicPrimitive)
+            throw Failure{"a solid is of type 16, 17 or 64"};
+        Cursor c(s.args);
+        Solid so;
+        const auto v = c.reals_run();
+        if (v.size() % 3 != 0 || v.size() / 3 > kMaxCount) throw Failure{"a solid takes up to 32767 vertices of 3 coordinates"};
+        for (std::size_t i = 0; i < v.size(); i += 3) {
+            inside_dimension(v[i], v[i + 1], v[i + 2]);
+            so.vertices.push_back({v[i], v[i + 1], v[i + 2]});
+        }
+        const auto nv = static_cast<long long>(so.vertices.size());
+        while (!c.done()) {
+            c.expect("face");
+            SolidFace f;
+            f.normal = {c.real_value(), c.real_value(), c.real_value()};
+            while (c.at("contour")) {
+                c.expect("contour");
+                std::vector<int> k;
+                while (!c.done() && !c.at("contour") && !c.at("face"))
+                    k.push_back(static_cast<int>(c.int_value(1, nv)));
+                if (k.empty() || k.size() > kMaxCount) throw Failure{"a contour lists 1 to 32767 vertices"};
+                f.contours.push_back(std::move(k));
+            }
+            if (f.contours.empty() || f.contours.size() > kMaxCount) throw Failure{"a face takes 1 to 32767 contours"};
+            so.faces.push_back(std::move(f));
+        }
+        if (so.faces.size() > kMaxCount) throw Failure{"more than 32767 faces"};
+        add(type, form, solid_block(so), s);
+    } else if (verb == "arrow") {
+        count(s, 12, verb);
+        const auto v = reals(s);
+        Arrow a;
+        a.vecpt = {v[0], v[1]};
+        a.vecang = v[2];
+        a.veclen = v[3];
+        a.tail = {v[4], v[5]};
+        a.head = {v[6], v[7]};
+        a.scale = v[8];
+        a.head_type = static_cast<int>(integer(s.args[9], INT32_MIN, INT32_MAX));
+        a.link = static_cast<int>(integer(s.args[10], INT32_MIN, INT32_MAX));
+        a.position = static_cast<int>(integer(s.args[11], INT32_MIN, INT32_MAX));
+        inside_dimension(v[0], v[1], 0.0);
+        inside_dimension(v[4], v[5], 0.0);
+        inside_dimension(v[6], v[7], 0.0);
+        add(kind::kArrow, 1, arrow_block(a), s);
+    } else if (verb == "arrowstyle") {
+        count(s, 3, verb);
+        no_attributes(s, {});
+        m.set_g(ges::kArrowDisplay, integer(s.args[0], INT32_MIN, INT32_MAX));
+        m.set_gr(ges::kArrowDisplay + 1, real(s.args[1]));
+        m.set_gr(ges::kArrowDisplay + 2, real(s.args[2]));
     } else if (verb == "element") {
         if (s.args.empty()) throw Failure{"element takes TYPE:FORM and its data words"};
         const auto tf = fields(s.args[0], ':');

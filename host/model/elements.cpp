@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/model/blocks.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -197,6 +198,34 @@ int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     return result(make_line(*m, p1, *f1, p2, *f2, elem), ier);
+}
+
+int girnaw(const int* n, const int* elem, double* tail, double* head, double* scale, int* head_type,
+           int* link, int* position, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *elem, kind::kArrow, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    if (b.size() < kArrowWords) return refuse(ier, err::kWrongKind, {}, {*elem, kind::kArrow});
+    tail[0] = get_real(b[4]);
+    tail[1] = get_real(b[5]);
+    head[0] = get_real(b[6]);
+    head[1] = get_real(b[7]);
+    *scale = get_real(b[8]);
+    *head_type = get32(b[9], 0);
+    *link = get32(b[9], 4);
+    *position = get32(b[10], 0);
+    return host::succeed(ier);
+}
+
+int ginrgc(const int* n, const int*, int* display, double* angle, double* length, int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    *display = static_cast<int>(m->g(ges::kArrowDisplay));
+    *angle = m->gr(ges::kArrowDisplay + 1);
+    *length = m->gr(ges::kArrowDisplay + 2);
+    return host::succeed(ier);
 }
 
 }  // extern "C"

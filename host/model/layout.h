@@ -45,6 +45,8 @@ inline constexpr std::size_t kStandard = 25;    // words 25 and 26: dimension st
 inline constexpr std::size_t kTempMode = 27;    // 1 while elements are made temporary
 inline constexpr std::size_t kScreen = 30;      // words 30 to 45: the screen record (giwscr)
 inline constexpr std::size_t kScreenWords = 16;
+inline constexpr std::size_t kArrowDisplay = 46;  // arrows: display mode; reals 47 symbol angle,
+                                                  //   48 symbol length
 inline constexpr std::size_t kWorkspace = 163;  // the current workspace (an element)
 }  // namespace ges
 

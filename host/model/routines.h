@@ -75,6 +75,13 @@ int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier);
 
+// Arrows: the tail and head points, scale, head type, link mode and position mode of an arrow
+// element (kWrongKind for any other element); the display mode, symbol angle and symbol length of
+// the model's arrows (the first argument is not used).
+int girnaw(const int* n, const int* elem, double* tail, double* head, double* scale, int* head_type,
+           int* link, int* position, int* ier);
+int ginrgc(const int* n, const int* a, int* display, double* angle, double* length, int* ier);
+
 // ---- Structure -----------------------------------------------------------------------------------
 // Workspaces: kind 1 the master, 2 a detail.
 int gisfws(const int* n, int* ws, int* kind, int* end, int* ier);
