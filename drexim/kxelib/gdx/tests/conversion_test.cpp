@@ -11,40 +11,6 @@ constexpr double kPi = std::numbers::pi;
 
 class ConversionTest : public CurveTest {
   protected:
-    static constexpr int kDense = 4000;
-
-    // Distance from p to the source: the nearest of the dense samples, then the foot point
-    // between its neighbours, where (C(s) - p) . C'(s) changes sign, found by bisection.
-    static double DistanceToSource(MDA_PTR source, const std::vector<std::array<double, 3>>& dense,
-                                   const double* p) {
-        const auto gap = [&](const double* q) {
-            return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
-        };
-        int nearest = 0;
-        for (int i = 1; i <= kDense; ++i)
-            if (gap(dense[i].data()) < gap(dense[nearest].data())) nearest = i;
-        // Sign of the foot-point condition at s, and the distance there.
-        const auto probe = [&](double s, double* distance) {
-            double d[6];
-            EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, s, 1, d), 0);
-            *distance = gap(d);
-            return (d[0] - p[0]) * d[3] + (d[1] - p[1]) * d[4] + (d[2] - p[2]) * d[5] > 0;
-        };
-        double lo = std::max(nearest - 1, 0) / double(kDense);
-        double hi = std::min(nearest + 1, kDense) / double(kDense);
-        double d_lo, d_hi, d_mid;
-        const bool sign_lo = probe(lo, &d_lo);
-        double best = std::min(d_lo, gap(dense[nearest].data()));
-        if (sign_lo == probe(hi, &d_hi)) return std::min(best, d_hi);
-        for (int k = 0; k < 80 && lo < hi; ++k) {
-            const double mid = 0.5 * (lo + hi);
-            if (mid <= lo || mid >= hi) break;
-            (probe(mid, &d_mid) == sign_lo ? lo : hi) = mid;
-            best = std::min(best, d_mid);
-        }
-        return best;
-    }
-
     // Converts and checks the distance of sample points of the NURBS form to the source: by
     // parameter where the form keeps it, else to the foot point on the source. The conversions
     // are exact, so both stay at rounding level.
@@ -55,21 +21,19 @@ class ConversionTest : public CurveTest {
         for (int i = 1; i < n->num_of_knots; ++i) ASSERT_LE(n->knots[i - 1], n->knots[i]) << i;
         EXPECT_EQ(n->bounds[0], n->knots[0]);
         EXPECT_EQ(n->bounds[1], n->knots[n->num_of_knots - 1]);
-        std::vector<std::array<double, 3>> dense;
-        for (int i = 0; i <= kDense; ++i) {
-            double p[3];
-            ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, i / double(kDense), 0, p),
-                      0);
-            dense.push_back({p[0], p[1], p[2]});
-        }
+        const SampledCurve dense(
+            [source](double s, double* p) {
+                EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, s, 0, p), 0);
+            },
+            {{0.0, 1.0}}, 4000);
         for (int i = 0; i <= 50; ++i) {
             double p[3], q[3];
             ASSERT_EQ(gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, i / 50.0, 0, p), 0);
             if (same_parameter) {
                 ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, i / 50.0, 0, q), 0);
-                ExpectNear3(p, {q[0], q[1], q[2]}, 1e-9);
+                ExpectNear3(p, {q[0], q[1], q[2]}, 1e-12);
             } else {
-                EXPECT_LT(DistanceToSource(source, dense, p), 1e-12) << "sample " << i;
+                EXPECT_LT(dense.Distance(p), 1e-12) << "sample " << i;
             }
         }
         // Both ends meet the source's ends, in the source's direction.
@@ -77,7 +41,7 @@ class ConversionTest : public CurveTest {
             double a[3], b[3];
             gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, s, 0, a);
             gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, source, s, 0, b);
-            ExpectNear3(a, {b[0], b[1], b[2]}, 1e-9);
+            ExpectNear3(a, {b[0], b[1], b[2]}, 1e-12);
         }
         mda_FreeEntity(0, n);
     }

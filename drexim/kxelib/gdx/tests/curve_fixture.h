@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kxelib/gcr/gcr.h"
@@ -159,6 +163,72 @@ class CurveTest : public ::testing::Test {
 
     int model_ = 0;
     std::string tmp_;
+};
+
+// Points of a curve, and the distance of a point to it at rounding level: the nearest of the
+// samples, then the minimum of the distance between that sample's neighbours by golden-section
+// search. For a point on the curve the distance falls linearly to 0 at its foot, also at a corner,
+// so the search ends within rounding of the foot. `eval(t, point)` gives the point at t.
+class SampledCurve {
+  public:
+    using Eval = std::function<void(double, double*)>;
+    SampledCurve(Eval eval, const std::vector<std::pair<double, double>>& ranges, int per_range)
+        : eval_(std::move(eval)) {
+        for (const auto& [a, b] : ranges) {
+            Range r{a, b, points_.size(), {}};
+            for (int i = 0; i <= per_range; ++i) {
+                std::array<double, 3> q{};
+                eval_(a + (b - a) * i / per_range, q.data());
+                points_.push_back(q);
+            }
+            r.last = points_.size() - 1;
+            ranges_.push_back(r);
+        }
+    }
+    const std::vector<std::array<double, 3>>& points() const { return points_; }
+
+    double Distance(const double* p) const {
+        const auto gap = [p](const double* q) {
+            return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+        };
+        const auto at = [&](double s) {
+            double q[3];
+            eval_(s, q);
+            return gap(q);
+        };
+        double best = 1e300;
+        for (const Range& r : ranges_) {  // ranges may meet, as at a seam: each is searched
+            std::size_t nearest = r.first;
+            for (std::size_t i = r.first + 1; i <= r.last; ++i)
+                if (gap(points_[i].data()) < gap(points_[nearest].data())) nearest = i;
+            best = std::min(best, gap(points_[nearest].data()));
+            const double step = (r.b - r.a) / double(r.last - r.first);
+            const double t = r.a + step * double(nearest - r.first);
+            double lo = nearest > r.first ? t - step : t;
+            double hi = nearest < r.last ? t + step : t;
+            const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+            double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+            double f1 = at(x1), f2 = at(x2);
+            for (int k = 0; k < 120 && lo < hi; ++k) {
+                if (f1 <= f2) {
+                    hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = at(x1);
+                } else {
+                    lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = at(x2);
+                }
+                best = std::min({best, f1, f2});
+            }
+        }
+        return best;
+    }
+
+  private:
+    struct Range {
+        double a, b;
+        std::size_t first, last;
+    };
+    Eval eval_;
+    std::vector<std::array<double, 3>> points_;
+    std::vector<Range> ranges_;
 };
 
 inline void ExpectNear3(const double* a, std::initializer_list<double> b, double tol = 1e-9) {

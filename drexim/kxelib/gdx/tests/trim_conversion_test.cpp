@@ -8,16 +8,11 @@
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-using Samples = std::vector<std::array<double, 3>>;
 
-double Gap(const Samples& from, const Samples& to) {
+// The farthest any point of `from` lies from the curve `to`.
+double Worst(const SampledCurve& from, const SampledCurve& to) {
     double worst = 0.0;
-    for (const auto& p : from) {
-        double best = 1e300;
-        for (const auto& q : to)
-            best = std::min(best, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
-        worst = std::max(worst, best);
-    }
+    for (const auto& p : from.points()) worst = std::max(worst, to.Distance(p.data()));
     return worst;
 }
 }  // namespace
@@ -46,15 +41,11 @@ class TrimConversionTest : public CurveTest {
                                {1, 0, 1});
     }
 
-    Samples Sample(MDA_PTR curve, const std::vector<std::pair<double, double>>& ranges) {
-        Samples out;
-        for (const auto& [a, b] : ranges)
-            for (int i = 0; i <= 2000; ++i) {
-                double p[3];
-                EXPECT_EQ(gdx_EvalCurveDerivs(0, curve, a + (b - a) * i / 2000.0, 0, p), 0);
-                out.push_back({p[0], p[1], p[2]});
-            }
-        return out;
+    // The base curve over the given ranges of its own parameter.
+    SampledCurve Sample(MDA_PTR curve, const std::vector<std::pair<double, double>>& ranges) {
+        return SampledCurve(
+            [curve](double t, double* p) { EXPECT_EQ(gdx_EvalCurveDerivs(0, curve, t, 0, p), 0); },
+            ranges, 400);
     }
 
     MDA_PTR closed_nurbs_ = 0, open_nurbs_ = 0, closed_polyline_ = 0, closed_comp_ = 0,
@@ -134,19 +125,19 @@ TEST_F(TrimConversionTest, PiecesRunFromStartToEndOverTheSeam) {
         ASSERT_EQ(gdx_EvalCurveDerivs(0, c.base, c.from_t1 ? c.t1 : c.t0, 0, start), 0);
         ASSERT_EQ(gdx_EvalCurveDerivs(0, c.base, c.from_t1 ? c.t0 : c.t1, 0, end), 0);
         gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, 0.0, 0, p);
-        ExpectNear3(p, {start[0], start[1], start[2]}, 1e-9);
+        ExpectNear3(p, {start[0], start[1], start[2]}, 1e-12);
         gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, 1.0, 0, p);
-        ExpectNear3(p, {end[0], end[1], end[2]}, 1e-9);
-        // It covers exactly the trimmed part of the base, no more and no less.
-        Samples piece;
-        for (int i = 0; i <= 2000; ++i) {
-            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, i / 2000.0, 0, p);
-            piece.push_back({p[0], p[1], p[2]});
-        }
-        const Samples expected = Sample(c.base, c.covered);
-        // Sample spacing bounds the gap; a wrong piece misses by whole units.
-        EXPECT_LT(Gap(piece, expected), 1e-2);
-        EXPECT_LT(Gap(expected, piece), 1e-2);
+        ExpectNear3(p, {end[0], end[1], end[2]}, 1e-12);
+        // It covers exactly the trimmed part of the base, no more and no less: every point of
+        // either lies on the other. The conversions are exact, so at rounding level.
+        const SampledCurve piece(
+            [n](double s, double* q) {
+                EXPECT_EQ(gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, n, s, 0, q), 0);
+            },
+            {{0.0, 1.0}}, 400);
+        const SampledCurve expected = Sample(c.base, c.covered);
+        EXPECT_LT(Worst(piece, expected), 1e-12);
+        EXPECT_LT(Worst(expected, piece), 1e-12);
         mda_FreeEntity(0, n);
     }
 }
