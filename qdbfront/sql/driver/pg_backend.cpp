@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 #include "host/callconv.h"
 #include "qdbfront/sql/driver/backend.h"
@@ -201,6 +202,7 @@ public:
         return true;
     }
     void disconnect() override {
+        not_null_.clear();
         if (c_) PQfinish(c_);
         c_ = nullptr;
         in_tx_ = false;
@@ -221,6 +223,20 @@ public:
     }
 
     PGconn* conn() const { return c_; }
+
+    // Whether a table's column is declared NOT NULL (remembered per connection).
+    bool not_null(Oid table, int column) {
+        if (table == InvalidOid || column <= 0) return false;
+        auto key = (std::uint64_t(table) << 16) | std::uint64_t(column);
+        if (auto it = not_null_.find(key); it != not_null_.end()) return it->second;
+        std::string t = std::to_string(table), c = std::to_string(column);
+        const char* v[2] = {t.c_str(), c.c_str()};
+        ResultGuard r(PQexecParams(c_, "SELECT attnotnull FROM pg_catalog.pg_attribute WHERE attrelid = $1 AND attnum = $2",
+                                   2, nullptr, v, nullptr, nullptr, 0));
+        bool nn = PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+        not_null_[key] = nn;
+        return nn;
+    }
     std::string next_name() { return "q" + std::to_string(++serial_); }
 
     // A transaction starts with the first statement after a commit or rollback.
@@ -262,6 +278,7 @@ private:
     PGconn* c_ = nullptr;
     bool in_tx_ = false;
     std::uint64_t serial_ = 0;
+    std::unordered_map<std::uint64_t, bool> not_null_;
 };
 
 template <class Send>
@@ -360,7 +377,7 @@ bool PgStmt::describe(DbError& err) {
         case kTimestampOid: m.sqltype = kTimestamp, m.sqllen = 26; break;
         default: describe_declared("", m.name, m); break;
         }
-        m.sqltype = std::int16_t(m.sqltype | 1);
+        m.sqltype = std::int16_t(m.sqltype | (b_.not_null(PQftable(d.r, i), PQftablecol(d.r, i)) ? 0 : 1));
         cols_.push_back(std::move(m));
     }
     return true;

@@ -210,6 +210,15 @@ const std::vector<ColMeta>& SqliteStmt::columns() {
         ColMeta& m = cols_[std::size_t(i)];
         m.name = name ? name : "";
         describe_declared(decl ? decl : "", m.name, m);
+        // A column of a table declared NOT NULL is described as one that cannot be null.
+        const char* table = sqlite3_column_table_name(s_, i);
+        const char* origin = sqlite3_column_origin_name(s_, i);
+        int notnull = 0;
+        if (table && origin &&
+            sqlite3_table_column_metadata(b_.db(), sqlite3_column_database_name(s_, i), table, origin, nullptr,
+                                          nullptr, &notnull, nullptr, nullptr) == SQLITE_OK &&
+            notnull)
+            m.sqltype = std::int16_t(m.sqltype & ~1);
     }
     described_ = true;
     return cols_;

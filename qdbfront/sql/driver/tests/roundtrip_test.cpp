@@ -118,6 +118,8 @@ TEST_P(RoundTrip, RetypedEntriesConvertAndCutWithAWarning) {
         EXPECT_EQ(out.var(i).sqllen, described[i].second) << i;
     }
     EXPECT_EQ(std::string(out.var(6).name, std::size_t(out.var(6).namelen)), "K");
+    EXPECT_EQ(out.var(6).sqltype, qdb::kChar);          // declared NOT NULL
+    EXPECT_EQ(out.var(0).sqltype, qdb::kVarchar + 1);   // may be null
     out.type(0, qdb::kChar + 1, 4);       // VARCHAR(20) into CHAR(4): cut
     out.type(1, qdb::kInteger + 1, 4);    // 2.5 into an integer: 2
     out.type(2, qdb::kFloat + 1, 8);      // 1.50 into a double
