@@ -193,3 +193,38 @@ TEST(Dbca, StatementErrorsGoToTheSqlLayersArea) {
     EXPECT_EQ(qdb::areas().sql_current.dbcod, 311);
     EXPECT_EQ(params(qdb::areas().sql_current), std::vector<std::string>{"BAD"});
 }
+
+TEST(Dbca, ReportBytesByClass) {
+    qdb::Sqlca& drv = qdb::areas().driver_sqlca;
+    std::memset(static_cast<void*>(&drv), 0, sizeof drv);
+    std::memcpy(drv.sqlcaid, "SQLCA   ", 8);
+    drv.sqlcode = -803;
+    struct Case {
+        int ierr;
+        std::vector<int> dbcod, dbcat;
+        bool sqlca;
+    };
+    for (const Case& c : {
+             Case{0, {0, 0, 0, 0}, {0, 1}, false},
+             Case{105, {0, 0, 0, 105}, {0, 2}, false},
+             Case{311, {0, 0, 1, 0x37}, {0, 4}, true},
+             Case{761, {0, 0, 2, 0xF9}, {0, 8}, false},
+             Case{2070, {0, 0, 8, 0x16}, {0, 21}, false},
+             Case{-50, {0xFF, 0xFF, 0xFF, 0xCE}, {0, 1}, false},
+         }) {
+        qdb::Dbca d;
+        dberin(&d, "Q", 1);
+        report(d, "DBROUT", c.ierr, {"AB"});
+        EXPECT_EQ(bytes(&d, 8, 4), c.dbcod) << c.ierr;
+        EXPECT_EQ(bytes(&d, 52, 2), c.dbcat) << c.ierr;
+        EXPECT_EQ(bytes(&d, 56, 5), (std::vector<int>{0, 3, 'A', 'B', 0xFF})) << c.ierr;
+        EXPECT_EQ(std::string(d.dbrtn, 8) + std::string(d.csname, 8), "DBROUT          ");
+        // The SQL code -803 as the callers find it: X'FFFFFCDD' at byte 596.
+        if (c.sqlca) {
+            EXPECT_EQ(bytes(&d, 596, 4), (std::vector<int>{0xFF, 0xFF, 0xFC, 0xDD}));
+        } else {
+            EXPECT_EQ(bytes(&d, 596, 4), (std::vector<int>{' ', ' ', ' ', ' '})) << c.ierr;
+        }
+    }
+    std::memset(static_cast<void*>(&drv), 0, sizeof drv);
+}
