@@ -180,10 +180,11 @@ int dbc2qt(char* t, const char* s, int* code, size_t t_len, size_t s_len) {
     *code = 0;
     const int cap = vc_capacity(t_len);
     sl = std::min(sl, cap);  // the target's area bounds the copy
-    char* text = vc_text(t);
-    std::memmove(text, vc_text(s), static_cast<std::size_t>(sl));
+    // Storage is taken before the target is touched, so that a refusal leaves it as it was.
     WorkAreas work(2, sl, 128, fixed);
     if (work.error()) return refuse(code, work.error());
+    char* text = vc_text(t);
+    std::memmove(text, vc_text(s), static_cast<std::size_t>(sl));
     int l = sl, p = 0;
     while (p < l) {
         const int rest = l - p, one = 1;
@@ -210,18 +211,20 @@ int dbc2ds(char* v, const char* mode, const char* c, int* code, size_t v_len, si
     if (l < 0) return refuse(code, -2);
     const int cap = vc_capacity(v_len);
     char* text = vc_text(v);
-    if (m == 'L' || m == 'B') {
-        int k = 0;
+    int k = 0;
+    if (m == 'L' || m == 'B')
         while (k < l && text[k] == c[0]) ++k;
-        if (k > 0) {
-            std::memmove(text, text + k, static_cast<std::size_t>(cap - k));
-            std::memset(text + cap - k, ' ', static_cast<std::size_t>(k));
-            l -= k;
-        }
+    // The storage of the end is taken before the start is stripped, so that a refusal leaves the
+    // VARCHAR as it was (text and length agreeing).
+    const bool end = m == 'T' || m == 'B';
+    WorkAreas work(end ? 3 : 0, l - k, 2, fixed);
+    if (work.error()) return 1;
+    if (k > 0) {
+        std::memmove(text, text + k, static_cast<std::size_t>(cap - k));
+        std::memset(text + cap - k, ' ', static_cast<std::size_t>(k));
+        l -= k;
     }
-    if (m == 'T' || m == 'B') {
-        WorkAreas work(3, l, 2, fixed);
-        if (work.error()) return 1;
+    if (end) {
         std::memcpy(work[0], text, static_cast<std::size_t>(l));
         while (l > 0) {
             const int one = 1;

@@ -130,3 +130,22 @@ TEST(VarcharSearch, Print) {
     EXPECT_EQ(dbc2pr(v.data(), ";", &code, v.size(), 1), 1);
     EXPECT_EQ(code, -9);
 }
+
+TEST(VarcharSearch, RefusedStorageLeavesTheTextAsItWas) {
+    auto prev = host::set_memory_refusal([](int, std::size_t) { return true; });
+    const std::string text = "  " + std::string(300, 'A') + "  ";
+    std::string v = vc(text, text.size() + 2);
+    const std::string before = v;
+    int code = 0;
+    EXPECT_EQ(dbc2ds(v.data(), "B", " ", &code, v.size(), 1, 1), 1);
+    EXPECT_EQ(v, before);
+    const std::string src = vc(std::string(200, 'Q') + "''", 204);
+    std::string t = vc("KEEP", 210);
+    const std::string t0 = t;
+    EXPECT_EQ(dbc2qt(t.data(), src.data(), &code, t.size(), src.size()), 1);
+    EXPECT_EQ(code, 810);
+    EXPECT_EQ(t, t0);
+    host::set_memory_refusal(prev);
+    EXPECT_EQ(dbc2ds(v.data(), "B", " ", &code, v.size(), 1, 1), 0);
+    EXPECT_EQ(vc_text(v), std::string(300, 'A'));
+}
