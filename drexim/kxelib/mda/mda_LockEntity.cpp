@@ -19,12 +19,14 @@ KXX_CODE mda_LockEntity(int options, MDA_PTR ptr, void** entity) {
         }
     }
     *entity = entry->Mloc;
-    entry->status |= MDA_RWLOCK;
+    // The status word is written once (a read of it after a write waits for that write); the
+    // reader may have changed it.
+    std::uint32_t status = entry->status | MDA_RWLOCK;
     if (options & MDA_LOCK_WRITE) {
         // A write-locked entity never stays cached after its last unlock.
-        mda__ReleaseCacheSlot(m, entry);
-        entry->status |= MDA_MODIFIED;
+        mda__ReleaseSlotOf(m, status);
+        status |= MDA_MODIFIED;
     }
-    entry->status += 1u << kMdaLockShift;
+    entry->status = status + (1u << kMdaLockShift);
     return 0;
 }

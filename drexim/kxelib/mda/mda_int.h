@@ -405,13 +405,21 @@ inline void mda__CallEntityCallbacks(const MDA_MODEL& model, int event, MDA_PTR 
         node->function(event, &ptr);
     }
 }
+// Releases the cache slot an entity's status word names (if it holds one) and clears INCACHE
+// in the word, which the caller stores.
+inline void mda__ReleaseSlotOf(MDA_MODEL& model, std::uint32_t& status) {
+    if (!(status & MDA_INCACHE)) return;
+    const std::uint32_t slot = status & MDA_SLOT_MASK;
+    if (model.cache != nullptr && static_cast<std::int32_t>(slot) < model.cache_size)
+        model.cache[slot] = MDA_CACHE_SLOT{&mda__DefCacheStat, 0};
+    status &= ~MDA_INCACHE;
+}
 // Releases an entity's cache slot (if it holds one) and clears INCACHE.
 inline void mda__ReleaseCacheSlot(MDA_MODEL& model, MDA_DIR_ENTRY* entry) {
     if (!(entry->status & MDA_INCACHE)) return;
-    const std::uint32_t slot = entry->status & MDA_SLOT_MASK;
-    if (model.cache != nullptr && static_cast<std::int32_t>(slot) < model.cache_size)
-        model.cache[slot] = MDA_CACHE_SLOT{&mda__DefCacheStat, 0};
-    entry->status &= ~MDA_INCACHE;
+    std::uint32_t status = entry->status;
+    mda__ReleaseSlotOf(model, status);
+    entry->status = status;
 }
 // Element count of a field from the counters of the walk in progress; `stored` is the field's
 // block (read for UNSIZED fields).
