@@ -39,6 +39,7 @@
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
 //                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -682,10 +683,130 @@ std::string reals_of(std::span<const Word> b) {
     return s;
 }
 
+// Reads a data block within its bounds; a block that ends too early is shown in hexadecimal.
+struct Overrun {};
+class BlockReader {
+  public:
+    explicit BlockReader(std::span<const Word> b) : b_(b) {}
+    const Word& word(std::size_t i) const {
+        if (i >= b_.size()) throw Overrun{};
+        return b_[i];
+    }
+    int s16(std::size_t i, std::size_t byte) const { return get16(word(i), byte); }
+    std::string r(std::size_t i) const { return num(get_real(word(i))); }
+    std::size_t size() const { return b_.size(); }
+
+  private:
+    std::span<const Word> b_;
+};
+
+// 2-byte values four to a word from slot 0 of word w on.
+class ShortReader {
+  public:
+    ShortReader(const BlockReader& r, std::size_t w) : r_(r), w_(w) {}
+    int next() {
+        const int v = r_.s16(w_, 2 * slot_);
+        if (++slot_ == 4) slot_ = 0, ++w_;
+        return v;
+    }
+    std::size_t end() const { return slot_ ? w_ + 1 : w_; }
+
+  private:
+    const BlockReader& r_;
+    std::size_t w_, slot_ = 0;
+};
+
+std::string shape_text(const BlockReader& r) {
+    const int npol = r.s16(0, 0);
+    std::string s = r.r(1) + " " + r.r(2);
+    std::size_t w = 4;
+    for (int p = 0; p < npol; ++p) {
+        const int n = r.s16(w, 0);
+        s += " polygon " + std::to_string(r.s16(w, 4));
+        ++w;
+        for (int i = 0; i < 2 * n; ++i) s += " " + r.r(w++);
+    }
+    const int nmat = r.s16(w, 0);
+    const std::string topology = std::to_string(r.s16(w, 6));
+    ++w;
+    for (int m = 0; m < nmat; ++m) {
+        const int ndom = r.s16(w, 0);
+        s += " material " + std::to_string(r.s16(w, 2)) + " " + std::to_string(r.s16(w, 6));
+        w += 2;
+        for (int d = 0; d < ndom; ++d) {
+            ShortReader sh(r, w);
+            const int n = sh.next();
+            s += " domain";
+            for (int i = 0; i < n; ++i) s += " " + std::to_string(sh.next());
+            w = sh.end();
+        }
+    }
+    if (w != r.size()) throw Overrun{};
+    return s + " topology=" + topology;
+}
+
+std::string curve_text(const BlockReader& r, bool space) {
+    std::string s = std::to_string(r.s16(0, 0)) + " " + std::to_string(r.s16(0, 2)) + " " + r.r(1) + " " + r.r(2);
+    const int narc = r.s16(3, 0);
+    std::size_t w = 4;
+    for (int a = 0; a < narc; ++a) {
+        const int ndeg = r.s16(w, 2);
+        s += " arc " + std::to_string(r.s16(w, 0)) + " " + std::to_string(r.s16(w, 4));
+        ++w;
+        const std::size_t dim = space ? 3 : 2;
+        for (int i = 0; i < ndeg; ++i)
+            for (std::size_t k = 0; k < dim; ++k) s += " " + r.r(w + k * static_cast<std::size_t>(ndeg) + static_cast<std::size_t>(i));
+        w += dim * static_cast<std::size_t>(std::max(ndeg, 0));
+        s += " vol";
+        for (std::size_t k = 0; k < dim; ++k)
+            for (std::size_t b = 0; b < 8; b += 4) {
+                const std::int32_t v = get32(r.word(w + k), b);
+                s += " " + (space ? std::to_string(v) : num(std::bit_cast<float>(v)));
+            }
+        w += dim;
+    }
+    if (w != r.size()) throw Overrun{};
+    return s;
+}
+
+std::string solid_text(const BlockReader& r) {
+    const int nv = r.s16(0, 0), nf = r.s16(0, 2);
+    std::string s;
+    std::size_t w = 1;
+    for (int i = 0; i < 3 * nv; ++i) s += (s.empty() ? "" : " ") + r.r(w++);
+    for (int f = 0; f < nf; ++f) {
+        const int nc = r.s16(w, 0);
+        s += " face " + r.r(w + 1) + " " + r.r(w + 2) + " " + r.r(w + 3);
+        ShortReader sh(r, w + 4);
+        for (int c = 0; c < nc; ++c) {
+            const int n = sh.next();
+            s += " contour";
+            for (int i = 0; i < n; ++i) s += " " + std::to_string(sh.next());
+        }
+        w = sh.end();
+    }
+    if (w != r.size()) throw Overrun{};
+    return s;
+}
+
+std::string arrow_text(const BlockReader& r) {
+    if (r.size() != kArrowWords) throw Overrun{};
+    return r.r(0) + " " + r.r(1) + " " + r.r(2) + " " + r.r(3) + " " + r.r(4) + " " + r.r(5) + " " + r.r(6) +
+           " " + r.r(7) + " " + r.r(8) + " " + std::to_string(get32(r.word(9), 0)) + " " +
+           std::to_string(get32(r.word(9), 4)) + " " + std::to_string(get32(r.word(10), 0));
+}
+
+bool is_solid(int type) { return type == 16 || type == 17 || type == kind::kGraphicPrimitive; }
+
 const char* kind_name(int type, int form) {
     for (const Fixed& f : kFixed)
         if (f.type == type) return f.word;
+    if (is_solid(type)) return "solid";
     switch (type) {
+        case kind::kCurve: return "curve";
+        case kind::kDrawCurve: return "dcurve";
+        case kind::kShape: return "shape";
+        case kind::kArrow: return "arrow";
         case kind::kPoint: return "point";
         case kind::kLine: return "line";
         case kind::kDrawPoint: return "dpoint";
@@ -749,6 +870,15 @@ std::string data_text(const Header& h, std::span<const Word> b) {
                        h.type == kind::kDrawLine ||
                        std::any_of(std::begin(kFixed), std::end(kFixed), [&](const Fixed& f) { return f.type == h.type; });
     if (reals) return reals_of(b);
+    try {
+        const BlockReader r(b);
+        if (h.type == kind::kShape) return " " + shape_text(r);
+        if (h.type == kind::kCurve || h.type == kind::kDrawCurve) return " " + curve_text(r, h.type == kind::kCurve);
+        if (is_solid(h.type)) return " " + solid_text(r);
+        if (h.type == kind::kArrow) return " " + arrow_text(r);
+    } catch (const Overrun&) {
+        // Not laid out as its kind: shown word by word.
+    }
     std::string s;
     for (const Word& w : b) s += " " + hex(w);
     return s;

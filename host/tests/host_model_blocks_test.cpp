@@ -191,3 +191,35 @@ TEST(ModelDescriptionBlocks, MalformedStructuredElementsNameWhatIsWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listing of a structured element is its statement again: built anew it gives the same words.
+TEST(ModelDescriptionBlocks, ListingOfStructuredElementsBuildsTheSameBlock) {
+    const char* statements[] = {
+        "shape 0.5 0.25 polygon 1 0 0 4 0 4 3 0 3 polygon -1 1 1 2 1 2 2 material 7 9 domain 1 2 domain 2 "
+        "material 1 1 domain 1 2 1 2 1 topology=3",
+        "dcurve 1 2 0 1 arc 3 4 0 0 1 1 2 0 vol 0.5 1 -1 2 arc 1 1 5 5 vol 0 0 0 0",
+        "curve 0 1 0.25 0.75 arc 3 4 0 0 0 1 1 1 vol 1 2 3 4 5 -6",
+        "solid 0 0 0 1 0 0 1 1 0 0 1 0 0 0 1 face 0 0 -1 contour 1 2 3 4 contour 1 2 5 face 0 1 0 contour 1 2 3",
+        "arrow 1 2 45 10 0 0 3 4 1.5 2 1 3",
+    };
+    for (const char* st : statements) {
+        SCOPED_TRACE(st);
+        std::string why;
+        const auto m = host::model::build(st, &why);
+        ASSERT_TRUE(m) << why;
+        const std::string listing = host::model::print(*m);
+        const std::size_t line = listing.find("\n2 ");
+        ASSERT_NE(line, std::string::npos);
+        const std::size_t bar = listing.find(" | ", line);
+        const std::size_t name = listing.find(' ', listing.find(' ', line + 1) + 1) + 1;
+        const std::string again = listing.substr(name, listing.find(' ', name) - name) +
+                                  listing.substr(bar + 2, listing.find('\n', bar) - bar - 2);
+        const auto m2 = host::model::build(again, &why);
+        ASSERT_TRUE(m2) << why << ": " << again;
+        EXPECT_EQ(m2->data, m->data) << again;
+    }
+}
+
+}  // namespace
