@@ -348,7 +348,7 @@ class Reader {
                 return structure("ENDSEC expected in HEADER");
             }
             if (t.code == 9) {
-                cur = &d_.header.set(t.s);
+                cur = &headerVar(t.s);
                 cur->clear();
                 continue;
             }
@@ -356,6 +356,19 @@ class Reader {
             takeProp(*cur, t);
         }
         return structure("HEADER not closed");
+    }
+
+    // The header's variable of that name (in any case), added when new: found through an index,
+    // so a header of many variables reads in linear time.
+    AdProps& headerVar(std::string_view name) {
+        name = AdHeader::slotOf(name);
+        auto& vars = d_.header.vars;
+        if (headerIndex_.empty())
+            for (std::size_t i = 0; i < vars.size(); ++i)
+                headerIndex_.emplace(upperName(vars[i].name), i);
+        auto [at, added] = headerIndex_.try_emplace(upperName(name), vars.size());
+        if (added) vars.emplace_back().name = name;
+        return vars[at->second].vals;
     }
 
     bool classes() {
@@ -1146,6 +1159,7 @@ class Reader {
     EntityList* model_ = nullptr;
     EntityList* paper_ = nullptr;
     std::unordered_set<std::uint64_t> sharedBlocks_;
+    std::unordered_map<std::string, std::size_t> headerIndex_;  // by upper-case name
     std::unordered_map<std::string, AdHandle> mlstyles_;  // by upper-case name, the first
     bool mlstylesMade_ = false;
     bool pendingLayerLtypes_ = false;

@@ -96,4 +96,34 @@ TEST_F(Scale, UnknownNamesBeyondTheLimitAreRefused) {
         << adErrorStr(adError());
 }
 
+// A header of many variables the kit does not know, each of its own name.
+std::string headerOf(int vars) {
+    std::string body;
+    for (int i = 0; i < vars; ++i)
+        body += "9\n$V" + std::to_string(i) + "\n70\n" + std::to_string(i) + "\n";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(Scale, HeaderVariablesLoadInLinearTime) {
+    const int small = 5000, large = 8 * small;
+    spit(path("small.dxf"), headerOf(small));
+    spit(path("large.dxf"), headerOf(large));
+    const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
+    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
+        << ts << " s for " << small << " variables, " << tl << " s for " << large;
+    // Every variable is kept, and one named again in other case is the same variable.
+    std::string text = headerOf(3);
+    text.insert(text.find("0\nENDSEC"), "9\n$v1\n70\n7\n");
+    spit(path("again.dxf"), text);
+    AdDrawing d = adLoadFile(path("again.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    const AdHeader* h = adHeaderPointer(d);
+    ASSERT_NE(h->var("$V2"), nullptr);
+    EXPECT_EQ(h->var("$V1")->integer(70), 7);
+    EXPECT_EQ(std::count_if(h->vars.begin(), h->vars.end(),
+                            [](const AdHeaderVar& v) { return v.name == "$V1" || v.name == "$v1"; }),
+              1);
+    adCloseFile(d);
+}
+
 }  // namespace
