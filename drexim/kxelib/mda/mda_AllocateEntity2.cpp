@@ -1,10 +1,13 @@
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
 
 KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, MDA_PTR* ptr) {
     MDA_MODEL& m = mda__Model[model];
     const int tfi = ddf__LookupTFI(m.ddf, tf, true);
     if (tfi < 0) return KXX_STATUS_NO_TF;
     MDA_PTR handle = (options & MDA_USE_RESERVED) ? *ptr : MDA_NULL_PTR;
+    if (options & MDA_USE_RESERVED) {
+        if (KXX_CODE rc = mda__OwnReserved(model, handle); rc != 0) return rc;
+    }
     if (KXX_CODE rc = mda__IssueHandle(options, model, &handle); rc != 0) return rc;
     const std::uint32_t number = mda_PtrNumber(handle);
     MDA_DIR_ENTRY* entry = mda__Entry(m, number);
@@ -26,7 +29,8 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
     *ptr = handle;
 
     // A memory-only model has no cache: no slot is asked for.
-    if (!(options & MDA_ALLOC_NOCACHE) && m.cache_size != 0) mda__TakeCacheSlot(model, entry, number);
+    if (!(options & MDA_ALLOC_NOCACHE) && m.cache_size != 0)
+        mda__TakeCacheSlot(model, entry, number);
     // The kind index comes from the model's dictionary: no range check before the append.
     if (KXX_CODE rc = mda__LinkIn(m.entity_lists, tfi, handle); rc != 0) return rc;
     ++m.entity_count;

@@ -1,4 +1,4 @@
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
 
 KXX_CODE mda_CreateEntity(int options, void* entity, MDA_PTR* ptr) {
     if (entity == nullptr) return mpm__SetError(0, MDA_NULL_MEMPTR, kMdaSeverity);
@@ -8,6 +8,9 @@ KXX_CODE mda_CreateEntity(int options, void* entity, MDA_PTR* ptr) {
         return mpm__SetError(0, MDA_INVALID_MODEL, kMdaSeverity);
     MDA_MODEL& m = mda__Model[model];
     MDA_PTR handle = (options & MDA_USE_RESERVED) ? *ptr : MDA_NULL_PTR;
+    if (options & MDA_USE_RESERVED) {
+        if (KXX_CODE rc = mda__OwnReserved(model, handle); rc != 0) return rc;
+    }
     if (KXX_CODE rc = mda__IssueHandle(options, model, &handle); rc != 0) return rc;
     const std::uint32_t number = mda_PtrNumber(handle);
     MDA_DIR_ENTRY* entry = mda__Entry(m, number);

@@ -1,4 +1,4 @@
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
 
 namespace {
 // State of the replacement in progress.
@@ -30,6 +30,7 @@ KXX_CODE mda_ReplaceDbptr(int /*options*/, MDA_PTR moved, MDA_PTR target) {
         return mpm__SetError(0, MDA_ENTITY_NOT_DELETED, kMdaSeverity);
     if (!mda_IsValidDbptr(moved) || (mda__Entry(moved)->status & MDA_RWLOCK))
         return mpm__SetError(0, MDA_INVALID_PTR, kMdaSeverity);
+    if (KXX_CODE rc = mda__OwnReserved(model, target); rc != 0) return rc;
 
     MDA_MODEL& m = mda__Model[model];
     void* entity = nullptr;

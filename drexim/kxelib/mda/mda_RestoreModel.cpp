@@ -4,9 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
+#include "kxelib/mda/mda_sm_int.h"
 
 namespace {
 // Entity type name to TF, sorted byte-wise for the binary search.
@@ -50,15 +49,13 @@ KXX_CODE mda__SMHeader(const DDF* dict) {
     return 0;
 }
 
-// One record: "#n = name(" then the values, filled into entity n of the model. Numbers above
-// `highest` are refused: every number up to n gets a directory entry.
-KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::uint32_t highest,
-                       std::uint32_t* next) {
+// One record: "#n = name(" then the values, filled into entity n of the model.
+KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::uint32_t* next) {
     char* p = mda__SMBufPtr + 1;
     char* end = nullptr;
     errno = 0;
     const unsigned long long n = std::strtoull(p, &end, 10);
-    if (end == p || errno == ERANGE || n == 0 || n > highest) return mda__SMReadError();
+    if (end == p || errno == ERANGE || n == 0 || n > kMdaNumberMask) return mda__SMReadError();
     p = end;
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;
     if (*p == '\0') return mda__SMReadError();
@@ -78,10 +75,9 @@ KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::
     mda__SMBufPtr = p;
 
     const auto number = static_cast<std::uint32_t>(n);
-    while (number > *next) {
-        MDA_PTR reserved = 0;
-        if (KXX_CODE rc = mda_ReserveEntity2(0, model, &reserved); rc != 0) return rc;
-        ++*next;
+    if (number > *next) {
+        if (KXX_CODE rc = mda__ReserveUpTo(model, number); rc != 0) return rc;
+        *next = number;
     }
     void* entity = nullptr;
     MDA_PTR ptr = mda_MakePtr(model, number);
@@ -93,22 +89,13 @@ KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::
         return rc;
     }
     mda__SMError = 0;
-    mda_TraverseEntity(MDA_WALK_ALLOCATE, entity, mda__ParseField);
+    // The walk fails on its own too: a block it sizes from a count cannot be had.
+    mda__WalkElementLimit = mda__SMBytesLeft;
+    const KXX_CODE walked = mda_TraverseEntity(MDA_WALK_ALLOCATE, entity, mda__ParseField);
+    mda__WalkElementLimit = nullptr;
     if (mda__SMError != 0) return mda__SMError;
+    if (walked != 0) return walked;
     return mda_UnlockEntity(0, ptr);
-}
-
-// The highest entity number a file may give: the directory holds an entry for every number up to
-// the highest, so a file may reach no further than the first directory block (which every model
-// has) and one number per byte of its own beyond it. A few bytes cannot demand the whole
-// directory.
-std::uint32_t mda__SMHighestNumber(std::FILE* file) {
-    struct stat st {};
-    const std::uint64_t size =
-        ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size)
-                                                             : 0;
-    const std::uint64_t highest = static_cast<std::uint64_t>(kMdaDirBlock - 1) + size;
-    return highest < kMdaNumberMask ? static_cast<std::uint32_t>(highest) : kMdaNumberMask;
 }
 
 // Every reference read must name an entity of the file: one to a number the file does not hold
@@ -141,8 +128,7 @@ void mda__SMDiscard(int model, std::uint8_t backptrs) {
         if (mda_IsValidDbptr(ptr)) mda__FreePtr(2, ptr);
     }
     m.backptrs = backptrs;
-    m.free_list = 0;
-    m.next_number = 1;
+    mda__ResetDirectory(m, 1);
 }
 }  // namespace
 
@@ -169,8 +155,7 @@ KXX_CODE mda_RestoreModel(int options, const char* file, int /*count*/, const in
         }
         if (m.entity_count != 0) return mpm__SetError(0, MDA_MODEL_NOT_EMPTY, kMdaSeverity, model);
         filled = true;
-        m.free_list = 0;
-        m.next_number = 0;
+        mda__ResetDirectory(m, 0);
         MDA_PTR zero = 0;
         if (KXX_CODE rc = mda_ReserveEntity2(0, model, &zero); rc != 0) return rc;
 
@@ -191,13 +176,13 @@ KXX_CODE mda_RestoreModel(int options, const char* file, int /*count*/, const in
         if (mda__SMFile == nullptr) return mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
         if (KXX_CODE rc = mda__SMHeader(dict); rc != 0) return rc;
 
-        const std::uint32_t highest = mda__SMHighestNumber(mda__SMFile);
+        mda__SMStartInput(mda__SMFile);
         std::uint32_t next = 1;
         while (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) != nullptr) {
             mda__SMBufPtr = mda__SMBuf;
             while (std::isspace(static_cast<unsigned char>(*mda__SMBufPtr))) ++mda__SMBufPtr;
             if (*mda__SMBufPtr != '#') continue;
-            if (KXX_CODE rc = mda__SMRecord(model, names, dict->tf_count, highest, &next); rc != 0)
+            if (KXX_CODE rc = mda__SMRecord(model, names, dict->tf_count, &next); rc != 0)
                 return rc;
         }
         if (std::ferror(mda__SMFile)) return mda__SMReadError();

@@ -4,9 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_sm_int.h"
 
 namespace {
+std::uint64_t mda__SMSize = 0;
+
 bool mda__SMFail() {
     mda__SMError = mpm__SetError(0, MDA_FILE_READ_ERR, kMdaSeverity, mda__SMName);
     return false;
@@ -224,7 +229,8 @@ KXX_CODE mda__ParseField(void* entity, MDA_COUNT count, int code, void* address,
         if (aggregate && !mda__SMPush(field, 0, "mda_RestoreModel")) return KXX_STATUS_STOP;
         long long n = 0;
         if (!mda__SMNextValue() || !mda__SMInteger(&n)) return KXX_STATUS_STOP;
-        if (n < 0 || n > INT32_MAX) {
+        // Every element takes a byte of the file at least.
+        if (n < 0 || n > INT32_MAX || static_cast<std::uint64_t>(n) > mda__SMBytesLeft()) {
             mda__SMFail();
             return KXX_STATUS_STOP;
         }
@@ -259,4 +265,19 @@ KXX_CODE mda__ParseField(void* entity, MDA_COUNT count, int code, void* address,
         if (!mda__SMElement(entity, field, at, esize)) return KXX_STATUS_STOP;
     }
     return 0;
+}
+
+void mda__SMStartInput(std::FILE* file) {
+    struct stat st {};
+    mda__SMSize = ::fstat(::fileno(file), &st) == 0 && st.st_size > 0
+                      ? static_cast<std::uint64_t>(st.st_size)
+                      : 0;
+}
+
+std::uint64_t mda__SMBytesLeft() {
+    const long at = std::ftell(mda__SMFile);
+    const std::uint64_t pending = mda__SMBufPtr != nullptr ? std::strlen(mda__SMBufPtr) : 0;
+    if (at < 0) return 0;
+    const auto read = static_cast<std::uint64_t>(at);
+    return read >= mda__SMSize ? pending : mda__SMSize - read + pending;
 }

@@ -1,13 +1,15 @@
 #include <cstdlib>
 
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
 
 void mda__ReleaseModel(int model) {
     MDA_MODEL& m = mda__Model[model];
     if (m.backptr_table != nullptr) mda__FreeBackPtrs(0, model);
     if (m.directory != nullptr) {
         const int blocks = (m.last_covered + 1) / kMdaDirBlock;
-        for (int b = 0; b < blocks && b < m.first_level_size; ++b) std::free(m.directory[b]);
+        for (int b = 0; b < blocks && b < m.first_level_size; ++b) {
+            if (!mda__IsReservedBlock(m.directory[b])) std::free(m.directory[b]);
+        }
         std::free(m.directory);
         m.directory = nullptr;
     }

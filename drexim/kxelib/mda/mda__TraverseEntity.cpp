@@ -1,6 +1,9 @@
 #include <cstring>
 
 #include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_sm_int.h"
+
+std::uint64_t (*mda__WalkElementLimit)() = nullptr;
 
 namespace {
 // One open structure or union of a walk level.
@@ -30,7 +33,9 @@ KXX_CODE mda__SizeSlot(int options, void* entity, const DDF_FIELD* field, unsign
     const bool array = (field->flags & DDF_VARIABLE) != 0;
     void* stored = mda__SlotValue(slot);
     const int free_options = array ? MDA_FREE_ARRAY : 0;
-    if (count < 1) {
+    const bool beyond = mda__WalkElementLimit != nullptr &&
+                        static_cast<std::uint64_t>(count) > mda__WalkElementLimit();
+    if (count < 1 || beyond) {
         // A block left chained behind a null slot would come back at the next read.
         if (stored != nullptr) mda_Free(free_options, entity, stored);
         std::memset(slot, 0, sizeof(void*));

@@ -2,7 +2,6 @@
 // must leave the model empty, a restored one must save again.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,21 +16,9 @@ namespace {
 std::string TempName(const char* tag) {
     return "/tmp/mda_restore_fuzz_" + std::to_string(::getpid()) + tag;
 }
-
-// Numbers of five digits or more only size allocations and directories, and would make the
-// run measure the allocator; the unit tests cover them.
-bool HasHugeNumber(const std::uint8_t* data, std::size_t size) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        run = std::isdigit(data[i]) ? run + 1 : 0;
-        if (run >= 5) return true;
-    }
-    return false;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (HasHugeNumber(data, size)) return -1;
     static const std::string input = TempName(".sav");
     static const std::string output = TempName(".out");
     std::FILE* f = std::fopen(input.c_str(), "wb");

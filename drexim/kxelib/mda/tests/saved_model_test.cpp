@@ -1,11 +1,17 @@
 // The saved model file: writing, reading back, and what bad files get.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kxelib/dof/dof_int.h"
+#include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mda/mda_dir_int.h"
 #include "kxelib/mda/tests/store_fixture.h"
 
 namespace {
@@ -73,6 +79,14 @@ class SavedModelTest : public StoreTest {
         return static_cast<T*>(e);
     }
     void Done(MDA_PTR ptr) { EXPECT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr), 0); }
+    // Directory blocks of a model with storage of their own.
+    static int OwnDirectoryBlocks(int model) {
+        const MDA_MODEL& m = mda__Model[model];
+        int own = 0;
+        for (int b = 0; b <= m.last_covered / kMdaDirBlock; ++b)
+            own += mda__IsReservedBlock(m.directory[b]) ? 0 : 1;
+        return own;
+    }
 
     // A model holding every kind of field: references, arrays, structures, unions,
     // sub-entities, strings with quotes, UNSIZED arrays and a skipped entity number.
@@ -310,9 +324,10 @@ const BadFile kBadFiles[] = {
      MDA_FILE_READ_ERR},
     {"reference to number 0", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:0);\n",
      MDA_FILE_READ_ERR},
-    {"number beyond what the file holds",
-     "BEGIN_MODEL 1 tst 3 1\n#33554431 = tst_point(1.0,2.0,3.0,1,NULL);\nEND_MODEL 1\n",
+    {"count beyond the file", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_bag(100000000, 1.0);\n",
      MDA_FILE_READ_ERR},
+    {"counted values beyond the file",
+     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(100000000,1.0,2.0);\n", MDA_FILE_READ_ERR},
     {"fixed string too long",
      "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(0,1, ,\n   \"\", , , 0,\n   \"123456789\");\n",
      MDA_FILE_READ_ERR},
@@ -339,26 +354,163 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles), [](
     return n;
 });
 
-// Every entity number up to the highest takes a directory entry: a file reaches no further than
-// the first directory block and one number per byte of its own beyond it.
-TEST_F(SavedModelTest, HighNumbersNeedAFileThatCouldHoldThem) {
-    const std::string record = "#5000 = tst_point(1.0,2.0,3.0,1,1:5000);\n";
-    const std::string head = "BEGIN_MODEL 1 tst 3 1\n";
-    Spit(Path("far.sav"), head + record);
+// A high-numbered entity saved on its own from a large model comes back under its number; the
+// numbers skipped before it cost no directory storage of their own.
+TEST_F(SavedModelTest, HighNumbersRestoreWithoutADirectoryForTheSkippedOnes) {
+    const int big = NewModel(MDA_MEMORY_ONLY);
+    MDA_PTR skipped = 0;
+    for (int n = 1; n < 100000; ++n) ASSERT_EQ(mda_ReserveEntity2(0, big, &skipped), 0);
+    MDA_PTR far, near;
+    New<Point>(big, kPoint, &near)->tag = 1;
+    Done(near);
+    for (int n = 0; n < 5000; ++n) ASSERT_EQ(mda_ReserveEntity2(0, big, &skipped), 0);
+    auto* p = New<Point>(big, kPoint, &far);
+    p->ref = near;
+    p->tag = 2;
+    Done(far);
+    ASSERT_EQ(mda_SaveEntities(0, Path("one.sav").c_str(), 1, &far), 0);
+    ASSERT_LT(std::filesystem::file_size(Path("one.sav")), 200u);
+
+    const int model = NewModel(MDA_MEMORY_ONLY, true);
+    ASSERT_EQ(mda_RestoreModel(0, Path("one.sav").c_str(), 1, &model), 0);
+    const MDA_PTR back_far = mda_MakePtr(model, mda_PtrNumber(far));
+    const MDA_PTR back_near = mda_MakePtr(model, mda_PtrNumber(near));
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, back_far, &e), 0);
+    EXPECT_EQ(static_cast<Point*>(e)->ref, back_near);
+    EXPECT_EQ(static_cast<Point*>(e)->tag, 2);
+    mda_UnlockEntity(0, back_far);
+    EXPECT_EQ(Parents(back_near), std::vector<MDA_PTR>{back_far});
+    EXPECT_EQ(Entry(mda_MakePtr(model, 99999))->status, MDA_RESERVED);
+    EXPECT_EQ(mda__Model[model].entity_count, 2);
+    EXPECT_LE(OwnDirectoryBlocks(model), 3);  // number 0's, and one for each entity
+
+    // A reserved number in a shared stretch still takes an entity, and new numbers follow on.
+    MDA_PTR reserved = mda_MakePtr(model, 4097);
+    ASSERT_EQ(mda_AllocateEntity2(MDA_USE_RESERVED, model, kPoint, &e, &reserved), 0);
+    Done(reserved);
+    EXPECT_EQ(Entry(mda_MakePtr(model, 4096))->status, MDA_RESERVED);
+    MDA_PTR fresh;
+    New<Point>(model, kPoint, &fresh);
+    Done(fresh);
+    EXPECT_EQ(mda_PtrNumber(fresh), mda_PtrNumber(far) + 1);
+    EXPECT_EQ(mda_DbgCheckModel(0, model), 0);
+}
+
+// The highest number there is, in a file of a few bytes, and a stretch skipped across many
+// directory blocks: restored, saved again byte for byte, emptied, and filled again.
+TEST_F(SavedModelTest, TheHighestNumberRestoresFromAFewBytes) {
+    const std::string text =
+        "BEGIN_MODEL 1 tst 3 1\n#3 = tst_point(1.0,2.0,3.0,1,1:33554431);\n"
+        "#33554431 = tst_point(1.0,2.0,3.0,1,1:3);\nEND_MODEL 1\n";
+    Spit(Path("top.sav"), text);
+    const int model = NewModel(0, true);  // paged
+    ASSERT_EQ(mda_RestoreModel(0, Path("top.sav").c_str(), 1, &model), 0);
+    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(model, 33554431)));
+    EXPECT_LE(OwnDirectoryBlocks(model), 2);
+    ASSERT_EQ(mda_SaveModel(0, Path("again.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(Slurp(Path("again.sav")), text);
+
+    ASSERT_EQ(mda__FreePtr(2, mda_MakePtr(model, 3)), 0);
+    ASSERT_EQ(mda__FreePtr(2, mda_MakePtr(model, 33554431)), 0);
+    ASSERT_EQ(mda_RestoreModel(0, Path("top.sav").c_str(), 1, &model), 0);
+    EXPECT_EQ(mda__Model[model].entity_count, 2);
+    void* e = nullptr;
+    MDA_PTR none = 0;  // no number beyond the highest
+    EXPECT_EQ(mda_AllocateEntity2(0, model, kPoint, &e, &none), MDA_NO_MORE_PTR);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs `body` in a child whose address space may grow by `mb` megabytes only, so that a block
+// sized from a count in the file alone fails to be allocated; the child's exit code is returned.
+int InLimitedChild(std::size_t mb, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::size_t pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%zu", &pages) != 1) ::_exit(99);
+        std::fclose(statm);
+        const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (mb << 20);
+        const rlimit lowered{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &lowered) != 0) ::_exit(98);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A count in the file sizes nothing beyond what the file can hold: refused files fail on their
+// text, not on memory, and a large count whose array was saved empty still restores.
+TEST_F(SavedModelTest, CountsAllocateNoMoreThanTheFileHolds) {
+    const int model = NewModel(MDA_MEMORY_ONLY, true);
+    for (const char* record : {"#1 = tst_bag(100000000, 1.0);", "#1 = tst_bag(0, ,100000000, 1);",
+                               "#1 = tst_curve(100000000,1.0,2.0);"}) {
+        Spit(Path("big.sav"), std::string("BEGIN_MODEL 1 tst 3 1\n") + record + "\n");
+        EXPECT_EQ(InLimitedChild(64,
+                                 [&] {
+                                     const KXX_CODE rc =
+                                         mda_RestoreModel(0, Path("big.sav").c_str(), 1, &model);
+                                     return rc == MDA_FILE_READ_ERR ? 0 : 1;
+                                 }),
+                  0)
+            << record;
+    }
+    MDA_PTR c;
+    auto* cv = New<Curve>(model, kCurve, &c);
+    cv->ncoef = 100000000;
+    cv->flags = -3;
+    Done(c);
+    ASSERT_EQ(mda_SaveModel(0, Path("empty.sav").c_str(), 1, &model), 0);
+    const int back = NewModel(MDA_MEMORY_ONLY, true);
+    EXPECT_EQ(InLimitedChild(64,
+                             [&] {
+                                 if (mda_RestoreModel(0, Path("empty.sav").c_str(), 1, &back) != 0)
+                                     return 1;
+                                 void* e = nullptr;
+                                 mda_LockEntity(0, mda_MakePtr(back, mda_PtrNumber(c)), &e);
+                                 const auto* got = static_cast<const Curve*>(e);
+                                 return got->ncoef == 100000000 && got->flags == -3 ? 0 : 2;
+                             }),
+              0);
+}
+
+// A block that a count the file could fill asks for cannot be had: the restore fails with
+// the allocation's code instead of passing over the rest of the record.
+TEST_F(SavedModelTest, AFailedAllocationInTheWalkFailsTheRestore) {
+    Spit(Path("alloc.sav"),
+         "BEGIN_MODEL 1 tst 3 1\n#1 = tst_curve(200000,1.0);\n" + std::string(900000, 'x') + "\n");
+    const int model = NewModel(MDA_MEMORY_ONLY, true);
+    EXPECT_EQ(InLimitedChild(
+                  2,
+                  [&] {
+                      const KXX_CODE rc = mda_RestoreModel(0, Path("alloc.sav").c_str(), 1, &model);
+                      return rc == MDA_MALLOC_ERR && mda__Model[model].entity_count == 0 ? 0 : 1;
+                  }),
+              0);
+}
+#endif
+
+// A count beyond the file with its array saved empty comes back as it was, its derived count too.
+TEST_F(SavedModelTest, LargeCountWithAnEmptyArrayRoundTrips) {
     const int model = NewModel(MDA_MEMORY_ONLY);
-    EXPECT_EQ(mda_RestoreModel(0, Path("far.sav").c_str(), 1, &model), MDA_FILE_READ_ERR);
-    EXPECT_EQ(mda__Model[model].next_number, 1);
-
-    // Lines other than records count as bytes of the file like any other.
-    const std::size_t needed = 5000 - (kMdaDirBlock - 1);
-    Spit(Path("far.sav"), head + std::string(needed - head.size() - record.size(), '\n') + record);
-    ASSERT_EQ(mda_RestoreModel(0, Path("far.sav").c_str(), 1, &model), 0);
-    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(model, 5000)));
-
-    const int low = NewModel(MDA_MEMORY_ONLY);
-    Spit(Path("low.sav"), head + "#2047 = tst_point(1.0,2.0,3.0,1,NULL);\n");
-    ASSERT_EQ(mda_RestoreModel(0, Path("low.sav").c_str(), 1, &low), 0);
-    EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(low, 2047)));
+    MDA_PTR c;
+    New<Curve>(model, kCurve, &c)->ncoef = 100000000;
+    Done(c);
+    ASSERT_EQ(mda_SaveModel(0, Path("empty.sav").c_str(), 1, &model), 0);
+    const int back = NewModel(MDA_MEMORY_ONLY);
+    ASSERT_EQ(mda_RestoreModel(0, Path("empty.sav").c_str(), 1, &back), 0);
+    const MDA_PTR q = mda_MakePtr(back, mda_PtrNumber(c));
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, q, &e), 0);
+    const auto* cv = static_cast<const Curve*>(e);
+    EXPECT_EQ(cv->ncoef, 100000000);
+    EXPECT_EQ(cv->order, 100000001);
+    EXPECT_EQ(cv->coefs, nullptr);
+    EXPECT_EQ(cv->refs, nullptr);
+    EXPECT_EQ(cv->grid, nullptr);
+    mda_UnlockEntity(0, q);
+    EXPECT_EQ(Fields(c), Fields(q));
 }
 
 TEST_F(SavedModelTest, ReleaseDifferenceWarnsAndRestores) {
