@@ -168,6 +168,13 @@ TEST_F(KnotTest, CleanEndKnotsCutTheCurveToItsBounds) {
     EXPECT_EQ(mpm__LastError, 0);
     EXPECT_EQ(open->knots[0], 0.0);
     mda_FreeEntity(0, open);
+
+    // Bounds of no length at a clamped end: nothing to keep between them, refused unchanged.
+    work_->bounds[0] = work_->bounds[1] = 4.0;
+    changed = -1;
+    EXPECT_EQ(gdx_ForceCleanEndKnotsNurbCurve(0, work_, &changed), GDX_BADDATA);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(std::vector<double>(work_->knots, work_->knots + work_->num_of_knots), kKnots);
 }
 
 TEST_F(KnotTest, CleanEndKnotsWhenTheBoundsStartBeforeTheDomain) {
