@@ -66,7 +66,7 @@ TEST(ModelDescription, ListingShowsEveryElementWithItsAttributesAndData) {
               "3 4:24 bplane colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | 0 0 0 1 0 0 0 1 0 state 1\n"
               "4 80:1 dpoint colour=3 linetype=1 layer=4 thickness=1 show=1 pick=0 in 1/3 | 1.5 2\n"
               "5 110:1 linestring colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/3 | points 2: 0 0 1 0\n"
-              "6 102:1 element colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/3 | "
+              "6 102:1 shape colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/3 | "
               "x:0001000000000000 x:3fe0000000000000 x:ffffffff00000002\n"
               "7 1003:1 param colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/0 | "
               "UMIRUL size 4 count 1: x:0000000300000000\n");
