@@ -35,6 +35,12 @@ inline const char* vc_text(const char* v) noexcept { return v + 2; }
 inline int lvc_prefix(const char* v) noexcept { return static_cast<std::int32_t>(host::load_be32(v)); }
 inline void lvc_set_prefix(char* v, int n) noexcept { host::store_be32(v, static_cast<std::uint32_t>(n)); }
 
+// A string routine's refusal: the code set, the failure result given.
+inline int refuse(int* code, int c) noexcept {
+    *code = c;
+    return 1;
+}
+
 // A VARCHAR built in C++ for a call (prefix + text, declared size cap + 2).
 class Varchar {
 public:

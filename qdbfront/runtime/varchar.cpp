@@ -15,10 +15,7 @@ using qdb::vc_prefix;
 using qdb::vc_set_prefix;
 using qdb::vc_text;
 
-int refuse(int* code, int c) {
-    *code = c;
-    return 1;
-}
+using qdb::refuse;
 
 // The double-byte-aware copy of n characters; gives the host's error word.
 int kcopy(const char* src, int n, char* dst, int* moved) {

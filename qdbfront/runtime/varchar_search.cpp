@@ -16,10 +16,7 @@ using qdb::vc_length;
 using qdb::vc_set_prefix;
 using qdb::vc_text;
 
-int refuse(int* code, int c) {
-    *code = c;
-    return 1;
-}
+using qdb::refuse;
 
 // Work areas of a routine: fixed ones for short texts, storage from DBALTE (bytes, from the
 // module's own base) for longer ones. Everything taken is given back when the set ends.
