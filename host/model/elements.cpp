@@ -20,20 +20,17 @@ bool inside(const Model& m, std::initializer_list<double> coords) {
                        [d](double c) { return std::isfinite(c) && std::fabs(c) <= d; });
 }
 
-int result(int code, int* ier) { return code ? refuse(ier, code) : host::succeed(ier); }
 
 // Sets one attribute of an element after checking it against [lo, hi].
 template <class F>
 int set_attribute(const int* n, const int* elem, int value, int lo, int hi, int* ier, F&& apply) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    if (value < lo || value > hi) return refuse(ier, err::kBadValue, {}, {value});
-    Header h = header(r);
-    apply(h, value);
-    set_attributes(r, h);
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, Word* r) {
+        if (value < lo || value > hi) return err::kBadValue;
+        Header h = header(r);
+        apply(h, value);
+        set_attributes(r, h);
+        return 0;
+    });
 }
 
 }  // namespace
@@ -89,56 +86,46 @@ int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int*
 extern "C" {
 
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    const Header h = header(r);
-    *type = h.type;
-    *form = h.form;
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        const Header h = header(r);
+        *type = h.type;
+        *form = h.form;
+        return 0;
+    });
 }
 
 int girsiz(const int* n, const int* elem, int* words, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    *words = static_cast<int>(header(r).length);
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        *words = static_cast<int>(header(r).length);
+        return 0;
+    });
 }
 
 int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    if (*len < 0) return refuse(ier, err::kBadValue, {}, {*len});
-    const auto b = block(r);
-    const std::size_t k = std::min(b.size(), static_cast<std::size_t>(*len));
-    if (k) std::memcpy(buf, b.data(), k * sizeof(Word));
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        if (*len < 0) return err::kBadValue;
+        const auto b = block(r);
+        const std::size_t k = std::min(b.size(), static_cast<std::size_t>(*len));
+        if (k) std::memcpy(buf, b.data(), k * sizeof(Word));
+        return 0;
+    });
 }
 
 int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    const Header h = header(r);
-    *show = (h.state & kShow) ? 1 : 0;
-    *pick = (h.state & kPick) ? 1 : 0;
-    *colour = h.colour;
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        const Header h = header(r);
+        *show = (h.state & kShow) ? 1 : 0;
+        *pick = (h.state & kPick) ? 1 : 0;
+        *colour = h.colour;
+        return 0;
+    });
 }
 
 int girlay(const int* n, const int* elem, int* layer, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    *layer = header(r).layer;
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        *layer = header(r).layer;
+        return 0;
+    });
 }
 
 int giclay(const int* n, const int* elem, const int* layer, int* ier) {
@@ -167,37 +154,25 @@ int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
 }
 
 int gieras(const int* n, const int* elem, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!element_arg(*m, *elem, ier)) return host::kFailed;
-    erase_element(*m, *elem);
-    return host::succeed(ier);
+    return on_element(n, elem, ier, [&](Model& m, Word*) { return erase_element(m, *elem); });
 }
 
 int gidpt(const int* n, const double* p, int* elem, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    return result(make_draw_point(*m, p, elem), ier);
+    return on_model(n, ier, [&](Model& m) { return make_draw_point(m, p, elem); });
 }
 
 int giwpt(const int* n, const double* p, int* elem, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    return result(make_point(*m, p, elem), ier);
+    return on_model(n, ier, [&](Model& m) { return make_point(m, p, elem); });
 }
 
 int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    return result(make_draw_line(*m, p1, *f1, p2, *f2, elem), ier);
+    return on_model(n, ier, [&](Model& m) { return make_draw_line(m, p1, *f1, p2, *f2, elem); });
 }
 
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    return result(make_line(*m, p1, *f1, p2, *f2, elem), ier);
+    return on_model(n, ier, [&](Model& m) { return make_line(m, p1, *f1, p2, *f2, elem); });
 }
 
 int girnaw(const int* n, const int* elem, double* tail, double* head, double* scale, int* head_type,

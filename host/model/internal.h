@@ -42,4 +42,24 @@ inline Word* kind_arg(Model& m, int elem, int type, int form, int* ier) noexcept
     return r;
 }
 
+// Runs f(model) on the model of a slot: the routine's result, with f's host error posted (0: none).
+template <class F>
+int on_model(const int* n, int* ier, F&& f) {
+    Model* m = model_arg(n, ier);
+    if (!m) return kFailed;
+    if (const int code = f(*m)) return refuse(ier, code);
+    return succeed(ier);
+}
+
+// Runs f(model, record) on a live element of the model of a slot, as on_model.
+template <class F>
+int on_element(const int* n, const int* elem, int* ier, F&& f) {
+    Model* m = model_arg(n, ier);
+    if (!m) return kFailed;
+    Word* r = element_arg(*m, *elem, ier);
+    if (!r) return kFailed;
+    if (const int code = f(*m, r)) return refuse(ier, code);
+    return succeed(ier);
+}
+
 }  // namespace host::model

@@ -23,6 +23,21 @@ std::string ddn_dir(const char* ddn, std::size_t len, int* ier) {
 
 bool valid_name(std::string_view name) { return !host::trim(name).empty(); }
 
+// A positive real of the global block: read, or set (refused with code when not positive).
+int read_ges_real(const int* n, std::size_t word, double* out, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        *out = m.gr(word);
+        return 0;
+    });
+}
+int set_ges_real(const int* n, std::size_t word, double v, int code, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        if (!finite_positive(v)) return code;
+        m.set_gr(word, v);
+        return 0;
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -118,43 +133,22 @@ int girtol(const int* n, double* curve, double* point, double* infinity, double*
 
 int gictol(const int* n, const double* curve, const double* point, const double* infinity,
            const double* sag, const double* distance, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const double* in[] = {curve, point, infinity, sag, distance};
-    for (const double* v : in)
-        if (!finite_positive(*v)) return refuse(ier, err::kBadValue);
-    for (std::size_t i = 0; i < ges::kToleranceCount; ++i) m->set_gr(ges::kTolerances + i, *in[i]);
-    return host::succeed(ier);
+    return on_model(n, ier, [&](Model& m) {
+        const double* in[] = {curve, point, infinity, sag, distance};
+        for (const double* v : in)
+            if (!finite_positive(*v)) return err::kBadValue;
+        for (std::size_t i = 0; i < ges::kToleranceCount; ++i) m.set_gr(ges::kTolerances + i, *in[i]);
+        return 0;
+    });
 }
 
 int gicsdm(const int* n, const double* dimension, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!finite_positive(*dimension)) return refuse(ier, err::kOutsideDimension);
-    m->set_gr(ges::kDimension, *dimension);
-    return host::succeed(ier);
+    return set_ges_real(n, ges::kDimension, *dimension, err::kOutsideDimension, ier);
 }
-
-int girsdm(const int* n, double* dimension, int* ier) {
-    const Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    *dimension = m->gr(ges::kDimension);
-    return host::succeed(ier);
-}
-
-int giruni(const int* n, double* unit, int* ier) {
-    const Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    *unit = m->gr(ges::kUnit);
-    return host::succeed(ier);
-}
-
+int girsdm(const int* n, double* dimension, int* ier) { return read_ges_real(n, ges::kDimension, dimension, ier); }
+int giruni(const int* n, double* unit, int* ier) { return read_ges_real(n, ges::kUnit, unit, ier); }
 int gicuni(const int* n, const double* unit, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!finite_positive(*unit)) return refuse(ier, err::kBadValue);
-    m->set_gr(ges::kUnit, *unit);
-    return host::succeed(ier);
+    return set_ges_real(n, ges::kUnit, *unit, err::kBadValue, ier);
 }
 
 int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ymin, double* ymax,
