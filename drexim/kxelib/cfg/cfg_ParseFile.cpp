@@ -74,14 +74,20 @@ KXX_CODE cfg_ParseFile(int options, const DDF* dictionary, const char* source,
         return cfg__OutputError(0, CFG_PARSE_ERROR);
     }
 
-    // A walk that stops fails the parse: no entity stays half filled.
+    // An entity that cannot be made, or a walk that stops, fails the parse: no entity stays
+    // half filled. A text that names no kind gives no entity and is no failure.
     KXX_CODE result = 0;
-    if (cfg__SetupModel(number, dictionary) == 0) {
+    const KXX_CODE setup = cfg__SetupModel(number, dictionary);
+    if (setup == 0) {
         cfg__Struct = CFG_STRUCT_STATE{};
         if (mda_TraverseModel(0, number, cfg__ProcessModel) != 0) {
             result = cfg__OutputError(0, CFG_TRAVERSE_MODEL_ERROR, static_cast<long>(number));
             cfg__DiscardEntities(number);
         }
+    } else if (setup != CFG_NO_ENTITIES && setup != CFG_ENT_WO_SECTION &&
+               setup != CFG_INVALID_DEFAULT) {
+        result = setup;
+        cfg__DiscardEntities(number);
     }
     const KXX_CODE cleaned = cfg__CleanConfig();
     cfg__EndParse(previous);
