@@ -30,9 +30,9 @@ constexpr Tables kTables = [] {
     t.sizes[1] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[2]));
     return t;
 }();
-const DDF kDict = ddf_Describe("cfgu", 1, 0, 2, kTF, kNames, kDescs, kTables.fields.data(),
-                               kFirst, kCounts, kKindNames, kKindNames, kUattrs,
-                               kTables.sizes.data(), kInfo);
+const DDF kDict =
+    ddf_Describe("cfgu", 1, 0, 2, kTF, kNames, kDescs, kTables.fields.data(), kFirst, kCounts,
+                 kKindNames, kKindNames, kUattrs, kTables.sizes.data(), kInfo);
 
 TEST_F(ConfigTest, EntitiesThatCannotAllBeMadeFailTheParseAndLeaveNone) {
     KXX_CODE rc = 0;

@@ -33,9 +33,9 @@ constexpr Tables kTables = [] {
     t.sizes[0] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[0]));
     return t;
 }();
-const DDF kDict = ddf_Describe("cfgs", 1, 0, 1, kTF, kNames, kDescs, kTables.fields.data(),
-                               kFirst, kCounts, kKindNames, kKindNames, kUattrs,
-                               kTables.sizes.data(), kInfo);
+const DDF kDict =
+    ddf_Describe("cfgs", 1, 0, 1, kTF, kNames, kDescs, kTables.fields.data(), kFirst, kCounts,
+                 kKindNames, kKindNames, kUattrs, kTables.sizes.data(), kInfo);
 
 struct Counted {
     MDA_ENTITY_HEADER h;
@@ -54,7 +54,7 @@ TEST_F(ConfigTest, StructureCountsAreBoundedByTheText) {
     } cases[] = {
         {"k: s = {1, 5};", 1, {5}, false},
         {"k: s = {0, 5};", 0, {}, false},
-        // 1000000 elements for a text of 22 characters: refused before the walk allocates them.
+        // 1000000 elements for a text of 20 characters: refused before the walk allocates them.
         {"k: s = {1000000, 5};", 0, {}, true},
         {"k: s = {2147483647};", 0, {}, true},
     };
@@ -63,8 +63,7 @@ TEST_F(ConfigTest, StructureCountsAreBoundedByTheText) {
         g_reports.clear();
         KXX_CODE rc = -1;
         const int model = Parse(c.text, nullptr, &kDict, &rc);
-        EXPECT_EQ(rc, 0) << Reports();
-        if (rc) continue;
+        ASSERT_EQ(rc, 0) << Reports();
         MDA_PTR ptr = 0;
         ASSERT_EQ(cfg_GetConfigEntity(model, kTF[0], &ptr), 0);
         const auto* e = static_cast<const Counted*>(cfg__EntityMemory(ptr));
