@@ -313,7 +313,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         no_attributes(s, {});
         const auto v = reals(s);
         if (v[0] <= 0 || v[1] <= 0) throw Failure{"dimension and unit must be positive"};
-        m_ = make_model(v[0], v[1]);
+        m_ = make_model(v[0], v[1], true);
     } else if (verb == "tolerances") {
         count(s, 5, verb);
         no_attributes(s, {});
@@ -629,7 +629,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
 }  // namespace
 
 std::unique_ptr<Model> build(std::string_view text, std::string* why) {
-    Builder b(make_model(100000.0, 1.0));
+    Builder b(make_model(100000.0, 1.0, true));
     std::size_t line_no = 0, pos = 0;
     bool first = true;
     while (pos <= text.size()) {

@@ -67,8 +67,8 @@ struct Model {
 };
 
 // A new model: a master workspace (element 1, current), the given dimension and unit factor,
-// tolerances derived from the dimension.
-std::unique_ptr<Model> make_model(double dimension, double unit);
+// tolerances derived from the dimension and, unless bare, a draft "DRAFT" (element 2, current).
+std::unique_ptr<Model> make_model(double dimension, double unit, bool bare = false);
 
 // What the header of a live element holds.
 struct Header {

@@ -109,6 +109,15 @@ int gisbpl(const int* n, int* bplane, int* end, int* ier);
 int girdtl(const int* n, int* state, int* ier);
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier);
 int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
+// A new background plane (origin, first and second axis) in the current workspace, made current,
+// and a view of it in the current draft (0 when the model has no draft); out receives 0.
+int gcdbpl(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int* a,
+           int* bplane, int* view, int* out, int* ier);
+// The current axis system; the dimension standard (16 characters); the pattern of a shape (kind
+// and pattern, both 0 for a shape without one).
+int gicaxm(const int* n, const int* axis, int* ier);
+int gylinm(const int* n, const char* name, int* ier, std::size_t name_len);
+int girpsh(const int* n, const int* shape, int* kind, int* pattern, int* ier);
 // Geometric sets and their space elements; symbols.
 int gisset(const int* n, int* set, int* end, int* ier);
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier);

@@ -41,7 +41,7 @@ void set_text(std::span<Word> words, std::string_view s) noexcept {
 
 // ---- A model -----------------------------------------------------------------------------------
 
-std::unique_ptr<Model> make_model(double dimension, double unit) {
+std::unique_ptr<Model> make_model(double dimension, double unit, bool bare) {
     auto m = std::make_unique<Model>();
     m->ges.assign(kGesWords, Word{});
     m->set_g(ges::kMagic, static_cast<std::int64_t>(kGesMagic));
@@ -62,6 +62,13 @@ std::unique_ptr<Model> make_model(double dimension, double unit) {
     add_element(*m, kind::kWorkspace, kind::kMasterForm, ws, &master);
     m->set_g(ges::kMaster, master);
     m->set_g(ges::kWorkspace, master);
+    if (!bare) {
+        std::array<Word, kNameWords> d{};
+        set_text(d, "DRAFT");
+        int draft = 0;
+        add_element(*m, kind::kDraft, 1, d, &draft);
+        m->set_g(ges::kDraft, draft);
+    }
     return m;
 }
 

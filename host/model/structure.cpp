@@ -2,6 +2,7 @@
 // geometric sets, symbols, layer filters and current-state parameters.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "host/model/internal.h"
@@ -185,6 +186,79 @@ int girsbw(const int* n, const int* bplane, int* kind_out, int* set, int* ier) {
             *set = get32(block(record(*m, v))[0], 4);
             break;
         }
+    return host::succeed(ier);
+}
+
+// A background plane through an origin along two axes in the current workspace, made current,
+// with a view of it in the current draft (scale 1, the model's frame as window, or the dimension
+// when the frame is empty); view 0 when the model has no draft. The fifth argument is not used.
+int gcdbpl(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int*,
+           int* bplane, int* view, int* out, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        const double d = m.gr(ges::kDimension);
+        for (const double* v : {origin, xaxis, yaxis})
+            for (int i = 0; i < 3; ++i)
+                if (!std::isfinite(v[i]) || std::fabs(v[i]) > d) return err::kOutsideDimension;
+        std::array<Word, kBplaneWords> pb{};
+        const double* parts[] = {origin, xaxis, yaxis};
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < 3; ++i) set_real(pb[3 * k + i], parts[k][i]);
+        set32(pb[9], 0, 1);
+        int draft = static_cast<int>(m.g(ges::kDraft));
+        if (draft == 0) draft = next_element(m, 0, kind::kDraft);
+        // Room for both, so that a full model gets neither.
+        if (m.elements() + 2 > m.g(ges::kIndexSize) ||
+            m.data.size() + 2 * kHeaderWords + kBplaneWords + kViewWords >
+                static_cast<std::size_t>(m.g(ges::kDataSize)))
+            return err::kModelFull;
+        int p = 0, v = 0;
+        add_element(m, kind::kPlane, kind::kBplaneForm, pb, &p);
+        m.set_g(ges::kBplane, p);
+        if (draft) {
+            double w[4] = {m.gr(ges::kFrame), m.gr(ges::kFrame + 1), m.gr(ges::kFrame + 2), m.gr(ges::kFrame + 3)};
+            if (!(w[1] > w[0] && w[3] > w[2])) w[0] = w[2] = -d, w[1] = w[3] = d;
+            std::array<Word, kViewWords> vb{};
+            set32(vb[0], 0, p);
+            set_real(vb[2], 1.0);
+            for (std::size_t i = 0; i < 4; ++i) set_real(vb[6 + i], w[i]);
+            const std::int64_t keep = m.g(ges::kDraft);
+            m.set_g(ges::kDraft, draft);
+            add_element(m, kind::kView, 1, vb, &v);
+            m.set_g(ges::kDraft, keep);
+        }
+        *bplane = p;
+        *view = v;
+        *out = 0;
+        return 0;
+    });
+}
+
+int gicaxm(const int* n, const int* axis, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        if (*axis < 1) return err::kBadValue;
+        m.set_g(ges::kAxis, *axis);
+        return 0;
+    });
+}
+
+// The dimension standard (16) of the model.
+int gylinm(const int* n, const char* name, int* ier, std::size_t name_len) {
+    return on_model(n, ier, [&](Model& m) {
+        const host::CharArg s(name, std::min<std::size_t>(name_len, host::kStandardLen));
+        if (s.text().empty()) return err::kBadValue;
+        set_text(std::span(m.ges).subspan(ges::kStandard - 1, 2), s.text());
+        return 0;
+    });
+}
+
+// The pattern of a shape: its kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern; kind 0 and
+// pattern 0 for a shape without one.
+int girpsh(const int* n, const int* shape, int* kind_out, int* pattern, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *shape, kind::kShape, 0, ier)) return host::kFailed;
+    *kind_out = 0;
+    *pattern = 0;
     return host::succeed(ier);
 }
 

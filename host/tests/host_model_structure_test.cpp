@@ -176,3 +176,64 @@ TEST_F(StructureTest, CurrentStateParametersByNameAndSizeCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an import does to a new model, and what an export then finds in it.
+TEST_F(ModelTest, ImportedDraftingElementsAreFoundByTheExportWalk) {
+    const int n = 2, one = 1, zero = 0;
+    const double dim = 100000.0, unit = 1.0;
+    int ier = 0;
+    ASSERT_EQ(gimcrd(&n, &dim, &unit, &one, &zero, &zero, &ier), 0);
+    ASSERT_EQ(gicaxm(&n, &one, &ier), 0);
+    const host::Fixed<16> iso("ISO");
+    ASSERT_EQ(gylinm(&n, iso.data(), &ier, iso.size()), 0);
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    int plane = -1, view = -1, out = -1;
+    ASSERT_EQ(gcdbpl(&n, o, x, y, &one, &plane, &view, &out, &ier), 0);
+    const double p1[3] = {0, 0, 0}, p2[3] = {10, 5, 0};
+    int line = 0, point = 0;
+    ASSERT_EQ(gcdln(&n, p1, &one, p2, &one, &line, &ier), 0);
+    ASSERT_EQ(gidpt(&n, p2, &point, &ier), 0);
+    ASSERT_EQ(write(n, "IMPORTED", &ier), 0);
+    ASSERT_EQ(gimdel(&n, &ier), 0);
+    ASSERT_EQ(read(n, "IMPORTED", &ier), 0);
+
+    int draft = 0, at = 0, end = 0, bp = 0, set = 0, mirror = 0, flag = 0;
+    double angle = 0, scale = 0, origin[2], window[4];
+    ASSERT_EQ(gicmas(&n, &ier), 0);
+    ASSERT_EQ(gircdr(&n, &draft, &ier), 0);
+    ASSERT_EQ(gisvi1(&n, &draft, &at, &end, &ier), 0);
+    ASSERT_EQ(at, view);
+    ASSERT_EQ(girvie(&n, &at, &bp, &set, &angle, &scale, origin, &mirror, &flag, window, &ier), 0);
+    EXPECT_EQ(bp, plane);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(window[1], dim);
+    std::vector<int> found;
+    at = 0;
+    while (giselb(&n, &bp, &at, &end, &ier) == 0 && !end) found.push_back(at);
+    EXPECT_EQ(found, (std::vector<int>{line, point}));
+    // A shape has no pattern until patterns are given to it.
+    int kind = -1, pattern = -1;
+    EXPECT_EQ(girpsh(&n, &line, &kind, &pattern, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+    EXPECT_EQ(host::model::get_text(std::span(host::model::slot(n)->ges).subspan(host::model::ges::kStandard - 1, 2), 16),
+              "ISO");
+}
+
+TEST_F(ModelTest, PlaneAndViewOutsideTheDimensionOrInAFullModelAreNotMade) {
+    put(1, "model 100 1\n");
+    const int n = 1, one = 1;
+    const double far[3] = {0, 0, 200}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    int plane = -1, view = -1, out = -1, ier = 0;
+    EXPECT_EQ(gcdbpl(&n, far, x, y, &one, &plane, &view, &out, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kOutsideDimension);
+    host::model::slot(1)->set_g(host::model::ges::kIndexSize, host::model::slot(1)->elements() + 1);
+    EXPECT_EQ(gcdbpl(&n, x, x, y, &one, &plane, &view, &out, &ier), 1);
+    EXPECT_EQ(ier, 7);
+    EXPECT_EQ(plane, -1);
+    EXPECT_EQ(view, -1);
+    EXPECT_EQ(host::model::slot(1)->elements(), 1);
+}
+
+}  // namespace
