@@ -195,16 +195,132 @@ bool Drawing::uniqueHandles() {
                     p->i = std::int64_t(rec.handle.value());
         }
     }
+    std::vector<Moved<EntItem>> ents;
+    std::vector<Moved<ObjItem>> objs;
     for (auto& l : lists)
-        for (auto& it : l->items) own(it.hdr.handle);
-    for (auto& o : objects) own(o.hdr.handle);
+        for (auto& it : l->items)
+            if (const AdHandle old = it.hdr.handle; !own(it.hdr.handle) && !old.null())
+                ents.push_back({&it, old.value()});
+    for (auto& o : objects)
+        if (const AdHandle old = o.hdr.handle; !own(o.hdr.handle) && !old.null())
+            objs.push_back({&o, old.value()});
     if (!changed) return false;
     for (auto& t : tables) t.reindex();
     for (auto& l : lists) l->reindex();
     objIndex.clear();
     for (std::size_t i = 0; i < objects.size(); ++i)
         objIndex.emplace(objects[i].hdr.handle.value(), i);
+    followMoved(ents, objs);
     return true;
+}
+
+namespace {
+
+bool isDictionary(const Drawing& d, const ObjItem& o) {
+    const KindName* k = d.kind(o.hdr.objtype);
+    return o.hdr.objtype == kObjDictionary || (k && k->cls.dxfname == "ACDBDICTIONARYWDFLT");
+}
+
+// A dictionary's entries, name and handle each, and their writing back.
+std::vector<std::pair<std::string, std::uint64_t>> entriesOf(const ObjItem& o) {
+    std::vector<std::pair<std::string, std::uint64_t>> out;
+    if (!o.obj.blob[0]) return out;
+    std::size_t pos = 0;
+    BlobIn in(o.obj.blob[0]->bytes, pos);
+    std::string name;
+    std::uint64_t h;
+    while (in.str(name) && in.handle(h)) out.emplace_back(name, h);
+    return out;
+}
+
+void setEntries(ObjItem& o, const std::vector<std::pair<std::string, std::uint64_t>>& es) {
+    std::vector<unsigned char>& bytes = o.obj.blob[0]->bytes;
+    bytes.clear();
+    BlobOut out(bytes);
+    for (const auto& [name, h] : es) {
+        out.str(name);
+        out.handle(h);
+    }
+}
+
+}  // namespace
+
+// References that can only mean a renumbered item follow it; the others stay with the item that
+// kept the handle.
+void Drawing::followMoved(const std::vector<Moved<EntItem>>& ents,
+                          const std::vector<Moved<ObjItem>>& objs) {
+    std::unordered_map<std::uint64_t, std::vector<const Moved<ObjItem>*>> objsByOld;
+    for (const auto& m : objs) objsByOld[m.old].push_back(&m);
+    for (const auto& m : objs) {
+        ObjItem& x = *m.item;
+        // Its entries' owners, when it is a dictionary.
+        if (isDictionary(*this, x))
+            for (const auto& e : entriesOf(x))
+                if (ObjItem* c = object(AdHandle::of(e.second)); c && c->hdr.owner.value() == m.old)
+                    c->hdr.owner = x.hdr.handle;
+        // Its block record's layout, when it is a layout.
+        if (const KindName* k = kind(x.hdr.objtype); k && k->cls.dxfname == "LAYOUT")
+            if (AdTableRec* r = table(kTblBlock).find(x.obj.props.handle(330));
+                r && r->props.handle(340).value() == m.old)
+                r->props.setHandle(340, x.hdr.handle);
+    }
+    // Dictionary entries: the renumbered object the dictionary owns, or the one of its handle when
+    // the item that kept it cannot be an entry (it is no object).
+    if (!objsByOld.empty())
+        for (auto& d : objects) {
+            if (!isDictionary(*this, d) || !d.obj.blob[0]) continue;
+            auto es = entriesOf(d);
+            bool edited = false;
+            for (auto& e : es) {
+                auto at = objsByOld.find(e.second);
+                if (at == objsByOld.end()) continue;
+                const ObjItem* kept = object(AdHandle::of(e.second));
+                if (kept && kept->hdr.owner == d.hdr.handle) continue;
+                for (const auto* m : at->second)
+                    if (m->item->hdr.owner == d.hdr.handle || !kept) {
+                        e.second = m->item->hdr.handle.value();
+                        edited = true;
+                        break;
+                    }
+            }
+            if (edited) setEntries(d, es);
+        }
+    // Extension dictionaries: an item's, when the renumbered dictionary names it its owner.
+    auto xdictOf = [&](AdHandle& xdict, AdHandle self) {
+        if (auto at = objsByOld.find(xdict.value()); at != objsByOld.end() && !xdict.null())
+            for (const auto* m : at->second)
+                if (m->item->hdr.owner == self) xdict = m->item->hdr.handle;
+    };
+    if (!objsByOld.empty()) {
+        for (auto& l : lists)
+            for (auto& it : l->items) xdictOf(it.hdr.xdict, it.hdr.handle);
+        for (auto& o : objects) xdictOf(o.hdr.xdict, o.hdr.handle);
+        for (auto& t : tables)
+            for (auto& r : t.recs) xdictOf(r.xdict, r.handle);
+    }
+    // A renumbered entity: its extension dictionary's owner, and the vertices, attributes and
+    // end of sequence that follow it and name it.
+    std::unordered_map<const EntItem*, std::uint64_t> entOld;
+    for (const auto& m : ents) {
+        entOld.emplace(m.item, m.old);
+        if (ObjItem* c = object(m.item->hdr.xdict); c && c->hdr.owner.value() == m.old)
+            c->hdr.owner = m.item->hdr.handle;
+    }
+    if (!entOld.empty())
+        for (auto& l : lists) {
+            const EntItem* head = nullptr;
+            std::uint64_t old = 0;
+            for (auto& it : l->items) {
+                const int k = it.hdr.enttype;
+                if (k != kEntVertex && k != kEntAttrib && k != kEntSeqend) {
+                    auto at = entOld.find(&it);
+                    head = at == entOld.end() ? nullptr : &it;
+                    old = head ? at->second : 0;
+                } else if (head && it.hdr.owner.value() == old) {
+                    it.hdr.owner = head->hdr.handle;
+                }
+            }
+        }
 }
 
 short Drawing::kindNumber(std::string_view name, const AdClass* cls) {

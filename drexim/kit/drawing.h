@@ -195,6 +195,13 @@ struct Drawing {
     // Every item its own handle: the later of two items of one handle, and an item whose handle
     // is not usable, get new ones. Gives whether any changed.
     bool uniqueHandles();
+    template <class Item>
+    struct Moved {
+        Item* item;
+        std::uint64_t old;  // the handle it had
+    };
+    void followMoved(const std::vector<Moved<EntItem>>& ents,
+                     const std::vector<Moved<ObjItem>>& objs);
     // The number of a named kind, registered (as a class when cls is given) when new; 0 with
     // the kit error when no number is left.
     short kindNumber(std::string_view name, const AdClass* cls = nullptr);

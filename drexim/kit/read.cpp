@@ -1160,7 +1160,7 @@ class Reader {
     EntityList* paper_ = nullptr;
     std::unordered_set<std::uint64_t> sharedBlocks_;
     std::unordered_map<std::string, std::size_t> headerIndex_;  // by upper-case name
-    std::unordered_map<std::string, AdHandle> mlstyles_;  // by upper-case name, the first
+    std::unordered_map<std::string, AdHandle> mlstyles_;        // by upper-case name, the first
     bool mlstylesMade_ = false;
     bool pendingLayerLtypes_ = false;
     bool fiveIsData_ = false;

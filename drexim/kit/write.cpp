@@ -940,8 +940,8 @@ bool save(Drawing& d, const char* name, const SaveOptions& o) {
     std::string temp;
     std::FILE* f = nullptr;
     for (int tries = 0; tries < 100 && !f; ++tries) {
-        temp = (target.parent_path() / (".kit" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(serial++) + ".tmp"))
+        temp = (target.parent_path() /
+                (".kit" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".tmp"))
                    .string();
         f = odiow_fopen(temp.c_str(), "wbx");
         if (!f && errno != EEXIST) break;

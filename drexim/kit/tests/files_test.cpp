@@ -99,7 +99,9 @@ TEST_F(Files, ASaveWritesWhereTheNameLeads) {
     AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
     ASSERT_NE(d, nullptr);
     const std::string head = "  0\nSECTION\n";
-    auto save = [&](const std::string& name) { return adSaveFile(d, name.c_str(), 1, 7, 0, 6, 1, 1); };
+    auto save = [&](const std::string& name) {
+        return adSaveFile(d, name.c_str(), 1, 7, 0, 6, 1, 1);
+    };
 
     const std::string longName = path(std::string(251, 'a') + ".dxf");
     EXPECT_EQ(save(longName), 1) << adErrorStr(adError());
@@ -131,9 +133,9 @@ TEST_F(Files, ASaveWritesWhereTheNameLeads) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     adCloseFile(d);
     // Nothing is left beside them.
-    EXPECT_EQ(names(), (std::vector<std::string>{std::string(251, 'a') + ".dxf", "dangling.dxf",
-                                                "later.dxf", "link.dxf", "link2.dxf", "pipe",
-                                                "real.dxf"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{std::string(251, 'a') + ".dxf", "dangling.dxf", "later.dxf",
+                                        "link.dxf", "link2.dxf", "pipe", "real.dxf"}));
 }
 
 // A file replaced keeps its owner and group, as when it was written in place.

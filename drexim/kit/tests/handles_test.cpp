@@ -232,8 +232,8 @@ TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
         std::string tables;
     } cases[] = {
         {"two layers of one handle",
-         ltypes + apps + table("LAYER", "2", layer("WALLS", "2A", "DASHED") +
-                                                 layer("DOORS", "2A", "DOTTED"))},
+         ltypes + apps +
+             table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "2A", "DOTTED"))},
         {"two line types of one handle",
          table("LTYPE", "5", ltype("DASHED", "14") + ltype("DOTTED", "14")) + apps +
              table("LAYER", "2", layer("WALLS", "2A", "DASHED") + layer("DOORS", "2B", "DOTTED"))},
@@ -255,12 +255,12 @@ TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
                    layer("WALLS", "2A", "DASHED") + layer("DOORS", "FFFFFFFFFFFFFFFF", "DOTTED"))},
     };
     for (const auto& c : cases) {
-        spit(path("in.dxf"), "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-                             "0\nSECTION\n2\nTABLES\n" +
-                                 c.tables +
-                                 "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-                                 line("40", "WALLS", "DASHED", "ONE") +
-                                 line("41", "DOORS", "DOTTED", "TWO") + "0\nENDSEC\n0\nEOF\n");
+        spit(path("in.dxf"),
+             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+             "0\nSECTION\n2\nTABLES\n" +
+                 c.tables + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                 line("40", "WALLS", "DASHED", "ONE") + line("41", "DOORS", "DOTTED", "TWO") +
+                 "0\nENDSEC\n0\nEOF\n");
         const std::string out = roundTrips(path("in.dxf"), 2);
         ASSERT_EQ(out.find("-ERROR"), std::string::npos) << c.name << ": " << out;
         std::vector<std::string> named, layerLtypes;
@@ -271,12 +271,152 @@ TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
             if (type == "LAYER" && code == 2) entry = value;
             if (type == "LAYER" && code == 6) layerLtypes.push_back(entry + ":" + value);
         }
-        EXPECT_EQ(named, (std::vector<std::string>{"WALLS", "DASHED", "ONE", "DOORS", "DOTTED",
-                                                   "TWO"}))
+        EXPECT_EQ(named,
+                  (std::vector<std::string>{"WALLS", "DASHED", "ONE", "DOORS", "DOTTED", "TWO"}))
             << c.name;
         EXPECT_NE(std::find(layerLtypes.begin(), layerLtypes.end(), "DOORS:DOTTED"),
                   layerLtypes.end())
             << c.name;
         expectSound(handlesOf(out), c.name);
     }
+}
+
+// The text with handle `from` made `to` in every group that holds a handle.
+std::string rehandled(const std::string& text, const std::string& from, const std::string& to) {
+    std::string out;
+    for (const auto& [code, value] : tagsOf(text)) {
+        const bool handle =
+            code == 5 || code == 105 || code == 330 || code == 340 || code == 350 || code == 360;
+        out += std::to_string(code) + "\n" + (handle && value == from ? to : value) + "\n";
+    }
+    return out;
+}
+
+// An object that shares its handle with an item before it gets a new one, and what can only mean
+// it follows: its dictionary's entry, its block record's layout, its entries' owners.
+TEST_F(Handles_, ReferencesFollowARenumberedObject) {
+    const std::string text = slurp(fixture("owners_r2000.dxf"));
+    // 28 is the paper-space BLOCK entity of the fixture.
+    struct Case {
+        const char* name;
+        const char* from;
+    } cases[] = {
+        {"a layout", "2E"},
+        {"the multiline style dictionary", "17"},
+        {"a multiline style", "18"},
+    };
+    for (const auto& c : cases) {
+        spit(path("in.dxf"), rehandled(text, c.from, "28"));
+        const std::string out = roundTrips(path("in.dxf"), 1);
+        ASSERT_EQ(out.find("-ERROR"), std::string::npos) << c.name << ": " << out;
+        // Every dictionary entry and block record's layout is an object of the right kind,
+        // owned by the item that names it (or by none).
+        struct Item {
+            std::string section, type, owner, layoutOf;
+            std::vector<std::string> entries;
+            std::string layout;
+        };
+        std::map<std::string, Item> items;
+        std::string cur, marker, section;
+        bool reactors = false;
+        for (const auto& [code, value] : tagsOf(out)) {
+            if (code == 2 && items["?"].type == "SECTION") section = value;
+            if (code == 0) {
+                cur.clear();
+                items["?"].type = value;
+                marker.clear();
+                continue;
+            }
+            if (code == 5 || code == 105) {
+                cur = value;
+                items[cur].type = items["?"].type;
+                items[cur].section = section;
+                continue;
+            }
+            if (cur.empty()) continue;
+            Item& it = items[cur];
+            if (code == 102) reactors = value == "{ACAD_REACTORS";
+            if (code == 100) marker = value;
+            if (code == 330 && !reactors && marker.empty()) it.owner = value;
+            if (code == 330 && marker == "AcDbLayout") it.layoutOf = value;
+            if (code == 350 || code == 360) it.entries.push_back(value);
+            if (code == 340 && it.type == "BLOCK_RECORD") it.layout = value;
+        }
+        expectSound(handlesOf(out), c.name);
+        for (const auto& [h, it] : items) {
+            if (it.type == "DICTIONARY")
+                for (const auto& e : it.entries) {
+                    EXPECT_TRUE(items.contains(e)) << c.name << ": " << h << " lists " << e;
+                    const Item& x = items[e];
+                    EXPECT_EQ(x.section, "OBJECTS")
+                        << c.name << ": " << h << " lists " << x.type << " " << e;
+                    EXPECT_TRUE(x.owner == h || x.owner == "0")
+                        << c.name << ": " << e << " in " << h << " is owned by " << x.owner;
+                }
+            if (it.type == "BLOCK_RECORD" && !it.layout.empty()) {
+                EXPECT_EQ(items[it.layout].type, "LAYOUT") << c.name << ": " << h;
+                EXPECT_EQ(items[it.layout].layoutOf, h) << c.name << ": " << h;
+            }
+        }
+        spit(path("out.dxf"), out);
+        EXPECT_EQ(peer({path("out.dxf")})[path("out.dxf")],
+                  "audit-errors 0\n" + dumpOf(path("out.dxf")))
+            << c.name;
+    }
+}
+
+// An entity that shares its handle with one before it: what follows it and names it as owner
+// (its vertices and end of sequence, its extension dictionary) follows it.
+TEST_F(Handles_, ReferencesFollowARenumberedEntity) {
+    const std::string line =
+        "0\nLINE\n5\n2A\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n"
+        "11\n1\n21\n1\n31\n0\n";
+    auto vertex = [](const std::string& h, const std::string& x) {
+        return "0\nVERTEX\n5\n" + h +
+               "\n330\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\n"
+               "AcDb2dVertex\n10\n" +
+               x + "\n20\n0\n30\n0\n";
+    };
+    spit(
+        path("in.dxf"),
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+            line +
+            "0\nPOLYLINE\n5\n2A\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n10\n"
+            "0\n20\n0\n30\n0\n70\n0\n" +
+            vertex("2B", "0") + vertex("2C", "5") +
+            "0\nSEQEND\n5\n2D\n330\n2A\n100\nAcDbEntity\n8\n0\n" +
+            "0\nLINE\n5\n2A\n102\n{ACAD_XDICTIONARY\n360\n50\n102\n}\n330\n1F\n100\nAcDbEntity\n8\n"
+            "0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+            "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n"
+            "0\nDICTIONARY\n5\n50\n330\n2A\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n");
+    const std::string out = roundTrips(path("in.dxf"), 1);
+    ASSERT_EQ(out.find("-ERROR"), std::string::npos) << out;
+    expectSound(handlesOf(out), "entities");
+    // Each item's handle and owner, in file order.
+    std::vector<std::string> seen;
+    std::string type, handle, xdict;
+    bool inXdict = false;
+    for (const auto& [code, value] : tagsOf(out)) {
+        if (code == 0) type = value;
+        if (code == 5) handle = value;
+        if (code == 102) inXdict = value == "{ACAD_XDICTIONARY";
+        if (code == 360 && inXdict) xdict = value;
+        if (code == 330 && (type == "VERTEX" || type == "SEQEND" || type == "POLYLINE"))
+            seen.push_back(type + " " + value + (type == "POLYLINE" ? " " + handle : ""));
+        if (code == 330 && type == "DICTIONARY" && handle == "50") seen.push_back("XDICT " + value);
+        if (code == 100 && type == "LINE" && !xdict.empty()) {
+            seen.push_back("LINE " + handle + " " + xdict);
+            xdict.clear();
+        }
+    }
+    ASSERT_EQ(seen.size(), 6u) << ::testing::PrintToString(seen);
+    const std::string poly = seen[0].substr(seen[0].rfind(' ') + 1);
+    EXPECT_NE(poly, "2A");
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(seen[std::size_t(i)].substr(seen[std::size_t(i)].find(' ') + 1), poly)
+            << seen[std::size_t(i)];
+    const std::string lineH = seen[4].substr(5, seen[4].find(' ', 5) - 5);
+    EXPECT_NE(lineH, "2A");
+    EXPECT_EQ(seen[4], "LINE " + lineH + " 50");
+    EXPECT_EQ(seen[5], "XDICT " + lineH);
 }

@@ -120,9 +120,10 @@ TEST_F(Scale, HeaderVariablesLoadInLinearTime) {
     const AdHeader* h = adHeaderPointer(d);
     ASSERT_NE(h->var("$V2"), nullptr);
     EXPECT_EQ(h->var("$V1")->integer(70), 7);
-    EXPECT_EQ(std::count_if(h->vars.begin(), h->vars.end(),
-                            [](const AdHeaderVar& v) { return v.name == "$V1" || v.name == "$v1"; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(h->vars.begin(), h->vars.end(),
+                      [](const AdHeaderVar& v) { return v.name == "$V1" || v.name == "$v1"; }),
+        1);
     adCloseFile(d);
 }
 
