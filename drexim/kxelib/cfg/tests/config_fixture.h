@@ -70,6 +70,18 @@ class ConfigTest : public StoreTest {
     static bool Reported(const std::string& part) {
         return Reports().find(part) != std::string::npos;
     }
+    // A failed parse leaves its model registered and empty: no entity of the kind, until
+    // cfg_Terminate frees it.
+    static void ExpectEmptyRegisteredModel(int model, MDA_TF kind) {
+        ASSERT_NE(model, 0);
+        EXPECT_TRUE(cfg__ModelInUse(model));
+        EXPECT_EQ(mda__Model[model].entity_count, 0);
+        MDA_PTR ptr = 1;
+        EXPECT_EQ(cfg_GetConfigEntity(model, kind, &ptr), CFG_ENT_NOT_FOUND);
+        EXPECT_EQ(ptr, 0u);
+        EXPECT_EQ(cfg_Terminate(), 0);
+        EXPECT_FALSE(cfg__ModelInUse(model));
+    }
     std::string WriteFile(const std::string& name, const std::string& text) {
         const std::string path = tmp_ + "/" + name;
         std::ofstream(path, std::ios::binary) << text;

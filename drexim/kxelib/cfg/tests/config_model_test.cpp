@@ -212,14 +212,7 @@ TEST_F(ConfigTest, StoppedWalkFailsTheParseAndLeavesNoEntity) {
         Parse("general: max_error = 3;\ngrid: grid = 1, 2;", nullptr, &cfgt::kDict, &rc);
     EXPECT_EQ(rc, CFG_TRAVERSE_MODEL_ERROR);
     EXPECT_TRUE(Reported("Error traversing configuration model #")) << Reports();
-    ASSERT_NE(model, 0);
-    EXPECT_TRUE(cfg__ModelInUse(model));
-    EXPECT_EQ(mda__Model[model].entity_count, 0);
-    MDA_PTR ptr = 1;
-    EXPECT_EQ(cfg_GetConfigEntity(model, cfgt::kTF[cfgt::kGeneral], &ptr), CFG_ENT_NOT_FOUND);
-    EXPECT_EQ(ptr, 0u);
-    EXPECT_EQ(cfg_Terminate(), 0);
-    EXPECT_FALSE(cfg__ModelInUse(model));
+    ExpectEmptyRegisteredModel(model, cfgt::kTF[cfgt::kGeneral]);
 }
 
 TEST_F(ConfigTest, DefaultSectionOfASingleKind) {

@@ -39,14 +39,7 @@ TEST_F(ConfigTest, EntitiesThatCannotAllBeMadeFailTheParseAndLeaveNone) {
     const int model = Parse("a: x = 3;\nb: x = 4;\n", nullptr, &kDict, &rc);
     EXPECT_EQ(rc, CFG_MALLOC_ERROR);
     EXPECT_TRUE(Reported("A Memory error occurred.")) << Reports();
-    ASSERT_NE(model, 0);
-    EXPECT_TRUE(cfg__ModelInUse(model));
-    EXPECT_EQ(mda__Model[model].entity_count, 0);
-    MDA_PTR ptr = 1;
-    EXPECT_EQ(cfg_GetConfigEntity(model, kTF[0], &ptr), CFG_ENT_NOT_FOUND);
-    EXPECT_EQ(ptr, 0u);
-    EXPECT_EQ(cfg_Terminate(), 0);
-    EXPECT_FALSE(cfg__ModelInUse(model));
+    ExpectEmptyRegisteredModel(model, kTF[0]);
 }
 
 }  // namespace
