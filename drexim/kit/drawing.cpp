@@ -4,6 +4,7 @@
 #include "kit/tags.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 namespace kit {
@@ -249,8 +250,17 @@ void setEntries(ObjItem& o, const std::vector<std::pair<std::string, std::uint64
 // kept the handle.
 void Drawing::followMoved(const std::vector<Moved<EntItem>>& ents,
                           const std::vector<Moved<ObjItem>>& objs) {
-    std::unordered_map<std::uint64_t, std::vector<const Moved<ObjItem>*>> objsByOld;
-    for (const auto& m : objs) objsByOld[m.old].push_back(&m);
+    // The first renumbered object of each handle, and of each handle and owner.
+    std::unordered_map<std::uint64_t, ObjItem*> objsByOld;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, ObjItem*> objsByOldOwner;
+    for (const auto& m : objs) {
+        objsByOld.emplace(m.old, m.item);
+        objsByOldOwner.emplace(std::pair(m.old, m.item->hdr.owner.value()), m.item);
+    }
+    auto movedOf = [&](std::uint64_t old, AdHandle owner) -> ObjItem* {
+        auto at = objsByOldOwner.find({old, owner.value()});
+        return at == objsByOldOwner.end() ? nullptr : at->second;
+    };
     for (const auto& m : objs) {
         ObjItem& x = *m.item;
         // Its entries' owners, when it is a dictionary.
@@ -276,20 +286,17 @@ void Drawing::followMoved(const std::vector<Moved<EntItem>>& ents,
                 if (at == objsByOld.end()) continue;
                 const ObjItem* kept = object(AdHandle::of(e.second));
                 if (kept && kept->hdr.owner == d.hdr.handle) continue;
-                for (const auto* m : at->second)
-                    if (m->item->hdr.owner == d.hdr.handle || !kept) {
-                        e.second = m->item->hdr.handle.value();
-                        edited = true;
-                        break;
-                    }
+                if (ObjItem* m = kept ? movedOf(e.second, d.hdr.handle) : at->second) {
+                    e.second = m->hdr.handle.value();
+                    edited = true;
+                }
             }
             if (edited) setEntries(d, es);
         }
     // Extension dictionaries: an item's, when the renumbered dictionary names it its owner.
     auto xdictOf = [&](AdHandle& xdict, AdHandle self) {
-        if (auto at = objsByOld.find(xdict.value()); at != objsByOld.end() && !xdict.null())
-            for (const auto* m : at->second)
-                if (m->item->hdr.owner == self) xdict = m->item->hdr.handle;
+        if (ObjItem* m = xdict.null() ? nullptr : movedOf(xdict.value(), self))
+            xdict = m->hdr.handle;
     };
     if (!objsByOld.empty()) {
         for (auto& l : lists)

@@ -127,4 +127,23 @@ TEST_F(Scale, HeaderVariablesLoadInLinearTime) {
     adCloseFile(d);
 }
 
+// Objects that all share one handle, and a dictionary that lists that handle for each.
+std::string sharedObjects(int n) {
+    std::string body = "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n";
+    for (int i = 0; i < n; ++i) body += "3\nE" + std::to_string(i) + "\n350\n2A\n";
+    for (int i = 0; i < n; ++i) body += "0\nDICTIONARY\n5\n2A\n330\n1\n100\nAcDbDictionary\n";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
+           "OBJECTS\n" +
+           body + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(Scale, ObjectsOfOneHandleLoadInLinearTime) {
+    const int small = 4000, large = 8 * small;
+    spit(path("small.dxf"), sharedObjects(small));
+    spit(path("large.dxf"), sharedObjects(large));
+    const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
+    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
+        << ts << " s for " << small << " objects, " << tl << " s for " << large;
+}
+
 }  // namespace
