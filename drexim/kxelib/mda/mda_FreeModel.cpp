@@ -1,4 +1,4 @@
-#include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_dir_int.h"
 
 KXX_CODE mda_FreeModel(int options, int model) {
     // A second free of the same model must not walk a directory that is already gone.
@@ -18,6 +18,7 @@ KXX_CODE mda_FreeModel(int options, int model) {
     }
     // Whatever is still in memory (locked entities, saved copies) goes with the model.
     for (std::int32_t n = 0; n < m.next_number; ++n) {
+        n = mda__PassReserved(m, n);
         MDA_DIR_ENTRY* entry = mda__Entry(m, static_cast<std::uint32_t>(n));
         if (entry->status & (MDA_DELETED | MDA_RESERVED)) continue;
         if (entry->Mloc != nullptr) mda_FreeEntity(0, entry->Mloc);

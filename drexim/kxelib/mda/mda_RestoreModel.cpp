@@ -104,6 +104,7 @@ KXX_CODE mda__SMCheckReferences(int model) {
     const MDA_MODEL& m = mda__Model[model];
     std::vector<MDA_PTR*> slots;
     for (std::int32_t n = 1; n < m.next_number; ++n) {
+        n = mda__PassReserved(m, n);
         const MDA_PTR ptr = mda_MakePtr(model, static_cast<std::uint32_t>(n));
         if (mda__LiveEntry(ptr) == nullptr) continue;
         void* entity = nullptr;
@@ -124,6 +125,7 @@ void mda__SMDiscard(int model, std::uint8_t backptrs) {
     MDA_MODEL& m = mda__Model[model];
     mda__FreeBackPtrs(0, model);
     for (std::int32_t n = 1; n < m.next_number; ++n) {
+        n = mda__PassReserved(m, n);
         const MDA_PTR ptr = mda_MakePtr(model, static_cast<std::uint32_t>(n));
         if (mda_IsValidDbptr(ptr)) mda__FreePtr(2, ptr);
     }

@@ -14,6 +14,11 @@ extern const std::array<std::array<MDA_DIR_ENTRY, kMdaDirBlock>, 2> mda__Reserve
 inline bool mda__IsReservedBlock(const MDA_DIR_ENTRY* block) {
     return block == mda__ReservedBlock[0].data() || block == mda__ReservedBlock[1].data();
 }
+// For a walk up the numbers: the last number of n's directory block when that block is shared,
+// so that the walk passes the whole block over at once (that number is reserved too), else n.
+inline std::int32_t mda__PassReserved(const MDA_MODEL& m, std::int32_t n) {
+    return mda__IsReservedBlock(m.directory[n >> kMdaDirBlockShift]) ? (n | (kMdaDirBlock - 1)) : n;
+}
 // Makes the first-level array of the directory long enough for `block` (doubling it once: blocks
 // are covered one after another).
 KXX_CODE mda__GrowFirstLevel(MDA_MODEL& m, std::int32_t block);

@@ -394,6 +394,20 @@ TEST_F(SavedModelTest, HighNumbersRestoreWithoutADirectoryForTheSkippedOnes) {
     New<Point>(model, kPoint, &fresh);
     Done(fresh);
     EXPECT_EQ(mda_PtrNumber(fresh), mda_PtrNumber(far) + 1);
+    // So do an entity moved onto such a number and a copy entered under one.
+    const MDA_PTR onto = mda_MakePtr(model, 70000);
+    ASSERT_EQ(mda_ReplaceDbptr(0, fresh, onto), 0);
+    EXPECT_TRUE(mda_IsValidDbptr(onto));
+    void* source = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, onto, &source), 0);
+    void* twin = nullptr;
+    ASSERT_EQ(mda_DuplicateEntity2(0, model, source, &twin), 0);
+    mda_UnlockEntity(0, onto);
+    MDA_PTR under = mda_MakePtr(model, 90000);
+    ASSERT_EQ(mda_CreateEntity(MDA_USE_RESERVED | MDA_CREATE_LOCKED, twin, &under), 0);
+    Done(under);
+    EXPECT_EQ(Entry(mda_MakePtr(model, 89999))->status, MDA_RESERVED);
+    EXPECT_EQ(mda__Model[model].entity_count, 5);
     EXPECT_EQ(mda_DbgCheckModel(0, model), 0);
 }
 
@@ -408,6 +422,16 @@ TEST_F(SavedModelTest, TheHighestNumberRestoresFromAFewBytes) {
     ASSERT_EQ(mda_RestoreModel(0, Path("top.sav").c_str(), 1, &model), 0);
     EXPECT_TRUE(mda_IsValidDbptr(mda_MakePtr(model, 33554431)));
     EXPECT_LE(OwnDirectoryBlocks(model), 2);
+    static std::vector<std::uint32_t> seen;
+    for (const int order : {0, 1}) {
+        seen.clear();
+        mda_TraverseModel(order, model, [](MDA_PTR p) -> KXX_CODE {
+            seen.push_back(mda_PtrNumber(p));
+            return 0;
+        });
+        const std::vector<std::uint32_t> up{3, 33554431}, down{33554431, 3};
+        EXPECT_EQ(seen, order == 0 ? up : down);
+    }
     ASSERT_EQ(mda_SaveModel(0, Path("again.sav").c_str(), 1, &model), 0);
     EXPECT_EQ(Slurp(Path("again.sav")), text);
 
