@@ -54,6 +54,8 @@ public:
     virtual Rc fetch(DbError& err) = 0;
     // Column i (0-based) of the row last fetched.
     virtual Value column(int i) = 0;
+    // Column i as text, for character targets (numbers in their text form); null as Kind::Null.
+    virtual Value text_column(int i) { return column(i); }
     // Closes an open query; harmless otherwise.
     virtual void close() = 0;
 };

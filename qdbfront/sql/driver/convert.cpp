@@ -188,7 +188,9 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
     char buf[64];
     for (int i = 0; i < n; ++i) {
         SqlVar& v = da->var[i];
-        Value val = st.column(i);
+        const int type = base_type(v);
+        const bool textual = type == kChar || type == kVarchar || type == kDate || type == kTime || type == kTimestamp;
+        Value val = textual ? st.text_column(i) : st.column(i);
         auto* ind = host::ptr_as<unsigned char>(v.sqlind);
         if (val.k == Kind::Null) {
             if (!ind) {
@@ -205,7 +207,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
         }
         std::int16_t indv = 0;
         int len = v.sqllen;
-        switch (base_type(v)) {
+        switch (type) {
         case kChar:
         case kDate:
         case kTime:
@@ -309,7 +311,9 @@ namespace {
 const Sqlca& ok_sqlca(std::string_view product) {
     static std::string last;
     static Sqlca image;
-    if (product != last || last.empty()) {
+    if (!last.empty() && product.size() == last.size() && std::memcmp(product.data(), last.data(), last.size()) == 0)
+        return image;
+    {
         last = std::string(product);
         Dbca scratch;
         report(&scratch, 1, nullptr, product, false);

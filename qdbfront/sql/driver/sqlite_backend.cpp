@@ -64,6 +64,12 @@ public:
     Rc execute(std::span<const Value> params, DbError& err) override;
     Rc fetch(DbError& err) override;
     Value column(int i) override;
+    Value text_column(int i) override {
+        // Two calls where the text is all that is wanted: no text pointer means null.
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+        if (!p) return Value::null();
+        return Value::text({p, std::size_t(sqlite3_column_bytes(s_, i))});
+    }
     void close() override {
         sqlite3_reset(s_);
         pending_ = false;
