@@ -313,12 +313,10 @@ const Sqlca& ok_sqlca(std::string_view product) {
     static Sqlca image;
     if (!last.empty() && product.size() == last.size() && std::memcmp(product.data(), last.data(), last.size()) == 0)
         return image;
-    {
-        last = std::string(product);
-        Dbca scratch;
-        report(&scratch, 1, nullptr, product, false);
-        image = scratch.sqlca;
-    }
+    last = std::string(product);
+    Dbca scratch;
+    report(&scratch, 1, nullptr, product, false);
+    image = scratch.sqlca;
     return image;
 }
 }  // namespace

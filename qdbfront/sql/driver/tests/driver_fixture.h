@@ -102,8 +102,10 @@ class DriverTest : public ::testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override {
         static int serial = 0;
-        env_ = "E" + std::to_string(::getpid() % 1000) + "_" + std::to_string(++serial % 1000);  // at most 8
-        dir_ = std::filesystem::temp_directory_path() / ("qdbdrv_" + env_);
+        ++serial;
+        env_ = "E" + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 1000);  // at most 8
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qdbdrv_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
         std::filesystem::create_directories(dir_);
         if (GetParam() == Dialect::Postgres) {
             if (!pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
