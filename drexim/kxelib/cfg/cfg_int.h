@@ -4,6 +4,7 @@
 // One parse at a time: the state below is process-wide and nothing called during a parse starts
 // another one.
 #include <cstdarg>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -115,11 +116,13 @@ extern std::int32_t cfg__StatementLine;
 extern int cfg__Source;  // 1 first text, 2 second text
 extern char cfg__Eol;    // line terminator; none while cfg__EolLength is 0
 extern int cfg__EolLength;
-// Characters of the texts being parsed: no count may ask for more elements than the text could
-// list, so that what a parse allocates stays within the size of its input.
+// Characters of the texts being parsed. A count may ask for more elements than it lists (the rest
+// take defaults), but not beyond the text's size or a small fixed floor, so that what a parse
+// allocates stays within a constant factor of its input.
 extern std::size_t cfg__TextSize;
+inline constexpr std::size_t cfg__CountFloor = 4096;
 inline bool cfg__CountBeyondText(std::int32_t count) {
-    return count > 0 && static_cast<std::size_t>(count) > cfg__TextSize;
+    return count > 0 && static_cast<std::size_t>(count) > std::max(cfg__TextSize, cfg__CountFloor);
 }
 
 // Parse tables.

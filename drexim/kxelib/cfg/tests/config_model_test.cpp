@@ -98,10 +98,11 @@ TEST_F(ConfigTest, ArraysSizedByCountsOrByTheirItems) {
         {"arrays: values = 5, 6, 7;", 3, {5, 6, 7}, nullptr},
         {"arrays: n = -1; values = 1;", 0, {}, "Invalid count value: 'n'"},
         {"arrays: n = 1.9; values = 1;", 1, {1}, "Double value cast"},
-        // A count may ask for at most as many elements as the text has characters (27 here);
-        // beyond that it is refused and the array takes its items.
-        {"arrays: n = 27; values = 1;", 27, GivenThenDefaults(1, 27), nullptr},
-        {"arrays: n = 28; values = 1;", 1, {1}, "Invalid count value: 'n'"},
+        // A count may ask for more elements than it lists, up to 4096 or the text's size,
+        // whichever is larger; beyond that it is refused and the array takes its items.
+        {"arrays: n = 50; values = 1;", 50, GivenThenDefaults(1, 50), nullptr},
+        {"arrays: n = 4096; values = 1;", 4096, GivenThenDefaults(1, 4096), nullptr},
+        {"arrays: n = 4097; values = 1;", 1, {1}, "Invalid count value: 'n'"},
         {"arrays: n = 536870911; values = 1;", 1, {1}, "Invalid count value: 'n'"},
         {"arrays: n = 2000000000; values = 1;", 1, {1}, "Invalid count value: 'n'"},
         {"arrays: n = 1.0e300; values = 1, 2;", 2, {1, 2}, "Invalid count value: 'n'"},
