@@ -125,7 +125,11 @@ protected:
         ASSERT_EQ(ca.dbcod, 0);
     }
     void TearDown() override {
-        if (!connected_) return;
+        std::error_code ec;
+        if (!connected_) {
+            std::filesystem::remove_all(dir_, ec);
+            return;
+        }
         dbldrw(&ca);
         auto& d = qdb::drv::driver();
         if (GetParam() == Dialect::Postgres && d.be) {
@@ -136,7 +140,6 @@ protected:
         }
         int code = 0;
         dbdedb(&code);
-        std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
