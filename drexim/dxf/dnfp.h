@@ -1,10 +1,189 @@
 #pragma once
-// The drawing reader's entries as the neutral DXF model calls them (module DNFP, id 105).
+// The drawing reader (module DNFP, id 105): a DXF file read through the drawing kit into the
+// current neutral DXF model, one neutral entity per drawing item.
+#include <cstddef>
+#include <cstdint>
+
 #include "dxf/dxfi.h"
+#include "kit/ad.h"
 
 inline constexpr int DNFP_ID = 105;
+enum : KXX_CODE {
+    DNFP_NULL_MEMPTR = 0x690001,
+    DNFP_MALLOC_ERR = 0x690002,
+    DNFP_REALLOC_ERR = 0x690003,
+    DNFP_INVALID_ARG = 0x690004,
+    DNFP_INVALID_OPTIONS = 0x690005,
+    DNFP_TREE_ERR = 0x690006,
+    DNFP_INITIALIZE_ERROR = 0x690007,
+    DNFP_READ_ERROR = 0x690008,
+    DNFP_INVALID_ENTITY = 0x690009,
+    DNFP_ATTRIBUTE_FOUND = 0x69000a,
+    DNFP_NAME_NOT_FOUND = 0x69000b,
+    DNFP_DUPLICATE_HANDLE = 0x69000c,
+    DNFP_INVALID_XDATA_APPID = 0x69000d,
+    DNFP_INVALID_POLYLINE = 0x69000e,
+    DNFP_INCOMPLETE_DATA = 0x69000f,
+};
+extern const KXX_MODULE dnfp;
+
 KXX_CODE dnfp_Initialize();
 KXX_CODE dnfp_Terminate();
 // Reads the file into the current DXF model. `probe` is the file-type probe's description record
 // (not used); `func`, when set, is called for every entity made.
 KXX_CODE dnfp_ParseFile(int options, const char* file, void* probe, DXFI_ENTITY_FUNC func);
+
+// ---- State of one read ---------------------------------------------------------------------
+
+struct DNFP_STATE {
+    AdDrawing dwg;
+    AdObjHdr* objhdr;
+    AdObj* obj;
+    AdHeader* header;  // the loaded drawing's own header record
+    AdEntHdr* enthdr;
+    AdEnt* ent;
+    AdTableRec* table;
+    AdXdata* xdata;
+    AdEntityList list;  // the kit entity list being walked
+    // The last line type and layer found by handle: most entities share a few of them.
+    AdHandle last_ltype, last_layer;
+    bool have_ltype, have_layer;
+    char ltype_name[256], layer_name[256];
+};
+extern DNFP_STATE dnfp_g;
+
+// A node of the handle and text-style registries: a handle's text and its entity handle or
+// style number.
+inline constexpr int kDnfpHandleText = 20;
+struct DNFP_HANDLE_NODE {
+    char text[kDnfpHandleText];
+    std::int32_t value;
+};
+static_assert(sizeof(DNFP_HANDLE_NODE) == 24);
+// One record of the block list per block made.
+struct DNFP_BLOCK_RECORD {
+    MDA_PTR db_ptr;
+    char name[256];
+    char handle[kDnfpHandleText];
+};
+static_assert(sizeof(DNFP_BLOCK_RECORD) == 280);
+
+extern OTM_TREE* dnfp__EntPtrTree;
+extern OTM_TREE* dnfp__HandStyleTree;
+extern OLM_LIST* dnfp__BlockList;
+extern int dnfp__CurStyle;
+extern int dnfp__OnlyAcadXdata;
+extern int dnfp__MultiPspaces;
+extern DXFI_ENTITY_FUNC dnfp__DNFPFunc;
+extern int dnfp__BlockFlag;
+// Set when an entity fetched ahead (the one after an INSERT's attributes) waits in the kit
+// records for the walker.
+extern int dnfp__ReadAhead;
+// Entities of kinds this reader does not turn into neutral entities, by kit kind (the last slot
+// counts every class kind); each kind met is reported once per read.
+inline constexpr int kDnfpSkipSlots = 37;
+extern long dnfp__Skipped[kDnfpSkipSlots];
+
+// ---- Kit calls -------------------------------------------------------------------------------
+
+// The check after a kit call: a pending kit error is issued with its text, then cleared.
+void dnfp__CheckKit();
+// Init-data hooks and the audit message hook handed to the kit.
+void dnfp__InstallInitHooks();
+int dnfp__AuditHook(const char* text);
+// Compare routine of both registries: byte-wise on the handle text.
+int dnfp__CompHandles(const void* key, const void* node);
+
+// ---- Sections ------------------------------------------------------------------------------
+
+KXX_CODE dnfp__DispatchSection();
+KXX_CODE dnfp__DispatchTable();
+KXX_CODE dnfp__ParseHeader();
+KXX_CODE dnfp__ParseLayerTable();
+KXX_CODE dnfp__ParseLineTypeTable();
+KXX_CODE dnfp__ParseTextStyleTable();
+KXX_CODE dnfp__ParseApplicationTable();
+KXX_CODE dnfp__ParseUCSTable();
+KXX_CODE dnfp__DispatchEntity(int options);
+KXX_CODE dnfp__ReadEnts(AdEntityList list);
+KXX_CODE dnfp__DispatchBlock();
+KXX_CODE dnfp__ParseBlock();
+KXX_CODE dnfp__DefineBlock(MDA_PTR block, const char* name, const AdHandle* handle);
+KXX_CODE dnfp__CreateBlockRecordTable();
+KXX_CODE dnfp__ResolveInsertBlockName(int options);
+
+// ---- Handles and entity creation -----------------------------------------------------------
+
+KXX_CODE dnfp__GetPtrFromHandle(const char* text, MDA_PTR* ptr);
+KXX_CODE dnfp__GetPtrFromObjHandle(const AdHandle* handle, MDA_PTR* ptr);
+MDA_PTR dnfp__ObjHandleBeenCreated(const AdHandle* handle);
+KXX_CODE dnfp__GetStyleFromHandle(const AdHandle* handle, std::int32_t* style);
+KXX_CODE dnfp__CreateEntity(int options, const AdHandle* handle, const AdHandle* owner,
+                            void* entity, MDA_PTR* ptr);
+
+// ---- Entities ------------------------------------------------------------------------------
+
+KXX_CODE dnfp__GetEntityData(MDA_PTR* ptr);
+KXX_CODE dnfp__MapSubent(DXF_HDR* hdr);
+KXX_CODE dnfp__MapExtEntData(DXF_XED* xed, void* entity, std::int32_t table_entry);
+KXX_CODE dnfp__ReadExtEntData(AdBlob stream, DXF_XED* xed, void* owner, std::int32_t table_entry);
+// The frame of a per-kind parser: allocates the kind's form 0, fills the common data, lets
+// `fill` copy the kind's own fields, takes form `ext_tf` when the entity has a thickness (0 for
+// kinds without one), enters it under its handle, calls the callback and unlocks it.
+using DNFP_FILL = KXX_CODE (*)(void* entity);
+KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr);
+KXX_CODE dnfp__ParseLine(MDA_PTR* ptr);
+KXX_CODE dnfp__ParsePoint(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseCircle(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseArc(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseEllipse(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseRay(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseXline(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseTrace(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseSolid(MDA_PTR* ptr);
+KXX_CODE dnfp__Parse3DLine(MDA_PTR* ptr);
+KXX_CODE dnfp__Parse3DFace(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseInsert(MDA_PTR* ptr);
+// Counts an entity of a kind without parser.
+void dnfp__SkipEntity(int kind);
+
+// ---- Shared with the writer ----------------------------------------------------------------
+
+// Angles the neutral model holds in degrees and the kit in radians.
+double dnfp__ToDegrees(double radians);
+// Copies a point of the kit into three doubles and back.
+void dnfp__CopyPoint(const AdPoint& from, double* to);
+AdPoint dnfp__Point(const double* from);
+
+// The header variables copied straight, with their fields in the header entity.
+struct DNFP_HEADER_FIELD {
+    enum Kind : std::uint8_t { Int, Real, Pt2, Pt3, Date, Text };
+    const char* variable;
+    std::size_t offset;
+    Kind kind;
+    std::size_t size;  // of a text field
+};
+extern const DNFP_HEADER_FIELD dnfp__HeaderFields[];
+extern const int dnfp__HeaderFieldCount;
+// The current entries of the header found by handle: name field, pointer field, variable, table
+// searched (a kit table, or -2 for a multiline style object).
+struct DNFP_HEADER_REF {
+    const char* variable;
+    std::size_t name;  // offset of the name field; 0 for a pointer-only variable
+    std::size_t ptr;
+    int table;
+};
+extern const DNFP_HEADER_REF dnfp__HeaderRefs[];
+extern const int dnfp__HeaderRefCount;
+
+// The walk of one symbol table: container and entries, each entry's own fields from `fill`.
+struct DNFP_TABLE_WALK {
+    int table;  // kit table
+    MDA_TF container_tf, entry_tf;
+    const char* name;
+    void (*start)(AdDrawing);
+    long (*count)(AdDrawing);
+    int (*get)(AdDrawing, AdTableRec*);
+    KXX_CODE (*fill)(void* entry);
+};
+KXX_CODE dnfp__ParseTable(const DNFP_TABLE_WALK& walk);

@@ -1,5 +1,6 @@
 #include "dxf/dnfp.h"
 
 KXX_CODE dnfp_Initialize() {
+    kxx__Register(dnfp);
     return 0;
 }

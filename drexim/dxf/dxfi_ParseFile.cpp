@@ -18,8 +18,9 @@ KXX_CODE dxfi_ParseFile(int options, int model, const char* file, DXFI_ENTITY_FU
         const int reader_options = options & (DXFI_CONVERT_POLYLINES | DXFI_ONLY_ACAD_XDATA |
                                               DXFI_MULTI_PSPACES | DXFI_AUDIT);
         int kind = 0;
-        rc = kxx_GetFileType(0, file, &kind, &probe);
-        if (rc == 0) rc = dnfp_ParseFile(reader_options, file, probe, func);
+        // A file the probe cannot open is left to the reader, which refuses it by name.
+        kxx_GetFileType(0, file, &kind, &probe);
+        rc = dnfp_ParseFile(reader_options, file, probe, func);
         if (rc == 0) rc = dxfi_CreateLayerTable(0, model);
     }
     mda_SetCurModel(saved);

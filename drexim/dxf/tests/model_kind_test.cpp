@@ -59,11 +59,13 @@ TEST_F(ModelKind, FormatEntryKeepsAnExistingFileWithoutOverwrite) {
     const std::string file = tmp_ + "/out.dxf";
     std::ofstream(file) << "keep";
     EXPECT_EQ(dxfi_FormatFile(0, model_, file.c_str(), nullptr), DXFI_FILE_EXISTS);
+    {
+        std::ifstream in(file);
+        std::string kept;
+        in >> kept;
+        EXPECT_EQ(kept, "keep");
+    }
     EXPECT_NE(dxfi_FormatFile(4, model_, file.c_str(), nullptr), DXFI_FILE_EXISTS);
-    std::ifstream in(file);
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "keep");
     // A model that lost its header to a restore holds nothing to format.
     ASSERT_EQ(dxfi__ReleaseHeader(0, model_), 0);
     EXPECT_EQ(Count(model_), 0);

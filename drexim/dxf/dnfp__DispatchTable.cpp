@@ -1,0 +1,9 @@
+#include "dxf/dnfp.h"
+
+KXX_CODE dnfp__DispatchTable() {
+    for (KXX_CODE (*table)() : {dnfp__ParseLayerTable, dnfp__ParseTextStyleTable,
+                                dnfp__ParseUCSTable, dnfp__ParseLineTypeTable,
+                                dnfp__ParseApplicationTable})
+        if (KXX_CODE rc = table(); rc != 0) return rc;
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "dxf/dnfp.h"
+
+KXX_CODE dnfp__GetPtrFromObjHandle(const AdHandle* handle, MDA_PTR* ptr) {
+    *ptr = 0;
+    if (handle->null()) return 0;
+    char text[kDnfpHandleText];
+    adBinaryObjhandleToAscii(handle, text);
+    return dnfp__GetPtrFromHandle(text, ptr);
+}

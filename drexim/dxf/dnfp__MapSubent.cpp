@@ -1,0 +1,45 @@
+// The common entity header of the entity in the kit records.
+#include "dxf/dnfp.h"
+
+namespace {
+// The name of the table entry of a handle, the default when the drawing has none; the last
+// one found is kept. A null handle names no entry, so it is not searched.
+void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHandle& handle,
+               AdHandle& last, bool& have, char* name, const char* dflt) {
+    if (have && last == handle) return;
+    AdTableRec rec;
+    bool found = false;
+    if (!handle.null()) {
+        found = seek(dnfp_g.dwg, &handle, &rec) != 0;
+        dnfp__CheckKit();
+    }
+    dxfi__CopyName(name, 256, found ? rec.name.c_str() : dflt);
+    last = handle;
+    have = true;
+}
+}  // namespace
+
+KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
+    const AdEntHdr& k = *dnfp_g.enthdr;
+    hdr->block_flag = static_cast<char>(dnfp__BlockFlag);
+    hdr->entflags = static_cast<char>(k.flags);
+    hdr->elevation = 0.0;
+    hdr->thickness = k.thickness;
+    hdr->lineweight = k.lineweight;
+    hdr->color = k.color;
+    hdr->ltype_scale = k.ltscale;
+    hdr->space = (k.flags & kEntPaperSpace) ? 1 : 0;
+    hdr->visibility = (k.flags & kEntInvisible) ? 1 : 0;
+    dnfp__CopyPoint(k.extrusion, hdr->extrusion);
+    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&k.layer, &hdr->entlayerobjhandle); rc != 0)
+        return rc;
+    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&k.ltype, &hdr->entltypeobjhandle); rc != 0)
+        return rc;
+    // The kit gives no line-type handle to an entity that names no line type: it goes by layer.
+    EntryName(adSeekLinetype, k.ltype, dnfp_g.last_ltype, dnfp_g.have_ltype, dnfp_g.ltype_name,
+              k.ltype.null() ? "BYLAYER" : "CONTINUOUS");
+    EntryName(adSeekLayer, k.layer, dnfp_g.last_layer, dnfp_g.have_layer, dnfp_g.layer_name, "0");
+    dxfi__CopyName(hdr->line_type, sizeof hdr->line_type, dnfp_g.ltype_name);
+    dxfi__CopyName(hdr->lay_name, sizeof hdr->lay_name, dnfp_g.layer_name);
+    return 0;
+}

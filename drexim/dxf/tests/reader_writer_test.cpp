@@ -1,0 +1,394 @@
+// The reader and writer against the peer: files the peer writes read into neutral models that
+// match the peer's view; models written at each release and kind read back by the peer, clean
+// and with the same content; file -> model -> file -> model equal; bad input refused.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "dxf/dnff.h"
+#include "dxf/dnfp.h"
+#include "dxf_model_fixture.h"
+
+namespace {
+
+std::string Run(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+std::string Peer(const std::string& args) {
+    return Run(std::string(DXF_PYTHON) + " " + DXF_TEST_DIR "/dxfrw_peer.py " + args + " 2>&1");
+}
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+std::string Num(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.4f", v);
+    return std::string(b) == "-0.0000" ? "0.0000" : b;
+}
+std::string Pt(const double* p) {
+    return "(" + Num(p[0]) + "," + Num(p[1]) + "," + Num(p[2]) + ")";
+}
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The neutral model in the peer's canonical lines.
+class ModelDump {
+  public:
+    explicit ModelDump(int model) : model_(model) {}
+
+    std::vector<std::string> Lines() {
+        mda_SetCurModel(model_);
+        std::map<MDA_PTR, std::string> where;
+        Each(DXF_BLOCK_TFI, [&](MDA_PTR, void* e) {
+            auto* b = static_cast<dxf_block*>(e);
+            if (b->bname[0] == '*') return;
+            out_.push_back("BLOCK " + Upper(b->bname) + " base=" + Pt(b->xyzloc));
+            for (int i = 0; i < b->num_ent; ++i) where[b->ent_ptr[i]] = Upper(b->bname);
+        });
+        const dxf_header* h = dxfi__ModelInfo(model_)->hdr_addr;
+        MDA_PTR hp = dxfi__ModelInfo(model_)->hdr_ptr;
+        if (hp != 0) {
+            void* e = nullptr;
+            mda_LockEntity(0, hp, &e);
+            h = static_cast<dxf_header*>(e);
+            out_.push_back("HDR INSBASE " + Pt(h->insbase));
+            out_.push_back("HDR LTSCALE " + Num(h->ltscale));
+            out_.push_back("HDR ANGBASE " + Num(h->angbase));
+            out_.push_back("HDR PDMODE " + std::to_string(h->pdmode));
+            out_.push_back("HDR CLAYER " + Upper(h->clayer));
+            mda_UnlockEntity(0, hp);
+        }
+        Each(DXF_LAYER_TABLE_DATA_TFI, [&](MDA_PTR, void* e) {
+            auto* l = static_cast<dxf_layer_table_data*>(e);
+            std::string lt = l->line_type;
+            if (l->linetypeobjhandle != 0 && mda_IsValidDbptr(l->linetypeobjhandle))
+                lt = Read<dxf_line_type_table_data>(l->linetypeobjhandle).entry_name;
+            out_.push_back("LAYER " + Upper(l->entry_name) + " color=" + std::to_string(l->color_num) +
+                           " ltype=" + Upper(lt));
+        });
+        Each(DXF_LINE_TYPE_TABLE_DATA_TFI, [&](MDA_PTR, void* e) {
+            auto* l = static_cast<dxf_line_type_table_data*>(e);
+            const std::string name = Upper(l->entry_name);
+            if (name == "BYLAYER" || name == "BYBLOCK") return;
+            std::string dashes;
+            for (int i = 0; i < l->num_shapes; ++i)
+                dashes += (i ? "," : "") + Num(l->shape[i].val);
+            out_.push_back("LTYPE " + name + " len=" + Num(l->pattern_len) + " dashes=" + dashes);
+        });
+        Each(DXF_TEXT_STYLE_TABLE_DATA_TFI, [&](MDA_PTR, void* e) {
+            auto* s = static_cast<dxf_text_style_table_data*>(e);
+            if (s->entry_name[0] == '\0') return;
+            out_.push_back("STYLE " + Upper(s->entry_name) + " font=" + s->prim_font +
+                           " width=" + Num(s->width) + " oblique=" + Num(s->oblique_ang));
+        });
+        Each(DXF_APPLICATION_TABLE_DATA_TFI, [&](MDA_PTR, void* e) {
+            out_.push_back("APPID " + Upper(static_cast<dxf_application_table_data*>(e)->entry_name));
+        });
+        for (int tfi = DXF_LINE_TFI; tfi <= DXF_XLINE_EXT_TFI; ++tfi)
+            Each(tfi, [&](MDA_PTR p, void* e) { Entity(p, e, where.count(p) ? where[p] : "MS"); });
+        std::sort(out_.begin(), out_.end());
+        return out_;
+    }
+
+  private:
+    template <class F>
+    void Each(int tfi, F f) {
+        MDA_ENTITY_LIST* lists = mda__Model[model_].entity_lists;
+        if (lists->counts[tfi] <= 0) return;
+        lists->cursors[tfi] = lists->heads[tfi];
+        MDA_PTR p = 0;
+        std::vector<MDA_PTR> all;
+        while (mda_CycleEntityList(lists, tfi, &p) == 0) all.push_back(p);
+        for (MDA_PTR q : all) {
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, q, &e), 0);
+            f(q, e);
+            mda_UnlockEntity(0, q);
+        }
+    }
+    template <class T>
+    static T Read(MDA_PTR p) {
+        void* e = nullptr;
+        mda_LockEntity(0, p, &e);
+        T copy;
+        std::memcpy(static_cast<void*>(&copy), e, sizeof(T));
+        mda_UnlockEntity(0, p);
+        return copy;
+    }
+
+    void Entity(MDA_PTR, void* e, const std::string& where) {
+        const int type = static_cast<int>(dxfi__Header(e)->TF >> 16);
+        const DXF_HDR& h = dxfi__Entity(e)->dxfhdr;
+        static const std::map<int, const char*> kNames = {
+            {300, "LINE"}, {301, "POINT"}, {302, "CIRCLE"}, {303, "ARC"},     {304, "TRACE"},
+            {305, "SOLID"}, {308, "INSERT"}, {311, "3DFACE"}, {313, "ELLIPSE"}};
+        auto it = kNames.find(type);
+        if (it == kNames.end()) return;
+        std::string s = "ENT " + where + " " + it->second + " layer=" + Upper(h.lay_name) +
+                        " color=" + std::to_string(h.color) + " thick=" + Num(h.thickness) + " ";
+        switch (type) {
+            case 300: {
+                auto* l = static_cast<dxf_line*>(e);
+                s += Pt(l->xyzstr) + " " + Pt(l->xyzend);
+                break;
+            }
+            case 301:
+                s += Pt(static_cast<dxf_point*>(e)->xyzloc);
+                break;
+            case 302: {
+                auto* c = static_cast<dxf_circle*>(e);
+                s += Pt(c->xyzloc) + " " + Num(c->radius);
+                break;
+            }
+            case 303: {
+                auto* a = static_cast<dxf_arc*>(e);
+                s += Pt(a->xyzloc) + " " + Num(a->radius) + " " + Num(a->sang) + " " + Num(a->eang);
+                break;
+            }
+            case 304:
+            case 305:
+            case 311: {
+                auto* f = static_cast<dxf_3dface*>(e);  // the corners lie alike in all three
+                s += Pt(f->xyz1) + " " + Pt(f->xyz2) + " " + Pt(f->xyz3) + " " + Pt(f->xyz4);
+                if (type == 311) s += " inv=" + std::to_string(f->iveflg);
+                break;
+            }
+            case 308: {
+                auto* i = static_cast<dxf_insert*>(e);
+                s += Upper(i->name) + " " + Pt(i->xyzloc) + " " + Num(i->xscale) + " " +
+                     Num(i->yscale) + " " + Num(i->zscale) + " " + Num(i->rang);
+                break;
+            }
+            case 313: {
+                auto* l = static_cast<dxf_ellipse*>(e);
+                s += Pt(l->center) + " " + Pt(l->majaxis) + " " + Num(l->minlen) + " " +
+                     Num(l->strparm) + " " + Num(l->endparm);
+                break;
+            }
+        }
+        out_.push_back(s);
+        const DXF_XED& x = dxfi__Entity(e)->dxfxed;
+        for (int a = 0; a < x.napps; ++a) {
+            if (std::string(x.appxdata[a].appid) != "PEERAPP") continue;
+            std::string items;
+            for (int g = 0; g < x.appxdata[a].ngroups; ++g) {
+                const DXF_XDATA& d = x.appxdata[a].xdata[g];
+                items += (g ? " " : "") + std::to_string(d.gc) + ":";
+                if (d.gc == 1000) items += d.gc_data.tval;
+                if (d.gc == 1040) items += Num(d.gc_data.fval);
+                if (d.gc == 1070) items += std::to_string(d.gc_data.ival);
+                if (d.gc == 1010) items += Pt(d.gc_data.pnt);
+            }
+            out_.push_back(std::string("XDATA ") + it->second + " PEERAPP " + items);
+        }
+    }
+
+    int model_;
+    std::vector<std::string> out_;
+};
+
+// The peer's view without what no reader maps here, and without the audit line.
+std::vector<std::string> PeerView(const std::string& file) {
+    std::vector<std::string> out;
+    // The peer makes its own arrow blocks ("_...") when it takes up a release 13 or 14 file.
+    for (auto& l : Lines(Peer("dump " + file)))
+        if (l.rfind("SKIP", 0) != 0 && l.rfind("AUDIT", 0) != 0 && l.rfind("BLOCK _", 0) != 0 &&
+            l.rfind("ENT _", 0) != 0)
+            out.push_back(l);
+    return out;
+}
+int PeerAuditErrors(const std::string& file) {
+    for (auto& l : Lines(Peer("dump " + file)))
+        if (l.rfind("AUDIT ", 0) == 0) return std::stoi(l.substr(6));
+    return -1;
+}
+
+class ReaderWriterTest : public DxfModelTest {
+  protected:
+    std::string Fixture(const char* version, bool binary) {
+        const std::string f = tmp_ + "/peer_" + version + (binary ? "_bin" : "") + ".dxf";
+        if (!std::filesystem::exists(f)) Peer("make " + f + " " + version + (binary ? " bin" : ""));
+        return f;
+    }
+    KXX_CODE Parse(int model, const std::string& file) {
+        return dxfi_ParseFile(0, model, file.c_str(), nullptr);
+    }
+    KXX_CODE Format(int model, const std::string& file, int version, int type) {
+        dxfi__ModelInfo(model)->version = version;
+        dxfi__ModelInfo(model)->file_type = type;
+        return dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model, file.c_str(), nullptr);
+    }
+};
+
+TEST_F(ReaderWriterTest, PeerFilesReadIntoModelsMatchingThePeersView) {
+    struct Case {
+        const char* version;
+        bool binary;
+        int file_version, file_type;
+    };
+    for (const Case& c : {Case{"R12", false, 11, 2}, Case{"R12", true, 11, 3},
+                          Case{"R2000", false, 2000, 2}, Case{"R2000", true, 2000, 3}}) {
+        SCOPED_TRACE(std::string(c.version) + (c.binary ? " binary" : " text"));
+        const std::string f = Fixture(c.version, c.binary);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, f), 0);
+        EXPECT_EQ(dxfi__ModelInfo(m)->version, c.file_version);
+        EXPECT_EQ(dxfi__ModelInfo(m)->file_type, c.file_type);
+        EXPECT_EQ(ModelDump(m).Lines(), PeerView(f));
+        // The text is counted and skipped, never read as something else.
+        EXPECT_EQ(dnfp__Skipped[kEntText], 1);
+    }
+}
+
+TEST_F(ReaderWriterTest, ReadEntitiesKeepFormsHandlesAndReferences) {
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
+    // The circle has a thickness, so it takes the extruded form; the arc does not.
+    EXPECT_EQ(KindCount(m, DXF_CIRCLE_EXT_TFI), 1);
+    EXPECT_EQ(KindCount(m, DXF_CIRCLE_TFI), 1);  // the one in the block
+    EXPECT_EQ(KindCount(m, DXF_ARC_TFI), 1);
+    EXPECT_EQ(KindCount(m, DXF_BLOCK_RECORD_TABLE_DATA_TFI), KindCount(m, DXF_BLOCK_TFI));
+    mda_SetCurModel(m);
+    MDA_PTR door = 0, walls = 0;
+    ASSERT_EQ(dxfi_FindBlockByName("door", &door), 0);
+    ASSERT_EQ(dxfi_FindLayerByName("walls", &walls), 0);
+    ASSERT_NE(door, 0u);
+    const auto block = Read<dxf_block>(door);
+    EXPECT_EQ(block.num_ent, 2);
+    EXPECT_STRNE(block.dxfsubhdr.handle, "");
+    // Every insert points at the block entity itself, and the header's current layer at the
+    // layer entry that entities on it name.
+    MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
+    lists->cursors[DXF_INSERT_TFI] = lists->heads[DXF_INSERT_TFI];
+    for (MDA_PTR p = 0; mda_CycleEntityList(lists, DXF_INSERT_TFI, &p) == 0;)
+        EXPECT_EQ(Read<dxf_insert>(p).block, door);
+    EXPECT_EQ(dxfi__ModelInfo(m)->hdr_addr->curlayerobjhandle, walls);
+    lists->cursors[DXF_LINE_TFI] = lists->heads[DXF_LINE_TFI];
+    int on_walls = 0;
+    for (MDA_PTR p = 0; mda_CycleEntityList(lists, DXF_LINE_TFI, &p) == 0;)
+        on_walls += Read<dxf_line>(p).dxfhdr.entlayerobjhandle == walls;
+    EXPECT_EQ(on_walls, 1);
+}
+
+TEST_F(ReaderWriterTest, ModelsWrittenAtEachReleaseAndKindReadByThePeerCleanAndAlike) {
+    const std::string source = Fixture("R2000", false);
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, source), 0);
+    std::vector<std::string> peer = PeerView(source);
+    struct Case {
+        int version, type;
+    };
+    for (const Case& c : {Case{12, 2}, Case{12, 3}, Case{13, 2}, Case{13, 3}, Case{14, 2},
+                          Case{14, 3}, Case{2000, 2}, Case{2000, 3}}) {
+        SCOPED_TRACE("release " + std::to_string(c.version) + " type " + std::to_string(c.type));
+        const std::string out = tmp_ + "/out_" + std::to_string(c.version) + "_" +
+                                std::to_string(c.type) + ".dxf";
+        ASSERT_EQ(Format(m, out, c.version, c.type), 0);
+        EXPECT_EQ(PeerAuditErrors(out), 0);
+        std::vector<std::string> expected = peer;
+        // Release 12 cannot hold an ellipse: it is left out with the writer's message.
+        if (c.version == 12)
+            std::erase_if(expected, [](const std::string& l) { return l.find(" ELLIPSE ") != l.npos; });
+        EXPECT_EQ(PeerView(out), expected);
+    }
+}
+
+TEST_F(ReaderWriterTest, FileToModelToFileToModelComparesEqual) {
+    for (const char* version : {"R12", "R2000"}) {
+        for (int type : {2, 3}) {
+            SCOPED_TRACE(std::string(version) + " type " + std::to_string(type));
+            const int a = NewDxfModel();
+            ASSERT_EQ(Parse(a, Fixture(version, false)), 0);
+            const std::string out = tmp_ + "/rt_" + version + std::to_string(type) + ".dxf";
+            ASSERT_EQ(Format(a, out, dxfi__ModelInfo(a)->version, type), 0);
+            const int b = NewDxfModel();
+            ASSERT_EQ(Parse(b, out), 0);
+            EXPECT_EQ(ModelDump(b).Lines(), ModelDump(a).Lines());
+            EXPECT_EQ(Count(b), Count(a));
+        }
+    }
+}
+
+TEST_F(ReaderWriterTest, BadInputGivesReadErrorNamingTheFileAndLeavesTheModelEmpty) {
+    const std::string good = Slurp(Fixture("R2000", false));
+    const std::string dwg = tmp_ + "/drawing.dwg", cut = tmp_ + "/cut.dxf",
+                      text = tmp_ + "/notes.dxf", locked = tmp_ + "/locked.dxf",
+                      missing = tmp_ + "/missing.dxf";
+    std::ofstream(dwg) << "AC1015" << std::string(200, '\0');
+    std::ofstream(cut) << good.substr(0, good.size() / 2);
+    std::ofstream(text) << "just some words\nand more\n";
+    std::ofstream(locked) << good;
+    ::chmod(locked.c_str(), 0);
+    for (const std::string& f : {dwg, cut, text, locked, missing}) {
+        if (f == locked && ::access(f.c_str(), R_OK) == 0) continue;  // running as root
+        SCOPED_TRACE(f);
+        const int m = NewDxfModel();
+        EXPECT_EQ(Parse(m, f), DNFP_READ_ERROR);
+        EXPECT_EQ(Count(m), 1);  // the header entity alone
+    }
+}
+
+TEST_F(ReaderWriterTest, AFailedWriteLeavesTheExistingFileAsItWas) {
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
+    const std::string out = tmp_ + "/keep.dwg";
+    std::ofstream(out) << "the old contents";
+    // No drawing of this kind can be made: the save fails before the file is touched.
+    EXPECT_EQ(Format(m, out, 2000, 4), DNFF_FILE_ERR);
+    EXPECT_EQ(Slurp(out), "the old contents");
+    // A folder that cannot be written: nothing is left beside the target either.
+    const std::string dir = tmp_ + "/ro";
+    std::filesystem::create_directory(dir);
+    std::ofstream(dir + "/keep.dxf") << "old";
+    ::chmod(dir.c_str(), 0555);
+    if (::access(dir.c_str(), W_OK) != 0) {
+        EXPECT_EQ(Format(m, dir + "/keep.dxf", 2000, 2), DNFF_FILE_ERR);
+        EXPECT_EQ(Slurp(dir + "/keep.dxf"), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    }
+    ::chmod(dir.c_str(), 0755);
+}
+
+TEST_F(ReaderWriterTest, HeaderVariablesTravelAndTheReleaseDecidesVersionAndHandling) {
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
+    const dxf_header* h = dxfi__ModelInfo(m)->hdr_addr;
+    EXPECT_STREQ(h->clayer, "WALLS");
+    EXPECT_DOUBLE_EQ(h->angbase, 0.5);  // radians, unconverted
+    EXPECT_STREQ(h->acadver, "AC1015");
+    EXPECT_STREQ(h->dwgcodepage, "ansi_1252");
+    for (auto [version, acadver, handling] :
+         {std::tuple{12, "AC1009", "0"}, {13, "AC1012", "1"}, {2000, "AC1015", "1"}}) {
+        const std::string out = tmp_ + "/hdr" + std::to_string(version) + ".dxf";
+        ASSERT_EQ(Format(m, out, version, 2), 0);
+        const std::string text = Slurp(out);
+        EXPECT_NE(text.find(std::string("$ACADVER\n  1\n") + acadver), std::string::npos) << version;
+        if (version <= 14) {
+            EXPECT_NE(text.find(std::string("$HANDLING\n 70\n     ") + handling), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
