@@ -118,6 +118,16 @@ protected:
         dbcodb(&ca);
         ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
         connected_ = true;
+        if (GetParam() == Dialect::Postgres) {
+            // Tests of several processes on one server take turns: they share the describe
+            // service's tables. The lock goes with the connection.
+            qdb::drv::DbError e;
+            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
+            ASSERT_TRUE(lock) << e.message;
+            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+            lock->fetch(e);
+            lock->close();
+        }
         int n = qdb::drv::run_script(qdb::drv::schema_script(), env_, &ca);
         ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema: " << sqlerrm() << " "
                                << ca.sqlca.sqlcode;
