@@ -10,10 +10,10 @@ namespace {
 
 class Scale : public KitTest {
   protected:
-    // The best of three loads of the file, in seconds.
+    // The best of five loads of the file, in seconds.
     double loadTime(const std::string& file) {
         double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             AdDrawing d = adLoadFile(file.c_str(), 1, 0);
             const auto t1 = std::chrono::steady_clock::now();
@@ -22,6 +22,18 @@ class Scale : public KitTest {
             best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
         }
         return best;
+    }
+    // Loads the file of `small` items and the one of eight times as many, which must take about
+    // eight times as long (quadratic would be 64); the larger stays as large.dxf. The smaller
+    // takes some milliseconds, so that a busy machine does not decide.
+    template <class FileOf>
+    void expectLinear(FileOf fileOf, int small, const char* what) {
+        const int large = 8 * small;
+        spit(path("small.dxf"), fileOf(small));
+        spit(path("large.dxf"), fileOf(large));
+        const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
+        EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
+            << ts << " s for " << small << " " << what << ", " << tl << " s for " << large;
     }
 };
 
@@ -47,13 +59,8 @@ std::string unknownKinds(int n) {
 }
 
 TEST_F(Scale, BlockMarkersInTheEntitiesSectionLoadInLinearTime) {
-    const int small = 2000, large = 8 * small;
-    spit(path("small.dxf"), blocksInEntities(small));
-    spit(path("large.dxf"), blocksInEntities(large));
-    const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
-    // Linear: eight times the file, about eight times the time (quadratic would be 64).
-    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
-        << ts << " s for " << small << " pairs, " << tl << " s for " << large;
+    const int small = 5000, large = 8 * small;
+    expectLinear(blocksInEntities, small, "pairs");
     // Every line is kept.
     AdDrawing d = adLoadFile(path("large.dxf").c_str(), 1, 0);
     ASSERT_NE(d, nullptr);
@@ -105,12 +112,7 @@ std::string headerOf(int vars) {
 }
 
 TEST_F(Scale, HeaderVariablesLoadInLinearTime) {
-    const int small = 5000, large = 8 * small;
-    spit(path("small.dxf"), headerOf(small));
-    spit(path("large.dxf"), headerOf(large));
-    const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
-    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
-        << ts << " s for " << small << " variables, " << tl << " s for " << large;
+    expectLinear(headerOf, 10000, "variables");
     // Every variable is kept, and one named again in other case is the same variable.
     std::string text = headerOf(3);
     text.insert(text.find("0\nENDSEC"), "9\n$v1\n70\n7\n");
@@ -138,12 +140,7 @@ std::string sharedObjects(int n) {
 }
 
 TEST_F(Scale, ObjectsOfOneHandleLoadInLinearTime) {
-    const int small = 4000, large = 8 * small;
-    spit(path("small.dxf"), sharedObjects(small));
-    spit(path("large.dxf"), sharedObjects(large));
-    const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
-    EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
-        << ts << " s for " << small << " objects, " << tl << " s for " << large;
+    expectLinear(sharedObjects, 16000, "objects");
 }
 
 }  // namespace
