@@ -6,7 +6,6 @@
 #include <libpq-fe.h>
 
 #include <cstring>
-#include <deque>
 #include <unordered_map>
 
 #include "host/callconv.h"
@@ -143,9 +142,9 @@ private:
     std::vector<Oid> ctypes_;
     std::vector<ColMeta> cols_;
     // Parameters as text.
-    std::deque<std::string> ptext_;
+    std::string pbuf_;
+    std::vector<long> poff_;
     std::vector<const char*> pvals_;
-    std::vector<int> plens_;
     // The open cursor's current batch.
     bool open_ = false;
     bool exhausted_ = false;
@@ -398,55 +397,45 @@ bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
         err = {-313, "07001", "", "number of values does not match the markers"};
         return false;
     }
-    ptext_.clear();
-    pvals_.assign(params.size(), nullptr);
-    plens_.assign(params.size(), 0);
+    // Every value as text ended by a zero byte, one after the other in one buffer.
+    pbuf_.clear();
+    std::vector<long>& at = poff_;
+    at.assign(params.size(), -1);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Value& v = params[i];
         Oid t = ptypes_[i];
+        if (v.k == Kind::Null) continue;
+        at[i] = long(pbuf_.size());
         switch (v.k) {
-        case Kind::Null: continue;
-        case Kind::Int: ptext_.push_back(std::to_string(v.i)); break;
+        case Kind::Int: pbuf_ += std::to_string(v.i); break;
         case Kind::Real: {
             char b[32];
             std::snprintf(b, sizeof b, "%.17g", v.d);
-            ptext_.push_back(b);
+            pbuf_ += b;
             break;
         }
-        case Kind::Text:
-        case Kind::Bytes:
+        default:
             if (t == kBytea) {
-                ptext_.push_back(hex_bytea(v.s));
+                pbuf_ += hex_bytea(v.s);
+            } else if (v.s.find('\0') != std::string_view::npos) {
+                err = {-302, "22021", "", "a zero byte in a text value"};
+                return false;
+            } else if (t == kTimestampOid) {
+                pbuf_ += pg_stamp(v.s);
+            } else if (t == kTimeOid) {
+                pbuf_ += pg_time(v.s);
+            } else if (t == kBpchar || t == kVarcharOid || t == kText) {
+                pbuf_ += v.s;
             } else {
-                if (v.s.find('\0') != std::string_view::npos) {
-                    err = {-302, "22021", "", "a zero byte in a text value"};
-                    return false;
-                }
-                if (t == kTimestampOid) ptext_.push_back(pg_stamp(v.s));
-                else if (t == kTimeOid) ptext_.push_back(pg_time(v.s));
-                else if (t == kBpchar || t == kVarcharOid || t == kText) {
-                    pvals_[i] = v.s.data();  // sent with its length: no copy
-                    plens_[i] = int(v.s.size());
-                    continue;
-                } else ptext_.push_back(std::string(host::rtrim(v.s)));
+                pbuf_ += host::rtrim(v.s);
             }
             break;
         }
-        pvals_[i] = ptext_.back().data();
-        plens_[i] = int(ptext_.back().size());
+        pbuf_ += '\0';
     }
-    // Text sent with its length needs no terminating zero, but libpq reads text parameters as
-    // C strings unless the format is binary: copy those that were not copied yet.
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (!pvals_[i]) continue;
-        bool owned = false;
-        for (auto& s : ptext_)
-            if (s.data() == pvals_[i]) owned = true;
-        if (!owned) {
-            ptext_.emplace_back(pvals_[i], std::size_t(plens_[i]));
-            pvals_[i] = ptext_.back().c_str();
-        }
-    }
+    pvals_.assign(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (at[i] >= 0) pvals_[i] = pbuf_.data() + at[i];
     return true;
 }
 
