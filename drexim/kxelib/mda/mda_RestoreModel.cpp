@@ -25,8 +25,7 @@ KXX_CODE mda__SMReadError() {
 
 // Header line: "BEGIN_MODEL %d %s %d %d".
 KXX_CODE mda__SMHeader(const DDF* dict) {
-    if (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) == nullptr)
-        return mda__SMReadError();
+    if (!mda__SMReadLine()) return mda__SMReadError();
     int number = 0;
     char name[128] = {};
     int version = 0;
@@ -176,12 +175,11 @@ KXX_CODE mda_RestoreModel(int options, const char* file, int /*count*/, const in
         if (mda__SMBuf == nullptr) return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
         mda__SMFile = std::fopen(file, "r");
         if (mda__SMFile == nullptr) return mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
+        mda__SMStartInput(mda__SMFile);
         if (KXX_CODE rc = mda__SMHeader(dict); rc != 0) return rc;
 
-        mda__SMStartInput(mda__SMFile);
         std::uint32_t next = 1;
-        while (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) != nullptr) {
-            mda__SMBufPtr = mda__SMBuf;
+        while (mda__SMReadLine()) {
             while (std::isspace(static_cast<unsigned char>(*mda__SMBufPtr))) ++mda__SMBufPtr;
             if (*mda__SMBufPtr != '#') continue;
             if (KXX_CODE rc = mda__SMRecord(model, names, dict->tf_count, &next); rc != 0)

@@ -10,7 +10,10 @@
 #include "kxelib/mda/mda_sm_int.h"
 
 namespace {
+// The file's size, the bytes read from it so far and the end of the line in the buffer.
 std::uint64_t mda__SMSize = 0;
+std::uint64_t mda__SMConsumed = 0;
+const char* mda__SMLineEnd = nullptr;
 
 bool mda__SMFail() {
     mda__SMError = mpm__SetError(0, MDA_FILE_READ_ERR, kMdaSeverity, mda__SMName);
@@ -19,10 +22,7 @@ bool mda__SMFail() {
 
 // Next line into the line buffer; at end of file the read has failed.
 bool mda__SMNextLine() {
-    if (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) == nullptr)
-        return mda__SMFail();
-    mda__SMBufPtr = mda__SMBuf;
-    return true;
+    return mda__SMReadLine() || mda__SMFail();
 }
 
 bool mda__SMSkipBlanks() {
@@ -272,12 +272,24 @@ void mda__SMStartInput(std::FILE* file) {
     mda__SMSize = ::fstat(::fileno(file), &st) == 0 && st.st_size > 0
                       ? static_cast<std::uint64_t>(st.st_size)
                       : 0;
+    mda__SMConsumed = 0;
+    mda__SMLineEnd = nullptr;
+}
+
+bool mda__SMReadLine() {
+    if (std::fgets(mda__SMBuf, static_cast<int>(kMdaSMLineBuf), mda__SMFile) == nullptr)
+        return false;
+    const std::size_t length = std::strlen(mda__SMBuf);
+    mda__SMConsumed += length;
+    mda__SMLineEnd = mda__SMBuf + length;
+    mda__SMBufPtr = mda__SMBuf;
+    return true;
 }
 
 std::uint64_t mda__SMBytesLeft() {
-    const long at = std::ftell(mda__SMFile);
-    const std::uint64_t pending = mda__SMBufPtr != nullptr ? std::strlen(mda__SMBufPtr) : 0;
-    if (at < 0) return 0;
-    const auto read = static_cast<std::uint64_t>(at);
-    return read >= mda__SMSize ? pending : mda__SMSize - read + pending;
+    const std::uint64_t pending =
+        mda__SMLineEnd != nullptr && mda__SMBufPtr != nullptr && mda__SMBufPtr <= mda__SMLineEnd
+            ? static_cast<std::uint64_t>(mda__SMLineEnd - mda__SMBufPtr)
+            : 0;
+    return (mda__SMConsumed >= mda__SMSize ? 0 : mda__SMSize - mda__SMConsumed) + pending;
 }

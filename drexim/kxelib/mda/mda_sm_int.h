@@ -6,6 +6,9 @@
 // Takes the size of the file being restored; counts read from it are then measured against the
 // bytes it has left.
 void mda__SMStartInput(std::FILE* file);
+// Reads the next line of the file into the line buffer and reads on from its start; false at
+// the end of the file or on a read error.
+bool mda__SMReadLine();
 // Bytes of the file after the reading position.
 std::uint64_t mda__SMBytesLeft();
 // While the saved-model reader fills an entity: the most elements that a block sized from the
