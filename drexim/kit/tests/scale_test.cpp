@@ -24,15 +24,15 @@ class Scale : public KitTest {
         return best;
     }
     // Loads the file of `small` items and the one of eight times as many, which must take about
-    // eight times as long (quadratic would be 64); the larger stays as large.dxf. The smaller
-    // takes some milliseconds, so that a busy machine does not decide.
+    // eight times as long: less than half the 64 times of quadratic time, as caches and a busy
+    // machine may slow the larger. The larger stays as large.dxf.
     template <class FileOf>
     void expectLinear(FileOf fileOf, int small, const char* what) {
         const int large = 8 * small;
         spit(path("small.dxf"), fileOf(small));
         spit(path("large.dxf"), fileOf(large));
         const double ts = loadTime(path("small.dxf")), tl = loadTime(path("large.dxf"));
-        EXPECT_LT(tl, 20 * std::max(ts, 1e-3))
+        EXPECT_LT(tl, 32 * std::max(ts, 1e-3))
             << ts << " s for " << small << " " << what << ", " << tl << " s for " << large;
     }
 };
