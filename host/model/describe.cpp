@@ -889,6 +889,11 @@ std::string data_text(const Header& h, std::span<const Word> b) {
 std::string print(const Model& m) {
     std::string out = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
     out += "tolerances" + reals_of(std::span(m.ges).subspan(ges::kTolerances - 1, ges::kToleranceCount)) + "\n";
+    out += "frame" + reals_of(std::span(m.ges).subspan(ges::kFrame - 1, 4)) + "\n";
+    out += "standard " + get_text(std::span(m.ges).subspan(ges::kStandard - 1, 2), 16) + " axis " +
+           std::to_string(m.g(ges::kAxis)) + "\n";
+    out += "arrowstyle " + std::to_string(m.g(ges::kArrowDisplay)) + " " + num(m.gr(ges::kArrowDisplay + 1)) + " " +
+           num(m.gr(ges::kArrowDisplay + 2)) + "\n";
     out += "current workspace " + std::to_string(m.g(ges::kWorkspace)) + " draft " +
            std::to_string(m.g(ges::kDraft)) + " view " + std::to_string(m.g(ges::kView)) + " plane " +
            std::to_string(m.g(ges::kBplane)) + " set " + std::to_string(m.g(ges::kSet)) + " layer " +

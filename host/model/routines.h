@@ -88,6 +88,10 @@ int gisfws(const int* n, int* ws, int* kind, int* end, int* ier);
 int giswsp(const int* n, int* ws, int* kind, int* end, int* ier);
 int gicmas(const int* n, int* ier);
 int gicdet(const int* n, const int* ws, int* ier);
+// Whether a detail workspace is stored outside the model (1) or in it (0); loading a detail
+// stored outside (kDetailNotLoadable when it cannot be).
+int girext(const int* n, const int* ws, int* outside, int* ier);
+int gicext(const int* n, const int* ws, int* ier);
 // The current state: workspace, 1 when it is the master (else 2), draft, the view twice (the
 // second as the current view), the current layer.
 int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,

@@ -82,6 +82,24 @@ int gicdet(const int* n, const int* ws, int* ier) {
     return host::succeed(ier);
 }
 
+// Whether a detail is stored outside the model (1) or in it (0); loading a detail stored outside.
+// Every detail of this store is kept in its model, so the load has nothing to do.
+int girext(const int* n, const int* ws, int* outside, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *ws, kind::kWorkspace, 0, ier);
+    if (!r) return host::kFailed;
+    *outside = get32(block(r)[2], 0) ? 1 : 0;
+    return host::succeed(ier);
+}
+
+int gicext(const int* n, const int* ws, int* ier) {
+    int outside = 0;
+    if (girext(n, ws, &outside, ier)) return host::kFailed;
+    if (outside) return refuse(ier, err::kDetailNotLoadable, {}, {*ws});
+    return host::succeed(ier);
+}
+
 int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
            int* ier) {
     const Model* m = model_arg(n, ier);

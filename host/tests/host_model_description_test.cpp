@@ -60,6 +60,9 @@ TEST(ModelDescription, ListingShowsEveryElementWithItsAttributesAndData) {
     EXPECT_EQ(host::model::print(*m),
               "model 1000 10\n"
               "tolerances 0.01 0.001 1000 0.01 0.001\n"
+              "frame 0 0 0 0\n"
+              "standard ISO axis 1\n"
+              "arrowstyle 0 0 0\n"
               "current workspace 1 draft 2 view 0 plane 3 set 0 layer 4 filter 0\n"
               "1 1000:1 master colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 0/0 | MASTER\n"
               "2 1001:1 draft colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | A3\n"

@@ -88,7 +88,12 @@ TEST_F(StructureTest, ViewsAndTheCurrentState) {
     ASSERT_EQ(gicmas(&n_, &ier), 0);
     // The detail state of the current plane, and plane 6's workspace and view set.
     const int plane6 = 6;
-    int state = -1, kind = 0;
+    int state = -1, kind = 0, outside = -1;
+    ASSERT_EQ(girext(&n_, &detail, &outside, &ier), 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(gicext(&n_, &detail, &ier), 0);
+    EXPECT_EQ(girext(&n_, &plane6, &outside, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
     ASSERT_EQ(gicbpl(&n_, &plane6, &ier), 0);
     ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
     EXPECT_EQ(state, 0);
