@@ -469,7 +469,8 @@ int InLimitedChild(std::size_t mb, const std::function<int()>& body) {
 TEST_F(SavedModelTest, CountsAllocateNoMoreThanTheFileHolds) {
     const int model = NewModel(MDA_MEMORY_ONLY, true);
     for (const char* record : {"#1 = tst_bag(100000000, 1.0);", "#1 = tst_bag(0, ,100000000, 1);",
-                               "#1 = tst_curve(100000000,1.0,2.0);"}) {
+                               "#1 = tst_curve(100000000,1.0,2.0);",
+                               "#1 = tst_body(100000000,0.5,NULL,\n   \"\",1,2.0,5,0.0,65,1.5);"}) {
         Spit(Path("big.sav"), std::string("BEGIN_MODEL 1 tst 3 1\n") + record + "\n");
         EXPECT_EQ(InLimitedChild(64,
                                  [&] {
