@@ -146,7 +146,14 @@ int list_modules() {
 
 // The DD name of a library, through the host.
 bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
-    const host::Fixed<host::kLibraryLen> lib(library);
+    const auto field = host::Fixed<host::kLibraryLen>::make(library);
+    if (!field) {
+        std::fprintf(stderr, "vlkhost: library name longer than %zu characters: %s (name the folder in "
+                     "VELKA_LIBRARIES)\n", host::kLibraryLen, library);
+        *ier = 0;
+        return false;
+    }
+    const host::Fixed<host::kLibraryLen>& lib = *field;
     const host::Fixed<8> type("MODEL");
     int info = 0;
     return gifddn(type.data(), lib.data(), ddn.data(), &info, ier, type.size(), lib.size(),
@@ -172,7 +179,7 @@ int model_build(const char* description, const char* library, const char* name) 
     const int elements = m->elements();
     int ier = 0;
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return report(ier);
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
     const int n = 1, one = 1;
     host::model::put(n, std::move(m));
     const host::Fixed<host::kModelNameLen> model(name);
@@ -185,7 +192,7 @@ int model_build(const char* description, const char* library, const char* name) 
 int model_print(const char* library, const char* name) {
     int ier = 0;
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return report(ier);
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
     const int n = 1, zero = 0;
     const host::Fixed<host::kModelNameLen> model(name);
     if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
