@@ -208,7 +208,7 @@ bool splitHatch(Drawing& d, AdEnt& e) {
     return true;
 }
 
-void joinHatch(const AdEnt& e, TagWriter& w, bool handles) {
+void joinHatch(const AdEntHdr& h, const AdEnt& e, TagWriter& w, bool handles) {
     const AdProps& props = e.props;
     auto reader = [&](int which, std::size_t& pos) {
         static const std::vector<unsigned char> none;
@@ -333,6 +333,7 @@ void joinHatch(const AdEnt& e, TagWriter& w, bool handles) {
             w.real(52, p.p.x / kDeg);
         else
             w.prop(p);
+        if (p.code == 10 && (h.flags & kEntExtruded)) w.point(210, h.extrusion);
         if (p.code == 71) writePaths(), pathsDone = true;
         if (p.code == 77) {
             if (!pathsDone) writePaths(), pathsDone = true;

@@ -170,6 +170,10 @@ class Reader {
         // Only a 330 ahead of the first subclass marker is the owner; a 330 inside a subclass
         // (a layout's block record) is a property of that subclass.
         bool ownerSeen = false, inSubclass = false;
+        // The common groups of an entity are AcDbEntity's: in a subclass of the entity's own
+        // kind they are that subclass's data (thickness and extrusion excepted, which kinds the
+        // kit knows keep there).
+        bool ownSubclass = false;
         while (next(t)) {
             if (t.code == 0) {
                 in_.pushBack(t);
@@ -222,6 +226,7 @@ class Reader {
                     break;
                 case 100:
                     inSubclass = true;
+                    ownSubclass = ownSubclass || t.s != "AcDbEntity";
                     // The common marker is the writer's; the others stay with items kept as read.
                     if (!keepMarkers || t.s == "AcDbEntity") continue;
                     break;
@@ -230,7 +235,7 @@ class Reader {
                 default:
                     break;
             }
-            if (eh) {
+            if (eh && (!ownSubclass || t.code == 39 || t.code == 210)) {
                 switch (t.code) {
                     case 8:
                         layerBuf->assign(t.s);

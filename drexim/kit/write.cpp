@@ -438,7 +438,7 @@ class Writer {
             kn && kn->cls.dxfname == "HATCH" &&
             (it.ent.blob[kHatchPaths] || !it.ent.props.has(92))) {
             common(it, "HATCH", l);
-            joinHatch(it.ent, w_, r13_);
+            joinHatch(it.hdr, it.ent, w_, r13_);
             xdata(it.hdr.xdata);
             return;
         }

@@ -121,3 +121,74 @@ TEST_F(Owners, A330InsideASubclassIsNeverTheOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entity of a kind the kit does not know, whose own subclass holds groups that AcDbEntity also
+// has (a colour, a layer): they stay its data, and its layer and colour are those of AcDbEntity.
+TEST_F(Owners, CommonGroupsInsideAnEntitysOwnSubclassStayThere) {
+    spit(path("in.dxf"),
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nTHING\n5\n40\n330\n1F\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbThing\n90\n1\n62\n5\n"
+         "8\nCELLS\n91\n2\n62\n6\n0\nENDSEC\n0\nEOF\n");
+    for (int kind : {1, 2}) {
+        AdDrawing d = adLoadFile(path(kind == 1 ? "in.dxf" : "bin.dxf").c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+        ASSERT_EQ(adSaveFile(d, path("bin.dxf").c_str(), 2, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        std::vector<std::string> thing;
+        std::string type;
+        for (const auto& [code, value] : tagsOf(slurp(path("out.dxf")))) {
+            if (code == 0) type = value;
+            if (type == "THING" && code != 0 && code != 5 && code != 330)
+                thing.push_back(std::to_string(code) + " " + value);
+        }
+        EXPECT_EQ(thing,
+                  (std::vector<std::string>{"100 AcDbEntity", "8 0", "62      3", "100 AcDbThing",
+                                            "90 1", "62      5", "8 CELLS", "91 2", "62      6"}))
+            << (kind == 1 ? "text" : "binary") << ": " << ::testing::PrintToString(thing);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A mirrored hatch keeps its extrusion, written in its place after the elevation point.
+TEST_F(Owners, AHatchKeepsItsExtrusion) {
+    spit(path("in.dxf"),
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nHATCH\n5\n40\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n"
+         "210\n0\n220\n0\n230\n-1\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n3\n"
+         "10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n"
+         "0\nEOF\n");
+    for (const char* in : {"in.dxf", "bin.dxf"}) {
+        AdDrawing d = adLoadFile(path(in).c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        AdEntHdr h;
+        AdEnt e;
+        ASSERT_TRUE(firstEntity(
+            d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype >= kFirstClassKind; }, h, e));
+        EXPECT_EQ(h.extrusion.z, -1) << in;
+        ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
+        ASSERT_EQ(adSaveFile(d, path("bin.dxf").c_str(), 2, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        std::vector<int> codes;
+        std::string type;
+        for (const auto& [code, value] : tagsOf(slurp(path("out.dxf")))) {
+            if (code == 0) type = value;
+            const bool place =
+                code == 2 || (code >= 10 && code <= 30) || (code >= 210 && code <= 230);
+            if (type == "HATCH" && place && codes.size() < 7) codes.push_back(code);
+        }
+        EXPECT_EQ(codes, (std::vector<int>{10, 20, 30, 210, 220, 230, 2})) << in;
+        const std::string z = run(std::string(KIT_PYTHON) +
+                                  " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                  "print(d.modelspace().query('HATCH')[0].dxf.extrusion.z)\" " +
+                                  path("out.dxf") + " 2>&1");
+        EXPECT_EQ(z, "-1.0\n") << in;
+    }
+}
+
+}  // namespace
