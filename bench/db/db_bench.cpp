@@ -93,9 +93,15 @@ struct Target {
     std::string vlk_db;
     std::filesystem::path dir;
 };
+std::filesystem::path bench_dir;  // removed at the end
 Target target(bool pg) {
-    Target t{pg, {}, std::filesystem::temp_directory_path() / ("qdbdrv_bench_" + std::to_string(::getpid()))};
+    // In memory where the system has it: the disk's flushes are the same work for both sides and
+    // would only add their noise.
+    std::filesystem::path tmp = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                          : std::filesystem::temp_directory_path();
+    Target t{pg, {}, tmp / ("qdbdrv_bench_" + std::to_string(::getpid()))};
     std::filesystem::create_directories(t.dir);
+    bench_dir = t.dir;
     t.vlk_db = pg ? std::string("postgresql:") + pg_conn() : "sqlite:" + (t.dir / "bench.sqlite").string();
     return t;
 }
@@ -329,13 +335,19 @@ void Fetch_Libpq(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Insert_Driver, sqlite, false)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Insert_Sqlite3)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fetch_Driver, sqlite, false)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Fetch_Sqlite3)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Insert_Driver, postgresql, true)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Insert_Libpq)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fetch_Driver, postgresql, true)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Fetch_Libpq)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Insert_Driver, sqlite, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_Sqlite3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fetch_Driver, sqlite, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fetch_Sqlite3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Insert_Driver, postgresql, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_Libpq)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fetch_Driver, postgresql, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fetch_Libpq)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    if (!bench_dir.empty()) std::filesystem::remove_all(bench_dir, ec);
+}
