@@ -250,6 +250,7 @@ class Reader {
                         continue;
                     case 39:
                         eh->thickness = t.r;
+                        if (ownSubclass && keptAsRead_) break;  // and written back in its place
                         continue;
                     case 48:
                         eh->ltscale = t.r;
@@ -268,6 +269,7 @@ class Reader {
                         takeProp(tmp, t);
                         eh->extrusion = tmp.items[0].p;
                         if (!(eh->extrusion == AdPoint{0, 0, 1})) eh->flags |= kEntExtruded;
+                        if (ownSubclass && keptAsRead_) props.items.push_back(tmp.items[0]);
                         continue;
                     }
                     default:
@@ -534,8 +536,14 @@ class Reader {
             Common c;
             std::string_view layer = "0", ltype;
             const bool raw = !layoutOf(kind) || kind == kEntViewport;
-            if (!item(c, it.ent.props, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf))
-                return false;
+            // Kinds the kit writes from their groups as read, not from its header.
+            const KindName* kn = d_.kind(kind);
+            keptAsRead_ = raw && kind != kEntViewport &&
+                          !(kn && (kn->cls.dxfname == "LWPOLYLINE" || kn->cls.dxfname == "HATCH"));
+            const bool ok =
+                item(c, it.ent.props, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf);
+            keptAsRead_ = false;
+            if (!ok) return false;
             if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
             if (layer != lastLayer) {
@@ -1169,6 +1177,7 @@ class Reader {
     bool mlstylesMade_ = false;
     bool pendingLayerLtypes_ = false;
     bool fiveIsData_ = false;
+    bool keptAsRead_ = false;  // the entity being read is written back from its groups
     int release_ = -1;
 };
 

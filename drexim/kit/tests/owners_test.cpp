@@ -126,14 +126,21 @@ namespace {
 
 // An entity of a kind the kit does not know, whose own subclass holds groups that AcDbEntity also
 // has (a colour, a layer): they stay its data, and its layer and colour are those of AcDbEntity.
+// Its thickness and extrusion are the entity's, and written back in their place.
 TEST_F(Owners, CommonGroupsInsideAnEntitysOwnSubclassStayThere) {
     spit(path("in.dxf"),
          "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
          "0\nTHING\n5\n40\n330\n1F\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbThing\n90\n1\n62\n5\n"
-         "8\nCELLS\n91\n2\n62\n6\n0\nENDSEC\n0\nEOF\n");
+         "8\nCELLS\n91\n2\n62\n6\n39\n2.5\n210\n0\n220\n0\n230\n-1\n0\nENDSEC\n0\nEOF\n");
     for (int kind : {1, 2}) {
         AdDrawing d = adLoadFile(path(kind == 1 ? "in.dxf" : "bin.dxf").c_str(), 1, 0);
         ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        AdEntHdr h;
+        AdEnt e;
+        ASSERT_TRUE(firstEntity(
+            d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype >= kFirstClassKind; }, h, e));
+        EXPECT_EQ(h.thickness, 2.5);
+        EXPECT_EQ(h.extrusion.z, -1);
         ASSERT_EQ(adSaveFile(d, path("out.dxf").c_str(), 1, 7, 0, 6, 1, 1), 1);
         ASSERT_EQ(adSaveFile(d, path("bin.dxf").c_str(), 2, 7, 0, 6, 1, 1), 1);
         adCloseFile(d);
@@ -146,7 +153,8 @@ TEST_F(Owners, CommonGroupsInsideAnEntitysOwnSubclassStayThere) {
         }
         EXPECT_EQ(thing,
                   (std::vector<std::string>{"100 AcDbEntity", "8 0", "62      3", "100 AcDbThing",
-                                            "90 1", "62      5", "8 CELLS", "91 2", "62      6"}))
+                                            "90 1", "62      5", "8 CELLS", "91 2", "62      6",
+                                            "39 2.5", "210 0.0", "220 0.0", "230 -1.0"}))
             << (kind == 1 ? "text" : "binary") << ": " << ::testing::PrintToString(thing);
     }
 }
