@@ -53,16 +53,19 @@ int set_parameter(Model& m, std::string_view name, int code, int count, const vo
     } else if (count > 0) {
         std::memcpy(b.data() + 2, values, static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10));
     }
-    if (const int e = find_parameter(m, name)) {
-        Word* r = record(m, e);
+    const int old = find_parameter(m, name);
+    if (old) {
+        Word* r = record(m, old);
         if (header(r).length == b.size()) {
             std::copy(b.begin(), b.end(), r + kHeaderWords);
             return 0;
         }
-        erase_element(m, e);
     }
+    // The old values go only once the new ones are in.
     int e = 0;
-    return add_element(m, kind::kParameter, 1, b, &e);
+    if (const int code = add_element(m, kind::kParameter, 1, b, &e)) return code;
+    if (old) erase_element(m, old);
+    return 0;
 }
 
 }  // namespace host::model

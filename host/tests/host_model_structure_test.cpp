@@ -178,6 +178,13 @@ TEST_F(StructureTest, CurrentStateParametersByNameAndSizeCode) {
     const int bad_code = 9;
     EXPECT_EQ(gymcpn(&n_, ints.data(), &bad_code, &one, iv, &ier, ints.size()), 1);
     EXPECT_EQ(ier, err::kBadValue);
+    // A full model keeps the values it had.
+    host::model::slot(1)->set_g(host::model::ges::kIndexSize, host::model::slot(1)->elements());
+    EXPECT_EQ(gymcpn(&n_, ints.data(), &four, &three, iv, &ier, ints.size()), 1);
+    EXPECT_EQ(ier, 7);
+    ASSERT_EQ(gyrcpn(&n_, ints.data(), &four, &asked, got, &nread, &ier, ints.size()), 0);
+    EXPECT_EQ(nread, 1);
+    EXPECT_EQ(got[0], 7);
 }
 
 }  // namespace
