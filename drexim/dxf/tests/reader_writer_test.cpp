@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "dxf/dnff.h"
@@ -389,6 +390,98 @@ TEST_F(ReaderWriterTest, HeaderVariablesTravelAndTheReleaseDecidesVersionAndHand
             EXPECT_NE(text.find(std::string("$HANDLING\n 70\n     ") + handling), std::string::npos);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool Posted(KXX_CODE code) {
+    if (mpm__ErrorStack == nullptr) return false;
+    for (OLM_NODE* n = mpm__ErrorStack->first; n != nullptr; n = n->next)
+        if (static_cast<MPM_ERROR_RECORD*>(olm_Object(n))->code == code) return true;
+    return false;
+}
+
+class WriterTest : public ReaderWriterTest {
+  protected:
+    // An entity of the kind in the model, on layer 0, filled by f.
+    template <class T, class F>
+    MDA_PTR Add(int model, MDA_TF tf, F f) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        EXPECT_EQ(mda_AllocateEntity2(MDA_DEFAULTS, model, tf, &e, &p), 0);
+        auto* t = static_cast<T*>(e);
+        std::strcpy(t->dxfhdr.lay_name, "0");
+        std::strcpy(t->dxfhdr.line_type, "BYLAYER");
+        t->dxfhdr.color = 256;
+        t->dxfhdr.extrusion[2] = 1.0;
+        f(t);
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+        return p;
+    }
+};
+
+TEST_F(WriterTest, AnglesAreWrittenFromZeroUpAndReadBackInDegreesUnreduced) {
+    const int m = NewDxfModel();
+    Add<dxf_arc>(m, DXF_ARC_TF, [](dxf_arc* a) {
+        a->radius = 1;
+        a->sang = -90;
+        a->eang = 400;
+    });
+    Add<dxf_point>(m, DXF_POINT_TF, [](dxf_point* p) { p->xaxisang = -std::numbers::pi / 2; });
+    const std::string out = tmp_ + "/angles.dxf";
+    ASSERT_EQ(Format(m, out, 2000, 2), 0);
+    const int b = NewDxfModel();
+    ASSERT_EQ(Parse(b, out), 0);
+    MDA_ENTITY_LIST* lists = mda__Model[b].entity_lists;
+    ASSERT_EQ(lists->counts[DXF_ARC_TFI], 1);
+    const auto arc = Read<dxf_arc>(lists->heads[DXF_ARC_TFI]);
+    EXPECT_NEAR(arc.sang, 270.0, 1e-9);
+    EXPECT_NEAR(arc.eang, 400.0, 1e-4);  // six decimals of radians in the file
+    const auto point = Read<dxf_point>(lists->heads[DXF_POINT_TFI]);
+    EXPECT_NEAR(point.xaxisang, 3 * std::numbers::pi / 2, 1e-6);
+}
+
+TEST_F(WriterTest, KindsTheReleaseOrTheWriterCannotTakeAreLeftOutWithTheirMessages) {
+    const int m = NewDxfModel();
+    Add<dxf_line>(m, DXF_LINE_TF, [](dxf_line* l) { l->xyzend[0] = 1; });
+    Add<dxf_ellipse>(m, DXF_ELLIPSE_TF, [](dxf_ellipse* e) {
+        e->majaxis[0] = 1;
+        e->minlen = 0.5;
+        e->endparm = 2 * std::numbers::pi;
+    });
+    Add<dxf_text>(m, DXF_TEXT_TF, [](dxf_text* t) { t->height = 1; });
+    struct Case {
+        int version;
+        bool ellipse_written;
+    };
+    for (const Case& c : {Case{12, false}, Case{2000, true}}) {
+        SCOPED_TRACE(c.version);
+        mpm_ClearStack(0);
+        const std::string out = tmp_ + "/kinds" + std::to_string(c.version) + ".dxf";
+        ASSERT_EQ(Format(m, out, c.version, 2), 0);
+        EXPECT_EQ(Posted(DNFF_VERSION_13_ENTITY_FOUND), !c.ellipse_written);
+        EXPECT_TRUE(Posted(DNFF_INVALID_ENTRY));  // the text has no writer
+        const std::vector<std::string> seen = PeerView(out);
+        const auto has = [&](const char* kind) {
+            return std::any_of(seen.begin(), seen.end(),
+                               [&](const std::string& l) { return l.find(kind) != l.npos; });
+        };
+        EXPECT_TRUE(has(" LINE "));
+        EXPECT_EQ(has(" ELLIPSE "), c.ellipse_written);
+        EXPECT_EQ(PeerAuditErrors(out), 0);
+    }
+}
+
+TEST_F(ReaderWriterTest, KindsWithoutParserAreCountedAndReportedOncePerKind) {
+    const int m = NewDxfModel();
+    mpm_ClearStack(0);
+    ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
+    EXPECT_EQ(dnfp__Skipped[kDnfpSkipSlots - 1], 1);  // the light-weight polyline, a class kind
+    EXPECT_EQ(dnfp__Skipped[kEntText], 1);
+    EXPECT_EQ(KindCount(m, DXF_TEXT_TFI), 0);
+    EXPECT_EQ(KindCount(m, DXF_LWPOLYLINE_TFI), 0);
 }
 
 }  // namespace
