@@ -330,6 +330,30 @@ void Drawing::followMoved(const std::vector<Moved<EntItem>>& ents,
         }
 }
 
+AdHandle Drawing::freeHandle() {
+    if (held.empty()) {
+        held.push_back(0);
+        for (const auto& t : tables) {
+            held.push_back(t.control.value());
+            for (const auto& r : t.recs) held.push_back(r.handle.value());
+        }
+        for (const auto& l : lists)
+            for (const auto& it : l->items) held.push_back(it.hdr.handle.value());
+        for (const auto& o : objects) held.push_back(o.hdr.handle.value());
+        std::sort(held.begin(), held.end());
+    }
+    // The free handles are walked upward once: each is handed out at most once.
+    while (freeNext < kHandleLimit) {
+        while (heldAt < held.size() && held[heldAt] < freeNext) ++heldAt;
+        if (heldAt < held.size() && held[heldAt] == freeNext) {
+            ++freeNext;
+            continue;
+        }
+        return AdHandle::of(freeNext++);
+    }
+    return AdHandle::of(nextHandle++);  // none left: the routines refuse it
+}
+
 short Drawing::kindNumber(std::string_view name, const AdClass* cls) {
     if (auto at = kindIndex.find(std::string(name)); at != kindIndex.end()) {
         KindName& k = kinds[at->second];

@@ -181,7 +181,15 @@ struct Drawing {
     // (or wrap to 0): a file's item there is renumbered, a routine refuses it.
     static constexpr std::uint64_t kHandleLimit = 0xFFFFFFFF00000000u;
     static bool usable(AdHandle h) { return h.value() < kHandleLimit; }
-    AdHandle newHandle() { return AdHandle::of(nextHandle++); }
+    // A handle no item holds: the next above them all, or, once those run out, one of the
+    // handles below that no item holds.
+    AdHandle newHandle() {
+        return nextHandle < kHandleLimit ? AdHandle::of(nextHandle++) : freeHandle();
+    }
+    AdHandle freeHandle();
+    std::vector<std::uint64_t> held;  // the items' handles, sorted, when the free ones were sought
+    std::size_t heldAt = 0;
+    std::uint64_t freeNext = 1;
     void useHandle(AdHandle h) {
         if (usable(h) && h.value() >= nextHandle) nextHandle = h.value() + 1;
     }

@@ -420,3 +420,49 @@ TEST_F(Handles_, ReferencesFollowARenumberedEntity) {
     EXPECT_EQ(seen[4], "LINE " + lineH + " 50");
     EXPECT_EQ(seen[5], "XDICT " + lineH);
 }
+
+// A drawing whose handles reach the top of the range still takes new items: they get handles
+// that no item holds, and the files written stay sound from one load to the next.
+TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
+    auto line = [](const std::string& h) {
+        return "0\nLINE\n5\n" + h + "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    };
+    spit(path("in.dxf"),
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+             line("1") + line("2") + line("FFFFFFFEFFFFFFFF") + "0\nENDSEC\n0\nEOF\n");
+    std::string in = path("in.dxf");
+    std::vector<std::uint64_t> before;
+    for (int round = 0; round < 3; ++round) {
+        AdDrawing d = adLoadFile(in.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        AdEntityList l = modelSpace(d);
+        AdEntHdr h;
+        AdEnt e;
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        adErrorClear();
+        ASSERT_EQ(adAddEntityToList(d, l, &h, &e), 1) << round << ": " << adErrorStr(adError());
+        AdHandle fresh;
+        adGenerateObjhandle(d, &fresh);
+        in = path("round" + std::to_string(round) + ".dxf");
+        ASSERT_EQ(adSaveFile(d, in.c_str(), 1, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+        const Handles written = handlesOf(slurp(in));
+        expectSound(written, "round " + std::to_string(round));
+        for (auto v : written.all) {
+            EXPECT_NE(v, fresh.value()) << round;
+            EXPECT_LT(v, 0xFFFFFFFF00000000u) << round;
+        }
+        // Items read keep their handles; only the new line adds one.
+        std::vector<std::uint64_t> now = written.all;
+        std::sort(now.begin(), now.end());
+        if (round > 0) {
+            std::vector<std::uint64_t> kept;
+            std::set_intersection(before.begin(), before.end(), now.begin(), now.end(),
+                                  std::back_inserter(kept));
+            EXPECT_EQ(kept, before) << round;
+            EXPECT_EQ(now.size(), before.size() + 1) << round;
+        }
+        before = now;
+    }
+}
