@@ -83,11 +83,11 @@ int dbhxch(const char* literal, char* bytes, size_t, size_t) {
     return 0;
 }
 
-int dbc2xc(const char* hex, char* out, int* code, size_t, size_t out_len) {
+int dbc2xc(const char* hex, char* out, int* code, size_t hex_len, size_t out_len) {
     *code = 0;
     const int len = qdb::vc_prefix(hex);
-    if (len < 3) {
-        *code = -12;  // no literal X'...' to read
+    if (len < 3 || len > qdb::vc_capacity(hex_len)) {
+        *code = -12;  // no literal X'...' to read within the area
         return 1;
     }
     const int n = (len - 3) / 2;

@@ -25,9 +25,12 @@ inline void vc_set_prefix(char* v, int n) noexcept { host::store_be16(v, static_
 inline bool vc_is_literal(const char* v, std::size_t d) noexcept {
     return d >= 2 && v[0] == '0' && v[1] == ' ';
 }
-// The length of an argument that honours the "0 " literal convention.
+// The length of an argument that honours the "0 " literal convention. A stored length beyond
+// the area's capacity marks a damaged VARCHAR, like a negative one: -1.
 inline int vc_length(const char* v, std::size_t d) noexcept {
-    return vc_is_literal(v, d) ? vc_capacity(d) : vc_prefix(v);
+    if (vc_is_literal(v, d)) return vc_capacity(d);
+    const int n = vc_prefix(v);
+    return n > vc_capacity(d) ? -1 : n;
 }
 inline char* vc_text(char* v) noexcept { return v + 2; }
 inline const char* vc_text(const char* v) noexcept { return v + 2; }

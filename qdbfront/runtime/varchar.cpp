@@ -81,7 +81,10 @@ int append(char* t, const char* s, int* code, std::size_t t_len, std::size_t s_l
         *code = 1;
     }
     const int add = n - prev;
-    if (add <= 0) return 0;
+    if (add <= 0) {
+        if (n < prev) vc_set_prefix(t, n);  // a stored length beyond the capacity is cut to it
+        return 0;
+    }
     if (dbcs) {
         int moved = 0;
         if (const int err = kcopy(vc_text(s), add, vc_text(t) + prev, &moved); err)
@@ -117,8 +120,10 @@ int insert(char* t, const int* pp, const char* s, const int* qq, const int* cc, 
     }
     int r = tl - p + 1;
     if (p + c > k) {
+        // Only a tail that is really dropped is a truncation: a piece that ends exactly at the
+        // capacity behind the text cuts nothing.
+        if (bounded && *code == 0 && r > 0) *code = 1;
         r = 0;
-        if (bounded && *code == 0) *code = 1;
     } else if (p + c + r - 1 > k) {
         r = k - (p + c) + 1;
         if (bounded && *code == 0) *code = 1;

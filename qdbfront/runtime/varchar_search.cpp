@@ -114,7 +114,7 @@ int dbc2du(char* v, const char* c, int* code, size_t v_len, size_t) {
     *code = 0;
     if (std::all_of(v, v + v_len, [](char ch) { return ch == ' '; })) return 0;
     const int l = qdb::vc_prefix(v);
-    if (l < 0) return refuse(code, -2);
+    if (l < 0 || l > vc_capacity(v_len)) return refuse(code, -2);  // negative or beyond the area
     if (l == 0) return 0;
     const int kind = 0;
     int off1 = 0, off2 = 0, h1 = 0, h2 = 0;

@@ -24,7 +24,11 @@ TEST(Dates, DayOfYearToCalendarDate) {
 
 TEST(Dates, CurrentTimeStamp) {
     for (auto [y, m, d, want] : {std::tuple{2008, 2, 29, "080229.140509"}, {2007, 12, 31, "071231.140509"},
-                                 {2010, 1, 1, "100101.140509"}}) {
+                                 {2010, 1, 1, "100101.140509"},
+                                 // century years: only those divisible by 400 are leap years
+                                 {2000, 2, 29, "000229.140509"}, {2000, 12, 31, "001231.140509"},
+                                 {2100, 3, 1, "000301.140509"}, {2100, 12, 31, "001231.140509"},
+                                 {1900, 3, 1, "000301.140509"}}) {
         std::tm tm{};
         tm.tm_year = y - 1900;
         tm.tm_mon = m - 1;

@@ -39,6 +39,14 @@ TEST(Hex, HexadecimalVarcharToBytes) {
         EXPECT_EQ(code, c.code) << c.text;
         EXPECT_EQ(vc_text(out), c.want) << c.text;
     }
+    // A stored length beyond the input's area: refused before a digit is read.
+    std::string in = vc("X'0A", 6);
+    qdb::vc_set_prefix(in.data(), 3000);
+    std::string out = vc("keep", 4000);
+    int code = 0;
+    EXPECT_EQ(dbc2xc(in.data(), out.data(), &code, in.size(), out.size()), 1);
+    EXPECT_EQ(code, -12);
+    EXPECT_EQ(vc_text(out), "keep");
 }
 
 TEST(Hex, DumpLinesRepeatsAndRemainders) {

@@ -101,6 +101,11 @@ TEST(Subs, OverlongResults) {
     EXPECT_EQ(grown.error, 730);
     EXPECT_EQ(grown.text, "X=123456");
     EXPECT_EQ(grown.params, std::vector<std::string>{"$A"});
+    // A value that ends exactly at the capacity fits.
+    const Outcome exact = subs("X=&$A", 10);
+    EXPECT_EQ(exact.error, 0);
+    EXPECT_EQ(exact.text, "X=123456");
+    EXPECT_EQ(exact.count, 1);
     const Outcome input = subs("LONGER THAN EIGHT", 10);
     EXPECT_EQ(input.error, 2070);
     EXPECT_EQ(input.params, (std::vector<std::string>{"IN A STRING", "DBSUBS", "DBK2SE"}));

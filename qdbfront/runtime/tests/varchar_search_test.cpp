@@ -149,3 +149,34 @@ TEST(VarcharSearch, RefusedStorageLeavesTheTextAsItWas) {
     EXPECT_EQ(dbc2ds(v.data(), "B", " ", &code, v.size(), 1, 1), 0);
     EXPECT_EQ(vc_text(v), std::string(300, 'A'));
 }
+
+// A stored length beyond the declared area is refused (-2) before the text is read or written.
+TEST(VarcharSearch, StoredLengthsBeyondTheAreaAreRefused) {
+    const auto damaged = [] {
+        std::string v = vc("AB  ", 8);  // capacity 6
+        qdb::vc_set_prefix(v.data(), 5000);
+        return v;
+    };
+    const std::string f = vc("B", 4);
+    const int start = 1;
+    int code = 0, index = 0;
+    std::string v = damaged();
+    const std::string before = v;
+    EXPECT_EQ(dbc2ds(v.data(), "B", " ", &code, v.size(), 1, 1), 1);
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(dbc2ts(v.data(), " ", &code, v.size(), 1), 1);
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(dbc2du(v.data(), "A", &code, v.size(), 1), 1);
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(dbc2fi(v.data(), f.data(), &start, &index, &code, v.size(), f.size()), 1);
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(v, before);
+    std::string t = vc("", 8000);
+    EXPECT_EQ(dbc2qt(t.data(), v.data(), &code, t.size(), v.size()), 1);
+    EXPECT_EQ(code, -12);
+    Capture out;
+    EXPECT_EQ(dbc3pr(v.data(), "<", &code, v.size(), 1), 1);
+    EXPECT_EQ(code, -2);
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_EQ(host::memory_live(4), 0u);
+}

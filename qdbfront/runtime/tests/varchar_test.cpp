@@ -162,6 +162,8 @@ TEST(Varchar, InsertAndDelete) {
              Case{"ABCD", 6, 3, 1, 3, "ABxy", 11, 0},   // the inserted piece is cut
              Case{"ABCD", 5, 2, 1, 1, "ABC", -2, 1},    // stored length above the capacity
              Case{"ABC", 10, 2, 1, 0, "ABC", 0, 0},
+             Case{"ABC", 7, 4, 1, 2, "ABCxy", 0, 0},    // ends exactly at the capacity: nothing cut
+             Case{"ABC", 7, 3, 1, 3, "ABxyz", 1, 0},    // the whole tail is dropped
          }) {
         std::string t = vc(c.target, c.area);
         int code = 0;
@@ -236,4 +238,36 @@ TEST(Varchar, LongVarchars) {
     EXPECT_EQ(dbc5rl(lv.data(), &len, &code), 1);
     EXPECT_EQ(len, 0);
     EXPECT_EQ(code, -2);
+}
+
+// A stored length beyond the declared area is a damaged VARCHAR: the routines that read its text
+// refuse it as they refuse a negative length, and nothing outside the area is read or written.
+TEST(Varchar, StoredLengthsBeyondTheAreaAreRefused) {
+    std::string bad = vc("ABCDE", 7);  // capacity 5
+    qdb::vc_set_prefix(bad.data(), 3000);
+    int len = 0, code = 0, answer = 0;
+    EXPECT_EQ(dbc2rl(bad.data(), &len, bad.size()), 1);
+    EXPECT_EQ(len, -2);
+    std::string t = vc("KEEP", 4000);
+    const std::string before = t;
+    EXPECT_EQ(orc2se(t.data(), bad.data(), &code, t.size(), bad.size()), 1);
+    EXPECT_EQ(code, -12);
+    EXPECT_EQ(dbk2ae(t.data(), bad.data(), &code, t.size(), bad.size()), 1);
+    EXPECT_EQ(code, -12);
+    const int one = 1, all = -1;
+    EXPECT_EQ(dbc2el(t.data(), bad.data(), &one, &all, &code, t.size(), bad.size()), 1);
+    EXPECT_EQ(code, -12);
+    EXPECT_EQ(t, before);
+    std::string fixed(4000, '#');
+    EXPECT_EQ(dbc2fv(fixed.data(), bad.data(), &code, fixed.size(), bad.size()), 1);
+    EXPECT_EQ(code, -12);
+    EXPECT_EQ(fixed, std::string(4000, '#'));
+    EXPECT_EQ(dbc2co(t.data(), bad.data(), &answer, t.size(), bad.size()), 1);
+    EXPECT_EQ(answer, -12);
+    // An append target read by its stored length is cut to its capacity.
+    std::string target = vc("ABCDEFGHIJ", 7);
+    const std::string x = vc("X", 3);
+    EXPECT_EQ(orc2ae(target.data(), x.data(), &code, target.size(), x.size()), 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(vc_len(target), 5);
 }
