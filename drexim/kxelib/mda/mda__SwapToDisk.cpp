@@ -11,7 +11,7 @@ struct MDA_SWAPREC {
     std::int64_t offset;  // in the paging file
     MDA_MBLOCK* next;
     void** link;
-    void* target;  // the pointer value stored at link
+    void* target;            // the pointer value stored at link
     std::size_t holder = 0;  // number of the block that holds link
 };
 
@@ -42,8 +42,7 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
         total += b->size;
     }
     if (total > INT32_MAX - 2 * kDofBlockHdr)
-        return mda__NotWritten(entry,
-                               mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
+        return mda__NotWritten(entry, mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
 
     // Pointers between the blocks become numbers: the block holding the slot, the slot's offset
     // in it, and in the slot the number of the block it points to. The holders are found before

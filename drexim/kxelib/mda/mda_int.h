@@ -50,14 +50,17 @@ struct MDA_MODEL {
 };
 
 inline constexpr int kMdaModelSlots = kMdaMaxModels + 1;
-extern MDA_MODEL mda__Model[kMdaModelSlots];
+// The store's tables are the library's own: hidden, so that code in the library reaches them
+// directly rather than through the global offset table of a position-independent build.
+#define MDA_LIBRARY_DATA __attribute__((visibility("hidden")))
+extern MDA_MODEL mda__Model[kMdaModelSlots] MDA_LIBRARY_DATA;
 extern MDA_MODEL* mda__CurModel;
-extern std::uint32_t mda__DefCacheStat;
+extern std::uint32_t mda__DefCacheStat MDA_LIBRARY_DATA;
 extern std::int32_t mda__CacheCursor;  // replacement cursor shared by every model's cache
-extern OLM_LIST* mda__AppDataList;
+extern OLM_LIST* mda__AppDataList MDA_LIBRARY_DATA;
 // Number of registered application-data tables of each model number (entries of the registry):
 // deleting an entity skips the registry walk when its model has no table left to clear.
-extern std::int32_t mda__AppTables[kMdaModelSlots];
+extern std::int32_t mda__AppTables[kMdaModelSlots] MDA_LIBRARY_DATA;
 extern std::FILE* mda__DbgFile;
 
 inline constexpr double kMdaDefaultTol = 2.220446049250313e-16;  // 2^-52
@@ -142,7 +145,7 @@ struct MDA_SPARE_BLOCKS {
     MDA_MBLOCK* blocks[kMdaSpareBlocks + 1];
     int count;
 };
-extern MDA_SPARE_BLOCKS mda__Spare;
+extern MDA_SPARE_BLOCKS mda__Spare MDA_LIBRARY_DATA;
 inline constexpr std::size_t kMdaSmallBlock = 1024;
 // A spare block of exactly `total` bytes, or a new one from the C library (null when memory
 // runs out); its contents are undefined.

@@ -1,34 +1,13 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "kxelib/dof/dof_int.h"
 #include "kxelib/dof/tests/write_limit.h"
-#include "kxelib/kxx/kxx.h"
-#include "kxelib/mpm/mpm.h"
+#include "paging_file_fixture.h"
 
 namespace {
 // Every place the paging file writes to disk, made to fail by a file-size limit.
-class PagingFileWrites : public ::testing::Test {
+class PagingFileWrites : public PagingFile {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kxedofwXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        kxx_Initialize();
-        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-    }
-    void TearDown() override {
-        if (file_ != nullptr) dof_Close(0, file_);
-        kxx_Terminate();
-        mpm__Option = 0;
-        std::filesystem::remove_all(dir_);
-    }
     KXX_CODE Write(std::int32_t offset, const char* text) {
         return dof_ReadWrite(1, file_, static_cast<std::int32_t>(std::strlen(text)) + 1, offset,
                              const_cast<char*>(text));
@@ -38,14 +17,12 @@ class PagingFileWrites : public ::testing::Test {
         EXPECT_EQ(dof_ReadWrite(0, file_, sizeof back - 1, offset, back), 0);
         return back;
     }
-    std::string dir_;
-    DOF_HANDLE* file_ = nullptr;
 };
 }  // namespace
 
 // The zero pages that extend the file: the ones below the limit are made, the rest not.
 TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
-    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 4, 4096, &file_), 0);
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     WriteLimit limit(8192);
     EXPECT_EQ(Write(3 * 4096 + 10, "far"), DOF_WRITE_ERR);
     EXPECT_EQ(file_->page_count, 2);
@@ -57,7 +34,7 @@ TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
 
 // A block whose header cannot be written is not allocated: the heap's end stays where it was.
 TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
-    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 4, 4096, &file_), 0);
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     std::int32_t at = -1;
     ASSERT_EQ(dof_AllocateBlock(file_, 4096 - kDofBlockHdr, &at), 0);
     WriteLimit limit(4096);
@@ -71,7 +48,7 @@ TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
 
 // A dirty page that cannot be written back keeps its buffer and its data until it can.
 TEST_F(PagingFileWrites, DirtyPageThatCannotBeWrittenBackKeepsItsData) {
-    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_TEMPORARY, nullptr, 1, 4096, &file_), 0);
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 1, 4096);
     ASSERT_EQ(Write(0, "first"), 0);
     ASSERT_EQ(Write(2 * 4096, "third"), 0);  // evicts page 0, writing it back
     WriteLimit limit(4096);

@@ -203,9 +203,9 @@ TEST_F(Paging, MemoryOnlyModelWorkingCopyOfALoneBlock) {
         std::int32_t set;
         std::int32_t after;
     };
-    for (const Step s : {Step{0, 0, 2, 1}, Step{0, MDA_UNLOCK_MODIFIED, 3, 3},
-                         Step{MDA_LOCK_WRITE, MDA_UNLOCK_DISCARD, 4, 3},
-                         Step{MDA_LOCK_WRITE, 0, 5, 5}}) {
+    for (const Step s :
+         {Step{0, 0, 2, 1}, Step{0, MDA_UNLOCK_MODIFIED, 3, 3},
+          Step{MDA_LOCK_WRITE, MDA_UNLOCK_DISCARD, 4, 3}, Step{MDA_LOCK_WRITE, 0, 5, 5}}) {
         SCOPED_TRACE(s.set);
         ASSERT_EQ(mda_LockEntity(s.lock, p, &e), 0);
         EXPECT_NE(e, reinterpret_cast<void*>(Entry(p)->Dloc));

@@ -177,9 +177,9 @@ TEST_F(WriteFailure, EntityWrittenAtCreationIsKeptWhenTheWriteFails) {
     MDA_PTR created = 0;
     EXPECT_EQ(mda_CreateEntity(0, e, &created), DOF_WRITE_ERR);
     MDA_PTR allocated = 0;
-    EXPECT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE | MDA_DEFAULTS, model, tst::kPoint, &e,
-                                  &allocated),
-              DOF_WRITE_ERR);
+    EXPECT_EQ(
+        mda_AllocateEntity2(MDA_ALLOC_WRITE | MDA_DEFAULTS, model, tst::kPoint, &e, &allocated),
+        DOF_WRITE_ERR);
     MDA_PTR dropped = 0;
     EXPECT_EQ(mda_AllocateEntity2(MDA_ALLOC_WRITE, model, tst::kPoint, &e, &dropped),
               DOF_WRITE_ERR);
