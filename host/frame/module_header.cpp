@@ -238,7 +238,8 @@ std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> img, std::
         if (h.keys[k] != kKeys[k]) return fail("keyword chain out of order at " + h.keys[k]);
 
     h.descriptors_offset = at;
-    if (ndesc > (img.size() - at) / kDescriptorSize) return fail("descriptors truncated");
+    // The last record's padding may already end past the image.
+    if (!have(at, 0) || ndesc > (img.size() - at) / kDescriptorSize) return fail("descriptors truncated");
     for (std::uint32_t i = 0; i < ndesc; ++i, at += kDescriptorSize) {
         if (word(at + 4) != 2 || text(at + 24, 8) != "$$LISTE ")
             return fail("descriptor " + std::to_string(i + 1) + " is damaged");

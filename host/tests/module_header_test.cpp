@@ -208,6 +208,21 @@ TEST(ModuleHeader, LengthWordsPastTheImageAreRefused) {
     }
 }
 
+// An image that ends inside the padding of its last keyword record: the descriptors would start
+// past its end, and the bytes that follow it in memory (here a whole descriptor) are not its own.
+TEST(ModuleHeader, ImageEndingInsideTheLastRecordsPaddingIsRefused) {
+    auto image = host::frame::build_header(spec_of(Kind::Start, 0, false, 1));
+    const auto h = host::frame::read_header(image, nullptr);
+    ASSERT_TRUE(h);
+    const std::size_t loadname = h->record_offsets.back();
+    host::store_be32(&image[loadname + 12], 1);  // LOADNAME body of 1 byte, then 7 bytes of padding
+    ASSERT_EQ(h->descriptors_offset, loadname + 24);
+    std::string error;
+    EXPECT_FALSE(host::frame::read_header(std::span(image).first(loadname + 17), &error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+    EXPECT_TRUE(host::frame::read_header(std::span(image).first(loadname + 24 + 64), &error)) << error;
+}
+
 // The header the build wrote into the demonstration module reads back intact.
 TEST(BuiltModule, HeaderOfTheDemonstrationModule) {
     int ier = 0;
