@@ -29,8 +29,8 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
     *ptr = handle;
 
     // A memory-only model has no cache: no slot is asked for.
-    if (!(options & MDA_ALLOC_NOCACHE) && m.cache_size != 0)
-        mda__TakeCacheSlot(model, entry, number);
+    const bool cached = !(options & MDA_ALLOC_NOCACHE) && m.cache_size != 0 &&
+                        mda__TakeCacheSlot(model, entry, number);
     // The kind index comes from the model's dictionary: no range check before the append.
     if (KXX_CODE rc = mda__LinkIn(m.entity_lists, tfi, handle); rc != 0) return rc;
     ++m.entity_count;
@@ -42,6 +42,9 @@ KXX_CODE mda_AllocateEntity2(int options, int model, MDA_TF tf, void** entity, M
         *entity = nullptr;
         return mda__SwapToDisk(0, handle);
     }
-    entry->status |= MDA_RWLOCK | MDA_MODIFIED | (1u << kMdaLockShift);
+    // Without a cache slot the status word is known: stored, not read back (a read of it after a
+    // write waits for that write).
+    const std::uint32_t locked = MDA_RWLOCK | MDA_MODIFIED | (1u << kMdaLockShift);
+    entry->status = cached ? entry->status | locked : MDA_NEW | locked;
     return 0;
 }
