@@ -255,9 +255,10 @@ public:
         return Rc::Ok;
     }
     // Sends SAVEPOINT, the statement (through send) and RELEASE in one pipeline; on failure rolls
-    // back to the savepoint. The statement's result goes to *keep when given (the caller clears it).
+    // back to the savepoint. The result of the keep_stage-th query sent goes to *keep when given
+    // (the caller clears it).
     template <class Send>
-    Rc guarded(Send send, PGresult** keep, DbError& err);
+    Rc guarded(Send send, PGresult** keep, DbError& err, int keep_stage = 1);
 
     static std::string quote_ident(std::string_view s) {
         std::string r = "\"";
@@ -281,7 +282,7 @@ private:
 };
 
 template <class Send>
-Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err) {
+Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err, int keep_stage) {
     if (PQenterPipelineMode(c_) != 1) {
         map_error(c_, nullptr, err);
         return Rc::Error;
@@ -308,7 +309,7 @@ Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err) {
             map_error(c_, r, err);
             rc = Rc::Error;
         }
-        if (stage == 1 && keep && st != PGRES_FATAL_ERROR && st != PGRES_PIPELINE_ABORTED) {
+        if (stage == keep_stage && keep && st != PGRES_FATAL_ERROR && st != PGRES_PIPELINE_ABORTED) {
             *keep = r;
         } else {
             PQclear(r);
@@ -337,14 +338,16 @@ std::unique_ptr<Stmt> PgBackend::prepare(const std::string& sql, int, DbError& e
 
 bool PgStmt::describe(DbError& err) {
     PGconn* c = b_.conn();
-    Rc rc = b_.guarded([&] { return PQsendPrepare(c, name_.c_str(), sql_.c_str(), 0, nullptr); }, nullptr, err);
-    if (rc != Rc::Ok) return false;
+    PGresult* described = nullptr;
+    Rc rc = b_.guarded(
+        [&] {
+            PQsendPrepare(c, name_.c_str(), sql_.c_str(), 0, nullptr);
+            return PQsendDescribePrepared(c, name_.c_str());
+        },
+        &described, err, 2);
+    ResultGuard d(described);
+    if (rc != Rc::Ok || !described) return false;
     prepared_ = true;
-    ResultGuard d(PQdescribePrepared(c, name_.c_str()));
-    if (PQresultStatus(d.r) != PGRES_COMMAND_OK) {
-        map_error(c, d.r, err);
-        return false;
-    }
     int np = PQnparams(d.r);
     for (int i = 0; i < np; ++i) ptypes_.push_back(PQparamtype(d.r, i));
     int nf = PQnfields(d.r);
@@ -449,14 +452,21 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
         return b_.guarded([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
                           nullptr, err);
     }
+    // The cursor is declared and its first rows read in one exchange.
     std::string q = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + sql_;
+    batch_size_ = 256;
+    std::string first = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
     Rc rc = b_.guarded(
-        [&] { return PQsendQueryParams(c, q.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0); }, nullptr,
-        err);
+        [&] {
+            PQsendQueryParams(c, q.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0);
+            return PQsendQueryParams(c, first.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        },
+        &batch_, err, 2);
     if (rc != Rc::Ok) return rc;
     open_ = true;
-    exhausted_ = false;
-    batch_size_ = 64;
+    row_ = -1;
+    exhausted_ = !batch_ || PQntuples(batch_) < batch_size_;
+    batch_size_ *= 8;
     return Rc::Ok;
 }
 
@@ -472,12 +482,10 @@ Rc PgStmt::fetch(DbError& err) {
     Rc rc = b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
                        &batch_, err);
     if (rc != Rc::Ok) return rc;
-    if (batch_size_ < 65536) batch_size_ *= 8;
     int n = batch_ ? PQntuples(batch_) : 0;
-    if (n == 0) {
-        exhausted_ = true;
-        return Rc::NoRow;
-    }
+    exhausted_ = n < batch_size_;  // a short batch is the last: no further exchange to learn it
+    if (batch_size_ < 65536) batch_size_ *= 8;
+    if (n == 0) return Rc::NoRow;
     row_ = 0;
     return Rc::Ok;
 }
