@@ -117,6 +117,14 @@ KXX_CODE dnff__FormatApplicationTable(MDA_PTR table);
 KXX_CODE dnff__FormatUCSTable(MDA_PTR table);
 
 // Entities.
+KXX_CODE dnff__WriteTwoPoints(const void* entity);
+KXX_CODE dnff__WriteCorners(const void* entity);
+// An entry stored in the drawing: it replaces the drawing's entry of its handle, or is added.
+void dnff__StoreEntry(AdTableRec* rec, int (*seek)(AdDrawing, const AdHandle*, AdTableRec*),
+                      int (*replace)(AdDrawing, const AdTableRec*), int (*add)(AdDrawing, AdTableRec*));
+// The drawing's first entry of a table whose lower-cased name is `lower`, by a walk.
+AdHandle dnff__FindDrawingEntry(void (*start)(AdDrawing), long (*count)(AdDrawing),
+                                int (*get)(AdDrawing, AdTableRec*), const char* lower);
 KXX_CODE dnff__FormatLine(MDA_PTR ptr);
 KXX_CODE dnff__FormatPoint(MDA_PTR ptr);
 KXX_CODE dnff__FormatCircle(MDA_PTR ptr);

@@ -2,13 +2,8 @@
 
 namespace {
 KXX_CODE Fill(const void* entity) {
-    const auto* e = static_cast<const dxf_3dface*>(entity);
-    AdProps& p = dnff_g.ent->props;
-    p.setPoint(10, dnfp__Point(e->xyz1));
-    p.setPoint(11, dnfp__Point(e->xyz2));
-    p.setPoint(12, dnfp__Point(e->xyz3));
-    p.setPoint(13, dnfp__Point(e->xyz4));
-    p.setInt(70, static_cast<std::int16_t>(e->iveflg));
+    dnff__WriteCorners(entity);
+    dnff_g.ent->props.setInt(70, static_cast<std::int16_t>(static_cast<const dxf_3dface*>(entity)->iveflg));
     return 0;
 }
 }  // namespace

@@ -5,14 +5,7 @@ KXX_CODE Fill(const void*, AdTableRec*) {
     return 0;
 }
 void Store(const void*, AdTableRec* rec) {
-    AdTableRec scratch;
-    if (adSeekRegapp(dnff_g.dwg, &rec->handle, &scratch)) {
-        adReplaceRegapp(dnff_g.dwg, rec);
-    } else {
-        adErrorClear();
-        adAddRegapp(dnff_g.dwg, rec);
-    }
-    dnfp__CheckKit();
+    dnff__StoreEntry(rec, adSeekRegapp, adReplaceRegapp, adAddRegapp);
 }
 }  // namespace
 

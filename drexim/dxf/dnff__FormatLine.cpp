@@ -1,15 +1,5 @@
 #include "dxf/dnff.h"
 
-namespace {
-KXX_CODE Fill(const void* entity) {
-    const auto* e = static_cast<const dxf_line*>(entity);
-    AdProps& p = dnff_g.ent->props;
-    p.setPoint(10, dnfp__Point(e->xyzstr));
-    p.setPoint(11, dnfp__Point(e->xyzend));
-    return 0;
-}
-}  // namespace
-
 KXX_CODE dnff__FormatLine(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntLine, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntLine, dnff__WriteTwoPoints);
 }

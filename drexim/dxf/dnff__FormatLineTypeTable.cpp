@@ -45,31 +45,15 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     return 0;
 }
 void Store(const void*, AdTableRec* rec) {
-    AdTableRec scratch;
-    if (adSeekLinetype(dnff_g.dwg, &rec->handle, &scratch)) {
-        adReplaceLinetype(dnff_g.dwg, rec);
-    } else {
-        adErrorClear();
-        adAddLinetype(dnff_g.dwg, rec);
-    }
-    dnfp__CheckKit();
+    dnff__StoreEntry(rec, adSeekLinetype, adReplaceLinetype, adAddLinetype);
 }
 }  // namespace
 
 KXX_CODE dnff__FormatLineTypeTable(MDA_PTR table) {
-    if (dnff__CurrentEntry("$CELTYPE").null()) {
-        AdTableRec rec;
-        adStartLinetypeGet(dnff_g.dwg);
-        const long n = adNumLinetypes(dnff_g.dwg);
-        for (long i = 0; i < n && adGetLinetype(dnff_g.dwg, &rec); ++i) {
-            std::string lower = rec.name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower == "continuous") {
-                dnff__SetCurrentEntry("$CELTYPE", rec.handle);
-                break;
-            }
-        }
-        dnfp__CheckKit();
-    }
+    if (dnff__CurrentEntry("$CELTYPE").null())
+        if (const AdHandle h = dnff__FindDrawingEntry(adStartLinetypeGet, adNumLinetypes,
+                                                      adGetLinetype, "continuous");
+            !h.null())
+            dnff__SetCurrentEntry("$CELTYPE", h);
     return dnff__FormatTable(table, {adSetDefaultLinetype, Fill, Store, false});
 }

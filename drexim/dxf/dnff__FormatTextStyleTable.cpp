@@ -18,31 +18,15 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     return 0;
 }
 void Store(const void*, AdTableRec* rec) {
-    AdTableRec scratch;
-    if (adSeekShapefile(dnff_g.dwg, &rec->handle, &scratch)) {
-        adReplaceShapefile(dnff_g.dwg, rec);
-    } else {
-        adErrorClear();
-        adAddShapefile(dnff_g.dwg, rec);
-    }
-    dnfp__CheckKit();
+    dnff__StoreEntry(rec, adSeekShapefile, adReplaceShapefile, adAddShapefile);
 }
 }  // namespace
 
 KXX_CODE dnff__FormatTextStyleTable(MDA_PTR table) {
-    if (dnff__CurrentEntry("$TEXTSTYLE").null()) {
-        AdTableRec rec;
-        adStartShapefileGet(dnff_g.dwg);
-        const long n = adNumShapefiles(dnff_g.dwg);
-        for (long i = 0; i < n && adGetShapefile(dnff_g.dwg, &rec); ++i) {
-            std::string lower = rec.name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower == "standard") {
-                dnff__SetCurrentEntry("$TEXTSTYLE", rec.handle);
-                break;
-            }
-        }
-        dnfp__CheckKit();
-    }
+    if (dnff__CurrentEntry("$TEXTSTYLE").null())
+        if (const AdHandle h = dnff__FindDrawingEntry(adStartShapefileGet, adNumShapefiles,
+                                                      adGetShapefile, "standard");
+            !h.null())
+            dnff__SetCurrentEntry("$TEXTSTYLE", h);
     return dnff__FormatTable(table, {adSetDefaultShapefile, Fill, Store, false});
 }

@@ -132,6 +132,12 @@ KXX_CODE dnfp__ReadExtEntData(AdBlob stream, DXF_XED* xed, void* owner, std::int
 // kinds without one), enters it under its handle, calls the callback and unlocks it.
 using DNFP_FILL = KXX_CODE (*)(void* entity);
 KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr);
+// The fields that several kinds hold in the same place of their records.
+KXX_CODE dnfp__FillTwoPoints(void* entity);
+KXX_CODE dnfp__FillCorners(void* entity);
+// The next entity of the list being walked into the kit records: the one read ahead, when
+// there is one, else a new one; false after the last.
+bool dnfp__NextEntity(AdEntityList list);
 KXX_CODE dnfp__ParseLine(MDA_PTR* ptr);
 KXX_CODE dnfp__ParsePoint(MDA_PTR* ptr);
 KXX_CODE dnfp__ParseCircle(MDA_PTR* ptr);

@@ -2,13 +2,8 @@
 
 namespace {
 KXX_CODE Fill(void* entity) {
-    auto* e = static_cast<dxf_3dface*>(entity);
-    const AdProps& p = dnfp_g.ent->props;
-    dnfp__CopyPoint(p.point(10), e->xyz1);
-    dnfp__CopyPoint(p.point(11), e->xyz2);
-    dnfp__CopyPoint(p.point(12), e->xyz3);
-    dnfp__CopyPoint(p.point(13), e->xyz4);
-    e->iveflg = static_cast<std::int16_t>(p.integer(70));
+    dnfp__FillCorners(entity);
+    static_cast<dxf_3dface*>(entity)->iveflg = static_cast<std::int16_t>(dnfp_g.ent->props.integer(70));
     return 0;
 }
 }  // namespace

@@ -31,14 +31,7 @@ KXX_CODE WalkBlock(AdEntityList list, dxf_block* block, Lists& lists) {
     adStartEntityGet(list);
     dnfp__CheckKit();
     dnfp__ReadAhead = 0;
-    for (;;) {
-        if (dnfp__ReadAhead) {
-            dnfp__ReadAhead = 0;
-        } else {
-            const int got = adGetEntity(list, dnfp_g.enthdr, dnfp_g.ent);
-            dnfp__CheckKit();
-            if (got != 1) break;
-        }
+    while (dnfp__NextEntity(list)) {
         const int kind = dnfp_g.enthdr->enttype;
         if (kind == kEntBlock) {
             dnfp__BlockFlag = 0;

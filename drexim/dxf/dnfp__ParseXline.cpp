@@ -1,15 +1,5 @@
 #include "dxf/dnfp.h"
 
-namespace {
-KXX_CODE Fill(void* entity) {
-    auto* e = static_cast<dxf_xline*>(entity);
-    const AdProps& p = dnfp_g.ent->props;
-    dnfp__CopyPoint(p.point(10), e->base);
-    dnfp__CopyPoint(p.point(11), e->vector);
-    return 0;
-}
-}  // namespace
-
 KXX_CODE dnfp__ParseXline(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_XLINE_TF, DXF_XLINE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_XLINE_TF, DXF_XLINE_EXT_TF, dnfp__FillTwoPoints, ptr);
 }
