@@ -130,9 +130,14 @@ KXX_CODE dxcr_Viewport(int options, MDA_PTR orig, const double* center, double w
 
 // ---- Shared steps --------------------------------------------------------------------------
 
-// Allocates an entity of the kind in memory, its fields zero.
+// Refused input (posted INVALID_ARG): nothing is made.
+KXX_CODE dxcr__InvalidArg();
+// Allocates an entity of the kind in memory, its fields zero; a model that is not a DXF model
+// is refused.
 template <class T>
 KXX_CODE dxcr__New(int model, MDA_TF tf, T** entity) {
+    *entity = nullptr;
+    if (!dxfi__IsDxfModel(model)) return dxcr__InvalidArg();
     void* e = nullptr;
     const KXX_CODE rc = mda_MallocEntity2(0, model, tf, &e);
     *entity = static_cast<T*>(e);
@@ -157,12 +162,10 @@ inline void dxcr__Copy2(double* to, const double* from) {
     if (from != nullptr)
         for (int i = 0; i < 2; ++i) to[i] = from[i];
 }
-// Refused input (posted INVALID_ARG): nothing is made.
-KXX_CODE dxcr__InvalidArg();
 // An extrusion direction that is missing or of length 0.
 bool dxcr__BadExtrusion(const double* extrusion);
 // The name an insert or a dimension takes: the given one after the block-name rule, else the
-// block entity's; left empty when the block cannot be locked.
+// block entity's; left empty when the db_ptr names no block or the block cannot be locked.
 void dxcr__BlockName(char* given, MDA_PTR block, char* field, std::size_t size);
 
 #include <functional>

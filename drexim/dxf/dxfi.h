@@ -93,6 +93,8 @@ KXX_CODE dxfi__FreeModel(int options, int model);
 KXX_CODE dxfi__SetCurModel(int model);
 // The user record of a model in use, or null.
 DXFI_MODEL_INFO* dxfi__ModelInfo(int model);
+// Whether the number names a model in use that is typed by dxfi_ddf.
+bool dxfi__IsDxfModel(int model);
 
 // ---- Header defaults -----------------------------------------------------------------------
 

@@ -15,7 +15,8 @@ std::string Lower(const char* text) {
 KXX_CODE dxfi__FindByName(MDA_TF tf, std::size_t offset, const char* name, MDA_PTR* found) {
     *found = 0;
     const std::string key = Lower(name);
-    if (mda__CurModel == nullptr || mda__CurModel->ddf == nullptr) return 0;
+    // Another kind of model may hold a kind of the same type and form with another record.
+    if (mda__CurModel == nullptr || !dxfi__IsDxfModel(mda__CurModelNum)) return 0;
     const DDF* dict = mda__CurModel->ddf;
     const int tfi = ddf_FindTF(dict->typeforms, dict->tf_count, tf);
     MDA_ENTITY_LIST* lists = mda__CurModel->entity_lists;

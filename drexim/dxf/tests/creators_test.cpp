@@ -190,4 +190,52 @@ TEST_F(Creators, RefusedInputLeavesTheModelAsItWas) {
     }
 }
 
+// Only a DXF model takes DXF entities: the geometry dictionary holds a block kind of its own
+// with a far smaller record.
+TEST_F(Creators, ModelsThatAreNotDxfModelsAreRefused) {
+    const int gdx = NewGdxModel();
+    const std::int32_t before = Count(gdx);
+    char name[] = "B";
+    for (const int m : {gdx, 0, -1, 40, 65}) {
+        SCOPED_TRACE(m);
+        mpm_ClearStack(0);
+        MDA_PTR out = 7;
+        EXPECT_EQ(dxcr_Block(0, 0, 0, name, nullptr, "a block", kP, "xref", 0, 0, nullptr,
+                             nullptr, m, &out),
+                  DXCR_INVALID_ARG);
+        EXPECT_EQ(out, 0u);
+        EXPECT_EQ(mpm__LastError, DXCR_INVALID_ARG);
+        out = 7;
+        EXPECT_EQ(dxcr_3DPolyline(0, 0, 0, 1, kP, m, &out), DXCR_INVALID_ARG);
+        EXPECT_EQ(out, 0u);
+    }
+    EXPECT_EQ(Count(gdx), before);
+}
+
+// Without a name, an insert or a dimension reads a name only from a block.
+TEST_F(Creators, NameIsTakenOnlyFromABlock) {
+    const double at[3] = {1.5, 2.5, 3.5};  // bytes where a block keeps its name
+    MDA_PTR text = 0;
+    ASSERT_EQ(dxcr_Text(0, 0, at, 1, "t", 0, 1, 0, "ZZZ", 0, 0, 0, nullptr, model_, &text), 0);
+    void* t = nullptr;
+    MDA_PTR table = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, model_, DXF_LAYER_TABLE_TF, &t, &table), 0);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, table);
+    for (const MDA_PTR other : {text, table}) {
+        MDA_PTR insert = 0, dim = 0;
+        ASSERT_EQ(dxcr_Insert(0, 0, nullptr, nullptr, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, other,
+                              nullptr, model_, &insert),
+                  0);
+        EXPECT_STREQ(Read<dxf_insert>(insert).name, "");
+        ASSERT_EQ(dxcr_Dimension(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0,
+                                 other, model_, &dim),
+                  0);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, dim, &e), 0);
+        EXPECT_STREQ(static_cast<const dxf_dimension*>(e)->bname, "");
+        mda_UnlockEntity(0, dim);
+    }
+}
+
 }  // namespace

@@ -91,4 +91,18 @@ TEST_F(Lookups, LayerTreeIsExactAndKeepsTheFirstOfAName) {
     EXPECT_EQ(dxfi__LayerTree->count, 1);
 }
 
+// The look-ups search a DXF model only: a geometry model holds a kind of the block's type and form
+// with a record that ends before a block's name.
+TEST_F(Lookups, NoMatchWhileTheCurrentModelIsNoDxfModel) {
+    const int gdx = NewGdxModel();
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, gdx, DXF_BLOCK_TF, &e, &p), 0);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+    mda_SetCurModel(gdx);
+    MDA_PTR found = 7;
+    EXPECT_EQ(dxfi_FindBlockByName("", &found), 0);
+    EXPECT_EQ(found, 0u);
+}
+
 }  // namespace
