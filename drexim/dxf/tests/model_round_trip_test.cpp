@@ -90,6 +90,13 @@ TEST_F(ModelRoundTrip, SavedAndRestoredModelComparesEqual) {
     EXPECT_EQ(mda_DbgCheckModel(0, copy), 0);
     EXPECT_EQ(mda_DbgCheckBackPtrs(0, copy), 0);
     ASSERT_EQ(mda_SaveModel(0, b.c_str(), 1, &copy), 0);
+    // The restored header is the model's header, locked as the one made at allocation.
+    const DXFI_MODEL_INFO* info = dxfi__ModelInfo(copy);
+    ASSERT_NE(info->hdr_addr, nullptr);
+    EXPECT_EQ(TF(info->hdr_ptr), DXF_HEADER_TF);
+    EXPECT_EQ(info->hdr_addr->hdr.db_ptr, info->hdr_ptr);
+    EXPECT_STREQ(info->hdr_addr->acadver, "AC1014");
+    EXPECT_EQ(mda_DbgGetLockedCount(0, copy), mda_DbgGetLockedCount(0, model_));
 
     // The same text but for the model number in the handles.
     const std::string from = std::to_string(copy), to = std::to_string(model_);
