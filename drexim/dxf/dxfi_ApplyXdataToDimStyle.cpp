@@ -65,8 +65,13 @@ void Copy(Style* style, const Var& var, const DXF_GC_DATA& value) {
     }
 }
 
+// A group whose value is not a text holds no text address.
+const char* Text(const DXF_XDATA& g) {
+    return g.gc_data.selector == DXFI_XD_TEXT ? g.gc_data.tval : nullptr;
+}
+
 bool IsText(const DXF_XDATA& g, int code, const char* text) {
-    return g.gc == code && g.gc_data.tval != nullptr && std::strcmp(g.gc_data.tval, text) == 0;
+    return g.gc == code && Text(g) != nullptr && std::strcmp(Text(g), text) == 0;
 }
 
 KXX_CODE Malformed() {
@@ -87,7 +92,7 @@ KXX_CODE dxfi_ApplyXdataToDimStyle(int /*options*/, Style* style, const DXF_XED*
         ++i;
         while (i < n && g[i].gc != 1002) ++i;
         if (i == n) return 0;
-        if (g[i].gc_data.tval == nullptr || g[i].gc_data.tval[0] != '{') return Malformed();
+        if (Text(g[i]) == nullptr || Text(g[i])[0] != '{') return Malformed();
         for (++i; i < n && g[i].gc != 1002; i += 2) {
             if (g[i].gc_data.selector != DXFI_XD_INT) return Malformed();
             if (i + 1 >= n) break;

@@ -216,4 +216,25 @@ TEST_F(EntityHeader, DimensionStyleOverridesFromExtendedData) {
     mda_FreeEntity(0, style);
 }
 
+// A group whose value is not a text is never read as one, whatever its group code.
+TEST_F(EntityHeader, DimensionStyleOverridesReadTextOnlyFromTextValues) {
+    dxf_dimension_style_table_data* style = nullptr;
+    ASSERT_EQ(dxcr__New(model_, DXF_DIMENSION_STYLE_TABLE_DATA_TF, &style), 0);
+    auto make_point = [](DXF_XDATA& g) {
+        g.gc_data.selector = DXFI_XD_POINT;
+        g.gc_data.pnt[0] = 1.5;  // bytes that are no address
+        g.gc_data.pnt[1] = 2.5;
+    };
+    Xdata found(style, "ACAD",
+                {{1000, "x"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "40"}, {1040, "2.5"}});
+    make_point(found.xed.appxdata[0].xdata[0]);
+    EXPECT_EQ(dxfi_ApplyXdataToDimStyle(0, style, &found.xed), 0);
+    EXPECT_EQ(style->dimscale, 2.5);
+    Xdata brace(style, "ACAD", {{1000, "DSTYLE"}, {1002, "{"}, {1070, "40"}, {1040, "4"}});
+    make_point(brace.xed.appxdata[0].xdata[1]);
+    EXPECT_EQ(dxfi_ApplyXdataToDimStyle(0, style, &brace.xed), DXFI_TRELLIFORM_ERR);
+    EXPECT_EQ(style->dimscale, 2.5);
+    mda_FreeEntity(0, style);
+}
+
 }  // namespace
