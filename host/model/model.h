@@ -121,6 +121,8 @@ inline constexpr int kMaxParameterValues = 4096;
 inline constexpr int kMaxParameterText = 1024;
 // The record of a parameter by name (8 characters at most), 0 when it is not set.
 int find_parameter(const Model& m, std::string_view name);
+// Whether a parameter's data block holds a size code and the values its count promises.
+bool parameter_fits(std::span<const Word> block);
 // Copies count values of a parameter's data block into out.
 void read_parameter_values(std::span<const Word> block, int code, int count, void* out);
 // Sets a parameter; gives 0 or the host error (kBadValue for a size code or count refused).

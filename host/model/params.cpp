@@ -1,5 +1,6 @@
 // Current-state parameters: named values of a model, each held as one record of the store.
 #include <cstring>
+#include <optional>
 
 #include "host/model/model.h"
 
@@ -7,16 +8,22 @@ namespace host::model {
 
 namespace {
 
-// Words that count values of a size code take; 0 for a size code that is not one.
-std::size_t value_words(int code, int count) {
-    if (count < 0 || count > kMaxParameterValues) return 0;
+// Words that count values of a size code take; nothing for a size code or count refused.
+std::optional<std::size_t> value_words(int code, int count) {
+    if (count < 0 || count > kMaxParameterValues) return std::nullopt;
     if (code == 4 || code == 8) return static_cast<std::size_t>(count);
     if (code > 10 && code <= 10 + kMaxParameterText)
         return (static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10) + 7) / 8;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
+
+bool parameter_fits(std::span<const Word> b) {
+    if (b.size() < 2) return false;
+    const auto words = value_words(get32(b[1], 0), get32(b[1], 4));
+    return words && *words <= b.size() - 2;
+}
 
 int find_parameter(const Model& m, std::string_view name) {
     for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;)
@@ -37,10 +44,9 @@ void read_parameter_values(std::span<const Word> b, int code, int count, void* o
 }
 
 int set_parameter(Model& m, std::string_view name, int code, int count, const void* values) {
-    const std::size_t words = value_words(code, count);
-    if (words == 0 && count != 0) return err::kBadValue;
-    if (code != 4 && code != 8 && !(code > 10 && code <= 10 + kMaxParameterText)) return err::kBadValue;
-    std::vector<Word> b(2 + words);
+    const auto words = value_words(code, count);
+    if (!words) return err::kBadValue;
+    std::vector<Word> b(2 + *words);
     set_text(std::span(b).first(1), name);
     set32(b[1], 0, code);
     set32(b[1], 4, count);

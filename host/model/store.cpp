@@ -139,7 +139,7 @@ int add_element(Model& m, int type, int form, std::span<const Word> blk, int* el
     h.line_type = 1;
     h.layer = static_cast<int>(m.ges.empty() ? 0 : m.g(ges::kLayer));
     h.thickness = 1;
-    h.state = kShow | kPick;
+    h.state = kShow | kPick | (m.ges.empty() || m.g(ges::kTempMode) != 1 ? 0u : kTemporary);
     h.workspace = static_cast<int>(m.g(ges::kWorkspace));
     if (type == kind::kView)
         h.owner = static_cast<int>(m.g(ges::kDraft));
@@ -193,6 +193,14 @@ std::string check(const Model& m) {
     if (!std::isfinite(m.gr(ges::kDimension)) || !std::isfinite(m.gr(ges::kUnit)) ||
         m.gr(ges::kUnit) <= 0.0 || m.gr(ges::kDimension) <= 0.0)
         return "dimension or unit not a positive number";
+    struct Extent {
+        std::uint64_t start, end;
+        int elem;
+        bool operator<(const Extent& o) const noexcept {
+            return start != o.start ? start < o.start : elem < o.elem;
+        }
+    };
+    std::vector<Extent> live_records;
     for (int e = 1; e <= m.elements(); ++e) {
         std::int64_t a = get_int(m.indexe[e - 1]);
         if (a == 0) continue;
@@ -217,7 +225,19 @@ std::string check(const Model& m) {
                                  : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
                                                                                        : 0;
         if (a > 0 && len < need) return "element " + std::to_string(e) + ": data block too short";
+        if (a > 0 && h.type == kind::kCompositeCurve &&
+            (len < 1 || get32(r[kHeaderWords], 0) < 0 ||
+             static_cast<std::uint32_t>(get32(r[kHeaderWords], 0)) > len - 1))
+            return "element " + std::to_string(e) + ": members outside its record";
+        if (a > 0 && h.type == kind::kParameter && !parameter_fits(block(r)))
+            return "element " + std::to_string(e) + ": parameter values outside its record";
+        if (a > 0) live_records.push_back({at, at + kHeaderWords + len, e});
     }
+    // A record inside another would change with it: its length could grow past the data area.
+    std::sort(live_records.begin(), live_records.end());
+    for (std::size_t i = 1; i < live_records.size(); ++i)
+        if (live_records[i].start < live_records[i - 1].end)
+            return "element " + std::to_string(live_records[i].elem) + ": record overlaps another";
     const auto live = [&m](std::size_t word, int type, bool optional, int form = 0) {
         const std::int64_t e = m.g(word);
         if (optional && e == 0) return true;
