@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gisvi1(&n, &e, &at, &end, &ier);
             at = 0;
             giselb(&n, &e, &at, &end, &ier);
-            int bp = 0, set = 0, mirror = 0, flag = 0;
+            int vd = 0, vw = 0, vf = 0, bp = 0, set = 0, mirror = 0, flag = 0;
             double angle, scale, origin[2], window[4];
-            girvie(&n, &e, &bp, &set, &angle, &scale, origin, &mirror, &flag, window, &ier);
+            girvie(&n, &e, &vd, &vw, &vf, &bp, &set, &scale, &mirror, &angle, origin, window, &flag, &ier);
             gicbpl(&n, &e, &ier);
             girdtl(&n, &kind, &ier);
         }

@@ -203,4 +203,14 @@ int ginrgc(const int* n, const int*, int* display, double* angle, double* length
     return host::succeed(ier);
 }
 
+// Temporary mode of the current model: elements made while it is on (1) are marked temporary.
+int gictmm(const int* mode, int* ier) {
+    const int n = current();
+    Model* m = model_arg(&n, ier);
+    if (!m) return host::kFailed;
+    if (*mode != 0 && *mode != 1) return refuse(ier, err::kBadValue, {}, {*mode});
+    m->set_g(ges::kTempMode, *mode);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

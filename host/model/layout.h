@@ -54,11 +54,12 @@ inline constexpr std::size_t kWorkspace = 163;  // the current workspace (an ele
 inline constexpr std::size_t kHeaderWords = 3;
 // word 0: type (BE16 at byte 0), form (BE16 at 2), data block length in words (BE32 at 4)
 // word 1: colour (BE16 at 0), line type (BE16 at 2), layer (BE16 at 4), thickness class (byte 6),
-//         state (byte 7: kShow | kPick)
+//         state (byte 7: kShow | kPick | kTemporary)
 // word 2: workspace (BE32 at 0), owner (BE32 at 4): the background plane of a drafting element,
 //         the geometric set of a space element (0 for none), the draft of a view
 inline constexpr unsigned kShow = 1;
 inline constexpr unsigned kPick = 2;
+inline constexpr unsigned kTemporary = 4;  // made while the model's temporary mode was on
 
 // Element kinds (type:form). The types below 1000 and 1000 itself are the host's; 1001 to 1003
 // are records of this store that no export dispatches on.
@@ -94,6 +95,8 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     w4 (6 to 9); word 10: the view's layer filter (BE32 at 0)
 //   layer filter (251:1): words 0-1 the name; word 2 kind (BE32 at 0); words 3 to 34 the mask,
 //     256 bytes, one per layer
+//   composite curve (24:1): word 0 the member count (BE32 at 0); then one word per member curve,
+//     its element (BE32 at 0)
 //   current-state parameter (1003:1): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
 //     characters (size 10 + length) the texts packed one after the other, padded to a word

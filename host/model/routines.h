@@ -75,6 +75,13 @@ int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier);
 
+// Temporary mode of the current model (1 on, 0 off): elements made meanwhile are temporary.
+int gictmm(const int* mode, int* ier);
+
+// Composite curves: the number of member curves; the members in order (at most count).
+int gsntcc(const int* n, const int* cc, int* count, int* ier);
+int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier);
+
 // Arrows: the tail and head points, scale, head type, link mode and position mode of an arrow
 // element (kWrongKind for any other element); the display mode, symbol angle and symbol length of
 // the model's arrows (the first argument is not used).
@@ -99,11 +106,13 @@ int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view,
 // Drafts: the current one (the first when none is current); making one current.
 int gircdr(const int* n, int* draft, int* ier);
 int gicdrf(const int* n, const int* draft, int* ier);
-// Views of a draft; a view's background plane, set, angle (degrees), scale, origin (2), mirror
-// flag, view flag and window (4).
+// Views of a draft. A view's values: its draft, workspace and layer filter, then its background
+// plane, set, scale, mirror flag, angle (degrees), origin (2), window (4: xmin, xmax, ymax, ymin as
+// the view was given them) and view flag.
 int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier);
-int girvie(const int* n, const int* view, int* bplane, int* set, double* angle, double* scale,
-           double* origin, int* mirror, int* flag, double* window, int* ier);
+int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int* bplane, int* set,
+           double* scale, int* mirror, double* angle, double* origin, double* window, int* flag,
+           int* ier);
 int gicvie(const int* n, const int* view, int* ier);
 // Background planes; the elements on one; the detail state of the current one; the workspace
 // kind of a plane and the set of the first view that shows it.
@@ -117,6 +126,14 @@ int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
 // and a view of it in the current draft (0 when the model has no draft); out receives 0.
 int gcdbpl(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int* a,
            int* bplane, int* view, int* out, int* ier);
+// A view's placement set anew (the values girvie gives from the scale on); the view of a
+// background plane (the third argument is not used); the detail state of a view's plane and its
+// second value; the origin and two axes of a background plane.
+int gicdvi(const int* n, const int* view, const double* scale, const int* mirror, const double* angle,
+           const double* origin, const double* window, const int* flag, int* ier);
+int gidvie(const int* n, const int* bplane, const int* a, int* view, int* ier);
+int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier);
+int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier);
 // The current axis system; the dimension standard (16 characters); the pattern of a shape (kind
 // and pattern, both 0 for a shape without one).
 int gicaxm(const int* n, const int* axis, int* ier);

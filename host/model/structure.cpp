@@ -134,22 +134,27 @@ int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier) {
                 [d](const Model&, const Header& h, int) { return h.owner == d; });
 }
 
-int girvie(const int* n, const int* view, int* bplane, int* set, double* angle, double* scale,
-           double* origin, int* mirror, int* flag, double* window, int* ier) {
+int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int* bplane, int* set,
+           double* scale, int* mirror, double* angle, double* origin, double* window, int* flag,
+           int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = kind_arg(*m, *view, kind::kView, 0, ier);
     if (!r) return host::kFailed;
+    const Header h = header(r);
     const auto b = block(r);
+    *draft = h.owner;
+    *ws = h.workspace;
+    *filter = get32(b[10], 0);
     *bplane = get32(b[0], 0);
     *set = get32(b[0], 4);
-    *angle = get_real(b[1]);
     *scale = get_real(b[2]);
+    *mirror = get32(b[5], 0);
+    *angle = get_real(b[1]);
     origin[0] = get_real(b[3]);
     origin[1] = get_real(b[4]);
-    *mirror = get32(b[5], 0);
-    *flag = get32(b[5], 4);
     for (int i = 0; i < 4; ++i) window[i] = get_real(b[6 + static_cast<std::size_t>(i)]);
+    *flag = get32(b[5], 4);
     return host::succeed(ier);
 }
 

@@ -71,10 +71,12 @@ TEST_F(StructureTest, WalksGiveTheElementsOfTheirContainerInOrder) {
 }
 
 TEST_F(StructureTest, ViewsAndTheCurrentState) {
-    int bplane = 0, set = 0, mirror = 0, flag = 0, ier = 0;
+    int vdraft = 0, vws = 0, vfilter = -1, bplane = 0, set = 0, mirror = 0, flag = 0, ier = 0;
     double angle = 0, scale = 0, origin[2], window[4];
     const int view = 4;
-    ASSERT_EQ(girvie(&n_, &view, &bplane, &set, &angle, &scale, origin, &mirror, &flag, window, &ier), 0);
+    ASSERT_EQ(girvie(&n_, &view, &vdraft, &vws, &vfilter, &bplane, &set, &scale, &mirror, &angle, origin,
+                     window, &flag, &ier), 0);
+    EXPECT_EQ(std::vector<int>({vdraft, vws, vfilter}), std::vector<int>({2, 1, 0}));
     EXPECT_EQ(std::vector<double>({double(bplane), angle, scale, origin[0], origin[1], double(mirror), window[0], window[3]}),
               std::vector<double>({3, 30, 2, 5, 6, 1, -10, 20}));
     int ws = 0, master = 0, draft = 0, vref = 0, cur = 0, layer = -1;
@@ -211,13 +213,13 @@ TEST_F(ModelTest, ImportedDraftingElementsAreFoundByTheExportWalk) {
     ASSERT_EQ(gimdel(&n, &ier), 0);
     ASSERT_EQ(read(n, "IMPORTED", &ier), 0);
 
-    int draft = 0, at = 0, end = 0, bp = 0, set = 0, mirror = 0, flag = 0;
+    int draft = 0, at = 0, end = 0, bp = 0, set = 0, mirror = 0, flag = 0, vd = 0, vw = 0, vf = 0;
     double angle = 0, scale = 0, origin[2], window[4];
     ASSERT_EQ(gicmas(&n, &ier), 0);
     ASSERT_EQ(gircdr(&n, &draft, &ier), 0);
     ASSERT_EQ(gisvi1(&n, &draft, &at, &end, &ier), 0);
     ASSERT_EQ(at, view);
-    ASSERT_EQ(girvie(&n, &at, &bp, &set, &angle, &scale, origin, &mirror, &flag, window, &ier), 0);
+    ASSERT_EQ(girvie(&n, &at, &vd, &vw, &vf, &bp, &set, &scale, &mirror, &angle, origin, window, &flag, &ier), 0);
     EXPECT_EQ(bp, plane);
     EXPECT_EQ(scale, 1.0);
     EXPECT_EQ(window[1], dim);

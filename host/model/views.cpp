@@ -1,0 +1,111 @@
+// Host routines that place views and read background planes: a view's placement set anew, the
+// view of a plane, a view's detail state, the axes of a plane.
+#include <cmath>
+
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+extern "C" {
+
+// Sets a view's scale, mirror flag, angle (degrees), origin, window (as girvie gives it back) and
+// view flag. A scale that is not a positive number, or a value that is not finite, is refused
+// with the view untouched.
+int gicdvi(const int* n, const int* view, const double* scale, const int* mirror, const double* angle,
+           const double* origin, const double* window, const int* flag, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = kind_arg(*m, *view, kind::kView, 0, ier);
+    if (!r) return host::kFailed;
+    const double values[] = {*scale, *angle, origin[0], origin[1], window[0], window[1], window[2], window[3]};
+    for (double v : values)
+        if (!std::isfinite(v)) return refuse(ier, err::kBadValue, {}, {*view});
+    if (!(*scale > 0.0)) return refuse(ier, err::kBadValue, {}, {*view});
+    const auto b = block(r);
+    set_real(b[1], *angle);
+    set_real(b[2], *scale);
+    set_real(b[3], origin[0]);
+    set_real(b[4], origin[1]);
+    set32(b[5], 0, *mirror);
+    set32(b[5], 4, *flag);
+    for (std::size_t i = 0; i < 4; ++i) set_real(b[6 + i], window[i]);
+    return host::succeed(ier);
+}
+
+// The view of a background plane: the first that shows it in the current draft, else the first
+// in any draft; kNoSuchElement when no view shows it. The third argument is not used.
+int gidvie(const int* n, const int* bplane, const int*, int* view, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier)) return host::kFailed;
+    const int draft = static_cast<int>(m->g(ges::kDraft));
+    int any = 0;
+    for (int v = 0; (v = next_element(*m, v, kind::kView)) != 0;) {
+        const Word* r = record(*m, v);
+        if (get32(block(r)[0], 0) != *bplane) continue;
+        if (header(r).owner == draft) {
+            *view = v;
+            return host::succeed(ier);
+        }
+        if (!any) any = v;
+    }
+    if (!any) return refuse(ier, err::kNoSuchElement, {}, {*bplane});
+    *view = any;
+    return host::succeed(ier);
+}
+
+// The detail state of a view's background plane (what girdtl gives while the plane is current)
+// and its second value.
+int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* v = kind_arg(*m, *view, kind::kView, 0, ier);
+    if (!v) return host::kFailed;
+    Word* p = kind_arg(*m, get32(block(v)[0], 0), kind::kPlane, kind::kBplaneForm, ier);
+    if (!p) return host::kFailed;
+    const auto b = block(p);
+    set32(b[9], 0, *state);
+    set32(b[9], 4, *value);
+    return host::succeed(ier);
+}
+
+// The origin and the two axes of a background plane.
+int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    double* out[] = {origin, u, v};
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < 3; ++i) out[k][i] = get_real(b[3 * k + i]);
+    return host::succeed(ier);
+}
+
+// ---- Composite curves ----------------------------------------------------------------------------
+
+// The number of member curves of a composite curve.
+int gsntcc(const int* n, const int* cc, int* count, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *cc, kind::kCompositeCurve, 0, ier);
+    if (!r) return host::kFailed;
+    *count = get32(block(r)[0], 0);
+    return host::succeed(ier);
+}
+
+// The member curves of a composite curve in order, at most count of them.
+int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *cc, kind::kCompositeCurve, 0, ier);
+    if (!r) return host::kFailed;
+    if (*count < 0) return refuse(ier, err::kBadValue, {}, {*count});
+    const auto b = block(r);
+    const int k = std::min(*count, get32(b[0], 0));
+    for (int i = 0; i < k; ++i) members[i] = get32(b[1 + static_cast<std::size_t>(i)], 0);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,173 @@
+// Views placed anew, the view of a background plane, detail states, plane axes, composite curves
+// and the temporary mode.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+namespace err = host::model::err;
+namespace hm = host::model;
+
+// Element numbers follow the statements (the master workspace is 1).
+constexpr std::string_view kModel = R"(model 10000 1
+draft A                                   # 2
+bplane 1 2 3 1 0 0 0 1 0                  # 3
+view 2 30 5 6 -10 10 20 -20 mirror=1      # 4
+draft B                                   # 5
+bplane 0 0 5 0 1 0 -1 0 0 state=0         # 6
+view 1 0 0 0 -1 1 1 -1 flag=1             # 7
+draft A2                                  # 8
+view 3 0 0 0 -1 1 1 -1                    # 9 of plane 6, in the current draft
+dline 0 0 1 0                             # 10
+dline 1 0 1 1                             # 11
+element 24:1 i:2,0 i:10,0 i:11,0          # 12
+)";
+
+class ViewsTest : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        put(n_, kModel);
+    }
+    struct View {
+        int draft, ws, filter, bplane, set, mirror, flag;
+        double scale, angle, origin[2], window[4];
+    };
+    View view(int v) {
+        View o{};
+        int ier = -1;
+        EXPECT_EQ(girvie(&n_, &v, &o.draft, &o.ws, &o.filter, &o.bplane, &o.set, &o.scale, &o.mirror,
+                         &o.angle, o.origin, o.window, &o.flag, &ier), 0) << ier;
+        return o;
+    }
+    const int n_ = 1;
+};
+
+TEST_F(ViewsTest, ViewValuesComeInTheOrderTheExportReadsThem) {
+    const View v = view(4);
+    EXPECT_EQ(std::vector<int>({v.draft, v.ws, v.filter, v.bplane, v.set, v.mirror, v.flag}),
+              std::vector<int>({2, 1, 0, 3, 0, 1, 0}));
+    EXPECT_EQ(std::vector<double>({v.scale, v.angle, v.origin[0], v.origin[1]}), std::vector<double>({2, 30, 5, 6}));
+    EXPECT_EQ(std::vector<double>(v.window, v.window + 4), std::vector<double>({-10, 10, 20, -20}));
+}
+
+TEST_F(ViewsTest, ViewPlacedAnewGivesBackWhatWasSet) {
+    // The values a view gives, from the scale on, set it again unchanged; new values replace them.
+    View v = view(4);
+    int ier = -1;
+    const int id = 4;
+    const double origin[2] = {7.5, -2.25}, window[4] = {-1, 3, 4, -5};
+    const double scale = 0.5, angle = -45;
+    const int mirror = 0, flag = 1;
+    ASSERT_EQ(gicdvi(&n_, &id, &scale, &mirror, &angle, origin, window, &flag, &ier), 0);
+    v = view(4);
+    EXPECT_EQ(std::vector<double>({v.scale, v.angle, v.origin[0], v.origin[1], v.window[0], v.window[1],
+                                   v.window[2], v.window[3]}),
+              std::vector<double>({0.5, -45, 7.5, -2.25, -1, 3, 4, -5}));
+    EXPECT_EQ(v.mirror, 0);
+    EXPECT_EQ(v.flag, 1);
+    EXPECT_EQ(v.bplane, 3);
+    // Refused values leave the view as it was.
+    const auto before = hm::slot(n_)->data;
+    const double zero = 0.0, nan = std::nan("");
+    EXPECT_EQ(gicdvi(&n_, &id, &zero, &mirror, &angle, origin, window, &flag, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    const double bad_window[4] = {0, nan, 0, 0};
+    EXPECT_EQ(gicdvi(&n_, &id, &scale, &mirror, &angle, origin, bad_window, &flag, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    const int plane = 3;
+    EXPECT_EQ(gicdvi(&n_, &plane, &scale, &mirror, &angle, origin, window, &flag, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    EXPECT_EQ(hm::slot(n_)->data, before);
+}
+
+TEST_F(ViewsTest, ViewOfABackgroundPlanePrefersTheCurrentDraft) {
+    int ier = -1, v = 0;
+    const int zero = 0, plane3 = 3, plane6 = 6, line = 10;
+    ASSERT_EQ(gidvie(&n_, &plane6, &zero, &v, &ier), 0);
+    EXPECT_EQ(v, 9);  // draft A2 is current
+    ASSERT_EQ(gidvie(&n_, &plane3, &zero, &v, &ier), 0);
+    EXPECT_EQ(v, 4);  // only draft A shows it
+    EXPECT_EQ(gidvie(&n_, &line, &zero, &v, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    // A plane no view shows.
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const int one = 1;
+    int p = 0, pv = 0, out = 0;
+    ASSERT_EQ(gcdbpl(&n_, o, x, y, &one, &p, &pv, &out, &ier), 0);
+    ASSERT_NE(pv, 0);
+    gieras(&n_, &pv, &ier);
+    EXPECT_EQ(gidvie(&n_, &p, &zero, &v, &ier), 1);
+    EXPECT_EQ(ier, err::kNoSuchElement);
+}
+
+TEST_F(ViewsTest, DetailStateOfAViewReadsBackThroughItsPlane) {
+    int ier = -1, state = -1;
+    const int view = 7, one = 1, two = 2, plane6 = 6;
+    ASSERT_EQ(gicbpl(&n_, &plane6, &ier), 0);
+    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
+    EXPECT_EQ(state, 0);
+    ASSERT_EQ(gicdtl(&n_, &view, &one, &two, &ier), 0);
+    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
+    EXPECT_EQ(state, 1);
+}
+
+TEST_F(ViewsTest, AxesOfABackgroundPlane) {
+    int ier = -1;
+    const int plane = 6, view = 7;
+    std::array<double, 3> o{}, u{}, v{};
+    ASSERT_EQ(gcrbpl(&n_, &plane, o.data(), u.data(), v.data(), &ier), 0);
+    EXPECT_EQ(o, (std::array<double, 3>{0, 0, 5}));
+    EXPECT_EQ(u, (std::array<double, 3>{0, 1, 0}));
+    EXPECT_EQ(v, (std::array<double, 3>{-1, 0, 0}));
+    o = {9, 9, 9};
+    EXPECT_EQ(gcrbpl(&n_, &view, o.data(), u.data(), v.data(), &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    EXPECT_EQ(o, (std::array<double, 3>{9, 9, 9}));
+}
+
+TEST_F(ViewsTest, CompositeCurveGivesItsMembersInOrder) {
+    int ier = -1, count = -1;
+    const int cc = 12, line = 10;
+    ASSERT_EQ(gsntcc(&n_, &cc, &count, &ier), 0);
+    EXPECT_EQ(count, 2);
+    std::array<int, 3> members{-1, -1, -1};
+    ASSERT_EQ(gsctcc(&n_, &cc, &count, members.data(), &ier), 0);
+    EXPECT_EQ(members, (std::array<int, 3>{10, 11, -1}));
+    const int one = 1;
+    members = {-1, -1, -1};
+    ASSERT_EQ(gsctcc(&n_, &cc, &one, members.data(), &ier), 0);  // no more than asked for
+    EXPECT_EQ(members, (std::array<int, 3>{10, -1, -1}));
+    EXPECT_EQ(gsntcc(&n_, &line, &count, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    // A count beyond the member words cannot come in through a description or a file.
+    std::string why;
+    EXPECT_EQ(hm::build("element 24:1 i:3,0 i:10,0\n", &why), nullptr);
+    EXPECT_NE(why.find("members outside its record"), std::string::npos) << why;
+    EXPECT_EQ(hm::build("element 24:1\n", &why), nullptr);
+}
+
+TEST_F(ViewsTest, ElementsMadeInTemporaryModeAreMarked) {
+    int ier = -1, e1 = 0, e2 = 0, e3 = 0;
+    const int on = 1, off = 0, bad = 2;
+    const double p[2] = {1, 1};
+    ASSERT_EQ(gidpt(&n_, p, &e1, &ier), 0);
+    ASSERT_EQ(gictmm(&on, &ier), 0);
+    ASSERT_EQ(gidpt(&n_, p, &e2, &ier), 0);
+    ASSERT_EQ(gictmm(&off, &ier), 0);
+    ASSERT_EQ(gidpt(&n_, p, &e3, &ier), 0);
+    const hm::Model& m = *hm::slot(n_);
+    const auto temporary = [&m](int e) { return (hm::header(hm::record(m, e)).state & hm::kTemporary) != 0; };
+    EXPECT_EQ(std::vector<bool>({temporary(e1), temporary(e2), temporary(e3)}), std::vector<bool>({false, true, false}));
+    EXPECT_EQ(gictmm(&bad, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    hm::clear_all();
+    EXPECT_EQ(gictmm(&on, &ier), 1);
+    EXPECT_EQ(ier, err::kBadSlot);
+}
+
+}  // namespace
