@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "host/binder/binder_errors.h"
 #include "host/binder/module_file.h"
@@ -19,16 +20,43 @@ namespace host::binder {
 
 namespace {
 
+// The descriptors through which module files were loaded, by file. The loader knows an object by
+// every name it was opened under (here a descriptor's), and a name it knows must not come to mean
+// another file: a descriptor stays open as long as the loader keeps an object by its name, also
+// after its module was unloaded (an object with unique symbols stays), and a file the loader has
+// already is loaded again through its own descriptor, so that no further name is made for it.
+// Never freed, as the loader's objects outlive every module.
+using FileId = std::pair<dev_t, ino_t>;
+std::map<FileId, int>& file_descriptors() {
+    static auto* held = new std::map<FileId, int>;
+    return *held;
+}
+
+// The descriptor to load the open file `fd` through: an earlier one of the same file, or `fd`
+// itself, kept from now on.
+int descriptor_for(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fd;
+    auto [it, fresh] = file_descriptors().try_emplace({st.st_dev, st.st_ino}, fd);
+    if (!fresh) ::close(fd);
+    return it->second;
+}
+
+// Closes the descriptor once the loader keeps no object by its name.
+void release_descriptor(int fd) {
+    const std::string name = descriptor_path(fd);
+    if (void* still = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(still);
+        return;
+    }
+    std::erase_if(file_descriptors(), [fd](const auto& kv) { return kv.second == fd; });
+    ::close(fd);
+}
+
 struct ModuleCloser {
     void operator()(Module* m) const {
         if (m->handle) dlclose(m->handle);
-        if (m->fd >= 0) {
-            // An object the loader keeps after dlclose still answers to its descriptor's name:
-            // keep that number taken, so that no later module is mistaken for it.
-            const std::string name = descriptor_path(m->fd);
-            if (void* kept = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) dlclose(kept);
-            else ::close(m->fd);
-        }
+        if (m->fd >= 0) release_descriptor(m->fd);
         delete m;
     }
 };
@@ -71,7 +99,8 @@ bool valid_name(std::string_view n) {
 int open_module_file(const std::string& name, std::string* file, std::string* why) {
     for (const std::string& dir : module_path()) {
         std::string p = dir + "/" + name + ".so";
-        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO would wait for a writer before it could be passed over.
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
             *file = p;
@@ -165,9 +194,11 @@ const Module* load_quiet(const std::string& name, Failure* f) {
     // The file is found once, checked, and loaded through the same open descriptor: the loader
     // never looks the path up again (nor reads '$' in it as one of its own names).
     if (!check_module_file(m->fd, &why)) {
+        ::close(std::exchange(m->fd, -1));
         *f = {kErrModuleNotLoadable, why, m->path};
         return nullptr;
     }
+    m->fd = descriptor_for(m->fd);
     // Block 0 stays the host's own; modules take the following ones in load order.
     m->block = static_cast<std::int32_t>(s.modules.size() + 1) * kModuleBlockSize;
     m->handle = dlopen(descriptor_path(m->fd).c_str(), RTLD_NOW | RTLD_LOCAL);

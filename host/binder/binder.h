@@ -43,7 +43,7 @@ struct Module {
     std::vector<frame::NamedRoutine> routines;
     void* handle = nullptr;
     void* map = nullptr;  // the loader's record of the module's own object
-    int fd = -1;          // the checked file, open while the module is loaded
+    int fd = -1;          // the checked file, which the loader knows the module's object by
     std::int32_t block = 0;  // the module's block of switches in `ensor`
 };
 

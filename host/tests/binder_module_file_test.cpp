@@ -2,14 +2,22 @@
 // the code within the bounds of the symbols that hold it, and loads exactly the file it checked.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -199,6 +207,81 @@ TEST_F(ModuleFile, ReloadingGivesEachModuleItsOwnFile) {
         ASSERT_NE(b, nullptr);
         EXPECT_NE(b->header.mdfname.text(), "VLKDEMO2");
         host::binder::reset();
+    }
+}
+
+// The descriptors the process holds open.
+int open_descriptors() {
+    int n = 0;
+    DIR* d = opendir("/proc/self/fd");
+    while (readdir(d)) ++n;
+    closedir(d);
+    return n;
+}
+
+// A module the loader keeps after it is closed (VLKLIST, whose unique variable keeps it), loaded
+// and unloaded again and again, and a second name for a loaded module's file, asked for again and
+// again, take no further descriptors.
+TEST_F(ModuleFile, LoadingAgainTakesNoFurtherDescriptors) {
+    setenv("VLK_MODULE_PATH", (dir_.string() + ":" VLK_MODULE_DIR ":" VLK_TEST_MODULE_DIR).c_str(), 1);
+    const host::Bound<int(int*, int*)> one{"VLKLIST", "LISTONE"};
+    int ier = 0, x = 0;
+    ASSERT_EQ(one(&x, &ier), 0);
+    host::binder::reset();
+    one.unbind();
+    void* kept = dlopen(VLK_TEST_MODULE_DIR "/vlklist.so", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(kept, nullptr) << "VLKLIST no longer stays loaded after it is closed";
+    dlclose(kept);
+
+    const int before = open_descriptors();
+    for (int i = 0; i < 20; ++i) {
+        x = 0;
+        EXPECT_EQ(one(&x, &ier), 0);
+        EXPECT_EQ(x, 1);
+        host::binder::reset();
+        one.unbind();
+    }
+    EXPECT_EQ(open_descriptors(), before);
+
+    fs::create_symlink(fs::path(VLK_MODULE_DIR) / "vlkdemo.so", dir_ / "vlkalias.so");
+    ASSERT_NE(host::binder::load("VLKDEMO", &ier), nullptr);
+    const int loaded = open_descriptors();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(host::binder::load("VLKALIAS", &ier), nullptr);
+        EXPECT_EQ(ier, host::binder::kErrBadHeader);
+    }
+    EXPECT_EQ(open_descriptors(), loaded);
+    host::binder::reset();
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+// Anything but a regular file under a module's name is passed over for the next folder, without
+// waiting on a FIFO for a writer that never comes.
+TEST_F(ModuleFile, WhatIsNoRegularFileIsPassedOver) {
+    setenv("VLK_MODULE_PATH", (dir_.string() + ":" VLK_MODULE_DIR).c_str(), 1);
+    const fs::path file = dir_ / "vlkdemo2.so";
+    const std::pair<const char*, std::function<void()>> makers[] = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"directory", [&] { fs::create_directory(file); }},
+        {"link to nothing", [&] { fs::create_symlink(dir_ / "nothing", file); }},
+    };
+    for (const auto& [what, make] : makers) {
+        SCOPED_TRACE(what);
+        make();
+        auto loading = std::async(std::launch::async, [] {
+            int ier = 0;
+            const host::binder::Module* m = host::binder::load("VLKDEMO2", &ier);
+            return m ? m->path : host::error_message(ier);
+        });
+        if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the binder waits on the file";
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);  // lets it go on
+            loading.wait();
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_EQ(loading.get(), std::string(VLK_MODULE_DIR) + "/vlkdemo2.so");
+        host::binder::reset();
+        fs::remove(file);
     }
 }
 

@@ -70,6 +70,11 @@ TEST_F(OwnRoutines, TheModulesOwnRoutinesAreBound) {
     int x = 0;
     EXPECT_EQ(one(&x, &ier), 0);
     EXPECT_EQ(x, 1);
+    // A routine the C library also defines: the module's own is bound, not the library's.
+    const host::Bound<int(int*, int*)> sync{"VLKLIST", "SYNC"};
+    x = 0;
+    EXPECT_EQ(sync(&x, &ier), 0);
+    EXPECT_EQ(x, 3);
     // The start routine is named by the definition too.
     EXPECT_TRUE(host::binder::bindable("VLKLIST", "LISTGO"));
     int e = 0;
