@@ -50,8 +50,12 @@ KXX_CODE dxcr_Hatch(int /*options*/, MDA_PTR orig, const double* elevation_point
     if (dxcr__BadExtrusion(extrusion) || (num_paths > 0 && boundaries == nullptr) ||
         (num_seeds > 0 && seeds == nullptr))
         return dxcr__InvalidArg();
-    for (int i = 0; i < num_paths; ++i)
+    // A boundary named twice would be consumed by its first path and fail the second.
+    for (int i = 0; i < num_paths; ++i) {
         if (boundaries[i] != 0 && !IsLWPolyline(boundaries[i])) return dxcr__InvalidArg();
+        for (int j = 0; boundaries[i] != 0 && j < i; ++j)
+            if (boundaries[j] == boundaries[i]) return dxcr__InvalidArg();
+    }
 
     dxf_hatch* e = nullptr;
     if (KXX_CODE rc = dxcr__New(model, DXF_HATCH_TF, &e); rc != 0) return rc;
