@@ -1,10 +1,12 @@
+#include <climits>
+
 #include "dxf/dxcr.h"
 
 KXX_CODE dxcr_PolyfaceMesh(int /*options*/, MDA_PTR orig, int nv, const double* points, int nf,
                            const int* corner_counts, const int* const* corners, int model,
                            MDA_PTR* out) {
     *out = 0;
-    if (nv < 1 || points == nullptr || nf < 0 ||
+    if (nv < 1 || points == nullptr || nf < 0 || nf > INT_MAX - nv ||
         (nf > 0 && (corner_counts == nullptr || corners == nullptr)))
         return dxcr__InvalidArg();
     // A face corner must name one of the coordinate vertices.

@@ -1,9 +1,12 @@
+#include <climits>
+
 #include "dxf/dxcr.h"
 
 KXX_CODE dxcr_PolygonMesh(int /*options*/, MDA_PTR orig, int m, int n,
                           const double* const* const* points, int model, MDA_PTR* out) {
     *out = 0;
-    if (m < 1 || n < 1 || points == nullptr) return dxcr__InvalidArg();
+    // Every vertex is numbered by an int.
+    if (m < 1 || n < 1 || points == nullptr || n > INT_MAX / m) return dxcr__InvalidArg();
     return dxcr__VertexOwner(
         orig, DXF_POLYGON_MESH_TF, m * n,
         [&](dxf_polyline_base1* e) {

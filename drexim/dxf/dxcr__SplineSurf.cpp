@@ -1,4 +1,6 @@
 // The B-spline and Bezier surfaces: one layout of header and vertices, two kinds.
+#include <climits>
+
 #include "dxf/dxcr.h"
 
 KXX_CODE dxcr__SplineSurf(MDA_TF tf, MDA_PTR orig, int closed_m, int closed_n, int degree,
@@ -6,8 +8,10 @@ KXX_CODE dxcr__SplineSurf(MDA_TF tf, MDA_PTR orig, int closed_m, int closed_n, i
                           int fit_n, int nfit, const double* const* const* fit_pts, int model,
                           MDA_PTR* out) {
     *out = 0;
+    // Every vertex is numbered by an int.
     if (nc < 1 || ctrl_pts == nullptr || nfit < 0 || fit_m < 0 || fit_n < 0 ||
-        nfit != fit_m * fit_n || (nfit > 0 && fit_pts == nullptr))
+        nfit != static_cast<long long>(fit_m) * fit_n || nfit > INT_MAX - nc ||
+        (nfit > 0 && fit_pts == nullptr))
         return dxcr__InvalidArg();
     return dxcr__VertexOwner(
         orig, tf, nc + nfit,

@@ -181,6 +181,41 @@ TEST_F(VertexOwners, HatchTurnsItsBoundaryIntoClosedStraightEdges) {
     EXPECT_TRUE(mda_IsValidDbptr(circle));
 }
 
+// A boundary named twice is refused before any boundary is consumed.
+TEST_F(VertexOwners, HatchRefusesABoundaryNamedTwice) {
+    const double pts[] = {0, 0, 4, 0, 4, 3};
+    const double bulges[3] = {}, widths[6] = {};
+    MDA_PTR boundary = 0;
+    ASSERT_EQ(dxcr_LWPolyline(0, 0, 0, 0, 0, 0, 3, pts, bulges, widths, model_, &boundary), 0);
+    const std::int32_t before = Count(model_);
+    const MDA_PTR paths[] = {boundary, 0, boundary};
+    const double z[3] = {0, 0, 1};
+    MDA_PTR hatch = 7;
+    EXPECT_EQ(dxcr_Hatch(0, 0, nullptr, "SOLID", 0, 1, 3, paths, 0, 0, 0, 1, 0, 0, 0, 0, nullptr,
+                         z, 0, model_, &hatch),
+              DXCR_INVALID_ARG);
+    EXPECT_EQ(hatch, 0u);
+    EXPECT_TRUE(mda_IsValidDbptr(boundary));
+    EXPECT_EQ(Count(model_), before);
+}
+
+// Counts whose vertices an int cannot number are refused, not wrapped round.
+TEST_F(VertexOwners, VertexCountsBeyondAnIntAreRefused) {
+    const double at[3] = {0, 0, 0};
+    const double* row[] = {at};
+    const double* const* table[] = {row};
+    const std::int32_t before = Count(model_);
+    MDA_PTR out = 7;
+    EXPECT_EQ(dxcr_PolygonMesh(0, 0, 65536, 65536, table, model_, &out), DXCR_INVALID_ARG);
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(dxcr_BSplineSurf(0, 0, 0, 0, 3, 1, 1, 1, at, 65536, 65536, 0, table, model_, &out),
+              DXCR_INVALID_ARG);
+    EXPECT_EQ(dxcr_BSplineSurf(0, 0, 0, 0, 3, 1, 1, 2, at, 1, 2147483647, 2147483647, table,
+                               model_, &out),
+              DXCR_INVALID_ARG);
+    EXPECT_EQ(Count(model_), before);
+}
+
 TEST_F(VertexOwners, ViewportFindsItsFrozenLayersInItsModel) {
     const auto layers = AddLayers(model_, {{"WALLS", 1}});
     const int other = NewDxfModel();  // current now
