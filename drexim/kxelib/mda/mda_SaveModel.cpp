@@ -1,9 +1,34 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/ugn/ugn.h"
 
 namespace {
+// Opens a new file beside `file` for the save to write, with the mode of the file it is to
+// replace; null when none can be made.
+std::FILE* mda__OpenBeside(const char* file, std::string& temp) {
+    static unsigned serial = 0;
+    const std::filesystem::path target(file);
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = (target.parent_path() / (".mda" + std::to_string(::getpid()) + "_" +
+                                        std::to_string(serial++) + ".tmp"))
+                   .string();
+        if (std::FILE* f = std::fopen(temp.c_str(), "wx"); f != nullptr) {
+            struct stat old {};
+            if (::stat(file, &old) == 0) ::fchmod(::fileno(f), old.st_mode & 07777);
+            return f;
+        }
+        if (errno != EEXIST) break;
+    }
+    return nullptr;
+}
+
 // Writes one entity's record (skipping those outside the entity set, when there is one).
 int mda__SaveEntity(MDA_PTR ptr) {
     if (mda__SMTree != nullptr && otm_GetObject(OTM_QUIET, mda__SMTree, &ptr) == nullptr) return 0;
@@ -40,12 +65,15 @@ KXX_CODE mda_SaveModel(int options, const char* file, int /*count*/, const int* 
     mda__SMStack[0] = MDA_SMLEVEL{};
     mda__SMError = 0;
     mda__SMName = file;
+    // The save writes a new file beside the old one, which it replaces only once complete: a
+    // failed save leaves the old file as it was.
+    std::string temp;
 
     if (ugn_FileExist(0, file) && !(options & MDA_SM_OVERWRITE)) {
         mda__SMError = mpm__SetError(0, MDA_FILE_EXISTS, kMdaSeverity);
     } else if ((mda__SMBuf = static_cast<char*>(std::malloc(kMdaSMValueBuf))) == nullptr) {
         mda__SMError = mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
-    } else if ((mda__SMFile = std::fopen(file, "w")) == nullptr) {
+    } else if ((mda__SMFile = mda__OpenBeside(file, temp)) == nullptr) {
         mda__SMError = mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
     } else {
         mda__SMModels[0] = model;
@@ -60,9 +88,13 @@ KXX_CODE mda_SaveModel(int options, const char* file, int /*count*/, const int* 
     }
     if (mda__SMFile != nullptr) {
         // A file that could not be written in full is not reported as saved.
-        const bool failed = std::ferror(mda__SMFile) != 0;
+        const bool failed = std::fflush(mda__SMFile) != 0 || std::ferror(mda__SMFile) != 0 ||
+                            ::fsync(::fileno(mda__SMFile)) != 0;
         if ((std::fclose(mda__SMFile) != 0 || failed) && mda__SMError == 0)
             mda__SMError = mpm__SetError(0, KXX_CLOSE_ERROR, kMdaSeverity, file);
+        if (mda__SMError == 0 && std::rename(temp.c_str(), file) != 0)
+            mda__SMError = mpm__SetError(0, KXX_CLOSE_ERROR, kMdaSeverity, file);
+        if (mda__SMError != 0) std::remove(temp.c_str());
     }
     mda__SMFile = nullptr;
     std::free(mda__SMBuf);
