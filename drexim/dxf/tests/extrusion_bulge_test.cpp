@@ -149,4 +149,24 @@ TEST_F(Extrusion, BulgeArcsAgainstClosedForms) {
               GCR_INVALID_MODEL);
 }
 
+// Tiny and huge bulges: an arc of sweep 4 atan|b| on radius c (1 + b^2) / (4 |b|) over chord c,
+// a near-straight segment and a near-full circle alike.
+TEST_F(Extrusion, TinyAndHugeBulgesKeepSweepAndRadius) {
+    const int gdx = NewGdxModel();
+    const double p1[2] = {0, 0}, p2[2] = {2, 0};
+    for (const double b : {1e-6, -1e-6, 1e6, -1e6}) {
+        SCOPED_TRACE(b);
+        double center[3] = {}, start[2], end[2];
+        dgdx__ArcFromBulgeAndPoints(0, b, p1, p2, center, start, end);
+        MDA_PTR arc = 0;
+        ASSERT_EQ(dgdx__MakeBulgeArc(0, 0, nullptr, center, start, end, gdx, &arc), 0);
+        const auto a = Read<gdx_arc>(arc);
+        const double radius = 2 * (1 + b * b) / (4 * std::fabs(b));
+        EXPECT_NEAR(a.radius / radius, 1.0, 1e-15);
+        EXPECT_NEAR(a.end_angle - a.start_angle, 4 * std::atan(std::fabs(b)), 1e-12);
+        EXPECT_GE(a.start_angle, 0.0);
+        EXPECT_LT(a.start_angle, 2 * kPi);
+    }
+}
+
 }  // namespace
