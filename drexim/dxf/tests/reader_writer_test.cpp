@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <utility>
 #include <sstream>
 
 #include "dxf/dnff.h"
@@ -482,6 +483,36 @@ TEST_F(ReaderWriterTest, KindsWithoutParserAreCountedAndReportedOncePerKind) {
     EXPECT_EQ(dnfp__Skipped[kEntText], 1);
     EXPECT_EQ(KindCount(m, DXF_TEXT_TFI), 0);
     EXPECT_EQ(KindCount(m, DXF_LWPOLYLINE_TFI), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// (A model read from a file holds references to items it did not read, such as the handle seed,
+// which the saved-model reader refuses; the model here is made by hand.)
+TEST_F(WriterTest, AModelRestoredFromItsSavedFileIsWrittenWithItsHeader) {
+    const int m = NewDxfModel();
+    AddLayers(m, {{"0", 7}, {"WALLS", 1}});
+    Add<dxf_line>(m, DXF_LINE_TF, [](dxf_line* l) {
+        std::strcpy(l->dxfhdr.lay_name, "WALLS");
+        l->xyzend[0] = 1;
+    });
+    std::strcpy(dxfi__ModelInfo(m)->hdr_addr->clayer, "WALLS");
+    const std::string saved = tmp_ + "/model.sav";
+    ASSERT_EQ(mda_SaveModel(0, saved.c_str(), 1, &m), 0);
+    const int copy = NewDxfModel();
+    ASSERT_EQ(mda_RestoreModel(0, saved.c_str(), 1, &copy), 0);
+    const std::string a = tmp_ + "/made.dxf", b = tmp_ + "/restored.dxf";
+    ASSERT_EQ(Format(m, a, 2000, 2), 0);
+    // Whether or not the restore links the header entity back into the user record, the writer
+    // finds it.
+    const MDA_PTR header = std::exchange(dxfi__ModelInfo(copy)->hdr_ptr, 0);
+    ASSERT_EQ(Format(copy, b, 2000, 2), 0);
+    dxfi__ModelInfo(copy)->hdr_ptr = header;
+    const std::vector<std::string> written = PeerView(b);
+    EXPECT_EQ(written, PeerView(a));
+    EXPECT_NE(std::find(written.begin(), written.end(), "HDR CLAYER WALLS"), written.end());
 }
 
 }  // namespace
