@@ -6,9 +6,13 @@
 #include <span>
 #include <string>
 
+#include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+
+static constexpr int kMaxValues = 4096;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<unsigned char> bytes(data, data + size);
@@ -37,6 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int vd = 0, vw = 0, vf = 0, bp = 0, set = 0, mirror = 0, flag = 0;
             double angle, scale, origin[2], window[4];
             girvie(&n, &e, &vd, &vw, &vf, &bp, &set, &scale, &mirror, &angle, origin, window, &flag, &ier);
+            int detail = 0, count = 0, list = 0;
+            double t[12], u[3], v[3];
+            girddi(&n, &e, &detail, t, &ier);
+            girwdi(&n, &e, &detail, t, &ier);
+            gcrbpl(&n, &e, t, u, v, &ier);
+            if (girocc(&n, &e, &list, &ier) == 0) gusend(&list, &ier);
+            if (gsntcc(&n, &e, &count, &ier) == 0) {
+                std::vector<int> members(static_cast<std::size_t>(count));
+                gsctcc(&n, &e, &count, members.data(), &ier);
+            }
+            int size = 4, nread = 0;
+            std::int32_t values[kMaxValues];
+            const host::Fixed<8> name(host::model::get_text(
+                host::model::block(host::model::record(*host::model::slot(n), e)).first(
+                    type == host::model::kind::kParameter ? 1 : 0), 8));
+            gyrcpn(&n, name.data(), &size, &kMaxValues, values, &nread, &ier, name.size());
             gicbpl(&n, &e, &ier);
             girdtl(&n, &kind, &ier);
         }

@@ -66,7 +66,7 @@ inline constexpr unsigned kTemporary = 4;  // made while the model's temporary m
 namespace kind {
 inline constexpr int kPoint = 1, kLine = 2, kCurve = 3, kPlane = 4, kAxisSystem = 8;
 inline constexpr int kCircle = 20, kEllipse = 21, kParabola = 22, kHyperbola = 23;
-inline constexpr int kCompositeCurve = 24, kView = 30, kGraphicPrimitive = 64;
+inline constexpr int kCompositeCurve = 24, kSpaceDitto = 28, kView = 30, kGraphicPrimitive = 64;
 inline constexpr int kDrawPoint = 80, kDrawLine = 81, kDrawCircle = 82, kDrawEllipse = 86;
 inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, kDrawDitto = 90;
 inline constexpr int kSymbol = 94, kAnnotation = 98, kArrow = 100, kShape = 102;
@@ -97,6 +97,12 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     256 bytes, one per layer
 //   composite curve (24:1): word 0 the member count (BE32 at 0); then one word per member curve,
 //     its element (BE32 at 0)
+//   drafting ditto (90:1): word 0 the detail (BE32 at 0) and the ditto's layer filter (BE32 at 4,
+//     0 for none); words 1 and 2 the ditto's two factors (reals: the first negative when the ditto
+//     is flipped, the second its scale); words 3 to 8 the transformation t0 to t5, mapping (x, y)
+//     to (t0 x + t2 y + t4, t1 x + t3 y + t5)
+//   space ditto (28:1): word 0 the detail (BE32 at 0); words 1 to 12 the placement by columns:
+//     the images of the X, Y and Z axes and the translation
 //   current-state parameter (1003:1): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
 //     characters (size 10 + length) the texts packed one after the other, padded to a word
@@ -104,5 +110,7 @@ inline constexpr std::size_t kViewWords = 11;
 inline constexpr std::size_t kBplaneWords = 10;
 inline constexpr std::size_t kFilterWords = 35;
 inline constexpr std::size_t kNameWords = 2;
+inline constexpr std::size_t kDrawDittoWords = 9;
+inline constexpr std::size_t kSpaceDittoWords = 13;
 
 }  // namespace host::model

@@ -139,13 +139,19 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
 int gicaxm(const int* n, const int* axis, int* ier);
 int gylinm(const int* n, const char* name, int* ier, std::size_t name_len);
 int girpsh(const int* n, const int* shape, int* kind, int* pattern, int* ier);
+// Dittos: a drafting ditto's detail and transformation t (6 reals: (x, y) goes to
+// (t0 x + t2 y + t4, t1 x + t3 y + t5)); a space ditto's detail and placement (12 reals by columns);
+// the dittos of a detail as a new host list of element numbers (freed by the caller with gusend).
+int girddi(const int* n, const int* ditto, int* detail, double* t, int* ier);
+int girwdi(const int* n, const int* ditto, int* detail, double* placement, int* ier);
+int girocc(const int* n, const int* detail, int* stack, int* ier);
 // Geometric sets and their space elements; symbols.
 int gisset(const int* n, int* set, int* end, int* ier);
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
-// Layer filters: the filter of a view (0: the general filter) as a kind and 256 mask bytes (no
-// filter: kind 1, every byte 1); writing a named filter from 256 visibilities; making a filter
-// current in general (view 0) or for a view.
+// Layer filters: the filter of a view or a drafting ditto (0: the general filter) as a kind and
+// 256 mask bytes (no filter: kind 1, every byte 1); writing a named filter from 256 visibilities;
+// making a filter current in general (view 0) or for a view.
 int gircfi(const int* n, const int* view, int* kind, unsigned char* mask, int* ier);
 int giwfil(const int* n, const int* namelen, const char* name, const int* visible, int* filter,
            int* ier, std::size_t name_len);

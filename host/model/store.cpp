@@ -220,6 +220,8 @@ std::string check(const Model& m) {
         const std::size_t need = h.type == kind::kView                                ? kViewWords
                                  : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
                                  : h.type == kind::kLayerFilter                        ? kFilterWords
+                                 : h.type == kind::kDrawDitto                          ? kDrawDittoWords
+                                 : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
                                  : h.type == kind::kParameter                          ? 2
                                  : h.type == kind::kWorkspace                          ? 3
                                  : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords

@@ -43,10 +43,12 @@ void enter_workspace(Model& m, int ws) {
 
 int workspace_kind(const Header& h) { return h.form == kind::kMasterForm ? 1 : 2; }
 
-// The layer filter element of a view (0: the general filter), 0 when none.
-int filter_of(const Model& m, int view) {
-    if (view == 0) return static_cast<int>(m.g(ges::kFilter));
-    return get32(block(record(m, view))[10], 0);
+// The layer filter element of a view or a drafting ditto (0: the general filter), 0 when none.
+int filter_of(const Model& m, int elem) {
+    if (elem == 0) return static_cast<int>(m.g(ges::kFilter));
+    const Word* r = record(m, elem);
+    if (header(r).type == kind::kDrawDitto) return get32(block(r)[0], 4);
+    return get32(block(r)[10], 0);
 }
 
 }  // namespace
@@ -307,7 +309,9 @@ int gissym(const int* n, int* sym, int* end, int* ier) {
 int gircfi(const int* n, const int* view, int* kind_out, unsigned char* mask, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (*view != 0 && !kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    if (*view != 0 && !is_kind(*m, *view, kind::kDrawDitto) &&
+        !kind_arg(*m, *view, kind::kView, 0, ier))
+        return host::kFailed;
     const int f = filter_of(*m, *view);
     const Word* r = f ? record(*m, f) : nullptr;
     if (!r || header(r).type != kind::kLayerFilter) {

@@ -1,0 +1,59 @@
+// Host routines on dittos: what a drafting or space ditto places, and the dittos of a detail.
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+extern "C" {
+
+// A drafting ditto's detail and its two-dimensional transformation t (six reals).
+int girddi(const int* n, const int* ditto, int* detail, double* t, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *ditto, kind::kDrawDitto, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *detail = get32(b[0], 0);
+    for (std::size_t i = 0; i < 6; ++i) t[i] = get_real(b[3 + i]);
+    return host::succeed(ier);
+}
+
+// A space ditto's detail and its placement (twelve reals by columns).
+int girwdi(const int* n, const int* ditto, int* detail, double* placement, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *ditto, kind::kSpaceDitto, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *detail = get32(b[0], 0);
+    for (std::size_t i = 0; i < 12; ++i) placement[i] = get_real(b[1 + i]);
+    return host::succeed(ier);
+}
+
+// The dittos (drafting and space) that place a detail, in element order, as a new host list of
+// 4-byte element numbers that the caller pops and frees.
+int girocc(const int* n, const int* detail, int* stack, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *detail, kind::kWorkspace, 0, ier)) return host::kFailed;
+    const int size = 4;
+    int list = 0;
+    if (gusini(&size, &list, ier)) return host::kFailed;
+    for (int e = 0; (e = next_element(*m, e, 0)) != 0;) {
+        const Word* r = record(*m, e);
+        const int type = header(r).type;
+        if ((type != kind::kDrawDitto && type != kind::kSpaceDitto) || get32(block(r)[0], 0) != *detail)
+            continue;
+        int at = 0;
+        if (guspus(&list, &e, &at, ier)) {
+            int ignored = 0;
+            gusend(&list, &ignored);
+            return host::kFailed;
+        }
+    }
+    *stack = list;
+    return host::succeed(ier);
+}
+
+}  // extern "C"
