@@ -22,6 +22,14 @@ KXX_CODE AddTableEntries(MDA_PTR table_ptr) {
             mda_UnlockEntity(0, table_ptr);
             return rc;
         }
+        // The tree copies a layer entry's whole record; an entity of another kind is no layer.
+        if (dxfi__Header(entry)->TF != DXF_LAYER_TABLE_DATA_TF) {
+            if (KXX_CODE rc = mda_UnlockEntity(0, t->table_data[i]); rc != 0) {
+                mda_UnlockEntity(0, table_ptr);
+                return rc;
+            }
+            continue;
+        }
         if (otm_AddObject(0, dxfi__LayerTree, entry) == nullptr) {
             mda_UnlockEntity(0, t->table_data[i]);
             mda_UnlockEntity(0, table_ptr);

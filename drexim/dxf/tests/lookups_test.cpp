@@ -105,4 +105,26 @@ TEST_F(Lookups, NoMatchWhileTheCurrentModelIsNoDxfModel) {
     EXPECT_EQ(found, 0u);
 }
 
+// A layer table naming an entity of another kind: only layer entries enter the tree.
+TEST_F(Lookups, LayerTreeTakesOnlyLayerEntries) {
+    const auto layers = AddLayers(model_, {{"A", 1}});
+    void* e = nullptr;
+    MDA_PTR other = 0, table = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, model_, DXF_LAYER_TABLE_TF, &e, &other), 0);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, other);
+    ASSERT_EQ(mda_AllocateEntity2(0, model_, DXF_LAYER_TABLE_TF, &e, &table), 0);
+    auto* t = static_cast<dxf_layer_table*>(e);
+    t->num_entries = 2;
+    mda_Malloc(0, e, 2 * sizeof(MDA_PTR), &t->table_data);
+    t->table_data[0] = other;
+    t->table_data[1] = layers[0];
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, table);
+    ASSERT_EQ(dxfi_CreateLayerTable(0, model_), 0);
+    EXPECT_EQ(dxfi__LayerTree->count, 1);
+    int flag = 0, color = 0;
+    char line_type[256];
+    dxfi_GetLayerInfo(0, "A", &flag, &color, line_type);
+    EXPECT_EQ(color, 1);
+}
+
 }  // namespace
