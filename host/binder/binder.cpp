@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -138,6 +139,32 @@ const void* own_symbol(const Module& m, const std::string& name, SymbolKind kind
     return p;
 }
 
+// Whether n bytes from p lie inside one readable segment of the module's own object. A symbol's
+// size is only what the module's symbol table says; a reader must not follow it out of the module.
+bool in_own_segment(const Module& m, const void* p, std::size_t n) {
+    struct Want {
+        const link_map* map;
+        std::uintptr_t at;
+        std::size_t n;
+        bool inside;
+    } want{static_cast<const link_map*>(m.map), reinterpret_cast<std::uintptr_t>(p), n, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* w = static_cast<Want*>(data);
+            if (info->dlpi_addr != w->map->l_addr || std::strcmp(info->dlpi_name, w->map->l_name) != 0) return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_R)) continue;
+                const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr;
+                if (w->at >= from && w->at - from <= ph.p_memsz && w->n <= ph.p_memsz - (w->at - from))
+                    w->inside = true;
+            }
+            return 1;
+        },
+        &want);
+    return want.inside;
+}
+
 // The data the build wrote beside the module's code: the header, its size word, the start
 // routine's symbol and the table of named routines. Every length is checked against the symbol
 // that holds the data before anything is read.
@@ -146,9 +173,19 @@ bool read_module_data(Module& m, Failure* f) {
         *f = {kErrBadHeader, std::move(text), m.path};
         return false;
     };
+    std::string outside;
+    auto data = [&](const char* symbol, std::size_t* n) -> const void* {
+        const void* p = own_symbol(m, symbol, SymbolKind::Data, n);
+        if (p && !in_own_segment(m, p, *n)) {
+            outside = symbol;
+            return nullptr;
+        }
+        return p;
+    };
     std::size_t image_size = 0, word_size = 0;
-    auto* image = static_cast<const unsigned char*>(own_symbol(m, "vlk_module_header", SymbolKind::Data, &image_size));
-    auto* size = static_cast<const std::size_t*>(own_symbol(m, "vlk_module_header_size", SymbolKind::Data, &word_size));
+    auto* image = static_cast<const unsigned char*>(data("vlk_module_header", &image_size));
+    auto* size = static_cast<const std::size_t*>(data("vlk_module_header_size", &word_size));
+    if (!outside.empty()) return bad("symbol " + outside + " reaches beyond the module");
     if (!image || !size) return bad("no module header");
     if (word_size != sizeof(std::size_t)) return bad("damaged header size word");
     if (*size > image_size)
@@ -162,12 +199,15 @@ bool read_module_data(Module& m, Failure* f) {
     m.header = std::move(*h);
 
     std::size_t n = 0;
-    if (auto* start = static_cast<const char*>(own_symbol(m, "vlk_module_start", SymbolKind::Data, &n))) {
+    auto* start = static_cast<const char*>(data("vlk_module_start", &n));
+    if (start) {
         const void* nul = std::memchr(start, '\0', n);
         if (!nul) return bad("start routine symbol not terminated");
         m.start.assign(start, static_cast<const char*>(nul));
     }
-    if (auto* table = static_cast<const unsigned char*>(own_symbol(m, "vlk_module_routines", SymbolKind::Data, &n))) {
+    auto* table = static_cast<const unsigned char*>(data("vlk_module_routines", &n));
+    if (!outside.empty()) return bad("symbol " + outside + " reaches beyond the module");
+    if (table) {
         auto routines = frame::read_routine_table({table, n}, &error);
         if (!routines) return bad(error);
         m.routines = std::move(*routines);

@@ -42,8 +42,9 @@ void write_file(const fs::path& p, const Bytes& b) {
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
 }
 
-// The file offset of a dynamic symbol's data in a shared object image, or 0.
-std::size_t symbol_offset(const Bytes& f, const char* name) {
+// The file offset of a dynamic symbol's data in a shared object image, or 0; with the offset of its
+// entry in the symbol table in `entry`.
+std::size_t symbol_offset(const Bytes& f, const char* name, std::size_t* entry = nullptr) {
     ElfW(Ehdr) eh;
     std::memcpy(&eh, f.data(), sizeof eh);
     std::vector<ElfW(Shdr)> sh(eh.e_shnum);
@@ -56,6 +57,7 @@ std::size_t symbol_offset(const Bytes& f, const char* name) {
             std::memcpy(&sym, f.data() + s.sh_offset + i * sizeof sym, sizeof sym);
             if (std::strcmp(strings + sym.st_name, name) != 0 || sym.st_shndx >= sh.size()) continue;
             const auto& sec = sh[sym.st_shndx];
+            if (entry) *entry = s.sh_offset + i * sizeof sym;
             return sec.sh_offset + (sym.st_value - sec.sh_addr);
         }
     }
@@ -168,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n = std::string(info.param.symbol).substr(11) + "_" + std::to_string(info.index);
         return n;
     });
+
+// A symbol table that gives the header far more bytes than the module has, with a size word to
+// match: the header's own lengths would then lead the reader out of the module.
+TEST_F(ModuleFile, ASymbolSizeBeyondTheModuleIsRefused) {
+    Bytes image = module_image("vlkdemo2.so");
+    std::size_t entry = 0;
+    const std::size_t header = symbol_offset(image, "vlk_module_header", &entry);
+    const std::size_t word = symbol_offset(image, "vlk_module_header_size");
+    ASSERT_NE(header, 0u);
+    ASSERT_NE(word, 0u);
+    const Bytes huge = le64(std::uint64_t(1) << 40);
+    std::copy(huge.begin(), huge.end(), image.begin() + long(entry + offsetof(ElfW(Sym), st_size)));
+    std::copy(huge.begin(), huge.end(), image.begin() + long(word));
+    const Bytes length = be32(0x7FFFFFF0u);  // TIMSTAMP's length, at 104 in a start module
+    std::copy(length.begin(), length.end(), image.begin() + long(header + 104 + 12));
+    write_file(dir_ / "vlkdemo2.so", image);
+    expect_refused("VLKDEMO2", dir_ / "vlkdemo2.so", host::binder::kErrBadHeader,
+                   "symbol vlk_module_header reaches beyond the module");
+}
 
 // Folders of the module path are taken as they are written: '$ORIGIN' is a folder's name here,
 // not the loader's token, and the file loaded is the one that was checked.
