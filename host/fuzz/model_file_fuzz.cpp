@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             girwdi(&n, &e, &detail, t, &ier);
             gcrbpl(&n, &e, t, u, v, &ier);
             if (girocc(&n, &e, &list, &ier) == 0) gusend(&list, &ier);
+            int pk = 0, pat = 0;
+            double psize = 0;
+            girpsh(&n, &e, &pk, &pat, &ier);
+            girpgd(&n, &e, &psize, u, &ier);
+            girpac(&e, &pk, &ier);
             if (gsntcc(&n, &e, &count, &ier) == 0) {
                 std::vector<int> members(static_cast<std::size_t>(count));
                 gsctcc(&n, &e, &count, members.data(), &ier);

@@ -18,6 +18,7 @@
 //   detail NAME [form=F]             a detail workspace (form 2 drafting, 4 space), made current
 //   master                           the master workspace made current again
 //   symbol NAME
+//   pattern NAME KIND COLOUR SPACING a host pattern (kind 1 hatching, 2 dots, 3 colour, 4, 5 cell)
 //   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
 //                                    made the general filter, or the current view's with "view"
 //   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
@@ -341,6 +342,19 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         m.set_g(ges::kSet, last_);
     } else if (verb == "symbol") {
         add(kind::kSymbol, 1, name_block(s), s);
+    } else if (verb == "pattern") {
+        no_attributes(s, {});
+        count(s, 4, "pattern");
+        const std::string name = s.args[0];
+        const int k = static_cast<int>(integer(s.args[1], 1, 5));
+        const int colour = static_cast<int>(integer(s.args[2], 0, INT32_MAX));
+        const double spacing = real(s.args[3]);
+        s.args.resize(1);
+        auto b = name_block(s, kPatternWords - kNameWords);
+        set32(b[2], 0, k);
+        set32(b[2], 4, colour);
+        set_real(b[3], spacing);
+        add(kind::kPattern, 1, b, s);
     } else if (verb == "detail") {
         no_attributes(s, {"form"});
         const int form = take_attr(s, "form", 2, 2, 4);

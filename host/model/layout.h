@@ -62,7 +62,7 @@ inline constexpr unsigned kPick = 2;
 inline constexpr unsigned kTemporary = 4;  // made while the model's temporary mode was on
 
 // Element kinds (type:form). The types below 1000 and 1000 itself are the host's; 1001 to 1003
-// are records of this store that no export dispatches on.
+// to 1005 are records of this store that no export dispatches on.
 namespace kind {
 inline constexpr int kPoint = 1, kLine = 2, kCurve = 3, kPlane = 4, kAxisSystem = 8;
 inline constexpr int kCircle = 20, kEllipse = 21, kParabola = 22, kHyperbola = 23;
@@ -71,7 +71,7 @@ inline constexpr int kDrawPoint = 80, kDrawLine = 81, kDrawCircle = 82, kDrawEll
 inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, kDrawDitto = 90;
 inline constexpr int kSymbol = 94, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
-inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003;
+inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
 inline constexpr int kBplaneForm = 24;  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
 inline constexpr int kMasterForm = 1;
@@ -97,6 +97,11 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     256 bytes, one per layer
 //   composite curve (24:1): word 0 the member count (BE32 at 0); then one word per member curve,
 //     its element (BE32 at 0)
+//   host pattern (1004:1): words 0-1 the name (16 characters); word 2 kind (BE32 at 0: 1 hatching,
+//     2 dots, 3 colour, 4 and 5 cell) and colour (BE32 at 4); word 3 the spacing (real)
+//   pattern of a shape (1005:1): word 0 the host pattern (BE32 at 0); words 1 to 3 the pattern's
+//     size and its two unit values (reals). A shape's word 3, which no reader of shapes reads,
+//     holds its pattern record (BE32 at 0), 0 for a shape without a pattern.
 //   drafting ditto (90:1): word 0 the detail (BE32 at 0) and the ditto's layer filter (BE32 at 4,
 //     0 for none); words 1 and 2 the ditto's two factors (reals: the first negative when the ditto
 //     is flipped, the second its scale); words 3 to 8 the transformation t0 to t5, mapping (x, y)
@@ -111,6 +116,7 @@ inline constexpr std::size_t kBplaneWords = 10;
 inline constexpr std::size_t kFilterWords = 35;
 inline constexpr std::size_t kNameWords = 2;
 inline constexpr std::size_t kDrawDittoWords = 9;
+inline constexpr std::size_t kPatternWords = 4;
 inline constexpr std::size_t kSpaceDittoWords = 13;
 
 }  // namespace host::model

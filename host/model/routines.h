@@ -134,11 +134,21 @@ int gicdvi(const int* n, const int* view, const double* scale, const int* mirror
 int gidvie(const int* n, const int* bplane, const int* a, int* view, int* ier);
 int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier);
 int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier);
-// The current axis system; the dimension standard (16 characters); the pattern of a shape (kind
-// and pattern, both 0 for a shape without one).
+// The current axis system; the dimension standard (16 characters).
 int gicaxm(const int* n, const int* axis, int* ier);
 int gylinm(const int* n, const char* name, int* ier, std::size_t name_len);
+// Patterns. The pattern of a shape: kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern, both 0
+// for a shape without one; giving a shape a pattern (mode 0 hatching, 1 colour) with size 1 and
+// unit values 1; the size and two unit values of a shape's scalable pattern (kNoPatternData when
+// it has none). The host patterns of the current model: a walk with their kinds, the colour of
+// one, the one of a name (16).
 int girpsh(const int* n, const int* shape, int* kind, int* pattern, int* ier);
+int gicpsh(const int* n, const int* shape, const int* pattern, const int* mode, int* ier);
+int girpgd(const int* n, const int* shape, double* size, double* units, int* ier);
+int gicpgd(const int* n, const int* shape, const double* size, const double* units, int* ier);
+int gispat(const int* pattern, int* next, int* type, int* end, int* ier);
+int girpac(const int* pattern, int* colour, int* ier);
+int girpan(const char* name, int* pattern, int* ier, std::size_t name_len);
 // Dittos: a drafting ditto's detail and transformation t (6 reals: (x, y) goes to
 // (t0 x + t2 y + t4, t1 x + t3 y + t5)); a space ditto's detail and placement (12 reals by columns);
 // the dittos of a detail as a new host list of element numbers (freed by the caller with gusend).

@@ -221,6 +221,7 @@ std::string check(const Model& m) {
                                  : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
                                  : h.type == kind::kLayerFilter                        ? kFilterWords
                                  : h.type == kind::kDrawDitto                          ? kDrawDittoWords
+                                 : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
                                  : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
                                  : h.type == kind::kParameter                          ? 2
                                  : h.type == kind::kWorkspace                          ? 3

@@ -276,17 +276,6 @@ int gylinm(const int* n, const char* name, int* ier, std::size_t name_len) {
     });
 }
 
-// The pattern of a shape: its kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern; kind 0 and
-// pattern 0 for a shape without one.
-int girpsh(const int* n, const int* shape, int* kind_out, int* pattern, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!kind_arg(*m, *shape, kind::kShape, 0, ier)) return host::kFailed;
-    *kind_out = 0;
-    *pattern = 0;
-    return host::succeed(ier);
-}
-
 // ---- Geometric sets and symbols ------------------------------------------------------------------
 
 int gisset(const int* n, int* set, int* end, int* ier) {

@@ -1,0 +1,145 @@
+// Host patterns and the patterns of shapes. The host patterns are records of the current model
+// (numbered by their element); a shape points at a record of its own that holds its pattern with
+// the pattern's size and unit values.
+#include <cmath>
+
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+// A shape's block holds its pattern word only from its fourth word on.
+constexpr std::size_t kPatternWord = 3;
+
+// The pattern record of a shape, or nullptr for a shape without one.
+Word* shape_pattern(Model& m, Word* shape) {
+    if (block(shape).size() <= kPatternWord) return nullptr;
+    const int p = get32(block(shape)[kPatternWord], 0);
+    return is_kind(m, p, kind::kShapePattern) ? record(m, p) : nullptr;
+}
+
+// The host pattern that a shape's pattern record names, or nullptr.
+const Word* pattern_of(const Model& m, const Word* sp) {
+    const int p = get32(block(sp)[0], 0);
+    return is_kind(m, p, kind::kPattern) ? record(m, p) : nullptr;
+}
+
+// The current model; posts kBadSlot when there is none.
+Model* current_model(int* ier) {
+    const int n = current();
+    return model_arg(&n, ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The pattern of a shape: its kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern; kind 0 and
+// pattern 0 for a shape without one.
+int girpsh(const int* n, const int* shape, int* kind_out, int* pattern, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
+    if (!r) return host::kFailed;
+    const Word* sp = shape_pattern(*m, r);
+    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
+    *kind_out = p ? get32(block(p)[2], 0) : 0;
+    *pattern = p ? get32(block(sp)[0], 0) : 0;
+    return host::succeed(ier);
+}
+
+// Gives a shape a host pattern, as a hatching (mode 0) or a colour fill (mode 1), with size 1 and
+// unit values 1.
+int gicpsh(const int* n, const int* shape, const int* pattern, const int* mode, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *shape, kind::kShape, 0, ier)) return host::kFailed;
+    if (!kind_arg(*m, *pattern, kind::kPattern, 0, ier)) return host::kFailed;
+    if (*mode != 0 && *mode != 1) return refuse(ier, err::kBadValue, {}, {*mode});
+    if (block(record(*m, *shape)).size() <= kPatternWord) return refuse(ier, err::kBadValue, {}, {*shape});
+    std::array<Word, kPatternWords> b{};
+    set32(b[0], 0, *pattern);
+    for (std::size_t i = 1; i < kPatternWords; ++i) set_real(b[i], 1.0);
+    if (Word* sp = shape_pattern(*m, record(*m, *shape))) {
+        std::copy(b.begin(), b.end(), block(sp).begin());
+        return host::succeed(ier);
+    }
+    int e = 0;
+    if (const int code = add_element(*m, kind::kShapePattern, 1, b, &e)) return refuse(ier, code);
+    set32(block(record(*m, *shape))[kPatternWord], 0, e);  // the store may have moved: read the shape anew
+    return host::succeed(ier);
+}
+
+// The size and unit values of a shape's scalable pattern (kind 1 or 2); kNoPatternData for a
+// shape without one.
+int girpgd(const int* n, const int* shape, double* size, double* units, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
+    if (!r) return host::kFailed;
+    const Word* sp = shape_pattern(*m, r);
+    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
+    const int k = p ? get32(block(p)[2], 0) : 0;
+    if (k != 1 && k != 2) return refuse(ier, err::kNoPatternData, {}, {*shape});
+    *size = get_real(block(sp)[1]);
+    units[0] = get_real(block(sp)[2]);
+    units[1] = get_real(block(sp)[3]);
+    return host::succeed(ier);
+}
+
+int gicpgd(const int* n, const int* shape, const double* size, const double* units, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
+    if (!r) return host::kFailed;
+    Word* sp = shape_pattern(*m, r);
+    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
+    const int k = p ? get32(block(p)[2], 0) : 0;
+    if (k != 1 && k != 2) return refuse(ier, err::kNoPatternData, {}, {*shape});
+    for (double v : {*size, units[0], units[1]})
+        if (!std::isfinite(v) || v <= 0.0) return refuse(ier, err::kBadValue, {}, {*shape});
+    const auto b = block(sp);
+    set_real(b[1], *size);
+    set_real(b[2], units[0]);
+    set_real(b[3], units[1]);
+    return host::succeed(ier);
+}
+
+// The host patterns of the current model one after the other, with their kind; end 1 after the
+// last.
+int gispat(const int* pattern, int* next, int* type, int* end, int* ier) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const int e = next_element(*m, std::max(*pattern, 0), kind::kPattern);
+    *next = e;
+    *type = e ? get32(block(record(*m, e))[2], 0) : 0;
+    *end = e ? 0 : 1;
+    return host::succeed(ier);
+}
+
+// The colour of a host pattern.
+int girpac(const int* pattern, int* colour, int* ier) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *pattern, kind::kPattern, 0, ier);
+    if (!r) return host::kFailed;
+    *colour = get32(block(r)[2], 4);
+    return host::succeed(ier);
+}
+
+// The host pattern of a name (16); kNoSuchElement when there is none.
+int girpan(const char* name, int* pattern, int* ier, std::size_t name_len) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const std::string key(host::rtrim(host::CharArg(name, std::min<std::size_t>(name_len, 16)).raw()));
+    for (int e = 0; (e = next_element(*m, e, kind::kPattern)) != 0;)
+        if (get_text(block(record(*m, e)).first(kNameWords), 16) == key) {
+            *pattern = e;
+            return host::succeed(ier);
+        }
+    return refuse(ier, err::kNoSuchElement, {key}, {0});
+}
+
+}  // extern "C"

@@ -1,0 +1,149 @@
+// Host patterns of a model and the patterns of shapes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+namespace err = host::model::err;
+namespace hm = host::model;
+
+// Element numbers follow the statements (the master workspace is 1).
+constexpr std::string_view kModel = R"(model 10000 1
+pattern HATCH45 1 0 2.5                   # 2
+pattern RED 3 1 0                         # 3
+pattern CELLS 4 0 0                       # 4
+pattern BLUE 3 5 0                        # 5
+bplane 0 0 0 1 0 0 0 1 0                  # 6
+shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1   # 7
+shape 0 0 polygon 1 0 0 2 0 2 2 material 1 0 domain 1   # 8
+dpoint 1 1                                # 9
+)";
+
+class PatternTest : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        put(n_, kModel);
+    }
+    std::array<int, 2> pattern_of(int shape) {
+        std::array<int, 2> kp{-1, -1};
+        int ier = -1;
+        EXPECT_EQ(girpsh(&n_, &shape, &kp[0], &kp[1], &ier), 0) << ier;
+        return kp;
+    }
+    const int n_ = 1;
+};
+
+TEST_F(PatternTest, HostPatternsWalkedWithTheirKindsColoursAndNames) {
+    std::vector<std::array<int, 3>> seen;
+    int at = 0, next = 0, type = 0, end = 0, ier = -1;
+    while (gispat(&at, &next, &type, &end, &ier) == 0 && !end) {
+        int colour = -1;
+        EXPECT_EQ(girpac(&next, &colour, &ier), 0);
+        seen.push_back({next, type, colour});
+        at = next;
+    }
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(seen, (std::vector<std::array<int, 3>>{{2, 1, 0}, {3, 3, 1}, {4, 4, 0}, {5, 3, 5}}));
+    const host::Fixed<16> blue("BLUE"), none("GREEN");
+    int p = 0;
+    ASSERT_EQ(girpan(blue.data(), &p, &ier, blue.size()), 0);
+    EXPECT_EQ(p, 5);
+    p = -7;
+    EXPECT_EQ(girpan(none.data(), &p, &ier, none.size()), 1);
+    EXPECT_EQ(ier, err::kNoSuchElement);
+    EXPECT_EQ(p, -7);
+    const int shape = 7;
+    int colour = -1;
+    EXPECT_EQ(girpac(&shape, &colour, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+}
+
+TEST_F(PatternTest, ShapeTakesAPatternAndKeepsItThroughAFile) {
+    EXPECT_EQ(pattern_of(7), (std::array<int, 2>{0, 0}));
+    int ier = -1;
+    const int shape = 7, hatch = 2, cells = 4, zero = 0;
+    ASSERT_EQ(gicpsh(&n_, &shape, &cells, &zero, &ier), 0);
+    EXPECT_EQ(pattern_of(7), (std::array<int, 2>{4, 4}));
+    // Replaced, not added to: one pattern record per shape.
+    const int before = hm::slot(n_)->elements();
+    ASSERT_EQ(gicpsh(&n_, &shape, &hatch, &zero, &ier), 0);
+    EXPECT_EQ(hm::slot(n_)->elements(), before);
+    EXPECT_EQ(pattern_of(7), (std::array<int, 2>{1, 2}));
+    EXPECT_EQ(pattern_of(8), (std::array<int, 2>{0, 0}));
+    // The shape's block stays as the export reads it, but for its pattern word.
+    ASSERT_EQ(write(n_, "PAT", &ier), 0);
+    ASSERT_EQ(read(2, "PAT", &ier), 0);
+    const int two = 2;
+    int k = 0, p = 0;
+    ASSERT_EQ(girpsh(&two, &shape, &k, &p, &ier), 0);
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(p, 2);
+}
+
+TEST_F(PatternTest, ScalablePatternSizeReadAndWritten) {
+    int ier = -1;
+    const int shape = 7, plain = 8, hatch = 2, red = 3, zero = 0, one = 1;
+    double size = -1, units[2] = {-1, -1};
+    EXPECT_EQ(girpgd(&n_, &plain, &size, units, &ier), 1);
+    EXPECT_EQ(ier, err::kNoPatternData);
+    EXPECT_EQ(size, -1);
+    ASSERT_EQ(gicpsh(&n_, &shape, &red, &one, &ier), 0);
+    EXPECT_EQ(girpgd(&n_, &shape, &size, units, &ier), 1);  // a colour fill has no size
+    EXPECT_EQ(ier, err::kNoPatternData);
+    ASSERT_EQ(gicpsh(&n_, &shape, &hatch, &zero, &ier), 0);
+    ASSERT_EQ(girpgd(&n_, &shape, &size, units, &ier), 0);
+    EXPECT_EQ(std::vector<double>({size, units[0], units[1]}), std::vector<double>({1, 1, 1}));
+    const double twice = 2.0, nan = std::nan(""), u[2] = {0.5, 4};
+    ASSERT_EQ(gicpgd(&n_, &shape, &twice, u, &ier), 0);
+    ASSERT_EQ(girpgd(&n_, &shape, &size, units, &ier), 0);
+    EXPECT_EQ(std::vector<double>({size, units[0], units[1]}), std::vector<double>({2, 0.5, 4}));
+    EXPECT_EQ(gicpgd(&n_, &shape, &nan, u, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    EXPECT_EQ(gicpgd(&n_, &plain, &twice, u, &ier), 1);
+    EXPECT_EQ(ier, err::kNoPatternData);
+    ASSERT_EQ(girpgd(&n_, &shape, &size, units, &ier), 0);
+    EXPECT_EQ(size, 2);
+}
+
+TEST_F(PatternTest, RefusedPatternLeavesTheShapeAlone) {
+    int ier = -1;
+    const int shape = 7, point = 9, red = 3, hatch = 2, two = 2, zero = 0;
+    const auto before = hm::slot(n_)->data;
+    EXPECT_EQ(gicpsh(&n_, &shape, &point, &zero, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    EXPECT_EQ(gicpsh(&n_, &point, &red, &zero, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    EXPECT_EQ(gicpsh(&n_, &shape, &hatch, &two, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    EXPECT_EQ(hm::slot(n_)->data, before);
+    // A shape too short to hold a pattern word has none and takes none.
+    put(2, "pattern P 1 0 1\nbplane 0 0 0 1 0 0 0 1 0\nelement 102:1 s:0,0,0,0 0 0\n");
+    const int slot2 = 2, p2 = 2, s2 = 4;
+    int k = -1, p = -1;
+    ASSERT_EQ(girpsh(&slot2, &s2, &k, &p, &ier), 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(gicpsh(&slot2, &s2, &p2, &zero, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    // A pattern word that names no pattern record reads as no pattern.
+    hm::Model& m = *hm::slot(n_);
+    hm::set32(hm::block(hm::record(m, shape))[3], 0, point);
+    EXPECT_EQ(pattern_of(7), (std::array<int, 2>{0, 0}));
+    double size = 0, units[2];
+    EXPECT_EQ(girpgd(&n_, &shape, &size, units, &ier), 1);
+    EXPECT_EQ(ier, err::kNoPatternData);
+}
+
+TEST_F(PatternTest, PatternRoutinesWithoutAModelFail) {
+    hm::clear_all();
+    int ier = -1, next = 0, type = 0, end = 0;
+    const int start = 0;
+    EXPECT_EQ(gispat(&start, &next, &type, &end, &ier), 1);
+    EXPECT_EQ(ier, err::kBadSlot);
+}
+
+}  // namespace
