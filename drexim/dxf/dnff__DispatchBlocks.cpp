@@ -23,7 +23,9 @@ KXX_CODE Header(MDA_PTR ptr, const dxf_block* b) {
     rec.name = b->bname;
     rec.flags = static_cast<std::uint8_t>(b->bflag);
     rec.xrefindex = b->xrefindex;
-    if (KXX_CODE rc = dnff__GetObjhandleFromPtr(b->xdictionary, &rec.xdict); rc != 0) return rc;
+    // Dictionaries are not written here: a block keeps none rather than one that is missing.
+    if (mda_IsValidDbptr(b->xdictionary))
+        if (KXX_CODE rc = dnff__GetObjhandleFromPtr(b->xdictionary, &rec.xdict); rc != 0) return rc;
     AdTableRec scratch;
     if (adSeekBlockheader(dnff_g.dwg, &rec.handle, &scratch)) {
         adReplaceBlockheader(dnff_g.dwg, &rec);

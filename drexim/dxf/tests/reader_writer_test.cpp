@@ -516,3 +516,27 @@ TEST_F(WriterTest, AModelRestoredFromItsSavedFileIsWrittenWithItsHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's own fixtures hold kinds, tables and objects this reader does not map (texts,
+// polylines, hatches, viewports, dimension styles, dictionaries, layouts): what it writes of
+// them must still be a clean file.
+TEST_F(ReaderWriterTest, OtherDrawingsTravelThroughTheModelToCleanFiles) {
+    const std::filesystem::path dir = std::filesystem::path(DXF_TEST_DIR) / "../../kit/tests/fixtures";
+    for (const char* name : {"r12.dxf", "r2000_bin.dxf", "tables_r2000.dxf", "viewports_r2000.dxf",
+                             "owners_r2000.dxf", "solid_r2000.dxf"}) {
+        const std::string in = (dir / name).string();
+        if (!std::filesystem::exists(in)) continue;
+        SCOPED_TRACE(name);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, in), 0);
+        for (int version : {12, 2000}) {
+            const std::string out = tmp_ + "/other" + std::to_string(version) + name;
+            ASSERT_EQ(Format(m, out, version, 2), 0);
+            EXPECT_EQ(PeerAuditErrors(out), 0) << version;
+        }
+    }
+}
+
+}  // namespace
