@@ -159,9 +159,16 @@ inline MDA_MBLOCK* mda__TakeBlock(std::size_t total) {
     }
     return static_cast<MDA_MBLOCK*>(std::malloc(total));
 }
-// Frees one block, keeping it as a spare when it is small and there is room.
+// A block the store handed out and has not freed: a spare block's mark is cleared.
+inline bool mda__BlockInUse(const MDA_MBLOCK* block) {
+    return std::memcmp(block->magic, kMdaMagic, sizeof block->magic) == 0;
+}
+// Frees one block, keeping it as a spare when it is small and there is room. A spare loses its
+// mark, so that freeing it again cannot put it among the spares twice (and hand it out twice).
 inline void mda__DropBlock(MDA_MBLOCK* block) {
     if (block->size <= kMdaSmallBlock && mda__Spare.count < kMdaSpareBlocks) {
+        if (!mda__BlockInUse(block)) return;
+        block->magic[0] = '\0';
         mda__Spare.blocks[mda__Spare.count++] = block;
         return;
     }
