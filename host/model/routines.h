@@ -134,6 +134,8 @@ int gicdvi(const int* n, const int* view, const double* scale, const int* mirror
 int gidvie(const int* n, const int* bplane, const int* a, int* view, int* ier);
 int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier);
 int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier);
+// Restores a view: it becomes the current view again.
+int givras(const int* n, const int* view, int* ier);
 // The current axis system; the dimension standard (16 characters).
 int gicaxm(const int* n, const int* axis, int* ier);
 int gylinm(const int* n, const char* name, int* ier, std::size_t name_len);

@@ -83,6 +83,15 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
     return host::succeed(ier);
 }
 
+// Restores a view: makes it the current view again.
+int givras(const int* n, const int* view, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    m->set_g(ges::kView, *view);
+    return host::succeed(ier);
+}
+
 // ---- Composite curves ----------------------------------------------------------------------------
 
 // The number of member curves of a composite curve.

@@ -116,6 +116,19 @@ TEST_F(ViewsTest, DetailStateOfAViewReadsBackThroughItsPlane) {
     EXPECT_EQ(state, 1);
 }
 
+TEST_F(ViewsTest, RestoredViewIsCurrentAgain) {
+    int ier = -1, ws = 0, master = 0, draft = 0, vref = 0, cur = 0, layer = 0;
+    const int v4 = 4, v7 = 7, plane = 3;
+    ASSERT_EQ(gicvie(&n_, &v7, &ier), 0);
+    ASSERT_EQ(givras(&n_, &v4, &ier), 0);
+    ASSERT_EQ(gircur(&n_, &ws, &master, &draft, &vref, &cur, &layer, &ier), 0);
+    EXPECT_EQ(cur, 4);
+    EXPECT_EQ(givras(&n_, &plane, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    ASSERT_EQ(gircur(&n_, &ws, &master, &draft, &vref, &cur, &layer, &ier), 0);
+    EXPECT_EQ(cur, 4);
+}
+
 TEST_F(ViewsTest, AxesOfABackgroundPlane) {
     int ier = -1;
     const int plane = 6, view = 7;
