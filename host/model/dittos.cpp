@@ -5,30 +5,33 @@
 
 using namespace host::model;
 
+namespace {
+
+// A ditto's detail and the reals of its placement, which follow `skip` words of its block.
+int read_ditto(const int* n, const int* ditto, int type, std::size_t skip, std::size_t count,
+               int* detail, double* out, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *ditto, type, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *detail = get32(b[0], 0);
+    for (std::size_t i = 0; i < count; ++i) out[i] = get_real(b[skip + i]);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
 extern "C" {
 
 // A drafting ditto's detail and its two-dimensional transformation t (six reals).
 int girddi(const int* n, const int* ditto, int* detail, double* t, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *ditto, kind::kDrawDitto, 0, ier);
-    if (!r) return host::kFailed;
-    const auto b = block(r);
-    *detail = get32(b[0], 0);
-    for (std::size_t i = 0; i < 6; ++i) t[i] = get_real(b[3 + i]);
-    return host::succeed(ier);
+    return read_ditto(n, ditto, kind::kDrawDitto, 3, 6, detail, t, ier);
 }
 
 // A space ditto's detail and its placement (twelve reals by columns).
 int girwdi(const int* n, const int* ditto, int* detail, double* placement, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *ditto, kind::kSpaceDitto, 0, ier);
-    if (!r) return host::kFailed;
-    const auto b = block(r);
-    *detail = get32(b[0], 0);
-    for (std::size_t i = 0; i < 12; ++i) placement[i] = get_real(b[1 + i]);
-    return host::succeed(ier);
+    return read_ditto(n, ditto, kind::kSpaceDitto, 1, 12, detail, placement, ier);
 }
 
 // The dittos (drafting and space) that place a detail, in element order, as a new host list of

@@ -26,6 +26,25 @@ const Word* pattern_of(const Model& m, const Word* sp) {
     return is_kind(m, p, kind::kPattern) ? record(m, p) : nullptr;
 }
 
+// What a shape's pattern routines read: the shape's pattern record (nullptr for none) and the
+// kind of its host pattern (0 for none). False, with the host error posted, when the model or
+// the shape is not there.
+struct ShapeArg {
+    Word* record = nullptr;
+    int kind = 0;
+};
+bool shape_arg(const int* n, const int* shape, int* ier, ShapeArg* out) {
+    Model* m = model_arg(n, ier);
+    if (!m) return false;
+    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
+    if (!r) return false;
+    out->record = shape_pattern(*m, r);
+    const Word* p = out->record ? pattern_of(*m, out->record) : nullptr;
+    out->kind = p ? get32(block(p)[2], 0) : 0;
+    return true;
+}
+bool scalable(int k) { return k == 1 || k == 2; }
+
 // The current model; posts kBadSlot when there is none.
 Model* current_model(int* ier) {
     const int n = current();
@@ -39,14 +58,10 @@ extern "C" {
 // The pattern of a shape: its kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern; kind 0 and
 // pattern 0 for a shape without one.
 int girpsh(const int* n, const int* shape, int* kind_out, int* pattern, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
-    if (!r) return host::kFailed;
-    const Word* sp = shape_pattern(*m, r);
-    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
-    *kind_out = p ? get32(block(p)[2], 0) : 0;
-    *pattern = p ? get32(block(sp)[0], 0) : 0;
+    ShapeArg a;
+    if (!shape_arg(n, shape, ier, &a)) return host::kFailed;
+    *kind_out = a.kind;
+    *pattern = a.kind ? get32(block(a.record)[0], 0) : 0;
     return host::succeed(ier);
 }
 
@@ -75,32 +90,23 @@ int gicpsh(const int* n, const int* shape, const int* pattern, const int* mode, 
 // The size and unit values of a shape's scalable pattern (kind 1 or 2); kNoPatternData for a
 // shape without one.
 int girpgd(const int* n, const int* shape, double* size, double* units, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
-    if (!r) return host::kFailed;
-    const Word* sp = shape_pattern(*m, r);
-    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
-    const int k = p ? get32(block(p)[2], 0) : 0;
-    if (k != 1 && k != 2) return refuse(ier, err::kNoPatternData, {}, {*shape});
-    *size = get_real(block(sp)[1]);
-    units[0] = get_real(block(sp)[2]);
-    units[1] = get_real(block(sp)[3]);
+    ShapeArg a;
+    if (!shape_arg(n, shape, ier, &a)) return host::kFailed;
+    if (!scalable(a.kind)) return refuse(ier, err::kNoPatternData, {}, {*shape});
+    const auto b = block(a.record);
+    *size = get_real(b[1]);
+    units[0] = get_real(b[2]);
+    units[1] = get_real(b[3]);
     return host::succeed(ier);
 }
 
 int gicpgd(const int* n, const int* shape, const double* size, const double* units, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    Word* r = kind_arg(*m, *shape, kind::kShape, 0, ier);
-    if (!r) return host::kFailed;
-    Word* sp = shape_pattern(*m, r);
-    const Word* p = sp ? pattern_of(*m, sp) : nullptr;
-    const int k = p ? get32(block(p)[2], 0) : 0;
-    if (k != 1 && k != 2) return refuse(ier, err::kNoPatternData, {}, {*shape});
+    ShapeArg a;
+    if (!shape_arg(n, shape, ier, &a)) return host::kFailed;
+    if (!scalable(a.kind)) return refuse(ier, err::kNoPatternData, {}, {*shape});
     for (double v : {*size, units[0], units[1]})
         if (!std::isfinite(v) || v <= 0.0) return refuse(ier, err::kBadValue, {}, {*shape});
-    const auto b = block(sp);
+    const auto b = block(a.record);
     set_real(b[1], *size);
     set_real(b[2], units[0]);
     set_real(b[3], units[1]);
