@@ -182,16 +182,28 @@ bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, 
     return true;
 }
 
-bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
+bool write_row(Stmt& st, Sqlda* da, FetchPlan& plan, bool& truncated, DbError& err) {
     truncated = false;
     int n = std::min<int>(da->sqld, int(st.columns().size()));
+    // The entries are read and their addresses resolved again only when the caller changed them.
+    const std::size_t bytes = sqlda_size(n);
+    const auto* raw = reinterpret_cast<const unsigned char*>(da);
+    if (plan.image.size() != bytes || std::memcmp(plan.image.data(), raw, bytes) != 0) {
+        plan.image.assign(raw, raw + bytes);
+        plan.cols.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const SqlVar& v = da->var[i];
+            plan.cols[std::size_t(i)] = {base_type(v), v.sqllen, host::ptr_as<unsigned char>(v.sqldata),
+                                         host::ptr_as<unsigned char>(v.sqlind)};
+        }
+    }
     char buf[64];
     for (int i = 0; i < n; ++i) {
-        SqlVar& v = da->var[i];
-        const int type = base_type(v);
+        const FetchPlan::Col& c = plan.cols[std::size_t(i)];
+        const int type = c.type;
         const bool textual = type == kChar || type == kVarchar || type == kDate || type == kTime || type == kTimestamp;
         Value val = textual ? st.text_column(i) : st.column(i);
-        auto* ind = host::ptr_as<unsigned char>(v.sqlind);
+        unsigned char* ind = c.ind;
         if (val.k == Kind::Null) {
             if (!ind) {
                 set_error(err, -305, "22002", std::to_string(i + 1));
@@ -200,13 +212,13 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
             host::store_be16(ind, std::uint16_t(-1));
             continue;
         }
-        auto* p = host::ptr_as<unsigned char>(v.sqldata);
+        unsigned char* p = c.data;
         if (!p) {
             set_error(err, -822, "51004", "SQLDATA");
             return false;
         }
         std::int16_t indv = 0;
-        int len = v.sqllen;
+        const int len = c.len;
         switch (type) {
         case kChar:
         case kDate:
@@ -230,7 +242,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
         case kLongVarchar: {
             std::string_view s = as_text(val, buf, sizeof buf);
             std::size_t cap = std::size_t(len > 0 ? len : 0);
-            if (base_type(v) == kLongVarchar && len <= 0) cap = 32767;
+            if (type == kLongVarchar && len <= 0) cap = 32767;
             if (s.size() > cap) {
                 truncated = true;
                 indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
@@ -253,7 +265,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
         case kInteger:
         case kSmallint: {
             std::int64_t x;
-            bool small = base_type(v) == kSmallint;
+            bool small = type == kSmallint;
             if (!as_int(val, x)) {
                 set_error(err, -420, "22018", std::to_string(i + 1));
                 return false;
@@ -283,7 +295,7 @@ bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err) {
             break;
         }
         default:
-            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(v.sqltype));
+            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(da->var[i].sqltype));
             return false;
         }
         if (ind) host::store_be16(ind, std::uint16_t(indv));

@@ -19,9 +19,22 @@ inline constexpr int kLongFieldEnd = 155;
 // the caller's data or into `scratch` (reserved so that it never moves while values are built).
 bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, DbError& err);
 
+// What a cursor keeps of the SQLDA it last fetched into: the entries as they were, and their
+// types, lengths and resolved addresses.
+struct FetchPlan {
+    struct Col {
+        int type;
+        int len;
+        unsigned char* data;
+        unsigned char* ind;
+    };
+    std::vector<unsigned char> image;
+    std::vector<Col> cols;
+};
+
 // Writes the current row into the first SQLD entries: converted, blank-padded or cut as each entry's
 // type and length say. Sets `truncated` when a value was cut (the indicator then holds its length).
-bool write_row(Stmt& st, Sqlda* da, bool& truncated, DbError& err);
+bool write_row(Stmt& st, Sqlda* da, FetchPlan& plan, bool& truncated, DbError& err);
 
 // Fills SQLD and the entries from the statement's result columns.
 void describe_into(const std::vector<ColMeta>& cols, Sqlda* da);

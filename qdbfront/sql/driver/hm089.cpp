@@ -186,7 +186,7 @@ int dbldfe(const int* number, Sqlda* da) {
     }
     if (rc == Rc::Error) return refuse(dbca, err);
     bool truncated = false;
-    if (!write_row(*s->stmt, da, truncated, err)) return refuse(dbca, err);
+    if (!write_row(*s->stmt, da, s->plan, truncated, err)) return refuse(dbca, err);
     report(dbca, truncated ? kWarning : 0, nullptr, d.product, truncated);
     return 0;
 }

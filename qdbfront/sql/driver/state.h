@@ -17,6 +17,7 @@ inline constexpr int kSystemCursors = 4; // describe service
 
 struct Slot {
     std::unique_ptr<Stmt> stmt;
+    FetchPlan plan;
     bool declared = false;
     bool open = false;
 };
