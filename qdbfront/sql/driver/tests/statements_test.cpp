@@ -133,8 +133,13 @@ TEST_P(Parts, TwoOpenCursorsInterleaveWithAnInsert) {
     ASSERT_EQ(fetch(2, b), 0);
     got.push_back(b.text(0));
     ASSERT_EQ(add("A0000004", "NEW"), 0) << sqlerrm();  // a third number, while both are open
+    // The caller moves the data area between fetches: the row goes where the entry now points.
+    Da moved(1);
+    const host::A32 first_area = a.var(0).sqldata;
+    a.var(0).sqldata = moved.var(0).sqldata;
     ASSERT_EQ(fetch(1, a), 0);
-    got.push_back(a.text(0));
+    got.emplace_back(reinterpret_cast<char*>(moved.data(0)), 8);
+    a.var(0).sqldata = first_area;
     ASSERT_EQ(fetch(2, b), 0);
     got.push_back(b.text(0));
     EXPECT_EQ(got, (std::vector<std::string>{"A0000001", "A0000003", "A0000002", "A0000002"}));
