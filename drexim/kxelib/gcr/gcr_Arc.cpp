@@ -1,3 +1,4 @@
+#include <cmath>
 #include <numbers>
 
 #include "kxelib/gcr/gcr_int.h"
@@ -10,11 +11,12 @@ KXX_CODE gcr_Arc(int options, MDA_PTR orig, const double* center, double z_depth
     if (const KXX_CODE rc = gcr__CheckModel(options, model)) return rc;
     if (!(options & GCR_NO_CHECKS)) {
         const double angle_tol = gdx_Tol(ANGLE_TOL);
-        if (radius <= gdx_Tol(ZERO_TOL)) return gcr__Fail(GCR_ARC_RADIUS);
-        if (start_angle < 0.0 || start_angle > kTwoPi + angle_tol)
+        // Written so that a NaN (a bulge of "nan" in a drawing, say) fails its check too.
+        if (!(radius > gdx_Tol(ZERO_TOL)) || !std::isfinite(radius)) return gcr__Fail(GCR_ARC_RADIUS);
+        if (!(start_angle >= 0.0 && start_angle <= kTwoPi + angle_tol))
             return gcr__Fail(GCR_ARC_START_ANGLE);
-        if (end_angle <= start_angle + angle_tol) return gcr__Fail(GCR_ARC_END_ANGLE);
-        if ((end_angle - start_angle) - kTwoPi > angle_tol) return gcr__Fail(GCR_ARC_ANGLE_DIFF);
+        if (!(end_angle > start_angle + angle_tol)) return gcr__Fail(GCR_ARC_END_ANGLE);
+        if (!((end_angle - start_angle) - kTwoPi <= angle_tol)) return gcr__Fail(GCR_ARC_ANGLE_DIFF);
     }
     gdx_arc* arc = nullptr;
     if (const KXX_CODE rc = gcr__New(model, GDX_ARC_TF, &arc)) return rc;

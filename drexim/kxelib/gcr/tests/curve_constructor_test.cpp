@@ -1,5 +1,6 @@
 // The curve constructors: checks, repairs, stored fields and flags.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -37,6 +38,8 @@ class CurveConstructorTest : public GdxModelTest {
 };
 
 TEST_F(CurveConstructorTest, ArcChecksInOrder) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     const double tol = gdx_Tol(ANGLE_TOL);
     const struct {
         double radius, start, end;
@@ -50,6 +53,11 @@ TEST_F(CurveConstructorTest, ArcChecksInOrder) {
         {1e-14, 1.0, 1.0, GCR_ARC_RADIUS},
         {1.0, -0.1, 1.0, GCR_ARC_START_ANGLE},
         {1.0, 2 * kPi + 10 * tol, 7.0, GCR_ARC_START_ANGLE},
+        {kNaN, 0.0, 1.0, GCR_ARC_RADIUS},
+        {kInf, 0.0, 1.0, GCR_ARC_RADIUS},
+        {1.0, kNaN, 1.0, GCR_ARC_START_ANGLE},
+        {1.0, 0.0, kNaN, GCR_ARC_END_ANGLE},
+        {1.0, 0.0, kInf, GCR_ARC_ANGLE_DIFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.radius << " " << c.start << " " << c.end);
