@@ -84,13 +84,7 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
 }
 
 // Restores a view: makes it the current view again.
-int givras(const int* n, const int* view, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
-    m->set_g(ges::kView, *view);
-    return host::succeed(ier);
-}
+int givras(const int* n, const int* view, int* ier) { return gicvie(n, view, ier); }
 
 // ---- Composite curves ----------------------------------------------------------------------------
 
