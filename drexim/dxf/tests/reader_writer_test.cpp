@@ -540,3 +540,19 @@ TEST_F(ReaderWriterTest, OtherDrawingsTravelThroughTheModelToCleanFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs the fuzz target once failed on: each is read, and what reads is written, without fault.
+TEST_F(ReaderWriterTest, FuzzFindingsReadAndWriteWithoutFault) {
+    const std::filesystem::path dir = std::filesystem::path(DXF_TEST_DIR) / "fuzz_regressions";
+    if (!std::filesystem::exists(dir)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const int m = NewDxfModel();
+        if (Parse(m, entry.path().string()) == 0)
+            EXPECT_EQ(Format(m, tmp_ + "/replay.dxf", dxfi__ModelInfo(m)->version, 2), 0);
+    }
+}
+
+}  // namespace
