@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             girpsh(&n, &e, &pk, &pat, &ier);
             girpgd(&n, &e, &psize, u, &ier);
             girpac(&e, &pk, &ier);
+            gyratp(&n, &e, &pk, &ier);
+            for (int member = 0, last = 0; gyssee(&n, &e, &member, &last, &ier) == 0 && !last;) {
+            }
             if (gsntcc(&n, &e, &count, &ier) == 0) {
                 std::vector<int> members(static_cast<std::size_t>(count));
                 gsctcc(&n, &e, &count, members.data(), &ier);

@@ -72,7 +72,8 @@ inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, k
 inline constexpr int kSymbol = 94, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
-inline constexpr int kBplaneForm = 24;  // a background plane is the reference plane 4:24
+inline constexpr int kBplaneForm = 24;
+inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
 inline constexpr int kMasterForm = 1;
 }  // namespace kind
@@ -97,6 +98,9 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     256 bytes, one per layer
 //   composite curve (24:1): word 0 the member count (BE32 at 0); then one word per member curve,
 //     its element (BE32 at 0)
+//   annotation (98:1 text, 98:2 dimension, 98:3 dimension set): word 0 the annotation type
+//     (BE32 at 0: 1 to 7 and 11 to 17 dimensions, 9 a text); a set's word 1 its member count
+//     (BE32 at 0), then one word per member, its element (BE32 at 0)
 //   host pattern (1004:1): words 0-1 the name (16 characters); word 2 kind (BE32 at 0: 1 hatching,
 //     2 dots, 3 colour, 4 and 5 cell) and colour (BE32 at 4); word 3 the spacing (real)
 //   pattern of a shape (1005:1): word 0 the host pattern (BE32 at 0); words 1 to 3 the pattern's

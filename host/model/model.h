@@ -92,6 +92,9 @@ inline std::span<Word> block(Word* rec) noexcept {
 }
 // Whether elem is live and of the type (form 0: any form).
 bool is_kind(const Model& m, int elem, int type, int form = 0) noexcept;
+// Whether a block's word `at` holds a member count (BE32 at 0) whose members, one word each,
+// follow within the block.
+bool member_list_fits(std::span<const Word> block, std::size_t at) noexcept;
 
 // Adds an element in the current workspace with the default attributes (colour 1, line type 1,
 // the current layer, thickness 1, shown and pickable); a drafting element goes on the current

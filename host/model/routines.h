@@ -82,6 +82,12 @@ int gictmm(const int* mode, int* ier);
 int gsntcc(const int* n, const int* cc, int* count, int* ier);
 int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier);
 
+// Annotations: the annotation type of a text, dimension or dimension set (1 to 7 and 11 to 17
+// dimensions, 9 a text); the members of a dimension set one after the other (0 to start, end 1
+// after the last).
+int gyratp(const int* n, const int* elem, int* type, int* ier);
+int gyssee(const int* n, const int* set, int* member, int* end, int* ier);
+
 // Arrows: the tail and head points, scale, head type, link mode and position mode of an arrow
 // element (kWrongKind for any other element); the display mode, symbol angle and symbol length of
 // the model's arrows (the first argument is not used).

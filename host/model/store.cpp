@@ -72,6 +72,12 @@ std::unique_ptr<Model> make_model(double dimension, double unit, bool bare) {
     return m;
 }
 
+bool member_list_fits(std::span<const Word> b, std::size_t at) noexcept {
+    if (b.size() <= at) return false;
+    const std::int32_t count = get32(b[at], 0);
+    return count >= 0 && static_cast<std::size_t>(count) <= b.size() - at - 1;
+}
+
 namespace {
 
 bool in_use(const Model& m, int elem) noexcept {
@@ -220,6 +226,7 @@ std::string check(const Model& m) {
         const std::size_t need = h.type == kind::kView                                ? kViewWords
                                  : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
                                  : h.type == kind::kLayerFilter                        ? kFilterWords
+                                 : h.type == kind::kAnnotation                         ? 1
                                  : h.type == kind::kDrawDitto                          ? kDrawDittoWords
                                  : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
                                  : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
@@ -228,9 +235,19 @@ std::string check(const Model& m) {
                                  : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
                                                                                        : 0;
         if (a > 0 && len < need) return "element " + std::to_string(e) + ": data block too short";
-        if (a > 0 && h.type == kind::kCompositeCurve &&
-            (len < 1 || get32(r[kHeaderWords], 0) < 0 ||
-             static_cast<std::uint32_t>(get32(r[kHeaderWords], 0)) > len - 1))
+        if (a > 0 && h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) {
+            if (!member_list_fits(block(r), 1))
+                return "element " + std::to_string(e) + ": members outside its record";
+            // A walk of the members goes from one member to the next: each may appear once.
+            std::vector<std::int32_t> members;
+            for (const Word& w : block(r).subspan(2, static_cast<std::size_t>(get32(block(r)[1], 0))))
+                members.push_back(get32(w, 0));
+            std::sort(members.begin(), members.end());
+            if (std::adjacent_find(members.begin(), members.end()) != members.end() ||
+                (!members.empty() && members.front() == 0))
+                return "element " + std::to_string(e) + ": a member listed twice or none";
+        }
+        if (a > 0 && h.type == kind::kCompositeCurve && !member_list_fits(block(r), 0))
             return "element " + std::to_string(e) + ": members outside its record";
         if (a > 0 && h.type == kind::kParameter && !parameter_fits(block(r)))
             return "element " + std::to_string(e) + ": parameter values outside its record";

@@ -1,5 +1,6 @@
-// Host routines that place views and read background planes: a view's placement set anew, the
-// view of a plane, a view's detail state, the axes of a plane.
+// Host routines that place views and read background planes (a view's placement set anew, the
+// view of a plane, a view's detail state, the axes of a plane), the members of composite curves,
+// and the type and members of annotations.
 #include <cmath>
 
 #include "host/model/internal.h"
@@ -108,6 +109,38 @@ int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier
     const auto b = block(r);
     const int k = std::min(*count, get32(b[0], 0));
     for (int i = 0; i < k; ++i) members[i] = get32(b[1 + static_cast<std::size_t>(i)], 0);
+    return host::succeed(ier);
+}
+
+// ---- Annotations --------------------------------------------------------------------------------
+
+// The annotation type of a text, dimension or dimension set.
+int gyratp(const int* n, const int* elem, int* type, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *elem, kind::kAnnotation, 0, ier);
+    if (!r) return host::kFailed;
+    *type = get32(block(r)[0], 0);
+    return host::succeed(ier);
+}
+
+// The members of a dimension set one after the other: the member after *member (0 to start);
+// *end 1 and *member 0 after the last.
+int gyssee(const int* n, const int* set, int* member, int* end, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *set, kind::kAnnotation, kind::kDimensionSetForm, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    const auto count = static_cast<std::size_t>(get32(b[1], 0));
+    std::size_t i = 0;
+    if (*member != 0) {
+        while (i < count && get32(b[2 + i], 0) != *member) ++i;
+        if (i == count) return refuse(ier, err::kNoSuchElement, {}, {*member});
+        ++i;
+    }
+    *member = i < count ? get32(b[2 + i], 0) : 0;
+    *end = i < count ? 0 : 1;
     return host::succeed(ier);
 }
 

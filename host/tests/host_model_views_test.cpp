@@ -184,3 +184,49 @@ TEST_F(ViewsTest, ElementsMadeInTemporaryModeAreMarked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, AnnotationTypeAndDimensionSetMembers) {
+    put(1, "bplane 0 0 0 1 0 0 0 1 0\n"           // 2
+           "element 98:1 i:9,0\n"                  // 3 a text
+           "element 98:2 i:15,0\n"                 // 4 a dimension
+           "element 98:2 i:3,0\n"                  // 5
+           "element 98:3 i:0,0 i:2,0 i:5,0 i:4,0\n");  // 6 a set of 5 and 4
+    const int n = 1, text = 3, set = 6, plane = 2;
+    int ier = -1, type = 0;
+    ASSERT_EQ(gyratp(&n, &text, &type, &ier), 0);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(gyratp(&n, &plane, &type, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+    std::vector<int> members;
+    int at = 0, end = 0;
+    while (gyssee(&n, &set, &at, &end, &ier) == 0 && !end) members.push_back(at);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(members, (std::vector<int>{5, 4}));
+    at = 3;  // not a member
+    EXPECT_EQ(gyssee(&n, &set, &at, &end, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kNoSuchElement);
+    EXPECT_EQ(gyssee(&n, &text, &at, &end, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+    // A set whose walk would not end, or whose count runs past its record, is refused.
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"element 98:3 i:0,0 i:2,0 i:5,0 i:5,0\n", "a member listed twice or none"},
+        {"element 98:3 i:0,0 i:3,0 i:5,0 i:4,0\n", "members outside its record"},
+        {"element 98:3 i:0,0 i:-1,0\n", "members outside its record"},
+        {"element 98:3 i:0,0\n", "members outside its record"},
+        {"element 98:1\n", "data block too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        EXPECT_EQ(host::model::build(c.text, &why), nullptr);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
+}  // namespace
