@@ -115,7 +115,20 @@ void set_error(DbError& err, int code, const char* state, std::string_view what)
 
 }  // namespace
 
-bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, DbError& err) {
+void DaPlan::refresh(const Sqlda* da, int n) {
+    const std::size_t bytes = sqlda_size(n);
+    const auto* raw = reinterpret_cast<const unsigned char*>(da);
+    if (image.size() == bytes && std::memcmp(image.data(), raw, bytes) == 0) return;
+    image.assign(raw, raw + bytes);
+    cols.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const SqlVar& v = da->var[i];
+        cols[std::size_t(i)] = {base_type(v), v.sqllen, host::ptr_as<unsigned char>(v.sqldata),
+                                host::ptr_as<unsigned char>(v.sqlind), (v.sqltype & 1) != 0};
+    }
+}
+
+bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::string& scratch, DbError& err) {
     out.clear();
     if (!da) return true;
     int n = da->sqld;
@@ -123,24 +136,22 @@ bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, 
         set_error(err, -822, "51004", "SQLD");
         return false;
     }
+    plan.refresh(da, n);
     scratch.clear();
     scratch.reserve(std::size_t(n) * 48);
     for (int i = 0; i < n; ++i) {
-        const SqlVar& v = da->var[i];
-        int len = v.sqllen;
-        if ((v.sqltype & 1) && v.sqlind) {
-            auto* ind = host::ptr_as<const unsigned char>(v.sqlind);
-            if (std::int16_t(host::load_be16(ind)) < 0) {
-                out.push_back(Value::null());
-                continue;
-            }
+        const DaPlan::Col& c = plan.cols[std::size_t(i)];
+        const int len = c.len;
+        if (c.nullable && c.ind && std::int16_t(host::load_be16(c.ind)) < 0) {
+            out.push_back(Value::null());
+            continue;
         }
-        auto* p = host::ptr_as<const char>(v.sqldata);
+        const auto* p = reinterpret_cast<const char*>(c.data);
         if (!p) {
             set_error(err, -822, "51004", "SQLDATA");
             return false;
         }
-        switch (base_type(v)) {
+        switch (c.type) {
         case kChar:
         case kDate:
         case kTime:
@@ -150,12 +161,12 @@ bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, 
         case kVarchar:
         case kLongVarchar: {
             int l = std::int16_t(host::load_be16(p));
-            if (l < 0 || (base_type(v) == kVarchar && l > len)) {
-                set_error(err, -302, "22001", std::string(v.name, std::size_t(std::clamp<int>(v.namelen, 0, 30))));
+            if (l < 0 || (c.type == kVarchar && l > len)) {
+                set_error(err, -302, "22001", std::string(da->var[i].name, std::size_t(std::clamp<int>(da->var[i].namelen, 0, 30))));
                 return false;
             }
             std::string_view s{p + 2, std::size_t(l)};
-            out.push_back(base_type(v) == kLongVarchar ? Value::bytes(s) : Value::text(s));
+            out.push_back(c.type == kLongVarchar ? Value::bytes(s) : Value::text(s));
             break;
         }
         case kFloat:
@@ -175,31 +186,20 @@ bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, 
             break;
         }
         default:
-            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(v.sqltype));
+            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(da->var[i].sqltype));
             return false;
         }
     }
     return true;
 }
 
-bool write_row(Stmt& st, Sqlda* da, FetchPlan& plan, bool& truncated, DbError& err) {
+bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err) {
     truncated = false;
     int n = std::min<int>(da->sqld, int(st.columns().size()));
-    // The entries are read and their addresses resolved again only when the caller changed them.
-    const std::size_t bytes = sqlda_size(n);
-    const auto* raw = reinterpret_cast<const unsigned char*>(da);
-    if (plan.image.size() != bytes || std::memcmp(plan.image.data(), raw, bytes) != 0) {
-        plan.image.assign(raw, raw + bytes);
-        plan.cols.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i) {
-            const SqlVar& v = da->var[i];
-            plan.cols[std::size_t(i)] = {base_type(v), v.sqllen, host::ptr_as<unsigned char>(v.sqldata),
-                                         host::ptr_as<unsigned char>(v.sqlind)};
-        }
-    }
+    plan.refresh(da, n);
     char buf[64];
     for (int i = 0; i < n; ++i) {
-        const FetchPlan::Col& c = plan.cols[std::size_t(i)];
+        const DaPlan::Col& c = plan.cols[std::size_t(i)];
         const int type = c.type;
         const bool textual = type == kChar || type == kVarchar || type == kDate || type == kTime || type == kTimestamp;
         Value val = textual ? st.text_column(i) : st.column(i);

@@ -15,26 +15,29 @@ inline constexpr int kNoMoreRows = 430;
 inline constexpr int kWarning = 440;
 inline constexpr int kLongFieldEnd = 155;
 
-// The input values of the first SQLD entries of an SQLDA, as its types say. Text views point into
-// the caller's data or into `scratch` (reserved so that it never moves while values are built).
-bool read_sqlda(const Sqlda* da, std::vector<Value>& out, std::string& scratch, DbError& err);
-
-// What a cursor keeps of the SQLDA it last fetched into: the entries as they were, and their
-// types, lengths and resolved addresses.
-struct FetchPlan {
+// What a statement keeps of the SQLDA it last read or filled: the entries as they were, and their
+// types, lengths and resolved addresses, made again only when the caller changes the entries.
+struct DaPlan {
     struct Col {
-        int type;
+        int type;  // without the nullable bit
         int len;
         unsigned char* data;
         unsigned char* ind;
+        bool nullable;
     };
     std::vector<unsigned char> image;
     std::vector<Col> cols;
+    // Brings the plan up to the first n entries of da.
+    void refresh(const Sqlda* da, int n);
 };
+
+// The input values of the first SQLD entries of an SQLDA, as its types say. Text views point into
+// the caller's data or into `scratch` (reserved so that it never moves while values are built).
+bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::string& scratch, DbError& err);
 
 // Writes the current row into the first SQLD entries: converted, blank-padded or cut as each entry's
 // type and length say. Sets `truncated` when a value was cut (the indicator then holds its length).
-bool write_row(Stmt& st, Sqlda* da, FetchPlan& plan, bool& truncated, DbError& err);
+bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err);
 
 // Fills SQLD and the entries from the statement's result columns.
 void describe_into(const std::vector<ColMeta>& cols, Sqlda* da);

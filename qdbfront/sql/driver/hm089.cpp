@@ -52,7 +52,7 @@ int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
         err = {-502, "24502", std::to_string(*number), "cursor already open"};
         return refuse(dbca, err);
     }
-    if (!read_sqlda(da, d.values, d.scratch, err)) return refuse(dbca, err);
+    if (!read_sqlda(da, s->in_plan, d.values, d.scratch, err)) return refuse(dbca, err);
     if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
     if (as_cursor) s->open = true;
     else if (s->stmt->isQuery()) s->stmt->close();

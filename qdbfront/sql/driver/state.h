@@ -17,7 +17,8 @@ inline constexpr int kSystemCursors = 4; // describe service
 
 struct Slot {
     std::unique_ptr<Stmt> stmt;
-    FetchPlan plan;
+    DaPlan plan;     // the SQLDA fetched into
+    DaPlan in_plan;  // the SQLDA of the values
     bool declared = false;
     bool open = false;
 };
