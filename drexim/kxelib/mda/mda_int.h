@@ -167,7 +167,8 @@ inline bool mda__BlockInUse(const MDA_MBLOCK* block) {
 // mark, so that freeing it again cannot put it among the spares twice (and hand it out twice).
 inline void mda__DropBlock(MDA_MBLOCK* block) {
     if (block->size <= kMdaSmallBlock && mda__Spare.count < kMdaSpareBlocks) {
-        if (!mda__BlockInUse(block)) return;
+        if (block->magic[0] == '\0') [[unlikely]]
+            return;  // a spare already
         block->magic[0] = '\0';
         mda__Spare.blocks[mda__Spare.count++] = block;
         return;
