@@ -14,6 +14,8 @@ namespace {
 // replace; null when none can be made.
 std::FILE* mda__OpenBeside(const char* file, std::string& temp) {
     static unsigned serial = 0;
+    // A file the user may not write stays refused, as when it was written in place.
+    if (::access(file, F_OK) == 0 && ::access(file, W_OK) != 0) return nullptr;
     const std::filesystem::path target(file);
     for (int tries = 0; tries < 100; ++tries) {
         temp = (target.parent_path() / (".mda" + std::to_string(::getpid()) + "_" +
