@@ -626,6 +626,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
             throw Failure{"type " + s.args[0] + " is made by its own statement"};
         std::vector<Word> b;
         for (std::size_t i = 1; i < s.args.size(); ++i) b.push_back(data_word(s.args[i]));
+        Header h;
+        h.type = type;
+        h.form = form;
+        if (std::string fault = block_fault(h, b); !fault.empty()) throw Failure{fault};
         add(type, form, b, s);
     } else {
         for (const Fixed& f : kFixed)

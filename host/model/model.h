@@ -114,6 +114,8 @@ int make_point(Model& m, const double* p, int* elem);
 int make_draw_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
 int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
 
+// What is wrong with the data block of a live element for what its readers rely on, or "".
+std::string block_fault(const Header& h, std::span<const Word> block);
 // Checks that the words of a model hold together (sizes, index entries, records, current
 // elements), so that every routine can trust them. Gives "" or what is wrong.
 std::string check(const Model& m);

@@ -178,6 +178,36 @@ int next_element(const Model& m, int after, int type, int form) noexcept {
     return 0;
 }
 
+std::string block_fault(const Header& h, std::span<const Word> b) {
+    // The store's own records are read at fixed word positions.
+    const std::size_t need = h.type == kind::kView                                ? kViewWords
+                             : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
+                             : h.type == kind::kLayerFilter                        ? kFilterWords
+                             : h.type == kind::kAnnotation                         ? 1
+                             : h.type == kind::kDrawDitto                          ? kDrawDittoWords
+                             : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
+                             : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
+                             : h.type == kind::kParameter                          ? 2
+                             : h.type == kind::kWorkspace                          ? 3
+                             : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
+                                                                                   : 0;
+    if (b.size() < need) return "data block too short";
+    if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) {
+        if (!member_list_fits(b, 1)) return "members outside its record";
+        // A walk of the members goes from one member to the next: each may appear once.
+        std::vector<std::int32_t> members;
+        for (const Word& w : b.subspan(2, static_cast<std::size_t>(get32(b[1], 0))))
+            members.push_back(get32(w, 0));
+        std::sort(members.begin(), members.end());
+        if (std::adjacent_find(members.begin(), members.end()) != members.end() ||
+            (!members.empty() && members.front() == 0))
+            return "a member listed twice or none";
+    }
+    if (h.type == kind::kCompositeCurve && !member_list_fits(b, 0)) return "members outside its record";
+    if (h.type == kind::kParameter && !parameter_fits(b)) return "parameter values outside its record";
+    return {};
+}
+
 std::string check(const Model& m) {
     if (m.ges.size() != kGesWords) return "global block of " + std::to_string(m.ges.size()) + " words";
     if (static_cast<std::uint64_t>(m.g(ges::kMagic)) != kGesMagic) return "unknown layout";
@@ -222,35 +252,10 @@ std::string check(const Model& m) {
         const Header h = header(r);
         if (h.type <= 0) return "element " + std::to_string(e) + ": bad type";
         if (h.layer < 0 || h.layer > 255) return "element " + std::to_string(e) + ": bad layer";
-        // The store's own records are read at fixed word positions.
-        const std::size_t need = h.type == kind::kView                                ? kViewWords
-                                 : h.type == kind::kPlane && h.form == kind::kBplaneForm ? kBplaneWords
-                                 : h.type == kind::kLayerFilter                        ? kFilterWords
-                                 : h.type == kind::kAnnotation                         ? 1
-                                 : h.type == kind::kDrawDitto                          ? kDrawDittoWords
-                                 : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
-                                 : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
-                                 : h.type == kind::kParameter                          ? 2
-                                 : h.type == kind::kWorkspace                          ? 3
-                                 : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
-                                                                                       : 0;
-        if (a > 0 && len < need) return "element " + std::to_string(e) + ": data block too short";
-        if (a > 0 && h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) {
-            if (!member_list_fits(block(r), 1))
-                return "element " + std::to_string(e) + ": members outside its record";
-            // A walk of the members goes from one member to the next: each may appear once.
-            std::vector<std::int32_t> members;
-            for (const Word& w : block(r).subspan(2, static_cast<std::size_t>(get32(block(r)[1], 0))))
-                members.push_back(get32(w, 0));
-            std::sort(members.begin(), members.end());
-            if (std::adjacent_find(members.begin(), members.end()) != members.end() ||
-                (!members.empty() && members.front() == 0))
-                return "element " + std::to_string(e) + ": a member listed twice or none";
+        if (a > 0) {
+            if (std::string fault = block_fault(h, {r + kHeaderWords, len}); !fault.empty())
+                return "element " + std::to_string(e) + ": " + fault;
         }
-        if (a > 0 && h.type == kind::kCompositeCurve && !member_list_fits(block(r), 0))
-            return "element " + std::to_string(e) + ": members outside its record";
-        if (a > 0 && h.type == kind::kParameter && !parameter_fits(block(r)))
-            return "element " + std::to_string(e) + ": parameter values outside its record";
         if (a > 0) live_records.push_back({at, at + kHeaderWords + len, e});
     }
     // A record inside another would change with it: its length could grow past the data area.

@@ -159,8 +159,8 @@ TEST_F(ViewsTest, CompositeCurveGivesItsMembersInOrder) {
     EXPECT_EQ(ier, err::kWrongKind);
     // A count beyond the member words cannot come in through a description or a file.
     std::string why;
-    EXPECT_EQ(hm::build("element 24:1 i:3,0 i:10,0\n", &why), nullptr);
-    EXPECT_NE(why.find("members outside its record"), std::string::npos) << why;
+    EXPECT_EQ(hm::build("dpoint 0 0\nelement 24:1 i:3,0 i:10,0\n", &why), nullptr);
+    EXPECT_EQ(why, "line 2: members outside its record");
     EXPECT_EQ(hm::build("element 24:1\n", &why), nullptr);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ModelTest, AnnotationTypeAndDimensionSetMembers) {
         SCOPED_TRACE(c.text);
         std::string why;
         EXPECT_EQ(host::model::build(c.text, &why), nullptr);
-        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(why, std::string("line 1: ") + c.why);  // the statement's own line
     }
 }
 
