@@ -13,7 +13,8 @@
 //   bplane OX OY OZ UX UY UZ VX VY VZ [state=S]
 //                                    a background plane of the current workspace, made current
 //   view SCALE ANGLE OX OY W1 W2 W3 W4 [mirror=M] [flag=F] [set=S]
-//                                    a view of the current draft on the current plane, made current
+//                                    a view of the current draft on the current plane, made
+//                                    current; its window W1 to W4 runs xmin, xmax, ymax, ymin
 //   set NAME                         a geometric set, made current
 //   detail NAME [form=F]             a detail workspace (form 2 drafting, 4 space), made current
 //   master                           the master workspace made current again

@@ -161,8 +161,9 @@ int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ym
         const auto b = block(r);
         *xmin = get_real(b[6]);
         *xmax = get_real(b[7]);
-        *ymin = get_real(b[8]);
-        *ymax = get_real(b[9]);
+        // A view's window runs xmin, xmax, ymax, ymin.
+        *ymax = get_real(b[8]);
+        *ymin = get_real(b[9]);
         return host::succeed(ier);
     }
     *xmin = m->gr(ges::kFrame);

@@ -245,7 +245,9 @@ int gcdbpl(const int* n, const double* origin, const double* xaxis, const double
             std::array<Word, kViewWords> vb{};
             set32(vb[0], 0, p);
             set_real(vb[2], 1.0);
-            for (std::size_t i = 0; i < 4; ++i) set_real(vb[6 + i], w[i]);
+            // A view's window runs xmin, xmax, ymax, ymin.
+            const double window[4] = {w[0], w[1], w[3], w[2]};
+            for (std::size_t i = 0; i < 4; ++i) set_real(vb[6 + i], window[i]);
             const std::int64_t keep = m.g(ges::kDraft);
             m.set_g(ges::kDraft, draft);
             add_element(m, kind::kView, 1, vb, &v);

@@ -15,7 +15,7 @@ bplane 0 0 0 1 0 0 0 1 0                  # 3
 view 2 30 5 6 -10 10 -20 20 mirror=1      # 4
 dpoint 1 1                                # 5
 bplane 0 0 5 1 0 0 0 1 0 state=0          # 6
-view 1 0 0 0 -1 1 -1 1 flag=1             # 7
+view 1 0 0 0 -1 1 1 -1 flag=1             # 7
 dline 0 0 1 1                             # 8
 set S1                                    # 9
 point 1 2 3                               # 10
@@ -223,6 +223,8 @@ TEST_F(ModelTest, ImportedDraftingElementsAreFoundByTheExportWalk) {
     EXPECT_EQ(bp, plane);
     EXPECT_EQ(scale, 1.0);
     EXPECT_EQ(window[1], dim);
+    EXPECT_EQ(window[2], dim);  // ymax before ymin, as the export reads a view's frame
+    EXPECT_EQ(window[3], -dim);
     std::vector<int> found;
     at = 0;
     while (giselb(&n, &bp, &at, &end, &ier) == 0 && !end) found.push_back(at);

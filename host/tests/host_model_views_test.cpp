@@ -53,6 +53,12 @@ TEST_F(ViewsTest, ViewValuesComeInTheOrderTheExportReadsThem) {
               std::vector<int>({2, 1, 0, 3, 0, 1, 0}));
     EXPECT_EQ(std::vector<double>({v.scale, v.angle, v.origin[0], v.origin[1]}), std::vector<double>({2, 30, 5, 6}));
     EXPECT_EQ(std::vector<double>(v.window, v.window + 4), std::vector<double>({-10, 10, 20, -20}));
+    // The window of the view as limits: ymax comes third in the view, ymin fourth.
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    int ier = -1;
+    const int id = 4;
+    ASSERT_EQ(girvif(&n_, &id, &xmin, &xmax, &ymin, &ymax, &ier), 0);
+    EXPECT_EQ(std::vector<double>({xmin, xmax, ymin, ymax}), std::vector<double>({-10, 10, -20, 20}));
 }
 
 TEST_F(ViewsTest, ViewPlacedAnewGivesBackWhatWasSet) {
