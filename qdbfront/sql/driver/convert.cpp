@@ -195,6 +195,11 @@ bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::str
 
 bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err) {
     truncated = false;
+    // Entries past SQLN are not the caller's: their addresses would be whatever follows the area.
+    if (!da || da->sqld < 0 || da->sqld > da->sqln) {
+        set_error(err, -822, "51004", "SQLD");
+        return false;
+    }
     int n = std::min<int>(da->sqld, int(st.columns().size()));
     plan.refresh(da, n);
     char buf[64];

@@ -181,6 +181,12 @@ public:
         }
         PQsetClientEncoding(c_, "SQL_ASCII");
         PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);  // notices are no outcome
+        // String literals pass through as written: a backslash in one must stay a character,
+        // whatever the server or the connection options set.
+        if (simple("SET standard_conforming_strings = on", err) != Rc::Ok) {
+            disconnect();
+            return false;
+        }
         // The savepoint around every statement, parsed once.
         for (auto [name, text] : {std::pair{"qdb_sp", "SAVEPOINT qdb_stmt"}, std::pair{"qdb_rel", "RELEASE SAVEPOINT qdb_stmt"}}) {
             ResultGuard r(PQprepare(c_, name, text, 0, nullptr));

@@ -380,6 +380,8 @@ bool Writer::token(std::size_t& i) {
         else if (c == '^' && pair('<')) { op = ">="; ++i; }
         else if (c == '|' && pair('|')) { op = "||"; ++i; }
         else if (c == '^' || c == '|') return fail(-104, i);
+        // One statement per call: a second one would run unseen on a backend that takes several.
+        if (c == ';') return fail(-104, i);
         if (c == '?') {
             ++tr_.nparams;
             op = pg_ ? "$" + std::to_string(tr_.nparams) : "?";

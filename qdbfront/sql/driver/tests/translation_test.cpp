@@ -81,6 +81,7 @@ TEST(Translation, RefusesWhatCannotBeWrittenSafely) {
         {"SELECT A FROM E.T WHERE S = S'2000-01-02 03:04'", -180, Dialect::Sqlite},
         {"SELECT A FROM E.T WHERE C = 'unclosed", -104, Dialect::Sqlite},
         {"SELECT A FROM E.T WHERE K = X'4100'", -110, Dialect::Postgres},   // a zero byte in a text
+        {"DELETE FROM E.T; DROP TABLE E.U", -104, Dialect::Sqlite},         // one statement per call
     };
     for (const Bad& b : bad) {
         for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {

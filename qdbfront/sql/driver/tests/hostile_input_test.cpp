@@ -1,0 +1,86 @@
+// Statement texts and descriptor areas that try to reach past what the call names.
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+
+namespace qdbtest {
+namespace {
+
+class Hostile : public DriverTest {
+protected:
+    int rows() {
+        Da out(1);
+        out.type(0, qdb::kInteger + 1, 4);
+        if (prepare(8, "SELECT COUNT(*) FROM " + t("PART_LIST")) || open(8)) return -1;
+        fetch(8, out);
+        close(8);
+        return std::int32_t(host::load_be32(out.data(0)));
+    }
+};
+
+TEST_P(Hostile, OneStatementPerCall) {
+    const std::string insert = "INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('A0000001', 'B0000001')";
+    const std::string second = "; DELETE FROM " + t("PART_LIST");
+    ASSERT_EQ(exec(insert), 0) << sqlerrm();
+    // A second statement after the first is refused, never run unseen.
+    EXPECT_EQ(exec(insert + second), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -104);
+    EXPECT_EQ(prepare(1, "SELECT $COID FROM " + t("PART_LIST") + second), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -104);
+    EXPECT_EQ(rows(), 1);
+    // A closing semicolon is no second statement.
+    EXPECT_EQ(exec("DELETE FROM " + t("PART_LIST") + " ;"), 0) << sqlerrm();
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_P(Hostile, FetchWritesNoEntryPastSqln) {
+    ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID, S_PART_NUMBER) VALUES ('A0000001', 'B0000001', 'N1')"), 0)
+        << sqlerrm();
+    ASSERT_EQ(prepare(2, "SELECT $COID, S_PART_NUMBER FROM " + t("PART_LIST")), 0) << sqlerrm();
+    struct Case {
+        int sqln, sqld;
+    } cases[] = {{1, 2}, {2, -1}, {2, 3}};
+    for (const Case& c : cases) {
+        Da out(2);  // two real entries, so that a write past SQLN shows instead of crashing
+        out.type(0, qdb::kChar + 1, 8);
+        out.type(1, qdb::kChar + 1, 20);
+        std::memset(out.data(1), '*', 20);
+        out.get()->sqln = std::int16_t(c.sqln);
+        out.get()->sqld = std::int16_t(c.sqld);
+        ASSERT_EQ(open(2), 0) << sqlerrm();
+        EXPECT_EQ(fetch(2, out), 410) << c.sqln << " " << c.sqld;
+        EXPECT_EQ(ca.sqlca.sqlcode, -822);
+        EXPECT_EQ(out.text(1), std::string(20, '*'));
+        EXPECT_EQ(close(2), 0);
+    }
+}
+
+TEST_P(Hostile, ABackslashInAStringIsACharacter) {
+    // A server or connection set to read backslashes as escapes must not change what a literal holds.
+    if (GetParam() == Dialect::Postgres) {
+        int code = 0;
+        dbdedb(&code);
+        ::setenv("PGOPTIONS", "-c standard_conforming_strings=off", 1);
+        dbcodb(&ca);
+        ::unsetenv("PGOPTIONS");
+        ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+        qdb::drv::DbError e;  // the turn on the shared server went with the old connection
+        auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
+        ASSERT_TRUE(lock) << e.message;
+        ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+        lock->fetch(e);
+        lock->close();
+    }
+    ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID, S_PART_NUMBER) VALUES ('A0000001', 'B0000001', 'N\\')"), 0)
+        << sqlerrm();
+    ASSERT_EQ(prepare(2, "SELECT S_PART_NUMBER FROM " + t("PART_LIST")), 0) << sqlerrm();
+    ASSERT_EQ(open(2), 0) << sqlerrm();
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 20);
+    ASSERT_EQ(fetch(2, out), 0) << sqlerrm();
+    EXPECT_EQ(out.text(0), "N\\" + std::string(18, ' '));
+    close(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Hostile, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
+
+}  // namespace
+}  // namespace qdbtest
