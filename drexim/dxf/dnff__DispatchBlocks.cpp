@@ -14,6 +14,15 @@ bool IsSpace(const char* name) {
     return lower == "*model_space" || lower == "*paper_space";
 }
 
+bool IsDictionary(MDA_PTR ptr) {
+    void* e = nullptr;
+    if (!mda_IsValidDbptr(ptr) || mda_LockEntity(0, ptr, &e) != 0) return false;
+    const MDA_TF tf = dxfi__Header(e)->TF;
+    mda_UnlockEntity(0, ptr);
+    return tf == DXF_DICTIONARY_OBJECT_TF || tf == DXF_MAIN_DICTIONARY_OBJECT_TF ||
+           tf == DXF_DICTIONARYWDFLT_OBJECT_TF;
+}
+
 KXX_CODE Header(MDA_PTR ptr, const dxf_block* b) {
     AdTableRec& rec = *dnff_g.table;
     adSetDefaultBlockheader(&rec);
@@ -23,8 +32,9 @@ KXX_CODE Header(MDA_PTR ptr, const dxf_block* b) {
     rec.name = b->bname;
     rec.flags = static_cast<std::uint8_t>(b->bflag);
     rec.xrefindex = b->xrefindex;
-    // Dictionaries are not written here: a block keeps none rather than one that is missing.
-    if (mda_IsValidDbptr(b->xdictionary))
+    // Dictionaries are not written here: a block keeps none rather than one that is missing, and
+    // none that names an item of another kind.
+    if (IsDictionary(b->xdictionary))
         if (KXX_CODE rc = dnff__GetObjhandleFromPtr(b->xdictionary, &rec.xdict); rc != 0) return rc;
     AdTableRec scratch;
     if (adSeekBlockheader(dnff_g.dwg, &rec.handle, &scratch)) {

@@ -550,9 +550,52 @@ TEST_F(ReaderWriterTest, FuzzFindingsReadAndWriteWithoutFault) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         SCOPED_TRACE(entry.path().filename().string());
         const int m = NewDxfModel();
-        if (Parse(m, entry.path().string()) == 0)
+        if (Parse(m, entry.path().string()) == 0) {
             EXPECT_EQ(Format(m, tmp_ + "/replay.dxf", dxfi__ModelInfo(m)->version, 2), 0);
+        }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A block header whose extension dictionary handle names a layer entry: the written block header
+// keeps no extension dictionary rather than one naming a layer.
+TEST_F(ReaderWriterTest, ABlockWhoseDictionaryHandleNamesALayerIsWrittenWithoutIt) {
+    std::vector<std::string> l = Lines(Slurp(Fixture("R2000", false)));
+    auto trim = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    // The handle of layer "0" and the handle line of block DOOR's header.
+    std::string layer0;
+    std::size_t door = 0;
+    for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+        if (l[i] != "LAYER" && l[i] != "BLOCK_RECORD") continue;
+        std::size_t h = 0, name = 0;
+        for (std::size_t j = i + 1; j + 1 < l.size() && trim(l[j]) != "0"; j += 2) {
+            if (trim(l[j]) == "5") h = j + 1;
+            if (trim(l[j]) == "2") name = j + 1;
+        }
+        if (l[i] == "LAYER" && name && l[name] == "0") layer0 = l[h];
+        if (l[i] == "BLOCK_RECORD" && name && l[name] == "DOOR") door = h;
+    }
+    ASSERT_FALSE(layer0.empty());
+    ASSERT_NE(door, 0u);
+    l.insert(l.begin() + static_cast<long>(door) + 1,
+             {"102", "{ACAD_XDICTIONARY", "360", layer0, "102", "}"});
+    const std::string in = tmp_ + "/xdict_layer.dxf", out = tmp_ + "/xdict_layer_out.dxf";
+    {
+        std::ofstream f(in);
+        for (auto& s : l) f << s << "\n";
+    }
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, in), 0);
+    ASSERT_EQ(Format(m, out, 2000, 2), 0);
+    const std::string written = Slurp(out);
+    EXPECT_EQ(written.find("{ACAD_XDICTIONARY"), std::string::npos);
+    EXPECT_EQ(PeerAuditErrors(out), 0);
 }
 
 }  // namespace
