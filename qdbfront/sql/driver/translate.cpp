@@ -79,6 +79,11 @@ bool lex(std::string_view t, std::vector<Token>& out, int& bad) {
         }
         return 0;
     };
+    // A zero byte ends the text for the backend: what follows it would be dropped unseen.
+    if (auto z = t.find('\0'); z != std::string_view::npos) {
+        bad = int(z);
+        return false;
+    }
     while (p < n) {
         char c = t[p];
         if (c == ' ') { ++p; continue; }
@@ -329,7 +334,12 @@ bool Writer::token(std::size_t& i) {
     after_table_ = false;
     switch (tk.kind) {
     case Tok::Name:
-        if (is_op(i + 1, '(')) emit(i, host::upper(s));  // a function
+        if (is_op(i + 1, '(')) {  // a function: written bare, so only a plain name
+            bool plain = std::isalpha(static_cast<unsigned char>(s[0])) != 0;
+            for (char c : s) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+            if (!plain) return fail(-104, i);
+            emit(i, host::upper(s));
+        }
         else emit(i, ident(i));
         break;
     case Tok::QuotedId:

@@ -4,6 +4,27 @@
 namespace qdbtest {
 namespace {
 
+using namespace std::string_view_literals;
+
+TEST(HostileText, NothingReachesTheBackendUnseen) {
+    // Texts whose backend SQL would read on past what the translation checked.
+    const std::string_view texts[] = {
+        "UPDATE E.T SET A = 1 \0WHERE(K = 5)"sv,  // the backend stops at the zero byte
+        "SELECT A FROM E.T WHERE C = 'x\0'"sv,
+        "SELECT X[(1) FROM E.T WHERE C = ']'"sv,  // a bracket or backtick opens a name in SQLite
+        "SELECT X`(1) FROM E.T WHERE C = '`'"sv,
+        "SELECT $A$(1) FROM E.T WHERE C = '$A$'"sv,  // a dollar-quoted string in PostgreSQL
+    };
+    for (std::string_view text : texts) {
+        for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
+            qdb::drv::Translation tr = qdb::drv::translate(text, 1, {d, "U"});
+            EXPECT_EQ(tr.sqlcode, -104) << text;
+            EXPECT_TRUE(tr.sql.empty()) << text;
+        }
+    }
+    EXPECT_EQ(qdb::drv::translate("SELECT MAX(A), COUNT(*), SUBSTR(B, 1, 2) FROM E.T", 1, {Dialect::Sqlite, "U"}).sqlcode, 0);
+}
+
 class Hostile : public DriverTest {
 protected:
     int rows() {
