@@ -97,8 +97,8 @@ int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbc
     if (write) {
         std::error_code ec;
         if (op->path.has_parent_path()) fs::create_directories(op->path.parent_path(), ec);
-        op->temp = op->path;
-        op->temp += ".tmp" + std::to_string(::getpid());
+        // A leading dot: no id names the file while it is being written.
+        op->temp = op->path.parent_path() / ("." + op->path.filename().string() + ".tmp" + std::to_string(::getpid()));
         op->f = std::fopen(op->temp.c_str(), "wb");
     } else {
         op->f = std::fopen(op->path.c_str(), "rb");

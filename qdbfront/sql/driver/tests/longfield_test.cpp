@@ -95,6 +95,31 @@ TEST_F(LongFields, AnUnfinishedWriteLeavesNothingAndADamagedFileIsRefused) {
     dblepr(am, op, &ca, 8, 18);
 }
 
+TEST_F(LongFields, NoIdReadsAFileBeingWritten) {
+    std::string data = "BIN PATH F6";
+    int l = int(data.size());
+    dbleiw(am, op, data.data(), &l, &ca, 8, 18, data.size());
+    dbleow(am, op, &ca, 8, 18);
+    std::string rec = "half";
+    int n = int(rec.size());
+    dblewr(am, op, rec.data(), &n, &ca, 8, 18, rec.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    const char* other = "OP2               ";
+    int seen = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        ++seen;
+        std::string id = "BIN PATH " + e.path().filename().string();
+        int li = int(id.size());
+        dbleir(am, other, id.data(), &li, &ca, 8, 18, id.size());
+        if (ca.dbcod == 0) dbleor(am, other, &ca, 8, 18);
+        EXPECT_EQ(ca.dbcod, 410) << id;
+        dblepr(am, other, &ca, 8, 18);
+    }
+    EXPECT_EQ(seen, 1);
+    dblepw(am, op, &ca, 8, 18);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 TEST_F(LongFields, CommitRenamesNewModelsAndDeleteIsQuiet) {
     ASSERT_EQ(write("BIN PATH M1.NEW.model", {"model"}), 0);
     std::string a = "BIN PATH M1.NEW.model", b = "BIN PATH M1.model";
