@@ -6,8 +6,9 @@ namespace {
 KXX_CODE Fill(const void* entity) {
     auto* e = const_cast<dxf_insert*>(static_cast<const dxf_insert*>(entity));
     AdProps& p = dnff_g.ent->props;
-    // The attribute instances are not written here, so no attributes follow.
-    p.setInt(66, e->num_attr != 0 ? e->attr_flag : 0);
+    // The attribute instances are not written here, so none is announced: a set flag with no
+    // attributes and no sequence end after the insert makes a file readers take apart wrongly.
+    p.setInt(66, 0);
     if (!mda_IsValidDbptr(e->block)) {
         MDA_PTR block = 0;
         if (KXX_CODE rc = dxfi_FindBlockByName(e->name, &block); rc != 0) return rc;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <sstream>
 
+#include "dxf/dxcr.h"
 #include "dxf/dnff.h"
 #include "dxf/dnfp.h"
 #include "dxf_model_fixture.h"
@@ -596,6 +597,39 @@ TEST_F(ReaderWriterTest, ABlockWhoseDictionaryHandleNamesALayerIsWrittenWithoutI
     const std::string written = Slurp(out);
     EXPECT_EQ(written.find("{ACAD_XDICTIONARY"), std::string::npos);
     EXPECT_EQ(PeerAuditErrors(out), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An insert that carries attribute instances: none are written, so the written insert announces
+// none, at every release, and reads back without any.
+TEST_F(WriterTest, AnInsertWithAttributesAnnouncesNoneThatAreNotWritten) {
+    const int m = NewDxfModel();
+    const double a[3] = {0, 0, 0}, b[3] = {1, 1, 0}, z[3] = {0, 0, 1};
+    MDA_PTR line = 0, block = 0, insert = 0;
+    ASSERT_EQ(dxcr_Line(0, 0, a, b, z, 0, m, &line), 0);
+    char name[] = "B";
+    ASSERT_EQ(dxcr_Block(0, 0, 0, name, nullptr, nullptr, a, nullptr, 0, 0, nullptr, nullptr, m,
+                         &block),
+              0);
+    ASSERT_EQ(dxcr_Insert(0, 0, nullptr, a, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, block, &line, m, &insert),
+              0);
+    for (int version : {12, 2000}) {
+        SCOPED_TRACE(version);
+        const std::string out = tmp_ + "/attributes" + std::to_string(version) + ".dxf";
+        ASSERT_EQ(Format(m, out, version, 2), 0);
+        const int again = NewDxfModel();
+        ASSERT_EQ(Parse(again, out), 0);
+        MDA_ENTITY_LIST* lists = mda__Model[again].entity_lists;
+        ASSERT_EQ(lists->counts[DXF_INSERT_TFI], 1);
+        lists->cursors[DXF_INSERT_TFI] = lists->heads[DXF_INSERT_TFI];
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_CycleEntityList(lists, DXF_INSERT_TFI, &p), 0);
+        EXPECT_EQ(Read<dxf_insert>(p).attr_flag, 0);
+        mda_SetCurModel(m);
+    }
 }
 
 }  // namespace
