@@ -101,6 +101,34 @@ TEST_P(Hostile, ABackslashInAStringIsACharacter) {
     close(2);
 }
 
+TEST_P(Hostile, CursorNumbersOutsideTheTableAndCursorsAfterTheirEnd) {
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 8);
+    for (int n : {-1, 64, 1000, INT32_MIN}) {
+        EXPECT_EQ(prepare(n, "SELECT $COID FROM " + t("PART_LIST")), 410) << n;
+        EXPECT_EQ(ca.sqlca.sqlcode, -514) << n;
+        EXPECT_EQ(open(n), 410) << n;
+        EXPECT_EQ(fetch(n, out), 410) << n;
+        EXPECT_EQ(close(n), 410) << n;
+    }
+    ASSERT_EQ(prepare(3, "SELECT $COID FROM " + t("PART_LIST")), 0) << sqlerrm();
+    // Commit and rollback end every cursor; a cursor closes once.
+    for (bool commit : {true, false}) {
+        ASSERT_EQ(open(3), 0) << sqlerrm();
+        commit ? dbldcw(&ca) : dbldrw(&ca);
+        ASSERT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(fetch(3, out), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -501);
+        EXPECT_EQ(close(3), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -501);
+    }
+    ASSERT_EQ(open(3), 0) << sqlerrm();
+    EXPECT_EQ(open(3), 410);  // already open
+    EXPECT_EQ(ca.sqlca.sqlcode, -502);
+    EXPECT_EQ(close(3), 0);
+    EXPECT_EQ(close(3), 410);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Hostile, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 
 }  // namespace
