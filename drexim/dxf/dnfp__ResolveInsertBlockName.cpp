@@ -7,6 +7,10 @@
 
 namespace {
 
+bool IsBlock(MDA_TF tf) {
+    return tf == DXF_BLOCK_TF || tf == DXF_BLOCK_EXT_TF;
+}
+
 template <class T, std::size_t N>
 KXX_CODE Resolve(int tfi, char (T::*name)[N]) {
     MDA_ENTITY_LIST* lists = mda__CurModel->entity_lists;
@@ -19,7 +23,11 @@ KXX_CODE Resolve(int tfi, char (T::*name)[N]) {
         auto* item = static_cast<T*>(e);
         (item->*name)[0] = '\0';
         KXX_CODE rc = 0;
-        if (item->block != 0 && mda_IsValidDbptr(item->block)) {
+        // Only a block's record holds a name: a handle of another kind gives none.
+        int type = 0, form = 0;
+        if (item->block != 0 && mda_IsValidDbptr(item->block) &&
+            mda_ReadTypeForm(item->block, &type, &form) == 0 &&
+            IsBlock(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)))) {
             void* b = nullptr;
             rc = mda_LockEntity(0, item->block, &b);
             if (rc == 0) {

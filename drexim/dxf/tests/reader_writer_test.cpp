@@ -633,3 +633,23 @@ TEST_F(WriterTest, AnInsertWithAttributesAnnouncesNoneThatAreNotWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// An insert whose block handle named an item of another kind (a table with a far smaller record)
+// takes no name from it when the read names inserts after their blocks.
+TEST_F(ReaderWriterTest, AnInsertTakesItsNameAfterReadingOnlyFromABlock) {
+    const int m = NewDxfModel();
+    void* t = nullptr;
+    MDA_PTR table = 0, insert = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, m, DXF_LAYER_TABLE_TF, &t, &table), 0);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, table);
+    ASSERT_EQ(dxcr_Insert(0, 0, nullptr, nullptr, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, table, nullptr, m,
+                          &insert),
+              0);
+    mda_SetCurModel(m);
+    EXPECT_EQ(dnfp__ResolveInsertBlockName(0), 0);
+    EXPECT_STREQ(Read<dxf_insert>(insert).name, "");
+}
+
+}  // namespace
