@@ -48,16 +48,18 @@ int g7aqry(const char* root, const char* key, const char* type, const int*, cons
     return host::succeed(ier);
 }
 
-int dclxqr(const char* root, const char* key, const int* keylen, const int*, const int*, char* type,
-           int* vallen, char* value, int* rc, std::size_t root_len, std::size_t key_len,
-           std::size_t type_len, std::size_t value_len) {
-    const std::size_t kl = std::min<std::size_t>(static_cast<std::size_t>(std::max(*keylen, 0)), key_len);
-    host::pad(type, type_len);
+int dclxqr(const char* root, const char* key, const int* keylen, const int*, const int*, int*,
+           const char* key2, const int* keylen2, int* vallen, char* value, int* rc,
+           std::size_t root_len, std::size_t key_len, std::size_t key2_len, std::size_t value_len) {
+    const auto key_of = [](const char* k, const int* len, std::size_t field) {
+        return std::string_view(k, std::min<std::size_t>(static_cast<std::size_t>(std::max(*len, 0)), field));
+    };
+    const std::string_view k = key_of(key, keylen, key_len);
     host::pad(value, value_len);
     *vallen = 0;
-    const auto d = host::decl::find({root, root_len}, {key, kl});
+    if (host::rtrim(k) != host::rtrim(key_of(key2, keylen2, key2_len))) return *rc = 2, host::kFailed;
+    const auto d = host::decl::find({root, root_len}, k);
     if (!d) return *rc = 1, host::kFailed;
-    host::copy_out(d->type, type, type_len);
     if (!d->values.empty()) {
         host::copy_out(d->values.front(), value, value_len);
         *vallen = static_cast<int>(std::min(d->values.front().size(), value_len));

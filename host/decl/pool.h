@@ -27,11 +27,14 @@ int g7aqry(const char* root, const char* key, const char* type, const int* one, 
            int* ier, std::size_t root_len, std::size_t key_len, std::size_t type_len,
            std::size_t keys_len, std::size_t values_len);
 
-// The value of one key (its first keylen characters) of a root, as text: its type (64), length and
-// value (blank padded, cut to the field). rc 0 when the key is declared, 1 when it is not (type
-// and value then blank, length 0). The kind (97) and the 1 are not used.
-int dclxqr(const char* root, const char* key, const int* keylen, const int* kind, const int* one,
-           char* type, int* vallen, char* value, int* rc, std::size_t root_len, std::size_t key_len,
-           std::size_t type_len, std::size_t value_len);
+// The value of one key (its first keylen characters) of a root, as text, as the exchange and the
+// long-field cache ask for it: root (27), key, key length, kind (97), count (1), a work word, the
+// key and its length again, then the value's length and the value (up to 1024, blank padded, cut
+// to the field), rc. rc 0 when the key is declared (length 0 when it has no value), 1 when it is
+// not (value blank, length 0). The kind, the count and the work word are passed through unused;
+// the second key must name the same key as the first (rc 2 and nothing read when it does not).
+int dclxqr(const char* root, const char* key, const int* keylen, const int* kind, const int* count,
+           int* work, const char* key2, const int* keylen2, int* vallen, char* value, int* rc,
+           std::size_t root_len, std::size_t key_len, std::size_t key2_len, std::size_t value_len);
 
 }  // extern "C"

@@ -838,6 +838,8 @@ const char* kind_name(int type, int form) {
         case kind::kView: return "view";
         case kind::kLayerFilter: return "filter";
         case kind::kParameter: return "param";
+        case kind::kPattern: return "pattern";
+        case kind::kShapePattern: return "shapepattern";
         case kind::kPlane: return form == kind::kBplaneForm ? "bplane" : "element";
         default: return "element";
     }
@@ -874,6 +876,13 @@ std::string data_text(const Header& h, std::span<const Word> b) {
             for (const Word& w : b.subspan(2)) s += " " + hex(w);
             return s;
         }
+        case kind::kPattern:
+            return name() + " kind " + std::to_string(get32(b[2], 0)) + " colour " + std::to_string(get32(b[2], 4)) +
+                   " spacing " + num(get_real(b[3]));
+        case kind::kShapePattern:
+            // The pattern record of a shape: its host pattern, size and two unit values.
+            return " pattern " + std::to_string(get32(b[0], 0)) + " size " + num(get_real(b[1])) + " units" +
+                   reals_of(b.subspan(2, 2));
         case kind::kLineString: {
             if (b.empty()) break;
             const int n = get16(b[0], 0);
@@ -891,7 +900,11 @@ std::string data_text(const Header& h, std::span<const Word> b) {
     if (reals) return reals_of(b);
     try {
         const BlockReader r(b);
-        if (h.type == kind::kShape) return " " + shape_text(r);
+        if (h.type == kind::kShape) {
+            // The shape's pattern word names its pattern record (0: none).
+            const int pattern = b.size() > 3 ? get32(b[3], 0) : 0;
+            return " " + shape_text(r) + (pattern ? " pattern=" + std::to_string(pattern) : "");
+        }
         if (h.type == kind::kCurve || h.type == kind::kDrawCurve) return " " + curve_text(r, h.type == kind::kCurve);
         if (is_solid(h.type)) return " " + solid_text(r);
         if (h.type == kind::kArrow) return " " + arrow_text(r);

@@ -125,7 +125,8 @@ int gyratp(const int* n, const int* elem, int* type, int* ier) {
 }
 
 // The members of a dimension set one after the other: the member after *member (0 to start);
-// *end 1 and *member 0 after the last.
+// *end 1 and *member 0 after the last. A walk goes on from where the previous call left it, so
+// that walking a set of n members takes n steps, not n * n; any other member is looked for.
 int gyssee(const int* n, const int* set, int* member, int* end, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -133,13 +134,27 @@ int gyssee(const int* n, const int* set, int* member, int* end, int* ier) {
     if (!r) return host::kFailed;
     const auto b = block(r);
     const auto count = static_cast<std::size_t>(get32(b[1], 0));
+    const auto at = [&](std::size_t i) { return get32(b[2 + i], 0); };
+    // Where the last walk stopped; trusted only when the member it gave is there (members are
+    // listed once each).
+    thread_local struct {
+        const Model* model = nullptr;
+        int set = 0;
+        std::size_t next = 0;
+    } walk;
     std::size_t i = 0;
     if (*member != 0) {
-        while (i < count && get32(b[2 + i], 0) != *member) ++i;
-        if (i == count) return refuse(ier, err::kNoSuchElement, {}, {*member});
-        ++i;
+        if (walk.model == m && walk.set == *set && walk.next >= 1 && walk.next <= count &&
+            at(walk.next - 1) == *member) {
+            i = walk.next;
+        } else {
+            while (i < count && at(i) != *member) ++i;
+            if (i == count) return refuse(ier, err::kNoSuchElement, {}, {*member});
+            ++i;
+        }
     }
-    *member = i < count ? get32(b[2 + i], 0) : 0;
+    walk = {m, *set, i + 1};
+    *member = i < count ? at(i) : 0;
     *end = i < count ? 0 : 1;
     return host::succeed(ier);
 }

@@ -105,25 +105,59 @@ TEST_F(DeclTest, UndeclaredKeyGivesNoValueAndNoFailure) {
     EXPECT_EQ(a.count, 0);
 }
 
+// The exchange and the long-field cache pass the key twice: root, key, length, 97, 1, a work word,
+// the key and its length again, then the value's length, the value and the return code.
 TEST_F(DeclTest, OneKeyAsTextByItsLength) {
     use(kFixtures + "partial.decl");
     const host::Fixed<host::kDeclRootLen> r("VLKDXF");
-    const host::Fixed<32> key("VLKDXF.IMPORT.UNITS+garbage");
-    const int len = 19, kind = 97, one = 1;
-    host::Fixed<64> type;
-    char value[1024];
-    int vallen = -1, rc = -1;
-    dclxqr(r.data(), key.data(), &len, &kind, &one, type.data(), &vallen, value, &rc, r.size(), key.size(),
-           type.size(), sizeof value);
+    struct Case {
+        const char* key;
+        int len;
+        const char* key2;  // nullptr: the same field as key
+        int len2;
+        int rc;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"VLKDXF.IMPORT.UNITS+garbage", 19, nullptr, 19, 0, "CM"},   // only keylen characters count
+        {"VLKDXF.IMPORT.UNITS", 19, "VLKDXF.IMPORT.UNITS  ", 21, 0, "CM"},  // trailing blanks alike
+        {"VLKDXF.GENERAL.MAX_ERROR", 24, nullptr, 24, 0, "20"},       // any type, as its text
+        {"VLKDXF.EXPORT.VIEW_2D", 21, nullptr, 21, 0, ""},            // declared without a value
+        {"VLKDXF.IMPORT.UNITS+garbage", 27, nullptr, 27, 1, ""},      // undeclared
+        {"VLKDXF.IMPORT.UNITS", 19, "VLKDXF.IMPORT.CURVE_TOL", 23, 2, ""},  // two different keys
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key, static_cast<std::size_t>(c.len)));
+        const host::Fixed<32> key(c.key), key2(c.key2 ? c.key2 : c.key);
+        const int kind = 97, count = 1;
+        int work = 12345;
+        char value[1024];
+        std::fill(std::begin(value), std::end(value), '#');
+        int vallen = -1, rc = -1;
+        const int result = dclxqr(r.data(), key.data(), &c.len, &kind, &count, &work, key2.data(), &c.len2,
+                                  &vallen, value, &rc, r.size(), key.size(), key2.size(), sizeof value);
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_EQ(result, c.rc == 0 ? host::kOk : host::kFailed);
+        ASSERT_GE(vallen, 0);
+        EXPECT_EQ(std::string(value, static_cast<std::size_t>(vallen)), c.value);
+        EXPECT_EQ(host::rtrim({value, sizeof value}), c.value);  // blank padded behind the value
+        EXPECT_EQ(work, 12345);
+    }
+}
+
+// A value longer than the caller's field is cut to it, and the length says how much was given.
+TEST_F(DeclTest, OneKeyValueCutToItsField) {
+    use(kFixtures + "partial.decl");
+    const host::Fixed<host::kDeclRootLen> r("VLKDXF");
+    const host::Fixed<64> key("VLKDXF.GENERAL.COLOR_TABLE");
+    const int len = 26, kind = 97, count = 1;
+    int work = 0, vallen = -1, rc = -1;
+    char value[6] = {'#', '#', '#', '#', '#', '#'};
+    dclxqr(r.data(), key.data(), &len, &kind, &count, &work, key.data(), &len, &vallen, value, &rc, r.size(),
+           key.size(), key.size(), 4);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(type.text(), "STRING");
-    EXPECT_EQ(std::string(value, static_cast<std::size_t>(vallen)), "CM");
-    const int whole = 27;
-    dclxqr(r.data(), key.data(), &whole, &kind, &one, type.data(), &vallen, value, &rc, r.size(), key.size(),
-           type.size(), sizeof value);
-    EXPECT_EQ(rc, 1);
-    EXPECT_EQ(vallen, 0);
-    EXPECT_EQ(host::rtrim({value, sizeof value}), "");
+    EXPECT_EQ(vallen, 4);
+    EXPECT_EQ(std::string(value, 6), "colo##");
 }
 
 // Every key the exchange turns into configuration is in the shipped file, and the files it names

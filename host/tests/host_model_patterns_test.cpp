@@ -85,6 +85,29 @@ TEST_F(PatternTest, ShapeTakesAPatternAndKeepsItThroughAFile) {
     EXPECT_EQ(p, 2);
 }
 
+// The listing shows the host patterns, the pattern record of a shape and the shape's word naming it.
+TEST_F(PatternTest, ListingShowsPatternsAndTheirShapes) {
+    int ier = -1;
+    const int shape = 7, hatch = 2, zero = 0;
+    const double size = 2.5, units[2] = {0.5, 4};
+    ASSERT_EQ(gicpsh(&n_, &shape, &hatch, &zero, &ier), 0);
+    ASSERT_EQ(gicpgd(&n_, &shape, &size, units, &ier), 0);
+    const std::string text = hm::print(*hm::slot(n_));
+    const auto line_of = [&text](int elem) {
+        const std::string head = "\n" + std::to_string(elem) + " ";
+        const std::size_t at = text.find(head);
+        if (at == std::string::npos) return std::string();
+        return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_EQ(line_of(2).substr(0, 17), "2 1004:1 pattern ");
+    EXPECT_NE(line_of(2).find("| HATCH45 kind 1 colour 0 spacing 2.5"), std::string::npos) << line_of(2);
+    EXPECT_NE(line_of(5).find("| BLUE kind 3 colour 5 spacing 0"), std::string::npos) << line_of(5);
+    EXPECT_NE(line_of(10).find(" shapepattern "), std::string::npos) << line_of(10);
+    EXPECT_NE(line_of(10).find("| pattern 2 size 2.5 units 0.5 4"), std::string::npos) << line_of(10);
+    EXPECT_NE(line_of(7).find("topology=0 pattern=10"), std::string::npos) << line_of(7);
+    EXPECT_EQ(line_of(8).find("pattern="), std::string::npos) << line_of(8);
+}
+
 TEST_F(PatternTest, ScalablePatternSizeReadAndWritten) {
     int ier = -1;
     const int shape = 7, plain = 8, hatch = 2, red = 3, zero = 0, one = 1;

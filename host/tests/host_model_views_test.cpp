@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "host/tests/model_fixture.h"
@@ -233,6 +234,53 @@ TEST_F(ModelTest, AnnotationTypeAndDimensionSetMembers) {
         EXPECT_EQ(host::model::build(c.text, &why), nullptr);
         EXPECT_EQ(why, std::string("line 1: ") + c.why);  // the statement's own line
     }
+}
+
+// Walking a dimension set takes a step per member: a set of 300000 members, walked to its end
+// while another set's walk runs beside it, is done well within the time a walk that looks for each
+// member from the front would need (which would take minutes).
+TEST_F(ModelTest, DimensionSetWalkIsLinear) {
+    auto m = hm::make_model(10000, 1);
+    const int count = 300000;
+    std::vector<hm::Word> big(2 + count), small(2 + 2);
+    hm::set32(big[0], 0, 1);
+    hm::set32(big[1], 0, count);
+    for (int i = 0; i < count; ++i) hm::set32(big[2 + static_cast<std::size_t>(i)], 0, 1000000 - i);
+    hm::set32(small[0], 0, 1);
+    hm::set32(small[1], 0, 2);
+    hm::set32(small[2], 0, 7);
+    hm::set32(small[3], 0, 8);
+    int set = 0, other = 0;
+    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, big, &set), 0);
+    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, small, &other), 0);
+    hm::put(1, std::move(m));
+    const int n = 1;
+    int ier = -1, at = 0, end = 0, seen = 0, other_at = 0, other_end = 0;
+    std::vector<int> others;
+    const auto start = std::chrono::steady_clock::now();
+    bool in_time = true;
+    while (gyssee(&n, &set, &at, &end, &ier) == 0 && !end) {
+        ASSERT_EQ(at, 1000000 - seen);
+        ++seen;
+        if (seen % 100000 == 1 && !other_end && gyssee(&n, &other, &other_at, &other_end, &ier) == 0 && !other_end)
+            others.push_back(other_at);
+        if (seen % 1024 == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            in_time = false;
+            break;
+        }
+    }
+    ASSERT_TRUE(in_time) << "walked " << seen << " members in 10 s";
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(others, (std::vector<int>{7, 8}));
+    // A member asked for out of the walk's order is still found.
+    at = 1000000 - 5;
+    ASSERT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
+    EXPECT_EQ(at, 1000000 - 6);
+    at = 1000000 - count + 1;  // the last
+    ASSERT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(at, 0);
 }
 
 }  // namespace
