@@ -1,0 +1,25 @@
+#include "kxelib/gdx/gdx_surface_int.h"
+
+KXX_CODE gdx_EvalCylinderDerivs(int options, const gdx_cylinder* s, int nd, double u, double v,
+                                double* d) {
+    const double top = s->top_parm < 0.0 ? kGdxUnbounded : s->top_parm;
+    const double bottom = s->top_parm < 0.0 ? -kGdxUnbounded : 0.0;
+    if (const KXX_CODE rc = gdx__CheckSurfParmRange(options, &u, &v, 0.0, kGdxTwoPi, bottom, top))
+        return rc;
+    if (options & GDX_EVAL_NORMALISED) u *= kGdxTwoPi, v *= s->top_parm;
+    const GdxFrame f(s);
+    const double r = s->radius, su = std::sin(u), cu = std::cos(u);
+    double W[3], Wp[3];
+    gdx__Combine(W, cu, f.X, su, f.Y);
+    gdx__Combine(Wp, -su, f.X, cu, f.Y);
+    for (int k = 0; k < 3; ++k) d[k] = f.C[k] + r * W[k] + v * f.Z[k];
+    const double zero[3] = {0.0, 0.0, 0.0};
+    const auto set = [&](int i, int j, double a, const double* A) {
+        gdx__Combine(gdx_SurfDeriv(d, i, j), a, A, 0.0, zero);
+    };
+    if (nd >= 1) set(1, 0, r, Wp), set(0, 1, 1.0, f.Z);
+    if (nd >= 2) set(2, 0, -r, W), set(1, 1, 0.0, zero), set(0, 2, 0.0, zero);
+    if (nd >= 3) set(3, 0, -r, Wp), set(2, 1, 0.0, zero), set(1, 2, 0.0, zero), set(0, 3, 0.0, zero);
+    gdx__ZeroSurfOrders(d, 4, nd);
+    return 0;
+}

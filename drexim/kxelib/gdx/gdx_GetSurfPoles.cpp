@@ -1,0 +1,7 @@
+#include "kxelib/gdx/gdx_surface_int.h"
+
+KXX_CODE gdx_GetSurfPoles(int options, MDA_PTR surface, int* flags) {
+    return gdx__WithLock(surface, [&](const GdxLock& lock) {
+        return gdx__GetSurfPoles(options, lock.get(), flags);
+    });
+}

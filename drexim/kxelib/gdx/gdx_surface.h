@@ -1,0 +1,70 @@
+#pragma once
+// Stable interface: the surface kernel's evaluation and queries. Points and partial derivatives of
+// every surface kind through one dispatch, parameter rectangles, closure, degree and poles.
+//
+// Surface derivative array: 31 x 31 entries of three doubles, row by row; row j, column i holds
+// d^(i+j) S / du^i dv^j. A request for order nd writes every entry with i + j <= nd, so it needs
+// 31 nd + 1 entries; with nd = 0 a plain point suffices.
+#include "kxelib/gdx/gdx_entities.h"
+#include "kxelib/kxx/kxx.h"
+
+inline constexpr int kGdxSurfDerivRow = 31;
+// Entry (row j: order in v, column i: order in u) of a surface derivative array.
+inline double* gdx_SurfDeriv(double* derivs, int i, int j) {
+    return derivs + 3 * (j * kGdxSurfDerivRow + i);
+}
+inline const double* gdx_SurfDeriv(const double* derivs, int i, int j) {
+    return derivs + 3 * (j * kGdxSurfDerivRow + i);
+}
+// The ends of a direction without bounds.
+inline constexpr double kGdxUnbounded = 1.7976931348623157e308;
+
+// ---- Evaluation dispatch -------------------------------------------------------------------
+KXX_CODE gdx_EvalSurfacePnt(int options, MDA_PTR surface, double u, double v, double* point);
+KXX_CODE gdx__EvalSurfacePnt(int options, const void* surface, double u, double v, double* point);
+KXX_CODE gdx_EvalSurfaceDerivs(int options, MDA_PTR surface, double u, double v, int nd,
+                               double* derivs);
+KXX_CODE gdx__EvalSurfaceDerivs(int options, const void* surface, double u, double v, int nd,
+                                double* derivs);
+
+// ---- Analytic surfaces (orders above 3 are zero vectors; the plane writes every order) ---------
+KXX_CODE gdx_EvalPlaneDerivs(int options, const gdx_plane* s, int nd, double u, double v, double* d);
+KXX_CODE gdx_EvalPlanePnt(int options, const gdx_plane* s, double u, double v, double* point);
+KXX_CODE gdx_EvalCylinderDerivs(int options, const gdx_cylinder* s, int nd, double u, double v,
+                                double* d);
+KXX_CODE gdx_EvalCylinderPnt(int options, const gdx_cylinder* s, double u, double v, double* point);
+KXX_CODE gdx_EvalConeDerivs(int options, const gdx_cone* s, int nd, double u, double v, double* d);
+KXX_CODE gdx_EvalConePnt(int options, const gdx_cone* s, double u, double v, double* point);
+KXX_CODE gdx_EvalSphereDerivs(int options, const gdx_sphere* s, int nd, double u, double v,
+                              double* d);
+KXX_CODE gdx_EvalSpherePnt(int options, const gdx_sphere* s, double u, double v, double* point);
+KXX_CODE gdx_EvalTorusDerivs(int options, const gdx_torus* s, int nd, double u, double v, double* d);
+KXX_CODE gdx_EvalTorusPnt(int options, const gdx_torus* s, double u, double v, double* point);
+
+// ---- NURBS surfaces ----------------------------------------------------------------------------
+KXX_CODE gdx_EvalNurbSurfDerivs(int options, const gdx_nurb_surf* s, int nu, int nv, double u,
+                                double v, double* d);
+KXX_CODE gdx_EvalNurbSurfPnt(int options, const gdx_nurb_surf* s, double u, double v, double* point);
+// Unchecked cores: parameters inside the knot ranges, n at most 30.
+KXX_CODE gdx__EvalNurbSurfDerivs(int options, const gdx_nurb_surf* s, int n, double u, double v,
+                                 double* d);
+KXX_CODE gdx__EvalNurbSurfPnt(int options, const gdx_nurb_surf* s, double u, double v,
+                              double* point);
+// Quotient rule: homogeneous derivatives A and weight derivatives W (31 x 31, same layout) to the
+// Cartesian ones; out may be A.
+KXX_CODE gdx__NurbSurfRatDerivs(const double* A, const double* W, int n, double* out);
+
+// ---- Parameter rectangle (u0, u1, v0, v1), closure, degree, poles ------------------------------
+KXX_CODE gdx_GetSurfPBounds(int options, MDA_PTR surface, double* bounds);
+KXX_CODE gdx__GetSurfPBounds(int options, const void* surface, double* bounds);
+KXX_CODE gdx_GetSurfaceClosure(int options, MDA_PTR surface, int* u_closed, int* v_closed);
+KXX_CODE gdx__GetSurfaceClosure(int options, const void* surface, int* u_closed, int* v_closed);
+KXX_CODE gdx__GetSurfaceDegree(int options, const void* surface, int* u_degree, int* v_degree);
+// Pole flags: 1 edge v = v0, 2 edge u = u1, 4 edge v = v1, 8 edge u = u0.
+KXX_CODE gdx_GetSurfPoles(int options, MDA_PTR surface, int* flags);
+KXX_CODE gdx__GetSurfPoles(int options, const void* surface, int* flags);
+// One answer per edge in the order of the pole bits; returns 1 when any answer is 1.
+int gdx__FlagPolesOfNurbSurf(int options, const gdx_nurb_surf* s, int* answers);
+// Checks u against [u0, u1], then v against [v0, v1], snapping within PARM_SPACE_PNT_TOL.
+KXX_CODE gdx__CheckSurfParmRange(int options, double* u, double* v, double u0, double u1, double v0,
+                                 double v1);
