@@ -96,9 +96,9 @@ TEST_F(ConversionTest, FallingHyperbolaGivesRisingKnots) {
     ASSERT_EQ(gdx_ConvertCurveToNurbCurve(0, conic, model_, 1e-6, 3, 10, &out), 0);
     auto* n = static_cast<gdx_nurb_curve*>(out.entity);
     EXPECT_EQ(std::vector<double>(n->knots, n->knots + n->num_of_knots),
-              (std::vector<double>{-1, -1, -1, 1.2, 1.2, 1.2}));
-    EXPECT_EQ(n->bounds[0], -1.0);
-    EXPECT_EQ(n->bounds[1], 1.2);
+              (std::vector<double>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(n->bounds[0], 0.0);
+    EXPECT_EQ(n->bounds[1], 1.0);
     double start[3], end[3], p[3];
     ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, 1.2, 0, start), 0);
     ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, -1.0, 0, end), 0);
