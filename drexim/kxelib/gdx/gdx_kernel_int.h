@@ -1,8 +1,8 @@
 #pragma once
 // Private helpers of the curve kernel.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,13 +83,31 @@ extern GDX_UNLOCK gdx__Unlock;
 // The routine a source file holds: its name without folder and extension.
 std::string gdx__SourceName(std::string_view file);
 
+// Where a guard was declared: the caller's file and line, taken by default arguments (the form
+// every compiler of the build has).
+class GdxWhere {
+  public:
+    static constexpr GdxWhere current(const char* file = __builtin_FILE(),
+                                      std::uint_least32_t line = __builtin_LINE()) noexcept {
+        return GdxWhere(file, line);
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr std::uint_least32_t line() const noexcept { return line_; }
+
+  private:
+    constexpr GdxWhere(const char* file, std::uint_least32_t line) noexcept
+        : file_(file), line_(line) {}
+    const char* file_;
+    std::uint_least32_t line_;
+};
+
 // Locks an entity for reading; its release belongs to the clean-up of the routine that declares
 // the guard. A release that fails posts CLEANUP_ERR with that routine's source name and the
 // guard's line (or the line given), and its code replaces the routine's status: the routine
 // returns through close(), or takes the code from release() when it lets go early.
 class GdxLock {
   public:
-    explicit GdxLock(std::source_location where = std::source_location::current())
+    explicit GdxLock(GdxWhere where = GdxWhere::current())
         : where_(where) {}
     GdxLock(const GdxLock&) = delete;
     GdxLock& operator=(const GdxLock&) = delete;
@@ -113,7 +131,7 @@ class GdxLock {
     MDA_TF tf() const { return gdx__EntityTF(entity_); }
 
   private:
-    std::source_location where_;
+    GdxWhere where_;
     MDA_PTR ptr_ = 0;
     void* entity_ = nullptr;
 };
@@ -122,7 +140,7 @@ class GdxLock {
 // every way out of it.
 template <class F>
 KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body,
-                       std::source_location where = std::source_location::current()) {
+                       GdxWhere where = GdxWhere::current()) {
     GdxLock lock(where);
     if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
     return lock.close(body(lock));
