@@ -19,3 +19,40 @@ inline int gdx__SweepSegments(double sweep) {
 KXX_CODE gdx__NewBezierChain(int model, int n, gdx_nurb_curve** curve);
 // Places a planar conic curve by its matrix (points and normal).
 void gdx__PlaceConicNurb(gdx_nurb_curve* c, const double* matrix);
+
+// BADSUBPARMS with the source entity as the message argument.
+inline KXX_CODE gdx__BadSubParms(const void* source) {
+    return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR,
+                         static_cast<const MDA_ENTITY_HEADER*>(source)->db_ptr);
+}
+// A new entity of the source's kind in the model with the source's fields and origin; a matrix
+// (12 doubles at `matrix`) gets its own block.
+template <class T>
+KXX_CODE gdx__CloneRecord(const T* source, int model, T** clone) {
+    void* e = nullptr;
+    if (const KXX_CODE rc = mda_MallocEntity2(0, model, source->hdr.TF, &e)) return rc;
+    T* c = static_cast<T*>(e);
+    const MDA_ENTITY_HEADER hdr = c->hdr;
+    *c = *source;
+    c->hdr = hdr;
+    mda_SetOrigDbptr(0, c, source->hdr.orig_db_ptr);
+    if constexpr (requires { source->matrix; }) {
+        c->matrix = nullptr;
+        if (source->matrix != nullptr) {
+            if (const KXX_CODE rc = mda_Malloc(0, c, sizeof(double) * 12, &c->matrix)) {
+                mda_FreeEntity(0, c);
+                return rc;
+            }
+            for (int k = 0; k < 12; ++k) c->matrix[k] = source->matrix[k];
+        }
+    }
+    *clone = c;
+    return 0;
+}
+
+// Sub-curve dispatch, reversal and spline conversion of the curve kernel.
+KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, double t0, double t1,
+                                      double tol, GDX_OUT* out);
+KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
+KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
+                                 GDX_OUT* out);
