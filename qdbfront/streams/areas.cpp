@@ -1,0 +1,103 @@
+// The data streams' areas in host storage, their report helpers and the directory look-ups.
+#include "qdbfront/streams/areas.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/callconv.h"
+#include "host/decl/decl.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+
+namespace qdb::streams {
+
+namespace {
+
+Areas* make_areas() noexcept {
+    const host::A32 a = host::arena_alloc(sizeof(Areas));
+    if (a == 0) host::trap("qdbfront: no host storage for the stream registry");
+    auto* p = new (host::ptr(a)) Areas;  // zero-filled by the arena
+    Woroco& w = p->woroco;
+    std::memcpy(w.cmiden, "-WOROCO-", 8);
+    w.iunmin = kUnitMin;
+    w.iunmax = kUnitMax;
+    // The eyecatcher word of the two DBCAs: DBCA in EBCDIC.
+    for (Dbca* d : {&w.result, &w.work}) std::memcpy(d->dbcaid, "\xC4\xC2\xC3\xC1", 4);
+    std::memset(w.cdname, ' ', sizeof w.cdname);
+    std::memcpy(w.templates, kHeaderTemplate.data(), 42);
+    std::memcpy(w.templates + 42, "AQLMAPIV01R02APPE....", 21);
+    std::memcpy(w.cbufer, "&W&O&R&O", 8);
+    std::memset(p->gsperr.text, ' ', sizeof p->gsperr.text);
+    for (auto& m : p->mode) std::memcpy(m, "--", 2);
+    return p;
+}
+
+}  // namespace
+
+Areas& areas() noexcept {
+    static Areas* a = make_areas();
+    return *a;
+}
+
+bool slot_is(int u, std::string_view name18) noexcept {
+    return reg().cdname[u][kNameLen] == ' ' && std::memcmp(reg().cdname[u], name18.data(), kNameLen) == 0;
+}
+
+void free_slot(int u) noexcept {
+    Woroco& w = reg();
+    w.ifcopn[u] = 0;
+    std::memset(w.cdname[u], ' ', kSlotNameLen);
+    w.iposfc[u] = 0;
+    w.ilbufr[u] = 0;
+    w.numalo[u] = 0;
+    w.idecal[u] = 0;
+    w.iposbf[u] = 0;
+    w.ildata[u] = 0;
+}
+
+std::string pnum(long long v) { return fixed(fmt_i(v, 11), 80); }
+std::string ptext(std::string_view s) { return fixed(s, 80); }
+std::string plog(bool v) { return fixed(v ? "T" : "F", 80); }
+
+void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string> params) {
+    std::vector<char> p(80 * (params.size() ? params.size() : 1), ' ');
+    std::size_t k = 0;
+    for (const std::string& s : params) put_fixed(p.data() + 80 * k++, 80, s);
+    const std::string r = fixed(routine, 8);
+    const int count = static_cast<int>(params.size());
+    dberd2(dbca, r.data(), &n, &count, p.data(), 8, 80);
+}
+
+int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params) {
+    Gsperr& g = areas().gsperr;
+    int k = 1;
+    for (const std::string& s : params) put_fixed(g.text[k++], 80, s);
+    const std::string r = fixed(routine, 8);
+    dberd2(&reg().result, r.data(), &n, &k, g.text[0], 8, 80);
+    return n;
+}
+
+int pass_work() noexcept {
+    std::memcpy(&reg().result, &reg().work, kDbcaSize);
+    return reg().work.dbcod;
+}
+
+// The host path service stand-in: the directory of a key is the value of the declaration
+// "VLKQLM.<key>" under the root "VLKQLM".
+std::string stream_directory(std::string_view key) {
+    const auto d = host::decl::find("VLKQLM", "VLKQLM." + std::string(host::rtrim(key)));
+    if (!d || d->values.empty()) return {};
+    return d->values.front();
+}
+
+// The declaration service's path of a file name: the declaration of the name itself under the
+// root "VLKQLM".
+std::string declared_path(std::string_view name) {
+    const auto d = host::decl::find("VLKQLM", host::rtrim(name));
+    if (!d || d->values.empty()) return {};
+    return d->values.front();
+}
+
+}  // namespace qdb::streams

@@ -1,0 +1,116 @@
+#pragma once
+// The process-wide areas of the data streams: the stream registry `woroco`, the version table,
+// the command language's error record `gsperr`, the record file layer's unit tables and the
+// filter's buffers, all in host storage. Not for other modules.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "host/endian.h"
+#include "qdbfront/dbca.h"
+
+namespace qdb::streams {
+
+inline constexpr int kUnits = 33;   // units 0 to 32
+inline constexpr int kUnitMin = 15;  // first unit of a stream
+inline constexpr int kUnitMax = 32;  // last unit of a stream
+inline constexpr int kNameLen = 18;
+inline constexpr int kSlotNameLen = 19;
+
+// Stream kinds.
+inline constexpr int kFree = 0;
+inline constexpr int kMemoryOut = 6;
+inline constexpr int kFileOut = 7;
+inline constexpr int kMemoryIn = 8;
+inline constexpr int kFileIn = 9;
+inline constexpr int kJournalOut = 12;
+inline constexpr int kHeaderIn = 13;
+
+// Record file layer numbers.
+inline constexpr int kInProgress = 500;
+inline constexpr int kEndOfFile = 510;
+
+// The stream registry, a host-style record.
+struct Woroco {
+    char cmiden[8];
+    host::be_i32 iunmin;
+    host::be_i32 iunmax;
+    host::be_i32 ilbufr[kUnits];
+    host::be_i32 ifcopn[kUnits];
+    host::be_i32 ildata[kUnits];
+    host::be_i32 iposbf[kUnits];
+    host::be_i32 iposfc[kUnits];
+    host::be_i32 numalo[kUnits];
+    host::be_i32 idecal[kUnits];
+    Dbca result;
+    Dbca work;
+    char cdname[kUnits][kSlotNameLen];
+    char templates[63];  // the header (42) and application (21) templates
+    char cbufer[8];
+};
+static_assert(sizeof(Woroco) == 3078);
+static_assert(offsetof(Woroco, ilbufr) == 16 && offsetof(Woroco, result) == 16 + 7 * 132);
+static_assert(offsetof(Woroco, cdname) == 940 + 1440 && offsetof(Woroco, cbufer) == 3070);
+
+// The command language's error record: code, count, parameter texts of 80 characters.
+struct Gsperr {
+    host::be_i32 code;
+    host::be_i32 count;
+    char text[10][80];
+};
+static_assert(offsetof(Gsperr, text) == 8 && sizeof(Gsperr) == 808);
+
+struct Areas {
+    Woroco woroco;
+    char versions[kUnits][6];  // version word per unit (DBDSVR)
+    Gsperr gsperr;
+    // Record file layer.
+    std::int32_t fd[kUnits];
+    std::int32_t state[kUnits];
+    char mode[kUnits][2];
+    char layer_params[3][80];
+    unsigned char stdin_buf[572];
+    std::int32_t stdin_fill;
+    std::int32_t stdin_pos;
+    std::int32_t last_len[kUnits];  // length of the record in an input stream's buffer
+};
+
+Areas& areas() noexcept;
+inline Woroco& reg() noexcept { return areas().woroco; }
+
+// The header and application templates.
+inline constexpr std::string_view kHeaderTemplate = "HIXF    QLMAPIV01R02YYYYMMDDHHMMSS    0N  ";
+inline constexpr std::string_view kAppPrefix = "AQLMAPIV01R02";
+inline constexpr int kPieceData = 19451;
+inline constexpr int kPieceLen = 19456;
+
+// The storage of a unit: element IDECAL of the array that begins at CBUFER.
+inline char* unit_storage(int u) noexcept { return reg().cbufer + (static_cast<int>(reg().idecal[u]) - 1); }
+// The stream name of slot u as 18 characters.
+inline std::string_view slot_name(int u) noexcept { return {reg().cdname[u], kNameLen}; }
+bool slot_is(int u, std::string_view name18) noexcept;
+void free_slot(int u) noexcept;
+
+// A number as a parameter text: right-aligned in 11 positions, then 69 blanks.
+std::string pnum(long long v);
+// Bytes as a parameter text, blank padded to 80.
+std::string ptext(std::string_view s);
+// A logical as a parameter text.
+std::string plog(bool v);
+
+// Reports number n into the DBCA under routine, with the parameter texts given (80 each).
+void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string> params);
+// Reports from a stream kind into the result DBCA: text 1 of gsperr is the stream name, the
+// texts given follow it. Gives n.
+int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params = {});
+// Copies the work DBCA into the result DBCA and gives its number (a failure of a service).
+int pass_work() noexcept;
+
+// The directory of a directory key under the root "VLKQLM" ("" when none is declared), and the
+// path declared for a file name ("" when none).
+std::string stream_directory(std::string_view key);
+std::string declared_path(std::string_view name);
+
+}  // namespace qdb::streams

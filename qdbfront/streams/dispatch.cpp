@@ -1,0 +1,243 @@
+// The stream entries: a stream opened by name into a unit of the registry, and every operation
+// dispatched to the routine of the stream's kind; the version words of the units; the dump.
+#include <cstring>
+#include <string>
+
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/runtime/trace.h"
+#include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/streams.h"
+
+namespace {
+
+using namespace qdb::streams;
+
+constexpr int kNotServed = 9880;
+constexpr int kNotOpen = 9980;
+constexpr int kAlreadyOpen = 635;
+constexpr int kNoUnit = 620;
+
+// The stream name of a 19-character argument: after a leading ":", else its first 18.
+std::string stream_name(const char* n, std::size_t len) {
+    const std::string_view s(n, len);
+    if (!s.empty() && s[0] == ':') return qdb::fixed(s.substr(1, 18), 18);
+    return qdb::fixed(s.substr(0, 18), 18);
+}
+
+// Steps 3 and 4 of every entry: the name in text 1 of gsperr, the result reset to `number`.
+void start(const std::string& name, int number, std::string_view routine) {
+    qdb::put_fixed(areas().gsperr.text[0], 80, name);
+    kind_report(routine, number);
+}
+
+int copy_result(qdb::Dbca* dbca) {
+    std::memcpy(dbca, &reg().result, qdb::kDbcaSize);
+    return 0;
+}
+
+int find_unit(const std::string& name) {
+    for (int u = reg().iunmin; u <= reg().iunmax; ++u)
+        if (slot_is(u, name)) return u;
+    return -1;
+}
+
+// Finds the stream of the entry; reports 9980 when none is open.
+int lookup(const std::string& name, std::string_view routine) {
+    const int u = find_unit(name);
+    if (u < 0) kind_report(routine, kNotOpen);
+    return u;
+}
+
+}  // namespace
+
+extern "C" {
+
+int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* dbca, size_t cddnme_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    const bool memory = cddnme_len > 0 && cddnme[0] == ':';
+    int kind = 0;
+    switch (*modopn) {
+    case 1: kind = memory ? kMemoryIn : kFileIn; break;
+    case 2: kind = memory ? kMemoryOut : kFileOut; break;
+    case 3: kind = memory ? 0 : kHeaderIn; break;
+    case 4: kind = memory ? 0 : kJournalOut; break;
+    default: break;
+    }
+    start(name, 0, "OOPEN");
+    if (kind == 0) {
+        kind_report("OOPEN", kNotServed);
+        return copy_result(dbca);
+    }
+    if (const int u = find_unit(name); u >= 0) {
+        kind_report("OOPEN", kAlreadyOpen, {pnum(reg().ifcopn[u])});
+        return copy_result(dbca);
+    }
+    int unit = -1;
+    for (int u = reg().iunmin; u <= reg().iunmax && unit < 0; ++u)
+        if (reg().ifcopn[u] == 0) unit = u;
+    if (unit < 0) {
+        kind_report("OOPEN", kNoUnit, {pnum(reg().iunmax)});
+        return copy_result(dbca);
+    }
+    int rc = 0;
+    switch (kind) {
+    case kFileOut: boopen(name.data(), &unit, lappen, &rc, 18); break;
+    case kFileIn: doopen(name.data(), &unit, &rc, 18); break;
+    default: kind_report("OOPEN", kNotServed); break;
+    }
+    return copy_result(dbca);
+}
+
+int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 0, "OCLOS");
+    const int u = lookup(name, "OCLOS");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileOut: boclos(&u, ildstr, &rc); break;
+        case kFileIn: doclos(&u, ildstr, &rc); break;
+        default: kind_report("OCLOS", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori, const char* cbase, int* ixrec,
+          int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len,
+          size_t ctypen_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 0, "RXXXX");
+    const int u = lookup(name, "RXXXX");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileIn:
+            doxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
+            break;
+        default: kind_report("RXXXX", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cdescr_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 0, "WDESC");
+    const int u = lookup(name, "WDESC");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileOut: bodesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
+        default: kind_report("WDESC", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 0, "WDBDA");
+    const int u = lookup(name, "WDBDA");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileOut: bodbda(&u, cdbda, &rc, cdbda_len); break;
+        default: kind_report("WDBDA", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cdata_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 0, "WDATA");
+    const int u = lookup(name, "WDATA");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileOut: bodata(&u, ilindt, cdata, &rc, cdata_len); break;
+        default: kind_report("WDATA", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_len) {
+    const std::string name = stream_name(cddnme, cddnme_len);
+    start(name, 600, "OROLL");
+    const int u = lookup(name, "OROLL");
+    if (u >= 0) {
+        int rc = 0;
+        switch (static_cast<int>(reg().ifcopn[u])) {
+        case kFileOut: boroll(&u, nocorl, &rc); break;
+        default: kind_report("OROLL", kNotServed); break;
+        }
+    }
+    return copy_result(dbca);
+}
+
+int dbdsvr(const int* unit, const char* function, char* version, int* rc, size_t function_len, size_t) {
+    *rc = 0;
+    if (*unit < 0 || *unit >= kUnits) {
+        *rc = 1;
+        return 0;
+    }
+    char* slot = areas().versions[*unit];
+    if (function_len >= 3 && std::memcmp(function, "PUT", 3) == 0) {
+        for (const char* known : {"V01R02", "V01R01"}) {
+            if (std::memcmp(version, known, 6) == 0) {
+                std::memcpy(slot, known, 6);
+                return 0;
+            }
+        }
+        *rc = 1;
+        return 0;
+    }
+    std::memcpy(version, slot, 6);
+    return 0;
+}
+
+int woropr(const int* unit) {
+    const int level = qdb::trace_level();
+    const int out = qdb::trace_unit();
+    Woroco& w = reg();
+    auto line = [&](std::string_view label, long long v) {
+        qdb::write_unit(out, " WOROPR: " + std::string(label) + " = " + std::to_string(v));
+    };
+    if (level > 0) line("ILUNIT", *unit), line("DBCOD1", w.result.dbcod);
+    qdb::write_unit(out, " WOROPR: CMIDEN = " + std::string(w.cmiden, 8));
+    line("DBCOD2", w.work.dbcod);
+    line("INTRAC", level);
+    auto slot = [&](int u) {
+        line("ILUNIT", u);
+        line("IFCOPN", w.ifcopn[u]);
+        line("ILDATA", w.ildata[u]);
+        line("IPOSBF", w.iposbf[u]);
+        line("NUMALO", w.numalo[u]);
+        line("IDECAL", w.idecal[u]);
+        line("ILBUFR", w.ilbufr[u]);
+        qdb::dump(&w.result, static_cast<int>(qdb::kDbcaSize));
+        line("IPOSFC", w.iposfc[u]);
+        qdb::write_unit(out, " WOROPR: CDNAME = " + std::string(w.cdname[u], kSlotNameLen));
+        if (w.idecal[u] != 0 && w.ilbufr[u] > 0) {
+            qdb::write_unit(out, " WOROPR: CCENRG = " + std::string(unit_storage(u), 4));
+            qdb::dump(unit_storage(u), w.ilbufr[u]);
+        }
+        qdb::write_unit(out, " WOROPR: CBUFER = " + std::string(w.cbufer, 8));
+    };
+    const bool in_range = *unit >= w.iunmin && *unit <= w.iunmax;
+    if (in_range) slot(*unit);
+    if (level > 1) {
+        qdb::dump(&w.work, static_cast<int>(qdb::kDbcaSize));
+        for (int u = w.iunmin; u <= w.iunmax; ++u)
+            if (u != *unit && w.ifcopn[u] > 0) slot(u);
+    }
+    if (level > 0) qdb::write_unit(out, " WOROPR: FIN");
+    return 0;
+}
+
+}  // extern "C"

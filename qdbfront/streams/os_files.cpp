@@ -1,0 +1,424 @@
+// The operating-system layer of the record files: paths from the directory keys, binary framing
+// (length, data, length, big-endian) and text lines, stepping back, standard input.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/streams.h"
+
+namespace {
+
+using namespace qdb::streams;
+
+constexpr int kEof = 610;
+constexpr int kShort = -100;
+
+// A file opened anew is written under a temporary name and takes its own name at the close, so
+// that an earlier file of that name stays whole until the new one is.
+struct Pending {
+    std::string temp;
+    std::string target;
+    int damage = 0;  // errno of a failed write: the new file is dropped at the close
+};
+std::map<int, Pending>& pending() {
+    static std::map<int, Pending> p;
+    return p;
+}
+
+bool full_write(int fd, const struct iovec* v, int n) {
+    struct iovec iov[3];
+    std::memcpy(iov, v, sizeof(struct iovec) * static_cast<std::size_t>(n));
+    struct iovec* p = iov;
+    while (n > 0) {
+        const ssize_t w = ::writev(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        auto left = static_cast<std::size_t>(w);
+        while (n > 0 && left >= p->iov_len) {
+            left -= p->iov_len;
+            ++p;
+            --n;
+        }
+        if (n > 0) {
+            p->iov_base = static_cast<char*>(p->iov_base) + left;
+            p->iov_len -= left;
+        }
+    }
+    return true;
+}
+
+// Reads exactly n bytes into the areas given; false on a short or failing read.
+bool full_read(int fd, struct iovec* v, int n) {
+    while (n > 0) {
+        const ssize_t r = ::readv(fd, v, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        auto left = static_cast<std::size_t>(r);
+        while (n > 0 && left >= v->iov_len) {
+            left -= v->iov_len;
+            ++v;
+            --n;
+        }
+        if (n > 0) {
+            v->iov_base = static_cast<char*>(v->iov_base) + left;
+            v->iov_len -= left;
+        }
+    }
+    return true;
+}
+
+bool pread_be32(int fd, off_t at, std::int32_t* v) {
+    unsigned char b[4];
+    if (at < 0 || ::pread(fd, b, 4, at) != 4) return false;
+    *v = static_cast<std::int32_t>(host::load_be32(b));
+    return true;
+}
+
+void missing_file_lines(const std::string& path) {
+    const std::string stars = " " + std::string(60, '*');
+    qdb::write_unit(6, stars);
+    qdb::write_unit(6, " ** ccopen ** 123456789 123456789 123456789 123456789 1234 **");
+    qdb::write_unit(6, " ** fullname>>" + path + "<<");
+    qdb::write_unit(6, stars);
+}
+
+// A descriptor that is never 0, 1 or 2, so that 0 keeps meaning "no file".
+int keep_high(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int h = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return h;
+}
+
+void mark_damaged(int fd, int code) {
+    const auto it = pending().find(fd);
+    if (it != pending().end() && it->second.damage == 0) it->second.damage = code;
+}
+
+}  // namespace
+
+namespace qdb::streams {
+// A file being written anew that will not be complete: its close drops it.
+void drop_at_close(int fd) { mark_damaged(fd, ECANCELED); }
+}  // namespace qdb::streams
+
+extern "C" {
+
+int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_len, size_t type_len) {
+    *code = 0;
+    std::string_view n(name, name_len < 18 ? name_len : 18);
+    if (const auto b = n.find(' '); b != std::string_view::npos) n = n.substr(0, b);
+    const std::string_view t(type, type_len);
+    auto at = [&](std::size_t i) { return i < t.size() ? t[i] : ' '; };
+    const char* key = at(0) == 'D' ? "D_STREAM" : at(0) == 'P' ? "SYSDTL  " : "C_STREAM";
+    const std::string dir = stream_directory(key);
+    if (dir.empty() || n.empty()) {
+        *code = ENOENT;
+        return 0;
+    }
+    const std::string path = dir + "/" + std::string(n);
+    const bool write = at(2) == 'W';
+    const bool keep = write && at(3) == 'A';
+    struct stat st{};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        *code = -1;
+        return 0;
+    }
+    if (!exists && !write) {
+        *code = -3;
+        missing_file_lines(path);
+        return 0;
+    }
+    int f = -1;
+    if (!write) {
+        f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else if (keep) {
+        f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (f >= 0 && !exists) ::fchmod(f, 0666);
+    } else {
+        if (exists && ::access(path.c_str(), W_OK) != 0) {
+            *code = errno;
+            return 0;
+        }
+        const std::string temp = path + ".new~";
+        f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (f >= 0) ::fchmod(f, exists ? (st.st_mode & 07777) : 0666);
+        f = keep_high(f);
+        if (f >= 0) pending()[f] = {temp, path};
+    }
+    f = keep_high(f);
+    if (f < 0) {
+        *code = errno;
+        return 0;
+    }
+    *fd = f;
+    return 0;
+}
+
+int cwrite(const int* fd, const int* length, const char* data, int* code, size_t) {
+    *code = 0;
+    if (*length < 0) {
+        *code = EINVAL;
+        return 0;
+    }
+    unsigned char l[4];
+    host::store_be32(l, static_cast<std::uint32_t>(*length));
+    struct iovec v[3] = {{l, 4}, {const_cast<char*>(data), static_cast<std::size_t>(*length)}, {l, 4}};
+    if (!full_write(*fd, v, 3)) *code = errno ? errno : EIO;
+    if (*code != 0) mark_damaged(*fd, *code);
+    return 0;
+}
+
+int cwrite2(const int* fd, const int* length, const char* data, int* code, size_t) {
+    *code = 0;
+    if (*length < 0) {
+        *code = EINVAL;
+        return 0;
+    }
+    char lf = '\n';
+    struct iovec v[2] = {{const_cast<char*>(data), static_cast<std::size_t>(*length)}, {&lf, 1}};
+    if (!full_write(*fd, v, 2)) *code = errno ? errno : EIO;
+    if (*code != 0) mark_damaged(*fd, *code);
+    return 0;
+}
+
+int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eof, int* code, size_t) {
+    *code = 0;
+    *eof = 0;
+    *length = 0;
+    unsigned char l[4];
+    ssize_t got = 0;
+    while (got < 4) {
+        const ssize_t r = ::read(*fd, l + got, static_cast<std::size_t>(4 - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            *code = errno;
+            return 0;
+        }
+        if (r == 0) break;
+        got += r;
+    }
+    if (got == 0) {
+        *eof = kEof;
+        return 0;
+    }
+    const auto len = static_cast<std::int32_t>(host::load_be32(l));
+    if (got < 4 || len < 0 || *capacity < 0) {
+        *code = kShort;
+        return 0;
+    }
+    unsigned char t[4];
+    if (len <= *capacity) {
+        struct iovec v[2] = {{buffer, static_cast<std::size_t>(len)}, {t, 4}};
+        if (!full_read(*fd, v, 2) || host::load_be32(t) != host::load_be32(l)) {
+            *code = kShort;
+            return 0;
+        }
+        *length = len;
+        return 0;
+    }
+    // Longer than the buffer: its first bytes, and the file put after the record.
+    struct iovec v[1] = {{buffer, static_cast<std::size_t>(*capacity)}};
+    if (*capacity > 0 && !full_read(*fd, v, 1)) {
+        *code = kShort;
+        return 0;
+    }
+    const off_t end = ::lseek(*fd, static_cast<off_t>(len) - *capacity + 4, SEEK_CUR);
+    if (end < 0) {
+        *code = -errno;
+        return 0;
+    }
+    struct stat st{};
+    std::int32_t trail = 0;
+    if (::fstat(*fd, &st) != 0 || end > st.st_size || !pread_be32(*fd, end - 4, &trail) || trail != len) {
+        *code = kShort;
+        return 0;
+    }
+    *length = *capacity;
+    return 0;
+}
+
+int cread2(const int* fd, const int* capacity, char* buffer, int* length, int* eof, int* code, size_t) {
+    *code = 0;
+    *eof = 0;
+    *length = 0;
+    if (*capacity <= 0) {
+        *code = EINVAL;
+        return 0;
+    }
+    ssize_t got;
+    do got = ::read(*fd, buffer, static_cast<std::size_t>(*capacity));
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        *code = errno;
+        return 0;
+    }
+    if (got == 0) {
+        *eof = kEof;
+        return 0;
+    }
+    int n = static_cast<int>(got);
+    if (const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got))) {
+        const int line = static_cast<int>(static_cast<const char*>(lf) - buffer);
+        if (::lseek(*fd, static_cast<off_t>(line) + 1 - got, SEEK_CUR) < 0) {
+            *code = errno;
+            return 0;
+        }
+        n = line;
+    } else if (got == *capacity) {
+        char c;
+        ssize_t r;
+        while ((r = ::read(*fd, &c, 1)) == 1 && c != '\n') {
+        }
+        if (r < 0) {
+            *code = errno;
+            return 0;
+        }
+    }
+    if (n == 0) {
+        buffer[0] = ' ';
+        n = 1;
+    }
+    for (int i = 0; i < n && buffer[i] == '\t'; ++i) buffer[i] = ' ';
+    *length = n;
+    return 0;
+}
+
+int next_char(char* c, size_t) {
+    Areas& a = areas();
+    if (++a.stdin_pos > a.stdin_fill) {
+        ssize_t r;
+        do r = ::read(0, a.stdin_buf, sizeof a.stdin_buf);
+        while (r < 0 && errno == EINTR);
+        if (r <= 0) {
+            a.stdin_fill = 0;
+            a.stdin_pos = 0;
+            *c = ' ';
+            return r == 0 ? kEof : -errno;
+        }
+        a.stdin_fill = static_cast<std::int32_t>(r);
+        a.stdin_pos = 1;
+    }
+    *c = static_cast<char>(a.stdin_buf[a.stdin_pos - 1]);
+    return *c == '\n' ? 61 : 0;
+}
+
+int cread5(const int* capacity, char* buffer, int* length, int* eof, int* code, size_t) {
+    *code = 0;
+    *eof = 0;
+    int n = 0;
+    const int cap = *capacity < 0 ? 0 : *capacity;
+    bool leading = true;
+    for (;;) {
+        char c;
+        if (n == cap) {
+            int r;
+            while ((r = next_char(&c, 1)) == 0) {
+            }
+            if (r < 0 && r != -kEof) *code = r;
+            break;
+        }
+        const int r = next_char(&c, 1);
+        if (r == 61 || r == kEof) {
+            std::memset(buffer + n, ' ', static_cast<std::size_t>(cap - n));
+            if (r == kEof && n == 0) *eof = kEof;
+            break;
+        }
+        if (r < 0) {
+            *code = r;
+            break;
+        }
+        if (leading && c == '\t') c = ' ';
+        else leading = false;
+        buffer[n++] = c;
+    }
+    *length = n;
+    return 0;
+}
+
+int cback(const int* fd, int* code) {
+    *code = 0;
+    const off_t here = ::lseek(*fd, 0, SEEK_CUR);
+    std::int32_t len = 0, lead = 0;
+    if (here < 8 || !pread_be32(*fd, here - 4, &len) || len < 0 || here - 8 - len < 0 ||
+        !pread_be32(*fd, here - 8 - len, &lead) || lead != len ||
+        ::lseek(*fd, here - 8 - len, SEEK_SET) < 0)
+        *code = kShort;
+    return 0;
+}
+
+int cback2(const int* fd, int* code) {
+    *code = 0;
+    const off_t here = ::lseek(*fd, 0, SEEK_CUR);
+    if (here < 0) {
+        *code = errno;
+        return 0;
+    }
+    off_t start = 0;
+    for (off_t at = here - 2; at >= 0; --at) {
+        char c;
+        if (::pread(*fd, &c, 1, at) != 1) {
+            *code = kShort;
+            return 0;
+        }
+        if (c == '\n') {
+            start = at + 1;
+            break;
+        }
+    }
+    if (::lseek(*fd, start, SEEK_SET) < 0) *code = errno;
+    return 0;
+}
+
+int cclose(const int* fd, int* code) {
+    *code = 0;
+    const int f = *fd;
+    if (f <= 2) {
+        *code = EBADF;
+        return 0;
+    }
+    auto& p = pending();
+    const auto it = p.find(f);
+    if (::close(f) != 0) *code = errno;
+    if (it != p.end()) {
+        if (*code == 0 && it->second.damage != 0) *code = it->second.damage;
+        if (*code == 0 && ::rename(it->second.temp.c_str(), it->second.target.c_str()) != 0) *code = errno;
+        if (*code != 0) ::unlink(it->second.temp.c_str());
+        p.erase(it);
+    }
+    return 0;
+}
+
+}  // extern "C"
+
+namespace qdb::streams {
+
+std::int64_t tell(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+bool seek(int fd, std::int64_t at) { return ::lseek(fd, at, SEEK_SET) == at; }
+
+// Cuts the file of a descriptor at its current position (the end of a stream rolled back).
+bool cut_here(int fd) {
+    const off_t here = ::lseek(fd, 0, SEEK_CUR);
+    return here >= 0 && ::ftruncate(fd, here) == 0;
+}
+
+}  // namespace qdb::streams

@@ -1,0 +1,102 @@
+#pragma once
+// Data streams and their record files, in the host calling convention: the stream entries, the
+// record file layer and its operating-system layer, the file streams, the data-stream filter and
+// the cache directory maintenance.
+//
+// Character arguments are followed, after all other arguments, by their declared sizes in order.
+// A DBCA is the 720-byte record. A logical is a 4-byte integer, true when not 0.
+#include <cstddef>
+
+#include "qdbfront/dbca.h"
+
+using std::size_t;
+
+extern "C" {
+
+// ---- Stream entries -----------------------------------------------------------------------------
+int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* dbca, size_t cddnme_len);
+int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len);
+int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori, const char* cbase,
+          int* ixrec, int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cbase_len, size_t ctypen_len);
+int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cdescr_len);
+int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len);
+int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cdata_len);
+int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_len);
+int dbdsvr(const int* unit, const char* function, char* version, int* rc, size_t function_len,
+           size_t version_len);
+int woropr(const int* unit);
+
+// ---- File output stream (kind 7) ----------------------------------------------------------------
+int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco, size_t cddnam_len);
+int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len);
+int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len);
+int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len);
+int boroll(const int* ilunit, const int* nocorl, int* iretco);
+int boclos(const int* ilunit, int* ildstr, int* iretco);
+
+// ---- File input stream (kind 9) -----------------------------------------------------------------
+int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len);
+int doxxxx(const int* ilunit, const int* lprmsq, int* unused, const int* nocori, const char* cbase,
+           int* ixrec, int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t cbase_len,
+           size_t ctypen_len);
+int doclos(const int* ilunit, int* ildstr, int* iretco);
+
+// ---- Record file layer --------------------------------------------------------------------------
+int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca, size_t name_len,
+           size_t type_len);
+int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len);
+int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len);
+int foinqu(const int* unit, const char* name, int* open, qdb::Dbca* dbca, size_t name_len);
+int fowrit(const int* unit, const char* name, const int* length, const char* record, qdb::Dbca* dbca,
+           size_t name_len, size_t record_len);
+int foread(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
+           qdb::Dbca* dbca, size_t name_len, size_t buffer_len);
+int fordst(const int* capacity, char* buffer, int* length, int* unit, qdb::Dbca* dbca, size_t buffer_len);
+
+int dbfilo(const int* unit, const char* name, const char* type, qdb::Dbca* dbca, size_t name_len,
+           size_t type_len);
+int dbfilc(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len);
+int dbfilb(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len);
+int dbfilr(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
+           qdb::Dbca* dbca, size_t name_len, size_t buffer_len);
+int dbfilw(const int* unit, const char* name, const int* length, const char* record, qdb::Dbca* dbca,
+           size_t name_len, size_t record_len);
+int dbrdst(const int* capacity, char* buffer, int* length, qdb::Dbca* dbca, size_t buffer_len);
+
+// Operating-system layer (codes in the last argument).
+int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_len, size_t type_len);
+int cwrite(const int* fd, const int* length, const char* data, int* code, size_t data_len);
+int cwrite2(const int* fd, const int* length, const char* data, int* code, size_t data_len);
+int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eof, int* code,
+          size_t buffer_len);
+int cread2(const int* fd, const int* capacity, char* buffer, int* length, int* eof, int* code,
+           size_t buffer_len);
+int cread5(const int* capacity, char* buffer, int* length, int* eof, int* code, size_t buffer_len);
+int next_char(char* c, size_t c_len);
+int cback(const int* fd, int* code);
+int cback2(const int* fd, int* code);
+int cclose(const int* fd, int* code);
+
+// ---- Data-stream filter -------------------------------------------------------------------------
+int dbcfds(const char* direction, const char* input, const char* output, const int* keep,
+           const void* unused, qdb::Dbca* dbca, size_t direction_len, size_t input_len, size_t output_len);
+int dbgtun(const char* name, int* unit, qdb::Dbca* dbca, size_t name_len);
+int dbstun(const int* unit, const int* kind, qdb::Dbca* dbca);
+int dbfrin(const int* unit, const char* name, const char* base, const int* size, qdb::Dbca* dbca,
+           size_t name_len, size_t base_len);
+int dbfrnx(const int* buffer, int* position, int* length, qdb::Dbca* dbca);
+int dbfrcl(qdb::Dbca* dbca);
+
+// ---- Cache directory maintenance ----------------------------------------------------------------
+int orpcfr(const int* flush, const int* free, const char* dir, const int* ldir, const void* unused,
+           int* ier, size_t dir_len);
+int orgtfi(const char* name, const int* lname, int* ier, size_t name_len);
+int orchmd(const char* name, const int* lname, int* ier, size_t name_len);
+int orvafi(const char* name, const int* lname, int* ier, size_t name_len);
+int ornbfi(const char* dir, const int* ldir, int* nbfic, int* ier, size_t dir_len);
+int ordefi(const char* dir, const int* ldir, const int* nbdel, int* ier, size_t dir_len);
+
+}  // extern "C"

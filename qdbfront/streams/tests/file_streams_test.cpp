@@ -1,0 +1,380 @@
+// File streams through the stream entries: the registry, the record format byte for byte, the
+// order of records, roll-back, appending, reading back, and damaged files.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "qdbfront/streams/tests/fixture.h"
+
+using namespace streamtest;
+
+namespace {
+
+using FileStreams = StreamDir;
+
+const std::string kDesc = desc("columns A B");
+const std::string kDbda = dbda(2, std::string(16, 's'));
+
+std::string row(std::size_t n, char seed = 'a') {
+    std::string r(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<char>(seed + i % 23);
+    return r;
+}
+
+TEST_F(FileStreams, RecordsAreFramedByteForByte) {
+    ASSERT_EQ(open("OUT.STR", 2), 0);
+    int nocorl = 0;
+    EXPECT_EQ(put_desc("OUT.STR", kDesc, &nocorl), 0);
+    EXPECT_EQ(nocorl, 2);
+    EXPECT_EQ(put_dbda("OUT.STR", kDbda), 0);
+    const std::string r = row(19452);
+    EXPECT_EQ(put_data("OUT.STR", r), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close("OUT.STR", &ildstr), 0);
+
+    const std::string bytes = read_file(dir / "OUT.STR");
+    ASSERT_GE(bytes.size(), 50u);
+    const std::string head = bytes.substr(4, 42);
+    EXPECT_EQ(head.substr(0, 20), "HIXF    QLMAPIV01R02");
+    EXPECT_EQ(head.substr(34), "    0N  ");
+    for (int i = 20; i < 34; ++i) EXPECT_TRUE(head[static_cast<std::size_t>(i)] >= '0' && head[static_cast<std::size_t>(i)] <= '9');
+    EXPECT_TRUE(head.substr(20, 2) == "20" || head.substr(20, 2) == "19");
+    const std::string expected = framed(head) + framed(app(kDesc)) + framed(app(kDbda)) +
+                                 framed("X    " + r.substr(0, 19451)) + framed("D    " + r.substr(19451));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(ildstr, 42 + 13 + static_cast<int>(kDesc.size()) + 13 + static_cast<int>(kDbda.size()) + 19456 + 6);
+}
+
+TEST_F(FileStreams, EveryRecordReadsBackInPlace) {
+    const std::vector<std::size_t> rows = {1, 19451, 19452, 38902, 3 * 19451 + 1, 100000};
+    ASSERT_EQ(open("RT.STR", 2), 0);
+    EXPECT_EQ(put_desc("RT.STR", kDesc), 0);
+    EXPECT_EQ(put_dbda("RT.STR", kDbda), 0);
+    for (std::size_t n : rows) EXPECT_EQ(put_data("RT.STR", row(n, static_cast<char>('a' + n % 5))), 0) << n;
+    const std::string d2 = desc(std::string(300, 'q'));
+    EXPECT_EQ(put_desc("RT.STR", d2), 0);
+    EXPECT_EQ(put_data("RT.STR", "tail"), 0);
+    EXPECT_EQ(close("RT.STR"), 0);
+
+    ASSERT_EQ(open("RT.STR", 1), 0);
+    Got g = read("RT.STR");
+    EXPECT_EQ(g.type, 'A');
+    EXPECT_EQ(g.bytes, kDesc);
+    EXPECT_EQ(g.number, 2);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(base + 0) % 1, 0u);
+    g = read("RT.STR");
+    EXPECT_EQ(g.bytes, kDbda);
+    EXPECT_EQ(qdb::streams::reg().ildata[qdb::streams::kUnitMin], 2);
+    int number = 4;
+    for (std::size_t n : rows) {
+        g = read("RT.STR");
+        ASSERT_EQ(g.rc, 0) << n;
+        EXPECT_EQ(g.type, 'D');
+        EXPECT_EQ(g.bytes, row(n, static_cast<char>('a' + n % 5))) << n;
+        EXPECT_EQ(g.number, number);
+        number += static_cast<int>((n - 1) / 19451 + 1);
+    }
+    g = read("RT.STR");
+    EXPECT_EQ(g.bytes, d2);
+    const int d2_number = g.number;
+    EXPECT_EQ(read("RT.STR").bytes, "tail");
+    g = read("RT.STR");
+    EXPECT_EQ(g.rc, 610);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"RT.STR", num(d2_number + 2)}));
+    // A description found again by its number, backwards and forwards.
+    g = read("RT.STR", 2);
+    EXPECT_EQ(g.bytes, kDesc);
+    g = read("RT.STR", d2_number);
+    EXPECT_EQ(g.bytes, d2);
+    g = read("RT.STR", d2_number);  // the record in the buffer
+    EXPECT_EQ(g.bytes, d2);
+    EXPECT_EQ(read("RT.STR", 4).rc, 9910);
+    EXPECT_EQ(read("RT.STR", 2, true).rc, 9900);
+    int ildstr = 7;
+    EXPECT_EQ(close("RT.STR", &ildstr), 0);
+    EXPECT_EQ(ildstr, 0);
+}
+
+TEST_F(FileStreams, BodiesStartOnWordBoundaries) {
+    ASSERT_EQ(open("AL.STR", 2), 0);
+    EXPECT_EQ(put_desc("AL.STR", kDesc), 0);
+    EXPECT_EQ(put_data("AL.STR", "row"), 0);
+    EXPECT_EQ(close("AL.STR"), 0);
+    ASSERT_EQ(open("AL.STR", 1), 0);
+    for (int k = 0; k < 2; ++k) {
+        int unused = 0, ix = 0, len = 0, no = 0, zero = 0;
+        char t = ' ';
+        rxxxx(N("AL.STR").data(), &zero, &unused, &zero, base, &ix, &len, &no, &t, &d, 19, 1, 1);
+        ASSERT_EQ(d.dbcod, 0);
+        EXPECT_EQ(host::a32(base + ix - 1) % 4, 0u);
+    }
+}
+
+TEST_F(FileStreams, SkippingToTheNextDescription) {
+    ASSERT_EQ(open("SK.STR", 2), 0);
+    EXPECT_EQ(put_desc("SK.STR", kDesc), 0);
+    EXPECT_EQ(put_dbda("SK.STR", kDbda), 0);
+    EXPECT_EQ(put_data("SK.STR", row(40000)), 0);
+    const std::string d2 = desc("second");
+    EXPECT_EQ(put_desc("SK.STR", d2), 0);
+    EXPECT_EQ(close("SK.STR"), 0);
+    ASSERT_EQ(open("SK.STR", 1), 0);
+    EXPECT_EQ(read("SK.STR", 0, true).bytes, kDesc);
+    EXPECT_EQ(read("SK.STR", 0, true).bytes, d2);
+    EXPECT_EQ(read("SK.STR", 0, true).rc, 610);
+}
+
+TEST_F(FileStreams, RecordOrderIsEnforced) {
+    ASSERT_EQ(open("ORD.STR", 2), 0);
+    const std::string header21 = "HIXF    QLMAPIV01R02" + std::string(1, ' ');
+    // After the header: neither a descriptor area nor a row.
+    EXPECT_EQ(put_dbda("ORD.STR", kDbda), 9970);
+    EXPECT_EQ(std::string(d.dbrtn, 8), "BODBDA  ");
+    EXPECT_EQ(put_data("ORD.STR", "row"), 9970);
+    EXPECT_EQ(put_desc("ORD.STR", kDesc), 0);
+    EXPECT_EQ(put_dbda("ORD.STR", kDbda), 0);
+    // A descriptor area is followed by a row.
+    EXPECT_EQ(put_desc("ORD.STR", kDesc), 9970);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"ORD.STR", app(kDbda).substr(0, 21)}));
+    EXPECT_EQ(put_dbda("ORD.STR", kDbda), 9970);
+    // A close that the order refuses still closes and frees the unit.
+    int ildstr = 0;
+    EXPECT_EQ(close("ORD.STR", &ildstr), 9970);
+    EXPECT_EQ(close("ORD.STR"), 9980);
+    EXPECT_EQ(open("ORD.STR", 2), 0);
+}
+
+TEST_F(FileStreams, RefusedRecordsWriteNothing) {
+    struct Case {
+        const char* what;
+        bool is_desc;
+        std::string record;
+        int number;
+        std::string param;
+    };
+    const std::vector<Case> cases = {
+        {"description tag", true, "DESX" + be32(9) + "b", 9940, "DESX"},
+        {"description length 0", true, "DESC" + be32(0), 9930, num(0)},
+        {"description length too long", true, "DESC" + be32(32768), 9930, num(32768)},
+        {"area tag", false, "DESC" + be32(24) + std::string(16, 'x'), 9940, "DESC"},
+        {"area length short", false, "DBDA" + be32(23) + be32(1) + std::string(11, 'x'), 9930, num(23)},
+        {"area length long", false, "DBDA" + be32(32740) + be32(1), 9930, num(32740)},
+        {"area count 0", false, "DBDA" + be32(24) + be32(0) + std::string(12, 'x'), 9920, num(0)},
+    };
+    ASSERT_EQ(open("REF.STR", 2), 0);
+    ASSERT_EQ(put_desc("REF.STR", kDesc), 0);
+    for (const Case& c : cases) {
+        const int rc = c.is_desc ? put_desc("REF.STR", c.record) : put_dbda("REF.STR", c.record);
+        EXPECT_EQ(rc, c.number) << c.what;
+        EXPECT_EQ(params(d), (std::vector<std::string>{"REF.STR", c.param})) << c.what;
+    }
+    EXPECT_EQ(qdb::streams::reg().iposfc[qdb::streams::kUnitMin], 2);
+    EXPECT_EQ(close("REF.STR"), 0);
+}
+
+TEST_F(FileStreams, RollBackToADescription) {
+    ASSERT_EQ(open("RB.STR", 2, true), 0);  // opened keeping its content, so it can be read back
+    int first = 0, second = 0;
+    EXPECT_EQ(put_desc("RB.STR", kDesc, &first), 0);
+    EXPECT_EQ(put_data("RB.STR", row(50000)), 0);
+    EXPECT_EQ(put_desc("RB.STR", desc("second"), &second), 0);
+    EXPECT_EQ(put_dbda("RB.STR", kDbda), 0);
+    EXPECT_EQ(put_data("RB.STR", "r2"), 0);
+    EXPECT_EQ(roll("RB.STR", second), 600);
+    // The stream accepts again what it accepted before that description.
+    EXPECT_EQ(put_data("RB.STR", "r1b"), 0);
+    EXPECT_EQ(roll("RB.STR", 4), 9910);
+    EXPECT_EQ(params(d)[1], num(4));
+    EXPECT_EQ(roll("RB.STR", 99), 9960);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"RB.STR", num(99), num(6)}));
+    EXPECT_EQ(close("RB.STR"), 0);
+    const std::string bytes = read_file(dir / "RB.STR");
+    const std::string r = row(50000);
+    const std::string tail = framed(app(kDesc)) + framed("X    " + r.substr(0, 19451)) +
+                             framed("X    " + r.substr(19451, 19451)) + framed("D    " + r.substr(38902)) +
+                             framed("D    r1b");
+    EXPECT_EQ(bytes.substr(50), tail);
+}
+
+TEST_F(FileStreams, RollBackOfANewFileFailsAtTheFirstStepBack) {
+    ASSERT_EQ(open("NW.STR", 2), 0);
+    int nocorl = 0;
+    EXPECT_EQ(put_desc("NW.STR", kDesc, &nocorl), 0);
+    EXPECT_EQ(roll("NW.STR", nocorl), 540);
+    EXPECT_EQ(close("NW.STR"), 0);
+}
+
+TEST_F(FileStreams, AppendingWritesAMarkAndReadersSkipIt) {
+    ASSERT_EQ(open("AP.STR", 2), 0);
+    EXPECT_EQ(put_desc("AP.STR", kDesc), 0);
+    EXPECT_EQ(put_data("AP.STR", "one"), 0);
+    EXPECT_EQ(close("AP.STR"), 0);
+    const std::string before = read_file(dir / "AP.STR");
+    ASSERT_EQ(open("AP.STR", 2, true), 0);
+    // After the mark, what may follow the last old record ("D"): a row or a description.
+    EXPECT_EQ(put_data("AP.STR", "two"), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close("AP.STR", &ildstr), 0);
+    EXPECT_EQ(read_file(dir / "AP.STR"), before + framed(kAppend) + framed("D    two"));
+    EXPECT_EQ(ildstr, 42 + 13 + static_cast<int>(kDesc.size()) + 8 + 21 + 8);
+    ASSERT_EQ(open("AP.STR", 1), 0);
+    EXPECT_EQ(read("AP.STR").bytes, kDesc);
+    EXPECT_EQ(read("AP.STR").bytes, "one");
+    EXPECT_EQ(read("AP.STR").bytes, "two");
+    EXPECT_EQ(read("AP.STR").rc, 610);
+}
+
+TEST_F(FileStreams, AppendingChecksTheOldContent) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {"old version", framed(header("V01R01")), 625},
+        {"no header", framed(app(kDesc)), 625},
+        {"second header", framed(header()) + framed(header()), 660},
+        {"foreign tag", framed(header()) + framed(app("HEAD" + be32(8))), 660},
+        {"negative count", framed(header()) + framed(app(kDesc)) + framed(app("DBDA" + be32(24) + be32(-1) + std::string(12, 'x'))), 670},
+        {"damaged framing", framed(header()) + be32(30) + "abc", 530},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / "OLD.STR", c.bytes);
+        EXPECT_EQ(open("OLD.STR", 2, true), c.number) << c.what;
+        EXPECT_EQ(read_file(dir / "OLD.STR"), c.bytes) << c.what;
+        EXPECT_EQ(qdb::streams::reg().ifcopn[qdb::streams::kUnitMin], 0) << c.what;
+    }
+    // An empty file gets a header and no mark.
+    write_file(dir / "OLD.STR", "");
+    EXPECT_EQ(open("OLD.STR", 2, true), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close("OLD.STR", &ildstr), 0);
+    EXPECT_EQ(ildstr, 42);
+    // A file whose last record is a mark: a description may come, a close may not.
+    write_file(dir / "OLD.STR", framed(header()) + framed(kAppend));
+    EXPECT_EQ(open("OLD.STR", 2, true), 0);
+    EXPECT_EQ(close("OLD.STR"), 9970);
+}
+
+TEST_F(FileStreams, RegistryByName) {
+    ASSERT_EQ(open("SAME.STR", 2), 0);
+    EXPECT_EQ(open("SAME.STR", 2), 635);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"SAME.STR", num(7)}));
+    EXPECT_EQ(open("BAD.STR", 5), 9880);
+    EXPECT_EQ(open(":LABEL", 3), 9880);
+    EXPECT_EQ(read("SAME.STR").rc, 9880);
+    EXPECT_EQ(close("NOT.OPEN"), 9980);
+    EXPECT_EQ(std::string(d.dbrtn, 8), "OCLOS   ");
+    EXPECT_EQ(roll("NOT.OPEN", 1), 9980);
+    // A 19-character name is registered under its first 18.
+    EXPECT_EQ(close("SAME.STRXXXXXXXXXXZ"), 9980);
+    EXPECT_EQ(close("SAME.STR"), 0);
+    EXPECT_EQ(open("SAME.STR", 2), 0);
+    EXPECT_EQ(close("SAME.STR"), 0);
+}
+
+TEST_F(FileStreams, NoFreeUnitForTheNineteenthStream) {
+    for (int k = 0; k < 18; ++k) ASSERT_EQ(open("S" + std::to_string(k), 2), 0) << k;
+    EXPECT_EQ(open("S18", 2), 620);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"S18", num(32)}));
+    for (int k = 0; k < 18; ++k) EXPECT_EQ(close("S" + std::to_string(k)), 0);
+}
+
+TEST_F(FileStreams, VersionWords) {
+    const int u = 20;
+    char v[6];
+    int rc = 0;
+    std::memcpy(v, "V01R01", 6);
+    dbdsvr(&u, "PUT", v, &rc, 3, 6);
+    EXPECT_EQ(rc, 0);
+    std::memcpy(v, "V02R00", 6);
+    dbdsvr(&u, "PUT", v, &rc, 3, 6);
+    EXPECT_EQ(rc, 1);
+    dbdsvr(&u, "GET", v, &rc, 3, 6);
+    EXPECT_EQ(std::string(v, 6), "V01R01");
+    const int never = 2;
+    dbdsvr(&never, "GET", v, &rc, 3, 6);
+    EXPECT_EQ(std::string(v, 6), std::string(6, '\0'));
+}
+
+TEST_F(FileStreams, DamagedStreamFilesGiveTheirNumbers) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int open_rc;
+        int read_rc;
+    };
+    const std::string h = framed(header());
+    const std::vector<Case> cases = {
+        {"empty file", "", 615, 0},
+        {"header only", h, 0, 610},
+        {"short header", framed(header().substr(0, 30)), 625, 0},
+        {"unknown version", framed(header("V09R09")), 625, 0},
+        {"truncated header", h.substr(0, 20), 530, 0},
+        {"truncated record", h + framed(app(kDesc)).substr(0, 15), 0, 530},
+        {"foreign tag", h + framed(app("TRAI" + be32(8))), 0, 660},
+        {"foreign kind", h + framed("Z    "), 0, 660},
+        {"short data piece", h + framed("D"), 0, 660},
+        {"short application record", h + framed("AQLMAPI"), 0, 660},
+        {"length field 0", h + framed(app("DESC" + be32(0))), 0, 650},
+        {"length field past the record", h + framed(app("DESC" + be32(5000) + "abc")), 0, 650},
+        {"area count 0", h + framed(app(kDesc)) + framed(app("DBDA" + be32(24) + be32(0) + std::string(12, 'x'))), 0, 670},
+        {"append mark of length 0", h + framed("AQLMAPIV01R02APPE" + be32(0)), 0, 650},
+        {"record of 32767 bytes", h + framed(app("DESC" + be32(32754) + std::string(32746, 'x'))), 0, 9890},
+        {"stream ends inside a row", h + framed(app(kDesc)) + framed("X    " + std::string(19451, 'x')), 0, 510},
+        {"row continued by a description", h + framed(app(kDesc)) + framed("X    " + std::string(19451, 'x')) + framed(app(kDesc)), 0, 660},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / "BAD.STR", c.bytes);
+        ASSERT_EQ(open("BAD.STR", 1), c.open_rc) << c.what;
+        if (c.open_rc != 0) {
+            EXPECT_EQ(qdb::streams::reg().ifcopn[qdb::streams::kUnitMin], 0) << c.what;
+            continue;
+        }
+        Got g;
+        for (int k = 0; k < 5 && (g = read("BAD.STR")).rc == 0; ++k) {
+        }
+        EXPECT_EQ(g.rc, c.read_rc) << c.what;
+        EXPECT_EQ(close("BAD.STR"), 0) << c.what;
+    }
+}
+
+TEST_F(FileStreams, OldVersionHeaderReadsAlike) {
+    write_file(dir / "V1.STR", framed(header("V01R01")) + framed(app(kDesc)) + framed("D    row"));
+    ASSERT_EQ(open("V1.STR", 1), 0);
+    EXPECT_EQ(read("V1.STR").bytes, kDesc);
+    EXPECT_EQ(read("V1.STR").bytes, "row");
+    char v[6];
+    int rc = 0;
+    const int u = qdb::streams::kUnitMin;
+    dbdsvr(&u, "GET", v, &rc, 3, 6);
+    EXPECT_EQ(std::string(v, 6), "V01R01");
+}
+
+// A write that fails half-way (the file size limit stands in for a full disk) leaves the earlier
+// file of that name as it was, and no other file.
+TEST_F(FileStreams, FailedWriteLeavesNoHalfWrittenFile) {
+    ASSERT_EQ(open("FULL.STR", 2), 0);
+    EXPECT_EQ(put_desc("FULL.STR", kDesc), 0);
+    EXPECT_EQ(close("FULL.STR"), 0);
+    const std::string before = read_file(dir / "FULL.STR");
+
+    ASSERT_EQ(open("FULL.STR", 2), 0);
+    EXPECT_EQ(put_desc("FULL.STR", kDesc), 0);
+    struct rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit lim = old;
+    lim.rlim_cur = 30000;
+    auto prev = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const int rc = put_data("FULL.STR", row(80000));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, prev);
+    EXPECT_EQ(rc, 520);
+    EXPECT_EQ(std::string(d.dbrtn, 8), "FOWRIT  ");
+    EXPECT_EQ(close("FULL.STR"), 9970);  // the row was not finished; the file is closed all the same
+    EXPECT_EQ(read_file(dir / "FULL.STR"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(open("FULL.STR", 2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The record file layer: framing, cut reads, text lines, stepping back, opens and their failures.
+#include "qdbfront/streams/tests/fixture.h"
+
+using namespace streamtest;
+
+namespace {
+
+class RecordFiles : public StreamDir {
+protected:
+    static constexpr int kUnit = 3;
+    std::string name = std::string("REC.DAT") + std::string(11, ' ');
+
+    int fopen(const char* type, std::string_view n = {}) {
+        const std::string nm = n.empty() ? name : qdb::fixed(n, 18);
+        foopen(&kUnit, nm.data(), type, &d, 18, 8);
+        return d.dbcod;
+    }
+    int fwrite(const std::string& rec) {
+        const int n = static_cast<int>(rec.size());
+        fowrit(&kUnit, name.data(), &n, rec.data(), &d, 18, rec.size());
+        return d.dbcod;
+    }
+    std::pair<int, std::string> fread(int cap) {
+        std::string b(static_cast<std::size_t>(cap), '#');
+        int len = 0;
+        foread(&kUnit, name.data(), &cap, b.data(), &len, &d, 18, b.size());
+        return {d.dbcod, b.substr(0, static_cast<std::size_t>(len))};
+    }
+    int fback() {
+        foback(&kUnit, name.data(), &d, 18);
+        return d.dbcod;
+    }
+    int fclose() {
+        foclos(&kUnit, name.data(), &d, 18);
+        return d.dbcod;
+    }
+};
+
+TEST_F(RecordFiles, BinaryRecordIsFramedByItsLengthTwice) {
+    ASSERT_EQ(fopen("DSWNST--"), 500);
+    EXPECT_EQ(fwrite("0123456789"), 500);
+    EXPECT_EQ(fwrite(std::string(100, 'x')), 500);
+    EXPECT_EQ(fclose(), 500);
+    const std::string bytes = read_file(dir / "REC.DAT");
+    EXPECT_EQ(bytes, framed("0123456789") + framed(std::string(100, 'x')));
+    EXPECT_EQ(bytes.substr(0, 18), std::string("\0\0\0\x0A", 4) + "0123456789" + std::string("\0\0\0\x0A", 4));
+    EXPECT_EQ(fs::status(dir / "REC.DAT").permissions() & fs::perms::all, fs::perms(0666));
+}
+
+TEST_F(RecordFiles, LongRecordIsCutToTheBufferAndTheNextReadFollows) {
+    write_file(dir / "REC.DAT", framed(std::string(100, 'a')) + framed("next"));
+    ASSERT_EQ(fopen("DSR-----"), 500);
+    EXPECT_EQ(fread(40), std::make_pair(500, std::string(40, 'a')));
+    EXPECT_EQ(fread(40), std::make_pair(500, std::string("next")));
+    EXPECT_EQ(fread(40).first, 510);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(0)}));
+}
+
+TEST_F(RecordFiles, SteppingBackAfterTheEnd) {
+    write_file(dir / "REC.DAT", framed("one") + framed("two"));
+    ASSERT_EQ(fopen("DSR-----"), 500);
+    EXPECT_EQ(fback(), 500);  // right after the open: nothing moves
+    EXPECT_EQ(fread(10).second, "one");
+    EXPECT_EQ(fread(10).second, "two");
+    EXPECT_EQ(fread(10).first, 510);
+    EXPECT_EQ(fback(), 500);  // clears the end only
+    EXPECT_EQ(fread(10).first, 510);
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fback(), 500);  // steps over "two"
+    EXPECT_EQ(fread(10).second, "two");
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fread(10).second, "one");
+}
+
+TEST_F(RecordFiles, TextLines) {
+    write_file(dir / "REC.DAT", "hello\n\n\t\tab\tc\n" + std::string(50, 'z') + "\nlast");
+    ASSERT_EQ(fopen("CSR-----"), 500);
+    EXPECT_EQ(fread(40).second, "hello");
+    EXPECT_EQ(fread(40).second, " ");
+    EXPECT_EQ(fread(40).second, "  ab\tc");
+    EXPECT_EQ(fread(40).second, std::string(40, 'z'));
+    EXPECT_EQ(fread(40).second, "last");
+    EXPECT_EQ(fread(40).first, 510);
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fread(40).second, "last");
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fback(), 500);
+    EXPECT_EQ(fread(40).second, std::string(40, 'z'));
+}
+
+TEST_F(RecordFiles, DamagedFramingIsAReadFailure) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int cap;
+    };
+    const std::vector<Case> cases = {
+        {"length cut", std::string("\0\0", 2), 40},
+        {"data cut", be32(10) + "abc", 40},
+        {"trailing length differs", be32(3) + "abc" + be32(4), 40},
+        {"negative length", be32(-5) + "abcde" + be32(-5), 40},
+        {"oversize length past the end", be32(0x7fffffff) + "abc", 2},
+        {"cut record whose tail is missing", be32(10) + "abcdefghij", 4},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / "REC.DAT", c.bytes);
+        ASSERT_EQ(fopen("DSR-----"), 500) << c.what;
+        EXPECT_EQ(fread(c.cap).first, 530) << c.what;
+        EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(-100)})) << c.what;
+        EXPECT_EQ(fclose(), 500);
+    }
+}
+
+TEST_F(RecordFiles, OpenFailures) {
+    Capture out;
+    // A file to read that does not exist: the four lines once per try.
+    EXPECT_EQ(fopen("DSR-----", "NONE"), 560);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"NONE", num(-3)}));
+    ASSERT_EQ(out.lines.size(), 8u);
+    EXPECT_EQ(out.lines[0], " " + std::string(60, '*'));
+    EXPECT_EQ(out.lines[1], " ** ccopen ** 123456789 123456789 123456789 123456789 1234 **");
+    EXPECT_EQ(out.lines[2], " ** fullname>>" + (dir / "NONE").string() + "<<");
+    // A directory.
+    fs::create_directory(dir / "SUB");
+    EXPECT_EQ(fopen("DSR-----", "SUB"), 560);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"SUB", num(-1)}));
+    // No directory declared for the key: the open fails.
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLM]\n"));
+    EXPECT_EQ(fopen("DSWNST--", "NEW"), 560);
+    EXPECT_FALSE(fs::exists(dir / "NEW"));
+}
+
+TEST_F(RecordFiles, NameIsCutAtItsFirstBlankAndWritingCreates) {
+    EXPECT_EQ(fopen("DSWNST--", "AB CD"), 500);
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_TRUE(fs::exists(dir / "AB"));
+}
+
+TEST_F(RecordFiles, SecondTryOpensTheDeclaredFileName) {
+    write_file(dir / "REAL.DAT", framed("found"));
+    declare("ALIAS STRING \"/some/where/REAL.DAT\"\n");
+    Capture out;
+    ASSERT_EQ(fopen("DSR-----", "ALIAS"), 500);
+    EXPECT_EQ(fread(10).second, "found");
+}
+
+TEST_F(RecordFiles, NewFileReplacesTheOldOnlyAtTheClose) {
+    write_file(dir / "REC.DAT", framed("old"));
+    ASSERT_EQ(fopen("DSWNST--"), 500);
+    EXPECT_EQ(fwrite("new"), 500);
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("old"));
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(RecordFiles, KeepingTypeWritesFromTheStartWithoutCutting) {
+    write_file(dir / "REC.DAT", framed("aaaa") + framed("bbbb"));
+    ASSERT_EQ(fopen("DSWAST--"), 500);
+    EXPECT_EQ(fwrite("cccc"), 500);
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("cccc") + framed("bbbb"));
+}
+
+TEST_F(RecordFiles, EntriesTurnFiveHundredIntoZero) {
+    const int n = 3;
+    dbfilo(&kUnit, name.data(), "DSWNST--", &d, 18, 8);
+    EXPECT_EQ(d.dbcod, 0);
+    dbfilw(&kUnit, name.data(), &n, "abc", &d, 18, 3);
+    EXPECT_EQ(d.dbcod, 0);
+    fowrit(&kUnit, name.data(), &n, "abc", &d, 18, 3);
+    EXPECT_EQ(d.dbcod, 500);
+    dbfilc(&kUnit, name.data(), &d, 18);
+    EXPECT_EQ(d.dbcod, 0);
+    // A unit whose file is not open, and one outside the table.
+    dbfilc(&kUnit, name.data(), &d, 18);
+    EXPECT_EQ(d.dbcod, 550);
+    const int bad = 40;
+    dbfilo(&bad, name.data(), "DSWNST--", &d, 18, 8);
+    EXPECT_EQ(d.dbcod, 560);
+}
+
+TEST_F(RecordFiles, FullDeviceIsAWriteFailure) {
+    // Writes to /dev/full fail with "no space left", as on a full disk.
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.D_STREAM STRING \"/dev\"\n"));
+    foopen(&kUnit, qdb::fixed("full", 18).data(), "DSWAST--", &d, 18, 8);
+    ASSERT_EQ(d.dbcod, 500);
+    EXPECT_EQ(fwrite("data"), 520);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(28), num(4)}));
+    EXPECT_EQ(fclose(), 500);
+}
+
+}  // namespace
