@@ -18,7 +18,7 @@
 //   set NAME                         a geometric set, made current
 //   detail NAME [form=F]             a detail workspace (form 2 drafting, 4 space), made current
 //   master                           the master workspace made current again
-//   symbol NAME
+//   symbol NAME [detail=D]           a symbol, its elements those of the drafting detail D
 //   pattern NAME KIND COLOUR SPACING a host pattern (kind 1 hatching, 2 dots, 3 colour, 4, 5 cell)
 //   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
 //                                    made the general filter, or the current view's with "view"
@@ -342,7 +342,12 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         add(kind::kSet, 1, name_block(s), s);
         m.set_g(ges::kSet, last_);
     } else if (verb == "symbol") {
-        add(kind::kSymbol, 1, name_block(s), s);
+        const int detail = take_attr(s, "detail", 0, 0, INT32_MAX);
+        if (detail && !is_kind(m, detail, kind::kWorkspace))
+            throw Failure{"element " + std::to_string(detail) + " is not a detail"};
+        auto b = name_block(s, detail ? 1 : 0);
+        if (detail) set32(b[kNameWords], 0, detail);
+        add(kind::kSymbol, 1, b, s);
     } else if (verb == "pattern") {
         no_attributes(s, {});
         count(s, 4, "pattern");
@@ -835,6 +840,7 @@ const char* kind_name(int type, int form) {
         case kind::kDraft: return "draft";
         case kind::kSet: return "set";
         case kind::kSymbol: return "symbol";
+        case kind::kSymbolOccurrence: return "occurrence";
         case kind::kView: return "view";
         case kind::kLayerFilter: return "filter";
         case kind::kParameter: return "param";
@@ -852,6 +858,12 @@ std::string data_text(const Header& h, std::span<const Word> b) {
         case kind::kDraft:
         case kind::kSet:
             return name();
+        case kind::kSymbol: {
+            const int detail = symbol_detail(b);
+            return name() + (detail ? " detail " + std::to_string(detail) : "");
+        }
+        case kind::kSymbolOccurrence:
+            return " symbol " + std::to_string(get32(b[0], 0)) + " placement" + reals_of(b.subspan(1, 6));
         case kind::kView:
             return " plane " + std::to_string(get32(b[0], 0)) + " set " + std::to_string(get32(b[0], 4)) +
                    " angle " + num(get_real(b[1])) + " scale " + num(get_real(b[2])) + " origin " +

@@ -69,7 +69,7 @@ inline constexpr int kCircle = 20, kEllipse = 21, kParabola = 22, kHyperbola = 2
 inline constexpr int kCompositeCurve = 24, kSpaceDitto = 28, kView = 30, kGraphicPrimitive = 64;
 inline constexpr int kDrawPoint = 80, kDrawLine = 81, kDrawCircle = 82, kDrawEllipse = 86;
 inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, kDrawDitto = 90;
-inline constexpr int kSymbol = 94, kAnnotation = 98, kArrow = 100, kShape = 102;
+inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
 inline constexpr int kBplaneForm = 24;
@@ -88,7 +88,10 @@ constexpr bool is_structure(int type, int form) noexcept {
 }
 
 // Data blocks of the store's own records:
-//   draft, set, symbol: words 0-1 the name (16 characters, blank padded)
+//   draft, set, symbol: words 0-1 the name (16 characters, blank padded); a symbol's word 2, when
+//     there is one, names the drafting detail holding its elements (BE32 at 0; 0: an empty symbol)
+//   symbol occurrence (95:1): word 0 the symbol (BE32 at 0); words 1 to 6 the transformation t0 to
+//     t5, as a drafting ditto's
 //   workspace: words 0-1 the name; word 2: stored outside (BE32 at 0)
 //   background plane (4:24): 9 reals origin, first axis, second axis; word 9: detail state (BE32 0)
 //   view (30:1): word 0 background plane (BE32 at 0), set (BE32 at 4); reals angle (1), scale (2),
@@ -122,5 +125,6 @@ inline constexpr std::size_t kNameWords = 2;
 inline constexpr std::size_t kDrawDittoWords = 9;
 inline constexpr std::size_t kPatternWords = 4;
 inline constexpr std::size_t kSpaceDittoWords = 13;
+inline constexpr std::size_t kOccurrenceWords = 7;
 
 }  // namespace host::model

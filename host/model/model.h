@@ -92,6 +92,12 @@ inline std::span<Word> block(Word* rec) noexcept {
 }
 // Whether elem is live and of the type (form 0: any form).
 bool is_kind(const Model& m, int elem, int type, int form = 0) noexcept;
+// The integers of a symbol's description record (sydnb).
+inline constexpr int kSymbolDescription = 20;
+// The drafting detail holding a symbol's elements, 0 for none (from the symbol's data block).
+inline int symbol_detail(std::span<const Word> symbol_block) noexcept {
+    return symbol_block.size() > kNameWords ? get32(symbol_block[kNameWords], 0) : 0;
+}
 // Whether a block's word `at` holds a member count (BE32 at 0) whose members, one word each,
 // follow within the block.
 bool member_list_fits(std::span<const Word> block, std::size_t at) noexcept;

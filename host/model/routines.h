@@ -174,6 +174,34 @@ int gircfi(const int* n, const int* view, int* kind, unsigned char* mask, int* i
 int giwfil(const int* n, const int* namelen, const char* name, const int* visible, int* filter,
            int* ier, std::size_t name_len);
 int gicfil(const int* n, const int* filter, const int* a, const int* view, int* ier);
+// The layer filter element of a view or a drafting ditto (0: the general filter), 0 when it has
+// none; a filter's kind and its 256 layer visibilities (1 shown, 0 hidden).
+int gircf1(const int* n, const int* elem, int* filter, int* ier);
+int girfil(const int* n, const int* filter, int* kind, int* visible, int* ier);
+
+// Explosion. A drafting ditto is replaced by copies of its detail's drafting elements placed by
+// its transformation, on the ditto's background plane with their own attributes; stack receives
+// a new host list of the new elements (4-byte element numbers, freed by the caller with gusend).
+// A symbol occurrence is replaced in the same way by the elements of its symbol's detail. Points,
+// lines, circles, ellipses, line strings, shapes (with a pattern record of their own), dittos,
+// symbol occurrences, texts and dimensions (with their sets) are placed; a detail holding another
+// kind is refused (kWrongKind, I1 the element, I2 its type) with the model as it was, as is a
+// transformation that would distort a circle or an ellipse (kBadValue) or place a point beyond the
+// model dimension (kOutsideDimension).
+int gidxdi(const int* n, const int* ditto, int* stack, int* ier);
+int gidxsy(const int* n, const int* occurrence, int* ier);
+// The drafting elements of the background plane of view `from` copied unchanged onto the plane of
+// view `to` (in that plane's workspace), so that each view shows the drawing on a plane of its own.
+// Nothing is copied when both views show the same plane.
+int gidvvw(const int* n, const int* from, const int* to, int* ier);
+
+// Symbols. The description record of a symbol, 20 integers: 1 its drafting detail (0: none), 2 the
+// number of its occurrences, 3 the number of its elements, 19 of its texts and 20 of its dimensions
+// and dimension sets; the others 0. The table of its occurrences: a new dynamic table of 32-bit
+// element numbers (altes kind 2, at index from base; one element at least) that the caller frees
+// with detes, and their count. (host::model::kSymbolDescription gives the record's length.)
+int sydnb(const int* n, const int* symbol, int* desc, int* ier);
+int sdoalo(const int* n, const int* symbol, const void* base, int* count, int* index, int* table, int* ier);
 // Current-state parameters by name (8): size code 4 integers, 8 doubles, 10 + n texts of n
 // characters. Reading gives at most count values and how many were read; kNoParameter when the
 // parameter is not set, kBadValue when it has another size code.

@@ -187,6 +187,7 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
                              : h.type == kind::kDrawDitto                          ? kDrawDittoWords
                              : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
                              : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
+                             : h.type == kind::kSymbolOccurrence                   ? kOccurrenceWords
                              : h.type == kind::kParameter                          ? 2
                              : h.type == kind::kWorkspace                          ? 3
                              : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords

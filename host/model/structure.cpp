@@ -347,6 +347,30 @@ int gicfil(const int* n, const int* filter, const int*, const int* view, int* ie
     return host::succeed(ier);
 }
 
+// The layer filter of a view or a drafting ditto (0: the general filter), 0 when it has none.
+int gircf1(const int* n, const int* elem, int* filter, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*elem != 0 && !is_kind(*m, *elem, kind::kDrawDitto) && !kind_arg(*m, *elem, kind::kView, 0, ier))
+        return host::kFailed;
+    const int f = filter_of(*m, *elem);
+    *filter = is_kind(*m, f, kind::kLayerFilter) ? f : 0;
+    return host::succeed(ier);
+}
+
+// The kind of a layer filter and its layer table: 256 visibilities, 1 shown, 0 hidden.
+int girfil(const int* n, const int* filter, int* kind_out, int* visible, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *filter, kind::kLayerFilter, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *kind_out = get32(b[2], 0);
+    const auto* mask = reinterpret_cast<const unsigned char*>(b.data() + 3);
+    for (int l = 0; l < 256; ++l) visible[l] = mask[l] ? 1 : 0;
+    return host::succeed(ier);
+}
+
 // ---- Current-state parameters --------------------------------------------------------------------
 
 int gyrcpn(const int* n, const char* name, const int* size, const int* count, void* values,

@@ -1,0 +1,355 @@
+// Host routines that turn placed details into plain elements: a drafting ditto or a symbol
+// occurrence exploded into copies of its detail's elements, and the elements of one view's plane
+// copied onto another view's plane. Each either completes or leaves the model as it was.
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+// The sizes of a model's areas: new records are undone by cutting the areas back to them.
+struct Snapshot {
+    std::size_t data, index;
+    explicit Snapshot(const Model& m) : data(m.data.size()), index(m.indexe.size()) {}
+    void restore(Model& m) const {
+        m.data.resize(data);
+        m.indexe.resize(index);
+        m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));
+        m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(index));
+    }
+};
+
+// A two-dimensional placement: (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5).
+struct Placement {
+    double t[6] = {1, 0, 0, 1, 0, 0};
+
+    void apply(double& x, double& y) const noexcept {
+        const double u = t[0] * x + t[2] * y + t[4], v = t[1] * x + t[3] * y + t[5];
+        x = u;
+        y = v;
+    }
+    void apply_vector(double& x, double& y) const noexcept {
+        const double u = t[0] * x + t[2] * y, v = t[1] * x + t[3] * y;
+        x = u;
+        y = v;
+    }
+    // This placement after another one: (this o inner).
+    Placement after(const Placement& inner) const noexcept {
+        Placement p;
+        const double* a = t;
+        const double* b = inner.t;
+        p.t[0] = a[0] * b[0] + a[2] * b[1];
+        p.t[1] = a[1] * b[0] + a[3] * b[1];
+        p.t[2] = a[0] * b[2] + a[2] * b[3];
+        p.t[3] = a[1] * b[2] + a[3] * b[3];
+        p.t[4] = a[0] * b[4] + a[2] * b[5] + a[4];
+        p.t[5] = a[1] * b[4] + a[3] * b[5] + a[5];
+        return p;
+    }
+    bool identity() const noexcept {
+        return t[0] == 1 && t[1] == 0 && t[2] == 0 && t[3] == 1 && t[4] == 0 && t[5] == 0;
+    }
+    bool finite() const noexcept {
+        for (double v : t)
+            if (!std::isfinite(v)) return false;
+        return true;
+    }
+    // Scale, rotation (radians) and mirror of a placement that keeps shapes (a rotation and a
+    // uniform scale, possibly mirrored); nothing for any other.
+    struct Similarity {
+        double scale, angle;
+        bool mirror;
+    };
+    std::optional<Similarity> similarity() const noexcept {
+        const double c1 = std::hypot(t[0], t[1]), c2 = std::hypot(t[2], t[3]);
+        const double tol = 1e-9 * std::max(c1, c2);
+        if (!(c1 > 0) || std::fabs(c1 - c2) > tol || std::fabs(t[0] * t[2] + t[1] * t[3]) > tol * c1)
+            return std::nullopt;
+        return Similarity{c1, std::atan2(t[1], t[0]), t[0] * t[3] - t[1] * t[2] < 0};
+    }
+};
+
+Placement placement_at(std::span<const Word> b, std::size_t at) {
+    Placement p;
+    for (std::size_t i = 0; i < 6; ++i) p.t[i] = get_real(b[at + i]);
+    return p;
+}
+void put_placement(std::span<Word> b, std::size_t at, const Placement& p) {
+    for (std::size_t i = 0; i < 6; ++i) set_real(b[at + i], p.t[i]);
+}
+
+template <class Pair>
+int place_words(const Model& m, const Header& h, std::span<const Word> in, const Placement& p,
+                std::vector<Word>& out, Pair&& pair);
+
+// The data block of an element placed by p, or the host error (kWrongKind for a kind whose
+// geometry cannot be placed, kBadValue for a placement that would distort it, kOutsideDimension
+// for a point placed beyond the model dimension).
+int placed_block(const Model& m, const Header& h, std::span<const Word> in, const Placement& p,
+                 std::vector<Word>& out) {
+    out.assign(in.begin(), in.end());
+    if (p.identity()) return 0;
+    const double dim = m.gr(ges::kDimension);
+    bool outside = false;
+    const auto pair = [&](std::size_t at) {
+        double x = get_real(out[at]), y = get_real(out[at + 1]);
+        p.apply(x, y);
+        outside = outside || !(std::fabs(x) <= dim && std::fabs(y) <= dim);
+        set_real(out[at], x);
+        set_real(out[at + 1], y);
+    };
+    const int code = place_words(m, h, in, p, out, pair);
+    return code ? code : outside ? err::kOutsideDimension : 0;
+}
+
+template <class Pair>
+int place_words(const Model& m, const Header& h, std::span<const Word> in, const Placement& p,
+                std::vector<Word>& out, Pair&& pair) {
+    switch (h.type) {
+        case kind::kDrawPoint:
+            if (out.size() < 2) break;
+            pair(0);
+            return 0;
+        case kind::kDrawLine: {
+            // Unit normal n, distance c along it, end parameters along d = (n1, -n0).
+            if (out.size() < 5) break;
+            const double n0 = get_real(out[0]), n1 = get_real(out[1]), c = get_real(out[2]);
+            double dx = n1, dy = -n0, ox = c * n0, oy = c * n1;
+            p.apply_vector(dx, dy);
+            p.apply(ox, oy);
+            const double len = std::hypot(dx, dy);
+            if (!(len > 0)) return err::kBadValue;
+            dx /= len;
+            dy /= len;
+            const double nx = -dy, ny = dx;
+            set_real(out[0], nx);
+            set_real(out[1], ny);
+            set_real(out[2], ox * nx + oy * ny);
+            const double inf = m.gr(ges::kTolerances + 2);
+            for (std::size_t k : {std::size_t{3}, std::size_t{4}}) {
+                const double u = get_real(in[k]);
+                if (std::fabs(u) >= inf) continue;  // runs on: stays at the infinity length
+                double x = c * n0 + u * n1, y = c * n1 - u * n0;
+                p.apply(x, y);
+                set_real(out[k], x * dx + y * dy);
+            }
+            return 0;
+        }
+        case kind::kDrawCircle:
+        case kind::kDrawEllipse: {
+            // Centre, then the radius (or the two axes and the major axis' angle), then the start and
+            // end angles, in radians from the (major) axis.
+            const bool ellipse = h.type == kind::kDrawEllipse;
+            if (out.size() < (ellipse ? 7u : 5u)) break;
+            const auto s = p.similarity();
+            if (!s) return err::kBadValue;
+            pair(0);
+            std::size_t w = 2;
+            set_real(out[w], get_real(in[w]) * s->scale);
+            ++w;
+            if (ellipse) {
+                set_real(out[w], get_real(in[w]) * s->scale);
+                ++w;
+                const double a = get_real(in[w]);
+                set_real(out[w], s->mirror ? s->angle - a : s->angle + a);
+                ++w;
+            }
+            double a0 = get_real(in[w]), a1 = get_real(in[w + 1]);
+            if (!ellipse) {
+                a0 = s->mirror ? s->angle - a0 : s->angle + a0;
+                a1 = s->mirror ? s->angle - a1 : s->angle + a1;
+            } else if (s->mirror) {
+                a0 = -a0;
+                a1 = -a1;
+            }
+            // A mirror runs the arc the other way round: its ends change places.
+            set_real(out[w], s->mirror ? a1 : a0);
+            set_real(out[w + 1], s->mirror ? a0 : a1);
+            return 0;
+        }
+        case kind::kLineString: {
+            if (out.empty()) break;
+            const auto npts = static_cast<std::size_t>(std::max<int>(get16(out[0], 0), 0));
+            if (1 + 2 * npts > out.size()) break;
+            for (std::size_t i = 0; i < npts; ++i) pair(1 + 2 * i);
+            return 0;
+        }
+        case kind::kShape: {
+            // The text point, then each polygon's points; materials and domains stay.
+            if (out.size() < 4) break;
+            const auto npol = static_cast<std::size_t>(std::max<int>(get16(out[0], 0), 0));
+            pair(1);
+            std::size_t w = 4;
+            for (std::size_t k = 0; k < npol; ++k) {
+                if (w >= out.size()) return err::kWrongKind;
+                const auto npts = static_cast<std::size_t>(std::max<int>(get16(out[w], 0), 0));
+                ++w;
+                if (w + 2 * npts > out.size()) return err::kWrongKind;
+                for (std::size_t i = 0; i < npts; ++i) pair(w + 2 * i);
+                w += 2 * npts;
+            }
+            return 0;
+        }
+        case kind::kDrawDitto:
+            if (out.size() < kDrawDittoWords) break;
+            put_placement(out, 3, p.after(placement_at(in, 3)));
+            return 0;
+        case kind::kSymbolOccurrence:
+            if (out.size() < kOccurrenceWords) break;
+            put_placement(out, 1, p.after(placement_at(in, 1)));
+            return 0;
+        case kind::kAnnotation:
+            // The store keeps no geometry of texts and dimensions beside their type and members.
+            return 0;
+        default:
+            break;
+    }
+    return err::kWrongKind;
+}
+
+// Copies the drafting elements of a workspace (ws) or of one background plane (plane, when not 0)
+// onto the background plane `to` of workspace `to_ws`, placed by p, with their attributes. A
+// dimension set's members and a shape's pattern record are copied with them. Gives the new
+// elements in order, or the host error with the model as it was.
+int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placement& p, std::vector<int>& made,
+                  int* failed_elem) {
+    const Snapshot before(m);
+    const auto undo = [&](int code) {
+        before.restore(m);
+        made.clear();
+        return code;
+    };
+    std::map<int, int> copy_of;
+    std::vector<int> sets;
+    std::vector<Word> b;
+    const int last = m.elements();  // the copies are not copied again
+    for (int e = 0; (e = next_element(m, e, 0)) != 0 && e <= last;) {
+        const Header h = header(record(m, e));
+        if (!is_drafting(h.type) || h.workspace != ws || (plane && h.owner != plane)) continue;
+        if (const int code = placed_block(m, h, block(record(m, e)), p, b)) {
+            *failed_elem = e;
+            return undo(code);
+        }
+        int c = 0;
+        if (const int code = add_element(m, h.type, h.form, b, &c)) return undo(code);
+        Header nh = h;
+        nh.workspace = to_ws;
+        nh.owner = to;
+        set_attributes(record(m, c), nh);
+        if (h.type == kind::kShape && header(record(m, c)).length > 3) {
+            // A pattern record belongs to one shape: the copy gets its own.
+            const int pr = get32(block(record(m, c))[3], 0);
+            if (pr && is_kind(m, pr, kind::kShapePattern)) {
+                const auto pb = block(record(m, pr));
+                const std::vector<Word> pw(pb.begin(), pb.end());
+                int cp = 0;
+                if (const int code = add_element(m, kind::kShapePattern, 1, pw, &cp)) return undo(code);
+                set32(block(record(m, c))[3], 0, cp);
+            }
+        }
+        if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) sets.push_back(c);
+        copy_of[e] = c;
+        made.push_back(c);
+    }
+    for (int s : sets) {
+        const auto sb = block(record(m, s));
+        for (Word& w : sb.subspan(2, static_cast<std::size_t>(get32(sb[1], 0)))) {
+            const auto it = copy_of.find(get32(w, 0));
+            if (it != copy_of.end()) set32(w, 0, it->second);
+        }
+    }
+    return 0;
+}
+
+// Hands the new elements over as a new host list (4-byte element numbers).
+int list_of(const std::vector<int>& made, int* stack, int* ier) {
+    const int size = 4;
+    int list = 0;
+    if (gusini(&size, &list, ier)) return host::kFailed;
+    for (int e : made) {
+        int at = 0;
+        if (guspus(&list, &e, &at, ier)) {
+            int ignored = 0;
+            gusend(&list, &ignored);
+            return host::kFailed;
+        }
+    }
+    *stack = list;
+    return host::succeed(ier);
+}
+
+// Explodes a placed detail: copies the elements of workspace ws placed by p onto the instance's
+// own plane (the instance is erased by the caller once all is done).
+int explode(Model& m, int instance, int ws, const Placement& p, std::vector<int>& made, int* ier) {
+    const Header h = header(record(m, instance));
+    if (!p.finite()) return refuse(ier, err::kBadValue, {}, {instance});
+    int failed = 0;
+    if (const int code = copy_elements(m, ws, 0, h.workspace, h.owner, p, made, &failed))
+        return refuse(ier, code, {}, {failed ? failed : instance, failed ? header(record(m, failed)).type : h.type});
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gidxdi(const int* n, const int* ditto, int* stack, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *ditto, kind::kDrawDitto, 0, ier);
+    if (!r) return host::kFailed;
+    const int detail = get32(block(r)[0], 0);
+    if (!is_kind(*m, detail, kind::kWorkspace)) return refuse(ier, err::kNoSuchElement, {}, {detail});
+    const Snapshot before(*m);
+    std::vector<int> made;
+    if (explode(*m, *ditto, detail, placement_at(block(r), 3), made, ier)) return host::kFailed;
+    if (list_of(made, stack, ier)) {
+        before.restore(*m);
+        return host::kFailed;
+    }
+    erase_element(*m, *ditto);
+    return host::kOk;
+}
+
+int gidxsy(const int* n, const int* occurrence, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *occurrence, kind::kSymbolOccurrence, 0, ier);
+    if (!r) return host::kFailed;
+    const int symbol = get32(block(r)[0], 0);
+    const Word* s = kind_arg(*m, symbol, kind::kSymbol, 0, ier);
+    if (!s) return host::kFailed;
+    std::vector<int> made;
+    if (explode(*m, *occurrence, symbol_detail(block(s)), placement_at(block(r), 1), made, ier))
+        return host::kFailed;
+    erase_element(*m, *occurrence);
+    return host::kOk;
+}
+
+int gidvvw(const int* n, const int* from, const int* to, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* a = kind_arg(*m, *from, kind::kView, 0, ier);
+    if (!a) return host::kFailed;
+    const Word* b = kind_arg(*m, *to, kind::kView, 0, ier);
+    if (!b) return host::kFailed;
+    const int pa = get32(block(a)[0], 0), pb = get32(block(b)[0], 0);
+    const Word* planes[] = {record(*m, pa), record(*m, pb)};
+    for (const int p : {pa, pb})
+        if (!is_kind(*m, p, kind::kPlane, kind::kBplaneForm)) return refuse(ier, err::kNoSuchElement, {}, {p});
+    if (pa == pb) return host::succeed(ier);  // the view shows them already
+    std::vector<int> made;
+    int failed = 0;
+    if (const int code = copy_elements(*m, header(planes[0]).workspace, pa, header(planes[1]).workspace, pb,
+                                       Placement{}, made, &failed))
+        return refuse(ier, code, {}, {failed});
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,61 @@
+// Host routines on symbols: a symbol's description record and the table of its occurrences.
+#include <algorithm>
+
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+// The occurrences of a symbol, in element order.
+std::vector<int> occurrences(const Model& m, int symbol) {
+    std::vector<int> out;
+    for (int e = 0; (e = next_element(m, e, kind::kSymbolOccurrence)) != 0;)
+        if (get32(block(record(m, e))[0], 0) == symbol) out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+int sydnb(const int* n, const int* symbol, int* desc, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* s = kind_arg(*m, *symbol, kind::kSymbol, 0, ier);
+    if (!s) return host::kFailed;
+    std::fill(desc, desc + kSymbolDescription, 0);
+    const int detail = symbol_detail(block(s));
+    desc[0] = detail;
+    desc[1] = static_cast<int>(occurrences(*m, *symbol).size());
+    if (detail)
+        for (int e = 0; (e = next_element(*m, e, 0)) != 0;) {
+            const Header h = header(record(*m, e));
+            if (h.workspace != detail || !is_drafting(h.type)) continue;
+            ++desc[2];
+            if (h.type != kind::kAnnotation) continue;
+            ++desc[h.form == 1 ? 18 : 19];
+        }
+    return host::succeed(ier);
+}
+
+int sdoalo(const int* n, const int* symbol, const void* base, int* count, int* index, int* table, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *symbol, kind::kSymbol, 0, ier)) return host::kFailed;
+    const std::vector<int> found = occurrences(*m, *symbol);
+    // A table of one element at least, so that the caller always has one to free.
+    const int kind_int = 2, size = std::max<int>(static_cast<int>(found.size()), 1);
+    int handle = 0, at = 0;
+    if (altes(base, &kind_int, &size, &at, &handle, ier)) return host::kFailed;
+    auto* first = host::table_at<std::int32_t>(base, at, sizeof(std::int32_t));
+    std::copy(found.begin(), found.end(), first);
+    *count = static_cast<int>(found.size());
+    *index = at;
+    *table = handle;
+    return host::succeed(ier);
+}
+
+}  // extern "C"
