@@ -37,6 +37,8 @@
 //                                    contours list vertex numbers from 1
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
+//   colourmode MODE                  the colour mode of logical colours (their colours in each
+//                                    group and mode: element 1006:1 i:LOGICAL,GROUP i:MODE,COLOUR)
 //   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
 //                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
@@ -620,6 +622,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         m.set_g(ges::kArrowDisplay, integer(s.args[0], INT32_MIN, INT32_MAX));
         m.set_gr(ges::kArrowDisplay + 1, real(s.args[1]));
         m.set_gr(ges::kArrowDisplay + 2, real(s.args[2]));
+    } else if (verb == "colourmode") {
+        count(s, 1, verb);
+        no_attributes(s, {});
+        m.set_g(ges::kColourMode, integer(s.args[0], INT32_MIN, INT32_MAX));
     } else if (verb == "element") {
         if (s.args.empty()) throw Failure{"element takes TYPE:FORM and its data words"};
         const auto tf = fields(s.args[0], ':');
@@ -938,6 +944,7 @@ std::string print(const Model& m) {
            std::to_string(m.g(ges::kAxis)) + "\n";
     out += "arrowstyle " + std::to_string(m.g(ges::kArrowDisplay)) + " " + num(m.gr(ges::kArrowDisplay + 1)) + " " +
            num(m.gr(ges::kArrowDisplay + 2)) + "\n";
+    if (m.g(ges::kColourMode)) out += "colourmode " + std::to_string(m.g(ges::kColourMode)) + "\n";
     out += "current workspace " + std::to_string(m.g(ges::kWorkspace)) + " draft " +
            std::to_string(m.g(ges::kDraft)) + " view " + std::to_string(m.g(ges::kView)) + " plane " +
            std::to_string(m.g(ges::kBplane)) + " set " + std::to_string(m.g(ges::kSet)) + " layer " +

@@ -47,6 +47,7 @@ inline constexpr std::size_t kScreen = 30;      // words 30 to 45: the screen re
 inline constexpr std::size_t kScreenWords = 16;
 inline constexpr std::size_t kArrowDisplay = 46;  // arrows: display mode; reals 47 symbol angle,
                                                   //   48 symbol length
+inline constexpr std::size_t kColourMode = 49;  // the colour mode of logical colours, 0 for none
 inline constexpr std::size_t kWorkspace = 163;  // the current workspace (an element)
 }  // namespace ges
 
@@ -72,6 +73,7 @@ inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, k
 inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
+inline constexpr int kColourAssignment = 1006;
 inline constexpr int kBplaneForm = 24;
 inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
@@ -115,6 +117,8 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     to (t0 x + t2 y + t4, t1 x + t3 y + t5)
 //   space ditto (28:1): word 0 the detail (BE32 at 0); words 1 to 12 the placement by columns:
 //     the images of the X, Y and Z axes and the translation
+//   colour assignment (1006:1): word 0 a logical colour (BE32 at 0) and a group (BE32 at 4); word 1
+//     a colour mode (BE32 at 0) and the colour the logical colour takes in that group (BE32 at 4)
 //   current-state parameter (1003:1): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
 //     characters (size 10 + length) the texts packed one after the other, padded to a word

@@ -158,6 +158,19 @@ void clear_all() noexcept;
 // 17: its data area; 21 and 24: its index. Each model has its own areas, so the bases are 0.
 std::int32_t decale(std::size_t word) noexcept;
 
+// The data area of the current model (empty when there is none): the words that adres1's indexes
+// count from 1 (`decale` word 17 is 0: each model has its own area).
+std::span<Word> data_area() noexcept;
+
+// ---- The command bracket (giuace) ------------------------------------------------------------
+// The routine whose command is open ("" when none) and the last code given (0 opened, 1 done,
+// 2 closed).
+struct CommandBracket {
+    std::string routine;
+    int code = 2;
+};
+const CommandBracket& command_bracket() noexcept;
+
 // ---- Model files -------------------------------------------------------------------------------
 // File format (all numbers big-endian):
 //   bytes 0-7   "VLKMODEL"

@@ -49,6 +49,22 @@ int giwscr(const int* n, const int* a, const int* b, const int* mode, const floa
            const float* v1, const float* v2, const float* v3, const float* v4, int* ier);
 int gicwwf(const int* n, const int* a, int* ier);
 
+// The command bracket: code 0 opens a command of a routine (8) that changes the current model
+// (kBadSlot without one), 1 marks it done, 2 closes it; kBadValue for any other code.
+int giuace(const int* code, const char* routine, int* ier, std::size_t routine_len);
+// The colour mode of a model's logical colours (0: none); the colour that a logical colour takes in
+// a group under a mode (the colour is left as it is when the model assigns it none).
+int girmcm(const int* n, int* mode, int* ier);
+int girmco(const int* n, const int* group, const int* mode, int* colour, int* ier);
+
+// The reference of an element of the current model (this store's references are the element
+// numbers). Where a block of a reference lies in the current model's data area (data_area() in
+// model.h): index counts its first word from 1, size its words. Block 2 is the element's data
+// block; 1 when found, 0 when the reference or the block does not exist (no host error).
+inline constexpr int kDataBlock = 2;
+int giucnz(const int* elem, int* ref, int* ier);
+int adres1(const int* ref, const int* code, int* index, int* size);
+
 // ---- Elements ------------------------------------------------------------------------------------
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier);
 // The data block: its length in 8-byte words, and its first len words (big-endian host words).

@@ -188,6 +188,7 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
                              : h.type == kind::kPattern || h.type == kind::kShapePattern ? kPatternWords
                              : h.type == kind::kSpaceDitto                         ? kSpaceDittoWords
                              : h.type == kind::kSymbolOccurrence                   ? kOccurrenceWords
+                             : h.type == kind::kColourAssignment                   ? 2
                              : h.type == kind::kParameter                          ? 2
                              : h.type == kind::kWorkspace                          ? 3
                              : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
@@ -336,6 +337,11 @@ void clear_all() noexcept {
     for (auto& s : table().slots) s.reset();
     table().current = 0;
     point_decale(0);
+}
+
+std::span<Word> data_area() noexcept {
+    Model* m = slot(current());
+    return m ? std::span<Word>(m->data) : std::span<Word>();
 }
 
 std::int32_t decale(std::size_t word) noexcept {

@@ -1,0 +1,79 @@
+// Host routines around commands and element data: the command bracket, the colours of logical
+// colours, element references and the place of an element's data block in the data area.
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+namespace {
+
+CommandBracket& bracket() noexcept {
+    static CommandBracket b;
+    return b;
+}
+
+// The current model; posts kBadSlot when there is none.
+Model* current_model(int* ier) {
+    const int n = current();
+    return model_arg(&n, ier);
+}
+
+}  // namespace
+
+namespace host::model {
+const CommandBracket& command_bracket() noexcept { return bracket(); }
+}  // namespace host::model
+
+extern "C" {
+
+int giuace(const int* code, const char* routine, int* ier, std::size_t routine_len) {
+    if (*code < 0 || *code > 2) return refuse(ier, err::kBadValue, {}, {*code});
+    if (*code == 0) {
+        // A command changes the current model: there must be one.
+        if (!current_model(ier)) return host::kFailed;
+        bracket().routine = host::CharArg(routine, std::min<std::size_t>(routine_len, host::kNameLen)).str();
+    }
+    bracket().code = *code;
+    if (*code == 2) bracket().routine.clear();
+    return host::succeed(ier);
+}
+
+int girmcm(const int* n, int* mode, int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    *mode = static_cast<int>(m->g(ges::kColourMode));
+    return host::succeed(ier);
+}
+
+int girmco(const int* n, const int* group, const int* mode, int* colour, int* ier) {
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    for (int e = 0; (e = next_element(*m, e, kind::kColourAssignment)) != 0;) {
+        const auto b = block(record(*m, e));
+        if (get32(b[0], 0) == *colour && get32(b[0], 4) == *group && get32(b[1], 0) == *mode) {
+            *colour = get32(b[1], 4);
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int giucnz(const int* elem, int* ref, int* ier) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (!element_arg(*m, *elem, ier)) return host::kFailed;
+    *ref = *elem;
+    return host::succeed(ier);
+}
+
+int adres1(const int* ref, const int* code, int* index, int* size) {
+    Model* m = slot(current());
+    if (!m || *code != kDataBlock) return 0;
+    const Word* r = record(*m, *ref);
+    if (!r) return 0;
+    *index = static_cast<int>(r - m->data.data()) + static_cast<int>(kHeaderWords) + 1;
+    *size = static_cast<int>(header(r).length);
+    return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,119 @@
+// Labels: names under which callers lend their own areas to the front end.
+#include <cstring>
+#include <string>
+
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/runtime/trace.h"
+#include "qdbfront/sql/internal.h"
+#include "qdbfront/sql/sql.h"
+
+namespace {
+
+using qdb::Dbca;
+using qdb::sql::kLabels;
+using qdb::sql::LabelSlot;
+
+LabelSlot* labels() { return qdb::sql::sa().labels; }
+
+int find(const char* name) {
+    if (qdb::sql::blank(name, 18)) return 0;
+    for (int k = 1; k <= kLabels; ++k)
+        if (std::memcmp(labels()[k - 1].name, name, 18) == 0) return k;
+    return 0;
+}
+
+void empty(LabelSlot& s) {
+    std::memset(s.name, ' ', 18);
+    s.area = nullptr;
+    s.len = 0;
+}
+
+void reset(Dbca* dbca, const char* op, const char* name, std::size_t width) {
+    std::string t = op + std::string(name, 18);
+    t.resize(width, ' ');
+    dberin(dbca, t.data(), t.size());
+}
+
+}  // namespace
+
+namespace qdb::sql {
+
+void* label_area(const char* name, int* len) {
+    const int k = find(name);
+    if (!k) return nullptr;
+    *len = labels()[k - 1].len;
+    return labels()[k - 1].area;
+}
+
+}  // namespace qdb::sql
+
+extern "C" {
+
+int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::size_t) {
+    qdb::trace('B', "DBLABW", 3, {{labnam, "LABNAM", 'C'}, {l1base, "L1BASE", 'C'}, {i4len, "I4LEN", 'I'}});
+    reset(dbca, "DEFINE LABEL ", labnam, 50);
+    if (qdb::sql::blank(labnam, 18)) {
+        qdb::sql::report(dbca, "DBLABW", 850);
+    } else if (int k = find(labnam)) {
+        qdb::sql::report(dbca, "DBLABW", 845, {std::string_view(labnam, 18)});
+        labels()[k - 1].area = l1base;
+        labels()[k - 1].len = *i4len;
+    } else {
+        int free = 0;
+        for (int i = 1; i <= kLabels && !free; ++i)
+            if (qdb::sql::blank(labels()[i - 1].name, 18)) free = i;
+        if (!free) {
+            qdb::sql::report(dbca, "DBLABW", 855, {qdb::fmt_i(kLabels, 10)});
+        } else {
+            std::memcpy(labels()[free - 1].name, labnam, 18);
+            labels()[free - 1].area = l1base;
+            labels()[free - 1].len = *i4len;
+        }
+    }
+    qdb::trace('A', "DBLABW", 1, {{dbca, "DBCA", 'D'}});
+    return 0;
+}
+
+int dblabr(const char* labnam, host::A32* i4adr, int* i4len, Dbca* dbca, std::size_t) {
+    qdb::trace('B', "DBLABR", 1, {{labnam, "LABNAM", 'C'}});
+    reset(dbca, "READ DEFINITION OF LABEL ", labnam, 50);
+    if (int k = find(labnam)) {
+        const LabelSlot& s = labels()[k - 1];
+        *i4adr = host::in_arena(s.area) ? host::a32(s.area) : 0;
+        *i4len = s.len;
+    } else {
+        qdb::sql::report(dbca, "DBLABR", 840, {std::string_view(labnam, 18)});
+    }
+    qdb::trace('A', "DBLABR", 3, {{i4adr, "I4ADR", 'I'}, {i4len, "I4LEN", 'I'}, {dbca, "DBCA", 'D'}});
+    return 0;
+}
+
+int dblabd(const char* labnam, Dbca* dbca, std::size_t) {
+    qdb::trace('B', "DBLABD", 1, {{labnam, "LABNAM", 'C'}});
+    reset(dbca, "DELETE LABEL ", labnam, 36);
+    if (!qdb::sql::blank(labnam, 18)) {
+        if (int k = find(labnam)) empty(labels()[k - 1]);
+        else qdb::sql::report(dbca, "DBLABD", 840, {std::string_view(labnam, 18)});
+    }
+    qdb::trace('A', "DBLABD", 1, {{dbca, "DBCA", 'D'}});
+    return 0;
+}
+
+int dblabo(const char* name, void** area, int* len, int* status, Dbca* dbca, std::size_t) {
+    *status = 0;
+    if (int k = find(name)) {
+        *area = labels()[k - 1].area;
+        *len = labels()[k - 1].len;
+    } else {
+        qdb::sql::report(dbca, "DBLABR", 840, {std::string_view(name, 18)});
+        *status = -8;
+    }
+    return 0;
+}
+
+int dblbin() {
+    for (int k = 0; k < kLabels; ++k) empty(labels()[k]);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,404 @@
+// Statement preparation: PREPARE name FROM statement, with the analysis of the inserts, updates
+// and deletes of stored objects (their identifiers, and the columns and values of an insert or
+// update described in the work descriptor area).
+#include <cstring>
+#include <string>
+
+#include "host/endian.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/driver_calls.h"
+#include "qdbfront/sql/internal.h"
+#include "qdbfront/sql/sql.h"
+
+namespace qdb::sql {
+namespace {
+
+Sqlda& work_da() { return *reinterpret_cast<Sqlda*>(sa().sqld_work); }
+
+struct Analyser {
+    const char* stmt;
+    const char* routine;
+    int k;  // token at hand (index into the whole table)
+    Dbca& m = main_dbca();
+    char owner[8]{}, table[18]{};
+    int stored = 0;
+    int ncols = 0;
+
+    const TokenTable& t() const { return sa().tokens; }
+    bool more() const { return k <= t().count; }
+    int kind() const { return t().kind[k - 1]; }
+    std::string_view text() const { return token_text(stmt, k); }
+    bool fail() const {
+        if (!more()) dbe106(routine, 6);
+        else dbe105(t().start, t().len, &k, stmt, routine, 2 + kWorkCap, 6);
+        return false;
+    }
+    bool expect(int want) {
+        if (!more() || kind() != want) return fail();
+        ++k;
+        return true;
+    }
+    bool name(char* out, std::size_t max, std::string_view* seen = nullptr) {
+        if (!more() || (kind() != kName && kind() != kQuoted)) return fail();
+        std::string_view s = text();
+        if (kind() == kQuoted) s = s.substr(1, s.size() >= 2 ? s.size() - 2 : 0);
+        if (seen) *seen = s;
+        if (s.size() > max) {
+            report(&m, routine, 327, {fmt_i(long(max), 4), s.substr(0, max)});
+            return false;
+        }
+        put_fixed(out, max, s);
+        ++k;
+        return true;
+    }
+    // owner . table, then the table described: false also for a table of no stored objects.
+    bool target() {
+        if (!name(owner, 8) || !expect(kPeriod) || !name(table, 18)) return false;
+        char o10[10], t20[20], coid[8], compid[8];
+        int code = 0;
+        orc2vf(o10, owner, &code, 10, 8);
+        orc2vf(t20, table, &code, 20, 18);
+        dbtypo(o10, t20, coid, compid, &stored, &sa().secondary, 10, 20, 8, 8, 4);
+        if (sa().secondary.dbcod != 0) {
+            copy_dbca(&m, &sa().secondary);
+            return false;
+        }
+        return stored != 0;
+    }
+    SqlVar& var(int i) { return work_da().var[i]; }
+    void column(std::string_view n) {
+        if (ncols >= 256) return;
+        SqlVar& v = var(ncols++);
+        v.namelen = std::int16_t(std::min<std::size_t>(n.size(), 18));
+        put_fixed(v.name, kSqlNameLen, n.substr(0, 18));
+        v.sqltype = 0;
+        v.sqllen = 0;
+        v.sqldata = 0;
+        v.sqlind = 0;
+    }
+    void value(int i, int type, int first, int last) {
+        if (i >= 256) return;
+        SqlVar& v = var(i);
+        v.sqltype = std::int16_t(type);
+        v.sqldata = std::uint32_t(t().start[first - 1] + 1);
+        v.sqllen = std::int16_t(t().start[last - 1] + t().len[last - 1] - t().start[first - 1]);
+    }
+    void header(const char* id, int n) {
+        Sqlda& d = work_da();
+        std::memcpy(d.sqldaid, id, 8);
+        d.sqldabc = 44 * n + 16;
+        d.sqln = std::int16_t(n);
+        d.sqld = std::int16_t(n);
+    }
+    // An identifier value for column id (0 $COID, 1 $COMPID) at position pos (marker position mpos).
+    bool id_value(int id, int pos, int mpos) {
+        IdColumn& c = id == 0 ? sa().idrec.coid : sa().idrec.compid;
+        const char* idname = id == 0 ? "$COID" : "$COMPID";
+        if (!more()) return fail();
+        const std::string_view s = text();
+        if (kind() == kString) {
+            const std::string_view inner = s.substr(1, s.size() - 2);
+            if (inner.size() > 8) return report(&m, routine, 969, {idname, s.substr(0, 9)}), false;
+            c.type = 'I';
+            c.pos = std::int16_t(pos);
+            put_fixed(c.value, 8, inner);
+        } else if (kind() == kHex) {
+            if (s.size() > 19) return report(&m, routine, 969, {idname, s.substr(0, 20)}), false;
+            c.type = 'I';
+            c.pos = std::int16_t(pos);
+            dbhxch(s.data(), c.value, s.size(), 8);
+        } else if (kind() == kQuestion) {
+            c.type = '?';
+            c.pos = std::int16_t(mpos);
+            std::memset(c.value, ' ', 8);
+        } else {
+            return fail();
+        }
+        ++k;
+        return true;
+    }
+    // WHERE id = value AND id = value (the WHERE already taken).
+    bool where(int n, int m_markers, bool fixed_positions) {
+        int first = -1;
+        for (int part = 0; part < 2; ++part) {
+            if (part == 1 && !expect(kwAnd)) return false;
+            std::string_view col;
+            char c18[18];
+            if (!name(c18, 18, &col)) return false;
+            const int id = col == "$COID" ? 0 : col == "$COMPID" ? 1 : -1;
+            if (id < 0) return report(&m, routine, 352, {col}), false;
+            if (part == 1 && id == first) return report(&m, routine, 350, {col}), false;
+            first = id;
+            if (!expect(kEqual)) return false;
+            const int pos = fixed_positions ? part + 1 : n + part + 1;
+            const int mpos = fixed_positions ? part + 1 : m_markers + part + 1;
+            if (!id_value(id, pos, mpos)) return false;
+        }
+        return more() ? fail() : true;
+    }
+
+    bool update() {
+        if (!expect(kwUpdate) || !target() || !expect(kwSet)) return false;
+        int markers = 0;
+        for (;;) {
+            std::string_view col;
+            char c18[18];
+            if (!name(c18, 18, &col)) return false;
+            if (col == "$COID" || col == "$COMPID") return report(&m, routine, 353, {col}), false;
+            column(col);
+            if (!expect(kEqual)) return false;
+            if (!more()) return fail();
+            const int first = k;
+            if (kind() == kQuestion || kind() == kwNull) {
+                value(ncols - 1, kind() == kQuestion ? 1 : 0, k, k);
+                markers += kind() == kQuestion;
+                ++k;
+                if (!more() || (kind() != kComma && kind() != kwWhere)) return fail();
+            } else {
+                while (more() && kind() != kComma && kind() != kwWhere) {
+                    if (kind() == kQuestion || kind() == kwNull) return report(&m, routine, 360, {col}), false;
+                    ++k;
+                }
+                if (!more()) return fail();
+                value(ncols - 1, -1, first, k - 1);
+            }
+            if (kind() == kwWhere) break;
+            ++k;
+        }
+        ++k;
+        if (!where(ncols, markers, false)) return false;
+        header("VAL__UPD", ncols);
+        return true;
+    }
+
+    bool remove() {
+        if (!expect(kwDelete) || !expect(kwFrom) || !target() || !expect(kwWhere)) return false;
+        return where(0, 0, true);
+    }
+
+    bool insert() {
+        if (!expect(kwInsert) || !expect(kwInto) || !target() || !expect(kLParen)) return false;
+        int coid_at = 0, compid_at = 0;
+        for (;;) {
+            std::string_view col;
+            char c18[18];
+            if (!name(c18, 18, &col)) return false;
+            column(col);
+            if (col == "$COID") coid_at = ncols;
+            if (col == "$COMPID") compid_at = ncols;
+            if (!more()) return fail();
+            if (kind() == kRParen) break;
+            if (!expect(kComma)) return false;
+        }
+        ++k;
+        if (ncols < 2) return report(&m, routine, 358), false;
+        if (!coid_at || !compid_at) return report(&m, routine, 354, {coid_at ? "$COMPID" : "$COID"}), false;
+        if (!expect(kwValues) || !expect(kLParen)) return false;
+        int nvals = 0;
+        for (;;) {
+            if (!more()) return fail();
+            ++nvals;
+            const int first = k;
+            int kd = kind(), type = -1, vfirst = k, vlast = k;
+            if (kd == kPlus || kd == kMinus) {
+                ++k;
+                if (!more() || (kind() != kInt && kind() != kDec && kind() != kFloat)) return fail();
+                vfirst = vlast = k;
+            } else if (kd == kwCurrent) {
+                ++k;
+                if (!more() || (kind() != kwTimestamp && kind() != kwTime && kind() != kwDate)) return fail();
+                vlast = k;
+            } else if (kd == kQuestion) {
+                type = 1;
+            } else if (kd == kwNull) {
+                type = 0;
+            } else if (!(kd == kString || kd == kHex || kd == kInt || kd == kDec || kd == kFloat || kd == kwUser ||
+                         kd == 801 || kd == 802 || kd == 803)) {
+                return fail();
+            }
+            if (nvals == coid_at || nvals == compid_at) {
+                if (kd != kString && kd != kHex && kd != kQuestion)
+                    return report(&m, routine, 969, {token_text(stmt, first)}), false;
+                const int save = k;
+                k = first;
+                if (!id_value(nvals == coid_at ? 0 : 1, nvals, nvals)) return false;
+                k = save;
+            }
+            if (nvals <= 256) value(nvals - 1, type, vfirst, vlast);
+            ++k;
+            if (!more()) return fail();
+            if (kind() == kRParen) break;
+            if (!expect(kComma)) return false;
+        }
+        ++k;
+        if (more()) return fail();
+        if (nvals < 2) return report(&m, routine, 358), false;
+        if (nvals != ncols) return report(&m, routine, 356), false;
+        header("VAL__INS", ncols);
+        return true;
+    }
+};
+
+}  // namespace
+}  // namespace qdb::sql
+
+using namespace qdb::sql;
+using qdb::Dbca;
+
+extern "C" {
+
+int dblatn(const char* routine, const char* stmt, const int* start, const int* len, const int* max, char* fixed,
+           char* varchar, int* err, std::size_t routine_len, std::size_t, std::size_t fixed_len,
+           std::size_t varchar_len) {
+    *err = 0;
+    host::pad(fixed, fixed_len);
+    if (varchar && varchar_len >= 2) {
+        std::memset(varchar + 2, ' ', varchar_len - 2);
+        qdb::vc_set_prefix(varchar, qdb::vc_capacity(varchar_len));
+    }
+    const std::string_view tok(stmt + 2 + *start - 1, std::size_t(std::max(*len, 0)));
+    if (*len > *max) {
+        report(&main_dbca(), std::string_view(routine, routine_len), 327,
+               {qdb::fmt_i(*max, 4), tok.substr(0, std::size_t(std::min(*max, 80)))});
+        return *err = 2, 0;
+    }
+    qdb::put_fixed(fixed, fixed_len, tok);
+    if (varchar && varchar_len >= 2) {
+        int code = 0;
+        dbk2vf(varchar, fixed, &code, varchar_len, std::size_t(*len));
+        if (code != 0) {
+            report(&main_dbca(), "DBLATN", 2070, {"IN A STRING", "DBLATN", "DBK2VF"});
+            *err = 1;
+        }
+    }
+    return 0;
+}
+
+int dbpran(char* stmt, char* name, char* optype, char* owner, char* table, int* stored) {
+    Analyser a{stmt, "DBPRAN", 1};
+    std::memset(&sa().idrec, ' ', sizeof sa().idrec);
+    *stored = 0;
+    std::memset(owner, ' ', 8);
+    std::memset(table, ' ', 18);
+    if (!a.expect(kwPrepare) || !a.name(name, 18) || !a.expect(kwFrom)) return 0;
+    int n = 0;
+    char state = ' ', op = ' ';
+    find_cursor(name, &n, &state, &op);
+    if (state != ' ') {
+        if (err_level() > 3) {
+            const int mode = 0;
+            dbpcur("DBPRAN  ", &n, &mode, 8);
+        }
+        report(&main_dbca(), "DBPRAN", 940, {std::string_view(name, 18)});
+        return 0;
+    }
+    // The statement to prepare keeps its positions.
+    const auto& t = sa().tokens;
+    if (t.count >= 4) std::memset(stmt + 2, ' ', std::size_t(t.start[3] - 1));
+    else return dbe106("DBPRAN", 6), 0;
+    std::memset(sa().sqld_work, ' ', 100);
+    const int kd = t.kind[3];
+    a.routine = kd == kwUpdate ? "DBPRUP" : kd == kwInsert ? "DBPRIS" : "DBPRDL";
+    a.k = 4;
+    bool ok = true;
+    if (kd == kwUpdate) *optype = 'U', ok = a.update();
+    else if (kd == kwDelete) *optype = 'D', ok = a.remove();
+    else if (kd == kwInsert) *optype = 'I', ok = a.insert();
+    else {
+        *optype = 'X';
+        a.stored = 1;
+    }
+    (void)ok;
+    *stored = a.stored;
+    std::memcpy(owner, a.owner, a.k > 5 ? 8 : 0);
+    std::memcpy(table, a.table, a.k > 7 ? 18 : 0);
+    return 0;
+}
+
+int dbprex(const char* stmt, const char* optype, const int* numcur, const char* name, const char* owner,
+           const char* table, const int*, const int* stored, const void* idrec, void* sqlda, int* irc, Dbca* dbca,
+           std::size_t stmt_len) {
+    *irc = 0;
+    Dbca& m = main_dbca();
+    auto finish = [&] {
+        std::memset(sa().sqld_work, ' ', 100);
+        if (*irc != 0) copy_dbca(dbca, &m);
+        return 0;
+    };
+    int ier = 0;
+    char* text = translate(&sa().base_word, stmt, stmt_len, &ier, &m);
+    if (!text) return *irc = -4, finish();
+    drv::dbldpp(numcur, text, hand(&m));
+    if (m.dbcod != 0) *irc = -4;
+    if (release_translation(&sa().secondary) && *irc == 0) {
+        *irc = -4;
+        copy_dbca(&m, &sa().secondary);
+    }
+    if (*irc != 0) return finish();
+    CursorSlot& s = sa().cursors.slot[*numcur];
+    std::memcpy(s.name, name, 18);
+    std::memcpy(s.module, qdb::areas().module_name, 8);
+    s.optype = *optype;
+    s.state = 'P';
+    if (*optype == 'X') return finish();
+    std::memcpy(s.owner, owner, 8);
+    std::memcpy(s.table, table, 18);
+    if (!*stored || !blank(qdb::areas().module_name, 8)) {
+        s.cedbso = 'N';
+        return finish();
+    }
+    auto storage_failed = [&] {
+        *irc = 8;
+        std::memset(s.name, ' ', 18);
+        std::memset(s.module, ' ', 8);
+        std::memset(s.owner, ' ', 8);
+        std::memset(s.table, ' ', 18);
+        s.optype = s.state = ' ';
+        return finish();
+    };
+    int len = 0;
+    dbc2rl(stmt, &len, stmt_len);
+    void* copy = nullptr;
+    std::int32_t h = 0;
+    if (len < 0 || !take_storage(len + 2, &copy, &h, &m)) return storage_failed();
+    std::memcpy(copy, stmt, std::size_t(len) + 2);
+    s.stmt_addr = host::a32(copy);
+    s.stmt_handle = h;
+    if (*optype == 'I' || *optype == 'U') {
+        auto* da = static_cast<qdb::Sqlda*>(sqlda);
+        const int n = da->sqln;
+        for (int i = 0; i < n; ++i) da->var[i].sqldata = std::uint32_t(da->var[i].sqldata) + s.stmt_addr;
+        const int bytes = (int(da->sqldabc) / 8 + 1) * 8;
+        void* dcopy = nullptr;
+        std::int32_t dh = 0;
+        if (!take_storage(bytes, &dcopy, &dh, &m)) {
+            give_storage(&s.stmt_handle, &sa().exec_work);
+            s.stmt_addr = 0;
+            return storage_failed();
+        }
+        std::memcpy(dcopy, da, std::size_t(std::min<int>(bytes, int(sizeof sa().sqld_work))));
+        s.da_addr = host::a32(dcopy);
+        s.da_handle = dh;
+    }
+    s.cedbso = 'Y';
+    std::memcpy(&s.coid, &static_cast<const IdRecord*>(idrec)->coid, sizeof(IdColumn));
+    std::memcpy(&s.compid, &static_cast<const IdRecord*>(idrec)->compid, sizeof(IdColumn));
+    return finish();
+}
+
+int dbprep(char* stmt) {
+    char name[18], optype = ' ', owner[8], table[18];
+    int stored = 0;
+    dbpran(stmt, name, &optype, owner, table, &stored);
+    if (main_error() != 0) return 0;
+    int n = 0, irc = 0;
+    char dbs[18];
+    dbgcur(&n, dbs, &irc, &main_dbca(), 18);
+    if (irc != 0) return 0;
+    const int immediate = sa().context[8];
+    dbprex(stmt, &optype, &n, name, owner, table, &immediate, &stored, &sa().idrec, sa().sqld_work, &irc,
+           &main_dbca(), 2 + kWorkCap);
+    return 0;
+}
+
+}  // extern "C"
