@@ -31,6 +31,7 @@ Areas* make_areas() noexcept {
     std::memcpy(w.cbufer, "&W&O&R&O", 8);
     std::memset(p->gsperr.text, ' ', sizeof p->gsperr.text);
     for (auto& m : p->mode) std::memcpy(m, "--", 2);
+    std::memset(p->filter_name, '-', sizeof p->filter_name);
     return p;
 }
 

@@ -75,6 +75,16 @@ struct Areas {
     std::int32_t stdin_fill;
     std::int32_t stdin_pos;
     std::int32_t last_len[kUnits];  // length of the record in an input stream's buffer
+    // Data-stream filter: its base area, buffers 1 and 2, the unit read, the input name and the
+    // distance from the caller's base area to the filter's.
+    char filter_base[8];
+    struct FilterBuffer {
+        std::int32_t position, length, handle, size;
+    } filter[2];
+    std::int32_t filter_unit;
+    char filter_name[18];
+    std::int32_t filter_distance;
+    Dbca dbcer1;  // scratch DBCA of the clean-up calls
 };
 
 Areas& areas() noexcept;
