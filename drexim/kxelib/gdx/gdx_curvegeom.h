@@ -22,3 +22,32 @@ KXX_CODE gdx__ExtractParmSplSubCurve(int options, const gdx_spline_curve* spline
 // ts and te are composite parameters; one remaining piece is the result itself.
 KXX_CODE gdx__ExtractCompCurveSubCurve(int options, const gdx_comp_curve* curve, int model,
                                        double ts, double te, double tol, GDX_OUT* out);
+
+// ---- Trim curves as curves of their base kind ------------------------------------------------
+KXX_CODE gdx_ConvertTrimCurveToCurve(int options, MDA_PTR trim, int model, GDX_OUT* out);
+
+// ---- Projection of a point onto a curve ------------------------------------------------------
+// Newton refinement of the foot from a start parameter: the iteration of convergence (>= 1), or
+// -1 limit passed, -2 no decrease three times, -3 degenerate step; the outputs hold the best
+// iterate. Nothing is posted.
+int gdx__ProjectPtCurveNewton(int options, const gdx_nurb_curve* curve, const double* point,
+                              double start, int limit, double point_tol, double angle_tol,
+                              double* parm, double* foot);
+// Option 0x1: start and result normalised over range.
+int gdx__ProjectPntCurveNewton(int options, MDA_PTR curve, int closed, const double* range,
+                               const double* point, double start, int limit, double point_tol,
+                               double angle_tol, double* parm, double* foot);
+KXX_CODE gdx__ProjectPointArc(int options, MDA_PTR arc, const double* point, double* foot,
+                              double* parm);
+KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double* point, int limit,
+                                        double* foot, double* parm);
+// Options: 0x1 normalised start and result, 0x20 the curve taken as open, 0x40 coarse search
+// first (the start unused). NOCONVERGE (not posted) leaves the best answer in the outputs.
+KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, double start,
+                               int limit, double* foot, double* parm);
+KXX_CODE gdx__CoarseProjectPointCurve(const double* point, MDA_PTR curve, int degree, int closed,
+                                      int m, const double* points, const double* parms, int* i0,
+                                      int* i1, double* parm, double* dist2, double* foot);
+KXX_CODE gdx__ProjectPointTrimCurve(int options, MDA_PTR trim, const double* point, int limit,
+                                    double* foot, double* parm);
+enum : int { GDX_PROJ_OPEN = 0x20, GDX_PROJ_COARSE = 0x40 };

@@ -56,3 +56,16 @@ KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, dou
 KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
 KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
                                  GDX_OUT* out);
+
+// A curve parameter as a normalised one over [a, b], snapped onto 0 and 1.
+inline double gdx__ToNormalised(double u, double a, double b) {
+    double p = (u - a) / (b - a);
+    if (p <= kGdxEpsilon) p = 0.0;
+    if (p >= 1.0 - kGdxEpsilon) p = 1.0;
+    return p;
+}
+// The point in a curve's local frame: through the inverse of its placement, if any.
+inline void gdx__LocalPoint(const double* matrix, const double* p, double* q) {
+    q[0] = p[0], q[1] = p[1], q[2] = p[2];
+    if (matrix != nullptr) gdx_ApplyMatrix3D(GDX_MATRIX_INVERSE, 1, matrix, q, q);
+}

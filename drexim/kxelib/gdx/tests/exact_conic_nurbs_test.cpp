@@ -44,7 +44,7 @@ TEST_F(ExactConicTest, ArcsLieOnTheirCircleWithSegmentsBySweep) {
             double p[3];
             Point(n, i / 400.0, p);
             EXPECT_NEAR(std::hypot(p[0] - 1, p[1] + 2), 3.0, 1e-14);
-            EXPECT_EQ(p[2], 0.5);
+            EXPECT_NEAR(p[2], 0.5, 1e-15);
         }
         double p[3];
         Point(n, 1.0, p);

@@ -1,0 +1,202 @@
+#include <limits>
+#include <vector>
+
+#include "kxelib/gdx/gdx_curvegeom_int.h"
+
+namespace {
+constexpr double kMax = std::numeric_limits<double>::max();
+
+struct GdxFootResult {
+    double d = kMax, s = 0.0, foot[3] = {0.0, 0.0, 0.0};
+};
+
+// The linear approximation of a pass: points and normalised parameters.
+struct GdxSamples {
+    std::vector<double> pts, parms;
+    int m = 0;
+};
+
+// Samples the curve with `per_seg` points per segment (tolerance 0) in a workspace of its own.
+KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, GdxSamples* out) {
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 500, 300, 0, &info)) return rc;
+    gdx_SetLinearApproxAttrProc(0);
+    gdx_SetLinearApproxMethod(GDX_APPROX_MAX_METHOD);
+    gdx_SetLinearApproxPntsPerSeg(per_seg);
+    gdx_SetLinearApproxTol(0.0);
+    gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
+    KXX_CODE rc = gdx_ApproxCurve(0, curve);
+    if (rc == 0) {
+        GDX_APPROX* ws = gdx__ApproxData;
+        out->m = ws->num_points();
+        out->pts.swap(ws->points);
+        out->parms.resize(out->m);
+        for (int i = 0; i < out->m; ++i) out->parms[i] = ws->parms[2 * i];
+    }
+    gdx__FreeApprox();
+    return rc;
+}
+
+struct GdxProjection {
+    MDA_PTR curve;
+    const double* point;
+    const double* range;
+    int closed, degree, limit;
+    double tola, tolb;
+
+    int BaseCount() const { return degree <= 0 ? 1 : degree == 1 ? 4 : 2 * degree; }
+
+    KXX_CODE Eval(double t, double* p) const {
+        return gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, curve, t, 0, p);
+    }
+    int Newton(double s, GdxFootResult* r) const {
+        const int res = gdx__ProjectPntCurveNewton(GDX_EVAL_NORMALISED, curve, closed, range, point,
+                                                   s, limit, gdx_Tol(PNT_PROJ_TOL),
+                                                   gdx_Tol(ANGLE_TOL), &r->s, r->foot);
+        r->d = mth_GetSquaredDistance(3, r->foot, point);
+        return res;
+    }
+    // A coarse search with n points per segment (2 for a curve of degree 1). `done` is set when a
+    // one-point or degenerate approximation answers at once.
+    KXX_CODE Coarse(int n, GdxSamples* smp, int* i0, int* i1, GdxFootResult* r, bool* done) const {
+        *done = false;
+        if (const KXX_CODE rc = gdx__SampleCurve(curve, degree == 1 ? 2 : n, smp)) return rc;
+        const int m = smp->m;
+        if (m < 1) return mpm__SetError(0, GDX_LINAPPROXNODATA, MPM_ERROR);
+        if (m == 1) {
+            *done = true, r->s = smp->parms[0];
+            for (int c = 0; c < 3; ++c) r->foot[c] = smp->pts[c];
+            r->d = mth_GetSquaredDistance(3, r->foot, point);
+            return 0;
+        }
+        if (closed) {
+            double sum = 0.0;
+            for (int i = 1; i < m && sum <= tola; ++i)
+                sum += mth_GetSquaredDistance(3, &smp->pts[3 * i - 3], &smp->pts[3 * i]);
+            if (sum <= tola) {
+                *done = true, r->s = 0.0;
+                for (int c = 0; c < 3; ++c) r->foot[c] = smp->pts[c];
+                r->d = mth_GetSquaredDistance(3, r->foot, point);
+                return 0;
+            }
+        }
+        return gdx__CoarseProjectPointCurve(point, curve, degree, closed, m, smp->pts.data(),
+                                            smp->parms.data(), i0, i1, &r->s, &r->d, r->foot);
+    }
+
+    KXX_CODE Pass(int options, int k, double start, GdxFootResult* out) const {
+        GdxSamples smp;
+        int i0 = 0, i1 = 0, n = 0;
+        GdxFootResult c;
+        const bool coarse_first = (options & GDX_PROJ_COARSE) != 0;
+        if (coarse_first) {
+            n = BaseCount() * 2 * k + (closed ? 1 : 0);
+            bool done = false;
+            if (const KXX_CODE rc = Coarse(n, &smp, &i0, &i1, &c, &done)) return rc;
+            if (done || c.d < tolb) {
+                *out = c;
+                return 0;
+            }
+        } else {
+            c.s = start < 0.0 ? 0.0 : start > 1.0 ? 1.0 : start;
+        }
+        GdxFootResult N;
+        int r = 1;
+        if (c.d > tolb) {
+            r = Newton(c.s, &N);
+        } else {
+            N = c;
+        }
+        if (N.d < tolb || (r > 0 && coarse_first)) {
+            *out = N;
+            return 0;
+        }
+        GdxFootResult best = N;
+        if (!coarse_first) {
+            n = BaseCount() + (closed ? 1 : 0);
+            bool done = false;
+            if (const KXX_CODE rc = Coarse(n, &smp, &i0, &i1, &best, &done)) return rc;
+            if (done) {
+                *out = best;
+                return 0;
+            }
+        }
+        const int m = smp.m;
+        double lo = i0 > 0 ? smp.parms[i0 - 1] : smp.parms[0];
+        double hi = i1 < m - 1 ? smp.parms[i1 + 1] : smp.parms[m - 1];
+        if (lo > hi) std::swap(lo, hi);
+        for (int sweeps = 0;;) {
+            if (N.d < best.d) best = N;
+            n *= 2;
+            const double h = (hi - lo) / n;
+            double t = lo, A = best.s, B = hi, sweep_best = kMax;
+            for (int j = 0; j < n; ++j) {
+                double p[3];
+                if (const KXX_CODE rc = Eval(t, p)) return rc;
+                const double d = mth_GetSquaredDistance(3, p, point);
+                if (d <= tolb) {
+                    out->s = t, out->d = d;
+                    for (int q = 0; q < 3; ++q) out->foot[q] = p[q];
+                    return 0;
+                }
+                if (d < best.d) {
+                    B = A, A = t, best.d = d, best.s = t;
+                    for (int q = 0; q < 3; ++q) best.foot[q] = p[q];
+                } else if (d < sweep_best) {
+                    A = t - h, B = t + h, sweep_best = d;
+                }
+                t = t + h > hi ? hi : t + h;
+            }
+            r = Newton(best.s, &N);
+            lo = std::max(0.0, std::min(A, B) - h);
+            hi = std::min(1.0, std::max(A, B) + h);
+            ++sweeps;
+            if (sweeps >= limit || N.d <= tolb || r >= 0 || h <= gdx_Tol(CONVERGE_TOL)) break;
+        }
+        if (N.d < best.d) best = N;
+        *out = best;
+        return best.d > tola && r <= 0 ? GDX_NOCONVERGE : 0;
+    }
+};
+}  // namespace
+
+KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, double start,
+                               int limit, double* foot, double* parm) {
+    double range[2];
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
+    int type = 0, form = 0;
+    if (const KXX_CODE rc = mda_ReadTypeForm(curve, &type, &form)) return rc;
+    const MDA_TF tf = ddf_MakeTF(type, form);
+    if (tf == GDX_CONIC_TF)
+        return gdx__ProjectPointInfiniteConic(options, curve, point, limit, foot, parm);
+    if (tf == GDX_ARC_TF) return gdx__ProjectPointArc(options, curve, point, foot, parm);
+    if (tf == GDX_TRIM_CURVE_TF)
+        return gdx__ProjectPointTrimCurve(options, curve, point, limit, foot, parm);
+    if (tf == GDX_POLYLINE_TF && range[1] == 0.0) {
+        // A single point.
+        const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, 0.0, 0, foot);
+        if (rc == 0) *parm = 0.0;
+        return rc;
+    }
+    int closed = 0, degree = 0;
+    if (!(options & GDX_PROJ_OPEN))
+        if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
+    if (const KXX_CODE rc = gdx_GetCurveDegree(0, curve, &degree)) return rc;
+    const double ta = gdx_Tol(MODEL_SPACE_PNT_TOL), tb = gdx_Tol(PNT_PROJ_TOL);
+    const GdxProjection proj{curve, point, range, closed, degree, limit, ta * ta, tb * tb};
+    if (!(options & GDX_EVAL_NORMALISED)) start = gdx__ToNormalised(start, range[0], range[1]);
+    GdxFootResult res;
+    KXX_CODE rc = 0;
+    int opts = options;
+    for (int k = 1;; ++k) {
+        rc = proj.Pass(opts, k, start, &res);
+        opts |= GDX_PROJ_COARSE;
+        if (rc != GDX_NOCONVERGE || k + 1 > limit) break;
+    }
+    if (rc != 0 && rc != GDX_NOCONVERGE) return rc;
+    for (int c = 0; c < 3; ++c) foot[c] = res.foot[c];
+    *parm = (options & GDX_EVAL_NORMALISED) ? res.s
+                                            : gdx__FromNormalised(res.s, range[0], range[1]);
+    return rc;
+}
