@@ -51,3 +51,17 @@ KXX_CODE gdx__CoarseProjectPointCurve(const double* point, MDA_PTR curve, int de
 KXX_CODE gdx__ProjectPointTrimCurve(int options, MDA_PTR trim, const double* point, int limit,
                                     double* foot, double* parm);
 enum : int { GDX_PROJ_OPEN = 0x20, GDX_PROJ_COARSE = 0x40 };
+
+// ---- Curve length ------------------------------------------------------------------------------
+// Arc length between ta and tb (tb < ta crosses the seam of a closed curve) to `accuracy` percent.
+// BADSUBPARMS and ENTITYNOTCURVE are returned without a message.
+KXX_CODE gdx_CurveGetLength(int options, MDA_PTR curve, double ta, double tb, double accuracy,
+                            double* length);
+// Steps of the adaptive measurement: 1 when the top span or record was accepted (its length
+// written), 0 when it was split. A conic span record is 14 doubles (t, point, derivative at each
+// end); a Bezier record degree + 1 homogeneous points, the right half of a split written into the
+// next record.
+int gdx__ConicLengthUtility(int options, const gdx_conic* conic, double* stack, int top,
+                            double accuracy, double* length);
+int gdx__BezierLengthUtility(int options, int degree, int rational, double* stack, int first,
+                             double accuracy, double* length);
