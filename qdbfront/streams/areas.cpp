@@ -56,6 +56,7 @@ void free_slot(int u) noexcept {
     w.idecal[u] = 0;
     w.iposbf[u] = 0;
     w.ildata[u] = 0;
+    areas().eof_reads[u] = 0;
 }
 
 std::string pnum(long long v) { return fixed(fmt_i(v, 11), 80); }

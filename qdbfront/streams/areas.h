@@ -75,6 +75,7 @@ struct Areas {
     std::int32_t stdin_fill;
     std::int32_t stdin_pos;
     std::int32_t last_len[kUnits];  // length of the record in an input stream's buffer
+    std::int32_t eof_reads[kUnits];  // reads at the end of an input stream since its last record
     // Data-stream filter: its base area, buffers 1 and 2, the unit read, the input name and the
     // distance from the caller's base area to the filter's.
     char filter_base[8];
@@ -117,6 +118,16 @@ void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<s
 int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params = {});
 // Copies the work DBCA into the result DBCA and gives its number (a failure of a service).
 int pass_work() noexcept;
+
+// The number of the last record an input stream has read, its reads at the end of the file
+// forgotten: the file stands right after that record.
+inline int last_record_read(int u) noexcept {
+    Areas& a = areas();
+    const int at = a.woroco.iposfc[u] - a.eof_reads[u];
+    if (a.eof_reads[u] > 0) a.state[u] = 1;
+    a.eof_reads[u] = 0;
+    return at;
+}
 
 // The directory of a directory key under the root "VLKQLM" ("" when none is declared), and the
 // path declared for a file name ("" when none).

@@ -84,6 +84,8 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     switch (kind) {
     case kFileOut: boopen(name.data(), &unit, lappen, &rc, 18); break;
     case kFileIn: doopen(name.data(), &unit, &rc, 18); break;
+    case kJournalOut: joopen(name.data(), &unit, &rc, 18); break;
+    case kHeaderIn: hoopen(name.data(), &unit, &rc, 18); break;
     default: kind_report("OOPEN", kNotServed); break;
     }
     return copy_result(dbca);
@@ -98,6 +100,8 @@ int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: boclos(&u, ildstr, &rc); break;
         case kFileIn: doclos(&u, ildstr, &rc); break;
+        case kJournalOut: joclos(&u, &rc); break;
+        case kHeaderIn: hoclos(&u, &rc); break;
         default: kind_report("OCLOS", kNotServed); break;
         }
     }
@@ -116,6 +120,9 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
         case kFileIn:
             doxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
             break;
+        case kHeaderIn:
+            hoxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
+            break;
         default: kind_report("RXXXX", kNotServed); break;
         }
     }
@@ -131,6 +138,7 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
         int rc = 0;
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: bodesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
+        case kJournalOut: jodesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
         default: kind_report("WDESC", kNotServed); break;
         }
     }
@@ -160,6 +168,7 @@ int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* d
         int rc = 0;
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: bodata(&u, ilindt, cdata, &rc, cdata_len); break;
+        case kJournalOut: jodata(&u, ilindt, cdata, &rc, cdata_len); break;
         default: kind_report("WDATA", kNotServed); break;
         }
     }

@@ -57,11 +57,13 @@ int read_one(int u, int* len) {
         foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
         if (w.work.dbcod == kEndOfFile) {
             w.iposfc[u] = w.iposfc[u] + 1;
+            areas().eof_reads[u] += 1;
             return kind_report("DOXXXX", 610, {pnum(w.iposfc[u])});
         }
         if (!layer_ok()) return pass_work();
         if (*len < cap) {
             areas().last_len[u] = *len;
+            areas().eof_reads[u] = 0;
             return 0;
         }
         if (cap >= kMaxRecord) return kind_report("DOXXXX", 9890, {pnum(w.iposfc[u])});
@@ -200,12 +202,14 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
     }
     int len = 0;
     if (target != 0) {
+        w.iposfc[u] = last_record_read(u);
         if (target > w.iposfc[u]) {
             for (int k = w.iposfc[u] + 1; k < target; ++k) {
                 int cap = w.ilbufr[u], got = 0;
                 foread(&u, nm.data(), &cap, unit_storage(u), &got, &w.work, 18, static_cast<std::size_t>(cap));
                 w.iposfc[u] = w.iposfc[u] + 1;
                 if (w.work.dbcod == kEndOfFile) {
+                    areas().eof_reads[u] += 1;
                     *iretco = kind_report("DOXXXX", 610, {pnum(w.iposfc[u])});
                     return 0;
                 }

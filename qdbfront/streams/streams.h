@@ -44,6 +44,17 @@ int doxxxx(const int* ilunit, const int* lprmsq, int* unused, const int* nocori,
            size_t ctypen_len);
 int doclos(const int* ilunit, int* ildstr, int* iretco);
 
+// ---- Journal output (kind 12) and header input (kind 13) streams --------------------------------
+int joopen(const char* name, const int* ilunit, int* iretco, size_t name_len);
+int jodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len);
+int jodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len);
+int joclos(const int* ilunit, int* iretco);
+int hoopen(const char* name, const int* ilunit, int* iretco, size_t name_len);
+int hoxxxx(const int* ilunit, const int* lprmsq, int* unused, const int* nocori, const char* cbase,
+           int* ixrec, int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t cbase_len,
+           size_t ctypen_len);
+int hoclos(const int* ilunit, int* iretco);
+
 // ---- Record file layer --------------------------------------------------------------------------
 int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca, size_t name_len,
            size_t type_len);

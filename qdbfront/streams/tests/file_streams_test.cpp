@@ -80,6 +80,8 @@ TEST_F(FileStreams, EveryRecordReadsBackInPlace) {
     g = read("RT.STR");
     EXPECT_EQ(g.rc, 610);
     EXPECT_EQ(params(d), (std::vector<std::string>{"RT.STR", num(d2_number + 2)}));
+    EXPECT_EQ(read("RT.STR").rc, 610);
+    EXPECT_EQ(params(d)[1], num(d2_number + 3));
     // A description found again by its number, backwards and forwards.
     g = read("RT.STR", 2);
     EXPECT_EQ(g.bytes, kDesc);

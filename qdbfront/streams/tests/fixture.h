@@ -171,7 +171,7 @@ protected:
         const int l = skip_rows ? 1 : 0;
         rxxxx(N(name).data(), &l, &unused, &nocori, base, &ix, &len, &g.number, &g.type, &d, 19, 1, 1);
         g.rc = d.dbcod;
-        if (g.rc == 0) g.bytes.assign(base + ix - 1, static_cast<std::size_t>(len));
+        if (g.rc == 0 && ix != 0) g.bytes.assign(base + ix - 1, static_cast<std::size_t>(len));
         return g;
     }
 

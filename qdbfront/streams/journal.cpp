@@ -1,0 +1,327 @@
+// Journal files: the journal output stream (kind 12) writes "HEAD", descriptions "DIRP" and the
+// caller's data records in their order, and "EOF"; the header input stream (kind 13) reads such a
+// file back and classifies each record.
+#include <cstring>
+#include <string>
+
+#include "host/arena/arena.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/streams.h"
+
+namespace qdb::streams {
+void drop_at_close(int fd);
+}  // namespace qdb::streams
+
+namespace {
+
+using namespace qdb::streams;
+
+constexpr int kMaxRecord = 32767;
+
+std::string name_of(int u) { return std::string(slot_name(u)); }
+bool layer_ok() { return reg().work.dbcod == kInProgress; }
+std::string head(const char* b, int len, int n) {
+    return std::string(b, static_cast<std::size_t>(len < 0 ? 0 : len < n ? len : n));
+}
+
+// The unit's storage of at least n bytes, keeping its content.
+bool grow(int u, int n) {
+    Woroco& w = reg();
+    const int kind = 0;
+    int handle = w.numalo[u], pos = 0;
+    dbalte(w.cbufer, &kind, &n, &pos, &handle, &w.work);
+    if (w.work.dbcod != 0) return false;
+    w.numalo[u] = handle;
+    w.idecal[u] = pos;
+    w.ilbufr[u] = n;
+    return true;
+}
+
+// The last record written allows a description or the close.
+bool may_follow(int u) {
+    const char* b = unit_storage(u);
+    return b[0] == 'H' || std::memcmp(b, "DIRP", 4) == 0 || std::memcmp(b, "EDSO", 4) == 0;
+}
+
+bool write_record(int u, const char* bytes, int n) {
+    Woroco& w = reg();
+    const std::string nm = name_of(u);
+    fowrit(&u, nm.data(), &n, bytes, &w.work, 18, static_cast<std::size_t>(n < 0 ? 0 : n));
+    if (!layer_ok()) return false;
+    w.iposfc[u] = w.iposfc[u] + 1;
+    return true;
+}
+
+// Closes the file, frees the storage and the entry; false (with the error reported) on a failure.
+bool close_entry(int u, int* iretco) {
+    Woroco& w = reg();
+    const std::string nm = name_of(u);
+    foclos(&u, nm.data(), &w.work, 18);
+    if (!layer_ok()) {
+        *iretco = pass_work();
+        return false;
+    }
+    int handle = w.numalo[u];
+    dbdete(&handle, &w.work);
+    if (w.work.dbcod != 0) {
+        *iretco = pass_work();
+        return false;
+    }
+    free_slot(u);
+    return true;
+}
+
+// Opens the storage and the file of a journal kind; gives false with the error reported.
+bool open_entry(const char* name, std::size_t name_len, int u, const char* type, int kind,
+                const char* routine, int* iretco) {
+    Woroco& w = reg();
+    const std::string nm = qdb::fixed(std::string_view(name, name_len < 18 ? name_len : 18), 18);
+    int open = 0;
+    foinqu(&u, nm.data(), &open, &w.work, 18);
+    if (!layer_ok()) {
+        *iretco = pass_work();
+        return false;
+    }
+    if (open) {
+        *iretco = kind_report(routine, 680);
+        return false;
+    }
+    w.numalo[u] = 0;
+    if (!grow(u, 42)) {
+        *iretco = pass_work();
+        free_slot(u);
+        return false;
+    }
+    std::memset(unit_storage(u), ' ', 42);
+    foopen(&u, nm.data(), type, &w.work, 18, 8);
+    if (!layer_ok()) {
+        *iretco = pass_work();
+        int handle = w.numalo[u];
+        qdb::Dbca scratch;
+        dbdete(&handle, &scratch);
+        free_slot(u);
+        return false;
+    }
+    w.ifcopn[u] = kind;
+    std::memcpy(w.cdname[u], nm.data(), 18);
+    w.cdname[u][18] = ' ';
+    return true;
+}
+
+// Reads the next record whole into the buffer, doubling it for a record that filled it.
+int read_whole(int u, int* len) {
+    Woroco& w = reg();
+    const std::string nm = name_of(u);
+    for (;;) {
+        int cap = w.ilbufr[u];
+        foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
+        if (w.work.dbcod == kEndOfFile) return kEndOfFile;
+        if (!layer_ok()) return pass_work();
+        if (*len < cap) {
+            areas().last_len[u] = *len;
+            areas().eof_reads[u] = 0;
+            return 0;
+        }
+        if (cap >= kMaxRecord) return kind_report("HOXXXX", 9890, {pnum(w.iposfc[u])});
+        if (!grow(u, cap * 2 < kMaxRecord ? cap * 2 : kMaxRecord)) return pass_work();
+        foback(&u, nm.data(), &w.work, 18);
+        if (!layer_ok()) return pass_work();
+    }
+}
+
+void hand_over(int u, const char* cbase, int first, int len, char cls, int* ixrec, int* ilxxxx, char* ctypen) {
+    *ctypen = cls;
+    *ilxxxx = len;
+    *ixrec = 0;
+    if (first < 0) return;
+    const host::A32 at = host::a32(unit_storage(u) + first);
+    int off = 0;
+    tsadr(cbase, &at, &off);
+    *ixrec = off + 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int joopen(const char* name, const int* ilunit, int* iretco, size_t name_len) {
+    *iretco = 0;
+    const int u = *ilunit;
+    if (!open_entry(name, name_len, u, "DSWNST--", kJournalOut, "JOOPEN", iretco)) return 0;
+    if (!write_record(u, "HEAD", 4)) {
+        *iretco = pass_work();
+        return 0;
+    }
+    unit_storage(u)[0] = 'H';
+    return 0;
+}
+
+int jodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len) {
+    *iretco = 0;
+    const int u = *ilunit;
+    Woroco& w = reg();
+    if (cdescr_len < 4 || std::memcmp(cdescr, "DIRP", 4) != 0) {
+        *iretco = kind_report("JODESC", 9940, {ptext(head(cdescr, static_cast<int>(cdescr_len), 4))});
+        return 0;
+    }
+    const std::string_view text(cdescr, cdescr_len < kMaxRecord ? cdescr_len : kMaxRecord);
+    const auto end = text.find(":;");
+    if (end == std::string_view::npos) {
+        *iretco = kind_report("JODESC", 9930, {pnum(0)});
+        return 0;
+    }
+    const int l = static_cast<int>(end) + 2;
+    if (!may_follow(u)) {
+        *iretco = kind_report("JODESC", 9970, {ptext(head(unit_storage(u), w.ilbufr[u], 21))});
+        return 0;
+    }
+    if (l > w.ilbufr[u] && !grow(u, l)) {
+        *iretco = pass_work();
+        return 0;
+    }
+    std::memcpy(unit_storage(u), cdescr, static_cast<std::size_t>(l));
+    if (!write_record(u, unit_storage(u), l)) {
+        *iretco = pass_work();
+        return 0;
+    }
+    *nocorl = w.iposfc[u];
+    return 0;
+}
+
+int jodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t) {
+    *iretco = 0;
+    const int u = *ilunit;
+    Woroco& w = reg();
+    const int n = *ilindt;
+    if (n > w.ilbufr[u] && !grow(u, n)) {
+        *iretco = pass_work();
+        return 0;
+    }
+    if (n > 0) std::memcpy(unit_storage(u), cdata, static_cast<std::size_t>(n));
+    if (!write_record(u, unit_storage(u), n)) *iretco = pass_work();
+    return 0;
+}
+
+int joclos(const int* ilunit, int* iretco) {
+    *iretco = 0;
+    const int u = *ilunit;
+    Woroco& w = reg();
+    if (!may_follow(u)) {
+        *iretco = kind_report("JOCLOS", 9970, {ptext(head(unit_storage(u), w.ilbufr[u], 21))});
+        // A journal whose header could not be written can never be completed: it is dropped.
+        if (w.iposfc[u] == 0) {
+            drop_at_close(areas().fd[u]);
+            int rc = 0;
+            close_entry(u, &rc);
+        }
+        return 0;
+    }
+    if (!write_record(u, "EOF", 3)) {
+        *iretco = pass_work();
+        return 0;
+    }
+    close_entry(u, iretco);
+    return 0;
+}
+
+int hoopen(const char* name, const int* ilunit, int* iretco, size_t name_len) {
+    *iretco = 0;
+    const int u = *ilunit;
+    Woroco& w = reg();
+    if (!open_entry(name, name_len, u, "DSR-----", kHeaderIn, "HOOPEN", iretco)) return 0;
+    int cap = 42, len = 0;
+    const std::string nm = name_of(u);
+    foread(&u, nm.data(), &cap, unit_storage(u), &len, &w.work, 18, 42);
+    if (w.work.dbcod == kEndOfFile) {
+        *iretco = kind_report("HOOPEN", 615, {pnum(0)});
+        return 0;
+    }
+    if (!layer_ok()) {
+        *iretco = pass_work();
+        return 0;
+    }
+    w.iposfc[u] = 1;
+    areas().last_len[u] = len;
+    if (len < 4 || std::memcmp(unit_storage(u), "HEAD", 4) != 0)
+        *iretco = kind_report("HOOPEN", 625, {ptext(head(unit_storage(u), len, 4))});
+    return 0;
+}
+
+int hoxxxx(const int* ilunit, const int*, int*, const int* nocori, const char* cbase, int* ixrec, int* ilxxxx,
+           int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
+    *iretco = 0;
+    const int u = *ilunit;
+    Woroco& w = reg();
+    const std::string nm = name_of(u);
+    int len = 0;
+    if (*nocori == 0) {
+        const int rc = read_whole(u, &len);
+        if (rc == kEndOfFile) {
+            w.iposfc[u] = w.iposfc[u] + 1;
+            areas().eof_reads[u] += 1;
+            *iretco = kind_report("HOXXXX", 610, {pnum(w.iposfc[u])});
+            return 0;
+        }
+        if (rc != 0) {
+            *iretco = rc;
+            return 0;
+        }
+        w.iposfc[u] = w.iposfc[u] + 1;
+        const char* b = unit_storage(u);
+        auto tag = [&](const char* t, int n, int min) { return len >= min && std::memcmp(b, t, static_cast<std::size_t>(n)) == 0; };
+        if (tag("DIRP", 4, 6)) hand_over(u, cbase, 6, len - 6, '1', ixrec, ilxxxx, ctypen);
+        else if (tag("DSOP", 4, 8)) hand_over(u, cbase, 8, len - 8, '2', ixrec, ilxxxx, ctypen);
+        else if (tag("EDSO", 4, 4)) hand_over(u, cbase, -1, 0, '3', ixrec, ilxxxx, ctypen);
+        else if (tag("EOF", 3, 3)) hand_over(u, cbase, -1, 0, '4', ixrec, ilxxxx, ctypen);
+        else {
+            *iretco = kind_report("HOXXXX", 660, {pnum(w.iposfc[u]), ptext(head(b, len, 21))});
+            return 0;
+        }
+        *nocoro = w.iposfc[u];
+        return 0;
+    }
+    const int target = *nocori;
+    w.iposfc[u] = last_record_read(u);
+    if (target > w.iposfc[u] + 1) {
+        *iretco = kind_report("HOXXXX", 9910, {pnum(target), ptext(head(unit_storage(u), areas().last_len[u], 21))});
+        return 0;
+    }
+    if (target == w.iposfc[u]) {
+        len = areas().last_len[u];
+    } else {
+        for (int k = 0; k < w.iposfc[u] - target + 1; ++k) {
+            foback(&u, nm.data(), &w.work, 18);
+            if (!layer_ok()) {
+                *iretco = pass_work();
+                return 0;
+            }
+        }
+        const int rc = read_whole(u, &len);
+        if (rc == kEndOfFile) {
+            *iretco = kind_report("HOXXXX", 610, {pnum(w.iposfc[u] + 1)});
+            return 0;
+        }
+        if (rc != 0) {
+            *iretco = rc;
+            return 0;
+        }
+    }
+    if (len < 8 || std::memcmp(unit_storage(u), "DSOP", 4) != 0) {
+        *iretco = kind_report("HOXXXX", 9910, {pnum(target), ptext(head(unit_storage(u), len, 21))});
+        return 0;
+    }
+    hand_over(u, cbase, 8, len - 8, '2', ixrec, ilxxxx, ctypen);
+    *nocoro = target;
+    w.iposfc[u] = target;
+    return 0;
+}
+
+int hoclos(const int* ilunit, int* iretco) {
+    *iretco = 0;
+    close_entry(*ilunit, iretco);
+    return 0;
+}
+
+}  // extern "C"
