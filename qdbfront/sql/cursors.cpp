@@ -153,7 +153,9 @@ int declare(const int* numcur, const char* curnom, const char* ownnom, const cha
         int ier = 0;
         char* text = translate(&sa().base_word, stmt, stmt_len, &ier, &m);
         if (!text) return *irc = -4, 0;
-        drv::dbldpr(numcur, text, hand(&m));
+        // The driver translates the texts it prepares itself (its translation is not idempotent on
+        // every backend): it receives the statement as analysed.
+        drv::dbldpr(numcur, stmt, hand(&m));
         if (m.dbcod != 0) {
             copy_dbca(dbca, &m);
             *irc = -2;
@@ -298,8 +300,10 @@ int dbdscr(const int* numcur, const char* label, int* irc, Dbca* dbca, std::size
     return 0;
 }
 
+}  // extern "C"
+
 namespace {
-int open(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca) {
+int open_cursor(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca) {
     if (err_level() > 0) qdb::write_list(err_unit(), "DBOPEC: ENTREE ");
     *irc = 0;
     Dbca& m = main_dbca();
@@ -329,12 +333,14 @@ int open(const int* numcur, const int* flag, const char* label, int* irc, Dbca* 
 }
 }  // namespace
 
+extern "C" {
+
 int dbopec(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca, std::size_t) {
-    return open(numcur, flag, label, irc, dbca);
+    return open_cursor(numcur, flag, label, irc, dbca);
 }
 
 int dbopcc(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca, std::size_t) {
-    return open(numcur, flag, label, irc, dbca);
+    return open_cursor(numcur, flag, label, irc, dbca);
 }
 
 int dbftch(const int* numcur, const char* label, int* irc, Dbca* dbca, std::size_t) {

@@ -328,7 +328,8 @@ int dbprex(const char* stmt, const char* optype, const int* numcur, const char* 
     int ier = 0;
     char* text = translate(&sa().base_word, stmt, stmt_len, &ier, &m);
     if (!text) return *irc = -4, finish();
-    drv::dbldpp(numcur, text, hand(&m));
+    // The driver translates the texts it prepares itself: it receives the statement as analysed.
+    drv::dbldpp(numcur, stmt, hand(&m));
     if (m.dbcod != 0) *irc = -4;
     if (release_translation(&sa().secondary) && *irc == 0) {
         *irc = -4;

@@ -1,0 +1,279 @@
+// Statements through DBEXEC of the module, on SQLite and on PostgreSQL: tables of statements with
+// the outcome in both communication areas; cursors declared, described, opened, fetched to the end,
+// closed and purged; prepared inserts executed with labels bound to descriptor areas.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+
+namespace {
+
+using qdb::Dbca;
+using qdbtest::Da;
+
+using Exec = int(const char*, Dbca*, Dbca*, std::size_t);
+using Conn = int(const char*, Dbca*, std::size_t);
+using Disc = int(Dbca*);
+using LabW = int(const char*, void*, const int*, Dbca*, std::size_t);
+using LabD = int(const char*, Dbca*, std::size_t);
+const host::Bound<Exec> dbexec{"QDBFRONT", "DBEXEC"};
+const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
+const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
+const host::Bound<LabW> dblabw{"QDBFRONT", "DBLABW"};
+const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+
+std::string first_param(const Dbca& d) {
+    std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
+    p = p.substr(0, p.find('\xFF'));
+    while (!p.empty() && p.back() == ' ') p.pop_back();
+    return p;
+}
+
+class Statements : public ::testing::TestWithParam<qdbtest::Dialect> {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        ++serial;
+        env_ = "S" + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 100);
+        dir_ = std::filesystem::temp_directory_path() / ("qdbsql_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
+        std::filesystem::create_directories(dir_);
+        if (GetParam() == qdbtest::Dialect::Postgres) {
+            if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
+            ::setenv("VLK_DB", (std::string("postgresql:") + qdbtest::pg_conn()).c_str(), 1);
+        } else {
+            ::setenv("VLK_DB", ("sqlite:" + (dir_ / "db.sqlite").string()).c_str(), 1);
+        }
+        ::setenv("VLK_LF_DIR", (dir_ / "lf").c_str(), 1);
+        // The environment's description: one line, so that the connect needs no program.
+        ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN." + env_ + ".RULESET STRING R1\n"));
+        dbconn(env_.c_str(), &ca, env_.size());
+        ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
+        connected_ = true;
+        if (GetParam() == qdbtest::Dialect::Postgres) {
+            qdb::drv::DbError e;
+            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
+            ASSERT_TRUE(lock);
+            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok);
+            lock->fetch(e);
+            lock->close();
+        }
+        const std::string script = std::string(qdb::drv::schema_script()) +
+            "CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, N INTEGER);\n";
+        qdb::drv::run_script(script, env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0);
+        ASSERT_EQ(run("COMMIT WORK;"), 0);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (connected_) {
+            run("ROLLBACK WORK;");
+            auto& d = qdb::drv::driver();
+            if (GetParam() == qdbtest::Dialect::Postgres && d.be) {
+                qdb::drv::DbError e;
+                d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + env_ + "\" CASCADE", e);
+                d.be->execImmediate("DROP SCHEMA IF EXISTS \"QLMSYS\" CASCADE", e);
+                d.be->commit(e);
+            }
+            dbdisc(&ca);
+        }
+        host::decl::reset();
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // Runs a statement; gives the summary number of the first area.
+    int run(const std::string& s) {
+        dbexec(s.data(), &summary, &detail, s.size());
+        return summary.dbcod;
+    }
+    std::string t(const char* table) const { return env_ + "." + table; }
+    void label(const char* name, Da& da) {
+        char n[18];
+        qdb::put_fixed(n, 18, name);
+        const int len = int(qdb::sqlda_size(da.get()->sqln));
+        dblabw(n, da.get(), &len, &lab, 18);
+        ASSERT_TRUE(lab.dbcod == 0 || lab.dbcod == 845);
+    }
+    void insert_rows(int n) {
+        ASSERT_EQ(run("PREPARE INS FROM INSERT INTO " + t("ROWS") + " ($COID, $COMPID, S_NAME, X, N) VALUES (?, ?, ?, ?, ?);"), 0)
+            << detail.dbcod << " " << std::string(detail.sqlca.sqlerrmc, std::size_t(std::max<int>(0, detail.sqlca.sqlerrml)));
+        Da in(5);
+        label("IN", in);
+        for (int i = 0; i < n; ++i) {
+            char id[9];
+            std::snprintf(id, sizeof id, "%08d", i);
+            in.chars(0, id, 8);
+            in.chars(1, "00000000", 8);
+            in.chars(2, std::string("ROW") + std::to_string(i), 20);
+            in.f64(3, i * 0.5);
+            in.i32(4, i);
+            ASSERT_EQ(run("EXECUTE INS USING DESCRIPTOR :IN;"), 0) << detail.dbcod << " " << first_param(detail);
+        }
+        ASSERT_EQ(run("PURGE INS;"), 0);
+    }
+
+    Dbca ca{}, summary{}, detail{}, lab{};
+    std::string env_;
+    std::filesystem::path dir_;
+    bool connected_ = false;
+};
+
+TEST_P(Statements, OutcomesOfStatementForms) {
+    struct Row {
+        std::string text;
+        int summary, detail;
+        std::string param;
+    };
+    const std::vector<Row> rows = {
+        {"SET TRACE ( 0 ) ;", 0, 0, ""},
+        {"   ;", 10, 305, ""},
+        {"SELECT A FROM T", 10, 302, ""},
+        {"SELECT 'a ; b' FROM T", 10, 302, ""},
+        {"OPENX C1;", 10, 311, "OPENX"},
+        {" SET TRACE ( 3 ) ;", 10, 311, "SET"},
+        {"SELECT A FROM T;", 10, 311, "SELECT"},
+        {"FETCH C9 USING DESCRIPTOR :L;", 10, 944, "C9"},
+        {"CLOSE C9;", 10, 944, "C9"},
+        {"OPEN C9;", 10, 944, "C9"},
+        {"DESCRIBE C9 INTO DESCRIPTOR :L;", 10, 944, "C9"},
+        {"EXECUTE S9;", 10, 944, "S9"},
+        {"PURGE C9;", 10, 944, "C9"},
+        {"DECLARE C1 CURSOR FOR SELECT A FROM T;", 10, 310, ""},
+        {"DECLARE C1 CURSOR FOR SELECT A FROM T WHERE;", 10, 311, "WHERE"},
+        {"DECLARE C1 CURSOR SELECT A FROM O.T;", 10, 311, "SELECT"},
+        {"DECLARE C1 CURSOR FOR SELECT X'GG' FROM O.T;", 10, 320, "X'GG'"},
+        {"DECLARE C1 CURSOR FOR SELECT 1..2 FROM O.T;", 10, 321, "1.."},
+        {"FETCH ABCDEFGHIJKLMNOPQRS USING DESCRIPTOR :L;", 10, 327, "18"},
+        {"FETCH C1 USING DESCRIPTOR :ABCDEFGHIJKLMNOPQRS;", 10, 327, "18"},
+        {"EXECUTE S9 USING :L;", 10, 944, "S9"},
+        // A table without catalogue rows is no table of stored objects: only the driver judges it.
+        {"PREPARE S1 FROM INSERT INTO O.T ($COID, A) VALUES (?, 5);", 10, 410, ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(run(r.text), r.summary) << r.text;
+        EXPECT_EQ(detail.dbcod, r.detail) << r.text;
+        if (!r.param.empty()) EXPECT_EQ(first_param(detail), r.param) << r.text;
+    }
+    // Substituted variables: an undefined one is refused.
+    EXPECT_EQ(run("DECLARE C1 CURSOR FOR SELECT &NOSUCHVAR FROM O.T;"), 10);
+    EXPECT_EQ(detail.dbcod, 750);
+}
+
+TEST_P(Statements, CursorFetchedToTheEndAndPurged) {
+    insert_rows(5);
+    const std::string declare = "DECLARE C1 CURSOR FOR SELECT $COID, S_NAME, X, N FROM " + t("ROWS") + " ORDER BY N;";
+    ASSERT_EQ(run(declare), 0) << detail.dbcod << " " << first_param(detail);
+    EXPECT_EQ(run(declare), 10);
+    EXPECT_EQ(detail.dbcod, 940);
+    Da out(4);
+    label("OUT", out);
+    ASSERT_EQ(run("DESCRIBE C1 INTO DESCRIPTOR :OUT;"), 0);
+    EXPECT_EQ(out.get()->sqld, 4);
+    EXPECT_EQ(run("FETCH C1 USING DESCRIPTOR :OUT;"), 10);
+    EXPECT_EQ(detail.dbcod, 948);
+    ASSERT_EQ(run("OPEN C1;"), 0) << detail.dbcod;
+    EXPECT_EQ(run("OPEN C1;"), 10);
+    EXPECT_EQ(detail.dbcod, 946);
+    int rows = 0;
+    for (;; ++rows) {
+        if (run("FETCH C1 USING DESCRIPTOR :OUT;") != 0) break;
+        EXPECT_EQ(out.text(0), (std::string(7, '0') + std::to_string(rows)));
+        EXPECT_EQ(std::int32_t(host::load_be32(out.data(3))), rows);
+        EXPECT_DOUBLE_EQ(host::load_be_f64(out.data(2)), rows * 0.5);
+    }
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(summary.dbcod, 10);
+    EXPECT_EQ(detail.dbcod, 430);
+    EXPECT_EQ(detail.sqlca.sqlcode, 100);
+    EXPECT_EQ(run("PURGE C1;"), 10);
+    EXPECT_EQ(detail.dbcod, 950);
+    ASSERT_EQ(run("CLOSE C1;"), 0);
+    EXPECT_EQ(run("CLOSE C1;"), 10);
+    EXPECT_EQ(detail.dbcod, 948);
+    // Closed cursors open again from the first row.
+    ASSERT_EQ(run("OPEN C1;"), 0);
+    ASSERT_EQ(run("FETCH C1 USING DESCRIPTOR :OUT;"), 0);
+    EXPECT_EQ(out.text(0), "00000000");
+    ASSERT_EQ(run("CLOSE C1;"), 0);
+    ASSERT_EQ(run("PURGE LOCAL C1;"), 0);
+    EXPECT_EQ(run("OPEN C1;"), 10);
+    EXPECT_EQ(detail.dbcod, 944);
+    // The name is free again.
+    ASSERT_EQ(run(declare), 0);
+    ASSERT_EQ(run("PURGE GLOBAL C1;"), 0);
+}
+
+TEST_P(Statements, PreparedStatementsAndLabels) {
+    ASSERT_EQ(run("PREPARE INS FROM INSERT INTO " + t("ROWS") + " ($COID, $COMPID, N) VALUES (?, ?, ?);"), 0);
+    EXPECT_EQ(run("PREPARE INS FROM INSERT INTO " + t("ROWS") + " ($COID, $COMPID, N) VALUES (?, ?, ?);"), 10);
+    EXPECT_EQ(detail.dbcod, 940);
+    EXPECT_EQ(run("EXECUTE INS USING DESCRIPTOR :NOLABEL;"), 10);
+    EXPECT_EQ(detail.dbcod, 840);
+    EXPECT_EQ(first_param(detail), "NOLABEL");
+    EXPECT_EQ(run("EXECUTE INS USING DESCRIPTOR NOLABEL;"), 10);
+    EXPECT_EQ(detail.dbcod, 311);
+    EXPECT_EQ(first_param(detail), "NOLABEL");
+    Da in(3);
+    label("IN", in);
+    in.chars(0, "ID000001", 8);
+    in.chars(1, "00000000", 8);
+    in.i32(2, 42);
+    ASSERT_EQ(run("EXECUTE INS USING DESCRIPTOR :IN;"), 0) << detail.dbcod << " " << first_param(detail);
+    // A redefined label takes the new area.
+    Da other(3);
+    label("IN", other);
+    EXPECT_EQ(lab.dbcod, 845);
+    other.chars(0, "ID000002", 8);
+    other.chars(1, "00000000", 8);
+    other.i32(2, 43);
+    ASSERT_EQ(run("EXECUTE INS USING DESCRIPTOR :IN;"), 0);
+    ASSERT_EQ(run("PREPARE DEL FROM DELETE FROM " + t("ROWS") + " WHERE N = 42;"), 0) << first_param(detail);
+    ASSERT_EQ(run("EXECUTE DEL;"), 0);
+    ASSERT_EQ(run("PURGE DEL;"), 0);
+    ASSERT_EQ(run("PURGE INS;"), 0);
+    ASSERT_EQ(run("DECLARE C2 CURSOR FOR SELECT N FROM " + t("ROWS") + ";"), 0);
+    Da out(1);
+    label("OUT", out);
+    ASSERT_EQ(run("DESCRIBE C2 INTO DESCRIPTOR :OUT;"), 0);
+    ASSERT_EQ(run("OPEN C2;"), 0);
+    ASSERT_EQ(run("FETCH C2 USING DESCRIPTOR :OUT;"), 0);
+    EXPECT_EQ(std::int32_t(host::load_be32(out.data(0))), 43);
+    EXPECT_EQ(run("FETCH C2 USING DESCRIPTOR :OUT;"), 10);
+    EXPECT_EQ(detail.dbcod, 430);
+    ASSERT_EQ(run("CLOSE C2;"), 0);
+    // After a commit no cursor is left.
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+    EXPECT_EQ(run("OPEN C2;"), 10);
+    EXPECT_EQ(detail.dbcod, 944);
+    char n[18];
+    qdb::put_fixed(n, 18, "IN");
+    dblabd(n, &lab, 18);
+    EXPECT_EQ(lab.dbcod, 0);
+    dblabd(n, &lab, 18);
+    EXPECT_EQ(lab.dbcod, 840);
+}
+
+TEST_P(Statements, TooManyCursors) {
+    int declared = 0;
+    for (; declared < 60; ++declared) {
+        if (run("DECLARE K" + std::to_string(declared) + " CURSOR FOR SELECT N FROM " + t("ROWS") + ";") != 0) break;
+    }
+    EXPECT_EQ(declared, 31);  // numbers 0 to 30; the last ten are kept for the layer itself
+    EXPECT_EQ(detail.dbcod, 942);
+    ASSERT_EQ(run("PURGE K7;"), 0);
+    EXPECT_EQ(run("DECLARE K99 CURSOR FOR SELECT N FROM " + t("ROWS") + ";"), 0);
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(run("DECLARE K0 CURSOR FOR SELECT N FROM " + t("ROWS") + ";"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Statements,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
