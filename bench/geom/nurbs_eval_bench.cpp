@@ -12,6 +12,7 @@
 #include "kxelib/kxx/kxx.h"
 
 #ifdef VLK_BENCH_REFERENCE
+#include <GeomAdaptor_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -76,7 +77,8 @@ void Ours(benchmark::State& state, bool rational, bool shuffled) {
 }
 
 #ifdef VLK_BENCH_REFERENCE
-void Reference(benchmark::State& state, bool rational, bool shuffled) {
+// cached: through the adaptor, which keeps the polynomial of the last span evaluated.
+void Reference(benchmark::State& state, bool rational, bool shuffled, bool cached) {
     Data d = MakeData(rational, shuffled);
     TColgp_Array1OfPnt poles(1, kPoints);
     TColStd_Array1OfReal weights(1, kPoints);
@@ -95,12 +97,16 @@ void Reference(benchmark::State& state, bool rational, bool shuffled) {
     Handle(Geom_BSplineCurve) curve = rational
                                           ? new Geom_BSplineCurve(poles, weights, knots, mults, 3)
                                           : new Geom_BSplineCurve(poles, knots, mults, 3);
+    GeomAdaptor_Curve adaptor(curve);
     gp_Pnt p;
     gp_Vec v1, v2;
     for (auto _ : state) {
         double sum = 0;
         for (double t : d.params) {
-            curve->D2(t, p, v1, v2);
+            if (cached)
+                adaptor.D2(t, p, v1, v2);
+            else
+                curve->D2(t, p, v1, v2);
             sum += p.X() + v1.Y() + v2.Z();
         }
         benchmark::DoNotOptimize(sum);
@@ -114,7 +120,13 @@ BENCHMARK_CAPTURE(Ours, cubic_sorted, false, false)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(Ours, cubic_shuffled, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, rational_sorted, true, false)->Unit(benchmark::kMillisecond);
 #ifdef VLK_BENCH_REFERENCE
-BENCHMARK_CAPTURE(Reference, cubic_sorted, false, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reference, cubic_shuffled, false, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reference, rational_sorted, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cubic_sorted, false, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cubic_shuffled, false, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, rational_sorted, true, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cached_cubic_sorted, false, false, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cached_cubic_shuffled, false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cached_rational_sorted, true, false, true)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -1,6 +1,152 @@
+#include <cstdint>
+#include <cstring>
+
 #include "kxelib/gdx/gdx_kernel_int.h"
 
-// Cox-de Boor over the one span that holds t, derivatives from control-point differences.
+namespace {
+
+// Derivatives 0..nd of the weighted (homogeneous) curve on span s at t: Cox-de Boor over the one
+// span, higher derivatives from control-point differences. n coordinates of each point are used
+// (the weight is coordinate 3).
+void EvalNurbHomogeneous(const double* U, const double* P, int s, int p, double t, int nd,
+                         const int* coords, int n, double (*H)[4]) {
+    GdxBasisTable T;
+    gdx__BuildBasisTable(U, s, p, t, T);
+    double Q[GDX_MAX_ORDER][4];
+    const double* S = P + 4 * (s - p);
+    for (int r = 0; r <= p; ++r)
+        for (int c = 0; c < n; ++c) Q[r][c] = S[4 * r + coords[c]];
+    const auto accumulate = [&](int k, int deg) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int r = 0; r <= deg; ++r) {
+            const double b = T[r][deg];
+            for (int c = 0; c < n; ++c) sum[c] += b * Q[r][c];
+        }
+        for (int c = 0; c < n; ++c) H[k][c] = sum[c];
+    };
+    accumulate(0, p);
+    for (int k = 1; k <= nd; ++k) {
+        const double f = p - k + 1;
+        for (int r = 0; r <= p - k; ++r) {
+            const double g = f / T[p - k + 1][r];
+            for (int c = 0; c < n; ++c) Q[r][c] = g * (Q[r + 1][c] - Q[r][c]);
+        }
+        accumulate(k, p - k);
+    }
+}
+
+// One knot span's polynomial as its derivatives at the span's middle, so that a run of
+// evaluations on one span (tessellation, sampling, intersection) costs a Taylor sum instead of
+// a basis table. The span's knots and control points are kept as its key: the cache answers
+// only while they are exactly the curve's, so a curve changed in place, or another curve at the
+// same address, is never served stale values. A span is cached on its second evaluation in a row,
+// so that scattered evaluations pay nothing for it.
+constexpr int kCacheMaxDeg = 9;
+struct NurbSpanCache {
+    const void* curve = nullptr;  // hints only; the key decides
+    int span = -1, degree = -1, rational = -1;
+    double mid = 0.0;
+    double key[2 * kCacheMaxDeg + 4 * (kCacheMaxDeg + 1)];
+    int key_size = 0;
+    // A[k][i] = D_{k+i} / i!, D_j the j-th derivative of the weighted curve at mid: derivative
+    // k at mid + dt is the sum of A[k][i] dt^i.
+    double A[kCacheMaxDeg + 1][kCacheMaxDeg + 1][4];
+    const void* pending_curve = nullptr;
+    int pending_span = -1;
+};
+NurbSpanCache g_nurb_span_cache;
+
+int SpanKey(const gdx_nurb_curve* curve, int s, double* key) {
+    const int p = curve->degree;
+    std::memcpy(key, curve->knots + s - p + 1, sizeof(double) * 2 * p);
+    std::memcpy(key + 2 * p, curve->ctrl_pts + 4 * (s - p), sizeof(double) * 4 * (p + 1));
+    return 2 * p + 4 * (p + 1);
+}
+
+// Bitwise equality, so that a changed sign of zero or a NaN counts as a change too.
+template <int N>
+bool SameBits(const double* a, const double* b) {
+    std::uint64_t diff = 0;
+    for (int i = 0; i < N; ++i) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
+// Derivatives 0..nd of the weighted curve at t from the span's Taylor sums about its middle
+// (x, y, z into der, the weight into w), when the cache holds span s of the curve as it is now;
+// false otherwise.
+template <int P>
+bool EvalFromCache(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
+                   double* der, double* w) {
+    if (c.span != s || c.degree != P || c.rational != (curve->rational != 0) ||
+        !SameBits<2 * P>(c.key, curve->knots + s - P + 1) ||
+        !SameBits<4 * (P + 1)>(c.key + 2 * P, curve->ctrl_pts + 4 * (s - P)))
+        return false;
+    const double dt = t - c.mid;
+    for (int k = 0; k <= nd && k <= P; ++k) {
+        const double(*a)[4] = c.A[k];
+        double acc[4] = {a[P - k][0], a[P - k][1], a[P - k][2], a[P - k][3]};
+        for (int i = P - k - 1; i >= 0; --i)
+            for (int q = 0; q < 4; ++q) acc[q] = a[i][q] + dt * acc[q];
+        for (int q = 0; q < 3; ++q) der[3 * k + q] = acc[q];
+        w[k] = acc[3];
+    }
+    return true;
+}
+
+bool EvalFromCache(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
+                   double* der, double* w) {
+    switch (curve->degree) {
+        case 1:
+            return EvalFromCache<1>(c, curve, s, t, nd, der, w);
+        case 2:
+            return EvalFromCache<2>(c, curve, s, t, nd, der, w);
+        case 3:
+            return EvalFromCache<3>(c, curve, s, t, nd, der, w);
+        case 4:
+            return EvalFromCache<4>(c, curve, s, t, nd, der, w);
+        case 5:
+            return EvalFromCache<5>(c, curve, s, t, nd, der, w);
+        case 6:
+            return EvalFromCache<6>(c, curve, s, t, nd, der, w);
+        case 7:
+            return EvalFromCache<7>(c, curve, s, t, nd, der, w);
+        case 8:
+            return EvalFromCache<8>(c, curve, s, t, nd, der, w);
+        case 9:
+            return EvalFromCache<9>(c, curve, s, t, nd, der, w);
+        default:
+            return false;
+    }
+}
+
+void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
+    const int p = curve->degree;
+    const double* U = curve->knots;
+    c.mid = 0.5 * (U[s] + U[s + 1]);
+    static constexpr int kAll[4] = {0, 1, 2, 3};
+    double D[GDX_MAX_ORDER][4];
+    EvalNurbHomogeneous(U, curve->ctrl_pts, s, p, c.mid, p, kAll, 4, D);
+    for (int k = 0; k <= p; ++k) {
+        double f = 1.0;  // 1 / i!
+        for (int i = 0; k + i <= p; ++i) {
+            if (i > 0) f /= i;
+            for (int q = 0; q < 4; ++q) c.A[k][i][q] = D[k + i][q] * f;
+        }
+    }
+    c.key_size = SpanKey(curve, s, c.key);
+    c.curve = curve;
+    c.span = s;
+    c.degree = p;
+    c.rational = curve->rational != 0;
+}
+
+}  // namespace
+
 KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, double t, int nder,
                                   double* der) {
     const int p = curve->degree, nk = curve->num_of_knots;
@@ -11,38 +157,40 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
         t = gdx__FromNormalised(t, curve->bounds[0], curve->bounds[1]);
 
     const int du = nder < p ? nder : p;
-    const int s = gdx__FindKnot(options, U, nk, curve->order, t);
-    GdxBasisTable T;
-    gdx__BuildBasisTable(U, s, p, t, T);
-    for (int i = 0; i < 3 * (nder + 1); ++i) der[i] = 0.0;
-
+    NurbSpanCache& cache = g_nurb_span_cache;
+    // Strictly inside the cached span every knot search finds that span again.
+    const int cs = cache.span;
+    const int s = cache.curve == curve && cache.degree == p && cs >= p && cs < nk - p - 1 &&
+                          U[cs] < t && t < U[cs + 1]
+                      ? cs
+                      : gdx__FindKnot(options, U, nk, curve->order, t);
     const int d = curve->xy_planar ? 2 : 3;
-    const int n = curve->rational ? d + 1 : d;  // the weight runs alongside
-    const double* P = curve->ctrl_pts + 4 * (s - p);
-    double Q[GDX_MAX_ORDER][4];
-    double w[GDX_MAX_ORDER + 1] = {};
-    for (int r = 0; r <= p; ++r) {
-        for (int c = 0; c < d; ++c) Q[r][c] = P[4 * r + c];
-        Q[r][d] = P[4 * r + 3];
-    }
-    const auto accumulate = [&](int k, int deg) {
-        double sum[4] = {0.0, 0.0, 0.0, 0.0};
-        for (int r = 0; r <= deg; ++r) {
-            const double b = T[r][deg];
-            for (int c = 0; c < n; ++c) sum[c] += b * Q[r][c];
+    double w[GDX_MAX_ORDER + 1];
+    for (int i = 3 * (du + 1); i < 3 * (nder + 1); ++i) der[i] = 0.0;
+    for (int k = du + 1; k <= nder; ++k) w[k] = 0.0;
+    bool cached = false;
+    if (p <= kCacheMaxDeg && p >= 1) {
+        cached = EvalFromCache(cache, curve, s, t, du, der, w);
+        if (!cached && cache.pending_curve == curve && cache.pending_span == s) {
+            FillCache(cache, curve, s);
+            cached = EvalFromCache(cache, curve, s, t, du, der, w);
+        } else if (!cached) {
+            cache.pending_curve = curve;
+            cache.pending_span = s;
         }
-        for (int c = 0; c < d; ++c) der[3 * k + c] = sum[c];
-        if (n > d) w[k] = sum[d];
-    };
-    accumulate(0, p);
-    for (int k = 1; k <= du; ++k) {
-        const double f = p - k + 1;
-        for (int r = 0; r <= p - k; ++r) {
-            const double g = f / T[p - k + 1][r];
-            for (int c = 0; c < n; ++c) Q[r][c] = g * (Q[r + 1][c] - Q[r][c]);
-        }
-        accumulate(k, p - k);
     }
+    if (!cached) {
+        static constexpr int kXyzw[4] = {0, 1, 2, 3}, kXyw[3] = {0, 1, 3};
+        const int n = curve->rational ? d + 1 : d;  // the weight runs alongside
+        double H[GDX_MAX_ORDER][4];
+        EvalNurbHomogeneous(U, curve->ctrl_pts, s, p, t, du, d == 2 ? kXyw : kXyzw, n, H);
+        for (int k = 0; k <= du; ++k) {
+            for (int c = 0; c < d; ++c) der[3 * k + c] = H[k][c];
+            if (n > d) w[k] = H[k][d];
+        }
+    }
+    if (d == 2)
+        for (int k = 0; k <= du; ++k) der[3 * k + 2] = 0.0;
     if (curve->rational) gdx__NurbCurvRatDerivs(der, w, nder, curve->xy_planar, der);
     return 0;
 }
