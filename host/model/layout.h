@@ -105,7 +105,10 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     its element (BE32 at 0)
 //   annotation (98:1 text, 98:2 dimension, 98:3 dimension set): word 0 the annotation type
 //     (BE32 at 0: 1 to 7 and 11 to 17 dimensions, 9 a text); a set's word 1 its member count
-//     (BE32 at 0), then one word per member, its element (BE32 at 0)
+//     (BE32 at 0), then one word per member, its element (BE32 at 0); a text's word 0 holds at
+//     byte 4 (BE32) 1 when it follows the view's rotation; a dimension's word 1, when there is
+//     one, its value format (BE32 at 0: 1 a numeric value) and word 2 its value (real). The
+//     parameters of a text or dimension are current-state parameter records that it owns.
 //   host pattern (1004:1): words 0-1 the name (16 characters); word 2 kind (BE32 at 0: 1 hatching,
 //     2 dots, 3 colour, 4 and 5 cell) and colour (BE32 at 4); word 3 the spacing (real)
 //   pattern of a shape (1005:1): word 0 the host pattern (BE32 at 0); words 1 to 3 the pattern's
@@ -119,7 +122,8 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     the images of the X, Y and Z axes and the translation
 //   colour assignment (1006:1): word 0 a logical colour (BE32 at 0) and a group (BE32 at 4); word 1
 //     a colour mode (BE32 at 0) and the colour the logical colour takes in that group (BE32 at 4)
-//   current-state parameter (1003:1): word 0 the name (8 characters); word 1 size code (BE32 at 0),
+//   current-state parameter (1003:1), owned by the model (owner 0) or by one text or dimension
+//     (the owner word of its header): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
 //     characters (size 10 + length) the texts packed one after the other, padded to a word
 inline constexpr std::size_t kViewWords = 11;

@@ -130,14 +130,15 @@ std::string check(const Model& m);
 // Size codes: 4 integers (32-bit), 8 doubles, 10 + n texts of n characters.
 inline constexpr int kMaxParameterValues = 4096;
 inline constexpr int kMaxParameterText = 1024;
-// The record of a parameter by name (8 characters at most), 0 when it is not set.
-int find_parameter(const Model& m, std::string_view name);
+// The record of a parameter by name (8 characters at most), 0 when it is not set. A parameter of
+// the model has owner 0; a parameter of one element (a text or a dimension) has that element.
+int find_parameter(const Model& m, std::string_view name, int owner = 0);
 // Whether a parameter's data block holds a size code and the values its count promises.
 bool parameter_fits(std::span<const Word> block);
 // Copies count values of a parameter's data block into out.
 void read_parameter_values(std::span<const Word> block, int code, int count, void* out);
 // Sets a parameter; gives 0 or the host error (kBadValue for a size code or count refused).
-int set_parameter(Model& m, std::string_view name, int code, int count, const void* values);
+int set_parameter(Model& m, std::string_view name, int code, int count, const void* values, int owner = 0);
 
 // ---- The model table ---------------------------------------------------------------------------
 // The model in a slot (1..kSlots), or nullptr.
@@ -152,6 +153,8 @@ int current() noexcept;
 bool make_current(int n) noexcept;
 // Empties every slot (tests).
 void clear_all() noexcept;
+// Forgets an open edit of a text or dimension of a slot (0: of any), as its model leaves the slot.
+void end_edit(int n) noexcept;
 
 // `decale`: offsets of the current model's areas, 32 words counted from 1. Word 2: its global
 // block in `ges`; 5: its tolerance block (the first tolerance word of `ges`); 9: its slot;

@@ -25,9 +25,11 @@ bool parameter_fits(std::span<const Word> b) {
     return words && *words <= b.size() - 2;
 }
 
-int find_parameter(const Model& m, std::string_view name) {
-    for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;)
-        if (get_text(block(record(m, e)).first(1), 8) == name) return e;
+int find_parameter(const Model& m, std::string_view name, int owner) {
+    for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;) {
+        const Word* r = record(m, e);
+        if (header(r).owner == owner && get_text(block(r).first(1), 8) == name) return e;
+    }
     return 0;
 }
 
@@ -43,7 +45,7 @@ void read_parameter_values(std::span<const Word> b, int code, int count, void* o
     }
 }
 
-int set_parameter(Model& m, std::string_view name, int code, int count, const void* values) {
+int set_parameter(Model& m, std::string_view name, int code, int count, const void* values, int owner) {
     const auto words = value_words(code, count);
     if (!words) return err::kBadValue;
     std::vector<Word> b(2 + *words);
@@ -59,7 +61,7 @@ int set_parameter(Model& m, std::string_view name, int code, int count, const vo
     } else if (count > 0) {
         std::memcpy(b.data() + 2, values, static_cast<std::size_t>(count) * static_cast<std::size_t>(code - 10));
     }
-    const int old = find_parameter(m, name);
+    const int old = find_parameter(m, name, owner);
     if (old) {
         Word* r = record(m, old);
         if (header(r).length == b.size()) {
@@ -70,6 +72,12 @@ int set_parameter(Model& m, std::string_view name, int code, int count, const vo
     // The old values go only once the new ones are in.
     int e = 0;
     if (const int code = add_element(m, kind::kParameter, 1, b, &e)) return code;
+    if (owner) {
+        Word* r = record(m, e);
+        Header h = header(r);
+        h.owner = owner;
+        set_attributes(r, h);
+    }
     if (old) erase_element(m, old);
     return 0;
 }

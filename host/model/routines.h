@@ -104,6 +104,23 @@ int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier
 int gyratp(const int* n, const int* elem, int* type, int* ier);
 int gyssee(const int* n, const int* set, int* member, int* end, int* ier);
 
+// Texts and dimensions. The edit of one of them is opened and closed around its changes (one edit
+// at a time; kBadValue for a second open or a close of another). Whether a text follows the
+// view's rotation (1) or not (0). A dimension's value format (1 a numeric value, 0 none) and its
+// numeric value, read and written (kBadValue for a dimension without one).
+int gygaiv(const int* n, const int* elem, int* ier);
+int gygaev(const int* n, const int* elem, int* ier);
+int gyrotv(const int* n, const int* elem, int* follows, int* ier);
+int gyrdvf(const int* n, const int* elem, int* format, int* ier);
+int gyrdvl(const int* n, const int* elem, double* value, int* ier);
+int gymdvn(const int* n, const int* elem, const double* value, int* ier);
+// The current-state parameters of one text or dimension, read and written as gyrcpn and gymcpn
+// do those of the model.
+int gyrepn(const int* n, const int* elem, const char* name, const int* size, const int* count, void* values,
+           int* nread, int* ier, std::size_t name_len);
+int gympar(const int* n, const int* elem, const char* name, const int* size, const int* count,
+           const void* values, int* ier, std::size_t name_len);
+
 // Arrows: the tail and head points, scale, head type, link mode and position mode of an arrow
 // element (kWrongKind for any other element); the display mode, symbol angle and symbol length of
 // the model's arrows (the first argument is not used).

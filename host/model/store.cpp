@@ -310,12 +310,14 @@ Model* slot(int n) noexcept {
 }
 
 void put(int n, std::unique_ptr<Model> m) {
+    end_edit(n);
     table().slots[static_cast<std::size_t>(n)] = std::move(m);
     make_current(n);
 }
 
 bool remove(int n) noexcept {
     if (!slot(n)) return false;
+    end_edit(n);
     table().slots[static_cast<std::size_t>(n)].reset();
     if (table().current == n) {
         table().current = 0;
@@ -334,6 +336,7 @@ bool make_current(int n) noexcept {
 }
 
 void clear_all() noexcept {
+    end_edit(0);
     for (auto& s : table().slots) s.reset();
     table().current = 0;
     point_decale(0);

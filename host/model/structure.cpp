@@ -51,6 +51,56 @@ int filter_of(const Model& m, int elem) {
     return get32(block(r)[10], 0);
 }
 
+// The name of a parameter: its first 8 characters without trailing blanks.
+std::string parameter_name(const char* name, std::size_t name_len) {
+    return std::string(host::rtrim(host::CharArg(name, std::min<std::size_t>(name_len, 8)).raw()));
+}
+
+// The model of a slot and the owner of a parameter: 0 for the model's own (elem null), else the
+// element, which must be a text or a dimension. Posts the host error and gives null on failure.
+Model* parameter_owner(const int* n, const int* elem, int* owner, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return nullptr;
+    *owner = 0;
+    if (!elem) return m;
+    const Word* r = kind_arg(*m, *elem, kind::kAnnotation, 0, ier);
+    if (!r) return nullptr;
+    if (header(r).form == kind::kDimensionSetForm) {
+        refuse(ier, err::kWrongKind, {}, {*elem, kind::kAnnotation});
+        return nullptr;
+    }
+    *owner = *elem;
+    return m;
+}
+
+int read_parameter(const int* n, const int* elem, const char* name, std::size_t name_len, const int* size,
+                   const int* count, void* values, int* nread, int* ier) {
+    int owner = 0;
+    Model* m = parameter_owner(n, elem, &owner, ier);
+    if (!m) return host::kFailed;
+    const std::string key = parameter_name(name, name_len);
+    const int e = find_parameter(*m, key, owner);
+    if (!e) return refuse(ier, err::kNoParameter, {key});
+    const auto b = block(record(*m, e));
+    const int code = get32(b[1], 0), have = get32(b[1], 4);
+    if (code != *size) return refuse(ier, err::kBadValue, {key}, {*size});
+    const int k = std::clamp(*count, 0, have);
+    read_parameter_values(b, code, k, values);
+    *nread = k;
+    return host::succeed(ier);
+}
+
+int write_parameter(const int* n, const int* elem, const char* name, std::size_t name_len, const int* size,
+                    const int* count, const void* values, int* ier) {
+    int owner = 0;
+    Model* m = parameter_owner(n, elem, &owner, ier);
+    if (!m) return host::kFailed;
+    const std::string key = parameter_name(name, name_len);
+    if (key.empty()) return refuse(ier, err::kBadValue, {key});
+    if (const int code = set_parameter(*m, key, *size, *count, values, owner)) return refuse(ier, code, {key}, {*size});
+    return host::succeed(ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -375,29 +425,23 @@ int girfil(const int* n, const int* filter, int* kind_out, int* visible, int* ie
 
 int gyrcpn(const int* n, const char* name, const int* size, const int* count, void* values,
            int* nread, int* ier, std::size_t name_len) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const std::string key(host::rtrim(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 8))));
-    const int e = find_parameter(*m, key);
-    if (!e) return refuse(ier, err::kNoParameter, {key});
-    const auto b = block(record(*m, e));
-    const int code = get32(b[1], 0), have = get32(b[1], 4);
-    if (code != *size) return refuse(ier, err::kBadValue, {key}, {*size});
-    const int k = std::clamp(*count, 0, have);
-    read_parameter_values(b, code, k, values);
-    *nread = k;
-    return host::succeed(ier);
+    return read_parameter(n, nullptr, name, name_len, size, count, values, nread, ier);
 }
 
 int gymcpn(const int* n, const char* name, const int* size, const int* count, const void* values,
            int* ier, std::size_t name_len) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const std::string key(host::rtrim(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 8))));
-    if (key.empty()) return refuse(ier, err::kBadValue, {key});
-    const int code = set_parameter(*m, key, *size, *count, values);
-    if (code) return refuse(ier, code, {key}, {*size});
-    return host::succeed(ier);
+    return write_parameter(n, nullptr, name, name_len, size, count, values, ier);
+}
+
+// The parameters of one text or dimension, as those of the model.
+int gyrepn(const int* n, const int* elem, const char* name, const int* size, const int* count, void* values,
+           int* nread, int* ier, std::size_t name_len) {
+    return read_parameter(n, elem, name, name_len, size, count, values, nread, ier);
+}
+
+int gympar(const int* n, const int* elem, const char* name, const int* size, const int* count,
+           const void* values, int* ier, std::size_t name_len) {
+    return write_parameter(n, elem, name, name_len, size, count, values, ier);
 }
 
 }  // extern "C"
