@@ -1,0 +1,290 @@
+// 100,000 single-row inserts with host variables (PREPARE once, EXECUTE each row with a descriptor
+// area lent through a label) and a 100,000-row cursor fetch, both through DBEXEC, against the same
+// work through the sqlite3 C API (prepared statement, bind, step, reset); and one statement analysis.
+// The driver's routines and the front end's token entries are linked in and registered with the
+// binder under their modules' names, so that no module folder is needed.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "host/endian.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/state.h"
+#include "qdbfront/sql/sql.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr char kCreate[] =
+    "CREATE TABLE B.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, N INTEGER)";
+
+void register_all() {
+#define REG(M, N, F) host::binder::register_routine(M, N, reinterpret_cast<void*>(&F))
+    REG("HM070", "ORSINI", orsini); REG("HM070", "ORSEND", orsend); REG("HM070", "DBCOPT", dbcopt);
+    REG("HM070", "DBCODB", dbcodb); REG("HM070", "DBDEDB", dbdedb); REG("HM070", "ORGNID", orgnid);
+    REG("HM070", "DBQURM", dbqurm); REG("HM089", "ORGTCR", orgtcr); REG("HM089", "DRSTLN", drstln);
+    REG("HM089", "DRSTID", drstid); REG("HM089", "DBLDPR", dbldpr); REG("HM089", "DBLDPP", dbldpp);
+    REG("HM089", "DBLDDC", dblddc); REG("HM089", "DBLDDS", dbldds); REG("HM089", "DBLDOP", dbldop);
+    REG("HM089", "DBLDUO", dblduo); REG("HM089", "DBLDFE", dbldfe); REG("HM089", "DBLDCL", dbldcl);
+    REG("HM089", "DBLDEX", dbldex); REG("HM089", "DBLDUE", dbldue); REG("HM089", "DBLDEI", dbldei);
+    REG("HM089", "DBLDCW", dbldcw); REG("HM089", "DBLDRW", dbldrw); REG("HM089", "DBQDB", dbqdb);
+    REG("HM115", "DBDSC3", dbdsc3); REG("HM115", "DBOSC3", dbosc3); REG("HM115", "DBFSC3", dbfsc3);
+    REG("HM115", "DBCSC3", dbcsc3); REG("HM287", "DBUSER", dbuser); REG("HM347", "ORBFIN", orbfin);
+    REG("QDBFRONT", "DBTKNM", dbtknm); REG("QDBFRONT", "DBTKQR", dbtkqr); REG("QDBFRONT", "ORTKMJ", ortkmj);
+#undef REG
+}
+
+std::filesystem::path dir() {
+    static std::filesystem::path d = [] {
+        std::filesystem::path tmp = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                              : std::filesystem::temp_directory_path();
+        auto p = tmp / ("qdbsql_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return d;
+}
+
+// An SQLDA of the five columns in the arena, one indicator holding 0 shared by all.
+struct Area {
+    host::A32 block;
+    qdb::Sqlda* da;
+    unsigned char* data[5];
+    Area() {
+        static const int types[5][2] = {{qdb::kChar, 8}, {qdb::kChar, 8}, {qdb::kChar, 20}, {qdb::kFloat, 8},
+                                        {qdb::kInteger, 4}};
+        block = host::arena_alloc(qdb::sqlda_size(5) + 5 * 24 + 16);
+        auto* base = host::ptr_as<unsigned char>(block);
+        da = reinterpret_cast<qdb::Sqlda*>(base);
+        std::memcpy(da->sqldaid, "SQLDA   ", 8);
+        da->sqldabc = std::int32_t(qdb::sqlda_size(5));
+        da->sqln = da->sqld = 5;
+        unsigned char* p = base + qdb::sqlda_size(5);
+        for (int i = 0; i < 5; ++i) {
+            da->var[i].sqltype = std::int16_t(types[i][0] + 1);
+            da->var[i].sqllen = std::int16_t(types[i][1]);
+            data[i] = p;
+            da->var[i].sqldata = host::a32(p);
+            p += 24;
+        }
+        for (int i = 0; i < 5; ++i) da->var[i].sqlind = host::a32(p);
+        host::store_be16(p, 0);
+    }
+    ~Area() { host::arena_free(block); }
+    void put(int i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%08d", i);
+        std::memcpy(data[0], id, 8);
+        std::memcpy(data[1], "00000000", 8);
+        std::memset(data[2], ' ', 20);
+        std::memcpy(data[2], "PART", 4);
+        std::memcpy(data[2] + 4, id, 8);
+        host::store_be_f64(data[3], i * 0.5);
+        host::store_be32(data[4], std::uint32_t(i));
+    }
+};
+
+qdb::Dbca ca{}, summary{}, detail{};
+int run(const std::string& s) {
+    dbexec(s.data(), &summary, &detail, s.size());
+    return detail.dbcod;
+}
+
+// A connected front end with an empty table.
+bool start(std::string& why) {
+    register_all();
+    std::error_code ec;
+    std::filesystem::remove(dir() / "bench.sqlite", ec);
+    ::setenv("VLK_DB", ("sqlite:" + (dir() / "bench.sqlite").string()).c_str(), 1);
+    host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN.BENCH.RULESET STRING R1\n");
+    dbconn("BENCH   ", &ca, 8);
+    if (ca.dbcod) return why = "connect", false;
+    qdb::drv::run_script(qdb::drv::schema_script(), "B", &ca);
+    qdb::drv::exec_text(kCreate, &ca);
+    if (ca.dbcod) return why = "create", false;
+    return run("COMMIT WORK;") == 0 || (why = "commit", false);
+}
+void stop() {
+    run("ROLLBACK WORK;");
+    dbdisc(&ca);
+}
+
+void label(const char* name, Area& a) {
+    char n[18];
+    std::memset(n, ' ', 18);
+    std::memcpy(n, name, std::strlen(name));
+    const int len = int(qdb::sqlda_size(5));
+    dblabw(n, a.da, &len, &ca, 18);
+}
+
+bool frontend_inserts(Area& a) {
+    if (run("PREPARE INS FROM INSERT INTO B.ROWS ($COID, $COMPID, S_NAME, X, N) VALUES (?, ?, ?, ?, ?);")) return false;
+    label("IN", a);
+    const std::string exec = "EXECUTE INS USING DESCRIPTOR :IN;";
+    for (int i = 0; i < kRows; ++i) {
+        a.put(i);
+        dbexec(exec.data(), &summary, &detail, exec.size());
+        if (detail.dbcod) return false;
+    }
+    return run("PURGE INS;") == 0 && run("COMMIT WORK;") == 0;
+}
+
+void Insert_Frontend(benchmark::State& state) {
+    Area a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string why;
+        if (!start(why)) return state.SkipWithError(why.c_str());
+        state.ResumeTiming();
+        const bool ok = frontend_inserts(a);
+        state.PauseTiming();
+        stop();
+        if (!ok) return state.SkipWithError("insert failed");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+}
+
+void Fetch_Frontend(benchmark::State& state) {
+    Area a, out;
+    std::string why;
+    if (!start(why)) return state.SkipWithError(why.c_str());
+    if (!frontend_inserts(a)) return state.SkipWithError("insert failed");
+    label("OUT", out);
+    double sum = 0;
+    const std::string fetch = "FETCH C1 USING DESCRIPTOR :OUT;";
+    for (auto _ : state) {
+        int rows = 0;
+        if (run("DECLARE C1 CURSOR FOR SELECT $COID, $COMPID, S_NAME, X, N FROM B.ROWS;") || run("OPEN C1;"))
+            return state.SkipWithError("declare failed");
+        for (;;) {
+            dbexec(fetch.data(), &summary, &detail, fetch.size());
+            if (detail.dbcod) break;
+            sum += host::load_be_f64(out.data[3]);
+            ++rows;
+        }
+        run("CLOSE C1;");
+        run("PURGE C1;");
+        run("COMMIT WORK;");
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    stop();
+    state.counters["rows"] = kRows;
+}
+
+// ---- The same work through the sqlite3 C API ------------------------------------------------------
+sqlite3* sqlite_start() {
+    std::error_code ec;
+    std::filesystem::remove(dir() / "direct.sqlite", ec);
+    sqlite3* db = nullptr;
+    sqlite3_open((dir() / "direct.sqlite").c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE \"B.ROWS\" (\"$COID\" TEXT COLLATE RTRIM NOT NULL, \"$COMPID\" TEXT COLLATE RTRIM NOT "
+                 "NULL, \"S_NAME\" TEXT COLLATE RTRIM, \"X\" REAL, \"N\" INTEGER)",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+void sqlite_inserts(sqlite3* db) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"B.ROWS\" (\"$COID\", \"$COMPID\", \"S_NAME\", \"X\", \"N\") VALUES (?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        char id[16], name[24];
+        std::snprintf(id, sizeof id, "%08d", i);
+        std::snprintf(name, sizeof name, "PART%-16s", id);
+        sqlite3_bind_text(st, 1, id, 8, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "00000000", 8, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, name, 20, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, i * 0.5);
+        sqlite3_bind_int(st, 5, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void Insert_SqliteApi(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = sqlite_start();
+        state.ResumeTiming();
+        sqlite_inserts(db);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+}
+
+void Fetch_SqliteApi(benchmark::State& state) {
+    sqlite3* db = sqlite_start();
+    sqlite_inserts(db);
+    double sum = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"$COID\", \"$COMPID\", \"S_NAME\", \"X\", \"N\" FROM \"B.ROWS\"", -1, &st, nullptr);
+        int rows = 0;
+        char buf[48];
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 3; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                std::memcpy(buf, t, std::size_t(sqlite3_column_bytes(st, c)));
+            }
+            sum += sqlite3_column_double(st, 3);
+            rows += sqlite3_column_int(st, 4) >= 0;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(buf);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_close(db);
+    state.counters["rows"] = kRows;
+}
+
+// One analysis of a typical statement into the token table.
+void Analyse_Statement(benchmark::State& state) {
+    const std::string text =
+        "DECLARE C1 CURSOR FOR SELECT $COID, $COMPID, S_NAME, X, N FROM VLKCON  .PART_LIST          "
+        "WHERE $COID = X'0123456789ABCDEF' AND N > 12 ORDER BY $COID";
+    std::vector<char> v(2 + text.size());
+    host::store_be16(v.data(), std::uint16_t(text.size()));
+    std::memcpy(v.data() + 2, text.data(), text.size());
+    static int s[2000], l[2000], k[2000];
+    qdb::Dbca d{};
+    for (auto _ : state) {
+        int pos = 3, stop = -1, n = 2000, ier = 0;
+        dbanle(v.data(), &pos, &stop, s, l, k, &n, &ier, &d, v.size(), 4);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Insert_Frontend)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Insert_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Fetch_Frontend)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Fetch_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Analyse_Statement);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir(), ec);
+    return 0;
+}
