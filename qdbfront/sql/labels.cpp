@@ -1,4 +1,5 @@
 // Labels: names under which callers lend their own areas to the front end.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,9 +30,12 @@ void empty(LabelSlot& s) {
 }
 
 void reset(Dbca* dbca, const char* op, const char* name, std::size_t width) {
-    std::string t = op + std::string(name, 18);
-    t.resize(width, ' ');
-    dberin(dbca, t.data(), t.size());
+    char t[50];
+    const std::size_t n = std::strlen(op);
+    std::memset(t, ' ', sizeof t);
+    std::memcpy(t, op, n);
+    std::memcpy(t + n, name, std::min<std::size_t>(18, width - n));
+    dberin(dbca, t, width);
 }
 
 }  // namespace
