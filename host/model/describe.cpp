@@ -852,6 +852,7 @@ const char* kind_name(int type, int form) {
         case kind::kParameter: return "param";
         case kind::kPattern: return "pattern";
         case kind::kShapePattern: return "shapepattern";
+        case kind::kColourAssignment: return "colour";
         case kind::kPlane: return form == kind::kBplaneForm ? "bplane" : "element";
         default: return "element";
     }
@@ -901,6 +902,9 @@ std::string data_text(const Header& h, std::span<const Word> b) {
             // The pattern record of a shape: its host pattern, size and two unit values.
             return " pattern " + std::to_string(get32(b[0], 0)) + " size " + num(get_real(b[1])) + " units" +
                    reals_of(b.subspan(2, 2));
+        case kind::kColourAssignment:
+            return " logical " + std::to_string(get32(b[0], 0)) + " group " + std::to_string(get32(b[0], 4)) +
+                   " mode " + std::to_string(get32(b[1], 0)) + " colour " + std::to_string(get32(b[1], 4));
         case kind::kLineString: {
             if (b.empty()) break;
             const int n = get16(b[0], 0);

@@ -51,6 +51,8 @@ TEST_F(ModelTest, LogicalColoursTakeTheColourTheirGroupAssigns) {
         EXPECT_EQ(colour, c.want) << c.colour << " " << c.group << " " << c.mode;
     }
     EXPECT_NE(hm::print(*hm::slot(n)).find("\ncolourmode 2\n"), std::string::npos);
+    EXPECT_NE(hm::print(*hm::slot(n)).find(" colour colour=1 "), std::string::npos);
+    EXPECT_NE(hm::print(*hm::slot(n)).find("| logical 200 group 8 mode 2 colour 46\n"), std::string::npos);
     put(2, "dpoint 0 0\n");
     const int two = 2;
     ASSERT_EQ(girmcm(&two, &mode, &ier), 0);

@@ -95,15 +95,22 @@ TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {
         "circle 0 0 1 1 0 0 0 1 0 0 0 0 2 0 360\n"
         "dellipse 0 0 2 1 0 0 360\n"
         "detail DET form=4\nset S\npoint 1 1 1\nmaster\n"
-        "filter F 2 1-255 view\nsymbol SY\n",
+        "filter F 2 1-255 view\nsymbol SY\n"
+        "detail SD\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 1 1\nmaster\nsymbol VALVE detail=12\n"
+        "bplane 0 0 0 1 0 0 0 1 0\nelement 95:1 i:15,0 1 0 0 1 5 5\n"
+        "colourmode 3\nelement 1006:1 i:200,1 i:3,45\n",
         &why);
     ASSERT_TRUE(m) << why;
     ASSERT_EQ(host::model::erase_element(*m, 5), 0);
     auto back = host::model::read_image(host::model::image(*m), &why);
     ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->ges, m->ges);
     EXPECT_EQ(back->data, m->data);
     EXPECT_EQ(back->indexe, m->indexe);
     EXPECT_EQ(host::model::print(*back), host::model::print(*m));
+    EXPECT_NE(host::model::print(*back).find("| VALVE detail 12\n"), std::string::npos);
+    EXPECT_NE(host::model::print(*back).find(" occurrence "), std::string::npos);
+    EXPECT_NE(host::model::print(*back).find("| symbol 15 placement 1 0 0 1 5 5\n"), std::string::npos);
     EXPECT_NE(host::model::print(*back).find("5 erased\n"), std::string::npos);
 }
 
