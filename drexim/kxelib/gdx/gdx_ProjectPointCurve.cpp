@@ -17,10 +17,14 @@ struct GdxSamples {
 };
 
 // Samples the curve with `per_seg` points per segment (tolerance 0) in a workspace of its own.
-KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, GdxSamples* out) {
+KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, int spans, GdxSamples* out) {
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
     if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 500, 300, 0, &info)) return rc;
+    // Room for every sample at once: the arrays are not moved while they fill.
+    const std::size_t expected = static_cast<std::size_t>(spans) * per_seg + 1;
+    gdx__ApproxData->points.reserve(3 * expected);
+    gdx__ApproxData->parms.reserve(2 * expected);
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_MAX_METHOD);
     gdx_SetLinearApproxPntsPerSeg(per_seg);
@@ -42,7 +46,7 @@ struct GdxProjection {
     MDA_PTR curve;
     const double* point;
     const double* range;
-    int closed, degree, limit;
+    int closed, degree, limit, spans;
     double tola, tolb;
 
     int BaseCount() const { return degree <= 0 ? 1 : degree == 1 ? 4 : 2 * degree; }
@@ -61,7 +65,7 @@ struct GdxProjection {
     // one-point or degenerate approximation answers at once.
     KXX_CODE Coarse(int n, GdxSamples* smp, int* i0, int* i1, GdxFootResult* r, bool* done) const {
         *done = false;
-        if (const KXX_CODE rc = gdx__SampleCurve(curve, degree == 1 ? 2 : n, smp)) return rc;
+        if (const KXX_CODE rc = gdx__SampleCurve(curve, degree == 1 ? 2 : n, spans, smp)) return rc;
         const int m = smp->m;
         if (m < 1) return mpm__SetError(0, GDX_LINAPPROXNODATA, MPM_ERROR);
         if (m == 1) {
@@ -184,7 +188,14 @@ KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, 
         if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
     if (const KXX_CODE rc = gdx_GetCurveDegree(0, curve, &degree)) return rc;
     const double ta = gdx_Tol(MODEL_SPACE_PNT_TOL), tb = gdx_Tol(PNT_PROJ_TOL);
-    const GdxProjection proj{curve, point, range, closed, degree, limit, ta * ta, tb * tb};
+    // A size hint for the samples: the knot spans of a NURBS curve.
+    int spans = 1;
+    if (tf == GDX_NURB_CURVE_TF) {
+        GdxLock lock;
+        if (lock.lock(0, curve) == 0) spans = lock.as<gdx_nurb_curve>()->num_of_knots;
+        lock.release();
+    }
+    const GdxProjection proj{curve, point, range, closed, degree, limit, spans, ta * ta, tb * tb};
     if (!(options & GDX_EVAL_NORMALISED)) start = gdx__ToNormalised(start, range[0], range[1]);
     GdxFootResult res;
     KXX_CODE rc = 0;

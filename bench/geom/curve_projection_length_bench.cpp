@@ -1,0 +1,202 @@
+// Projection of 10,000 points onto a cubic NURBS curve of 1,000 control points, and the length of
+// that curve to 1e-9, against the reference library's point projection and length.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
+
+#ifdef VLK_BENCH_REFERENCE
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#endif
+
+namespace {
+constexpr int kCtrl = 1000;
+constexpr int kQueries = 10000;
+// Relative accuracy of the length in percent: 1e-7 percent is 1e-9.
+constexpr double kLengthAccuracy = 1e-7;
+
+struct Data {
+    std::vector<double> knots, ctrl;  // ctrl as x y z (weight 1)
+    std::vector<double> queries;      // x y z
+};
+
+// A winding space curve with some noise, and points scattered around it.
+const Data& TheData() {
+    static const Data d = [] {
+        Data r;
+        r.knots.assign(4, 0.0);
+        for (int i = 1; i < kCtrl - 3; ++i) r.knots.push_back(i);
+        r.knots.insert(r.knots.end(), 4, kCtrl - 3.0);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> noise(-0.3, 0.3), spread(-2.0, 2.0);
+        for (int i = 0; i < kCtrl; ++i) {
+            const double a = 0.05 * i;
+            r.ctrl.insert(r.ctrl.end(), {10 * std::cos(a) + noise(rng), 10 * std::sin(a) + noise(rng),
+                                         0.2 * i + noise(rng)});
+        }
+        for (int i = 0; i < kQueries; ++i) {
+            // Near the control polygon, so near the curve.
+            const int k = static_cast<int>(static_cast<double>(i) * (kCtrl - 1) / kQueries);
+            for (int c = 0; c < 3; ++c) r.queries.push_back(r.ctrl[3 * k + c] + spread(rng));
+        }
+        return r;
+    }();
+    return d;
+}
+
+// The library started once with one model holding the curve.
+MDA_PTR OurCurve() {
+    static const MDA_PTR curve = [] {
+        static std::string tmp = [] {
+            char pattern[] = "/tmp/kxebenchXXXXXX";
+            return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
+        }();
+        ::setenv("KXELIB_TMP", tmp.c_str(), 1);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+        gdx_Initialize();
+        MDA_MODEL_INFO info{};
+        mda_GetModelDefaults(0, &info);
+        gdx_InitModelInfo(0, &info);
+        int model = 0;
+        mda_AllocateModel(0, &info, &model);
+        gdx_InitTolerances(0, model);
+        const Data& d = TheData();
+        void* e = nullptr;
+        mda_MallocEntity2(0, model, GDX_NURB_CURVE_TF, &e);
+        auto* c = static_cast<gdx_nurb_curve*>(e);
+        c->degree = 3, c->order = 4;
+        c->num_of_knots = static_cast<int>(d.knots.size());
+        c->num_of_ctrl_pts = kCtrl;
+        mda_Malloc(0, c, sizeof(double) * d.knots.size(), &c->knots);
+        std::memcpy(c->knots, d.knots.data(), sizeof(double) * d.knots.size());
+        mda_Malloc(0, c, sizeof(double) * 4 * kCtrl, &c->ctrl_pts);
+        for (int i = 0; i < kCtrl; ++i) {
+            for (int k = 0; k < 3; ++k) c->ctrl_pts[4 * i + k] = d.ctrl[3 * i + k];
+            c->ctrl_pts[4 * i + 3] = 1.0;
+        }
+        c->bounds[0] = 0.0, c->bounds[1] = kCtrl - 3.0;
+        MDA_PTR ptr = 0;
+        mda_CreateEntity(0, c, &ptr);
+        return ptr;
+    }();
+    return curve;
+}
+
+std::vector<double> OurDistances() {
+    const MDA_PTR curve = OurCurve();
+    const Data& d = TheData();
+    std::vector<double> out(kQueries);
+    for (int i = 0; i < kQueries; ++i) {
+        double foot[3], parm = 0;
+        gdx_ProjectPointCurve(GDX_PROJ_COARSE, curve, &d.queries[3 * i], 0.0, 20, foot, &parm);
+        double s = 0;
+        for (int c = 0; c < 3; ++c) s += (foot[c] - d.queries[3 * i + c]) * (foot[c] - d.queries[3 * i + c]);
+        out[i] = std::sqrt(s);
+    }
+    return out;
+}
+
+double OurLength() {
+    double len = 0;
+    gdx_CurveGetLength(0, OurCurve(), 0.0, kCtrl - 3.0, kLengthAccuracy, &len);
+    return len;
+}
+
+void BM_ProjectPoints_Ours(benchmark::State& state) {
+    OurCurve();
+    for (auto _ : state) benchmark::DoNotOptimize(OurDistances());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_ProjectPoints_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_Length_Ours(benchmark::State& state) {
+    OurCurve();
+    for (auto _ : state) benchmark::DoNotOptimize(OurLength());
+    state.counters["length"] = OurLength();
+}
+BENCHMARK(BM_Length_Ours)->Unit(benchmark::kMillisecond);
+
+#ifdef VLK_BENCH_REFERENCE
+Handle(Geom_BSplineCurve) RefCurve() {
+    static Handle(Geom_BSplineCurve) curve = [] {
+        const Data& d = TheData();
+        TColgp_Array1OfPnt poles(1, kCtrl);
+        for (int i = 0; i < kCtrl; ++i)
+            poles.SetValue(i + 1, gp_Pnt(d.ctrl[3 * i], d.ctrl[3 * i + 1], d.ctrl[3 * i + 2]));
+        const int distinct = kCtrl - 2;
+        TColStd_Array1OfReal knots(1, distinct);
+        TColStd_Array1OfInteger mults(1, distinct);
+        for (int i = 0; i < distinct; ++i) {
+            knots.SetValue(i + 1, i);
+            mults.SetValue(i + 1, i == 0 || i == distinct - 1 ? 4 : 1);
+        }
+        return Handle(Geom_BSplineCurve)(new Geom_BSplineCurve(poles, knots, mults, 3));
+    }();
+    return curve;
+}
+
+std::vector<double> RefDistances() {
+    const Data& d = TheData();
+    Handle(Geom_BSplineCurve) curve = RefCurve();
+    std::vector<double> out(kQueries);
+    GeomAPI_ProjectPointOnCurve proj;
+    for (int i = 0; i < kQueries; ++i) {
+        proj.Init(gp_Pnt(d.queries[3 * i], d.queries[3 * i + 1], d.queries[3 * i + 2]), curve);
+        out[i] = proj.NbPoints() > 0 ? proj.LowerDistance() : -1.0;
+    }
+    return out;
+}
+
+void BM_ProjectPoints_Reference(benchmark::State& state) {
+    RefCurve();
+    for (auto _ : state) benchmark::DoNotOptimize(RefDistances());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+    // Agreement with our distances, checked once.
+    const std::vector<double> ours = OurDistances(), ref = RefDistances();
+    double worst = 0, ours_nearer = 0;
+    int apart = 0;
+    for (int i = 0; i < kQueries; ++i) {
+        worst = std::max(worst, std::fabs(ours[i] - ref[i]));
+        ours_nearer = std::max(ours_nearer, ref[i] - ours[i]);
+        if (std::fabs(ours[i] - ref[i]) > 1e-9) {
+            ++apart;
+            if (std::getenv("BENCH_VERBOSE"))
+                fprintf(stderr, "query %d ours %.12g ref %.12g\n", i, ours[i], ref[i]);
+        }
+    }
+    state.counters["apart_1e-9"] = apart;
+    state.counters["max_abs_diff"] = worst;
+    state.counters["max_ours_nearer"] = ours_nearer;
+}
+BENCHMARK(BM_ProjectPoints_Reference)->Unit(benchmark::kMillisecond);
+
+void BM_Length_Reference(benchmark::State& state) {
+    GeomAdaptor_Curve adaptor(RefCurve());
+    for (auto _ : state) benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(adaptor, 1e-9));
+    const double len = GCPnts_AbscissaPoint::Length(adaptor, 1e-9);
+    state.counters["length"] = len;
+    state.counters["diff_to_ours"] = OurLength() - len;
+}
+BENCHMARK(BM_Length_Reference)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
