@@ -370,3 +370,48 @@ int dbsetm(const char* name, const int* length, std::size_t) {
 }
 
 }  // extern "C"
+
+extern "C" {
+
+int dbgidf(const char* fn, Dbca* dbca, std::size_t) {
+    char text[30];
+    qdb::put_fixed(text, 30, "QLM FUNCTION IDENTIFICATION");
+    dberin(dbca, text, 30);
+    const auto& t = qdb::areas().dbtrag;
+    auto line = [&](int above, const std::string& s) {
+        if (t.level > above) qdb::write_list(t.unit, s);
+    };
+    auto& s = sa();
+    if (s.idf_mode[0] > 0 && s.idf_mode[1] <= 0) {
+        line(4, "DBGIDF : ECRITURE LOCFN >" + std::string(fn, 18) + "<");
+        std::memcpy(s.idf_loc, fn, 18);
+        return 0;
+    }
+    line(4, "DBGIDF : ECRITURE CURFN >" + std::string(fn, 18) + "<");
+    char qlmi[27];
+    qdb::put_fixed(qlmi, 27, "$QLMI");
+    const int lident = 7, lvalue = 18;
+    dbsvwr(qlmi, "$CUR_FN", &lident, fn, &lvalue, dbca, 27, 7, 18);
+    if (dbca->dbcod != 0) {
+        line(3, "DBGIDF, ECRITURE CURFN ETAT : DBCOD = " + std::to_string(dbca->dbcod));
+        return 0;
+    }
+    char global[27];
+    dbsvgp("GLOBAL", global, dbca, 6, 27);
+    if (dbca->dbcod != 0) {
+        line(3, "DBGIDF, POOL GLOBAL ? : DBCOD = " + std::to_string(dbca->dbcod));
+        return 0;
+    }
+    if (std::memcmp(global, qlmi, 27) != 0) {
+        line(4, "DBGIDF : GLOBAL <> $QLMI");
+        dbsvwr(global, "$CUR_FN", &lident, fn, &lvalue, dbca, 27, 7, 18);
+        if (dbca->dbcod != 0) {
+            line(3, "DBGIDF, ECRITURE CURFN GLOBAL : DBCOD = " + std::to_string(dbca->dbcod));
+            return 0;
+        }
+    }
+    std::memcpy(s.idf_cur, fn, 18);
+    return 0;
+}
+
+}  // extern "C"

@@ -82,6 +82,7 @@ int dblabo(const char* name, void** area, int* len, int* status, Dbca* dbca, std
 int dblbin();
 // ---- session
 int dbstar();
+int dbgidf(const char* fn, Dbca* dbca, std::size_t);
 int dbinit(Dbca* dbca);
 int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len);
 int dbdisc(Dbca* dbca);
@@ -115,6 +116,7 @@ int dbtypp(const char* owner, const char* table, char* coid, char* compid, int* 
 int dbtypo(const char* owner, const char* table, char* coid, char* compid, int* found, Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
 int dbtypl(const char* owner, const char* table, char* coid, char* compid, int* found, int* islf, Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
 int dbqtyp(char* text, const int* len, int* type, int* ier, std::size_t);
+int dbgtyp(const char* fn, char* type, Dbca* dbca, std::size_t, std::size_t);
 int dbtypa(char* desc, const char* code, std::size_t desc_len, std::size_t);
 // ---- cursors
 int dbluin();

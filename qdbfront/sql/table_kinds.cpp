@@ -154,3 +154,54 @@ int dbtypa(char* desc, const char* code, std::size_t desc_len, std::size_t) {
 }
 
 }  // extern "C"
+
+namespace {
+// The second area of the access families' error block.
+Dbca& family_area() {
+    static Dbca a{};
+    return a;
+}
+}  // namespace
+
+extern "C" {
+
+int dbgtyp(const char* fn, char* type, Dbca* dbca, std::size_t, std::size_t) {
+    *type = ' ';
+    char text[80];
+    qdb::put_fixed(text, 80, "FIND QLMI FUNCTION TYPE");
+    dberin(dbca, text, 80);
+    Dbca& f = family_area();
+    const bool traced = qdb::areas().dbctra.level >= 4;
+    const int u = qdb::areas().dbctra.unit;
+    bool failed = false;
+    auto step = [&](const char* what) {
+        if (f.dbcod == 0 || failed) return f.dbcod == 0;
+        if (traced) qdb::write_list(u, std::string(what) + std::to_string(f.dbcod));
+        qdb::sql::copy_dbca(dbca, &f);
+        failed = true;
+        return false;
+    };
+    f.dbcod = 0;
+    dbdsfn(&f);
+    step("DBGTYP, DECLARE :");
+    bool unknown = false;
+    if (!failed) {
+        f.dbcod = 0;
+        dbosfn(const_cast<char*>(fn), &f);
+        if (step("DBGTYP, OPEN :")) {
+            f.dbcod = 0;
+            dbfsfn(type, &f);
+            if (f.dbcod == 430) unknown = true;
+            else step("DBGTYP, FETCH :");
+        }
+    }
+    f.dbcod = 0;
+    dbcsfn(&f);
+    step("DBGTYP, CLOSE :");
+    if (unknown && !failed) qdb::sql::report(dbca, "DBGTYP", 1910, {std::string_view(fn, 18)});
+    if (traced)
+        qdb::write_list(u, "DBGTYP : FN >" + std::string(fn, 18) + "< TYPE >" + std::string(1, *type) + "<");
+    return 0;
+}
+
+}  // extern "C"

@@ -56,6 +56,10 @@ public:
     virtual Value column(int i) = 0;
     // Column i as text, for character targets (numbers in their text form); null as Kind::Null.
     virtual Value text_column(int i) { return column(i); }
+    // The first n columns of the row last fetched at once: column i as text where as_text[i] is set.
+    virtual void row(int n, const std::uint8_t* as_text, Value* out) {
+        for (int i = 0; i < n; ++i) out[i] = as_text[i] ? text_column(i) : column(i);
+    }
     // Closes an open query; harmless otherwise.
     virtual void close() = 0;
 };

@@ -18,7 +18,10 @@ int base_type(const SqlVar& v) { return v.sqltype & ~1; }
 // Packed decimal of precision p (digits, sign nibble C or D) into text with the scale's point.
 bool unpack(const unsigned char* b, int p, int s, std::string& out) {
     int nbytes = p / 2 + 1;
-    char sign = (b[nbytes - 1] & 0x0F) == 0x0D || (b[nbytes - 1] & 0x0F) == 0x0B ? '-' : '+';
+    // A sign nibble is A to F (B and D negative); a digit there means the value is no packed decimal.
+    const int sn = b[nbytes - 1] & 0x0F;
+    if (sn < 0x0A) return false;
+    char sign = sn == 0x0D || sn == 0x0B ? '-' : '+';
     std::string digits;
     for (int i = 0; i < nbytes; ++i) {
         int hi = b[i] >> 4, lo = b[i] & 0x0F;
@@ -116,34 +119,46 @@ void set_error(DbError& err, int code, const char* state, std::string_view what)
 }  // namespace
 
 void DaPlan::refresh(const Sqlda* da, int n) {
-    const std::size_t bytes = sqlda_size(n);
-    const auto* raw = reinterpret_cast<const unsigned char*>(da);
-    if (image.size() == bytes && std::memcmp(image.data(), raw, bytes) == 0) return;
-    image.assign(raw, raw + bytes);
+    const auto key = [da](int i) { return reinterpret_cast<const unsigned char*>(&da->var[i]); };
+    if (image.size() == std::size_t(n) * kKey) {
+        bool same = true;
+        for (int i = 0; i < n && same; ++i) same = std::memcmp(&image[std::size_t(i) * kKey], key(i), kKey) == 0;
+        if (same) return;
+    }
+    image.resize(std::size_t(n) * kKey);
     cols.resize(std::size_t(n));
+    as_text.resize(std::size_t(n));
+    row.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
+        std::memcpy(&image[std::size_t(i) * kKey], key(i), kKey);
         const SqlVar& v = da->var[i];
-        cols[std::size_t(i)] = {base_type(v), v.sqllen, host::ptr_as<unsigned char>(v.sqldata),
-                                host::ptr_as<unsigned char>(v.sqlind), (v.sqltype & 1) != 0};
+        const int t = base_type(v);
+        cols[std::size_t(i)] = {std::int16_t(t), v.sqllen, (v.sqltype & 1) != 0, host::ptr_as<unsigned char>(v.sqldata),
+                                host::ptr_as<unsigned char>(v.sqlind)};
+        as_text[std::size_t(i)] = t == kChar || t == kVarchar || t == kDate || t == kTime || t == kTimestamp;
     }
 }
 
 bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::string& scratch, DbError& err) {
-    out.clear();
-    if (!da) return true;
+    if (!da) {
+        out.clear();
+        return true;
+    }
     int n = da->sqld;
     if (n < 0 || n > da->sqln) {
         set_error(err, -822, "51004", "SQLD");
         return false;
     }
     plan.refresh(da, n);
+    out.resize(std::size_t(n));
     scratch.clear();
     scratch.reserve(std::size_t(n) * 48);
     for (int i = 0; i < n; ++i) {
         const DaPlan::Col& c = plan.cols[std::size_t(i)];
         const int len = c.len;
+        Value& o = out[std::size_t(i)];
         if (c.nullable && c.ind && std::int16_t(host::load_be16(c.ind)) < 0) {
-            out.push_back(Value::null());
+            o = Value::null();
             continue;
         }
         const auto* p = reinterpret_cast<const char*>(c.data);
@@ -156,24 +171,25 @@ bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::str
         case kDate:
         case kTime:
         case kTimestamp:
-            out.push_back(Value::text({p, std::size_t(len > 0 ? len : 0)}));
+            o = Value::text({p, std::size_t(len > 0 ? len : 0)});
             break;
         case kVarchar:
         case kLongVarchar: {
+            // The length must lie inside the entry's area: SQLLEN bytes after the length field.
             int l = std::int16_t(host::load_be16(p));
-            if (l < 0 || (c.type == kVarchar && l > len)) {
+            if (l < 0 || l > len) {
                 set_error(err, -302, "22001", std::string(da->var[i].name, std::size_t(std::clamp<int>(da->var[i].namelen, 0, 30))));
                 return false;
             }
             std::string_view s{p + 2, std::size_t(l)};
-            out.push_back(c.type == kLongVarchar ? Value::bytes(s) : Value::text(s));
+            o = c.type == kLongVarchar ? Value::bytes(s) : Value::text(s);
             break;
         }
         case kFloat:
-            out.push_back(Value::of(len == 4 ? double(std::bit_cast<float>(host::load_be32(p))) : host::load_be_f64(p)));
+            o = Value::of(len == 4 ? double(std::bit_cast<float>(host::load_be32(p))) : host::load_be_f64(p));
             break;
-        case kInteger: out.push_back(Value::of(std::int64_t(std::int32_t(host::load_be32(p))))); break;
-        case kSmallint: out.push_back(Value::of(std::int64_t(std::int16_t(host::load_be16(p))))); break;
+        case kInteger: o = Value::of(std::int64_t(std::int32_t(host::load_be32(p)))); break;
+        case kSmallint: o = Value::of(std::int64_t(std::int16_t(host::load_be16(p)))); break;
         case kDecimal: {
             int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
             std::size_t at = scratch.size();
@@ -182,7 +198,7 @@ bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::str
                 set_error(err, -304, "22003", "DECIMAL");
                 return false;
             }
-            out.push_back(Value::text(std::string_view(scratch).substr(at)));
+            o = Value::text(std::string_view(scratch).substr(at));
             break;
         }
         default:
@@ -200,14 +216,15 @@ bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err)
         set_error(err, -822, "51004", "SQLD");
         return false;
     }
-    int n = std::min<int>(da->sqld, int(st.columns().size()));
+    if (plan.ncols < 0) plan.ncols = int(st.columns().size());
+    const int n = std::min<int>(da->sqld, plan.ncols);
     plan.refresh(da, n);
+    st.row(n, plan.as_text.data(), plan.row.data());
     char buf[64];
     for (int i = 0; i < n; ++i) {
         const DaPlan::Col& c = plan.cols[std::size_t(i)];
         const int type = c.type;
-        const bool textual = type == kChar || type == kVarchar || type == kDate || type == kTime || type == kTimestamp;
-        Value val = textual ? st.text_column(i) : st.column(i);
+        const Value& val = plan.row[std::size_t(i)];
         unsigned char* ind = c.ind;
         if (val.k == Kind::Null) {
             if (!ind) {
@@ -240,14 +257,13 @@ bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err)
                 s = s.substr(0, cap);
             }
             if (!s.empty()) std::memcpy(p, s.data(), s.size());
-            std::memset(p + s.size(), ' ', cap - s.size());
+            if (cap > s.size()) std::memset(p + s.size(), ' ', cap - s.size());
             break;
         }
         case kVarchar:
         case kLongVarchar: {
             std::string_view s = as_text(val, buf, sizeof buf);
             std::size_t cap = std::size_t(len > 0 ? len : 0);
-            if (type == kLongVarchar && len <= 0) cap = 32767;
             if (s.size() > cap) {
                 truncated = true;
                 indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));

@@ -1,5 +1,7 @@
 #pragma once
 // Values between descriptor areas and the backend, and outcomes into the communication area.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,18 +17,23 @@ inline constexpr int kNoMoreRows = 430;
 inline constexpr int kWarning = 440;
 inline constexpr int kLongFieldEnd = 155;
 
-// What a statement keeps of the SQLDA it last read or filled: the entries as they were, and their
-// types, lengths and resolved addresses, made again only when the caller changes the entries.
+// What a statement keeps of the SQLDA it last read or filled: the type, length and addresses of
+// each entry as they were, resolved into a conversion plan, made again only when the caller
+// changes an entry. A plan serves one statement.
 struct DaPlan {
     struct Col {
-        int type;  // without the nullable bit
-        int len;
+        std::int16_t type;  // without the nullable bit
+        std::int16_t len;
+        bool nullable;
         unsigned char* data;
         unsigned char* ind;
-        bool nullable;
     };
+    static constexpr std::size_t kKey = 12;  // SQLTYPE, SQLLEN, SQLDATA, SQLIND of an entry
     std::vector<unsigned char> image;
     std::vector<Col> cols;
+    std::vector<std::uint8_t> as_text;  // per entry: the value is wanted as text
+    std::vector<Value> row;              // the values of the row being written
+    int ncols = -1;                      // result columns of the statement, once asked
     // Brings the plan up to the first n entries of da.
     void refresh(const Sqlda* da, int n);
 };

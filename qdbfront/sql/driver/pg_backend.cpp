@@ -1,6 +1,7 @@
 // The server backend: one libpq connection. Statements are prepared on the server; a query runs
-// as a server-side cursor of its own, read in growing batches, so that any number of cursors stay
-// open side by side while other statements run. Every statement runs inside a savepoint sent in
+// as a server-side cursor of its own, read in batches, so that any number of cursors stay open side
+// by side while other statements run; the next batch of a cursor is asked for as soon as one
+// arrives, so that the server makes it while the caller reads the one before. Every statement runs inside a savepoint sent in
 // the same round trip, so that a failing statement undoes itself and not the transaction, as the
 // front end expects.
 #include <libpq-fe.h>
@@ -116,6 +117,10 @@ std::string pg_stamp(std::string_view s) {
 
 class PgBackend;
 
+// Rows of a cursor's first batch (the first row comes soon) and of every later one.
+constexpr int kFirstBatch = 256;
+constexpr int kBatch = 512;
+
 class PgStmt final : public Stmt {
 public:
     PgStmt(PgBackend& b, std::string name, std::string sql, bool query) : b_(b), name_(std::move(name)), sql_(std::move(sql)), query_(query) {}
@@ -126,12 +131,25 @@ public:
     Rc execute(std::span<const Value> params, DbError& err) override;
     Rc fetch(DbError& err) override;
     Value column(int i) override;
+    void row(int n, const std::uint8_t*, Value* out) override {
+        for (int i = 0; i < n; ++i) out[i] = column(i);
+    }
     void close() override;
 
     bool describe(DbError& err);
+    // The batch asked for ahead has been read: its result, or its failure.
+    void receive(PGresult* r, Rc rc, DbError&& err) {
+        next_ = r;
+        next_rc_ = rc;
+        next_err_ = std::move(err);
+    }
 
 private:
     bool params_text(std::span<const Value> params, DbError& err);
+    // Asks for the next batch without waiting for it.
+    void ask_next();
+    // Drops a batch asked for ahead (read first when it is still on its way).
+    void drop_next();
 
     PgBackend& b_;
     std::string name_;  // server statement name; the cursor takes the same name
@@ -151,7 +169,11 @@ private:
     PGresult* batch_ = nullptr;
     int row_ = -1;
     int batch_size_ = 64;
-    std::string cell_;  // converted value of the last column read
+    bool asked_ = false;  // the next batch is asked for: on its way, or read into next_
+    PGresult* next_ = nullptr;
+    Rc next_rc_ = Rc::Ok;
+    DbError next_err_;
+    std::vector<std::string> cells_;  // converted values of the row's columns, one per column
 };
 
 class PgBackend final : public Backend {
@@ -207,6 +229,7 @@ public:
         return true;
     }
     void disconnect() override {
+        ahead_ = nullptr;  // its results go with the connection
         not_null_.clear();
         if (c_) PQfinish(c_);
         c_ = nullptr;
@@ -234,6 +257,7 @@ public:
         if (table == InvalidOid || column <= 0) return false;
         auto key = (std::uint64_t(table) << 16) | std::uint64_t(column);
         if (auto it = not_null_.find(key); it != not_null_.end()) return it->second;
+        settle();
         std::string t = std::to_string(table), c = std::to_string(column);
         const char* v[2] = {t.c_str(), c.c_str()};
         ResultGuard r(PQexecParams(c_, "SELECT attnotnull FROM pg_catalog.pg_attribute WHERE attrelid = $1 AND attnum = $2",
@@ -252,6 +276,7 @@ public:
         return true;
     }
     Rc simple(const char* q, DbError& err) {
+        settle();
         ResultGuard r(PQexec(c_, q));
         auto st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -264,7 +289,20 @@ public:
     // back to the savepoint. The result of the keep_stage-th query sent goes to *keep when given
     // (the caller clears it).
     template <class Send>
-    Rc guarded(Send send, PGresult** keep, DbError& err, int keep_stage = 1);
+    Rc guarded(Send send, PGresult** keep, DbError& err, int keep_stage = 1) {
+        settle();
+        if (!send_guarded(send, err)) return Rc::Error;
+        return collect(keep, err, keep_stage);
+    }
+    // The two halves of guarded: the pipeline sent, and its results read.
+    template <class Send>
+    bool send_guarded(Send send, DbError& err);
+    Rc collect(PGresult** keep, DbError& err, int keep_stage);
+    // A statement's batch asked for ahead: the connection is busy with it until it is read.
+    void ahead(PgStmt* s) { ahead_ = s; }
+    bool is_ahead(const PgStmt* s) const { return ahead_ == s; }
+    // Reads the batch on its way into its statement, freeing the connection for other work.
+    void settle();
 
     static std::string quote_ident(std::string_view s) {
         std::string r = "\"";
@@ -283,20 +321,35 @@ private:
     }
     PGconn* c_ = nullptr;
     bool in_tx_ = false;
+    PgStmt* ahead_ = nullptr;
     std::uint64_t serial_ = 0;
     std::unordered_map<std::uint64_t, bool> not_null_;
 };
 
 template <class Send>
-Rc PgBackend::guarded(Send send, PGresult** keep, DbError& err, int keep_stage) {
+bool PgBackend::send_guarded(Send send, DbError& err) {
     if (PQenterPipelineMode(c_) != 1) {
         map_error(c_, nullptr, err);
-        return Rc::Error;
+        return false;
     }
     PQsendQueryPrepared(c_, "qdb_sp", 0, nullptr, nullptr, nullptr, 0);
     send();
     PQsendQueryPrepared(c_, "qdb_rel", 0, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(c_);
+    return true;
+}
+
+void PgBackend::settle() {
+    PgStmt* s = ahead_;
+    if (!s) return;
+    ahead_ = nullptr;
+    PGresult* r = nullptr;
+    DbError err;
+    Rc rc = collect(&r, err, 1);
+    s->receive(r, rc, std::move(err));
+}
+
+Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
     Rc rc = Rc::Ok;
     int stage = 0;  // 0 savepoint, 1 statement, 2 release; each query's results end with a null
     for (;;) {
@@ -364,6 +417,7 @@ bool PgStmt::describe(DbError& err) {
         Oid t = PQftype(d.r, i);
         int mod = PQfmod(d.r, i);
         ctypes_.push_back(t);
+        cells_.emplace_back();
         switch (t) {
         case kBpchar: m.sqltype = kChar, m.sqllen = std::int16_t(mod > 4 ? mod - 4 : 1); break;
         case kVarcharOid: m.sqltype = kVarchar, m.sqllen = std::int16_t(mod > 4 ? mod - 4 : 254); break;
@@ -392,6 +446,7 @@ bool PgStmt::describe(DbError& err) {
 }
 
 PgStmt::~PgStmt() {
+    drop_next();
     if (batch_) PQclear(batch_);
     DbError ignored;
     if (prepared_ && b_.conn() && b_.begin(ignored)) {
@@ -460,7 +515,7 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     }
     // The cursor is declared and its first rows read in one exchange.
     std::string q = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + sql_;
-    batch_size_ = 256;
+    batch_size_ = kFirstBatch;
     std::string first = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
     Rc rc = b_.guarded(
         [&] {
@@ -472,8 +527,29 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     open_ = true;
     row_ = -1;
     exhausted_ = !batch_ || PQntuples(batch_) < batch_size_;
-    batch_size_ *= 8;
+    batch_size_ = kBatch;
+    if (!exhausted_) ask_next();
     return Rc::Ok;
+}
+
+void PgStmt::ask_next() {
+    std::string q = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
+    DbError err;
+    b_.settle();  // another cursor's batch on its way is read first
+    asked_ = true;
+    if (!b_.send_guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                         err)) {
+        receive(nullptr, Rc::Error, std::move(err));
+        return;
+    }
+    b_.ahead(this);
+}
+
+void PgStmt::drop_next() {
+    if (b_.is_ahead(this)) b_.settle();
+    if (next_) PQclear(next_);
+    next_ = nullptr;
+    asked_ = false;
 }
 
 Rc PgStmt::fetch(DbError& err) {
@@ -481,16 +557,25 @@ Rc PgStmt::fetch(DbError& err) {
         ++row_;
         return Rc::Ok;
     }
-    if (!open_ || exhausted_) return Rc::NoRow;
+    if (!open_) return Rc::NoRow;
+    if (!asked_) {
+        if (exhausted_) return Rc::NoRow;
+        ask_next();
+    }
+    if (b_.is_ahead(this)) b_.settle();
+    asked_ = false;
     if (batch_) PQclear(batch_);
-    batch_ = nullptr;
-    std::string q = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
-    Rc rc = b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
-                       &batch_, err);
-    if (rc != Rc::Ok) return rc;
+    batch_ = next_;
+    next_ = nullptr;
+    row_ = -1;
+    if (next_rc_ != Rc::Ok) {
+        err = std::move(next_err_);
+        next_rc_ = Rc::Ok;
+        return Rc::Error;
+    }
     int n = batch_ ? PQntuples(batch_) : 0;
     exhausted_ = n < batch_size_;  // a short batch is the last: no further exchange to learn it
-    if (batch_size_ < 65536) batch_size_ *= 8;
+    if (!exhausted_) ask_next();
     if (n == 0) return Rc::NoRow;
     row_ = 0;
     return Rc::Ok;
@@ -508,24 +593,30 @@ Value PgStmt::column(int i) {
     case kFloat4:
     case kFloat8: return Value::of(std::strtod(v, nullptr));
     case kBytea: {
-        cell_.clear();
+        std::string& cell = cells_[std::size_t(i)];
+        cell.clear();
         if (len >= 2 && v[0] == '\\' && v[1] == 'x')
-            for (int k = 2; k + 1 < len; k += 2) cell_ += char(unhex(v[k]) << 4 | unhex(v[k + 1]));
-        return Value::bytes(cell_);
+            for (int k = 2; k + 1 < len; k += 2) cell += char(unhex(v[k]) << 4 | unhex(v[k + 1]));
+        return Value::bytes(cell);
     }
-    case kTimeOid:
-        cell_.assign(v, std::size_t(len));
-        db2_time(cell_);
-        return Value::text(cell_);
-    case kTimestampOid:
-        cell_.assign(v, std::size_t(len));
-        db2_stamp(cell_);
-        return Value::text(cell_);
+    case kTimeOid: {
+        std::string& cell = cells_[std::size_t(i)];
+        cell.assign(v, std::size_t(len));
+        db2_time(cell);
+        return Value::text(cell);
+    }
+    case kTimestampOid: {
+        std::string& cell = cells_[std::size_t(i)];
+        cell.assign(v, std::size_t(len));
+        db2_stamp(cell);
+        return Value::text(cell);
+    }
     default: return Value::text({v, std::size_t(len)});
     }
 }
 
 void PgStmt::close() {
+    drop_next();
     if (batch_) PQclear(batch_);
     batch_ = nullptr;
     row_ = -1;

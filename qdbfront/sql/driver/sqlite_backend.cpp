@@ -56,10 +56,11 @@ class SqliteBackend;
 
 class SqliteStmt final : public Stmt {
 public:
-    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s) : b_(b), s_(s) {}
+    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s)
+        : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0) {}
     ~SqliteStmt() override { sqlite3_finalize(s_); }
-    int paramCount() const override { return sqlite3_bind_parameter_count(s_); }
-    bool isQuery() const override { return sqlite3_column_count(s_) > 0; }
+    int paramCount() const override { return nparams_; }
+    bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
     Rc execute(std::span<const Value> params, DbError& err) override;
     Rc fetch(DbError& err) override;
@@ -70,8 +71,10 @@ public:
         if (!p) return Value::null();
         return Value::text({p, std::size_t(sqlite3_column_bytes(s_, i))});
     }
+    void row(int n, const std::uint8_t* as_text, Value* out) override;
     void close() override {
         sqlite3_reset(s_);
+        stepped_ = false;
         pending_ = false;
         done_ = false;
     }
@@ -79,6 +82,9 @@ public:
 private:
     SqliteBackend& b_;
     sqlite3_stmt* s_;
+    const int nparams_;
+    const bool query_;
+    bool stepped_ = false;  // stepped since the last reset
     bool described_ = false;
     bool pending_ = false;  // the first row is stepped already
     bool done_ = false;
@@ -231,17 +237,18 @@ const std::vector<ColMeta>& SqliteStmt::columns() {
 }
 
 Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
-    sqlite3_reset(s_);
+    if (stepped_) sqlite3_reset(s_);
+    stepped_ = false;
     pending_ = false;
     done_ = false;
     if (!b_.begin(err)) return Rc::Error;
-    int n = sqlite3_bind_parameter_count(s_);
+    const int n = nparams_;
     if (int(params.size()) != n) {
         err = {-313, "07001", "", "number of values does not match the markers"};
         return Rc::Error;
     }
     // A query reads its values while it is fetched: it keeps copies. Other statements end here.
-    auto keep = sqlite3_column_count(s_) > 0 ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    auto keep = query_ ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (int i = 0; i < n; ++i) {
         const Value& v = params[std::size_t(i)];
         int rc = SQLITE_OK;
@@ -258,6 +265,7 @@ Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
         }
     }
     int rc = sqlite3_step(s_);
+    stepped_ = true;
     if (rc == SQLITE_ROW) {
         pending_ = true;
         first_rc_ = rc;
@@ -266,12 +274,13 @@ Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
     if (rc == SQLITE_DONE) {
         pending_ = true;
         first_rc_ = rc;
-        if (sqlite3_column_count(s_) == 0) sqlite3_reset(s_);
+        if (!query_) sqlite3_reset(s_), stepped_ = false;
         return Rc::Ok;
     }
     map_error(b_.db(), rc, err);
     if (err.sqlcode == -803) b_.name_unique_index(err);
     sqlite3_reset(s_);
+    stepped_ = false;
     return Rc::Error;
 }
 
@@ -292,6 +301,27 @@ Rc SqliteStmt::fetch(DbError& err) {
     done_ = true;
     map_error(b_.db(), rc, err);
     return Rc::Error;
+}
+
+void SqliteStmt::row(int n, const std::uint8_t* as_text, Value* out) {
+    // One look-up per column, as column() does; a number wanted as text is SQLite's text of it.
+    for (int i = 0; i < n; ++i) {
+        sqlite3_value* v = sqlite3_column_value(s_, i);
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_NULL) {
+            out[i] = Value::null();
+        } else if (t == SQLITE_TEXT || (as_text[i] && t != SQLITE_BLOB)) {
+            auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            out[i] = Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
+        } else if (t == SQLITE_INTEGER) {
+            out[i] = Value::of(std::int64_t(sqlite3_value_int64(v)));
+        } else if (t == SQLITE_FLOAT) {
+            out[i] = Value::of(sqlite3_value_double(v));
+        } else {
+            auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            out[i] = Value::bytes({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
+        }
+    }
 }
 
 Value SqliteStmt::column(int i) {

@@ -75,7 +75,9 @@ TEST(Analyser, LexicalClasses) {
         Result r = analyse(c.text);
         EXPECT_EQ(r.ier, 0) << c.text;
         EXPECT_EQ(r.kinds, c.kinds) << c.text;
-        if (!c.texts.empty()) EXPECT_EQ(r.texts, c.texts) << c.text;
+        if (!c.texts.empty()) {
+            EXPECT_EQ(r.texts, c.texts) << c.text;
+        }
     }
 }
 
@@ -176,7 +178,9 @@ TEST(EndSearch, FirstSemicolonOutsideQuotes) {
         int len = -1, ier = -1;
         dbrepv(c.text.data(), &len, &ier, c.text.size());
         EXPECT_EQ(ier, c.ier) << c.text.substr(0, 40);
-        if (c.ier == 0) EXPECT_EQ(len, c.len) << c.text;
+        if (c.ier == 0) {
+            EXPECT_EQ(len, c.len) << c.text;
+        }
     }
 }
 
