@@ -1,0 +1,8 @@
+#include "kxelib/gdx/gdx_curvetools.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
+
+KXX_CODE gdx_NurbCurveToParmSpl(int options, int model, MDA_PTR curve, double tol, GDX_OUT* out) {
+    return gdx__WithLock(curve, [&](GdxLock& lock) {
+        return gdx__NurbCurveToParmSpl(options, model, lock.as<gdx_nurb_curve>(), tol, out);
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Stable interface: curve tools of the GDX model: sub-curves of every kind, reversal in place,
+// conversion between NURBS curves and parametric splines.
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_kernel.h"
+
+// ---- Sub-curves between t0 and t1 (option 0x1: entered, out the db_ptr; else in memory) -------
+// tol: end points within it make a NURBS or polyline piece closed.
+KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, double t0, double t1,
+                                      double tol, GDX_OUT* out);
+KXX_CODE gdx__ExtractSubCurveFromCurve(int options, const void* curve, int model, double t0,
+                                       double t1, double tol, GDX_OUT* out);
+KXX_CODE gdx__ExtractPolylineSubCurve(int options, const gdx_polyline* polyline, int model,
+                                      double t0, double t1, double tol, GDX_OUT* out);
+
+// ---- Reversal in place: the curve keeps its shape and entity and runs the other way ------------
+KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
+
+// ---- NURBS curves and parametric splines ------------------------------------------------------
+// Exact for non-rational curves (the weights are not used); tol closes a piece cut to the bounds.
+KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
+                                 GDX_OUT* out);
+KXX_CODE gdx_NurbCurveToParmSpl(int options, int model, MDA_PTR curve, double tol, GDX_OUT* out);
+// Option 0x200: a polynomial curve of a degree above `degree` is approximated to that degree.
+KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree, double tol,
+                                      int iterations, GDX_OUT* out);
+enum : int { GDX_SPLINE_MAX_DEGREE = 0x200 };
