@@ -16,8 +16,69 @@ struct GdxSamples {
     int m = 0;
 };
 
+// The samples the linear approximation makes of a NURBS curve (per_seg points on every knot span
+// inside the bounds, coincident points dropped), evaluated span by span without searching.
+void gdx__SampleNurbCurve(const gdx_nurb_curve* c, int per_seg, GdxSamples* out) {
+    const double a = c->bounds[0], b = c->bounds[1], span = b - a;
+    const double* U = c->knots;
+    const int p = c->degree, nk = c->num_of_knots;
+    const bool rational = c->rational != 0;
+    const double ztol = gdx_Tol(ZERO_TOL);
+    out->pts.clear(), out->parms.clear();
+    const auto add = [&](const double* q, double t) {
+        if (!out->pts.empty()) {
+            const double* last = &out->pts[out->pts.size() - 3];
+            if (std::fabs(last[0] - q[0]) <= ztol && std::fabs(last[1] - q[1]) <= ztol &&
+                std::fabs(last[2] - q[2]) <= ztol)
+                return;
+        }
+        out->pts.insert(out->pts.end(), q, q + 3);
+        out->parms.push_back(span > 0.0 ? (t - a) / span : 0.0);
+    };
+    const auto eval = [&](int s, double t, double* q) {
+        double N[GDX_MAX_ORDER], h[4] = {0.0, 0.0, 0.0, 0.0};
+        gdx__GetNurbsBasisFunc(U, s, p, t, N);
+        const double* P = c->ctrl_pts + 4 * (s - p);
+        for (int r = 0; r <= p; ++r)
+            for (int k = 0; k < 4; ++k) h[k] += N[r] * P[4 * r + k];
+        const double w = rational ? h[3] : 1.0;
+        q[0] = h[0] / w, q[1] = h[1] / w, q[2] = h[2] / w;
+    };
+    const int n = per_seg < 2 ? 2 : per_seg;
+    out->pts.reserve(3 * static_cast<std::size_t>(nk) * n);
+    out->parms.reserve(static_cast<std::size_t>(nk) * n);
+    int s = gdx__FindKnot(0, U, nk, p + 1, a);
+    double q[3];
+    eval(s, a, q);
+    add(q, a);
+    double ta = a;
+    for (int k = 0; k <= nk; ++k) {
+        // The next break: a knot strictly inside (ta, b), else b.
+        double tb = b;
+        while (k < nk && !(U[k] > ta && U[k] < b)) ++k;
+        if (k < nk) tb = U[k];
+        while (s + 1 < nk - p - 1 && U[s + 1] <= ta) ++s;  // the span [U[s], U[s + 1]) holding ta
+        for (int i = 1; i < n; ++i) {
+            const double t = i == n - 1 ? tb : ta + (tb - ta) * i / (n - 1);
+            eval(s, t, q);
+            add(q, t);
+        }
+        ta = tb;
+        if (tb >= b) break;
+    }
+    out->m = static_cast<int>(out->pts.size() / 3);
+}
+
 // Samples the curve with `per_seg` points per segment (tolerance 0) in a workspace of its own.
 KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, int spans, GdxSamples* out) {
+    {
+        GdxLock lock;
+        if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+        if (lock.tf() == GDX_NURB_CURVE_TF) {
+            gdx__SampleNurbCurve(lock.as<gdx_nurb_curve>(), per_seg, out);
+            return lock.close(0);
+        }
+    }
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
     if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 500, 300, 0, &info)) return rc;
