@@ -18,9 +18,10 @@ Edit& edit() noexcept {
     return e;
 }
 
-// A live text (form 1) or dimension (form 2); posts kNoSuchElement or kWrongKind.
-Word* annotation_arg(Model& m, int elem, int form, int* ier) {
-    Word* r = kind_arg(m, elem, kind::kAnnotation, 0, ier);
+// A live text (form 1) or dimension (form 2) of the model of a slot (form 0: either); posts
+// kBadSlot, kNoSuchElement or kWrongKind.
+Word* annotation_arg(const int* n, int elem, int form, int* ier) {
+    const auto [m, r] = element_of_kind(n, elem, kind::kAnnotation, 0, ier);
     if (!r) return nullptr;
     const int f = header(r).form;
     if (form ? f != form : (f != 1 && f != 2)) {
@@ -33,6 +34,18 @@ Word* annotation_arg(Model& m, int elem, int form, int* ier) {
 // Words of a dimension's block that hold its value format and value.
 constexpr std::size_t kFormatWord = 1, kValueWord = 2;
 
+// The word holding a dimension's numeric value; posts kBadValue for a dimension without one.
+Word* dimension_value(const int* n, int elem, int* ier) {
+    Word* r = annotation_arg(n, elem, 2, ier);
+    if (!r) return nullptr;
+    const auto b = block(r);
+    if (b.size() <= kValueWord || get32(b[kFormatWord], 0) != 1) {
+        refuse(ier, err::kBadValue, {}, {elem});
+        return nullptr;
+    }
+    return &b[kValueWord];
+}
+
 }  // namespace
 
 namespace host::model {
@@ -44,8 +57,7 @@ void end_edit(int n) noexcept {
 extern "C" {
 
 int gygaiv(const int* n, const int* elem, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m || !annotation_arg(*m, *elem, 0, ier)) return host::kFailed;
+    if (!annotation_arg(n, *elem, 0, ier)) return host::kFailed;
     // One edit at a time: the one before must be closed first.
     if (edit().slot) return refuse(ier, err::kBadValue, {}, {*elem});
     edit() = {*n, *elem};
@@ -59,18 +71,14 @@ int gygaev(const int* n, const int* elem, int* ier) {
 }
 
 int gyrotv(const int* n, const int* elem, int* follows, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = annotation_arg(*m, *elem, 1, ier);
+    const Word* r = annotation_arg(n, *elem, 1, ier);
     if (!r) return host::kFailed;
     *follows = get32(block(r)[0], 4) == 1 ? 1 : 0;
     return host::succeed(ier);
 }
 
 int gyrdvf(const int* n, const int* elem, int* format, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = annotation_arg(*m, *elem, 2, ier);
+    const Word* r = annotation_arg(n, *elem, 2, ier);
     if (!r) return host::kFailed;
     const auto b = block(r);
     *format = b.size() > kValueWord ? get32(b[kFormatWord], 0) : 0;
@@ -78,25 +86,17 @@ int gyrdvf(const int* n, const int* elem, int* format, int* ier) {
 }
 
 int gyrdvl(const int* n, const int* elem, double* value, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = annotation_arg(*m, *elem, 2, ier);
-    if (!r) return host::kFailed;
-    const auto b = block(r);
-    if (b.size() <= kValueWord || get32(b[kFormatWord], 0) != 1) return refuse(ier, err::kBadValue, {}, {*elem});
-    *value = get_real(b[kValueWord]);
+    const Word* w = dimension_value(n, *elem, ier);
+    if (!w) return host::kFailed;
+    *value = get_real(*w);
     return host::succeed(ier);
 }
 
 int gymdvn(const int* n, const int* elem, const double* value, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    Word* r = annotation_arg(*m, *elem, 2, ier);
-    if (!r) return host::kFailed;
-    const auto b = block(r);
-    if (b.size() <= kValueWord || get32(b[kFormatWord], 0) != 1 || !std::isfinite(*value))
-        return refuse(ier, err::kBadValue, {}, {*elem});
-    set_real(b[kValueWord], *value);
+    Word* w = dimension_value(n, *elem, ier);
+    if (!w) return host::kFailed;
+    if (!std::isfinite(*value)) return refuse(ier, err::kBadValue, {}, {*elem});
+    set_real(*w, *value);
     return host::succeed(ier);
 }
 

@@ -22,6 +22,26 @@ int read_ditto(const int* n, const int* ditto, int type, std::size_t skip, std::
 
 }  // namespace
 
+namespace host::model {
+
+int element_list(const std::vector<int>& elems, int* list, int* ier) {
+    const int size = 4;
+    int l = 0;
+    if (gusini(&size, &l, ier)) return host::kFailed;
+    for (int e : elems) {
+        int at = 0;
+        if (guspus(&l, &e, &at, ier)) {
+            int ignored = 0;
+            gusend(&l, &ignored);
+            return host::kFailed;
+        }
+    }
+    *list = l;
+    return host::succeed(ier);
+}
+
+}  // namespace host::model
+
 extern "C" {
 
 // A drafting ditto's detail and its two-dimensional transformation t (six reals).
@@ -40,23 +60,14 @@ int girocc(const int* n, const int* detail, int* stack, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *detail, kind::kWorkspace, 0, ier)) return host::kFailed;
-    const int size = 4;
-    int list = 0;
-    if (gusini(&size, &list, ier)) return host::kFailed;
+    std::vector<int> dittos;
     for (int e = 0; (e = next_element(*m, e, 0)) != 0;) {
         const Word* r = record(*m, e);
         const int type = header(r).type;
-        if ((type != kind::kDrawDitto && type != kind::kSpaceDitto) || get32(block(r)[0], 0) != *detail)
-            continue;
-        int at = 0;
-        if (guspus(&list, &e, &at, ier)) {
-            int ignored = 0;
-            gusend(&list, &ignored);
-            return host::kFailed;
-        }
+        if ((type == kind::kDrawDitto || type == kind::kSpaceDitto) && get32(block(r)[0], 0) == *detail)
+            dittos.push_back(e);
     }
-    *stack = list;
-    return host::succeed(ier);
+    return element_list(dittos, stack, ier);
 }
 
 }  // extern "C"

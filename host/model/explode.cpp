@@ -259,29 +259,13 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
     }
     for (int s : sets) {
         const auto sb = block(record(m, s));
+        if (!member_list_fits(sb, 1)) continue;
         for (Word& w : sb.subspan(2, static_cast<std::size_t>(get32(sb[1], 0)))) {
             const auto it = copy_of.find(get32(w, 0));
             if (it != copy_of.end()) set32(w, 0, it->second);
         }
     }
     return 0;
-}
-
-// Hands the new elements over as a new host list (4-byte element numbers).
-int list_of(const std::vector<int>& made, int* stack, int* ier) {
-    const int size = 4;
-    int list = 0;
-    if (gusini(&size, &list, ier)) return host::kFailed;
-    for (int e : made) {
-        int at = 0;
-        if (guspus(&list, &e, &at, ier)) {
-            int ignored = 0;
-            gusend(&list, &ignored);
-            return host::kFailed;
-        }
-    }
-    *stack = list;
-    return host::succeed(ier);
 }
 
 // Explodes a placed detail: copies the elements of workspace ws placed by p onto the instance's
@@ -300,16 +284,14 @@ int explode(Model& m, int instance, int ws, const Placement& p, std::vector<int>
 extern "C" {
 
 int gidxdi(const int* n, const int* ditto, int* stack, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *ditto, kind::kDrawDitto, 0, ier);
+    const auto [m, r] = element_of_kind(n, *ditto, kind::kDrawDitto, 0, ier);
     if (!r) return host::kFailed;
     const int detail = get32(block(r)[0], 0);
     if (!is_kind(*m, detail, kind::kWorkspace)) return refuse(ier, err::kNoSuchElement, {}, {detail});
     const Snapshot before(*m);
     std::vector<int> made;
     if (explode(*m, *ditto, detail, placement_at(block(r), 3), made, ier)) return host::kFailed;
-    if (list_of(made, stack, ier)) {
+    if (element_list(made, stack, ier)) {
         before.restore(*m);
         return host::kFailed;
     }
@@ -318,9 +300,7 @@ int gidxdi(const int* n, const int* ditto, int* stack, int* ier) {
 }
 
 int gidxsy(const int* n, const int* occurrence, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *occurrence, kind::kSymbolOccurrence, 0, ier);
+    const auto [m, r] = element_of_kind(n, *occurrence, kind::kSymbolOccurrence, 0, ier);
     if (!r) return host::kFailed;
     const int symbol = get32(block(r)[0], 0);
     const Word* s = kind_arg(*m, symbol, kind::kSymbol, 0, ier);

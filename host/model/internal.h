@@ -2,6 +2,7 @@
 // Shared helpers of the model routines: argument checks that post the host error and fail.
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -41,6 +42,24 @@ inline Word* kind_arg(Model& m, int elem, int type, int form, int* ier) noexcept
     }
     return r;
 }
+
+// The model of a slot and a live element of a type (form 0: any) in it; both null, with the host
+// error posted, when there is none.
+struct ModelElement {
+    Model* model = nullptr;
+    Word* rec = nullptr;
+    explicit operator bool() const noexcept { return rec != nullptr; }
+};
+inline ModelElement element_of_kind(const int* n, int elem, int type, int form, int* ier) noexcept {
+    Model* m = model_arg(n, ier);
+    if (!m) return {};
+    Word* r = kind_arg(*m, elem, type, form, ier);
+    return r ? ModelElement{m, r} : ModelElement{};
+}
+
+// Hands elements over as a new host list of 4-byte element numbers (freed by the caller with
+// gusend); nothing is left behind on failure.
+int element_list(const std::vector<int>& elems, int* list, int* ier);
 
 // Runs f(model) on the model of a slot: the routine's result, with f's host error posted (0: none).
 template <class F>

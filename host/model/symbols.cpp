@@ -22,9 +22,7 @@ std::vector<int> occurrences(const Model& m, int symbol) {
 extern "C" {
 
 int sydnb(const int* n, const int* symbol, int* desc, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const Word* s = kind_arg(*m, *symbol, kind::kSymbol, 0, ier);
+    const auto [m, s] = element_of_kind(n, *symbol, kind::kSymbol, 0, ier);
     if (!s) return host::kFailed;
     std::fill(desc, desc + kSymbolDescription, 0);
     const int detail = symbol_detail(block(s));
@@ -42,9 +40,8 @@ int sydnb(const int* n, const int* symbol, int* desc, int* ier) {
 }
 
 int sdoalo(const int* n, const int* symbol, const void* base, int* count, int* index, int* table, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m) return host::kFailed;
-    if (!kind_arg(*m, *symbol, kind::kSymbol, 0, ier)) return host::kFailed;
+    const auto [m, s] = element_of_kind(n, *symbol, kind::kSymbol, 0, ier);
+    if (!s) return host::kFailed;
     const std::vector<int> found = occurrences(*m, *symbol);
     // A table of one element at least, so that the caller always has one to free.
     const int kind_int = 2, size = std::max<int>(static_cast<int>(found.size()), 1);
