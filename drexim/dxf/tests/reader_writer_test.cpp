@@ -490,8 +490,7 @@ TEST_F(ReaderWriterTest, KindsWithoutParserAreCountedAndReportedOncePerKind) {
 
 namespace {
 
-// (A model read from a file holds references to items it did not read, such as the handle seed,
-// which the saved-model reader refuses; the model here is made by hand.)
+// A model made by hand, with a header naming its current layer.
 TEST_F(WriterTest, AModelRestoredFromItsSavedFileIsWrittenWithItsHeader) {
     const int m = NewDxfModel();
     AddLayers(m, {{"0", 7}, {"WALLS", 1}});
@@ -519,6 +518,28 @@ TEST_F(WriterTest, AModelRestoredFromItsSavedFileIsWrittenWithItsHeader) {
 }  // namespace
 
 namespace {
+
+// A model read from a file refers to items it never reads (the handle seed, objects of kinds it
+// skips): their numbers stay reserved. Saved and restored, the model writes the same file.
+TEST_F(WriterTest, AModelReadFromAFileSavesRestoresAndWritesTheSameFile) {
+    const std::filesystem::path kit = std::filesystem::path(DXF_TEST_DIR) / "../../kit/tests/fixtures";
+    for (const std::string& in : {Fixture("R2000", false), (kit / "owners_r2000.dxf").string(),
+                                  (kit / "r12.dxf").string()}) {
+        SCOPED_TRACE(in);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, in), 0);
+        const int version = dxfi__ModelInfo(m)->version;
+        const std::string saved = tmp_ + "/read.sav";
+        ASSERT_EQ(mda_SaveModel(MDA_SM_OVERWRITE, saved.c_str(), 1, &m), 0);
+        const int copy = NewDxfModel();
+        ASSERT_EQ(mda_RestoreModel(0, saved.c_str(), 1, &copy), 0);
+        EXPECT_EQ(Count(copy), Count(m));
+        const std::string a = tmp_ + "/read.dxf", b = tmp_ + "/restored.dxf";
+        ASSERT_EQ(Format(m, a, version, 2), 0);
+        ASSERT_EQ(Format(copy, b, version, 2), 0);
+        EXPECT_EQ(Slurp(b), Slurp(a));
+    }
+}
 
 // The kit's own fixtures hold kinds, tables and objects this reader does not map (texts,
 // polylines, hatches, viewports, dimension styles, dictionaries, layouts): what it writes of

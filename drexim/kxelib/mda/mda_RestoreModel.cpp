@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -97,12 +98,15 @@ KXX_CODE mda__SMRecord(int model, const MDA_SMNAME* names, int name_count, std::
     return mda_UnlockEntity(0, ptr);
 }
 
-// Every reference read must name an entity of the file: one to a number the file does not hold
-// would be left dangling.
-KXX_CODE mda__SMCheckReferences(int model) {
+// A reference names an entity of the file or a number the saved model had reserved without an
+// entity (a skipped number, or one above the last record): such a number is reserved again, as it
+// was when the model was saved. A reference to number 0 or to a deleted entry is refused.
+KXX_CODE mda__SMSettleReferences(int model) {
     const MDA_MODEL& m = mda__Model[model];
+    const std::int32_t filled = m.next_number;
+    std::uint32_t highest = 0;
     std::vector<MDA_PTR*> slots;
-    for (std::int32_t n = 1; n < m.next_number; ++n) {
+    for (std::int32_t n = 1; n < filled; ++n) {
         n = mda__PassReserved(m, n);
         const MDA_PTR ptr = mda_MakePtr(model, static_cast<std::uint32_t>(n));
         if (mda__LiveEntry(ptr) == nullptr) continue;
@@ -110,13 +114,20 @@ KXX_CODE mda__SMCheckReferences(int model) {
         if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
         slots.clear();
         mda__PtrSlots(entity, false, slots);
-        bool dangling = false;
-        for (const MDA_PTR* slot : slots)
-            dangling = dangling || (*slot != MDA_NULL_PTR && mda__LiveEntry(*slot) == nullptr);
+        bool bad = false;
+        for (const MDA_PTR* slot : slots) {
+            if (*slot == MDA_NULL_PTR) continue;
+            const std::uint32_t number = mda_PtrNumber(*slot);
+            if (number >= static_cast<std::uint32_t>(filled)) {
+                highest = std::max(highest, number);
+            } else {
+                bad = bad || number == 0 || (mda__Entry(*slot)->status & MDA_DELETED) != 0;
+            }
+        }
         if (KXX_CODE rc = mda_UnlockEntity(0, ptr); rc != 0) return rc;
-        if (dangling) return mda__SMReadError();
+        if (bad) return mda__SMReadError();
     }
-    return 0;
+    return highest != 0 ? mda__ReserveUpTo(model, highest + 1) : 0;
 }
 
 // A failed restore takes out again what it put in, so the model is left empty as it was found.
@@ -186,7 +197,7 @@ KXX_CODE mda_RestoreModel(int options, const char* file, int /*count*/, const in
                 return rc;
         }
         if (std::ferror(mda__SMFile)) return mda__SMReadError();
-        if (KXX_CODE rc = mda__SMCheckReferences(model); rc != 0) return rc;
+        if (KXX_CODE rc = mda__SMSettleReferences(model); rc != 0) return rc;
         if (KXX_CODE rc = mda_SetBackPtrs(0, model); rc != 0) return rc;
         filled = false;  // complete: what the restore-end callback does is its own
         if (m.callbacks.restore_end != nullptr) {

@@ -316,12 +316,6 @@ const BadFile kBadFiles[] = {
     {"reference too big", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:99999999999);\n",
      MDA_FILE_READ_ERR},
     {"negative count", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_bag(-3, ,0, ,0, );\n", MDA_FILE_READ_ERR},
-    {"reference to an entity not in the file",
-     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:99);\n", MDA_FILE_READ_ERR},
-    {"reference to a skipped number",
-     "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:2);\n"
-     "#3 = tst_point(1.0,2.0,3.0,1,1:1);\n",
-     MDA_FILE_READ_ERR},
     {"reference to number 0", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_point(1.0,2.0,3.0,1,1:0);\n",
      MDA_FILE_READ_ERR},
     {"count beyond the file", "BEGIN_MODEL 1 tst 3 1\n#1 = tst_bag(100000000, 1.0);\n",
@@ -353,6 +347,49 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles), [](
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// A model may refer to numbers it reserved without ever filling them (a reader reserves a number
+// for every handle it meets, and some handles name nothing it reads). The saved file holds no
+// record for them; the restore reserves them again, whether they lie between records or above the
+// last one, so the restored model is the saved one and saves to the same file.
+TEST_F(SavedModelTest, ReferencesToReservedNumbersComeBackReserved) {
+    const std::string text =
+        "BEGIN_MODEL 1 tst 3 1\n"
+        "#1 = tst_point(1.0,2.0,3.0,1,1:2);\n"
+        "#3 = tst_point(1.0,2.0,3.0,1,1:99);\n"
+        "#4 = tst_point(1.0,2.0,3.0,1,1:33554431);\n"
+        "#5 = tst_point(1.0,2.0,3.0,1,1:3);\n"
+        "END_MODEL 1\n";
+    Spit(Path("reserved.sav"), text);
+    for (const int options : {int{MDA_MEMORY_ONLY}, 0}) {
+        SCOPED_TRACE(options);
+        const int model = NewModel(options, true);
+        ASSERT_EQ(mda_RestoreModel(0, Path("reserved.sav").c_str(), 1, &model), 0);
+        EXPECT_EQ(mda__Model[model].entity_count, 4);
+        EXPECT_EQ(mda__Model[model].next_number, static_cast<std::int32_t>(kMdaNumberMask) + 1);
+        for (std::uint32_t n : {2u, 6u, 99u, 100u, kMdaNumberMask}) {
+            EXPECT_FALSE(mda_IsValidDbptr(mda_MakePtr(model, n))) << n;
+            EXPECT_EQ(Entry(mda_MakePtr(model, n))->status, MDA_RESERVED) << n;
+        }
+        // The numbers skipped in bulk share the reserved directory blocks.
+        EXPECT_LE(OwnDirectoryBlocks(model), 1);
+        std::int32_t parents = 0;
+        ASSERT_EQ(mda_GetParentCount(0, mda_MakePtr(model, 3), &parents), 0);
+        EXPECT_EQ(parents, 1);
+
+        const std::string again = Path("again.sav");
+        ASSERT_EQ(mda_SaveModel(MDA_SM_OVERWRITE, again.c_str(), 1, &model), 0);
+        std::string expected = text;
+        for (const char* word : {"BEGIN_MODEL ", "END_MODEL "})
+            expected.replace(expected.find(word), std::strlen(word) + 1,
+                             word + std::to_string(model));
+        const std::string prefix = "," + std::to_string(model) + ":";
+        for (std::size_t at = 0; (at = expected.find(",1:", at)) != std::string::npos;
+             at += prefix.size())
+            expected.replace(at, 3, prefix);
+        EXPECT_EQ(Slurp(again), expected);
+    }
+}
 
 // A high-numbered entity saved on its own from a large model comes back under its number; the
 // numbers skipped before it cost no directory storage of their own.
