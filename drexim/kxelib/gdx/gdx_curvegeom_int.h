@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mth/mth.h"
 
@@ -49,13 +50,6 @@ KXX_CODE gdx__CloneRecord(const T* source, int model, T** clone) {
     *clone = c;
     return 0;
 }
-
-// Sub-curve dispatch, reversal and spline conversion of the curve kernel.
-KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, double t0, double t1,
-                                      double tol, GDX_OUT* out);
-KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
-KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
-                                 GDX_OUT* out);
 
 // A curve parameter as a normalised one over [a, b], snapped onto 0 and 1.
 inline double gdx__ToNormalised(double u, double a, double b) {
