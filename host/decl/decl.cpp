@@ -27,7 +27,15 @@ Store& store() {
     return s;
 }
 
-// The values of a line after key and type: quoted strings or words.
+std::string word(std::string_view s, std::size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    const std::size_t b = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    return std::string(s.substr(b, i - b));
+}
+
+}  // namespace
+
 bool parse_values(std::string_view s, std::vector<std::string>& out) {
     std::size_t i = 0;
     while (true) {
@@ -55,15 +63,6 @@ bool parse_values(std::string_view s, std::vector<std::string>& out) {
         out.push_back(std::move(v));
     }
 }
-
-std::string word(std::string_view s, std::size_t& i) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    const std::size_t b = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
-    return std::string(s.substr(b, i - b));
-}
-
-}  // namespace
 
 bool load_text(std::string_view text, std::string* error) {
     std::string root;

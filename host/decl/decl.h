@@ -40,6 +40,9 @@ struct Declaration {
     std::size_t order = 0;  // position in the files; a later declaration of a key keeps it
 };
 
+// The values of a line: words or double-quoted texts ("" inside stands for one quote), up to a
+// '#' outside quotes. False for an unterminated quote.
+bool parse_values(std::string_view s, std::vector<std::string>& out);
 // Adds the declarations of a text in the format above (later ones override). Gives false, with a
 // message naming the line, when the text has a line that is not a declaration.
 bool load_text(std::string_view text, std::string* error = nullptr);

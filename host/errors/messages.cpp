@@ -49,6 +49,10 @@ constexpr Message kMessages[] = {
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
+    // Batch requests.
+    {9730, "Keyword %T1 is not in the batch request"},
+    {9731, "Batch request %T1"},
+    {9732, "Keyword %T1 has no value %I1"},
 };
 
 struct Params {
