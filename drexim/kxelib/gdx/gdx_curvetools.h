@@ -25,3 +25,18 @@ KXX_CODE gdx_NurbCurveToParmSpl(int options, int model, MDA_PTR curve, double to
 KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree, double tol,
                                       int iterations, GDX_OUT* out);
 enum : int { GDX_SPLINE_MAX_DEGREE = 0x200 };
+
+// ---- Intersection and local minimum distance --------------------------------------------------
+// Points where two curves come within itol of each other, newest found first: count, parameters
+// (two a crossing; option 0x1 normalised) and points (six: on the first curve, on the second), both
+// arrays of the standard allocator owned by the caller and written only for a count above 0.
+// accuracy scales the working tolerances (approximation 5000 x, projection 2 x).
+KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double itol,
+                             double accuracy, int* count, double** parms, double** points);
+// Newton search for a local minimum of the distance between two curves from (ua, ub) within
+// ranges (low and high on each curve; option 0x1 normalised): the iteration of convergence, or -1
+// (limit reached or below 1), -2 (the distance grew twice in a row), -3 (singular system). The
+// outputs hold the best pair found.
+int gdx__LocMinDistance2Curves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double ua, double ub,
+                               const double* ranges, int limit, double converge, double dist_tol,
+                               double* out_a, double* out_b, double* point_a, double* point_b);

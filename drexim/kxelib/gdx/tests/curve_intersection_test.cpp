@@ -1,0 +1,145 @@
+// Crossings of lines, circles and NURBS curves against their closed forms, with tangency,
+// overlap, point-like curves and the local minimum search.
+#include <cstdlib>
+#include <numbers>
+
+#include "curve_fixture.h"
+#include "kxelib/gdx/gdx_curvetools.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+
+struct Crossings {
+    int count = 0;
+    std::vector<double> parms, points;
+};
+}  // namespace
+
+class CurveIntersectionTest : public CurveTest {
+  protected:
+    MDA_PTR Line(double x0, double y0, double x1, double y1) {
+        return Nurbs(1, {0, 0, 1, 1}, {x0, y0, 0, 1, x1, y1, 0, 1});
+    }
+    Crossings Intersect(MDA_PTR a, MDA_PTR b, int options = 0, double itol = 0.05) {
+        Crossings x;
+        double* P = nullptr;
+        double* X = nullptr;
+        EXPECT_EQ(gdx_IntersectCurves(options, a, b, itol, 1e-6, &x.count, &P, &X), 0);
+        if (x.count > 0) {
+            x.parms.assign(P, P + 2 * x.count);
+            x.points.assign(X, X + 6 * x.count);
+        }
+        std::free(P);
+        std::free(X);
+        return x;
+    }
+    // Every crossing lies on both curves at its parameters and near one of the expected points.
+    void Expect(MDA_PTR a, MDA_PTR b, const Crossings& x, std::vector<std::array<double, 2>> want,
+                double tol, const char* name) {
+        ASSERT_EQ(x.count, static_cast<int>(want.size())) << name;
+        for (int k = 0; k < x.count; ++k) {
+            double pa[3], pb[3];
+            ASSERT_EQ(gdx_EvalCurveDerivs(0, a, x.parms[2 * k], 0, pa), 0);
+            ASSERT_EQ(gdx_EvalCurveDerivs(0, b, x.parms[2 * k + 1], 0, pb), 0);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(pa[c], x.points[6 * k + c], 1e-12) << name;
+                EXPECT_NEAR(pb[c], x.points[6 * k + 3 + c], 1e-12) << name;
+            }
+            double best = 1e300;
+            for (const auto& w : want)
+                best = std::min(best, std::hypot(pa[0] - w[0], pa[1] - w[1]));
+            EXPECT_LT(best, tol) << name << " crossing " << k;
+        }
+    }
+};
+
+TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
+    const double h = std::sqrt(3.0) / 2, g = std::sqrt((std::sqrt(5.0) - 1) / 2);
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR parabola = Nurbs(2, {0, 0, 0, 1, 1, 1}, {-1, 1, 0, 1, 0, -1, 0, 1, 1, 1, 0, 1});
+    const MDA_PTR wave = Nurbs(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                               {-2, 0, 0, 1, -1, 2, 0, 1, 0, -2, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1});
+    struct Case {
+        const char* name;
+        MDA_PTR a, b;
+        std::vector<std::array<double, 2>> want;
+        double tol;
+    } cases[] = {
+        {"crossing lines", Line(0, 0, 2, 2), Line(0, 2, 2, 0), {{1, 1}}, 1e-9},
+        {"parallel lines", Line(0, 0, 2, 0), Line(0, 1, 2, 1), {}, 0},
+        {"lines crossing beyond a segment", Line(0, 0, 1, 0), Line(2, -1, 2, 1), {}, 0},
+        {"line through a circle", Line(-2, 0, 2, 0), circle, {{-1, 0}, {1, 0}}, 1e-4},
+        // Tangency: one crossing within the intersection tolerance of both, near the touch.
+        {"line tangent to a circle", Line(-2, 1, 2, 1), circle, {{0, 1}}, 0.32},
+        {"two circles", circle, Arc(1, 0, 0, 1.0, 0.0, 2 * kPi), {{0.5, h}, {0.5, -h}}, 1e-4},
+        {"parabola and line", parabola, Line(-2, 0.25, 2, 0.25), {{-0.5, 0.25}, {0.5, 0.25}}, 1e-4},
+        {"parabola and circle", parabola, circle, {{-g, g * g}, {g, g * g}}, 1e-4},
+        // Ends on the line, and a touch at (0, 0) where the cubic turns back (tangency).
+        {"cubic and line", wave, Line(-3, 0, 3, 0), {{-2, 0}, {0, 0}, {2, 0}}, 0.3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Expect(k.a, k.b, Intersect(k.a, k.b), k.want, k.tol, k.name);
+    }
+}
+
+TEST_F(CurveIntersectionTest, OverlapPointsAndParameters) {
+    // Arcs of one circle overlapping over a quarter turn: every reported point lies on both.
+    const MDA_PTR a = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR b = Arc(0, 0, 0, 2.0, kPi / 2, 3 * kPi / 2);
+    const Crossings x = Intersect(a, b);
+    ASSERT_GE(x.count, 1);
+    for (int k = 0; k < x.count; ++k) {
+        EXPECT_LE(std::hypot(x.points[6 * k] - x.points[6 * k + 3],
+                             x.points[6 * k + 1] - x.points[6 * k + 4]),
+                  0.05);
+        EXPECT_GE(x.parms[2 * k], kPi / 2 - 1e-9);
+    }
+    // A curve shorter than the tolerance meets a line that passes within it.
+    const MDA_PTR dot = Line(1, 0.01, 1, 0.01);
+    const MDA_PTR line = Line(0, 0, 4, 0);
+    Crossings p = Intersect(dot, line);
+    ASSERT_EQ(p.count, 1);
+    EXPECT_NEAR(p.points[3], 1.0, 1e-6);  // the foot on the line
+    EXPECT_NEAR(p.points[4], 0.0, 1e-12);
+    EXPECT_EQ(Intersect(Line(1, 0.1, 1, 0.1), line).count, 0);
+    // Normalised parameters. The line is one segment, so the circle's segments are scanned in
+    // order from its seam: the crossing at the seam is found first and reported last.
+    const MDA_PTR span = Nurbs(1, {2, 2, 6, 6}, {-2, 0, 0, 1, 2, 0, 0, 1});
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    Crossings n = Intersect(span, circle, GDX_EVAL_NORMALISED);
+    ASSERT_EQ(n.count, 2);
+    EXPECT_NEAR(n.parms[0], 0.25, 1e-5);
+    EXPECT_NEAR(n.parms[1], 0.5, 1e-5);
+    EXPECT_NEAR(n.parms[2], 0.75, 1e-5);
+    EXPECT_EQ(n.parms[3], 1.0);  // at the seam: the end of the range
+    // Nothing within the tolerance: count 0, arrays untouched.
+    double* P = reinterpret_cast<double*>(0x1);
+    double* X = reinterpret_cast<double*>(0x1);
+    int count = -1;
+    ASSERT_EQ(
+        gdx_IntersectCurves(0, Line(0, 0, 1, 0), Line(0, 1, 1, 1), 0.05, 1e-6, &count, &P, &X), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(P, reinterpret_cast<double*>(0x1));
+}
+
+TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
+    const MDA_PTR a = Line(0, 0, 4, 0);
+    const MDA_PTR b = Line(1, 1, 3, 3);  // nearest a at (1, 0) to (1, 1)
+    const double ranges[4] = {0, 1, 0, 1};
+    double ua = -7, ub = -7, pa[3] = {}, pb[3] = {};
+    EXPECT_EQ(
+        gdx__LocMinDistance2Curves(0, a, b, 0.5, 0.5, ranges, 0, 1e-9, 1e-9, &ua, &ub, pa, pb), -1);
+    EXPECT_EQ(ua, -7);  // nothing written
+    // Crossing lines: found in a few steps at their meeting point.
+    const MDA_PTR c = Line(0, -1, 4, 3);
+    const int it =
+        gdx__LocMinDistance2Curves(0, a, c, 0.9, 0.9, ranges, 10, 1e-12, 1e-12, &ua, &ub, pa, pb);
+    EXPECT_GE(it, 1);
+    EXPECT_NEAR(ua, 0.25, 1e-12);
+    EXPECT_NEAR(ub, 0.25, 1e-12);
+    // Parallel lines: the Newton system is singular.
+    EXPECT_EQ(gdx__LocMinDistance2Curves(0, a, Line(0, 1, 4, 1), 0.5, 0.5, ranges, 10, 1e-12, 1e-12,
+                                         &ua, &ub, pa, pb),
+              -3);
+}
