@@ -241,6 +241,7 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
         Header nh = h;
         nh.workspace = to_ws;
         nh.owner = to;
+        nh.state = (h.state & ~kTemporary) | (header(record(m, c)).state & kTemporary);  // made now
         set_attributes(record(m, c), nh);
         if (h.type == kind::kShape && header(record(m, c)).length > 3) {
             // A pattern record belongs to one shape: the copy gets its own.

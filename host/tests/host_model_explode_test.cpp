@@ -251,8 +251,12 @@ view 1 0 0 0 -10 10 10 -10                # 9
     const Words before = words();
     ASSERT_EQ(gidvvw(&n_, &from, &same, &ier), 0);
     EXPECT_TRUE(words() == before);
+    const int on = 1;
+    ASSERT_EQ(gictmm(&on, &ier), 0);  // copies made now are temporary, as any element made now
     ASSERT_EQ(gidvvw(&n_, &from, &to, &ier), 0);
     ASSERT_EQ(hm::slot(n_)->elements(), 11);
+    EXPECT_NE(hm::header(hm::record(*hm::slot(n_), 10)).state & hm::kTemporary, 0u);
+    EXPECT_EQ(hm::header(hm::record(*hm::slot(n_), 5)).state & hm::kTemporary, 0u);
     expect_near(reals(10), reals(5));
     expect_near(reals(11), reals(6));
     EXPECT_EQ(hm::header(hm::record(*hm::slot(n_), 11)).owner, 8);
