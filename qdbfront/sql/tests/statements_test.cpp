@@ -158,7 +158,9 @@ TEST_P(Statements, OutcomesOfStatementForms) {
     for (const Row& r : rows) {
         EXPECT_EQ(run(r.text), r.summary) << r.text;
         EXPECT_EQ(detail.dbcod, r.detail) << r.text;
-        if (!r.param.empty()) EXPECT_EQ(first_param(detail), r.param) << r.text;
+        if (!r.param.empty()) {
+            EXPECT_EQ(first_param(detail), r.param) << r.text;
+        }
     }
     // Substituted variables: an undefined one is refused.
     EXPECT_EQ(run("DECLARE C1 CURSOR FOR SELECT &NOSUCHVAR FROM O.T;"), 10);
@@ -270,6 +272,78 @@ TEST_P(Statements, TooManyCursors) {
     EXPECT_EQ(run("DECLARE K99 CURSOR FOR SELECT N FROM " + t("ROWS") + ";"), 0);
     ASSERT_EQ(run("ROLLBACK WORK;"), 0);
     EXPECT_EQ(run("DECLARE K0 CURSOR FOR SELECT N FROM " + t("ROWS") + ";"), 0);
+}
+
+TEST_P(Statements, PreparationOfStoredObjectStatements) {
+    // A catalogue row makes ROWS a table of stored objects.
+    qdb::drv::run_script("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO)\n"
+                         "  VALUES ('&ENV', 'ROWS', '00000000', '00000000', 'OBJECT', NULL, 0);\n",
+                         env_, &ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    const std::string T = t("ROWS");
+    struct Row {
+        std::string text;
+        int detail;
+        std::vector<std::string> params;
+    };
+    const std::vector<Row> rows = {
+        {"PREPARE P FROM UPDATE " + T + " SET $COID = ? WHERE $COID = ? AND $COMPID = ?;", 353, {"$COID"}},
+        {"PREPARE P FROM UPDATE " + T + " SET N = N + ? WHERE $COID = ? AND $COMPID = ?;", 360, {"N"}},
+        {"PREPARE P FROM UPDATE " + T + " SET N = ? WHERE $COID = ?;", 310, {}},
+        {"PREPARE P FROM DELETE FROM " + T + " WHERE $COMPID = ? AND $COMPID = ?;", 350, {"$COMPID"}},
+        {"PREPARE P FROM DELETE FROM " + T + " WHERE N = 1 AND $COMPID = ?;", 352, {"N"}},
+        {"PREPARE P FROM INSERT INTO " + T + " ($COID, N) VALUES (?, 5);", 354, {"$COMPID"}},
+        {"PREPARE P FROM INSERT INTO " + T + " ($COID, $COMPID, N) VALUES (?, ?);", 356, {}},
+        {"PREPARE P FROM INSERT INTO " + T + " ($COID, $COMPID) VALUES (USER, ?);", 969, {"USER"}},
+        {"PREPARE P FROM INSERT INTO " + T + " ($COID, $COMPID, N) VALUES ('123456789', ?, 1);", 969,
+         {"$COID", "'12345678"}},
+        {"PREPARE P FROM INSERT INTO " + T + " ($COID) VALUES (?);", 358, {}},
+        {"PREPARE ABCDEFGHIJKLMNOPQRS FROM DELETE FROM " + T + " WHERE $COID = ? AND $COMPID = ?;", 327, {"  18"}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(run(r.text), 10) << r.text;
+        EXPECT_EQ(detail.dbcod, r.detail) << r.text;
+        std::string p(detail.dbparm.text, std::size_t(std::max<int>(0, detail.dbparm.len)));
+        for (const std::string& want : r.params) {
+            std::string got = p.substr(0, p.find('\xFF'));
+            while (!got.empty() && got.back() == ' ') got.pop_back();
+            EXPECT_EQ(got, want) << r.text;
+            p = p.find('\xFF') == std::string::npos ? "" : p.substr(p.find('\xFF') + 1);
+        }
+    }
+    // The accepted forms run: an insert with literal and marker identifiers, an update and a delete
+    // addressing one object by both identifiers.
+    ASSERT_EQ(run("PREPARE I FROM INSERT INTO " + T + " ($COID, $COMPID, N) VALUES (X'3030303030303031', ?, ?);"), 0)
+        << detail.dbcod << " " << first_param(detail);
+    Da in(2);
+    label("IN", in);
+    in.chars(0, "00000000", 8);
+    in.i32(1, 5);
+    ASSERT_EQ(run("EXECUTE I USING DESCRIPTOR :IN;"), 0) << detail.dbcod;
+    ASSERT_EQ(run("PREPARE U FROM UPDATE " + T + " SET N = ?, S_NAME = 'x' WHERE $COID = '00000001' AND $COMPID = ?;"), 0)
+        << detail.dbcod << " " << first_param(detail);
+    in.i32(0, 6);
+    in.chars(1, "00000000", 8);
+    ASSERT_EQ(run("EXECUTE U USING DESCRIPTOR :IN;"), 0) << detail.dbcod;
+    ASSERT_EQ(run("DECLARE C CURSOR FOR SELECT N, S_NAME FROM " + T + ";"), 0);
+    Da out(2);
+    label("OUT", out);
+    ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
+    ASSERT_EQ(run("OPEN C;"), 0);
+    ASSERT_EQ(run("FETCH C USING DESCRIPTOR :OUT;"), 0);
+    EXPECT_EQ(std::int32_t(host::load_be32(out.data(0))), 6);
+    EXPECT_EQ(out.text(1).substr(0, 2), "x ");
+    ASSERT_EQ(run("CLOSE C;"), 0);
+    ASSERT_EQ(run("PREPARE D FROM DELETE FROM " + T + " WHERE $COMPID = '00000000' AND $COID = ?;"), 0);
+    Da key(1);
+    label("IN", key);
+    key.chars(0, "00000001", 8);
+    ASSERT_EQ(run("EXECUTE D USING DESCRIPTOR :IN;"), 0) << detail.dbcod;
+    ASSERT_EQ(run("OPEN C;"), 0);
+    EXPECT_EQ(run("FETCH C USING DESCRIPTOR :OUT;"), 10);
+    EXPECT_EQ(detail.dbcod, 430);
+    ASSERT_EQ(run("CLOSE C;"), 0);
+    for (const char* p : {"PURGE I;", "PURGE U;", "PURGE D;", "PURGE C;"}) EXPECT_EQ(run(p), 0) << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Statements,

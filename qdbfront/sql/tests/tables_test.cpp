@@ -148,8 +148,7 @@ TEST(EnvironmentDescription, LinesFromDeclarationsAndWalks) {
         "VLKQLM.DBCONN.DESC1.MODULE2 STRING ACCMOD\n"
         "VLKQLM.DBCONN.DESC1.LONGKEYWORD STRING V\n"));
     int ier = 0;
-    dbenvo(&ier);
-    EXPECT_EQ(ier, 1920);
+    dbenvc(&ier);  // no walk left open by an earlier connect
     std::vector<char> lines(150 * 80);
     int length = 0;
     dbienv(f("E1", 8).data(), lines.data(), &length, &ier, 8, lines.size());
