@@ -83,6 +83,8 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     int rc = 0;
     switch (kind) {
     case kFileOut: boopen(name.data(), &unit, lappen, &rc, 18); break;
+    case kMemoryOut: asopen(name.data(), &unit, lappen, &rc, 18); break;
+    case kMemoryIn: csopen(name.data(), &unit, &rc, 18); break;
     case kFileIn: doopen(name.data(), &unit, &rc, 18); break;
     case kJournalOut: joopen(name.data(), &unit, &rc, 18); break;
     case kHeaderIn: hoopen(name.data(), &unit, &rc, 18); break;
@@ -99,6 +101,8 @@ int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
         int rc = 0;
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: boclos(&u, ildstr, &rc); break;
+        case kMemoryOut: asclos(&u, ildstr, &rc); break;
+        case kMemoryIn: csclos(&u, ildstr, &rc); break;
         case kFileIn: doclos(&u, ildstr, &rc); break;
         case kJournalOut: joclos(&u, &rc); break;
         case kHeaderIn: hoclos(&u, &rc); break;
@@ -120,6 +124,16 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
         case kFileIn:
             doxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
             break;
+        case kMemoryIn: {
+            char version[6];
+            int vrc = 0;
+            dbdsvr(&u, "GET", version, &vrc, 3, 6);
+            if (std::memcmp(version, "V01R01", 6) == 0)
+                csxxv1(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
+            else
+                csxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
+            break;
+        }
         case kHeaderIn:
             hoxxxx(&u, lprmsq, unused, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, &rc, cbase_len, ctypen_len);
             break;
@@ -139,6 +153,7 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: bodesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
         case kJournalOut: jodesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
+        case kMemoryOut: asdesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
         default: kind_report("WDESC", kNotServed); break;
         }
     }
@@ -153,6 +168,7 @@ int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_
         int rc = 0;
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: bodbda(&u, cdbda, &rc, cdbda_len); break;
+        case kMemoryOut: asdbda(&u, cdbda, &rc, cdbda_len); break;
         default: kind_report("WDBDA", kNotServed); break;
         }
     }
@@ -169,6 +185,7 @@ int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* d
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: bodata(&u, ilindt, cdata, &rc, cdata_len); break;
         case kJournalOut: jodata(&u, ilindt, cdata, &rc, cdata_len); break;
+        case kMemoryOut: asdata(&u, ilindt, cdata, &rc, cdata_len); break;
         default: kind_report("WDATA", kNotServed); break;
         }
     }
@@ -183,6 +200,7 @@ int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_
         int rc = 0;
         switch (static_cast<int>(reg().ifcopn[u])) {
         case kFileOut: boroll(&u, nocorl, &rc); break;
+        case kMemoryOut: asroll(&u, nocorl, &rc); break;
         default: kind_report("OROLL", kNotServed); break;
         }
     }

@@ -204,16 +204,16 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
     return 0;
 }
 
-int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t) {
+int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len) {
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    if (std::memcmp(cdescr, "DESC", 4) != 0) {
-        *iretco = kind_report("BODESC", 9940, {ptext(std::string_view(cdescr, 4))});
+    if (cdescr_len < 8 || std::memcmp(cdescr, "DESC", 4) != 0) {
+        *iretco = kind_report("BODESC", 9940, {ptext(std::string_view(cdescr, cdescr_len < 4 ? cdescr_len : 4))});
         return 0;
     }
     const auto l = static_cast<std::int32_t>(host::load_be32(cdescr + 4));
-    if (l < 1 || l > 32767) {
+    if (l < 1 || l > 32767 || static_cast<std::size_t>(l) > cdescr_len) {
         *iretco = kind_report("BODESC", 9930, {pnum(l)});
         return 0;
     }
@@ -235,16 +235,16 @@ int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
     return 0;
 }
 
-int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t) {
+int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) {
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    if (std::memcmp(cdbda, "DBDA", 4) != 0) {
-        *iretco = kind_report("BODBDA", 9940, {ptext(std::string_view(cdbda, 4))});
+    if (cdbda_len < 8 || std::memcmp(cdbda, "DBDA", 4) != 0) {
+        *iretco = kind_report("BODBDA", 9940, {ptext(std::string_view(cdbda, cdbda_len < 4 ? cdbda_len : 4))});
         return 0;
     }
     const auto l = static_cast<std::int32_t>(host::load_be32(cdbda + 4));
-    if (l < 24 || l > 32739) {
+    if (l < 24 || l > 32739 || static_cast<std::size_t>(l) > cdbda_len) {
         *iretco = kind_report("BODBDA", 9930, {pnum(l)});
         return 0;
     }
@@ -271,7 +271,7 @@ int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t) {
     return 0;
 }
 
-int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t) {
+int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len) {
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
@@ -281,6 +281,11 @@ int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco,
     }
     const int n = *ilindt;
     if (n <= 0) return 0;
+    // A row may not announce more bytes than it holds.
+    if (static_cast<std::size_t>(n) > cdata_len) {
+        *iretco = kind_report("BODATA", 9950, {pnum(n)});
+        return 0;
+    }
     if (static_cast<long long>(n) + 5 > w.ilbufr[u] && w.ilbufr[u] < kPieceLen &&
         !grow(u, n + 5 < kPieceLen ? n + 5 : kPieceLen)) {
         *iretco = pass_work();

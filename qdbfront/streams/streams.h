@@ -44,6 +44,22 @@ int doxxxx(const int* ilunit, const int* lprmsq, int* unused, const int* nocori,
            size_t ctypen_len);
 int doclos(const int* ilunit, int* ildstr, int* iretco);
 
+// ---- Memory output (kind 6) and input (kind 8) streams -----------------------------------------
+int asopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco, size_t cddnam_len);
+int asdesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len);
+int asdbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len);
+int asdata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len);
+int asroll(const int* ilunit, const int* nocorl, int* iretco);
+int asclos(const int* ilunit, int* ildstr, int* iretco);
+int csopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len);
+int csxxxx(const int* ilunit, const int* lprmsq, int* unused, const int* nocori, const char* cbase,
+           int* ixrec, int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t cbase_len,
+           size_t ctypen_len);
+int csxxv1(const int* ilunit, const int* lprmsq, int* unused, const int* nocori, const char* cbase,
+           int* ixrec, int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t cbase_len,
+           size_t ctypen_len);
+int csclos(const int* ilunit, int* ildstr, int* iretco);
+
 // ---- Journal output (kind 12) and header input (kind 13) streams --------------------------------
 int joopen(const char* name, const int* ilunit, int* iretco, size_t name_len);
 int jodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len);

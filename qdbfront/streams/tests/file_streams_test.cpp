@@ -161,6 +161,8 @@ TEST_F(FileStreams, RefusedRecordsWriteNothing) {
         {"area length short", false, "DBDA" + be32(23) + be32(1) + std::string(11, 'x'), 9930, num(23)},
         {"area length long", false, "DBDA" + be32(32740) + be32(1), 9930, num(32740)},
         {"area count 0", false, "DBDA" + be32(24) + be32(0) + std::string(12, 'x'), 9920, num(0)},
+        {"description longer than given", true, "DESC" + be32(100) + "short", 9930, num(100)},
+        {"record shorter than its head", true, "DESC", 9940, "DESC"},
     };
     ASSERT_EQ(open("REF.STR", 2), 0);
     ASSERT_EQ(put_desc("REF.STR", kDesc), 0);
@@ -169,6 +171,10 @@ TEST_F(FileStreams, RefusedRecordsWriteNothing) {
         EXPECT_EQ(rc, c.number) << c.what;
         EXPECT_EQ(params(d), (std::vector<std::string>{"REF.STR", c.param})) << c.what;
     }
+    // A row that announces more bytes than it holds.
+    const int n = 100;
+    wdata(N("REF.STR").data(), &n, "short", &d, 19, 5);
+    EXPECT_EQ(d.dbcod, 9950);
     EXPECT_EQ(qdb::streams::reg().iposfc[qdb::streams::kUnitMin], 2);
     EXPECT_EQ(close("REF.STR"), 0);
 }

@@ -1,0 +1,239 @@
+// Memory streams on labels: the area's records byte for byte, the room rule, the order, the
+// roll-back, appending, and reading back both versions in place.
+#include "qdbfront/sql/sql.h"
+#include "qdbfront/streams/tests/fixture.h"
+
+using namespace streamtest;
+
+namespace {
+
+class MemoryStreams : public StreamDir {
+protected:
+    void TearDown() override {
+        StreamDir::TearDown();
+        for (auto& [label, a] : bound_) {
+            qdb::Dbca x;
+            dblabd(label.data(), &x, 18);
+            host::arena_free(a);
+        }
+    }
+    // Binds the label ":name" to a new area of n bytes in host storage.
+    char* bind(std::string_view name, int n) {
+        const host::A32 a = host::arena_alloc(static_cast<std::size_t>(n));
+        char* p = static_cast<char*>(host::ptr(a));
+        std::memset(p, '~', static_cast<std::size_t>(n));
+        const std::string label = qdb::fixed(":" + std::string(name), 18);
+        qdb::Dbca x;
+        dblabw(label.data(), p, &n, &x, 18);
+        bound_.emplace_back(label, a);
+        return p;
+    }
+    std::vector<std::pair<std::string, host::A32>> bound_;
+};
+
+const std::string kDesc = desc("columns of the result");
+const std::string kShortDesc = desc("cols");  // length word 12: written, but refused by an appending open
+const std::string kDbda = dbda(3, std::string(16, 's'));
+std::string mem_row(const std::string& r) { return be32(static_cast<std::int32_t>(r.size())) + "D    " + r; }
+const std::string kTrailer = "AQLMAPIV01R02TRAI" + be32(21);
+
+TEST_F(MemoryStreams, AreaHoldsTheRecordsByteForByte) {
+    char* area = bind("MEM", 400);
+    ASSERT_EQ(open(":MEM", 2), 0);
+    int nocorl = 0;
+    EXPECT_EQ(put_desc(":MEM", kDesc, &nocorl), 0);
+    EXPECT_EQ(nocorl, 42);
+    EXPECT_EQ(put_dbda(":MEM", kDbda), 0);
+    EXPECT_EQ(put_data(":MEM", "row one"), 0);
+    EXPECT_EQ(put_data(":MEM", std::string(30, 'z')), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close(":MEM", &ildstr), 0);
+    const std::string body = app(kDesc) + app(kDbda) + mem_row("row one") + mem_row(std::string(30, 'z')) + kTrailer;
+    ASSERT_EQ(ildstr, 42 + static_cast<int>(body.size()));
+    const std::string got(area, static_cast<std::size_t>(ildstr));
+    EXPECT_EQ(got.substr(0, 20), "HIXF    QLMAPIV01R02");
+    EXPECT_EQ(got.substr(34, 8), "    0N  ");
+    EXPECT_EQ(got.substr(42), body);
+    EXPECT_EQ(area[ildstr], '~');  // nothing after the trailer is touched
+
+    ASSERT_EQ(open(":MEM", 1), 0);
+    struct Want {
+        char type;
+        std::string bytes;
+        int offset;
+    };
+    for (const Want& w : {Want{'A', kDesc, 42}, Want{'A', kDbda, 42 + 13 + static_cast<int>(kDesc.size())},
+                          Want{'D', "row one", 42 + 26 + static_cast<int>(kDesc.size() + kDbda.size())},
+                          Want{'D', std::string(30, 'z'), 42 + 26 + 16 + static_cast<int>(kDesc.size() + kDbda.size())}}) {
+        const Got g = read(":MEM");
+        ASSERT_EQ(g.rc, 0);
+        EXPECT_EQ(g.type, w.type);
+        EXPECT_EQ(g.bytes, w.bytes);
+        EXPECT_EQ(g.number, w.offset);
+    }
+    EXPECT_EQ(read(":MEM").rc, 610);
+    EXPECT_EQ(read(":MEM").rc, 610);
+    // A description again by its offset; the next read follows it.
+    EXPECT_EQ(read(":MEM", 42).bytes, kDesc);
+    EXPECT_EQ(read(":MEM").bytes, kDbda);
+    EXPECT_EQ(read(":MEM", 43).rc, 9910);
+    EXPECT_EQ(read(":MEM", 42, true).rc, 9900);
+    EXPECT_EQ(read(":MEM", 100000).rc, 9910);
+    EXPECT_EQ(close(":MEM"), 0);
+}
+
+TEST_F(MemoryStreams, RoomRule) {
+    bind("SMALL", 62);
+    EXPECT_EQ(open(":SMALL", 2), 825);
+    EXPECT_EQ(params(d), (std::vector<std::string>{"SMALL", num(0), num(62), num(42)}));
+    bind("EXACT", 63);
+    ASSERT_EQ(open(":EXACT", 2), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close(":EXACT", &ildstr), 0);
+    EXPECT_EQ(ildstr, 63);
+    // A description of L bytes fits while 42 + L + 34 <= the area; a row while 42 + 13 + 8 + n + 30 <= it.
+    bind("ROOM", 42 + 20 + 34);
+    ASSERT_EQ(open(":ROOM", 2), 0);
+    EXPECT_EQ(put_desc(":ROOM", desc(std::string(13, 'x'))), 825);
+    EXPECT_EQ(put_desc(":ROOM", desc(std::string(12, 'x'))), 0);
+    EXPECT_EQ(put_data(":ROOM", "a"), 825);
+    EXPECT_EQ(close(":ROOM", &ildstr), 0);
+    EXPECT_EQ(ildstr, 42 + 20 + 13 + 21);
+}
+
+TEST_F(MemoryStreams, OrderRollBackAndRefusals) {
+    bind("ORD", 500);
+    ASSERT_EQ(open(":ORD", 2), 0);
+    EXPECT_EQ(put_dbda(":ORD", kDbda), 9970);
+    EXPECT_EQ(put_data(":ORD", "r"), 9970);
+    int first = 0, second = 0;
+    EXPECT_EQ(put_desc(":ORD", kDesc, &first), 0);
+    EXPECT_EQ(put_desc(":ORD", kDesc, &second), 0);  // two descriptions in a row
+    EXPECT_EQ(put_dbda(":ORD", kDbda), 0);
+    EXPECT_EQ(close(":ORD"), 9970);  // after a descriptor area: refused, and the entry freed
+    EXPECT_EQ(close(":ORD"), 9980);
+    ASSERT_EQ(open(":ORD", 2), 0);
+    EXPECT_EQ(put_desc(":ORD", kDesc, &first), 0);
+    EXPECT_EQ(put_data(":ORD", "r1"), 0);
+    EXPECT_EQ(put_dbda(":ORD", kDbda), 9970);
+    EXPECT_EQ(put_data(":ORD", ""), 9950);
+    EXPECT_EQ(roll(":ORD", first + 1), 9910);
+    EXPECT_EQ(roll(":ORD", 10000), 9960);
+    EXPECT_EQ(roll(":ORD", first), 600);
+    int again = 0;
+    EXPECT_EQ(put_desc(":ORD", desc("new"), &again), 0);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(close(":ORD"), 0);
+    EXPECT_EQ(open(":NOLABEL", 2), 840);
+    EXPECT_EQ(open(":NOLABEL", 1), 840);
+    for (int u = qdb::streams::kUnitMin; u <= qdb::streams::kUnitMax; ++u) EXPECT_EQ(qdb::streams::reg().ifcopn[u], 0);
+}
+
+TEST_F(MemoryStreams, AppendingTurnsTheTrailerIntoAMark) {
+    char* area = bind("APP", 600);
+    ASSERT_EQ(open(":APP", 2), 0);
+    EXPECT_EQ(put_desc(":APP", kDesc), 0);
+    EXPECT_EQ(put_data(":APP", "one"), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close(":APP", &ildstr), 0);
+    const int first_end = ildstr;
+    ASSERT_EQ(open(":APP", 2, true), 0);
+    EXPECT_EQ(close(":APP"), 9970);  // a close straight after the appending open; no trailer is written
+    EXPECT_EQ(std::string(area + first_end - 21 + 13, 4), "APPE");
+    std::memcpy(area + first_end - 21 + 13, "TRAI", 4);
+    ASSERT_EQ(open(":APP", 2, true), 0);
+    int nocorl = 0;
+    EXPECT_EQ(put_desc(":APP", kDesc, &nocorl), 0);
+    EXPECT_EQ(nocorl, first_end - 21 + 34);  // the mark spans 34 bytes
+    EXPECT_EQ(put_data(":APP", "two"), 0);
+    EXPECT_EQ(close(":APP", &ildstr), 0);
+    EXPECT_EQ(std::string(area + first_end - 21 + 13, 4), "APPE");
+    ASSERT_EQ(open(":APP", 1), 0);
+    EXPECT_EQ(read(":APP").bytes, kDesc);
+    EXPECT_EQ(read(":APP").bytes, "one");
+    EXPECT_EQ(read(":APP").bytes, kDesc);
+    EXPECT_EQ(read(":APP").bytes, "two");
+    EXPECT_EQ(read(":APP").rc, 610);
+    EXPECT_EQ(close(":APP"), 0);
+}
+
+TEST_F(MemoryStreams, AppendingChecksTheArea) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int number;
+    };
+    const std::string h = header();
+    const std::vector<Case> cases = {
+        {"short area", h.substr(0, 41), 625},
+        {"old version", header("V01R01") + kTrailer, 625},
+        {"description length below 21", h + app(kShortDesc) + kTrailer, 650},
+        {"foreign tag", h + app("HEAD" + be32(21) + std::string(13, ' ')) + kTrailer, 660},
+        {"foreign kind", h + "Z" + std::string(30, ' '), 660},
+        {"row length 0", h + app(kDesc) + be32(0) + "D    " + kTrailer, 670},
+        {"row past the end", h + app(kDesc) + be32(1000) + "D    " + kTrailer, 615},
+        {"no trailer", h + app(kDesc), 615},
+        {"no room for the mark", h + kTrailer, 825},
+    };
+    for (const Case& c : cases) {
+        char* area = bind("CHK", static_cast<int>(c.bytes.size()));
+        std::memcpy(area, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(open(":CHK", 2, true), c.number) << c.what;
+        EXPECT_EQ(std::string(area, c.bytes.size()), c.bytes) << c.what;
+        EXPECT_EQ(qdb::streams::reg().ifcopn[qdb::streams::kUnitMin], 0) << c.what;
+    }
+}
+
+TEST_F(MemoryStreams, ReadingDamagedAreasNeverLooksBeyondThem) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int open_rc;
+        int read_rc;
+    };
+    const std::string h = header();
+    const std::vector<Case> cases = {
+        {"41 bytes", h.substr(0, 41), 625, 0},
+        {"unknown version", header("V03R00") + kTrailer, 625, 0},
+        {"header and trailer", h + kTrailer, 0, 610},
+        {"no trailer", h, 0, 615},
+        {"application record cut", h + "AQLMAPIV01", 0, 615},
+        {"row past the end", h + be32(500) + "D    abc", 0, 615},
+        {"row length 0", h + be32(0) + "D    " + kTrailer, 0, 670},
+        {"length word 0", h + app("DESC" + be32(0)) + kTrailer, 0, 650},
+        {"description past the end", h + app("DESC" + be32(5000)) + kTrailer, 0, 615},
+        {"foreign record", h + std::string(30, 'q'), 0, 660},
+    };
+    for (const Case& c : cases) {
+        // The area is exactly the bytes given, so that any look beyond it is seen by the sanitizers.
+        char* area = bind("BAD", static_cast<int>(c.bytes.size()));
+        std::memcpy(area, c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(open(":BAD", 1), c.open_rc) << c.what;
+        if (c.open_rc != 0) continue;
+        Got g;
+        for (int k = 0; k < 5 && (g = read(":BAD")).rc == 0; ++k) {
+        }
+        EXPECT_EQ(g.rc, c.read_rc) << c.what;
+        EXPECT_EQ(close(":BAD"), 0);
+    }
+}
+
+TEST_F(MemoryStreams, OldVersionRowsTakeTheCountOfTheirDescriptorArea) {
+    const std::string bytes = header("V01R01") + app(kDesc) + app(dbda(4, std::string(12, 'x'))) + "D    abcd" +
+                              "D    efgh" + kTrailer;
+    char* area = bind("OLD", static_cast<int>(bytes.size()));
+    std::memcpy(area, bytes.data(), bytes.size());
+    ASSERT_EQ(open(":OLD", 1), 0);
+    EXPECT_EQ(read(":OLD").bytes, kDesc);
+    EXPECT_EQ(read(":OLD").type, 'A');
+    Got g = read(":OLD");
+    EXPECT_EQ(g.type, 'D');
+    EXPECT_EQ(g.bytes, "abcd");
+    EXPECT_EQ(read(":OLD").bytes, "efgh");
+    EXPECT_EQ(read(":OLD").rc, 610);
+    EXPECT_EQ(read(":OLD", 42).bytes, kDesc);
+    EXPECT_EQ(read(":OLD", 0, true).rc, 610);  // no further description
+    EXPECT_EQ(close(":OLD"), 0);
+}
+
+}  // namespace
