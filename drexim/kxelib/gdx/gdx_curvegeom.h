@@ -65,3 +65,29 @@ int gdx__ConicLengthUtility(int options, const gdx_conic* conic, double* stack, 
                             double accuracy, double* length);
 int gdx__BezierLengthUtility(int options, int degree, int rational, double* stack, int first,
                              double accuracy, double* length);
+
+// ---- Knot removal --------------------------------------------------------------------------------
+// One record per distinct interior knot: its value, the index of its last copy, its multiplicity
+// and the error of removing it once (DBL_MAX when it cannot be removed).
+struct GDX_KNOT_REMOVE_ERR {
+    double value;
+    int index;
+    int multiplicity;
+    double error;
+};
+// Removes the knot value up to count times in place, each removal within tolerance / count.
+KXX_CODE gdx_RemoveOneKnotCurve(int options, gdx_nurb_curve* curve, double value, int count,
+                                double tolerance, int* removed);
+// Records for the distinct knots whose last copies lie from first to last (BADDATA, not posted,
+// for indices that name no such knots).
+KXX_CODE gdx__GetNurbCurveKnotRemoveErrs(int options, const gdx_nurb_curve* curve, int first,
+                                         int last, GDX_KNOT_REMOVE_ERR* records, int* count);
+
+// ---- Linearity and degeneracy --------------------------------------------------------------------
+// linear = 1 when the curve is straight: every turn of its control points, points or member ends
+// within the tolerance (1 - cosine).
+KXX_CODE gdx_IsCurveLinear(int options, MDA_PTR curve, double tolerance, int* linear);
+// 1 when the control polygon is no longer than MODEL_SPACE_PNT_TOL.
+int gdx__CheckNurbCurveDegenerate(const gdx_nurb_curve* curve);
+// 1 when an open curve is a straight segment between its end control points.
+int gdx__CheckNurbCurveLine(const gdx_nurb_curve* curve);
