@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int ier = 0;
     {
         host::SilentErrors quiet;
+        const int original = host::model::slot(n)->elements();
         for (int e = 1; e <= host::model::slot(n)->elements(); ++e) {
             int type = 0, form = 0, words = 0, end = 0, at = 0, kind = 0;
             if (girtps(&n, &e, &type, &form, &ier)) continue;
@@ -67,6 +68,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gyrcpn(&n, name.data(), &size, &kMaxValues, values, &nread, &ier, name.size());
             gicbpl(&n, &e, &ier);
             girdtl(&n, &kind, &ier);
+            int filter = 0, visible[256], desc[host::model::kSymbolDescription], index = 0, table = 0;
+            gircf1(&n, &e, &filter, &ier);
+            girfil(&n, &e, &kind, visible, &ier);
+            sydnb(&n, &e, desc, &ier);
+            if (sdoalo(&n, &e, host::table_anchor(), &count, &index, &table, &ier) == 0) detes(&table, &ier);
+            double value = 0;
+            gyrotv(&n, &e, &kind, &ier);
+            gyrdvf(&n, &e, &kind, &ier);
+            gyrdvl(&n, &e, &value, &ier);
+            if (gygaiv(&n, &e, &ier) == 0) gygaev(&n, &e, &ier);
+            const int doubles = kMaxValues / 2;  // as many as the values buffer holds
+            size = 8;
+            gyrepn(&n, &e, name.data(), &size, &doubles, values, &nread, &ier, name.size());
+            // Explosions and copies of the elements the file holds (not of those they make).
+            if (e <= original) {
+                if (gidxdi(&n, &e, &list, &ier) == 0) gusend(&list, &ier);
+                gidxsy(&n, &e, &ier);
+                const int next = e + 1;
+                gidvvw(&n, &e, &next, &ier);
+            }
         }
         int draft = 0;
         gircdr(&n, &draft, &ier);
