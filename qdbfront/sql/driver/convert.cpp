@@ -74,7 +74,11 @@ bool pack(std::string_view txt, int p, int s, unsigned char* b) {
 }
 
 // The text of a value, for character targets and for numbers held as text.
-std::string_view as_text(const Value& v, char* buf, std::size_t cap) {
+std::string_view number_text(const Value& v, char* buf, std::size_t cap);
+inline std::string_view as_text(const Value& v, char* buf, std::size_t cap) {
+    return v.k == Kind::Text || v.k == Kind::Bytes ? v.s : number_text(v, buf, cap);
+}
+std::string_view number_text(const Value& v, char* buf, std::size_t cap) {
     switch (v.k) {
     case Kind::Text:
     case Kind::Bytes: return v.s;

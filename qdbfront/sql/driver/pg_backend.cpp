@@ -119,7 +119,7 @@ class PgBackend;
 
 // Rows of a cursor's first batch (the first row comes soon) and of every later one.
 constexpr int kFirstBatch = 256;
-constexpr int kBatch = 512;
+constexpr int kBatch = 1024;
 
 class PgStmt final : public Stmt {
 public:

@@ -304,22 +304,24 @@ Rc SqliteStmt::fetch(DbError& err) {
 }
 
 void SqliteStmt::row(int n, const std::uint8_t* as_text, Value* out) {
-    // One look-up per column, as column() does; a number wanted as text is SQLite's text of it.
+    // One look-up per column, as column() does. Text is taken as its bytes, which spares SQLite
+    // the copy that would end it with a zero byte; a number wanted as text is SQLite's text of it.
     for (int i = 0; i < n; ++i) {
         sqlite3_value* v = sqlite3_column_value(s_, i);
         const int t = sqlite3_value_type(v);
-        if (t == SQLITE_NULL) {
+        if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+            auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            std::string_view b{p ? p : "", std::size_t(sqlite3_value_bytes(v))};
+            out[i] = t == SQLITE_TEXT ? Value::text(b) : Value::bytes(b);
+        } else if (t == SQLITE_NULL) {
             out[i] = Value::null();
-        } else if (t == SQLITE_TEXT || (as_text[i] && t != SQLITE_BLOB)) {
+        } else if (as_text[i]) {
             auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             out[i] = Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
         } else if (t == SQLITE_INTEGER) {
             out[i] = Value::of(std::int64_t(sqlite3_value_int64(v)));
-        } else if (t == SQLITE_FLOAT) {
-            out[i] = Value::of(sqlite3_value_double(v));
         } else {
-            auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-            out[i] = Value::bytes({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
+            out[i] = Value::of(sqlite3_value_double(v));
         }
     }
 }
