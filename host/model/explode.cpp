@@ -134,7 +134,7 @@ int place_words(const Model& m, const Header& h, std::span<const Word> in, const
             const double inf = m.gr(ges::kTolerances + 2);
             for (std::size_t k : {std::size_t{3}, std::size_t{4}}) {
                 const double u = get_real(in[k]);
-                if (std::fabs(u) >= inf) continue;  // runs on: stays at the infinity length
+                if (std::fabs(std::fabs(u) - inf) < 1e-13) continue;  // runs on: stays at the infinity length
                 double x = c * n0 + u * n1, y = c * n1 - u * n0;
                 p.apply(x, y);
                 set_real(out[k], x * dx + y * dy);

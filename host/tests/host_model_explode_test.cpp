@@ -139,6 +139,25 @@ TEST_F(ExplodeTest, MirroredDittoTurnsArcsAround) {
     expect_near(reals(made[2]), {1, -1, 2, -kPi / 2, 0});
 }
 
+// A line end that runs on keeps running on; a bounded end beyond the infinity length is placed.
+TEST_F(ExplodeTest, RunningOnLineEndsStayUnbounded) {
+    hm::clear_all();
+    put(n_, "model 10000 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"
+            "dline 0 0 1 0 start=0\n"            // 4: from the infinity length to x = 1
+            "dline 8000 8000 9000 9000\n"        // 5: end parameters beyond 10000, bounded
+            "master\nbplane 0 0 0 1 0 0 0 1 0\nelement 90:1 i:2,0 1 1 0 1 -1 0 0 5\n");
+    int ier = -1, stack = 0;
+    const int ditto = 7;
+    ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
+    ASSERT_EQ(drain(stack), (std::vector<int>{8, 9}));
+    // (x, y) goes to (-y, x + 5): the first line runs up the y axis from y = 6 downwards.
+    const auto a = reals(8);
+    expect_near({a[0], a[1], a[2]}, {-1, 0, 0});
+    EXPECT_EQ(a[3], -10000);
+    EXPECT_NEAR(a[4], 6, 1e-12);
+    expect_near(line_ends(reals(9)), {-8000, 8005, -9000, 9005});
+}
+
 // A detail that cannot be placed leaves the model word for word as it was, the ditto included.
 TEST_F(ExplodeTest, RefusedExplosionChangesNothing) {
     struct Case {
