@@ -23,6 +23,8 @@ KXX_CODE IxApproximate(MDA_PTR curve, double tol, IxPolyline* out) {
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
     if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 2000, 500, 0, &info)) return rc;
+    gdx__ApproxData->points.reserve(3 * 2000);  // the workspace's first size
+    gdx__ApproxData->parms.reserve(2 * 2000);
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
     KXX_CODE rc = gdx_SetLinearApproxTol(tol);
@@ -30,9 +32,10 @@ KXX_CODE IxApproximate(MDA_PTR curve, double tol, IxPolyline* out) {
     if (rc == 0) rc = gdx_ApproxCurve(0, curve);
     if (rc == 0) {
         GDX_APPROX* ws = gdx__ApproxData;
-        out->pts = ws->points;
-        out->parms.resize(ws->num_points());
-        for (int i = 0; i < ws->num_points(); ++i) out->parms[i] = ws->parms[2 * i];
+        const int m = ws->num_points();
+        out->pts.swap(ws->points);
+        out->parms.resize(m);
+        for (int i = 0; i < m; ++i) out->parms[i] = ws->parms[2 * i];
     }
     gdx__FreeApprox();
     return rc;
@@ -186,6 +189,19 @@ KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
     const int nb = poly[1].n() - 1;
     std::vector<double> boxes(6 * nb);
     for (int j = 0; j < nb; ++j) IxBox(poly[1].at(j), poly[1].at(j + 1), r[1], &boxes[6 * j]);
+    // Boxes of runs of consecutive segments, so that most pairs are passed over by the run.
+    constexpr int kRun = 32;
+    const int nruns = (nb + kRun - 1) / kRun;
+    std::vector<double> runs(6 * nruns);
+    for (int g = 0; g < nruns; ++g) {
+        double* box = &runs[6 * g];
+        for (int c = 0; c < 3; ++c) box[c] = 1e300, box[3 + c] = -1e300;
+        for (int j = g * kRun; j < std::min(nb, (g + 1) * kRun); ++j)
+            for (int c = 0; c < 3; ++c) {
+                box[c] = std::min(box[c], boxes[6 * j + c]);
+                box[3 + c] = std::max(box[3 + c], boxes[6 * j + 3 + c]);
+            }
+    }
     const double span[2] = {0.1 * (range[0][1] - range[0][0]), 0.1 * (range[1][1] - range[1][0])};
     const double ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
     const int na = poly[0].n() - 1;
@@ -196,6 +212,10 @@ KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
         double sa[3] = {a0, 0.5 * (a0 + a1), a1};
         const int nsa = i == na - 1 ? 3 : 2;
         for (int j = 0; j < nb; ++j) {
+            if (j % kRun == 0 && !IxOverlap(box, &runs[6 * (j / kRun)])) {
+                j += kRun - 1;
+                continue;
+            }
             if (!IxOverlap(box, &boxes[6 * j])) continue;
             const double b0 = poly[1].parms[j], b1 = poly[1].parms[j + 1];
             const double sb[3] = {b0, 0.5 * (b0 + b1), b1};
