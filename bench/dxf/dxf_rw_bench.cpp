@@ -70,11 +70,11 @@ void BM_ModelReadWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelReadWrite)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The two halves apart.
+// The reading half alone (argument: the model options, as above).
 void BM_ModelRead(benchmark::State& state) {
     Start();
     for (auto _ : state) {
-        const int model = NewModel(2);
+        const int model = NewModel(int(state.range(0)));
         if (dxfi_ParseFile(0, model, File().c_str(), nullptr) != 0) state.SkipWithError("read");
         state.PauseTiming();
         mda_FreeModel(0, model);
@@ -82,7 +82,7 @@ void BM_ModelRead(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ModelRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ModelRead)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
