@@ -60,6 +60,14 @@ int csxxv1(const int* ilunit, const int* lprmsq, int* unused, const int* nocori,
            size_t ctypen_len);
 int csclos(const int* ilunit, int* ildstr, int* iretco);
 
+// ---- Command streams ----------------------------------------------------------------------------
+int copen(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len);
+int rcdes(const char* cddnme, const char* cbase, int* ixcdes, int* nbsbcm, qdb::Dbca* dbca, size_t cddnme_len,
+          size_t cbase_len);
+int wcdes(const char* cddnme, const char* cbase, const int* ixcdes, const int* handle, const int* length,
+          qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len);
+int cclos(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len);
+
 // ---- Journal output (kind 12) and header input (kind 13) streams --------------------------------
 int joopen(const char* name, const int* ilunit, int* iretco, size_t name_len);
 int jodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len);
