@@ -91,3 +91,29 @@ KXX_CODE gdx_IsCurveLinear(int options, MDA_PTR curve, double tolerance, int* li
 int gdx__CheckNurbCurveDegenerate(const gdx_nurb_curve* curve);
 // 1 when an open curve is a straight segment between its end control points.
 int gdx__CheckNurbCurveLine(const gdx_nurb_curve* curve);
+
+// ---- Fitting ----------------------------------------------------------------------------------
+// The clamped non-rational curve of the order through n points (3 doubles each). Option 0x20: the
+// parameters and knots are given. Plane mode 0 in z = 0, 1 not planar, 2 tested.
+KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* points, int n, int order,
+                                  const double* parms, const double* knots, int plane_mode,
+                                  double tol, gdx_nurb_curve** curve);
+enum : int { GDX_FIT_GIVEN = 0x20 };
+// Least-squares fit of c control points of the order to q points (dim 2 or 3), the ends
+// interpolated. Parameter and knot modes: 1 given, 0 computed and handed out (free with free),
+// -1 computed and dropped. End condition 0 only; options 0x80000 uniform cubic basis, 0x400000
+// averaged knots. BADDATA, COINPNTS and SINGULAREQS are not posted.
+KXX_CODE gdx_LeastSquaresNurbCurve(int options, const double* points, int q, int dim, double** parms,
+                                   int parm_mode, double** knots, int knot_mode,
+                                   const double* end_tangents, int end_condition, int c, int order,
+                                   double tol, int model, gdx_nurb_curve** curve);
+KXX_CODE gdx__LeastSquaresNurbCurve(int options, const double* points, int q, int dim,
+                                    double** parms, int parm_mode, double** knots, int knot_mode,
+                                    int c, int order, double tol, int model, gdx_nurb_curve** curve);
+// Normal-equation band matrix (half bandwidth p, or n - 1 when n <= p) from basis rows; allocated
+// with malloc when *matrix is null.
+KXX_CODE gdx__GetLeastSquaresMatrix(int rows, int n, int p, const double* basis, const int* first,
+                                    const int* ranges, double** matrix);
+KXX_CODE gdx__LeastSquaresKnotVector(int options, const double* parms, int q, int num_knots, int p,
+                                     double* knots);
+enum : int { GDX_FIT_UNIFORM_CUBIC = 0x80000, GDX_FIT_AVERAGED_KNOTS = 0x400000 };
