@@ -2,24 +2,29 @@
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 
-extern "C" {
+namespace qdb::sql {
 
-int dbrepv(const char* text, int* len, int* ier, std::size_t text_len) {
-    *len = 0;
-    *ier = 0;
+int statement_end(std::string_view text) {
     bool in_single = false, in_double = false;
-    const std::size_t n = std::min<std::size_t>(text_len, 8192);
+    const std::size_t n = std::min<std::size_t>(text.size(), 8192);
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
-        if (c == ';') {
-            if (in_single || in_double) continue;
-            *len = int(i);
-            return 0;
-        }
+        if (c == ';' && !in_single && !in_double) return int(i);
         if (c == '\'' && !in_double) in_single = !in_single;
         else if (c == '"' && !in_single) in_double = !in_double;
     }
-    *len = int(n);
+    return -1;
+}
+
+}  // namespace qdb::sql
+
+extern "C" {
+
+int dbrepv(const char* text, int* len, int* ier, std::size_t text_len) {
+    *ier = 0;
+    *len = qdb::sql::statement_end(std::string_view(text, text_len));
+    if (*len >= 0) return 0;
+    *len = int(std::min<std::size_t>(text_len, 8192));
     qdb::sql::report(&qdb::sql::main_dbca(), "DBREPV", 302);
     *ier = 1;
     return 0;

@@ -54,15 +54,10 @@ void set_trace(std::string_view s) {
     }
 }
 
+// The length before the terminating ";", or the text searched when there is none.
 int text_end(std::string_view s) {
-    bool q1 = false, q2 = false;
-    for (std::size_t i = 0; i < s.size() && i < 8192; ++i) {
-        const char c = s[i];
-        if (c == ';' && !q1 && !q2) return int(i);
-        if (c == '\'' && !q2) q1 = !q1;
-        else if (c == '"' && !q1) q2 = !q2;
-    }
-    return int(std::min<std::size_t>(s.size(), 8192));
+    const int n = statement_end(s);
+    return n >= 0 ? n : int(std::min<std::size_t>(s.size(), 8192));
 }
 
 // EXECUTE name [USING DESCRIPTOR :label] under DBEXEC.

@@ -4,6 +4,7 @@
 // analyser and token lists, table kinds, cursors, the journal and purge, preparation, the statement
 // executor and the diagnostic reports. Character arguments are followed by their declared sizes.
 #include <cstddef>
+#include <string_view>
 
 #include "host/arena/arena.h"
 #include "qdbfront/dbca.h"
@@ -168,6 +169,9 @@ int dbexut(char* stmt);
 }  // extern "C"
 
 namespace qdb::sql {
+
+// The position of the first ";" outside quotes within the first 8192 characters; -1 when none.
+int statement_end(std::string_view text);
 
 // The kept environment description: its lines (80 characters each) and their number.
 const char* kept_lines(int* count);

@@ -125,9 +125,18 @@ void set_error(DbError& err, int code, const char* state, std::string_view what)
 void DaPlan::refresh(const Sqlda* da, int n) {
     const auto key = [da](int i) { return reinterpret_cast<const unsigned char*>(&da->var[i]); };
     if (image.size() == std::size_t(n) * kKey) {
-        bool same = true;
-        for (int i = 0; i < n && same; ++i) same = std::memcmp(&image[std::size_t(i) * kKey], key(i), kKey) == 0;
-        if (same) return;
+        // Eight and four bytes at a time: the plan is asked once per row.
+        static_assert(kKey == 12);
+        std::uint64_t diff = 0;
+        const unsigned char* im = image.data();
+        for (int i = 0; i < n; ++i, im += kKey) {
+            std::uint64_t a8, b8;
+            std::uint32_t a4, b4;
+            std::memcpy(&a8, im, 8), std::memcpy(&b8, key(i), 8);
+            std::memcpy(&a4, im + 8, 4), std::memcpy(&b4, key(i) + 8, 4);
+            diff |= (a8 ^ b8) | (a4 ^ b4);
+        }
+        if (diff == 0) return;
     }
     image.resize(std::size_t(n) * kKey);
     cols.resize(std::size_t(n));
@@ -345,16 +354,21 @@ void describe_into(const std::vector<ColMeta>& cols, Sqlda* da) {
 
 namespace {
 // The SQLCA of a success, built once per product.
+struct OkImage {
+    std::string product;
+    Sqlca ca{};
+    bool made = false;
+};
+OkImage ok_image;
+
 const Sqlca& ok_sqlca(std::string_view product) {
-    static std::string last;
-    static Sqlca image;
-    if (!last.empty() && product.size() == last.size() && std::memcmp(product.data(), last.data(), last.size()) == 0)
-        return image;
-    last = std::string(product);
+    if (ok_image.made && product == ok_image.product) return ok_image.ca;
     Dbca scratch;
     report(&scratch, 1, nullptr, product, false);
-    image = scratch.sqlca;
-    return image;
+    ok_image.product = std::string(product);
+    ok_image.ca = scratch.sqlca;
+    ok_image.made = true;
+    return ok_image.ca;
 }
 }  // namespace
 

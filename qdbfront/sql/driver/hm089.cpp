@@ -173,7 +173,7 @@ int dbldfe(const int* number, Sqlda* da) {
     Driver& d = driver();
     Dbca* dbca = d.area(nullptr);
     Slot* s = slot(number);
-    DbError err;
+    DbError& err = d.err;  // set by whatever fails; kept to spare its making per row
     if (!s || !s->stmt) return bad_number(dbca, number);
     if (!s->open) {
         err = {-501, "24501", std::to_string(*number), "cursor not open"};

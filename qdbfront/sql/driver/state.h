@@ -32,6 +32,7 @@ struct Driver {
     Dbca* outcome_fixed = nullptr; // set by set_outcome_area
     std::vector<Value> values;     // bind values of the call at work
     std::string scratch;
+    DbError err;                   // the failure of the fetch at work
     std::string product = "SQLITE";
 
     bool connected() const { return be != nullptr; }
