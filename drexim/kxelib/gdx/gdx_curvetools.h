@@ -40,3 +40,12 @@ KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
 int gdx__LocMinDistance2Curves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double ua, double ub,
                                const double* ranges, int limit, double converge, double dist_tol,
                                double* out_a, double* out_b, double* point_a, double* point_b);
+
+// ---- Cubic interpolation with end derivatives --------------------------------------------------
+// A C2 cubic NURBS curve through n >= 2 points with first derivatives d0 and dn at its ends,
+// entered in the model (option 0x20000: left locked). Parameters: mode > 0 the caller's (*parms);
+// else cumulative chord lengths (option 0x1: as they are, otherwise divided by the total), and
+// with mode 0 also handed back in a new array of the standard allocator in *parms.
+KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* points, int n,
+                                        double** parms, int mode, const double* d0,
+                                        const double* dn, double tol, MDA_PTR* out);
