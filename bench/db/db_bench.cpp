@@ -181,10 +181,11 @@ void Fetch_Driver(benchmark::State& state, bool pg) {
     if (!driver_start(t, ca, why)) return state.SkipWithError(why.c_str());
     driver_inserts(ca, a);
     double sum = 0;
+    int n = 2;
+    auto text = varchar(kSelect);
+    dbldpr(&n, text.data(), &ca);
     for (auto _ : state) {
-        int n = 2, rows = 0;
-        auto text = varchar(kSelect);
-        dbldpr(&n, text.data(), &ca);
+        int rows = 0;
         dblduo(&n, &ca);
         for (;;) {
             dbldfe(&n, a.da);
@@ -200,12 +201,14 @@ void Fetch_Driver(benchmark::State& state, bool pg) {
     driver_stop(t);
 }
 
-// sqlite3 directly: the same table (the driver's DDL), prepared statements, one transaction.
+// sqlite3 directly, in its fastest form: a connection without locks (as the driver opens it), the
+// same table (the driver's DDL), statements prepared once, stepped and reset, one transaction.
 sqlite3* sqlite_start(const Target& t) {
     std::error_code ec;
     std::filesystem::remove(t.dir / "bench.sqlite", ec);
     sqlite3* db = nullptr;
-    sqlite3_open((t.dir / "bench.sqlite").c_str(), &db);
+    sqlite3_open_v2((t.dir / "bench.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     auto tr = qdb::drv::translate(kCreate, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
     sqlite3_exec(db, tr.sql.c_str(), nullptr, nullptr, nullptr);
     return db;
@@ -247,9 +250,9 @@ void Fetch_Sqlite3(benchmark::State& state) {
     auto tr = qdb::drv::translate(kSelect, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
     double sum = 0;
     Row out;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v3(db, tr.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v3(db, tr.sql.c_str(), -1, 0, &s, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         int rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -261,16 +264,17 @@ void Fetch_Sqlite3(benchmark::State& state) {
             sum += out.x;
             ++rows;
         }
-        sqlite3_finalize(s);
+        sqlite3_reset(s);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rows != kRows) state.SkipWithError("wrong row count");
     }
+    sqlite3_finalize(s);
     benchmark::DoNotOptimize(sum);
     sqlite3_close(db);
 }
 
 // libpq directly: the same table, a prepared INSERT executed 100,000 times in one transaction,
-// a prepared SELECT read in one result.
+// a SELECT prepared once and read in one result each time.
 PGconn* pg_start() {
     PGconn* c = PQconnectdb(pg_conn());
     PQclear(PQexec(c, "DROP SCHEMA IF EXISTS \"B\" CASCADE"));
@@ -312,8 +316,8 @@ void Fetch_Libpq(benchmark::State& state) {
     auto tr = qdb::drv::translate(kSelect, 1, {qdb::drv::Dialect::Postgres, "BENCH"});
     double sum = 0;
     Row out;
+    PQclear(PQprepare(c, "sel", tr.sql.c_str(), 0, nullptr));
     for (auto _ : state) {
-        PQclear(PQprepare(c, "sel", tr.sql.c_str(), 0, nullptr));
         PGresult* r = PQexecPrepared(c, "sel", 0, nullptr, nullptr, nullptr, 0);
         int rows = PQntuples(r);
         for (int i = 0; i < rows; ++i) {
@@ -325,9 +329,9 @@ void Fetch_Libpq(benchmark::State& state) {
             sum += out.x;
         }
         PQclear(r);
-        PQclear(PQexec(c, "DEALLOCATE sel"));
         if (rows != kRows) state.SkipWithError("wrong row count");
     }
+    PQclear(PQexec(c, "DEALLOCATE sel"));
     benchmark::DoNotOptimize(sum);
     PQclear(PQexec(c, "DROP SCHEMA \"B\" CASCADE"));
     PQfinish(c);

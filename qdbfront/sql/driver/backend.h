@@ -9,7 +9,13 @@
 #include <string_view>
 #include <vector>
 
+namespace qdb {
+struct Sqlda;
+}
+
 namespace qdb::drv {
+
+struct DaPlan;
 
 enum class Kind : std::uint8_t { Null, Int, Real, Text, Bytes };
 
@@ -56,10 +62,9 @@ public:
     virtual Value column(int i) = 0;
     // Column i as text, for character targets (numbers in their text form); null as Kind::Null.
     virtual Value text_column(int i) { return column(i); }
-    // The first n columns of the row last fetched at once: column i as text where as_text[i] is set.
-    virtual void row(int n, const std::uint8_t* as_text, Value* out) {
-        for (int i = 0; i < n; ++i) out[i] = as_text[i] ? text_column(i) : column(i);
-    }
+    // Writes the first ncols columns of the row last fetched into a descriptor area through its
+    // plan (convert.h, write_row); a backend may do it with its own reader of the row.
+    virtual bool write_into(qdb::Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err);
     // Closes an open query; harmless otherwise.
     virtual void close() = 0;
 };

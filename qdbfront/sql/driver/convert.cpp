@@ -141,7 +141,6 @@ void DaPlan::refresh(const Sqlda* da, int n) {
     image.resize(std::size_t(n) * kKey);
     cols.resize(std::size_t(n));
     as_text.resize(std::size_t(n));
-    row.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         std::memcpy(&image[std::size_t(i) * kKey], key(i), kKey);
         const SqlVar& v = da->var[i];
@@ -222,119 +221,126 @@ bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::str
     return true;
 }
 
-bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err) {
-    truncated = false;
+namespace detail {
+
+bool bad_sqld(const Sqlda* da, DbError& err) {
     // Entries past SQLN are not the caller's: their addresses would be whatever follows the area.
-    if (!da || da->sqld < 0 || da->sqld > da->sqln) {
-        set_error(err, -822, "51004", "SQLD");
+    if (da && da->sqld >= 0 && da->sqld <= da->sqln) return false;
+    set_error(err, -822, "51004", "SQLD");
+    return true;
+}
+
+bool put_value(const DaPlan::Col& c, int col, const Value& val, bool& truncated, DbError& err) {
+    char buf[64];
+    const int type = c.type;
+    unsigned char* ind = c.ind;
+    if (val.k == Kind::Null) {
+        if (!ind) {
+            set_error(err, -305, "22002", std::to_string(col));
+            return false;
+        }
+        host::store_be16(ind, std::uint16_t(-1));
+        return true;
+    }
+    unsigned char* p = c.data;
+    if (!p) {
+        set_error(err, -822, "51004", "SQLDATA");
         return false;
     }
-    if (plan.ncols < 0) plan.ncols = int(st.columns().size());
-    const int n = std::min<int>(da->sqld, plan.ncols);
-    plan.refresh(da, n);
-    st.row(n, plan.as_text.data(), plan.row.data());
-    char buf[64];
-    for (int i = 0; i < n; ++i) {
-        const DaPlan::Col& c = plan.cols[std::size_t(i)];
-        const int type = c.type;
-        const Value& val = plan.row[std::size_t(i)];
-        unsigned char* ind = c.ind;
-        if (val.k == Kind::Null) {
-            if (!ind) {
-                set_error(err, -305, "22002", std::to_string(i + 1));
-                return false;
-            }
-            host::store_be16(ind, std::uint16_t(-1));
-            continue;
-        }
-        unsigned char* p = c.data;
-        if (!p) {
-            set_error(err, -822, "51004", "SQLDATA");
-            return false;
-        }
-        std::int16_t indv = 0;
-        const int len = c.len;
-        switch (type) {
-        case kChar:
-        case kDate:
-        case kTime:
-        case kTimestamp: {
-            std::string_view s = as_text(val, buf, sizeof buf);
-            std::size_t cap = std::size_t(len > 0 ? len : 0);
-            if (s.size() > cap) {
-                // Only blanks cut off are no loss.
-                if (s.find_first_not_of(' ', cap) != std::string_view::npos) {
-                    truncated = true;
-                    indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
-                }
-                s = s.substr(0, cap);
-            }
-            if (!s.empty()) std::memcpy(p, s.data(), s.size());
-            if (cap > s.size()) std::memset(p + s.size(), ' ', cap - s.size());
-            break;
-        }
-        case kVarchar:
-        case kLongVarchar: {
-            std::string_view s = as_text(val, buf, sizeof buf);
-            std::size_t cap = std::size_t(len > 0 ? len : 0);
-            if (s.size() > cap) {
+    const int len = c.len;
+    std::int16_t indv = 0;
+    switch (type) {
+    case kChar:
+    case kDate:
+    case kTime:
+    case kTimestamp: {
+        std::string_view s = as_text(val, buf, sizeof buf);
+        std::size_t cap = std::size_t(len > 0 ? len : 0);
+        if (s.size() > cap) {
+            // Only blanks cut off are no loss.
+            if (s.find_first_not_of(' ', cap) != std::string_view::npos) {
                 truncated = true;
                 indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
-                s = s.substr(0, cap);
             }
-            host::store_be16(p, std::uint16_t(s.size()));
-            if (!s.empty()) std::memcpy(p + 2, s.data(), s.size());
-            break;
+            s = s.substr(0, cap);
         }
-        case kFloat: {
-            double d;
-            if (!as_double(val, d)) {
-                set_error(err, -420, "22018", std::to_string(i + 1));
-                return false;
-            }
-            if (len == 4) host::store_be32(p, std::bit_cast<std::uint32_t>(float(d)));
-            else host::store_be_f64(p, d);
-            break;
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        if (cap > s.size()) std::memset(p + s.size(), ' ', cap - s.size());
+        break;
+    }
+    case kVarchar:
+    case kLongVarchar: {
+        std::string_view s = as_text(val, buf, sizeof buf);
+        std::size_t cap = std::size_t(len > 0 ? len : 0);
+        if (s.size() > cap) {
+            truncated = true;
+            indv = std::int16_t(std::min<std::size_t>(s.size(), 32767));
+            s = s.substr(0, cap);
         }
-        case kInteger:
-        case kSmallint: {
-            std::int64_t x;
-            bool small = type == kSmallint;
-            if (!as_int(val, x)) {
-                set_error(err, -420, "22018", std::to_string(i + 1));
-                return false;
-            }
-            if (small ? (x < INT16_MIN || x > INT16_MAX) : (x < INT32_MIN || x > INT32_MAX)) {
-                set_error(err, -406, "22003", std::to_string(i + 1));
-                return false;
-            }
-            if (small) host::store_be16(p, std::uint16_t(x));
-            else host::store_be32(p, std::uint32_t(x));
-            break;
-        }
-        case kDecimal: {
-            int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
-            std::string txt;
-            if (val.k == Kind::Real) {
-                char fb[80];
-                std::snprintf(fb, sizeof fb, "%.*f", scale, val.d);
-                txt = fb;
-            } else {
-                txt = std::string(as_text(val, buf, sizeof buf));
-            }
-            if (prec < 1 || prec > 31 || scale > prec || !pack(txt, prec, scale, p)) {
-                set_error(err, -406, "22003", std::to_string(i + 1));
-                return false;
-            }
-            break;
-        }
-        default:
-            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(da->var[i].sqltype));
+        host::store_be16(p, std::uint16_t(s.size()));
+        if (!s.empty()) std::memcpy(p + 2, s.data(), s.size());
+        break;
+    }
+    case kFloat: {
+        double d;
+        if (!as_double(val, d)) {
+            set_error(err, -420, "22018", std::to_string(col));
             return false;
         }
-        if (ind) host::store_be16(ind, std::uint16_t(indv));
+        if (len == 4) host::store_be32(p, std::bit_cast<std::uint32_t>(float(d)));
+        else host::store_be_f64(p, d);
+        break;
     }
+    case kInteger:
+    case kSmallint: {
+        std::int64_t x;
+        bool small = type == kSmallint;
+        if (!as_int(val, x)) {
+            set_error(err, -420, "22018", std::to_string(col));
+            return false;
+        }
+        if (small ? (x < INT16_MIN || x > INT16_MAX) : (x < INT32_MIN || x > INT32_MAX)) {
+            set_error(err, -406, "22003", std::to_string(col));
+            return false;
+        }
+        if (small) host::store_be16(p, std::uint16_t(x));
+        else host::store_be32(p, std::uint32_t(x));
+        break;
+    }
+    case kDecimal: {
+        int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
+        std::string txt;
+        if (val.k == Kind::Real) {
+            char fb[80];
+            std::snprintf(fb, sizeof fb, "%.*f", scale, val.d);
+            txt = fb;
+        } else {
+            txt = std::string(as_text(val, buf, sizeof buf));
+        }
+        if (prec < 1 || prec > 31 || scale > prec || !pack(txt, prec, scale, p)) {
+            set_error(err, -406, "22003", std::to_string(col));
+            return false;
+        }
+        break;
+    }
+    default:
+        set_error(err, -804, "07002", "SQLTYPE " + std::to_string(type | (c.nullable ? 1 : 0)));
+        return false;
+    }
+    if (ind) host::store_be16(ind, std::uint16_t(indv));
     return true;
+}
+
+}  // namespace detail
+
+bool Stmt::write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) {
+    return write_row_with(da, plan, ncols, truncated, err,
+                          [this](int i, bool text) { return text ? text_column(i) : column(i); });
+}
+
+bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err) {
+    if (plan.ncols < 0) plan.ncols = int(st.columns().size());
+    return st.write_into(da, plan, plan.ncols, truncated, err);
 }
 
 void describe_into(const std::vector<ColMeta>& cols, Sqlda* da) {

@@ -1,10 +1,13 @@
 #pragma once
 // Values between descriptor areas and the backend, and outcomes into the communication area.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/endian.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/backend.h"
 #include "qdbfront/sql/driver/sqlda.h"
@@ -32,7 +35,6 @@ struct DaPlan {
     std::vector<unsigned char> image;
     std::vector<Col> cols;
     std::vector<std::uint8_t> as_text;  // per entry: the value is wanted as text
-    std::vector<Value> row;              // the values of the row being written
     int ncols = -1;                      // result columns of the statement, once asked
     // Brings the plan up to the first n entries of da.
     void refresh(const Sqlda* da, int n);
@@ -45,6 +47,41 @@ bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::str
 // Writes the current row into the first SQLD entries: converted, blank-padded or cut as each entry's
 // type and length say. Sets `truncated` when a value was cut (the indicator then holds its length).
 bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err);
+
+namespace detail {
+// Whether SQLD is outside 0..SQLN (err set).
+bool bad_sqld(const Sqlda* da, DbError& err);
+// One value into entry col (1-based, for the message) as the entry's type and length say.
+bool put_value(const DaPlan::Col& c, int col, const Value& v, bool& truncated, DbError& err);
+}  // namespace detail
+
+// write_row over a backend's own reader of the current row: cell(i, as_text) gives column i. The
+// usual pairs (text into CHAR, a double into FLOAT, an integer into INTEGER) are done in line.
+template <class Cell>
+bool write_row_with(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err, Cell cell) {
+    truncated = false;
+    if (detail::bad_sqld(da, err)) return false;
+    const int n = std::min<int>(da->sqld, ncols);
+    plan.refresh(da, n);
+    const DaPlan::Col* c = plan.cols.data();
+    for (int i = 0; i < n; ++i, ++c) {
+        const Value v = cell(i, plan.as_text[std::size_t(i)] != 0);
+        unsigned char* p = c->data;
+        if (p && v.k == Kind::Text && c->type == kChar && v.s.size() <= std::size_t(std::max<int>(c->len, 0))) {
+            if (!v.s.empty()) std::memcpy(p, v.s.data(), v.s.size());
+            if (std::size_t(c->len) > v.s.size()) std::memset(p + v.s.size(), ' ', std::size_t(c->len) - v.s.size());
+        } else if (p && v.k == Kind::Real && c->type == kFloat && c->len == 8) {
+            host::store_be_f64(p, v.d);
+        } else if (p && v.k == Kind::Int && c->type == kInteger && v.i >= INT32_MIN && v.i <= INT32_MAX) {
+            host::store_be32(p, std::uint32_t(v.i));
+        } else {
+            if (!detail::put_value(*c, i + 1, v, truncated, err)) return false;
+            continue;
+        }
+        if (c->ind) host::store_be16(c->ind, 0);
+    }
+    return true;
+}
 
 // Fills SQLD and the entries from the statement's result columns.
 void describe_into(const std::vector<ColMeta>& cols, Sqlda* da);

@@ -11,6 +11,7 @@
 
 #include "host/callconv.h"
 #include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/convert.h"
 #include "qdbfront/sql/driver/describe_types.h"
 #include "qdbfront/sql/driver/sqlda.h"
 
@@ -131,8 +132,8 @@ public:
     Rc execute(std::span<const Value> params, DbError& err) override;
     Rc fetch(DbError& err) override;
     Value column(int i) override;
-    void row(int n, const std::uint8_t*, Value* out) override {
-        for (int i = 0; i < n; ++i) out[i] = column(i);
+    bool write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) override {
+        return write_row_with(da, plan, ncols, truncated, err, [this](int i, bool) { return column(i); });
     }
     void close() override;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qdbfront/sql/driver/backend.h"
+#include "qdbfront/sql/driver/convert.h"
 #include "qdbfront/sql/driver/describe_types.h"
 
 namespace qdb::drv {
@@ -71,7 +72,9 @@ public:
         if (!p) return Value::null();
         return Value::text({p, std::size_t(sqlite3_column_bytes(s_, i))});
     }
-    void row(int n, const std::uint8_t* as_text, Value* out) override;
+    bool write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) override {
+        return write_row_with(da, plan, ncols, truncated, err, [this](int i, bool text) { return cell(i, text); });
+    }
     void close() override {
         sqlite3_reset(s_);
         stepped_ = false;
@@ -80,6 +83,8 @@ public:
     }
 
 private:
+    Value cell(int i, bool text);
+
     SqliteBackend& b_;
     sqlite3_stmt* s_;
     const int nparams_;
@@ -303,27 +308,23 @@ Rc SqliteStmt::fetch(DbError& err) {
     return Rc::Error;
 }
 
-void SqliteStmt::row(int n, const std::uint8_t* as_text, Value* out) {
-    // One look-up per column, as column() does. Text is taken as its bytes, which spares SQLite
-    // the copy that would end it with a zero byte; a number wanted as text is SQLite's text of it.
-    for (int i = 0; i < n; ++i) {
-        sqlite3_value* v = sqlite3_column_value(s_, i);
-        const int t = sqlite3_value_type(v);
-        if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-            auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-            std::string_view b{p ? p : "", std::size_t(sqlite3_value_bytes(v))};
-            out[i] = t == SQLITE_TEXT ? Value::text(b) : Value::bytes(b);
-        } else if (t == SQLITE_NULL) {
-            out[i] = Value::null();
-        } else if (as_text[i]) {
-            auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            out[i] = Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
-        } else if (t == SQLITE_INTEGER) {
-            out[i] = Value::of(std::int64_t(sqlite3_value_int64(v)));
-        } else {
-            out[i] = Value::of(sqlite3_value_double(v));
-        }
+// Column i of the current row, looked up once. Text is taken as its bytes, which spares SQLite the
+// copy that would end it with a zero byte; a number wanted as text is SQLite's text of it.
+inline Value SqliteStmt::cell(int i, bool text) {
+    sqlite3_value* v = sqlite3_column_value(s_, i);
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+        auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        std::string_view b{p ? p : "", std::size_t(sqlite3_value_bytes(v))};
+        return t == SQLITE_TEXT ? Value::text(b) : Value::bytes(b);
     }
+    if (t == SQLITE_NULL) return Value::null();
+    if (text) {
+        auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
+    }
+    if (t == SQLITE_INTEGER) return Value::of(std::int64_t(sqlite3_value_int64(v)));
+    return Value::of(sqlite3_value_double(v));
 }
 
 Value SqliteStmt::column(int i) {
