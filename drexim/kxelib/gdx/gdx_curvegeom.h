@@ -117,3 +117,31 @@ KXX_CODE gdx__GetLeastSquaresMatrix(int rows, int n, int p, const double* basis,
 KXX_CODE gdx__LeastSquaresKnotVector(int options, const double* parms, int q, int num_knots, int p,
                                      double* knots);
 enum : int { GDX_FIT_UNIFORM_CUBIC = 0x80000, GDX_FIT_AVERAGED_KNOTS = 0x400000 };
+
+// ---- Conic recognition ---------------------------------------------------------------------------
+// The axis-placement conic of a rational quadratic Bezier arc (control points P0 P1 P2, shape
+// factor k = w0 w2 / (4 w1^2); 0.25 a parabola): origin, unit axes, sizes and parameter range.
+KXX_CODE gdx__BezierConicToStep(const double* pts, double k, double* origin, double* X, double* Y,
+                                double* size1, double* size2, double* start, double* end);
+// Conic classes of the analysis.
+enum : int {
+    GDX_CONIC_NONE = 0,
+    GDX_CONIC_PARABOLA = 1,
+    GDX_CONIC_ELLIPSE = 2,
+    GDX_CONIC_HYPERBOLA = 3,
+    GDX_CONIC_CIRCLE = 4,
+    GDX_CONIC_LINE = 5,
+    GDX_CONIC_POINT = 6,
+};
+// Success for classes 1 to 3; INVALIDNURBCONIC (not posted) for the others, a circle with its
+// parameters.
+KXX_CODE gdx__ConicParametersFromNurb(const gdx_nurb_curve* curve, int model, int* cls,
+                                      double* centre, double* u, double* v, double* a, double* b,
+                                      double* t0, double* t1);
+KXX_CODE gdx__ConicParamsToConic(int cls, const double* centre, int model, const double* u,
+                                 const double* v, double a, double b, double t0, double t1,
+                                 gdx_conic** result);
+KXX_CODE gdx__ConicParamsToArc(const double* centre, int model, const double* u, const double* v,
+                               double radius, double t0, double t1, gdx_arc** result);
+KXX_CODE gdx__NurbCurveToConic(int options, int model, MDA_PTR curve, int* cls, GDX_OUT* result);
+KXX_CODE gdx__NurbCurveToArc(int options, int model, MDA_PTR curve, GDX_OUT* result);
