@@ -1,5 +1,6 @@
 // The statement analyser: the dialect's lexical classes and its keyword table.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,12 +41,17 @@ static_assert(kKeywordCount == 166);
 constexpr std::string_view kDelimiters = "'\" +-*/(),.?<>=;^|";
 constexpr std::string_view kOperators = "+-*/(),.?<>=;^|";
 
-// Character classes: bit 1 delimiter, bit 2 operator, bit 4 hexadecimal digit.
+// Character classes: bit 1 delimiter, bit 2 operator, bit 4 hexadecimal digit; and the kind of
+// each operator character.
 struct Classes {
     unsigned char c[256]{};
+    short op[256]{};
     constexpr Classes() {
         for (char ch : kDelimiters) c[static_cast<unsigned char>(ch)] |= 1;
-        for (char ch : kOperators) c[static_cast<unsigned char>(ch)] |= 2;
+        for (std::size_t i = 0; i < kOperators.size(); ++i) {
+            c[static_cast<unsigned char>(kOperators[i])] |= 2;
+            op[static_cast<unsigned char>(kOperators[i])] = short(100 + i);
+        }
         for (char ch : std::string_view("0123456789ABCDEFabcdef")) c[static_cast<unsigned char>(ch)] |= 4;
     }
 };
@@ -53,11 +59,24 @@ constexpr Classes kClass;
 inline bool is_delim(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & 1; }
 inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-int keyword_kind(std::string_view w) {
-    // The table is sorted: a binary search finds the same entry as the scan.
-    const auto* end = kKeywords + kKeywordCount;
-    const auto* it = std::lower_bound(kKeywords, end, w);
-    if (it != end && *it == w) return 500 + int(it - kKeywords);
+// The keywords by first letter: the table is sorted, so each letter's entries are one range.
+struct LetterRanges {
+    std::uint8_t lo[27]{}, hi[27]{};
+    constexpr LetterRanges() {
+        for (int i = kKeywordCount - 1; i >= 0; --i) lo[kKeywords[i][0] - 'A'] = std::uint8_t(i);
+        for (int i = 0; i < kKeywordCount; ++i) hi[kKeywords[i][0] - 'A'] = std::uint8_t(i + 1);
+    }
+};
+constexpr LetterRanges kLetters;
+
+// The kind of a word: 499 + its place in the keyword table, 0 when it is none (upper case only).
+int keyword_kind(const char* w, std::size_t n) {
+    if (n < 2 || n > 11 || w[0] < 'A' || w[0] > 'Z') return 0;
+    const int letter = w[0] - 'A';
+    for (int i = kLetters.lo[letter]; i < kLetters.hi[letter]; ++i) {
+        const std::string_view k = kKeywords[i];
+        if (k.size() == n && std::memcmp(k.data() + 1, w + 1, n - 1) == 0) return 500 + i;
+    }
     return 0;
 }
 
@@ -174,7 +193,8 @@ int Analysis::run() {
         }
         const char c = at(p);
         if (c == ' ') {
-            *pos = p + 1;
+            while (p <= L + 2 && at(p) == ' ') ++p;
+            *pos = p;
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -185,7 +205,7 @@ int Analysis::run() {
             continue;
         }
         if (kClass.c[static_cast<unsigned char>(c)] & 2) {
-            add(100 + int(kOperators.find(c)), p, 1);
+            add(kClass.op[static_cast<unsigned char>(c)], p, 1);
             *pos = p + 1;
             continue;
         }
@@ -213,7 +233,7 @@ int Analysis::run() {
             continue;
         }
         const int e = word_end(p);
-        add(keyword_kind(std::string_view(text + (p - 3), std::size_t(e - p + 1))), p, e - p + 1);
+        add(keyword_kind(text + (p - 3), std::size_t(e - p + 1)), p, e - p + 1);
         *pos = e + 1;
     }
 }
