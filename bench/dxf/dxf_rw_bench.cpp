@@ -34,9 +34,10 @@ void Start() {
     dxfi_Initialize();
 }
 
-int NewModel(int options) {
+int NewModel(int options, int page_size = 0) {
     MDA_MODEL_INFO info{};
     mda_GetModelDefaults(0, &info);
+    if (page_size > 0) info.page_size = page_size;
     std::snprintf(info.name, sizeof info.name, "DXF");
     info.backptrs = 1;
     dxfi_InitModelInfo(0, &info);
@@ -69,6 +70,21 @@ void BM_ModelReadWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ModelReadWrite)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The paged model with pages of 64 KB instead of the default 4 KB: the same entity traffic in a
+// sixteenth of the paging file's page transfers, which shows what those transfers cost.
+void BM_ModelReadWriteLargePages(benchmark::State& state) {
+    Start();
+    for (auto _ : state) {
+        const int model = NewModel(0, 65536);
+        if (dxfi_ParseFile(0, model, File().c_str(), nullptr) != 0 ||
+            dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model, Out().c_str(), nullptr) != 0)
+            state.SkipWithError("model");
+        mda_FreeModel(0, model);
+        mpm_ClearStack(0);
+    }
+}
+BENCHMARK(BM_ModelReadWriteLargePages)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The reading half alone (argument: the model options, as above).
 void BM_ModelRead(benchmark::State& state) {

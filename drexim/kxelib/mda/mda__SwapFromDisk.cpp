@@ -1,18 +1,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "kxelib/mda/mda_int.h"
 
 namespace {
-void mda__FreeBlocks(std::vector<MDA_MBLOCK*>& blocks) {
+void mda__FreeBlocks(MdaBlockTable<MDA_MBLOCK*>& blocks) {
     for (MDA_MBLOCK* b : blocks) std::free(b);
     blocks.clear();
 }
 
 // A paged image that does not hold together is refused rather than followed.
-void* mda__BadImage(std::vector<MDA_MBLOCK*>& blocks, std::intptr_t offset) {
+void* mda__BadImage(MdaBlockTable<MDA_MBLOCK*>& blocks, std::intptr_t offset) {
     mda__FreeBlocks(blocks);
     mpm__SetError(0, MDA_BAD_MBLOCK, kMdaSeverity, reinterpret_cast<void*>(offset));
     return nullptr;
@@ -62,7 +61,7 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
         return nullptr;
     }
 
-    std::vector<MDA_MBLOCK*> blocks;
+    MdaBlockTable<MDA_MBLOCK*> blocks;
     std::intptr_t offset = entry->Dloc;
     while (offset != -1) {
         MDA_MBLOCK head{};

@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "kxelib/mda/mda_int.h"
 
@@ -15,7 +14,7 @@ struct MDA_SWAPREC {
     std::size_t holder = 0;  // number of the block that holds link
 };
 
-void mda__RestoreChain(std::vector<MDA_SWAPREC>& table) {
+void mda__RestoreChain(MdaBlockTable<MDA_SWAPREC>& table) {
     for (MDA_SWAPREC& r : table) {
         r.block->next = r.next;
         r.block->link = r.link;
@@ -35,7 +34,7 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
 [[gnu::noinline]] KXX_CODE mda__SwapToFile(int options, MDA_MODEL& m, MDA_DIR_ENTRY* entry) {
     const bool keep = (options & 1) != 0;
 
-    std::vector<MDA_SWAPREC> table;
+    MdaBlockTable<MDA_SWAPREC> table;
     std::int64_t total = 0;
     for (MDA_MBLOCK* b = mda__Block(entry->Mloc); b != nullptr; b = b->next) {
         table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr});

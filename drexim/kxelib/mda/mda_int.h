@@ -1,8 +1,10 @@
 #pragma once
 // Module data of the entity store.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda.h"
@@ -203,6 +205,34 @@ inline void mda__FreeChain(MDA_MBLOCK* block) {
         block = next;
     }
 }
+// The table of one paging write or read, one entry per block of the entity: the common entity
+// of a few blocks keeps it in the routine's frame; only a longer chain allocates.
+template <class T, std::size_t N = 32>
+class MdaBlockTable {
+  public:
+    void push_back(const T& value) {
+        if (size_ < N) {
+            fixed_[size_] = value;
+        } else {
+            if (size_ == N) more_.assign(fixed_.begin(), fixed_.end());
+            more_.push_back(value);
+        }
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    T* begin() { return size_ <= N ? fixed_.data() : more_.data(); }
+    T* end() { return begin() + size_; }
+    T& operator[](std::size_t i) { return begin()[i]; }
+    void clear() {
+        size_ = 0;
+        more_.clear();
+    }
+
+  private:
+    std::array<T, N> fixed_;
+    std::vector<T> more_;
+    std::size_t size_ = 0;
+};
 // Gives the spare blocks back to the C library.
 void mda__FreeSpareBlocks();
 // The working copy of a memory-only entity whose saved copy is one block: a byte copy, since no
