@@ -10,6 +10,7 @@
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/streams/streams.h"
 
 namespace qdb::streams {
 
@@ -57,6 +58,86 @@ void free_slot(int u) noexcept {
     w.iposbf[u] = 0;
     w.ildata[u] = 0;
     areas().eof_reads[u] = 0;
+}
+
+bool grow_storage(int u, int n, bool aligned) {
+    Woroco& w = reg();
+    int handle = w.numalo[u], pos = 0;
+    if (aligned) {
+        const int three = 3;
+        dbaltx(w.cbufer, &three, &n, &pos, &handle, &w.work);
+    } else {
+        const int bytes = 0;
+        dbalte(w.cbufer, &bytes, &n, &pos, &handle, &w.work);
+    }
+    if (w.work.dbcod != 0) return false;
+    w.numalo[u] = handle;
+    w.idecal[u] = pos;
+    w.ilbufr[u] = n;
+    return true;
+}
+
+bool open_unit_file(std::string_view name18, int u, const char* type, int kind, const char* routine, bool aligned,
+                    int* iretco) {
+    Woroco& w = reg();
+    const std::string nm = fixed(name18, 18);
+    int open = 0;
+    foinqu(&u, nm.data(), &open, &w.work, 18);
+    if (!layer_ok() || open) {
+        *iretco = open ? kind_report(routine, 680) : pass_work();
+        return false;
+    }
+    w.numalo[u] = 0;
+    if (!grow_storage(u, 42, aligned)) {
+        *iretco = pass_work();
+        free_slot(u);
+        return false;
+    }
+    std::memset(unit_storage(u), ' ', 42);
+    foopen(&u, nm.data(), type, &w.work, 18, 8);
+    if (!layer_ok()) {
+        *iretco = pass_work();
+        discard_unit(u, false);
+        return false;
+    }
+    w.ifcopn[u] = kind;
+    std::memcpy(w.cdname[u], nm.data(), 18);
+    w.cdname[u][18] = ' ';
+    return true;
+}
+
+int read_whole(int u, std::string_view routine, bool aligned, int* len) {
+    constexpr int kMax = 32767;
+    Woroco& w = reg();
+    const std::string nm = unit_name(u);
+    for (;;) {
+        int cap = w.ilbufr[u];
+        foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
+        if (w.work.dbcod == kEndOfFile) return kEndOfFile;
+        if (!layer_ok()) return pass_work();
+        if (*len < cap) {
+            areas().last_len[u] = *len;
+            areas().eof_reads[u] = 0;
+            return 0;
+        }
+        if (cap >= kMax) return kind_report(routine, 9890, {pnum(w.iposfc[u])});
+        if (!grow_storage(u, cap * 2 < kMax ? cap * 2 : kMax, aligned)) return pass_work();
+        foback(&u, nm.data(), &w.work, 18);
+        if (!layer_ok()) return pass_work();
+    }
+}
+
+void discard_unit(int u, bool close_file, bool drop) {
+    Woroco& w = reg();
+    Dbca scratch;
+    if (drop) drop_at_close(areas().fd[u]);
+    if (close_file) {
+        const std::string nm = unit_name(u);
+        foclos(&u, nm.data(), &scratch, 18);
+    }
+    int handle = w.numalo[u];
+    if (handle != 0) dbdete(&handle, &scratch);
+    free_slot(u);
 }
 
 std::string pnum(long long v) { return fixed(fmt_i(v, 11), 80); }

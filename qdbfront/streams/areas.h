@@ -104,6 +104,32 @@ inline std::string_view slot_name(int u) noexcept { return {reg().cdname[u], kNa
 bool slot_is(int u, std::string_view name18) noexcept;
 void free_slot(int u) noexcept;
 
+inline std::string unit_name(int u) { return std::string(slot_name(u)); }
+// The record file layer's call on the work DBCA went well.
+inline bool layer_ok() noexcept { return reg().work.dbcod == kInProgress; }
+// Gives unit u's storage n bytes, keeping its content; aligned storage begins 3 bytes past a word
+// boundary. False with the error in the work DBCA.
+bool grow_storage(int u, int n, bool aligned = false);
+// Opens the file of a stream kind on unit u, with 42 blank bytes of storage, and registers the
+// kind and the name; false with the error reported and the unit free.
+bool open_unit_file(std::string_view name18, int u, const char* type, int kind, const char* routine,
+                    bool aligned, int* iretco);
+// Closes the unit's file (a file being written anew is dropped when asked), frees its storage and
+// the slot; their errors go to a scratch DBCA.
+void discard_unit(int u, bool close_file, bool drop = false);
+
+// Reads the next record of an input unit whole into its storage, doubling the storage (at most
+// 32767 bytes) and reading again a record that filled it. Gives 0, kEndOfFile (nothing reported),
+// or the error reported under routine (9890 for a record of 32767 bytes or more).
+int read_whole(int u, std::string_view routine, bool aligned, int* len);
+
+// Operating-system layer helpers: a file being written anew that will not be complete (its close
+// drops it), the position of a descriptor, and the file cut at the current position.
+void drop_at_close(int fd);
+std::int64_t tell(int fd);
+bool seek(int fd, std::int64_t at);
+bool cut_here(int fd);
+
 // A number as a parameter text: right-aligned in 11 positions, then 69 blanks.
 std::string pnum(long long v);
 // Bytes as a parameter text, blank padded to 80.

@@ -84,20 +84,11 @@ bool release(int u) {
     return true;
 }
 
-// Storage of n bytes for the entry, keeping its content.
+// Storage of n bytes for the entry, keeping its content; false with the error reported.
 bool grow(int u, int n) {
-    Woroco& w = reg();
-    const int kind = 0;
-    int handle = w.numalo[u], pos = 0;
-    dbalte(w.cbufer, &kind, &n, &pos, &handle, &w.work);
-    if (w.work.dbcod != 0) {
-        pass_work();
-        return false;
-    }
-    w.numalo[u] = handle;
-    w.idecal[u] = pos;
-    w.ilbufr[u] = n;
-    return true;
+    if (grow_storage(u, n)) return true;
+    pass_work();
+    return false;
 }
 
 // The command being assembled in the main entry's buffer: a 2-byte length, then the text.

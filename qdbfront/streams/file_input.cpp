@@ -15,68 +15,27 @@ namespace {
 
 using namespace qdb::streams;
 
-constexpr int kMaxRecord = 32767;
 constexpr int kJoinStep = 32752;
 
-std::string name_of(int u) { return std::string(slot_name(u)); }
-bool layer_ok() { return reg().work.dbcod == kInProgress; }
 std::string head21(const char* b, int len) {
     return std::string(b, static_cast<std::size_t>(len < 0 ? 0 : len < 21 ? len : 21));
-}
-
-// The buffer of at least n bytes, 3 bytes past a word boundary; false with the work DBCA's error.
-bool grow(int u, int n) {
-    Woroco& w = reg();
-    const int three = 3;
-    int handle = w.numalo[u], pos = 0;
-    dbaltx(w.cbufer, &three, &n, &pos, &handle, &w.work);
-    if (w.work.dbcod != 0) return false;
-    w.numalo[u] = handle;
-    w.idecal[u] = pos;
-    w.ilbufr[u] = n;
-    return true;
-}
-
-void release(int u) {
-    Woroco& w = reg();
-    qdb::Dbca scratch;
-    const std::string nm = name_of(u);
-    foclos(&u, nm.data(), &scratch, 18);
-    int handle = w.numalo[u];
-    if (handle != 0) dbdete(&handle, &scratch);
-    free_slot(u);
 }
 
 // Reads the next record whole into the buffer (growing it for records it cut). Gives 0, or the
 // error reported.
 int read_one(int u, int* len) {
+    const int rc = read_whole(u, "DOXXXX", true, len);
+    if (rc != kEndOfFile) return rc;
     Woroco& w = reg();
-    const std::string nm = name_of(u);
-    for (;;) {
-        int cap = w.ilbufr[u];
-        foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
-        if (w.work.dbcod == kEndOfFile) {
-            w.iposfc[u] = w.iposfc[u] + 1;
-            areas().eof_reads[u] += 1;
-            return kind_report("DOXXXX", 610, {pnum(w.iposfc[u])});
-        }
-        if (!layer_ok()) return pass_work();
-        if (*len < cap) {
-            areas().last_len[u] = *len;
-            areas().eof_reads[u] = 0;
-            return 0;
-        }
-        if (cap >= kMaxRecord) return kind_report("DOXXXX", 9890, {pnum(w.iposfc[u])});
-        if (!grow(u, cap * 2 < kMaxRecord ? cap * 2 : kMaxRecord)) return pass_work();
-        foback(&u, nm.data(), &w.work, 18);
-        if (!layer_ok()) return pass_work();
-    }
+    w.iposfc[u] = w.iposfc[u] + 1;
+    areas().eof_reads[u] += 1;
+    return kind_report("DOXXXX", 610, {pnum(w.iposfc[u])});
 }
 
 // Joins the pieces of a long row whose first piece (len bytes) is in the buffer.
 int join_row(int u, int* len) {
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     long long j = *len;
     for (;;) {
         if (j + kJoinStep > w.ilbufr[u]) {
@@ -84,7 +43,7 @@ int join_row(int u, int* len) {
             const long long have = w.ilbufr[u];
             const long long want = have + (have > kJoinStep ? have : kJoinStep);
             if (want > INT_MAX / 2) return kind_report("DOXXXX", 9890, {pnum(w.iposfc[u])});
-            if (!grow(u, static_cast<int>(want))) return pass_work();
+            if (!grow_storage(u, static_cast<int>(want), true)) return pass_work();
         }
         char* b = unit_storage(u);
         int cap = kJoinStep, got = 0;
@@ -132,45 +91,18 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
     Woroco& w = reg();
     const int u = *ilunit;
     const std::string nm = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
-    int open = 0;
-    foinqu(&u, nm.data(), &open, &w.work, 18);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        return 0;
-    }
-    if (open) {
-        *iretco = kind_report("DOOPEN", 680);
-        return 0;
-    }
-    w.numalo[u] = 0;
-    if (!grow(u, 42)) {
-        *iretco = pass_work();
-        free_slot(u);
-        return 0;
-    }
-    foopen(&u, nm.data(), "DSR-----", &w.work, 18, 8);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        int handle = w.numalo[u];
-        qdb::Dbca scratch;
-        dbdete(&handle, &scratch);
-        free_slot(u);
-        return 0;
-    }
-    std::memcpy(w.cdname[u], nm.data(), 18);
-    w.cdname[u][18] = ' ';
-    w.ifcopn[u] = kFileIn;
+    if (!open_unit_file(nm, u, "DSR-----", kFileIn, "DOOPEN", true, iretco)) return 0;
     int cap = 42, len = 0;
     char* b = unit_storage(u);
     foread(&u, nm.data(), &cap, b, &len, &w.work, 18, 42);
     if (w.work.dbcod == kEndOfFile) {
         *iretco = kind_report("DOOPEN", 615, {pnum(w.iposfc[u])});
-        release(u);
+        discard_unit(u, true);
         return 0;
     }
     if (!layer_ok()) {
         *iretco = pass_work();
-        release(u);
+        discard_unit(u, true);
         return 0;
     }
     w.iposfc[u] = 1;
@@ -183,7 +115,7 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
     }
     if (rc != 0) {
         *iretco = kind_report("DOOPEN", 625, {ptext(head21(b, len < 19 ? len : 19))});
-        release(u);
+        discard_unit(u, true);
     }
     return 0;
 }
@@ -193,7 +125,7 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     const int target = *nocori;
     const bool skip_rows = *lprmsq != 0;
     if (target != 0 && skip_rows) {
@@ -294,7 +226,7 @@ int doclos(const int* ilunit, int* ildstr, int* iretco) {
     *ildstr = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     foclos(&u, nm.data(), &w.work, 18);
     if (!layer_ok()) {
         *iretco = pass_work();

@@ -10,10 +10,6 @@
 #include "qdbfront/streams/streams.h"
 
 namespace qdb::streams {
-bool cut_here(int fd);
-void drop_at_close(int fd);
-std::int64_t tell(int fd);
-bool seek(int fd, std::int64_t at);
 std::string creation_stamp();
 }  // namespace qdb::streams
 
@@ -21,31 +17,14 @@ namespace {
 
 using namespace qdb::streams;
 
-std::string name_of(int u) { return std::string(slot_name(u)); }
-
 const char* last(int u) { return unit_storage(u); }
 bool last_is(int u, char kind) { return last(u)[0] == kind; }
 bool last_tag(int u, const char* tag) { return last(u)[0] == 'A' && std::memcmp(last(u) + 13, tag, 4) == 0; }
 std::string last21(int u) { return std::string(last(u), 21); }
 
-// Gives the unit's buffer at least n bytes; false (with the work DBCA's error) when it cannot.
-bool grow(int u, int n) {
-    Woroco& w = reg();
-    const int kind = 0;
-    int handle = w.numalo[u], pos = 0;
-    dbalte(w.cbufer, &kind, &n, &pos, &handle, &w.work);
-    if (w.work.dbcod != 0) return false;
-    w.numalo[u] = handle;
-    w.idecal[u] = pos;
-    w.ilbufr[u] = n;
-    return true;
-}
-
-bool layer_ok() { return reg().work.dbcod == kInProgress; }
-
 bool write_record(int u, int n) {
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     fowrit(&u, nm.data(), &n, unit_storage(u), &w.work, 18, static_cast<std::size_t>(n));
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -60,7 +39,7 @@ bool write_header(int u) {
     const std::string stamp = creation_stamp();
     std::memcpy(h + 20, stamp.data(), 14);
     int n = 42;
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     fowrit(&u, nm.data(), &n, h, &w.work, 18, 42);
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -69,24 +48,11 @@ bool write_header(int u) {
     return true;
 }
 
-void release(int u, bool close_file, bool drop = false) {
-    Woroco& w = reg();
-    qdb::Dbca scratch;
-    if (drop) drop_at_close(areas().fd[u]);
-    if (close_file) {
-        const std::string nm = name_of(u);
-        foclos(&u, nm.data(), &scratch, 18);
-    }
-    int handle = w.numalo[u];
-    if (handle != 0) dbdete(&handle, &scratch);
-    free_slot(u);
-}
-
 // Reads the old content of a file opened for appending and leaves the last record in the
 // buffer. Gives 0 or the error.
 int check_old_content(int u, bool* empty) {
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     int cap = 42, len = 0, count = 0;
     for (;;) {
         char* b = unit_storage(u);
@@ -146,34 +112,7 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
     Woroco& w = reg();
     const int u = *ilunit;
     const std::string nm = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
-    int open = 0;
-    foinqu(&u, nm.data(), &open, &w.work, 18);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        return 0;
-    }
-    if (open) {
-        *iretco = kind_report("BOOPEN", 680);
-        return 0;
-    }
-    w.ilbufr[u] = 42;
-    w.numalo[u] = 0;
-    if (!grow(u, 42)) {
-        *iretco = pass_work();
-        release(u, false);
-        return 0;
-    }
-    std::memset(unit_storage(u), ' ', 42);
-    const char* type = *lappen ? "DSWAST--" : "DSWNST--";
-    foopen(&u, nm.data(), type, &w.work, 18, 8);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        release(u, false);
-        return 0;
-    }
-    w.ifcopn[u] = kFileOut;
-    std::memcpy(w.cdname[u], nm.data(), 18);
-    w.cdname[u][18] = ' ';
+    if (!open_unit_file(nm, u, *lappen ? "DSWAST--" : "DSWNST--", kFileOut, "BOOPEN", false, iretco)) return 0;
     bool header = !*lappen;
     if (*lappen) {
         int rc = check_old_content(u, &header);
@@ -193,13 +132,13 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
         }
         if (rc != 0) {
             *iretco = rc;
-            release(u, true, true);
+            discard_unit(u, true, true);
             return 0;
         }
     }
     if (header && !write_header(u)) {
         *iretco = pass_work();
-        release(u, true, true);
+        discard_unit(u, true, true);
     }
     return 0;
 }
@@ -221,7 +160,7 @@ int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
         *iretco = kind_report("BODESC", 9970, {ptext(last21(u))});
         return 0;
     }
-    if (w.ilbufr[u] < l + 13 && !grow(u, l + 13)) {
+    if (w.ilbufr[u] < l + 13 && !grow_storage(u, l + 13)) {
         *iretco = pass_work();
         return 0;
     }
@@ -257,7 +196,7 @@ int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) 
         *iretco = kind_report("BODBDA", 9970, {ptext(last21(u))});
         return 0;
     }
-    if (w.ilbufr[u] < l + 13 && !grow(u, l + 13)) {
+    if (w.ilbufr[u] < l + 13 && !grow_storage(u, l + 13)) {
         *iretco = pass_work();
         return 0;
     }
@@ -287,7 +226,7 @@ int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco,
         return 0;
     }
     if (static_cast<long long>(n) + 5 > w.ilbufr[u] && w.ilbufr[u] < kPieceLen &&
-        !grow(u, n + 5 < kPieceLen ? n + 5 : kPieceLen)) {
+        !grow_storage(u, n + 5 < kPieceLen ? n + 5 : kPieceLen)) {
         *iretco = pass_work();
         return 0;
     }
@@ -315,7 +254,7 @@ int boroll(const int* ilunit, const int* nocorl, int* iretco) {
         *iretco = kind_report("BOROLL", 9960, {pnum(target), pnum(w.iposfc[u])});
         return 0;
     }
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     // A roll-back that fails leaves the stream where it stood: the file after its last record,
     // and that record's head in the buffer.
     const std::int64_t end = tell(areas().fd[u]);
@@ -373,16 +312,16 @@ int boclos(const int* ilunit, int* ildstr, int* iretco) {
     *ildstr = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     if (!(last_is(u, 'H') || last_is(u, 'D') || last_tag(u, "DESC"))) {
         *iretco = kind_report("BOCLOS", 9970, {ptext(last21(u))});
-        release(u, true);
+        discard_unit(u, true);
         return 0;
     }
     foclos(&u, nm.data(), &w.work, 18);
     if (!layer_ok()) {
         *iretco = pass_work();
-        release(u, false);
+        discard_unit(u, false);
         return 0;
     }
     int handle = w.numalo[u];

@@ -10,10 +10,6 @@
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/streams.h"
 
-namespace qdb::streams {
-void drop_at_close(int fd);
-}  // namespace qdb::streams
-
 namespace {
 
 using namespace qdb::streams;

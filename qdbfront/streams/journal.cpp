@@ -10,33 +10,14 @@
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/streams.h"
 
-namespace qdb::streams {
-void drop_at_close(int fd);
-}  // namespace qdb::streams
-
 namespace {
 
 using namespace qdb::streams;
 
 constexpr int kMaxRecord = 32767;
 
-std::string name_of(int u) { return std::string(slot_name(u)); }
-bool layer_ok() { return reg().work.dbcod == kInProgress; }
 std::string head(const char* b, int len, int n) {
     return std::string(b, static_cast<std::size_t>(len < 0 ? 0 : len < n ? len : n));
-}
-
-// The unit's storage of at least n bytes, keeping its content.
-bool grow(int u, int n) {
-    Woroco& w = reg();
-    const int kind = 0;
-    int handle = w.numalo[u], pos = 0;
-    dbalte(w.cbufer, &kind, &n, &pos, &handle, &w.work);
-    if (w.work.dbcod != 0) return false;
-    w.numalo[u] = handle;
-    w.idecal[u] = pos;
-    w.ilbufr[u] = n;
-    return true;
 }
 
 // The last record written allows a description or the close.
@@ -47,7 +28,7 @@ bool may_follow(int u) {
 
 bool write_record(int u, const char* bytes, int n) {
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     fowrit(&u, nm.data(), &n, bytes, &w.work, 18, static_cast<std::size_t>(n < 0 ? 0 : n));
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -57,7 +38,7 @@ bool write_record(int u, const char* bytes, int n) {
 // Closes the file, frees the storage and the entry; false (with the error reported) on a failure.
 bool close_entry(int u, int* iretco) {
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     foclos(&u, nm.data(), &w.work, 18);
     if (!layer_ok()) {
         *iretco = pass_work();
@@ -71,64 +52,6 @@ bool close_entry(int u, int* iretco) {
     }
     free_slot(u);
     return true;
-}
-
-// Opens the storage and the file of a journal kind; gives false with the error reported.
-bool open_entry(const char* name, std::size_t name_len, int u, const char* type, int kind,
-                const char* routine, int* iretco) {
-    Woroco& w = reg();
-    const std::string nm = qdb::fixed(std::string_view(name, name_len < 18 ? name_len : 18), 18);
-    int open = 0;
-    foinqu(&u, nm.data(), &open, &w.work, 18);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        return false;
-    }
-    if (open) {
-        *iretco = kind_report(routine, 680);
-        return false;
-    }
-    w.numalo[u] = 0;
-    if (!grow(u, 42)) {
-        *iretco = pass_work();
-        free_slot(u);
-        return false;
-    }
-    std::memset(unit_storage(u), ' ', 42);
-    foopen(&u, nm.data(), type, &w.work, 18, 8);
-    if (!layer_ok()) {
-        *iretco = pass_work();
-        int handle = w.numalo[u];
-        qdb::Dbca scratch;
-        dbdete(&handle, &scratch);
-        free_slot(u);
-        return false;
-    }
-    w.ifcopn[u] = kind;
-    std::memcpy(w.cdname[u], nm.data(), 18);
-    w.cdname[u][18] = ' ';
-    return true;
-}
-
-// Reads the next record whole into the buffer, doubling it for a record that filled it.
-int read_whole(int u, int* len) {
-    Woroco& w = reg();
-    const std::string nm = name_of(u);
-    for (;;) {
-        int cap = w.ilbufr[u];
-        foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
-        if (w.work.dbcod == kEndOfFile) return kEndOfFile;
-        if (!layer_ok()) return pass_work();
-        if (*len < cap) {
-            areas().last_len[u] = *len;
-            areas().eof_reads[u] = 0;
-            return 0;
-        }
-        if (cap >= kMaxRecord) return kind_report("HOXXXX", 9890, {pnum(w.iposfc[u])});
-        if (!grow(u, cap * 2 < kMaxRecord ? cap * 2 : kMaxRecord)) return pass_work();
-        foback(&u, nm.data(), &w.work, 18);
-        if (!layer_ok()) return pass_work();
-    }
 }
 
 void hand_over(int u, const char* cbase, int first, int len, char cls, int* ixrec, int* ilxxxx, char* ctypen) {
@@ -149,7 +72,8 @@ extern "C" {
 int joopen(const char* name, const int* ilunit, int* iretco, size_t name_len) {
     *iretco = 0;
     const int u = *ilunit;
-    if (!open_entry(name, name_len, u, "DSWNST--", kJournalOut, "JOOPEN", iretco)) return 0;
+    const std::string_view nm(name, name_len < 18 ? name_len : 18);
+    if (!open_unit_file(nm, u, "DSWNST--", kJournalOut, "JOOPEN", false, iretco)) return 0;
     if (!write_record(u, "HEAD", 4)) {
         *iretco = pass_work();
         return 0;
@@ -177,7 +101,7 @@ int jodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
         *iretco = kind_report("JODESC", 9970, {ptext(head(unit_storage(u), w.ilbufr[u], 21))});
         return 0;
     }
-    if (l > w.ilbufr[u] && !grow(u, l)) {
+    if (l > w.ilbufr[u] && !grow_storage(u, l)) {
         *iretco = pass_work();
         return 0;
     }
@@ -195,7 +119,7 @@ int jodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco,
     const int u = *ilunit;
     Woroco& w = reg();
     const int n = *ilindt;
-    if (n > w.ilbufr[u] && !grow(u, n)) {
+    if (n > w.ilbufr[u] && !grow_storage(u, n)) {
         *iretco = pass_work();
         return 0;
     }
@@ -230,9 +154,11 @@ int hoopen(const char* name, const int* ilunit, int* iretco, size_t name_len) {
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    if (!open_entry(name, name_len, u, "DSR-----", kHeaderIn, "HOOPEN", iretco)) return 0;
+    if (!open_unit_file(std::string_view(name, name_len < 18 ? name_len : 18), u, "DSR-----", kHeaderIn, "HOOPEN",
+                        false, iretco))
+        return 0;
     int cap = 42, len = 0;
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     foread(&u, nm.data(), &cap, unit_storage(u), &len, &w.work, 18, 42);
     if (w.work.dbcod == kEndOfFile) {
         *iretco = kind_report("HOOPEN", 615, {pnum(0)});
@@ -254,10 +180,10 @@ int hoxxxx(const int* ilunit, const int*, int*, const int* nocori, const char* c
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = name_of(u);
+    const std::string nm = unit_name(u);
     int len = 0;
     if (*nocori == 0) {
-        const int rc = read_whole(u, &len);
+        const int rc = read_whole(u, "HOXXXX", false, &len);
         if (rc == kEndOfFile) {
             w.iposfc[u] = w.iposfc[u] + 1;
             areas().eof_reads[u] += 1;
@@ -298,7 +224,7 @@ int hoxxxx(const int* ilunit, const int*, int*, const int* nocori, const char* c
                 return 0;
             }
         }
-        const int rc = read_whole(u, &len);
+        const int rc = read_whole(u, "HOXXXX", false, &len);
         if (rc == kEndOfFile) {
             *iretco = kind_report("HOXXXX", 610, {pnum(w.iposfc[u] + 1)});
             return 0;

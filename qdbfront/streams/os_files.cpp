@@ -35,50 +35,44 @@ std::map<int, Pending>& pending() {
     return p;
 }
 
+// Moves the areas past k bytes done; gives the areas left.
+int advance(struct iovec*& v, int n, std::size_t k) {
+    while (n > 0 && k >= v->iov_len) {
+        k -= v->iov_len;
+        ++v;
+        --n;
+    }
+    if (n > 0) {
+        v->iov_base = static_cast<char*>(v->iov_base) + k;
+        v->iov_len -= k;
+    }
+    return n;
+}
+
 bool full_write(int fd, const struct iovec* v, int n) {
     struct iovec iov[3];
     std::memcpy(iov, v, sizeof(struct iovec) * static_cast<std::size_t>(n));
     struct iovec* p = iov;
     while (n > 0) {
         const ssize_t w = ::writev(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return false;
         if (w == 0) {
             errno = ENOSPC;
             return false;
         }
-        auto left = static_cast<std::size_t>(w);
-        while (n > 0 && left >= p->iov_len) {
-            left -= p->iov_len;
-            ++p;
-            --n;
-        }
-        if (n > 0) {
-            p->iov_base = static_cast<char*>(p->iov_base) + left;
-            p->iov_len -= left;
-        }
+        n = advance(p, n, static_cast<std::size_t>(w));
     }
     return true;
 }
 
-// Reads exactly n bytes into the areas given; false on a short or failing read.
+// Reads exactly the bytes of the areas given; false on a short or failing read.
 bool full_read(int fd, struct iovec* v, int n) {
     while (n > 0) {
         const ssize_t r = ::readv(fd, v, n);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
-        auto left = static_cast<std::size_t>(r);
-        while (n > 0 && left >= v->iov_len) {
-            left -= v->iov_len;
-            ++v;
-            --n;
-        }
-        if (n > 0) {
-            v->iov_base = static_cast<char*>(v->iov_base) + left;
-            v->iov_len -= left;
-        }
+        n = advance(v, n, static_cast<std::size_t>(r));
     }
     return true;
 }
