@@ -18,6 +18,7 @@ struct Snapshot {
     std::size_t data, index;
     explicit Snapshot(const Model& m) : data(m.data.size()), index(m.indexe.size()) {}
     void restore(Model& m) const {
+        m.serial = next_model_serial();  // what was indexed on the words cut off is forgotten
         m.data.resize(data);
         m.indexe.resize(index);
         m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));

@@ -56,8 +56,13 @@ inline Word real_word(double v) noexcept {
 }
 
 // ---- A model -----------------------------------------------------------------------------------
+// A number no other model made in this process has (it is not part of the model's words).
+std::uint64_t next_model_serial() noexcept;
+
 struct Model {
     std::vector<Word> ges, indexe, data;
+    // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
+    std::uint64_t serial = next_model_serial();
 
     std::int64_t g(std::size_t word) const noexcept { return get_int(ges[word - 1]); }
     void set_g(std::size_t word, std::int64_t v) noexcept { set_int(ges[word - 1], v); }

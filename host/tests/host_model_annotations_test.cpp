@@ -2,6 +2,7 @@
 // parameters of one text or dimension beside those of the model.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "host/tests/model_fixture.h"
@@ -124,12 +125,55 @@ TEST_F(AnnotationTest, ParametersOfOneTextOrDimension) {
     EXPECT_EQ(ier, err::kBadValue);  // held as integers
     EXPECT_EQ(gympar(&n_, &set, sechvu.data(), &integer, &one, &on, &ier, sechvu.size()), 1);
     EXPECT_EQ(ier, err::kWrongKind);
+    // A parameter whose record is erased is gone; set again, it is read again.
+    const int record = hm::find_parameter(*hm::slot(n_), "UPACLN", text);
+    ASSERT_GT(record, 0);
+    ASSERT_EQ(gieras(&n_, &record, &ier), 0);
+    EXPECT_EQ(gyrepn(&n_, &text, upacln.data(), &real, &one, &d, &got, &ier, upacln.size()), 1);
+    EXPECT_EQ(ier, err::kNoParameter);
+    ASSERT_EQ(gympar(&n_, &text, upacln.data(), &real, &one, &half, &ier, upacln.size()), 0);
     // Kept through a model file.
     ASSERT_EQ(write(n_, "ANNOT", &ier), 0);
     ASSERT_EQ(read(2, "ANNOT", &ier), 0);
     const int slot2 = 2;
     ASSERT_EQ(gyrepn(&slot2, &text, upacln.data(), &real, &one, &d, &got, &ier, upacln.size()), 0);
     EXPECT_EQ(d, 2.0);
+}
+
+// Setting and reading a parameter of every text of a large drawing takes a step per text, not a
+// walk of the drawing per text (which would take minutes here).
+TEST_F(ModelTest, ParametersOfManyTextsSetAndReadInLinearTime) {
+    auto m = hm::make_model(10000, 1);
+    const int texts = 40000;
+    std::vector<int> made;
+    hm::Word type{};
+    hm::set32(type, 0, 9);
+    for (int i = 0; i < texts; ++i) {
+        int e = 0;
+        ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 1, std::span(&type, 1), &e), 0);
+        made.push_back(e);
+    }
+    hm::put(1, std::move(m));
+    const host::Name8 sechvu("SECHVU");
+    const int n = 1, integer = 4, one = 1;
+    const auto in_time = [start = std::chrono::steady_clock::now()] {
+        return std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+    };
+    int done = 0;
+    for (int i = 0; i < texts && (i % 1024 != 0 || in_time()); ++i, ++done) {
+        int ier = -1;
+        ASSERT_EQ(gympar(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &i, &ier,
+                         sechvu.size()), 0);
+    }
+    ASSERT_EQ(done, texts) << "set in 10 s";
+    done = 0;
+    for (int i = 0; i < texts && (i % 1024 != 0 || in_time()); ++i, ++done) {
+        int ier = -1, got = 0, v = -1;
+        ASSERT_EQ(gyrepn(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &v, &got, &ier,
+                         sechvu.size()), 0);
+        ASSERT_EQ(v, i);
+    }
+    EXPECT_EQ(done, texts) << "read in 10 s";
 }
 
 }  // namespace
