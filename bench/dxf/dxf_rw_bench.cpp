@@ -58,10 +58,10 @@ void BM_KitLoadSave(benchmark::State& state) {
 }
 BENCHMARK(BM_KitLoadSave)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void BM_ModelReadWrite(benchmark::State& state) {
+void ReadWrite(benchmark::State& state, int options, int page_size) {
     Start();
     for (auto _ : state) {
-        const int model = NewModel(int(state.range(0)));
+        const int model = NewModel(options, page_size);
         if (dxfi_ParseFile(0, model, File().c_str(), nullptr) != 0 ||
             dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model, Out().c_str(), nullptr) != 0)
             state.SkipWithError("model");
@@ -69,20 +69,16 @@ void BM_ModelReadWrite(benchmark::State& state) {
         mpm_ClearStack(0);
     }
 }
+
+void BM_ModelReadWrite(benchmark::State& state) {
+    ReadWrite(state, int(state.range(0)), 0);
+}
 BENCHMARK(BM_ModelReadWrite)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The paged model with pages of 64 KB instead of the default 4 KB: the same entity traffic in a
 // sixteenth of the paging file's page transfers, which shows what those transfers cost.
 void BM_ModelReadWriteLargePages(benchmark::State& state) {
-    Start();
-    for (auto _ : state) {
-        const int model = NewModel(0, 65536);
-        if (dxfi_ParseFile(0, model, File().c_str(), nullptr) != 0 ||
-            dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model, Out().c_str(), nullptr) != 0)
-            state.SkipWithError("model");
-        mda_FreeModel(0, model);
-        mpm_ClearStack(0);
-    }
+    ReadWrite(state, 0, 65536);
 }
 BENCHMARK(BM_ModelReadWriteLargePages)->Unit(benchmark::kMillisecond)->MinTime(2);
 
