@@ -32,7 +32,11 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
         err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
         return refuse(dbca, err);
     }
-    if (s->open) s->stmt->close();
+    // The statement of an open cursor stays: its rows are still being read.
+    if (s->open) {
+        err = {-519, "24506", std::to_string(*number), "the cursor of the statement is open"};
+        return refuse(dbca, err);
+    }
     *s = Slot{};
     s->stmt = d.be->prepare(tr.sql, tr.nparams, err);
     if (!s->stmt) return refuse(dbca, err);
@@ -53,6 +57,7 @@ int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
         return refuse(dbca, err);
     }
     if (!read_sqlda(da, s->in_plan, d.values, d.scratch, err)) return refuse(dbca, err);
+    s->held = false;
     if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
     if (as_cursor) s->open = true;
     else if (s->stmt->isQuery()) s->stmt->close();
@@ -179,14 +184,19 @@ int dbldfe(const int* number, Sqlda* da) {
         err = {-501, "24501", std::to_string(*number), "cursor not open"};
         return refuse(dbca, err);
     }
-    Rc rc = s->stmt->fetch(err);
+    // A row the area could not take is still the cursor's: it comes again.
+    Rc rc = s->held ? Rc::Ok : s->stmt->fetch(err);
+    s->held = false;
     if (rc == Rc::NoRow) {
         report(dbca, kNoMoreRows, nullptr, d.product);
         return 0;
     }
     if (rc == Rc::Error) return refuse(dbca, err);
     bool truncated = false;
-    if (!write_row(*s->stmt, da, s->plan, truncated, err)) return refuse(dbca, err);
+    if (!write_row(*s->stmt, da, s->plan, truncated, err)) {
+        s->held = true;
+        return refuse(dbca, err);
+    }
     report(dbca, truncated ? kWarning : 0, nullptr, d.product, truncated);
     return 0;
 }
@@ -202,6 +212,7 @@ int dbldcl(const int* number, Dbca* dbca) {
     }
     s->stmt->close();
     s->open = false;
+    s->held = false;
     report_ok(dbca, d.product);
     return 0;
 }

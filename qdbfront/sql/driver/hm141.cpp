@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "host/callconv.h"
@@ -48,6 +49,19 @@ fs::path store_dir() {
 int fail(Dbca* dbca, int code, const char* state, std::string_view what, std::string_view msg) {
     DbError e{code, state, std::string(what.substr(0, 60)), std::string(msg)};
     return refuse(dbca, e);
+}
+
+// A file's bytes reach the disk before its new name does; the folder's entry after it, so that a
+// long field that was reported complete is found complete after a crash.
+bool sync_file(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0; }
+
+bool sync_dir(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 // The file named by access-method data: "BIN PATH id" and "EDIT PATH id" in the store (an id is a
@@ -113,12 +127,13 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
     Op* op = find(accmet, operid, dbca);
     if (!op) return 0;
     if (op->f) {
-        bool ok = std::fflush(op->f) == 0 && std::fclose(op->f) == 0;
+        bool ok = (!write || sync_file(op->f)) & (std::fclose(op->f) == 0);
         op->f = nullptr;
         if (write) {
             std::error_code ec;
             if (ok) fs::rename(op->temp, op->path, ec);
-            if (!ok || ec) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
+            if (!ok || ec || !sync_dir(op->path))
+                return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
             op->temp.clear();
         }
     }
@@ -229,9 +244,13 @@ int dblern(const char*, const char* old_data, const int* old_len, const char* ne
     fs::path from, to;
     if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
     if (!locate(b, to)) return fail(dbca, -904, "57011", b, "unknown long-field location");
+    // The new name replaces a long field already under it: at commit the model written under its
+    // new name takes the place of the one it succeeds.
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
+    if (!sync_dir(to) || (from.parent_path() != to.parent_path() && !sync_dir(from)))
+        return fail(dbca, -904, "57011", to.filename().string(), "cannot complete the rename of the long field");
     report_ok(dbca, driver().product);
     return 0;
 }

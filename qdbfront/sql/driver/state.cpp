@@ -34,6 +34,7 @@ void Driver::close_all() {
         for (std::size_t i = 0; i < n; ++i) {
             if (set[i].open && set[i].stmt) set[i].stmt->close();
             set[i].open = false;
+            set[i].held = false;
         }
     }
 }

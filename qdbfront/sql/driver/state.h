@@ -21,6 +21,7 @@ struct Slot {
     DaPlan in_plan;  // the SQLDA of the values
     bool declared = false;
     bool open = false;
+    bool held = false;  // the row of a refused fetch: the next fetch gives it again
 };
 
 struct Driver {

@@ -129,6 +129,32 @@ TEST_P(Hostile, CursorNumbersOutsideTheTableAndCursorsAfterTheirEnd) {
     EXPECT_EQ(close(3), 410);
 }
 
+TEST_P(Hostile, APrepareLeavesAnOpenCursorAlone) {
+    for (const char* k : {"A0000001", "A0000002"})
+        ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('" + k + "', 'B0000001')"), 0) << sqlerrm();
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 8);
+    ASSERT_EQ(prepare(4, "SELECT $COID FROM " + t("PART_LIST") + " ORDER BY $COID"), 0) << sqlerrm();
+    ASSERT_EQ(open(4), 0) << sqlerrm();
+    ASSERT_EQ(fetch(4, out), 0);
+    EXPECT_EQ(out.text(0), "A0000001");
+    for (bool declare : {true, false}) {
+        auto text = vc("SELECT $COMPID FROM " + t("PART_LIST"));
+        int n = 4;
+        declare ? dbldpr(&n, text.data(), &ca) : dbldpp(&n, text.data(), &ca);
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -519);
+    }
+    int n = 4, usable = -1;
+    orgtcr(&n, &usable);
+    EXPECT_EQ(usable, 0);
+    ASSERT_EQ(fetch(4, out), 0);  // the cursor reads on
+    EXPECT_EQ(out.text(0), "A0000002");
+    EXPECT_EQ(fetch(4, out), 430);
+    ASSERT_EQ(close(4), 0);
+    EXPECT_EQ(prepare(4, "SELECT $COMPID FROM " + t("PART_LIST")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Hostile, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 
 }  // namespace

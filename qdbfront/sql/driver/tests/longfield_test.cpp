@@ -135,6 +135,22 @@ TEST_F(LongFields, CommitRenamesNewModelsAndDeleteIsQuiet) {
     EXPECT_EQ(ca.dbcod, 0);
 }
 
+TEST_F(LongFields, RenameReplacesTheLongFieldUnderTheNewName) {
+    // At commit the model written under its new name takes the place of the one it succeeds.
+    ASSERT_EQ(write("BIN PATH M2.model", {"old"}), 0);
+    ASSERT_EQ(write("BIN PATH M2.NEW.model", {"new"}), 0);
+    std::string a = "BIN PATH M2.NEW.model", b = "BIN PATH M2.model";
+    int la = int(a.size()), lb = int(b.size());
+    dblern(am, a.data(), &la, b.data(), &lb, &ca, 8, a.size(), b.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    EXPECT_EQ(bytes(dir_ / "M2.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
+    EXPECT_FALSE(fs::exists(dir_ / "M2.NEW.model"));
+    // A missing source changes nothing.
+    dblern(am, a.data(), &la, b.data(), &lb, &ca, 8, a.size(), b.size());
+    EXPECT_EQ(ca.dbcod, 410);
+    EXPECT_EQ(bytes(dir_ / "M2.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
+}
+
 TEST_F(LongFields, NamesStayInsideTheStore) {
     for (std::string bad : {"BIN PATH ../escape", "BIN PATH a/b", "EDIT PATH .hidden", "TAPE PATH x", "BIN x"}) {
         int l = int(bad.size());

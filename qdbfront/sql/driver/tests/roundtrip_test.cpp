@@ -149,6 +149,108 @@ TEST_P(RoundTrip, RetypedEntriesConvertAndCutWithAWarning) {
     EXPECT_EQ(ca.sqlca.sqlcode, -406);
 }
 
+TEST_P(RoundTrip, ARefusedRowComesAgain) {
+    for (const char* key : {"KEY00001", "KEY00002"}) {
+        Da in(10);
+        in.chars(0, key, 8);
+        for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
+        if (key[7] == '2') in.varchar(1, "second", 20);
+        insert(in);
+    }
+    ASSERT_EQ(prepare(2, "SELECT K, V FROM " + t("R") + " ORDER BY K"), 0) << sqlerrm();
+    ASSERT_EQ(open(2), 0) << sqlerrm();
+    Da out(2);
+    out.type(0, qdb::kChar + 1, 8);
+    out.type(1, qdb::kVarchar + 1, 20);
+    const std::uint32_t ind = out.var(1).sqlind;
+    out.var(1).sqlind = 0;
+    // The first row's null has no indicator to go to: refused, and the row stays the cursor's.
+    EXPECT_EQ(fetch(2, out), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -305);
+    out.var(1).sqlind = ind;
+    ASSERT_EQ(fetch(2, out), 0) << sqlerrm();
+    EXPECT_EQ(out.text(0), "KEY00001");
+    EXPECT_EQ(out.ind(1), -1);
+    ASSERT_EQ(fetch(2, out), 0);
+    EXPECT_EQ(out.text(0), "KEY00002");
+    EXPECT_EQ(out.vtext(1), "second");
+    EXPECT_EQ(fetch(2, out), 430);
+    // A row refused and then closed over is gone with its cursor.
+    close(2);
+    ASSERT_EQ(open(2), 0);
+    out.var(1).sqlind = 0;
+    EXPECT_EQ(fetch(2, out), 410);
+    close(2);
+    out.var(1).sqlind = ind;
+    ASSERT_EQ(open(2), 0);
+    ASSERT_EQ(fetch(2, out), 0);
+    EXPECT_EQ(out.text(0), "KEY00001");
+    close(2);
+}
+
+TEST_P(RoundTrip, InputValuesStayInsideTheirEntries) {
+    // Packed decimals and long strings as the caller's bytes give them.
+    struct Case {
+        const char* what;
+        int type, len;
+        std::string bytes;
+        int sqlcode;        // 0: accepted
+        std::string back;   // D or L read back as text
+    };
+    const Case cases[] = {
+        {"sign C", qdb::kDecimal, 5 << 8 | 2, std::string("\x00\x15\x0C", 3), 0, "1.50"},
+        {"sign F", qdb::kDecimal, 5 << 8 | 2, std::string("\x00\x15\x0F", 3), 0, "1.50"},
+        {"sign D", qdb::kDecimal, 5 << 8 | 2, std::string("\x00\x15\x0D", 3), 0, "-1.50"},
+        {"sign B", qdb::kDecimal, 5 << 8 | 2, std::string("\x00\x15\x0B", 3), 0, "-1.50"},
+        {"a digit as sign", qdb::kDecimal, 5 << 8 | 2, std::string("\x00\x15\x05", 3), -304, ""},
+        {"a sign among the digits", qdb::kDecimal, 5 << 8 | 2, std::string("\x0C\x15\x0C", 3), -304, ""},
+        {"long string within", qdb::kLongVarchar, 10, std::string("\x00\x0A" "0123456789", 12), 0, "0123456789"},
+        {"long string past its entry", qdb::kLongVarchar, 10, std::string("\x01\x2C" "0123456789", 12), -302, ""},
+        {"long string of an empty entry", qdb::kLongVarchar, 0, std::string("\x00\x01" "x", 3), -302, ""},
+        {"negative length", qdb::kLongVarchar, 10, std::string("\xFF\xFF", 2), -302, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(exec("DELETE FROM " + t("R")), 0) << sqlerrm();
+        Da in(10);
+        in.chars(0, "KEY00003", 8);
+        for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
+        const int at = c.type == qdb::kDecimal ? 4 : 2;
+        in.type(at, c.type + 1, c.len);
+        std::memcpy(in.data(at), c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(prepare(1, "INSERT INTO " + t("R") + " (K, V, L, F, D, I, S, TS, DT, TM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  0);
+        if (c.sqlcode) {
+            EXPECT_EQ(run(1, &in), 410);
+            EXPECT_EQ(ca.sqlca.sqlcode, c.sqlcode);
+            continue;
+        }
+        ASSERT_EQ(run(1, &in), 0) << sqlerrm();
+        Da out(1);
+        out.type(0, c.type == qdb::kDecimal ? qdb::kFloat + 1 : qdb::kVarchar + 1, c.type == qdb::kDecimal ? 8 : 20);
+        ASSERT_EQ(select_one(out, c.type == qdb::kDecimal ? "D" : "L"), 0) << sqlerrm();
+        if (c.type == qdb::kDecimal) EXPECT_EQ(host::load_be_f64(out.data(0)), std::stod(c.back));
+        else EXPECT_EQ(out.vtext(0), c.back);
+    }
+}
+
+TEST_P(RoundTrip, ALongStringIsCutToItsEntry) {
+    Da in(10);
+    in.chars(0, "KEY00004", 8);
+    for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
+    in.varchar(2, "0123456789", 10, qdb::kLongVarchar + 1);
+    insert(in);
+    for (int len : {4, 0}) {
+        Da out(1);
+        std::memset(out.data(0), '#', Da::kData);
+        out.type(0, qdb::kLongVarchar + 1, len);
+        EXPECT_EQ(select_one(out, "L"), 440) << len;
+        EXPECT_EQ(out.ind(0), 10);
+        EXPECT_EQ(host::load_be16(out.data(0)), len);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data(0)) + 2, 6), std::string("0123", std::size_t(len)) + std::string(std::size_t(6 - len), '#'));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTrip, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 
 }  // namespace

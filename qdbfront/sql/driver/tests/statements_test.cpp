@@ -1,5 +1,6 @@
 // Errors callers test, transactions and cursors side by side, on each backend.
 #include <algorithm>
+#include <cstdio>
 
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 
@@ -111,6 +112,72 @@ TEST_P(Parts, CommitKeepsAndRollbackDrops) {
     st.reset();
     other->rollback(e);
     other.reset();
+}
+
+// Cursors longer than the server's batches, read by turns while other statements run; a failure
+// met in a later batch is the fetch's that reaches it, and leaves the transaction and the other
+// cursors as they were.
+TEST_P(Statements, LongCursorsInterleaveAcrossBatches) {
+    constexpr int kRows = 3000;
+    ASSERT_EQ(exec("CREATE TABLE " + t("MANY") + " (K CHAR(8) NOT NULL, I INTEGER)"), 0) << sqlerrm();
+    ASSERT_EQ(exec("CREATE TABLE " + t("SIDE") + " (K CHAR(8))"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(9, "INSERT INTO " + t("MANY") + " (K, I) VALUES (?, ?)"), 0) << sqlerrm();
+    Da in(2);
+    char key[16];
+    for (int i = 0; i < kRows; ++i) {
+        std::snprintf(key, sizeof key, "P%07d", i);
+        in.chars(0, key, 8);
+        in.i32(1, i);
+        ASSERT_EQ(run(9, &in), 0) << sqlerrm();
+    }
+    ASSERT_EQ(prepare(1, "SELECT K FROM " + t("MANY") + " ORDER BY K"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(2, "SELECT K, I FROM " + t("MANY") + " ORDER BY K DESC"), 0) << sqlerrm();
+    // Unsorted, so that each value is made as its row is read (rows come in the order written).
+    ASSERT_EQ(prepare(3, "SELECT 1 / (I - 2000) FROM " + t("MANY")), 0) << sqlerrm();
+    ASSERT_EQ(prepare(4, "INSERT INTO " + t("SIDE") + " (K) VALUES ('SIDE0001')"), 0) << sqlerrm();
+    ASSERT_EQ(open(1), 0);
+    ASSERT_EQ(open(2), 0);
+    ASSERT_EQ(open(3), 0) << sqlerrm();
+    Da a(1), b(2), c(1);
+    a.type(0, qdb::kChar + 1, 8);
+    b.type(0, qdb::kChar + 1, 8);
+    b.type(1, qdb::kInteger + 1, 4);
+    c.type(0, qdb::kInteger + 1, 4);
+    int failed_at = -1;
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(fetch(1, a), 0) << i << " " << sqlerrm();
+        std::snprintf(key, sizeof key, "P%07d", i);
+        ASSERT_EQ(a.text(0), key);
+        ASSERT_EQ(fetch(2, b), 0) << i;
+        std::snprintf(key, sizeof key, "P%07d", kRows - 1 - i);
+        ASSERT_EQ(b.text(0), key);
+        ASSERT_EQ(std::int32_t(host::load_be32(b.data(1))), kRows - 1 - i);
+        if (failed_at < 0 && i < 2000) {
+            if (fetch(3, c) != 0) failed_at = i;
+        }
+        if (i % 700 == 0) {
+            ASSERT_EQ(run(4, nullptr), 0) << sqlerrm();
+        }
+    }
+    EXPECT_EQ(fetch(1, a), 430);
+    EXPECT_EQ(fetch(2, b), 430);
+    if (GetParam() == Dialect::Postgres) {
+        // The division by zero lies in a batch after the first two: the rows before it came.
+        EXPECT_GT(failed_at, 1000);
+        EXPECT_LE(failed_at, 2000);
+    }
+    EXPECT_EQ(close(1), 0);
+    EXPECT_EQ(close(2), 0);
+    close(3);
+    dbldcw(&ca);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    Da n(1);
+    n.type(0, qdb::kInteger + 1, 4);
+    ASSERT_EQ(prepare(5, "SELECT COUNT(*) FROM " + t("SIDE")), 0);
+    ASSERT_EQ(open(5), 0);
+    ASSERT_EQ(fetch(5, n), 0);
+    EXPECT_EQ(std::int32_t(host::load_be32(n.data(0))), 5);  // every insert made it past the failure
+    close(5);
 }
 
 TEST_P(Parts, TwoOpenCursorsInterleaveWithAnInsert) {
