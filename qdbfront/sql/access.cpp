@@ -188,14 +188,16 @@ int dbdaex(const int* number) {
     return 0;
 }
 
-int dbpgex(void* const* args) {
+// Calls the remembered program with the 46 arguments as received.
+int dbpgex(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10, void* a11, void* a12, void* a13, void* a14, void* a15, void* a16, void* a17, void* a18, void* a19, void* a20, void* a21, void* a22, void* a23, void* a24, void* a25, void* a26, void* a27, void* a28, void* a29, void* a30, void* a31, void* a32, void* a33, void* a34, void* a35, void* a36, void* a37, void* a38, void* a39, void* a40, void* a41, void* a42, void* a43, void* a44, void* a45, void* a46) {
     const int k = sa().program;
     char load[8], entry[8];
     if (k < 1 || k > 1000 || dbqsym(&k, load, entry, 8, 8)) return 0;
     int ier = 0;
-    auto fn = reinterpret_cast<int (*)(void* const*)>(
+    using Program = int (*)(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*);
+    auto fn = reinterpret_cast<Program>(
         host::binder::resolve(host::rtrim(std::string_view(load, 8)), host::rtrim(std::string_view(entry, 8)), &ier));
-    if (fn) fn(args);
+    if (fn) fn(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38, a39, a40, a41, a42, a43, a44, a45, a46);
     return 0;
 }
 

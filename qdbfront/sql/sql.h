@@ -38,7 +38,7 @@ int dbcall(const char* name, const int* length, char* entry, char* module, char*
 int dbdesa(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6);
 int dbpgad(const char* name, int* number, int* ier, std::size_t);
 int dbdaex(const int* number);
-int dbpgex(void* const* args);
+int dbpgex(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*);
 int dbnfas(int* v);
 int dbmark();
 int dbsrad();

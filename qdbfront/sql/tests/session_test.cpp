@@ -98,6 +98,23 @@ TEST_F(Session, ConnectLoadsTheAccessModulesAndAppliesTheLines) {
     EXPECT_EQ(std::string(module, 8), f("ACCMOD", 8));
     EXPECT_EQ(std::string(library, 8), f("STEPLIB", 8));
     EXPECT_EQ(dbcall("DBLSFE", &nineteen, entry, module, library, 6, 8, 8, 8), 1);
+    // A program called by its number with the whole argument list.
+    int number = 0, ier = 0;
+    EXPECT_EQ(dbpgad(f("NOSUCH", 18).data(), &number, &ier, 18), 1);
+    EXPECT_EQ(ier, 1);
+    EXPECT_EQ(dbpgad(f("DBLSFE", 18).data(), &number, &ier, 18), 0);
+    int first = 0;
+    void* x = nullptr;
+    const int zero = 0;
+    dbdaex(&zero);
+    dbpgex(&first, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x,
+           x, x, x, x, x, x, x, x, x, x, x);
+    EXPECT_EQ(first, 0);
+    dbdaex(&number);
+    dbpgex(&first, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x,
+           x, x, x, x, x, x, x, x, x, x, x);
+    EXPECT_EQ(first, 77);
+    EXPECT_EQ(fetch_calls, 2);
     // The same environment again: nothing new; another one: 70.
     EXPECT_EQ(connect("E1"), 0);
     EXPECT_EQ(connect("E2"), 70);
