@@ -145,3 +145,14 @@ KXX_CODE gdx__ConicParamsToArc(const double* centre, int model, const double* u,
                                double radius, double t0, double t1, gdx_arc** result);
 KXX_CODE gdx__NurbCurveToConic(int options, int model, MDA_PTR curve, int* cls, GDX_OUT* result);
 KXX_CODE gdx__NurbCurveToArc(int options, int model, MDA_PTR curve, GDX_OUT* result);
+
+// ---- Data reduction ------------------------------------------------------------------------------
+// Removes interior knots, smallest removal error first, while the accumulated error bound at every
+// parameter stays within the tolerance; the bounds are updated. BADDATA (not posted) when a basis
+// function has no parameter in its support.
+KXX_CODE gdx__GetNurbCurveDataRedInfo(int options, gdx_nurb_curve* curve, const double* parms,
+                                      double* bounds, int count, double tolerance);
+// The reduced copy of a curve entity entered in the model (option 0x20000: left locked), or 0 when
+// no knot could go.
+KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double tolerance,
+                                 MDA_PTR* result);
