@@ -235,6 +235,9 @@ TEST_P(Statements, PreparedStatementsAndLabels) {
     other.chars(1, "00000000", 8);
     other.i32(2, 43);
     ASSERT_EQ(run("EXECUTE INS USING DESCRIPTOR :IN;"), 0);
+    // EXECUTE IMMEDIATE, after one blank or several.
+    ASSERT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET N = 44 WHERE N = 43;"), 0) << detail.dbcod;
+    ASSERT_EQ(run("EXECUTE    IMMEDIATE UPDATE " + t("ROWS") + " SET N = 43 WHERE N = 44;"), 0) << detail.dbcod;
     ASSERT_EQ(run("PREPARE DEL FROM DELETE FROM " + t("ROWS") + " WHERE N = 42;"), 0) << first_param(detail);
     ASSERT_EQ(run("EXECUTE DEL;"), 0);
     ASSERT_EQ(run("PURGE DEL;"), 0);
