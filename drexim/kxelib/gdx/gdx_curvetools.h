@@ -49,3 +49,32 @@ int gdx__LocMinDistance2Curves(int options, MDA_PTR curve_a, MDA_PTR curve_b, do
 KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* points, int n,
                                         double** parms, int mode, const double* d0,
                                         const double* dn, double tol, MDA_PTR* out);
+
+// ---- Cusps: parameters where a curve should be split (arrays of the standard allocator, owned by
+// the caller; none with a count of 0). Option 0x1 of the db_ptr entries: normalised parameters. --
+KXX_CODE gdx_LocateCurveCusps(int options, MDA_PTR curve, double tol, double** cusps, int* count);
+KXX_CODE gdx_LocateNurbCurveCusps(int options, const gdx_nurb_curve* curve, double tol,
+                                  double** cusps, int* count);
+KXX_CODE gdx__LocatePolylineCusps(int options, const gdx_polyline* curve, double tol,
+                                  double** cusps, int* count);
+KXX_CODE gdx__LocateSplineCurveCusps(int options, const gdx_spline_curve* curve, double tol,
+                                     double** cusps, int* count);
+KXX_CODE gdx__LocateCompositeCurveCusps(int options, const gdx_comp_curve* curve, double tol,
+                                        double** cusps, int* count);
+// From the chords of a linear approximation: turns sharper than the cosine limit and the ends of
+// straight stretches.
+KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, double** cusps,
+                                  int* count);
+// As gdx__LocMinDistance2Curves for two NURBS curves in memory; -2 after three rises in a row.
+int gdx__LocMinDistance2NurbCurves(int options, const gdx_nurb_curve* a, const gdx_nurb_curve* b,
+                                   double ta, double tb, const double* ranges, int limit,
+                                   double converge, double dist_tol, double* out_a, double* out_b,
+                                   double* point_a, double* point_b);
+
+// ---- Straight runs and simple segments (ranges: pairs of doubles, standard allocator) ---------
+KXX_CODE gdx__FindNurbCurveLinearSegs(int options, const gdx_nurb_curve* curve, double** ranges,
+                                      int* count);
+KXX_CODE gdx_FindPiecewiseLinSegs(int options, MDA_PTR curve, double** ranges, int* count);
+// Segment kinds: 0 curved, 1 piecewise linear, 2 straight, 3 degenerate (shorter than tol).
+KXX_CODE gdx_DecompCurveToSimpleSegs(int options, MDA_PTR curve, double tol, double** ranges,
+                                     char** kinds, int* count);
