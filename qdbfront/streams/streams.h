@@ -125,6 +125,17 @@ int dbfrin(const int* unit, const char* name, const char* base, const int* size,
 int dbfrnx(const int* buffer, int* position, int* length, qdb::Dbca* dbca);
 int dbfrcl(qdb::Dbca* dbca);
 
+// ---- Long-field user exits (called by name in the site's exit load) --------------------------------
+int dblftr(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9);
+int dblfdm(const char* accmet, const char* adatac, const int* ldatac, qdb::Dbca* dbca1, qdb::Dbca* dbca2,
+           size_t accmet_len, size_t adatac_len);
+int dblfgm(const char* m1, const char* d1, const int* l1, const char* m2, const char* d2, const int* l2,
+           qdb::Dbca* dbca1, qdb::Dbca* dbca2, size_t m1_len, size_t d1_len, size_t m2_len, size_t d2_len);
+int dblfpm(const char* m1, const char* d1, const int* l1, const char* m2, const char* d2, const int* l2,
+           qdb::Dbca* dbca1, qdb::Dbca* dbca2, size_t m1_len, size_t d1_len, size_t m2_len, size_t d2_len);
+int orqilf(const char* accmet, const char* adatac, const int* ldatac, char* owner, char* table, qdb::Dbca* dbca,
+           size_t accmet_len, size_t adatac_len, size_t owner_len, size_t table_len);
+
 // ---- Cache directory maintenance ----------------------------------------------------------------
 int orpcfr(const int* flush, const int* free, const char* dir, const int* ldir, const void* unused,
            int* ier, size_t dir_len);
