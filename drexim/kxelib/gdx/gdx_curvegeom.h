@@ -156,3 +156,31 @@ KXX_CODE gdx__GetNurbCurveDataRedInfo(int options, gdx_nurb_curve* curve, const 
 // no knot could go.
 KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double tolerance,
                                  MDA_PTR* result);
+
+// ---- Polylines and composites from NURBS curves and points ---------------------------------------
+// A chain of straight segments (non-rational degree 1, or a straight line) as a polyline through its
+// control points; NURBNOTPOLYLINE for any other curve.
+KXX_CODE gdx__NurbCurveToPolyline(int options, int model, MDA_PTR curve, GDX_OUT* result);
+// A polyline through n points (xy: given as x, y), straight runs merged.
+KXX_CODE gdx__CreatePolyline(int options, MDA_PTR orig, int n, int xy, const double* points,
+                             int model, double closure_tol, GDX_OUT* result);
+// A composite of existing curves (n >= 2, else NOCOMPOSITE); option 0x80: in the plane z = 0.
+KXX_CODE gdx__CreateCompositeCurve(int options, MDA_PTR orig, int n, const MDA_PTR* members,
+                                   const void* unused1, const void* unused2, const void* unused3,
+                                   int model, double tol, GDX_OUT* result);
+
+// ---- Degree reduction ----------------------------------------------------------------------------
+// Lowers the degree in place by up to `passes` degrees, each pass kept only when the reduced curve
+// stays within the tolerance at the samples of every span; deviation the largest distance measured.
+KXX_CODE gdx_ReduceCurveDegree(int options, gdx_nurb_curve* curve, int passes, double tolerance,
+                               double* deviation);
+
+// ---- Recognition of NURBS curves as simpler curves -----------------------------------------------
+// By the curve's form code: an arc, conic, polyline, parametric spline (option 0x200), or a copy.
+// Option 0x1: the new entity entered and its handle handed back.
+KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, double tolerance,
+                                     GDX_OUT* result);
+// The worker for general curves: the degree reduced in place first, then the forms in turn.
+KXX_CODE gdx__NurbCurveToCurve(int options, MDA_PTR curve, double tolerance, int model,
+                               GDX_OUT* result);
+enum : int { GDX_RECOGNISE_SPLINE = 0x200 };

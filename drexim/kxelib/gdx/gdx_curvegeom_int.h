@@ -63,3 +63,10 @@ inline void gdx__LocalPoint(const double* matrix, const double* p, double* q) {
     q[0] = p[0], q[1] = p[1], q[2] = p[2];
     if (matrix != nullptr) gdx_ApplyMatrix3D(GDX_MATRIX_INVERSE, 1, matrix, q, q);
 }
+
+// Merges points (d coordinates of `stride` doubles each) into xyz output: a point that runs on in
+// the direction of the last two replaces the last; two coinciding points become one. The count kept.
+int gdx__MergePolylinePoints(const double* in, int n, int stride, int d, double* out);
+
+// The duplicate of a NURBS curve in the model (option 0x1: entered).
+KXX_CODE gdx__NurbCurveCopy(int options, MDA_PTR curve, int model, GDX_OUT* result);

@@ -1,0 +1,43 @@
+#include "kxelib/gdx/gdx_curvegeom_int.h"
+
+// Trusts the form code and goes to the builder it names.
+KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, double tol,
+                                     GDX_OUT* result) {
+    if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
+    int form = 0, rational = 0;
+    {
+        GdxLock lock;
+        if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+        form = lock.as<gdx_nurb_curve>()->type;
+        rational = lock.as<gdx_nurb_curve>()->rational;
+        if (const KXX_CODE rc = lock.close(0)) return rc;
+    }
+    switch (form) {
+        case GDX_NURB_GENERAL:
+        case GDX_NURB_OFFSET:
+            return gdx__NurbCurveToCurve(options, curve, tol, model, result);
+        case GDX_NURB_LINE:
+        case GDX_NURB_POINT:
+            return gdx__NurbCurveToPolyline(options, model, curve, result);
+        case GDX_NURB_CIRCLE:
+            return gdx__NurbCurveToArc(options, model, curve, result);
+        case GDX_NURB_ELLIPSE:
+        case GDX_NURB_PARABOLA:
+        case GDX_NURB_HYPERBOLA: {
+            int cls = GDX_CONIC_NONE;
+            const KXX_CODE rc = gdx__NurbCurveToConic(options, model, curve, &cls, result);
+            if (rc != GDX_INVALIDNURBCONIC) return rc;
+            if (cls == GDX_CONIC_CIRCLE) return gdx__NurbCurveToArc(options, model, curve, result);
+            if (cls == GDX_CONIC_LINE || cls == GDX_CONIC_POINT)
+                return gdx__NurbCurveToPolyline(options, model, curve, result);
+            if ((options & GDX_RECOGNISE_SPLINE) && !rational)
+                return gdx_NurbCurveToParmSpl(options, model, curve, tol, result);
+            return gdx__NurbCurveCopy(options, curve, model, result);
+        }
+        case GDX_NURB_COMPOSITE:
+            // Splitting at breaks is not part of this library yet: the copy.
+            return gdx__NurbCurveCopy(options, curve, model, result);
+        default:
+            return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
+    }
+}
