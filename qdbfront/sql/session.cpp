@@ -221,7 +221,11 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
         reset_env();
         return fail_unload();
     }
-    qdb::sql::drv::dbcodb(dbca);
+    // The driver keeps the area of the connect for the outcome of later fetches: it receives the
+    // front end's own area, which lives as long as the process, and the caller gets its outcome.
+    qdb::sql::drv::dbcodb(qdb::sql::hand(&qdb::sql::main_dbca()));
+    dbca->dbcod = qdb::sql::main_dbca().dbcod;
+    std::memcpy(&dbca->sqlca, &qdb::sql::main_dbca().sqlca, sizeof dbca->sqlca);
     const int e = dbca->dbcod;
     if (e == 5000 || e == 5001 || e == 5003 || e == 5004) return fail_unload();
     if (e != 0) {
