@@ -1,6 +1,6 @@
 #include <numbers>
 
-#include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
 constexpr double kTurn = 2.0 * std::numbers::pi;
@@ -24,5 +24,5 @@ KXX_CODE gdx__ConvertTrimArcToArc(int options, MDA_PTR base, double t0, double t
     } else {
         arc->start_angle = std::min(t0, t1), arc->end_angle = std::max(t0, t1);
     }
-    return gdx__DeliverTrimPiece(options, copy, t0 > t1 || sense == 0, model, out);
+    return gdx__DeliverOfBaseKind(options, copy, t0 > t1 || sense == 0, out);
 }

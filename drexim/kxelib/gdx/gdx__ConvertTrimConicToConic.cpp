@@ -1,4 +1,4 @@
-#include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 
 // An ellipse is unwrapped over its seam as an arc is; the open conics only swap a falling range.
 KXX_CODE gdx__ConvertTrimConicToConic(int options, MDA_PTR base, double t0, double t1, int sense,
@@ -17,5 +17,5 @@ KXX_CODE gdx__ConvertTrimConicToConic(int options, MDA_PTR base, double t0, doub
     }
     auto* conic = static_cast<gdx_conic*>(copy);
     conic->t0 = std::min(t0, t1), conic->t1 = std::max(t0, t1);
-    return gdx__DeliverTrimPiece(options, copy, sense == 0, model, out);
+    return gdx__DeliverOfBaseKind(options, copy, sense == 0, out);
 }
