@@ -136,6 +136,10 @@ int dblfpm(const char* m1, const char* d1, const int* l1, const char* m2, const 
 int orqilf(const char* accmet, const char* adatac, const int* ldatac, char* owner, char* table, qdb::Dbca* dbca,
            size_t accmet_len, size_t adatac_len, size_t owner_len, size_t table_len);
 
+// ---- Long fields kept as table rows ---------------------------------------------------------------
+int dbtrad(const char* kind, const char* qtable, const char* coidx, const char* compidx, char* stmt, int* ier,
+           size_t kind_len, size_t qtable_len, size_t coidx_len, size_t compidx_len, size_t stmt_len);
+
 // ---- Cache directory maintenance ----------------------------------------------------------------
 int orpcfr(const int* flush, const int* free, const char* dir, const int* ldir, const void* unused,
            int* ier, size_t dir_len);
