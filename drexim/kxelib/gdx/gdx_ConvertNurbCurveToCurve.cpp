@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
 // Trusts the form code and goes to the builder it names.
@@ -34,9 +36,22 @@ KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, doub
                 return gdx_NurbCurveToParmSpl(options, model, curve, tol, result);
             return gdx__NurbCurveCopy(options, curve, model, result);
         }
-        case GDX_NURB_COMPOSITE:
-            // Splitting at breaks is not part of this library yet: the copy.
+        case GDX_NURB_COMPOSITE: {
+            int breaks = 0, degree = 0;
+            {
+                GdxLock lock;
+                if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+                degree = lock.as<gdx_nurb_curve>()->degree;
+                double* list = nullptr;
+                KXX_CODE rc = 0;
+                if (degree > 1)
+                    rc = gdx_LocateNurbCurveCusps(0, lock.as<gdx_nurb_curve>(), tol, &list, &breaks);
+                std::free(list);
+                if (const KXX_CODE r = lock.close(rc)) return r;
+            }
+            if (breaks > 1) return gdx__NurbCurveToComposite(options, curve, tol, model, result);
             return gdx__NurbCurveCopy(options, curve, model, result);
+        }
         default:
             return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     }

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
 // The duplicate of a NURBS curve, entered with option 0x1.
@@ -55,6 +57,22 @@ KXX_CODE gdx__NurbCurveToCurve(int options, MDA_PTR curve, double tol, int model
     if (cls == GDX_CONIC_CIRCLE) return gdx__NurbCurveToArc(options, model, curve, result);
     if (!rational && (options & GDX_RECOGNISE_SPLINE)) {
         return gdx_NurbCurveToParmSpl(options, model, curve, tol, result);
+    }
+    if (degree > 1) {
+        // Split at the breaks, when there are any; a failed search counts as none.
+        int breaks = 0;
+        {
+            GdxLock lock;
+            double* list = nullptr;
+            if (lock.lock(0, curve) == 0 &&
+                gdx_LocateNurbCurveCusps(0, lock.as<gdx_nurb_curve>(), tol, &list, &breaks) != 0)
+                breaks = 0;
+            std::free(list);
+        }
+        if (breaks > 0) {
+            const KXX_CODE rc = gdx__NurbCurveToComposite(options, curve, tol, model, result);
+            if (rc != GDX_NURBNOTCOMPOSITE) return rc;
+        }
     }
     return gdx__NurbCurveCopy(options, curve, model, result);
 }

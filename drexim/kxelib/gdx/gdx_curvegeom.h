@@ -184,3 +184,7 @@ KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, doub
 KXX_CODE gdx__NurbCurveToCurve(int options, MDA_PTR curve, double tolerance, int model,
                                GDX_OUT* result);
 enum : int { GDX_RECOGNISE_SPLINE = 0x200 };
+// A NURBS curve split at its breaks, every piece reduced and recognised on its own, as a composite
+// of the pieces; NURBNOTCOMPOSITE when it has no break.
+KXX_CODE gdx__NurbCurveToComposite(int options, MDA_PTR curve, double tolerance, int model,
+                                   GDX_OUT* result);

@@ -177,4 +177,29 @@ TEST_F(CurveRecognitionTest, FormCodesLeadToTheirForms) {
     EXPECT_EQ(gdx_ConvertNurbCurveToCurve(0, cubic, model_, 0.001, &out), GDX_INVALIDENTITYTYPE);
 }
 
+TEST_F(CurveRecognitionTest, ACuspSplitsIntoRecognisedPieces) {
+    // Two quarter circles meeting at (0, 1), the second turning back.
+    const double w = std::sqrt(0.5);
+    const MDA_PTR cusp = Nurbs(2, {0, 0, 0, 1, 1, 2, 2, 2},
+                               {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1, 1, 1, 0, w, 1, 2, 0, 1});
+    GDX_OUT out{};
+    ASSERT_EQ(gdx_ConvertNurbCurveToCurve(GDX_CONVERT_ENTER, cusp, model_, 0.001, &out), 0);
+    ASSERT_EQ(Kind(out.db_ptr), GDX_COMP_CURVE_TF);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, out.db_ptr, &e), 0);
+    const auto* cc = static_cast<gdx_comp_curve*>(e);
+    ASSERT_EQ(cc->num_of_curves, 2);
+    EXPECT_EQ(Kind(cc->curves[0]), GDX_ARC_TF);
+    EXPECT_EQ(Kind(cc->curves[1]), GDX_ARC_TF);
+    mda_UnlockEntity(0, out.db_ptr);
+    double len = 0, r[2];
+    ASSERT_EQ(gdx_GetCurvePBounds(0, out.db_ptr, r), 0);
+    ASSERT_EQ(gdx_CurveGetLength(0, out.db_ptr, r[0], r[1], 0.5, &len), 0);
+    EXPECT_NEAR(len, kPi, 1e-9);
+    // With one break, the composite form code keeps the curve as it is.
+    Edit(cusp, [](gdx_nurb_curve* c) { c->type = GDX_NURB_COMPOSITE; });
+    ASSERT_EQ(gdx_ConvertNurbCurveToCurve(GDX_CONVERT_ENTER, cusp, model_, 0.001, &out), 0);
+    EXPECT_EQ(Kind(out.db_ptr), GDX_NURB_CURVE_TF);
+}
+
 }  // namespace
