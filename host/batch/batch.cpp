@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -25,6 +26,7 @@ struct Field {
 struct Request {
     bool loaded = false;
     std::vector<Field> fields;
+    std::string fault;  // why the request named by the setting was refused; empty when read
 };
 Request& request() {
     static Request r;
@@ -63,16 +65,27 @@ Request& loaded() {
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string why;
-    if (!in || !parse(ss.str(), r.fields, &why)) {
+    std::error_code ec;
+    if (!in || in.bad() || std::filesystem::is_directory(file, ec) || !parse(ss.str(), r.fields, &why)) {
         r.fields.clear();
-        post_error(kBadRequest, {std::string(file) + (why.empty() ? ": cannot be read" : ": " + why)});
+        r.fault = std::string(file) + (why.empty() ? ": cannot be read" : ": " + why);
     }
     return r;
 }
 
+// The request's fields; posts kBadRequest, saying what is wrong, when the request was refused.
+std::vector<Field>* fields(int* ier) {
+    Request& r = loaded();
+    if (r.fault.empty()) return &r.fields;
+    *ier = post_error(kBadRequest, {r.fault});
+    return nullptr;
+}
+
 // The field of an id; posts kNoField when there is none.
 Field* field(const int* id, int* ier) {
-    auto& f = loaded().fields;
+    auto* all = fields(ier);
+    if (!all) return nullptr;
+    auto& f = *all;
     if (*id < 1 || static_cast<std::size_t>(*id) > f.size()) {
         *ier = post_error(kNoField, {std::to_string(*id)});
         return nullptr;
@@ -101,6 +114,7 @@ bool load_text(std::string_view text, std::string* error) {
     Request& r = request();
     r.loaded = true;
     r.fields.clear();
+    r.fault.clear();
     std::vector<Field> f;
     if (!parse(text, f, error)) return false;
     r.fields = std::move(f);
@@ -118,7 +132,12 @@ extern "C" {
 int gmiqid(const int* keylen, const char* key, int* id, int* ier, std::size_t key_len) {
     const std::size_t n = std::min({static_cast<std::size_t>(std::max(*keylen, 0)), key_len, host::kNameLen});
     const std::string k = host::upper(host::rtrim({key, n}));
-    const auto& f = host::batch::loaded().fields;
+    const auto* all = host::batch::fields(ier);
+    if (!all) {
+        *id = 0;
+        return host::kFailed;
+    }
+    const auto& f = *all;
     for (std::size_t i = 0; i < f.size(); ++i)
         if (f[i].keyword == k) {
             *id = static_cast<int>(i + 1);

@@ -11,7 +11,9 @@
 //
 // Keywords are matched without regard to case, on their first 8 characters. The request is read
 // from the file named by the setting VELKA_BATCH_REQUEST on the first query (no setting: an
-// empty request); tests hand one over with load_text.
+// empty request); tests hand one over with load_text. A request that cannot be read or holds a
+// malformed line is refused whole: every query then fails with kBadRequest, naming the file and
+// the line.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -18,6 +18,22 @@ Model* current_model(int* ier) {
     return model_arg(&n, ier);
 }
 
+// The colour assignments of one model, so that resolving the logical colour of every element of a
+// drawing looks at the assignments only, not at the whole model each time. Built again when the
+// model, or its element count, is not the one it was built on; records erased since are passed over.
+const std::vector<int>& colour_assignments(const Model& m) {
+    thread_local struct {
+        const Model* model = nullptr;
+        std::uint64_t serial = 0;
+        int elements = 0;
+        std::vector<int> at;
+    } x;
+    if (x.model != &m || x.serial != m.serial || x.elements > m.elements()) x = {&m, m.serial, 0, {}};
+    for (int e = x.elements; (e = next_element(m, e, kind::kColourAssignment)) != 0;) x.at.push_back(e);
+    x.elements = m.elements();
+    return x.at;
+}
+
 }  // namespace
 
 namespace host::model {
@@ -48,7 +64,8 @@ int girmcm(const int* n, int* mode, int* ier) {
 int girmco(const int* n, const int* group, const int* mode, int* colour, int* ier) {
     const Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    for (int e = 0; (e = next_element(*m, e, kind::kColourAssignment)) != 0;) {
+    for (const int e : colour_assignments(*m)) {
+        if (!is_kind(*m, e, kind::kColourAssignment)) continue;
         const auto b = block(record(*m, e));
         if (get32(b[0], 0) == *colour && get32(b[0], 4) == *group && get32(b[1], 0) == *mode) {
             *colour = get32(b[1], 4);

@@ -214,6 +214,21 @@ int place_words(const Model& m, const Header& h, std::span<const Word> in, const
     return err::kWrongKind;
 }
 
+// A copy of a record that belongs to one element (a shape's pattern record, a text's parameter),
+// owned by `owner` when not 0.
+int copy_record(Model& m, int from, int owner, int* copy) {
+    const Header h = header(record(m, from));
+    const auto fb = block(record(m, from));
+    const std::vector<Word> w(fb.begin(), fb.end());
+    if (const int code = add_element(m, h.type, h.form, w, copy)) return code;
+    if (owner) {
+        Header nh = header(record(m, *copy));
+        nh.owner = owner;
+        set_attributes(record(m, *copy), nh);
+    }
+    return 0;
+}
+
 // Copies the drafting elements of a workspace (ws) or of one background plane (plane, when not 0)
 // onto the background plane `to` of workspace `to_ws`, placed by p, with their attributes. A
 // dimension set's members and a shape's pattern record are copied with them. Gives the new
@@ -229,10 +244,17 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
     std::map<int, int> copy_of;
     std::vector<int> sets;
     std::vector<Word> b;
+    // The parameters of each text and dimension, which their copies take with them.
+    std::map<int, std::vector<int>> parameters_of;
+    for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;)
+        if (const int owner = header(record(m, e)).owner) parameters_of[owner].push_back(e);
     const int last = m.elements();  // the copies are not copied again
     for (int e = 0; (e = next_element(m, e, 0)) != 0 && e <= last;) {
         const Header h = header(record(m, e));
-        if (!is_drafting(h.type) || h.workspace != ws || (plane && h.owner != plane)) continue;
+        // Symbols defined in the workspace are not part of its drawing.
+        if (!is_drafting(h.type) || is_structure(h.type, h.form) || h.workspace != ws ||
+            (plane && h.owner != plane))
+            continue;
         if (const int code = placed_block(m, h, block(record(m, e)), p, b)) {
             *failed_elem = e;
             return undo(code);
@@ -248,13 +270,16 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
             // A pattern record belongs to one shape: the copy gets its own.
             const int pr = get32(block(record(m, c))[3], 0);
             if (pr && is_kind(m, pr, kind::kShapePattern)) {
-                const auto pb = block(record(m, pr));
-                const std::vector<Word> pw(pb.begin(), pb.end());
                 int cp = 0;
-                if (const int code = add_element(m, kind::kShapePattern, 1, pw, &cp)) return undo(code);
+                if (const int code = copy_record(m, pr, 0, &cp)) return undo(code);
                 set32(block(record(m, c))[3], 0, cp);
             }
         }
+        if (const auto it = parameters_of.find(e); it != parameters_of.end())
+            for (const int pr : it->second) {
+                int cp = 0;
+                if (const int code = copy_record(m, pr, c, &cp)) return undo(code);
+            }
         if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) sets.push_back(c);
         copy_of[e] = c;
         made.push_back(c);
@@ -276,6 +301,7 @@ int explode(Model& m, int instance, int ws, const Placement& p, std::vector<int>
     const Header h = header(record(m, instance));
     if (!p.finite()) return refuse(ier, err::kBadValue, {}, {instance});
     int failed = 0;
+    if (ws == 0) return host::succeed(ier);  // an empty symbol: nothing to place
     if (const int code = copy_elements(m, ws, 0, h.workspace, h.owner, p, made, &failed))
         return refuse(ier, code, {}, {failed ? failed : instance, failed ? header(record(m, failed)).type : h.type});
     return host::succeed(ier);
@@ -307,8 +333,10 @@ int gidxsy(const int* n, const int* occurrence, int* ier) {
     const int symbol = get32(block(r)[0], 0);
     const Word* s = kind_arg(*m, symbol, kind::kSymbol, 0, ier);
     if (!s) return host::kFailed;
+    const int detail = symbol_detail(block(s));
+    if (detail && !is_kind(*m, detail, kind::kWorkspace)) return refuse(ier, err::kNoSuchElement, {}, {detail});
     std::vector<int> made;
-    if (explode(*m, *occurrence, symbol_detail(block(s)), placement_at(block(r), 1), made, ier))
+    if (explode(*m, *occurrence, detail, placement_at(block(r), 1), made, ier))
         return host::kFailed;
     erase_element(*m, *occurrence);
     return host::kOk;

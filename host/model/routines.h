@@ -217,10 +217,11 @@ int girfil(const int* n, const int* filter, int* kind, int* visible, int* ier);
 // a new host list of the new elements (4-byte element numbers, freed by the caller with gusend).
 // A symbol occurrence is replaced in the same way by the elements of its symbol's detail. Points,
 // lines, circles, ellipses, line strings, shapes (with a pattern record of their own), dittos,
-// symbol occurrences, texts and dimensions (with their sets) are placed; a detail holding another
-// kind is refused (kWrongKind, I1 the element, I2 its type) with the model as it was, as is a
-// transformation that would distort a circle or an ellipse (kBadValue) or place a point beyond the
-// model dimension (kOutsideDimension).
+// symbol occurrences, texts and dimensions (with their sets and parameters) are placed; a detail
+// holding another kind is refused (kWrongKind, I1 the element, I2 its type) with the model as it
+// was, as is a transformation that would distort a circle or an ellipse (kBadValue) or place a
+// point beyond the model dimension (kOutsideDimension). An occurrence of a symbol without a detail
+// is erased and replaced by nothing.
 int gidxdi(const int* n, const int* ditto, int* stack, int* ier);
 int gidxsy(const int* n, const int* occurrence, int* ier);
 // The drafting elements of the background plane of view `from` copied unchanged onto the plane of

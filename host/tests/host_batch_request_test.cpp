@@ -129,9 +129,23 @@ TEST_F(BatchTest, RequestReadFromTheSettingsFile) {
         out << "DXFILE \"unterminated\n";
     }
     host::batch::reset();
-    EXPECT_EQ(id("DXFILE", &ier), 0);  // a malformed request has no fields
-    EXPECT_EQ(ier, host::batch::kNoField);
+    // A malformed request is refused whole, and each query says where it is wrong.
+    EXPECT_EQ(id("DXFILE", &ier), 0);
+    EXPECT_EQ(ier, host::batch::kBadRequest);
+    EXPECT_EQ(host::error_message(ier), "Batch request " + file + ": line 1: unterminated text");
+    const int first = 1;
+    int position = 0, count = 0;
+    EXPECT_EQ(gmiptr(&first, &position, &count, &ier), 1);
+    EXPECT_EQ(ier, host::batch::kBadRequest);
+    // So is a request that cannot be read: a missing file or a directory.
     std::filesystem::remove(file);
+    for (const std::string& unreadable : {file, std::filesystem::temp_directory_path().string()}) {
+        setenv("VELKA_BATCH_REQUEST", unreadable.c_str(), 1);
+        host::batch::reset();
+        EXPECT_EQ(id("DXFDWG", &ier), 0);
+        EXPECT_EQ(ier, host::batch::kBadRequest);
+        EXPECT_EQ(host::error_message(ier), "Batch request " + unreadable + ": cannot be read");
+    }
     std::string why;
     EXPECT_FALSE(host::batch::load_text("A 1\nTOOLONGKEY 2\n", &why));
     EXPECT_EQ(why, "line 2: keyword of 1 to 8 characters expected");

@@ -2,6 +2,9 @@
 // they lead to in the data area.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -58,6 +61,41 @@ TEST_F(ModelTest, LogicalColoursTakeTheColourTheirGroupAssigns) {
     ASSERT_EQ(girmcm(&two, &mode, &ier), 0);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(hm::print(*hm::slot(two)).find("colourmode"), std::string::npos);
+}
+
+// The colours of logical colours follow the model as it changes between look-ups, and resolving
+// those of every element of a large drawing takes about as long per element as for a small one.
+TEST_F(ModelTest, LogicalColoursFollowTheModelAndStayQuick) {
+    std::string text = "colourmode 2\nelement 1006:1 i:200,7 i:2,45\nbplane 0 0 0 1 0 0 0 1 0\n";
+    for (int i = 0; i < 20000; ++i) text += "dpoint 1 1\n";
+    put(1, text);
+    const int n = 1, mode = 2, group = 7, other = 9;
+    int ier = -1;
+    const auto colour_of = [&](int logical, int g) {
+        int colour = logical;
+        EXPECT_EQ(girmco(&n, &g, &mode, &colour, &ier), 0);
+        return colour;
+    };
+    EXPECT_EQ(colour_of(200, group), 45);
+    // An assignment added after a look-up counts; an erased one no longer does.
+    hm::Model& m = *hm::slot(n);
+    std::array<hm::Word, 2> b{};
+    hm::set32(b[0], 0, 201);
+    hm::set32(b[0], 4, other);
+    hm::set32(b[1], 0, mode);
+    hm::set32(b[1], 4, 50);
+    int added = 0;
+    ASSERT_EQ(hm::add_element(m, hm::kind::kColourAssignment, 1, b, &added), 0);
+    EXPECT_EQ(colour_of(201, other), 50);
+    const int first = 2;
+    ASSERT_TRUE(hm::is_kind(m, first, hm::kind::kColourAssignment));
+    ASSERT_EQ(gieras(&n, &first, &ier), 0);
+    EXPECT_EQ(colour_of(200, group), 200);
+    // Each look-up of a colour that no assignment names, on a drawing of 20000 elements: a walk of
+    // the model each time would take seconds for these 20000.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(colour_of(126, group), 126);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
 }
 
 // A ditto's factors read from its data block where adres1 places it in the data area.

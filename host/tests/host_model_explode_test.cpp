@@ -252,6 +252,95 @@ element 95:1 i:7,0 1 0 0 1 0 0 show=0  # 11
     EXPECT_EQ(desc[1], 1);
 }
 
+// The copies of texts and dimensions carry the parameters of their originals (which keep theirs),
+// both from an explosion and onto another view's plane; a symbol defined in the detail is not
+// part of its drawing and does not stop the explosion.
+TEST_F(ExplodeTest, CopiedTextsAndDimensionsKeepTheirParameters) {
+    hm::clear_all();
+    put(n_, R"(model 10000 1
+detail D                                 # 2
+bplane 0 0 0 1 0 0 0 1 0                 # 3
+element 98:1 i:9,0                       # 4 a text
+element 98:2 i:1,0                       # 5 a dimension
+symbol S detail=2                        # 6 defined in the detail
+draft A                                  # 7
+master
+bplane 0 0 0 1 0 0 0 1 0                 # 8
+view 1 0 0 0 -10 10 10 -10               # 9
+element 90:1 i:2,0 1 1 1 0 0 1 0 0       # 10
+bplane 0 0 5 1 0 0 0 1 0                 # 11
+view 1 0 0 0 -10 10 10 -10               # 12
+)");
+    int ier = -1;
+    const int text = 4, dimension = 5, one = 1, four = 4, eight = 8, treated = 1;
+    const double length = 4.0;
+    const host::Name8 sechvu("SECHVU"), splclb("SPLCLB");
+    ASSERT_EQ(gympar(&n_, &text, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
+    ASSERT_EQ(gympar(&n_, &dimension, splclb.data(), &eight, &one, &length, &ier, splclb.size()), 0);
+    const auto expect_parameters = [&](int t, int d) {
+        int got = 0, nread = 0;
+        double value = 0;
+        EXPECT_EQ(gyrepn(&n_, &t, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0) << t;
+        EXPECT_EQ(got, 1);
+        EXPECT_EQ(gyrepn(&n_, &d, splclb.data(), &eight, &one, &value, &nread, &ier, splclb.size()), 0) << d;
+        EXPECT_EQ(value, 4.0);
+    };
+    int stack = 0;
+    const int ditto = 10;
+    ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
+    const std::vector<int> made = drain(stack);
+    ASSERT_EQ(made.size(), 2u);
+    expect_parameters(made[0], made[1]);
+    expect_parameters(text, dimension);
+    // A copy's parameter is its own: changing it leaves the original's.
+    const int untreated = 0;
+    ASSERT_EQ(gympar(&n_, &made[0], sechvu.data(), &four, &one, &untreated, &ier, sechvu.size()), 0);
+    expect_parameters(text, dimension);
+    const int from = 9, to = 12;
+    const int before = hm::slot(n_)->elements();
+    ASSERT_EQ(gidvvw(&n_, &from, &to, &ier), 0);
+    const int text_copy = before + 1;
+    ASSERT_TRUE(hm::is_kind(*hm::slot(n_), text_copy, hm::kind::kAnnotation, 1));
+    int got = -1, nread = 0;
+    EXPECT_EQ(gyrepn(&n_, &text_copy, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0);
+    EXPECT_EQ(got, 0);  // the copy of the copy, as it was changed
+}
+
+// An occurrence of a symbol without a detail is replaced by nothing, whatever other elements hold
+// in their workspace word; a symbol whose detail is not a workspace is refused.
+TEST_F(ExplodeTest, OccurrenceOfASymbolWithoutItsDetail) {
+    hm::clear_all();
+    put(n_, R"(model 10000 1
+symbol EMPTY                             # 2
+bplane 0 0 0 1 0 0 0 1 0                 # 3
+dpoint 1 1                               # 4
+element 95:1 i:2,0 1 0 0 1 0 0           # 5
+symbol ODD                               # 6
+element 95:1 i:6,0 1 0 0 1 0 0           # 7
+)");
+    hm::Model& m = *hm::slot(n_);
+    hm::Header h = hm::header(hm::record(m, 4));
+    h.workspace = 0;  // as a damaged model may hold it
+    hm::set_attributes(hm::record(m, 4), h);
+    int ier = -1;
+    const int empty = 5, odd = 7;
+    ASSERT_EQ(gidxsy(&n_, &empty, &ier), 0) << ier;
+    EXPECT_EQ(m.elements(), 7);
+    EXPECT_EQ(hm::record(m, empty), nullptr);
+    // The symbol's detail word names the point.
+    hm::Word* sym = hm::record(m, 6);
+    std::vector<hm::Word> b(hm::block(sym).begin(), hm::block(sym).end());
+    b.resize(hm::kNameWords + 1);
+    hm::set32(b[hm::kNameWords], 0, 4);
+    int odd_symbol = 0;
+    ASSERT_EQ(hm::add_element(m, hm::kind::kSymbol, 1, b, &odd_symbol), 0);
+    hm::set32(hm::block(hm::record(m, odd))[0], 0, odd_symbol);
+    const Words before = words();
+    EXPECT_EQ(gidxsy(&n_, &odd, &ier), 1);
+    EXPECT_EQ(ier, err::kNoSuchElement);
+    EXPECT_TRUE(words() == before);
+}
+
 // Each view gets its own plane: the drawing of one view's plane is copied onto the other's.
 TEST_F(ExplodeTest, ViewDrawingCopiedOntoAnotherViewsPlane) {
     hm::clear_all();
