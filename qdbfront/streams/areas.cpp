@@ -33,6 +33,7 @@ Areas* make_areas() noexcept {
     std::memset(p->gsperr.text, ' ', sizeof p->gsperr.text);
     for (auto& m : p->mode) std::memcpy(m, "--", 2);
     std::memset(p->filter_name, '-', sizeof p->filter_name);
+    p->unitlf = 6;
     return p;
 }
 

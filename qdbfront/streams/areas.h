@@ -86,6 +86,9 @@ struct Areas {
     char filter_name[18];
     std::int32_t filter_distance;
     Dbca dbcer1;  // scratch DBCA of the clean-up calls
+    Dbca dbcelf;  // own DBCA of the long-field entries on a whole long field
+    std::int32_t tracelf;  // long-field trace switch and the unit of the cache lines
+    std::int32_t unitlf;
 };
 
 Areas& areas() noexcept;

@@ -136,6 +136,16 @@ int dblfpm(const char* m1, const char* d1, const int* l1, const char* m2, const 
 int orqilf(const char* accmet, const char* adatac, const int* ldatac, char* owner, char* table, qdb::Dbca* dbca,
            size_t accmet_len, size_t adatac_len, size_t owner_len, size_t table_len);
 
+// ---- Long fields as a whole, identifiers and the trace switch ------------------------------------
+int dblfrn(const char* accmet, const char* adatac, const int* ldatac, const char* adatan, const int* ldatan,
+           qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len);
+int dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan, qdb::Dbca* zonerg,
+           qdb::Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len);
+int ortclf(const void* unused, const int* unit);
+int dbgfid(const char* type, char* fileid, int* lnflid, char* accmet, char* adatan, int* ldatan, qdb::Dbca* dbca1,
+           qdb::Dbca* dbca2, size_t type_len, size_t fileid_len, size_t accmet_len, size_t adatan_len);
+int orunit(int* unit, char* name, size_t name_len);
+
 // ---- Long fields kept as table rows ---------------------------------------------------------------
 int dbtrad(const char* kind, const char* qtable, const char* coidx, const char* compidx, char* stmt, int* ier,
            size_t kind_len, size_t qtable_len, size_t coidx_len, size_t compidx_len, size_t stmt_len);
