@@ -1,169 +1,136 @@
 #include <algorithm>
 #include <vector>
 
-#include "kxelib/gcr/gcr.h"
-#include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
-// The members of the piece being built: whole members are shared with the composite, cut ones
-// are trim curves on them entered in the model.
-struct PieceMembers {
-    std::vector<MDA_PTR> curves;
-    std::vector<char> sense;
-    std::vector<double> widths;
-    std::vector<MDA_PTR> made;  // entities of this call, deleted again on failure
-    ~PieceMembers() {
-        for (MDA_PTR ptr : made) gdx_DeleteEntity(GDX_KEEP_CHILDREN, ptr);
+// The members of a piece: the members of a composite, or the piece itself.
+KXX_CODE gdx__PieceMembers(MDA_PTR piece, std::vector<MDA_PTR>& curves, std::vector<char>& sense,
+                           std::vector<std::int32_t>& codes, std::vector<double>& widths,
+                           bool* composite, bool* has_sense, bool* has_codes, bool* has_widths) {
+    int type = 0, form = 0;
+    mda_ReadTypeForm(piece, &type, &form);
+    *composite = ddf_MakeTF(type, form) == GDX_COMP_CURVE_TF;
+    if (!*composite) {
+        curves.push_back(piece);
+        *has_sense = *has_codes = *has_widths = false;
+        return 0;
     }
-};
-
-KXX_CODE AddTrimMember(MDA_PTR member, double u0, double u1, bool reversed, const double* range,
-                       int model, PieceMembers& piece) {
-    void* memory = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, model, GDX_TRIM_CURVE_TF, &memory)) return rc;
-    auto* trim = static_cast<gdx_trim_curve*>(memory);
-    trim->curve = member;
-    // u counts in the composite's direction; a backward member is trimmed against itself.
-    const double flip = range[0] + range[1];
-    trim->t0 = reversed ? flip - u0 : u0;
-    trim->t1 = reversed ? flip - u1 : u1;
-    trim->sense = reversed ? 0 : 1;
-    MDA_PTR ptr = 0;
-    if (const KXX_CODE rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, trim, &ptr)) {
-        mda_FreeEntity(0, trim);
-        return rc;
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, piece)) return rc;
+    const auto* c = lock.as<gdx_comp_curve>();
+    *has_sense = c->sense != nullptr, *has_codes = c->trans_code != nullptr;
+    *has_widths = c->parm_range != nullptr;
+    for (int i = 0; i < c->num_of_curves; ++i) {
+        curves.push_back(c->curves[i]);
+        if (*has_sense) sense.push_back(c->sense[i]);
+        if (*has_codes) codes.push_back(c->trans_code[i]);
+        if (*has_widths) widths.push_back(c->parm_range[i]);
     }
-    piece.made.push_back(ptr);
-    piece.curves.push_back(ptr);
-    piece.sense.push_back(1);
-    return 0;
-}
-
-// Appends the members of the composite between the composite parameters ts < te. A member cut
-// to less than PARM_SPACE_PNT_TOL at an end of the range contributes nothing.
-KXX_CODE AddRange(const gdx_comp_curve* comp, double ts, double te, int model,
-                  PieceMembers& piece) {
-    MDA_PTR m0 = 0, m1 = 0;
-    double u0 = 0.0, u1 = 0.0;
-    if (const KXX_CODE rc = gdx__FindCompositeCurveParm(0, comp, ts, &m0, &u0)) return rc;
-    if (const KXX_CODE rc = gdx__FindCompositeCurveParm(0, comp, te, &m1, &u1)) return rc;
-    const int n = comp->num_of_curves;
-    int i0 = 0;
-    while (i0 < n - 1 && comp->curves[i0] != m0) ++i0;
-    int i1 = i0;
-    while (i1 < n - 1 && comp->curves[i1] != m1) ++i1;
-    const double ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
-    double start = 0.0;  // composite parameter at the start of member k
-    for (int k = 0; k < i0; ++k) {
-        double width = 0.0;
-        if (const KXX_CODE rc = gdx__CompMemberLength(comp, k, &width)) return rc;
-        start += width;
-    }
-    for (int k = i0; k <= i1; ++k) {
-        double range[2], width = 0.0;
-        if (const KXX_CODE rc = gdx_GetCurvePBounds(0, comp->curves[k], range)) return rc;
-        if (const KXX_CODE rc = gdx__CompMemberLength(comp, k, &width)) return rc;
-        const double lo = k == i0 ? u0 : range[0], hi = k == i1 ? u1 : range[1];
-        const double from = std::max(ts, start), to = std::min(te, start + width);
-        start += width;
-        if (hi - lo <= ptol) continue;
-        const bool reversed = gdx__CompMemberReversed(comp, k);
-        if (lo - range[0] <= ptol && range[1] - hi <= ptol) {
-            piece.curves.push_back(comp->curves[k]);
-            piece.sense.push_back(reversed ? 0 : 1);
-        } else if (const KXX_CODE rc =
-                       AddTrimMember(comp->curves[k], lo, hi, reversed, range, model, piece)) {
-            return rc;
-        }
-        piece.widths.push_back(to - from);
-    }
-    return 0;
-}
-
-// A cut between two member ends keeps only the chord between its end points.
-KXX_CODE AddChord(const gdx_comp_curve* comp, double ts, double te, int model,
-                  PieceMembers& piece) {
-    double points[6];
-    if (const KXX_CODE rc = gdx__EvalCompositeDerivs(0, comp, ts, 0, points)) return rc;
-    if (const KXX_CODE rc = gdx__EvalCompositeDerivs(0, comp, te, 0, points + 3)) return rc;
-    MDA_PTR ptr = 0;
-    if (const KXX_CODE rc = gcr_Polyline2(0, 0, 2, points, model, &ptr)) return rc;
-    piece.made.push_back(ptr);
-    piece.curves.push_back(ptr);
-    piece.sense.push_back(1);
-    piece.widths.push_back(te - ts);
-    return 0;
+    return lock.close(0);
 }
 
 template <class T>
-KXX_CODE CopyArray(gdx_comp_curve* owner, T*& slot, const std::vector<T>& values) {
+KXX_CODE gdx__CopyArrayTo(gdx_comp_curve* owner, T*& slot, const std::vector<T>& values) {
     if (const KXX_CODE rc = mda_Malloc(0, owner, sizeof(T) * values.size(), &slot)) return rc;
     std::copy(values.begin(), values.end(), slot);
     return 0;
 }
 }  // namespace
 
-// The piece of a composite curve from t0 to t1 in the trim's direction, as a new composite curve.
-// On a closed composite a trim over the seam runs on from the end into the start.
+// The piece of a composite curve from t0 to t1 in the trim's direction; over the seam of a closed
+// composite the tail and the head are joined into one composite.
 KXX_CODE gdx__ConvertTrimCompToCompCrv(int options, MDA_PTR base, double t0, double t1, int sense,
                                        int model, GDX_OUT* out) {
+    double range[2];
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, base, range)) return rc;
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, base)) return rc;
     const auto* comp = lock.as<gdx_comp_curve>();
-    double range[2];
-    KXX_CODE rc = gdx__GetCompCurvePBounds(0, comp, range);
-    PieceMembers piece;
-    bool reverse = false;
-    if (rc == 0) {
-        const bool forward_over = sense != 0 && t0 >= t1;
-        if (comp->closed && (forward_over || (sense == 0 && t0 <= t1))) {
-            const double a = forward_over ? t0 : t1, b = forward_over ? t1 : t0;
-            if (a < range[1]) rc = AddRange(comp, a, range[1], model, piece);
-            if (rc == 0 && b > range[0]) rc = AddRange(comp, range[0], b, model, piece);
-            if (rc == 0 && a >= range[1] && b <= range[0])
-                rc = AddRange(comp, range[0], range[1], model, piece);
-            reverse = sense == 0;
-        } else {
-            reverse = sense == 0 || t0 > t1;
-            const double lo = std::min(t0, t1), hi = std::max(t0, t1);
-            if (hi <= lo || lo < range[0] || hi > range[1])
-                rc = mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, base);
-            else
-                rc = AddRange(comp, lo, hi, model, piece);
-            if (rc == 0 && piece.curves.empty()) rc = AddChord(comp, lo, hi, model, piece);
+    const double tol = gdx_Tol(MODEL_SPACE_PNT_TOL);
+    void* result = nullptr;
+    KXX_CODE rc = 0;
+    const bool forward_over = sense != 0 && t0 >= t1;
+    if (comp->closed && (forward_over || (sense == 0 && t0 <= t1))) {
+        const double a = forward_over ? t0 : t1, b = forward_over ? t1 : t0;
+        GDX_OUT p1{}, p2{};
+        std::vector<MDA_PTR> pieces;
+        if (a < range[1]) {
+            rc = gdx__ExtractCompCurveSubCurve(GDX_CONVERT_ENTER, comp, model, a, range[1], tol, &p1);
+            if (rc == 0) pieces.push_back(p1.db_ptr);
         }
-    }
-    if (rc == 0 && reverse) {
-        // Running the other way: members in reverse order, each turned round.
-        std::reverse(piece.curves.begin(), piece.curves.end());
-        std::reverse(piece.sense.begin(), piece.sense.end());
-        std::reverse(piece.widths.begin(), piece.widths.end());
-        for (char& s : piece.sense) s = s == 0 ? 1 : 0;
-    }
-    gdx_comp_curve* result = nullptr;
-    if (rc == 0) {
-        void* memory = nullptr;
-        rc = mda_MallocEntity2(0, model, GDX_COMP_CURVE_TF, &memory);
-        result = static_cast<gdx_comp_curve*>(memory);
-    }
-    if (rc == 0) {
-        mda_SetOrigDbptr(0, result, comp->hdr.orig_db_ptr);
-        result->num_of_curves = static_cast<int>(piece.curves.size());
-        rc = CopyArray(result, result->curves, piece.curves);
-        if (rc == 0) rc = CopyArray(result, result->sense, piece.sense);
-        if (rc == 0 && comp->parm_range != nullptr)
-            rc = CopyArray(result, result->parm_range, piece.widths);
+        if (rc == 0 && b > range[0]) {
+            rc = gdx__ExtractCompCurveSubCurve(GDX_CONVERT_ENTER, comp, model, range[0], b, tol, &p2);
+            if (rc == 0) pieces.push_back(p2.db_ptr);
+        }
+        std::vector<MDA_PTR> curves;
+        std::vector<char> senses[2];
+        std::vector<std::int32_t> codes[2];
+        std::vector<double> widths[2];
+        bool composite[2] = {false, false}, hs[2] = {}, hc[2] = {}, hw[2] = {};
+        for (std::size_t k = 0; rc == 0 && k < pieces.size(); ++k)
+            rc = gdx__PieceMembers(pieces[k], curves, senses[k], codes[k], widths[k], &composite[k],
+                                   &hs[k], &hc[k], &hw[k]);
+        gdx_comp_curve* cc = nullptr;
+        if (rc == 0) {
+            rc = mda_MallocEntity2(0, model, GDX_COMP_CURVE_TF, &result);
+            cc = static_cast<gdx_comp_curve*>(result);
+        }
+        if (rc == 0) {
+            mda_SetOrigDbptr(0, cc, comp->hdr.orig_db_ptr);
+            cc->num_of_curves = static_cast<int>(curves.size());
+            rc = gdx__CopyArrayTo(cc, cc->curves, curves);
+            // The arrays of two composite pieces are joined only when both have them.
+            const bool both = pieces.size() == 2 && composite[0] && composite[1];
+            const auto join = [&](auto& parts, bool h0, bool h1, auto*& slot) -> KXX_CODE {
+                if (!both || !h0 || !h1) return 0;
+                auto all = parts[0];
+                all.insert(all.end(), parts[1].begin(), parts[1].end());
+                return gdx__CopyArrayTo(cc, slot, all);
+            };
+            if (rc == 0) rc = join(senses, hs[0], hs[1], cc->sense);
+            if (rc == 0) rc = join(codes, hc[0], hc[1], cc->trans_code);
+            if (rc == 0) rc = join(widths, hw[0], hw[1], cc->parm_range);
+        }
+        // A composite piece goes; its members now belong to the new composite.
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            if (composite[k] || rc != 0) gdx_DeleteEntity(rc == 0 ? GDX_KEEP_CHILDREN : 0, pieces[k]);
+    } else {
+        if (t0 > t1) std::swap(t0, t1), sense = 0;
+        GDX_OUT piece{};
+        rc = gdx__ExtractCompCurveSubCurve(0, comp, model, t0, t1, tol, &piece);
+        result = piece.entity;
     }
     rc = lock.close(rc, 0, 213);
-    if (rc == 0 && (options & GDX_CONVERT_ENTER)) {
-        rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, result, &out->db_ptr);
-    } else if (rc == 0) {
-        out->entity = result;
-    }
     if (rc != 0) {
-        gdx_FreeEntity(GDX_KEEP_CHILDREN, result);
-    } else {
-        piece.made.clear();  // the members belong to the result now
+        if (result != nullptr) gdx_FreeEntity(0, result);
+        return rc;
     }
-    return rc;
+    if (!(options & GDX_CONVERT_ENTER) && sense != 0) {
+        out->entity = result;
+        return 0;
+    }
+    MDA_PTR ptr = 0;
+    if (const KXX_CODE r = mda_CreateEntity(MDA_CREATE_BACKPTRS, result, &ptr)) {
+        gdx_FreeEntity(0, result);
+        return r;
+    }
+    if (sense == 0)
+        if (const KXX_CODE r = gdx_ReverseCurve(0, ptr)) {
+            gdx_DeleteEntity(0, ptr);
+            return r;
+        }
+    if (options & GDX_CONVERT_ENTER) {
+        out->db_ptr = ptr;
+        return 0;
+    }
+    void* memory = nullptr;
+    KXX_CODE r = mda_LockEntity(0, ptr, &memory);
+    if (r == 0) r = mda__FreePtr(1, ptr);
+    if (r != 0) {
+        gdx_DeleteEntity(0, ptr);
+        return r;
+    }
+    out->entity = memory;
+    return 0;
 }

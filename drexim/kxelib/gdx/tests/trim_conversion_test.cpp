@@ -155,7 +155,8 @@ TEST_F(TrimConversionTest, PiecesKeepTheBaseKind) {
         {"nurbs", open_nurbs_, 0.2, 0.6, 1, GDX_NURB_CURVE_TF, 0},
         {"composite over the seam", closed_comp_, 4.0, 0.5, 1, GDX_COMP_CURVE_TF, 2},
         {"composite across three members", open_comp_, 0.5, 4.5, 1, GDX_COMP_CURVE_TF, 3},
-        {"composite between two joints", open_comp_, 1.0, 2.0, 1, GDX_COMP_CURVE_TF, 1},
+        // A single member left is that member itself.
+        {"composite between two joints", open_comp_, 1.0, 2.0, 1, GDX_POLYLINE_TF, 0},
         {"trim of a trim", Trim(open_nurbs_, 0.9, 0.1, 0), 0.2, 0.6, 0, GDX_TRIM_CURVE_TF, 0},
     };
     for (const auto& c : cases) {
