@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "host/callconv.h"
@@ -35,6 +36,7 @@ Request& request() {
 
 bool parse(std::string_view text, std::vector<Field>& out, std::string* error) {
     std::size_t line_no = 0;
+    std::unordered_set<std::string> seen;
     for (std::size_t at = 0; at <= text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
@@ -50,7 +52,10 @@ bool parse(std::string_view text, std::vector<Field>& out, std::string* error) {
         if (!host::decl::parse_values(line, words)) return fail("unterminated text");
         if (words.empty()) continue;
         if (words[0].empty() || words[0].size() > kNameLen) return fail("keyword of 1 to 8 characters expected");
-        out.push_back({host::upper(words[0]), {words.begin() + 1, words.end()}, 0});
+        std::string keyword = host::upper(words[0]);
+        // Only the first of two lines of one keyword could be read: the second's values would be lost.
+        if (!seen.insert(keyword).second) return fail("keyword " + keyword + " given twice");
+        out.push_back({std::move(keyword), {words.begin() + 1, words.end()}, 0});
     }
     return true;
 }

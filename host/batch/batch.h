@@ -9,7 +9,7 @@
 //   DXFILE  "/data/out"
 //   MEMBER  plan1 plan2 plan3       a list keyword: one value each
 //
-// Keywords are matched without regard to case, on their first 8 characters. The request is read
+// Keywords are matched without regard to case, on their first 8 characters; each is given once. The request is read
 // from the file named by the setting VELKA_BATCH_REQUEST on the first query (no setting: an
 // empty request); tests hand one over with load_text. A request that cannot be read or holds a
 // malformed line is refused whole: every query then fails with kBadRequest, naming the file and

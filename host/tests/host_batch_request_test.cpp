@@ -149,6 +149,8 @@ TEST_F(BatchTest, RequestReadFromTheSettingsFile) {
     std::string why;
     EXPECT_FALSE(host::batch::load_text("A 1\nTOOLONGKEY 2\n", &why));
     EXPECT_EQ(why, "line 2: keyword of 1 to 8 characters expected");
+    EXPECT_FALSE(host::batch::load_text("MEMBER a b\nPICK y\nmember c\n", &why));
+    EXPECT_EQ(why, "line 3: keyword MEMBER given twice");
     EXPECT_EQ(id("A", &ier), 0);
 }
 

@@ -49,6 +49,51 @@ TEST_F(ModelTest, ModelWrittenAndReadBackIsIdenticalWordForWord) {
     EXPECT_EQ(host::model::decale(9), 2);
 }
 
+// Symbols, occurrences, colour assignments, a text following the view's rotation, a dimension's
+// value and the parameters of one text travel through a model file word for word, and answer as
+// before from the model read back.
+TEST_F(ModelTest, AnnotationAndSymbolRecordsSurviveTheFile) {
+    put(1, R"(model 10000 1
+detail SD
+bplane 0 0 0 1 0 0 0 1 0
+dpoint 1 1
+master
+symbol VALVE detail=2
+bplane 0 0 0 1 0 0 0 1 0
+element 95:1 i:5,0 0 1 -1 0 5 5
+colourmode 2
+element 1006:1 i:200,7 i:2,45
+element 98:1 i:9,1
+element 98:2 i:1,0 i:1,0 12.5
+)");
+    int ier = -1;
+    const int text = 9, dimension = 10, one = 1, four = 4, treated = 1;
+    const host::Name8 sechvu("SECHVU");
+    ASSERT_EQ(gympar(&one, &text, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
+    ASSERT_EQ(write(1, "ANNOTATED", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "ANNOTATED", &ier), 0) << ier;
+    const Model& a = *host::model::slot(1);
+    const Model& b = *host::model::slot(2);
+    EXPECT_EQ(a.ges, b.ges);
+    EXPECT_EQ(a.indexe, b.indexe);
+    EXPECT_EQ(a.data, b.data);
+    const int two = 2;
+    int follows = 0, got = 0, nread = 0, colour = 200, desc[host::model::kSymbolDescription];
+    double value = 0;
+    ASSERT_EQ(gyrotv(&two, &text, &follows, &ier), 0);
+    EXPECT_EQ(follows, 1);
+    ASSERT_EQ(gyrdvl(&two, &dimension, &value, &ier), 0);
+    EXPECT_EQ(value, 12.5);
+    ASSERT_EQ(gyrepn(&two, &text, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0);
+    EXPECT_EQ(got, 1);
+    const int group = 7, mode = 2, valve = 5;
+    ASSERT_EQ(girmco(&two, &group, &mode, &colour, &ier), 0);
+    EXPECT_EQ(colour, 45);
+    ASSERT_EQ(sydnb(&two, &valve, desc, &ier), 0);
+    EXPECT_EQ(desc[0], 2);
+    EXPECT_EQ(desc[1], 1);
+}
+
 TEST_F(ModelTest, ExistenceOfAModelInItsLibrary) {
     put(1, kDrawing);
     int ier = -1, elements = 0, words = 0, date = 0, time = 0;
