@@ -33,6 +33,12 @@ void put_bytes(const std::string& path, const std::vector<unsigned char>& b) {
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
+void expect_same_words(const Model& a, const Model& b) {
+    EXPECT_EQ(a.ges, b.ges);
+    EXPECT_EQ(a.indexe, b.indexe);
+    EXPECT_EQ(a.data, b.data);
+}
+
 TEST_F(ModelTest, ModelWrittenAndReadBackIsIdenticalWordForWord) {
     put(1, kDrawing);
     int ier = -1;
@@ -40,11 +46,7 @@ TEST_F(ModelTest, ModelWrittenAndReadBackIsIdenticalWordForWord) {
     // The name travels into the file name safely; no temporary is left behind.
     EXPECT_EQ(files(), std::vector<std::string>{"PLAN%201%2FA.vlm"});
     ASSERT_EQ(read(2, "PLAN 1/A", &ier), 0) << ier;
-    const Model& a = *host::model::slot(1);
-    const Model& b = *host::model::slot(2);
-    EXPECT_EQ(a.ges, b.ges);
-    EXPECT_EQ(a.indexe, b.indexe);
-    EXPECT_EQ(a.data, b.data);
+    expect_same_words(*host::model::slot(1), *host::model::slot(2));
     EXPECT_EQ(host::model::current(), 2);
     EXPECT_EQ(host::model::decale(9), 2);
 }
@@ -72,11 +74,7 @@ element 98:2 i:1,0 i:1,0 12.5
     ASSERT_EQ(gympar(&one, &text, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
     ASSERT_EQ(write(1, "ANNOTATED", &ier), 0) << ier;
     ASSERT_EQ(read(2, "ANNOTATED", &ier), 0) << ier;
-    const Model& a = *host::model::slot(1);
-    const Model& b = *host::model::slot(2);
-    EXPECT_EQ(a.ges, b.ges);
-    EXPECT_EQ(a.indexe, b.indexe);
-    EXPECT_EQ(a.data, b.data);
+    expect_same_words(*host::model::slot(1), *host::model::slot(2));
     const int two = 2;
     int follows = 0, got = 0, nread = 0, colour = 200, desc[host::model::kSymbolDescription];
     double value = 0;
