@@ -78,3 +78,24 @@ KXX_CODE gdx_FindPiecewiseLinSegs(int options, MDA_PTR curve, double** ranges, i
 // Segment kinds: 0 curved, 1 piecewise linear, 2 straight, 3 degenerate (shorter than tol).
 KXX_CODE gdx_DecompCurveToSimpleSegs(int options, MDA_PTR curve, double tol, double** ranges,
                                      char** kinds, int* count);
+
+// ---- Analytic recognition: lines, circles and conics in sampled curves -------------------------
+// tols: point tolerance, fit tolerance. Not recognised is success with the flag or result 0;
+// DEGEN_CURVE (not posted) for a curve too small to tell.
+// One conic Bezier segment (control points, middle weight) fitted to the stretch [ta, tb].
+KXX_CODE gdx__CurveSegmentToBezierConic(int options, MDA_PTR curve, double ta, double tb,
+                                        double ptol, double ftol, int* flag, double* cps,
+                                        double* weight);
+// type 1 parabola (centre + a (t^2 x + 2 t y)), 2 ellipse (a cos t, b sin t), 3 hyperbola
+// (a cosh t, b sinh t); the range [p0, p1].
+KXX_CODE gdx__ConicParamsFromCurve(int options, MDA_PTR curve, const double* tols, int* flag,
+                                   int* type, double* centre, double* x, double* y, double* a,
+                                   double* b, double* p0, double* p1);
+// centre + r cos f x + r sin f y for f in [0, sweep].
+KXX_CODE gdx__CircleParamsFromCurve(int options, MDA_PTR curve, const double* tols, int* flag,
+                                    double* centre, double* x, double* y, double* radius,
+                                    double* sweep);
+// result 0 not recognised, 1 already a line, arc or conic, 2 a new entity in the target model
+// (out), carrying the curve's original db_ptr.
+KXX_CODE gdx_CurveToAnalytic(int options, int model, MDA_PTR curve, const double* tols, int* result,
+                             MDA_PTR* out);
