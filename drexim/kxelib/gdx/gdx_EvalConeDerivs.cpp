@@ -1,10 +1,7 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 
 KXX_CODE gdx_EvalConeDerivs(int options, const gdx_cone* s, int nd, double u, double v, double* d) {
-    const double top = s->top_parm < 0.0 ? kGdxUnbounded : s->top_parm;
-    const double bottom = s->top_parm < 0.0 ? -kGdxUnbounded : 0.0;
-    if (const KXX_CODE rc = gdx__CheckSurfParmRange(options, &u, &v, 0.0, kGdxTwoPi, bottom, top))
-        return rc;
+    if (const KXX_CODE rc = gdx__CheckAxialSurfRange(options, &u, &v, s->top_parm)) return rc;
     if (options & GDX_EVAL_NORMALISED) u *= kGdxTwoPi, v *= s->top_parm;
     const GdxFrame f(s);
     double su = 0.0, cu = 0.0;

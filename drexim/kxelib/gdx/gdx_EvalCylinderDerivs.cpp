@@ -2,10 +2,7 @@
 
 KXX_CODE gdx_EvalCylinderDerivs(int options, const gdx_cylinder* s, int nd, double u, double v,
                                 double* d) {
-    const double top = s->top_parm < 0.0 ? kGdxUnbounded : s->top_parm;
-    const double bottom = s->top_parm < 0.0 ? -kGdxUnbounded : 0.0;
-    if (const KXX_CODE rc = gdx__CheckSurfParmRange(options, &u, &v, 0.0, kGdxTwoPi, bottom, top))
-        return rc;
+    if (const KXX_CODE rc = gdx__CheckAxialSurfRange(options, &u, &v, s->top_parm)) return rc;
     if (options & GDX_EVAL_NORMALISED) u *= kGdxTwoPi, v *= s->top_parm;
     const GdxFrame f(s);
     const double r = s->radius, su = std::sin(u), cu = std::cos(u);

@@ -106,31 +106,5 @@ KXX_CODE gdx__ConvertTrimCompToCompCrv(int options, MDA_PTR base, double t0, dou
         if (result != nullptr) gdx_FreeEntity(0, result);
         return rc;
     }
-    if (!(options & GDX_CONVERT_ENTER) && sense != 0) {
-        out->entity = result;
-        return 0;
-    }
-    MDA_PTR ptr = 0;
-    if (const KXX_CODE r = mda_CreateEntity(MDA_CREATE_BACKPTRS, result, &ptr)) {
-        gdx_FreeEntity(0, result);
-        return r;
-    }
-    if (sense == 0)
-        if (const KXX_CODE r = gdx_ReverseCurve(0, ptr)) {
-            gdx_DeleteEntity(0, ptr);
-            return r;
-        }
-    if (options & GDX_CONVERT_ENTER) {
-        out->db_ptr = ptr;
-        return 0;
-    }
-    void* memory = nullptr;
-    KXX_CODE r = mda_LockEntity(0, ptr, &memory);
-    if (r == 0) r = mda__FreePtr(1, ptr);
-    if (r != 0) {
-        gdx_DeleteEntity(0, ptr);
-        return r;
-    }
-    out->entity = memory;
-    return 0;
+    return gdx__DeliverOfBaseKind(options, result, sense == 0, out, MDA_CREATE_BACKPTRS);
 }

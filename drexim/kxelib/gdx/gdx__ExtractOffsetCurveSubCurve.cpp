@@ -24,15 +24,5 @@ KXX_CODE gdx__ExtractOffsetCurveSubCurve(int options, const gdx_offset_curve* cu
         mda_FreeEntity(0, piece);
         return rc;
     }
-    if (!(options & GDX_CONVERT_ENTER)) {
-        out->entity = piece;
-        return 0;
-    }
-    MDA_PTR ptr = 0;
-    if (const KXX_CODE rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, piece, &ptr)) {
-        gdx_FreeEntity(0, piece);
-        return rc;
-    }
-    out->db_ptr = ptr;
-    return 0;
+    return gdx__DeliverOfBaseKind(options, piece, false, out, MDA_CREATE_BACKPTRS);
 }

@@ -101,17 +101,6 @@ KXX_CODE gdx__NurbCurveToComposite(int options, MDA_PTR curve, double tol, int m
     }
     cc->continuity = static_cast<char>(level);
     if (level < 0) cc->closed = 0;
-    if (!(options & GDX_CONVERT_ENTER)) {
-        members.keep = true;
-        result->entity = cc;
-        return 0;
-    }
-    MDA_PTR ptr = 0;
-    if (const KXX_CODE rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, cc, &ptr)) {
-        mda_FreeEntity(0, cc);
-        return rc;
-    }
-    members.keep = true;
-    result->db_ptr = ptr;
-    return 0;
+    members.keep = true;  // from here on they go with the composite
+    return gdx__DeliverOfBaseKind(options, cc, false, result, MDA_CREATE_BACKPTRS);
 }

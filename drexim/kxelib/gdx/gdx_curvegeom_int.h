@@ -71,6 +71,8 @@ int gdx__MergePolylinePoints(const double* in, int n, int stride, int d, double*
 // The duplicate of a NURBS curve in the model (option 0x1: entered).
 KXX_CODE gdx__NurbCurveCopy(int options, MDA_PTR curve, int model, GDX_OUT* result);
 
-// Hands out a trimmed piece of the base's kind: entered (option 0x1) or in memory; a piece that must
-// run the other way is entered, reversed in place and, without option 0x1, detached again.
-KXX_CODE gdx__DeliverOfBaseKind(int options, void* piece, bool reverse, GDX_OUT* out);
+// Hands out a new curve: entered (option 0x1; `create` the store's entry options) or in memory; a
+// curve that must run the other way is entered, reversed in place and, without option 0x1, detached
+// again. A failed entry or reversal frees the curve with what it refers to.
+KXX_CODE gdx__DeliverOfBaseKind(int options, void* piece, bool reverse, GDX_OUT* out,
+                                int create = 0);

@@ -36,5 +36,12 @@ inline void gdx__ZeroSurfOrders(double* d, int from, int nd) {
         }
 }
 
+// Range test of a cylinder or cone: u over one turn, v up to the top, unbounded when top < 0.
+inline KXX_CODE gdx__CheckAxialSurfRange(int options, double* u, double* v, double top) {
+    const bool open = top < 0.0;
+    return gdx__CheckSurfParmRange(options, u, v, 0.0, kGdxTwoPi, open ? -kGdxUnbounded : 0.0,
+                                   open ? kGdxUnbounded : top);
+}
+
 // The base parameters of a rectangular trimmed surface's (u, v) (option 0x1: normalised).
 KXX_CODE gdx__RectTrimToBase(int options, const gdx_rect_trim_surf* s, double* u, double* v);

@@ -4,20 +4,14 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-class ConicRecognitionTest : public CurveTest {
+class ConicRecognitionTest : public CurveGeometryTest {
   protected:
-    MDA_PTR NurbsOf(MDA_PTR curve) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, curve, model_, 1e-6, 3, 10, &out),
-                  0);
-        return out.db_ptr;
-    }
     // Every point of `made` lies on `nurbs` and both share their ends.
     void ExpectSameCurve(MDA_PTR made, MDA_PTR nurbs) {
         for (int i = 0; i <= 50; ++i) {

@@ -4,19 +4,13 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-class CurveLengthTest : public CurveTest {
+class CurveLengthTest : public CurveGeometryTest {
   protected:
-    MDA_PTR NurbsOf(MDA_PTR curve) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, curve, model_, 1e-6, 3, 10, &out),
-                  0);
-        return out.db_ptr;
-    }
     double Length(MDA_PTR c, double ta, double tb, double acc, KXX_CODE want = 0) {
         double len = -1;
         EXPECT_EQ(gdx_CurveGetLength(0, c, ta, tb, acc, &len), want);

@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-class CurveRecognitionTest : public CurveTest {
+class CurveRecognitionTest : public CurveGeometryTest {
   protected:
-    MDA_PTR NurbsOf(MDA_PTR curve) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, curve, model_, 1e-6, 3, 10, &out),
-                  0);
-        return out.db_ptr;
-    }
-    static MDA_TF Kind(MDA_PTR p) {
-        int t = 0, f = 0;
-        mda_ReadTypeForm(p, &t, &f);
-        return ddf_MakeTF(t, f);
-    }
     template <class F>
     static void Edit(MDA_PTR p, F f) {
         void* e = nullptr;

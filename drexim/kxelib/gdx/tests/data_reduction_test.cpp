@@ -4,30 +4,12 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
 
-class DataReductionTest : public CurveTest {
-  protected:
-    gdx_nurb_curve* Wavy() {
-        std::vector<double> pts;
-        for (int i = 0; i < 7; ++i)
-            pts.insert(pts.end(), {static_cast<double>(i), std::sin(i * 1.3), 0.1 * i * i, 1.0});
-        return NurbsInMemory(3, {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}, pts);
-    }
-    static double MaxDeviation(const gdx_nurb_curve* a, const gdx_nurb_curve* b) {
-        double worst = 0;
-        for (int i = 0; i <= 1000; ++i) {
-            double p[3], q[3];
-            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, a, i / 1000.0, 0, p);
-            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, b, i / 1000.0, 0, q);
-            worst = std::max(worst, std::sqrt(mth_GetSquaredDistance(3, p, q)));
-        }
-        return worst;
-    }
-};
+class DataReductionTest : public CurveGeometryTest {};
 
 TEST_F(DataReductionTest, InsertedKnotsGoAndTheCurveStaysWithinTheTolerance) {
     gdx_nurb_curve* orig = Wavy();

@@ -5,32 +5,12 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
 
-class KnotRemovalTest : public CurveTest {
-  protected:
-    // A cubic with interior knots 1, 2, 3 and wavy control points.
-    gdx_nurb_curve* Wavy(bool rational = false) {
-        std::vector<double> pts;
-        for (int i = 0; i < 7; ++i)
-            pts.insert(pts.end(), {static_cast<double>(i), std::sin(i * 1.3), 0.1 * i * i,
-                                   rational ? 1.0 + 0.2 * (i % 3) : 1.0});
-        return NurbsInMemory(3, {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}, pts);
-    }
-    static double MaxDeviation(const gdx_nurb_curve* a, const gdx_nurb_curve* b) {
-        double worst = 0;
-        for (int i = 0; i <= 400; ++i) {
-            double p[3], q[3];
-            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, a, i / 400.0, 0, p);
-            gdx__EvalNurbCurveDerivs(GDX_EVAL_NORMALISED, b, i / 400.0, 0, q);
-            worst = std::max(worst, std::sqrt(mth_GetSquaredDistance(3, p, q)));
-        }
-        return worst;
-    }
-};
+class KnotRemovalTest : public CurveGeometryTest {};
 
 TEST_F(KnotRemovalTest, InsertedKnotsComeOutAgainAndOthersStay) {
     for (bool rational : {false, true}) {

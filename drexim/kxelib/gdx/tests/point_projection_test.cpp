@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-class ProjectionTest : public CurveTest {
+class ProjectionTest : public CurveGeometryTest {
   protected:
-    MDA_PTR NurbsOf(MDA_PTR curve) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertCurveToNurbCurve(GDX_CONVERT_ENTER, curve, model_, 1e-6, 3, 10, &out),
-                  0);
-        return out.db_ptr;
-    }
     // The foot is at least as near as a dense search finds and the chord to it is normal to the
     // curve.
     static void ExpectNearestFoot(MDA_PTR curve, const double* p, const double* foot, double parm,
