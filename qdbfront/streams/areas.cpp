@@ -34,6 +34,11 @@ Areas* make_areas() noexcept {
     for (auto& m : p->mode) std::memcpy(m, "--", 2);
     std::memset(p->filter_name, '-', sizeof p->filter_name);
     p->unitlf = 6;
+    std::memcpy(p->dbclfc.eyecatcher, "DBCLFC  ", 8);
+    std::memset(p->dbclfc.operid, ' ', sizeof p->dbclfc.operid);
+    std::memset(p->dbclfc.accmet, ' ', sizeof p->dbclfc.accmet);
+    std::memset(p->dbclfc.adatac, ' ', sizeof p->dbclfc.adatac);
+    std::memset(p->dbclfc.kind, ' ', sizeof p->dbclfc.kind);
     return p;
 }
 

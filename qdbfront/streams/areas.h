@@ -10,6 +10,7 @@
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/streams/long_field_ops.h"
 
 namespace qdb::streams {
 
@@ -89,6 +90,8 @@ struct Areas {
     Dbca dbcelf;  // own DBCA of the long-field entries on a whole long field
     std::int32_t tracelf;  // long-field trace switch and the unit of the cache lines
     std::int32_t unitlf;
+    Dbclfc dbclfc;         // the long-field operation table
+    Dbca lf_own[11];       // own DBCAs of the long-field operation entries
 };
 
 Areas& areas() noexcept;

@@ -136,6 +136,28 @@ int dblfpm(const char* m1, const char* d1, const int* l1, const char* m2, const 
 int orqilf(const char* accmet, const char* adatac, const int* ldatac, char* owner, char* table, qdb::Dbca* dbca,
            size_t accmet_len, size_t adatac_len, size_t owner_len, size_t table_len);
 
+// ---- Long-field operations ----------------------------------------------------------------------
+int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, qdb::Dbca* zonerg,
+           qdb::Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t adatac_len);
+int dblfow(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int* ilmrec, qdb::Dbca* zonerg,
+           qdb::Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len);
+int dblfcw(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+int dblfpw(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+int dblfir(const char* accmet, const char* operid, const char* adatac, const int* ldatac, qdb::Dbca* zonerg,
+           qdb::Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t adatac_len);
+int dblfor(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmrec, int* ilrrec, qdb::Dbca* zonerg,
+           qdb::Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len);
+int dblfcr(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+int dblfpr(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
+           size_t operid_len);
+
 // ---- Long fields as a whole, identifiers and the trace switch ------------------------------------
 int dblfrn(const char* accmet, const char* adatac, const int* ldatac, const char* adatan, const int* ldatan,
            qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len);

@@ -1,0 +1,302 @@
+// Long-field operations: the table of running reads and writes, the order in which each is
+// driven (init, open, records, close, purge), one driver call per step, and the two DBCAs of
+// every outcome.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/long_field_ops.h"
+#include "qdbfront/streams/streams.h"
+
+namespace {
+
+using qdb::Dbca;
+using qdb::streams::Dbclfc;
+
+constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+
+using Step2 = int(const char*, const char*, Dbca*, size_t, size_t);
+using StepData = int(const char*, const char*, const char*, const int*, Dbca*, size_t, size_t, size_t);
+const host::Bound<StepData> dbleiw{"HM141", "DBLEIW"};
+const host::Bound<Step2> dbleow{"HM141", "DBLEOW"};
+const host::Bound<StepData> dblewr{"HM141", "DBLEWR"};
+const host::Bound<Step2> dblecw{"HM141", "DBLECW"};
+const host::Bound<Step2> dblepw{"HM141", "DBLEPW"};
+const host::Bound<StepData> dbleir{"HM141", "DBLEIR"};
+const host::Bound<Step2> dbleor{"HM141", "DBLEOR"};
+const host::Bound<int(const char*, const char*, char*, const int*, int*, Dbca*, size_t, size_t, size_t)> dblere{
+    "HM141", "DBLERE"};
+const host::Bound<Step2> dblecr{"HM141", "DBLECR"};
+const host::Bound<Step2> dblepr{"HM141", "DBLEPR"};
+
+Dbclfc& table() { return qdb::streams::areas().dbclfc; }
+
+// The own DBCAs of the entries (one per entry, living between calls) and the scratch of the
+// second look-up.
+Dbca& own(int entry) { return qdb::streams::areas().lf_own[entry]; }
+
+bool blank(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != ' ') return false;
+    return true;
+}
+
+void free_operation(int s) {
+    Dbclfc& t = table();
+    std::memset(t.operid[s - 1], ' ', 18);
+    std::memset(t.accmet[s - 1], ' ', 8);
+    std::memset(t.adatac[s - 1], ' ', 254);
+    t.kind[s - 1] = ' ';
+}
+
+// Finds or allocates the slot of an operation.
+void find(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state, Dbca* dbca) {
+    Dbclfc& t = table();
+    *state = ' ';
+    *found = false;
+    *slot = 0;
+    dbca->dbcod = 0;
+    if (kind == 'I' || kind == 'S') {
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (std::memcmp(t.operid[s - 1], operid, 18) == 0 && t.kind[s - 1] == kind) {
+                *slot = s;
+                *found = true;
+                *state = t.state[s - 1];
+            }
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (blank(t.operid[s - 1], 18)) *slot = s;
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (t.state[s - 1] == 'C') {
+                free_operation(s);
+                *slot = s;
+            }
+        if (!*slot) qdb::streams::report(dbca, "DBLFGN", 171, {});
+        return;
+    }
+    *slot = 11;
+    if (blank(t.accmet[10], 8)) return;
+    if (std::memcmp(t.accmet[10], accmet, 8) == 0) {
+        *found = true;
+        *state = t.state[10];
+    } else {
+        free_operation(11);
+    }
+}
+
+void store(int s, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind) {
+    Dbclfc& t = table();
+    t.ldatac[s - 1] = ldatac;
+    std::memcpy(t.accmet[s - 1], accmet, 8);
+    std::memset(t.adatac[s - 1], ' ', 254);
+    if (ldatac > 0) std::memcpy(t.adatac[s - 1], adatac, static_cast<std::size_t>(ldatac < 254 ? ldatac : 254));
+    std::memcpy(t.operid[s - 1], operid, 18);
+    t.kind[s - 1] = kind;
+}
+
+void state_error(Dbca* d, const char* routine, int number, const char* operid) {
+    qdb::streams::report(d, routine, number, {std::string(operid, 18)});
+}
+
+// A driver that cannot be reached is a failure of the step.
+void driver_step(Dbca* d, const char* routine, int result) {
+    if (result != 0 && d->dbcod == 0) qdb::streams::report(d, routine, kNoDriver, {"HM141"});
+}
+
+void finish(Dbca* d, const char* text, Dbca* zonerg, Dbca* zonerl) {
+    const std::string t = qdb::fixed(text, 254);
+    dbgerr(d, t.data(), zonerg, zonerl, 254);
+}
+
+// Copies 8- and 18-character arguments into fields of their width.
+struct Names {
+    Names(const char* a, std::size_t al, const char* o, std::size_t ol)
+        : accmet(qdb::fixed(std::string_view(a, al < 8 ? al : 8), 8)),
+          operid(qdb::fixed(std::string_view(o, ol < 18 ? ol : 18), 18)) {}
+    std::string accmet, operid;
+};
+
+enum Entry { kIw, kOw, kWr, kCw, kPw, kIr, kOr, kRe, kCr, kPr, kScratch };
+
+// The steps after the init of an operation: the state the step needs and what follows it.
+struct Course {
+    Entry entry;
+    const char* routine;
+    const char* text;
+    char kind;
+};
+
+template <class Call>
+void step(const Course& c, const Names& n, Call call, Dbca* zonerg, Dbca* zonerl) {
+    Dbca& d = own(c.entry);
+    const std::string t = qdb::fixed(c.text, 254);
+    dberin(&d, t.data(), 254);
+    int slot = 0;
+    bool found = false;
+    char state = ' ';
+    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
+    if (d.dbcod == 0) call(d, slot, found, state);
+    finish(&d, c.text, zonerg, zonerl);
+}
+
+// Open: needs "I"; 178 when open, 179 otherwise.
+template <class Driver>
+void open_step(const Course& c, const Names& n, Driver drv, Dbca* zonerg, Dbca* zonerl) {
+    step(c, n, [&](Dbca& d, int slot, bool found, char state) {
+        if (!found || state != 'I') return state_error(&d, c.routine, found && state == 'O' ? 178 : 179, n.operid.data());
+        driver_step(&d, c.routine, drv(d));
+        if (d.dbcod == 0) table().state[slot - 1] = 'O';
+    }, zonerg, zonerl);
+}
+
+// Record and close: need "O" (177); the close leaves "C".
+template <class Driver>
+void open_only_step(const Course& c, const Names& n, bool closes, Driver drv, Dbca* zonerg, Dbca* zonerl) {
+    step(c, n, [&](Dbca& d, int slot, bool found, char state) {
+        if (!found || state != 'O') return state_error(&d, c.routine, 177, n.operid.data());
+        driver_step(&d, c.routine, drv(d));
+        if (d.dbcod == 0 && closes) table().state[slot - 1] = 'C';
+    }, zonerg, zonerl);
+}
+
+// Purge: needs "C" or "I" (176); frees the slot.
+template <class Driver>
+void purge_step(const Course& c, const Names& n, Driver drv, Dbca* zonerg, Dbca* zonerl) {
+    step(c, n, [&](Dbca& d, int slot, bool found, char state) {
+        if (!found || (state != 'C' && state != 'I')) return state_error(&d, c.routine, 176, n.operid.data());
+        driver_step(&d, c.routine, drv(d));
+        if (d.dbcod == 0) free_operation(slot);
+    }, zonerg, zonerl);
+}
+
+// Init of a read or a write: a pending init of the same key is refused (175) and dropped.
+template <class Driver>
+void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, Driver drv, Dbca* zonerg,
+               Dbca* zonerl) {
+    Dbca& d = own(c.entry);
+    const std::string t = qdb::fixed(c.text, 254);
+    dberin(&d, t.data(), 254);
+    int slot = 0;
+    bool found = false;
+    char state = ' ';
+    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
+    if (d.dbcod == 0 && state == 'I') state_error(&d, c.routine, 175, n.operid.data());
+    if (d.dbcod == 0) {
+        store(slot, n.accmet.data(), adatac, ldatac, n.operid.data(), c.kind);
+        driver_step(&d, c.routine, drv(d));
+    }
+    Dbca& again = own(kScratch);
+    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &again);
+    if (d.dbcod != 0) {
+        if (found) free_operation(slot);
+    } else if (slot != 0) {
+        table().state[slot - 1] = 'I';
+    }
+    finish(&d, c.text, zonerg, zonerl);
+}
+
+}  // namespace
+
+namespace qdb::streams {
+
+void clear_operations() {
+    Dbclfc& t = table();
+    std::memcpy(t.eyecatcher, "DBCLFC  ", 8);
+    for (int s = 1; s <= 11; ++s) free_operation(s);
+}
+
+}  // namespace qdb::streams
+
+extern "C" {
+
+int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
+           size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    const int len = *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    init_step({kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'}, n, adatac, len, [&](Dbca& d) {
+        return dbleiw(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d) {
+        return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int* ilmrec, Dbca* zonerg, Dbca* zonerl,
+           size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d) {
+        return dblewr(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, &d, 8, 18, lrecrd_len);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d) {
+        return dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d) {
+        return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfir(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
+           size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    const int len = *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    init_step({kIr, "DBLFIR", "INIT READ ON A LONG-FIELD", 'S'}, n, adatac, len, [&](Dbca& d) {
+        return dbleir(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d) {
+        return dbleor(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmrec, int* ilrrec, Dbca* zonerg,
+           Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d) {
+        return dblere(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, ilrrec, &d, 8, 18, lrecrd_len);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfcr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d) {
+        return dblecr(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+int dblfpr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d) {
+        return dblepr(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    }, zonerg, zonerl);
+    return 0;
+}
+
+}  // extern "C"

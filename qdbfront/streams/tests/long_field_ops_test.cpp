@@ -1,0 +1,129 @@
+// Long-field operations through the driver: a long field written and read back record by record,
+// the order of the steps with their errors, and the table's limits.
+#include <cstdlib>
+
+#include "qdbfront/streams/tests/fixture.h"
+
+using namespace streamtest;
+
+namespace {
+
+const std::string kAcc = "DBLFAIX ";
+const std::string kData = "BIN PATH LF1";
+
+class LongFieldOps : public StreamDir {
+protected:
+    void SetUp() override {
+        StreamDir::SetUp();
+        ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+        qdb::streams::clear_operations();
+    }
+    void TearDown() override {
+        qdb::streams::clear_operations();
+        ::unsetenv("VLK_LF_DIR");
+        StreamDir::TearDown();
+    }
+    static std::string op(std::string_view id) { return qdb::fixed(id, 18); }
+    // The detail number of the last step (ZONERL), with the summary checked against it.
+    int check() {
+        const int want = l.dbcod == 0 ? 0 : l.dbcod < 1000 ? 10 : 15;
+        EXPECT_EQ(g.dbcod, want);
+        return l.dbcod;
+    }
+    int iw(std::string_view id, const std::string& data = kData) {
+        const int n = static_cast<int>(data.size());
+        dblfiw(kAcc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        return check();
+    }
+    int ow(std::string_view id) { return dblfow(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    int wr(std::string_view id, const std::string& rec) {
+        const int n = static_cast<int>(rec.size());
+        dblfwr(kAcc.data(), op(id).data(), rec.data(), &n, &g, &l, 8, 18, rec.size());
+        return check();
+    }
+    int cw(std::string_view id) { return dblfcw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    int pw(std::string_view id) { return dblfpw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    int ir(std::string_view id, const std::string& data = kData) {
+        const int n = static_cast<int>(data.size());
+        dblfir(kAcc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        return check();
+    }
+    int orr(std::string_view id) { return dblfor(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    std::pair<int, std::string> re(std::string_view id, int cap = 100) {
+        std::string b(static_cast<std::size_t>(cap), '#');
+        int got = 0;
+        dblfre(kAcc.data(), op(id).data(), b.data(), &cap, &got, &g, &l, 8, 18, b.size());
+        return {check(), b.substr(0, static_cast<std::size_t>(got < 0 ? 0 : std::min(got, cap)))};
+    }
+    int cr(std::string_view id) { return dblfcr(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    int pr(std::string_view id) { return dblfpr(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+
+    qdb::Dbca g, l;
+};
+
+TEST_F(LongFieldOps, WrittenAndReadBackRecordByRecord) {
+    ASSERT_EQ(iw("W1"), 0);
+    EXPECT_EQ(std::string(g.dbor.text, static_cast<std::size_t>(g.dbor.len)), "INIT WRITE ON A LONG-FIELD");
+    ASSERT_EQ(ow("W1"), 0);
+    EXPECT_EQ(wr("W1", "first record"), 0);
+    EXPECT_EQ(wr("W1", std::string(5000, 'z')), 0);
+    EXPECT_EQ(cw("W1"), 0);
+    EXPECT_EQ(pw("W1"), 0);
+    ASSERT_EQ(ir("R1"), 0);
+    ASSERT_EQ(orr("R1"), 0);
+    EXPECT_EQ(re("R1"), std::make_pair(0, std::string("first record")));
+    EXPECT_EQ(re("R1", 6000), std::make_pair(0, std::string(5000, 'z')));
+    EXPECT_EQ(re("R1").first, 155);  // the end: summary 10, detail 155
+    EXPECT_EQ(cr("R1"), 0);
+    EXPECT_EQ(pr("R1"), 0);
+}
+
+TEST_F(LongFieldOps, StepsOutOfOrder) {
+    EXPECT_EQ(wr("W", "x"), 177);  // not in the table
+    EXPECT_EQ(std::string(l.dbrtn, 8), "DBLFWR  ");
+    EXPECT_EQ(params(l), std::vector<std::string>{"W"});
+    ASSERT_EQ(iw("W"), 0);
+    EXPECT_EQ(wr("W", "x"), 177);   // before the open
+    EXPECT_EQ(iw("W"), 175);        // a second init: refused, and the first is gone
+    EXPECT_EQ(ow("W"), 179);
+    ASSERT_EQ(iw("W"), 0);
+    ASSERT_EQ(ow("W"), 0);
+    EXPECT_EQ(ow("W"), 178);
+    EXPECT_EQ(pw("W"), 176);        // purge of an open write
+    EXPECT_EQ(cw("W"), 0);
+    EXPECT_EQ(wr("W", "x"), 177);   // after the close
+    EXPECT_EQ(pw("W"), 0);
+    // An init on an open write starts it again.
+    ASSERT_EQ(iw("V"), 0);
+    ASSERT_EQ(ow("V"), 0);
+    EXPECT_EQ(iw("V"), 0);
+    EXPECT_EQ(ow("V"), 0);
+    // A purge right after the init is accepted.
+    ASSERT_EQ(iw("P"), 0);
+    EXPECT_EQ(pw("P"), 0);
+    EXPECT_EQ(pr("P"), 176);
+}
+
+TEST_F(LongFieldOps, TenSlotsAndClosedOnesGiveWay) {
+    for (int k = 1; k <= 10; ++k) ASSERT_EQ(iw("OP" + std::to_string(k), "BIN PATH F" + std::to_string(k)), 0) << k;
+    EXPECT_EQ(iw("OP11", "BIN PATH F11"), 171);
+    EXPECT_EQ(std::string(l.dbrtn, 8), "DBLFGN  ");
+    ASSERT_EQ(ow("OP3"), 0);
+    ASSERT_EQ(cw("OP3"), 0);
+    EXPECT_EQ(iw("OP11", "BIN PATH F11"), 0);  // takes the closed slot
+    EXPECT_EQ(std::string(qdb::streams::areas().dbclfc.operid[2], 18), op("OP11"));
+    // A read and a write may share an identifier.
+    EXPECT_EQ(ir("OP11", "BIN PATH F11"), 171);
+    qdb::streams::clear_operations();
+    EXPECT_EQ(ow("OP1"), 179);  // every operation ends with its transaction
+}
+
+TEST_F(LongFieldOps, DriverFailuresReachTheDetail) {
+    ASSERT_EQ(ir("R", "BIN PATH NOTHERE"), 0);
+    EXPECT_EQ(orr("R"), 410);  // nothing to read: summary 10, the driver's number in the detail
+    EXPECT_EQ(pr("R"), 0);     // the failed open left the read initialised
+    EXPECT_NE(iw("W", "NO KIND OF DATA"), 0);
+    EXPECT_EQ(ow("W"), 179);   // the failed init freed its slot
+}
+
+}  // namespace
