@@ -199,6 +199,18 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
     finish(&d, c.text, zonerg, zonerl);
 }
 
+// An init entry: the data cut to what the caller gave, then the init step with its driver routine.
+void init_entry(const Course& c, const host::Bound<StepData>& drv, const char* accmet, const char* operid,
+                const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl, size_t accmet_len,
+                size_t operid_len, size_t adatac_len) {
+    const Names n(accmet, accmet_len, operid, operid_len);
+    const int len =
+        *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    init_step(c, n, adatac, len, [&](Dbca& d) {
+        return drv(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
+    }, zonerg, zonerl);
+}
+
 }  // namespace
 
 namespace qdb::streams {
@@ -215,11 +227,8 @@ extern "C" {
 
 int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
-    const Names n(accmet, accmet_len, operid, operid_len);
-    const int len = *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
-    init_step({kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'}, n, adatac, len, [&](Dbca& d) {
-        return dbleiw(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
-    }, zonerg, zonerl);
+    init_entry({kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'}, dbleiw, accmet, operid, adatac, ldatac, zonerg,
+               zonerl, accmet_len, operid_len, adatac_len);
     return 0;
 }
 
@@ -258,11 +267,8 @@ int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
 
 int dblfir(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
-    const Names n(accmet, accmet_len, operid, operid_len);
-    const int len = *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
-    init_step({kIr, "DBLFIR", "INIT READ ON A LONG-FIELD", 'S'}, n, adatac, len, [&](Dbca& d) {
-        return dbleir(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
-    }, zonerg, zonerl);
+    init_entry({kIr, "DBLFIR", "INIT READ ON A LONG-FIELD", 'S'}, dbleir, accmet, operid, adatac, ldatac, zonerg,
+               zonerl, accmet_len, operid_len, adatac_len);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // list of each loaded into the statement analyser.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -145,37 +146,23 @@ int dbtrad(const char* kind, const char* qtable, const char* coidx, const char* 
     std::memcpy(w.table, table, 18);
     w.owner_len = olen;
     w.table_len = tlen;
-    if (kind_is(kind, kind_len, "SEL_LF_ORDER_1")) {
-        Builder(w)
-            .text("SELECT $DATA,$RECNO,$SEQNO FROM ")
-            .name(w.owner, olen, 8)
-            .text(".")
-            .name(w.table, tlen, 18)
-            .text(" WHERE $COID = ")
-            .literal(coidx)
-            .text(" AND $COMPID = ")
-            .literal(compidx)
-            .text(" ORDER BY $RECNO,$SEQNO");
-    } else if (kind_is(kind, kind_len, "SEL_LF_1")) {
-        Builder(w).text("SELECT $COID,$COMPID,$RECNO,$SEQNO,$DATA FROM ").name(w.owner, olen, 8).text(".").name(w.table, tlen, 18);
-    } else if (kind_is(kind, kind_len, "INS_LF_1")) {
-        Builder(w)
-            .text("INSERT INTO ")
-            .name(w.owner, olen, 8)
-            .text(".")
-            .name(w.table, tlen, 18)
-            .text(" ($COID,$COMPID,$RECNO,$SEQNO,$DATA) VALUES (?,?,?,?,?)");
-    } else if (kind_is(kind, kind_len, "DELETE_LF_1")) {
-        Builder(w)
-            .text("DELETE FROM ")
-            .name(w.owner, olen, 8)
-            .text(".")
-            .name(w.table, tlen, 18)
-            .text(" WHERE $COID = ")
-            .literal(coidx)
-            .text(" AND $COMPID = ")
-            .literal(compidx);
-    }
+    // The head of a statement, through the qualified table, and the condition on the object.
+    std::optional<Builder> b;  // a kind of none of the four leaves the previous statement
+    auto head = [&](std::string_view verb) -> Builder& {
+        b.emplace(w);
+        return b->text(verb).name(w.owner, olen, 8).text(".").name(w.table, tlen, 18);
+    };
+    auto object = [&](Builder& b) -> Builder& {
+        return b.text(" WHERE $COID = ").literal(coidx).text(" AND $COMPID = ").literal(compidx);
+    };
+    if (kind_is(kind, kind_len, "SEL_LF_ORDER_1"))
+        object(head("SELECT $DATA,$RECNO,$SEQNO FROM ")).text(" ORDER BY $RECNO,$SEQNO");
+    else if (kind_is(kind, kind_len, "SEL_LF_1"))
+        head("SELECT $COID,$COMPID,$RECNO,$SEQNO,$DATA FROM ");
+    else if (kind_is(kind, kind_len, "INS_LF_1"))
+        head("INSERT INTO ").text(" ($COID,$COMPID,$RECNO,$SEQNO,$DATA) VALUES (?,?,?,?,?)");
+    else if (kind_is(kind, kind_len, "DELETE_LF_1"))
+        object(head("DELETE FROM "));
     const TokenList& t = w.tokens;
     dbtkld(&t.count, t.kinds, t.lengths, t.starts, ier);
     if (*ier != 0) return 0;
