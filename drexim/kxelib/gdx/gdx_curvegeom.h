@@ -188,3 +188,9 @@ enum : int { GDX_RECOGNISE_SPLINE = 0x200 };
 // of the pieces; NURBNOTCOMPOSITE when it has no break.
 KXX_CODE gdx__NurbCurveToComposite(int options, MDA_PTR curve, double tolerance, int model,
                                    GDX_OUT* result);
+// The least-squares fit with the ends interpolated and end derivatives prescribed (end condition 1:
+// at the start, -1: at the end, 2: both; the derivatives one after the other in end_tangents).
+KXX_CODE gdx__LeastSquaresNurbCurveEnds(const double* points, int q, int dim, double** parms,
+                                        int parm_mode, double** knots, int knot_mode,
+                                        const double* end_tangents, int end_condition, int c,
+                                        int order, double tol, int model, gdx_nurb_curve** curve);

@@ -161,4 +161,47 @@ TEST_F(CurveFittingTest, LeastSquaresRefusalsAndAveragedKnots) {
     EXPECT_EQ(gdx__LeastSquaresKnotVector(0, parms.data(), 10, 16, 3, knots), GDX_BADDATA);
 }
 
+TEST_F(CurveFittingTest, EndDerivativesAreMet) {
+    std::vector<double> pts;
+    for (int i = 0; i <= 40; ++i) {
+        const double a = 0.5 * kPi * i / 40;
+        pts.insert(pts.end(), {std::cos(a), std::sin(a), 0.2 * a});
+    }
+    // One Bezier span with the start derivative given: P1 - P0 = D0 / 3.
+    const double d0[3] = {0.3, 1.2, 0.1};
+    double *t = nullptr, *U = nullptr;
+    gdx_nurb_curve* fit = nullptr;
+    ASSERT_EQ(gdx_LeastSquaresNurbCurve(0, pts.data(), 41, 3, &t, -1, &U, -1, d0, 1, 4, 4, 1e-9,
+                                        model_, &fit),
+              0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit->ctrl_pts[4 + k] - fit->ctrl_pts[k], d0[k] / 3, 1e-12);
+    mda_FreeEntity(0, fit);
+    // Both ends: the fitted curve has the given first derivatives there.
+    // The curve's own end derivatives for parameters on [0, 1] by chord length.
+    double L = 0;
+    for (int i = 1; i <= 40; ++i) L += mth_GetDistance(3, &pts[3 * i - 3], &pts[3 * i]);
+    const double s = L / std::sqrt(1.04);
+    const double d[6] = {0, s, 0.2 * s, -s, 0, 0.2 * s};
+    ASSERT_EQ(gdx_LeastSquaresNurbCurve(0, pts.data(), 41, 3, &t, -1, &U, -1, d, 2, 8, 4, 1e-9,
+                                        model_, &fit),
+              0);
+    double a[6], b[6];
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, fit, fit->bounds[0], 1, a), 0);
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, fit, fit->bounds[1], 1, b), 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a[3 + k], d[k], 1e-9);
+        EXPECT_NEAR(b[3 + k], d[3 + k], 1e-9);
+        EXPECT_NEAR(a[k], pts[k], 1e-12);
+        EXPECT_NEAR(b[k], pts[120 + k], 1e-12);
+    }
+    EXPECT_LT(MaxDistance(fit, pts), 1e-4);
+    // Too few control points or points for the constraints.
+    EXPECT_EQ(gdx_LeastSquaresNurbCurve(0, pts.data(), 41, 3, &t, -1, &U, -1, d, 2, 4, 4, 1e-9,
+                                        model_, &fit),
+              GDX_BADDATA);
+    EXPECT_EQ(gdx_LeastSquaresNurbCurve(0, pts.data(), 14, 3, &t, -1, &U, -1, d, 2, 8, 4, 1e-9,
+                                        model_, &fit),
+              GDX_BADDATA);
+}
+
 }  // namespace
