@@ -1,3 +1,4 @@
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 KXX_CODE gdx__ConvertCurveToNurbCurve(int options, void* curve, int model, double tol, int degree,
@@ -33,8 +34,10 @@ KXX_CODE gdx__ConvertCurveToNurbCurve(int options, void* curve, int model, doubl
                 return gdx__CleanupError("gdx__ConvertCurveToNurbCurve", 92);
             return rc;
         }
+        case GDX_OFFSET_CURVE_TF:
+            return gdx__ConvertOffsetToNurbCurve(options, static_cast<gdx_offset_curve*>(curve),
+                                                 model, tol, iterations, out);
         default:
-            // Offset curves need the approximating conversion, which is not part of this kernel.
             return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
     }
 }

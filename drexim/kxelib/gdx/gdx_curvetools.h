@@ -99,3 +99,12 @@ KXX_CODE gdx__CircleParamsFromCurve(int options, MDA_PTR curve, const double* to
 // (out), carrying the curve's original db_ptr.
 KXX_CODE gdx_CurveToAnalytic(int options, int model, MDA_PTR curve, const double* tols, int* result,
                              MDA_PTR* out);
+
+// ---- Offset curves in NURBS form (option 0x1: entered) -----------------------------------------
+// Lines are translated, circular arcs scaled about their centre, any other base approximated
+// within tol by at most `iterations` refinement passes (NOCONVERGE beyond).
+KXX_CODE gdx__OffsetToNurbCurve(int options, const gdx_nurb_curve* base, int model,
+                                const double* normal, double distance, double tol, int iterations,
+                                GDX_OUT* out);
+KXX_CODE gdx__ConvertOffsetToNurbCurve(int options, const gdx_offset_curve* offset, int model,
+                                       double tol, int iterations, GDX_OUT* out);
