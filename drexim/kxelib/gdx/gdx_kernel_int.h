@@ -158,7 +158,5 @@ KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* lengt
 inline bool gdx__CompMemberReversed(const gdx_comp_curve* curve, int i) {
     return curve->sense != nullptr && curve->sense[i] == 0;
 }
-KXX_CODE gdx__EllipseArcToNurb(int model, const double* centre, double a, double b, double angle,
-                               double t0, double t1, const double* matrix, gdx_nurb_curve** result);
 void gdx__ScanContinuity(int options, const double* tol, const double* A, const double* B,
                          int* level);
