@@ -194,3 +194,22 @@ KXX_CODE gdx__LeastSquaresNurbCurveEnds(const double* points, int q, int dim, do
                                         int parm_mode, double** knots, int knot_mode,
                                         const double* end_tangents, int end_condition, int c,
                                         int order, double tol, int model, gdx_nurb_curve** curve);
+
+// ---- G1 approximation of a curve known through an evaluator ----------------------------------------
+// Writes the point at t (3 doubles) and, for nder 1, the first derivative after it; 0 on success,
+// any other code ends the caller's work and is handed on.
+using GDX_CURVE_EVALUATOR = KXX_CODE (*)(double t, int nder, double* out);
+// Samples [t0, t1] for a G1 fit of degree p within tol (point tolerance ptol): a point (count 1),
+// a short curve (parameters in [0, 1] by sample index, parm_mode 1, or by chord length, 2), a line
+// (straight, the two ends) or the adaptive walk (parameters in [t0, t1], marks: 1000 tol on the
+// points that bound a dropped straight run). The arrays come from malloc; unused ones are null.
+KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int options, GDX_CURVE_EVALUATOR eval, double t0,
+                                         double t1, int p, double tol, double ptol, int parm_mode,
+                                         int* count, double** points, double** parms,
+                                         double* length, int* closed_smoothly, int* planar,
+                                         int* straight, double** marks);
+// A non-rational G1 NURBS curve of degree 2 to 5 within tol of the evaluator's curve, over [0, 1],
+// entered in the model with the options of mda_CreateEntity. BADDATA (not posted) for the degree.
+KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR eval, double t0,
+                                     double t1, int degree, double tol, double ptol, int parm_mode,
+                                     MDA_PTR* curve);
