@@ -10,6 +10,7 @@
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/streams/file_lists.h"
 #include "qdbfront/streams/long_field_ops.h"
 
 namespace qdb::streams {
@@ -92,6 +93,7 @@ struct Areas {
     std::int32_t unitlf;
     Dbclfc dbclfc;         // the long-field operation table
     Dbca lf_own[11];       // own DBCAs of the long-field operation entries
+    Ordewrma ordewrma;     // the file lists of the transaction
 };
 
 Areas& areas() noexcept;

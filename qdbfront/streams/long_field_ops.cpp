@@ -144,12 +144,13 @@ void step(const Course& c, const Names& n, Call call, Dbca* zonerg, Dbca* zonerl
 }
 
 // Open: needs "I"; 178 when open, 179 otherwise.
-template <class Driver>
-void open_step(const Course& c, const Names& n, Driver drv, Dbca* zonerg, Dbca* zonerl) {
+template <class Driver, class Failed>
+void open_step(const Course& c, const Names& n, Driver drv, Failed failed, Dbca* zonerg, Dbca* zonerl) {
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
-        if (!found || state != 'I') return state_error(&d, c.routine, found && state == 'O' ? 178 : 179, n.operid.data());
-        driver_step(&d, c.routine, drv(d));
+        if (!found || state != 'I') state_error(&d, c.routine, found && state == 'O' ? 178 : 179, n.operid.data());
+        else driver_step(&d, c.routine, drv(d));
         if (d.dbcod == 0) table().state[slot - 1] = 'O';
+        else failed(slot);
     }, zonerg, zonerl);
 }
 
@@ -174,9 +175,9 @@ void purge_step(const Course& c, const Names& n, Driver drv, Dbca* zonerg, Dbca*
 }
 
 // Init of a read or a write: a pending init of the same key is refused (175) and dropped.
-template <class Driver>
-void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, Driver drv, Dbca* zonerg,
-               Dbca* zonerl) {
+template <class Driver, class After>
+void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, Driver drv, After after,
+               Dbca* zonerg, Dbca* zonerl) {
     Dbca& d = own(c.entry);
     const std::string t = qdb::fixed(c.text, 254);
     dberin(&d, t.data(), 254);
@@ -195,6 +196,7 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
         if (found) free_operation(slot);
     } else if (slot != 0) {
         table().state[slot - 1] = 'I';
+        after(slot);
     }
     finish(&d, c.text, zonerg, zonerl);
 }
@@ -206,8 +208,19 @@ void init_entry(const Course& c, const host::Bound<StepData>& drv, const char* a
     const Names n(accmet, accmet_len, operid, operid_len);
     const int len =
         *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    const bool write = c.kind == 'I';
+    // A write under DELETE_BM goes to a new name, moved to its own at commit.
+    const std::string given(adatac, static_cast<std::size_t>(len));
+    std::string passed = given;
+    if (write && qdb::streams::mode_is(qdb::streams::kDeleteBm)) passed = qdb::streams::new_name(given);
+    const int plen = static_cast<int>(passed.size());
     init_step(c, n, adatac, len, [&](Dbca& d) {
-        return drv(n.accmet.data(), n.operid.data(), adatac, &len, &d, 8, 18, static_cast<size_t>(len));
+        if (write && qdb::streams::file_lists().print) qdb::write_list(6, "dblfiw -> new=" + passed);
+        return drv(n.accmet.data(), n.operid.data(), passed.data(), &plen, &d, 8, 18, passed.size());
+    }, [&](int slot) {
+        if (!write) return;
+        if (n.accmet.compare(0, 7, "DBLFTRV") == 0) qdb::streams::file_lists().trv = 1;
+        qdb::streams::record_write(n.accmet, slot, given);
     }, zonerg, zonerl);
 }
 
@@ -220,6 +233,15 @@ void clear_operations() {
     std::memcpy(t.eyecatcher, "DBCLFC  ", 8);
     for (int s = 1; s <= 11; ++s) free_operation(s);
 }
+
+void find_operation(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state,
+                    Dbca* dbca) {
+    find(accmet, operid, kind, slot, found, state, dbca);
+}
+void store_operation(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind) {
+    store(slot, accmet, adatac, ldatac, operid, kind);
+}
+void free_operation_slot(int slot) { free_operation(slot); }
 
 }  // namespace qdb::streams
 
@@ -236,7 +258,7 @@ int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d) {
         return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, zonerg, zonerl);
+    }, [](int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
     return 0;
 }
 
@@ -276,7 +298,7 @@ int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d) {
         return dbleor(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, zonerg, zonerl);
+    }, [](int) {}, zonerg, zonerl);
     return 0;
 }
 

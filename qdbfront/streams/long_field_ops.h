@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/endian.h"
+#include "qdbfront/dbca.h"
 
 namespace qdb::streams {
 
@@ -20,5 +21,12 @@ static_assert(sizeof(Dbclfc) == 8 + 44 + 198 + 88 + 2794 + 22);
 // Frees every operation and writes the eye-catcher; the SQL layer calls it when it starts, at
 // every commit and rollback, and when it stops.
 void clear_operations();
+
+// The table's own services for the entries on a whole long field: the slot of an operation
+// (found or allocated; 171 when the table is full), its values stored, the slot freed.
+void find_operation(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state,
+                    Dbca* dbca);
+void store_operation(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind);
+void free_operation_slot(int slot);
 
 }  // namespace qdb::streams

@@ -159,6 +159,8 @@ int dblfpr(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca*
            size_t operid_len);
 
 // ---- Long fields as a whole, identifiers and the trace switch ------------------------------------
+int dblfde(const char* accmet, const char* adatac, const int* ldatac, qdb::Dbca* zonerg, qdb::Dbca* zonerl,
+           size_t accmet_len, size_t adatac_len);
 int dblfrn(const char* accmet, const char* adatac, const int* ldatac, const char* adatan, const int* ldatan,
            qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len);
 int dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan, qdb::Dbca* zonerg,

@@ -1,0 +1,228 @@
+// The file lists of the transaction: files written, files to delete at commit, the site's
+// deletion mode, and DBLFDE, the deletion of a long field.
+#include "qdbfront/streams/file_lists.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/decl/decl.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/streams.h"
+
+namespace {
+
+using qdb::Dbca;
+using namespace qdb::streams;
+
+constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+
+const host::Bound<int(const char*, const char*, const int*, Dbca*, size_t, size_t)> dblede{"HM141", "DBLEDE"};
+const host::Bound<int(const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t, size_t)>
+    dblern{"HM141", "DBLERN"};
+
+// The lists' storage; their counts are in the area.
+std::vector<FileEntry>& deletes() {
+    static std::vector<FileEntry> v;
+    return v;
+}
+std::vector<FileEntry>& written() {
+    static std::vector<FileEntry> v;
+    return v;
+}
+
+FileEntry entry(std::string_view accmet, int slot, std::string_view name) {
+    FileEntry e{};
+    std::memset(e.name, ' ', sizeof e.name);
+    const std::string a = qdb::fixed(accmet.substr(0, 8), 8);
+    std::memcpy(e.accmet, a.data(), 8);
+    if (name.size() > sizeof e.name) name = name.substr(0, sizeof e.name);
+    std::memcpy(e.name, name.data(), name.size());
+    e.length = static_cast<std::int32_t>(name.size());
+    e.slot = slot;
+    return e;
+}
+
+void append(std::vector<FileEntry>& list, std::int32_t& count, const FileEntry& e) {
+    list.push_back(e);
+    count = static_cast<std::int32_t>(list.size());
+}
+
+bool kind_of(std::string_view accmet, std::initializer_list<std::string_view> kinds) {
+    for (std::string_view k : kinds)
+        if (accmet.substr(0, 7) == k) return true;
+    return false;
+}
+
+void print(std::string_view what, std::string_view name) {
+    if (file_lists().print) qdb::write_list(6, std::string(what) + std::string(name));
+}
+
+// Deletes (or moves to its own name) each entry through the driver; gives the failures.
+int delete_files(const std::vector<FileEntry>& list, std::string_view line) {
+    int failed = 0;
+    for (const FileEntry& e : list) {
+        if (e.length <= 0) continue;
+        const int len = e.length;
+        print(line, std::string_view(e.name, static_cast<std::size_t>(len)));
+        Dbca d{};
+        if (dblede(e.accmet, e.name, &len, &d, 8, sizeof e.name) != 0 || d.dbcod != 0) ++failed;
+    }
+    return failed;
+}
+
+int move_files(const std::vector<FileEntry>& list) {
+    int failed = 0;
+    for (const FileEntry& e : list) {
+        if (e.length <= 0) continue;
+        const std::string from(e.name, static_cast<std::size_t>(e.length));
+        const std::string to = own_name(from);
+        print("dbcmwk -> ren=", from);
+        const int lf = static_cast<int>(from.size()), lt = static_cast<int>(to.size());
+        Dbca d{};
+        if (dblern(e.accmet, from.data(), &lf, to.data(), &lt, &d, 8, from.size(), to.size()) != 0 || d.dbcod != 0)
+            ++failed;
+    }
+    return failed;
+}
+
+void empty_lists() {
+    Ordewrma& a = file_lists();
+    deletes().clear();
+    written().clear();
+    deletes().shrink_to_fit();
+    written().shrink_to_fit();
+    a.delete_count = a.written_count = 0;
+    clear_operations();
+}
+
+bool undoes_writes() { return mode_is(kDeleteRr) || mode_is(kDeleteLogRoll) || mode_is(kDeleteBm); }
+
+}  // namespace
+
+namespace qdb::streams {
+
+Ordewrma& file_lists() noexcept { return areas().ordewrma; }
+bool mode_is(DeletionMode m) noexcept { return file_lists().mode[m] == 1; }
+FileEntry* delete_list() noexcept { return deletes().data(); }
+FileEntry* written_list() noexcept { return written().data(); }
+
+void connect_file_lists() {
+    static constexpr std::string_view kNames[6] = {"DELETE_YES", "DELETE_NO",       "DELETE_LOG",
+                                                   "DELETE_RR",  "DELETE_LOG_ROLL", "DELETE_BM"};
+    Ordewrma& a = file_lists();
+    const auto d = host::decl::find("VLKQLM", "VLKQLM.DBLFAIX_ALGO");
+    const std::string value = d && !d->values.empty() ? std::string(host::rtrim(d->values.front())) : "";
+    int chosen = kDeleteRr;
+    for (int m = 0; m < 6; ++m)
+        if (value == kNames[m]) chosen = m;
+    for (int m = 0; m < 6; ++m) a.mode[m] = m == chosen ? 1 : 0;
+    if (chosen != kDeleteRr && chosen != kDeleteBm) {
+        const std::string stars(55, '*');
+        qdb::write_list(6, stars);
+        qdb::write_list(6, "* WARNING * WARNING * WARNING * WARNING * WARNING");
+        qdb::write_list(6, "* VLKQLM.DBLFAIX_ALGO SHOULD BE EQUAL TO DELETE_RR");
+        qdb::write_list(6, stars);
+    }
+    int flag = 0;
+    orlftr(&flag);
+    a.print = flag;
+}
+
+std::string new_name(std::string_view data) {
+    std::string s(data);
+    if (s.size() >= 6 && s.compare(s.size() - 6, 6, ".model") == 0) return s.substr(0, s.size() - 6) + ".NEW.model";
+    return s + ".new";
+}
+
+std::string own_name(std::string_view name) {
+    std::string s(name);
+    if (s.size() >= 10 && s.compare(s.size() - 10, 10, ".NEW.model") == 0) return s.substr(0, s.size() - 10) + ".model";
+    if (s.size() >= 4 && s.compare(s.size() - 4, 4, ".new") == 0) return s.substr(0, s.size() - 4);
+    return s;
+}
+
+void record_write(std::string_view accmet, int slot, std::string_view data) {
+    if (!kind_of(accmet, {"DBLFAIX", "DBLFVLK"}) || !undoes_writes()) return;
+    const std::string name = mode_is(kDeleteBm) ? new_name(data) : std::string(data);
+    append(written(), file_lists().written_count, entry(accmet, slot, name));
+}
+
+void disable_write(int slot) {
+    auto& w = written();
+    for (const FileEntry& e : w)
+        if (e.slot == slot) {
+            // The newest entry is the operation's own when its open follows its init.
+            w.back().length = 0;
+            return;
+        }
+}
+
+int commit_files(bool committed) {
+    int failed = 0;
+    if (!committed) {
+        if (undoes_writes()) failed = delete_files(written(), "dbcmwk -> del=");
+    } else {
+        if (mode_is(kDeleteBm) || mode_is(kDeleteRr)) failed += delete_files(deletes(), "dbcmwk -> del=");
+        if (mode_is(kDeleteBm)) failed += move_files(written());
+    }
+    empty_lists();
+    return failed;
+}
+
+int rollback_files() {
+    const int failed = undoes_writes() ? delete_files(written(), "dbrlwk -> del=") : 0;
+    empty_lists();
+    return failed;
+}
+
+}  // namespace qdb::streams
+
+extern "C" {
+
+int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl, size_t accmet_len,
+           size_t adatac_len) {
+    static constexpr std::string_view kText = "DELETE OF A LONG-FIELD";
+    Dbca& own = areas().dbcelf;
+    const std::string text = qdb::fixed(kText, 254);
+    dberin(&own, text.data(), 254);
+    const std::string acc = qdb::fixed(std::string_view(accmet, accmet_len < 8 ? accmet_len : 8), 8);
+    const int len = *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    const std::string_view data(adatac, static_cast<std::size_t>(len));
+    const std::string operid = qdb::fixed("DELETE_QLMLFDB", 18);
+    int slot = 0;
+    bool found = false;
+    char state = ' ';
+    find_operation(acc.data(), operid.data(), 'D', &slot, &found, &state, &own);
+    store_operation(slot, acc.data(), adatac, len, operid.data(), 'D');
+    Ordewrma& a = file_lists();
+    if (kind_of(acc, {"DBLFTRV"})) a.trv = 1;
+    bool at_once = true;
+    if (kind_of(acc, {"DBLFAIX", "DBLFTRV", "DBLFVLK"})) {
+        if (mode_is(kDeleteLog) || mode_is(kDeleteLogRoll)) {
+            // The removal log is kept with the long-field information rows.
+        } else if (mode_is(kDeleteRr) || mode_is(kDeleteBm)) {
+            print("dblfde -> log=", data);
+            append(deletes(), a.delete_count, entry(acc, 0, data));
+        }
+        at_once = mode_is(kDeleteYes);
+    }
+    if (at_once) {
+        print("dblfde -> del=", data);
+        if (dblede(acc.data(), adatac, &len, &own, 8, static_cast<size_t>(len)) != 0 && own.dbcod == 0)
+            report(&own, "DBLFDE", kNoDriver, {"HM141"});
+    }
+    if (own.dbcod == 0) {
+        areas().dbclfc.state[10] = 'P';
+    } else {
+        free_operation_slot(11);
+    }
+    dbgerr(&own, text.data(), zonerg, zonerl, 254);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,170 @@
+// The file lists of the transaction under each deletion mode: what a write, a deletion, a commit
+// and a rollback leave on disk, the new name of a write under DELETE_BM, and DBLFDE's outcomes.
+#include <cstdlib>
+
+#include "qdbfront/streams/tests/fixture.h"
+
+using namespace streamtest;
+namespace st = qdb::streams;
+
+namespace {
+
+class FileLists : public StreamDir {
+protected:
+    void SetUp() override {
+        StreamDir::SetUp();
+        ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+        st::rollback_files();
+    }
+    void TearDown() override {
+        st::rollback_files();
+        for (int& m : st::file_lists().mode) m = 0;
+        ::unsetenv("VLK_LF_DIR");
+        StreamDir::TearDown();
+    }
+    void connect(const std::string& algo) {
+        declare(algo.empty() ? "" : "VLKQLM.DBLFAIX_ALGO STRING " + algo + "\n");
+        st::connect_file_lists();
+    }
+    static std::string op(std::string_view id) { return qdb::fixed(id, 18); }
+    int write(const std::string& name, const std::string& acc = "DBLFAIX ") {
+        const std::string data = "BIN PATH " + name;
+        const int n = static_cast<int>(data.size()), r = 4;
+        dblfiw(acc.data(), op("W").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
+        dblfwr(acc.data(), op("W").data(), "DATA", &r, &g, &l, 8, 18, 4);
+        dblfcw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        dblfpw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        return l.dbcod;
+    }
+    int remove(const std::string& data, const std::string& acc = "DBLFAIX ") {
+        const int n = static_cast<int>(data.size());
+        dblfde(acc.data(), data.data(), &n, &g, &l, 8, data.size());
+        EXPECT_EQ(g.dbcod, l.dbcod == 0 ? 0 : l.dbcod < 1000 ? 10 : 15);
+        return l.dbcod;
+    }
+    bool has(const std::string& name) const { return fs::exists(dir / name); }
+    void put(const std::string& name) { std::ofstream(dir / name) << "old"; }
+
+    qdb::Dbca g, l;
+};
+
+// What one transaction leaves on disk: a file written in it and a file deleted in it.
+TEST_F(FileLists, TransactionEndsUnderEachMode) {
+    struct Case {
+        const char* algo;
+        bool commit;
+        bool written_stays, deleted_stays;
+    } cases[] = {
+        {"DELETE_RR", false, false, true},      {"DELETE_RR", true, true, false},
+        {"DELETE_LOG_ROLL", false, false, true}, {"DELETE_LOG_ROLL", true, true, true},
+        {"DELETE_YES", false, true, false},     {"DELETE_NO", false, true, true},
+        {"DELETE_LOG", true, true, true},       {"ANYTHING", false, false, true},
+        {"", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.algo) + (c.commit ? " commit" : " rollback"));
+        ::testing::internal::CaptureStdout();
+        connect(c.algo);
+        ::testing::internal::GetCapturedStdout();
+        put("OLD");
+        ASSERT_EQ(write("NEW1"), 0);
+        ASSERT_TRUE(has("NEW1"));
+        ASSERT_EQ(remove("BIN PATH OLD"), 0);
+        EXPECT_EQ(std::string(st::areas().dbclfc.operid[10], 18), op("DELETE_QLMLFDB"));
+        EXPECT_EQ(st::areas().dbclfc.state[10], 'P');
+        EXPECT_EQ(c.commit ? st::commit_files(true) : st::rollback_files(), 0);
+        EXPECT_EQ(has("NEW1"), c.written_stays);
+        EXPECT_EQ(has("OLD"), c.deleted_stays);
+        EXPECT_EQ(st::file_lists().written_count + st::file_lists().delete_count, 0);
+        fs::remove(dir / "NEW1");
+        fs::remove(dir / "OLD");
+    }
+}
+
+TEST_F(FileLists, FailedCommitUndoesTheWrites) {
+    connect("DELETE_RR");
+    put("OLD");
+    ASSERT_EQ(write("NEW1"), 0);
+    ASSERT_EQ(remove("BIN PATH OLD"), 0);
+    EXPECT_EQ(st::commit_files(false), 0);
+    EXPECT_FALSE(has("NEW1"));
+    EXPECT_TRUE(has("OLD"));
+}
+
+TEST_F(FileLists, NewNamesUnderDeleteBm) {
+    EXPECT_EQ(st::new_name("BIN PATH A.model"), "BIN PATH A.NEW.model");
+    EXPECT_EQ(st::new_name("BIN PATH A"), "BIN PATH A.new");
+    EXPECT_EQ(st::new_name(".model"), ".NEW.model");
+    EXPECT_EQ(st::own_name("BIN PATH A.NEW.model"), "BIN PATH A.model");
+    EXPECT_EQ(st::own_name("BIN PATH A.new"), "BIN PATH A");
+
+    connect("DELETE_BM");
+    put("M.model");  // the model the new one succeeds
+    ASSERT_EQ(write("M.model"), 0);
+    EXPECT_TRUE(has("M.NEW.model"));
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    EXPECT_EQ(std::string(st::written_list()[0].name, 20), "BIN PATH M.NEW.model");
+    EXPECT_EQ(st::commit_files(true), 0);
+    EXPECT_FALSE(has("M.NEW.model"));
+    std::ifstream in(dir / "M.model");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\0\0\0\4DATA\0\0\0\4", 12));
+
+    ASSERT_EQ(write("N"), 0);
+    EXPECT_TRUE(has("N.new"));
+    EXPECT_EQ(st::rollback_files(), 0);
+    EXPECT_FALSE(has("N.new"));
+    EXPECT_FALSE(has("N"));
+
+    // Other access methods also write under the new name, but are not recorded.
+    ASSERT_EQ(write("Q", "DBLFQLM "), 0);
+    EXPECT_TRUE(has("Q.new"));
+    EXPECT_EQ(st::file_lists().written_count, 0);
+}
+
+TEST_F(FileLists, OtherAccessMethodsAreDeletedAtOnce) {
+    connect("DELETE_NO");
+    put("Q");
+    ASSERT_EQ(remove("BIN PATH Q", "DBLFQLM "), 0);
+    EXPECT_FALSE(has("Q"));
+    EXPECT_EQ(st::file_lists().delete_count, 0);
+}
+
+TEST_F(FileLists, TrvFlagAndFailedDeletion) {
+    connect("DELETE_RR");
+    EXPECT_EQ(st::file_lists().trv, 0);
+    ASSERT_EQ(remove("BIN PATH T", "DBLFTRV "), 0);
+    EXPECT_EQ(st::file_lists().trv, 1);
+    st::file_lists().trv = 0;
+    // A driver that cannot delete: the detail holds its error and slot 11 is free.
+    EXPECT_NE(remove("NO KIND OF DATA", "DBLFQLM "), 0);
+    EXPECT_EQ(g.dbcod, 10);
+    EXPECT_EQ(std::string(st::areas().dbclfc.accmet[10], 8), "        ");
+}
+
+TEST_F(FileLists, FailedOpenWriteIsNotUndone) {
+    connect("DELETE_RR");
+    const std::string acc = "DBLFAIX ", data = "UNIX PATH " + (dir / "plain" / "F").string();
+    put("plain");  // a file where the folder should be
+    const int n = static_cast<int>(data.size());
+    dblfiw(acc.data(), op("W").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    ASSERT_EQ(l.dbcod, 0);
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    EXPECT_EQ(int(st::written_list()[0].length), n);
+    dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
+    ASSERT_NE(l.dbcod, 0);
+    EXPECT_EQ(int(st::written_list()[0].length), 0);
+}
+
+TEST_F(FileLists, WarningWhenWritesCannotBeUndone) {
+    ::testing::internal::CaptureStdout();
+    connect("DELETE_NO");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("* VLKQLM.DBLFAIX_ALGO SHOULD BE EQUAL TO DELETE_RR"), std::string::npos) << out;
+    EXPECT_EQ(st::file_lists().mode[st::kDeleteNo], 1);
+    ::testing::internal::CaptureStdout();
+    connect("DELETE_BM");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
