@@ -1,5 +1,6 @@
 // Host routines around commands and element data: the command bracket, the colours of logical
 // colours, element references and the place of an element's data block in the data area.
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -16,22 +17,6 @@ CommandBracket& bracket() noexcept {
 Model* current_model(int* ier) {
     const int n = current();
     return model_arg(&n, ier);
-}
-
-// The colour assignments of one model, so that resolving the logical colour of every element of a
-// drawing looks at the assignments only, not at the whole model each time. Built again when the
-// model, or its element count, is not the one it was built on; records erased since are passed over.
-const std::vector<int>& colour_assignments(const Model& m) {
-    thread_local struct {
-        const Model* model = nullptr;
-        std::uint64_t serial = 0;
-        int elements = 0;
-        std::vector<int> at;
-    } x;
-    if (x.model != &m || x.serial != m.serial || x.elements > m.elements()) x = {&m, m.serial, 0, {}};
-    for (int e = x.elements; (e = next_element(m, e, kind::kColourAssignment)) != 0;) x.at.push_back(e);
-    x.elements = m.elements();
-    return x.at;
 }
 
 }  // namespace
@@ -65,7 +50,6 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
     const Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     for (const int e : colour_assignments(*m)) {
-        if (!is_kind(*m, e, kind::kColourAssignment)) continue;
         const auto b = block(record(*m, e));
         if (get32(b[0], 0) == *colour && get32(b[0], 4) == *group && get32(b[1], 0) == *mode) {
             *colour = get32(b[1], 4);

@@ -1,5 +1,6 @@
 // Host routines on dittos: what a drafting or space ditto places, and the dittos of a detail.
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -60,13 +61,8 @@ int girocc(const int* n, const int* detail, int* stack, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *detail, kind::kWorkspace, 0, ier)) return host::kFailed;
-    std::vector<int> dittos;
-    for (int e = 0; (e = next_element(*m, e, 0)) != 0;) {
-        const Word* r = record(*m, e);
-        const int type = header(r).type;
-        if ((type == kind::kDrawDitto || type == kind::kSpaceDitto) && get32(block(r)[0], 0) == *detail)
-            dittos.push_back(e);
-    }
+    std::vector<int> dittos = placements(*m, *detail);
+    std::erase_if(dittos, [m](int e) { return is_kind(*m, e, kind::kSymbolOccurrence); });
     return element_list(dittos, stack, ier);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -215,18 +216,12 @@ int place_words(const Model& m, const Header& h, std::span<const Word> in, const
 }
 
 // A copy of a record that belongs to one element (a shape's pattern record, a text's parameter),
-// owned by `owner` when not 0.
+// owned by `owner` (0 for a pattern record).
 int copy_record(Model& m, int from, int owner, int* copy) {
     const Header h = header(record(m, from));
     const auto fb = block(record(m, from));
     const std::vector<Word> w(fb.begin(), fb.end());
-    if (const int code = add_element(m, h.type, h.form, w, copy)) return code;
-    if (owner) {
-        Header nh = header(record(m, *copy));
-        nh.owner = owner;
-        set_attributes(record(m, *copy), nh);
-    }
-    return 0;
+    return add_element_in(m, h.type, h.form, w, static_cast<int>(m.g(ges::kWorkspace)), owner, copy);
 }
 
 // Copies the drafting elements of a workspace (ws) or of one background plane (plane, when not 0)
@@ -244,12 +239,8 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
     std::map<int, int> copy_of;
     std::vector<int> sets;
     std::vector<Word> b;
-    // The parameters of each text and dimension, which their copies take with them.
-    std::map<int, std::vector<int>> parameters_of;
-    for (int e = 0; (e = next_element(m, e, kind::kParameter)) != 0;)
-        if (const int owner = header(record(m, e)).owner) parameters_of[owner].push_back(e);
-    const int last = m.elements();  // the copies are not copied again
-    for (int e = 0; (e = next_element(m, e, 0)) != 0 && e <= last;) {
+    // Taken before the copies are made, which are not copied again.
+    for (const int e : workspace_elements(m, ws)) {
         const Header h = header(record(m, e));
         // Symbols defined in the workspace are not part of its drawing.
         if (!is_drafting(h.type) || is_structure(h.type, h.form) || h.workspace != ws ||
@@ -260,7 +251,7 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
             return undo(code);
         }
         int c = 0;
-        if (const int code = add_element(m, h.type, h.form, b, &c)) return undo(code);
+        if (const int code = add_element_in(m, h.type, h.form, b, to_ws, to, &c)) return undo(code);
         Header nh = h;
         nh.workspace = to_ws;
         nh.owner = to;
@@ -275,11 +266,11 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
                 set32(block(record(m, c))[3], 0, cp);
             }
         }
-        if (const auto it = parameters_of.find(e); it != parameters_of.end())
-            for (const int pr : it->second) {
-                int cp = 0;
-                if (const int code = copy_record(m, pr, c, &cp)) return undo(code);
-            }
+        // The parameters of a text or dimension go with its copy.
+        for (const int pr : owned_parameters(m, e)) {
+            int cp = 0;
+            if (const int code = copy_record(m, pr, c, &cp)) return undo(code);
+        }
         if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) sets.push_back(c);
         copy_of[e] = c;
         made.push_back(c);

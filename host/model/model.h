@@ -88,6 +88,7 @@ struct Header {
 const Word* record(const Model& m, int elem) noexcept;
 Word* record(Model& m, int elem) noexcept;
 Header header(const Word* rec) noexcept;
+// Writes the attributes of a header into a record; its workspace and owner must be the record's own.
 void set_attributes(Word* rec, const Header& h) noexcept;
 inline std::span<const Word> block(const Word* rec) noexcept {
     return {rec + kHeaderWords, header(rec).length};
@@ -112,6 +113,10 @@ bool member_list_fits(std::span<const Word> block, std::size_t at) noexcept;
 // background plane, a space element into the current geometric set. Gives 0 and the element, or
 // the host error (kModelFull).
 int add_element(Model& m, int type, int form, std::span<const Word> block, int* elem);
+// As add_element, in the workspace and with the owner given. An element's workspace and owner are
+// what look-up indexes group it by: they stay as the element was made with.
+int add_element_in(Model& m, int type, int form, std::span<const Word> block, int workspace, int owner,
+                   int* elem);
 // Erases a live element; gives 0 or kNoSuchElement.
 int erase_element(Model& m, int elem);
 // The next live element after `after` (0: the first) of the type (0: any) and form (0: any);

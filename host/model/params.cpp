@@ -1,10 +1,8 @@
 // Current-state parameters: named values of a model, each held as one record of the store.
 #include <cstring>
 #include <optional>
-#include <string>
-#include <unordered_map>
 
-#include "host/model/model.h"
+#include "host/model/indexes.h"
 
 namespace host::model {
 
@@ -27,65 +25,10 @@ bool parameter_fits(std::span<const Word> b) {
     return words && *words <= b.size() - 2;
 }
 
-namespace {
-
-// The parameter records of one model by owner and name, so that reading the parameters of every
-// text of a drawing takes a step each rather than a walk of the model each. Built again when the
-// model, or its element count, is not the one it was built on; a hit is checked against the record.
-struct ParameterIndex {
-    const Model* model = nullptr;
-    std::uint64_t serial = 0;
-    std::size_t elements = 0;
-    std::unordered_map<std::string, int> at;
-};
-
-std::string index_key(int owner, std::string_view name) {
-    return std::to_string(owner) + ' ' + std::string(name);
-}
-
-bool is_parameter(const Model& m, int e, int owner, std::string_view name) {
-    const Word* r = record(m, e);
-    return r && header(r).type == kind::kParameter && header(r).owner == owner &&
-           header(r).length >= 1 && get_text(block(r).first(1), 8) == name;
-}
-
-// Indexes the parameter records from element `from` on; a key whose record is gone takes the new.
-void index_from(const Model& m, ParameterIndex& x, int from) {
-    for (int e = from - 1; (e = next_element(m, e, kind::kParameter)) != 0;) {
-        const Word* r = record(m, e);
-        const std::string name = get_text(block(r).first(1), 8);
-        const auto [it, added] = x.at.emplace(index_key(header(r).owner, name), e);
-        if (!added && !is_parameter(m, it->second, header(r).owner, name)) it->second = e;
-    }
-    x.elements = m.indexe.size();
-}
-
-void build_index(const Model& m, ParameterIndex& x) {
-    x = {&m, m.serial, 0, {}};
-    index_from(m, x, 1);
-}
-
-}  // namespace
-
-std::uint64_t next_model_serial() noexcept {
-    static std::uint64_t n = 0;
-    return ++n;
-}
-
 int find_parameter(const Model& m, std::string_view name, int owner) {
-    thread_local ParameterIndex x;
-    if (x.model != &m || x.serial != m.serial || x.elements > m.indexe.size())
-        build_index(m, x);
-    else if (x.elements < m.indexe.size())
-        index_from(m, x, static_cast<int>(x.elements) + 1);  // elements added since
-    const std::string key = index_key(owner, name);
-    auto it = x.at.find(key);
-    if (it != x.at.end() && !is_parameter(m, it->second, owner, name)) {
-        // The record it names is gone: another of that name may have come before it.
-        build_index(m, x);
-        it = x.at.find(key);
-    }
-    return it != x.at.end() && is_parameter(m, it->second, owner, name) ? it->second : 0;
+    for (const int e : owned_parameters(m, owner))
+        if (const auto b = block(record(m, e)); !b.empty() && get_text(b.first(1), 8) == name) return e;
+    return 0;
 }
 
 void read_parameter_values(std::span<const Word> b, int code, int count, void* out) {
@@ -126,13 +69,9 @@ int set_parameter(Model& m, std::string_view name, int code, int count, const vo
     }
     // The old values go only once the new ones are in.
     int e = 0;
-    if (const int code = add_element(m, kind::kParameter, 1, b, &e)) return code;
-    if (owner) {
-        Word* r = record(m, e);
-        Header h = header(r);
-        h.owner = owner;
-        set_attributes(r, h);
-    }
+    if (const int code = add_element_in(m, kind::kParameter, 1, b, static_cast<int>(m.g(ges::kWorkspace)),
+                                        owner, &e))
+        return code;
     if (old) erase_element(m, old);
     return 0;
 }

@@ -129,6 +129,16 @@ bool is_kind(const Model& m, int elem, int type, int form) noexcept {
 }
 
 int add_element(Model& m, int type, int form, std::span<const Word> blk, int* elem) {
+    int owner = 0;
+    if (type == kind::kView)
+        owner = static_cast<int>(m.g(ges::kDraft));
+    else if (!is_structure(type, form))
+        owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane) : m.g(ges::kSet));
+    return add_element_in(m, type, form, blk, static_cast<int>(m.g(ges::kWorkspace)), owner, elem);
+}
+
+int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int workspace, int owner,
+                   int* elem) {
     const auto index_cap = static_cast<std::size_t>(m.g(ges::kIndexSize));
     const auto data_cap = static_cast<std::size_t>(m.g(ges::kDataSize));
     if (m.indexe.size() >= index_cap || blk.size() > 0xFFFFFFFFu ||
@@ -146,11 +156,8 @@ int add_element(Model& m, int type, int form, std::span<const Word> blk, int* el
     h.layer = static_cast<int>(m.ges.empty() ? 0 : m.g(ges::kLayer));
     h.thickness = 1;
     h.state = kShow | kPick | (m.ges.empty() || m.g(ges::kTempMode) != 1 ? 0u : kTemporary);
-    h.workspace = static_cast<int>(m.g(ges::kWorkspace));
-    if (type == kind::kView)
-        h.owner = static_cast<int>(m.g(ges::kDraft));
-    else if (!is_structure(type, form))
-        h.owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane) : m.g(ges::kSet));
+    h.workspace = workspace;
+    h.owner = owner;
     set_attributes(rec, h);
     m.data.insert(m.data.end(), blk.begin(), blk.end());
     Word entry{};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -11,9 +12,8 @@ namespace {
 
 // The occurrences of a symbol, in element order.
 std::vector<int> occurrences(const Model& m, int symbol) {
-    std::vector<int> out;
-    for (int e = 0; (e = next_element(m, e, kind::kSymbolOccurrence)) != 0;)
-        if (get32(block(record(m, e))[0], 0) == symbol) out.push_back(e);
+    std::vector<int> out = placements(m, symbol);
+    std::erase_if(out, [&m](int e) { return !is_kind(m, e, kind::kSymbolOccurrence); });
     return out;
 }
 
@@ -29,9 +29,9 @@ int sydnb(const int* n, const int* symbol, int* desc, int* ier) {
     desc[0] = detail;
     desc[1] = static_cast<int>(occurrences(*m, *symbol).size());
     if (detail)
-        for (int e = 0; (e = next_element(*m, e, 0)) != 0;) {
+        for (const int e : workspace_elements(*m, detail)) {
             const Header h = header(record(*m, e));
-            if (h.workspace != detail || !is_drafting(h.type)) continue;
+            if (!is_drafting(h.type)) continue;
             ++desc[2];
             if (h.type != kind::kAnnotation) continue;
             ++desc[h.form == 1 ? 18 : 19];

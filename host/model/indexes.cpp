@@ -1,0 +1,106 @@
+// Look-up indexes over the elements of a model: elements grouped by what each is given when it is
+// made (its workspace, its owner, the detail or symbol it places), kept per thread for the model
+// last asked about.
+#include "host/model/indexes.h"
+
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+namespace host::model {
+
+std::uint64_t next_model_serial() noexcept {
+    static std::uint64_t n = 0;
+    return ++n;
+}
+
+namespace {
+
+// The group of an element of the index's type by its header and data block; nothing for none.
+using KeyOf = std::optional<int> (*)(const Header&, std::span<const Word>);
+
+// Elements grouped by a key, each group in element order. The one rule that keeps every index
+// right: it is built again when asked about another model, or about one whose words were replaced
+// or cut back since (another serial, fewer elements); otherwise only the elements added since are
+// indexed. Element numbers are never reused, an erased element never comes back, and no routine
+// changes what an element is grouped by, so erasure is the only other change: erased elements are
+// dropped from a group as it is read.
+class ElementGroups {
+  public:
+    ElementGroups(int type, KeyOf key_of) noexcept : type_(type), key_of_(key_of) {}
+
+    std::vector<int> members(const Model& m, int key) {
+        keep_up(m);
+        const auto it = groups_.find(key);
+        if (it == groups_.end()) return {};
+        std::erase_if(it->second, [&](int e) { return !belongs(m, e, key); });
+        return it->second;
+    }
+
+  private:
+    void keep_up(const Model& m) {
+        if (model_ != &m || serial_ != m.serial || seen_ > m.elements()) {
+            groups_.clear();
+            model_ = &m;
+            serial_ = m.serial;
+            seen_ = 0;
+        }
+        for (int e = seen_; (e = next_element(m, e, type_)) != 0;) {
+            const Word* r = record(m, e);
+            if (const auto key = key_of_(header(r), block(r))) groups_[*key].push_back(e);
+        }
+        seen_ = m.elements();
+    }
+    // Whether an element is live and still in the group (the words of a data block can be written
+    // through the data area).
+    bool belongs(const Model& m, int e, int key) const {
+        const Word* r = record(m, e);
+        if (!r || (type_ && header(r).type != type_)) return false;
+        const auto k = key_of_(header(r), block(r));
+        return k && *k == key;
+    }
+
+    const Model* model_ = nullptr;
+    std::uint64_t serial_ = 0;
+    int seen_ = 0;
+    int type_;
+    KeyOf key_of_;
+    std::unordered_map<int, std::vector<int>> groups_;
+};
+
+std::optional<int> by_workspace(const Header& h, std::span<const Word>) { return h.workspace; }
+
+std::optional<int> by_owner(const Header& h, std::span<const Word>) { return h.owner; }
+
+std::optional<int> by_placed(const Header& h, std::span<const Word> b) {
+    const bool places = h.type == kind::kDrawDitto || h.type == kind::kSpaceDitto ||
+                        h.type == kind::kSymbolOccurrence;
+    if (!places || b.empty()) return std::nullopt;
+    return get32(b[0], 0);
+}
+
+std::optional<int> as_one(const Header&, std::span<const Word>) { return 0; }
+
+}  // namespace
+
+std::vector<int> workspace_elements(const Model& m, int ws) {
+    thread_local ElementGroups x(0, by_workspace);
+    return x.members(m, ws);
+}
+
+std::vector<int> owned_parameters(const Model& m, int owner) {
+    thread_local ElementGroups x(kind::kParameter, by_owner);
+    return x.members(m, owner);
+}
+
+std::vector<int> placements(const Model& m, int placed) {
+    thread_local ElementGroups x(0, by_placed);
+    return x.members(m, placed);
+}
+
+std::vector<int> colour_assignments(const Model& m) {
+    thread_local ElementGroups x(kind::kColourAssignment, as_one);
+    return x.members(m, 0);
+}
+
+}  // namespace host::model

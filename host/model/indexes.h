@@ -1,0 +1,22 @@
+#pragma once
+// Look-up indexes over the elements of a model, so that a routine called once for each element of
+// a drawing (a text's parameters, a logical colour, the explosion of a ditto or of a symbol
+// occurrence, the dittos of a detail, the occurrences of a symbol) takes steps in what it finds
+// rather than a walk of the whole model each time.
+#include <vector>
+
+#include "host/model/model.h"
+
+namespace host::model {
+
+// Each gives the live elements of one group, in element order.
+// The elements of a workspace (the workspace of their headers), of any type.
+std::vector<int> workspace_elements(const Model& m, int ws);
+// The parameter records owned by an element (0: the model's own parameters).
+std::vector<int> owned_parameters(const Model& m, int owner);
+// The dittos (drafting and space) that place a detail, or the occurrences of a symbol.
+std::vector<int> placements(const Model& m, int placed);
+// The colour assignments of the model.
+std::vector<int> colour_assignments(const Model& m);
+
+}  // namespace host::model
