@@ -34,6 +34,11 @@ Areas* make_areas() noexcept {
     for (auto& m : p->mode) std::memcpy(m, "--", 2);
     std::memset(p->filter_name, '-', sizeof p->filter_name);
     p->unitlf = 6;
+    std::memset(p->orlfca.accmetcache, ' ', sizeof p->orlfca.accmetcache);
+    p->ormigc.once = 1;
+    for (auto& f : p->ormigc.deletion) f = 1;
+    std::memset(p->ormigc.accmet, ' ', sizeof p->ormigc.accmet);
+    std::memset(p->ormigc.adatac, ' ', sizeof p->ormigc.adatac);
     std::memcpy(p->dbclfc.eyecatcher, "DBCLFC  ", 8);
     std::memset(p->dbclfc.operid, ' ', sizeof p->dbclfc.operid);
     std::memset(p->dbclfc.accmet, ' ', sizeof p->dbclfc.accmet);

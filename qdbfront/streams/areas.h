@@ -94,6 +94,8 @@ struct Areas {
     Dbclfc dbclfc;         // the long-field operation table
     Dbca lf_own[11];       // own DBCAs of the long-field operation entries
     Ordewrma ordewrma;     // the file lists of the transaction
+    LfCache orlfca;        // the read cache's words of the operations
+    Ormigc ormigc;         // migrated copies
 };
 
 Areas& areas() noexcept;

@@ -7,6 +7,8 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/decl/decl.h"
+#include "qdbfront/sql/sql.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/streams/areas.h"
@@ -148,9 +150,9 @@ template <class Driver, class Failed>
 void open_step(const Course& c, const Names& n, Driver drv, Failed failed, Dbca* zonerg, Dbca* zonerl) {
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
         if (!found || state != 'I') state_error(&d, c.routine, found && state == 'O' ? 178 : 179, n.operid.data());
-        else driver_step(&d, c.routine, drv(d));
+        else driver_step(&d, c.routine, drv(d, slot));
+        if (d.dbcod != 0) failed(d, slot);
         if (d.dbcod == 0) table().state[slot - 1] = 'O';
-        else failed(slot);
     }, zonerg, zonerl);
 }
 
@@ -159,19 +161,77 @@ template <class Driver>
 void open_only_step(const Course& c, const Names& n, bool closes, Driver drv, Dbca* zonerg, Dbca* zonerl) {
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
         if (!found || state != 'O') return state_error(&d, c.routine, 177, n.operid.data());
-        driver_step(&d, c.routine, drv(d));
+        driver_step(&d, c.routine, drv(d, slot));
         if (d.dbcod == 0 && closes) table().state[slot - 1] = 'C';
     }, zonerg, zonerl);
 }
 
 // Purge: needs "C" or "I" (176); frees the slot.
-template <class Driver>
-void purge_step(const Course& c, const Names& n, Driver drv, Dbca* zonerg, Dbca* zonerl) {
+template <class Driver, class After>
+void purge_step(const Course& c, const Names& n, Driver drv, After after, Dbca* zonerg, Dbca* zonerl) {
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
         if (!found || (state != 'C' && state != 'I')) return state_error(&d, c.routine, 176, n.operid.data());
-        driver_step(&d, c.routine, drv(d));
-        if (d.dbcod == 0) free_operation(slot);
+        driver_step(&d, c.routine, drv(d, slot));
+        if (d.dbcod != 0) return;
+        free_operation(slot);
+        after(d, slot);
     }, zonerg, zonerl);
+}
+
+// The access method a read step hands the driver: that of the cache copy when the slot reads one.
+const char* read_method(int slot, const Names& n) {
+    const qdb::streams::LfCache& c = qdb::streams::areas().orlfca;
+    return slot >= 1 && slot <= 10 && c.cacheslot[slot - 1] == 1 ? c.accmetcache[slot - 1] : n.accmet.data();
+}
+
+// A failed open read: the site's "ORMOUNT" may make the long field reachable, and the open is
+// tried once more; otherwise the purge keeps the migrated copy.
+void mount_retry(Dbca& d, int slot, const Names& n) {
+    qdb::streams::Ormigc& m = qdb::streams::areas().ormigc;
+    char entry[8], module[8], library[8];
+    const int len = 7;
+    void* fn = nullptr;
+    if (dbcall("ORMOUNT", &len, entry, module, library, 7, 8, 8, 8) == 0) {
+        int ier = 0;
+        fn = host::binder::resolve(host::rtrim(std::string_view(module, 8)), host::rtrim(std::string_view(entry, 8)),
+                                   &ier);
+    }
+    if (fn) {
+        d.dbcod = 0;
+        const Dbclfc& t = table();
+        int ldatac = t.ldatac[slot - 1];
+        char data[254];
+        std::memcpy(data, t.adatac[slot - 1], sizeof data);
+        using Mount = int (*)(void*, void*, void*, void*);
+        reinterpret_cast<Mount>(fn)(const_cast<char*>(n.accmet.data()), data, &ldatac, &d);
+        if (d.dbcod == 0) {
+            driver_step(&d, "DBLFOR", dbleor(n.accmet.data(), n.operid.data(), &d, 8, 18));
+            if (d.dbcod == 0) return;
+        }
+    }
+    m.deletion[slot - 1] = 0;
+}
+
+// After the purge of a read of a migrated copy: the copy goes unless the site keeps it.
+void migrated_copy(Dbca& d, int slot) {
+    qdb::streams::Ormigc& m = qdb::streams::areas().ormigc;
+    if (slot < 1 || slot > 10 || m.migrated[slot - 1] != 1 || m.deletion[slot - 1] != 1) return;
+    if (m.once) {
+        std::int32_t value = 0;
+        int vlen = 0, rc = 0;
+        const int klen = 23, kind = 92;
+        const std::string root = qdb::fixed("VLKQLM", 27), key = qdb::fixed("VLKQLM.KEEP_MIGRATED_LF", 64);
+        dclquv(root.data(), key.data(), &klen, &kind, &value, &vlen, &rc, root.size(), key.size(),
+                           sizeof value);
+        m.keep = rc == 0 && value != 0;
+        m.once = 0;
+    }
+    if (!m.keep) {
+        const int n = 254;
+        Dbca& second = own(kScratch);
+        dblfde(m.accmet[slot - 1], m.adatac[slot - 1], &n, &d, &second, 8, 254);
+    }
+    m.migrated[slot - 1] = 0;
 }
 
 // Init of a read or a write: a pending init of the same key is refused (175) and dropped.
@@ -256,16 +316,16 @@ int dblfiw(const char* accmet, const char* operid, const char* adatac, const int
 
 int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d) {
+    open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d, int) {
         return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, [](int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
+    }, [](Dbca&, int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
     return 0;
 }
 
 int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int* ilmrec, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d) {
+    open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d, int) {
         return dblewr(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, &d, 8, 18, lrecrd_len);
     }, zonerg, zonerl);
     return 0;
@@ -273,7 +333,7 @@ int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int
 
 int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d) {
+    open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d, int) {
         return dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, zonerg, zonerl);
     return 0;
@@ -281,9 +341,9 @@ int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
 
 int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d) {
+    purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d, int) {
         return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, zonerg, zonerl);
+    }, [](Dbca&, int) {}, zonerg, zonerl);
     return 0;
 }
 
@@ -296,34 +356,34 @@ int dblfir(const char* accmet, const char* operid, const char* adatac, const int
 
 int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d) {
-        return dbleor(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, [](int) {}, zonerg, zonerl);
+    open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d, int slot) {
+        return dbleor(read_method(slot, n), n.operid.data(), &d, 8, 18);
+    }, [&](Dbca& d, int slot) { mount_retry(d, slot, n); }, zonerg, zonerl);
     return 0;
 }
 
 int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmrec, int* ilrrec, Dbca* zonerg,
            Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d) {
-        return dblere(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, ilrrec, &d, 8, 18, lrecrd_len);
+    open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d, int slot) {
+        return dblere(read_method(slot, n), n.operid.data(), lrecrd, ilmrec, ilrrec, &d, 8, 18, lrecrd_len);
     }, zonerg, zonerl);
     return 0;
 }
 
 int dblfcr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d) {
-        return dblecr(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d, int slot) {
+        return dblecr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, zonerg, zonerl);
     return 0;
 }
 
 int dblfpr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d) {
-        return dblepr(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, zonerg, zonerl);
+    purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d, int slot) {
+        return dblepr(read_method(slot, n), n.operid.data(), &d, 8, 18);
+    }, [](Dbca& d, int slot) { migrated_copy(d, slot); }, zonerg, zonerl);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // the order of the steps with their errors, and the table's limits.
 #include <cstdlib>
 
+#include "host/binder/binder.h"
+#include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/tests/fixture.h"
 
 using namespace streamtest;
@@ -124,6 +126,79 @@ TEST_F(LongFieldOps, DriverFailuresReachTheDetail) {
     EXPECT_EQ(pr("R"), 0);     // the failed open left the read initialised
     EXPECT_NE(iw("W", "NO KIND OF DATA"), 0);
     EXPECT_EQ(ow("W"), 179);   // the failed init freed its slot
+}
+
+namespace mount {
+std::string dir;
+// The site's mount routine: brings the long field named by the data into the store.
+int site_mount(char*, char* data, int* len, qdb::Dbca* dbca) {
+    const std::string d(data, static_cast<std::size_t>(*len));
+    if (d != "BIN PATH AWAY") return dbca->dbcod = 42, 0;
+    std::ofstream(dir + "/AWAY") << std::string("\0\0\0\2hi\0\0\0\2", 10);
+    return 0;
+}
+}  // namespace mount
+
+TEST_F(LongFieldOps, FailedOpenReadTriesTheSiteMount) {
+    qdb::streams::Ormigc& m = qdb::streams::areas().ormigc;
+    Capture quiet;
+    // Without the routine: the first error stands and the copy is to be kept.
+    ASSERT_EQ(ir("R", "BIN PATH AWAY"), 0);
+    EXPECT_EQ(orr("R"), 410);
+    EXPECT_EQ(m.deletion[0], 0);
+    EXPECT_EQ(pr("R"), 0);
+    m.deletion[0] = 1;
+    // With it: the long field is brought in and the open tried again.
+    mount::dir = dir.string();
+    host::binder::register_routine("HMQ01M", "SITEMT", reinterpret_cast<void*>(&mount::site_mount));
+    dbpsym(qdb::fixed("ORMOUNT", 18).data(), "HMQ01M  ", qdb::fixed("SITEMT", 8).data(), 18, 8, 8);
+    ASSERT_EQ(ir("R", "BIN PATH AWAY"), 0);
+    EXPECT_EQ(orr("R"), 0);
+    EXPECT_EQ(re("R"), std::make_pair(0, std::string("hi")));
+    EXPECT_EQ(m.deletion[0], 1);
+    EXPECT_EQ(cr("R"), 0);
+    EXPECT_EQ(pr("R"), 0);
+    // The routine refuses: its error is reported.
+    ASSERT_EQ(ir("S", "BIN PATH ELSEWHERE"), 0);
+    EXPECT_EQ(orr("S"), 42);
+    EXPECT_EQ(m.deletion[0], 0);
+    EXPECT_EQ(pr("S"), 0);
+    m.deletion[0] = 1;
+    dbesym();
+    host::binder::unregister_module("HMQ01M");
+}
+
+TEST_F(LongFieldOps, PurgeOfAMigratedCopyDeletesItUnlessKept) {
+    qdb::streams::Ormigc& m = qdb::streams::areas().ormigc;
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        declare(std::string("VLKQLM.DBLFAIX_ALGO STRING DELETE_YES\n") +
+                (keep ? "VLKQLM.KEEP_MIGRATED_LF LOGICAL .TRUE.\n" : ""));
+        {
+            Capture quiet;
+            qdb::streams::connect_file_lists();
+        }
+        m.once = 1;
+        ASSERT_EQ(iw("W"), 0);
+        ASSERT_EQ(ow("W"), 0);
+        ASSERT_EQ(wr("W", "rec"), 0);
+        ASSERT_EQ(cw("W"), 0);
+        ASSERT_EQ(pw("W"), 0);
+        // The read of slot 1 reads the copy.
+        ASSERT_EQ(ir("R"), 0);
+        m.migrated[0] = 1;
+        std::memcpy(m.accmet[0], kAcc.data(), 8);
+        std::memset(m.adatac[0], ' ', 254);
+        std::memcpy(m.adatac[0], kData.data(), kData.size());
+        ASSERT_EQ(orr("R"), 0);
+        ASSERT_EQ(cr("R"), 0);
+        EXPECT_EQ(pr("R"), 0);
+        EXPECT_EQ(m.migrated[0], 0);
+        EXPECT_EQ(fs::exists(dir / "LF1"), keep);
+        EXPECT_EQ(m.once, 0);
+    }
+    m.once = 1;
+    for (int& f : qdb::streams::file_lists().mode) f = 0;
 }
 
 }  // namespace
