@@ -84,32 +84,36 @@ TEST_F(Paging, ManyEntitiesRoundTripThroughThePagingFile) {
     EXPECT_EQ(cached, kMdaCacheSize);
 }
 
-// A chain longer than the table a write or read keeps in its frame: 2 + 40 blocks, the pointers
-// to 40 of them held by one block of the chain, are written and read back relinked.
+// Chains around and beyond the table a write or read keeps in its frame (32 blocks): 2 + n
+// blocks, the pointers to n of them held by one block of the chain, are written and read back
+// relinked.
 TEST_F(Paging, AChainOfManyBlocksPagesOutAndIn) {
     const int model = NewModel();
-    constexpr int kBlocks = 40;
-    void* e = nullptr;
-    MDA_PTR p = 0;
-    ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
-    auto* c = static_cast<tst::Curve*>(e);
-    ASSERT_EQ(mda_Malloc(0, c, kBlocks * sizeof(void*), &c->name), 0);
-    auto** slots = reinterpret_cast<std::int64_t**>(c->name);
-    for (int i = 0; i < kBlocks; ++i) {
-        ASSERT_EQ(mda_Malloc(0, c, sizeof(std::int64_t), &slots[i]), 0);
-        *slots[i] = 1000 + i;
-    }
-    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
-    ASSERT_EQ(Entry(p)->Mloc, nullptr);
+    for (const int kBlocks : {30, 31, 40}) {
+        SCOPED_TRACE(kBlocks);
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(
+            mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
+        auto* c = static_cast<tst::Curve*>(e);
+        ASSERT_EQ(mda_Malloc(0, c, kBlocks * sizeof(void*), &c->name), 0);
+        auto** slots = reinterpret_cast<std::int64_t**>(c->name);
+        for (int i = 0; i < kBlocks; ++i) {
+            ASSERT_EQ(mda_Malloc(0, c, sizeof(std::int64_t), &slots[i]), 0);
+            *slots[i] = 1000 + i;
+        }
+        ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+        ASSERT_EQ(Entry(p)->Mloc, nullptr);
 
-    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
-    c = static_cast<tst::Curve*>(e);
-    slots = reinterpret_cast<std::int64_t**>(c->name);
-    int blocks = 0;
-    for (MDA_MBLOCK* b = mda__Block(e); b != nullptr; b = b->next) ++blocks;
-    EXPECT_EQ(blocks, kBlocks + 2);
-    for (int i = 0; i < kBlocks; ++i) EXPECT_EQ(*slots[i], 1000 + i) << i;
-    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+        ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+        c = static_cast<tst::Curve*>(e);
+        slots = reinterpret_cast<std::int64_t**>(c->name);
+        int blocks = 0;
+        for (MDA_MBLOCK* b = mda__Block(e); b != nullptr; b = b->next) ++blocks;
+        EXPECT_EQ(blocks, kBlocks + 2);
+        for (int i = 0; i < kBlocks; ++i) EXPECT_EQ(*slots[i], 1000 + i) << i;
+        ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+    }
 }
 
 TEST_F(Paging, ArrayIndexTablesFollowTheBlockAfterARead) {

@@ -625,3 +625,43 @@ TEST_F(SavedModelTest, FuzzRegressionsAreRefusedCleanly) {
     }
 }
 }  // namespace
+
+namespace {
+
+// The numbers a restore reserves for references keep those references as back pointers, the
+// checks of the store find nothing wrong, and such a number still takes an entity afterwards or
+// stays reserved when its parent is deleted.
+TEST_F(SavedModelTest, ReservedNumbersKeepTheirParentsAndTakeAnEntityLater) {
+    Spit(Path("reserved.sav"),
+         "BEGIN_MODEL 1 tst 3 1\n"
+         "#1 = tst_point(1.0,2.0,3.0,1,1:2);\n"
+         "#3 = tst_point(1.0,2.0,3.0,1,1:99);\n"
+         "#4 = tst_point(1.0,2.0,3.0,1,1:33554431);\n"
+         "#6 = tst_point(1.0,2.0,3.0,1,1:33554431);\n"
+         "END_MODEL 1\n");
+    for (const int options : {int{MDA_MEMORY_ONLY}, 0}) {
+        SCOPED_TRACE(options);
+        const int model = NewModel(options, true);
+        ASSERT_EQ(mda_RestoreModel(0, Path("reserved.sav").c_str(), 1, &model), 0);
+        const auto at = [model](std::uint32_t n) { return mda_MakePtr(model, n); };
+        const MDA_PTR top = at(kMdaNumberMask);
+        const std::vector<MDA_PTR> both{at(4), at(6)};
+        EXPECT_EQ(Parents(at(2)), std::vector<MDA_PTR>{at(1)});
+        EXPECT_EQ(Parents(at(99)), std::vector<MDA_PTR>{at(3)});
+        EXPECT_EQ(Parents(top), both);
+        EXPECT_EQ(mda_DbgCheckModel(0, model), 0);
+        EXPECT_EQ(mda_DbgCheckBackPtrs(0, model), 0);
+
+        void* e = nullptr;
+        MDA_PTR filled = top;
+        ASSERT_EQ(mda_AllocateEntity2(MDA_USE_RESERVED, model, kPoint, &e, &filled), 0);
+        Done(filled);
+        EXPECT_TRUE(mda_IsValidDbptr(top));
+        EXPECT_EQ(Parents(top), both);
+        ASSERT_EQ(mda_DeepDeleteEntity(0, at(1)), 0);
+        EXPECT_EQ(Entry(at(2))->status, MDA_RESERVED);
+        EXPECT_EQ(mda_DbgCheckModel(0, model), 0);
+        EXPECT_EQ(mda_DbgCheckBackPtrs(0, model), 0);
+    }
+}
+}  // namespace
