@@ -67,7 +67,7 @@ bool write_row_with(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError
     for (int i = 0; i < n; ++i, ++c) {
         const Value v = cell(i, plan.as_text[std::size_t(i)] != 0);
         unsigned char* p = c->data;
-        if (p && v.k == Kind::Text && c->type == kChar && v.s.size() <= std::size_t(std::max<int>(c->len, 0))) {
+        if (p && v.k == Kind::Text && c->type == kChar && c->len >= 0 && v.s.size() <= std::size_t(c->len)) {
             if (!v.s.empty()) std::memcpy(p, v.s.data(), v.s.size());
             if (std::size_t(c->len) > v.s.size()) std::memset(p + v.s.size(), ' ', std::size_t(c->len) - v.s.size());
         } else if (p && v.k == Kind::Real && c->type == kFloat && c->len == 8) {

@@ -251,6 +251,31 @@ TEST_P(RoundTrip, ALongStringIsCutToItsEntry) {
     }
 }
 
+TEST_P(RoundTrip, EntriesOfNoOrNegativeLengthTakeNoBytes) {
+    // An empty and a three-character value into character entries of length 0 and -1: nothing is
+    // written past the entry, a value that does not fit is cut with the warning.
+    for (const char* v : {"", "abc"}) {
+        ASSERT_EQ(exec("DELETE FROM " + t("R")), 0) << sqlerrm();
+        Da in(10);
+        in.chars(0, "KEY00005", 8);
+        for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
+        in.varchar(1, v, 20);
+        insert(in);
+        for (int type : {qdb::kChar, qdb::kVarchar}) {
+            for (int len : {0, -1}) {
+                SCOPED_TRACE(std::string(v) + " " + std::to_string(type) + " " + std::to_string(len));
+                Da out(1);
+                std::memset(out.data(0), '#', Da::kData);
+                out.type(0, type + 1, len);
+                EXPECT_EQ(select_one(out, "V"), *v ? 440 : 0) << sqlerrm();
+                EXPECT_EQ(out.ind(0), *v ? 3 : 0);
+                const std::string head = type == qdb::kVarchar ? std::string(2, '\0') : std::string();
+                EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data(0)), head.size() + 4), head + "####");
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTrip, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 
 }  // namespace
