@@ -381,8 +381,10 @@ Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
             PQclear(*keep);
             *keep = nullptr;
         }
+        // Rolled back and released: a savepoint left standing would nest every later statement one
+        // level deeper, and each level slows every row visit of the transaction.
         DbError ignored;
-        simple("ROLLBACK TO SAVEPOINT qdb_stmt", ignored);
+        simple("ROLLBACK TO SAVEPOINT qdb_stmt; RELEASE SAVEPOINT qdb_stmt", ignored);
     }
     return rc;
 }

@@ -84,6 +84,27 @@ TEST_P(Statements, MissingTableGives204) {
     EXPECT_EQ(ca.sqlca.sqlcabc, 136);
 }
 
+// Refused statements undo only themselves and leave nothing of theirs in the transaction: the
+// work before them stays, and on the server no savepoint of theirs stays open (each one left would
+// nest every later statement a level deeper and slow it).
+TEST_P(Statements, RefusedStatementsLeaveNoSavepoint) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("KEPT") + " (K CHAR(8))"), 0) << sqlerrm();
+    ASSERT_EQ(exec("INSERT INTO " + t("KEPT") + " (K) VALUES ('ROW00001')"), 0) << sqlerrm();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(exec("DELETE FROM " + t("NO_SUCH_TABLE")), 410);
+    ASSERT_EQ(prepare(1, "SELECT K FROM " + t("KEPT")), 0) << sqlerrm();
+    ASSERT_EQ(open(1), 0);
+    Da out(1);
+    out.type(0, qdb::kChar + 1, 8);
+    ASSERT_EQ(fetch(1, out), 0) << sqlerrm();
+    EXPECT_EQ(out.text(0), "ROW00001");
+    close(1);
+    if (GetParam() == Dialect::Postgres) {
+        // Releasing the driver's savepoint by name once more than the statement itself set finds none.
+        qdb::drv::DbError e;
+        EXPECT_EQ(qdb::drv::driver().be->execImmediate("RELEASE SAVEPOINT qdb_stmt", e), qdb::drv::Rc::Error);
+    }
+}
+
 TEST_P(Parts, CommitKeepsAndRollbackDrops) {
     ASSERT_EQ(add("DDDDDDDD", "KEPT"), 0);
     dbldcw(&ca);
