@@ -1,0 +1,370 @@
+// Adaptive sampling of curves known through an evaluator, and their G1 approximation by NURBS
+// curves: within the tolerance of the curve, tangents continuous at every joint.
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void Put(double* out, int nder, double x, double y, double z, double dx, double dy, double dz) {
+    out[0] = x, out[1] = y, out[2] = z;
+    if (nder > 0) out[3] = dx, out[4] = dy, out[5] = dz;
+}
+
+KXX_CODE Still(double, int nder, double* out) {
+    Put(out, nder, 1, 2, 3, 0, 0, 0);
+    return 0;
+}
+KXX_CODE FlatSegment(double t, int nder, double* out) {  // in z = 0
+    Put(out, nder, 1 + 2 * t, -t, 0, 2, -1, 0);
+    return 0;
+}
+KXX_CODE SpaceSegment(double t, int nder, double* out) {  // used over [0, 14]: exact samples
+    Put(out, nder, t, t, 1 + t, 1, 1, 1);
+    return 0;
+}
+KXX_CODE Circle(double t, int nder, double* out) {  // radius 5 over [0, 2 pi]
+    Put(out, nder, 5 * std::cos(t), 5 * std::sin(t), 0, -5 * std::sin(t), 5 * std::cos(t), 0);
+    return 0;
+}
+KXX_CODE Helix(double t, int nder, double* out) {
+    Put(out, nder, std::cos(t), std::sin(t), 0.2 * t, -std::sin(t), std::cos(t), 0.2);
+    return 0;
+}
+KXX_CODE Ellipse(double t, int nder, double* out) {  // used over [2, 5]
+    Put(out, nder, 4 * std::cos(t), 2 * std::sin(t), 1, -4 * std::sin(t), 2 * std::cos(t), 0);
+    return 0;
+}
+// Four positions held in turn over [0, 1]: the survey keeps samples 0, 5, 10 and 14.
+KXX_CODE Steps(double t, int nder, double* out) {
+    static const double q[4][3] = {{0, 0, 0}, {0.02, 0.01, 0}, {0.04, 0, 0.005}, {0.06, 0.01, 0}};
+    const int k = t >= 1.0 ? 3 : static_cast<int>(t * 3.0);
+    Put(out, nder, q[k][0], q[k][1], q[k][2], 0, 0, 0);
+    return 0;
+}
+// Held at the origin, then one step of 0.005 at the end: inner samples within the point tolerance.
+KXX_CODE LateStep(double t, int nder, double* out) {
+    Put(out, nder, t >= 1.0 ? 0.005 : 0.0, 0, 0, 0, 0, 0);
+    return 0;
+}
+
+// Unit speed over [0, 1]: along x, a quarter turn of arc length 0.4 h inside the walk step
+// (100 h, 101 h) (h = 1 / 199), then along y.
+constexpr double kH = 1.0 / 199.0;
+constexpr double kBendStart = 100.3 * kH, kBendLength = 0.4 * kH;
+KXX_CODE Bend(double t, int nder, double* out) {
+    const double r = 2.0 * kBendLength / kPi;
+    if (t <= kBendStart) {
+        Put(out, nder, t, 0, 0, 1, 0, 0);
+    } else if (t < kBendStart + kBendLength) {
+        const double a = (t - kBendStart) / r;
+        Put(out, nder, kBendStart + r * std::sin(a), r - r * std::cos(a), 0, std::cos(a),
+            std::sin(a), 0);
+    } else {
+        Put(out, nder, kBendStart + r, r + t - kBendStart - kBendLength, 0, 0, 1, 0);
+    }
+    return 0;
+}
+// Fails past the middle of its range.
+constexpr KXX_CODE kEvalFailure = 0x7e0042;
+KXX_CODE Failing(double t, int nder, double* out) {
+    if (t > 0.5) return kEvalFailure;
+    return Circle(t, nder, out);
+}
+
+struct Sampled {
+    KXX_CODE rc = -1;
+    int count = 0, closed = 0, planar = 0, straight = 0;
+    double* pts = nullptr;
+    double* parms = nullptr;
+    double* marks = nullptr;
+    double length = -1.0;
+    Sampled(GDX_CURVE_EVALUATOR eval, double t0, double t1, int p, double tol, double ptol,
+            int mode) {
+        rc = gdx__GetPntsForG1NurbCurvApprox(0, eval, t0, t1, p, tol, ptol, mode, &count, &pts,
+                                             &parms, &length, &closed, &planar, &straight, &marks);
+    }
+    ~Sampled() {
+        std::free(pts);
+        std::free(parms);
+        std::free(marks);
+    }
+    const double* At(int i) const { return pts + 3 * i; }
+};
+
+class G1SamplingTest : public CurveGeometryTest {};
+
+TEST_F(G1SamplingTest, PointsAndLinesGiveTheirEnds) {
+    const Sampled still(Still, 0, 1, 3, 1e-3, 1e-4, 1);
+    ASSERT_EQ(still.rc, 0);
+    EXPECT_EQ(still.count, 1);
+    EXPECT_EQ(still.length, 0.0);
+    ExpectNear3(still.At(0), {1, 2, 3}, 0.0);
+    EXPECT_EQ(still.parms, nullptr);
+    EXPECT_EQ(still.marks, nullptr);
+
+    struct Line {
+        GDX_CURVE_EVALUATOR eval;
+        double t1;
+        std::initializer_list<double> start, end;
+        double length;
+    };
+    const Line lines[] = {
+        {FlatSegment, 1, {1, 0, 0}, {3, -1, 0}, std::sqrt(5.0)},
+        {SpaceSegment, 14, {0, 0, 1}, {14, 14, 15}, 14 * std::sqrt(3.0)},
+    };
+    for (const Line& l : lines) {
+        const Sampled line(l.eval, 0, l.t1, 3, 1e-3, 1e-4, 1);
+        ASSERT_EQ(line.rc, 0);
+        EXPECT_EQ(line.count, 2);
+        EXPECT_EQ(line.straight, 1);
+        EXPECT_EQ(line.planar, 0);
+        EXPECT_NEAR(line.length, l.length, 1e-12);
+        ExpectNear3(line.At(0), l.start, 0.0);
+        ExpectNear3(line.At(1), l.end, 0.0);
+        EXPECT_EQ(line.parms, nullptr);
+        EXPECT_EQ(line.marks, nullptr);
+    }
+}
+
+TEST_F(G1SamplingTest, ShortCurvesKeepTheSurveySamplesApartByThePointTolerance) {
+    const double d = std::hypot(0.02, 0.01), e = std::hypot(0.02, 0.01, 0.005);
+    struct Case {
+        int mode;
+        std::vector<double> parms;
+    };
+    const Case cases[] = {
+        {1, {0.0, 5.0 / 14, 10.0 / 14, 1.0}},
+        {2, {0.0, d / (d + 2 * e), (d + e) / (d + 2 * e), 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        const Sampled s(Steps, 0, 1, 3, 1e-2, 1e-4, c.mode);
+        ASSERT_EQ(s.rc, 0);
+        ASSERT_EQ(s.count, 4);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(s.parms[i], c.parms[i], 1e-15) << i;
+        EXPECT_NEAR(s.length, d + 2 * e, 1e-15);
+        ExpectNear3(s.At(3), {0.06, 0.01, 0}, 0.0);
+        EXPECT_EQ(s.marks, nullptr);
+        EXPECT_EQ(s.straight, 0);
+    }
+    // Inner samples all within the point tolerance of the start: the two ends, length the tolerance.
+    for (int mode : {1, 2}) {
+        const Sampled s(LateStep, 0, 1, 3, 1e-3, 1e-4, mode);
+        ASSERT_EQ(s.rc, 0);
+        ASSERT_EQ(s.count, 2);
+        EXPECT_EQ(s.length, 1e-4);
+        EXPECT_EQ(s.parms[0], 0.0);
+        EXPECT_EQ(s.parms[1], 1.0);
+        ExpectNear3(s.At(1), {0.005, 0, 0}, 0.0);
+    }
+}
+
+TEST_F(G1SamplingTest, AFullCircleIsWalkedInEqualStepsAndClosedSmoothly) {
+    const Sampled s(Circle, 0, 2 * kPi, 3, 1e-3, 1e-4, 1);
+    ASSERT_EQ(s.rc, 0);
+    ASSERT_EQ(s.count, 200);  // the step count of a curve longer than 1000 tolerances
+    EXPECT_EQ(s.closed, 1);
+    EXPECT_EQ(s.planar, 1);
+    EXPECT_EQ(s.straight, 0);
+    EXPECT_NEAR(s.length, 10 * kPi, 1e-2);
+    EXPECT_GE(s.length, 10 * 199 * std::sin(kPi / 199) - 1e-12);
+    ExpectNear3(s.At(0), {5, 0, 0}, 1e-12);
+    ExpectNear3(s.At(199), {5, 0, 0}, 1e-12);
+    for (int i = 0; i < s.count; ++i) {
+        EXPECT_NEAR(s.parms[i], i * 2 * kPi / 199, 1e-13) << i;
+        EXPECT_EQ(s.marks[i], 0.0) << i;
+    }
+}
+
+TEST_F(G1SamplingTest, StraightRunsAreDroppedAndSharpTurnsGetExtraSamples) {
+    const double tol = 1e-4;
+    const Sampled s(Bend, 0, 1, 3, tol, 1e-6, 1);
+    ASSERT_EQ(s.rc, 0);
+    EXPECT_EQ(s.planar, 1);
+    EXPECT_EQ(s.closed, 0);
+    // The start and the end of the run along x (marked), five samples across the turn, the start of
+    // the run along y (marked), and the end of that run at t1 (not marked).
+    std::vector<double> parms = {0.0, 100 * kH}, marks = {1000 * tol, 1000 * tol};
+    for (int j = 1; j <= 5; ++j) parms.push_back(100 * kH + j * (kH / 6)), marks.push_back(0.0);
+    parms.insert(parms.end(), {101 * kH, 1.0});
+    marks.insert(marks.end(), {1000 * tol, 0.0});
+    ASSERT_EQ(s.count, static_cast<int>(parms.size()));
+    for (int i = 0; i < s.count; ++i) {
+        EXPECT_NEAR(s.parms[i], parms[i], 1e-15) << i;
+        EXPECT_EQ(s.marks[i], marks[i]) << i;
+        double q[6];
+        Bend(s.parms[i], 0, q);
+        ExpectNear3(s.At(i), {q[0], q[1], q[2]}, 0.0);
+    }
+}
+
+TEST_F(G1SamplingTest, AnEvaluatorFailureEndsTheSamplingWithNothingHandedOut) {
+    const Sampled s(Failing, 0, 1, 3, 1e-3, 1e-4, 1);
+    EXPECT_EQ(s.rc, kEvalFailure);
+    EXPECT_EQ(s.pts, nullptr);
+    EXPECT_EQ(s.parms, nullptr);
+    EXPECT_EQ(s.marks, nullptr);
+    EXPECT_EQ(s.count, 0);
+}
+
+class G1ApproximationTest : public CurveGeometryTest {
+  protected:
+    gdx_nurb_curve* Lock(MDA_PTR p) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, p, &e), 0);
+        locked_.push_back(p);
+        return static_cast<gdx_nurb_curve*>(e);
+    }
+    void TearDown() override {
+        for (MDA_PTR p : locked_) mda_UnlockEntity(0, p);
+        CurveGeometryTest::TearDown();
+    }
+    std::vector<MDA_PTR> locked_;
+};
+
+TEST_F(G1ApproximationTest, DegreesOutsideTwoToFiveAreRefused) {
+    for (int p : {1, 6}) {
+        MDA_PTR c = 0;
+        EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Circle, 0, 1, p, 1e-3, 1e-4, 1, &c),
+                  GDX_BADDATA);
+        EXPECT_EQ(c, 0u);
+    }
+    MDA_PTR c = 0;
+    EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Failing, 0, 1, 3, 1e-3, 1e-4, 1, &c),
+              kEvalFailure);
+    EXPECT_EQ(c, 0u);
+}
+
+TEST_F(G1ApproximationTest, PointsAndLinesBecomeTheirSimpleCurves) {
+    MDA_PTR p = 0, l = 0, m = 0;
+    ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Still, 0, 1, 3, 1e-3, 1e-4, 1, &p), 0);
+    const gdx_nurb_curve* point = Lock(p);
+    EXPECT_EQ(point->type, GDX_NURB_POINT);
+    ExpectNear3(point->ctrl_pts, {1, 2, 3}, 0.0);
+    ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, FlatSegment, 0, 1, 3, 1e-3, 1e-4, 1, &l), 0);
+    const gdx_nurb_curve* line = Lock(l);
+    EXPECT_EQ(line->type, GDX_NURB_LINE);
+    EXPECT_EQ(line->degree, 1);
+    ExpectNear3(line->ctrl_pts, {1, 0, 0}, 0.0);
+    ExpectNear3(line->ctrl_pts + 4, {3, -1, 0}, 0.0);
+    // No longer than the point tolerance: a line between the ends as well.
+    ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, LateStep, 0, 1, 3, 1e-3, 1e-4, 1, &m), 0);
+    const gdx_nurb_curve* tiny = Lock(m);
+    EXPECT_EQ(tiny->type, GDX_NURB_LINE);
+    ExpectNear3(tiny->ctrl_pts, {0, 0, 0}, 0.0);
+    ExpectNear3(tiny->ctrl_pts + 4, {0.005, 0, 0}, 0.0);
+}
+
+TEST_F(G1ApproximationTest, ShortCurvesGetOneSegmentOrOneInteriorKnot) {
+    struct Case {
+        int p;
+        std::vector<double> knots;
+    };
+    const Case cases[] = {
+        {3, {0, 0, 0, 0, 1, 1, 1, 1}},            // p + 1 samples: one Bezier segment
+        {2, {0, 0, 0, 15.0 / 28, 1, 1, 1}},       // p + 2: the inner parameters' average
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("degree " + std::to_string(c.p));
+        MDA_PTR h = 0;
+        ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Steps, 0, 1, c.p, 1e-2, 1e-4, 1, &h), 0);
+        const gdx_nurb_curve* r = Lock(h);
+        EXPECT_EQ(r->degree, c.p);
+        EXPECT_EQ(std::vector<double>(r->knots, r->knots + r->num_of_knots), c.knots);
+        const double at[4] = {0, 5.0 / 14, 10.0 / 14, 1};
+        for (int i = 0; i < 4; ++i) {
+            double q[3], s[6];
+            gdx__EvalNurbCurveDerivs(0, r, at[i], 0, q);
+            Steps(at[i], 0, s);
+            ExpectNear3(q, {s[0], s[1], s[2]}, 1e-15);
+        }
+    }
+}
+
+// Every interior knot joins with one tangent direction; the curve and the evaluator's curve lie
+// within the tolerance of each other.
+struct General {
+    const char* name;
+    GDX_CURVE_EVALUATOR eval;
+    double t0, t1;
+    int p, mode;
+    double tol;
+    bool closed;
+    bool corner;  // the turn is kept as a joint of multiplicity p
+};
+
+TEST_F(G1ApproximationTest, CurvesAreApproximatedWithinTheToleranceAndG1) {
+    const General cases[] = {
+        {"circle", Circle, 0, 2 * kPi, 3, 1, 1e-3, true, false},
+        {"circle, chord length", Circle, 0, 2 * kPi, 2, 2, 1e-4, true, false},
+        {"helix", Helix, 0, 3 * kPi, 2, 1, 1e-4, false, false},
+        {"helix, degree 5", Helix, 0, 3 * kPi, 5, 2, 1e-5, false, false},
+        {"ellipse arc", Ellipse, 2, 5, 3, 1, 1e-5, false, false},
+        {"straight runs with a turn", Bend, 0, 1, 3, 1, 1e-5, false, false},
+        {"the turn by chord length", Bend, 0, 1, 4, 2, 1e-5, false, true},
+    };
+    for (const General& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDA_PTR h = 0;
+        ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, c.eval, c.t0, c.t1, c.p, c.tol, 1e-7,
+                                              c.mode, &h),
+                  0);
+        const gdx_nurb_curve* r = Lock(h);
+        EXPECT_EQ(r->degree, c.p);
+        EXPECT_EQ(r->rational, 0);
+        EXPECT_EQ(r->bounds[0], 0.0);
+        EXPECT_EQ(r->bounds[1], 1.0);
+
+        const SampledCurve fit([r](double t, double* q) { gdx__EvalNurbCurveDerivs(0, r, t, 0, q); },
+                               {{0.0, 1.0}}, 1500);
+        const SampledCurve orig(
+            [&c](double t, double* q) {
+                double d[6];
+                c.eval(t, 0, d);
+                q[0] = d[0], q[1] = d[1], q[2] = d[2];
+            },
+            {{c.t0, c.t1}}, 1500);
+        double worst = 0.0;
+        for (const auto& q : orig.points()) worst = std::max(worst, fit.Distance(q.data()));
+        for (const auto& q : fit.points()) worst = std::max(worst, orig.Distance(q.data()));
+        EXPECT_LE(worst, c.tol);
+
+        int interior = 0, corners = 0;
+        for (int j = r->degree + 1; j < r->num_of_ctrl_pts; ++j) {
+            if (r->knots[j] == r->knots[j - 1]) continue;
+            ++interior;
+            int mult = 1;
+            while (r->knots[j + mult] == r->knots[j]) ++mult;
+            corners += mult == r->degree;
+            double left[6], right[6];
+            gdx__EvalNurbCurveDerivs(GDX_EVAL_LEFT, r, r->knots[j], 1, left);
+            gdx__EvalNurbCurveDerivs(0, r, r->knots[j], 1, right);
+            EXPECT_GE(mth_CosineTwoVectors(left + 3, right + 3, 3), 1.0 - 1e-12)
+                << "knot " << r->knots[j];
+        }
+        EXPECT_GT(interior, 0);
+        if (c.corner) {
+            EXPECT_GT(corners, 0) << "a joint of full multiplicity";
+        }
+        // Start and end meet with one tangent direction, as closely as the sampler asks of a
+        // smooth closure (the last reduction may move the legs at the ends a little).
+        if (c.closed) {
+            double a[6], b[6];
+            gdx__EvalNurbCurveDerivs(0, r, 0.0, 1, a);
+            gdx__EvalNurbCurveDerivs(0, r, 1.0, 1, b);
+            EXPECT_EQ(mth_GetDistance(3, a, b), 0.0);
+            EXPECT_GE(mth_CosineTwoVectors(a + 3, b + 3, 3), 1.0 - 1e-7);
+        }
+    }
+}
+
+}  // namespace
