@@ -19,6 +19,7 @@
 #include "host/endian.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/state.h"
+#include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/sql.h"
 
 namespace {
@@ -272,6 +273,26 @@ void Analyse_Statement(benchmark::State& state) {
     }
 }
 
+// The communication-area routines that every statement runs: one initialisation with a statement
+// text, and the summary for the caller at its end.
+void Dberin_Statement(benchmark::State& state) {
+    const std::string text = "FETCH C1 USING DESCRIPTOR :OUT;";
+    qdb::Dbca d{};
+    for (auto _ : state) {
+        dberin(&d, text.data(), text.size());
+        benchmark::DoNotOptimize(d);
+    }
+}
+
+void Dbgerr_Statement(benchmark::State& state) {
+    const std::string text = "FETCH C1 USING DESCRIPTOR :OUT;";
+    qdb::Dbca op{}, mine{}, save{};
+    for (auto _ : state) {
+        dbgerr(&op, text.data(), &mine, &save, text.size());
+        benchmark::DoNotOptimize(mine);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Insert_Frontend)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -279,6 +300,8 @@ BENCHMARK(Insert_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Fetch_Frontend)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Fetch_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Analyse_Statement);
+BENCHMARK(Dberin_Statement);
+BENCHMARK(Dbgerr_Statement);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

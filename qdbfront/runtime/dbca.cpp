@@ -13,23 +13,44 @@ namespace {
 
 using qdb::Dbca;
 
-void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
-    qdb::Varchar cmd(254);
-    std::memset(cmd.data() + 2, ' ', 254);
-    int code = 0;
-    const size_t n = std::min<size_t>(text_len, 254);
-    if (dbcs) dbk2vf(cmd.data(), text, &code, cmd.size(), n);
-    else orc2vf(cmd.data(), text, &code, cmd.size(), n);
+// The area as every initialisation starts it: blanks, the identifier and length, zero codes and
+// no parameters; the command text follows.
+const Dbca& blank_area() noexcept {
+    static const Dbca image = [] {
+        Dbca w;
+        std::memset(static_cast<void*>(&w), ' ', sizeof w);
+        std::memcpy(w.dbcaid, "DBCA", 4);
+        w.dbcal = 720;
+        w.dbcod = 0;
+        w.dbcat = 0;
+        w.dbsev = 0;
+        w.dbparm.len = 0;
+        w.dbor.len = 0;
+        return w;
+    }();
+    return image;
+}
+
+// The work image initialised with the command text (its trailing blanks dropped, cut at 254).
+void initialise_work(const char* text, size_t text_len, bool dbcs) {
     Dbca& w = qdb::areas().work;
-    std::memset(static_cast<void*>(&w), ' ', sizeof w);
-    std::memcpy(w.dbcaid, "DBCA", 4);
-    w.dbcal = 720;
-    w.dbcod = 0;
-    w.dbcat = 0;
-    w.dbsev = 0;
-    w.dbparm.len = 0;
-    std::memcpy(&w.dbor, cmd.data(), sizeof w.dbor);
-    std::memcpy(dbca, &w, sizeof w);
+    const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
+    char copy[qdb::kDbcaTextCap];
+    const auto* wb = reinterpret_cast<const char*>(&w);
+    if (n > 0 && text < wb + sizeof w && wb < text + n) {  // a text inside the work image itself
+        std::memcpy(copy, text, n);
+        text = copy;
+    }
+    qdb::copy_area(&w, &blank_area());
+    char* cmd = reinterpret_cast<char*>(&w.dbor);
+    int code = 0;
+    if (dbcs) dbk2vf(cmd, text, &code, sizeof w.dbor, n);
+    else orc2vf(cmd, text, &code, sizeof w.dbor, n);
+}
+
+void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
+    initialise_work(text, text_len, dbcs);
+    qdb::copy_area(dbca, &qdb::areas().work);
 }
 
 // Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
@@ -76,7 +97,7 @@ void finish_report(Dbca* dbca, const char* routine, size_t routine_len, int ierr
     qdb::put_fixed(w.dbrtn, 8, std::string_view(routine, std::min<size_t>(routine_len, 8)));
     std::memset(w.csname, ' ', 8);
     if (w.dbcat == 4) std::memcpy(&w.sqlca, &qdb::areas().driver_sqlca, sizeof w.sqlca);
-    std::memcpy(dbca, &w, sizeof w);
+    qdb::copy_area(dbca, &w);
 }
 
 }  // namespace
@@ -160,17 +181,19 @@ int dberco(const int* diag, const int* modbas, const char* cornam, const int* er
     t[251] = static_cast<char>(qdb::kParmSeparator);
     t[252] = t[253] = ' ';
     w.dbor.len = 0;
-    std::memcpy(dbca, &w, sizeof w);
+    qdb::copy_area(dbca, &w);
     qdb::trace('A', "DBERCO", 2, {{dbca, "DBCA", 'D'}, {ierr, "IERR", 'I'}});
     return 0;
 }
 
 int dbgerr(Dbca* dbcaop, const char* text, Dbca* dbca, Dbca* dbcad, size_t text_len) {
-    std::memmove(dbcad, dbcaop, sizeof(Dbca));
+    qdb::copy_area(dbcad, dbcaop);
     const int e = dbcad->dbcod;
-    dberin(dbcaop, " ", 0);
+    // The operation's area initialised without a text; the work image is set anew just after.
+    qdb::copy_area(dbcaop, &blank_area());
     const int code = e == 0 ? 0 : e < 1000 ? 10 : 15;
-    dberin(dbca, text, std::min<size_t>(text_len, 254));
+    // The report copies the whole work image into the caller's area.
+    initialise_work(text, std::min<size_t>(text_len, 254), true);
     const int npar = 0;
     dberd2(dbca, "DBGERR", &code, &npar, " ", 6, 1);
     return 0;

@@ -68,6 +68,12 @@ private:
     std::string b_;
 };
 
+// Copies one whole communication area. The library's copy: the compiler's inline string-move
+// form of a fixed 720-byte copy is several times slower.
+inline void copy_area(Dbca* to, const Dbca* from) noexcept {
+    std::memmove(static_cast<void*>(to), from, sizeof(Dbca));
+}
+
 // ---- Formatting ---------------------------------------------------------------------------------
 // A Fortran integer edit descriptor Iw: right-aligned in w columns, asterisks when it overflows.
 std::string fmt_i(long long v, int w);

@@ -1,6 +1,7 @@
 // VARCHAR strings: length, conversion, copy, append, concatenation, substrings, insertion,
 // deletion, comparison and the report of a failed string routine.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "host/strings/strings.h"
@@ -22,6 +23,19 @@ int kcopy(const char* src, int n, char* dst, int* moved) {
     int err = 0;
     crkcop(src, &n, dst, moved, &err, 1, 1);
     return err;
+}
+
+// Whether the n characters at p are all of the single-byte range (below X'80').
+bool single_byte(const char* p, int n) noexcept {
+    std::uint64_t high = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 void blanks(char* p, int n) {
@@ -243,8 +257,18 @@ int orc2vf(char* v, const char* fixed, int* code, size_t v_len, size_t fixed_len
 
 int dbk2vf(char* v, const char* fixed, int* code, size_t v_len, size_t fixed_len) {
     *code = 0;
-    const int mode = 2;
     const int f = static_cast<int>(std::min<size_t>(fixed_len, 32767));
+    // A text of single-byte characters only has no double-byte character to keep whole: its
+    // trailing blanks dropped and the rest cut at the capacity.
+    int last = f;
+    while (last > 0 && fixed[last - 1] == ' ') --last;
+    if (single_byte(fixed, last)) {
+        const int n = std::min(last, vc_capacity(v_len));
+        if (n > 0) std::memmove(vc_text(v), fixed, static_cast<std::size_t>(n));
+        vc_set_prefix(v, n);
+        return 0;
+    }
+    const int mode = 2;
     int n = vc_capacity(v_len), err = 0;
     crksup(&mode, fixed, &f, vc_text(v), &n, &err, fixed_len, v_len);
     vc_set_prefix(v, n);

@@ -1,4 +1,6 @@
 // The end of a statement: its first semicolon outside quotes.
+#include <cstring>
+
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 
@@ -7,6 +9,12 @@ namespace qdb::sql {
 int statement_end(std::string_view text) {
     bool in_single = false, in_double = false;
     const std::size_t n = std::min<std::size_t>(text.size(), 8192);
+    // The common statement: no quote in front of its first ";".
+    const char* p = text.data();
+    const void* semi = n ? std::memchr(p, ';', n) : nullptr;
+    if (!semi) return -1;
+    const std::size_t at = std::size_t(static_cast<const char*>(semi) - p);
+    if (!std::memchr(p, '\'', at) && !std::memchr(p, '"', at)) return int(at);
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
         if (c == ';' && !in_single && !in_double) return int(i);

@@ -184,6 +184,44 @@ TEST(Dbca, SummaryForTheCaller) {
     }
 }
 
+// The summary writes what its steps write one by one: the operation's area initialised without a
+// text, the caller's area initialised with the command and reported by DBGERR.
+TEST(Dbca, SummaryIsItsStepsByteForByte) {
+    const std::string high = "UPDATE T SET N = 'CAF\xC9'";
+    for (const std::string& text : {std::string(""), std::string("  "), std::string("FETCH C1;  "),
+                                    std::string(300, 'S'), high}) {
+        for (int e : {0, 311, 2070}) {
+            qdb::Dbca op, mine, save, want_op, want_mine;
+            dberin(&op, "OPERATION", 9);
+            if (e != 0) report(op, "DBOPER", e, {"X"});
+            const qdb::Dbca before = op;
+            std::memset(static_cast<void*>(&mine), 0x55, sizeof mine);
+            dbgerr(&op, text.data(), &mine, &save, text.size());
+            const qdb::Dbca work = qdb::areas().work;
+
+            dberin(&want_op, " ", 0);
+            dberin(&want_mine, text.data(), std::min<std::size_t>(text.size(), 254));
+            const int code = e == 0 ? 0 : e < 1000 ? 10 : 15, npar = 0;
+            dberd2(&want_mine, "DBGERR", &code, &npar, " ", 6, 1);
+            EXPECT_EQ(std::memcmp(&save, &before, sizeof save), 0) << text << " " << e;
+            EXPECT_EQ(std::memcmp(&op, &want_op, sizeof op), 0) << text << " " << e;
+            EXPECT_EQ(std::memcmp(&mine, &want_mine, sizeof mine), 0) << text << " " << e;
+            EXPECT_EQ(std::memcmp(&work, &qdb::areas().work, sizeof work), 0) << text << " " << e;
+        }
+    }
+}
+
+// A command text taken from an area that the initialisation itself rewrites is read before it is.
+TEST(Dbca, InitialisationFromItsOwnAreas) {
+    qdb::Dbca d;
+    dberin(&d, "HELLO WORLD", 11);
+    dberin(&d, qdb::areas().work.dbor.text, 10);
+    EXPECT_EQ(std::string(d.dbor.text, static_cast<std::size_t>(d.dbor.len)), "HELLO WORL");
+    dberi3(&d, d.dbor.text + 6, 4);
+    EXPECT_EQ(std::string(d.dbor.text, static_cast<std::size_t>(d.dbor.len)), "WORL");
+    EXPECT_EQ(std::memcmp(&d, &qdb::areas().work, sizeof d), 0);
+}
+
 TEST(Dbca, StatementErrorsGoToTheSqlLayersArea) {
     dbe106("DBANLE  ", 8);
     EXPECT_EQ(qdb::areas().sql_current.dbcod, 310);

@@ -1,5 +1,6 @@
 // VARCHAR strings: lengths, conversions, copies, substrings, insertion, deletion, comparison and
 // the report of a failed string routine.
+#include "host/strings/strings.h"
 #include "qdbfront/runtime/tests/fixture.h"
 
 using namespace qdbtest;
@@ -73,6 +74,28 @@ TEST(Varchar, FixedStringConversions) {
             fn(v.data(), c.fixed.data(), &code, v.size(), c.fixed.size());
             EXPECT_EQ(vc_text(v), c.want) << c.fixed;
             if (fn == orc2vf) { EXPECT_EQ(code, c.code) << c.fixed; }
+        }
+    }
+}
+
+// The double-byte-aware conversion writes what the host's trailing-blank suppression writes, for
+// single-byte texts on its short road and for others through the host; bytes behind the text stay.
+TEST(Varchar, DoubleByteConversionWritesWhatTheHostSuppressionWrites) {
+    const std::string high = "CAF\xC9 \x80\xFF  ";
+    for (const std::string& text : {std::string(""), std::string("   "), std::string("A"), std::string("SELECT X  "),
+                                    std::string("  LEAD AND TRAIL  "), std::string(300, 'Q') + "  ",
+                                    std::string(17, 'B') + "\x7F ", high, std::string(20, ' ') + high}) {
+        for (std::size_t area : {std::size_t(2), std::size_t(5), std::size_t(12), std::size_t(256), std::size_t(400)}) {
+            std::string got(area, '#'), want(area, '#');
+            int code = -99;
+            EXPECT_EQ(dbk2vf(got.data(), text.data(), &code, got.size(), text.size()), 0);
+            EXPECT_EQ(code, 0);
+            const int mode = 2, f = static_cast<int>(text.size());
+            int n = qdb::vc_capacity(area), err = -1;
+            crksup(&mode, text.data(), &f, want.data() + 2, &n, &err, text.size(), area);
+            qdb::vc_set_prefix(want.data(), n);
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(got, want) << text.size() << " into " << area;
         }
     }
 }

@@ -171,6 +171,10 @@ TEST(EndSearch, FirstSemicolonOutsideQuotes) {
         {"SELECT \"it's\" ; x'\" ;", 14, 0},
         {"SELECT 'a\"b' ;", 13, 0},
         {";", 0, 0},
+        {"FETCH C1 ; 'x", 9, 0},
+        {"A 'B' C ; D", 8, 0},
+        {"", 0, 1},
+        {"SELECT A", 0, 1},
         {"SELECT 'a ; b ;", 15, 1},
         {std::string(8192, 'A') + ";", 8192, 1},
     };
