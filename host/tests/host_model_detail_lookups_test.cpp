@@ -136,7 +136,7 @@ TEST_F(DetailLookupTest, LookUpsSeeElementsAddedAndErasedSince) {
 }
 
 // A refused explosion cuts the model back to its old size after some copies were made and looked
-// at; what is made next takes their element numbers, and look-ups see it.
+// at; what is made next takes their element numbers, and look-ups see it as it is now.
 TEST_F(DetailLookupTest, LookUpsFollowAModelCutBackByARefusedExplosion) {
     put(n_, R"(model 10000 1
 detail D                                 # 2
@@ -156,11 +156,17 @@ element 90:1 i:2,0 1 1 1 0 0 1 0 20000   # 10 places the point beyond the model 
     EXPECT_EQ(gidxdi(&n_, &bad, &stack, &ier), 1);  // after the line's copy (11) was made
     EXPECT_EQ(ier, err::kOutsideDimension);
     ASSERT_EQ(hm::slot(n_)->elements(), 10);
-    // A parameter of the text becomes element 11.
+    // A parameter record of the text, made without a look-up, becomes element 11.
+    std::vector<hm::Word> b(3);
+    hm::set_text(std::span(b).first(1), "SECHVU");
+    hm::set32(b[1], 0, 4);
+    hm::set32(b[1], 4, 1);
+    hm::set32(b[2], 0, 1);
+    int param = 0;
+    ASSERT_EQ(hm::add_element_in(*hm::slot(n_), hm::kind::kParameter, 1, b, 1, text, &param), 0);
+    ASSERT_EQ(param, 11);
     const host::Name8 sechvu("SECHVU");
-    const int four = 4, one = 1, treated = 1;
-    ASSERT_EQ(gympar(&n_, &text, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
-    ASSERT_EQ(hm::find_parameter(*hm::slot(n_), "SECHVU", text), 11);
+    const int four = 4, one = 1;
     int got = 0, nread = 0;
     ASSERT_EQ(gyrepn(&n_, &text, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0) << ier;
     EXPECT_EQ(got, 1);
