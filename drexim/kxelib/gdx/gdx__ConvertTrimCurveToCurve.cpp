@@ -1,3 +1,4 @@
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 // A piece of a base curve in its base's direction: reversed where the trim runs against it. A
@@ -35,25 +36,11 @@ KXX_CODE gdx__ConvertTrimCurveToCurve(int options, MDA_PTR base, double t0, doub
         case GDX_TRIM_CURVE_TF:
             return gdx__ConvertTrimTcToTc(options, base, t0, t1, sense, model, out);
         case GDX_POLYLINE_TF:
-        case GDX_SPLINE_CURVE_TF: {
-            GdxLock lock;
-            if (const KXX_CODE rc = lock.lock(0, base)) return rc;
-            // A polyline's parameter is its point index, which its NURBS form keeps.
-            const int closed = lock.tf() == GDX_POLYLINE_TF ? lock.as<gdx_polyline>()->closed : 0;
-            GDX_OUT whole{};
-            if (const KXX_CODE rc = lock.close(
-                    gdx__ConvertCurveToNurbCurve(0, lock.get(), model, 0.0, 0, 0, &whole))) {
-                gdx__Discard(whole.entity);
-                return rc;
-            }
-            gdx_nurb_curve* piece = nullptr;
-            bool reverse = false;
-            const KXX_CODE rc = gdx__TrimNurbPiece(static_cast<gdx_nurb_curve*>(whole.entity),
-                                                   closed, t0, t1, sense, model, &piece, &reverse);
-            gdx__Discard(whole.entity);
-            if (rc != 0) return rc;
-            return gdx__DeliverTrimPiece(options, piece, reverse, model, out);
-        }
+            return gdx__ConvertTrimPolyToPolyline(options, base, t0, t1, sense, model, out);
+        case GDX_SPLINE_CURVE_TF:
+            return gdx__ConvertTrimSplToSplineCrv(options, base, t0, t1, sense, model, out);
+        case GDX_OFFSET_CURVE_TF:
+            return gdx__ConvertTrimOffToOffsetCrv(options, base, t0, t1, sense, model, out);
         default:
             return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
     }

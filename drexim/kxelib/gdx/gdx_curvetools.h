@@ -108,3 +108,11 @@ KXX_CODE gdx__OffsetToNurbCurve(int options, const gdx_nurb_curve* base, int mod
                                 GDX_OUT* out);
 KXX_CODE gdx__ConvertOffsetToNurbCurve(int options, const gdx_offset_curve* offset, int model,
                                        double tol, int iterations, GDX_OUT* out);
+
+// ---- Trim curves as curves of their base's kind (arguments of gdx__ConvertTrimCurveToCurve) -----
+KXX_CODE gdx__ConvertTrimPolyToPolyline(int options, MDA_PTR base, double t0, double t1, int sense,
+                                        int model, GDX_OUT* out);
+KXX_CODE gdx__ConvertTrimSplToSplineCrv(int options, MDA_PTR base, double t0, double t1, int sense,
+                                        int model, GDX_OUT* out);
+KXX_CODE gdx__ConvertTrimOffToOffsetCrv(int options, MDA_PTR base, double t0, double t1, int sense,
+                                        int model, GDX_OUT* out);

@@ -134,7 +134,7 @@ TEST_F(ReleaseFailureTest, FailedReleaseUnderAConversionDeliversNothing) {
         {"arc base", Trim(Arc(0, 0, 0, 1.0, 0.0, 3.0), 0.5, 1.5, 1), "gdx__ConvertTrimArcToArc",
          86},
         {"polyline base", Trim(Polyline({0, 0, 0, 1, 0, 0, 2, 0, 0}), 0.5, 1.5, 1),
-         "gdx__ConvertTrimCurveToCurve", 0},
+         "gdx__ConvertTrimPolyToPolyline", 126},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
