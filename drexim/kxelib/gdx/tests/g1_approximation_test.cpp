@@ -175,8 +175,7 @@ TEST_F(G1SamplingTest, AFullCircleIsWalkedInEqualStepsAndClosedSmoothly) {
     EXPECT_EQ(s.closed, 1);
     EXPECT_EQ(s.planar, 1);
     EXPECT_EQ(s.straight, 0);
-    EXPECT_NEAR(s.length, 10 * kPi, 1e-2);
-    EXPECT_GE(s.length, 10 * 199 * std::sin(kPi / 199) - 1e-12);
+    EXPECT_NEAR(s.length, 10 * 199 * std::sin(kPi / 199), 1e-12);  // the walk's polygon
     ExpectNear3(s.At(0), {5, 0, 0}, 1e-12);
     ExpectNear3(s.At(199), {5, 0, 0}, 1e-12);
     for (int i = 0; i < s.count; ++i) {
