@@ -352,6 +352,7 @@ void PgBackend::settle() {
 
 Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
     Rc rc = Rc::Ok;
+    bool synced = false;
     int stage = 0;  // 0 savepoint, 1 statement, 2 release; each query's results end with a null
     for (;;) {
         PGresult* r = PQgetResult(c_);
@@ -362,6 +363,7 @@ Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
         }
         auto st = PQresultStatus(r);
         if (st == PGRES_PIPELINE_SYNC) {
+            synced = true;
             PQclear(r);
             break;
         }
@@ -376,6 +378,11 @@ Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
         }
     }
     PQexitPipelineMode(c_);
+    // Without the end of the exchange nothing of it is known to be done: the connection is lost.
+    if (!synced && rc == Rc::Ok) {
+        map_error(c_, nullptr, err);
+        rc = Rc::Error;
+    }
     if (rc == Rc::Error) {
         if (keep && *keep) {
             PQclear(*keep);

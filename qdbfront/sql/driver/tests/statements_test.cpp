@@ -105,6 +105,38 @@ TEST_P(Statements, RefusedStatementsLeaveNoSavepoint) {
     }
 }
 
+// A server connection lost while a cursor is read: every later call fails, none reports success
+// or the end of the rows.
+TEST_P(Statements, ALostConnectionFailsEveryLaterCall) {
+    if (GetParam() != Dialect::Postgres) GTEST_SKIP() << "only a server connection can be lost";
+    constexpr int kRows = 3000;  // more than the batches read before the connection goes
+    ASSERT_EQ(exec("CREATE TABLE " + t("MANY") + " (K INTEGER)"), 0) << sqlerrm();
+    ASSERT_EQ(exec("INSERT INTO " + t("MANY") + " (K) SELECT generate_series(1, " + std::to_string(kRows) + ")"), 0)
+        << sqlerrm();
+    ASSERT_EQ(prepare(1, "SELECT K FROM " + t("MANY")), 0) << sqlerrm();
+    ASSERT_EQ(open(1), 0) << sqlerrm();
+    Da out(1);
+    out.type(0, qdb::kInteger + 1, 4);
+    ASSERT_EQ(fetch(1, out), 0);
+    qdb::drv::DbError e;
+    auto& d = qdb::drv::driver();
+    EXPECT_EQ(d.be->execImmediate("SELECT pg_terminate_backend(pg_backend_pid())", e), qdb::drv::Rc::Error);
+    int rows = 1;
+    while (rows < kRows && fetch(1, out) == 0) ++rows;
+    EXPECT_LT(rows, kRows);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fetch(1, out), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -30081);
+        EXPECT_EQ(exec("DELETE FROM " + t("MANY")), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -30081);
+    }
+    // A new connection for the end of the test.
+    int code = 0;
+    dbdedb(&code);
+    dbcodb(&ca);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+}
+
 TEST_P(Parts, CommitKeepsAndRollbackDrops) {
     ASSERT_EQ(add("DDDDDDDD", "KEPT"), 0);
     dbldcw(&ca);
