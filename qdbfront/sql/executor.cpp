@@ -19,10 +19,11 @@ char* work() { return sa().work; }
 int work_len() { return vc_prefix(sa().work); }
 
 bool at(int p, std::string_view kw) {
-    const int L = work_len();
+    const char* w = work();
+    const int L = vc_prefix(w);
     for (std::size_t i = 0; i < kw.size(); ++i) {
         const int q = p + int(i);
-        const char c = q - 2 <= L ? work()[q - 1] : ' ';
+        const char c = q - 2 <= L ? w[q - 1] : ' ';
         if (c != kw[i]) return false;
     }
     return true;
