@@ -1,45 +1,65 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 
-// Exact: each power-basis segment becomes a Bezier piece; breakpoints are knots of
-// multiplicity p.
+// Exact: each power-basis segment becomes a Bezier piece, the pieces joined on breakpoints of
+// multiplicity p (a gap between segments closed at its middle); knots the continuity allows are
+// then removed again.
 KXX_CODE gdx__ParmSplToNurbCurve(int options, int model, const gdx_spline_curve* spline,
                                  double /*tol*/, GDX_OUT* out) {
-    const int p = spline->degree, n = spline->nsegs;
+    const int p = spline->degree, n = spline->nsegs, q = p + 1;
     if (p < 1 || p > GDX_MAX_DEG || n < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     double** inv = nullptr;
-    if (const KXX_CODE rc = gdx__AllocateBezierMatrix(1, p + 1, &inv)) return rc;
+    if (const KXX_CODE rc = gdx__AllocateBezierMatrix(1, q, &inv)) return rc;
     gdx_nurb_curve* c = nullptr;
     if (const KXX_CODE rc = gdx__NewNurbCurve(model, p, n * p + 1, &c)) {
         gdx__FreeBezierMatrix(0, inv);
         return rc;
     }
-    const double* B = spline->t;
+    mda_SetOrigDbptr(1, c, spline->hdr.orig_db_ptr);
+    c->type = GDX_NURB_GENERAL;
+    c->periodic = 0;
+    c->rational = 0;
+    if (spline->xy_planar) {
+        c->planar = c->xy_planar = 1;
+        c->plane_normal[0] = c->plane_normal[1] = 0.0;
+        c->plane_normal[2] = 1.0;
+    }
+    const double* T = spline->t;
+    double a[GDX_MAX_ORDER][3];
     for (int i = 0; i < n; ++i) {
-        const double h = B[i + 1] - B[i];
+        const double delta = T[i + 1] - T[i];
         const double* row = spline->xyz_coefs[i];
-        for (int j = (i == 0 ? 0 : 1); j <= p; ++j) {
-            double* P = c->ctrl_pts + 4 * (i * p + j);
-            for (int a = 0; a < 3; ++a) {
-                // Coefficients in s = u / h, then the inverse Bezier matrix.
-                double v = 0.0, hq = 1.0;
-                for (int q = 0; q <= j; ++q, hq *= h) v += inv[j][q] * row[a * (p + 1) + q] * hq;
-                P[a] = v;
+        double scale = 1.0;
+        for (int k = 0; k <= p; ++k, scale *= delta)
+            for (int d = 0; d < 3; ++d) a[k][d] = scale * row[d * q + k];
+        if (i > 0) {
+            double* P = c->ctrl_pts + 4 * (i * p);
+            for (int d = 0; d < 3; ++d) P[d] = (P[d] + inv[0][0] * a[0][d]) * 0.5;
+        }
+        for (int k = i == 0 ? 0 : 1; k <= p; ++k) {
+            double* P = c->ctrl_pts + 4 * (i * p + k);
+            for (int d = 0; d < 3; ++d) {
+                double v = 0.0;
+                for (int j = 0; j <= k; ++j) v += inv[k][j] * a[j][d];
+                P[d] = v;
             }
-            if (spline->xy_planar) P[2] = 0.0;
             P[3] = 1.0;
         }
     }
     gdx__FreeBezierMatrix(0, inv);
     double* U = c->knots;
     int k = 0;
-    for (int q = 0; q <= p; ++q) U[k++] = B[0];
+    for (int j = 0; j <= p; ++j) U[k++] = T[0];
     for (int i = 1; i < n; ++i)
-        for (int q = 0; q < p; ++q) U[k++] = B[i];
-    for (int q = 0; q <= p; ++q) U[k++] = B[n];
-    c->bounds[0] = B[0], c->bounds[1] = B[n];
-    c->type = GDX_NURB_GENERAL;
-    gdx_SetNurbCurvePlanarFlag(0, c, gdx_Tol(COPLANAR_TOL));
-    gdx_SetNurbCurveClosedFlag(0, c, gdx_Tol(MODEL_SPACE_PNT_TOL));
-    mda_SetOrigDbptr(0, c, spline->hdr.orig_db_ptr);
+        for (int j = 0; j < p; ++j) U[k++] = T[i];
+    for (int j = 0; j <= p; ++j) U[k++] = T[n];
+    c->bounds[0] = T[0], c->bounds[1] = T[n];
+    int removed = 0;
+    KXX_CODE rc = gdx_RemoveKnotsCurve(0, c, 10.0 * gdx_Tol(ZERO_TOL), &removed);
+    if (rc == 0 && !c->planar) rc = gdx_SetNurbCurvePlanarFlag(0, c, gdx_Tol(COPLANAR_TOL));
+    if (rc == 0) gdx_SetNurbCurveClosedFlag(0, c, gdx_Tol(MODEL_SPACE_PNT_TOL));
+    if (rc != 0) {
+        if (mda_FreeEntity(0, c) != 0) return gdx__CleanupError("gdx__ParmSplToNurbCurve", 126);
+        return rc;
+    }
     return gdx__Deliver(options, c, out);
 }

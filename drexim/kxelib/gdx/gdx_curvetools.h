@@ -21,10 +21,6 @@ KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
 KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
                                  GDX_OUT* out);
 KXX_CODE gdx_NurbCurveToParmSpl(int options, int model, MDA_PTR curve, double tol, GDX_OUT* out);
-// Option 0x200: a polynomial curve of a degree above `degree` is approximated to that degree.
-KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree, double tol,
-                                      int iterations, GDX_OUT* out);
-enum : int { GDX_SPLINE_MAX_DEGREE = 0x200 };
 
 // ---- Intersection and local minimum distance --------------------------------------------------
 // Points where two curves come within itol of each other, newest found first: count, parameters

@@ -337,3 +337,26 @@ TEST_F(ExtractionReversalTest, NurbsToSplineAndBackAreExact) {
                   At(c), At(out.db_ptr), [](double x) { return x - 0.5; }, 0.5, 1.5),
               1e-12);
 }
+
+TEST_F(ExtractionReversalTest, SplineToNurbsDropsKnotsTheContinuityAllows) {
+    // x = t^3 in two segments: one cubic piece, the breakpoint knot removed.
+    const MDA_PTR one = Spline(
+        3, {0, 1, 2}, {{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 3, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}});
+    GDX_OUT out{};
+    ASSERT_EQ(gdx_ParmSplToNurbCurve(0, model_, one, 1e-6, &out), 0);
+    auto* c = static_cast<gdx_nurb_curve*>(out.entity);
+    EXPECT_EQ(c->num_of_knots, 8);
+    for (double t : {0.0, 0.5, 1.0, 1.7, 2.0}) {
+        double p[3];
+        gdx__EvalNurbCurveDerivs(0, c, t, 0, p);
+        EXPECT_NEAR(p[0], t * t * t, 1e-12);
+    }
+    mda_FreeEntity(0, c);
+    // Segments that do not meet: joined at the middle of the gap, the corner kept.
+    const MDA_PTR gap = Spline(1, {0, 1, 2}, {{0, 1, 0, 0, 0, 0}, {1.2, 1, 0, 1, 0, 0}});
+    ASSERT_EQ(gdx_ParmSplToNurbCurve(0, model_, gap, 1e-6, &out), 0);
+    c = static_cast<gdx_nurb_curve*>(out.entity);
+    ASSERT_EQ(c->num_of_ctrl_pts, 3);
+    EXPECT_NEAR(c->ctrl_pts[4], 1.1, 1e-15);
+    mda_FreeEntity(0, c);
+}
