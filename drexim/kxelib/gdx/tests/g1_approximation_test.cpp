@@ -56,6 +56,13 @@ KXX_CODE LateStep(double t, int nder, double* out) {
     return 0;
 }
 
+// Survey samples 0.9e-4 off the origin by turns, the ends at the origin: longer than 1e-4, yet
+// every sample within 1e-4 of the start.
+KXX_CODE Wiggle(double t, int nder, double* out) {
+    Put(out, nder, std::lround(t * 14) % 2 == 1 ? 0.9e-4 : 0.0, 0, 0, 0, 0, 0);
+    return 0;
+}
+
 // Unit speed over [0, 1]: along x, a quarter turn of arc length 0.4 h inside the walk step
 // (100 h, 101 h) (h = 1 / 199), then along y.
 constexpr double kH = 1.0 / 199.0;
@@ -156,15 +163,22 @@ TEST_F(G1SamplingTest, ShortCurvesKeepTheSurveySamplesApartByThePointTolerance) 
         EXPECT_EQ(s.marks, nullptr);
         EXPECT_EQ(s.straight, 0);
     }
-    // Inner samples all within the point tolerance of the start: the two ends, length the tolerance.
-    for (int mode : {1, 2}) {
-        const Sampled s(LateStep, 0, 1, 3, 1e-3, 1e-4, mode);
-        ASSERT_EQ(s.rc, 0);
-        ASSERT_EQ(s.count, 2);
-        EXPECT_EQ(s.length, 1e-4);
-        EXPECT_EQ(s.parms[0], 0.0);
-        EXPECT_EQ(s.parms[1], 1.0);
-        ExpectNear3(s.At(1), {0.005, 0, 0}, 0.0);
+    // Inner samples all within the point tolerance of the start: the two ends, length the tolerance,
+    // parameters 0 and 1 also when the ends meet and leave no chord.
+    struct Ends {
+        GDX_CURVE_EVALUATOR eval;
+        std::initializer_list<double> end;
+    };
+    for (const Ends& e : {Ends{LateStep, {0.005, 0, 0}}, Ends{Wiggle, {0, 0, 0}}}) {
+        for (int mode : {1, 2}) {
+            const Sampled s(e.eval, 0, 1, 3, 1e-3, 1e-4, mode);
+            ASSERT_EQ(s.rc, 0);
+            ASSERT_EQ(s.count, 2);
+            EXPECT_EQ(s.length, 1e-4);
+            EXPECT_EQ(s.parms[0], 0.0);
+            EXPECT_EQ(s.parms[1], 1.0);
+            ExpectNear3(s.At(1), e.end, 0.0);
+        }
     }
 }
 
