@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -110,7 +111,16 @@ int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbc
     if (op->f) return fail(dbca, -502, "24502", host::rtrim(operid), "long field already open");
     if (write) {
         std::error_code ec;
-        if (op->path.has_parent_path()) fs::create_directories(op->path.parent_path(), ec);
+        if (op->path.has_parent_path()) {
+            // Each folder made here is synced into the folder above it, or the file could be lost
+            // with its folder after a crash however well the file itself was synced.
+            std::vector<fs::path> made;
+            for (fs::path p = op->path.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path())
+                made.push_back(p);
+            fs::create_directories(op->path.parent_path(), ec);
+            for (auto it = made.rbegin(); it != made.rend(); ++it)
+                if (!sync_dir(*it)) return fail(dbca, -904, "57011", it->string(), "cannot create the long-field folder");
+        }
         // A leading dot: no id names the file while it is being written.
         op->temp = op->path.parent_path() / ("." + op->path.filename().string() + ".tmp" + std::to_string(::getpid()));
         op->f = std::fopen(op->temp.c_str(), "wb");

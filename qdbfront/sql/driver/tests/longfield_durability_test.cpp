@@ -91,5 +91,42 @@ TEST(LongFieldDurability, FileSyncedBeforeItsNameAndFolderAfter) {
     fs::remove_all(dir, ec);
 }
 
+TEST(LongFieldDurability, FoldersMadeForALongFieldAreSyncedIntoTheirParents) {
+    fs::path base = fs::temp_directory_path() / ("qdbdrv_lfm_" + std::to_string(::getpid()));
+    fs::create_directories(base);
+    base = fs::canonical(base);
+    const fs::path store = base / "new" / "store";  // two folders still to be made
+    ::setenv("VLK_LF_DIR", store.c_str(), 1);
+    const char* am = "BINARY  ";
+    const char* op = "OPM               ";
+    qdb::Dbca ca{};
+    std::string data = "BIN PATH M1.model", rec = "model bytes";
+    int l = int(data.size()), lr = int(rec.size());
+
+    events().clear();
+    noting = true;
+    dbleiw(am, op, data.data(), &l, &ca, 8, 18, data.size());
+    dbleow(am, op, &ca, 8, 18);
+    dblewr(am, op, rec.data(), &lr, &ca, 8, 18, rec.size());
+    dblecw(am, op, &ca, 8, 18);
+    dblepw(am, op, &ca, 8, 18);
+    noting = false;
+    ASSERT_EQ(ca.dbcod, 0);
+
+    // The outer new folder into its parent, the inner one into the outer; then the file as usual.
+    ASSERT_EQ(events().size(), 5u);
+    EXPECT_EQ(events()[0].what, 'd');
+    EXPECT_EQ(events()[0].name, base.string());
+    EXPECT_EQ(events()[1].what, 'd');
+    EXPECT_EQ(events()[1].name, (base / "new").string());
+    EXPECT_EQ(events()[2].what, 'f');
+    EXPECT_EQ(events()[3].what, 'r');
+    EXPECT_EQ(events()[3].name, (store / "M1.model").string());
+    EXPECT_EQ(events()[4].what, 'd');
+    EXPECT_EQ(events()[4].name, store.string());
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
 }  // namespace
 }  // namespace qdbtest
