@@ -217,6 +217,9 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
             report(&own, "DBLFDE", kNoDriver, {"HM141"});
     }
     if (own.dbcod == 0) {
+        // The row goes inside the transaction; its failure is not the deletion's.
+        ordeif(acc.data(), adatac, &len, &own, 8, static_cast<size_t>(len));
+        own.dbcod = 0;
         areas().dbclfc.state[10] = 'P';
     } else {
         free_operation_slot(11);

@@ -212,6 +212,27 @@ void mount_retry(Dbca& d, int slot, const Names& n) {
     m.deletion[slot - 1] = 0;
 }
 
+// The information row of a long field just written: the current timestamp and a new identifier.
+void information_row(Dbca& d, int slot, const Names& n) {
+    const Dbclfc& t = table();
+    const int len = t.ldatac[slot - 1];
+    char id[8];
+    dbsysi(id, 8);
+    static const char* hex = "0123456789ABCDEF";
+    char values[32];
+    std::memset(values, ' ', 16);
+    for (int i = 0; i < 8; ++i) {
+        values[16 + 2 * i] = hex[static_cast<unsigned char>(id[i]) >> 4];
+        values[17 + 2 * i] = hex[static_cast<unsigned char>(id[i]) & 15];
+    }
+    char names[60];
+    qdb::put_fixed(names, 30, "TS");
+    qdb::put_fixed(names + 30, 30, "LF_ID");
+    const int count = 2, lgcol[2] = {2, 5}, lgval[2] = {-1, 16}, width = 16;
+    orcrif(n.accmet.data(), t.adatac[slot - 1], &len, &count, names, lgcol, lgval, &width, values, &d, 8, 254, 30,
+           16);
+}
+
 // After the purge of a read of a migrated copy: the copy goes unless the site keeps it.
 void migrated_copy(Dbca& d, int slot) {
     qdb::streams::Ormigc& m = qdb::streams::areas().ormigc;
@@ -333,8 +354,13 @@ int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int
 
 int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
-    open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d, int) {
-        return dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
+    open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d, int slot) {
+        const int r = dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
+        if (r == 0 && d.dbcod == 0) {
+            table().state[slot - 1] = 'C';
+            if (qdb::streams::areas().orlfca.cachewrite != 1) information_row(d, slot, n);
+        }
+        return r;
     }, zonerg, zonerl);
     return 0;
 }

@@ -170,6 +170,16 @@ int dbgfid(const char* type, char* fileid, int* lnflid, char* accmet, char* adat
            qdb::Dbca* dbca2, size_t type_len, size_t fileid_len, size_t accmet_len, size_t adatan_len);
 int orunit(int* unit, char* name, size_t name_len);
 
+// ---- The long-field information table ------------------------------------------------------------
+int orreif(const char* accmet, char* amdata, int* lgamd, const int* nbcol, const char* colnam, const int* lgcol,
+           const int* lgmax, int* lgval, char* colval, qdb::Dbca* dbca, size_t accmet_len, size_t amdata_len,
+           size_t colnam_len, size_t colval_len);
+int orcrif(const char* accmet, const char* amdata, const int* lgamd, const int* nbcol, const char* colnam,
+           const int* lgcol, const int* lgval, const int* lgmax, const char* colval, qdb::Dbca* dbca,
+           size_t accmet_len, size_t amdata_len, size_t colnam_len, size_t colval_len);
+int ordeif(const char* accmet, const char* dma, const int* lgdma, qdb::Dbca* dbca, size_t accmet_len,
+           size_t dma_len);
+
 // ---- Long fields kept as table rows ---------------------------------------------------------------
 int dbtrad(const char* kind, const char* qtable, const char* coidx, const char* compidx, char* stmt, int* ier,
            size_t kind_len, size_t qtable_len, size_t coidx_len, size_t compidx_len, size_t stmt_len);

@@ -15,8 +15,11 @@ protected:
         StreamDir::SetUp();
         ::setenv("VLK_LF_DIR", dir.c_str(), 1);
         st::rollback_files();
+        // No database here: closed writes make no information row.
+        qdb::streams::areas().orlfca.cachewrite = 1;
     }
     void TearDown() override {
+        qdb::streams::areas().orlfca.cachewrite = 0;
         st::rollback_files();
         for (int& m : st::file_lists().mode) m = 0;
         ::unsetenv("VLK_LF_DIR");

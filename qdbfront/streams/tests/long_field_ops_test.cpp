@@ -19,8 +19,11 @@ protected:
         StreamDir::SetUp();
         ::setenv("VLK_LF_DIR", dir.c_str(), 1);
         qdb::streams::clear_operations();
+        // No database here: closed writes make no information row.
+        qdb::streams::areas().orlfca.cachewrite = 1;
     }
     void TearDown() override {
+        qdb::streams::areas().orlfca.cachewrite = 0;
         qdb::streams::clear_operations();
         ::unsetenv("VLK_LF_DIR");
         StreamDir::TearDown();
