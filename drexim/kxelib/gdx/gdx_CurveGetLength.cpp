@@ -110,7 +110,10 @@ KXX_CODE gdx_CurveGetLength(int options, MDA_PTR curve, double ta, double tb, do
     if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
     if (ta == tb) return 0;
     const double t0 = range[0], t1 = range[1];
-    if (ta < t0 || ta > t1 || tb < t0 || tb > t1) return GDX_BADSUBPARMS;
+    // Written so that a NaN parameter is refused as well.
+    if (!(ta >= t0 && ta <= t1 && tb >= t0 && tb <= t1)) return GDX_BADSUBPARMS;
+    // Without a positive accuracy the bounds would be split for ever.
+    if (!(accuracy > 0.0)) return GDX_BADDATA;
     if (tb < ta) {
         if (!closed) return GDX_BADSUBPARMS;
         double head = 0.0;

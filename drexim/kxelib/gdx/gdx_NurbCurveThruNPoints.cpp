@@ -7,7 +7,7 @@ KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n
                                   const double* given_parms, const double* given_knots,
                                   int plane_mode, double tol, gdx_nurb_curve** curve) {
     *curve = nullptr;
-    if (n < k || k > GDX_MAX_ORDER) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    if (n < k || k < 2 || k > GDX_MAX_ORDER) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = k - 1;
     gdx_nurb_curve* c = nullptr;
     if (const KXX_CODE rc = gdx__NewNurbCurve(model, p, n, &c)) return rc;

@@ -87,6 +87,13 @@ TEST_F(CurveFittingTest, InterpolationFormsAndRefusals) {
     EXPECT_EQ(c, nullptr);
     EXPECT_EQ(gdx_NurbCurveThruNPoints(0, model_, bez.data(), 3, 4, nullptr, nullptr, 1, 1e-6, &c),
               GDX_BADDATA);
+    for (int order : {1, 0, -3}) {  // no curve of such an order
+        SCOPED_TRACE(order);
+        EXPECT_EQ(gdx_NurbCurveThruNPoints(0, model_, bez.data(), 3, order, nullptr, nullptr, 1,
+                                           1e-6, &c),
+                  GDX_BADDATA);
+        EXPECT_EQ(c, nullptr);
+    }
 }
 
 TEST_F(CurveFittingTest, LeastSquaresReproducesARepresentableCurve) {

@@ -1,5 +1,6 @@
 // Curve lengths against closed forms, by kind, with the range rules.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -61,6 +62,16 @@ TEST_F(CurveLengthTest, RangeRules) {
     EXPECT_NEAR(Length(circle, 1.5 * kPi, 0.5 * kPi, 0.5), kPi, 1e-15);
     Length(open, 2.0, 1.0, 0.5, GDX_BADSUBPARMS);
     Length(open, -0.1, 1.0, 0.5, GDX_BADSUBPARMS);
+    // Parameters that are no numbers are refused, not measured as NaN or nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Length(open, nan, 1.0, 0.5, GDX_BADSUBPARMS);
+    Length(open, 0.5, nan, 0.5, GDX_BADSUBPARMS);
+    Length(NurbsOf(open), nan, 0.5, 0.5, GDX_BADSUBPARMS);
+    // An accuracy that no split can reach is refused rather than measured for ever.
+    for (double acc : {0.0, -1.0, nan}) {
+        Length(NurbsOf(open), 0.0, 0.5, acc, GDX_BADDATA);
+        Length(Conic(2, {2, 1, 0, 0, 0}, 0, 3), 0, 3, acc, GDX_BADDATA);
+    }
     const MDA_PTR circle_nurbs = NurbsOf(circle);
     EXPECT_NEAR(Length(circle_nurbs, 0.75, 0.25, 1e-6), kPi, 1e-7);
     EXPECT_EQ(Length(circle_nurbs, 0.5, 0.5 + 1e-11, 1e-6), 0.0);
