@@ -2,6 +2,8 @@
 // driven (init, open, records, close, purge), one driver call per step, and the two DBCAs of
 // every outcome.
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <string>
 
@@ -132,6 +134,51 @@ struct Course {
     char kind;
 };
 
+// The slot the last entry found its operation in (0: none), for the trace lines after it.
+int traced_slot = 0;
+
+bool tracing() { return qdb::streams::areas().tracelf == 1; }
+void line(std::string_view text) { qdb::write_unit(6, text); }
+
+// CPU and elapsed time in hundredths of a second.
+void times(std::int32_t* cpu, std::int32_t* elapsed) {
+    *cpu = static_cast<std::int32_t>(std::clock() / (CLOCKS_PER_SEC / 100));
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    *elapsed = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 10);
+}
+
+// The entry lines of an init, and its start times.
+void init_lines(const char* name, const Names& n, const char* adatac, int len, std::int32_t* cpu,
+                std::int32_t* elapsed) {
+    if (!tracing()) return;
+    line(std::string(" ") + name + " :OPERID ,ACCMET " + n.operid + n.accmet);
+    line(std::string(" ") + name + " :ADATAC");
+    shexf(adatac, &len);
+    times(cpu, elapsed);
+}
+
+// The cache line of a read step that reads a cache copy.
+void cache_line(const char* text, int slot) {
+    const qdb::streams::LfCache& c = qdb::streams::areas().orlfca;
+    if (!tracing() || slot < 1 || slot > 10 || c.cacheslot[slot - 1] != 1) return;
+    qdb::write_unit(qdb::streams::areas().unitlf, std::string(text) + std::string(c.accmetcache[slot - 1], 8));
+}
+
+// The timing lines after a purge.
+void timing_lines(const char* name, const Names& n, int slot) {
+    if (!tracing() || slot < 1 || slot > 10) return;
+    qdb::streams::LfCache& c = qdb::streams::areas().orlfca;
+    line(std::string(" ") + name + " :OPERID " + n.operid);
+    std::int32_t cpu = 0, elapsed = 0;
+    times(&cpu, &elapsed);
+    line(std::string(" ") + name + " :t_cpu ,t_elapse ,lf_size " + std::to_string((cpu - c.t_cpu[slot - 1]) / 100) +
+         " ," + std::to_string((elapsed - c.t_elapse[slot - 1]) / 100) + " ," + std::to_string(c.lf_size[slot - 1]));
+}
+
+void add_size(int slot, int bytes) {
+    if (tracing() && slot >= 1 && slot <= 10) qdb::streams::areas().orlfca.lf_size[slot - 1] += bytes;
+}
+
 template <class Call>
 void step(const Course& c, const Names& n, Call call, Dbca* zonerg, Dbca* zonerl) {
     Dbca& d = own(c.entry);
@@ -141,6 +188,7 @@ void step(const Course& c, const Names& n, Call call, Dbca* zonerg, Dbca* zonerl
     bool found = false;
     char state = ' ';
     find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
+    traced_slot = found ? slot : 0;
     if (d.dbcod == 0) call(d, slot, found, state);
     finish(&d, c.text, zonerg, zonerl);
 }
@@ -259,6 +307,8 @@ void migrated_copy(Dbca& d, int slot) {
 template <class Driver, class After>
 void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, Driver drv, After after,
                Dbca* zonerg, Dbca* zonerl) {
+    std::int32_t cpu = 0, elapsed = 0;
+    init_lines(c.kind == 'I' ? "dblfiw" : "dblfir", n, adatac, ldatac, &cpu, &elapsed);
     Dbca& d = own(c.entry);
     const std::string t = qdb::fixed(c.text, 254);
     dberin(&d, t.data(), 254);
@@ -280,6 +330,12 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
         after(slot);
     }
     finish(&d, c.text, zonerg, zonerl);
+    if (tracing() && slot >= 1 && slot <= 10 && (d.dbcod == 0 || found)) {
+        qdb::streams::LfCache& lc = qdb::streams::areas().orlfca;
+        lc.t_cpu[slot - 1] = cpu;
+        lc.t_elapse[slot - 1] = elapsed;
+        lc.lf_size[slot - 1] = 0;
+    }
 }
 
 // An init entry: the data cut to what the caller gave, then the init step with its driver routine.
@@ -349,6 +405,7 @@ int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int
     open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d, int) {
         return dblewr(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, &d, 8, 18, lrecrd_len);
     }, zonerg, zonerl);
+    add_size(traced_slot, *ilmrec);
     return 0;
 }
 
@@ -370,6 +427,7 @@ int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d, int) {
         return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int) {}, zonerg, zonerl);
+    timing_lines("dblfpw", n, traced_slot);
     return 0;
 }
 
@@ -385,6 +443,7 @@ int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d, int slot) {
         return dbleor(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [&](Dbca& d, int slot) { mount_retry(d, slot, n); }, zonerg, zonerl);
+    cache_line("== OPEN READ CACHE - ACCMET =", traced_slot);
     return 0;
 }
 
@@ -392,8 +451,19 @@ int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmr
            Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d, int slot) {
-        return dblere(read_method(slot, n), n.operid.data(), lrecrd, ilmrec, ilrrec, &d, 8, 18, lrecrd_len);
+        const char* method = read_method(slot, n);
+        const int r = dblere(method, n.operid.data(), lrecrd, ilmrec, ilrrec, &d, 8, 18, lrecrd_len);
+        if (tracing() && d.dbcod != 0 && d.dbcod != 155) {
+            line("-----------DBLERE: READ ERROR-----------");
+            line("ACCMET  =" + std::string(method, 8));
+            line("OPERID  =" + n.operid);
+            line("ILMREC  =" + std::to_string(*ilmrec));
+            line("ILRREC  =" + std::to_string(*ilrrec));
+            line("DBCA(3) =" + std::to_string(d.dbcod));
+        }
+        return r;
     }, zonerg, zonerl);
+    add_size(traced_slot, *ilrrec);
     return 0;
 }
 
@@ -402,6 +472,7 @@ int dblfcr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d, int slot) {
         return dblecr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, zonerg, zonerl);
+    cache_line("=CLOSE READ CACHE -ACCMET=", traced_slot);
     return 0;
 }
 
@@ -410,6 +481,8 @@ int dblfpr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d, int slot) {
         return dblepr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [](Dbca& d, int slot) { migrated_copy(d, slot); }, zonerg, zonerl);
+    cache_line("= PURGE READ CACHE-ACCMET=", traced_slot);
+    timing_lines("dblfpr", n, traced_slot);
     return 0;
 }
 

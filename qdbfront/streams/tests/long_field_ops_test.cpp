@@ -204,4 +204,58 @@ TEST_F(LongFieldOps, PurgeOfAMigratedCopyDeletesItUnlessKept) {
     for (int& f : qdb::streams::file_lists().mode) f = 0;
 }
 
+TEST_F(LongFieldOps, TraceLinesWithTheTraceSwitchOn) {
+    std::vector<std::pair<int, std::string>> out;
+    auto prev = qdb::set_output_sink([&](int unit, std::string_view text) {
+        out.emplace_back(unit, std::string(text));
+        return true;
+    });
+    const int twelve = 12;
+    ortclf(nullptr, &twelve);
+    auto has = [&](int unit, const std::string& text) {
+        for (const auto& [u, t] : out)
+            if (u == unit && t == text) return true;
+        return false;
+    };
+    ASSERT_EQ(iw("W"), 0);
+    EXPECT_TRUE(has(6, " dblfiw :OPERID ,ACCMET " + op("W") + kAcc));
+    EXPECT_TRUE(has(6, " dblfiw :ADATAC"));
+    ASSERT_EQ(ow("W"), 0);
+    ASSERT_EQ(wr("W", "abc"), 0);
+    ASSERT_EQ(wr("W", "defgh"), 0);
+    ASSERT_EQ(cw("W"), 0);
+    ASSERT_EQ(pw("W"), 0);
+    EXPECT_TRUE(has(6, " dblfpw :OPERID " + op("W")));
+    EXPECT_TRUE(has(6, " dblfpw :t_cpu ,t_elapse ,lf_size 0 ,0 ,8"));
+    // A read of a cache copy writes its cache lines on the trace unit.
+    ASSERT_EQ(ir("R"), 0);
+    auto& cache = qdb::streams::areas().orlfca;
+    cache.cacheslot[0] = 1;
+    std::memcpy(cache.accmetcache[0], kAcc.data(), 8);
+    ASSERT_EQ(orr("R"), 0);
+    EXPECT_TRUE(has(12, "== OPEN READ CACHE - ACCMET =" + kAcc));
+    EXPECT_EQ(re("R").first, 0);
+    EXPECT_EQ(re("R").first, 0);
+    const std::size_t before = out.size();
+    EXPECT_EQ(re("R").first, 155);
+    EXPECT_EQ(out.size(), before);  // the end of the long field is no read error
+    ASSERT_EQ(cr("R"), 0);
+    EXPECT_TRUE(has(12, "=CLOSE READ CACHE -ACCMET=" + kAcc));
+    ASSERT_EQ(pr("R"), 0);
+    EXPECT_TRUE(has(12, "= PURGE READ CACHE-ACCMET=" + kAcc));
+    EXPECT_TRUE(has(6, " dblfpr :t_cpu ,t_elapse ,lf_size 0 ,0 ,8"));
+    cache.cacheslot[0] = 0;
+    // A damaged long field: the read-error lines.
+    std::ofstream(dir / "BAD") << std::string("\0\0\0\5ab", 6);
+    ASSERT_EQ(ir("B", "BIN PATH BAD"), 0);
+    ASSERT_EQ(orr("B"), 0);
+    EXPECT_NE(re("B").first, 0);
+    EXPECT_TRUE(has(6, "-----------DBLERE: READ ERROR-----------"));
+    EXPECT_TRUE(has(6, "OPERID  =" + op("B")));
+    EXPECT_TRUE(has(6, "ILMREC  =100"));
+    qdb::streams::areas().tracelf = 0;
+    qdb::streams::areas().unitlf = 6;
+    qdb::set_output_sink(std::move(prev));
+}
+
 }  // namespace
