@@ -2,7 +2,8 @@
 
 KXX_CODE gdx__ExtractArcSubCurve(int options, const gdx_arc* arc, int model, double ts, double te,
                                  GDX_OUT* out) {
-    if (te <= ts) return gdx__BadSubParms(arc);
+    // Written so that a NaN end is refused as well.
+    if (!(te > ts)) return gdx__BadSubParms(arc);
     const double tol = gdx_Tol(ANGLE_TOL);
     if (ts < arc->start_angle && ts > arc->start_angle - tol) ts = arc->start_angle;
     if (te > arc->end_angle && te < arc->end_angle + tol) te = arc->end_angle;

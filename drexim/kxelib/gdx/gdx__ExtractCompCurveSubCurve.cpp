@@ -33,7 +33,8 @@ struct GdxCompCut {
 
 KXX_CODE gdx__ExtractCompCurveSubCurve(int options, const gdx_comp_curve* curve, int model,
                                        double ts, double te, double tol, GDX_OUT* out) {
-    if (te <= ts) return gdx__BadSubParms(curve);
+    // Written so that a NaN end is refused as well.
+    if (!(te > ts)) return gdx__BadSubParms(curve);
     double range[2];
     if (const KXX_CODE rc = gdx__GetCompCurvePBounds(0, curve, range)) return rc;
     if (ts < range[0] || te > range[1]) return gdx__BadSubParms(curve);

@@ -3,7 +3,8 @@
 // The piece references a whole copy of the base; its narrower range selects the part.
 KXX_CODE gdx__ExtractOffsetCurveSubCurve(int options, const gdx_offset_curve* curve, int model,
                                          double ts, double te, GDX_OUT* out) {
-    if (te <= ts || ts < curve->t0 || te > curve->t1) return gdx__BadSubParms(curve);
+    // Written so that a NaN end is refused as well.
+    if (!(te > ts) || ts < curve->t0 || te > curve->t1) return gdx__BadSubParms(curve);
     gdx_offset_curve* piece = nullptr;
     if (const KXX_CODE rc = gdx__CloneRecord(curve, model, &piece)) return rc;
     piece->t0 = ts, piece->t1 = te, piece->curve = 0;

@@ -4,7 +4,8 @@
 KXX_CODE gdx__ExtractParmSplSubCurve(int options, const gdx_spline_curve* spline, int model,
                                      double ts, double te, double tol, GDX_OUT* out) {
     const double ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
-    if (te <= ts || ts < spline->t[0] - ptol || te > spline->t[spline->nsegs] + ptol)
+    // Written so that a NaN end is refused as well.
+    if (!(te > ts) || ts < spline->t[0] - ptol || te > spline->t[spline->nsegs] + ptol)
         return gdx__BadSubParms(spline);
     GDX_OUT nurb{}, piece{};
     if (const KXX_CODE rc = gdx__ParmSplToNurbCurve(0, model, spline, 0.0, &nurb)) return rc;

@@ -72,7 +72,7 @@ KXX_CODE gdx__GetNurbCurveDataRedInfo(int /*options*/, gdx_nurb_curve* c, const 
         const int m = c->num_of_knots - 1;
         for (int j = rng[2 * i]; j <= rng[2 * i + 1]; ++j) {
             trial[j] = gdx__GetNonRatBasisFuncValue(p, m, U, i, ub[j]) * f + ek[j];
-            if (trial[j] > tolerance) {
+            if (!(trial[j] <= tolerance)) {  // a NaN tolerance lets no knot go
                 within = false;
                 break;
             }

@@ -1,6 +1,7 @@
 // Sub-curves of composite curves: partial end members, whole copies, reversed members and cuts at
 // member ends.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -116,6 +117,9 @@ TEST_F(CompositeSubCurveTest, BadRangesAreRefused) {
     EXPECT_EQ(Cut(comp, 2, 2, &out), GDX_BADSUBPARMS);
     EXPECT_EQ(Cut(comp, 3, 2, &out), GDX_BADSUBPARMS);
     EXPECT_EQ(Cut(comp, 1, 6 + 1e-12, &out), GDX_BADSUBPARMS);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Cut(comp, nan, 2, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(Cut(comp, 1, nan, &out), GDX_BADSUBPARMS);
 }
 
 }  // namespace

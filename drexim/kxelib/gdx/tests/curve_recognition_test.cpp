@@ -49,6 +49,8 @@ TEST_F(CurveRecognitionTest, DegreeReductionUndoesElevationOnly) {
                                           {0, 0, 0, 1, 1, 3, 0, 1, 2, -3, 0, 1, 3, 0, 0, 1});
     ASSERT_EQ(gdx_ReduceCurveDegree(0, cubic, 2, 1e-3, &dev), 0);
     EXPECT_EQ(cubic->degree, 3);
+    ASSERT_EQ(gdx_ReduceCurveDegree(0, cubic, 2, std::nan(""), &dev), 0);  // no number: no pass
+    EXPECT_EQ(cubic->degree, 3);
     for (auto* e : {quad, c, cubic}) mda_FreeEntity(0, e);
 }
 

@@ -48,6 +48,10 @@ TEST_F(DataReductionTest, NothingToTakeGivesNoResult) {
     const MDA_PTR wavy = Enter(Wavy());
     ASSERT_EQ(gdx_DataReduceNurbCurve(0, model_, wavy, 1e-9, &reduced), 0);
     EXPECT_EQ(reduced, 0u);
+    // A tolerance that is no number takes nothing, not every knot.
+    const MDA_PTR wavy_nan = Enter(Wavy());
+    ASSERT_EQ(gdx_DataReduceNurbCurve(0, model_, wavy_nan, std::nan(""), &reduced), 0);
+    EXPECT_EQ(reduced, 0u);
 }
 
 TEST_F(DataReductionTest, BoundsAtTheToleranceBlockRemoval) {

@@ -1,5 +1,6 @@
 // Sub-curves of arcs, conics and offset curves: narrower copies of the source.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -7,6 +8,7 @@
 
 namespace {
 constexpr double kPi = std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class SubCurveTest : public CurveTest {
   protected:
@@ -36,7 +38,8 @@ TEST_F(SubCurveTest, ArcRangeSnapsWithinAngleToleranceOnly) {
         double s, e;
     } cases[] = {{0.5 - 0.5 * tol, 1.0, 0, 0.5, 1.0},  {0.5 - 2 * tol, 1.0, GDX_BADSUBPARMS, 0, 0},
                  {1.0, 2.5 + 0.5 * tol, 0, 1.0, 2.5},  {1.0, 2.5 + 2 * tol, GDX_BADSUBPARMS, 0, 0},
-                 {1.0, 1.0, GDX_BADSUBPARMS, 0, 0},    {2.0, 1.0, GDX_BADSUBPARMS, 0, 0}};
+                 {1.0, 1.0, GDX_BADSUBPARMS, 0, 0},    {2.0, 1.0, GDX_BADSUBPARMS, 0, 0},
+                 {kNaN, 1.0, GDX_BADSUBPARMS, 0, 0},   {1.0, kNaN, GDX_BADSUBPARMS, 0, 0}};
     for (const auto& c : cases) {
         GDX_OUT out{};
         ASSERT_EQ(gdx__ExtractArcSubCurve(GDX_CONVERT_ENTER, a, model_, c.ts, c.te, &out), c.rc);
@@ -56,6 +59,8 @@ TEST_F(SubCurveTest, ConicAndOffsetRangesAreExact) {
     const auto* c = Locked<gdx_conic>(conic);
     GDX_OUT out{};
     EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, -1e-12, 1, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, kNaN, 1, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, 0.5, kNaN, &out), GDX_BADSUBPARMS);
     ASSERT_EQ(gdx__ExtractConicSubCurve(0, c, model_, 0.5, 1, &out), 0);
     auto* piece = static_cast<gdx_conic*>(out.entity);
     EXPECT_EQ(piece->t0, 0.5);
@@ -71,6 +76,7 @@ TEST_F(SubCurveTest, ConicAndOffsetRangesAreExact) {
     const auto* oc = Locked<gdx_offset_curve>(off);
     EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(GDX_CONVERT_ENTER, oc, model_, 0, kPi + 1e-12, &out),
               GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(0, oc, model_, kNaN, 1, &out), GDX_BADSUBPARMS);
     ASSERT_EQ(gdx__ExtractOffsetCurveSubCurve(GDX_CONVERT_ENTER, oc, model_, 1, 2, &out), 0);
     const auto* op = Locked<gdx_offset_curve>(out.db_ptr);
     EXPECT_EQ(op->t0, 1.0);
