@@ -187,7 +187,7 @@ int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
     if (std::memchr(w + 2, '&', std::size_t(std::max(0, work_len()))) != nullptr) {
         std::string in(w, std::size_t(2 + kWorkCap));
         char context[80];
-        dbsubs(in.data(), w, dbparh, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
+        dbsubs(in.data(), w, dbparg, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
         if (m.dbcod != 0) return leave(len);
     }
     int L = 0;

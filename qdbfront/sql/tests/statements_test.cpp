@@ -29,6 +29,8 @@ const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
 const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
 const host::Bound<LabW> dblabw{"QDBFRONT", "DBLABW"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
+const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 
 std::string first_param(const Dbca& d) {
     std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
@@ -347,6 +349,48 @@ TEST_P(Statements, PreparationOfStoredObjectStatements) {
     EXPECT_EQ(detail.dbcod, 430);
     ASSERT_EQ(run("CLOSE C;"), 0);
     for (const char* p : {"PURGE I;", "PURGE U;", "PURGE D;", "PURGE C;"}) EXPECT_EQ(run(p), 0) << p;
+}
+
+TEST_P(Statements, SubstitutedValuesStayInTheirStatement) {
+    insert_rows(3);
+    auto set = [&](const std::string& name, const std::string& value) {
+        char pool[27];
+        qdb::put_fixed(pool, 27, "$GLOBAL");
+        const int ln = int(name.size()), lv = int(value.size());
+        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &lab, 27, name.size(), value.size());
+        ASSERT_EQ(lab.dbcod, 0);
+    };
+    // The executor reads the parameters without the temporary global pool, which the session does
+    // not create: a GLOBAL_ reference finds the global pool.
+    set("$N", "7");
+    ASSERT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET N = &GLOBAL_$N WHERE N = 0;"), 0)
+        << detail.dbcod << " " << first_param(detail);
+    // A quoted ";" in a value is text; an unquoted one would end the statement and start another,
+    // which the driver refuses.
+    set("$S", "'a;b'");
+    ASSERT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET S_NAME = &$S WHERE N = 1;"), 0) << detail.dbcod;
+    for (const std::string& v : {"0; DELETE FROM " + t("ROWS"), std::string("0;")}) {
+        set("$V", v);
+        EXPECT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET N = &$V WHERE N = 2;"), 10) << v;
+        EXPECT_EQ(detail.dbcod, 410) << v;
+    }
+    set("$D", "N FROM " + t("ROWS") + "; DELETE FROM " + t("ROWS"));
+    EXPECT_EQ(run("PREPARE P FROM SELECT &$D;"), 10);
+    EXPECT_EQ(detail.dbcod, 410);
+    // Every row is still there, unchanged but for the two updates.
+    ASSERT_EQ(run("DECLARE C CURSOR FOR SELECT N, S_NAME FROM " + t("ROWS") + " ORDER BY N;"), 0);
+    Da out(2);
+    label("OUT", out);
+    ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
+    ASSERT_EQ(run("OPEN C;"), 0);
+    std::vector<std::pair<int, std::string>> rows;
+    while (run("FETCH C USING DESCRIPTOR :OUT;") == 0)
+        rows.emplace_back(std::int32_t(host::load_be32(out.data(0))), out.text(1).substr(0, 3));
+    EXPECT_EQ(detail.dbcod, 430);
+    const std::vector<std::pair<int, std::string>> want = {{1, "a;b"}, {2, "ROW"}, {7, "ROW"}};
+    EXPECT_EQ(rows, want);
+    ASSERT_EQ(run("CLOSE C;"), 0);
+    ASSERT_EQ(run("PURGE C;"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Statements,
