@@ -47,7 +47,8 @@ KXX_CODE gdx__CircleToNurbCurve(int options, int model, const gdx_arc* arc, GDX_
         if (i == 0) {
             double u[3] = {Q[0] - P0[0], Q[1] - P0[1], 0.0}, v[3] = {P1[0] - P0[0], P1[1] - P0[1], 0.0};
             const double lu = mth_GetVectorMag(3, u), lv = mth_GetVectorMag(3, v);
-            w = mth_DotVector(3, u, v) / (lu * lv);
+            // A segment without length (radius 0) is its own chord: weight 1, not 0/0.
+            w = lu > 0.0 && lv > 0.0 ? mth_DotVector(3, u, v) / (lu * lv) : 1.0;
         }
         double* m = cp + 4 * (2 * i + 1);
         m[0] = w * Q[0], m[1] = w * Q[1], m[2] = w * z, m[3] = w;

@@ -90,6 +90,13 @@ TEST_F(ExactConicTest, TinyArcFallsBackToTheChordWithAWarning) {
     const gdx_nurb_curve* n = Convert(Arc(0, 0, 0, 1e-12, 0, 1));
     EXPECT_EQ(n->ctrl_pts[7], 1.0);
     EXPECT_NEAR(n->ctrl_pts[4], (1e-12 + 1e-12 * std::cos(1.0)) / 2, 1e-28);
+    // Radius 0: every control point is the centre with weight 1, no NaN.
+    const gdx_nurb_curve* z = Convert(Arc(1, 2, 0, 0.0, 0, 1));
+    for (int i = 0; i < 4 * z->num_of_ctrl_pts; i += 4) {
+        EXPECT_EQ(z->ctrl_pts[i], 1.0) << i;
+        EXPECT_EQ(z->ctrl_pts[i + 1], 2.0) << i;
+        EXPECT_EQ(z->ctrl_pts[i + 3], 1.0) << i;
+    }
 }
 
 TEST_F(ExactConicTest, ConicsLieOnTheirConic) {
