@@ -12,7 +12,7 @@ namespace {
 using StreamReaderInputs = StreamDir;
 
 TEST_F(StreamReaderInputs, ReadWithoutFault) {
-    const fs::path here = fs::path(__FILE__).parent_path();
+    const fs::path here = fs::path(QDB_STREAMS_SOURCE_DIR) / "tests";
     Capture quiet;
     int n = 0;
     for (const fs::path& folder : {here / "../fuzz/corpus/stream_reader_fuzz", here / "fuzz_regressions"}) {
