@@ -1,6 +1,7 @@
 // The communication area: initialisation, error reports, coroutine diagnostics, the summary for
 // the caller, statement errors, the module name and the call chain.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -36,8 +37,8 @@ void initialise_work(const char* text, size_t text_len, bool dbcs) {
     Dbca& w = qdb::areas().work;
     const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
     char copy[qdb::kDbcaTextCap];
-    const auto* wb = reinterpret_cast<const char*>(&w);
-    if (n > 0 && text < wb + sizeof w && wb < text + n) {  // a text inside the work image itself
+    const auto wb = reinterpret_cast<std::uintptr_t>(&w), tb = reinterpret_cast<std::uintptr_t>(text);
+    if (n > 0 && tb < wb + sizeof w && wb < tb + n) {  // a text inside the work image itself
         std::memcpy(copy, text, n);
         text = copy;
     }
