@@ -1,5 +1,6 @@
 // Cursors: the numbered table of cursors and prepared statements, the routine calls that work on a
 // known number, and the handlers of the DECLARE, DESCRIBE, OPEN, FETCH and CLOSE statements.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -382,7 +383,9 @@ int dbchck(const void* area) {
         qdb::write_unit(6, " DBCHCK: SQLD = 0");
         said = true;
     } else {
-        for (int i = 0; i < sqld; ++i) {
+        // The area holds SQLN entries: a larger SQLD does not make it longer.
+        const int n = std::min<int>(sqld, da->sqln);
+        for (int i = 0; i < n; ++i) {
             const auto& v = da->var[i];
             if ((std::int16_t(v.sqltype) & 1) && std::uint32_t(v.sqlind) == 0) {
                 qdb::write_unit(6, " DBCHCK: SQLIND = 0");

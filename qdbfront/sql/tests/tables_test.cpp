@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,42 @@ TEST(AreaDump, CellsRepetitionsAndTheLastCell) {
     const int zero = 0;
     dbsako(bytes.data(), &zero, "T;", 2);
     EXPECT_EQ(c.lines.size(), 3u);
+}
+
+TEST(DescriptorCheck, ReadsOnlyTheEntriesTheAreaHolds) {
+    auto sqlind_lines = [](const Capture& c) {
+        int n = 0;
+        for (const std::string& l : c.lines) n += l.find("SQLIND = 0") != std::string::npos;
+        return n;
+    };
+    // Three entries in storage, but the area says it holds one: the nullable entries without an
+    // indicator behind it are not the area's.
+    std::vector<char> three(qdb::sqlda_size(3), 0);
+    auto* da = reinterpret_cast<qdb::Sqlda*>(three.data());
+    da->sqln = 1;
+    da->sqld = 3;
+    for (int i = 0; i < 3; ++i) da->var[i].sqltype = std::int16_t(i == 0 ? 496 : 497);
+    {
+        Capture c;
+        dbchck(da);
+        EXPECT_EQ(sqlind_lines(c), 0);
+    }
+    da->var[0].sqltype = 497;
+    {
+        Capture c;
+        dbchck(da);
+        EXPECT_EQ(sqlind_lines(c), 1);
+    }
+    // An area of exactly one entry whose SQLD claims more (the sanitizer build sees any read past it).
+    auto one = std::make_unique<char[]>(qdb::sqlda_size(1));
+    std::memset(one.get(), 0, qdb::sqlda_size(1));
+    auto* small = reinterpret_cast<qdb::Sqlda*>(one.get());
+    small->sqln = 1;
+    small->sqld = 200;
+    small->var[0].sqltype = 496;
+    Capture c;
+    dbchck(small);
+    EXPECT_EQ(sqlind_lines(c), 0);
 }
 
 TEST(CursorReport, OnlyCursorsInUseAmongTheFirstFive) {
