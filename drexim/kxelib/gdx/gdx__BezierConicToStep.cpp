@@ -1,13 +1,5 @@
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
-namespace {
-double gdx__ClampCos(double c) {
-    if (std::fabs(c) > 1.0) return c > 0.0 ? 1.0 : -1.0;
-    if (std::fabs(c) <= gdx_Tol(ZERO_TOL)) return 0.0;
-    return c;
-}
-}  // namespace
-
 KXX_CODE gdx__BezierConicToStep(const double* pts, double k, double* C, double* X, double* Y,
                                 double* size1, double* size2, double* start, double* end) {
     const double *P0 = pts, *P1 = pts + 3, *P2 = pts + 6;
@@ -57,7 +49,9 @@ KXX_CODE gdx__BezierConicToStep(const double* pts, double k, double* C, double* 
         for (int i = 0; i < 3; ++i) X[i] /= m;
         rel(P2, d);
         *start = 0.0;
-        *end = std::acos(gdx__ClampCos(mth_DotVector(3, X, d) / r1));
+        // By both coordinates: the arc cosine alone turns a radius off by e into an angle off by
+        // sqrt(2e) near the axis, which moves the ends of a short arc by its own length.
+        *end = std::atan2(std::fabs(mth_DotVector(3, Y, d)), mth_DotVector(3, X, d));
         return 0;
     }
     double x = s01 * l1 - 2 * k + 1, y = 2 * k - s00 * l1;
@@ -84,7 +78,8 @@ KXX_CODE gdx__BezierConicToStep(const double* pts, double k, double* C, double* 
     if (ellipse) {
         const auto angle = [&](const double* P) {
             rel(P, d);
-            double t = std::acos(gdx__ClampCos(mth_DotVector(3, X, d) / r1));
+            double t = std::atan2(std::fabs(mth_DotVector(3, Y, d)) / r2,
+                                  mth_DotVector(3, X, d) / r1);
             if (mth_DotVector(3, Y, d) < 0.0) t = kGdxTwoPiC - t;
             return t;
         };

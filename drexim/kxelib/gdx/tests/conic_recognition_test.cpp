@@ -73,6 +73,24 @@ TEST_F(ConicRecognitionTest, ArcsAreFoundInTheirNurbsForms) {
     }
 }
 
+TEST_F(ConicRecognitionTest, ShortArcsKeepTheirEnds) {
+    // A few thousandths of a radian: the angles must not lose half their digits.
+    for (double a0 : {0.0, 1.0, -2.5}) {
+        for (double sweep : {3e-3, 1e-3}) {
+            SCOPED_TRACE(a0 + sweep);
+            const MDA_PTR nurbs = NurbsOf(Arc(1, -2, 0, 3, a0, a0 + sweep));
+            GDX_OUT out{};
+            ASSERT_EQ(gdx__NurbCurveToArc(GDX_CONVERT_ENTER, model_, nurbs, &out), 0);
+            for (double e : {0.0, 0.5, 1.0}) {
+                double p[3], q[3];
+                ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, out.db_ptr, e, 0, p), 0);
+                ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, nurbs, e, 0, q), 0);
+                EXPECT_LT(std::sqrt(mth_GetSquaredDistance(3, p, q)), 1e-4) << e;
+            }
+        }
+    }
+}
+
 TEST_F(ConicRecognitionTest, ConicsAreFoundInTheirNurbsForms) {
     const struct {
         char kind;
