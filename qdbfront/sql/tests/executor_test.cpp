@@ -1,0 +1,75 @@
+// DBEXEC's own statements, linked in: the trace statement and its forms, the refusal while a
+// coroutine's program runs, and the summary of a full token table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/sql/sql.h"
+
+namespace {
+
+using qdb::Dbca;
+
+struct Outcome {
+    int summary, detail;
+};
+
+Outcome exec(const std::string& s) {
+    Dbca a{}, d{};
+    dbexec(s.data(), &a, &d, s.size());
+    return {int(a.dbcod), int(d.dbcod)};
+}
+
+TEST(Executor, TraceStatementForms) {
+    auto& t = qdb::areas().dbctra;
+    const auto saved = t;
+    struct Case {
+        const char* text;
+        int level, unit;
+    };
+    const Case cases[] = {
+        {"SET TRACE ( 3 ) ;", 3, 6},
+        {"SET TRACE ( 2, 7 ) ;", 2, 7},
+        {"SET TRACE ( 2, 12 ) ;", 2, 12},
+        {"SET TRACE ( 0 ) ;", 0, 6},
+        // Any other form changes nothing and is no error.
+        {"SET TRACE ( x ) ;", 5, 6},
+        {"SET TRACE ( 4, x ) ;", 5, 6},
+        {"SET TRACE ( 4, 1x ) ;", 5, 6},
+        {"SET TRACE ( 4 , 7 ) ;", 5, 6},
+        {"SET TRACE ( 4 ) ", 5, 6},
+        {"SET TRACE ( ", 5, 6},
+    };
+    for (const Case& c : cases) {
+        t.level = 5;
+        t.unit = 6;
+        const Outcome o = exec(c.text);
+        EXPECT_EQ(o.summary, 0) << c.text;
+        EXPECT_EQ(o.detail, 0) << c.text;
+        EXPECT_EQ(t.level, c.level) << c.text;
+        EXPECT_EQ(t.unit, c.unit) << c.text;
+    }
+    t = saved;
+}
+
+TEST(Executor, RefusedWhileACoroutineRuns) {
+    EXPECT_EXIT(
+        {
+            std::memcpy(qdb::areas().module_name, "CORPROG ", 8);
+            exec("SET TRACE ( 0 ) ;");
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST(Executor, FullTokenTableIsReportedAsSevere) {
+    // 2001 tokens: error 2070, which the first area summarises as 15.
+    std::string s = "EXECUTE IMMEDIATE";
+    for (int i = 0; i < 1999; ++i) s += " +";
+    const Outcome o = exec(s + ";");
+    EXPECT_EQ(o.summary, 15);
+    EXPECT_EQ(o.detail, 2070);
+}
+
+}  // namespace
