@@ -61,9 +61,17 @@ KXX_CODE gdx__EvalSurfaceDerivs(int options, const void* surface, double u, doub
             return 0;
         }
         case GDX_SPLINE_SURF_TF:
+            return gdx_EvalParmSplSurfDerivs(options, static_cast<const gdx_spline_surf*>(surface),
+                                             nd, nd, u, v, d);
         case GDX_RULED_SURF_TF:
+            return gdx_EvalRuledSurfDerivs(options, static_cast<const gdx_ruled_surf*>(surface), nd,
+                                           u, v, d);
         case GDX_REV_SURF_TF:
+            return gdx_EvalRevSurfDerivs(options, static_cast<const gdx_rev_surf*>(surface), nd, u,
+                                         v, d);
         case GDX_EXT_SURF_TF:
+            return gdx_EvalExtSurfDerivs(options, static_cast<const gdx_ext_surf*>(surface), nd, u,
+                                         v, d);
         case GDX_OFFSET_SURF_TF:
             // Their evaluators are not part of this library yet.
             return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);

@@ -16,6 +16,9 @@ KXX_CODE gdx__EvalSurfacePnt(int options, const void* surface, double u, double 
             return gdx_EvalSpherePnt(options, static_cast<const gdx_sphere*>(surface), u, v, point);
         case GDX_TORUS_TF:
             return gdx_EvalTorusPnt(options, static_cast<const gdx_torus*>(surface), u, v, point);
+        case GDX_EXT_SURF_TF:
+            return gdx_EvalExtSurfPnt(options, static_cast<const gdx_ext_surf*>(surface), u, v,
+                                      point);
         case GDX_RECT_TRIM_SURF_TF: {
             const auto* s = static_cast<const gdx_rect_trim_surf*>(surface);
             if (const KXX_CODE rc = gdx__RectTrimToBase(options, s, &u, &v)) return rc;

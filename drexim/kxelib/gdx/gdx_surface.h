@@ -68,3 +68,29 @@ int gdx__FlagPolesOfNurbSurf(int options, const gdx_nurb_surf* s, int* answers);
 // Checks u against [u0, u1], then v against [v0, v1], snapping within PARM_SPACE_PNT_TOL.
 KXX_CODE gdx__CheckSurfParmRange(int options, double* u, double* v, double u0, double u1, double v0,
                                  double v1);
+
+// ---- Surfaces swept from curves (orders above 3 are zero vectors) ------------------------------
+// Extruded: bounded (v_parm > 0) u normalised over the curve, v in [0, v_parm]; otherwise u the
+// curve's own parameter and v unbounded. Ruled: u and v always in [0, 1]. Revolved: u the curve's
+// parameter, v the angle (option 0x1: both normalised; derivatives stay in curve parameter and
+// radians).
+KXX_CODE gdx_EvalExtSurfDerivs(int options, const gdx_ext_surf* s, int nd, double u, double v,
+                               double* d);
+KXX_CODE gdx_EvalExtSurfPnt(int options, const gdx_ext_surf* s, double u, double v, double* point);
+KXX_CODE gdx_EvalRuledSurfDerivs(int options, const gdx_ruled_surf* s, int nd, double u, double v,
+                                 double* d);
+KXX_CODE gdx_EvalRuledSurfPnt(int options, const gdx_ruled_surf* s, double u, double v,
+                              double* point);
+KXX_CODE gdx_EvalRevSurfDerivs(int options, const gdx_rev_surf* s, int nd, double u, double v,
+                               double* d);
+KXX_CODE gdx_EvalRevSurfPnt(int options, const gdx_rev_surf* s, double u, double v, double* point);
+
+// ---- Parametric spline surfaces: power-basis patches over breakpoint grids ----------------------
+KXX_CODE gdx_EvalParmSplSurfDerivs(int options, const gdx_spline_surf* s, int nu, int nv, double u,
+                                   double v, double* d);
+KXX_CODE gdx_EvalParmSplSurfPnt(int options, const gdx_spline_surf* s, double u, double v,
+                                double* point);
+// One patch [v power][u power] at local offsets (s, t): entries (row l, column k), k <= du <= p,
+// l <= dv <= q.
+void gdx__EvalParmSplPatchDerivs(double*** patch, int p, int q, int du, int dv, double s, double t,
+                                 double* d);

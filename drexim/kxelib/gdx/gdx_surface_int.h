@@ -45,3 +45,16 @@ inline KXX_CODE gdx__CheckAxialSurfRange(int options, double* u, double* v, doub
 
 // The base parameters of a rectangular trimmed surface's (u, v) (option 0x1: normalised).
 KXX_CODE gdx__RectTrimToBase(int options, const gdx_rect_trim_surf* s, double* u, double* v);
+
+// The curve parameter of an extruded surface's u and the factor of its derivatives: a bounded
+// extrusion takes u normalised over the curve's range, an unbounded one the curve's own parameter.
+inline KXX_CODE gdx__ExtCurveParm(const gdx_ext_surf* s, double u, double* t, double* f) {
+    *t = u, *f = 1.0;
+    if (!(s->v_parm > 0.0)) return 0;
+    if (const KXX_CODE rc = gdx__CheckParmRange(0, &u, 0.0, 1.0)) return rc;
+    double r[2];
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, s->gen_curve, r)) return rc;
+    *t = gdx__FromNormalised(u, r[0], r[1]);
+    *f = r[1] - r[0];
+    return 0;
+}
