@@ -4,6 +4,8 @@
 // derivatives go through the quotient rule.
 KXX_CODE gdx__EvalNurbSurfDerivs(int options, const gdx_nurb_surf* s, int n, double u, double v,
                                  double* d) {
+    // The derivative array, like the work arrays here, holds orders up to 30.
+    if (n < 0 || n >= kGdxSurfDerivRow) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = s->u_degree, q = s->v_degree;
     const int su = gdx__FindKnot(options & GDX_EVAL_LEFT, s->u_knots, s->num_of_u_knots, p + 1, u);
     const int sv = gdx__FindKnot((options & GDX_KNOT_LEFT) ? GDX_EVAL_LEFT : 0, s->v_knots,

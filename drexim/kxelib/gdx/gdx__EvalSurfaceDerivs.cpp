@@ -27,6 +27,8 @@ KXX_CODE gdx__RectTrimToBase(int options, const gdx_rect_trim_surf* s, double* u
 
 KXX_CODE gdx__EvalSurfaceDerivs(int options, const void* surface, double u, double v, int nd,
                                 double* d) {
+    // The derivative array holds orders up to 30.
+    if (nd < 0 || nd >= kGdxSurfDerivRow) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     switch (gdx__EntityTF(surface)) {
         case GDX_NURB_SURF_TF:
             return gdx_EvalNurbSurfDerivs(options, static_cast<const gdx_nurb_surf*>(surface), nd,

@@ -27,9 +27,9 @@ inline void gdx__Combine(double* out, double a, const double* A, double b, const
     for (int k = 0; k < 3; ++k) out[k] = a * A[k] + b * B[k] + (C != nullptr ? c * C[k] : 0.0);
 }
 
-// Zeroes the entries of total order from `from` to nd.
+// Zeroes the entries of total order from `from` to nd (no further than the array holds).
 inline void gdx__ZeroSurfOrders(double* d, int from, int nd) {
-    for (int o = from; o <= nd; ++o)
+    for (int o = from; o <= nd && o < kGdxSurfDerivRow; ++o)
         for (int j = 0; j <= o; ++j) {
             double* e = gdx_SurfDeriv(d, o - j, j);
             e[0] = e[1] = e[2] = 0.0;
@@ -57,4 +57,38 @@ inline KXX_CODE gdx__ExtCurveParm(const gdx_ext_surf* s, double u, double* t, do
     *t = gdx__FromNormalised(u, r[0], r[1]);
     *f = r[1] - r[0];
     return 0;
+}
+
+// The patch of a parametric spline surface holding (u, v), and (u, v) itself, mapped from [0, 1]
+// with option 0x1; a breakpoint belongs to the interval on its right, or with 0x4 / 0x8 to the
+// one on its left. -1 when no interval of positive length holds the parameter.
+inline void gdx__LocateParmSplPatch(int options, const gdx_spline_surf* s, double* u, double* v,
+                                    int* iu, int* iv) {
+    if (options & GDX_EVAL_NORMALISED) {
+        *u = gdx__FromNormalised(*u, s->ubrkpt[0], s->ubrkpt[s->nusegs]);
+        *v = gdx__FromNormalised(*v, s->vbrkpt[0], s->vbrkpt[s->nvsegs]);
+    }
+    *iu = gdx__SeqFindKnot(options & GDX_EVAL_LEFT, s->nusegs + 1, s->ubrkpt, *u);
+    *iv = gdx__SeqFindKnot(options & GDX_KNOT_LEFT, s->nvsegs + 1, s->vbrkpt, *v);
+}
+
+// How an offset point treats its base's normal S_u x S_v (see gdx__OffsetPointFromDerivs).
+enum class GdxOffNormal {
+    kKeepSmall,  // analytic bases: a normal not above NORMAL_MAG_TOL is used as it is
+    kDropSmall,  // a normal not above NORMAL_MAG_TOL gives the base point
+    kUnitFirst,  // as kDropSmall, with S_u and S_v made unit first
+    kRefuse,     // a normal not above 1e-13 fails with DEGEN_PARM
+};
+// The offset point at distance from the base point and first derivatives in d (a surface
+// derivative array of order 1).
+KXX_CODE gdx__OffsetPointFromDerivs(GdxOffNormal rule, const double* d, double distance,
+                                    double* point);
+// Room for a surface derivative array up to order 1 in each direction.
+inline constexpr int kGdxOrder1Doubles = 3 * (kGdxSurfDerivRow + 2);
+// The offset point from the base derivatives that eval(d) writes to order 1.
+template <class Eval>
+KXX_CODE gdx__OffsetPointOf(GdxOffNormal rule, double distance, double* point, Eval&& eval) {
+    double d[kGdxOrder1Doubles];
+    if (const KXX_CODE rc = eval(d)) return rc;
+    return gdx__OffsetPointFromDerivs(rule, d, distance, point);
 }

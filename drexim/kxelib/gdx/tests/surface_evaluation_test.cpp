@@ -194,6 +194,27 @@ TEST_F(SurfaceTest, RangeTestClampsWithinToleranceAndRefusesBeyond) {
     EXPECT_EQ(gdx__CheckSurfParmRange(GDX_EVAL_NORMALISED, &u, &v, 0, 5, 0, 5), GDX_PARMOUTOFRANGE);
 }
 
+TEST_F(SurfaceTest, OrdersBeyondTheArrayAreRefused) {
+    for (MDA_PTR s : {Bilinear(), Sphere(1)}) {
+        for (int nd : {31, 100, -1}) {
+            SCOPED_TRACE(nd);
+            SurfDerivs d = NewDerivs();
+            EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, 0.5, 0.5, nd, d.data()), GDX_BADDATA);
+            EXPECT_EQ(d[0], 7.0);
+        }
+        SurfDerivs d = NewDerivs();
+        EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, 0.5, 0.5, 30, d.data()), 0);  // the last order held
+    }
+    // An analytic evaluator asked directly zeroes no further than the array.
+    void* e = nullptr;
+    const MDA_PTR sphere = Sphere(1);
+    ASSERT_EQ(mda_LockEntity(0, sphere, &e), 0);
+    SurfDerivs d = NewDerivs();
+    EXPECT_EQ(gdx_EvalSphereDerivs(0, static_cast<gdx_sphere*>(e), 40, 0.5, 0.5, d.data()), 0);
+    EXPECT_EQ(gdx_SurfDeriv(d.data(), 0, 30)[2], 0.0);
+    mda_UnlockEntity(0, sphere);
+}
+
 TEST_F(SurfaceTest, NotASurfaceIsRefusedWithoutWriting) {
     const MDA_PTR arc = Arc(0, 0, 0, 1, 0, 1);
     SurfDerivs d = NewDerivs();
