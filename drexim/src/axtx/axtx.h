@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <iterator>
 
+#include "host/callconv.h"
 #include "kxelib/ddf/ddf.h"
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
 
 inline constexpr int AXTX_ID = 201;
 
@@ -149,4 +151,19 @@ int axtx__CheckDirection(const char* direction);
 
 KXX_CODE axtx__InitializeInitParams(VLKCFG_INITIALIZE* record);
 KXX_CODE axtx__InitializeGeneralParams(VLKCFG_GENERAL* record);
+KXX_CODE axtx__InitializeImportParams(MDA_PTR ptr, VLKCFG_IMPORT* record);
 KXX_CODE axtx__InitializeExportParams(MDA_PTR ptr, VLKCFG_EXPORT* record);
+
+// Millimetres per unit of a unit name; 1.0 for an unknown name or none.
+double axtx_ModelUnits(const char* units);
+
+// Host model access.
+// Resolves a library name to its DD name (VELKA_DDNAME_ERR when the host cannot).
+KXX_CODE axtx__ResolveLibrary(const char* library, host::Fixed<8>& ddname);
+// Reads a host model of a library into a model slot.
+KXX_CODE axtx__LoadVELKA(int model, const char* library, const char* name);
+// FILE_OVERWRITE when the run's target exists and overwrite is "no".
+KXX_CODE axtx__CheckOverwrite();
+// The directive %<VLKGEOError>: the message lines and severity of a host error number.
+int axtx__GetVLKGEOError(int options, MPM_CONVERSION* conv, va_list* args);
+void axtx__RegisterVLKGEOError();

@@ -239,3 +239,40 @@ TEST_F(SectionsTest, DirectionCheckReadsTheGeneralRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SectionsTest, ImportDefaultsAndCurveTolerance) {
+    struct Case {
+        const char* text;
+        const char* units;
+        double curve_tol;
+        bool start_model;
+    } cases[] = {
+        {"", "cm", 1.0, false},
+        {"units = \"IN\";", "in", 2.54, false},
+        {"units = \"km\";", "mm", 0.1, false},  // not an accepted unit: the first one
+        {"units = \"dm\";", "dm", 0.1, false},
+        {"units = \"ft\"; curve_tol = 0.5;", "ft", 0.5, false},
+        {"velka_start_model = \" \";", "cm", 1.0, false},
+        {"velka_start_model = \"\";", "cm", 1.0, false},
+        {"velka_start_model = \"START\";", "cm", 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = std::string("velka_import_parameters:\n ") + c.text + "\n";
+        const int model = Parse(text.c_str(), nullptr, &vlkcfg_ddf);
+        MDA_PTR ptr = 0;
+        ASSERT_EQ(cfg_GetConfigEntity(model, AXTX_TF_IMPORT, &ptr), 0);
+        auto* r = static_cast<VLKCFG_IMPORT*>(cfg__EntityMemory(ptr));
+        ASSERT_EQ(axtx__InitializeImportParams(ptr, r), 0);
+        EXPECT_STREQ(r->units, c.units);
+        EXPECT_DOUBLE_EQ(r->curve_tol, c.curve_tol);
+        EXPECT_EQ(r->velka_start_model != nullptr, c.start_model);
+        EXPECT_STREQ(r->model_space, "space");
+        EXPECT_STREQ(r->polyline_mapping, "shape");
+        EXPECT_STREQ(r->text_scale_link, "link");
+    }
+}
+
+}  // namespace
