@@ -7,13 +7,8 @@ KXX_CODE gdx_EvalParmSplSurfDerivs(int options, const gdx_spline_surf* s, int nu
     const double u0 = s->ubrkpt[0], u1 = s->ubrkpt[s->nusegs];
     const double v0 = s->vbrkpt[0], v1 = s->vbrkpt[s->nvsegs];
     if (const KXX_CODE rc = gdx__CheckSurfParmRange(options, &u, &v, u0, u1, v0, v1)) return rc;
-    if (options & GDX_EVAL_NORMALISED) {
-        u = gdx__FromNormalised(u, u0, u1);
-        v = gdx__FromNormalised(v, v0, v1);
-    }
-    // A breakpoint belongs to the interval on its right, or with 0x4 / 0x8 to the one on its left.
-    const int iu = gdx__SeqFindKnot(options & GDX_EVAL_LEFT, s->nusegs + 1, s->ubrkpt, u);
-    const int iv = gdx__SeqFindKnot(options & GDX_KNOT_LEFT, s->nvsegs + 1, s->vbrkpt, v);
+    int iu = 0, iv = 0;
+    gdx__LocateParmSplPatch(options, s, &u, &v, &iu, &iv);
     if (iu < 0 || iv < 0) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     const int p = s->u_degree, q = s->v_degree;
     const int du = std::min(nu, p), dv = std::min(nv, q), n = std::max(nu, nv);

@@ -75,8 +75,8 @@ KXX_CODE gdx__EvalSurfaceDerivs(int options, const void* surface, double u, doub
             return gdx_EvalExtSurfDerivs(options, static_cast<const gdx_ext_surf*>(surface), nd, u,
                                          v, d);
         case GDX_OFFSET_SURF_TF:
-            // Their evaluators are not part of this library yet.
-            return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
+            return gdx_EvalOffsetSurfDerivs(options, static_cast<const gdx_offset_surf*>(surface),
+                                            nd, u, v, d);
         default:
             return mpm__SetError(0, GDX_ENTITYNOTSURFACE, MPM_ERROR);
     }

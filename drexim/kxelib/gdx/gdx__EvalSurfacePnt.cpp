@@ -16,6 +16,9 @@ KXX_CODE gdx__EvalSurfacePnt(int options, const void* surface, double u, double 
             return gdx_EvalSpherePnt(options, static_cast<const gdx_sphere*>(surface), u, v, point);
         case GDX_TORUS_TF:
             return gdx_EvalTorusPnt(options, static_cast<const gdx_torus*>(surface), u, v, point);
+        case GDX_OFFSET_SURF_TF:
+            return gdx_EvalOffsetSurfPnt(options, static_cast<const gdx_offset_surf*>(surface), u, v,
+                                         point);
         case GDX_EXT_SURF_TF:
             return gdx_EvalExtSurfPnt(options, static_cast<const gdx_ext_surf*>(surface), u, v,
                                       point);

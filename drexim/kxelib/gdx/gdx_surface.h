@@ -94,3 +94,11 @@ KXX_CODE gdx_EvalParmSplSurfPnt(int options, const gdx_spline_surf* s, double u,
 // l <= dv <= q.
 void gdx__EvalParmSplPatchDerivs(double*** patch, int p, int q, int du, int dv, double s, double t,
                                  double* d);
+
+// ---- Offset surfaces: the base's (u, v), at the signed distance along its unit normal ----------
+// The point of any base kind but a rectangular trimmed surface; the derivatives (orders up to 2,
+// order 3 to nd zero vectors) of any base the dispatch evaluates.
+KXX_CODE gdx_EvalOffsetSurfPnt(int options, const gdx_offset_surf* s, double u, double v,
+                               double* point);
+KXX_CODE gdx_EvalOffsetSurfDerivs(int options, const gdx_offset_surf* s, int nd, double u, double v,
+                                  double* d);

@@ -92,3 +92,31 @@ KXX_CODE gdx__OffsetPointOf(GdxOffNormal rule, double distance, double* point, E
     if (const KXX_CODE rc = eval(d)) return rc;
     return gdx__OffsetPointFromDerivs(rule, d, distance, point);
 }
+
+// Offset points of one base kind (locked by the caller) at distance, from the base's order-1
+// derivatives; a failed base evaluation writes no point.
+KXX_CODE gdx__EvalOffNurbSurfPnt(int options, const gdx_nurb_surf* s, double distance, double u,
+                                 double v, double* point);
+KXX_CODE gdx__EvalOffsetParmSplSurfPnt(int options, const gdx_spline_surf* s, double distance,
+                                       double u, double v, double* point);
+// One power-basis patch at local offsets (s, t) from its lower breakpoints.
+void gdx__EvalOffParmSplPatchPnt(double*** patch, int p, int q, double distance, double s, double t,
+                                 double* point);
+KXX_CODE gdx__EvalOffsetRuledSurfPnt(int options, const gdx_ruled_surf* s, double distance,
+                                     double u, double v, double* point);
+KXX_CODE gdx__EvalOffsetRevSurfPnt(int options, const gdx_rev_surf* s, double distance, double u,
+                                   double v, double* point);
+KXX_CODE gdx__EvalOffsetExtSurfPnt(int options, const gdx_ext_surf* s, double distance, double u,
+                                   double v, double* point);
+KXX_CODE gdx__EvalOffsetOffsetSurfPnt(int options, const gdx_offset_surf* s, double distance,
+                                      double u, double v, double* point);
+KXX_CODE gdx__EvalOffsetPlanePnt(int options, const gdx_plane* s, double distance, double u,
+                                 double v, double* point);
+KXX_CODE gdx__EvalOffsetCylinderPnt(int options, const gdx_cylinder* s, double distance, double u,
+                                    double v, double* point);
+KXX_CODE gdx__EvalOffsetConePnt(int options, const gdx_cone* s, double distance, double u, double v,
+                                double* point);
+KXX_CODE gdx__EvalOffsetSpherePnt(int options, const gdx_sphere* s, double distance, double u,
+                                  double v, double* point);
+KXX_CODE gdx__EvalOffsetTorusPnt(int options, const gdx_torus* s, double distance, double u,
+                                 double v, double* point);

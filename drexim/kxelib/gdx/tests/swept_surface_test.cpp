@@ -4,103 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surface.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-using SurfDerivs = std::vector<double>;
-SurfDerivs NewDerivs() { return SurfDerivs(3 * kGdxSurfDerivRow * kGdxSurfDerivRow, 7.0); }
-const double* At(const SurfDerivs& d, int i, int j) { return gdx_SurfDeriv(d.data(), i, j); }
-
-class SweptSurfaceTest : public CurveTest {
-  protected:
-    MDA_PTR Line(std::initializer_list<double> a, std::initializer_list<double> b, double t0 = 0,
-                 double t1 = 1) {
-        std::vector<double> net(a);
-        net.push_back(1);
-        net.insert(net.end(), b);
-        net.push_back(1);
-        return Nurbs(1, {t0, t0, t1, t1}, net);
-    }
-    // A rational cubic in space, for the difference checks.
-    MDA_PTR Bent() {
-        return Nurbs(3, {0, 0, 0, 0, 0.4, 2, 2, 2, 2},
-                     {0, 0, 0, 1, 1, 2, 0.5, 2, 2, 1, 1, 0.7, 3, 3, 0, 1, 4, 2, 2, 1});
-    }
-    MDA_PTR Ext(MDA_PTR curve, std::initializer_list<double> vec, double vparm) {
-        auto* s = Alloc<gdx_ext_surf>(GDX_EXT_SURF_TF);
-        std::copy(vec.begin(), vec.end(), s->extrude_vec);
-        s->gen_curve = curve, s->v_parm = vparm;
-        return Enter(s);
-    }
-    MDA_PTR Ruled(MDA_PTR a, MDA_PTR b, char end_flag) {
-        auto* s = Alloc<gdx_ruled_surf>(GDX_RULED_SURF_TF);
-        s->first_curve = a, s->second_curve = b, s->end_flag = end_flag;
-        return Enter(s);
-    }
-    MDA_PTR Rev(MDA_PTR curve, std::initializer_list<double> pnt, std::initializer_list<double> vec,
-                double a0, double a1) {
-        auto* s = Alloc<gdx_rev_surf>(GDX_REV_SURF_TF);
-        std::copy(pnt.begin(), pnt.end(), s->revolve_pnt);
-        std::copy(vec.begin(), vec.end(), s->revolve_vec);
-        s->start_angle = a0, s->end_angle = a1, s->gen_curve = curve;
-        return Enter(s);
-    }
-    // Patches given per u interval, then v interval, each as a[j][i] (j the t power) row by row.
-    MDA_PTR Spline(int p, int q, const std::vector<double>& ub, const std::vector<double>& vb,
-                   const std::vector<std::vector<double>>& patches) {
-        auto* s = Alloc<gdx_spline_surf>(GDX_SPLINE_SURF_TF);
-        s->u_degree = p, s->v_degree = q, s->u_order = p + 1, s->v_order = q + 1;
-        s->nusegs = static_cast<int>(ub.size()) - 1, s->nvsegs = static_cast<int>(vb.size()) - 1;
-        Array(s, s->ubrkpt, ub);
-        Array(s, s->vbrkpt, vb);
-        EXPECT_EQ(mda_MallocArray(0, s, sizeof(gdx_poly_surf_patch), &s->poly_surf, 2, s->nusegs,
-                                  s->nvsegs),
-                  0);
-        for (int iu = 0; iu < s->nusegs; ++iu)
-            for (int iv = 0; iv < s->nvsegs; ++iv) {
-                double***& a = s->poly_surf[iu][iv].patches;
-                EXPECT_EQ(mda_MallocArray(0, s, sizeof(double), &a, 3, q + 1, p + 1, 3), 0);
-                const auto& c = patches[iu * s->nvsegs + iv];
-                for (int j = 0; j <= q; ++j)
-                    for (int i = 0; i <= p; ++i)
-                        for (int k = 0; k < 3; ++k) a[j][i][k] = c[3 * (j * (p + 1) + i) + k];
-            }
-        return Enter(s);
-    }
-
-    SurfDerivs Eval(MDA_PTR s, double u, double v, int nd, int options = 0) {
-        SurfDerivs d = NewDerivs();
-        EXPECT_EQ(gdx_EvalSurfaceDerivs(options, s, u, v, nd, d.data()), 0) << u << ", " << v;
-        return d;
-    }
-    // Every entry up to order 3 against central differences of the order below; the swept kinds
-    // write zero vectors at order 4; the point dispatcher gives the same point.
-    void ExpectConsistent(MDA_PTR s, double u, double v, bool swept) {
-        const int options = 0;
-        const SurfDerivs d = Eval(s, u, v, 4, options);
-        const double h = 1e-5;
-        for (int o = 1; o <= 3; ++o)
-            for (int j = 0; j <= o; ++j) {
-                const int i = o - j;
-                const bool inu = i > 0;
-                const double du = inu ? h : 0.0, dv = inu ? 0.0 : h;
-                const SurfDerivs a = Eval(s, u + du, v + dv, 2, options);
-                const SurfDerivs b = Eval(s, u - du, v - dv, 2, options);
-                const int pi = inu ? i - 1 : i, pj = inu ? j : j - 1;
-                for (int k = 0; k < 3; ++k)
-                    EXPECT_NEAR(At(d, i, j)[k], (At(a, pi, pj)[k] - At(b, pi, pj)[k]) / (2 * h),
-                                1e-6 * (1 + std::fabs(At(d, i, j)[k])))
-                        << "entry (" << i << ", " << j << ") component " << k;
-            }
-        for (int j = 0; swept && j <= 4; ++j)
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(At(d, 4 - j, j)[k], 0.0);
-        double p[3];
-        ASSERT_EQ(gdx_EvalSurfacePnt(options, s, u, v, p), 0);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], d[k], 1e-14 * (1 + std::fabs(d[k])));
-    }
-};
+using SweptSurfaceTest = SurfaceFixture;
 
 TEST_F(SweptSurfaceTest, ClosedForms) {
     const MDA_PTR x10 = Line({0, 0, 0}, {10, 0, 0}, 0, 10);
@@ -165,7 +73,7 @@ TEST_F(SweptSurfaceTest, DerivativesAgreeWithDifferences) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.u << ", " << c.v);
-        ExpectConsistent(c.s, c.u, c.v, c.swept);
+        ExpectConsistent(c.s, c.u, c.v, 3, c.swept);
     }
 }
 
@@ -185,7 +93,7 @@ TEST_F(SweptSurfaceTest, RangesAndFailures) {
         {missing, 0, 0, true},
     };
     for (const auto& c : cases) {
-        SurfDerivs d = NewDerivs();
+        SurfDerivs d = NewSurfDerivs();
         const KXX_CODE rc = gdx_EvalSurfaceDerivs(0, c.s, c.u, c.v, 2, d.data());
         if (!c.fails) {
             EXPECT_EQ(rc, 0);
@@ -245,7 +153,7 @@ TEST_F(SweptSurfaceTest, SplineOrdersCoverTheSquare) {
     ASSERT_EQ(mda_LockEntity(0, bicubic, &e), 0);
     s = static_cast<gdx_spline_surf*>(e);
     for (const int nu : {3, 4}) {
-        SurfDerivs d = NewDerivs();
+        SurfDerivs d = NewSurfDerivs();
         ASSERT_EQ(gdx_EvalParmSplSurfDerivs(0, s, nu, 0, 0.5, 0.5, d.data()), 0);
         for (int l = 0; l <= nu; ++l)
             for (int k = 0; k <= nu; ++k) {
@@ -257,7 +165,7 @@ TEST_F(SweptSurfaceTest, SplineOrdersCoverTheSquare) {
     mda_UnlockEntity(0, bicubic);
     // No interval of positive length.
     const MDA_PTR flat = Spline(1, 1, {1, 1}, {0, 1}, {{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}});
-    SurfDerivs d = NewDerivs();
+    SurfDerivs d = NewSurfDerivs();
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, flat, 1, 0.5, 1, d.data()), GDX_PARMOUTOFRANGE);
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, bicubic, 1.1, 0.5, 1, d.data()), GDX_PARMOUTOFRANGE);
     EXPECT_EQ(d[0], 7.0);

@@ -1,0 +1,7 @@
+#include "kxelib/gdx/gdx_surface_int.h"
+
+KXX_CODE gdx__EvalOffsetOffsetSurfPnt(int options, const gdx_offset_surf* s, double distance, double u, double v,
+                                      double* point) {
+    return gdx__OffsetPointOf(GdxOffNormal::kDropSmall, distance, point,
+                              [&](double* d) { return gdx_EvalOffsetSurfDerivs(options, s, 1, u, v, d); });
+}
