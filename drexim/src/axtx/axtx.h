@@ -2,6 +2,7 @@
 // The translator of the exchange module: its message family (AXTX, id 201), the configuration
 // dictionary vlkcfg_ddf with the records of its four sections, and the section checks.
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 #include "host/callconv.h"
@@ -167,3 +168,11 @@ KXX_CODE axtx__CheckOverwrite();
 // The directive %<VLKGEOError>: the message lines and severity of a host error number.
 int axtx__GetVLKGEOError(int options, MPM_CONVERSION* conv, va_list* args);
 void axtx__RegisterVLKGEOError();
+
+// The declarations of the root "VLKDXF" written as configuration text into a file: all four
+// section headers, each with the lines of its declared keys.
+KXX_CODE axtx_GetDclsParameters(const char* file);
+KXX_CODE axtx__GetDclsInitParams(std::FILE* out);
+KXX_CODE axtx__GetDclsGeneralParams(std::FILE* out);
+KXX_CODE axtx__GetDclsImportParams(std::FILE* out);
+KXX_CODE axtx__GetDclsExportParams(std::FILE* out);

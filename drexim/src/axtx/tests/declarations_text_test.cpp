@@ -1,0 +1,118 @@
+// The exchange declarations written as configuration text and parsed back.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "axtx/axtx.h"
+#include "host/decl/decl.h"
+#include "kxelib/cfg/tests/config_fixture.h"
+
+namespace {
+
+class DeclarationsTest : public ConfigTest {
+  protected:
+    void SetUp() override {
+        ConfigTest::SetUp();
+        kxx__Register(axtx);
+        char tmpl[] = "/tmp/axtxdecl-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        ::unsetenv("VELKA_DECL");
+        host::decl::reset();
+        std::filesystem::remove_all(dir_);
+        ConfigTest::TearDown();
+    }
+    // Declares `text` as the only declaration file.
+    void Declare(const std::string& text) {
+        const std::string file = dir_ + "/test.decl";
+        std::ofstream(file) << "# velka-decl v1\n" << text;
+        ::setenv("VELKA_DECL", file.c_str(), 1);
+        host::decl::reset();
+    }
+    std::string Written(KXX_CODE* rc = nullptr) {
+        const std::string out = dir_ + "/config.txt";
+        const KXX_CODE code = axtx_GetDclsParameters(out.c_str());
+        if (rc) *rc = code;
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+TEST_F(DeclarationsTest, KeysBecomeLinesOfTheirSections) {
+    Declare("[VLKDXF]\n"
+            "VLKDXF.EXPORT.DRAFT STRING \"model\"\n"
+            "VLKDXF.INITIALIZE.DLNAME STRING \"/lib/a\"\n"
+            "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \".\"\n"
+            "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n"
+            "VLKDXF.GENERAL.DIRECTION STRING \"export\"\n"
+            "VLKDXF.IMPORT.CURVE_TOL REAL 0.25\n"
+            "VLKDXF.GENERAL.LINE_WIDTH_TABLE STRING \"w.tab\"\n"
+            "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 14\n"
+            "[OTHER]\n"
+            "OTHER.GENERAL.MODE STRING \"concept\"\n");
+    KXX_CODE rc = -1;
+    EXPECT_EQ(Written(&rc),
+              "velka_initialize_parameters:\n"
+              "    dlname = \"/lib/a\";\n"
+              "\nvelka_general_parameters:\n"
+              "    direction = \"export\";\n"
+              "    max_error = 50;\n"
+              "\nvelka_import_parameters:\n"
+              "    curve_tol = 0.250000;\n"
+              "\nvelka_export_parameters:\n"
+              "    draft = \"model\";\n"
+              "    autocad_version = 14;\n");
+    EXPECT_EQ(rc, 0);
+}
+
+TEST_F(DeclarationsTest, EmptyRootStillWritesEverySection) {
+    Declare("[VLKDXF]\n");
+    EXPECT_EQ(Written(),
+              "velka_initialize_parameters:\n\nvelka_general_parameters:\n"
+              "\nvelka_import_parameters:\n\nvelka_export_parameters:\n");
+}
+
+TEST_F(DeclarationsTest, MissingRootCannotBeLoaded) {
+    Declare("[OTHER]\nOTHER.A STRING \"x\"\n");
+    KXX_CODE rc = 0;
+    Written(&rc);
+    EXPECT_EQ(rc, AXTX_POOL_LOADING_ERROR);
+    std::string all;
+    for (const auto& r : g_reports) all += r;
+    EXPECT_NE(all.find("The VLKDXF pool cannot be loaded."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/config.txt"));
+}
+
+TEST_F(DeclarationsTest, ShippedDeclarationsParseIntoCheckedSections) {
+    ::unsetenv("VELKA_DECL");
+    host::decl::reset();
+    const std::string out = dir_ + "/config.txt";
+    ASSERT_EQ(axtx_GetDclsParameters(out.c_str()), 0);
+    std::int32_t model = 0;
+    ASSERT_EQ(cfg_ParseFile(0, &vlkcfg_ddf, out.c_str(), nullptr, &model), 0);
+    MDA_PTR ptr = 0;
+    ASSERT_EQ(cfg_GetConfigEntity(model, AXTX_TF_GENERAL, &ptr), 0);
+    auto* g = static_cast<VLKCFG_GENERAL*>(cfg__EntityMemory(ptr));
+    ASSERT_EQ(axtx__InitializeGeneralParams(g), 0);
+    EXPECT_STREQ(g->direction, "export");
+    EXPECT_EQ(g->max_error, 50);
+    const char* data = std::getenv("VLKDXF_DATA");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(g->color_table), std::string(data) + "/color.tab");
+    ASSERT_EQ(cfg_GetConfigEntity(model, AXTX_TF_EXPORT, &ptr), 0);
+    auto* e = static_cast<VLKCFG_EXPORT*>(cfg__EntityMemory(ptr));
+    ASSERT_EQ(axtx__InitializeExportParams(ptr, e), 0);
+    EXPECT_EQ(e->autocad_version, 12);
+    EXPECT_EQ(std::string(e->dxf_start_model), std::string(data) + "/start.dxf");
+    EXPECT_TRUE(std::filesystem::exists(e->dxf_start_model));
+}
+
+}  // namespace
