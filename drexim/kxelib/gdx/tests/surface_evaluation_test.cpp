@@ -5,115 +5,21 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_surface.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-using SurfDerivs = std::vector<double>;
-
-SurfDerivs NewDerivs() {
-    return SurfDerivs(3 * kGdxSurfDerivRow * kGdxSurfDerivRow, 7.0);
-}
+SurfDerivs NewDerivs() { return NewSurfDerivs(); }
 void ExpectVec(const double* got, std::initializer_list<double> want, double tol) {
     int k = 0;
     for (double w : want) EXPECT_NEAR(got[k++], w, tol) << "component " << k - 1;
 }
 
-class SurfaceTest : public CurveTest {
+class SurfaceTest : public SurfaceFixture {
   protected:
-    template <class T>
-    T* Analytic(MDA_TF tf, std::initializer_list<double> centre, std::initializer_list<double> axis,
-                std::initializer_list<double> ref) {
-        auto* s = Alloc<T>(tf);
-        std::copy(centre.begin(), centre.end(), s->center);
-        std::copy(axis.begin(), axis.end(), s->axis_vec);
-        std::copy(ref.begin(), ref.end(), s->ref_vec);
-        return s;
-    }
-    MDA_PTR Cylinder(double r, double top) {
-        auto* s = Analytic<gdx_cylinder>(GDX_CYLINDER_TF, {0, 0, 0}, {0, 0, 1}, {1, 0, 0});
-        s->radius = r, s->top_parm = top;
-        return Enter(s);
-    }
-    MDA_PTR Cone(double r, double angle, double top) {
-        auto* s = Analytic<gdx_cone>(GDX_CONE_TF, {0, 0, 0}, {0, 0, 1}, {1, 0, 0});
-        s->radius = r, s->angle = angle, s->top_parm = top;
-        return Enter(s);
-    }
-    MDA_PTR Sphere(double r) {
-        auto* s = Analytic<gdx_sphere>(GDX_SPHERE_TF, {1, 2, 3}, {0, 0, 1}, {1, 0, 0});
-        s->radius = r;
-        return Enter(s);
-    }
-    MDA_PTR Torus(double R, double r) {
-        auto* s = Analytic<gdx_torus>(GDX_TORUS_TF, {0, 0, 0}, {0, 0, 1}, {1, 0, 0});
-        s->maj_radius = R, s->min_radius = r;
-        return Enter(s);
-    }
-    MDA_PTR Plane(double up, double vp) {
-        auto* s = Analytic<gdx_plane>(GDX_PLANE_TF, {1, 1, 1}, {0, 0, 1}, {1, 0, 0});
-        s->u_parm = up, s->v_parm = vp;
-        return Enter(s);
-    }
-    // Net given row by row (v index outer) as Cartesian (x, y, z, w).
-    MDA_PTR NurbSurf(int p, int q, const std::vector<double>& uk, const std::vector<double>& vk,
-                     int nu, int nv, const std::vector<double>& net, bool rational) {
-        auto* s = Alloc<gdx_nurb_surf>(GDX_NURB_SURF_TF);
-        s->u_degree = p, s->v_degree = q, s->u_order = p + 1, s->v_order = q + 1;
-        s->num_of_u_knots = static_cast<int>(uk.size());
-        s->num_of_v_knots = static_cast<int>(vk.size());
-        s->num_of_u_ctrl_pts = nu, s->num_of_v_ctrl_pts = nv, s->u_coords = 4 * nu;
-        s->rational = rational;
-        Array(s, s->u_knots, uk);
-        Array(s, s->v_knots, vk);
-        EXPECT_EQ(mda_MallocArray(0, s, sizeof(double), &s->ctrl_pts, 2, nv, 4 * nu), 0);
-        for (int j = 0; j < nv; ++j)
-            for (int i = 0; i < nu; ++i) {
-                const double* c = &net[4 * (j * nu + i)];
-                for (int k = 0; k < 3; ++k) s->ctrl_pts[j][4 * i + k] = c[k] * c[3];
-                s->ctrl_pts[j][4 * i + 3] = c[3];
-            }
-        s->u_bounds[0] = uk[p], s->u_bounds[1] = uk[uk.size() - p - 1];
-        s->v_bounds[0] = vk[q], s->v_bounds[1] = vk[vk.size() - q - 1];
-        return Enter(s);
-    }
-    MDA_PTR Bilinear() {
-        return NurbSurf(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2,
-                        {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1}, false);
-    }
-    MDA_PTR RectTrim(MDA_PTR base, double u0, double u1, char us, double v0, double v1, char vs) {
-        auto* s = Alloc<gdx_rect_trim_surf>(GDX_RECT_TRIM_SURF_TF);
-        s->surface = base, s->u0 = u0, s->u1 = u1, s->u_sense = us;
-        s->v0 = v0, s->v1 = v1, s->v_sense = vs;
-        return Enter(s);
-    }
-
     // Every derivative up to order 3 agrees with central differences of the order below.
     void ExpectDerivativesConsistent(MDA_PTR s, double u, double v) {
-        SurfDerivs d = NewDerivs();
-        ASSERT_EQ(gdx_EvalSurfaceDerivs(0, s, u, v, 3, d.data()), 0);
-        const double h = 1e-5;
-        for (int o = 1; o <= 3; ++o)
-            for (int j = 0; j <= o; ++j) {
-                const int i = o - j;
-                // Differentiate entry (i - 1, j) in u, or (i, j - 1) in v.
-                const bool inu = i > 0;
-                SurfDerivs a = NewDerivs(), b = NewDerivs();
-                const double du = inu ? h : 0.0, dv = inu ? 0.0 : h;
-                ASSERT_EQ(gdx_EvalSurfaceDerivs(0, s, u + du, v + dv, 2, a.data()), 0);
-                ASSERT_EQ(gdx_EvalSurfaceDerivs(0, s, u - du, v - dv, 2, b.data()), 0);
-                const int pi = inu ? i - 1 : i, pj = inu ? j : j - 1;
-                for (int k = 0; k < 3; ++k) {
-                    const double fd =
-                        (gdx_SurfDeriv(a.data(), pi, pj)[k] - gdx_SurfDeriv(b.data(), pi, pj)[k]) /
-                        (2 * h);
-                    EXPECT_NEAR(gdx_SurfDeriv(d.data(), i, j)[k], fd, 1e-6)
-                        << "entry (" << i << ", " << j << ") component " << k;
-                }
-            }
-        double p[3];
-        ASSERT_EQ(gdx_EvalSurfacePnt(0, s, u, v, p), 0);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(p[k], d[k]);
+        ExpectConsistent(s, u, v, 3, false, 0.0);
     }
 };
 

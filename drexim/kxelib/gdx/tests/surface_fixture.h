@@ -164,7 +164,7 @@ class SurfaceFixture : public CurveTest {
                 const int pi = inu ? i - 1 : i, pj = inu ? j : j - 1;
                 for (int k = 0; k < 3; ++k)
                     EXPECT_NEAR(At(d, i, j)[k], (At(a, pi, pj)[k] - At(b, pi, pj)[k]) / (2 * h),
-                                1e-6 * (1 + std::fabs(At(d, i, j)[k])))
+                                1e-6)
                         << "entry (" << i << ", " << j << ") component " << k;
             }
         for (int j = 0; zero_next && j <= top + 1; ++j)
