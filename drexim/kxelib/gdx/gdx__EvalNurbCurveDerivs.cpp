@@ -40,7 +40,8 @@ void EvalNurbHomogeneous(const double* U, const double* P, int s, int p, double 
 // a basis table. The span's knots and control points are kept as its key: the cache answers
 // only while they are exactly the curve's, so a curve changed in place, or another curve at the
 // same address, is never served stale values. A span is cached on its second evaluation in a row,
-// so that scattered evaluations pay nothing for it.
+// so that scattered evaluations pay nothing for it. Each thread keeps its own cache: one shared
+// would be refilled by one thread while another reads it.
 constexpr int kCacheMaxDeg = 9;
 struct NurbSpanCache {
     const void* curve = nullptr;  // hints only; the key decides
@@ -54,7 +55,7 @@ struct NurbSpanCache {
     const void* pending_curve = nullptr;
     int pending_span = -1;
 };
-NurbSpanCache g_nurb_span_cache;
+thread_local NurbSpanCache g_nurb_span_cache;
 
 int SpanKey(const gdx_nurb_curve* curve, int s, double* key) {
     const int p = curve->degree;

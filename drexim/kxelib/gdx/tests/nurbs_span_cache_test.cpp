@@ -1,6 +1,7 @@
 // Runs of NURBS evaluations on one knot span are served from the span's polynomial: they agree
 // with the basis-function form, and a curve changed in place is never answered from stale data.
 #include <random>
+#include <thread>
 
 #include "curve_fixture.h"
 
@@ -104,4 +105,89 @@ TEST_F(NurbsSpanCacheTest, ACurveChangedInPlaceIsEvaluatedAnew) {
     }
     mda_FreeEntity(0, c);
     mda_FreeEntity(0, d);
+}
+
+TEST_F(NurbsSpanCacheTest, ThreadsEvaluatingTheirOwnCurvesDoNotShareACache) {
+    // Each thread runs sequential evaluations on its own curve; a cache shared between them would
+    // be filled by one thread while another reads it.
+    constexpr int kThreads = 4, kSteps = 20000;
+    std::vector<gdx_nurb_curve*> curves;
+    std::vector<std::vector<double>> want(kThreads);
+    for (int i = 0; i < kThreads; ++i) {
+        curves.push_back(RandomCurve(3 + i % 2, 30 + i, i % 2 == 1));
+        gdx_nurb_curve* c = curves.back();
+        for (int j = 0; j <= kSteps; ++j) {
+            double w[3];
+            ByBasis(c, c->bounds[0] + (c->bounds[1] - c->bounds[0]) * j / kSteps, 0, w);
+            want[i].insert(want[i].end(), w, w + 3);
+        }
+    }
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < kThreads; ++i)
+        pool.emplace_back([&, i] {
+            const gdx_nurb_curve* c = curves[i];
+            for (int j = 0; j <= kSteps; ++j) {
+                double got[3];
+                const double t = c->bounds[0] + (c->bounds[1] - c->bounds[0]) * j / kSteps;
+                if (gdx__EvalNurbCurveDerivs(0, c, t, 0, got) != 0) ++wrong[i];
+                for (int q = 0; q < 3; ++q)
+                    if (!(std::fabs(got[q] - want[i][3 * j + q]) <= 1e-11)) ++wrong[i];
+            }
+        });
+    for (std::thread& t : pool) t.join();
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(wrong[i], 0) << "thread " << i;
+    for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
+}
+
+TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeAccuracy) {
+    // Reference: the evaluator on its uncached path (another curve evaluated before each call, so
+    // that no span is ever cached); the basis-function sums lose more than 1e-12 here themselves.
+    gdx_nurb_curve* other = RandomCurve(2, 5, false);
+    const auto uncached = [&](const gdx_nurb_curve* c, double t, int nder, double* der) {
+        double scratch[9];
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, other, other->bounds[0], 0, scratch), 0);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, nder, der), 0);
+    };
+    struct Case {
+        int degree;
+        double offset, span, amplitude;
+        bool rational;
+    };
+    for (const Case& k :
+         {Case{3, 1e4, 1e-3, 1.0, false}, Case{5, 1e6, 1.0, 1e-3, false},
+          Case{7, 0.0, 1e-4, 1.0, true}, Case{9, 1e3, 1.0, 1.0, false}, Case{9, 0.0, 1e3, 1.0, true}}) {
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> coord(-1, 1), weight(0.5, 2.0);
+        const int p = k.degree, n = 3 * p;
+        std::vector<double> knots(p + 1, 0.0);
+        for (int i = 1; i < n - p; ++i) knots.push_back(i * k.span);
+        knots.insert(knots.end(), p + 1, (n - p) * k.span);
+        std::vector<double> cw;
+        for (int i = 0; i < n; ++i)
+            cw.insert(cw.end(), {k.offset + k.amplitude * coord(rng), k.amplitude * coord(rng),
+                                 k.amplitude * coord(rng), k.rational ? weight(rng) : 1.0});
+        gdx_nurb_curve* c = NurbsInMemory(p, knots, cw);
+        constexpr int kSteps = 3000, nder = 2;
+        std::vector<double> want(9 * (kSteps + 1));
+        const auto at = [&](int i) {
+            return c->bounds[0] + (c->bounds[1] - c->bounds[0]) * i / kSteps;
+        };
+        for (int i = 0; i <= kSteps; ++i) uncached(c, at(i), nder, &want[9 * i]);
+        for (int i = 0; i <= kSteps; ++i) {
+            double got[9];
+            ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, at(i), nder, got), 0);
+            const double* w = &want[9 * i];
+            for (int e = 0; e < 3 * (nder + 1); ++e) {
+                const int kk = e / 3;
+                const double scale =
+                    std::max({std::fabs(w[3 * kk]), std::fabs(w[3 * kk + 1]), std::fabs(w[3 * kk + 2])});
+                ASSERT_NEAR(got[e], w[e], 1e-12 * scale)
+                    << "degree " << p << " offset " << k.offset << " span " << k.span << " t "
+                    << at(i) << " entry " << e;
+            }
+        }
+        mda_FreeEntity(0, c);
+    }
+    mda_FreeEntity(0, other);
 }
