@@ -115,6 +115,7 @@ class Refinement {
         for (int j = 0; j < p_; ++j) {
             double d[6];
             if (const KXX_CODE rc = eval_(A[j + 1], 0, d)) return rc;
+            if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2])) return GDX_BADDATA;
             std::copy(d, d + 3, q.begin() + 3 * j);
         }
         if (mode_ == 1) {

@@ -42,6 +42,13 @@ struct WalkArrays {
     }
 };
 
+// The evaluator's point, and derivative for nder 1: a point that is not finite is refused, since
+// no curve can pass through it.
+KXX_CODE Evaluate(GDX_CURVE_EVALUATOR eval, double t, int nder, double* out) {
+    if (const KXX_CODE rc = eval(t, nder, out)) return rc;
+    return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]) ? 0 : GDX_BADDATA;
+}
+
 double Cosine(const double* a, const double* b) { return mth_CosineTwoVectors(a, b, 3); }
 
 void Diff(const double* b, const double* a, double* d) {
@@ -90,7 +97,7 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
     double L = 0.0;
     for (int i = 0; i < 15; ++i) {
         double d[6];
-        if (const KXX_CODE rc = eval(i == 14 ? t1 : t0 + i * (t1 - t0) / 14.0, 0, d)) return rc;
+        if (const KXX_CODE rc = Evaluate(eval, i == 14 ? t1 : t0 + i * (t1 - t0) / 14.0, 0, d)) return rc;
         for (int k = 0; k < 3; ++k) S[i][k] = d[k];
         if (i > 0) L += mth_GetDistance(3, S[i - 1], S[i]);
     }
@@ -158,7 +165,7 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
     const double stretch_mark = 1000.0 * tol;
 
     double A[6], B[6];
-    if (const KXX_CODE rc = eval(t0, 1, A)) return rc;
+    if (const KXX_CODE rc = Evaluate(eval, t0, 1, A)) return rc;
     out.Add(A, t0, 0.0);
     double start_deriv[3] = {A[3], A[4], A[5]};
     double stretch_deriv[3] = {0.0, 0.0, 0.0};
@@ -166,7 +173,7 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
     double prev_chord = 0.0, walk = 0.0, ta = t0;
     for (int i = 1; i <= n - 1; ++i) {
         const double t = i == n - 1 ? t1 : t0 + i * h;
-        if (const KXX_CODE rc = eval(t, 1, B)) return rc;
+        if (const KXX_CODE rc = Evaluate(eval, t, 1, B)) return rc;
         double chord_v[3], mean_t[3];
         Diff(B, A, chord_v);
         for (int k = 0; k < 3; ++k) mean_t[k] = 0.5 * (A[3 + k] + B[3 + k]);
@@ -188,8 +195,11 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
             stretch = i < n - 1;
             k = stretch ? -1 : 0;
         }
+        // A step adds up to k + 2 points (the end of a run, k extras, B); near the end of the walk
+        // the growth by the remaining steps alone may be less than that.
         if (out.count + k >= out.capacity)
-            if (const KXX_CODE rc = out.Resize(out.capacity + 2 * (n - i) + 2)) return rc;
+            if (const KXX_CODE rc = out.Resize(std::max(out.capacity + 2 * (n - i) + 2, out.count + k)))
+                return rc;
         if (stretch && k >= 0) {  // the straight run ends at the previous sample
             out.Add(A, ta, stretch_mark);
             stretch = false;
@@ -199,7 +209,7 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
             for (int j = 1; j <= k; ++j) {
                 const double s = u + j * (t - u) / (k + 1);
                 double q[6];
-                if (const KXX_CODE rc = eval(s, 0, q)) return rc;
+                if (const KXX_CODE rc = Evaluate(eval, s, 0, q)) return rc;
                 out.Add(q, s, 0.0);
             }
         }

@@ -87,6 +87,48 @@ KXX_CODE Failing(double t, int nder, double* out) {
     return Circle(t, nder, out);
 }
 
+// A quarter of the unit circle over [0, 1], walked in 199 steps, its derivatives turned by a
+// quarter turn at chosen walk samples: a turn asks for 7 extra samples, a run of turned samples 6
+// each. The runs fill the arrays sized for the walk up to one point short before the last step,
+// and the last step turns.
+bool Turned(int i) { return (i >= 10 && i <= 41) || (i >= 100 && i <= 131) || i == 199; }
+KXX_CODE TurnedArc(double t, int nder, double* out) {
+    const double a = t * kPi / 2;
+    if (Turned(static_cast<int>(std::lround(t * 199))))
+        Put(out, nder, std::cos(a), std::sin(a), 0, -std::cos(a), -std::sin(a), 0);
+    else
+        Put(out, nder, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0);
+    return 0;
+}
+// A circle with points that are not numbers or not finite: in the survey, inside the walk only.
+KXX_CODE NanEverywhere(double, int nder, double* out) {
+    Put(out, nder, std::nan(""), 0, 0, 0, 0, 0);
+    return 0;
+}
+KXX_CODE NanInWalk(double t, int nder, double* out) {
+    Circle(t, nder, out);
+    if (t > 1.0 && t < 1.1) out[0] = std::nan("");
+    return 0;
+}
+KXX_CODE InfInWalk(double t, int nder, double* out) {
+    Circle(t, nder, out);
+    if (t > 1.0 && t < 1.1) out[1] = HUGE_VAL;
+    return 0;
+}
+// Counts its calls and hands them to another evaluator; fails at call number g_fail_at, or gives
+// points that are not numbers from the call after g_nan_after on.
+int g_calls = 0, g_fail_at = 0, g_nan_after = 0;
+GDX_CURVE_EVALUATOR g_inner = Circle;
+KXX_CODE Counted(double t, int nder, double* out) {
+    if (++g_calls == g_fail_at) return kEvalFailure;
+    if (const KXX_CODE rc = g_inner(t, nder, out)) return rc;
+    if (g_nan_after > 0 && g_calls > g_nan_after) out[2] = std::nan("");
+    return 0;
+}
+void Count(GDX_CURVE_EVALUATOR inner, int fail_at = 0, int nan_after = 0) {
+    g_inner = inner, g_calls = 0, g_fail_at = fail_at, g_nan_after = nan_after;
+}
+
 struct Sampled {
     KXX_CODE rc = -1;
     int count = 0, closed = 0, planar = 0, straight = 0;
@@ -229,6 +271,44 @@ TEST_F(G1SamplingTest, AnEvaluatorFailureEndsTheSamplingWithNothingHandedOut) {
     EXPECT_EQ(s.count, 0);
 }
 
+TEST_F(G1SamplingTest, AWalkThatOutgrowsItsArraysNearTheEndKeepsEverySample) {
+    const Sampled s(TurnedArc, 0, 1, 3, 1e-4, 1e-6, 1);
+    ASSERT_EQ(s.rc, 0);
+    // 200 walk samples, 4 turns of 7 extra samples and 62 turned steps of 6, and 7 at the end.
+    ASSERT_EQ(s.count, 200 + 4 * 7 + 62 * 6 + 7);
+    for (int i = 0; i < s.count; ++i) {
+        double q[6];
+        TurnedArc(s.parms[i], 0, q);
+        ExpectNear3(s.At(i), {q[0], q[1], q[2]}, 0.0);
+        EXPECT_EQ(s.marks[i], 0.0) << i;
+    }
+    for (int j = 0; j <= 8; ++j)
+        EXPECT_NEAR(s.parms[s.count - 9 + j], (198 + j / 8.0) / 199, 1e-15) << j;
+}
+
+TEST_F(G1SamplingTest, PointsThatAreNotFiniteAreRefused) {
+    struct Case {
+        const char* name;
+        GDX_CURVE_EVALUATOR eval;
+        double t1;
+    };
+    const Case cases[] = {
+        {"survey", NanEverywhere, 1},
+        {"walk", NanInWalk, 2 * kPi},
+        {"infinite", InfInWalk, 2 * kPi},
+        {"range", Circle, HUGE_VAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sampled s(c.eval, 0, c.t1, 3, 1e-3, 1e-4, 1);
+        EXPECT_EQ(s.rc, GDX_BADDATA);
+        EXPECT_EQ(s.pts, nullptr);
+        EXPECT_EQ(s.parms, nullptr);
+        EXPECT_EQ(s.marks, nullptr);
+        EXPECT_EQ(s.count, 0);
+    }
+}
+
 class G1ApproximationTest : public CurveGeometryTest {
   protected:
     gdx_nurb_curve* Lock(MDA_PTR p) {
@@ -255,6 +335,55 @@ TEST_F(G1ApproximationTest, DegreesOutsideTwoToFiveAreRefused) {
     EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Failing, 0, 1, 3, 1e-3, 1e-4, 1, &c),
               kEvalFailure);
     EXPECT_EQ(c, 0u);
+}
+
+// A failure at any call of the evaluator, in the sampling, the refinement of spans with too few
+// samples or the closure, ends the work with the evaluator's code and enters nothing.
+TEST_F(G1ApproximationTest, AnEvaluatorFailingAtAnyCallEntersNothing) {
+    struct Case {
+        const char* name;
+        GDX_CURVE_EVALUATOR eval;
+        double t1;
+        int p, mode;
+        double tol;
+    };
+    const Case cases[] = {{"corner", Bend, 1, 4, 2, 1e-5}, {"closed", Circle, 2 * kPi, 3, 1, 1e-3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Count(c.eval);
+        const Sampled sampled(Counted, 0, c.t1, c.p, c.tol, 1e-7, c.mode);
+        ASSERT_EQ(sampled.rc, 0);
+        const int sampler_calls = g_calls;
+        MDA_PTR h = 0;
+        Count(c.eval);
+        ASSERT_EQ(
+            gdx_ApproxG1CurveWithG1Nurb(0, model_, Counted, 0, c.t1, c.p, c.tol, 1e-7, c.mode, &h),
+            0);
+        Lock(h);
+        const int calls = g_calls;
+        EXPECT_GT(calls, sampler_calls);  // the refinement or the closure evaluates too
+        // Survey, first and a middle walk step, the last sampling call, then every later call.
+        std::vector<int> at = {1, 8, 16, 17, sampler_calls / 2, sampler_calls};
+        for (int f = sampler_calls + 1; f <= calls; ++f) at.push_back(f);
+        for (int f : at) {
+            Count(c.eval, f);
+            MDA_PTR none = 0;
+            ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Counted, 0, c.t1, c.p, c.tol,
+                                                  1e-7, c.mode, &none),
+                      kEvalFailure)
+                << "call " << f;
+            EXPECT_EQ(none, 0u);
+        }
+        // Points that are not finite where a span is refined are refused as well.
+        if (c.mode == 2) {
+            Count(c.eval, 0, sampler_calls);
+            MDA_PTR none = 0;
+            EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Counted, 0, c.t1, c.p, c.tol,
+                                                  1e-7, c.mode, &none),
+                      GDX_BADDATA);
+            EXPECT_EQ(none, 0u);
+        }
+    }
 }
 
 TEST_F(G1ApproximationTest, PointsAndLinesBecomeTheirSimpleCurves) {
