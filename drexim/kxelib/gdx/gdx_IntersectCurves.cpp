@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -97,6 +98,9 @@ KXX_CODE IxDeliver(int options, const std::vector<IxHit>& hits, const double* ra
 KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double itol,
                              double accuracy, int* count, double** parms, double** points) {
     *count = 0;
+    // Every test below is a comparison with these: a NaN would accept every pair and merge none.
+    if (!(itol >= 0.0 && itol <= DBL_MAX && accuracy > 0.0 && accuracy <= DBL_MAX))
+        return mpm__SetError(0, GDX_INVALIDTOLERANCE, MPM_ERROR);
     double range[2][2];
     int closed[2] = {0, 0};
     const MDA_PTR curves[2] = {curve_a, curve_b};

@@ -143,3 +143,24 @@ TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
                                          &ua, &ub, pa, pb),
               -3);
 }
+
+TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {
+    // A NaN intersection tolerance used to accept every segment pair and merge none of them.
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR line = Line(-2, 0, 2, 0);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        double itol, accuracy;
+    } bad[] = {{nan, 1e-6}, {-0.05, 1e-6}, {inf, 1e-6}, {0.05, nan}, {0.05, 0.0}, {0.05, -1e-6},
+               {0.05, inf}};
+    for (const auto& k : bad) {
+        double* P = nullptr;
+        double* X = nullptr;
+        int count = -1;
+        EXPECT_EQ(gdx_IntersectCurves(0, circle, line, k.itol, k.accuracy, &count, &P, &X),
+                  GDX_INVALIDTOLERANCE)
+            << k.itol << " " << k.accuracy;
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(P, nullptr);
+    }
+}
