@@ -12,7 +12,8 @@ KXX_CODE gdx__LeastSquaresNurbCurve(int options, const double* points, int q, in
     if (knot_mode != 1) *knots_out = nullptr;
     *curve = nullptr;
     const int p = order - 1;
-    if (order > c || q <= c || ((options & GDX_FIT_UNIFORM_CUBIC) && order != 4))
+    if (order > c || q <= c || ((options & GDX_FIT_UNIFORM_CUBIC) && order != 4) ||
+        (dim != 2 && dim != 3))  // points of another size would be read past their end
         return GDX_BADDATA;
     gdx_nurb_curve* rec = nullptr;
     if (const KXX_CODE rc = gdx__NewNurbCurve(model, p, c, &rec)) return rc;

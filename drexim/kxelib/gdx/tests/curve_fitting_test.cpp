@@ -158,6 +158,19 @@ TEST_F(CurveFittingTest, LeastSquaresRefusalsAndAveragedKnots) {
     EXPECT_EQ(gdx_LeastSquaresNurbCurve(GDX_FIT_UNIFORM_CUBIC, q.data(), 8, 3, &t, -1, &U, -1,
                                         nullptr, 0, 5, 3, 1e-9, model_, &fit),
               GDX_BADDATA);
+    // Points of another size than 2 or 3 doubles, with and without end derivatives.
+    const double ends[6] = {1, 0, 0, 1, 0, 0};
+    std::vector<double> many;
+    for (int k = 0; k < 48; ++k) many.push_back(k + std::sin(k));
+    for (int dim : {1, 4, 0, -2}) {
+        for (int condition : {0, 1}) {
+            SCOPED_TRACE(dim * 10 + condition);
+            EXPECT_EQ(gdx_LeastSquaresNurbCurve(0, many.data(), 12, dim, &t, -1, &U, -1, ends,
+                                                condition, 4, 2, 1e-9, model_, &fit),
+                      GDX_BADDATA);
+            EXPECT_EQ(fit, nullptr);
+        }
+    }
     // q = 10, p = 3, c = 6 on k / 9: interior knots 10/27 and 17/27.
     std::vector<double> parms;
     for (int k = 0; k < 10; ++k) parms.push_back(k / 9.0);
