@@ -108,7 +108,7 @@ protected:
         Da in(5);
         label("IN", in);
         for (int i = 0; i < n; ++i) {
-            char id[9];
+            char id[12];
             std::snprintf(id, sizeof id, "%08d", i);
             in.chars(0, id, 8);
             in.chars(1, "00000000", 8);
@@ -389,6 +389,33 @@ TEST_P(Statements, SubstitutedValuesStayInTheirStatement) {
     EXPECT_EQ(detail.dbcod, 430);
     const std::vector<std::pair<int, std::string>> want = {{1, "a;b"}, {2, "ROW"}, {7, "ROW"}};
     EXPECT_EQ(rows, want);
+    ASSERT_EQ(run("CLOSE C;"), 0);
+    ASSERT_EQ(run("PURGE C;"), 0);
+}
+
+// A zero byte inside a statement: the whole statement is refused and changes nothing, instead of
+// running up to the zero byte.
+TEST_P(Statements, ZeroByteInStatementIsRefusedWhole) {
+    insert_rows(3);
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+    ASSERT_EQ(run("EXECUTE IMMEDIATE DELETE FROM " + t("ROWS") + " WHERE N = 1;"), 0) << detail.dbcod << " " << first_param(detail);
+    const std::string nul(1, '\0');
+    for (const std::string& s : {"EXECUTE IMMEDIATE DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;",
+                                 "PREPARE D FROM DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;"}) {
+        EXPECT_EQ(run(s), 10);
+        EXPECT_EQ(detail.dbcod, 410) << first_param(detail);
+    }
+    EXPECT_EQ(run("EXECUTE D;"), 10);
+    EXPECT_EQ(detail.dbcod, 944);
+    ASSERT_EQ(run("DECLARE C CURSOR FOR SELECT N FROM " + t("ROWS") + " ORDER BY N;"), 0);
+    Da out(1);
+    label("OUT", out);
+    ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
+    ASSERT_EQ(run("OPEN C;"), 0) << detail.dbcod << " " << first_param(detail);
+    std::vector<int> ns;
+    while (run("FETCH C USING DESCRIPTOR :OUT;") == 0) ns.push_back(std::int32_t(host::load_be32(out.data(0))));
+    EXPECT_EQ(detail.dbcod, 430) << first_param(detail);
+    EXPECT_EQ(ns, (std::vector<int>{0, 2}));
     ASSERT_EQ(run("CLOSE C;"), 0);
     ASSERT_EQ(run("PURGE C;"), 0);
 }
