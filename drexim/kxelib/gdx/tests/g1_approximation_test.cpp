@@ -39,6 +39,12 @@ KXX_CODE Helix(double t, int nder, double* out) {
     Put(out, nder, std::cos(t), std::sin(t), 0.2 * t, -std::sin(t), std::cos(t), 0.2);
     return 0;
 }
+KXX_CODE Limacon(double t, int nder, double* out) {  // closed over any range of length 2 pi
+    const double r = 2 + std::cos(t), dr = -std::sin(t);
+    Put(out, nder, r * std::cos(t), r * std::sin(t), 0.5, dr * std::cos(t) - r * std::sin(t),
+        dr * std::sin(t) + r * std::cos(t), 0);
+    return 0;
+}
 KXX_CODE Ellipse(double t, int nder, double* out) {  // used over [2, 5]
     Put(out, nder, 4 * std::cos(t), 2 * std::sin(t), 1, -4 * std::sin(t), 2 * std::cos(t), 0);
     return 0;
@@ -440,19 +446,20 @@ struct General {
     double t0, t1;
     int p, mode;
     double tol;
-    bool closed;
+    double seam;  // closed: the bound on 1 - cosine of the end tangents; 0 when open
     bool corner;  // the turn is kept as a joint of multiplicity p
 };
 
 TEST_F(G1ApproximationTest, CurvesAreApproximatedWithinTheToleranceAndG1) {
     const General cases[] = {
-        {"circle", Circle, 0, 2 * kPi, 3, 1, 1e-3, true, false},
-        {"circle, chord length", Circle, 0, 2 * kPi, 2, 2, 1e-4, true, false},
-        {"helix", Helix, 0, 3 * kPi, 2, 1, 1e-4, false, false},
-        {"helix, degree 5", Helix, 0, 3 * kPi, 5, 2, 1e-5, false, false},
-        {"ellipse arc", Ellipse, 2, 5, 3, 1, 1e-5, false, false},
-        {"straight runs with a turn", Bend, 0, 1, 3, 1, 1e-5, false, false},
-        {"the turn by chord length", Bend, 0, 1, 4, 2, 1e-5, false, true},
+        {"circle", Circle, 0, 2 * kPi, 3, 1, 1e-3, 1e-13, false},
+        {"circle, chord length", Circle, 0, 2 * kPi, 2, 2, 1e-4, 1e-9, false},
+        {"limacon from an unremarkable point", Limacon, 0.3, 0.3 + 2 * kPi, 3, 1, 1e-4, 1e-13, false},
+        {"helix", Helix, 0, 3 * kPi, 2, 1, 1e-4, 0, false},
+        {"helix, degree 5", Helix, 0, 3 * kPi, 5, 2, 1e-5, 0, false},
+        {"ellipse arc", Ellipse, 2, 5, 3, 1, 1e-5, 0, false},
+        {"straight runs with a turn", Bend, 0, 1, 3, 1, 1e-5, 0, false},
+        {"the turn by chord length", Bend, 0, 1, 4, 2, 1e-5, 0, true},
     };
     for (const General& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,14 +504,14 @@ TEST_F(G1ApproximationTest, CurvesAreApproximatedWithinTheToleranceAndG1) {
         if (c.corner) {
             EXPECT_GT(corners, 0) << "a joint of full multiplicity";
         }
-        // Start and end meet with one tangent direction, as closely as the sampler asks of a
-        // smooth closure (the last reduction may move the legs at the ends a little).
-        if (c.closed) {
+        // Start and end meet with one tangent direction (the last reduction may move the legs at
+        // the ends a little; without the seam's repair they stay 1e-11 apart).
+        if (c.seam > 0.0) {
             double a[6], b[6];
             gdx__EvalNurbCurveDerivs(0, r, 0.0, 1, a);
             gdx__EvalNurbCurveDerivs(0, r, 1.0, 1, b);
             EXPECT_EQ(mth_GetDistance(3, a, b), 0.0);
-            EXPECT_GE(mth_CosineTwoVectors(a + 3, b + 3, 3), 1.0 - 1e-7);
+            EXPECT_GE(mth_CosineTwoVectors(a + 3, b + 3, 3), 1.0 - c.seam);
         }
     }
 }
