@@ -6,6 +6,7 @@
 // d^(i+j) S / du^i dv^j. A request for order nd writes every entry with i + j <= nd, so it needs
 // 31 nd + 1 entries; with nd = 0 a plain point suffices.
 #include "kxelib/gdx/gdx_entities.h"
+#include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/kxx/kxx.h"
 
 inline constexpr int kGdxSurfDerivRow = 31;
@@ -102,3 +103,10 @@ KXX_CODE gdx_EvalOffsetSurfPnt(int options, const gdx_offset_surf* s, double u, 
                                double* point);
 KXX_CODE gdx_EvalOffsetSurfDerivs(int options, const gdx_offset_surf* s, int nd, double u, double v,
                                   double* d);
+
+// ---- Iso-parametric curves of NURBS surfaces ----------------------------------------------------
+// Option: t is a u value and the curve runs in v (without it t is a v value, the curve runs in u).
+inline constexpr int GDX_ISO_U_FIXED = 32;
+// The exact NURBS curve at the fixed parameter t; GDX_CONVERT_ENTER enters it in the model.
+KXX_CODE gdx_ExtractNurbIsoCurve(int options, const gdx_nurb_surf* s, int model, double t,
+                                 GDX_OUT* out);
