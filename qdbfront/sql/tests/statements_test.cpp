@@ -120,6 +120,20 @@ protected:
         ASSERT_EQ(run("PURGE INS;"), 0);
     }
 
+    // Declares the cursor C for a select, hands every row read through the area OUT to a reader, and
+    // purges the cursor again.
+    template <class Reader>
+    void read_all(const std::string& select, Da& out, Reader reader) {
+        ASSERT_EQ(run("DECLARE C CURSOR FOR " + select + ";"), 0) << detail.dbcod << " " << first_param(detail);
+        label("OUT", out);
+        ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
+        ASSERT_EQ(run("OPEN C;"), 0) << detail.dbcod << " " << first_param(detail);
+        while (run("FETCH C USING DESCRIPTOR :OUT;") == 0) reader();
+        EXPECT_EQ(detail.dbcod, 430) << first_param(detail);
+        ASSERT_EQ(run("CLOSE C;"), 0);
+        ASSERT_EQ(run("PURGE C;"), 0);
+    }
+
     Dbca ca{}, summary{}, detail{}, lab{};
     std::string env_;
     std::filesystem::path dir_;
@@ -378,19 +392,12 @@ TEST_P(Statements, SubstitutedValuesStayInTheirStatement) {
     EXPECT_EQ(run("PREPARE P FROM SELECT &$D;"), 10);
     EXPECT_EQ(detail.dbcod, 410);
     // Every row is still there, unchanged but for the two updates.
-    ASSERT_EQ(run("DECLARE C CURSOR FOR SELECT N, S_NAME FROM " + t("ROWS") + " ORDER BY N;"), 0);
     Da out(2);
-    label("OUT", out);
-    ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
-    ASSERT_EQ(run("OPEN C;"), 0);
     std::vector<std::pair<int, std::string>> rows;
-    while (run("FETCH C USING DESCRIPTOR :OUT;") == 0)
-        rows.emplace_back(std::int32_t(host::load_be32(out.data(0))), out.text(1).substr(0, 3));
-    EXPECT_EQ(detail.dbcod, 430);
+    read_all("SELECT N, S_NAME FROM " + t("ROWS") + " ORDER BY N", out,
+             [&] { rows.emplace_back(std::int32_t(host::load_be32(out.data(0))), out.text(1).substr(0, 3)); });
     const std::vector<std::pair<int, std::string>> want = {{1, "a;b"}, {2, "ROW"}, {7, "ROW"}};
     EXPECT_EQ(rows, want);
-    ASSERT_EQ(run("CLOSE C;"), 0);
-    ASSERT_EQ(run("PURGE C;"), 0);
 }
 
 // A zero byte inside a statement: the whole statement is refused and changes nothing, instead of
@@ -407,17 +414,11 @@ TEST_P(Statements, ZeroByteInStatementIsRefusedWhole) {
     }
     EXPECT_EQ(run("EXECUTE D;"), 10);
     EXPECT_EQ(detail.dbcod, 944);
-    ASSERT_EQ(run("DECLARE C CURSOR FOR SELECT N FROM " + t("ROWS") + " ORDER BY N;"), 0);
+    // Only the row deleted before is gone.
     Da out(1);
-    label("OUT", out);
-    ASSERT_EQ(run("DESCRIBE C INTO DESCRIPTOR :OUT;"), 0);
-    ASSERT_EQ(run("OPEN C;"), 0) << detail.dbcod << " " << first_param(detail);
     std::vector<int> ns;
-    while (run("FETCH C USING DESCRIPTOR :OUT;") == 0) ns.push_back(std::int32_t(host::load_be32(out.data(0))));
-    EXPECT_EQ(detail.dbcod, 430) << first_param(detail);
+    read_all("SELECT N FROM " + t("ROWS") + " ORDER BY N", out, [&] { ns.push_back(std::int32_t(host::load_be32(out.data(0)))); });
     EXPECT_EQ(ns, (std::vector<int>{0, 2}));
-    ASSERT_EQ(run("CLOSE C;"), 0);
-    ASSERT_EQ(run("PURGE C;"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Statements,
