@@ -1,0 +1,38 @@
+#pragma once
+// Small routines the drivers and mapping routines of both directions share: host character
+// fields, current-state parameters of host elements, the detail and ditto stacks of an export and
+// the block order.
+#include <cstddef>
+
+#include "axtx/axtx.h"
+#include "kxelib/olm/olm.h"
+
+// The host model of the run, and the export stacks (detail numbers, and placement matrices of
+// 12 doubles), the most recent first.
+extern int axtx_VlkModel;
+extern OLM_LIST* axtx_DetailStack;
+extern OLM_LIST* axtx_DittoStack;
+
+// Copies at most n characters of a text into a field of n and fills the rest with blanks.
+int axtx_CStringToFortran(const char* text, int n, char* field);
+// The first n characters of a field as a text cut at its first blank; `out` (n + 1 characters)
+// may be the field itself.
+int axtx_FortranStringToC(const char* field, int n, char* out);
+
+// A named current-state parameter of a host element, as doubles or integers: at most `max`
+// values into `values`, their number into `count`.
+KXX_CODE axtx_ElemReadDoubleCurStateParam(int element, const char* name, double* values, int max,
+                                          int* count, int model);
+KXX_CODE axtx_ElemReadIntCurStateParam(int element, const char* name, int* values, int max,
+                                       int* count, int model);
+
+KXX_CODE axtx__PushDetailStack(int detail);
+// Removes the top detail and makes the new top current in the host, or the master workspace
+// when no detail is left.
+KXX_CODE axtx__PopDetailStack();
+// Puts the working matrix of a ditto's placement on top of the ditto stack.
+KXX_CODE axtx__PushDittoStack(const double* placement);
+KXX_CODE axtx__PopDittoStack();
+
+// Orders block objects (16 bytes) by their fourth 32-bit word.
+int axtx_CmpBlock(const void* a, const void* b);
