@@ -10,8 +10,8 @@ KXX_CODE gdx_ExtractSubCurve(int options, int model, const gdx_nurb_curve* curve
     const double ktol = gdx_Tol(KNOT_TOL);
     const int p = curve->degree;
     const double* S = curve->knots;
-    // Outside the knot domain there is no piece to cut.
-    if (t1 <= t0 + ktol || t0 < S[p] - ktol || t1 > S[curve->num_of_ctrl_pts] + ktol)
+    // Outside the knot domain there is no piece to cut (written so that a NaN end is refused too).
+    if (!(t1 > t0 + ktol) || t0 < S[p] - ktol || t1 > S[curve->num_of_ctrl_pts] + ktol)
         return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, curve->hdr.db_ptr);
     gdx_nurb_curve* work = nullptr;
     if (const KXX_CODE rc = gdx__CopyNurbCurve(0, model, curve, &work)) return rc;

@@ -97,6 +97,10 @@ TEST_F(ExtractionReversalTest, NurbsPieceRefusalsAndFlags) {
     EXPECT_EQ(gdx_ExtractSubCurveFromCurve(0, c, model_, 1.0, 1.0 + 0.5 * kt, 1e-6, &out),
               GDX_BADSUBPARMS);
     EXPECT_EQ(gdx_ExtractSubCurveFromCurve(0, c, model_, 1.0, 0.5, 1e-6, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx_ExtractSubCurveFromCurve(0, c, model_, std::nan(""), 0.5, 1e-6, &out),
+              GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx_ExtractSubCurveFromCurve(0, c, model_, 0.5, std::nan(""), 1e-6, &out),
+              GDX_BADSUBPARMS);
     EXPECT_EQ(gdx_ExtractSubCurveFromCurve(0, c, model_ + 77, 0.5, 1.0, 1e-6, &out),
               GDX_INVALIDMODEL);
     // Equal weights in the piece: stored non-rational, points divided by the weight.
