@@ -50,6 +50,8 @@ KXX_CODE gdx_CurveToAnalytic(int /*options*/, int model, MDA_PTR curve, const do
             return 0;
         }
     }
+    // The tests below compare deviations with these: a NaN would let any curve pass as a shape.
+    if (!(ptol >= 0.0) || !(ftol >= 0.0)) return mpm__SetError(0, GDX_INVALIDTOLERANCE, MPM_ERROR);
     double range[2], S[3], E[3];
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
     if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, range[0], 0, S)) return rc;

@@ -95,6 +95,14 @@ TEST_F(AnalyticRecognitionTest, KindsAndSizesDecideFirst) {
                                {0, 0, 0, 1, 1, 2, 0, 1, 2, -2, 0, 1, 3, 2, 0, 1, 4, 0, 0, 1});
     ASSERT_EQ(gdx_CurveToAnalytic(0, model_, wave, kTols, &result, &out), 0);
     EXPECT_EQ(result, 0);
+    // Tolerances that are no numbers are refused; with them the wave used to pass as a shape.
+    const double bad_tols[2][2] = {{std::nan(""), 0.01}, {0.001, std::nan("")}};
+    for (const double* bad : bad_tols) {
+        result = -1;
+        EXPECT_EQ(gdx_CurveToAnalytic(0, model_, wave, bad, &result, &out), GDX_INVALIDTOLERANCE);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(out, 0u);
+    }
     // The full circle's x axis points at its start.
     int flag = 0;
     double centre[3], x[3], y[3], r = 0, sweep = 0;
