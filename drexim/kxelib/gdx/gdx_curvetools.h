@@ -21,6 +21,26 @@ KXX_CODE gdx_ReverseCurve(int options, MDA_PTR curve);
 KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* curve, double tol,
                                  GDX_OUT* out);
 KXX_CODE gdx_NurbCurveToParmSpl(int options, int model, MDA_PTR curve, double tol, GDX_OUT* out);
+// Any NURBS curve as a spline: exact when polynomial (option 0x200: and of at most the degree),
+// else through a polynomial approximation of the degree within tol.
+KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree,
+                                      double tol, int iterations, GDX_OUT* out);
+enum : int { GDX_SPL_MAX_DEGREE = 0x200 };
+
+// ---- Least-squares approximation by NURBS curves -----------------------------------------------
+// Option of gdx__ApproxNurbCurveWithNurb: rational curves kept exact (copied or elevated; NORAT for
+// a lower degree) instead of fitted.
+enum : int { GDX_APPROX_KEEP_RATIONAL = 0x8 };
+// *count even values from t0 to t1 (in: at least 2), the three quarter points instead in a knot
+// span that would get fewer than three; out the number made, in an array of the standard allocator.
+KXX_CODE gdx__GetParmValuesUtility(int options, const double* knots, int num_knots, double t0,
+                                   double t1, double** values, int* count);
+// Knots of a clamped curve moved so that each continuity segment's share of the range follows the
+// length of its control polygon; changed 1 when they moved.
+KXX_CODE gdx__ImproveNurbCurveParameters(int options, gdx_nurb_curve* curve, int* changed);
+// A degree-1 curve in memory through the tessellation points of the curve (chord tolerance tol).
+KXX_CODE gdx__LinApxCurveWithNurbCurve(int options, int model, const gdx_nurb_curve* curve,
+                                       double tol, gdx_nurb_curve** out);
 
 // ---- Intersection and local minimum distance --------------------------------------------------
 // Points where two curves come within itol of each other, newest found first: count, parameters

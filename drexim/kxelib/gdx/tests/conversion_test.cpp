@@ -70,7 +70,7 @@ TEST_F(ConversionTest, ExactFormsOfEveryKind) {
          Spline(3, {0, 1, 3},
                 {{0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {1, 2, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0}}),
          true},
-        {"nurbs", Nurbs(2, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 1, 1, 0, 2, 2, 0, 0, 1, 3, 1, 0, 1}),
+        {"nurbs", Nurbs(2, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1}),
          true},
         {"composite",
          Composite({line, Arc(1, 0, 1, 1.0, kPi / 2, kPi), Polyline({0, 0, 1, 0, 0, 0})},
