@@ -129,6 +129,8 @@ extern VLKCFG_INITIALIZE* axtx_CfgInitialize;
 extern VLKCFG_GENERAL* axtx_CfgGeneral;
 extern VLKCFG_IMPORT* axtx_CfgInput;
 extern VLKCFG_EXPORT* axtx_CfgOutput;
+// The configuration model of the run (-1 for none).
+extern int axtx_CfgModel;
 // 1 when the run works on a scratch host model that it loads or creates itself.
 extern int axtx_Deallocate;
 
@@ -154,6 +156,12 @@ KXX_CODE axtx__InitializeInitParams(VLKCFG_INITIALIZE* record);
 KXX_CODE axtx__InitializeGeneralParams(VLKCFG_GENERAL* record);
 KXX_CODE axtx__InitializeImportParams(MDA_PTR ptr, VLKCFG_IMPORT* record);
 KXX_CODE axtx__InitializeExportParams(MDA_PTR ptr, VLKCFG_EXPORT* record);
+// A missing section created in the configuration model with its defaults; the run state's record
+// points at it.
+KXX_CODE axtx__UseDefaultImportParams(MDA_PTR* ptr);
+KXX_CODE axtx__UseDefaultExportParams(MDA_PTR* ptr);
+// The file release of an export: `autocad_version`, 12 without an export record or for 0.
+int axtx__GetFileVersion();
 
 // Millimetres per unit of a unit name; 1.0 for an unknown name or none.
 double axtx_ModelUnits(const char* units);

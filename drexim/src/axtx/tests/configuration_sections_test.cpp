@@ -276,3 +276,30 @@ TEST_F(SectionsTest, ImportDefaultsAndCurveTolerance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SectionsTest, MissingSectionsTakeTheirDefaults) {
+    axtx_CfgModel = Parse(kGeneral, nullptr, &vlkcfg_ddf);
+    ASSERT_NE(axtx_CfgModel, 0);
+    MDA_PTR ptr = 0;
+    ASSERT_EQ(axtx__UseDefaultImportParams(&ptr), 0);
+    ASSERT_NE(axtx_CfgInput, nullptr);
+    EXPECT_STREQ(axtx_CfgInput->units, "cm");
+    EXPECT_DOUBLE_EQ(axtx_CfgInput->curve_tol, 1.0);
+    EXPECT_EQ(axtx_CfgInput->velka_start_model, nullptr);
+    EXPECT_EQ(axtx__GetFileVersion(), 12);  // no export record
+
+    // The default export section has no start file: the run cannot go on.
+    EXPECT_EQ(axtx__UseDefaultExportParams(&ptr), AXTX_MISSING_PARAMETER);
+    EXPECT_TRUE(Reported("The parameter, dxf_start_model, is missing."));
+    axtx_CfgOutput->autocad_version = 2000;
+    EXPECT_EQ(axtx__GetFileVersion(), 2000);
+    axtx_CfgOutput->autocad_version = 0;
+    EXPECT_EQ(axtx__GetFileVersion(), 12);
+    axtx_CfgInput = nullptr;
+    axtx_CfgOutput = nullptr;
+    axtx_CfgModel = -1;
+}
+
+}  // namespace
