@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "kxelib/ddf/ddf.h"
@@ -184,3 +186,8 @@ KXX_CODE axtx__GetDclsInitParams(std::FILE* out);
 KXX_CODE axtx__GetDclsGeneralParams(std::FILE* out);
 KXX_CODE axtx__GetDclsImportParams(std::FILE* out);
 KXX_CODE axtx__GetDclsExportParams(std::FILE* out);
+
+// The translator's argument vector: "vlkdxf" and the first `count` words of a text of `length`
+// characters whose words are separated by runs of blanks (an array of blank-padded words reads
+// as one such text).
+std::vector<std::string> axtx__ArgumentVector(int count, const char* text, std::size_t length);
