@@ -230,6 +230,25 @@ TEST_F(LeastSquaresApproxTest, FitsStayWithinTheTolerance) {
     }
 }
 
+TEST_F(LeastSquaresApproxTest, ASpanNegligibleInParameterAndSpaceIsDroppedBeforeFitting) {
+    // Breakpoints at 1 and 1 + 1e-9, 1e-9 apart in space, between a run along x and one along y.
+    const double e = 1e-9;
+    gdx_nurb_curve* src = NurbsInMemory(
+        3, {0, 0, 0, 0, 1, 1, 1, 1 + e, 1 + e, 1 + e, 2, 2, 2, 2},
+        {0, 0, 0, 1, 1, 0.5, 0, 1, 2, 0.5, 0, 1, 3, 0, 0, 1, 3, e / 3, 0, 1,  //
+         3, 2 * e / 3, 0, 1, 3, e, 0, 1, 3.5, 1, 0, 1, 3, 2, 0, 1, 4, 3, 0, 1});
+    const double tol = 1e-4;
+    gdx_nurb_curve* fit = Approx(0, src, tol, 30, 2);
+    ASSERT_NE(fit, nullptr);
+    EXPECT_LE(Deviation(fit, src), tol);
+    double corner[3] = {3, 0, 0};
+    SampledCurve s([fit](double u, double* p) { Point(fit, u, p); },
+                   {{fit->bounds[0], fit->bounds[1]}}, 600);
+    EXPECT_LE(s.Distance(corner), 0.1 * tol);
+    Free(fit);
+    Free(src);
+}
+
 TEST_F(LeastSquaresApproxTest, DegreeOneWithoutOptionsIsTheTessellationPolygon) {
     gdx_nurb_curve* src = HalfCircle();
     const double tol = 1e-3;
