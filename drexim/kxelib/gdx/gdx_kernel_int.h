@@ -160,3 +160,9 @@ inline bool gdx__CompMemberReversed(const gdx_comp_curve* curve, int i) {
 }
 void gdx__ScanContinuity(int options, const double* tol, const double* A, const double* B,
                          int* level);
+// Knot insertion: snaps u onto a knot within KNOT_TOL (the upper neighbour first), sets k to the
+// span that takes it and answers the multiplicity u already has there.
+int gdx__SnapInsertKnot(const double* U, int num_of_knots, int order, double* u, int* k);
+// The n + 1 + r points of a control line (n + 1 points P of four doubles over the knots of
+// `line`) after u is inserted r times at span k.
+void gdx__InsertKnotLine(const gdx_nurb_curve* line, double u, int k, int r, double* out);

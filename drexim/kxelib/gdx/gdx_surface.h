@@ -110,3 +110,11 @@ inline constexpr int GDX_ISO_U_FIXED = 32;
 // The exact NURBS curve at the fixed parameter t; GDX_CONVERT_ENTER enters it in the model.
 KXX_CODE gdx_ExtractNurbIsoCurve(int options, const gdx_nurb_surf* s, int model, double t,
                                  GDX_OUT* out);
+
+// ---- Knots of NURBS surfaces (records in memory, changed in place) ------------------------------
+// Option: insert in u (without it, in v).
+inline constexpr int GDX_INSERT_IN_U = 8;
+// Inserts u up to r times, up to a multiplicity of the degree (at the upper end of the range
+// the copies already there are not counted); multiplicity answers the copies it has afterwards.
+// A value outside the direction's knot range: PARMOUTOFRANGE.
+KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity);

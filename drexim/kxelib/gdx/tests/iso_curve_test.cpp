@@ -5,32 +5,10 @@
 namespace {
 using IsoCurveTest = SurfaceFixture;
 
-class Locked {
-  public:
-    explicit Locked(MDA_PTR p) : p_(p) { EXPECT_EQ(mda_LockEntity(0, p, &e_), 0); }
-    ~Locked() { mda_UnlockEntity(0, p_); }
-    const gdx_nurb_surf* surf() const { return static_cast<const gdx_nurb_surf*>(e_); }
-
-  private:
-    MDA_PTR p_;
-    void* e_ = nullptr;
-};
-
-// Rational biquadratic in u, cubic in v, with an interior knot in each direction.
-const std::vector<double> kUKnots = {0, 0, 0, 0.4, 1, 1, 1}, kVKnots = {1, 1, 1, 1, 2.5, 3, 3, 3, 3};
-std::vector<double> Net(bool rational) {
-    std::vector<double> net;
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 4; ++i) {
-            const double w = rational ? 1.0 + 0.3 * ((i * 7 + j * 3) % 4) : 1.0;
-            net.insert(net.end(), {double(i), double(j) + 0.2 * i, std::sin(i + 2.0 * j), w});
-        }
-    return net;
-}
 
 TEST_F(IsoCurveTest, CurveTracesTheSurface) {
     for (const bool rational : {false, true}) {
-        const MDA_PTR surf = NurbSurf(2, 3, kUKnots, kVKnots, 4, 5, Net(rational), rational);
+        const MDA_PTR surf = Wavy(rational);
         const struct {
             int options;
             double t;
@@ -43,7 +21,7 @@ TEST_F(IsoCurveTest, CurveTracesTheSurface) {
                                             << " t " << c.t);
             GDX_OUT out{};
             {
-                Locked s(surf);
+                LockedSurf s(surf);
                 ASSERT_EQ(gdx_ExtractNurbIsoCurve(c.options | GDX_CONVERT_ENTER, s.surf(), model_,
                                                   c.t, &out),
                           0);
@@ -73,8 +51,8 @@ TEST_F(IsoCurveTest, CurveTracesTheSurface) {
 }
 
 TEST_F(IsoCurveTest, BoundaryLinesCopyTheNet) {
-    const MDA_PTR surf = NurbSurf(2, 3, kUKnots, kVKnots, 4, 5, Net(true), true);
-    Locked s(surf);
+    const MDA_PTR surf = Wavy(true);
+    LockedSurf s(surf);
     const struct {
         int options;
         double t;
@@ -118,7 +96,7 @@ TEST_F(IsoCurveTest, RationalityTypeAndPlanes) {
         {"flat column of two", flat, 32, 0.5, 0, 1, 0, 1},
     };
     for (const auto& c : cases) {
-        Locked s(c.s);
+        LockedSurf s(c.s);
         GDX_OUT out{};
         ASSERT_EQ(gdx_ExtractNurbIsoCurve(c.options, s.surf(), model_, c.t, &out), 0) << c.name;
         auto* curve = static_cast<gdx_nurb_curve*>(out.entity);

@@ -12,6 +12,20 @@ using SurfDerivs = std::vector<double>;
 inline SurfDerivs NewSurfDerivs() { return SurfDerivs(3 * kGdxSurfDerivRow * kGdxSurfDerivRow, 7.0); }
 inline const double* At(const SurfDerivs& d, int i, int j) { return gdx_SurfDeriv(d.data(), i, j); }
 
+// A NURBS surface record under a lock for the life of the object.
+class LockedSurf {
+  public:
+    explicit LockedSurf(MDA_PTR p) : p_(p) { EXPECT_EQ(mda_LockEntity(0, p, &e_), 0); }
+    ~LockedSurf() { mda_UnlockEntity(0, p_); }
+    LockedSurf(const LockedSurf&) = delete;
+    LockedSurf& operator=(const LockedSurf&) = delete;
+    gdx_nurb_surf* surf() const { return static_cast<gdx_nurb_surf*>(e_); }
+
+  private:
+    MDA_PTR p_;
+    void* e_ = nullptr;
+};
+
 class SurfaceFixture : public CurveTest {
   protected:
     template <class T>
@@ -69,6 +83,18 @@ class SurfaceFixture : public CurveTest {
         s->u_bounds[0] = uk[p], s->u_bounds[1] = uk[uk.size() - p - 1];
         s->v_bounds[0] = vk[q], s->v_bounds[1] = vk[vk.size() - q - 1];
         return Enter(s);
+    }
+    // Biquadratic in u over [0, 1], cubic in v over [1, 3], an interior knot each way, 4 x 5
+    // points; with rational, weights from 1 to 1.9.
+    MDA_PTR Wavy(bool rational) {
+        std::vector<double> net;
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const double w = rational ? 1.0 + 0.3 * ((i * 7 + j * 3) % 4) : 1.0;
+                net.insert(net.end(), {double(i), double(j) + 0.2 * i, std::sin(i + 2.0 * j), w});
+            }
+        return NurbSurf(2, 3, {0, 0, 0, 0.4, 1, 1, 1}, {1, 1, 1, 1, 2.5, 3, 3, 3, 3}, 4, 5, net,
+                        rational);
     }
     MDA_PTR Bilinear() {
         return NurbSurf(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2,
