@@ -106,6 +106,41 @@ KXX_CODE TurnedArc(double t, int nder, double* out) {
         Put(out, nder, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0);
     return 0;
 }
+// A quarter of the unit circle over [0, 1] walked in 199 steps, each step turning by an angle in
+// proportion to its weight (1 unless steered), linear in between; the derivative at a walk sample
+// is the tangent turned by that sample's angle about z.
+struct Steer {
+    int at;            // walk sample steered
+    double weight;     // of the step that ends there
+    double turn, next; // of the derivative there and at the sample after
+};
+Steer g_steer;
+KXX_CODE Steered(double t, int nder, double* out) {
+    const Steer& s = g_steer;
+    const double total = 198.0 + s.weight, step = (kPi / 2) / total;
+    auto angle = [&](double x) {  // x in walk steps
+        return x <= s.at - 1 ? x * step
+               : x <= s.at   ? (s.at - 1 + (x - s.at + 1) * s.weight) * step
+                             : (x - 1 + s.weight) * step;
+    };
+    const double x = t * 199, a = angle(x);
+    const int i = static_cast<int>(std::lround(x));
+    const double turn = std::fabs(x - i) > 1e-9 ? 0.0 : i == s.at ? s.turn : i == s.at + 1 ? s.next : 0.0;
+    Put(out, nder, std::cos(a), std::sin(a), 0, -std::sin(a + turn), std::cos(a + turn), 0);
+    return 0;
+}
+// An arc of radius 1 turning by 3e-4 per walk step over [0, 1] (199 steps): each step nearly
+// straight, two steps not.
+KXX_CODE FlatArc(double t, int nder, double* out) {
+    const double a = t * 199 * 3e-4;
+    Put(out, nder, std::sin(a), 1 - std::cos(a), 0, std::cos(a), std::sin(a), 0);
+    return 0;
+}
+// One period of a sine: the tangents at the ends agree, the ends do not meet.
+KXX_CODE Wave(double t, int nder, double* out) {
+    Put(out, nder, t, std::sin(t), 0, 1, std::cos(t), 0);
+    return 0;
+}
 // A circle with points that are not numbers or not finite: in the survey, inside the walk only.
 KXX_CODE NanEverywhere(double, int nder, double* out) {
     Put(out, nder, std::nan(""), 0, 0, 0, 0, 0);
@@ -290,6 +325,96 @@ TEST_F(G1SamplingTest, AWalkThatOutgrowsItsArraysNearTheEndKeepsEverySample) {
     }
     for (int j = 0; j <= 8; ++j)
         EXPECT_NEAR(s.parms[s.count - 9 + j], (198 + j / 8.0) / 199, 1e-15) << j;
+}
+
+// Extra samples before and after the steered walk sample 100, by the turn of the derivatives, the
+// angle between chord and derivatives, the ratio of neighbouring chords and the length of the chord.
+TEST_F(G1SamplingTest, ExtraSamplesFollowTurnsChordsAndRatios) {
+    const double deg = kPi / 180;
+    struct Case {
+        const char* name;
+        Steer steer;
+        std::vector<int> extra;  // in the steps ending at walk samples 100, 101 and 102
+    };
+    const Case cases[] = {
+        {"plain", {100, 1, 0, 0}, {0, 0, 0}},
+        {"turn over acos 0.6", {100, 1, 60 * deg, 0}, {7, 7, 0}},
+        {"the same turn on a short chord", {100, 0.5, 60 * deg, 0}, {5, 7, 0}},
+        {"turn over acos 0.95", {100, 1, 19 * deg, 0}, {6, 6, 0}},
+        {"the same turn on a short chord", {100, 0.5, 19 * deg, 0}, {4, 6, 0}},
+        {"turn under acos 0.95", {100, 1, 15 * deg, 0}, {0, 0, 0}},
+        {"chord 30 degrees off both derivatives", {100, 1, 30 * deg, 30 * deg}, {6, 6, 6}},
+        {"chord 20 degrees off both derivatives", {100, 1, 20 * deg, 20 * deg}, {6, 0, 6}},
+        {"chord a tenth of the one before", {100, 0.1, 0, 0}, {4, 6, 0}},
+        {"chord a fifth of the one before", {100, 0.2, 0, 0}, {0, 0, 0}},
+        {"chord below a ten-thousandth of the one before", {100, 1e-5, 5 * deg, 0}, {0, 6, 0}},
+        {"chord of 3.5 nominal chords", {100, 3.5, 0, 0}, {1, 0, 0}},
+        {"chord of 5 nominal chords", {100, 5, 0, 0}, {3, 0, 0}},
+        {"chord of 6.5 nominal chords", {100, 6.5, 0, 0}, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_steer = c.steer;
+        const Sampled s(Steered, 0, 1, 3, 1e-4, 1e-9, 1);
+        ASSERT_EQ(s.rc, 0);
+        ASSERT_EQ(s.count, 200 + c.extra[0] + c.extra[1] + c.extra[2]);
+        for (int i = 0; i < s.count; ++i) EXPECT_EQ(s.marks[i], 0.0) << i;
+        int at = 99;  // index of walk sample 99
+        EXPECT_EQ(s.parms[at], 99.0 / 199);
+        for (int step = 0; step < 3; ++step) {
+            const int k = c.extra[step];
+            for (int j = 1; j <= k; ++j)  // evenly between the walk samples
+                EXPECT_NEAR(s.parms[at + j], (99 + step + j / (k + 1.0)) / 199, 1e-15) << step;
+            at += k + 1;
+            EXPECT_EQ(s.parms[at], (100.0 + step) / 199) << step;
+        }
+    }
+}
+
+// Steps of the walk: the sagitta of a circle as long as the curve, 6 tolerances instead of 9 for a
+// quadratic fit of a curve out of plane, at most 1300 steps, at least 80 and 200 for curves longer
+// than 100 and 1000 tolerances.
+TEST_F(G1SamplingTest, TheWalkHasAsManyStepsAsTheLengthAndToleranceAsk) {
+    struct Case {
+        const char* name;
+        GDX_CURVE_EVALUATOR eval;
+        double t1;
+        int p;
+        double tol;
+        int count;
+    };
+    const Case cases[] = {
+        {"at most 1300", Circle, 2 * kPi, 3, 1e-9, 1300},
+        {"by the sagitta", Circle, 2 * kPi, 3, 4.4e-5, 498},
+        {"by the sagitta, out of plane", Helix, 3 * kPi, 3, 1.34e-5, 496},
+        {"out of plane and quadratic", Helix, 3 * kPi, 2, 1.34e-5, 608},
+        {"in plane and quadratic", Circle, 2 * kPi, 2, 4.4e-5, 498},
+        {"at least 80", Circle, 2 * kPi, 3, 0.1, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sampled s(c.eval, 0, c.t1, c.p, c.tol, 1e-12, 1);
+        ASSERT_EQ(s.rc, 0);
+        EXPECT_EQ(s.count, c.count);
+    }
+}
+
+// A run stays straight only while the derivatives stay within the straightness of the run's first
+// one; ends with one tangent direction are merged only when they meet.
+TEST_F(G1SamplingTest, StraightRunsEndWhereTheirDirectionDrifts) {
+    const double tol = 1e-5;
+    const Sampled s(FlatArc, 0, 1, 3, tol, 1e-9, 1);
+    ASSERT_EQ(s.rc, 0);
+    ASSERT_EQ(s.count, 200);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(s.marks[i], i < 199 ? 1000 * tol : 0.0) << i;
+        EXPECT_NEAR(s.parms[i], i / 199.0, 1e-15) << i;
+    }
+    const Sampled wave(Wave, 0, 2 * kPi, 3, 1e-3, 1e-4, 1);
+    ASSERT_EQ(wave.rc, 0);
+    EXPECT_EQ(wave.closed, 0);
+    ExpectNear3(wave.At(0), {0, 0, 0}, 0.0);
+    ExpectNear3(wave.At(wave.count - 1), {2 * kPi, std::sin(2 * kPi), 0}, 0.0);
 }
 
 TEST_F(G1SamplingTest, PointsThatAreNotFiniteAreRefused) {
