@@ -56,6 +56,16 @@ struct NurbSpanCache {
     int pending_span = -1;
 };
 thread_local NurbSpanCache g_nurb_span_cache;
+// The thread's cache reached through one word of the static TLS block: the general form of a TLS
+// access in position-independent code costs as much as the cached evaluation itself, while one
+// pointer fits the space kept for libraries loaded later.
+thread_local NurbSpanCache* g_nurb_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
+    nullptr;
+NurbSpanCache& ThreadSpanCache() {
+    NurbSpanCache* c = g_nurb_span_cache_ptr;
+    if (c == nullptr) c = g_nurb_span_cache_ptr = &g_nurb_span_cache;
+    return *c;
+}
 
 int SpanKey(const gdx_nurb_curve* curve, int s, double* key) {
     const int p = curve->degree;
@@ -158,7 +168,7 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
         t = gdx__FromNormalised(t, curve->bounds[0], curve->bounds[1]);
 
     const int du = nder < p ? nder : p;
-    NurbSpanCache& cache = g_nurb_span_cache;
+    NurbSpanCache& cache = ThreadSpanCache();
     // Strictly inside the cached span every knot search finds that span again.
     const int cs = cache.span;
     const int s = cache.curve == curve && cache.degree == p && cs >= p && cs < nk - p - 1 &&
