@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
@@ -22,6 +24,9 @@ KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model
 // kind (a NURBS curve for polylines and splines); a trim of a trim is one trim on the inner base.
 KXX_CODE gdx__ConvertTrimCurveToCurve(int options, MDA_PTR base, double t0, double t1, int sense,
                                       int model, GDX_OUT* out) {
+    // The workers' range tests are comparisons, which a NaN end passes; on a closed base it
+    // would become an arc or conic of NaN angles.
+    if (std::isnan(t0) || std::isnan(t1)) return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, base);
     int type = 0, form = 0;
     mda_ReadTypeForm(base, &type, &form);
     switch (ddf_MakeTF(type, form)) {

@@ -1,4 +1,6 @@
 // Trims of polylines, parametric splines and offset curves stay curves of their base's kind.
+#include <numbers>
+
 #include "curve_fixture.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 
@@ -72,4 +74,19 @@ TEST_F(TrimWorkersTest, SplineAndOffsetTrims) {
     const auto s = Eval(out.db_ptr, 1.0, 0), f = Eval(out.db_ptr, 3.0, 0);
     ExpectNear3(s.v[0], {3, 1.5, 0}, 1e-12);
     ExpectNear3(f.v[0], {1, 1.5, 0}, 1e-12);
+}
+
+TEST_F(TrimWorkersTest, NaNEndsAreRefusedOnEveryBase) {
+    // A NaN end on a closed circle used to give an arc of NaN angles, reported as success.
+    const MDA_PTR bases[] = {Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi),
+                             Nurbs(2, {0, 0, 0, 1, 2, 2, 2},
+                                   {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1}),
+                             Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0})};
+    for (const MDA_PTR base : bases)
+        for (const auto& [t0, t1] : {std::pair{std::nan(""), 1.0}, std::pair{0.5, std::nan("")}}) {
+            GDX_OUT out{};
+            EXPECT_EQ(gdx__ConvertTrimCurveToCurve(0, base, t0, t1, 1, model_, &out),
+                      GDX_BADSUBPARMS);
+            EXPECT_EQ(out.entity, nullptr);
+        }
 }
