@@ -213,10 +213,14 @@ KXX_CODE General(int model, GDX_CURVE_EVALUATOR eval, double t0, double t1, int 
     if (mode == 1) {
         std::copy(s.parms, s.parms + n, e.begin() + 1);
     } else {
+        // A curve standing still between two samples gives both one chord-length parameter:
+        // refused, as no curve through them follows its chords.
         std::vector<double> run(n, 0.0);
-        for (int i = 1; i < n; ++i) run[i] = run[i - 1] + mth_GetDistance(3, s.pts + 3 * (i - 1), s.pts + 3 * i);
-        for (int i = 0; i < n; ++i)
-            e[i + 1] = run[n - 1] > 0.0 ? t0 + (t1 - t0) * run[i] / run[n - 1] : s.parms[i];
+        for (int i = 1; i < n; ++i) {
+            run[i] = run[i - 1] + mth_GetDistance(3, s.pts + 3 * (i - 1), s.pts + 3 * i);
+            if (!(run[i] > run[i - 1])) return GDX_BADDATA;
+        }
+        for (int i = 0; i < n; ++i) e[i + 1] = t0 + (t1 - t0) * run[i] / run[n - 1];
         e[1] = t0, e[n] = t1;
     }
     Record poly;

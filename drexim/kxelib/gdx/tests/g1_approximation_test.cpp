@@ -141,6 +141,12 @@ KXX_CODE Wave(double t, int nder, double* out) {
     Put(out, nder, t, std::sin(t), 0, 1, std::cos(t), 0);
     return 0;
 }
+// A circle that stands still over [2, 3].
+KXX_CODE Pause(double t, int nder, double* out) {
+    Circle(t < 2 ? t : t < 3 ? 2 : t - 1, nder, out);
+    if (t >= 2 && t < 3 && nder > 0) out[3] = out[4] = out[5] = 0;
+    return 0;
+}
 // A circle with points that are not numbers or not finite: in the survey, inside the walk only.
 KXX_CODE NanEverywhere(double, int nder, double* out) {
     Put(out, nder, std::nan(""), 0, 0, 0, 0, 0);
@@ -514,6 +520,20 @@ TEST_F(G1ApproximationTest, AnEvaluatorFailingAtAnyCallEntersNothing) {
                       GDX_BADDATA);
             EXPECT_EQ(none, 0u);
         }
+    }
+}
+
+// Samples on one spot have one chord length: refused by chord length, approximated by parameter.
+TEST_F(G1ApproximationTest, ACurveStandingStillIsRefusedByChordLength) {
+    for (int p : {2, 3, 5}) {
+        SCOPED_TRACE("degree " + std::to_string(p));
+        MDA_PTR h = 0;
+        EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * kPi + 1, p, 1e-4, 1e-7, 2, &h),
+                  GDX_BADDATA);
+        EXPECT_EQ(h, 0u);
+        ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * kPi + 1, p, 1e-4, 1e-7, 1, &h),
+                  0);
+        Lock(h);
     }
 }
 
