@@ -17,18 +17,11 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbCurve(int /*options*/, gdx_nurb_curve* curve,
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
     const double* U = curve->knots;
     const double a = curve->bounds[0], b = curve->bounds[1];
-    int i0 = -1;
-    while (i0 < m && U[i0 + 1] <= a) ++i0;
-    int i1 = m + 1;
-    while (i1 > 0 && U[i1 - 1] >= b) --i1;
-    if (i0 < p - 1 || i1 > m + 1 - p) return GDX_BADDATA;
-    int ma = 0, mb = 0;
-    for (int i = 0; i <= i0; ++i) ma += U[i] == a;
-    for (int i = i1; i <= m; ++i) mb += U[i] == b;
-    const bool dirty_start = i0 < p || ma > p + 1 || (ma == p + 1 && U[0] != a) ||
-                             (ma == p && a > U[p]) || (a == U[p] && a == U[p + 1]);
-    const bool dirty_end = i1 > n + 1 || mb > p + 1 || (mb == p + 1 && U[m] != b) ||
-                           (mb == p && b < U[n + 1]) || (b == U[n + 1] && b == U[n]);
+    GdxEndKnots e{};
+    if (const KXX_CODE rc = gdx__AnalyseEndKnots(U, m + 1, p, a, b, &e)) return rc;
+    const int i0 = e.first, i1 = e.last;
+    int ma = e.cs, mb = e.ce;
+    const bool dirty_start = e.dirty_start, dirty_end = e.dirty_end;
     if (!dirty_start && !dirty_end) return 0;
     if (!(a < b)) return GDX_BADDATA;
     *changed = 1;

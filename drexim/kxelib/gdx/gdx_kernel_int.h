@@ -166,3 +166,13 @@ int gdx__SnapInsertKnot(const double* U, int num_of_knots, int order, double* u,
 // The n + 1 + r points of a control line (n + 1 points P of four doubles over the knots of
 // `line`) after u is inserted r times at span k.
 void gdx__InsertKnotLine(const gdx_nurb_curve* line, double u, int k, int r, double* out);
+// The ends of a knot vector (nk knots, degree p) against bounds [t0, t1]: first, the last index
+// with a knot <= t0; last, the first with a knot >= t1; cs and ce, the copies of t0 among the knots
+// up to first and of t1 from last on; whether each end needs cleaning. BADDATA (not posted) when
+// a bound lies more than one span outside the knots.
+struct GdxEndKnots {
+    int first, last, cs, ce;
+    bool dirty_start, dirty_end;
+};
+KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1,
+                              GdxEndKnots* e);

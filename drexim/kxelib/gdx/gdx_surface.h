@@ -118,3 +118,7 @@ inline constexpr int GDX_INSERT_IN_U = 8;
 // the copies already there are not counted); multiplicity answers the copies it has afterwards.
 // A value outside the direction's knot range: PARMOUTOFRANGE.
 KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity);
+// Makes the ends of both knot vectors agree with the bounds: one span added where a bound lies
+// in the span just outside, bound knots raised to p + 1 copies, knots and points beyond cut away.
+// BADDATA (not posted) when a bound lies farther out; modified answers whether anything changed.
+KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int options, gdx_nurb_surf* s, int* modified);
