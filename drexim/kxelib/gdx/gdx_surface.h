@@ -122,3 +122,6 @@ KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, i
 // in the span just outside, bound knots raised to p + 1 copies, knots and points beyond cut away.
 // BADDATA (not posted) when a bound lies farther out; modified answers whether anything changed.
 KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int options, gdx_nurb_surf* s, int* modified);
+// u_closed and v_closed: 1 when the boundary curves at both bounds of the direction (cut to the
+// other direction's bounds) agree control point by control point within tol.
+KXX_CODE gdx_SetNurbSurfClosedFlags(int options, gdx_nurb_surf* s, double tol);
