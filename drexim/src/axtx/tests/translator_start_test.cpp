@@ -1,0 +1,153 @@
+// Start and end of a translator run: statuses of the trapped classes, and a run that starts and
+// releases everything.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "axtx/axtx_map.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+std::vector<std::string> g_lines;
+
+class TranslatorStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/axtxrun-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        g_lines.clear();
+        mpm__Output = [](const char* text, std::FILE*) {
+            g_lines.emplace_back(text);
+            return 0;
+        };
+        host::model::clear_all();
+        guerjo();
+        std::string why;
+        auto m = host::model::build("model 100000 10\ndraft A3\ndline 0 0 10 10\n", &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        axtx_VlkModel = 1;
+        axtx_Deallocate = 0;
+        const char* data = std::getenv("VLKDXF_DATA");
+        data_ = data ? data : VLKDXF_DIR;
+    }
+    void TearDown() override {
+        mpm__Output = nullptr;
+        mpm__Option = 0;
+        host::model::clear_all();
+        guerjo();
+        std::filesystem::remove_all(dir_);
+        ::unsetenv("KXELIB_TMP");
+    }
+    // A configuration file of an export with the shipped tables and start drawing.
+    std::string Config(const std::string& general_extra, const std::string& export_extra = "") {
+        const std::string file = dir_ + "/run.cfg";
+        std::ofstream(file) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
+                            << "velka_general_parameters:\n direction = \"export\";\n"
+                            << " exchange_file = \"" << dir_ << "/out.dxf\";\n"
+                            << " color_table = \"" << data_ << "/color.tab\";\n"
+                            << " line_type_table = \"" << data_ << "/line_type.tab\";\n"
+                            << " character_font_table = \"" << data_ << "/character_font.tab\";\n"
+                            << " layer_table = \"" << data_ << "/layer.tab\";\n"
+                            << " pattern_table = \"" << data_ << "/pattern.tab\";\n"
+                            << general_extra << "\n"
+                            << "velka_export_parameters:\n dxf_start_model = \"" << data_
+                            << "/start.dxf\";\n"
+                            << export_extra << "\n";
+        return file;
+    }
+    KXX_CODE Start(std::vector<std::string> words) {
+        std::vector<const char*> argv{"vlkdxf"};
+        for (const auto& w : words) argv.push_back(w.c_str());
+        return axtx_Initialize(static_cast<int>(argv.size()), argv.data());
+    }
+    static std::string Reports() {
+        std::string all;
+        for (const auto& l : g_lines) all += l;
+        // Reports wrap at the line width: compare with one blank for each line break.
+        for (char& c : all) {
+            if (c == '\n') c = ' ';
+        }
+        return all;
+    }
+    std::string dir_;
+    std::string data_;
+};
+
+TEST_F(TranslatorStartTest, ExportStartsAndEndsCleanly) {
+    const std::string cfg = Config(" max_error = 7;", " autocad_version = 14;");
+    ASSERT_EQ(Start({cfg, "-ov", "no"}), 0) << Reports();
+    EXPECT_STREQ(axtx_CfgGeneral->overwrite, "no");
+    EXPECT_EQ(axtx__GetFileVersion(), 14);
+    EXPECT_GE(axtx_DXFModel, 0);
+    EXPECT_GE(axtx_GDXModel, 0);
+    EXPECT_NE(axtx_ColorTable, nullptr);
+    EXPECT_NE(axtx_PatternTable, nullptr);
+    EXPECT_EQ(axtx_ColorWidthTable, nullptr);
+    EXPECT_EQ(axtx_LayerList->object_size, 16u);
+    EXPECT_STREQ(static_cast<const char*>(axtx_ViewportList->user), "VIEWPORTS");
+    EXPECT_EQ(mpm__MaxError, 7);
+    // The host model's tolerances; the model dimension a tenth of its infinity.
+    EXPECT_DOUBLE_EQ(axtx_MDLDIM, axtx_TOLIN * 0.1);
+    EXPECT_EQ(axtx_Terminate(), 0);
+    EXPECT_EQ(axtx_DXFModel, -1);
+    EXPECT_EQ(axtx_ColorTable, nullptr);
+    EXPECT_NE(host::model::slot(1), nullptr);  // the caller's model is kept
+}
+
+TEST_F(TranslatorStartTest, TrappedClassesGiveTheirStatuses) {
+    std::ofstream(dir_ + "/out.dxf") << "0\nEOF\n";
+    const struct {
+        std::string general;
+        std::string exports;
+        std::vector<std::string> words;
+        KXX_CODE status;
+        const char* reported;
+    } cases[] = {
+        {" overwrite = \"no\";", "", {}, 3, "already exists"},
+        {"", "", {"-pat", dir_ + "/none.tab"}, 4,
+         "The 'pattern_table' parameter is required"},
+        {"", "", {"-dsm", "$AXTX_NO_SUCH_VARIABLE/start.dxf"}, 4,
+         "The environment variable, AXTX_NO_SUCH_VARIABLE,"},
+    };
+    ::unsetenv("AXTX_NO_SUCH_VARIABLE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        g_lines.clear();
+        std::vector<std::string> words{Config(c.general, c.exports)};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(Start(words), c.status);
+        EXPECT_EQ(axtx_Terminate(), 0);
+        EXPECT_NE(Reports().find(c.reported), std::string::npos) << "[" << Reports() << "]";
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir_ + "/out.dxf"), 6u);
+}
+
+TEST_F(TranslatorStartTest, MissingGeneralSectionAndUnreadableScratchModel) {
+    const std::string bare = dir_ + "/bare.cfg";
+    std::ofstream(bare) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n";
+    EXPECT_EQ(Start({bare}), 4);
+    EXPECT_NE(Reports().find("The general section of the configuration is missing."),
+              std::string::npos);
+    EXPECT_EQ(axtx_Terminate(), 0);
+
+    axtx_Deallocate = 1;
+    host::model::clear_all();
+    EXPECT_EQ(Start({Config(""), "-vm", "NOSUCH"}), 3);
+    EXPECT_EQ(axtx_Terminate(), 0);
+    axtx_Deallocate = 0;
+}
+
+}  // namespace
