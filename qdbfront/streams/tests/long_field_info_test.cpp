@@ -52,6 +52,11 @@ protected:
         qdb::drv::run_script(qdb::drv::schema_script(), env_, &ca);
         ASSERT_EQ(ca.dbcod, 0);
         ASSERT_EQ(run("COMMIT WORK;"), 0);
+        // The driver reads the statement's tokens back from the front end: from this process's own
+        // table, not from a second copy of the module that has analysed nothing.
+        host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
+        host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
+        host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
         host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
         dbpsym(qdb::fixed("ORQILF", 18).data(), "HMQ01L  ", qdb::fixed("SITEQI", 8).data(), 18, 8, 8);
         st::clear_operations();
@@ -61,6 +66,7 @@ protected:
         for (int& m : st::file_lists().mode) m = 0;
         dbesym();
         host::binder::unregister_module("HMQ01L");
+        host::binder::unregister_module("QDBFRONT");
         std::error_code ec;
         if (connected_) {
             run("ROLLBACK WORK;");
@@ -143,8 +149,7 @@ protected:
     bool connected_ = false;
 };
 
-// Waits for the SQL interface to accept these statement texts (they are refused with 410 there).
-TEST_P(LongFieldInfo, DISABLED_RowsCreatedReadAndDeleted) {
+TEST_P(LongFieldInfo, RowsCreatedReadAndDeleted) {
     insert("BIN PATH F1", "00112233AABBCCDD");
     std::string ts, id;
     ASSERT_EQ(read("BIN PATH F1", &ts, &id), 0);
@@ -188,7 +193,7 @@ TEST_P(LongFieldInfo, BadLengthsAndNothingToSelect) {
     EXPECT_EQ(lgamd, 10);
 }
 
-TEST_P(LongFieldInfo, DISABLED_WrittenLongFieldGetsItsRowAndLosesItWhenDeleted) {
+TEST_P(LongFieldInfo, WrittenLongFieldGetsItsRowAndLosesItWhenDeleted) {
     declare("VLKQLM.DBLFAIX_ALGO STRING DELETE_RR\n");
     st::connect_file_lists();
     const std::string acc = "DBLFAIX ", data = "BIN PATH DOC1";
