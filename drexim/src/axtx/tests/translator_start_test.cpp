@@ -151,3 +151,35 @@ TEST_F(TranslatorStartTest, MissingGeneralSectionAndUnreadableScratchModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TranslatorStartTest, ImportWithoutItsSectionTakesTheDefaultTolerances) {
+    const std::string file = dir_ + "/import.cfg";
+    std::ofstream(file) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
+                        << "velka_general_parameters:\n direction = \"import\";\n"
+                        << " color_table = \"" << data_ << "/color.tab\";\n"
+                        << " line_type_table = \"" << data_ << "/line_type.tab\";\n"
+                        << " character_font_table = \"" << data_ << "/character_font.tab\";\n"
+                        << " layer_table = \"" << data_ << "/layer.tab\";\n"
+                        << " pattern_table = \"" << data_ << "/pattern.tab\";\n";
+    ASSERT_EQ(Start({file}), 0) << Reports();
+    ASSERT_NE(axtx_CfgInput, nullptr);
+    EXPECT_EQ(axtx_CfgOutput, nullptr);
+    EXPECT_EQ(axtx__GetFileVersion(), 12);
+    const struct {
+        double value;
+        double expected;
+    } tolerances[] = {{axtx_TOLCV, 1.0},      {axtx_TOLPT, 0.01},  {axtx_TOLIN, 1000000.0},
+                      {axtx_SAG, 0.3},        {axtx_DIST, 200.0},  {axtx_MDLDIM, 100000.0},
+                      {axtx_MinArcRad, 0.5},  {axtx_MinArcLen, 0.1}};
+    for (const auto& t : tolerances) EXPECT_DOUBLE_EQ(t.value, t.expected);
+    // An import maps from the DXF side: DXF colour 1 is host colour 2 in the shipped table.
+    const std::int32_t red = 1;
+    EXPECT_EQ(*static_cast<const std::int32_t*>(
+                  axtx__GetAttribute(0, axtx_ColorTable, AXTX_TF_COLOR, &red)),
+              2);
+    EXPECT_EQ(axtx_Terminate(), 0);
+}
+
+}  // namespace
