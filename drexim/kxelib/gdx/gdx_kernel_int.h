@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -176,3 +177,13 @@ struct GdxEndKnots {
 };
 KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1,
                               GdxEndKnots* e);
+// Surplus knot copies of a direction (groups of nearly equal knots longer than the order): the
+// first surplus copies of each group and the control lines at the same positions are marked to
+// go; broken answers whether an interior group reaches the order.
+KXX_CODE gdx__SurplusKnots(const double* knots, int nk, int order, int lines,
+                           std::vector<char>* drop_knot, std::vector<char>* drop_line,
+                           bool* broken);
+// Joins the breaks of a direction of degree p (runs of more than p exactly equal interior
+// knots): U loses one copy per join, and joins answers, in order, the line a to be averaged with
+// line a + 1, which then goes. Applied alike to every control line.
+void gdx__JoinBreaks(int p, int lines, std::vector<double>* U, std::vector<int>* joins);

@@ -125,3 +125,9 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int options, gdx_nurb_surf* s, int* modi
 // u_closed and v_closed: 1 when the boundary curves at both bounds of the direction (cut to the
 // other direction's bounds) agree control point by control point within tol.
 KXX_CODE gdx_SetNurbSurfClosedFlags(int options, gdx_nurb_surf* s, double tol);
+// Knot groups (within KNOT_TOL) longer than the order lose their surplus copies and the control
+// lines at the same places; interior knots of full multiplicity are then joined.
+KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified);
+// Each run of more than p equal interior knots: the two control lines meeting there are averaged
+// into one and one copy of the knot goes.
+KXX_CODE gdx_DiscontToContNurbSurf(int options, gdx_nurb_surf* s);
