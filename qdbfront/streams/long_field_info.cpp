@@ -156,6 +156,33 @@ void put_key(char* v, std::string_view data) {
     std::memcpy(v + 2, data.data(), data.size());
 }
 
+// The datalink server of a path: the prefix value whose path prefix begins the path, else the
+// last value without a prefix.
+std::string datalink_server(std::string_view path) {
+    const auto d = host::decl::find("VLKQLM", "VLKQLM.DATALINK_SERVER");
+    if (!d) return {};
+    std::string server;
+    for (const std::string& v : d->values) {
+        const std::size_t comma = v.find(',');
+        if (comma == std::string::npos || comma == 0) {
+            server = v;
+            continue;
+        }
+        const std::string_view prefix = std::string_view(v).substr(comma + 1);
+        if (path.substr(0, prefix.size()) == prefix) return v.substr(0, comma);
+    }
+    return server;
+}
+
+// The path a datalink of this access-method data points at, empty when none.
+std::string datalink_path(std::string_view acc, std::string_view data) {
+    if (acc == "DBLFVLK ") return std::string(data);
+    if (acc != "DBLFAIX ") return {};
+    const std::size_t blank = data.find(' ');
+    if (blank == std::string_view::npos || data.substr(blank + 1, 5) != "PATH ") return {};
+    return std::string(data.substr(blank + 6, 248));
+}
+
 }  // namespace
 
 extern "C" {
@@ -390,6 +417,109 @@ int ordeif(const char* accmet, const char* dma, const int* lgdma, Dbca* dbca, si
     }
     if (declared) cleanup_exec("PURGE CACHE_LF4 ;", dbca);
     cleanup_label("CACHELF4", dbca);
+    return 0;
+}
+
+int orredl(const char* path, const char*, char* server, int* len, size_t path_len, size_t, size_t server_len) {
+    const std::string s = datalink_server(std::string_view(path, path_len));
+    host::CharOut(server, server_len).assign(s);
+    *len = static_cast<int>(std::min(s.size(), server_len));
+    return 0;
+}
+
+int orwrif(const char* accmet, const char* amdata, const int* lgamd, const int* nbcol, const char* colnam,
+           const int* lgcol, const int* lgval, const int* lgmax, const char* colval, Dbca* dbca, size_t accmet_len,
+           size_t amdata_len, size_t colnam_len, size_t) {
+    static TableName name;
+    const std::string acc = qdb::fixed(std::string_view(accmet, std::min<size_t>(accmet_len, 8)), 8);
+    if (*lgamd < 0) return error2072(dbca, "ORWRIF", "LGDMA"), 0;
+    if (*lgmax < 0) return error2072(dbca, "ORWRIF", "LGMAX"), 0;
+    orqilf(acc.data(), amdata, lgamd, name.owner, name.table, dbca, 8, amdata_len, 8, 18);
+    if (dbca->dbcod != 0) return 0;
+    probe_datalink(name.owner, name.table, false, "CACHELF", "CACHELF1", dbca);
+    const int n = std::max(*nbcol, 0);
+    const std::size_t width = colnam_len ? colnam_len : 30;
+    auto col = [&](int i) { return std::string(colnam + width * std::size_t(i), std::size_t(std::max(lgcol[i], 0))); };
+    std::string select = "DECLARE CACHELF CURSOR FOR SELECT ";
+    for (int i = 0; i < n; ++i) {
+        if (lgval[i] < -2) return error2072(dbca, "ORWRIF", "LGVAL"), 0;
+        if (lgcol[i] < 0) return error2072(dbca, "ORWRIF", "LGCOL"), 0;
+        if (lgcol[i] > 0 && lgval[i] != -1) select += col(i) + ",";
+    }
+    const std::string table = qualified(name.owner, name.table);
+    select += " CUR_ACC_MET_DATA FROM " + table + ";";
+    const std::string_view data(amdata, std::min<std::size_t>(std::size_t(*lgamd), amdata_len));
+    // The datalink item of the update, when the table has the column and a server takes the path.
+    std::string item;
+    if (orinif().datalink == 1) {
+        const std::string path = datalink_path(acc, data);
+        const std::string server = path.empty() ? std::string() : datalink_server(path);
+        if (!server.empty()) {
+            std::string url;
+            for (char c : "http://" + server + path) {
+                url += c;
+                if (c == '\'') url += '\'';
+            }
+            item = "CUR_DATALINK = DLVALUE('" + url + "')  ,";
+        }
+    }
+    std::string update = "PREPARE CACHELF2 FROM UPDATE " + table + " SET " + item;
+    bool any = !item.empty();
+    for (int i = 0; i < n; ++i) {
+        if (lgcol[i] <= 0) continue;
+        update += col(i) + (lgval[i] == -1 ? "= CURRENT TIMESTAMP," : "= ?,");
+        any = true;
+    }
+    update.back() = ' ';
+    update += "WHERE CUR_ACC_MET='" + literal(acc) + "' AND CUR_ACC_MET_DATA=?;";
+    Block da(qdb::sqlda_size(255));
+    if (!register_label("CACHELF1", da, dbca)) return 0;
+    exec(select, dbca);
+    const bool declared = dbca->dbcod == 0;
+    bool prepared = false;
+    if (declared) {
+        init_area(area(da), 255);
+        exec("DESCRIBE CACHELF INTO DESCRIPTOR :CACHELF1          ;", dbca);
+    }
+    // Nothing to set: no statement runs.
+    if (declared && dbca->dbcod == 0 && any) {
+        exec(update, dbca);
+        prepared = dbca->dbcod == 0;
+    }
+    if (prepared) {
+        const std::size_t lmax = static_cast<std::size_t>(*lgmax);
+        Block values(256 + 4 + lmax * std::size_t(n));
+        const host::A32 zero = values.at(256), minus = values.at(258);
+        host::store_be16(values.p() + 258, 0xFFFF);
+        Sqlda* d = area(da);
+        int k = 0;
+        for (int i = 0; i < n; ++i) {
+            if (lgcol[i] <= 0 || lgval[i] == -1) continue;
+            const std::size_t off = 260 + lmax * std::size_t(i);
+            std::memcpy(values.p() + off, colval + lmax * std::size_t(i), lmax);
+            SqlVar& v = d->var[k++];
+            v.sqldata = values.at(off);
+            v.sqlind = lgval[i] == -2 ? minus : zero;
+            if (lgval[i] == -2) v.sqllen = 0;
+            else if (lgval[i] < v.sqllen) v.sqllen = static_cast<std::int16_t>(lgval[i]);
+        }
+        SqlVar& key = d->var[k];
+        const std::size_t klen = std::min<std::size_t>({data.size(), std::size_t(std::max<int>(key.sqllen, 0)), 254});
+        put_key(values.p(), data.substr(0, klen));
+        key.sqltype = qdb::kVarchar;
+        key.sqldata = values.at(0);
+        key.sqlind = zero;
+        exec("EXECUTE CACHELF2 USING DESCRIPTOR :CACHELF1           ;", dbca);
+        if (dbca->dbcod == 430) {
+            // Once more with the key in binary form: zero bytes behind the text.
+            std::memset(values.p() + 2 + klen, 0, 254 - klen);
+            key.sqltype = qdb::kChar;
+            exec("EXECUTE CACHELF2 USING DESCRIPTOR :CACHELF1           ;", dbca);
+        }
+        cleanup_exec("PURGE CACHELF2;", dbca);
+    }
+    if (declared) cleanup_exec("PURGE CACHELF ;", dbca);
+    cleanup_label("CACHELF1", dbca);
     return 0;
 }
 

@@ -177,6 +177,11 @@ int orreif(const char* accmet, char* amdata, int* lgamd, const int* nbcol, const
 int orcrif(const char* accmet, const char* amdata, const int* lgamd, const int* nbcol, const char* colnam,
            const int* lgcol, const int* lgval, const int* lgmax, const char* colval, qdb::Dbca* dbca,
            size_t accmet_len, size_t amdata_len, size_t colnam_len, size_t colval_len);
+int orwrif(const char* accmet, const char* amdata, const int* lgamd, const int* nbcol, const char* colnam,
+           const int* lgcol, const int* lgval, const int* lgmax, const char* colval, qdb::Dbca* dbca,
+           size_t accmet_len, size_t amdata_len, size_t colnam_len, size_t colval_len);
+int orredl(const char* path, const char* unused, char* server, int* len, size_t path_len, size_t unused_len,
+           size_t server_len);
 int ordeif(const char* accmet, const char* dma, const int* lgdma, qdb::Dbca* dbca, size_t accmet_len,
            size_t dma_len);
 

@@ -222,6 +222,65 @@ TEST_P(LongFieldInfo, WrittenLongFieldGetsItsRowAndLosesItWhenDeleted) {
     EXPECT_FALSE(fs::exists(dir / "DOC1"));
 }
 
+TEST_P(LongFieldInfo, RowUpdatedByItsKey) {
+    insert("BIN PATH U1", "00112233AABBCCDD");
+    char names[60], values[32];
+    qdb::put_fixed(names, 30, "TS");
+    qdb::put_fixed(names + 30, 30, "LF_ID");
+    std::memset(values, ' ', 16);
+    qdb::put_fixed(values + 16, 16, "FFEEDDCCBBAA9988");
+    const int count = 2, lgcol[2] = {2, 5}, lgval[2] = {-1, 16}, width = 16;
+    auto update = [&](const std::string& data) {
+        const int lgamd = static_cast<int>(data.size());
+        qdb::Dbca d{};
+        orwrif("DBLFAIX ", data.data(), &lgamd, &count, names, lgcol, lgval, &width, values, &d, 8, data.size(), 30,
+               16);
+        return d.dbcod;
+    };
+    ASSERT_EQ(update("BIN PATH U1"), 0);
+    std::string id;
+    ASSERT_EQ(read("BIN PATH U1", nullptr, &id), 0);
+    EXPECT_EQ(id, "FFEEDDCCBBAA9988");
+    // An update of a key without a row changes nothing. (The executor reports such an update as
+    // done, not as 430.)
+    update("BIN PATH U2");
+    EXPECT_EQ(read("BIN PATH U2"), 5020);
+    // A null value and a bad value length.
+    const int nulls[2] = {-1, -2};
+    const int lgamd = 11;
+    qdb::Dbca d{};
+    orwrif("DBLFAIX ", "BIN PATH U1", &lgamd, &count, names, lgcol, nulls, &width, values, &d, 8, 11, 30, 16);
+    ASSERT_EQ(d.dbcod, 0);
+    std::string ts;
+    EXPECT_EQ(read("BIN PATH U1", &ts, &id), 0);
+    EXPECT_EQ(ts.size(), 26u);
+    const int bad[2] = {-3, 0};
+    orwrif("DBLFAIX ", "BIN PATH U1", &lgamd, &count, names, lgcol, bad, &width, values, &d, 8, 11, 30, 16);
+    EXPECT_EQ(d.dbcod, 2072);
+    EXPECT_EQ(std::string(d.dbparm.text, 5), "LGVAL");
+}
+
+TEST_P(LongFieldInfo, DatalinkServerChosenByPathPrefix) {
+    struct Case {
+        const char* values;
+        const char* path;
+        const char* server;
+    } cases[] = {{"", "/data/a", ""},
+                 {"DEF", "/data/a", "DEF"},
+                 {"DEF SRVB,/data/ SRVC,/other/", "/data/a", "SRVB"},
+                 {"SRVB,/data/ DEF", "/tmp/a", "DEF"},
+                 {"SRVB,/data/", "/tmp/a", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        declare(*c.values ? std::string("VLKQLM.DATALINK_SERVER STRING ") + c.values + "\n" : "");
+        char path[254], server[64];
+        qdb::put_fixed(path, 254, c.path);
+        int len = -1;
+        orredl(path, "", server, &len, std::strlen(c.path), 0, 64);
+        EXPECT_EQ(std::string(server, std::size_t(std::max(len, 0))), c.server);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldInfo,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
