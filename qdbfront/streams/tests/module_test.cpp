@@ -5,7 +5,7 @@
 TEST(StreamModule, EntriesAreBoundByName) {
     for (const char* e : {"OOPEN2", "OCLOS", "RXXXX", "WDESC", "WDBDA", "WDATA", "FOOPEN", "FOCLOS", "FOREAD",
                           "FOBACK", "DBFILO", "DBFILC", "DBFILR", "DBFILW", "DBFILB", "DBRDST", "DBCFDS",
-                          "DBGTUN", "DBSTUN", "DBLFDM", "DBLFGM", "DBLFPM", "DBTRAD", "DBLFRN", "DBLFGD", "ORTCLF", "DBGFID", "ORUNIT", "DBLFIW", "DBLFOW", "DBLFWR", "DBLFCW", "DBLFPW", "DBLFIR", "DBLFOR", "DBLFRE", "DBLFCR", "DBLFPR", "DBLFDE", "ORREIF", "ORCRIF"})
+                          "DBGTUN", "DBSTUN", "DBLFDM", "DBLFGM", "DBLFPM", "DBTRAD", "DBLFRN", "DBLFGD", "ORTCLF", "DBGFID", "ORUNIT", "DBLFIW", "DBLFOW", "DBLFWR", "DBLFCW", "DBLFPW", "DBLFIR", "DBLFOR", "DBLFRE", "DBLFCR", "DBLFPR", "DBLFDE", "ORREIF", "ORWRIF", "ORCRIF"})
         EXPECT_TRUE(host::binder::bindable("QDBFRONT", e)) << e;
     static const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> close{"QDBFRONT", "OCLOS"};
     qdb::Dbca d;
