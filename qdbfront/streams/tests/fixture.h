@@ -19,6 +19,7 @@
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/tests/fixture.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/streams.h"
 
@@ -49,21 +50,7 @@ inline std::string header(std::string_view version = "V01R02") {
 inline std::string app(const std::string& record) { return "AQLMAPIV01R02" + record; }
 inline const std::string kAppend = std::string("AQLMAPIV01R02APPE") + std::string("\0\0\0\x15", 4);
 
-// The parameters of a DBCA, split at their separators.
-inline std::vector<std::string> params(const qdb::Dbca& d) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (int i = 0; i < d.dbparm.len; ++i) {
-        const char c = d.dbparm.text[i];
-        if (static_cast<unsigned char>(c) == qdb::kParmSeparator) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    return out;
-}
+using qdbtest::params;
 inline std::string num(long long v) { return qdb::fmt_i(v, 11); }
 
 inline std::string read_file(const fs::path& p) {
