@@ -12,6 +12,7 @@ struct Net {
 }  // namespace
 
 KXX_CODE gdx_DiscontToContNurbSurf(int /*options*/, gdx_nurb_surf* s) {
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     std::vector<double> U(s->u_knots, s->u_knots + s->num_of_u_knots);
     std::vector<double> V(s->v_knots, s->v_knots + s->num_of_v_knots);
     std::vector<int> ju, jv;

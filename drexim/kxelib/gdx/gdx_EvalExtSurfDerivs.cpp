@@ -5,7 +5,7 @@
 KXX_CODE gdx_EvalExtSurfDerivs(int options, const gdx_ext_surf* s, int nd, double u, double v,
                                double* d) {
     double t = 0.0, f = 1.0;
-    if (const KXX_CODE rc = gdx__ExtCurveParm(s, u, &t, &f)) return rc;
+    if (const KXX_CODE rc = gdx__ExtCurveParm(s, u, v, &t, &f)) return rc;
     const int nc = std::min(nd, 3);
     double C[4][3] = {};
     if (const KXX_CODE rc = gdx_EvalCurveDerivs(options & GDX_EVAL_LEFT, s->gen_curve, t, nc, C[0]))

@@ -4,6 +4,7 @@
 
 KXX_CODE gdx_EvalRevSurfDerivs(int options, const gdx_rev_surf* s, int nd, double u, double v,
                                double* d) {
+    if (const KXX_CODE rc = gdx__RefuseNaNParms(u, v)) return rc;
     double r[2];
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, s->gen_curve, r)) return rc;
     if (const KXX_CODE rc =

@@ -4,6 +4,7 @@
 
 KXX_CODE gdx_EvalRuledSurfDerivs(int options, const gdx_ruled_surf* s, int nd, double u, double v,
                                  double* d) {
+    if (const KXX_CODE rc = gdx__RefuseNaNParms(u, v)) return rc;
     if (const KXX_CODE rc = gdx__CheckSurfParmRange(0, &u, &v, 0.0, 1.0, 0.0, 1.0)) return rc;
     const int co = GDX_EVAL_NORMALISED | (options & GDX_EVAL_LEFT);
     const int nc = std::min(nd, 3);

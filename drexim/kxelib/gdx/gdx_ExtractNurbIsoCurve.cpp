@@ -18,8 +18,7 @@ KXX_CODE gdx_ExtractNurbIsoCurve(int options, const gdx_nurb_surf* s, int model,
     const double* K = in_v ? s->u_knots : s->v_knots;
     const int fn = in_v ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts;
     // A knot count that does not match the net would be copied past the curve's array.
-    if (nk != n + degree + 1 || fk != fn + q + 1 || q > GDX_MAX_DEG)
-        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
 
     gdx_nurb_curve* c = nullptr;
     if (const KXX_CODE rc = gdx__NewNurbCurve(model, degree, n, &c)) return rc;

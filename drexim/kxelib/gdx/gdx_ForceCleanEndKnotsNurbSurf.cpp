@@ -32,6 +32,7 @@ void TrimRange(Dir& d, double* K, int nk) {
 
 KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
     *modified = 0;
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     Dir u, v;
     u.p = s->u_degree, u.nk = s->num_of_u_knots, u.nc = s->num_of_u_ctrl_pts;
     u.t0 = s->u_bounds[0], u.t1 = s->u_bounds[1];

@@ -1,9 +1,12 @@
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
 KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    if (std::isnan(u)) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     const bool in_u = (options & GDX_INSERT_IN_U) != 0;
     const int p = in_u ? s->u_degree : s->v_degree;
     const int nk = in_u ? s->num_of_u_knots : s->num_of_v_knots;
@@ -15,7 +18,7 @@ KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, i
     // Outside the knot range the new vector would be out of order.
     if (u < U[p] || u > U[n1]) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     *multiplicity = mult;
-    const int rr = r + mult > p ? p - mult : r;
+    const int rr = r > p - mult ? p - mult : r;
     if (rr <= 0) return 0;
 
     std::vector<double> knots;

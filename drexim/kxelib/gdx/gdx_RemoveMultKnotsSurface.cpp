@@ -4,6 +4,7 @@
 
 KXX_CODE gdx_RemoveMultKnotsSurface(int /*options*/, gdx_nurb_surf* s, int* modified) {
     *modified = 0;
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     bool any_break = false;
     for (const bool in_u : {true, false}) {
         const int nk = in_u ? s->num_of_u_knots : s->num_of_v_knots;

@@ -46,9 +46,17 @@ inline KXX_CODE gdx__CheckAxialSurfRange(int options, double* u, double* v, doub
 // The base parameters of a rectangular trimmed surface's (u, v) (option 0x1: normalised).
 KXX_CODE gdx__RectTrimToBase(int options, const gdx_rect_trim_surf* s, double* u, double* v);
 
+// A parameter pair that is not a number lies in no range; the range checks would let it by.
+inline KXX_CODE gdx__RefuseNaNParms(double u, double v) {
+    if (std::isnan(u) || std::isnan(v)) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
+    return 0;
+}
+
 // The curve parameter of an extruded surface's u and the factor of its derivatives: a bounded
 // extrusion takes u normalised over the curve's range, an unbounded one the curve's own parameter.
-inline KXX_CODE gdx__ExtCurveParm(const gdx_ext_surf* s, double u, double* t, double* f) {
+inline KXX_CODE gdx__ExtCurveParm(const gdx_ext_surf* s, double u, double v, double* t,
+                                  double* f) {
+    if (const KXX_CODE rc = gdx__RefuseNaNParms(u, v)) return rc;
     *t = u, *f = 1.0;
     if (!(s->v_parm > 0.0)) return 0;
     if (const KXX_CODE rc = gdx__CheckParmRange(0, &u, 0.0, 1.0)) return rc;
@@ -57,6 +65,17 @@ inline KXX_CODE gdx__ExtCurveParm(const gdx_ext_surf* s, double u, double* t, do
     *t = gdx__FromNormalised(u, r[0], r[1]);
     *f = r[1] - r[0];
     return 0;
+}
+
+// A NURBS surface record whose counts agree: degrees within the limit, order = degree + 1, at least
+// one span and as many knots as points plus order each way. Knot work on any other record would
+// step outside its arrays.
+inline bool gdx__NurbSurfCountsAgree(const gdx_nurb_surf* s) {
+    const auto dir = [](int p, int order, int nk, int n) {
+        return p >= 0 && p <= GDX_MAX_DEG && order == p + 1 && n >= order && nk == n + order;
+    };
+    return dir(s->u_degree, s->u_order, s->num_of_u_knots, s->num_of_u_ctrl_pts) &&
+           dir(s->v_degree, s->v_order, s->num_of_v_knots, s->num_of_v_ctrl_pts);
 }
 
 // The patch of a parametric spline surface holding (u, v), and (u, v) itself, mapped from [0, 1]

@@ -1,5 +1,7 @@
 // Knot insertion into NURBS surfaces: the surface keeps its shape, the multiplicity is capped at
 // the degree, values near a knot snap onto it, values outside the range are refused.
+#include <limits>
+
 #include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
@@ -27,6 +29,7 @@ TEST_F(SurfaceKnotInsertionTest, ShapeKeptAndMultiplicityCapped) {
     } cases[] = {
         {"new u knot once", 8, 0.7, 1, 1, 1},
         {"new u knot to the degree", 8, 0.7, 5, 2, 2},
+        {"count of every int", 8, 0.4, std::numeric_limits<int>::max(), 2, 1},
         {"existing u knot", 8, 0.4, 5, 2, 1},
         {"near an existing u knot", 8, 0.4 + 5e-11, 1, 2, 1},
         {"near the upper neighbour first", 8, 0.4 - 5e-11, 1, 2, 1},

@@ -1,6 +1,7 @@
 // Extruded, ruled, revolved and parametric spline surfaces: closed forms, derivatives against
 // differences of the order below, the range codes, and the dispatch.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -60,6 +61,8 @@ TEST_F(SweptSurfaceTest, DerivativesAgreeWithDifferences) {
     } cases[] = {
         {Ext(bent, {0.3, -0.2, 1.5}, -1), 0.7, 0.4},
         {Ext(arc, {0, 1, 1}, -1), 1.2, -3},
+        // Bounded: u normalised over the curve, its derivatives scaled by the curve's range.
+        {Ext(bent, {0.3, -0.2, 1.5}, 4), 0.3, 0.4},
         {Ruled(bent, arc, 0), 0.3, 0.6},
         {Ruled(arc, bent, 1), 0.55, 0.2},
         {Rev(bent, {1, -1, 0.5}, {0, 0.6, 0.8}, -1, 4), 1.3, 0.9},
@@ -169,5 +172,26 @@ TEST_F(SweptSurfaceTest, SplineOrdersCoverTheSquare) {
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, flat, 1, 0.5, 1, d.data()), GDX_PARMOUTOFRANGE);
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, bicubic, 1.1, 0.5, 1, d.data()), GDX_PARMOUTOFRANGE);
     EXPECT_EQ(d[0], 7.0);
+}
+}  // namespace
+
+namespace {
+// A parameter that is not a number is refused, not carried into a point of NaN.
+TEST_F(SweptSurfaceTest, NonNumberParametersRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const MDA_PTR x10 = Line({0, 0, 0}, {10, 0, 0}, 0, 10);
+    const MDA_PTR surfaces[] = {Ext(x10, {0, 0, 1}, -1), Ext(x10, {0, 0, 1}, 4),
+                                Ruled(x10, Line({0, 1, 0}, {10, 1, 0}), 0),
+                                Rev(x10, {0, 0, 0}, {0, 0, 1}, 0, 1)};
+    for (const MDA_PTR s : surfaces)
+        for (const auto& [u, v] : {std::pair{nan, 0.5}, std::pair{0.5, nan}})
+            for (const int options : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << s << " at " << u << ", " << v << " options "
+                                                << options);
+                SurfDerivs d = NewSurfDerivs();
+                EXPECT_EQ(gdx_EvalSurfaceDerivs(options, s, u, v, 2, d.data()), GDX_PARMOUTOFRANGE);
+                double p[3] = {7, 7, 7};
+                EXPECT_EQ(gdx_EvalSurfacePnt(options, s, u, v, p), GDX_PARMOUTOFRANGE);
+            }
 }
 }  // namespace
