@@ -1,4 +1,7 @@
 // The "VLKDXF" declarations written as configuration text, one section after the other.
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,14 +51,19 @@ bool Line(const Key& k, std::string_view value, std::FILE* out) {
             std::fprintf(out, "    %s = \"%s\";\n", field.c_str(), text.c_str());
             return true;
         case kInteger: {
+            errno = 0;
             const long v = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0') return false;
+            // A number the field cannot hold would be written wrapped around.
+            if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < INT_MIN ||
+                v > INT_MAX) {
+                return false;
+            }
             std::fprintf(out, "    %s = %d;\n", field.c_str(), static_cast<int>(v));
             return true;
         }
         case kReal: {
             const double v = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0') return false;
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
             std::fprintf(out, "    %s = %f;\n", field.c_str(), v);
             return true;
         }

@@ -116,3 +116,28 @@ TEST_F(DeclarationsTest, ShippedDeclarationsParseIntoCheckedSections) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeclarationsTest, NumbersOutOfRangeAreReportedNotWrapped) {
+    Declare("[VLKDXF]\n"
+            "VLKDXF.GENERAL.MAX_ERROR INTEGER 4294967297\n"
+            "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER -2147483649\n"
+            "VLKDXF.GENERAL.WARNING_COLOR INTEGER 2147483647\n"
+            "VLKDXF.IMPORT.CURVE_TOL REAL 1e999\n");
+    KXX_CODE rc = 0;
+    const std::string text = Written(&rc);
+    EXPECT_EQ(rc, 0);  // the sections' returns are not the file's
+    EXPECT_EQ(text.find("max_error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("autocad_version"), std::string::npos) << text;
+    EXPECT_EQ(text.find("curve_tol"), std::string::npos) << text;
+    EXPECT_NE(text.find("    warning_color = 2147483647;\n"), std::string::npos) << text;
+    std::string all;
+    for (const auto& r : g_reports) all += r;
+    for (const char* key : {"VLKDXF.GENERAL.MAX_ERROR", "VLKDXF.EXPORT.AUTOCAD_VERSION",
+                            "VLKDXF.IMPORT.CURVE_TOL"}) {
+        EXPECT_NE(all.find(key), std::string::npos) << key << "\n" << all;
+    }
+}
+
+}  // namespace
