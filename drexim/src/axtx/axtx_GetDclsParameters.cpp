@@ -48,6 +48,12 @@ bool Line(const Key& k, std::string_view value, std::FILE* out) {
     char* end = nullptr;
     switch (k.type) {
         case kString:
+            // A quote, a line break or a final backslash would end the text early and let the
+            // rest be read as other parameters.
+            if (text.find_first_of("\"\r\n") != std::string::npos ||
+                (!text.empty() && text.back() == '\\')) {
+                return false;
+            }
             std::fprintf(out, "    %s = \"%s\";\n", field.c_str(), text.c_str());
             return true;
         case kInteger: {

@@ -141,3 +141,23 @@ TEST_F(DeclarationsTest, NumbersOutOfRangeAreReportedNotWrapped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeclarationsTest, TextsThatWouldEndTheirQuotesAreReported) {
+    Declare("[VLKDXF]\n"
+            "VLKDXF.GENERAL.DIRECTION STRING \"export\"\"; overwrite = \"\"yes\"\n"
+            "VLKDXF.GENERAL.LOG_FILE STRING \"run\\\"\n"
+            "VLKDXF.GENERAL.MODE STRING \"a\\b\"\n");
+    const std::string text = Written();
+    EXPECT_EQ(text.find("overwrite"), std::string::npos) << text;
+    EXPECT_EQ(text.find("direction"), std::string::npos) << text;
+    EXPECT_EQ(text.find("log_file"), std::string::npos) << text;
+    EXPECT_NE(text.find("    mode = \"a\\b\";\n"), std::string::npos) << text;
+    std::string all;
+    for (const auto& r : g_reports) all += r;
+    EXPECT_NE(all.find("VLKDXF.GENERAL.DIRECTION"), std::string::npos) << all;
+    EXPECT_NE(all.find("VLKDXF.GENERAL.LOG_FILE"), std::string::npos) << all;
+}
+
+}  // namespace
