@@ -4,6 +4,7 @@
 
 KXX_CODE gdx_EvalParmSplSurfDerivs(int options, const gdx_spline_surf* s, int nu, int nv, double u,
                                    double v, double* d) {
+    if (!gdx__ParmSplDegreesFit(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double u0 = s->ubrkpt[0], u1 = s->ubrkpt[s->nusegs];
     const double v0 = s->vbrkpt[0], v1 = s->vbrkpt[s->nvsegs];
     if (const KXX_CODE rc = gdx__CheckSurfParmRange(options, &u, &v, u0, u1, v0, v1)) return rc;

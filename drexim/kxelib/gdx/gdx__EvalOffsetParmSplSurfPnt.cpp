@@ -2,6 +2,7 @@
 
 KXX_CODE gdx__EvalOffsetParmSplSurfPnt(int options, const gdx_spline_surf* s, double distance,
                                        double u, double v, double* point) {
+    if (!gdx__ParmSplDegreesFit(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (s->nusegs < 1 || s->nvsegs < 1) {
         point[0] = point[1] = point[2] = 0.0;
         return 0;

@@ -78,6 +78,12 @@ inline bool gdx__NurbSurfCountsAgree(const gdx_nurb_surf* s) {
            dir(s->v_degree, s->v_order, s->num_of_v_knots, s->num_of_v_ctrl_pts);
 }
 
+// Degrees of a parametric spline surface that its patch evaluation can hold.
+inline bool gdx__ParmSplDegreesFit(const gdx_spline_surf* s) {
+    return s->u_degree >= 0 && s->u_degree <= GDX_MAX_DEG && s->v_degree >= 0 &&
+           s->v_degree <= GDX_MAX_DEG;
+}
+
 // The patch of a parametric spline surface holding (u, v), and (u, v) itself, mapped from [0, 1]
 // with option 0x1; a breakpoint belongs to the interval on its right, or with 0x4 / 0x8 to the
 // one on its left. -1 when no interval of positive length holds the parameter.

@@ -195,3 +195,19 @@ TEST_F(SweptSurfaceTest, NonNumberParametersRefused) {
             }
 }
 }  // namespace
+
+namespace {
+// A spline surface whose degree the patch evaluation cannot hold is refused, on its own and as
+// the base of an offset surface.
+TEST_F(SweptSurfaceTest, SplineDegreeBeyondTheLimitRefused) {
+    for (const int p : {GDX_MAX_DEG + 1, GDX_MAX_DEG + 3}) {
+        SCOPED_TRACE(p);
+        std::vector<double> c(3 * (p + 1) * 2, 0.1);
+        const MDA_PTR s = Spline(p, 1, {0, 1}, {0, 1}, {c});
+        SurfDerivs d = NewSurfDerivs();
+        EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, 0.5, 0.5, 1, d.data()), GDX_BADDATA);
+        double pt[3];
+        EXPECT_EQ(gdx_EvalSurfacePnt(0, OffsetSurf(s, 0.5), 0.5, 0.5, pt), GDX_BADDATA);
+    }
+}
+}  // namespace
