@@ -13,8 +13,8 @@ extern const char* const dnfp___Text[] = {
     " Entity of unknown type could not be processed.\n",
     " The 'ATTRIB' token found is not valid.\n",
     " The %s name from the %s table was not found.  Defaulting to %s.\n",
-    " The handle, %s, is duplicated within the given input file. The entity with the duplicate "
-    "handle will be created without the duplicated handle.\n",
+    (" The handle, %s, is duplicated within the given input file. The entity with the duplicate "
+     "handle will be created without the duplicated handle.\n"),
     " Invalid Extended Entity Data has been detected and will be ignored\n",
     " The polyline with handle, %s, has either one or no vertices and will be deleted.\n",
     " Data is incomplete for entity/object type %s (handle %s).\n",
