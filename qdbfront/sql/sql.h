@@ -4,6 +4,7 @@
 // analyser and token lists, table kinds, cursors, the journal and purge, preparation, the statement
 // executor and the diagnostic reports. Character arguments are followed by their declared sizes.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "host/arena/arena.h"
@@ -162,6 +163,10 @@ int dbprep(char* stmt);
 // ---- longfield services
 int orpstr(const int*, const char*, const void*, const int*, const char*, const char*, const char*, int* result, int* status, std::size_t, std::size_t, std::size_t, std::size_t);
 int dblfpn(const int* n);
+// ---- services for the data-management modules
+int dbdech(const unsigned char* value, const std::int16_t* precision, const std::int16_t* scale, char* text, std::int32_t* ier, std::size_t text_len);
+int dbgcsg(char* columns, const char* column, char* values, const char* value, Dbca* dbca, std::size_t columns_len, std::size_t column_len, std::size_t values_len, std::size_t value_len);
+int dbcsta(char* owner, char* table, std::size_t owner_len, std::size_t table_len);
 // ---- executor
 int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len);
 int dbexut(char* stmt);
