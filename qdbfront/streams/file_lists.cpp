@@ -204,7 +204,9 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
     bool at_once = true;
     if (kind_of(acc, {"DBLFAIX", "DBLFTRV", "DBLFVLK"})) {
         if (mode_is(kDeleteLog) || mode_is(kDeleteLogRoll)) {
-            // The removal log is kept with the long-field information rows.
+            // A failed log entry is not the deletion's failure, nor does it keep the row.
+            orrmlf(acc.data(), adatac, &len, &own, 8, static_cast<size_t>(len));
+            own.dbcod = 0;
         } else if (mode_is(kDeleteRr) || mode_is(kDeleteBm)) {
             print("dblfde -> log=", data);
             append(deletes(), a.delete_count, entry(acc, 0, data));

@@ -420,6 +420,48 @@ int ordeif(const char* accmet, const char* dma, const int* lgdma, Dbca* dbca, si
     return 0;
 }
 
+int orrmlf(const char* accmet, const char* adatac, const int* ldatac, Dbca* dbca, size_t accmet_len,
+           size_t adatac_len) {
+    // The removal log's owner: the describe service's, asked once per process.
+    static struct {
+        std::int32_t flag = 0;
+        char owner[8];
+        char name[18];
+    } ordeja;
+    if (ordeja.flag == 0) {
+        dbcsta(ordeja.owner, ordeja.name, 8, 18);
+        ordeja.flag = 1;
+    }
+    exec("PREPARE ORDEL01 FROM INSERT INTO " + std::string(ordeja.owner, 8) +
+             ".OLD_LF ( ACC_MET , ACC_MET_DATA )  VALUES ( ? , ? ) ; ",
+         dbca);
+    // The area, then the access method, the indicator and the varying data where the executor
+    // reaches them.
+    Block b(324 + 8 + 2 + 256);
+    Dbca scratch{};
+    register_label("ORRMLFLAB", b, &scratch);
+    Sqlda* d = area(b);
+    init_area(d, 2);
+    d->sqld = 2;
+    const std::size_t acc = 324, ind = acc + 8, data = ind + 2;
+    qdb::put_fixed(b.p() + acc, 8, std::string_view(accmet, std::min<size_t>(accmet_len, 8)));
+    const int len = std::clamp(*ldatac, 0, static_cast<int>(std::min<size_t>(adatac_len, 254)));
+    put_key(b.p() + data, std::string_view(adatac, std::size_t(len)));
+    auto entry = [&](SqlVar& v, int type, int length, std::size_t value, std::string_view name) {
+        v.sqltype = static_cast<std::int16_t>(type);
+        v.sqllen = static_cast<std::int16_t>(length);
+        v.sqldata = b.at(value);
+        v.sqlind = b.at(ind);
+        v.namelen = static_cast<std::int16_t>(name.size());
+        qdb::put_fixed(v.name, 30, name);
+    };
+    entry(d->var[0], qdb::kChar, 8, acc, "ACC_MET");
+    entry(d->var[1], qdb::kVarchar, 254, data, "ACC_MET_DATA");
+    exec("EXECUTE ORDEL01 USING DESCRIPTOR :ORRMLFLAB          ;", dbca);
+    dblabd(label_name("ORRMLFLAB").data(), &scratch, 18);
+    return 0;
+}
+
 int orredl(const char* path, const char*, char* server, int* len, size_t path_len, size_t, size_t server_len) {
     const std::string s = datalink_server(std::string_view(path, path_len));
     host::CharOut(server, server_len).assign(s);

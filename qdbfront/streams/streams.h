@@ -184,6 +184,8 @@ int orredl(const char* path, const char* unused, char* server, int* len, size_t 
            size_t server_len);
 int ordeif(const char* accmet, const char* dma, const int* lgdma, qdb::Dbca* dbca, size_t accmet_len,
            size_t dma_len);
+int orrmlf(const char* accmet, const char* adatac, const int* ldatac, qdb::Dbca* dbca, size_t accmet_len,
+           size_t adatac_len);
 
 // ---- Long fields kept as table rows ---------------------------------------------------------------
 int dbtrad(const char* kind, const char* qtable, const char* coidx, const char* compidx, char* stmt, int* ier,

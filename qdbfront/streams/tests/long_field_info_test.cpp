@@ -124,11 +124,26 @@ protected:
     void insert(const std::string& data, const std::string& id) {
         qdb::drv::DbError e;
         auto& be = *qdb::drv::driver().be;
-        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
-        const std::string sql = std::string("INSERT INTO ") + (pg ? "\"QLMSYS\".\"LF_INFO\"" : "\"QLMSYS.LF_INFO\"") +
+        const std::string sql = "INSERT INTO " + table("LF_INFO") +
                                 " (\"CUR_ACC_MET\", \"CUR_ACC_MET_DATA\", \"TS\", \"LF_ID\") VALUES ('DBLFAIX ', '" + data +
                                 "', CURRENT_TIMESTAMP, '" + id + "')";
         ASSERT_EQ(be.execImmediate(sql, e), qdb::drv::Rc::Ok) << e.message;
+    }
+    // A table of the system's owner as the backend names it.
+    std::string table(const std::string& name) const {
+        return GetParam() == qdbtest::Dialect::Postgres ? "\"QLMSYS\".\"" + name + "\"" : "\"QLMSYS." + name + "\"";
+    }
+    // The rows of such a table that a condition selects, counted by the backend itself.
+    int count(const std::string& name, const std::string& where) {
+        qdb::drv::DbError e;
+        auto q = qdb::drv::driver().be->prepare("SELECT COUNT(*) FROM " + table(name) + " WHERE " + where, 0, e);
+        if (!q || q->execute({}, e) != qdb::drv::Rc::Ok || q->fetch(e) != qdb::drv::Rc::Ok) {
+            ADD_FAILURE() << e.message;
+            return -1;
+        }
+        const int n = static_cast<int>(q->column(0).i);
+        q->close();
+        return n;
     }
     int erase(const std::string& data) {
         const int n = static_cast<int>(data.size());
@@ -220,6 +235,37 @@ TEST_P(LongFieldInfo, WrittenLongFieldGetsItsRowAndLosesItWhenDeleted) {
     ASSERT_EQ(run("COMMIT WORK;"), 0);
     st::commit_files(true);
     EXPECT_FALSE(fs::exists(dir / "DOC1"));
+}
+
+TEST_P(LongFieldInfo, LoggedDeletionKeepsTheFileAndRecordsItInTheRemovalLog) {
+    for (const char* mode : {"DELETE_LOG", "DELETE_LOG_ROLL"}) {
+        SCOPED_TRACE(mode);
+        declare(std::string("VLKQLM.DBLFAIX_ALGO STRING ") + mode + "\n");
+        st::connect_file_lists();
+        const std::string data = std::string("BIN PATH ") + mode;
+        write_file(dir / mode, "bytes");
+        insert(data, "00112233AABBCCDD");
+        const int n = static_cast<int>(data.size());
+        qdb::Dbca g, l;
+        dblfde("DBLFAIX ", data.data(), &n, &g, &l, 8, data.size());
+        EXPECT_EQ(g.dbcod, 0);
+        EXPECT_EQ(read(data), 5020);
+        EXPECT_EQ(count("OLD_LF", "\"ACC_MET\" = 'DBLFAIX ' AND \"ACC_MET_DATA\" = '" + data + "'"), 1);
+        ASSERT_EQ(run("COMMIT WORK;"), 0);
+        st::commit_files(true);
+        EXPECT_TRUE(fs::exists(dir / mode));
+    }
+    // A removal log that cannot take the entry: the deletion still succeeds and the row goes.
+    qdb::drv::DbError e;
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate("DROP TABLE " + table("OLD_LF"), e), qdb::drv::Rc::Ok) << e.message;
+    const std::string data = "BIN PATH NOLOG";
+    insert(data, "00112233AABBCCDD");
+    const int n = static_cast<int>(data.size());
+    qdb::Dbca g, l;
+    dblfde("DBLFAIX ", data.data(), &n, &g, &l, 8, data.size());
+    EXPECT_EQ(g.dbcod, 0);
+    EXPECT_EQ(l.dbcod, 0);
+    EXPECT_EQ(read(data), 5020);
 }
 
 TEST_P(LongFieldInfo, RowUpdatedByItsKey) {
