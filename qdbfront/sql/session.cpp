@@ -11,6 +11,7 @@
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/sql/driver_calls.h"
 #include "qdbfront/sql/internal.h"
+#include "qdbfront/sql/queries.h"
 #include "qdbfront/sql/sql.h"
 
 namespace {
@@ -182,6 +183,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
     }
     int count = 0;
     const char* lines = qdb::sql::kept_lines(&count);
+    bool profile = false;
     for (int i = 0; i < count; ++i) {
         const std::string_view line(lines + std::size_t(i) * 80, 80), key = line.substr(0, 8), value = line.substr(8);
         if (key == "MODULE  ") {
@@ -194,6 +196,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
         }
         if (key == "DBNDEL  ") { /* nothing to do */ }
         if (line.substr(0, 11) == "FAS     NO ") sa().fas = 0;
+        if (line.substr(0, 12) == "PROFILE YES ") profile = true;
         if (key == "UNITDMP ") {
             std::string digits;
             for (char c : value.substr(0, 2))
@@ -252,6 +255,11 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
         sa().ddcs = kind == 6 && (p.starts_with("SQL/DS") || p.starts_with("DB2 for MVS"));
     }
     deletion_method();
+    if (profile) {
+        // A failed load leaves the environment connected, without its access modules.
+        dbglpr(dbca);
+        if (dbca->dbcod != 0) return fail_unload();
+    }
     return done();
 }
 
