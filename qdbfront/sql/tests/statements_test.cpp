@@ -13,6 +13,7 @@
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
 
@@ -32,68 +33,18 @@ const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 
-std::string first_param(const Dbca& d) {
-    std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
-    p = p.substr(0, p.find('\xFF'));
-    while (!p.empty() && p.back() == ' ') p.pop_back();
-    return p;
-}
-
-class Statements : public ::testing::TestWithParam<qdbtest::Dialect> {
+class Statements : public qdbtest::ConnectedSession {
 protected:
+    Statements()
+        : ConnectedSession([](const char* s, Dbca* a, Dbca* b, std::size_t n) { return dbexec(s, a, b, n); },
+                           [](const char* e, Dbca* a, std::size_t n) { return dbconn(e, a, n); },
+                           [](Dbca* a) { return dbdisc(a); }) {}
     void SetUp() override {
-        static int serial = 0;
-        ++serial;
-        env_ = "S" + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 100);
-        dir_ = std::filesystem::temp_directory_path() / ("qdbsql_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
-        std::filesystem::create_directories(dir_);
-        if (GetParam() == qdbtest::Dialect::Postgres) {
-            if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            ::setenv("VLK_DB", (std::string("postgresql:") + qdbtest::pg_conn()).c_str(), 1);
-        } else {
-            ::setenv("VLK_DB", ("sqlite:" + (dir_ / "db.sqlite").string()).c_str(), 1);
-        }
-        ::setenv("VLK_LF_DIR", (dir_ / "lf").c_str(), 1);
-        // The environment's description: one line, so that the connect needs no program.
-        ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN." + env_ + ".RULESET STRING R1\n"));
-        dbconn(env_.c_str(), &ca, env_.size());
-        ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
-        connected_ = true;
-        if (GetParam() == qdbtest::Dialect::Postgres) {
-            qdb::drv::DbError e;
-            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
-            ASSERT_TRUE(lock);
-            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok);
-            lock->fetch(e);
-            lock->close();
-        }
-        const std::string script = std::string(qdb::drv::schema_script()) +
-            "CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, N INTEGER);\n";
-        qdb::drv::run_script(script, env_, &ca);
-        ASSERT_EQ(ca.dbcod, 0);
-        ASSERT_EQ(run("COMMIT WORK;"), 0);
+        open_session("S", "lf",
+                     "CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, "
+                     "N INTEGER);\n");
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (connected_) {
-            run("ROLLBACK WORK;");
-            auto& d = qdb::drv::driver();
-            if (GetParam() == qdbtest::Dialect::Postgres && d.be) {
-                qdb::drv::DbError e;
-                d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + env_ + "\" CASCADE", e);
-                d.be->execImmediate("DROP SCHEMA IF EXISTS \"QLMSYS\" CASCADE", e);
-                d.be->commit(e);
-            }
-            dbdisc(&ca);
-        }
-        host::decl::reset();
-        std::filesystem::remove_all(dir_, ec);
-    }
-    // Runs a statement; gives the summary number of the first area.
-    int run(const std::string& s) {
-        dbexec(s.data(), &summary, &detail, s.size());
-        return summary.dbcod;
-    }
+    void TearDown() override { close_session(); }
     std::string t(const char* table) const { return env_ + "." + table; }
     void label(const char* name, Da& da) {
         char n[18];
@@ -134,10 +85,7 @@ protected:
         ASSERT_EQ(run("PURGE C;"), 0);
     }
 
-    Dbca ca{}, summary{}, detail{}, lab{};
-    std::string env_;
-    std::filesystem::path dir_;
-    bool connected_ = false;
+    Dbca lab{};
 };
 
 TEST_P(Statements, OutcomesOfStatementForms) {

@@ -8,6 +8,7 @@
 #include "host/binder/binder.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 #include "qdbfront/sql/sql.h"
+#include "qdbfront/sql/tests/session_fixture.h"
 #include "qdbfront/streams/tests/fixture.h"
 
 using namespace streamtest;
@@ -22,36 +23,13 @@ int site_table(const char*, const char*, const int*, char* owner, char* table, q
     return 0;
 }
 
-class LongFieldInfo : public ::testing::TestWithParam<qdbtest::Dialect> {
+class LongFieldInfo : public qdbtest::ConnectedSession {
 protected:
+    LongFieldInfo() : ConnectedSession(dbexec, dbconn, dbdisc) {}
     void SetUp() override {
-        static int serial = 0;
-        ++serial;
-        env_ = "L" + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 100);
-        dir = fs::temp_directory_path() / ("qdblf_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
-        fs::create_directories(dir);
-        if (GetParam() == qdbtest::Dialect::Postgres) {
-            if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            ::setenv("VLK_DB", (std::string("postgresql:") + qdbtest::pg_conn()).c_str(), 1);
-        } else {
-            ::setenv("VLK_DB", ("sqlite:" + (dir / "db.sqlite").string()).c_str(), 1);
-        }
-        ::setenv("VLK_LF_DIR", dir.c_str(), 1);
-        declare("");
-        dbconn(env_.c_str(), &ca, env_.size());
-        ASSERT_EQ(ca.dbcod, 0);
-        connected_ = true;
-        if (GetParam() == qdbtest::Dialect::Postgres) {
-            qdb::drv::DbError e;
-            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
-            ASSERT_TRUE(lock);
-            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok);
-            lock->fetch(e);
-            lock->close();
-        }
-        qdb::drv::run_script(qdb::drv::schema_script(), env_, &ca);
-        ASSERT_EQ(ca.dbcod, 0);
-        ASSERT_EQ(run("COMMIT WORK;"), 0);
+        open_session("L", "");
+        if (IsSkipped() || HasFatalFailure()) return;
+        dir = dir_;
         // The driver reads the statement's tokens back from the front end: from this process's own
         // table, not from a second copy of the module that has analysed nothing.
         host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
@@ -67,29 +45,7 @@ protected:
         dbesym();
         host::binder::unregister_module("HMQ01L");
         host::binder::unregister_module("QDBFRONT");
-        std::error_code ec;
-        if (connected_) {
-            run("ROLLBACK WORK;");
-            auto& d = qdb::drv::driver();
-            if (GetParam() == qdbtest::Dialect::Postgres && d.be) {
-                qdb::drv::DbError e;
-                d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + env_ + "\" CASCADE", e);
-                d.be->execImmediate("DROP SCHEMA IF EXISTS \"QLMSYS\" CASCADE", e);
-                d.be->commit(e);
-            }
-            dbdisc(&ca);
-        }
-        ::unsetenv("VLK_LF_DIR");
-        host::decl::reset();
-        fs::remove_all(dir, ec);
-    }
-    void declare(const std::string& more) {
-        host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN." + env_ + ".RULESET STRING R1\n" + more));
-    }
-    int run(const std::string& s) {
-        dbexec(s.data(), &summary, &detail, s.size());
-        return summary.dbcod;
+        close_session();
     }
     // Reads TS and LF_ID of a long field: the DBCA's number, and the two values.
     int read(const std::string& data, std::string* ts = nullptr, std::string* id = nullptr) {
@@ -158,10 +114,7 @@ protected:
     }
     static std::string op(std::string_view id) { return qdb::fixed(id, 18); }
 
-    qdb::Dbca ca{}, summary{}, detail{};
-    std::string env_;
     fs::path dir;
-    bool connected_ = false;
 };
 
 TEST_P(LongFieldInfo, RowsCreatedReadAndDeleted) {
