@@ -35,6 +35,10 @@ Areas* make_areas() noexcept {
     std::memset(p->filter_name, '-', sizeof p->filter_name);
     p->unitlf = 6;
     std::memset(p->orlfca.accmetcache, ' ', sizeof p->orlfca.accmetcache);
+    p->orlfca.ierlec = 769;
+    std::memset(p->orlfca.keyignloc, ' ', sizeof p->orlfca.keyignloc);
+    std::memset(p->orlfca.valignloc, ' ', sizeof p->orlfca.valignloc);
+    std::memset(p->orlfca.dircache, ' ', sizeof p->orlfca.dircache);
     p->ormigc.once = 1;
     for (auto& f : p->ormigc.deletion) f = 1;
     std::memset(p->ormigc.accmet, ' ', sizeof p->ormigc.accmet);

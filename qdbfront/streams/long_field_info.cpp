@@ -16,6 +16,7 @@
 #include "qdbfront/sql/driver/sqlda.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/long_field_ops.h"
 #include "qdbfront/streams/streams.h"
 
 namespace {
@@ -184,6 +185,10 @@ std::string datalink_path(std::string_view acc, std::string_view data) {
 }
 
 }  // namespace
+
+namespace qdb::streams {
+int datalink_flag() noexcept { return orinif().datalink; }
+}  // namespace qdb::streams
 
 extern "C" {
 

@@ -31,7 +31,6 @@ const host::Bound<Step2> dbleow{"HM141", "DBLEOW"};
 const host::Bound<StepData> dblewr{"HM141", "DBLEWR"};
 const host::Bound<Step2> dblecw{"HM141", "DBLECW"};
 const host::Bound<Step2> dblepw{"HM141", "DBLEPW"};
-const host::Bound<StepData> dbleir{"HM141", "DBLEIR"};
 const host::Bound<Step2> dbleor{"HM141", "DBLEOR"};
 const host::Bound<int(const char*, const char*, char*, const int*, int*, Dbca*, size_t, size_t, size_t)> dblere{
     "HM141", "DBLERE"};
@@ -137,15 +136,9 @@ struct Course {
 // The slot the last entry found its operation in (0: none), for the trace lines after it.
 int traced_slot = 0;
 
-bool tracing() { return qdb::streams::areas().tracelf == 1; }
+bool tracing() { return qdb::streams::lf_tracing(); }
 void line(std::string_view text) { qdb::write_unit(6, text); }
-
-// CPU and elapsed time in hundredths of a second.
-void times(std::int32_t* cpu, std::int32_t* elapsed) {
-    *cpu = static_cast<std::int32_t>(std::clock() / (CLOCKS_PER_SEC / 100));
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    *elapsed = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 10);
-}
+void times(std::int32_t* cpu, std::int32_t* elapsed) { qdb::streams::lf_times(cpu, elapsed); }
 
 // The entry lines of an init, and its start times.
 void init_lines(const char* name, const Names& n, const char* adatac, int len, std::int32_t* cpu,
@@ -365,6 +358,18 @@ void init_entry(const Course& c, const host::Bound<StepData>& drv, const char* a
 
 namespace qdb::streams {
 
+bool lf_tracing() noexcept { return areas().tracelf == 1; }
+
+void lf_times(std::int32_t* cpu, std::int32_t* elapsed) {
+    *cpu = static_cast<std::int32_t>(std::clock() / (CLOCKS_PER_SEC / 100));
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    *elapsed = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 10);
+}
+
+void set_operation_state(int slot, char state) noexcept {
+    if (slot >= 1 && slot <= 11) table().state[slot - 1] = state;
+}
+
 void clear_operations() {
     Dbclfc& t = table();
     std::memcpy(t.eyecatcher, "DBCLFC  ", 8);
@@ -428,13 +433,6 @@ int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
         return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int) {}, zonerg, zonerl);
     timing_lines("dblfpw", n, traced_slot);
-    return 0;
-}
-
-int dblfir(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
-           size_t accmet_len, size_t operid_len, size_t adatac_len) {
-    init_entry({kIr, "DBLFIR", "INIT READ ON A LONG-FIELD", 'S'}, dbleir, accmet, operid, adatac, ldatac, zonerg,
-               zonerl, accmet_len, operid_len, adatac_len);
     return 0;
 }
 

@@ -18,13 +18,34 @@ struct Dbclfc {
 };
 static_assert(sizeof(Dbclfc) == 8 + 44 + 198 + 88 + 2794 + 22);
 
-// What the read cache keeps per operation slot (`orlfca`, its part the operations use).
+// The read cache's state (`orlfca`): per operation slot whether it reads a cache copy and the
+// copy's access method, and the cache's declarations, read once per process.
 struct LfCache {
     std::int32_t cachewrite;  // 1 while the cache writes its own copy: no information row
     std::int32_t cacheslot[10];
+    std::int32_t sizecache, lsizecache;      // count purge: entry limit, its text length
+    std::int32_t cacheficfree, lficfree;     // count purge: files freed, its text length
+    std::int32_t ierlec;                     // return code of the last declaration query
+    std::int32_t cacheinit;                  // 1 once the declarations were read
+    std::int32_t ldircache;
     char accmetcache[10][8];
+    std::int32_t flushmethod;                // 1 by usage ratio, 2 by file count
+    std::int32_t flushratio, lflushratio, freeratio, lfreeratio;
+    std::int32_t ignlocread, nbignloc;       // locations never cached
+    char keyignloc[50][64];
+    std::int32_t lkeyignloc[50], lvalignloc[50];
+    char valignloc[50][1024];
+    char dircache[1024];
     std::int32_t t_cpu[10], t_elapse[10], lf_size[10];
 };
+
+// Helpers the operations share with the read cache.
+bool lf_tracing() noexcept;
+// CPU and elapsed time in hundredths of a second.
+void lf_times(std::int32_t* cpu, std::int32_t* elapsed);
+// The datalink flag of the information table (1: rows carry a datalink).
+int datalink_flag() noexcept;
+void set_operation_state(int slot, char state) noexcept;
 
 // Migrated copies read by the operations (`ormigc`).
 struct Ormigc {

@@ -147,7 +147,7 @@ int dblfcw(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca*
            size_t operid_len);
 int dblfpw(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
            size_t operid_len);
-int dblfir(const char* accmet, const char* operid, const char* adatac, const int* ldatac, qdb::Dbca* zonerg,
+int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldatac, qdb::Dbca* zonerg,
            qdb::Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t adatac_len);
 int dblfor(const char* accmet, const char* operid, qdb::Dbca* zonerg, qdb::Dbca* zonerl, size_t accmet_len,
            size_t operid_len);

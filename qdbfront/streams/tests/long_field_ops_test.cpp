@@ -46,11 +46,16 @@ protected:
         dblfwr(kAcc.data(), op(id).data(), rec.data(), &n, &g, &l, 8, 18, rec.size());
         return check();
     }
-    int cw(std::string_view id) { return dblfcw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
+    int cw(std::string_view id) {
+        // No database here (and a read init clears the switch): closed writes make no information row.
+        qdb::streams::areas().orlfca.cachewrite = 1;
+        return dblfcw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check();
+    }
     int pw(std::string_view id) { return dblfpw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
     int ir(std::string_view id, const std::string& data = kData) {
         const int n = static_cast<int>(data.size());
-        dblfir(kAcc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        std::string acc = kAcc;
+        dblfir(acc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
         return check();
     }
     int orr(std::string_view id) { return dblfor(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }

@@ -1,0 +1,252 @@
+// The long-field read cache on SQLite and PostgreSQL: a long field with an information row is
+// copied into the cache directory at its first read (a miss) and served from the copy afterwards
+// (a hit), also when its home file has gone; what is never cached, a purge that fails and a
+// pending init of the same identifier.
+#include <set>
+
+#include "qdbfront/streams/long_field_ops.h"
+#include "qdbfront/streams/tests/info_session.h"
+
+using namespace streamtest;
+namespace st = qdb::streams;
+
+namespace {
+
+class ReadCache : public InfoSession {
+protected:
+    void SetUp() override {
+        InfoSession::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cache = dir / "cache";
+        fs::create_directories(cache);
+        // The declarations are read again by the next read.
+        st::areas().orlfca.cacheinit = 0;
+    }
+    void TearDown() override {
+        st::areas().orlfca.cacheinit = 0;
+        st::areas().orlfca.cachewrite = 0;
+        InfoSession::TearDown();
+    }
+    void settings(const std::string& more) {
+        declare("VLKQLM.DBLFAIX_ALGO STRING DELETE_RR\n" + more);
+        Capture quiet;
+        st::connect_file_lists();
+        st::areas().orlfca.cacheinit = 0;
+    }
+    std::string with_cache(const std::string& more = "") {
+        return "VLKQLM.CACHE_DIRECTORY STRING \"" + cache.string() + "\"\n" + more;
+    }
+    // A long field written through the operations, with its information row, and committed.
+    void write(const std::string& data, const std::vector<std::string>& records, const std::string& acc = "DBLFAIX ") {
+        const int n = static_cast<int>(data.size());
+        qdb::Dbca g, l;
+        dblfiw(acc.data(), op("W").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        ASSERT_EQ(l.dbcod, 0) << why(l);
+        dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
+        for (const std::string& r : records) {
+            const int len = static_cast<int>(r.size());
+            dblfwr(acc.data(), op("W").data(), r.data(), &len, &g, &l, 8, 18, r.size());
+        }
+        dblfcw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        ASSERT_EQ(l.dbcod, 0) << why(l);
+        dblfpw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        ASSERT_EQ(run("COMMIT WORK;"), 0);
+        st::commit_files(true);
+    }
+    struct Outcome {
+        int init = -1;                     // ZONERL of the init
+        std::vector<std::string> records;  // read to the end
+        int cacheslot = -1;
+        std::string method;                // the access method given back
+    };
+    // A long field read whole under an identifier.
+    Outcome read_all(const std::string& data, const std::string& acc = "DBLFAIX ", const std::string& id = "R") {
+        Outcome o;
+        std::string method = acc;
+        const int n = static_cast<int>(data.size());
+        qdb::Dbca g, l;
+        dblfir(method.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        o.init = l.dbcod;
+        o.method = method;
+        if (l.dbcod != 0) return o;
+        o.cacheslot = st::areas().orlfca.cacheslot[slot_of(id) - 1];
+        dblfor(acc.data(), op(id).data(), &g, &l, 8, 18);
+        EXPECT_EQ(l.dbcod, 0) << why(l);
+        for (;;) {
+            std::string b(70000, '#');
+            const int cap = static_cast<int>(b.size());
+            int got = 0;
+            dblfre(acc.data(), op(id).data(), b.data(), &cap, &got, &g, &l, 8, 18, b.size());
+            if (l.dbcod != 0) break;
+            o.records.push_back(b.substr(0, std::size_t(got)));
+        }
+        EXPECT_EQ(l.dbcod, 155) << why(l);
+        dblfcr(acc.data(), op(id).data(), &g, &l, 8, 18);
+        dblfpr(acc.data(), op(id).data(), &g, &l, 8, 18);
+        EXPECT_EQ(l.dbcod, 0) << why(l);
+        return o;
+    }
+    static int slot_of(const std::string& id) {
+        const st::Dbclfc& t = st::areas().dbclfc;
+        for (int s = 0; s < 10; ++s)
+            if (std::string(t.operid[s], 18) == op(id) && t.kind[s] == 'S') return s + 1;
+        ADD_FAILURE() << "no read " << id;
+        return 1;
+    }
+    std::set<std::string> cached() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(cache)) names.insert(e.path().filename().string());
+        return names;
+    }
+    std::string home(const std::string& name) const { return "UNIX PATH " + (dir / name).string(); }
+
+    fs::path cache;
+};
+
+const std::vector<std::string> kRecords = {"first", "", std::string(66000, 'x'), "last"};
+
+TEST_P(ReadCache, MissCopiesThenHitServesTheCopyAlone) {
+    settings(with_cache());
+    write(home("DOC"), kRecords);
+    std::string id;
+    ASSERT_EQ(read(home("DOC"), nullptr, &id), 0);
+
+    const Outcome miss = read_all(home("DOC"));
+    ASSERT_EQ(miss.init, 0);
+    EXPECT_EQ(miss.records, kRecords);
+    EXPECT_EQ(miss.cacheslot, 1);
+    const auto names = cached();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string copy = *names.begin();
+    // The identifier, the timestamp and the final "R"; a copy of the same bytes.
+    EXPECT_EQ(copy.substr(0, 16), id);
+    EXPECT_EQ(copy.size(), 16u + 26u + 1u) << copy;
+    EXPECT_EQ(copy.back(), 'R');
+    EXPECT_EQ(read_file(cache / copy), read_file(dir / "DOC"));
+    EXPECT_EQ(fs::status(cache / copy).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                  fs::perms::others_read | fs::perms::others_write);
+    EXPECT_EQ(std::string(st::areas().orlfca.accmetcache[0], 8), "DBLFAIX ");
+    // A rollback does not take the validated copy away.
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    st::rollback_files();
+    ASSERT_TRUE(fs::exists(cache / copy));
+
+    // The second read is served from the copy: the home file is not needed.
+    fs::remove(dir / "DOC");
+    const Outcome hit = read_all(home("DOC"));
+    ASSERT_EQ(hit.init, 0);
+    EXPECT_EQ(hit.records, kRecords);
+    EXPECT_EQ(hit.cacheslot, 1);
+    EXPECT_EQ(cached(), names);
+}
+
+TEST_P(ReadCache, ReadsThatGoHome) {
+    struct Case {
+        const char* what;
+        std::string decl;
+        std::string acc;
+        bool row;
+        std::size_t copies;
+    } cases[] = {
+        {"no cache directory", "", "DBLFAIX ", true, 0},
+        {"no information row", with_cache(), "DBLFAIX ", false, 0},
+        {"DBLFTRV is never cached", with_cache(), "DBLFTRV ", true, 0},
+        {"ignored location", with_cache("VLKQLM.CACHE_IGNORE_LOCATION.DBLFAIX1 STRING \"UNIX PATH " + dir.string() + "\"\n"),
+         "DBLFAIX ", true, 0},
+        {"ignored for another method", with_cache("VLKQLM.CACHE_IGNORE_LOCATION.DBLFVLK STRING \"UNIX PATH " + dir.string() + "\"\n"),
+         "DBLFAIX ", true, 1},
+        {"ignore value longer than the data",
+         with_cache("VLKQLM.CACHE_IGNORE_LOCATION.DBLFAIX STRING \"" + home("H5") + "-and-more\"\n"), "DBLFAIX ", true, 1},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(cache)) fs::remove(e.path());
+        settings(c.decl);
+        const std::string name = "H" + std::to_string(k++);
+        if (c.row) {
+            write(home(name), {"one", "two"}, c.acc);
+        } else {
+            st::areas().orlfca.cachewrite = 1;  // the write makes no row
+            write(home(name), {"one", "two"}, c.acc);
+            st::areas().orlfca.cachewrite = 0;
+        }
+        const Outcome o = read_all(home(name), c.acc);
+        ASSERT_EQ(o.init, 0);
+        EXPECT_EQ(o.records, (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(o.cacheslot, c.copies ? 1 : 0);
+        EXPECT_EQ(cached().size(), c.copies);
+    }
+}
+
+TEST_P(ReadCache, RewrittenLongFieldIsCopiedAgainAndOldCopiesLeaveThroughThePurge) {
+    settings(with_cache("VLKQLM.SIZECACHE INTEGER 2\nVLKQLM.CACHEFICFREE INTEGER 1\n"));
+    write(home("A"), {"a1"});
+    ASSERT_EQ(read_all(home("A")).init, 0);
+    ASSERT_EQ(cached().size(), 1u);
+    // A new identifier for the same long field: the next read copies again, the old copy stays.
+    char names[30], values[16];
+    qdb::put_fixed(names, 30, "LF_ID");
+    qdb::put_fixed(values, 16, "FEDCBA9876543210");
+    const std::string data = home("A");
+    const int lgamd = static_cast<int>(data.size()), one = 1, lgcol = 5, lgval = 16, width = 16;
+    qdb::Dbca d{};
+    orwrif("DBLFAIX ", data.data(), &lgamd, &one, names, &lgcol, &lgval, &width, values, &d, 8, data.size(), 30, 16);
+    ASSERT_EQ(d.dbcod, 0) << why(d);
+    ASSERT_EQ(read_all(home("A")).init, 0);
+    const auto two = cached();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two.count(*two.rbegin()), 1u);
+    EXPECT_TRUE(std::any_of(two.begin(), two.end(), [](const std::string& n) { return n.rfind("FEDCBA9876543210", 0) == 0; }));
+    // A full cache (two entries) gives up its least recently read file before the next copy.
+    write(home("B"), {"b1"});
+    ASSERT_EQ(read_all(home("B")).records, std::vector<std::string>{"b1"});
+    EXPECT_EQ(cached().size(), 2u);
+}
+
+TEST_P(ReadCache, PurgeThatFailsLeavesTheReadAtHome) {
+    settings("VLKQLM.CACHE_DIRECTORY STRING \"" + (dir / "missing").string() + "\"\n");
+    write(home("P"), {"p"});
+    std::vector<std::string> lines;
+    {
+        Capture c;
+        const Outcome o = read_all(home("P"));
+        lines = c.lines;
+        ASSERT_EQ(o.init, 0);
+        EXPECT_EQ(o.records, std::vector<std::string>{"p"});
+        EXPECT_EQ(o.cacheslot, 0);
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR WHEN DELETING IN :" + (dir / "missing").string()),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "------ STATEMENT ABORTED ------"), lines.end());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_P(ReadCache, PendingInitOfTheSameIdentifierIsASequenceError) {
+    settings(with_cache());
+    write(home("S"), {"s"});
+    std::string acc = "DBLFAIX ";
+    const std::string data = home("S");
+    const int n = static_cast<int>(data.size());
+    qdb::Dbca g, l;
+    dblfir(acc.data(), op("Q").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    ASSERT_EQ(l.dbcod, 0) << why(l);
+    {
+        Capture c;
+        dblfir(acc.data(), op("Q").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), "DBLFIR: ERREUR SEQUENCE"), c.lines.end());
+    }
+    EXPECT_EQ(l.dbcod, 175);
+    EXPECT_EQ(g.dbcod, 10);
+    EXPECT_EQ(std::string(l.dbrtn, 8), "DBLFIR  ");
+    EXPECT_EQ(params(l), std::vector<std::string>{"Q"});
+    // The pending read is gone: its open finds nothing.
+    dblfor(acc.data(), op("Q").data(), &g, &l, 8, 18);
+    EXPECT_EQ(l.dbcod, 179);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
