@@ -1,32 +1,77 @@
-// The statement executor: one statement of the dialect from its text through the journal,
-// substitution and analysis to the handler of its verb, and its outcome for the caller. Also the
-// execution of a prepared statement, and commit, rollback and EXECUTE IMMEDIATE in their least
-// form (without transaction exits, coroutines or long-field relations).
+// The statement executors DBEXEC and DBEXC: one statement of the dialect from its text through
+// the journal, substitution and analysis to the handler of its verb, and its outcome for the
+// caller. DBEXC is the twin that runs while DBEXEC waits (coroutine programs, the layer itself):
+// its own work area and journal slot, no coroutines, no commit or rollback. Also the execution
+// of a prepared statement (EXECUTE name) with and without coroutines, and programs by name.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/sql/driver_calls.h"
+#include "qdbfront/sql/executor.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 
 namespace qdb::sql {
 namespace {
 
-char* work() { return sa().work; }
-int work_len() { return vc_prefix(sa().work); }
+// The verbs in the order they are compared, each with its trailing blank.
+enum Verb { kVerbNone, kDeclare, kOpen, kFetch, kClose, kExecute, kPrepare, kPurge, kDescribe, kCommit, kRollback };
+constexpr std::string_view kVerbs[] = {"",         "DECLARE ", "OPEN ",  "FETCH ",     "CLOSE ",  "EXECUTE ",
+                                       "PREPARE ", "PURGE ",   "DESCRIBE ", "COMMIT ", "ROLLBACK "};
 
-bool at(int p, std::string_view kw) {
-    const char* w = work();
-    const int L = vc_prefix(w);
-    for (std::size_t i = 0; i < kw.size(); ++i) {
-        const int q = p + int(i);
-        const char c = q - 2 <= L ? w[q - 1] : ' ';
-        if (c != kw[i]) return false;
-    }
+// The last statement an executor analysed. When the same text comes again (without symbolic
+// variables) and finds the work area and the token table as that analysis left them, it is not
+// analysed again: a program that runs one prepared statement in a loop pays the analysis once.
+struct Analysed {
+    bool valid = false;
+    int len = 0;  // the statement's length before its ";"
+    int L = 0;    // the work area's text length
+    int p = 0;    // verb position
+    Verb verb = kVerbNone;
+    std::int32_t pos = 0, count = 0;
+    std::string text;                  // the caller's text up to and including the ";"
+    std::string work;                  // the work area's prefix and text
+    std::vector<std::int32_t> tokens;  // kinds, starts and lengths
+};
+constexpr int kAnalysedText = 1024, kAnalysedTokens = 64;  // larger statements are analysed each time
+
+struct Executor {
+    const char* name;  // routine name in traces and reports
+    bool inner;        // DBEXC
+    int slot;          // journal slot
+    char* work;        // VARCHAR work area
+    Analysed last;
+};
+
+Executor& outer() {
+    static Executor x{"DBEXEC", false, 1, sa().work, {}};
+    return x;
+}
+Executor& inner() {
+    static char work[2 + kWorkCap];
+    static Executor x{"DBEXC", true, 2, work, {}};
+    return x;
+}
+
+// The characters from position p on, blank-padded, begin with kw.
+bool at(const char* w, int L, int p, std::string_view kw) {
+    const int avail = std::max(0, L + 3 - p);
+    const std::size_t n = std::min<std::size_t>(kw.size(), std::size_t(avail));
+    if (n > 0 && std::memcmp(w + p - 1, kw.data(), n) != 0) return false;
+    for (std::size_t i = n; i < kw.size(); ++i)
+        if (kw[i] != ' ') return false;
     return true;
+}
+
+Verb verb_at(const char* w, int L, int p) {
+    for (int v = kDeclare; v <= kRollback; ++v)
+        if (at(w, L, p, kVerbs[v])) return Verb(v);
+    return kVerbNone;
 }
 
 void session_start() {
@@ -61,86 +106,60 @@ int text_end(std::string_view s) {
     return n >= 0 ? n : int(std::min<std::size_t>(s.size(), 8192));
 }
 
-// EXECUTE name [USING DESCRIPTOR :label] under DBEXEC.
-void execute_prepared(const char* stmt) {
-    Dbca& m = main_dbca();
-    const auto& t = sa().tokens;
-    if (t.count < 2) return void(dbe106("DBEXAN", 6));
-    char name[18], label[18];
-    if (!take_name("DBEXAN", token_text(stmt, 2), 18, name, &m)) return;
-    int n = 0;
-    char state = ' ', op = ' ';
-    find_cursor(name, &n, &state, &op);
-    if (state != 'P') {
-        if (err_level() >= 2) {
-            write_list(err_unit(), "DBEXAN: STATEMENT NON PREPARE ");
-            const int all = -1, full = -1;
-            dbpcur("DBEXAN  ", &all, &full, 8);
-        }
-        return report(&m, "DBEXAN", 944, {std::string_view(name, 18)});
-    }
-    bool using_da = false;
-    if (t.count != 2) {
-        if (t.count != 5) return void(dbe106("DBEXAN", 6));
-        const int want[3] = {kwUsing, kwDescriptor, kLabel};
-        for (int k = 3; k <= 5; ++k)
-            if (t.kind[k - 1] != want[k - 3])
-                return void(dbe105(t.start, t.len, &k, stmt, "DBEXAN", 2 + kWorkCap, 6));
-        if (!take_name("DBEXAN", token_text(stmt, 5).substr(1), 18, label, &m)) return;
-        using_da = true;
-    }
-    if (err_level() >= 2) write_list(err_unit(), "DBEXET: ENTREE+");
-    if (using_da) {
-        void* area = nullptr;
-        int len = 0, status = 0;
-        dblabo(label, &area, &len, &status, &m, 18);
-        if (status != 0) return;
-        dbchck(area);
-        drv::dbldex(&n, static_cast<const Sqlda*>(area), hand(&m));
-    } else {
-        drv::dbldue(&n, hand(&m));
-    }
+// The statement is the one last analysed and nothing has touched the work area or the token
+// table since: its analysis stands.
+bool analysis_stands(const Executor& x, const char* stmt, std::size_t stmt_len) {
+    const Analysed& a = x.last;
+    if (!a.valid || stmt_len <= std::size_t(a.len) || std::memcmp(stmt, a.text.data(), a.text.size()) != 0)
+        return false;
+    if (std::memcmp(x.work, a.work.data(), a.work.size()) != 0) return false;
+    const TokenTable& t = sa().tokens;
+    if (t.pos != a.pos || t.stop != -1 || t.count != a.count) return false;
+    const std::size_t n = std::size_t(a.count) * sizeof(std::int32_t);
+    const std::int32_t* k = a.tokens.data();
+    return std::memcmp(t.kind, k, n) == 0 && std::memcmp(t.start, k + a.count, n) == 0 &&
+           std::memcmp(t.len, k + 2 * a.count, n) == 0;
 }
 
-void end_transaction(bool commit) {
-    Dbca& m = main_dbca();
-    if (commit) drv::dbldcw(hand(&m));
-    else drv::dbldrw(hand(&m));
-    dbluin();
-    if (sa().release_mode) {
-        const int mode = 0;
-        int code = 0;
-        drv::orsend(&mode, &code);
-    }
+void remember_analysis(Executor& x, const char* stmt, int len, int L, int p, Verb v) {
+    Analysed& a = x.last;
+    const TokenTable& t = sa().tokens;
+    a.valid = len < kAnalysedText && t.count <= kAnalysedTokens && t.count >= 0;
+    if (!a.valid) return;
+    a.len = len;
+    a.L = L;
+    a.p = p;
+    a.verb = v;
+    a.pos = t.pos;
+    a.count = t.count;
+    a.text.assign(stmt, std::size_t(len) + 1);
+    a.work.assign(x.work, std::size_t(L) + 2);
+    a.tokens.assign(t.kind, t.kind + t.count);
+    a.tokens.insert(a.tokens.end(), t.start, t.start + t.count);
+    a.tokens.insert(a.tokens.end(), t.len, t.len + t.count);
 }
 
-void execute_immediate(int p) {
-    // The text after EXECUTE IMMEDIATE goes to the driver as it stands.
-    const int L = work_len();
-    int q = p + 10;
-    std::string text(work() + q - 1, std::size_t(std::max(0, L + 2 - q + 1)));
-    Varchar v(int(text.size()), text);
-    drv::dbldei(v.data(), hand(&main_dbca()));
+// The statement's words of the interface state while an EXECUTE IMMEDIATE runs.
+void immediate_begins(bool in) {
+    auto& c = sa().context;
+    (in ? c[6] : c[5]) = 1;
+    c[8] = 1;
 }
 
-}  // namespace
-}  // namespace qdb::sql
-
-using namespace qdb::sql;
-using qdb::Dbca;
-
-extern "C" {
-
-int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
+int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
     auto& s = sa();
-    char* w = work();
-    qdb::trace('B', "DBEXEC", 1, {{w, "ORDRE", ';'}});
-    if (!blank(qdb::areas().module_name, 8)) {
-        std::fputs("\n\nDBEXEC CAN NOT BE CALLED FROM A COROUTINE. USE DBEXC INSTEAD\n\n", stdout);
-        std::fflush(stdout);
-        std::exit(1);
+    char* w = x.work;
+    qdb::trace('B', x.name, 1, {{w, "ORDRE", ';'}});
+    if (!x.inner) {
+        if (!blank(qdb::areas().module_name, 8)) {
+            std::fputs("\n\nDBEXEC CAN NOT BE CALLED FROM A COROUTINE. USE DBEXC INSTEAD\n\n", stdout);
+            std::fflush(stdout);
+            std::exit(1);
+        }
+        s.inner_mark = 0;
+    } else {
+        s.inner_mark = 1;
     }
-    s.inner_mark = 0;
     const std::string_view text(stmt, stmt_len);
     if (err_level() >= 3) {
         const std::size_t semi = std::min(text.find(';'), std::min<std::size_t>(text.size(), 8191));
@@ -153,18 +172,28 @@ int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
     copy_dbca(&s.local, &m);
     int len = 0;
     auto leave = [&](int l) {
-        s.context[5] = s.context[8] = 0;
+        if (x.inner) {
+            s.context[6] = 0;
+            s.context[8] = s.context[5];
+        } else {
+            s.context[5] = s.context[8] = 0;
+        }
         dbgerr(&m, stmt, dbca, dbcad, std::size_t(std::max(0, std::min(l, 254))));
-        qdb::trace('A', "DBEXEC", 2, {{dbca, "ERRGLB", 'D'}, {dbcad, "ERRLOC", 'D'}});
+        qdb::trace('A', x.name, 2, {{dbca, "ERRGLB", 'D'}, {dbcad, "ERRLOC", 'D'}});
         return 0;
     };
     if (text.starts_with("SET TRACE ( ")) {
         set_trace(text);
         return leave(text_end(text));
     }
-    char first80[80];
-    qdb::put_fixed(first80, 80, text.substr(0, 80));
-    const int slot = 1;
+    // The journal compares the first 80 characters as received, blank-padded.
+    char padded[80];
+    const char* first80 = stmt;
+    if (stmt_len < 80) {
+        qdb::put_fixed(padded, 80, text);
+        first80 = padded;
+    }
+    const int slot = x.slot;
     int found = 0, answer = 0;
     dbdjuq(&slot, first80, &found, &answer, 80);
     if (answer == 1) {
@@ -174,85 +203,264 @@ int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
         return leave(text_end(text));
     }
     dbdjui(&slot);
-    int ier = 0;
-    dbrepv(stmt, &len, &ier, stmt_len);
-    if (ier != 0) return leave(len);
-    int code = 0;
-    dbk2vf(w, stmt, &code, 2 + kWorkCap, std::size_t(len));
-    if (code != 0) {
-        report(&m, "DBEXEC", 2070, {"IN A STRING", "DBEXEC", "DBK2VF"});
-        return leave(len);
-    }
-    int substituted = 0;
-    if (std::memchr(w + 2, '&', std::size_t(std::max(0, work_len()))) != nullptr) {
-        std::string in(w, std::size_t(2 + kWorkCap));
-        char context[80];
-        dbsubs(in.data(), w, dbparg, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
-        if (m.dbcod != 0) return leave(len);
-    }
-    int L = 0;
-    dbc2rl(w, &L, 2 + kWorkCap);
-    if (L < 0) {
-        dbc2rr("DBEXEC", "DBC2RL 1", &L, &m, 6, 8);
-        return leave(len);
-    }
-    int p = 3;
-    const int limit = 2 + std::min(L, 255);
-    while (p <= limit && w[p - 1] == ' ') ++p;
-    if (p > limit) {
-        report(&m, "DBEXEC", 305);
-        return leave(len);
-    }
-    s.context[5] = s.context[8] = 0;
+    int substituted = 0, L = 0, p = 3;
+    Verb verb = kVerbNone;
     auto& t = s.tokens;
-    t.pos = 3;
-    t.stop = -1;
-    t.count = kMaxTokens;
-    dbanle(w, &t.pos, &t.stop, t.start, t.len, t.kind, &t.count, &ier, &m, 2 + kWorkCap, 4);
-    if (ier != 0) return leave(len);
-    if (at(p, "DECLARE ")) {
-        session_start();
-        dbdcur(w);
-    } else if (at(p, "OPEN ")) {
-        dbopen(w);
-    } else if (at(p, "FETCH ")) {
-        const int replay = 0;
-        dbfetc(w, &slot, &replay);
-        if (m.dbcod == 0) dbdjuo(&slot, first80, &substituted, 80);
-    } else if (at(p, "CLOSE ")) {
-        dbclos(w);
-    } else if (at(p, "EXECUTE ")) {
-        int q = p + 8;
-        while (q - 2 <= L && w[q - 1] == ' ') ++q;
-        if (at(q, "IMMEDIATE ")) {
-            s.context[5] = s.context[8] = 1;
-            session_start();
-            execute_immediate(q);
-        } else {
-            dbexut(w);
-        }
-    } else if (at(p, "PREPARE ")) {
-        session_start();
-        dbprep(w);
-    } else if (at(p, "PURGE ")) {
-        dbpurg(w);
-        if (s.secondary.dbcod != 0) copy_dbca(&m, &s.secondary);
-    } else if (at(p, "DESCRIBE ")) {
-        dbdesc(w);
-    } else if (at(p, "COMMIT ")) {
-        end_transaction(true);
-    } else if (at(p, "ROLLBACK ")) {
-        end_transaction(false);
+    if (analysis_stands(x, stmt, stmt_len)) {
+        len = x.last.len;
+        L = x.last.L;
+        p = x.last.p;
+        verb = x.last.verb;
+        if (x.inner) s.context[6] = s.context[8] = 0;
+        else s.context[5] = s.context[8] = 0;
     } else {
-        int e = p;
-        while (e - 2 <= L && w[e - 1] != ' ') ++e;
-        report(&m, "DBEXEC", 311, {std::string_view(w + p - 1, std::size_t(std::min(e - p, 80)))});
+        x.last.valid = false;
+        int ier = 0;
+        dbrepv(stmt, &len, &ier, stmt_len);
+        if (ier != 0) return leave(len);
+        int code = 0;
+        dbk2vf(w, stmt, &code, 2 + kWorkCap, std::size_t(len));
+        if (code != 0) {
+            report(&m, x.name, 2070, {"IN A STRING", x.name, "DBK2VF"});
+            return leave(len);
+        }
+        const bool variables = std::memchr(w + 2, '&', std::size_t(std::max(0, vc_prefix(w)))) != nullptr;
+        if (variables) {
+            std::string in(w, std::size_t(2 + kWorkCap));
+            char context[80];
+            dbsubs(in.data(), w, dbparg, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
+            if (m.dbcod != 0) return leave(len);
+        }
+        dbc2rl(w, &L, 2 + kWorkCap);
+        if (L < 0) {
+            dbc2rr(x.name, "DBC2RL 1", &L, &m, std::strlen(x.name), 8);
+            return leave(len);
+        }
+        const int limit = 2 + std::min(L, 255);
+        while (p <= limit && w[p - 1] == ' ') ++p;
+        if (p > limit) {
+            report(&m, x.name, 305);
+            return leave(len);
+        }
+        if (x.inner) s.context[6] = s.context[8] = 0;
+        else s.context[5] = s.context[8] = 0;
+        t.pos = 3;
+        t.stop = -1;
+        t.count = kMaxTokens;
+        dbanle(w, &t.pos, &t.stop, t.start, t.len, t.kind, &t.count, &ier, &m, 2 + kWorkCap, 4);
+        if (ier != 0) return leave(len);
+        verb = verb_at(w, L, p);
+        if (!variables) remember_analysis(x, stmt, len, L, p, verb);
+    }
+    switch (verb) {
+        case kDeclare:
+            session_start();
+            dbdcur(w);
+            break;
+        case kOpen:
+            if (x.inner) dbopnc(w);
+            else dbopen(w);
+            break;
+        case kFetch: {
+            const int replay = 0;
+            dbfetc(w, &slot, &replay);
+            if (m.dbcod == 0) dbdjuo(&slot, first80, &substituted, 80);
+            break;
+        }
+        case kClose:
+            dbclos(w);
+            break;
+        case kExecute: {
+            int q = p + 8;
+            while (q - 2 <= L && w[q - 1] == ' ') ++q;
+            if (at(w, L, q, "IMMEDIATE ")) {
+                immediate_begins(x.inner);
+                session_start();
+                if (x.inner) dbecei(w);
+                else dbexei(w);
+            } else if (x.inner) {
+                dbecut(w);
+            } else {
+                dbexut(w);
+            }
+            break;
+        }
+        case kPrepare:
+            session_start();
+            dbprep(w);
+            break;
+        case kPurge:
+            dbpurg(w);
+            if (s.secondary.dbcod != 0) copy_dbca(&m, &s.secondary);
+            break;
+        case kDescribe:
+            dbdesc(w);
+            break;
+        case kCommit:
+        case kRollback:
+            if (x.inner) {
+                report(&m, x.name, 317);
+                break;
+            }
+            if (verb == kCommit) dbcomw(w);
+            else dbrolw(w);
+            end_of_transaction(verb == kCommit ? "COMMIT  " : "ROLLBACK");
+            break;
+        case kVerbNone: {
+            int e = p;
+            while (e - 2 <= L && w[e - 1] != ' ') ++e;
+            report(&m, x.name, 311, {std::string_view(w + p - 1, std::size_t(std::min(e - p, 80)))});
+            break;
+        }
     }
     return leave(len);
 }
 
+// EXECUTE name [USING DESCRIPTOR :label]: the statement's cursor number and label.
+bool analyse_execute(const char* stmt, int* number, bool* using_da, char label[18]) {
+    Dbca& m = main_dbca();
+    const auto& t = sa().tokens;
+    *using_da = false;
+    std::memset(label, ' ', 18);
+    if (t.count < 2) return dbe106("DBEXAN", 6), false;
+    char name[18];
+    if (!take_name("DBEXAN", token_text(stmt, 2), 18, name, &m)) return false;
+    char state = ' ', op = ' ';
+    find_cursor(name, number, &state, &op);
+    if (state != 'P') {
+        if (err_level() >= 2) {
+            write_list(err_unit(), "DBEXAN: STATEMENT NON PREPARE ");
+            const int all = -1, full = -1;
+            dbpcur("DBEXAN  ", &all, &full, 8);
+        }
+        report(&m, "DBEXAN", 944, {std::string_view(name, 18)});
+        return false;
+    }
+    if (t.count == 2) return true;
+    if (t.count != 5) return dbe106("DBEXAN", 6), false;
+    const int want[3] = {kwUsing, kwDescriptor, kLabel};
+    for (int k = 3; k <= 5; ++k)
+        if (t.kind[k - 1] != want[k - 3]) return dbe105(t.start, t.len, &k, stmt, "DBEXAN", 2 + kWorkCap, 6), false;
+    if (!take_name("DBEXAN", token_text(stmt, 5).substr(1), 18, label, &m)) return false;
+    *using_da = true;
+    return true;
+}
+
+}  // namespace
+
+int execute_step(int number, bool using_da, const char label[18], bool coroutines) {
+    Dbca& m = main_dbca();
+    if (err_level() >= 2) write_list(err_unit(), coroutines ? "DBEXET: ENTREE+" : "DBECET: ENTREE ");
+    void* area = nullptr;
+    if (using_da) {
+        int len = 0, status = 0;
+        dblabo(label, &area, &len, &status, &m, 18);
+        if (status != 0) return -8;
+    }
+    if (using_da) {
+        dbchck(area);
+        drv::dbldex(&number, static_cast<const Sqlda*>(area), hand(&m));
+    } else {
+        drv::dbldue(&number, hand(&m));
+    }
+    if (m.dbcod != 0) return -2;
+    oraucm(&m);
+    return m.dbcod != 0 && !coroutines ? -2 : 0;
+}
+
+RelationArea& relation_area() noexcept {
+    static RelationArea a{};
+    return a;
+}
+
+}  // namespace qdb::sql
+
+using namespace qdb::sql;
+using qdb::Dbca;
+
+extern "C" {
+
+int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
+    return run(outer(), stmt, dbca, dbcad, stmt_len);
+}
+
+int dbexc(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
+    return run(inner(), stmt, dbca, dbcad, stmt_len);
+}
+
+int dbexan(const char* stmt, int* number, int* using_flag, char* label, std::size_t) {
+    bool using_da = false;
+    *number = 0;
+    analyse_execute(stmt, number, &using_da, label);
+    *using_flag = using_da ? 1 : 0;
+    return 0;
+}
+
+int dbexet(const int* number, const int* using_flag, const char* label, int* answer, Dbca*, std::size_t) {
+    *answer = execute_step(*number, *using_flag != 0, label, true);
+    return 0;
+}
+
+int dbecet(const int* number, const int* using_flag, const char* label, int* answer, Dbca*, std::size_t) {
+    *answer = execute_step(*number, *using_flag != 0, label, false);
+    return 0;
+}
+
 int dbexut(char* stmt) {
-    execute_prepared(stmt);
+    int n = 0;
+    bool using_da = false;
+    char label[18];
+    if (!analyse_execute(stmt, &n, &using_da, label)) return 0;
+    Dbca& m = main_dbca();
+    const CursorSlot& slot = sa().cursors.slot[n];
+    int built = 0;
+    void* area = nullptr;
+    if (sa().ddcs && (slot.optype == 'I' || slot.optype == 'U')) {
+        // The long-field relations of the row go with it.
+        int len = 0, status = 0;
+        dblabo(label, &area, &len, &status, &m, 18);
+        if (status != 0) {
+            if (m.dbcod != 840) return 0;
+            area = nullptr;
+        } else {
+            int flag = 1, rc = 0;
+            orpstr(&n, "B", area, &flag, "CORDRE", "NOMUSR", "NOMTAB", &built, &rc, 1, 6, 6, 6);
+        }
+    }
+    execute_step(n, using_da, label, true);
+    const RelationArea& r = relation_area();
+    if (built > 0 && area && r.length > 0 && r.target > 0)
+        std::memcpy(static_cast<char*>(area) + r.target - 1, r.text, std::size_t(std::min(r.length, 256)));
+    return 0;
+}
+
+int dbecut(char* stmt) {
+    int n = 0;
+    bool using_da = false;
+    char label[18];
+    if (!analyse_execute(stmt, &n, &using_da, label)) return 0;
+    execute_step(n, using_da, label, false);
+    return 0;
+}
+
+int dbexfc(const char* name, int* irc, void* area, Dbca* dbca, std::size_t name_len) {
+    *irc = 0;
+    char sym[18];
+    qdb::put_fixed(sym, 18, std::string_view(name, std::min<std::size_t>(name_len, 18)));
+    int number = 0, ier = 0;
+    dbpgad(sym, &number, &ier, 18);
+    if (ier == 0) {
+        dbdaex(&number);
+        dbpgex(area, dbca, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr);
+        return 0;
+    }
+    *irc = 28;
+    dberin(dbca, "LOAD AND EXECUTE FUNCTION", 25);
+    report(dbca, "DBEXFC", 930, {std::string_view(name, std::min<std::size_t>(name_len, 80))});
     return 0;
 }
 

@@ -169,7 +169,27 @@ int dbgcsg(char* columns, const char* column, char* values, const char* value, D
 int dbcsta(char* owner, char* table, std::size_t owner_len, std::size_t table_len);
 // ---- executor
 int dbexec(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len);
+int dbexc(const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len);
 int dbexut(char* stmt);
+int dbecut(char* stmt);
+int dbexan(const char* stmt, int* numcur, int* using_flag, char* label, std::size_t);
+int dbexet(const int* numcur, const int* using_flag, const char* label, int* answer, Dbca* dbca, std::size_t);
+int dbecet(const int* numcur, const int* using_flag, const char* label, int* answer, Dbca* dbca, std::size_t);
+int dbexfc(const char* name, int* irc, void* area, Dbca* dbca, std::size_t name_len);
+// ---- execute immediate
+int dbexei(char* stmt);
+int dbecei(char* stmt);
+// ---- commit and rollback
+int orauin(const int* flag);
+int oraucm(Dbca* dbca);
+int data_commit();
+int dbcomw(const char* stmt);
+int dbrolw(const char* stmt);
+int dbcmwk(int* ier, Dbca* dbca);
+int dbrlwk(int* ier, Dbca* dbca);
+int orsetb(const void* x);
+int orcmpr(const void* a, const void* b, const char* c, const char* d, const void* e, const void* f, std::size_t, std::size_t);
+int orretm(char* timestamp, char* user, int* ier, std::size_t timestamp_len, std::size_t user_len);
 
 }  // extern "C"
 

@@ -1,0 +1,17 @@
+// The long-field layer's part of commit and rollback: the SQL interface reaches the file lists
+// of the transaction and the exits switch through these hooks.
+#include "qdbfront/sql/executor.h"
+#include "qdbfront/streams/file_lists.h"
+
+namespace {
+
+const bool registered = [] {
+    auto& t = qdb::sql::transaction_files();
+    t.exits_pending = [] { return qdb::streams::file_lists().trv != 0; };
+    t.clear_exits = [] { qdb::streams::file_lists().trv = 0; };
+    t.at_commit = [](bool committed) { return qdb::streams::commit_files(committed); };
+    t.at_rollback = [] { return qdb::streams::rollback_files(); };
+    return true;
+}();
+
+}  // namespace
