@@ -183,6 +183,14 @@ KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double 
 KXX_CODE gdx__SurplusKnots(const double* knots, int nk, int order, int lines,
                            std::vector<char>* drop_knot, std::vector<char>* drop_line,
                            bool* broken);
+// Removes up to `tries` copies of the knot u (r the index of its last copy, s its multiplicity,
+// m + 1 knots, degree p) from `lines` control lines of n + 1 homogeneous points each, line l at
+// P + l * stride: a copy goes only when every line closes within the squared deviation D and, on
+// rational lines, keeps its new weights above wlimit. The knots after r and every line's points
+// move down; answers the number of copies removed.
+int gdx__RemoveKnotFromLines(double* U, int m, int p, double u, int r, int s, int tries, double D,
+                             bool rational, double wlimit, int lines, int n, std::size_t stride,
+                             double* P);
 // Joins the breaks of a direction of degree p (runs of more than p exactly equal interior
 // knots): U loses one copy per join, and joins answers, in order, the line a to be averaged with
 // line a + 1, which then goes. Applied alike to every control line.

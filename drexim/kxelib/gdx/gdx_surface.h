@@ -131,3 +131,109 @@ KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified
 // Each run of more than p equal interior knots: the two control lines meeting there are averaged
 // into one and one copy of the knot goes.
 KXX_CODE gdx_DiscontToContNurbSurf(int options, gdx_nurb_surf* s);
+
+// ---- NURBS surface records: copies, parametrisation, joins, knot removal -----------------------
+// Options: the routine works in u (without it, in v).
+inline constexpr int GDX_SURF_IN_U = 0x20;
+// Options of gdx__ReverseNurbSurf: one direction per call.
+inline constexpr int GDX_REVERSE_U = 0x100000;
+inline constexpr int GDX_REVERSE_V = 0x200000;
+// An independent copy in memory of the model (entity number 0, the source's origin).
+KXX_CODE gdx__CopyNurbSurf(int options, int model, const gdx_nurb_surf* s, gdx_nurb_surf** copy);
+// Reverses u or v in place: knots and bounds mirrored on the knot range, the net turned round.
+// No bit: nothing; both bits: BADDATA (not posted).
+KXX_CODE gdx__ReverseNurbSurf(int options, gdx_nurb_surf* s);
+// Maps the knot ranges [U[p], U[m]] linearly onto [u0, u1] and [v0, v1]; ends land exactly.
+KXX_CODE gdx_ReparmNurbSurf(int options, gdx_nurb_surf* s, double u0, double u1, double v0,
+                            double v1);
+// Gives unclamped ends p + 1 copies of the range end in both directions; counts and shape stay.
+KXX_CODE gdx__UnclampToClampNurbSurf(int options, int model, gdx_nurb_surf* s);
+// Joins g after f across f's upper and g's lower bound (GDX_SURF_IN_U: in u, else in v) into a
+// new surface in memory over [0, 1] in that direction; join answers the common boundary's
+// parameter. Degrees, clamped ends at the join or the other direction's knots that differ:
+// BADDATA (not posted). The closed flags of the result are tested within tol.
+KXX_CODE gdx__MergeTwoCompatNurbSurfs(int options, const gdx_nurb_surf* f, const gdx_nurb_surf* g,
+                                      double tol, int model, double* join, gdx_nurb_surf** out);
+// Removes the knot u up to count times in one direction (GDX_SURF_IN_U: u), each copy only while
+// every control line stays within tol / count; removed answers the copies gone.
+KXX_CODE gdx_RemoveOneKnotSurface(int options, gdx_nurb_surf* s, double u, int count, double tol,
+                                  int* removed);
+
+// ---- Sub-surfaces ---------------------------------------------------------------------------------
+// The piece [u0, u1] x [v0, v1] of a NURBS surface (inside its knot ranges) as a new surface in
+// memory of the model, exact: the bounds inserted to full multiplicity and the net cut; its
+// closed flags tested within tol.
+KXX_CODE gdx__ExtractSubNurbSurfUtil(int options, const gdx_nurb_surf* s, double u0, double u1,
+                                     double v0, double v1, double tol, int model,
+                                     gdx_nurb_surf** result);
+// The piece of a NURBS surface by handle, entered in the model; a decreasing range in a closed
+// direction runs across the seam and is joined into [0, 1] (reparametrised answers 1; 0 when the
+// piece keeps the source's parameters).
+KXX_CODE gdx__ExtractSubNurbSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                 double v0, double v1, int* reparametrised, MDA_PTR* result);
+// Cylinders and cones, spheres, tori: the piece as a revolved surface (reparametrised always 1)
+// of a generatrix in the model: for a cylinder or cone the segment from S(u0, v1) to S(u0, v0),
+// for a sphere the meridian arc between the same points, both swept over the forward span from
+// u0 to u1; for a torus the tube arc at v0 over the span from u0 to u1, swept over the span from
+// v0 to v1 about the reversed axis. A decreasing angular range runs across the seam.
+KXX_CODE gdx__ExtractSubConeCylSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                    double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubSphereSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                   double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubTorusSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                  double v0, double v1, int* reparametrised, MDA_PTR* result);
+
+// ---- Work arrays and point grids --------------------------------------------------------------
+// a[i][j] over one block of rows x cols doubles; freed with its pair below.
+KXX_CODE gdx__MallocArray2D(int rows, int cols, double*** out);
+KXX_CODE gdx__FreeArray2D(double** a);
+// a[i][j][k] over one block of planes x rows x cols doubles.
+KXX_CODE gdx__MallocArray3D(int planes, int rows, int cols, double**** out);
+void gdx__FreeArray3D(double*** a);
+// Grid options: parameters normalised over the bounds; points u fastest (point j nu + i) instead
+// of v fastest (point i nv + j).
+inline constexpr int GDX_GRID_NORMALISED = 0x1;
+inline constexpr int GDX_GRID_U_FASTEST = 0x08000000;
+// The points of a surface at every pair of the non-decreasing lists u (nu values) and v (nv
+// values), nu x nv x 3 doubles. The first and last value of each list are tested against the
+// bounds (NURBS) or breakpoints (spline): PARMOUTOFRANGE.
+KXX_CODE gdx__GetNurbSurfGridPoints(int options, const gdx_nurb_surf* s, const double* u, int nu,
+                                    const double* v, int nv, double* points);
+KXX_CODE gdx__GetParmSplSurfGridPoints(int options, const gdx_spline_surf* s, const double* u,
+                                       int nu, const double* v, int nv, double* points);
+
+// ---- Projection of points onto surfaces -------------------------------------------------------
+// Newton steps on |S(u, v) - P|^2 from a start pair within bounds (u_min, u_max, v_min, v_max);
+// option GDX_EVAL_NORMALISED: start and results are fractions of the bounds. Steps leaving an
+// open direction stop on its bound, a closed direction wraps. Status: k >= 1 converged in
+// iteration k (a step within step_tol in model space, or S - P perpendicular to both tangents
+// within the cosine perp_tol, or P on the surface), -1 the limit reached, -2 moving away three
+// times in a row, -3 singular (or an evaluation failed). The results always hold the best point.
+// Pole flags (those of gdx__GetSurfPoles): at an exact pole edge the step across it is kept alone.
+int gdx__ProjectPtSurfaceNewton(int options, const void* surface, int u_closed, int v_closed,
+                                const double* bounds, const double* P, double u_start,
+                                double v_start, int limit, double step_tol, double perp_tol,
+                                int poles, double* u, double* v, double* point);
+int gdx__ProjectPntSurfaceNewton(int options, const void* surface, int u_closed, int v_closed,
+                                 const double* bounds, const double* P, double u_start,
+                                 double v_start, int limit, double step_tol, double perp_tol,
+                                 double* u, double* v, double* point);
+// Sampling density of a NURBS surface: knot spans inside its bounds each way (at least 1) and
+// points per span from the degrees (2 for degree 1, 8 for 2, else twice the degree, at most 10;
+// 2 beyond 25 spans; raised to degree + 1 where the first control line folds back).
+KXX_CODE gdx__SetNurbSurfaceApproxParams(int options, const gdx_nurb_surf* s, int* u_segs,
+                                         int* v_segs, int* u_pts, int* v_pts);
+// Sample values over range (u_lo, u_hi, v_lo, v_hi) along the knot spans, points per span each
+// (both ends counted); nu and nv: in the capacities, out the counts written.
+KXX_CODE gdx__GetNurbSurfGridParms(int options, const gdx_nurb_surf* s, const double* range,
+                                   int u_pts, int v_pts, int* nu, int* nv, double* U, double* V);
+// The closest point of a NURBS surface to P: Newton from (u_start, v_start) when it lies in the
+// bounds, else from the closest sample of a grid over range (mode -1: built and freed here; 0:
+// built and handed out in *grid, freed by the caller with gdx__FreeArray3D; 1: *grid of an
+// earlier call used again), corrected on poles and seams. Results near a bound are snapped onto
+// it. status receives the Newton status.
+KXX_CODE gdx__ProjectPtSurfaceGlobal(int options, const gdx_nurb_surf* s, const double* P,
+                                     double u_start, double v_start, int mode, int* u_pts,
+                                     int* v_pts, double**** grid, const double* range, int limit,
+                                     double step_tol, double perp_tol, int poles, double* u,
+                                     double* v, double* point, int* status);

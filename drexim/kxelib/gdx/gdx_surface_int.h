@@ -1,6 +1,7 @@
 #pragma once
 // Private helpers of the surface kernel.
 #include <cmath>
+#include <memory>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -145,3 +146,23 @@ KXX_CODE gdx__EvalOffsetSpherePnt(int options, const gdx_sphere* s, double dista
                                   double v, double* point);
 KXX_CODE gdx__EvalOffsetTorusPnt(int options, const gdx_torus* s, double distance, double u,
                                  double v, double* point);
+
+// A NURBS surface in memory, freed with its blocks unless handed on.
+struct GdxFreeSurf {
+    void operator()(gdx_nurb_surf* s) const { mda_FreeEntity(0, s); }
+};
+using GdxSurfPtr = std::unique_ptr<gdx_nurb_surf, GdxFreeSurf>;
+
+// The revolved surface of a sub-surface: gen swept from 0 to sweep about the axis (pnt, vec) in
+// the model, with the origin handle. gen, made on the way, is deleted when the surface cannot be
+// made; a failed deletion becomes CLEANUP_ERR of the routine named.
+KXX_CODE gdx__RevolvePiece(MDA_PTR orig, MDA_PTR gen, const double* pnt, const double* vec,
+                           double sweep, int model, const char* routine, MDA_PTR* result);
+// A circular arc from p1 about c, turning towards pm, over [0, sweep], in the model.
+KXX_CODE gdx__ArcFromTowards(MDA_PTR orig, const double* p1, const double* c, const double* pm,
+                             double radius, double sweep, int model, MDA_PTR* arc);
+// The forward span of an angular range on a closed direction: from t0 across the seam when
+// t1 < t0.
+inline double gdx__ForwardSpan(double t0, double t1) {
+    return t0 < t1 ? t1 - t0 : kGdxTwoPi - t0 + t1;
+}
