@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
@@ -80,12 +81,14 @@ struct GdxLengthJob {
         const int nk = c->num_of_knots;
         for (int j = p; j < m;) {
             for (int k = 0; k < rec; ++k) stack[k] = c->ctrl_pts[4 * (j - p) + k];
+            // The stack holds one pending half per level; at the deepest level halves are no
+            // longer distinct in parameter and any estimate is taken.
             for (int top = 0; top >= 0;) {
                 if (static_cast<std::size_t>(rec * (top + 2)) > stack.size())
                     stack.resize(stack.size() + static_cast<std::size_t>(rec) * 100);
                 double piece = 0.0;
-                if (gdx__BezierLengthUtility(0, p, c->rational, stack.data(), rec * top, accuracy,
-                                             &piece)) {
+                if (gdx__BezierLengthUtility(0, p, c->rational, stack.data(), rec * top,
+                                             top >= kDeepest ? HUGE_VAL : accuracy, &piece)) {
                     *len += piece;
                     --top;
                 } else {
@@ -96,8 +99,10 @@ struct GdxLengthJob {
             ++j;
             while (j + 1 < nk && c->knots[j + 1] == c->knots[j]) ++j;
         }
-        return 0;
+        // Poles or weights that are no numbers, or weights that vanish.
+        return std::isfinite(*len) ? 0 : GDX_BADDATA;
     }
+    static constexpr int kDeepest = 60;
 };
 }  // namespace
 
