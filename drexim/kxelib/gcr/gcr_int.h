@@ -44,3 +44,8 @@ KXX_CODE gcr__New(int model, MDA_TF tf, T** entity) {
 KXX_CODE gcr__Conic(int options, MDA_PTR orig, char crvtyp, const double* coeffs, double t0,
                     double t1, double angle, const double* matrix, int model, const char* routine,
                     MDA_PTR* out);
+
+// The body of gcr_CompEdgeCurve; *taken tells whether the entry array became the entity's (and
+// went with it on failure).
+KXX_CODE gcr__CompEdgeCurve(int options, MDA_PTR orig, int n, gdx_surf_curve_use* entries,
+                            int model, MDA_PTR* out, bool* taken);

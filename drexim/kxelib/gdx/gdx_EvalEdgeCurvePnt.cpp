@@ -1,0 +1,54 @@
+#include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/gdx/gdx_topology.h"
+
+namespace {
+// The model curve's point; a use against the curve mirrors the parameter.
+KXX_CODE gdx__EdgeModelPoint(int options, MDA_PTR curve, double t, double* point) {
+    const int eval_options = options & GDX_EVAL_NORMALISED;
+    if (options & GDX_EC_REVERSED) {
+        if (eval_options) {
+            t = 1.0 - t;
+        } else {
+            double range[2];
+            if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
+            t = range[0] + range[1] - t;
+        }
+    }
+    return gdx_EvalCurveDerivs(eval_options, curve, t, 0, point);
+}
+
+// The mean of the surface points of every face that has a surface and a parameter curve.
+KXX_CODE gdx__EdgeParmPoint(int options, const gdx_edge_curve* ec, double t, double* point) {
+    double sum[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (int k = 0; k < ec->num_faces; ++k) {
+        const gdx_edge_curve_face& face = ec->faces[k];
+        if (face.surf == 0 || face.parm == 0) continue;
+        double uv[3], xyz[3];
+        if (const KXX_CODE rc =
+                gdx_EvalCurveDerivs(options & GDX_EVAL_NORMALISED, face.parm, t, 0, uv))
+            return rc;
+        if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, face.surf, uv[0], uv[1], xyz)) return rc;
+        mth_AddVector(3, sum, xyz, sum);
+        ++count;
+    }
+    // No point to average: the model curve gives it when there is one.
+    if (count == 0) {
+        if (ec->mod_curve != 0) return gdx__EdgeModelPoint(options, ec->mod_curve, t, point);
+        return mpm__SetError(0, GDX_EC_MISSING_PARM, MPM_ERROR, ec->hdr.db_ptr);
+    }
+    mth_MultiplyVector(3, sum, 1.0 / count, point);
+    return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_EvalEdgeCurvePnt(int options, MDA_PTR edge_curve, double t, double* point) {
+    void* memory = nullptr;
+    if (const KXX_CODE rc = mda_LockEntity(0, edge_curve, &memory)) return rc;
+    const auto* ec = static_cast<const gdx_edge_curve*>(memory);
+    const KXX_CODE rc = ec->mod_pref_flag != 0 && ec->mod_curve != 0
+                            ? gdx__EdgeModelPoint(options, ec->mod_curve, t, point)
+                            : gdx__EdgeParmPoint(options, ec, t, point);
+    return gdx__Release(edge_curve, false, rc, "gdx_EvalEdgeCurvePnt", __LINE__);
+}

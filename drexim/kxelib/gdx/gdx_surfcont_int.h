@@ -1,0 +1,22 @@
+#pragma once
+// Private helpers of the surface continuity measures.
+#include <vector>
+
+#include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfcont.h"
+
+// Derivative arrays from both sides of a knot line, break point or seam.
+struct GdxSides {
+    std::vector<double> right = std::vector<double>(3 * kGdxSurfDerivRow * kGdxSurfDerivRow);
+    std::vector<double> left = std::vector<double>(3 * kGdxSurfDerivRow * kGdxSurfDerivRow);
+};
+
+// Lowers *cont to one below the first order (0 up to *cont) at which the two sides disagree.
+inline void gdx__LowerContinuity(int options, const double* tol, const GdxSides& sides,
+                                 int* cont) {
+    for (int k = 0; k <= *cont; ++k)
+        if (!gdx_TestSurfContinuity(options, tol, k, sides.right.data(), sides.left.data())) {
+            *cont = k - 1;
+            return;
+        }
+}

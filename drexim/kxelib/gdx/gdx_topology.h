@@ -1,0 +1,13 @@
+#pragma once
+// Stable interface: points of the topology entities.
+#include "kxelib/gdx/gdx_entities.h"
+#include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/kxx/kxx.h"
+
+// gdx_EvalEdgeCurvePnt: the use runs against the model curve (t counts from its end).
+inline constexpr int GDX_EC_REVERSED = 0x10;
+
+// The model-space point of an edge curve at t (GDX_EVAL_NORMALISED: t in [0, 1]): from the model
+// curve when it is preferred and present, else the mean of the faces' parameter curves evaluated
+// on their surfaces; when no face has both, the model curve, and without one EC_MISSING_PARM.
+KXX_CODE gdx_EvalEdgeCurvePnt(int options, MDA_PTR edge_curve, double t, double* point);
