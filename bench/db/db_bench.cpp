@@ -140,7 +140,7 @@ std::vector<char> varchar(std::string_view s) {
     return v;
 }
 
-void driver_inserts(qdb::Dbca& ca, Area& a) {
+[[gnu::noinline]] void driver_inserts(qdb::Dbca& ca, Area& a) {
     int n = 1;
     auto text = varchar(kInsert);
     dbldpr(&n, text.data(), &ca);
@@ -172,6 +172,22 @@ void Insert_Driver(benchmark::State& state, bool pg) {
     state.counters["rows"] = kRows;
 }
 
+// Every row of the table through an open cursor into the SQLDA. Each side's timed work is a
+// function of its own, so that an instruction count can be taken of it alone.
+[[gnu::noinline]] int driver_fetch(qdb::Dbca& ca, Area& a, int n, double& sum) {
+    int rows = 0;
+    dblduo(&n, &ca);
+    for (;;) {
+        dbldfe(&n, a.da);
+        if (ca.dbcod) break;
+        sum += host::load_be_f64(a.data[3]);
+        ++rows;
+    }
+    dbldcl(&n, &ca);
+    dbldcw(&ca);
+    return rows;
+}
+
 void Fetch_Driver(benchmark::State& state, bool pg) {
     if (pg && !pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
     Target t = target(pg);
@@ -184,19 +200,8 @@ void Fetch_Driver(benchmark::State& state, bool pg) {
     int n = 2;
     auto text = varchar(kSelect);
     dbldpr(&n, text.data(), &ca);
-    for (auto _ : state) {
-        int rows = 0;
-        dblduo(&n, &ca);
-        for (;;) {
-            dbldfe(&n, a.da);
-            if (ca.dbcod) break;
-            sum += host::load_be_f64(a.data[3]);
-            ++rows;
-        }
-        dbldcl(&n, &ca);
-        dbldcw(&ca);
-        if (rows != kRows) state.SkipWithError("wrong row count");
-    }
+    for (auto _ : state)
+        if (driver_fetch(ca, a, n, sum) != kRows) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(sum);
     driver_stop(t);
 }
@@ -213,7 +218,7 @@ sqlite3* sqlite_start(const Target& t) {
     sqlite3_exec(db, tr.sql.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
-void sqlite_inserts(sqlite3* db) {
+[[gnu::noinline]] void sqlite_inserts(sqlite3* db) {
     auto tr = qdb::drv::translate(kInsert, 1, {qdb::drv::Dialect::Sqlite, "BENCH"});
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(db, tr.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -243,6 +248,47 @@ void Insert_Sqlite3(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// A text column into a field as a CHAR entry takes it: the text and its length from one look-up of
+// the value (the cheapest calls that give both), blank-padded; null or too long is refused.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool text_into(sqlite3_stmt* s, int i, char (&to)[N]) {
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    const unsigned char* p = sqlite3_value_text(v);
+    std::size_t n = std::size_t(sqlite3_value_bytes(v));
+    if (!p || n > N) return false;
+    if (n == N) {  // a full field: moves of a known size, in line
+        std::memcpy(to, p, N);
+        return true;
+    }
+    std::memcpy(to, p, n);
+    std::memset(to + n, ' ', N - n);
+    return true;
+}
+// A number column, told from null (the columns may hold null, as the driver's entries say).
+template <class T, int Type>
+[[gnu::always_inline]] inline bool number_into(sqlite3_stmt* s, int i, T& to) {
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    if (sqlite3_value_type(v) != Type) return false;
+    if constexpr (Type == SQLITE_FLOAT) to = sqlite3_value_double(v);
+    else to = sqlite3_value_int(v);
+    return true;
+}
+
+[[gnu::noinline]] int sqlite_fetch(sqlite3* db, sqlite3_stmt* s, Row& out, double& sum) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        bool ok = text_into(s, 0, out.coid) & text_into(s, 1, out.compid) & text_into(s, 2, out.name) &
+                  number_into<double, SQLITE_FLOAT>(s, 3, out.x) & number_into<int, SQLITE_INTEGER>(s, 4, out.n);
+        if (!ok) break;
+        sum += out.x;
+        ++rows;
+    }
+    sqlite3_reset(s);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return rows;
+}
+
 void Fetch_Sqlite3(benchmark::State& state) {
     Target t = target(false);
     sqlite3* db = sqlite_start(t);
@@ -252,22 +298,8 @@ void Fetch_Sqlite3(benchmark::State& state) {
     Row out;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(db, tr.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::memcpy(out.coid, sqlite3_column_text(s, 0), 8);
-            std::memcpy(out.compid, sqlite3_column_text(s, 1), 8);
-            std::memcpy(out.name, sqlite3_column_text(s, 2), std::size_t(sqlite3_column_bytes(s, 2)));
-            out.x = sqlite3_column_double(s, 3);
-            out.n = sqlite3_column_int(s, 4);
-            sum += out.x;
-            ++rows;
-        }
-        sqlite3_reset(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rows != kRows) state.SkipWithError("wrong row count");
-    }
+    for (auto _ : state)
+        if (sqlite_fetch(db, s, out, sum) != kRows) state.SkipWithError("wrong row count");
     sqlite3_finalize(s);
     benchmark::DoNotOptimize(sum);
     sqlite3_close(db);

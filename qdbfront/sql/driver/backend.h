@@ -57,6 +57,11 @@ public:
     virtual const std::vector<ColMeta>& columns() = 0;
     // Runs the statement with its parameters; for a query, opens it at its first row.
     virtual Rc execute(std::span<const Value> params, DbError& err) = 0;
+    // execute with the values of an input SQLDA (none when da is null), read through its plan
+    // into `values` and `scratch` (convert.h, read_sqlda); a backend may bind them straight from
+    // the area.
+    virtual Rc execute_with(const qdb::Sqlda* da, DaPlan& plan, std::vector<Value>& values, std::string& scratch,
+                            DbError& err);
     virtual Rc fetch(DbError& err) = 0;
     // Column i (0-based) of the row last fetched.
     virtual Value column(int i) = 0;
@@ -65,6 +70,10 @@ public:
     // Writes the first ncols columns of the row last fetched into a descriptor area through its
     // plan (convert.h, write_row); a backend may do it with its own reader of the row.
     virtual bool write_into(qdb::Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err);
+    // fetch, then write_into through the plan (convert.h, write_row): Ok with the row written,
+    // NoRow at the end, Error when no row could be read, or when the area refused the row, which
+    // then stays current (`refused` set).
+    virtual Rc fetch_into(qdb::Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err);
     // Closes an open query; harmless otherwise.
     virtual void close() = 0;
 };

@@ -11,9 +11,7 @@
 #include "host/endian.h"
 
 namespace qdb::drv {
-namespace {
-
-int base_type(const SqlVar& v) { return v.sqltype & ~1; }
+namespace detail {
 
 // Packed decimal of precision p (digits, sign nibble C or D) into text with the scale's point.
 bool unpack(const unsigned char* b, int p, int s, std::string& out) {
@@ -41,6 +39,25 @@ bool unpack(const unsigned char* b, int p, int s, std::string& out) {
     }
     return true;
 }
+
+void set_error(DbError& err, int code, const char* state, std::string_view what) {
+    err.sqlcode = code;
+    err.sqlstate = state;
+    err.tokens = std::string(what);
+    err.message = std::string(what);
+}
+
+std::string entry_name(const Sqlda* da, int i) {
+    return std::string(da->var[i].name, std::size_t(std::clamp<int>(da->var[i].namelen, 0, 30)));
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::set_error;
+
+int base_type(const SqlVar& v) { return v.sqltype & ~1; }
 
 // A number's text into packed decimal p,s; false on overflow or when it is no number.
 bool pack(std::string_view txt, int p, int s, unsigned char* b) {
@@ -113,122 +130,38 @@ bool as_int(const Value& v, std::int64_t& i) {
     return true;
 }
 
-void set_error(DbError& err, int code, const char* state, std::string_view what) {
-    err.sqlcode = code;
-    err.sqlstate = state;
-    err.tokens = std::string(what);
-    err.message = std::string(what);
-}
-
 }  // namespace
 
-void DaPlan::refresh(const Sqlda* da, int n) {
-    const auto key = [da](int i) { return reinterpret_cast<const unsigned char*>(&da->var[i]); };
-    if (image.size() == std::size_t(n) * kKey) {
-        // Eight and four bytes at a time: the plan is asked once per row.
-        static_assert(kKey == 12);
-        std::uint64_t diff = 0;
-        const unsigned char* im = image.data();
-        for (int i = 0; i < n; ++i, im += kKey) {
-            std::uint64_t a8, b8;
-            std::uint32_t a4, b4;
-            std::memcpy(&a8, im, 8), std::memcpy(&b8, key(i), 8);
-            std::memcpy(&a4, im + 8, 4), std::memcpy(&b4, key(i) + 8, 4);
-            diff |= (a8 ^ b8) | (a4 ^ b4);
-        }
-        if (diff == 0) return;
-    }
+void DaPlan::rebuild(const Sqlda* da, int n) {
     image.resize(std::size_t(n) * kKey);
     cols.resize(std::size_t(n));
-    as_text.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        std::memcpy(&image[std::size_t(i) * kKey], key(i), kKey);
+        std::memcpy(&image[std::size_t(i) * kKey], &da->var[i], kKey);
         const SqlVar& v = da->var[i];
         const int t = base_type(v);
-        cols[std::size_t(i)] = {std::int16_t(t), v.sqllen, (v.sqltype & 1) != 0, host::ptr_as<unsigned char>(v.sqldata),
+        const std::int16_t len = v.sqllen;
+        auto* data = host::ptr_as<unsigned char>(v.sqldata);
+        Op op = !data                          ? kOpOther
+                : t == kChar && len >= 0       ? kOpChar
+                : t == kFloat && len == 8      ? kOpFloat8
+                : t == kInteger                ? kOpInteger
+                                               : kOpOther;
+        bool text = t == kChar || t == kVarchar || t == kDate || t == kTime || t == kTimestamp;
+        cols[std::size_t(i)] = {std::int16_t(t), len, (v.sqltype & 1) != 0, text, op, data,
                                 host::ptr_as<unsigned char>(v.sqlind)};
-        as_text[std::size_t(i)] = t == kChar || t == kVarchar || t == kDate || t == kTime || t == kTimestamp;
     }
 }
 
 bool read_sqlda(const Sqlda* da, DaPlan& plan, std::vector<Value>& out, std::string& scratch, DbError& err) {
-    if (!da) {
-        out.clear();
+    out.clear();
+    if (!da) return true;
+    return read_sqlda_with(da, plan, scratch, err, [&out](int, const Value& v) {
+        out.push_back(v);
         return true;
-    }
-    int n = da->sqld;
-    if (n < 0 || n > da->sqln) {
-        set_error(err, -822, "51004", "SQLD");
-        return false;
-    }
-    plan.refresh(da, n);
-    out.resize(std::size_t(n));
-    scratch.clear();
-    scratch.reserve(std::size_t(n) * 48);
-    for (int i = 0; i < n; ++i) {
-        const DaPlan::Col& c = plan.cols[std::size_t(i)];
-        const int len = c.len;
-        Value& o = out[std::size_t(i)];
-        if (c.nullable && c.ind && std::int16_t(host::load_be16(c.ind)) < 0) {
-            o = Value::null();
-            continue;
-        }
-        const auto* p = reinterpret_cast<const char*>(c.data);
-        if (!p) {
-            set_error(err, -822, "51004", "SQLDATA");
-            return false;
-        }
-        switch (c.type) {
-        case kChar:
-        case kDate:
-        case kTime:
-        case kTimestamp:
-            o = Value::text({p, std::size_t(len > 0 ? len : 0)});
-            break;
-        case kVarchar:
-        case kLongVarchar: {
-            // The length must lie inside the entry's area: SQLLEN bytes after the length field.
-            int l = std::int16_t(host::load_be16(p));
-            if (l < 0 || l > len) {
-                set_error(err, -302, "22001", std::string(da->var[i].name, std::size_t(std::clamp<int>(da->var[i].namelen, 0, 30))));
-                return false;
-            }
-            std::string_view s{p + 2, std::size_t(l)};
-            o = c.type == kLongVarchar ? Value::bytes(s) : Value::text(s);
-            break;
-        }
-        case kFloat:
-            o = Value::of(len == 4 ? double(std::bit_cast<float>(host::load_be32(p))) : host::load_be_f64(p));
-            break;
-        case kInteger: o = Value::of(std::int64_t(std::int32_t(host::load_be32(p)))); break;
-        case kSmallint: o = Value::of(std::int64_t(std::int16_t(host::load_be16(p)))); break;
-        case kDecimal: {
-            int prec = (len >> 8) & 0xFF, scale = len & 0xFF;
-            std::size_t at = scratch.size();
-            if (prec < 1 || prec > 31 || scale > prec ||
-                !unpack(reinterpret_cast<const unsigned char*>(p), prec, scale, scratch)) {
-                set_error(err, -304, "22003", "DECIMAL");
-                return false;
-            }
-            o = Value::text(std::string_view(scratch).substr(at));
-            break;
-        }
-        default:
-            set_error(err, -804, "07002", "SQLTYPE " + std::to_string(da->var[i].sqltype));
-            return false;
-        }
-    }
-    return true;
+    });
 }
 
 namespace detail {
-
-bool bad_sqld(const Sqlda* da, DbError& err) {
-    // Entries past SQLN are not the caller's: their addresses would be whatever follows the area.
-    if (da && da->sqld >= 0 && da->sqld <= da->sqln) return false;
-    set_error(err, -822, "51004", "SQLD");
-    return true;
-}
 
 bool put_value(const DaPlan::Col& c, int col, const Value& val, bool& truncated, DbError& err) {
     char buf[64];
@@ -333,14 +266,19 @@ bool put_value(const DaPlan::Col& c, int col, const Value& val, bool& truncated,
 
 }  // namespace detail
 
-bool Stmt::write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) {
-    return write_row_with(da, plan, ncols, truncated, err,
-                          [this](int i, bool text) { return text ? text_column(i) : column(i); });
+Rc Stmt::execute_with(const Sqlda* da, DaPlan& plan, std::vector<Value>& values, std::string& scratch, DbError& err) {
+    if (!read_sqlda(da, plan, values, scratch, err)) return Rc::Error;
+    return execute(values, err);
 }
 
-bool write_row(Stmt& st, Sqlda* da, DaPlan& plan, bool& truncated, DbError& err) {
-    if (plan.ncols < 0) plan.ncols = int(st.columns().size());
-    return st.write_into(da, plan, plan.ncols, truncated, err);
+Rc Stmt::fetch_into(Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err) {
+    return fetch_and_write(*this, plan, refused, err,
+                           [&](int ncols) { return write_into(da, plan, ncols, truncated, err); });
+}
+
+bool Stmt::write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) {
+    return write_row_with(da, plan, ncols, truncated, err,
+                          CellReader{[this](int i, bool text) { return text ? text_column(i) : column(i); }});
 }
 
 void describe_into(const std::vector<ColMeta>& cols, Sqlda* da) {
@@ -366,6 +304,7 @@ struct OkImage {
     bool made = false;
 };
 OkImage ok_image;
+}  // namespace
 
 const Sqlca& ok_sqlca(std::string_view product) {
     if (ok_image.made && product == ok_image.product) return ok_image.ca;
@@ -376,7 +315,6 @@ const Sqlca& ok_sqlca(std::string_view product) {
     ok_image.made = true;
     return ok_image.ca;
 }
-}  // namespace
 
 void report(Dbca* dbca, int number, const DbError* err, std::string_view product, bool truncated) {
     if (!dbca) return;

@@ -74,6 +74,7 @@ int dbcodb(qdb::Dbca* dbca) {
         return 0;
     }
     d.product = be->productName();
+    d.ok_ca = ok_sqlca(d.product);
     d.be = std::move(be);
     report_ok(dbca, d.product);
     return 0;

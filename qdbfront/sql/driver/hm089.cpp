@@ -51,17 +51,24 @@ int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
     d.area(dbca);
     Slot* s = slot(number);
     if (!s || !s->stmt) return bad_number(dbca, number);
-    DbError err;
+    DbError& err = d.err;  // set by whatever fails; kept to spare its making per call
     if (as_cursor && s->open) {
         err = {-502, "24502", std::to_string(*number), "cursor already open"};
         return refuse(dbca, err);
     }
-    if (!read_sqlda(da, s->in_plan, d.values, d.scratch, err)) return refuse(dbca, err);
-    s->held = false;
-    if (s->stmt->execute(d.values, err) != Rc::Ok) return refuse(dbca, err);
+    Rc rc;
+    if (s->held) {
+        // The row a fetch refused stays the cursor's unless the new values can be read.
+        if (!read_sqlda(da, s->in_plan, d.values, d.scratch, err)) return refuse(dbca, err);
+        s->held = false;
+        rc = s->stmt->execute(d.values, err);
+    } else {
+        rc = s->stmt->execute_with(da, s->in_plan, d.values, d.scratch, err);
+    }
+    if (rc != Rc::Ok) return refuse(dbca, err);
     if (as_cursor) s->open = true;
     else if (s->stmt->isQuery()) s->stmt->close();
-    report_ok(dbca, d.product);
+    d.report_ok(dbca);
     return 0;
 }
 
@@ -185,19 +192,22 @@ int dbldfe(const int* number, Sqlda* da) {
         return refuse(dbca, err);
     }
     // A row the area could not take is still the cursor's: it comes again.
-    Rc rc = s->held ? Rc::Ok : s->stmt->fetch(err);
-    s->held = false;
+    bool truncated = false, refused = false;
+    Rc rc;
+    if (s->held) {
+        refused = !write_row(*s->stmt, da, s->plan, truncated, err);
+        rc = refused ? Rc::Error : Rc::Ok;
+    } else {
+        rc = s->stmt->fetch_into(da, s->plan, truncated, refused, err);
+    }
+    s->held = refused;
     if (rc == Rc::NoRow) {
         report(dbca, kNoMoreRows, nullptr, d.product);
         return 0;
     }
     if (rc == Rc::Error) return refuse(dbca, err);
-    bool truncated = false;
-    if (!write_row(*s->stmt, da, s->plan, truncated, err)) {
-        s->held = true;
-        return refuse(dbca, err);
-    }
-    report(dbca, truncated ? kWarning : 0, nullptr, d.product, truncated);
+    if (truncated) report(dbca, kWarning, nullptr, d.product, true);
+    else d.report_ok(dbca);
     return 0;
 }
 

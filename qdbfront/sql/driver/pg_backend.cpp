@@ -133,7 +133,7 @@ public:
     Rc fetch(DbError& err) override;
     Value column(int i) override;
     bool write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) override {
-        return write_row_with(da, plan, ncols, truncated, err, [this](int i, bool) { return column(i); });
+        return write_row_with(da, plan, ncols, truncated, err, CellReader{[this](int i, bool) { return column(i); }});
     }
     void close() override;
 

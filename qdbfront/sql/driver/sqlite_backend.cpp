@@ -64,6 +64,8 @@ public:
     bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
     Rc execute(std::span<const Value> params, DbError& err) override;
+    Rc execute_with(const Sqlda* da, DaPlan& plan, std::vector<Value>& values, std::string& scratch,
+                    DbError& err) override;
     Rc fetch(DbError& err) override;
     Value column(int i) override;
     Value text_column(int i) override {
@@ -73,7 +75,12 @@ public:
         return Value::text({p, std::size_t(sqlite3_column_bytes(s_, i))});
     }
     bool write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) override {
-        return write_row_with(da, plan, ncols, truncated, err, [this](int i, bool text) { return cell(i, text); });
+        return write_row_with(da, plan, ncols, truncated, err, Reader{*this});
+    }
+    Rc fetch_into(Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err) override {
+        return fetch_and_write(*this, plan, refused, err, [&](int ncols) {
+            return write_row_with(da, plan, ncols, truncated, err, Reader{*this});
+        });
     }
     void close() override {
         sqlite3_reset(s_);
@@ -84,6 +91,51 @@ public:
 
 private:
     Value cell(int i, bool text);
+    // The row's reader for write_row_with: each form asked of a column with one look-up of it.
+    struct Reader {
+        SqliteStmt& st;
+        bool text(int i, std::string_view& t) {
+            sqlite3_value* v = sqlite3_column_value(st.s_, i);
+            auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (!p) return false;
+            t = {p, std::size_t(sqlite3_value_bytes(v))};
+            return true;
+        }
+        bool real(int i, double& d) {
+            sqlite3_value* v = sqlite3_column_value(st.s_, i);
+            if (sqlite3_value_type(v) != SQLITE_FLOAT) return false;
+            d = sqlite3_value_double(v);
+            return true;
+        }
+        bool integer(int i, std::int64_t& x) {
+            sqlite3_value* v = sqlite3_column_value(st.s_, i);
+            if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+            x = sqlite3_value_int64(v);
+            return true;
+        }
+        Value value(int i, bool as_text) { return st.cell(i, as_text); }
+    };
+    // Marker n (1-based) takes v: a query reads its values while it is fetched and keeps copies;
+    // any other statement is done before its values could change.
+    int bind(int n, const Value& v) {
+        auto keep = query_ ? SQLITE_TRANSIENT : SQLITE_STATIC;
+        switch (v.k) {
+        case Kind::Null: return sqlite3_bind_null(s_, n);
+        case Kind::Int: return sqlite3_bind_int64(s_, n, v.i);
+        case Kind::Real: return sqlite3_bind_double(s_, n, v.d);
+        case Kind::Text: return sqlite3_bind_text(s_, n, v.s.data(), int(v.s.size()), keep);
+        case Kind::Bytes: return sqlite3_bind_blob(s_, n, v.s.data(), int(v.s.size()), keep);
+        }
+        return SQLITE_MISUSE;
+    }
+    void start() {
+        if (stepped_) sqlite3_reset(s_);
+        stepped_ = false;
+        pending_ = false;
+        done_ = false;
+    }
+    // Steps the bound statement to its first row, or to its end.
+    Rc run(DbError& err);
 
     SqliteBackend& b_;
     sqlite3_stmt* s_;
@@ -242,33 +294,40 @@ const std::vector<ColMeta>& SqliteStmt::columns() {
 }
 
 Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
-    if (stepped_) sqlite3_reset(s_);
-    stepped_ = false;
-    pending_ = false;
-    done_ = false;
+    start();
     if (!b_.begin(err)) return Rc::Error;
     const int n = nparams_;
     if (int(params.size()) != n) {
         err = {-313, "07001", "", "number of values does not match the markers"};
         return Rc::Error;
     }
-    // A query reads its values while it is fetched: it keeps copies. Other statements end here.
-    auto keep = query_ ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (int i = 0; i < n; ++i) {
-        const Value& v = params[std::size_t(i)];
-        int rc = SQLITE_OK;
-        switch (v.k) {
-        case Kind::Null: rc = sqlite3_bind_null(s_, i + 1); break;
-        case Kind::Int: rc = sqlite3_bind_int64(s_, i + 1, v.i); break;
-        case Kind::Real: rc = sqlite3_bind_double(s_, i + 1, v.d); break;
-        case Kind::Text: rc = sqlite3_bind_text(s_, i + 1, v.s.data(), int(v.s.size()), keep); break;
-        case Kind::Bytes: rc = sqlite3_bind_blob(s_, i + 1, v.s.data(), int(v.s.size()), keep); break;
-        }
-        if (rc != SQLITE_OK) {
+        if (int rc = bind(i + 1, params[std::size_t(i)]); rc != SQLITE_OK) {
             map_error(b_.db(), rc, err);
             return Rc::Error;
         }
     }
+    return run(err);
+}
+
+// Each value is bound as it is read from the area. A statement in the middle of its rows, or an
+// area whose count does not match the markers, takes the general way (which keeps its order of
+// checks: the values first, then the transaction, then the count).
+Rc SqliteStmt::execute_with(const Sqlda* da, DaPlan& plan, std::vector<Value>& values, std::string& scratch,
+                            DbError& err) {
+    if (!da || stepped_ || da->sqld != nparams_) return Stmt::execute_with(da, plan, values, scratch, err);
+    pending_ = false;
+    done_ = false;
+    bool bound = read_sqlda_with(da, plan, scratch, err, [&](int i, const Value& v) {
+        int rc = bind(i + 1, v);
+        if (rc != SQLITE_OK) map_error(b_.db(), rc, err);
+        return rc == SQLITE_OK;
+    });
+    if (!bound || !b_.begin(err)) return Rc::Error;
+    return run(err);
+}
+
+Rc SqliteStmt::run(DbError& err) {
     int rc = sqlite3_step(s_);
     stepped_ = true;
     if (rc == SQLITE_ROW) {
@@ -308,23 +367,29 @@ Rc SqliteStmt::fetch(DbError& err) {
     return Rc::Error;
 }
 
-// Column i of the current row, looked up once. Text is taken as its bytes, which spares SQLite the
-// copy that would end it with a zero byte; a number wanted as text is SQLite's text of it.
+// Column i of the current row, looked up once. Text wanted is SQLite's text of the value (its
+// bytes for text and blobs, its text form for numbers), which a column holds ended already: no
+// text pointer means null. Otherwise the value is read by its type.
 inline Value SqliteStmt::cell(int i, bool text) {
     sqlite3_value* v = sqlite3_column_value(s_, i);
-    const int t = sqlite3_value_type(v);
-    if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-        auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-        std::string_view b{p ? p : "", std::size_t(sqlite3_value_bytes(v))};
-        return t == SQLITE_TEXT ? Value::text(b) : Value::bytes(b);
-    }
-    if (t == SQLITE_NULL) return Value::null();
     if (text) {
+        auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (!p) return Value::null();
+        return Value::text({p, std::size_t(sqlite3_value_bytes(v))});
+    }
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::of(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value::of(sqlite3_value_double(v));
+    case SQLITE_NULL: return Value::null();
+    case SQLITE_BLOB: {
+        auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return Value::bytes({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
+    }
+    default: {
         auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         return Value::text({p ? p : "", std::size_t(sqlite3_value_bytes(v))});
     }
-    if (t == SQLITE_INTEGER) return Value::of(std::int64_t(sqlite3_value_int64(v)));
-    return Value::of(sqlite3_value_double(v));
+    }
 }
 
 Value SqliteStmt::column(int i) {

@@ -10,10 +10,7 @@
 
 namespace qdb::drv {
 
-Driver& driver() {
-    static Driver d;
-    return d;
-}
+constinit Driver the_driver;
 
 std::string database_target() {
     const char* t = std::getenv("VLK_DB");

@@ -35,6 +35,14 @@ struct Driver {
     std::string scratch;
     DbError err;                   // the failure of the fetch at work
     std::string product = "SQLITE";
+    Sqlca ok_ca{};                 // the SQLCA of a success on the connected database
+
+    // The outcome of a success on the connected database.
+    void report_ok(Dbca* dbca) const {
+        if (!dbca) return;
+        dbca->dbcod = 0;
+        dbca->sqlca = ok_ca;
+    }
 
     bool connected() const { return be != nullptr; }
     Dbca* area(Dbca* given) {
@@ -46,7 +54,9 @@ struct Driver {
     void close_all();
 };
 
-Driver& driver();
+// The one driver of the process, made before any code runs.
+extern constinit Driver the_driver;
+inline Driver& driver() { return the_driver; }
 
 // The setting VLK_DB, or the default database.
 std::string database_target();
