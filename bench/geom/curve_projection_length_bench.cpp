@@ -30,8 +30,8 @@
 namespace {
 constexpr int kCtrl = 1000;
 constexpr int kQueries = 10000;
-// Accuracy of the length in percent: the chord and polygon bounds of every piece agree within
-// 1e-8 relative, which brings the length within 1e-9 of the reference's.
+// Accuracy of the length in percent: the two integration rules agree within 1e-8 relative on
+// every piece, which leaves the length well within 1e-9 of a fine reference sum.
 constexpr double kLengthAccuracy = 1e-6;
 
 struct Data {
@@ -190,12 +190,50 @@ void BM_ProjectPoints_Reference(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectPoints_Reference)->Unit(benchmark::kMillisecond);
 
+// A fine length for both to agree with: 32 pieces per knot span, a 20-point Gauss-Legendre sum on
+// each, of the speed the reference library evaluates.
+double FineLength() {
+    constexpr int kOrder = 20, kPieces = 32;
+    double x[kOrder], w[kOrder];
+    for (int i = 0; i < kOrder; ++i) {
+        double z = std::cos(M_PI * (i + 0.75) / (kOrder + 0.5)), dp = 0;
+        for (int it = 0; it < 100; ++it) {
+            double p0 = 1, p1 = 0;
+            for (int k = 1; k <= kOrder; ++k) {
+                const double p2 = p1;
+                p1 = p0;
+                p0 = ((2 * k - 1) * z * p1 - (k - 1) * p2) / k;
+            }
+            dp = kOrder * (z * p0 - p1) / (z * z - 1);
+            const double dz = p0 / dp;
+            z -= dz;
+            if (std::fabs(dz) < 1e-16) break;
+        }
+        x[i] = z, w[i] = 2 / ((1 - z * z) * dp * dp);
+    }
+    Handle(Geom_BSplineCurve) curve = RefCurve();
+    long double sum = 0;
+    for (int span = 0; span < kCtrl - 3; ++span)
+        for (int piece = 0; piece < kPieces; ++piece) {
+            const double a = span + static_cast<double>(piece) / kPieces, h = 1.0 / kPieces;
+            for (int i = 0; i < kOrder; ++i) {
+                gp_Pnt pt;
+                gp_Vec d1;
+                curve->D1(a + h * 0.5 * (1 + x[i]), pt, d1);
+                sum += static_cast<long double>(h * 0.5 * w[i] * d1.Magnitude());
+            }
+        }
+    return static_cast<double>(sum);
+}
+
 void BM_Length_Reference(benchmark::State& state) {
     GeomAdaptor_Curve adaptor(RefCurve());
     for (auto _ : state) benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(adaptor, 1e-9));
-    const double len = GCPnts_AbscissaPoint::Length(adaptor, 1e-9);
+    const double len = GCPnts_AbscissaPoint::Length(adaptor, 1e-9), fine = FineLength();
     state.counters["length"] = len;
     state.counters["diff_to_ours"] = OurLength() - len;
+    state.counters["ours_minus_fine"] = OurLength() - fine;
+    state.counters["ref_minus_fine"] = len - fine;
 }
 BENCHMARK(BM_Length_Reference)->Unit(benchmark::kMillisecond);
 #endif

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,49 +61,66 @@ struct GdxLengthJob {
             work = static_cast<gdx_nurb_curve*>(out.entity);
         }
         const gdx_nurb_curve* c = work != nullptr ? work : curve;
-        std::vector<double> insert;
-        for (int i = p + 1; i < c->num_of_ctrl_pts;) {
-            int mult = 1;
-            while (i + mult < c->num_of_ctrl_pts && c->knots[i + mult] == c->knots[i]) ++mult;
-            for (int r = mult; r < p; ++r) insert.push_back(c->knots[i]);
-            i += mult;
-        }
-        if (!insert.empty()) {
-            if (work == nullptr)
-                if (const KXX_CODE rc = gdx__CopyNurbCurve(0, model, curve, &work)) return rc;
-            if (const KXX_CODE rc = gdx_RefineKnotsCurve(0, work, insert.data(), 0.0,
-                                                         static_cast<int>(insert.size()) - 1))
-                return rc;
-            c = work;
-        }
-        const int rec = 4 * (p + 1);
+        // Bezier segments one after another, each from the poles of its span by inserting its
+        // end knots up to the degree (the next segment's first poles fall out on the way).
+        const int rec = 4 * (p + 1), last = c->num_of_knots - 1;
+        const double* K = c->knots;
+        const double* P = c->ctrl_pts;
         std::vector<double> stack(static_cast<std::size_t>(rec) * bezier_records);
-        const int m = c->num_of_ctrl_pts;
-        const int nk = c->num_of_knots;
-        for (int j = p; j < m;) {
-            for (int k = 0; k < rec; ++k) stack[k] = c->ctrl_pts[4 * (j - p) + k];
-            // The stack holds one pending half per level; at the deepest level halves are no
-            // longer distinct in parameter and any estimate is taken.
-            for (int top = 0; top >= 0;) {
-                if (static_cast<std::size_t>(rec * (top + 2)) > stack.size())
-                    stack.resize(stack.size() + static_cast<std::size_t>(rec) * 100);
-                double piece = 0.0;
-                if (gdx__BezierLengthUtility(0, p, c->rational, stack.data(), rec * top,
-                                             top >= kDeepest ? HUGE_VAL : accuracy, &piece)) {
-                    *len += piece;
-                    --top;
-                } else {
-                    ++top;
+        std::vector<double> cur(P, P + rec), next(rec);
+        double alphas[GDX_MAX_ORDER];
+        for (int a = p, b = p + 1; b < last;) {
+            const int first = b;
+            while (b < last && K[b + 1] == K[b]) ++b;
+            const int mult = b - first + 1;
+            if (mult < p) {
+                const double numer = K[b] - K[a];
+                for (int j = p; j > mult; --j) alphas[j - mult - 1] = numer / (K[a + j] - K[a]);
+                for (int j = 1; j <= p - mult; ++j) {
+                    const int save = p - mult - j, from = mult + j;
+                    for (int k = p; k >= from; --k) {
+                        const double alpha = alphas[k - from];
+                        for (int q = 0; q < 4; ++q)
+                            cur[4 * k + q] = alpha * cur[4 * k + q] + (1.0 - alpha) * cur[4 * (k - 1) + q];
+                    }
+                    if (b < last)
+                        for (int q = 0; q < 4; ++q) next[4 * save + q] = cur[4 * p + q];
                 }
             }
-            // On to the last knot of the next run.
-            ++j;
-            while (j + 1 < nk && c->knots[j + 1] == c->knots[j]) ++j;
+            std::copy(cur.begin(), cur.end(), stack.begin());
+            if (const KXX_CODE rc = Bezier(p, c->rational, stack, len)) return rc;
+            if (b < last) {
+                // A break (more than p copies) starts the next segment on its own poles.
+                for (int i = std::max(p - mult, 0); i <= p; ++i)
+                    for (int q = 0; q < 4; ++q) next[4 * i + q] = P[4 * (b - p + i) + q];
+                std::swap(cur, next);
+                a = b, ++b;
+            }
         }
         // Poles or weights that are no numbers, or weights that vanish.
         return std::isfinite(*len) ? 0 : GDX_BADDATA;
     }
     static constexpr int kDeepest = 60;
+
+    // The length of the Bezier segment in the first record of the stack.
+    KXX_CODE Bezier(int p, int rational, std::vector<double>& stack, double* len) const {
+        const int rec = 4 * (p + 1);
+        // The stack holds one pending half per level; at the deepest level halves are no longer
+        // distinct in parameter and any estimate is taken.
+        for (int top = 0; top >= 0;) {
+            if (static_cast<std::size_t>(rec * (top + 2)) > stack.size())
+                stack.resize(stack.size() + static_cast<std::size_t>(rec) * 100);
+            double piece = 0.0;
+            if (gdx__BezierLengthUtility(0, p, rational, stack.data(), rec * top,
+                                         top >= kDeepest ? HUGE_VAL : accuracy, &piece)) {
+                *len += piece;
+                --top;
+            } else {
+                ++top;
+            }
+        }
+        return 0;
+    }
 };
 }  // namespace
 

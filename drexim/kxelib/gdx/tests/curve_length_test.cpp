@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -54,6 +55,61 @@ TEST_F(CurveLengthTest, LengthsOfKnownCurvesWithinTheirAccuracy) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(Whole(c.curve, c.accuracy), c.want, c.tol);
     }
+}
+
+// y = x^2 from x = 0 to x, by its arc length primitive.
+double UnitParabolaLength(double x) {
+    return x / 2 * std::sqrt(1 + 4 * x * x) + std::asinh(2 * x) / 4;
+}
+
+// NURBS curves are integrated well beyond the accuracy asked: the closed forms hold to rounding.
+TEST_F(CurveLengthTest, NurbsLengthsAgreeWithClosedFormsToRounding) {
+    // y = x^2, x = 2t, as a cubic Bezier; then with knots of every multiplicity inserted, which
+    // leaves the curve and its parameter as they were.
+    const std::vector<double> bezier{0, 0, 0, 0, 1, 1, 1, 1};
+    const std::vector<double> parabola{0, 0, 0, 1, 2.0 / 3, 0, 0, 1, 4.0 / 3, 4.0 / 3, 0, 1,
+                                       2, 4, 0, 1};
+    gdx_nurb_curve* split = NurbsInMemory(3, bezier, parabola);
+    int mult = 0;
+    for (auto [u, times] : {std::pair{0.2, 1}, {0.5, 2}, {0.7, 3}, {0.9, 1}})
+        ASSERT_EQ(gdx_InsertKnotCurve(0, split, u, times, &mult), 0);
+    const MDA_PTR inserted = Enter(split);
+    // x = t^2, y = t^3 for t from -1 to 2, a cusp at a third of the way.
+    const MDA_PTR cusp = Nurbs(3, bezier, {1, -1, 0, 1, -1, 2, 0, 1, 0, -4, 0, 1, 4, 8, 0, 1});
+    const double cusp_length =
+        (std::pow(13.0, 1.5) - 8) / 27 + (std::pow(40.0, 1.5) - 8) / 27;
+    const struct {
+        const char* name;
+        MDA_PTR curve;
+        double ta, tb, want;
+    } cases[] = {
+        {"parabola", Nurbs(3, bezier, parabola), 0, 1, UnitParabolaLength(2)},
+        {"parabola, knots inserted", inserted, 0, 1, UnitParabolaLength(2)},
+        {"part of it", inserted, 0.3, 0.85, UnitParabolaLength(1.7) - UnitParabolaLength(0.6)},
+        {"rational circle", NurbsOf(Arc(0, 0, 0, 2, 0, 2 * kPi)), 0, 1, 4 * kPi},
+        {"rational arc", NurbsOf(Arc(1, 2, 3, 0.5, 0.25, 2.0)), 0, 1, 0.5 * 1.75},
+        {"cusp", cusp, 0, 1, cusp_length},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(Length(c.curve, c.ta, c.tb, 1e-6), c.want, 1e-12 * c.want);
+        // A loose accuracy stays within what it asks.
+        EXPECT_NEAR(Length(c.curve, c.ta, c.tb, 0.5), c.want, 0.005 * c.want);
+    }
+    // Asking beyond the precision of doubles ends with the best the doubles give.
+    EXPECT_NEAR(Length(cases[1].curve, 0, 1, 1e-30), UnitParabolaLength(2),
+                1e-13 * UnitParabolaLength(2));
+}
+
+TEST_F(CurveLengthTest, PolesThatAreNoNumbersAreRefused) {
+    // Measured for ever before: no split brings a NaN within the accuracy.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> knots{0, 0, 0, 1, 2, 2, 2};
+    Length(Nurbs(2, knots, {0, 0, 0, 1, 1, nan, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1}), 0, 2, 0.5,
+           GDX_BADDATA);
+    // Weights whose sum vanishes in the middle make the speed infinite there.
+    Length(Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 0, -1, 2, 0, 0, 1}), 0, 1, 0.5,
+           GDX_BADDATA);
 }
 
 TEST_F(CurveLengthTest, RangeRules) {
