@@ -1,4 +1,5 @@
 // Data reduction: knots go while the accumulated error bound stays within the tolerance.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -37,6 +38,31 @@ TEST_F(DataReductionTest, InsertedKnotsGoAndTheCurveStaysWithinTheTolerance) {
     EXPECT_LE(MaxDeviation(r, orig), 0.5);
     mda_UnlockEntity(0, reduced);
     mda_FreeEntity(0, orig);
+}
+
+TEST_F(DataReductionTest, ThousandsOfInsertedKnotsGoAgain) {
+    // Every removal changes the poles and errors around its knot only; after thousands of them
+    // in the order of their errors the curve is the one the knots were inserted into.
+    for (const bool rational : {false, true}) {
+        SCOPED_TRACE(rational ? "rational" : "polynomial");
+        gdx_nurb_curve* orig = Wavy(rational);
+        gdx_nurb_curve* c = nullptr;
+        ASSERT_EQ(gdx__CopyNurbCurve(0, model_, orig, &c), 0);
+        std::vector<double> X;
+        for (int k = 1; k < 3000; ++k)
+            if (k % 750 != 0) X.push_back(4.0 * k / 3000);
+        ASSERT_EQ(gdx_RefineKnotsCurve(0, c, X.data(), 0.0, static_cast<int>(X.size()) - 1), 0);
+        ASSERT_EQ(c->num_of_ctrl_pts, 7 + static_cast<int>(X.size()));
+        std::vector<double> ub, ek;
+        for (int i = 0; i <= 12000; ++i) ub.push_back(4.0 * i / 12000), ek.push_back(0.0);
+        ASSERT_EQ(gdx__GetNurbCurveDataRedInfo(0, c, ub.data(), ek.data(), 12001, 1e-9), 0);
+        EXPECT_EQ(std::vector<double>(c->knots, c->knots + c->num_of_knots),
+                  std::vector<double>(orig->knots, orig->knots + orig->num_of_knots));
+        EXPECT_LT(MaxDeviation(c, orig), 1e-12);
+        EXPECT_LE(*std::max_element(ek.begin(), ek.end()), 1e-9);
+        mda_FreeEntity(0, c);
+        mda_FreeEntity(0, orig);
+    }
 }
 
 TEST_F(DataReductionTest, NothingToTakeGivesNoResult) {
