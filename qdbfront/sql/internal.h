@@ -196,5 +196,9 @@ bool take_name(std::string_view routine, std::string_view text, std::size_t max,
 void reset_slot(CursorSlot& s) noexcept;
 int find_cursor(const char name[18], int* number, char* state, char* optype);
 void slot_name(int n, char out[18]);
+// The relation descriptor `psd_trg` (884 bytes in host storage): six relation entries and their
+// values, then the bytes of the last value converted in place, its 1-based position in the row's
+// descriptor area and its length (0: nothing to put back).
+char* psd_trg() noexcept;
 
 }  // namespace qdb::sql

@@ -161,7 +161,9 @@ int dbpran(char* stmt, char* name, char* optype, char* owner, char* table, int* 
 int dbprex(const char* stmt, const char* optype, const int* numcur, const char* name, const char* owner, const char* table, const int*, const int* stored, const void* idrec, void* sqlda, int* irc, Dbca* dbca, std::size_t stmt_len);
 int dbprep(char* stmt);
 // ---- longfield services
-int orpstr(const int*, const char*, const void*, const int*, const char*, const char*, const char*, int* result, int* status, std::size_t, std::size_t, std::size_t, std::size_t);
+int orpstr(const int* icur, const char* cquand, const void* sqlda, const int* flag, const char* data, const char* owner, const char* table, int* lfrel, int* ier, std::size_t, std::size_t, std::size_t, std::size_t);
+int orpstr2(const char* lit, const int* litlen, char* out, int* outlen, std::size_t lit_len, std::size_t out_len);
+int orpscv(const int* flag, const char* mode, char* text, const int* count, std::size_t mode_len, std::size_t text_len);
 int dblfpn(const int* n);
 // ---- services for the data-management modules
 int dbdech(const unsigned char* value, const std::int16_t* precision, const std::int16_t* scale, char* text, std::int32_t* ier, std::size_t text_len);

@@ -14,6 +14,7 @@
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/driver/sqlda.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/long_field_ops.h"
@@ -157,6 +158,14 @@ void put_key(char* v, std::string_view data) {
     std::memcpy(v + 2, data.data(), data.size());
 }
 
+// On a DDCS connection the key is bound in the case the database keeps it in, the same way by
+// every routine that writes, reads or deletes rows.
+void ddcs_key(std::string_view accmet, char* text, int len) {
+    if (!qdb::sql::sa().ddcs) return;
+    const int qlm = accmet.substr(0, 8) == "DBLFQLM " ? 1 : 0;
+    orpscv(&qlm, "B", text, &len, 1, std::size_t(std::max(len, 0)));
+}
+
 // The datalink server of a path: the prefix value whose path prefix begins the path, else the
 // last value without a prefix.
 std::string datalink_server(std::string_view path) {
@@ -241,6 +250,7 @@ int orcrif(const char* accmet, const char* amdata, const int* lgamd, const int* 
         if (len > d->var[0].sqllen) len = d->var[0].sqllen;
         len = std::min(len, 254);
         put_key(values.p(), std::string_view(amdata, std::size_t(len)));
+        ddcs_key(acc, values.p() + 2, len);
         const host::A32 ind = values.at(256);
         d->var[0].sqltype = qdb::kVarchar;
         d->var[0].sqldata = values.at(0);
@@ -323,6 +333,7 @@ int orreif(const char* accmet, char* amdata, int* lgamd, const int* nbcol, const
         std::memset(key + 2, ' ', 254);
         std::memcpy(key + 2, amdata, std::size_t(std::min<int>(klen, static_cast<int>(amdata_len))));
         host::store_be16(key, static_cast<std::uint16_t>(std::min(*lgamd, klen)));
+        ddcs_key(acc, key + 2, std::min(*lgamd, 254));
         Sqlda* di = area(in);
         init_area(di, 1);
         di->sqld = 1;
@@ -414,6 +425,7 @@ int ordeif(const char* accmet, const char* dma, const int* lgdma, Dbca* dbca, si
         Sqlda* d = area(da);
         const std::size_t len = std::min<std::size_t>({data.size(), std::size_t(std::max<int>(d->var[0].sqllen, 0)), 254});
         put_key(value.p(), data.substr(0, len));
+        ddcs_key(acc, value.p() + 2, static_cast<int>(len));
         d->var[0].sqltype = qdb::kVarchar;
         d->var[0].sqldata = value.at(0);
         d->var[0].sqlind = value.at(256);
@@ -553,6 +565,7 @@ int orwrif(const char* accmet, const char* amdata, const int* lgamd, const int* 
         SqlVar& key = d->var[k];
         const std::size_t klen = std::min<std::size_t>({data.size(), std::size_t(std::max<int>(key.sqllen, 0)), 254});
         put_key(values.p(), data.substr(0, klen));
+        ddcs_key(acc, values.p() + 2, static_cast<int>(klen));
         key.sqltype = qdb::kVarchar;
         key.sqldata = values.at(0);
         key.sqlind = zero;
