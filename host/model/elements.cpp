@@ -111,12 +111,16 @@ int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
     });
 }
 
-int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* ier) {
+int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* reserved,
+           int* width, int* line_type, int* ier) {
     return on_element(n, elem, ier, [&](Model&, const Word* r) {
         const Header h = header(r);
         *show = (h.state & kShow) ? 1 : 0;
         *pick = (h.state & kPick) ? 1 : 0;
         *colour = h.colour;
+        *reserved = 0;
+        *width = h.thickness;
+        *line_type = h.line_type;
         return 0;
     });
 }

@@ -70,9 +70,10 @@ int girtps(const int* n, const int* elem, int* type, int* form, int* ier);
 // The data block: its length in 8-byte words, and its first len words (big-endian host words).
 int girsiz(const int* n, const int* elem, int* words, int* ier);
 int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier);
-// Attributes: show and pick (1 or 0) and colour; layer (0-255); the setters refuse values out of
-// range with kBadValue.
-int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* ier);
+// Attributes: show and pick (1 or 0), colour, a word this store keeps 0, line width (thickness)
+// and line type; layer (0-255); the setters refuse values out of range with kBadValue.
+int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* reserved,
+           int* width, int* line_type, int* ier);
 int girlay(const int* n, const int* elem, int* layer, int* ier);
 int giclay(const int* n, const int* elem, const int* layer, int* ier);
 int giccol(const int* n, const int* elem, const int* colour, int* ier);

@@ -110,8 +110,9 @@ TEST_F(ElementTest, ModelFullIsHostErrorSeven) {
 TEST_F(ElementTest, AttributesAreSetAndReadBack) {
     const double p[2] = {1, 1};
     int elem = 0, ier = 0, show = -1, pick = -1, colour = -1, layer = -1;
+    int reserved = -1, width = -1, line_type = -1;
     ASSERT_EQ(gidpt(&slot_, p, &elem, &ier), 0);
-    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &ier), 0);
+    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &reserved, &width, &line_type, &ier), 0);
     ASSERT_EQ(girlay(&slot_, &elem, &layer, &ier), 0);
     EXPECT_EQ(std::vector<int>({show, pick, colour, layer}), std::vector<int>({1, 1, 1, 7}));
     const int c = 12, lt = 3, l = 255, th = 4, off = 0;
@@ -120,19 +121,20 @@ TEST_F(ElementTest, AttributesAreSetAndReadBack) {
     ASSERT_EQ(giclay(&slot_, &elem, &l, &ier), 0);
     ASSERT_EQ(gicthk(&slot_, &elem, &th, &ier), 0);
     ASSERT_EQ(gicsho(&slot_, &elem, &off, &ier), 0);
-    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &ier), 0);
+    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &reserved, &width, &line_type, &ier), 0);
     ASSERT_EQ(girlay(&slot_, &elem, &layer, &ier), 0);
     EXPECT_EQ(std::vector<int>({show, pick, colour, layer}), std::vector<int>({0, 1, 12, 255}));
     const auto h = host::model::header(host::model::record(*host::model::slot(1), elem));
     EXPECT_EQ(h.line_type, 3);
     EXPECT_EQ(h.thickness, 4);
+    EXPECT_EQ(std::vector<int>({reserved, width, line_type}), std::vector<int>({0, 4, 3}));
     // Values out of range change nothing.
     const int bad_layer = 256, bad_show = 2, bad_colour = -1;
     EXPECT_EQ(giclay(&slot_, &elem, &bad_layer, &ier), 1);
     EXPECT_EQ(ier, err::kBadValue);
     EXPECT_EQ(gicsho(&slot_, &elem, &bad_show, &ier), 1);
     EXPECT_EQ(giccol(&slot_, &elem, &bad_colour, &ier), 1);
-    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &ier), 0);
+    ASSERT_EQ(girvis(&slot_, &elem, &show, &pick, &colour, &reserved, &width, &line_type, &ier), 0);
     ASSERT_EQ(girlay(&slot_, &elem, &layer, &ier), 0);
     EXPECT_EQ(std::vector<int>({show, pick, colour, layer}), std::vector<int>({0, 1, 12, 255}));
 }

@@ -7,6 +7,7 @@
 
 #include "axtx/axtx_map.h"
 #include "axtx/axtx_run.h"
+#include "aopr/aopr.h"
 #include "axtx/axtx_utils.h"
 #include "dxf/dxfi.h"
 #include "host/model/routines.h"
@@ -138,7 +139,12 @@ KXX_CODE AllocateModels() {
     info.backptrs = 1;
     std::snprintf(info.name, sizeof info.name, "DXF Model");
     mda_AllocateModel(0, &info, &axtx_DXFModel);
-    // The host-entity model "VELKA Model" joins here with the dictionary of the element readers.
+    MDA_MODEL_INFO velka{};
+    mda_GetModelDefaults(0, &velka);
+    velka.ddf = &vlkdat_ddf;
+    velka.backptrs = 1;
+    std::snprintf(velka.name, sizeof velka.name, "VELKA Model");
+    mda_AllocateModel(0, &velka, &axtx_VELKAModel);
     if (KXX_CODE code = gdx_Initialize(); code != 0) return code;
     MDA_MODEL_INFO gdx{};
     mda_GetModelDefaults(0, &gdx);

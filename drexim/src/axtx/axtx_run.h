@@ -19,6 +19,25 @@ extern OLM_LIST* axtx_LayerList;
 extern OLM_LIST* axtx_MapInfo;
 extern OTM_TREE* axtx_BlockTree;
 
+// Flags the mapping routines share: the view and set of the element being exported, and the
+// insert and dimension states of an import.
+extern int axtx_View, axtx_Set, axtx_ProcessingHatch, axtx_InsertProcFlag, axtx_InsertSpaceFlag,
+    axtx_DimensionProcFlag, axtx_DimensionSpaceFlag;
+extern double axtx_VELKAModelUnits, axtx_VELKAThickness;
+
+// Accessors of the run state.
+int axtx__GetVlkModel();
+int axtx__GetDXFModel();
+int axtx__GetVELKAModel();
+int axtx__GetGDXModel();
+OLM_LIST* axtx__GetEntityList();
+OLM_LIST* axtx__GetMapInfo();
+OLM_LIST* axtx__GetDetailStack();
+OLM_LIST* axtx__GetDittoStack();
+OTM_TREE* axtx__GetBlockTree();
+double axtx__GetVlkInfinity();
+double axtx__GetModelDim();
+
 // Resets the run state: no records, tables, lists or trees, the model numbers -1.
 void axtx__InitGlobalVars();
 // Starts a run from its argument vector; 0, a trapped class's status (1 file I/O, 2 memory,
@@ -26,3 +45,12 @@ void axtx__InitGlobalVars();
 KXX_CODE axtx_Initialize(int argc, const char* const* argv);
 // Releases everything the run made; 0 or the code of its first failure.
 KXX_CODE axtx_Terminate();
+// The error summary: each message issued in the run with its count and text.
+KXX_CODE axtx_OutputErrorSummary();
+// The header entity of the DXF model (0 when there is none).
+KXX_CODE axtx_GetHeaderPtr(MDA_PTR* ptr);
+
+// The translator entry: `count` words of `text` (runs of blanks separate them), the host model
+// (negative: a scratch model), the run's status (also the result).
+extern "C" int axtxmain(const int* count, const char* text, const int* model, int* status,
+                        std::size_t text_len);

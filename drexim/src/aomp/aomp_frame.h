@@ -1,0 +1,15 @@
+#pragma once
+// The frame every geometric mapping routine runs: a host-entity record of the element's kind is
+// allocated and read, the DXF entity made from it, its attributes mapped and its handle listed;
+// the record is entered in the host-entity model whatever happened, so the element is counted.
+#include "aomp/aomp.h"
+
+using AOMP_READER = KXX_CODE (*)(int element, void* entity);
+// Makes the DXF entity of a read record into *made; 0 or the failing code.
+using AOMP_MAKER = KXX_CODE (*)(void* record, const double* matrix, MDA_PTR* made);
+
+// `source` names the routine for the cleanup report (such as src/aomp/aomp_DrawLineToDXF).
+KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                          AOMP_MAKER maker, bool space, const char* source);
+// The placement matrix of the element being mapped (the mapping record's 96-byte buffer).
+const double* aomp__Placement(OLM_LIST* map_info);

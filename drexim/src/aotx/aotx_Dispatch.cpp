@@ -1,0 +1,176 @@
+// Dispatch of the chosen elements to their mapping routines, the default attributes pushed for
+// each, the views' layers and viewports.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "aomp/aomp.h"
+#include "aopr/aopr.h"
+#include "aotx/aotx.h"
+#include "axtx/axtx_map.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "dxf/dxfi.h"
+#include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+int g_layer_counter = 1;  // lives as long as the module
+}  // namespace
+
+int aotx__GetLayerNum(int bplane, int view) {
+    if (bplane == 0 && view == 0) return 0;
+    const AOTX_LAYER_MAP probe{bplane, view, 0};
+    if (const auto* found =
+            static_cast<const AOTX_LAYER_MAP*>(otm_GetObject(OTM_QUIET, aotx_LayerMap, &probe))) {
+        return found->layer;
+    }
+    const AOTX_LAYER_MAP entry{bplane, view, g_layer_counter++};
+    otm_AddObject(0, aotx_LayerMap, &entry);
+    return entry.layer;
+}
+
+KXX_CODE aotx_SetDXFEntityHeader(int bplane, int view, int element) {
+    DXF_HDR record{};
+    if (KXX_CODE code = dxfi_GetFromHeaderStack(0, &record); code != 0) return code;
+    int model = axtx_VlkModel;
+    if (aotx__IsViewOptionSet()) {
+        if (view > 0 && aotx__IsViewInfinite(model, view)) {
+            dxfi__CopyName(record.lay_name, sizeof record.lay_name, "0");
+            record.space = 1;
+        } else {
+            char name[16];
+            std::snprintf(name, sizeof name, "%d", aotx__GetLayerNum(bplane, view));
+            dxfi__CopyName(record.lay_name, sizeof record.lay_name, name);
+            record.space = 0;
+        }
+    } else {
+        if (aotx_IsSpaceElement(model, element)) {
+            record.space = 0;
+        } else {
+            record.space = aotx__IsPaperOptionSet() ? 1 : 0;
+        }
+        int layer = 0, ier = 0;
+        girlay(&model, &element, &layer, &ier);
+        const std::int32_t key = layer;
+        if (const auto* name = static_cast<const char*>(
+                axtx__GetAttribute(0, axtx_LayerTable, AXTX_TF_LAYER, &key))) {
+            dxfi__CopyName(record.lay_name, sizeof record.lay_name, name);
+        }
+    }
+    if (olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record) == nullptr) {
+        return mpm__SetError(0, AOTX_MEMORY_ERR, MPM_FATAL);
+    }
+    return 1;
+}
+
+KXX_CODE aotx_DispatchList(OLM_LIST* list, OLM_LIST* map_info) {
+    KXX_CODE status = 0;
+    int model = axtx_VlkModel;
+    const int count = list != nullptr ? static_cast<int>(list->count) : 0;
+    list->cursor = 0;
+    for (int k = 0; k < count; ++k) {
+        const auto* entry = static_cast<const AOTX_ENTRY*>(olm_CycleList(0, list));
+        if (entry == nullptr) break;
+        int ier = 0;
+        if (entry->bplane > 0) gicbpl(&model, &entry->bplane, &ier);
+        std::memcpy(map_info->user, entry->matrix, sizeof entry->matrix);
+        axtx_View = entry->view;
+        axtx_Set = entry->set;
+        const KXX_CODE pushed = aotx_SetDXFEntityHeader(entry->bplane, entry->view, entry->element);
+        status = aotx_DispatchEntity(entry->element, map_info);
+        if (pushed == 1) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+    }
+    if (list != nullptr) list->cursor = 0;
+    return status;
+}
+
+KXX_CODE aotx__UnsupportedEntityMessage(int type, int form, int element) {
+    char text[64];
+    const char* name = text;
+    if (type == 96) {
+        name = "User DRAW Geometric Element";
+    } else if (type == 29) {
+        name = "User SPACE Geometric Element";
+    } else {
+        const int k = ddf_FindTF(vlkdat_ddf.typeforms, vlkdat_ddf.tf_count,
+                                 ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)));
+        if (type >= 0 && form >= 0 && k >= 0) {
+            name = vlkdat_ddf.ent_names[k];
+        } else {
+            std::snprintf(text, sizeof text, "Type = %d, Form = %d", type, form);
+        }
+    }
+    return mpm__SetError(MPM_ISSUENOW, AOTX_UNSUPPORTED_VELKA_ENTITY, MPM_WARNING, name, element);
+}
+
+int aotx_GetAnnotationType(int element) {
+    int model = axtx_VlkModel, type = 0, ier = 0;
+    gyratp(&model, &element, &type, &ier);
+    return type;
+}
+
+KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_info) {
+    (void)map_info;
+    if (form == 3) {
+        // Dimension systems are exported with the annotations.
+        return aotx__UnsupportedEntityMessage(type, form, element);
+    }
+    const int annotation = aotx_GetAnnotationType(element);
+    if ((annotation >= 1 && annotation <= 7) || annotation == 9 ||
+        (annotation >= 11 && annotation <= 17)) {
+        return aotx__UnsupportedEntityMessage(type, form, element);
+    }
+    return mpm__SetError(MPM_ISSUENOW, AOTX_UNSUPPORTED_ANNOTATION_ENTITY, MPM_WARNING, annotation,
+                         element);
+}
+
+KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
+    int model = axtx_VlkModel, type = 0, form = 0, ier = 0;
+    if (girtps(&model, &element, &type, &form, &ier) != 0 || ier != 0) {
+        return mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, "girtps",
+                             "aotx_DispatchEntity");
+    }
+    switch (type) {
+        case 1: return aomp_SpacePointToDXFPoint(element, map_info);
+        case 2: return aomp_SpaceLineToDXF(element, map_info);
+        case 30: return aotx__ProcessView(element, -1) ? aotx__UnsupportedEntityMessage(type, form, element) : 0;
+        case 80: return aomp_DrawPointToDXFPoint(element, map_info);
+        case 81: return aomp_DrawLineToDXF(element, map_info);
+        case 91:
+        case 99:
+            return mpm__SetError(MPM_ISSUENOW, AOTX_INVALID_TEXT_DIMENSION_TYPE, MPM_ERROR);
+        case 98:
+        case 133: return aotx__DispatchTextDim(type, form, element, map_info);
+        default: return aotx__UnsupportedEntityMessage(type, form, element);
+    }
+}
+
+int aotx__ProcessView(int view, int bplane) {
+    if (!aotx__IsViewOptionSet()) return 1;
+    int model = axtx_VlkModel, ier = 0;
+    if (bplane != -1) gicbpl(&model, &bplane, &ier);
+    int draft = 0, ws = 0, filter = 0, plane = 0, set = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2], window[4];
+    if (girvie(&model, &view, &draft, &ws, &filter, &plane, &set, &scale, &mirror, &angle, origin,
+               window, &flag, &ier) != 0) {
+        return 1;
+    }
+    return flag == 1 ? 0 : 1;
+}
+
+KXX_CODE aotx_ProcessDrawViews(OLM_LIST* map_info) {
+    if (!aotx__IsViewOptionSet()) return 0;
+    int count = 0;
+    auto* entries = static_cast<AOTX_LAYER_MAP*>(otm_GetArray(0, aotx_LayerMap, &count));
+    KXX_CODE status = 0;
+    for (int k = 0; k < count && status == 0; ++k) {
+        if (aotx__ProcessView(entries[k].view, entries[k].bplane) == 1) {
+            // Viewports come with the export of views.
+            status = aotx__UnsupportedEntityMessage(30, 1, entries[k].view);
+        }
+    }
+    std::free(entries);
+    (void)map_info;
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The AOTX message family of the export driver, its trees and its option tests.
+#include <cstring>
+
+#include "aotx/aotx.h"
+#include "axtx/axtx.h"
+
+extern const char* const aotx___Text[] = {
+    " Error allocating memory.\n",
+    " The Velka entity, %s, is not supported.(jele = %d).\n",
+    " An unsupported VELKA entity was encountered (type = %d (%d), jele = %d).\n",
+    " The annotation type (%d) is not a standard type and will not be processed.\n",
+    "+%<VLKGEOError>This VLKGEO error occurred while calling the routine '%s' from the\n"
+    "translator function '%s'.\n",
+    " Old text/dimensions are not processed. In order to translate this old text\nyou must "
+    "execute the command /annd34 from interactive Velka first.\n",
+    " The Velka Annotation Entity of type %d is not supported. (jele = %d).\n",
+};
+extern const KXX_MESSAGE aotx___Message[] = {
+    {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
+    {"UNSUPPORTED_VELKA_ENTITY", KXX_EXC_NONE, 1},
+    {"INVALID_VELKA_ENT2", KXX_EXC_NONE, 2},
+    {"INVALID_ANNOTATION_TYPE", KXX_EXC_NONE, 3},
+    {"VLKGEO_GENERIC_ERROR", KXX_EXC_NONE, 4},
+    {"INVALID_TEXT_DIMENSION_TYPE", KXX_EXC_NONE, 5},
+    {"UNSUPPORTED_ANNOTATION_ENTITY", KXX_EXC_NONE, 6},
+};
+extern const KXX_MODULE aotx = kxx_Catalogue(AOTX_ID, "AOTX", aotx___Text, aotx___Message);
+
+OTM_TREE* aotx_XrefTree = nullptr;
+OTM_TREE* aotx_LayerMap = nullptr;
+OTM_TREE* aotx_LayerTable = nullptr;
+int aotx_ViewportID = 2;
+int aotx_Current_Dimension_System = 0;
+
+OTM_TREE* aotx__GetXrefTree() { return aotx_XrefTree; }
+OTM_TREE* aotx__GetLayerMap() { return aotx_LayerMap; }
+OTM_TREE* aotx__GetLayerTable() { return aotx_LayerTable; }
+
+namespace {
+bool Is(const char* value, const char* word) {
+    return value != nullptr && std::strcmp(value, word) == 0;
+}
+const VLKCFG_EXPORT* Export() { return axtx_CfgOutput; }
+}  // namespace
+
+int aotx__IsModelOptionSet() { return Export() && Is(Export()->draft, "model"); }
+int aotx__IsPaperOptionSet() {
+    return Export() && (Export()->draft == nullptr || Is(Export()->draft, "paper"));
+}
+int aotx__IsNomapOptionSet() { return Export() && Is(Export()->draft, "nomap"); }
+int aotx__IsViewOptionSet() { return Export() && Is(Export()->view_2d, "view"); }
+int aotx__IsExplodeOptionSet() {
+    return Export() && (Export()->view_2d == nullptr || Is(Export()->view_2d, "explode"));
+}
+int aotx__IsProcessUnusedDetailOptionSet() {
+    return Export() && Is(Export()->process_unused_detail, "yes");
+}
+int aotx__IsProcessUnusedSymbolOptionSet() {
+    return Export() && Is(Export()->process_unused_symbol, "yes");
+}
+int aotx__IsConceptOptionSet() {
+    const VLKCFG_GENERAL* g = axtx_CfgGeneral;
+    return g != nullptr && (Is(g->mode, "concept") || Is(g->mode, "out_of_scale"));
+}
+
+void aotx__AddLayerName(const char* name) {
+    if (aotx_LayerTable == nullptr || name == nullptr) return;
+    char key[33] = {};
+    std::strncpy(key, name, 32);
+    if (otm_GetObject(OTM_QUIET, aotx_LayerTable, key) == nullptr) {
+        otm_AddObject(0, aotx_LayerTable, key);
+    }
+}

@@ -1,0 +1,115 @@
+// The export entry: a host model written as a DXF or DWG file through one translator run.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "axtx/axtx_run.h"
+#include "entry/entry.h"
+#include "host/decl/pool.h"
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
+
+namespace {
+
+constexpr std::size_t kWord = 1024;
+constexpr int kWords = 14;
+char g_words[kWords][kWord];  // module storage, blanked at each call
+
+void Put(int position, const char* text, std::size_t length) {
+    char* w = g_words[position - 1];
+    std::memset(w, ' ', kWord);
+    std::memcpy(w, text, length < kWord ? length : kWord);
+}
+void Put(int position, const std::string& text) { Put(position, text.data(), text.size()); }
+
+// The text value of a key of the root "VLKDXF" (empty when it has none).
+std::string Declaration(const char* key) {
+    static const char root[] = "VLKDXF                     ";
+    const int keylen = static_cast<int>(std::strlen(key)), kind = 97, count = 1;
+    int work = 0, vallen = 0, rc = 0;
+    static char value[kWord];
+    dclxqr(root, key, &keylen, &kind, &count, &work, key, &keylen, &vallen, value, &rc, 27,
+           std::strlen(key), std::strlen(key), sizeof value);
+    if (rc != 0 || vallen <= 0) return {};
+    return std::string(value, static_cast<std::size_t>(vallen < static_cast<int>(kWord) ? vallen : kWord));
+}
+
+}  // namespace
+
+int entry_ExportError(int status) {
+    switch (status) {
+        case 0: return 0;
+        case 1: return 19901;
+        case 2: return 19902;
+        case 3: return 286;
+        default: return 19904;
+    }
+}
+
+extern "C" int wg1wri(const int* model, const int* overwrite, const int* length, char* name,
+                      int* ier, std::size_t name_len) {
+    *ier = 0;
+    for (auto& w : g_words) std::memset(w, ' ', kWord);
+    const std::size_t len = *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kWord));
+    for (std::size_t k = 0; k < len; ++k) {
+        if (name[k] == ' ' || name[k] == '"') name[k] = '_';
+    }
+    Put(1, "-d"), Put(2, "export"), Put(3, "-ef"), Put(4, name, len), Put(5, "-t");
+    Put(6, len >= 3 ? name + len - 3 : name, len >= 3 ? 3 : len);
+    Put(7, "-ov"), Put(8, *overwrite == 1 ? "yes" : "no"), Put(9, "-lf");
+    // The base name: after the last "/" at or before position length-4.
+    std::size_t base = 0;
+    for (std::size_t k = 0; len >= 4 && k + 4 <= len; ++k) {
+        if (name[k] == '/') base = k + 1;
+    }
+    const int mode = 2;
+    int value = 0, dier = 0;
+    g7alod(&mode, "VLKDXF                     ", &value, &dier, 27);
+    std::string log = Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
+    if (len >= 4 && base < len - 4) log.append(name + base, len - 4 - base);
+    log += ".log";
+    Put(10, log.substr(0, kWord));
+    Put(11, "-dl"), Put(12, "<NULL>"), Put(13, "-sos"), Put(14, "1.0");
+    static const char routine[] = "WG1WRI  ";
+    const int open = 0;
+    char flag[16];
+    std::memset(flag, ' ', sizeof flag);
+    const std::string custom = Declaration("VLKDXF.CUSTOM.FLAG").substr(0, 16);
+    std::memcpy(flag, custom.data(), custom.size());
+    if (std::memcmp(flag, "CONFIG1", 7) == 0) {
+        if (giuace(&open, routine, ier, 8) != 0) return 0;
+        double scale = 1.0;
+        int pier = 0;
+        wg3prp(model, &scale, &pier);
+        char text[32];
+        std::snprintf(text, sizeof text, "%12.8f", scale);
+        Put(14, text);
+    } else {
+        if (giuace(&open, routine, ier, 8) != 0) return 0;
+        const double scale = 1.0;
+        int pier = 0;
+        wg3det(model, &scale, &pier);
+    }
+    const int count = kWords;
+    int status = 0;
+    axtxmain(&count, &g_words[0][0], model, &status, sizeof g_words);
+    if (status == 0) {
+        *ier = 0;
+        const int done = 1, close = 2;
+        giuace(&done, routine, ier, 8);
+        giuace(&close, routine, ier, 8);
+        dxfwdw(model, ier);
+        return 0;
+    }
+    *ier = entry_ExportError(status);
+    if (status == 3) {
+        const int one = 1, tlen = 80, nr = 0;
+        const int ints[1] = {305004};
+        const double reals[1] = {0.0};
+        char blanks[80];
+        std::memset(blanks, ' ', sizeof blanks);
+        guepar(ier, &one, ints, &nr, reals, &one, &tlen, blanks, sizeof blanks);
+    }
+    return 0;
+}

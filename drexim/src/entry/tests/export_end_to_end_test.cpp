@@ -1,0 +1,151 @@
+// A host drawing exported through the module's entry WG1WRI, called through the binder as the
+// multi-model session calls it, and the file read back by ezdxf.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+
+namespace {
+
+using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
+using Axtxmain = int(const int*, const char*, const int*, int*, std::size_t);
+const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
+const host::Bound<Axtxmain> axtxmain{"DREXIM", "AXTXMAIN"};
+
+// Points and lines on several layers with colours, line types, a hidden and an unpickable one.
+constexpr const char* kDrawing = R"(model 100000 10
+draft A3
+bplane 0 0 0 1 0 0 0 1 0
+view 1 0 0 0 -500 500 -400 400
+layer 5
+dpoint 1 2 colour=3
+dline 0 0 10 10 linetype=2
+dline -5 3 7 3 colour=12 linetype=5 layer=17
+dpoint 4 -2 layer=0 colour=7 show=0
+set GEO
+point 1 2 3 colour=2 layer=9
+line 0 0 0 1 1 1 colour=4 linetype=3 layer=9
+line 5 5 5 6 6 6 pick=0
+)";
+
+class ExportEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/drexim-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
+        host::model::clear_all();
+        guerjo();
+        std::string why;
+        auto m = host::model::build(kDrawing, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        Declarations("");
+    }
+    void TearDown() override {
+        host::model::clear_all();
+        host::decl::reset();
+        guerjo();
+        ::unsetenv("VELKA_DECL");
+        if (!std::getenv("KEEP")) std::filesystem::remove_all(dir_);
+    }
+    // The exchange's declarations with the shipped tables (no colour-width table), the log in
+    // the test's folder, and `extra` lines after them (a later key overrides).
+    void Declarations(const std::string& extra, bool tables = true) {
+        const std::string file = dir_ + "/test.decl";
+        std::ofstream out(file);
+        out << "# velka-decl v1\n[VLKDXF]\n"
+            << "VLKDXF.INITIALIZE.DLNAME STRING \"" << dir_ << "\"\n"
+            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_ << "\"\n"
+            << "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n"
+            << "VLKDXF.GENERAL.MODE STRING \"graphic\"\n";
+        if (tables) {
+            out << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
+                << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
+                << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
+                << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
+                << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n";
+        }
+        out << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n"
+            << "VLKDXF.EXPORT.PROCESS_NO_PICK STRING \"no\"\n"
+            << "VLKDXF.EXPORT.PROCESS_NO_SHOW STRING \"yes\"\n"
+            << "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
+            << "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n"
+            << extra;
+        out.close();
+        ::setenv("VELKA_DECL", file.c_str(), 1);
+        host::decl::reset();
+    }
+    // Runs WG1WRI on model 1 and gives ier.
+    int Export(const std::string& file, int overwrite = 0) {
+        std::array<char, 1024> name{};
+        name.fill(' ');
+        file.copy(name.data(), file.size());
+        const int model = 1, length = static_cast<int>(file.size());
+        int ier = -1;
+        wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
+        return ier;
+    }
+    static std::string View(const std::string& file) {
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "' 2>&1";
+        std::string out;
+        if (std::FILE* p = ::popen(command.c_str(), "r")) {
+            char buf[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+    static std::string Slurp(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+TEST_F(ExportEndToEnd, PointsAndLinesReachTheFileWithTheirMappedAttributes) {
+    const std::string file = dir_ + "/plan.dxf";
+    ASSERT_EQ(Export(file), 0) << Slurp(dir_ + "/plan.log");
+    // Drafting elements go to paper space, space elements to model space; colours, line types
+    // and layers through the shipped tables (colour 12 -> 40, line type 5 -> CENTER ...); the
+    // unpickable line is left out, the hidden point is written invisible.
+    EXPECT_EQ(View(file),
+              "LAYER 0 color=7 ltype=CONTINUOUS\n"
+              "LAYER 17 color=7 ltype=CONTINUOUS\n"
+              "LAYER 5 color=7 ltype=CONTINUOUS\n"
+              "LAYER 9 color=7 ltype=CONTINUOUS\n"
+              "MS LINE layer=9 color=5 ltype=DASHDOT invisible=0 (0.000000,0.000000,0.000000) "
+              "(1.000000,1.000000,1.000000)\n"
+              "MS POINT layer=9 color=1 ltype=CONTINUOUS invisible=0 (1.000000,2.000000,3.000000)\n"
+              "PS LINE layer=17 color=40 ltype=CENTER invisible=0 (-5.000000,3.000000,0.000000) "
+              "(7.000000,3.000000,0.000000)\n"
+              "PS LINE layer=5 color=7 ltype=DASHED invisible=0 (0.000000,0.000000,0.000000) "
+              "(10.000000,10.000000,0.000000)\n"
+              "PS POINT layer=0 color=4 ltype=CONTINUOUS invisible=1 (4.000000,-2.000000,0.000000)\n"
+              "PS POINT layer=5 color=3 ltype=CONTINUOUS invisible=0 (1.000000,2.000000,0.000000)\n"
+              "VERSION AC1009\n"
+              "AUDIT 0\n");
+    // The run report went to the log named after the file.
+    const std::string log = Slurp(dir_ + "/plan.log");
+    EXPECT_NE(log.find("VELKA Entities:"), std::string::npos) << log;
+    EXPECT_NE(log.find("DXF/DWG Entities:"), std::string::npos) << log;
+}
+
+}  // namespace
