@@ -74,7 +74,7 @@ TEST(PackedDecimal, BadPrecisionOrScaleLeavesTextBlank) {
 std::vector<char> varchar(std::size_t size, std::string_view text = {}) {
     std::vector<char> v(size, ' ');
     qdb::vc_set_prefix(v.data(), int(text.size()));
-    std::memcpy(v.data() + 2, text.data(), text.size());
+    text.copy(v.data() + 2, text.size());
     return v;
 }
 std::string text_of(const std::vector<char>& v) {
