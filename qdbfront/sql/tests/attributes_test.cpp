@@ -89,7 +89,8 @@ TEST_P(Attributes, ValueListsPerAttribute) {
     EXPECT_EQ(vs[1].size(), 12u);
     EXPECT_EQ(vs[1], std::string("\0\2vv", 4) + std::string(8, ' '));
     ASSERT_EQ(ns.size(), 3u);
-    EXPECT_EQ(std::int32_t(host::load_be32(ns[2].data())), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::int32_t(host::load_be32(ns[std::size_t(i)].data())), i + 1) << names[std::size_t(i)];
     // Packed decimals: precision 5 gives 3 bytes, precision 4 gives 2.
     ASSERT_EQ(ds.size(), 3u);
     EXPECT_EQ(ds[0].size(), 3u);
