@@ -3,9 +3,14 @@
 // by side while other statements run; the next batch of a cursor is asked for as soon as one
 // arrives, so that the server makes it while the caller reads the one before. Every statement runs inside a savepoint sent in
 // the same round trip, so that a failing statement undoes itself and not the transaction, as the
-// front end expects.
+// front end expects. The server makes a batch whole before it sends any of it, so a row it fails
+// to make (a division by zero, a value out of range) fails the whole batch and the cursor with it.
+// Beside each cursor a second one over the same query is declared with it, and moved nowhere
+// until then: the failed batch is read again from it a row at a time, so that every row before
+// the failing one is given, and the failure comes at the fetch of the row that failed.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -64,6 +69,8 @@ void map_error(PGconn* c, const PGresult* r, DbError& e) {
         e.sqlcode = -302;
     } else if (s == "22003") {
         e.sqlcode = -406;
+    } else if (s == "22012") {
+        e.sqlcode = -802;  // division by zero
     } else if (s.rfind("22", 0) == 0) {
         e.sqlcode = -180;
     } else if (s == "40P01" || s == "40001" || s == "55P03") {
@@ -118,13 +125,60 @@ std::string pg_stamp(std::string_view s) {
 
 class PgBackend;
 
+// The rows of one FETCH (or of several FETCHes of one row each), and the failure that ended it.
+class Batch {
+public:
+    ~Batch() { clear(); }
+    Batch() = default;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    void swap(Batch& o) noexcept {
+        parts_.swap(o.parts_), starts_.swap(o.starts_);
+        std::swap(rows_, o.rows_), std::swap(rc, o.rc), std::swap(err, o.err), std::swap(failed_at, o.failed_at);
+    }
+    int rows() const { return rows_; }
+    // Row r's result and its row there.
+    const PGresult* at(int& r) const {
+        if (parts_.size() == 1) return parts_[0];
+        std::size_t k = std::size_t(std::upper_bound(starts_.begin(), starts_.end(), r) - starts_.begin()) - 1;
+        r -= starts_[k];
+        return parts_[k];
+    }
+    // Takes a result of rows (none is kept).
+    void add(PGresult* r) {
+        int n = PQntuples(r);
+        if (n == 0) return PQclear(r);
+        starts_.push_back(rows_);
+        parts_.push_back(r);
+        rows_ += n;
+    }
+    void clear() {
+        for (PGresult* r : parts_) PQclear(r);
+        parts_.clear();
+        starts_.clear();
+        rows_ = 0;
+        rc = Rc::Ok;
+        failed_at = -1;
+    }
+
+    Rc rc = Rc::Ok;  // Error: no row after the rows, with err
+    DbError err;
+    int failed_at = -1;  // set by the exchange: the query (in the order sent) that failed
+
+private:
+    std::vector<PGresult*> parts_;
+    std::vector<int> starts_;
+    int rows_ = 0;
+};
+
 // Rows of a cursor's first batch (the first row comes soon) and of every later one.
 constexpr int kFirstBatch = 256;
 constexpr int kBatch = 1024;
 
 class PgStmt final : public Stmt {
 public:
-    PgStmt(PgBackend& b, std::string name, std::string sql, bool query) : b_(b), name_(std::move(name)), sql_(std::move(sql)), query_(query) {}
+    PgStmt(PgBackend& b, std::string name, std::string sql, bool query)
+        : b_(b), name_(std::move(name)), spare_(name_ + "s"), sql_(std::move(sql)), query_(query) {}
     ~PgStmt() override;
     int paramCount() const override { return int(ptypes_.size()); }
     bool isQuery() const override { return query_; }
@@ -138,12 +192,15 @@ public:
     void close() override;
 
     bool describe(DbError& err);
-    // The batch asked for ahead has been read: its result, or its failure.
-    void receive(PGresult* r, Rc rc, DbError&& err) {
-        next_ = r;
-        next_rc_ = rc;
-        next_err_ = std::move(err);
+    // Where the batch asked for ahead is received.
+    Batch& next_batch() { return next_; }
+    // The batch asked for ahead has been read: its rows are in next_batch(); its failure, if any.
+    void receive(Rc rc, DbError&& err) {
+        next_.rc = rc;
+        if (rc != Rc::Ok) next_.err = std::move(err);
     }
+    // A batch that failed: its rows read again from the second cursor, up to the failing one.
+    void read_again(Batch& failed);
 
 private:
     bool params_text(std::span<const Value> params, DbError& err);
@@ -154,6 +211,7 @@ private:
 
     PgBackend& b_;
     std::string name_;  // server statement name; the cursor takes the same name
+    std::string spare_; // the second cursor
     std::string sql_;
     bool query_;
     bool prepared_ = false;
@@ -166,14 +224,13 @@ private:
     std::vector<const char*> pvals_;
     // The open cursor's current batch.
     bool open_ = false;
-    bool exhausted_ = false;
-    PGresult* batch_ = nullptr;
+    bool exhausted_ = false;  // no batch to ask for after the current one
+    Batch batch_;
     int row_ = -1;
+    int read_ = 0;  // rows of the batches before the current one
     int batch_size_ = 64;
     bool asked_ = false;  // the next batch is asked for: on its way, or read into next_
-    PGresult* next_ = nullptr;
-    Rc next_rc_ = Rc::Ok;
-    DbError next_err_;
+    Batch next_;
     std::vector<std::string> cells_;  // converted values of the row's columns, one per column
 };
 
@@ -288,17 +345,18 @@ public:
     }
     // Sends SAVEPOINT, the statement (through send) and RELEASE in one pipeline; on failure rolls
     // back to the savepoint. The result of the keep_stage-th query sent goes to *keep when given
-    // (the caller clears it).
+    // (the caller clears it), or its rows, received one by one, to *rows.
     template <class Send>
-    Rc guarded(Send send, PGresult** keep, DbError& err, int keep_stage = 1) {
+    Rc guarded(Send send, PGresult** keep, DbError& err, int keep_stage = 1, Batch* rows = nullptr) {
         settle();
         if (!send_guarded(send, err)) return Rc::Error;
-        return collect(keep, err, keep_stage);
+        return collect(keep, err, keep_stage, rows);
     }
-    // The two halves of guarded: the pipeline sent, and its results read.
+    // The two halves of guarded: the pipeline sent, and its results read. With rows, the rows of
+    // every query from the keep_stage-th on go there, and the query that failed is noted in it.
     template <class Send>
     bool send_guarded(Send send, DbError& err);
-    Rc collect(PGresult** keep, DbError& err, int keep_stage);
+    Rc collect(PGresult** keep, DbError& err, int keep_stage, Batch* rows = nullptr);
     // A statement's batch asked for ahead: the connection is busy with it until it is read.
     void ahead(PgStmt* s) { ahead_ = s; }
     bool is_ahead(const PgStmt* s) const { return ahead_ == s; }
@@ -344,23 +402,24 @@ void PgBackend::settle() {
     PgStmt* s = ahead_;
     if (!s) return;
     ahead_ = nullptr;
-    PGresult* r = nullptr;
     DbError err;
-    Rc rc = collect(&r, err, 1);
-    s->receive(r, rc, std::move(err));
+    Rc rc = collect(nullptr, err, 1, &s->next_batch());
+    s->receive(rc, std::move(err));
 }
 
-Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
+Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage, Batch* rows) {
     Rc rc = Rc::Ok;
     bool synced = false;
     int stage = 0;  // 0 savepoint, 1 statement, 2 release; each query's results end with a null
+    int lost = 0;
     for (;;) {
         PGresult* r = PQgetResult(c_);
         if (!r) {
             ++stage;
-            if (stage > 8) break;  // the connection is gone: no sync will come
+            if (++lost > 8) break;  // the connection is gone: no sync will come
             continue;
         }
+        lost = 0;
         auto st = PQresultStatus(r);
         if (st == PGRES_PIPELINE_SYNC) {
             synced = true;
@@ -370,8 +429,11 @@ Rc PgBackend::collect(PGresult** keep, DbError& err, int keep_stage) {
         if (st == PGRES_FATAL_ERROR && rc == Rc::Ok) {
             map_error(c_, r, err);
             rc = Rc::Error;
+            if (rows) rows->failed_at = stage;
         }
-        if (stage == keep_stage && keep && st != PGRES_FATAL_ERROR && st != PGRES_PIPELINE_ABORTED) {
+        if (rows && stage >= keep_stage && st == PGRES_TUPLES_OK) {
+            rows->add(r);
+        } else if (stage == keep_stage && keep && st != PGRES_FATAL_ERROR && st != PGRES_PIPELINE_ABORTED) {
             *keep = r;
         } else {
             PQclear(r);
@@ -457,7 +519,6 @@ bool PgStmt::describe(DbError& err) {
 
 PgStmt::~PgStmt() {
     drop_next();
-    if (batch_) PQclear(batch_);
     DbError ignored;
     if (prepared_ && b_.conn() && b_.begin(ignored)) {
         std::string q = "DEALLOCATE " + name_;
@@ -523,23 +584,60 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
         return b_.guarded([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
                           nullptr, err);
     }
-    // The cursor is declared and its first rows read in one exchange.
+    // The cursor and its spare are declared, and the first rows read, in one exchange; the first
+    // FETCH in a savepoint of its own, so that its failure leaves both cursors declared: the rows
+    // before the failing one are then read again from the spare.
     std::string q = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + sql_;
+    std::string q2 = "DECLARE " + spare_ + " NO SCROLL CURSOR FOR " + sql_;
     batch_size_ = kFirstBatch;
     std::string first = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
+    batch_.clear();
+    read_ = 0;
     Rc rc = b_.guarded(
         [&] {
             PQsendQueryParams(c, q.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0);
+            PQsendQueryParams(c, q2.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, "qdb_rel", 0, nullptr, nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, "qdb_sp", 0, nullptr, nullptr, nullptr, 0);
             return PQsendQueryParams(c, first.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         },
-        &batch_, err, 2);
-    if (rc != Rc::Ok) return rc;
+        nullptr, err, 5, &batch_);
+    if (rc != Rc::Ok && batch_.failed_at != 5) return rc;
     open_ = true;
     row_ = -1;
-    exhausted_ = !batch_ || PQntuples(batch_) < batch_size_;
+    if (rc != Rc::Ok) {
+        batch_.rc = rc;
+        batch_.err = std::move(err);
+        read_again(batch_);
+    }
+    exhausted_ = batch_.rc != Rc::Ok || batch_.rows() < batch_size_;
     batch_size_ = kBatch;
     if (!exhausted_) ask_next();
     return Rc::Ok;
+}
+
+void PgStmt::read_again(Batch& failed) {
+    // The spare is moved over the rows given, then asked for one row at a time, all in one
+    // exchange: each FETCH of one row is sent its row before the next is made, up to the failure.
+    const int n = failed.rows() ? 0 : batch_size_;  // a failed FETCH gave no row
+    std::string move = "MOVE FORWARD " + std::to_string(read_) + " FROM " + spare_;
+    std::string one = "FETCH 1 FROM " + spare_;
+    Batch again;
+    DbError err;
+    b_.guarded(
+        [&] {
+            PQsendQueryParams(b_.conn(), move.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            for (int k = 0; k < n; ++k)
+                PQsendQueryParams(b_.conn(), one.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            return 1;
+        },
+        nullptr, err, 2, &again);
+    // The spare must fail inside the batch, at a FETCH: otherwise it did not see what the cursor
+    // saw, and none of its rows is given.
+    if (again.failed_at < 2 || again.failed_at > 1 + n || again.rows() != again.failed_at - 2) return;
+    again.rc = Rc::Error;
+    again.err = std::move(err);
+    failed.swap(again);
 }
 
 void PgStmt::ask_next() {
@@ -547,9 +645,10 @@ void PgStmt::ask_next() {
     DbError err;
     b_.settle();  // another cursor's batch on its way is read first
     asked_ = true;
+    next_.clear();
     if (!b_.send_guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
                          err)) {
-        receive(nullptr, Rc::Error, std::move(err));
+        receive(Rc::Error, std::move(err));
         return;
     }
     b_.ahead(this);
@@ -557,15 +656,19 @@ void PgStmt::ask_next() {
 
 void PgStmt::drop_next() {
     if (b_.is_ahead(this)) b_.settle();
-    if (next_) PQclear(next_);
-    next_ = nullptr;
+    next_.clear();
     asked_ = false;
 }
 
 Rc PgStmt::fetch(DbError& err) {
-    if (batch_ && row_ + 1 < PQntuples(batch_)) {
+    if (row_ + 1 < batch_.rows()) {
         ++row_;
         return Rc::Ok;
+    }
+    // After the good rows of a batch, its failure; the cursor cannot go past it.
+    if (batch_.rc != Rc::Ok) {
+        err = batch_.err;
+        return Rc::Error;
     }
     if (!open_) return Rc::NoRow;
     if (!asked_) {
@@ -574,27 +677,32 @@ Rc PgStmt::fetch(DbError& err) {
     }
     if (b_.is_ahead(this)) b_.settle();
     asked_ = false;
-    if (batch_) PQclear(batch_);
-    batch_ = next_;
-    next_ = nullptr;
+    read_ += batch_.rows();
+    batch_.swap(next_);
+    next_.clear();
     row_ = -1;
-    if (next_rc_ != Rc::Ok) {
-        err = std::move(next_err_);
-        next_rc_ = Rc::Ok;
+    if (batch_.rc != Rc::Ok && batch_.failed_at == 1) read_again(batch_);
+    int n = batch_.rows();
+    // A short batch is the last: no further exchange to learn it.
+    exhausted_ = batch_.rc != Rc::Ok || n < batch_size_;
+    if (!exhausted_) ask_next();
+    if (n > 0) {
+        row_ = 0;
+        return Rc::Ok;
+    }
+    if (batch_.rc != Rc::Ok) {
+        err = batch_.err;
         return Rc::Error;
     }
-    int n = batch_ ? PQntuples(batch_) : 0;
-    exhausted_ = n < batch_size_;  // a short batch is the last: no further exchange to learn it
-    if (!exhausted_) ask_next();
-    if (n == 0) return Rc::NoRow;
-    row_ = 0;
-    return Rc::Ok;
+    return Rc::NoRow;
 }
 
 Value PgStmt::column(int i) {
-    if (!batch_ || PQgetisnull(batch_, row_, i)) return Value::null();
-    const char* v = PQgetvalue(batch_, row_, i);
-    int len = PQgetlength(batch_, row_, i);
+    int r = row_;
+    const PGresult* res = r >= 0 ? batch_.at(r) : nullptr;
+    if (!res || PQgetisnull(res, r, i)) return Value::null();
+    const char* v = PQgetvalue(res, r, i);
+    int len = PQgetlength(res, r, i);
     switch (ctypes_[std::size_t(i)]) {
     case kInt2:
     case kInt4:
@@ -627,15 +735,15 @@ Value PgStmt::column(int i) {
 
 void PgStmt::close() {
     drop_next();
-    if (batch_) PQclear(batch_);
-    batch_ = nullptr;
+    batch_.clear();
     row_ = -1;
     if (!open_) return;
     open_ = false;
-    std::string q = "CLOSE " + name_;
-    DbError ignored;  // the cursor is gone with its transaction
-    b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
-               nullptr, ignored);
+    std::string q = "CLOSE " + name_, q2 = "CLOSE " + spare_;
+    DbError ignored;  // the cursors are gone with their transaction
+    for (auto* text : {&q, &q2})
+        b_.guarded([&] { return PQsendQueryParams(b_.conn(), text->c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                   nullptr, ignored);
 }
 
 }  // namespace

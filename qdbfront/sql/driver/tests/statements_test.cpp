@@ -205,7 +205,7 @@ TEST_P(Statements, LongCursorsInterleaveAcrossBatches) {
         std::snprintf(key, sizeof key, "P%07d", kRows - 1 - i);
         ASSERT_EQ(b.text(0), key);
         ASSERT_EQ(std::int32_t(host::load_be32(b.data(1))), kRows - 1 - i);
-        if (failed_at < 0 && i < 2000) {
+        if (failed_at < 0 && i <= 2000) {
             if (fetch(3, c) != 0) failed_at = i;
         }
         if (i % 700 == 0) {
@@ -215,9 +215,8 @@ TEST_P(Statements, LongCursorsInterleaveAcrossBatches) {
     EXPECT_EQ(fetch(1, a), 430);
     EXPECT_EQ(fetch(2, b), 430);
     if (GetParam() == Dialect::Postgres) {
-        // The division by zero lies in a batch after the first two: the rows before it came.
-        EXPECT_GT(failed_at, 1000);
-        EXPECT_LE(failed_at, 2000);
+        // The division by zero lies in a batch after the first two: every row before it came.
+        EXPECT_EQ(failed_at, 2000);
     }
     EXPECT_EQ(close(1), 0);
     EXPECT_EQ(close(2), 0);
