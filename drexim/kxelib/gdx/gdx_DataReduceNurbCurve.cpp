@@ -7,7 +7,10 @@ KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double t
     *result = 0;
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+    if (lock.tf() != GDX_NURB_CURVE_TF)
+        return lock.close(mpm__SetError(0, GDX_ENTITY_NOT_NURBS, MPM_ERROR));
     const auto* src = lock.as<gdx_nurb_curve>();
+    if (!gdx__NurbCurveCountsAgree(src)) return lock.close(mpm__SetError(0, GDX_BADDATA, MPM_ERROR));
     gdx_nurb_curve* copy = nullptr;
     const int nk = src->num_of_knots;
     KXX_CODE rc = 0;

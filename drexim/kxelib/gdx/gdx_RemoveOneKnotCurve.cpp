@@ -8,6 +8,7 @@
 KXX_CODE gdx_RemoveOneKnotCurve(int /*options*/, gdx_nurb_curve* curve, double u, int count,
                                 double tolerance, int* removed) {
     *removed = 0;
+    if (!gdx__NurbCurveCountsAgree(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
     double* U = curve->knots;
     double* Pw = curve->ctrl_pts;

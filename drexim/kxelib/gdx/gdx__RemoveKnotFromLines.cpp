@@ -8,6 +8,9 @@
 int gdx__RemoveKnotFromLines(double* U, int m, int p, double u, int r, int s, int tries, double D,
                              bool rational, double wlimit, int lines, int n, std::size_t stride,
                              double* P) {
+    // More than p + 2 copies leave several functions without support, which this removal does
+    // not handle: its polygon would start before the lines.
+    if (s > p + 2) return 0;
     const int fout = (2 * r - s - p) / 2;
     int last = r - s, first = r - p;
     constexpr int kRoom = 2 * GDX_MAX_ORDER + 3;

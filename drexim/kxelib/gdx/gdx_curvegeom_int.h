@@ -68,6 +68,13 @@ inline void gdx__LocalPoint(const double* matrix, const double* p, double* q) {
 // the direction of the last two replaces the last; two coinciding points become one. The count kept.
 int gdx__MergePolylinePoints(const double* in, int n, int stride, int d, double* out);
 
+// A NURBS curve record whose counts agree: degree within the limit, at least one span and as many
+// knots as poles plus order. Knot work on any other record would step outside its arrays.
+inline bool gdx__NurbCurveCountsAgree(const gdx_nurb_curve* c) {
+    return c->degree >= 0 && c->degree <= GDX_MAX_DEG && c->num_of_ctrl_pts > c->degree &&
+           c->num_of_knots == c->num_of_ctrl_pts + c->degree + 1;
+}
+
 // The duplicate of a NURBS curve in the model (option 0x1: entered).
 KXX_CODE gdx__NurbCurveCopy(int options, MDA_PTR curve, int model, GDX_OUT* result);
 

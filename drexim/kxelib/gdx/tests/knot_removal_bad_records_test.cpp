@@ -1,0 +1,77 @@
+// Knot removal and data reduction on records they cannot work on: knots of more copies than a
+// removal handles, counts that disagree, and entities that are no NURBS curve.
+#include <cfloat>
+#include <vector>
+
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/tests/curve_geometry_fixture.h"
+
+namespace {
+
+class KnotRemovalBadRecordsTest : public CurveGeometryTest {
+  protected:
+    // A straight cubic with `copies` copies of the knot 1.
+    gdx_nurb_curve* Repeated(int copies) {
+        std::vector<double> knots{0, 0, 0, 0};
+        knots.insert(knots.end(), copies, 1.0);
+        knots.insert(knots.end(), {2, 2, 2, 2});
+        std::vector<double> pts;
+        for (int i = 0; i < copies + 4; ++i) pts.insert(pts.end(), {double(i), 0, 0, 1});
+        return NurbsInMemory(3, knots, pts);
+    }
+};
+
+TEST_F(KnotRemovalBadRecordsTest, CopiesBeyondTheOrderPlusOne) {
+    // Order + 1 copies leave one pole without support: it goes, exactly. More copies than that
+    // made the removal write before its polygon; they are left alone.
+    const struct {
+        int copies, removed;
+        double error;
+    } cases[] = {{5, 1, 0.0}, {6, 0, DBL_MAX}, {9, 0, DBL_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        gdx_nurb_curve* curve = Repeated(c.copies);
+        GDX_KNOT_REMOVE_ERR rec{};
+        int count = 0;
+        const int last = 3 + c.copies;
+        ASSERT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, curve, last, last, &rec, &count), 0);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(rec.multiplicity, c.copies);
+        EXPECT_EQ(rec.error, c.error);
+        int removed = -1;
+        ASSERT_EQ(gdx_RemoveOneKnotCurve(0, curve, 1.0, 1, 1.0, &removed), 0);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(curve->num_of_knots, 8 + c.copies - c.removed);
+        mda_FreeEntity(0, curve);
+    }
+}
+
+TEST_F(KnotRemovalBadRecordsTest, CountsThatDisagreeAreRefused) {
+    gdx_nurb_curve* curve = Wavy();
+    curve->num_of_ctrl_pts = 9;  // two more poles than the arrays hold
+    int removed = -1;
+    EXPECT_EQ(gdx_RemoveOneKnotCurve(0, curve, 2.0, 1, 1.0, &removed), GDX_BADDATA);
+    EXPECT_EQ(removed, 0);
+    GDX_KNOT_REMOVE_ERR rec[3];
+    int count = -1;
+    EXPECT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, curve, 4, 6, rec, &count), GDX_BADDATA);
+    EXPECT_EQ(count, 0);
+    curve->num_of_ctrl_pts = 7;
+    curve->degree = GDX_MAX_DEG + 1;
+    EXPECT_EQ(gdx_RemoveOneKnotCurve(0, curve, 2.0, 1, 1.0, &removed), GDX_BADDATA);
+    mda_FreeEntity(0, curve);
+}
+
+TEST_F(KnotRemovalBadRecordsTest, DataReductionOfAnotherKindIsRefused) {
+    // An arc was read as a NURBS record, past its end.
+    MDA_PTR result = 7;
+    EXPECT_EQ(gdx_DataReduceNurbCurve(0, model_, Arc(0, 0, 0, 1, 0, 3), 1e-3, &result),
+              GDX_ENTITY_NOT_NURBS);
+    EXPECT_EQ(result, 0u);
+    gdx_nurb_curve* bad = Wavy();
+    bad->num_of_knots = 40;
+    EXPECT_EQ(gdx_DataReduceNurbCurve(0, model_, Enter(bad), 1e-3, &result), GDX_BADDATA);
+    EXPECT_EQ(result, 0u);
+}
+
+}  // namespace
