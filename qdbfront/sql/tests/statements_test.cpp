@@ -13,39 +13,25 @@
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
-#include "qdbfront/sql/tests/session_fixture.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
 
 using qdb::Dbca;
 using qdbtest::Da;
 
-using Exec = int(const char*, Dbca*, Dbca*, std::size_t);
-using Conn = int(const char*, Dbca*, std::size_t);
-using Disc = int(Dbca*);
-using LabW = int(const char*, void*, const int*, Dbca*, std::size_t);
 using LabD = int(const char*, Dbca*, std::size_t);
-const host::Bound<Exec> dbexec{"QDBFRONT", "DBEXEC"};
-const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
-const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
-const host::Bound<LabW> dblabw{"QDBFRONT", "DBLABW"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 
-class Statements : public qdbtest::ConnectedSession {
+class Statements : public qdbtest::Connected {
 protected:
-    Statements()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* b, std::size_t n) { return dbexec(s, a, b, n); },
-                           [](const char* e, Dbca* a, std::size_t n) { return dbconn(e, a, n); },
-                           [](Dbca* a) { return dbdisc(a); }) {}
     void SetUp() override {
-        open_session("S", "lf",
-                     "CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, "
-                     "N INTEGER);\n");
+        connect("CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(20), X FLOAT, "
+                "N INTEGER);\n");
     }
-    void TearDown() override { close_session(); }
-    std::string t(const char* table) const { return env_ + "." + table; }
+    // A label whose registration the test may look at afterwards.
     void label(const char* name, Da& da) {
         char n[18];
         qdb::put_fixed(n, 18, name);
