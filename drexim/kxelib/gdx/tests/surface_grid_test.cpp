@@ -123,3 +123,22 @@ TEST_F(SurfaceGridTest, SplineGridsAreTheSurfacesPoints) {
     EXPECT_EQ(gdx__GetParmSplSurfGridPoints(0, s, u, 2, v, 2, grid), GDX_PARMOUTOFRANGE);
     mda_UnlockEntity(0, surf);
 }
+
+// The points and first derivatives, asked alone, agree with those of a second-order request,
+// on knots and with the left-hand spans too.
+TEST_F(SurfaceGridTest, FirstOrderEvaluationAgreesWithHigherOrders) {
+    for (const bool rational : {false, true}) {
+        const MDA_PTR surf = Wavy(rational);
+        for (const int options : {0, 4, 8, 12})  // left-hand spans in u, v, both
+            for (const double u : {0.0, 0.1, 0.4, 0.8, 1.0})
+                for (const double v : {1.0, 1.7, 2.5, 3.0}) {
+                    const SurfDerivs a = Eval(surf, u, v, 1, options);
+                    const SurfDerivs b = Eval(surf, u, v, 2, options);
+                    for (const auto& [i, j] : {std::pair{0, 0}, {1, 0}, {0, 1}})
+                        for (int k = 0; k < 3; ++k)
+                            EXPECT_NEAR(At(a, i, j)[k], At(b, i, j)[k],
+                                        1e-14 * (1 + std::fabs(At(b, i, j)[k])))
+                                << u << ", " << v << " options " << options;
+                }
+    }
+}
