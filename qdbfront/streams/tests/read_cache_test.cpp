@@ -246,6 +246,52 @@ TEST_P(ReadCache, PendingInitOfTheSameIdentifierIsASequenceError) {
     EXPECT_EQ(l.dbcod, 179);
 }
 
+TEST_P(ReadCache, MigratedLongFieldIsReadFromItsLocationRecordAndItsCopyPurged) {
+    declare("VLKQLM.DBLFAIX_ALGO STRING DELETE_YES\n");
+    {
+        Capture quiet;
+        st::connect_file_lists();
+    }
+    st::areas().ormigc.once = 1;
+    write_file(dir / "MIGCOPY", "copy");
+    // The site's access method left where the long field is, and its migrated copy.
+    std::string pool = qdb::fixed("DBLFQLM-INFOS-OPERATIONS", 27);
+    qdb::Dbca d{};
+    dbsvcr(pool.data(), &d, pool.size());
+    char record[562];
+    std::memset(record, ' ', sizeof record);
+    const std::string at = home("MIG"), copy = home("MIGCOPY");
+    std::memcpy(record + 8, "DBLFAIX ", 8);
+    std::memcpy(record + 18, at.data(), at.size());
+    host::store_be32(record + 272, static_cast<std::uint32_t>(at.size()));
+    std::memcpy(record + 276, "DBLFAIX ", 8);
+    std::memcpy(record + 284, copy.data(), copy.size());
+    std::memcpy(record + 544, op("M").data(), 18);
+    const std::string var = qdb::fixed(op("M") + "ORSILR", 64);
+    const int lvar = 64, lrec = sizeof record;
+    dbsvwr(pool.data(), var.data(), &lvar, record, &lrec, &d, pool.size(), var.size(), sizeof record);
+    ASSERT_EQ(d.dbcod, 0) << why(d);
+
+    std::string acc = "HMQ05   ";
+    const std::string data = "BIN PATH X";
+    const int n = static_cast<int>(data.size());
+    qdb::Dbca g, l;
+    dblfir(acc.data(), op("M").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    ASSERT_EQ(l.dbcod, 0) << why(l);
+    EXPECT_EQ(acc, "DBLFAIX ");
+    const int slot = slot_of("M");
+    const st::Ormigc& m = st::areas().ormigc;
+    EXPECT_EQ(m.migrated[slot - 1], 1);
+    EXPECT_EQ(std::string(m.adatac[slot - 1], copy.size()), copy);
+    EXPECT_EQ(std::string(st::areas().dbclfc.adatac[slot - 1], at.size()), at);
+    // The purge of the read deletes the copy, the site keeping none.
+    std::string hmq = "HMQ05   ";
+    dblfpr(hmq.data(), op("M").data(), &g, &l, 8, 18);
+    EXPECT_EQ(l.dbcod, 0) << why(l);
+    EXPECT_FALSE(fs::exists(dir / "MIGCOPY"));
+    EXPECT_EQ(m.migrated[slot - 1], 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
