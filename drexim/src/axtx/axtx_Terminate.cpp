@@ -6,6 +6,7 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dxfi.h"
 #include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
 
 KXX_CODE axtx_Terminate() {
     KXX_CODE first = 0;
@@ -44,6 +45,8 @@ KXX_CODE axtx_Terminate() {
         axtx__DeleteAttributeTable(tree);
     }
     mpm_CloseLog();
+    // Messages went to the log only while it was open; the next run's go to the console again.
+    mpm__Option &= ~MPM_NOCONSOLE;
     dxfi_Terminate();
     kxx_Terminate();
     axtx_CfgModel = -1;

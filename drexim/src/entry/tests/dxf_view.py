@@ -15,9 +15,19 @@ def pt(p):
     return "(%s,%s,%s)" % tuple(num(c) for c in p + (0.0,) * (3 - len(p)))
 
 
+def written_version(path):
+    """The release the file says it is ($ACADVER): ezdxf loads R13 and R14 files as R2000."""
+    with open(path, encoding="cp1252", errors="replace") as f:
+        lines = [l.strip() for l in f]
+    for i, line in enumerate(lines):
+        if line == "$ACADVER":
+            return lines[i + 2]
+    return "?"
+
+
 def main(path):
     doc = ezdxf.readfile(path)
-    out = ["VERSION %s" % doc.dxfversion]
+    out = ["VERSION %s" % written_version(path)]
     for layer in doc.layers:
         if layer.dxf.name == "Defpoints":  # made by ezdxf on loading, not read from the file
             continue

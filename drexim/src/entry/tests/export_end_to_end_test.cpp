@@ -60,7 +60,7 @@ class ExportEndToEnd : public ::testing::Test {
         host::decl::reset();
         guerjo();
         ::unsetenv("VELKA_DECL");
-        if (!std::getenv("KEEP")) std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(dir_);
     }
     // The exchange's declarations with the shipped tables (no colour-width table), the log in
     // the test's folder, and `extra` lines after them (a later key overrides).
@@ -146,6 +146,119 @@ TEST_F(ExportEndToEnd, PointsAndLinesReachTheFileWithTheirMappedAttributes) {
     const std::string log = Slurp(dir_ + "/plan.log");
     EXPECT_NE(log.find("VELKA Entities:"), std::string::npos) << log;
     EXPECT_NE(log.find("DXF/DWG Entities:"), std::string::npos) << log;
+}
+
+TEST_F(ExportEndToEnd, EachReleaseTheConfigurationAllows) {
+    // Lines that run on to the host's infinity on one or both sides.
+    std::string why;
+    auto m = host::model::build("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
+                                "view 1 0 0 0 -500 500 -400 400\n"
+                                "dline 0 0 10 0\ndline 0 5 10 5 end=0\ndline 0 9 10 9 start=0 end=0\n",
+                                &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const struct {
+        int release;
+        const char* version;
+        const char* kinds;  // what the three lines become
+    } cases[] = {
+        {12, "AC1009", "LINE LINE LINE"},
+        {13, "AC1012", "LINE RAY XLINE"},
+        {14, "AC1014", "LINE LINE LINE"},
+        {2000, "AC1015", "LINE LINE LINE"},
+    };
+    for (const auto& c : cases) {
+        Declarations("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " + std::to_string(c.release) + "\n");
+        const std::string file = dir_ + "/r" + std::to_string(c.release) + ".dxf";
+        ASSERT_EQ(Export(file), 0) << c.release;
+        const std::string view = View(file);
+        EXPECT_NE(view.find(std::string("VERSION ") + c.version), std::string::npos) << view;
+        EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
+        std::string kinds;
+        std::istringstream lines(view);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("PS ", 0) == 0) kinds += (kinds.empty() ? "" : " ") + line.substr(3, line.find(' ', 3) - 3);
+        }
+        std::string sorted_kinds = c.kinds;
+        EXPECT_EQ(kinds, sorted_kinds) << c.release << "\n" << view;
+    }
+}
+
+TEST_F(ExportEndToEnd, AnExistingFileIsKeptWhenOverwritingIsOff) {
+    const std::string file = dir_ + "/kept.dxf";
+    std::ofstream(file) << "0\nEOF\n";
+    // Checked before the log opens: the message goes to the console.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(file, 0), 286);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp(file), "0\nEOF\n");
+    EXPECT_NE(console.find("already exists"), std::string::npos) << console;
+    // With overwriting asked for, the file is replaced.
+    guerjo();
+    EXPECT_EQ(Export(file, 1), 0);
+    EXPECT_NE(View(file).find("VERSION AC1009"), std::string::npos);
+}
+
+TEST_F(ExportEndToEnd, BlanksAndQuotesOfTheNameBecomeUnderscores) {
+    std::string file = dir_ + "/b c\"d.dxf";
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    file.copy(name.data(), file.size());
+    const int model = 1, overwrite = 0, length = static_cast<int>(file.size());
+    int ier = -1;
+    wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(std::string(name.data(), file.size()), dir_ + "/b_c_d.dxf");
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/b_c_d.dxf"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/b_c_d.log"));
+}
+
+TEST_F(ExportEndToEnd, BadDeclarationsAndTablesEndTheRunWithTheirMessages) {
+    const std::string table = dir_ + "/bad.tab";
+    std::ofstream(table) << "vlkatt_color_map:\n    table = {1, 7}, {2\n";
+    const struct {
+        std::string extra;
+        bool tables;
+        const char* message;
+    } cases[] = {
+        // Tables not declared: reported before the log opens.
+        {"", false, "The parameter, color_table, is missing."},
+        // A table that is not there, and one that does not parse.
+        {"VLKDXF.GENERAL.COLOR_TABLE STRING \"" + dir_ + "/none.tab\"\n", true,
+         "The 'color_table' parameter is required but is not specified or is invalid"},
+        {"VLKDXF.GENERAL.COLOR_TABLE STRING \"" + table + "\"\n", true,
+         "The 'color_table' parameter is required but is not specified or is invalid"},
+        // A declared text that would end the configuration text early.
+        {"VLKDXF.GENERAL.MODE STRING \"gra\"\"phic\"\n", true,
+         "The parameter 'VLKDXF.GENERAL.MODE' has an invalid value."},
+    };
+    for (const auto& c : cases) {
+        Declarations(c.extra, c.tables);
+        const std::string file = dir_ + "/bad.dxf";
+        testing::internal::CaptureStderr();
+        const int ier = Export(file);
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ier, 19904) << c.message;
+        std::string said = console + Slurp(dir_ + "/bad.log");
+        for (char& ch : said) ch = ch == '\n' ? ' ' : ch;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        std::filesystem::remove(dir_ + "/bad.log");
+        guerjo();
+    }
+}
+
+TEST_F(ExportEndToEnd, AHostModelThatCannotBeReadIsAFileStatus) {
+    // A scratch run loads the model named by the options: one the library lacks.
+    const std::string words = "-d export -ef " + dir_ + "/none.dxf -dl " + dir_ + " -vm NOSUCH";
+    const int count = 8, scratch = -1;
+    int status = -1;
+    testing::internal::CaptureStderr();
+    axtxmain(&count, words.data(), &scratch, &status, words.size());
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("NOSUCH"), std::string::npos) << console;
+    EXPECT_EQ(status, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.dxf"));
 }
 
 }  // namespace
