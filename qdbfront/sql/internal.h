@@ -200,5 +200,9 @@ void slot_name(int n, char out[18]);
 // values, then the bytes of the last value converted in place, its 1-based position in the row's
 // descriptor area and its length (0: nothing to put back).
 char* psd_trg() noexcept;
+// The long-field layer's release of one operation slot (1 to 11): the long-field cursor area is
+// that layer's operation table when the layer is part of the module.
+using LongFieldSlotRelease = void (*)(int slot);
+LongFieldSlotRelease& long_field_slot_release() noexcept;
 
 }  // namespace qdb::sql

@@ -2,7 +2,8 @@
 // access-method data of a row of a table with long-field relations is converted in place (after
 // a fetch, before an insert or update), the bytes it had kept for the executor, and the relation
 // values of an immediate insert decoded into the relation descriptor. Also the case conversion of
-// a long field's key, and the long-field cursor area the purge clears.
+// a long field's key, and the release of the long-field operations when the SQL layer starts, stops,
+// commits or rolls back.
 #include <algorithm>
 #include <cstring>
 
@@ -73,6 +74,10 @@ namespace qdb::sql {
 char* psd_trg() noexcept {
     static char* p = make_trg();
     return p;
+}
+LongFieldSlotRelease& long_field_slot_release() noexcept {
+    static LongFieldSlotRelease f = nullptr;
+    return f;
 }
 }  // namespace qdb::sql
 
@@ -195,6 +200,7 @@ int orpstr(const int* icur, const char* cquand, const void* sqlda, const int* fl
 
 int dblfpn(const int* n) {
     if (*n < 1 || *n > 11) return 0;
+    if (auto release = qdb::sql::long_field_slot_release()) return release(*n), 0;
     std::memset(&lf_cursors[*n - 1], ' ', sizeof(LfCursor));
     return 0;
 }

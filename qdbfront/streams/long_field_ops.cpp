@@ -10,6 +10,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
@@ -353,6 +354,13 @@ void init_entry(const Course& c, const host::Bound<StepData>& drv, const char* a
         qdb::streams::record_write(n.accmet, slot, given);
     }, zonerg, zonerl);
 }
+
+// The SQL layer releases the operations through its long-field cursor entry when it starts,
+// commits, rolls back and stops: no operation outlives its transaction.
+const bool released_by_sql = [] {
+    qdb::sql::long_field_slot_release() = [](int slot) { free_operation(slot); };
+    return true;
+}();
 
 }  // namespace
 

@@ -114,6 +114,15 @@ TEST_F(LongFieldOps, StepsOutOfOrder) {
     EXPECT_EQ(pr("P"), 176);
 }
 
+TEST_F(LongFieldOps, SqlLayerReleasesEveryOperationWithItsCursors) {
+    ASSERT_EQ(iw("W"), 0);
+    ASSERT_EQ(ir("R"), 0);
+    dbluin();  // as at the start, every commit and rollback, and the stop of the SQL layer
+    EXPECT_EQ(ow("W"), 179);
+    EXPECT_EQ(orr("R"), 179);
+    for (int s = 0; s < 11; ++s) EXPECT_EQ(std::string(qdb::streams::areas().dbclfc.operid[s], 18), op("")) << s;
+}
+
 TEST_F(LongFieldOps, TenSlotsAndClosedOnesGiveWay) {
     for (int k = 1; k <= 10; ++k) ASSERT_EQ(iw("OP" + std::to_string(k), "BIN PATH F" + std::to_string(k)), 0) << k;
     EXPECT_EQ(iw("OP11", "BIN PATH F11"), 171);
