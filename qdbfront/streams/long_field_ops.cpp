@@ -141,15 +141,6 @@ bool tracing() { return qdb::streams::lf_tracing(); }
 void line(std::string_view text) { qdb::write_unit(6, text); }
 void times(std::int32_t* cpu, std::int32_t* elapsed) { qdb::streams::lf_times(cpu, elapsed); }
 
-// The entry lines of an init, and its start times.
-void init_lines(const char* name, const Names& n, const char* adatac, int len, std::int32_t* cpu,
-                std::int32_t* elapsed) {
-    if (!tracing()) return;
-    line(std::string(" ") + name + " :OPERID ,ACCMET " + n.operid + n.accmet);
-    line(std::string(" ") + name + " :ADATAC");
-    shexf(adatac, &len);
-    times(cpu, elapsed);
-}
 
 // The cache line of a read step that reads a cache copy.
 void cache_line(const char* text, int slot) {
@@ -297,12 +288,20 @@ void migrated_copy(Dbca& d, int slot) {
     m.migrated[slot - 1] = 0;
 }
 
-// Init of a read or a write: a pending init of the same key is refused (175) and dropped.
-template <class Driver, class After>
-void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, Driver drv, After after,
-               Dbca* zonerg, Dbca* zonerl) {
+// The init of a write: a pending init of the same key is refused (175) and dropped. Under
+// DELETE_BM the driver writes under a new name, moved to its own at commit.
+void init_write(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg,
+                Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    const Course c{kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'};
+    const Names n(accmet, accmet_len, operid, operid_len);
+    const int len =
+        *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
+    const std::string given(adatac, static_cast<std::size_t>(len));
+    const std::string passed =
+        qdb::streams::mode_is(qdb::streams::kDeleteBm) ? qdb::streams::new_name(given) : given;
+    const int plen = static_cast<int>(passed.size());
     std::int32_t cpu = 0, elapsed = 0;
-    init_lines(c.kind == 'I' ? "dblfiw" : "dblfir", n, adatac, ldatac, &cpu, &elapsed);
+    qdb::streams::lf_init_lines("dblfiw", n.operid, n.accmet, adatac, len, &cpu, &elapsed);
     Dbca& d = own(c.entry);
     const std::string t = qdb::fixed(c.text, 254);
     dberin(&d, t.data(), 254);
@@ -312,8 +311,10 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
     find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
     if (d.dbcod == 0 && state == 'I') state_error(&d, c.routine, 175, n.operid.data());
     if (d.dbcod == 0) {
-        store(slot, n.accmet.data(), adatac, ldatac, n.operid.data(), c.kind);
-        driver_step(&d, c.routine, drv(d));
+        store(slot, n.accmet.data(), adatac, len, n.operid.data(), c.kind);
+        if (qdb::streams::file_lists().print) qdb::write_list(6, "dblfiw -> new=" + passed);
+        driver_step(&d, c.routine,
+                    dbleiw(n.accmet.data(), n.operid.data(), passed.data(), &plen, &d, 8, 18, passed.size()));
     }
     Dbca& again = own(kScratch);
     find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &again);
@@ -321,7 +322,8 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
         if (found) free_operation(slot);
     } else if (slot != 0) {
         table().state[slot - 1] = 'I';
-        after(slot);
+        if (n.accmet.compare(0, 7, "DBLFTRV") == 0) qdb::streams::file_lists().trv = 1;
+        qdb::streams::record_write(n.accmet, slot, given);
     }
     finish(&d, c.text, zonerg, zonerl);
     if (tracing() && slot >= 1 && slot <= 10 && (d.dbcod == 0 || found)) {
@@ -330,29 +332,6 @@ void init_step(const Course& c, const Names& n, const char* adatac, int ldatac, 
         lc.t_elapse[slot - 1] = elapsed;
         lc.lf_size[slot - 1] = 0;
     }
-}
-
-// An init entry: the data cut to what the caller gave, then the init step with its driver routine.
-void init_entry(const Course& c, const host::Bound<StepData>& drv, const char* accmet, const char* operid,
-                const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl, size_t accmet_len,
-                size_t operid_len, size_t adatac_len) {
-    const Names n(accmet, accmet_len, operid, operid_len);
-    const int len =
-        *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
-    const bool write = c.kind == 'I';
-    // A write under DELETE_BM goes to a new name, moved to its own at commit.
-    const std::string given(adatac, static_cast<std::size_t>(len));
-    std::string passed = given;
-    if (write && qdb::streams::mode_is(qdb::streams::kDeleteBm)) passed = qdb::streams::new_name(given);
-    const int plen = static_cast<int>(passed.size());
-    init_step(c, n, adatac, len, [&](Dbca& d) {
-        if (write && qdb::streams::file_lists().print) qdb::write_list(6, "dblfiw -> new=" + passed);
-        return drv(n.accmet.data(), n.operid.data(), passed.data(), &plen, &d, 8, 18, passed.size());
-    }, [&](int slot) {
-        if (!write) return;
-        if (n.accmet.compare(0, 7, "DBLFTRV") == 0) qdb::streams::file_lists().trv = 1;
-        qdb::streams::record_write(n.accmet, slot, given);
-    }, zonerg, zonerl);
 }
 
 // The SQL layer releases the operations through its long-field cursor entry when it starts,
@@ -372,6 +351,15 @@ void lf_times(std::int32_t* cpu, std::int32_t* elapsed) {
     *cpu = static_cast<std::int32_t>(std::clock() / (CLOCKS_PER_SEC / 100));
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     *elapsed = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 10);
+}
+
+void lf_init_lines(std::string_view name, std::string_view operid, std::string_view accmet, const char* adatac,
+                   int len, std::int32_t* cpu, std::int32_t* elapsed) {
+    if (!lf_tracing()) return;
+    qdb::write_unit(6, " " + std::string(name) + " :OPERID ,ACCMET " + std::string(operid) + std::string(accmet));
+    qdb::write_unit(6, " " + std::string(name) + " :ADATAC");
+    shexf(adatac, &len);
+    lf_times(cpu, elapsed);
 }
 
 void set_operation_state(int slot, char state) noexcept {
@@ -399,8 +387,7 @@ extern "C" {
 
 int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
-    init_entry({kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'}, dbleiw, accmet, operid, adatac, ldatac, zonerg,
-               zonerl, accmet_len, operid_len, adatac_len);
+    init_write(accmet, operid, adatac, ldatac, zonerg, zonerl, accmet_len, operid_len, adatac_len);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The long-field operation table `dbclfc`, a host-style record of 11 slots.
 #include <cstdint>
+#include <string_view>
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
@@ -43,6 +44,10 @@ struct LfCache {
 bool lf_tracing() noexcept;
 // CPU and elapsed time in hundredths of a second.
 void lf_times(std::int32_t* cpu, std::int32_t* elapsed);
+// With the trace on: the entry lines of an init (identifier, access method, a dump of the data)
+// and its start times.
+void lf_init_lines(std::string_view name, std::string_view operid, std::string_view accmet, const char* adatac,
+                   int len, std::int32_t* cpu, std::int32_t* elapsed);
 // The datalink flag of the information table (1: rows carry a datalink).
 int datalink_flag() noexcept;
 void set_operation_state(int slot, char state) noexcept;

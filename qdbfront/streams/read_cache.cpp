@@ -516,12 +516,8 @@ int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldat
              std::string_view(adatac, std::size_t(std::clamp<long long>(*ldatac, 0, static_cast<long long>(adatac_len)))));
     qdb::put_fixed(r.operid, 18, std::string_view(operid, std::min<size_t>(operid_len, 18)));
     std::int32_t cpu = 0, elapsed = 0;
-    if (tracing()) {
-        out(" dblfir :OPERID ,ACCMET " + std::string(r.operid, 18) + std::string(r.lf.method()));
-        out(" dblfir :ADATAC");
-        shexf(r.lf.data, &r.lf.len);
-        qdb::streams::lf_times(&cpu, &elapsed);
-    }
+    qdb::streams::lf_init_lines("dblfir", std::string_view(r.operid, 18), r.lf.method(), r.lf.data, r.lf.len, &cpu,
+                                &elapsed);
     LfCache& c = cache();
     c.cachewrite = 0;
     Dbcas& d = dbcas();
