@@ -29,6 +29,8 @@ int usage(FILE* to) {
         "                                   build a host model from a text description and write\n"
         "                                   it into a library\n"
         "  model-print LIBRARY MODEL        print a host model's elements as text\n"
+        "  model-export LIBRARY MODEL FILE  write a host model as a DXF or DWG file (by the name's\n"
+        "                                   ending) through the exchange module, replacing FILE\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -201,6 +203,29 @@ int model_print(const char* library, const char* name) {
     return 0;
 }
 
+// The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
+int model_export(const char* library, const char* name, const char* file) {
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    const int n = 1, zero = 0;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
+        return report(ier);
+    const std::string_view path(file);
+    if (path.size() > 1024) {
+        std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
+        return 1;
+    }
+    host::Fixed<1024> field(path);
+    static const host::Bound<int(const int*, const int*, const int*, char*, int*, std::size_t)>
+        wg1wri{"DREXIM", "WG1WRI"};
+    const int overwrite = 1, length = static_cast<int>(path.size());
+    if (wg1wri(&n, &overwrite, &length, field.data(), &ier, field.size()) || ier) return report(ier);
+    std::printf("model %s exported to %.*s\n", name, length, field.data());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,5 +237,6 @@ int main(int argc, char** argv) {
     if (cmd == "modules" && argc == 2) return list_modules();
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
+    if (cmd == "model-export" && argc == 5) return model_export(argv[2], argv[3], argv[4]);
     return usage(stderr);
 }
