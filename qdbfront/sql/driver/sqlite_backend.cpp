@@ -77,11 +77,7 @@ public:
     bool write_into(Sqlda* da, DaPlan& plan, int ncols, bool& truncated, DbError& err) override {
         return write_row_with(da, plan, ncols, truncated, err, Reader{*this});
     }
-    Rc fetch_into(Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err) override {
-        return fetch_and_write(*this, plan, refused, err, [&](int ncols) {
-            return write_row_with(da, plan, ncols, truncated, err, Reader{*this});
-        });
-    }
+    Rc fetch_into(Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err) override;
     void close() override {
         sqlite3_reset(s_);
         stepped_ = false;
@@ -348,7 +344,7 @@ Rc SqliteStmt::run(DbError& err) {
     return Rc::Error;
 }
 
-Rc SqliteStmt::fetch(DbError& err) {
+[[gnu::always_inline]] inline Rc SqliteStmt::fetch(DbError& err) {
     int rc;
     if (done_) return Rc::NoRow;  // a finished statement would start over when stepped
     if (pending_) {
@@ -365,6 +361,12 @@ Rc SqliteStmt::fetch(DbError& err) {
     done_ = true;
     map_error(b_.db(), rc, err);
     return Rc::Error;
+}
+
+Rc SqliteStmt::fetch_into(Sqlda* da, DaPlan& plan, bool& truncated, bool& refused, DbError& err) {
+    return fetch_and_write(*this, plan, refused, err, [&](int ncols) {
+        return write_row_with(da, plan, ncols, truncated, err, Reader{*this});
+    });
 }
 
 // Column i of the current row, looked up once. Text wanted is SQLite's text of the value (its
