@@ -29,7 +29,7 @@ KXX_CODE gcr_CurveBoundedSurf(int /*options*/, MDA_PTR orig, MDA_PTR surf, int i
     if (rc == 0 && bounds != nullptr) rc = mda_AddMemory(0, cbs, bounds, &cbs->comp_edge_curve);
     if (rc != 0) {
         gcr__FreeBlock(bounds);
-        return cbs != nullptr ? gcr__Discard(cbs, rc, kCbsName, __LINE__) : rc;
+        return gcr__Discard(cbs, rc, kCbsName, __LINE__);
     }
     cbs->surf = surf;
     cbs->num_of_bounds = num_bounds;

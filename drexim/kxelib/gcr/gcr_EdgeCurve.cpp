@@ -26,7 +26,7 @@ KXX_CODE gcr_EdgeCurve(int options, MDA_PTR orig, MDA_PTR mod_curve, int num_fac
     if (rc == 0 && faces != nullptr) rc = mda_AddMemory(0, edge, faces, &edge->faces);
     if (rc != 0) {
         gcr__FreeBlock(faces);
-        return edge != nullptr ? gcr__Discard(edge, rc, kName, __LINE__) : rc;
+        return gcr__Discard(edge, rc, kName, __LINE__);
     }
     edge->num_faces = num_faces;
     edge->mod_curve = mod_curve;

@@ -39,9 +39,9 @@ KXX_CODE gcr__CheckNurbSurfInput(int p, int q, int nu, int nv, const double* uk,
 
 // Without checks a direction must still leave a knot vector to read or make: a count below one,
 // a negative degree, or degree 0 with knots to generate would run past the arrays.
-KXX_CODE gcr__CheckNurbSurfShape(int p, int q, int nu, int nv, bool generate) {
-    if (p < 0 || (generate && p == 0)) return gcr__Fail(GCR_NURB_U_DEGREE);
-    if (q < 0 || (generate && q == 0)) return gcr__Fail(GCR_NURB_V_DEGREE);
+KXX_CODE gcr__CheckNurbSurfShape(int p, int q, int nu, int nv, bool make_u, bool make_v) {
+    if (p < 0 || (make_u && p == 0)) return gcr__Fail(GCR_NURB_U_DEGREE);
+    if (q < 0 || (make_v && q == 0)) return gcr__Fail(GCR_NURB_V_DEGREE);
     if (nu < 1) return gcr__Fail(GCR_NURB_U_CTRL_PNTS);
     if (nv < 1) return gcr__Fail(GCR_NURB_V_CTRL_PNTS);
     return 0;
@@ -149,8 +149,8 @@ KXX_CODE gcr_NurbSurf(int options, MDA_PTR orig, int u_degree, int v_degree, int
     if (rc == 0 && checks)
         rc = gcr__CheckNurbSurfInput(u_degree, v_degree, nu, nv, u_knots, v_knots);
     if (rc == 0 && !checks)
-        rc = gcr__CheckNurbSurfShape(u_degree, v_degree, nu, nv,
-                                     u_knots == nullptr || v_knots == nullptr);
+        rc = gcr__CheckNurbSurfShape(u_degree, v_degree, nu, nv, u_knots == nullptr,
+                                     v_knots == nullptr);
     // The weights are read whatever the options.
     if (rc == 0 && ctrl_pts == nullptr) rc = gcr__Fail(GCR_NULL_MEMPTR);
     gdx_nurb_surf* s = nullptr;

@@ -56,7 +56,7 @@ KXX_CODE gcr_PolyShell(int options, MDA_PTR orig, int num_points, double* points
     }
     if (rc != 0) {
         handed.Free();
-        return shell != nullptr ? gcr__Discard(shell, rc, kName, __LINE__) : rc;
+        return gcr__Discard(shell, rc, kName, __LINE__);
     }
     shell->num_points = num_points;
     shell->num_polygons = num_polygons;

@@ -24,7 +24,7 @@ KXX_CODE gcr_RectMesh(int options, MDA_PTR orig, int num_u_points, int num_v_poi
     if (rc != 0) {
         gcr__FreeBlock(mesh_points, MDA_FREE_ARRAY);
         gcr__FreeBlock(mesh_parms, MDA_FREE_ARRAY);
-        return mesh != nullptr ? gcr__Discard(mesh, rc, kName, __LINE__) : rc;
+        return gcr__Discard(mesh, rc, kName, __LINE__);
     }
     mesh->num_u_points = num_u_points;
     mesh->num_v_points = num_v_points;

@@ -20,3 +20,19 @@ inline void gdx__LowerContinuity(int options, const double* tol, const GdxSides&
             return;
         }
 }
+
+// Extruded and revolved surfaces: u as smooth as the generating curve, v fixed by the kind.
+template <class S>
+KXX_CODE gdx__SweptSurfContinuity(int options, MDA_PTR surface, const double* tol, int v_fixed,
+                                  int* u_cont, int* v_cont,
+                                  GdxWhere where = GdxWhere::current()) {
+    return gdx__WithLock(
+        surface,
+        [&](const GdxLock& lock) {
+            const KXX_CODE rc =
+                gdx_GetCurveContinuity(options, lock.as<S>()->gen_curve, tol, u_cont);
+            if (rc == 0) *v_cont = v_fixed;
+            return rc;
+        },
+        where);
+}

@@ -5,23 +5,16 @@
 #include <numbers>
 #include <vector>
 
-#include "kxelib/ddf/tests/test_dictionary.h"
+#include "kxelib/gcr/tests/constructor_fixture.h"
 #include "kxelib/gdx/gdx_surface.h"
-#include "kxelib/gdx/tests/gdx_model_fixture.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class SurfaceConstructorTest : public GdxModelTest {
+class SurfaceConstructorTest : public ConstructorTest {
   protected:
-    static int Counted(KXX_CODE code) {
-        MPM_ERROR_COUNT key{code, 0, 0, 0};
-        const auto* hit =
-            static_cast<const MPM_ERROR_COUNT*>(otm_GetObject(OTM_QUIET, mpm__ErrorTree, &key));
-        return hit != nullptr ? hit->total : 0;
-    }
     // Codes on the error stack, oldest first.
     static std::vector<KXX_CODE> Stacked() {
         std::vector<KXX_CODE> codes;
@@ -29,14 +22,6 @@ class SurfaceConstructorTest : public GdxModelTest {
             codes.push_back(
                 static_cast<const MPM_ERROR_RECORD*>(olm_GetObject(0, mpm__ErrorStack, k))->code);
         return codes;
-    }
-    int ForeignModel() {
-        MDA_MODEL_INFO info{};
-        mda_GetModelDefaults(0, &info);
-        info.ddf = &tst::kDict;
-        int model = 0;
-        EXPECT_EQ(mda_AllocateModel(0, &info, &model), 0);
-        return model;
     }
     // A net block [nv][4 nu] from Cartesian (x, y, z, w) points, v index outer.
     static double** Net(int nu, int nv, const std::vector<double>& xyzw) {
@@ -260,6 +245,11 @@ TEST_F(SurfaceConstructorTest, NurbKnotRepairsAreReportedAndTheSurfaceIsMade) {
         EXPECT_EQ(s->u_coords, 8);
         EXPECT_EQ(s->ctrl_pts[1][4], 1.0);
     });
+    // A bound far outside the knots: a failed step ends the call and nothing is left behind.
+    const double far[2] = {-5.0, 2.0};
+    out = 9;
+    EXPECT_NE(Nurb(0, 1, 1, 3, 2, Grid(3, 2), {0, 0, 1, 2, 2}, {0, 0, 1, 1}, &out, far), 0);
+    EXPECT_EQ(out, 0u);
 }
 
 TEST_F(SurfaceConstructorTest, NurbClosedFlagsComeFromTheBoundaries) {
