@@ -57,13 +57,7 @@ TEST_P(BatchFailure, RowsBeforeAFailingRowAreAllFetched) {
     }
     dbldcw(&ca);
     ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
-    Da n(1);
-    n.type(0, qdb::kInteger + 1, 4);
-    ASSERT_EQ(prepare(2, "SELECT COUNT(*) FROM " + t("SIDE")), 0);
-    ASSERT_EQ(open(2), 0);
-    ASSERT_EQ(fetch(2, n), 0);
-    EXPECT_EQ(std::int32_t(host::load_be32(n.data(0))), 4);
-    close(2);
+    EXPECT_EQ(rows_in("SIDE"), 4);
 }
 
 // A failure with no row before it: the open succeeds, the first fetch fails.

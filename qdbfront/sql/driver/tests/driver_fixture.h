@@ -97,6 +97,30 @@ inline std::string dialect_name(const ::testing::TestParamInfo<Dialect>& p) {
     return p.param == Dialect::Sqlite ? "Sqlite" : "Postgres";
 }
 
+// Points the driver at a database of the test's own: a SQLite file in dir, or the PostgreSQL server
+// of the run. False when no server runs for a PostgreSQL test.
+inline bool use_backend(Dialect d, const std::filesystem::path& dir) {
+    if (d == Dialect::Postgres) {
+        if (!pg_conn()) return false;
+        ::setenv("VLK_DB", (std::string("postgresql:") + pg_conn()).c_str(), 1);
+    } else {
+        ::setenv("VLK_DB", ("sqlite:" + (dir / "db.sqlite").string()).c_str(), 1);
+    }
+    return true;
+}
+
+// Tests of several processes on one server take turns: they share the describe service's tables.
+// The lock goes with the connection.
+inline void take_turn(Dialect d) {
+    if (d != Dialect::Postgres) return;
+    qdb::drv::DbError e;
+    auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
+    ASSERT_TRUE(lock) << e.message;
+    ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+    lock->fetch(e);
+    lock->close();
+}
+
 // A connected driver with the describe service's tables and one environment (env()).
 class DriverTest : public ::testing::TestWithParam<Dialect> {
 protected:
@@ -107,27 +131,14 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("qdbdrv_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
         std::filesystem::create_directories(dir_);
-        if (GetParam() == Dialect::Postgres) {
-            if (!pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            ::setenv("VLK_DB", (std::string("postgresql:") + pg_conn()).c_str(), 1);
-        } else {
-            ::setenv("VLK_DB", ("sqlite:" + (dir_ / "db.sqlite").string()).c_str(), 1);
-        }
+        if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (dir_ / "lf").c_str(), 1);
         qdb::drv::set_outcome_area(nullptr);
         dbcodb(&ca);
         ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
         connected_ = true;
-        if (GetParam() == Dialect::Postgres) {
-            // Tests of several processes on one server take turns: they share the describe
-            // service's tables. The lock goes with the connection.
-            qdb::drv::DbError e;
-            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
-            ASSERT_TRUE(lock) << e.message;
-            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
-            lock->fetch(e);
-            lock->close();
-        }
+        take_turn(GetParam());
+        if (HasFatalFailure()) return;
         int n = qdb::drv::run_script(qdb::drv::schema_script(), env_, &ca);
         ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema: " << sqlerrm() << " "
                                << ca.sqlca.sqlcode;
@@ -185,6 +196,14 @@ protected:
         return ca.dbcod;
     }
     std::string t(std::string_view table) const { return env_ + "." + std::string(table); }
+    // The rows of a table of the environment (-1 when it cannot be counted), through cursor 7.
+    int rows_in(std::string_view table) {
+        Da n(1);
+        n.type(0, qdb::kInteger + 1, 4);
+        if (prepare(7, "SELECT COUNT(*) FROM " + t(table)) || open(7) || fetch(7, n)) return -1;
+        close(7);
+        return std::int32_t(host::load_be32(n.data(0)));
+    }
 
     qdb::Dbca ca{};
     std::string env_;

@@ -223,13 +223,7 @@ TEST_P(Statements, LongCursorsInterleaveAcrossBatches) {
     close(3);
     dbldcw(&ca);
     ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
-    Da n(1);
-    n.type(0, qdb::kInteger + 1, 4);
-    ASSERT_EQ(prepare(5, "SELECT COUNT(*) FROM " + t("SIDE")), 0);
-    ASSERT_EQ(open(5), 0);
-    ASSERT_EQ(fetch(5, n), 0);
-    EXPECT_EQ(std::int32_t(host::load_be32(n.data(0))), 5);  // every insert made it past the failure
-    close(5);
+    EXPECT_EQ(rows_in("SIDE"), 5);  // every insert made it past the failure
 }
 
 TEST_P(Parts, TwoOpenCursorsInterleaveWithAnInsert) {
