@@ -40,25 +40,14 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("qdb" + prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
         std::filesystem::create_directories(dir_);
-        if (GetParam() == Dialect::Postgres) {
-            if (!pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            ::setenv("VLK_DB", (std::string("postgresql:") + pg_conn()).c_str(), 1);
-        } else {
-            ::setenv("VLK_DB", ("sqlite:" + (dir_ / "db.sqlite").string()).c_str(), 1);
-        }
+        if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (lf_folder.empty() ? dir_ : dir_ / lf_folder).c_str(), 1);
         declare(more_decl);
         conn_(env_.c_str(), &ca, env_.size());
         ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
         connected_ = true;
-        if (GetParam() == Dialect::Postgres) {
-            qdb::drv::DbError e;
-            auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
-            ASSERT_TRUE(lock);
-            ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok);
-            lock->fetch(e);
-            lock->close();
-        }
+        take_turn(GetParam());
+        if (HasFatalFailure()) return;
         qdb::drv::run_script(std::string(qdb::drv::schema_script()) + more_schema, env_, &ca);
         ASSERT_EQ(ca.dbcod, 0);
         ASSERT_EQ(run("COMMIT WORK;"), 0);
