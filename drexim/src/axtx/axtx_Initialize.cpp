@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "axtx/axtx_map.h"
@@ -68,31 +69,42 @@ OLM_LIST* NamedList(std::size_t size, const char* name) {
     return list;
 }
 
+// Texts the configuration routines hand over, freed however the parse ends (a trapped message
+// leaves it by an exception).
+struct FreeText {
+    void operator()(char* p) const { std::free(p); }
+};
+using OwnedText = std::unique_ptr<char, FreeText>;
+// The temporary configuration text is removed however the parse ends.
+struct RemoveFile {
+    bool armed = false;
+    ~RemoveFile() {
+        if (armed) std::remove(axtx_ConfigFile);
+    }
+};
+
 // Rewrites the argument words and parses them after the declarations or the named file.
 KXX_CODE ParseConfiguration(int argc, const char* const* argv) {
-    char* command_text = nullptr;
-    char* file_words = nullptr;
-    if (KXX_CODE code = cfg_ProcessCommandLine(0, argc, argv, &vlkcfg_ddf, &command_text,
-                                               &file_words);
-        code != 0) {
-        std::free(command_text);
-        std::free(file_words);
-        return code;
-    }
-    const bool temporary = file_words == nullptr;
+    char* command_raw = nullptr;
+    char* file_raw = nullptr;
+    const KXX_CODE processed =
+        cfg_ProcessCommandLine(0, argc, argv, &vlkcfg_ddf, &command_raw, &file_raw);
+    const OwnedText command_text(command_raw), file_words(file_raw);
+    if (processed != 0) return processed;
+    RemoveFile temporary;
     KXX_CODE code = 0;
-    if (temporary) {
+    if (file_words == nullptr) {
         std::snprintf(axtx_ConfigFile, sizeof axtx_ConfigFile, "%s", ugn_TempFile());
+        temporary.armed = true;
         code = axtx_GetDclsParameters(axtx_ConfigFile);
     } else {
-        std::snprintf(axtx_ConfigFile, sizeof axtx_ConfigFile, "%s", file_words);
+        std::snprintf(axtx_ConfigFile, sizeof axtx_ConfigFile, "%s", file_words.get());
     }
     std::int32_t model = 0;
-    if (code == 0) code = cfg_ParseFile(0, &vlkcfg_ddf, axtx_ConfigFile, command_text, &model);
+    if (code == 0) {
+        code = cfg_ParseFile(0, &vlkcfg_ddf, axtx_ConfigFile, command_text.get(), &model);
+    }
     if (code == 0) axtx_CfgModel = model;
-    if (temporary) std::remove(axtx_ConfigFile);
-    std::free(command_text);
-    std::free(file_words);
     return code;
 }
 
