@@ -24,13 +24,14 @@ KXX_CODE gcr_CurveBoundedSurf(int /*options*/, MDA_PTR orig, MDA_PTR surf, int i
     KXX_CODE rc = gcr__CheckModel(0, model);
     if (rc == 0 && num_bounds > 0 && bounds == nullptr) rc = gcr__Fail(GCR_NULL_MEMPTR);
     if (rc == 0) rc = gcr__CheckBounds(num_bounds, bounds);
-    gdx_curve_bounded_surf* cbs = nullptr;
-    if (rc == 0) rc = gcr__New(model, GDX_CURVE_BOUNDED_SURF_TF, &cbs);
-    if (rc == 0 && bounds != nullptr) rc = mda_AddMemory(0, cbs, bounds, &cbs->comp_edge_curve);
     if (rc != 0) {
         gcr__FreeBlock(bounds);
-        return gcr__Discard(cbs, rc, kCbsName, __LINE__);
+        return rc;
     }
+    gdx_curve_bounded_surf* cbs = nullptr;
+    rc = gcr__NewTaking(model, GDX_CURVE_BOUNDED_SURF_TF, bounds,
+                        &gdx_curve_bounded_surf::comp_edge_curve, kCbsName, &cbs);
+    if (rc != 0) return rc;
     cbs->surf = surf;
     cbs->num_of_bounds = num_bounds;
     int u_closed = 0, v_closed = 0;

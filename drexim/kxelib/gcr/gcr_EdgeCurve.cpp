@@ -21,13 +21,13 @@ KXX_CODE gcr_EdgeCurve(int options, MDA_PTR orig, MDA_PTR mod_curve, int num_fac
     KXX_CODE rc = gcr__CheckModel(options, model);
     if (rc == 0 && !(options & GCR_NO_CHECKS))
         rc = gcr__CheckEdgeCurve(mod_curve, num_faces, faces, mod_pref_flag);
-    gdx_edge_curve* edge = nullptr;
-    if (rc == 0) rc = gcr__New(model, GDX_EDGE_CURVE_TF, &edge);
-    if (rc == 0 && faces != nullptr) rc = mda_AddMemory(0, edge, faces, &edge->faces);
     if (rc != 0) {
         gcr__FreeBlock(faces);
-        return gcr__Discard(edge, rc, kName, __LINE__);
+        return rc;
     }
+    gdx_edge_curve* edge = nullptr;
+    rc = gcr__NewTaking(model, GDX_EDGE_CURVE_TF, faces, &gdx_edge_curve::faces, kName, &edge);
+    if (rc != 0) return rc;
     edge->num_faces = num_faces;
     edge->mod_curve = mod_curve;
     edge->mod_pref_flag = static_cast<char>(mod_pref_flag & 0xFF);

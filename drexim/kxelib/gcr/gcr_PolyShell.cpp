@@ -28,13 +28,8 @@ KXX_CODE gcr_PolyShell(int options, MDA_PTR orig, int num_points, double* points
     static constexpr const char* kName = "gcr_PolyShell";
     *out = 0;
     ShellArrays handed{points, parms, polygons, num_polygons};
-    KXX_CODE rc = gcr__CheckModel(options, model);
-    if (rc == 0 && !(options & GCR_NO_CHECKS)) {
-        if (num_points < 1)
-            rc = gcr__Fail(GCR_POLY_SHELL_NUM_POINTS);
-        else if (num_polygons < 1)
-            rc = gcr__Fail(GCR_POLY_SHELL_NUM_POLYGONS);
-    }
+    KXX_CODE rc = gcr__CheckTwoCounts(options, model, num_points, GCR_POLY_SHELL_NUM_POINTS,
+                                      num_polygons, GCR_POLY_SHELL_NUM_POLYGONS);
     gdx_poly_shell* shell = nullptr;
     if (rc == 0) rc = gcr__New(model, GDX_POLY_SHELL_TF, &shell);
     if (rc == 0 && points != nullptr) {

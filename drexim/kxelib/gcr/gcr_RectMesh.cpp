@@ -4,13 +4,8 @@ KXX_CODE gcr_RectMesh(int options, MDA_PTR orig, int num_u_points, int num_v_poi
                       double*** mesh_points, double*** mesh_parms, int model, MDA_PTR* out) {
     static constexpr const char* kName = "gcr_RectMesh";
     *out = 0;
-    KXX_CODE rc = gcr__CheckModel(options, model);
-    if (rc == 0 && !(options & GCR_NO_CHECKS)) {
-        if (num_u_points < 1)
-            rc = gcr__Fail(GCR_RECT_MESH_NUM_U_POINTS);
-        else if (num_v_points < 1)
-            rc = gcr__Fail(GCR_RECT_MESH_NUM_V_POINTS);
-    }
+    KXX_CODE rc = gcr__CheckTwoCounts(options, model, num_u_points, GCR_RECT_MESH_NUM_U_POINTS,
+                                      num_v_points, GCR_RECT_MESH_NUM_V_POINTS);
     gdx_rect_mesh* mesh = nullptr;
     if (rc == 0) rc = gcr__New(model, GDX_RECT_MESH_TF, &mesh);
     if (rc == 0 && mesh_points != nullptr) {

@@ -49,3 +49,27 @@ KXX_CODE gcr__Conic(int options, MDA_PTR orig, char crvtyp, const double* coeffs
 // went with it on failure).
 KXX_CODE gcr__CompEdgeCurve(int options, MDA_PTR orig, int n, gdx_surf_curve_use* entries,
                             int model, MDA_PTR* out, bool* taken);
+
+// Allocates a new entity and takes a handed block (or none) into its field `slot`. On failure the
+// block and the entity are freed.
+template <class T, class B>
+KXX_CODE gcr__NewTaking(int model, MDA_TF tf, B* block, B* T::*slot, const char* routine,
+                        T** entity, int line = __builtin_LINE()) {
+    KXX_CODE rc = gcr__New(model, tf, entity);
+    if (rc == 0 && block != nullptr) rc = mda_AddMemory(0, *entity, block, &((*entity)->*slot));
+    if (rc == 0) return 0;
+    gcr__FreeBlock(block);
+    rc = gcr__Discard(*entity, rc, routine, line);
+    *entity = nullptr;
+    return rc;
+}
+
+// The model check and, unless the no-check option is set, two counts of at least one each.
+inline KXX_CODE gcr__CheckTwoCounts(int options, int model, int first, KXX_CODE first_code,
+                                    int second, KXX_CODE second_code) {
+    if (const KXX_CODE rc = gcr__CheckModel(options, model)) return rc;
+    if (options & GCR_NO_CHECKS) return 0;
+    if (first < 1) return gcr__Fail(first_code);
+    if (second < 1) return gcr__Fail(second_code);
+    return 0;
+}
