@@ -1,0 +1,279 @@
+// The export mapping of points and lines, the attribute mapping, the element readers and the
+// driver's small rules, on a started translator run with a host model of the test's making.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "aomp/aomp.h"
+#include "aopr/aopr.h"
+#include "aotx/aotx.h"
+#include "axtx/axtx_map.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "dxf/dxfi.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+std::string g_said;
+
+class ExportMappingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/aomp-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        g_said.clear();
+        mpm__Output = [](const char* text, std::FILE*) {
+            g_said += text;
+            return 0;
+        };
+        host::model::clear_all();
+        guerjo();
+    }
+    void TearDown() override {
+        if (started_) {
+            aotx_Terminate();
+            axtx_Terminate();
+        }
+        mpm__Output = nullptr;
+        mpm__Option = 0;
+        host::model::clear_all();
+        guerjo();
+        std::filesystem::remove_all(dir_);
+        ::unsetenv("KXELIB_TMP");
+    }
+    // Builds host model 1 from `drawing` and starts an export run with the shipped tables and
+    // `general` and `exports` lines in their sections; the export driver's trees are made.
+    void Start(const std::string& drawing, const std::string& general = "",
+               const std::string& exports = "") {
+        std::string why;
+        auto m = host::model::build(drawing, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        axtx_VlkModel = 1;
+        axtx_Deallocate = 0;
+        const std::string data = VLKDXF_DIR;
+        const std::string cfg = dir_ + "/run.cfg";
+        std::ofstream(cfg) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
+                           << "velka_general_parameters:\n direction = \"export\";\n"
+                           << " exchange_file = \"" << dir_ << "/out.dxf\";\n"
+                           << " color_table = \"" << data << "/color.tab\";\n"
+                           << " line_type_table = \"" << data << "/line_type.tab\";\n"
+                           << " character_font_table = \"" << data << "/character_font.tab\";\n"
+                           << " layer_table = \"" << data << "/layer.tab\";\n"
+                           << " pattern_table = \"" << data << "/pattern.tab\";\n"
+                           << general << "\n"
+                           << "velka_export_parameters:\n dxf_start_model = \"" << data
+                           << "/start.dxf\";\n"
+                           << exports << "\n";
+        const char* argv[] = {"vlkdxf", cfg.c_str()};
+        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said;
+        started_ = true;
+        ASSERT_EQ(aotx_Initialize(), 0) << g_said;
+    }
+    // The placement matrix of the element being mapped.
+    static void Place(const double (&m)[12]) { std::memcpy(axtx_MapInfo->user, m, sizeof m); }
+    // The handles the mapping routines listed, in order.
+    static std::vector<MDA_PTR> Made() {
+        std::vector<MDA_PTR> out;
+        axtx_MapInfo->cursor = 0;
+        while (auto* p = static_cast<MDA_PTR*>(olm_CycleList(0, axtx_MapInfo))) out.push_back(*p);
+        return out;
+    }
+    template <class T>
+    static T Read(MDA_PTR ptr) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        T copy{};
+        if (e != nullptr) std::memcpy(static_cast<void*>(&copy), e, sizeof(T));
+        mda_UnlockEntity(0, ptr);
+        return copy;
+    }
+    static MDA_TF KindOf(MDA_PTR ptr) {
+        int type = 0, form = 0;
+        mda_ReadTypeForm(ptr, &type, &form);
+        return ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
+    }
+    std::string dir_;
+    bool started_ = false;
+};
+
+constexpr const char* kHead = "model 100000 10\ntolerances 0.1 0.001 100000 0.03 20\ndraft A\n"
+                              "bplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n";
+
+TEST_F(ExportMappingTest, DraftingPointGoesThroughItsPlacement) {
+    Start(std::string(kHead) + "dpoint 1 2\n");
+    Place({1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 0});
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(1 + host::model::slot(1)->elements() - 1, axtx_MapInfo), 0)
+        << g_said;
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 1u);
+    const auto p = Read<dxf_point>(made[0]);
+    EXPECT_EQ(std::vector<double>(p.xyzloc, p.xyzloc + 3), (std::vector<double>{11, 22, 0}));
+}
+
+TEST_F(ExportMappingTest, LinesAtTheInfinityLengthByRelease) {
+    // Drafting lines y = 5 (normal (0, 1), distance 5) and space lines along x, by their
+    // parameters; the host's infinity length is 100000.
+    const struct {
+        const char* element;
+        int release;
+        MDA_TF kind;
+        double at[3];  // start of a LINE, base of a RAY or XLINE
+    } cases[] = {
+        {"element 81:1 0 1 5 -100000 100000", 13, DXF_XLINE_TF, {-100000, 5, 0}},
+        {"element 81:1 0 1 5 -3 100000", 13, DXF_RAY_TF, {-3, 5, 0}},
+        {"element 81:1 0 1 5 -100000 100000", 12, DXF_LINE_TF, {-100000, 5, 0}},
+        {"element 81:1 0 1 5 -100000 100000", 14, DXF_LINE_TF, {-100000, 5, 0}},
+        // Within 1e-13 for drafting lines, 0.0001 for space lines.
+        {"element 81:1 0 1 5 0 99999.99999", 13, DXF_LINE_TF, {0, 5, 0}},
+        {"element 2:1 0 99999.99999 1 0 0 0 0 0", 13, DXF_RAY_TF, {0, 0, 0}},
+        {"element 2:1 0 99999.99999 1 0 0 0 0 0", 12, DXF_LINE_TF, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " release " + std::to_string(c.release));
+        Start(std::string(kHead) + c.element + "\n", "",
+              " autocad_version = " + std::to_string(c.release) + ";");
+        const int element = host::model::slot(1)->elements();
+        const bool space = c.element[8] == '2';
+        Place({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0});
+        ASSERT_EQ(space ? aomp_SpaceLineToDXF(element, axtx_MapInfo)
+                        : aomp_DrawLineToDXF(element, axtx_MapInfo),
+                  0)
+            << g_said;
+        const auto made = Made();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(KindOf(made[0]), c.kind);
+        std::vector<double> at;
+        if (c.kind == DXF_LINE_TF) {
+            const auto e = Read<dxf_line>(made[0]);
+            at.assign(e.xyzstr, e.xyzstr + 3);
+        } else if (c.kind == DXF_RAY_TF) {
+            const auto e = Read<dxf_ray>(made[0]);
+            at.assign(e.base, e.base + 3);
+        } else {
+            const auto e = Read<dxf_xline>(made[0]);
+            at.assign(e.base, e.base + 3);
+        }
+        EXPECT_EQ(at, std::vector<double>(c.at, c.at + 3));
+        aotx_Terminate();
+        axtx_Terminate();
+        started_ = false;
+        host::model::clear_all();
+    }
+}
+
+TEST_F(ExportMappingTest, AttributesThroughTheTables) {
+    // Mode 2 groups logical colours by layer: colour 126 on layer 4 is host colour 5.
+    Start(std::string(kHead) + "colourmode 2\nelement 1006:1 i:126,4 i:2,5\n"
+                               "dpoint 0 0 colour=12 linetype=5 layer=17 show=0\n"
+                               "dpoint 1 0 colour=126 layer=4\n");
+    const int hidden = host::model::slot(1)->elements() - 1, logical = hidden + 1;
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(hidden, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(logical, axtx_MapInfo), 0) << g_said;
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 2u);
+    const auto a = Read<dxf_point>(made[0]).dxfhdr;
+    EXPECT_EQ(a.color, 40);
+    EXPECT_STREQ(a.line_type, "CENTER");
+    EXPECT_STREQ(a.lay_name, "17");
+    EXPECT_EQ(a.visibility, 1);
+    // The logical colour as the host resolves it, then through the colour table (5 -> 2).
+    const auto b = Read<dxf_point>(made[1]).dxfhdr;
+    EXPECT_EQ(b.color, 2);
+    EXPECT_EQ(b.visibility, 0);
+    // Every layer an entity got is in the export's layer table.
+    EXPECT_NE(otm_GetObject(OTM_QUIET, aotx_LayerTable, "17"), nullptr);
+}
+
+TEST_F(ExportMappingTest, ColourWidthTableDecidesTheColour) {
+    const std::string table = dir_ + "/cw.tab";
+    std::ofstream(table) << "vlkatt_color_width_map:\n    table = {1, 30}, {2, 140};\n";
+    Start(std::string(kHead) + "dpoint 0 0 colour=3 thickness=2\ndpoint 1 1 colour=3 thickness=0\n",
+          " color_width_table = \"" + table + "\";");
+    const int wide = host::model::slot(1)->elements() - 1;
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(wide, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(wide + 1, axtx_MapInfo), 0) << g_said;
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(Read<dxf_point>(made[0]).dxfhdr.color, 140);
+    // Width 0: the colour table's value for -1, its default.
+    EXPECT_EQ(Read<dxf_point>(made[1]).dxfhdr.color, 7);
+}
+
+TEST_F(ExportMappingTest, RecordLineTypeOtherThanByLayerStays) {
+    Start(std::string(kHead) + "dpoint 0 0 linetype=2\n");
+    DXF_HDR record{};
+    dxfi_GetFromHeaderStack(0, &record);
+    dxfi__CopyName(record.line_type, sizeof record.line_type, "DOT2");
+    olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record);
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(host::model::slot(1)->elements(), axtx_MapInfo), 0);
+    olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+    EXPECT_STREQ(Read<dxf_point>(Made()[0]).dxfhdr.line_type, "DOT2");
+}
+
+TEST_F(ExportMappingTest, ReadersReportHostFailuresAndEmptyStrings) {
+    Start(std::string(kHead) + "linestring\n");
+    void* record = nullptr;
+    ASSERT_EQ(mda_MallocEntity2(0, axtx_VELKAModel, VLK_TF_LINE_STRING, &record), 0);
+    ASSERT_EQ(aopr_DrawLineString(host::model::slot(1)->elements(), record), 0) << g_said;
+    EXPECT_EQ(static_cast<VLK_LINE_STRING*>(record)->npts, 0);
+    EXPECT_EQ(static_cast<VLK_LINE_STRING*>(record)->xypts, nullptr);
+    mda_FreeEntity(0, record);
+    ASSERT_EQ(mda_MallocEntity2(0, axtx_VELKAModel, ddf_MakeTF(82, 1), &record), 0);
+    g_said.clear();
+    EXPECT_EQ(aopr_DrawCircle(999, record), AOPR_VLKGEO_GENERIC_ERROR);
+    std::string said = g_said;
+    for (char& ch : said) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_NE(said.find("calling the routine 'girsiz' from the translator function "
+                        "'aopr_DrawCircle'"),
+              std::string::npos)
+        << said;
+    mda_FreeEntity(0, record);
+}
+
+TEST_F(ExportMappingTest, DuplicateEntityOfTheXrefTree) {
+    Start(kHead);
+    const std::int32_t object[2] = {42, 0x2000123};
+    otm_AddObject(0, aotx_XrefTree, object);
+    EXPECT_EQ(aomp_IsDuplicateEntity(42), 0x2000123u);
+    EXPECT_EQ(aomp_IsDuplicateEntity(43), 0u);
+}
+
+TEST(ExportDriverRules, LayerFilterRule) {
+    unsigned char mask[256] = {};
+    mask[3] = 1;
+    const struct {
+        int kind, current, layer, visible;
+    } cases[] = {{0, 7, 3, 1}, {0, 7, 4, 0}, {1, 7, 200, 1}, {2, 7, 7, 1},
+                 {2, 7, 0, 0}, {3, 7, 0, 1}, {3, 7, 7, 1}, {3, 7, 3, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(aotx__LayerVisible(c.kind, mask, c.current, c.layer), c.visible)
+            << c.kind << " " << c.layer;
+    }
+}
+
+TEST(ExportDriverRules, ViewMatrixRotatesThenScales) {
+    double m[12];
+    const double origin[2] = {10, 20};
+    aotx__GetViewMatrix(90.0, 2.0, origin, 1, m);
+    double p[3] = {1, 0, 0};
+    gdx_ApplyMatrix3D(0, 1, m, p, p);
+    // (1, 0) turned to (0, 1), scaled by (2, -2), moved by (10, 20).
+    EXPECT_NEAR(p[0], 10.0, 1e-15);
+    EXPECT_NEAR(p[1], 18.0, 1e-15);
+    EXPECT_EQ(p[2], 0.0);
+}
+
+}  // namespace
