@@ -29,12 +29,13 @@ int SurfSpan(bool left, const double* U, int nk, int p, double t) {
 // run of evaluations on a span (a row of a grid, Newton steps) then takes no division. The span's
 // knots are the key, compared bit for bit, so that another surface or a changed knot vector is
 // never served stale values. One entry per direction and thread.
-constexpr int kCacheMaxDeg = 9;
+constexpr int kSurfCacheMaxDeg = 9;
 struct SpanReciprocals {
     const double* knots = nullptr;  // a hint for the span search only; the key decides
     int span = -1, degree = -1;
-    double key[2 * kCacheMaxDeg];
-    double inv[kCacheMaxDeg + 1][kCacheMaxDeg];  // [j][r]: 1 / (U[s + r + 1] - U[s + r + 1 - j])
+    double key[2 * kSurfCacheMaxDeg];
+    double inv[kSurfCacheMaxDeg + 1]
+              [kSurfCacheMaxDeg];  // [j][r]: 1 / (U[s + r + 1] - U[s + r + 1 - j])
 };
 struct SurfSpanCache {
     SpanReciprocals dir[2];
@@ -67,7 +68,7 @@ void BasisD1(SpanReciprocals& c, const double* U, int s, int p, double t, bool d
         dN[0] = 0.0;
         return;
     }
-    const bool cached = p <= kCacheMaxDeg;
+    const bool cached = p <= kSurfCacheMaxDeg;
     if (cached) {
         const double* key = U + s - p + 1;
         if (c.span != s || c.degree != p || std::memcmp(c.key, key, sizeof(double) * 2 * p) != 0) {

@@ -6,19 +6,19 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
-double Dist(const double* a, const double* b) {
+double GlobalDist(const double* a, const double* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The grid's samples G[i][j] (v value i, u value j) and the tie rule of the search: a later
 // sample wins only when nearer by more than ZERO_TOL.
-struct Samples {
+struct GlobalSamples {
     double*** G;
     int nu, nv;
     const double* P;
     double ztol;
-    double d(int i, int j) const { return Dist(G[i][j], P); }
+    double d(int i, int j) const { return GlobalDist(G[i][j], P); }
     // Whether sample a is farther than sample b by more than ZERO_TOL.
     bool farther(int ia, int ja, int ib, int jb) const { return d(ia, ja) - d(ib, jb) > ztol; }
     int closest_in_column(int j) const {
@@ -44,7 +44,7 @@ void SnapToBounds(const gdx_nurb_surf* s, const double* P, double un, double vn,
     const auto attempt = [&](double su, double sv, bool in_u) {
         double q[3];
         if (gdx__EvalSurfacePnt(0, s, su, sv, q) != 0) return;
-        if (Dist(q, P) <= Dist(point, P) + slack) {
+        if (GlobalDist(q, P) <= GlobalDist(point, P) + slack) {
             (in_u ? *u : *v) = in_u ? su : sv;
             std::copy_n(q, 3, point);
         }
@@ -102,7 +102,7 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int /*options*/, const gdx_nurb_surf* s, co
         }
         if (mode == 0) *grid = G;
     }
-    const Samples smp{G, nu, nv, Pc, gdx_Tol(ZERO_TOL)};
+    const GlobalSamples smp{G, nu, nv, Pc, gdx_Tol(ZERO_TOL)};
     int bi = 0, bj = 0;
     double best = DBL_MAX;
     for (int i = 0; i < nv; ++i)

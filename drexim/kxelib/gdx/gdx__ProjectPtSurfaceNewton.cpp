@@ -4,12 +4,12 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
-double Dot(const double* a, const double* b) {
+double ProjDot(const double* a, const double* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
-double Dist2(const double* a, const double* b) {
+double ProjDist2(const double* a, const double* b) {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return Dot(d, d);
+    return ProjDot(d, d);
 }
 double ToFraction(double t, double lo, double hi) {
     const double f = (t - lo) / (hi - lo);
@@ -44,9 +44,10 @@ int gdx__ProjectPtSurfaceNewton(int options, const void* surface, int u_closed, 
         const double *Suu = gdx_SurfDeriv(d, 2, 0), *Suv = gdx_SurfDeriv(d, 1, 1),
                      *Svv = gdx_SurfDeriv(d, 0, 2);
         const double D[3] = {S[0] - P[0], S[1] - P[1], S[2] - P[2]};
-        const double d2 = Dot(D, D), a = Dot(Su, Su), b = Dot(Sv, Sv);
-        const double r_u = -Dot(Su, D), r_v = -Dot(Sv, D);
-        const double J11 = a + Dot(Suu, D), J22 = b + Dot(Svv, D), J12 = Dot(Su, Sv) + Dot(Suv, D);
+        const double d2 = ProjDot(D, D), a = ProjDot(Su, Su), b = ProjDot(Sv, Sv);
+        const double r_u = -ProjDot(Su, D), r_v = -ProjDot(Sv, D);
+        const double J11 = a + ProjDot(Suu, D), J22 = b + ProjDot(Svv, D),
+                     J12 = ProjDot(Su, Sv) + ProjDot(Suv, D);
         bool converged = false;
         if (d2 > best) {
             if (away >= 2) return finish(-2);
@@ -87,7 +88,7 @@ int gdx__ProjectPtSurfaceNewton(int options, const void* surface, int u_closed, 
         double nu = u + du, nv = v + dv;
         double q[3];
         const auto on_seam = [&](double su, double sv) {
-            return gdx__EvalSurfacePnt(0, surface, su, sv, q) == 0 && Dist2(q, P) <= tol2;
+            return gdx__EvalSurfacePnt(0, surface, su, sv, q) == 0 && ProjDist2(q, P) <= tol2;
         };
         const auto seam_hit = [&](double su, double sv) {
             *ru = su, *rv = sv;
@@ -127,10 +128,10 @@ int gdx__ProjectPtSurfaceNewton(int options, const void* surface, int u_closed, 
         }
         double step[3];
         for (int c = 0; c < 3; ++c) step[c] = du * Su[c] + dv * Sv[c];
-        if (Dot(step, step) <= step2) converged = true;
+        if (ProjDot(step, step) <= step2) converged = true;
         u = nu, v = nv;
         if (converged) {
-            if (gdx__EvalSurfacePnt(0, surface, u, v, q) == 0 && Dist2(q, P) <= best) {
+            if (gdx__EvalSurfacePnt(0, surface, u, v, q) == 0 && ProjDist2(q, P) <= best) {
                 *ru = u, *rv = v;
                 for (int c = 0; c < 3; ++c) point[c] = q[c];
             }
