@@ -237,3 +237,26 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int options, const gdx_nurb_surf* s, const 
                                      int* v_pts, double**** grid, const double* range, int limit,
                                      double step_tol, double perp_tol, int poles, double* u,
                                      double* v, double* point, int* status);
+
+// ---- Reversal and sub-surfaces by handle ------------------------------------------------------
+// Reverses a surface in place in u (GDX_REVERSE_U) and/or v (GDX_REVERSE_V, after u) by editing
+// its own data: the point set stays, the normal turns once per direction. Cylinders, cones,
+// spheres and tori: ENTITYNOTSUPPORTED, other kinds BADDATA (neither posted).
+KXX_CODE gdx_ReverseSurface(int options, MDA_PTR surface);
+// The piece [u0, u1] x [v0, v1] of a surface of any kind as a new surface entered in the model
+// (a decreasing range in a closed direction runs across the seam); reparametrised answers 0
+// when a point of the piece keeps the source's parameters. tol: a model-space tolerance.
+KXX_CODE gdx_ExtractSubSurface(int options, MDA_PTR surface, int model, double u0, double u1,
+                               double v0, double v1, double tol, int* reparametrised,
+                               MDA_PTR* result);
+// The members by kind, with the entry's arguments.
+KXX_CODE gdx__ExtractSubPlaneSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                  double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubRevSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubRTS(int options, MDA_PTR surface, int model, double u0, double u1,
+                            double v0, double v1, double tol, int* reparametrised,
+                            MDA_PTR* result);
+KXX_CODE gdx__ExtractSubOffsetSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                   double v0, double v1, double tol, int* reparametrised,
+                                   MDA_PTR* result);

@@ -166,3 +166,30 @@ KXX_CODE gdx__ArcFromTowards(MDA_PTR orig, const double* p1, const double* c, co
 inline double gdx__ForwardSpan(double t0, double t1) {
     return t0 < t1 ? t1 - t0 : kGdxTwoPi - t0 + t1;
 }
+// The sub-surface extractor of a surface kind (the entry's dispatch, shared with the offset
+// extractor, which hands it the base's kind).
+KXX_CODE gdx__ExtractSubSurfaceOfKind(MDA_TF tf, MDA_PTR surface, int model, double u0, double u1,
+                                      double v0, double v1, double tol, int* reparametrised,
+                                      MDA_PTR* result);
+// Whether a surface kind has a sub-surface extractor of its own.
+inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
+    switch (tf) {
+        case GDX_NURB_SURF_TF:
+        case GDX_REV_SURF_TF:
+        case GDX_PLANE_TF:
+        case GDX_CYLINDER_TF:
+        case GDX_CONE_TF:
+        case GDX_SPHERE_TF:
+        case GDX_TORUS_TF:
+        case GDX_OFFSET_SURF_TF:
+        case GDX_RECT_TRIM_SURF_TF:
+            return true;
+        default:
+            return false;
+    }
+}
+// The rectangle test of the sub-surface extractors: an empty range, a bound outside the surface's
+// bounds (written to bounds), or a decreasing range in a direction that is not closed:
+// BADSUBPARMS with the surface's handle.
+KXX_CODE gdx__CheckSubRectangle(MDA_PTR surface, double u0, double u1, double v0, double v1,
+                                double* bounds);
