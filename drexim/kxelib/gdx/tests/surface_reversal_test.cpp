@@ -1,0 +1,134 @@
+// Reversal of surfaces in u, v or both: every point comes back at the mirrored parameters and the
+// normal turns once per reversed direction.
+#include <cmath>
+
+#include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+using SurfaceReversalTest = SurfaceFixture;
+
+struct Sample {
+    double p[3], n[3];
+};
+
+Sample At(MDA_PTR s, double u, double v) {
+    SurfDerivs d = NewSurfDerivs();
+    EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, u, v, 1, d.data()), 0) << u << ", " << v;
+    Sample r{};
+    for (int k = 0; k < 3; ++k) r.p[k] = d[k];
+    mth_CrossVector(::At(d, 1, 0), ::At(d, 0, 1), r.n);
+    mth_UnitizeVector(3, r.n, r.n);
+    return r;
+}
+}  // namespace
+
+TEST_F(SurfaceReversalTest, PointsComeBackMirrored) {
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"bounded plane", 0},   {"extrusion", 1},      {"revolution", 2},
+                 {"ruled", 3},           {"ruled, flagged", 4}, {"nurbs", 5},
+                 {"offset of nurbs", 6}, {"trimmed nurbs", 7},  {"revolution below zero", 8}};
+    for (const auto& k : kinds)
+        for (const int options : {GDX_REVERSE_U, GDX_REVERSE_V, GDX_REVERSE_U | GDX_REVERSE_V}) {
+            SCOPED_TRACE(testing::Message() << k.name << " options " << std::hex << options);
+            MDA_PTR s = 0;
+            switch (k.kind) {
+                case 0:
+                    s = Plane(2, 3);
+                    break;
+                case 1:
+                    s = Ext(Bent(), {0.2, 0.1, 1.5}, 3);
+                    break;
+                case 2:
+                    s = Rev(Bent(), {0, 0, -1}, {0.1, 0, 1}, 0.5, 2.0);
+                    break;
+                case 3:
+                    s = Ruled(Bent(), Line({0, 3, 1}, {4, 3, 0}), 0);
+                    break;
+                case 4:
+                    s = Ruled(Bent(), Line({0, 3, 1}, {4, 3, 0}), 1);
+                    break;
+                case 5:
+                    s = Wavy(true);
+                    break;
+                case 6:
+                    s = OffsetSurf(Wavy(false), 0.05);
+                    break;
+                case 7:
+                    s = RectTrim(Wavy(false), 0.2, 0.9, 1, 2.8, 1.3, 0);
+                    break;
+                case 8:
+                    s = Rev(Bent(), {0, 0, -1}, {0.1, 0, 1}, -1.0, 1.0);
+                    break;
+            }
+            double ob[4];
+            ASSERT_EQ(gdx_GetSurfPBounds(0, s, ob), 0);
+            std::vector<Sample> old;
+            for (int i = 0; i <= 5; ++i)
+                for (int j = 0; j <= 5; ++j)
+                    old.push_back(At(s, ob[0] + i / 5.0 * (ob[1] - ob[0]),
+                                     ob[2] + j / 5.0 * (ob[3] - ob[2])));
+            ASSERT_EQ(gdx_ReverseSurface(options, s), 0);
+            double nb[4];
+            ASSERT_EQ(gdx_GetSurfPBounds(0, s, nb), 0);
+            const bool ru = options & GDX_REVERSE_U, rv = options & GDX_REVERSE_V;
+            const double sign = ru != rv ? -1.0 : 1.0;
+            for (int i = 0; i <= 5; ++i)
+                for (int j = 0; j <= 5; ++j) {
+                    const int oi = ru ? 5 - i : i, oj = rv ? 5 - j : j;
+                    const Sample now =
+                        At(s, nb[0] + i / 5.0 * (nb[1] - nb[0]), nb[2] + j / 5.0 * (nb[3] - nb[2]));
+                    const Sample& was = old[oi * 6 + oj];
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_NEAR(now.p[c], was.p[c], 1e-12 * (1 + std::fabs(was.p[c])))
+                            << i << " " << j;
+                    EXPECT_NEAR(mth_DotVector(3, now.n, was.n), sign, 1e-9) << i << " " << j;
+                }
+        }
+}
+
+TEST_F(SurfaceReversalTest, FieldsAsTheyAreMeantToChange) {
+    // Angles mirrored on the turn, moved up a turn when the new start would fall below 0.
+    const MDA_PTR rev = Rev(Bent(), {0, 0, 0}, {0, 0, 1}, 0.5, 2.0);
+    const MDA_PTR below = Rev(Bent(), {0, 0, 0}, {0, 0, 1}, -1.0, 1.0);
+    const MDA_PTR flagged = Ruled(Bent(), Line({0, 3, 1}, {4, 3, 0}), 1);
+    const MDA_PTR off = OffsetSurf(Wavy(false), 0.05);
+    const MDA_PTR off2 = OffsetSurf(Wavy(false), 0.05);
+    const MDA_PTR trim = RectTrim(Wavy(false), 1, 4, 1, 1, 3, 1);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_V, rev), 0);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_V, below), 0);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_V, flagged), 0);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, off), 0);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_U | GDX_REVERSE_V, off2), 0);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, trim), 0);
+    const auto lock = [](MDA_PTR p) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, p, &e), 0);
+        mda_UnlockEntity(0, p);
+        return e;
+    };
+    const auto* r = static_cast<gdx_rev_surf*>(lock(rev));
+    EXPECT_DOUBLE_EQ(r->start_angle, 4.283185307179586);
+    EXPECT_DOUBLE_EQ(r->end_angle, 5.783185307179586);
+    EXPECT_EQ(r->revolve_vec[2], -1.0);
+    const auto* b = static_cast<gdx_rev_surf*>(lock(below));
+    EXPECT_DOUBLE_EQ(b->start_angle, 5.283185307179586);
+    EXPECT_DOUBLE_EQ(b->end_angle, 7.283185307179586);
+    EXPECT_EQ(static_cast<gdx_ruled_surf*>(lock(flagged))->end_flag, 0);
+    EXPECT_EQ(static_cast<gdx_offset_surf*>(lock(off))->off_distance, -0.05);
+    EXPECT_EQ(static_cast<gdx_offset_surf*>(lock(off2))->off_distance, 0.05);
+    const auto* t = static_cast<gdx_rect_trim_surf*>(lock(trim));
+    EXPECT_EQ(t->u_sense, 0);
+    EXPECT_EQ(t->u0, 4.0);
+    EXPECT_EQ(t->u1, 1.0);
+}
+
+TEST_F(SurfaceReversalTest, KindsThatCannotBeReversedInPlace) {
+    EXPECT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, Cylinder(1, 2)), GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(gdx_ReverseSurface(GDX_REVERSE_V, Sphere(1)), GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, Bent()), GDX_BADDATA);
+    const MDA_PTR plane = Plane(2, 3);
+    EXPECT_EQ(gdx_ReverseSurface(0, plane), 0);
+}
