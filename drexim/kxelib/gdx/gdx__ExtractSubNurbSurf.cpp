@@ -22,16 +22,9 @@ KXX_CODE gdx__ExtractSubNurbSurf(int options, MDA_PTR surface, int model, double
                                  double v0, double v1, int* reparametrised, MDA_PTR* result) {
     *result = 0;
     *reparametrised = 1;
-    if (u1 == u0 || v1 == v0) return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, surface);
     double b[4];
-    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
-    if (u0 < b[0] || u1 > b[1] || v0 < b[2] || v1 > b[3])
-        return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, surface);
-    int uc = 0, vc = 0;
-    if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surface, &uc, &vc)) return rc;
+    if (const KXX_CODE rc = gdx__CheckSubRectangle(surface, u0, u1, v0, v1, b)) return rc;
     const bool uwrap = u1 < u0, vwrap = v1 < v0;
-    if ((uwrap && !uc) || (vwrap && !vc))
-        return mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, surface);
 
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, surface)) return rc;

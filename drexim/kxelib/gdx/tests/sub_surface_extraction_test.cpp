@@ -1,0 +1,137 @@
+// Sub-surfaces through the one entry: planes, revolved, trimmed and offset surfaces and NURBS
+// surfaces; the piece coincides with its source on the rectangle.
+#include <cmath>
+#include <functional>
+
+#include "kxelib/gdx/tests/surface_fixture.h"
+
+namespace {
+using SubSurfaceExtractionTest = SurfaceFixture;
+using Map = std::function<void(double a, double b, double* u, double* v)>;
+
+void* Locked(MDA_PTR p) {
+    void* e = nullptr;
+    EXPECT_EQ(mda_LockEntity(0, p, &e), 0);
+    mda_UnlockEntity(0, p);
+    return e;
+}
+
+// Every point of the piece over its rectangle lies on the source at the mapped parameters.
+void ExpectOnSource(MDA_PTR source, MDA_PTR piece, const Map& map) {
+    double b[4];
+    ASSERT_EQ(gdx_GetSurfPBounds(0, piece, b), 0);
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            const double a = b[0] + i / 6.0 * (b[1] - b[0]), c = b[2] + j / 6.0 * (b[3] - b[2]);
+            double u = 0, v = 0, p[3], q[3];
+            map(a, c, &u, &v);
+            ASSERT_EQ(gdx_EvalSurfacePnt(0, piece, a, c, p), 0);
+            ASSERT_EQ(gdx_EvalSurfacePnt(0, source, u, v, q), 0) << u << ", " << v;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], q[k], 1e-12 * (1 + std::fabs(q[k])));
+        }
+}
+const Map kSame = [](double a, double b, double* u, double* v) { *u = a, *v = b; };
+}  // namespace
+
+TEST_F(SubSurfaceExtractionTest, PlanesBecomeBilinearPatches) {
+    const MDA_PTR plane = Plane(4, 6);
+    int reparm = -1;
+    MDA_PTR piece = 0;
+    ASSERT_EQ(gdx_ExtractSubSurface(0, plane, model_, 1, 3, 2, 5, 1e-3, &reparm, &piece), 0);
+    EXPECT_EQ(reparm, 0);
+    const auto* s = static_cast<gdx_nurb_surf*>(Locked(piece));
+    EXPECT_EQ(s->hdr.TF, GDX_NURB_SURF_TF);
+    EXPECT_EQ(s->type, 1);
+    EXPECT_EQ(std::vector<double>(s->u_knots, s->u_knots + 4), (std::vector<double>{1, 1, 3, 3}));
+    EXPECT_EQ(std::vector<double>(s->v_knots, s->v_knots + 4), (std::vector<double>{2, 2, 5, 5}));
+    ExpectOnSource(plane, piece, kSame);
+    EXPECT_EQ(gdx_ExtractSubSurface(0, plane, model_, 1, 1, 2, 5, 1e-3, &reparm, &piece),
+              GDX_BADSUBPARMS);
+    EXPECT_EQ(piece, 0u);
+}
+
+TEST_F(SubSurfaceExtractionTest, RevolvedSurfacesCutTheirGeneratrix) {
+    const struct {
+        const char* name;
+        double a0, a1;  // angles of the source
+        double u0, u1, v0, v1;
+        double start, end;  // of the piece
+        int reparm;
+    } cases[] = {
+        {"whole", 0, 2 * M_PI, 0, 2, 0, 2 * M_PI, 0, 2 * M_PI, 0},
+        {"inside", 0, 2 * M_PI, 0.3, 1.5, 1.0, 2.0, 1.0, 2.0, 0},
+        {"across the seam", 0, 2 * M_PI, 0, 2, 1.5 * M_PI, 0.5 * M_PI, 1.5 * M_PI, 2.5 * M_PI, 1},
+        {"beyond a turn", M_PI, 3 * M_PI, 0, 2, 2.5 * M_PI, 2.8 * M_PI, 0.5 * M_PI, 0.8 * M_PI, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MDA_PTR rev = Rev(Bent(), {0, 0, -1}, {0.1, 0, 1}, c.a0, c.a1);
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(
+            gdx_ExtractSubSurface(0, rev, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
+            0);
+        EXPECT_EQ(reparm, c.reparm);
+        const auto* s = static_cast<gdx_rev_surf*>(Locked(piece));
+        EXPECT_DOUBLE_EQ(s->start_angle, c.start);
+        EXPECT_DOUBLE_EQ(s->end_angle, c.end);
+        // The piece's angle, moved by whole turns into the source's angles.
+        ExpectOnSource(rev, piece, [&](double a, double b, double* u, double* v) {
+            *u = a, *v = b;
+            while (*v < c.a0 - 1e-12) *v += 2 * M_PI;
+            while (*v > c.a1 + 1e-12) *v -= 2 * M_PI;
+        });
+    }
+}
+
+TEST_F(SubSurfaceExtractionTest, TrimmedSurfacesTrimACopyOfTheirBase) {
+    const MDA_PTR base = Wavy(false);
+    const MDA_PTR trim = RectTrim(base, 0.8, 0.2, 0, 1.0, 3.0, 1);
+    int reparm = -1;
+    MDA_PTR piece = 0;
+    ASSERT_EQ(gdx_ExtractSubSurface(0, trim, model_, 0.1, 0.3, 0.5, 1.5, 1e-3, &reparm, &piece), 0);
+    EXPECT_EQ(reparm, 0);
+    const auto* t = static_cast<gdx_rect_trim_surf*>(Locked(piece));
+    EXPECT_NEAR(t->u0, 0.7, 1e-15);
+    EXPECT_NEAR(t->u1, 0.5, 1e-15);
+    EXPECT_NE(t->surface, base);
+    ExpectOnSource(trim, piece,
+                   [](double a, double b, double* u, double* v) { *u = 0.1 + a, *v = 0.5 + b; });
+}
+
+TEST_F(SubSurfaceExtractionTest, OffsetChainsBecomeOneOffset) {
+    const MDA_PTR cyl = Cylinder(2, 5);
+    const MDA_PTR outer = OffsetSurf(OffsetSurf(cyl, 1), 2);
+    int reparm = -1;
+    MDA_PTR piece = 0;
+    ASSERT_EQ(gdx_ExtractSubSurface(0, outer, model_, 0.5, 2.0, 1, 3, 1e-3, &reparm, &piece), 0);
+    EXPECT_EQ(reparm, 1);
+    const auto* o = static_cast<gdx_offset_surf*>(Locked(piece));
+    EXPECT_EQ(o->off_distance, 3.0);
+    EXPECT_EQ(static_cast<MDA_ENTITY_HEADER*>(Locked(o->surface))->TF, GDX_REV_SURF_TF);
+    double p[3];
+    ASSERT_EQ(gdx_EvalSurfacePnt(0, piece, 0.5, 0.75, p), 0);  // half way down, 0.75 turned on
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 5.0, 1e-12);
+    EXPECT_NEAR(std::atan2(p[1], p[0]), 1.25, 1e-12);
+    EXPECT_NEAR(p[2], 2.0, 1e-12);
+    // An offset over a trimmed surface has no piece.
+    const MDA_PTR over_trim = OffsetSurf(RectTrim(Wavy(false), 0.2, 0.9, 1, 1, 3, 1), 1);
+    EXPECT_EQ(
+        gdx_ExtractSubSurface(0, over_trim, model_, 0.1, 0.2, 0.1, 0.2, 1e-3, &reparm, &piece),
+        GDX_BADDATA2);
+}
+
+TEST_F(SubSurfaceExtractionTest, NurbsAndKindsWithoutAPiece) {
+    const MDA_PTR nurbs = Wavy(true);
+    int reparm = -1;
+    MDA_PTR piece = 0;
+    ASSERT_EQ(gdx_ExtractSubSurface(0, nurbs, model_, 0.2, 0.7, 1.5, 2.9, 1e-3, &reparm, &piece),
+              0);
+    EXPECT_EQ(reparm, 0);
+    ExpectOnSource(nurbs, piece, kSame);
+    EXPECT_EQ(gdx_ExtractSubSurface(0, 0, model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
+              GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(gdx_ExtractSubSurface(0, Bent(), model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
+              GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(piece, 0u);
+}
