@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -62,6 +63,102 @@ TEST_F(DataReductionTest, ThousandsOfInsertedKnotsGoAgain) {
         EXPECT_LE(*std::max_element(ek.begin(), ek.end()), 1e-9);
         mda_FreeEntity(0, c);
         mda_FreeEntity(0, orig);
+    }
+}
+
+// The reduction the plain way: the whole error table made again after every removal (a knot
+// refused once, or unremovable once, stays so), the support scanned for every trial.
+void ReduceByWholeTables(gdx_nurb_curve* c, const std::vector<double>& ub, std::vector<double>& ek,
+                         double tol) {
+    const int p = c->degree, N = static_cast<int>(ub.size());
+    std::vector<double> stuck;
+    for (;;) {
+        const int n = c->num_of_ctrl_pts - 1;
+        if (n == p) return;
+        const double* U = c->knots;
+        int first = p + 1;
+        while (first < n && U[first] == U[first + 1]) ++first;
+        std::vector<GDX_KNOT_REMOVE_ERR> table(n - p);
+        int count = 0;
+        ASSERT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, c, first, n, table.data(), &count), 0);
+        int sel = -1;
+        for (int k = 0; k < count; ++k) {
+            if (std::find(stuck.begin(), stuck.end(), table[k].value) != stuck.end())
+                table[k].error = DBL_MAX;
+            else if (table[k].error == DBL_MAX)
+                stuck.push_back(table[k].value);
+            if (sel < 0 || table[k].error < table[sel].error) sel = k;
+        }
+        if (sel < 0 || table[sel].error == DBL_MAX) return;
+        const GDX_KNOT_REMOVE_ERR rec = table[sel];
+        const int r = rec.index, s = rec.multiplicity;
+        const int i = (p + s) % 2 == 0 ? r - (p + s) / 2 : r - (p + s + 1) / 2 + 1;
+        const double f = (p + s) % 2 == 0
+                             ? rec.error
+                             : (1.0 - (U[r] - U[i]) / (U[i + p + 1] - U[i])) * rec.error;
+        std::vector<double> next(ek);
+        bool within = true;
+        for (int j = 0; j < N && within; ++j)
+            if (ub[j] >= U[i] && ub[j] <= U[i + p + 1]) {
+                next[j] = gdx__GetNonRatBasisFuncValue(p, c->num_of_knots - 1, U, i, ub[j]) * f + ek[j];
+                within = next[j] <= tol;
+            }
+        if (!within) {
+            stuck.push_back(rec.value);
+            continue;
+        }
+        ek = next;
+        int removed = 0;
+        ASSERT_EQ(gdx_RemoveOneKnotCurve(0, c, rec.value, 1, std::sqrt(0.01 * DBL_MAX), &removed), 0);
+        ASSERT_EQ(removed, 1);
+    }
+}
+
+TEST_F(DataReductionTest, SameAsMakingTheWholeTableAgainAfterEveryRemoval) {
+    // Curves of degree 1 to 5, polynomial and rational, with double and triple knots; every
+    // knot, pole and error bound alike to the last bit.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    for (int trial = 0; trial < 100; ++trial) {
+        SCOPED_TRACE(trial);
+        const int p = 1 + trial % 5, spans = 4 + trial % 23;
+        const bool rational = trial % 3 == 0;
+        std::vector<double> knots(p + 1, 0.0);
+        for (int k = 1; k < spans; ++k)
+            knots.insert(knots.end(), k % 7 == 3 ? std::min(p, 1 + k % 3) : 1, k);
+        knots.insert(knots.end(), p + 1, spans);
+        const int poles = static_cast<int>(knots.size()) - p - 1;
+        // Poles near a smooth curve at their knot averages, some more, some less.
+        const double ripple = std::pow(10.0, -static_cast<int>(rng() % 6));
+        std::vector<double> pts;
+        for (int k = 0; k < poles; ++k) {
+            double g = 0;
+            for (int j = 1; j <= p; ++j) g += knots[k + j] / p;
+            pts.insert(pts.end(), {g, std::sin(0.3 * g) + ripple * noise(rng),
+                                   0.01 * g * g + ripple * noise(rng),
+                                   rational ? 1.0 + 0.3 * ripple * noise(rng) : 1.0});
+        }
+        const double tol = ripple * std::pow(10.0, static_cast<int>(rng() % 4) - 1);
+        std::vector<double> ub, ek;
+        for (int k = 0; k <= 6 * spans; ++k) {
+            ub.push_back(spans * k / (6.0 * spans));
+            ek.push_back(rng() % 4 == 0 ? tol * 0.5 * (rng() % 100) / 100 : 0.0);
+        }
+        std::vector<double> ek_plain = ek;
+        gdx_nurb_curve* fast = NurbsInMemory(p, knots, pts);
+        gdx_nurb_curve* plain = NurbsInMemory(p, knots, pts);
+        ASSERT_EQ(gdx__GetNurbCurveDataRedInfo(0, fast, ub.data(), ek.data(),
+                                               static_cast<int>(ub.size()), tol),
+                  0);
+        ReduceByWholeTables(plain, ub, ek_plain, tol);
+        ASSERT_EQ(fast->num_of_knots, plain->num_of_knots);
+        EXPECT_EQ(std::vector<double>(fast->knots, fast->knots + fast->num_of_knots),
+                  std::vector<double>(plain->knots, plain->knots + plain->num_of_knots));
+        EXPECT_EQ(std::vector<double>(fast->ctrl_pts, fast->ctrl_pts + 4 * fast->num_of_ctrl_pts),
+                  std::vector<double>(plain->ctrl_pts, plain->ctrl_pts + 4 * plain->num_of_ctrl_pts));
+        EXPECT_EQ(ek, ek_plain);
+        mda_FreeEntity(0, fast);
+        mda_FreeEntity(0, plain);
     }
 }
 
