@@ -38,6 +38,10 @@ OTM_TREE* axtx__GetBlockTree();
 double axtx__GetVlkInfinity();
 double axtx__GetModelDim();
 
+// 1 when a DXF entity is handled as a space (3D) entity: in model space on export; on an import
+// in "space" mode, by its own space or that of the insert or dimension being mapped.
+int axtx__Is3D(MDA_PTR ptr);
+
 // Resets the run state: no records, tables, lists or trees, the model numbers -1.
 void axtx__InitGlobalVars();
 // Starts a run from its argument vector; 0, a trapped class's status (1 file I/O, 2 memory,

@@ -277,3 +277,23 @@ TEST(ExportDriverRules, ViewMatrixRotatesThenScales) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportMappingTest, SpaceEntitiesOfAnExportAreThoseInModelSpace) {
+    Start(std::string(kHead) + "dpoint 0 0\n");
+    const int element = host::model::slot(1)->elements();
+    ASSERT_EQ(aotx_SetDXFEntityHeader(0, 0, element), 1);
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(element, axtx_MapInfo), 0);
+    olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+    const MDA_PTR ptr = Made()[0];
+    // Drafting elements of a "paper" export go to paper space.
+    EXPECT_EQ(axtx__Is3D(ptr), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 0;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+    EXPECT_EQ(axtx__Is3D(ptr), 1);
+}
+
+}  // namespace
