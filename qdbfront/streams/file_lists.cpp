@@ -11,6 +11,7 @@
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/streams.h"
 
@@ -106,6 +107,8 @@ bool undoes_writes() { return mode_is(kDeleteRr) || mode_is(kDeleteLogRoll) || m
 
 namespace qdb::streams {
 
+bool defers() noexcept { return qdb::sql::sa().exec_mode == 5; }
+
 Ordewrma& file_lists() noexcept { return areas().ordewrma; }
 bool mode_is(DeletionMode m) noexcept { return file_lists().mode[m] == 1; }
 FileEntry* delete_list() noexcept { return deletes().data(); }
@@ -147,7 +150,7 @@ std::string own_name(std::string_view name) {
 }
 
 void record_write(std::string_view accmet, int slot, std::string_view data) {
-    if (!kind_of(accmet, {"DBLFAIX", "DBLFVLK"}) || !undoes_writes()) return;
+    if (!defers() || !kind_of(accmet, {"DBLFAIX", "DBLFVLK"}) || !undoes_writes()) return;
     const std::string name = mode_is(kDeleteBm) ? new_name(data) : std::string(data);
     append(written(), file_lists().written_count, entry(accmet, slot, name));
 }
@@ -202,7 +205,7 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
     Ordewrma& a = file_lists();
     if (kind_of(acc, {"DBLFTRV"})) a.trv = 1;
     bool at_once = true;
-    if (kind_of(acc, {"DBLFAIX", "DBLFTRV", "DBLFVLK"})) {
+    if (defers() && kind_of(acc, {"DBLFAIX", "DBLFTRV", "DBLFVLK"})) {
         if (mode_is(kDeleteLog) || mode_is(kDeleteLogRoll)) {
             // A failed log entry is not the deletion's failure, nor does it keep the row.
             orrmlf(acc.data(), adatac, &len, &own, 8, static_cast<size_t>(len));

@@ -29,6 +29,10 @@ struct Ordewrma {
 };
 
 Ordewrma& file_lists() noexcept;
+// Only in execution mode 5 are deletions deferred and writes undone (or written under a new name):
+// only then do commit and rollback consume the lists, which would otherwise grow for the process
+// and reach a later transaction.
+bool defers() noexcept;
 bool mode_is(DeletionMode m) noexcept;
 // The entries of the two lists (their counts are those of the area).
 FileEntry* delete_list() noexcept;

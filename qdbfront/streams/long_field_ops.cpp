@@ -289,7 +289,8 @@ void migrated_copy(Dbca& d, int slot) {
 }
 
 // The init of a write: a pending init of the same key is refused (175) and dropped. Under
-// DELETE_BM the driver writes under a new name, moved to its own at commit.
+// DELETE_BM, when the transaction's files are kept, the driver writes under a new name, moved to
+// its own at commit.
 void init_write(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg,
                 Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t adatac_len) {
     const Course c{kIw, "DBLFIW", "INIT WRITE ON A LONG-FIELD", 'I'};
@@ -298,7 +299,7 @@ void init_write(const char* accmet, const char* operid, const char* adatac, cons
         *ldatac < 0 ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(*ldatac), adatac_len));
     const std::string given(adatac, static_cast<std::size_t>(len));
     const std::string passed =
-        qdb::streams::mode_is(qdb::streams::kDeleteBm) ? qdb::streams::new_name(given) : given;
+        qdb::streams::defers() && qdb::streams::mode_is(qdb::streams::kDeleteBm) ? qdb::streams::new_name(given) : given;
     const int plen = static_cast<int>(passed.size());
     std::int32_t cpu = 0, elapsed = 0;
     qdb::streams::lf_init_lines("dblfiw", n.operid, n.accmet, adatac, len, &cpu, &elapsed);

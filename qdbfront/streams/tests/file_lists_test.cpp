@@ -2,6 +2,7 @@
 // and a rollback leave on disk, the new name of a write under DELETE_BM, and DBLFDE's outcomes.
 #include <cstdlib>
 
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/streams/tests/fixture.h"
 
 using namespace streamtest;
@@ -17,8 +18,11 @@ protected:
         st::rollback_files();
         // No database here: closed writes make no information row.
         qdb::streams::areas().orlfca.cachewrite = 1;
+        // The execution mode in which deletions are deferred and writes undone.
+        qdb::sql::sa().exec_mode = 5;
     }
     void TearDown() override {
+        qdb::sql::sa().exec_mode = 0;
         qdb::streams::areas().orlfca.cachewrite = 0;
         st::rollback_files();
         for (int& m : st::file_lists().mode) m = 0;
@@ -82,6 +86,24 @@ TEST_F(FileLists, TransactionEndsUnderEachMode) {
         EXPECT_EQ(st::file_lists().written_count + st::file_lists().delete_count, 0);
         fs::remove(dir / "NEW1");
         fs::remove(dir / "OLD");
+    }
+}
+
+TEST_F(FileLists, OutsideTheDeferredModeNothingWaitsForTheTransaction) {
+    qdb::sql::sa().exec_mode = 0;
+    for (const char* algo : {"DELETE_RR", "DELETE_BM", "DELETE_LOG_ROLL", "DELETE_NO"}) {
+        SCOPED_TRACE(algo);
+        ::testing::internal::CaptureStdout();
+        connect(algo);
+        ::testing::internal::GetCapturedStdout();
+        put("OLD");
+        ASSERT_EQ(write("NEW1"), 0);
+        EXPECT_TRUE(has("NEW1"));  // under its own name, also under DELETE_BM
+        ASSERT_EQ(remove("BIN PATH OLD"), 0);
+        EXPECT_FALSE(has("OLD"));  // deleted at once
+        EXPECT_EQ(st::file_lists().written_count + st::file_lists().delete_count, 0);
+        EXPECT_EQ(st::rollback_files(), 0);
+        fs::remove(dir / "NEW1");
     }
 }
 

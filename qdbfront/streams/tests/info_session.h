@@ -7,6 +7,7 @@
 
 #include "host/binder/binder.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 #include "qdbfront/streams/tests/fixture.h"
@@ -35,8 +36,11 @@ protected:
         host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
         dbpsym(qdb::fixed("ORQILF", 18).data(), "HMQ01L  ", qdb::fixed("SITEQI", 8).data(), 18, 8, 8);
         qdb::streams::clear_operations();
+        // The execution mode in which deletions are deferred and writes undone.
+        qdb::sql::sa().exec_mode = 5;
     }
     void TearDown() override {
+        qdb::sql::sa().exec_mode = 0;
         qdb::streams::rollback_files();
         for (int& m : qdb::streams::file_lists().mode) m = 0;
         dbesym();
