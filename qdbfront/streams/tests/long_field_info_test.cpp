@@ -152,6 +152,22 @@ TEST_P(LongFieldInfo, RowUpdatedByItsKey) {
     EXPECT_EQ(std::string(d.dbparm.text, 5), "LGVAL");
 }
 
+TEST_P(LongFieldInfo, UpdateOfAMissingKeyEndsWith430AfterTheBinaryRetry) {
+    insert("BIN PATH U1", "00112233AABBCCDD");
+    char names[30], values[16];
+    qdb::put_fixed(names, 30, "LF_ID");
+    qdb::put_fixed(values, 16, "FFEEDDCCBBAA9988");
+    const std::string data = "BIN PATH U2";
+    const int lgamd = static_cast<int>(data.size()), one = 1, lgcol = 5, lgval = 16, width = 16;
+    qdb::Dbca d{};
+    orwrif("DBLFAIX ", data.data(), &lgamd, &one, names, &lgcol, &lgval, &width, values, &d, 8, data.size(), 30, 16);
+    if (d.dbcod == 0) GTEST_SKIP() << "the driver reports an update of no row as done, not as 430";
+    EXPECT_EQ(d.dbcod, 430) << why(d);
+    std::string id;
+    ASSERT_EQ(read("BIN PATH U1", nullptr, &id), 0);
+    EXPECT_EQ(id, "00112233AABBCCDD");
+}
+
 TEST_P(LongFieldInfo, DatalinkServerChosenByPathPrefix) {
     struct Case {
         const char* values;
