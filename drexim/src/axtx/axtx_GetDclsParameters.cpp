@@ -70,7 +70,8 @@ bool Line(const Key& k, std::string_view value, std::FILE* out) {
         case kReal: {
             const double v = std::strtod(text.c_str(), &end);
             if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-            std::fprintf(out, "    %s = %f;\n", field.c_str(), v);
+            // Every digit the value needs: a small tolerance written "%f" would read back as 0.
+            std::fprintf(out, "    %s = %.17g;\n", field.c_str(), v);
             return true;
         }
     }

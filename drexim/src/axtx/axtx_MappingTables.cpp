@@ -210,7 +210,12 @@ void axtx__DeleteAttributeTable(OTM_TREE** tree) {
 
 const void* axtx__GetXRefAttribute(OTM_TREE* tree, MDA_TF kind, const char* key) {
     TreeInfo* info = Info(tree);
-    const char* mark = std::strstr(key, "$0$");
+    // The name of the innermost drawing: after the last mark. Going mark by mark would look up,
+    // report and keep every longer remainder, and recurse once per mark of the key.
+    const char* mark = nullptr;
+    for (const char* at = std::strstr(key, "$0$"); at != nullptr; at = std::strstr(at + 3, "$0$")) {
+        mark = at;
+    }
     if (mark == nullptr || info->shape->xref == 0) {
         return ValueAt(info->first.data(), info->shape->velka, 0);
     }

@@ -66,7 +66,7 @@ TEST_F(DeclarationsTest, KeysBecomeLinesOfTheirSections) {
               "    direction = \"export\";\n"
               "    max_error = 50;\n"
               "\nvelka_import_parameters:\n"
-              "    curve_tol = 0.250000;\n"
+              "    curve_tol = 0.25;\n"
               "\nvelka_export_parameters:\n"
               "    draft = \"model\";\n"
               "    autocad_version = 14;\n");
@@ -158,6 +158,25 @@ TEST_F(DeclarationsTest, TextsThatWouldEndTheirQuotesAreReported) {
     for (const auto& r : g_reports) all += r;
     EXPECT_NE(all.find("VLKDXF.GENERAL.DIRECTION"), std::string::npos) << all;
     EXPECT_NE(all.find("VLKDXF.GENERAL.LOG_FILE"), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeclarationsTest, CurveToleranceReadsBackWithAllItsDigits) {
+    for (const char* value : {"1e-7", "0.1", "0.000123456789", "2.5e3"}) {
+        Declare(std::string("[VLKDXF]\nVLKDXF.IMPORT.CURVE_TOL REAL ") + value + "\n");
+        const std::string out = dir_ + "/config.txt";
+        ASSERT_EQ(axtx_GetDclsParameters(out.c_str()), 0);
+        std::int32_t model = 0;
+        ASSERT_EQ(cfg_ParseFile(0, &vlkcfg_ddf, out.c_str(), nullptr, &model), 0) << value;
+        MDA_PTR ptr = 0;
+        ASSERT_EQ(cfg_GetConfigEntity(model, AXTX_TF_IMPORT, &ptr), 0);
+        const auto* i = static_cast<VLKCFG_IMPORT*>(cfg__EntityMemory(ptr));
+        EXPECT_EQ(i->curve_tol, std::strtod(value, nullptr)) << value;
+        mda_FreeModel(0, model);
+    }
 }
 
 }  // namespace

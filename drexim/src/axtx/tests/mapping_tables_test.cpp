@@ -192,3 +192,19 @@ TEST_F(MappingTest, RunReadsTheNamedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MappingTest, NestedExternalReferencesTakeTheInnermostName) {
+    Build("vlkatt_layer_map:\n table = {0, \"0\"}, {12, \"WALLS\"};\n", AXTX_TF_LAYER,
+          AXTX_MAP_IMPORT);
+    EXPECT_EQ(Int(axtx__GetAttribute(0, tree_, AXTX_TF_LAYER, "SITE$0$PLAN$0$WALLS")), 12);
+    // A name of many drawings is one look-up and one report, not one per drawing.
+    std::string name;
+    for (int k = 0; k < 20000; ++k) name += "D$0$";
+    name += "WALLS";
+    EXPECT_EQ(Int(axtx__GetAttribute(0, tree_, AXTX_TF_LAYER, name.c_str())), 12);
+    EXPECT_EQ(Count("The external reference layer"), 2);
+}
+
+}  // namespace
