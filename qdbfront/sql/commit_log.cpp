@@ -180,6 +180,18 @@ bool long_field_readable(const Probe& p) {
     return og.dbcod == 0 && ol.dbcod == 0;
 }
 
+// Puts the layer's current area back as it was when it goes out of scope.
+class KeepOutcome {
+public:
+    KeepOutcome() { copy_dbca(&saved_, &main_dbca()); }
+    ~KeepOutcome() { copy_dbca(&main_dbca(), &saved_); }
+    KeepOutcome(const KeepOutcome&) = delete;
+    KeepOutcome& operator=(const KeepOutcome&) = delete;
+
+private:
+    Dbca saved_;
+};
+
 }  // namespace
 }  // namespace qdb::sql
 
@@ -230,6 +242,9 @@ int holbler(const char* verb, std::size_t verb_len) {
         log.close();
         return 0;
     }
+    // The probe's statements go through the layer's current area, which holds the outcome of the
+    // commit or rollback until DBEXEC hands it to its caller.
+    const KeepOutcome keep;
     const Probe p = probe(s);
     for (const std::string& r : {record({" DBEXEC :CUR_ACC_MET =", p.method, "="}),
                                  record({" DBEXEC :CUR_ACC_MET_DATA =", p.data, "="}), kStars})

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "host/decl/variables.h"
+#include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/commit_log.h"
+#include "qdbfront/sql/internal.h"
+#include "qdbfront/sql/tests/temp_home.h"
 
 namespace {
 
@@ -30,15 +33,10 @@ class CommitLog : public ::testing::Test {
 protected:
     void SetUp() override {
         home_ = fs::temp_directory_path() / ("qdbhome_" + std::to_string(::getpid()));
-        fs::create_directories(home_);
-        const char* h = std::getenv("HOME");
-        saved_ = h ? h : "";
-        ::setenv("HOME", home_.c_str(), 1);
+        temp_.enter(home_);
     }
     void TearDown() override {
-        ::setenv("HOME", saved_.c_str(), 1);
-        int e = 0;
-        dclvde("VLKQLMA", "HOLVERN", &e, 7, 7);
+        temp_.leave();
         std::error_code ec;
         fs::remove_all(home_, ec);
     }
@@ -53,7 +51,7 @@ protected:
         ASSERT_EQ(e, 0);
     }
     fs::path home_;
-    std::string saved_;
+    qdbtest::TempHome temp_;
 };
 
 TEST_F(CommitLog, FailedRollbackIsRecordedWithTheBell) {
@@ -104,6 +102,23 @@ TEST_F(CommitLog, CommittedDeletionIsLoggedWithoutProbe) {
     const int cap = 8;
     dclvre("VLKQLMA", "HOLVERN", v, &cap, &len, &e, 7, 7);
     EXPECT_EQ(e, 1);
+}
+
+// The probe runs its statements after the commit or rollback: the outcome that DBEXEC is to hand
+// to its caller stays as it was.
+TEST_F(CommitLog, ProbeKeepsTheOutcome) {
+    qdb::Dbca& m = qdb::sql::main_dbca();
+    dberin(&m, "COMMIT WORK", 11);
+    m.dbcod = 410;
+    m.sqlca.sqlcode = -30;
+    declare("UPDATE");
+    testing::internal::CaptureStdout();
+    holbler("COMMIT  ", 8);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("INCONSISTENCY"), std::string::npos);  // nothing is connected here
+    EXPECT_EQ(m.dbcod, 410);
+    EXPECT_EQ(m.sqlca.sqlcode, -30);
+    m.dbcod = 0;
 }
 
 TEST_F(CommitLog, UnwritableHomeWritesNothing) {
