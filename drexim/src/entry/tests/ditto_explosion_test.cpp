@@ -1,0 +1,72 @@
+// The pre-processing before an export: dittos of details holding dimensions, or flipped ones of
+// details holding texts, exploded into plain elements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+const host::Bound<int(const int*, const double*, int*)> wg3det{"DREXIM", "WG3DET"};
+
+// Detail D (3) and, in the master workspace, three dittos of it (elements 9 to 11 after a detail
+// of plain geometry, one further on with an annotation in the detail): the first with factors 1
+// and 2 (turned and doubled), the second flipped (first factor -1), the third hidden.
+std::string Model(const std::string& annotations) {
+    return "model 10000 1\npattern HATCH 1 0 2.5\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"
+           "dpoint 1 2\ndline 0 0 4 0\n" + annotations +
+           "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
+           "element 90:1 i:3,0 1 2 0 2 -2 0 10 20\n"
+           "element 90:1 i:3,0 -1 1 1 0 0 -1 0 0\n"
+           "element 90:1 i:3,0 -1 1 1 0 0 -1 0 0 show=0\n";
+}
+
+// The dittos left in the model.
+std::vector<int> Dittos() {
+    std::vector<int> out;
+    const int n = 1;
+    for (int e = 1; e <= host::model::slot(1)->elements(); ++e) {
+        int type = 0, form = 0, ier = 0;
+        if (girtps(&n, &e, &type, &form, &ier) == 0 && type == 90) out.push_back(e);
+        guerjo();
+    }
+    return out;
+}
+
+TEST(DittoExplosion, ByWhatTheDetailHolds) {
+    const struct {
+        const char* annotations;
+        std::vector<int> left;
+    } cases[] = {
+        // Nothing to explode in a detail of plain geometry.
+        {"", {9, 10, 11}},
+        // A text that does not follow the view's rotation: only the flipped ditto goes.
+        {"element 98:1 i:9,0\n", {10, 12}},
+        // A dimension: every visible ditto goes; the hidden one stays.
+        {"element 98:2 i:15,0\n", {12}},
+    };
+    for (const auto& c : cases) {
+        host::model::clear_all();
+        std::string why;
+        auto m = host::model::build(Model(c.annotations), &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        const int n = 1;
+        const double scale = 1.0;
+        int ier = -1;
+        testing::internal::CaptureStdout();
+        wg3det(&n, &scale, &ier);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ier, 0) << said;
+        EXPECT_EQ(Dittos(), c.left) << c.annotations;
+    }
+    host::model::clear_all();
+    guerjo();
+}
+
+}  // namespace
