@@ -10,6 +10,11 @@ KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, doub
     {
         GdxLock lock;
         if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+        // Another kind read as a NURBS record would be read past its end.
+        if (lock.tf() != GDX_NURB_CURVE_TF)
+            return lock.close(mpm__SetError(0, GDX_ENTITY_NOT_NURBS, MPM_ERROR));
+        if (!gdx__NurbCurveCountsAgree(lock.as<gdx_nurb_curve>()))
+            return lock.close(mpm__SetError(0, GDX_BADDATA, MPM_ERROR));
         form = lock.as<gdx_nurb_curve>()->type;
         rational = lock.as<gdx_nurb_curve>()->rational;
         if (const KXX_CODE rc = lock.close(0)) return rc;

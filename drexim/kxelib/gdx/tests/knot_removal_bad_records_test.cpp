@@ -1,5 +1,5 @@
-// Knot removal and data reduction on records they cannot work on: knots of more copies than a
-// removal handles, counts that disagree, and entities that are no NURBS curve.
+// Knot removal, data reduction and recognition on records they cannot work on: knots of more
+// copies than a removal handles, counts that disagree, and entities that are no NURBS curve.
 #include <cfloat>
 #include <vector>
 
@@ -72,6 +72,19 @@ TEST_F(KnotRemovalBadRecordsTest, DataReductionOfAnotherKindIsRefused) {
     bad->num_of_knots = 40;
     EXPECT_EQ(gdx_DataReduceNurbCurve(0, model_, Enter(bad), 1e-3, &result), GDX_BADDATA);
     EXPECT_EQ(result, 0u);
+}
+
+TEST_F(KnotRemovalBadRecordsTest, RecognitionOfAnotherKindIsRefused) {
+    // An arc or a polyline was taken for a NURBS record and its fields for knots and poles.
+    GDX_OUT out{};
+    EXPECT_EQ(gdx_ConvertNurbCurveToCurve(0, Arc(1, 0, 0, 1, 0, 3), model_, 1e-3, &out),
+              GDX_ENTITY_NOT_NURBS);
+    EXPECT_EQ(gdx_ConvertNurbCurveToCurve(0, Polyline({0, 0, 0, 1, 0, 0, 2, 1, 0}), model_, 1e-3,
+                                          &out),
+              GDX_ENTITY_NOT_NURBS);
+    gdx_nurb_curve* bad = Wavy();
+    bad->num_of_ctrl_pts = 3;
+    EXPECT_EQ(gdx_ConvertNurbCurveToCurve(0, Enter(bad), model_, 1e-3, &out), GDX_BADDATA);
 }
 
 }  // namespace
