@@ -6,8 +6,9 @@ KXX_CODE gcr__CheckEdgeCurve(MDA_PTR mod_curve, int num_faces, const gdx_edge_cu
                              int mod_pref_flag) {
     if (num_faces < 1) return gcr__Fail(GCR_EDGE_CURVE_SURF_PTRS);
     if (mod_pref_flag != 0 && mod_pref_flag != 1) return gcr__Fail(GCR_EDGE_CURVE_MOD_PREF);
-    if (mod_curve != 0) return 0;
+    // Readers of the edge walk num_faces entries, model curve or not.
     if (faces == nullptr) return gcr__Fail(GCR_NULL_MEMPTR);
+    if (mod_curve != 0) return 0;
     for (int k = 0; k < num_faces; ++k)
         if (faces[k].parm == 0) return gcr__Fail(GCR_EDGE_CURVE_NEED_PARMS);
     return 0;

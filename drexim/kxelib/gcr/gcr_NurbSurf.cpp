@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 
 #include "kxelib/gcr/gcr_int.h"
@@ -26,10 +27,15 @@ bool gcr__KnotsAscend(const double* knots, int count) {
     return true;
 }
 
+// The knot count n + degree + 1 (and the order) must be an int the record can hold.
+bool gcr__KnotCountFits(int degree, int n) {
+    return static_cast<long long>(n) + degree + 1 <= INT_MAX;
+}
+
 KXX_CODE gcr__CheckNurbSurfInput(int p, int q, int nu, int nv, const double* uk,
                                  const double* vk) {
-    if (p <= 0) return gcr__Fail(GCR_NURB_U_DEGREE);
-    if (q <= 0) return gcr__Fail(GCR_NURB_V_DEGREE);
+    if (p <= 0 || !gcr__KnotCountFits(p, nu)) return gcr__Fail(GCR_NURB_U_DEGREE);
+    if (q <= 0 || !gcr__KnotCountFits(q, nv)) return gcr__Fail(GCR_NURB_V_DEGREE);
     if (nu <= 1) return gcr__Fail(GCR_NURB_U_CTRL_PNTS);
     if (nv <= 1) return gcr__Fail(GCR_NURB_V_CTRL_PNTS);
     if (uk != nullptr && !gcr__KnotsAscend(uk, nu + p + 1)) return gcr__Fail(GCR_NURB_KNOTS);
@@ -40,8 +46,10 @@ KXX_CODE gcr__CheckNurbSurfInput(int p, int q, int nu, int nv, const double* uk,
 // Without checks a direction must still leave a knot vector to read or make: a count below one,
 // a negative degree, or degree 0 with knots to generate would run past the arrays.
 KXX_CODE gcr__CheckNurbSurfShape(int p, int q, int nu, int nv, bool make_u, bool make_v) {
-    if (p < 0 || (make_u && p == 0)) return gcr__Fail(GCR_NURB_U_DEGREE);
-    if (q < 0 || (make_v && q == 0)) return gcr__Fail(GCR_NURB_V_DEGREE);
+    if (p < 0 || (make_u && p == 0) || !gcr__KnotCountFits(p, nu))
+        return gcr__Fail(GCR_NURB_U_DEGREE);
+    if (q < 0 || (make_v && q == 0) || !gcr__KnotCountFits(q, nv))
+        return gcr__Fail(GCR_NURB_V_DEGREE);
     if (nu < 1) return gcr__Fail(GCR_NURB_U_CTRL_PNTS);
     if (nv < 1) return gcr__Fail(GCR_NURB_V_CTRL_PNTS);
     return 0;

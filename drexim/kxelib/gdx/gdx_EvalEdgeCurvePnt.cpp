@@ -22,7 +22,9 @@ KXX_CODE gdx__EdgeModelPoint(int options, MDA_PTR curve, double t, double* point
 KXX_CODE gdx__EdgeParmPoint(int options, const gdx_edge_curve* ec, double t, double* point) {
     double sum[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    for (int k = 0; k < ec->num_faces; ++k) {
+    // An edge stored without its face array has no faces to average.
+    const int num_faces = ec->faces != nullptr ? ec->num_faces : 0;
+    for (int k = 0; k < num_faces; ++k) {
         const gdx_edge_curve_face& face = ec->faces[k];
         if (face.surf == 0 || face.parm == 0) continue;
         double uv[3], xyz[3];
@@ -44,6 +46,13 @@ KXX_CODE gdx__EdgeParmPoint(int options, const gdx_edge_curve* ec, double t, dou
 }  // namespace
 
 KXX_CODE gdx_EvalEdgeCurvePnt(int options, MDA_PTR edge_curve, double t, double* point) {
+    // Another kind's record read as an edge curve would lend its words as handles and arrays;
+    // a handle the store does not know is left to the lock to refuse.
+    int type = 0, form = 0;
+    if (const KXX_CODE rc = mda_ReadTypeForm(edge_curve, &type, &form)) return rc;
+    const MDA_TF tf = ddf_MakeTF(type, form);
+    if (tf != DDF_NO_TF && tf != GDX_EDGE_CURVE_TF)
+        return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     void* memory = nullptr;
     if (const KXX_CODE rc = mda_LockEntity(0, edge_curve, &memory)) return rc;
     const auto* ec = static_cast<const gdx_edge_curve*>(memory);
