@@ -175,7 +175,6 @@ TEST_F(DeclarationsTest, CurveToleranceReadsBackWithAllItsDigits) {
         ASSERT_EQ(cfg_GetConfigEntity(model, AXTX_TF_IMPORT, &ptr), 0);
         const auto* i = static_cast<VLKCFG_IMPORT*>(cfg__EntityMemory(ptr));
         EXPECT_EQ(i->curve_tol, std::strtod(value, nullptr)) << value;
-        mda_FreeModel(0, model);
     }
 }
 
