@@ -67,7 +67,8 @@ KXX_CODE aotx_SetDXFEntityHeader(int bplane, int view, int element) {
 KXX_CODE aotx_DispatchList(OLM_LIST* list, OLM_LIST* map_info) {
     KXX_CODE status = 0;
     int model = axtx_VlkModel;
-    const int count = list != nullptr ? static_cast<int>(list->count) : 0;
+    if (list == nullptr || map_info == nullptr || map_info->user == nullptr) return 0;
+    const int count = static_cast<int>(list->count);
     list->cursor = 0;
     for (int k = 0; k < count; ++k) {
         const auto* entry = static_cast<const AOTX_ENTRY*>(olm_CycleList(0, list));
@@ -81,7 +82,7 @@ KXX_CODE aotx_DispatchList(OLM_LIST* list, OLM_LIST* map_info) {
         status = aotx_DispatchEntity(entry->element, map_info);
         if (pushed == 1) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
     }
-    if (list != nullptr) list->cursor = 0;
+    list->cursor = 0;
     return status;
 }
 
