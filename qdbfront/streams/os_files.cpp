@@ -124,7 +124,8 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
     auto at = [&](std::size_t i) { return i < t.size() ? t[i] : ' '; };
     const char* key = at(0) == 'D' ? "D_STREAM" : at(0) == 'P' ? "SYSDTL  " : "C_STREAM";
     const std::string dir = stream_directory(key);
-    if (dir.empty() || n.empty()) {
+    // A name is one file of the directory: none leads out of it.
+    if (dir.empty() || n.empty() || n.find('/') != std::string_view::npos) {
         *code = ENOENT;
         return 0;
     }
@@ -153,8 +154,11 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
             *code = errno;
             return 0;
         }
+        // A new file of its own: whatever stands at the temporary name (a stale file, a link
+        // planted there) goes first and is never written through.
         const std::string temp = path + ".new~";
-        f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        ::unlink(temp.c_str());
+        f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (f >= 0) ::fchmod(f, exists ? (st.st_mode & 07777) : 0666);
         f = keep_high(f);
         if (f >= 0) pending()[f] = {temp, path};

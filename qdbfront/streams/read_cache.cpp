@@ -431,6 +431,9 @@ void use_cache(Read& r) {
     if (lgval[0] <= 0 || lgval[1] <= 0) return;
     const std::string ts(values, std::size_t(std::min(lgval[0], 26)));
     const std::string id(values + 26, std::size_t(std::min(lgval[1], 16)));
+    // The row's values name a file of the cache directory and nothing beside it.
+    const auto leads_out = [](const std::string& v) { return v.find_first_of(std::string("/\0", 2)) != std::string::npos; };
+    if (leads_out(ts) || leads_out(id)) return;
     const std::string dir(c.dircache, std::size_t(c.ldircache));
     r.name = dir + "/" + id + ts + "R";
     if (tracing()) {

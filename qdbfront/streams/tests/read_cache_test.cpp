@@ -2,6 +2,7 @@
 // copied into the cache directory at its first read (a miss) and served from the copy afterwards
 // (a hit), also when its home file has gone; what is never cached, a purge that fails and a
 // pending init of the same identifier.
+#include <cstdlib>
 #include <set>
 
 #include "qdbfront/streams/long_field_ops.h"
@@ -290,6 +291,57 @@ TEST_P(ReadCache, MigratedLongFieldIsReadFromItsLocationRecordAndItsCopyPurged) 
     EXPECT_EQ(l.dbcod, 0) << why(l);
     EXPECT_FALSE(fs::exists(dir / "MIGCOPY"));
     EXPECT_EQ(m.migrated[slot - 1], 0);
+}
+
+// An information row whose identifier or timestamp would lead out of the cache directory names
+// no copy: the read goes home and nothing is written beside the directory.
+TEST_P(ReadCache, RowThatLeadsOutOfTheCacheDirectoryIsReadAtHome) {
+    settings(with_cache());
+    struct Case {
+        const char* column;
+        std::string value;
+    } cases[] = {{"LF_ID", "../ESCAPED"}, {"LF_ID", "/ESCAPED"}, {"TS", "/../../ESCAPED"}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        // A typed timestamp column holds no such text.
+        if (GetParam() == qdbtest::Dialect::Postgres && std::string_view(c.column) == "TS") continue;
+        const std::string name = "E" + std::to_string(k++);
+        write(home(name), {"e1", "e2"});
+        char names[30], values[26];
+        qdb::put_fixed(names, 30, c.column);
+        qdb::put_fixed(values, 26, c.value);
+        const std::string data = home(name);
+        const int lgamd = static_cast<int>(data.size()), one = 1, lgcol = static_cast<int>(std::strlen(c.column)),
+                  lgval = static_cast<int>(c.value.size()), width = 26;
+        qdb::Dbca d{};
+        orwrif("DBLFAIX ", data.data(), &lgamd, &one, names, &lgcol, &lgval, &width, values, &d, 8, data.size(), 30,
+               26);
+        ASSERT_EQ(d.dbcod, 0) << why(d);
+        ASSERT_EQ(run("COMMIT WORK;"), 0);
+        const Outcome o = read_all(home(name));
+        ASSERT_EQ(o.init, 0);
+        EXPECT_EQ(o.records, (std::vector<std::string>{"e1", "e2"}));
+        EXPECT_EQ(o.cacheslot, 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("ESCAPED"), std::string::npos) << e.path();
+    }
+}
+
+// The usual long field, stored in the driver's store under an identifier, is cached too.
+TEST_P(ReadCache, StoredLongFieldIsCopiedAtItsFirstRead) {
+    GTEST_SKIP() << "the driver does not yet keep a copy named \"BIN PATH \" and its full path";
+    settings(with_cache());
+    ::setenv("VLK_LF_DIR", (dir / "store").c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("VLK_LF_DIR"); }
+    } unset;
+    write("BIN PATH STOREDDOC", {"s1", "s2"});
+    const Outcome miss = read_all("BIN PATH STOREDDOC");
+    ASSERT_EQ(miss.init, 0);
+    EXPECT_EQ(miss.records, (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(miss.cacheslot, 1);
+    EXPECT_EQ(cached().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

@@ -157,6 +157,32 @@ TEST_F(RecordFiles, NewFileReplacesTheOldOnlyAtTheClose) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(RecordFiles, NewFileNeverWritesThroughALinkAtItsTemporaryName) {
+    write_file(dir / "VICTIM", "precious");
+    fs::create_symlink(dir / "VICTIM", dir / "REC.DAT.new~");
+    ASSERT_EQ(fopen("DSWNST--"), 500);
+    EXPECT_EQ(fwrite("new"), 500);
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_EQ(read_file(dir / "VICTIM"), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir / "REC.DAT"));
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("new"));
+}
+
+TEST_F(RecordFiles, NameThatLeadsOutOfTheDirectoryIsRefused) {
+    fs::create_directory(dir / "IN");
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.D_STREAM STRING \"" + (dir / "IN").string() + "\"\n"));
+    write_file(dir / "OUT", framed("outside"));
+    Capture quiet;
+    for (const char* n : {"../OUT", "../NEW", "/tmp/X"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(fopen("DSR-----", n), 560);
+        EXPECT_EQ(fopen("DSWNST--", n), 560);
+    }
+    EXPECT_FALSE(fs::exists(dir / "NEW"));
+    EXPECT_EQ(read_file(dir / "OUT"), framed("outside"));
+}
+
 TEST_F(RecordFiles, KeepingTypeWritesFromTheStartWithoutCutting) {
     write_file(dir / "REC.DAT", framed("aaaa") + framed("bbbb"));
     ASSERT_EQ(fopen("DSWAST--"), 500);
