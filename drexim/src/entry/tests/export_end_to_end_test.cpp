@@ -261,4 +261,24 @@ TEST_F(ExportEndToEnd, AHostModelThatCannotBeReadIsAFileStatus) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.dxf"));
 }
 
+TEST_F(ExportEndToEnd, KindsWithoutAMappingAreReportedAndSkipped) {
+    std::string why;
+    auto m = host::model::build("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
+                                "view 1 0 0 0 -500 500 -400 400\n"
+                                "dline 0 0 10 0\ndcircle 5 5 2 0 360\n",
+                                &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const std::string file = dir_ + "/partial.dxf";
+    ASSERT_EQ(Export(file), 0);
+    std::string log = Slurp(dir_ + "/partial.log");
+    for (char& ch : log) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_NE(log.find("The Velka entity, velka_circle_2d, is not supported.(jele = 6)."),
+              std::string::npos)
+        << log;
+    const std::string view = View(file);
+    EXPECT_NE(view.find("PS LINE"), std::string::npos) << view;
+    EXPECT_EQ(view.find("CIRCLE"), std::string::npos) << view;
+}
+
 }  // namespace
