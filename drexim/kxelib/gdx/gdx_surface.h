@@ -260,3 +260,15 @@ KXX_CODE gdx__ExtractSubRTS(int options, MDA_PTR surface, int model, double u0, 
 KXX_CODE gdx__ExtractSubOffsetSurf(int options, MDA_PTR surface, int model, double u0, double u1,
                                    double v0, double v1, double tol, int* reparametrised,
                                    MDA_PTR* result);
+
+// ---- Conversions between surface kinds ----------------------------------------------------------
+// A bounded cylinder, cone, sphere or torus as an equal revolved surface in its own model.
+// Other kinds: ENTITYNOTSUPPORTED; unbounded cylinders and cones: UNBOUNDEDCYLINDER, UNBOUNDEDCONE.
+KXX_CODE gdx_AnalyticToRevSurf(int options, MDA_PTR surface, MDA_PTR* result);
+// A copy of the surface in its own model reversed as the options say (GDX_REVERSE_U, _V); the
+// analytic kinds are copied as revolved surfaces. Neither bit: nothing is made.
+KXX_CODE gdx_SurfaceToReverseSurface(int options, MDA_PTR surface, MDA_PTR* result);
+// A rectangular trimmed surface as a plain surface of its base's family over the trim rectangle,
+// running the way the trim runs.
+KXX_CODE gdx_ConvertRTSToSurface(int options, MDA_PTR surface, int model, double tol,
+                                 int* reparametrised, MDA_PTR* result);
