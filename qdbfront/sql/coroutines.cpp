@@ -131,6 +131,24 @@ bool append(const CoroutineRow& row) {
     return true;
 }
 
+// The number of the caller's descriptor variable that an identifier's marker stands for: the
+// markers of the statement counted up to it. The preparation records the WHERE identifiers at
+// fixed places after the SET markers (the first m + 1, the second m + 2), which is that number only
+// when both are markers; an insert records the value's place in its list, literals included.
+int marker_number(const CursorSlot& s, int id) {
+    const IdColumn& col = id == 0 ? s.coid : s.compid;
+    const IdColumn& other = id == 0 ? s.compid : s.coid;
+    const Sqlda* da = s.da_addr ? host::ptr_as<Sqlda>(s.da_addr) : nullptr;
+    auto markers = [&](int upto) {  // markers among the first upto values of the statement's area
+        int n = 0;
+        for (int i = 0; da && i < std::min<int>(upto, da->sqln); ++i) n += da->var[i].sqltype > 0;
+        return n;
+    };
+    if (s.optype == 'I') return markers(col.pos);
+    const int set_markers = s.optype == 'U' ? markers(kMaxTokens) : 0;
+    return other.type == '?' ? col.pos : set_markers + 1;
+}
+
 }  // namespace
 
 const Sqlda* coroutine_row() noexcept { return ctx().descriptor; }
@@ -178,7 +196,7 @@ int dbecor(const int* numcur, const char* moment, const int* using_flag, void* l
                 continue;
             }
             // The value is the descriptor variable that the statement's marker stands for.
-            const int j = col.pos;
+            const int j = marker_number(s, id);
             int type = 0, len = 0, data = 0, ind = 0, ier = 0;
             char vname[32];
             dbsqrf(label_data, &j, label_data, &type, &len, &data, &ind, vname, &ier, sizeof vname);
