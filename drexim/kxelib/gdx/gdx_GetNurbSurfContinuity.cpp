@@ -34,6 +34,7 @@ std::vector<double> gdx__Samples(const SurfContDir& other, bool pole_start, bool
 
 KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* tol, int* u_cont,
                                    int* v_cont) {
+    if (const KXX_CODE rc = gdx__CheckSurfKind(surface, GDX_NURB_SURF_TF)) return rc;
     int poles = 0;
     if (const KXX_CODE rc = gdx_GetSurfPoles(0, surface, &poles)) return rc;
     return gdx__WithLock(surface, [&](const GdxLock& lock) {

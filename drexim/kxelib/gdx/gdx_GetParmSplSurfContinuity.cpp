@@ -2,6 +2,7 @@
 
 KXX_CODE gdx_GetParmSplSurfContinuity(int options, MDA_PTR surface, const double* tol,
                                       int* u_cont, int* v_cont) {
+    if (const KXX_CODE rc = gdx__CheckSurfKind(surface, GDX_SPLINE_SURF_TF)) return rc;
     return gdx__WithLock(surface, [&](const GdxLock& lock) {
         const auto* s = lock.as<gdx_spline_surf>();
         if (!gdx__ParmSplDegreesFit(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);

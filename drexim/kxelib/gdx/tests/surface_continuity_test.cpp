@@ -94,6 +94,24 @@ TEST_F(SurfaceContinuityTest, AnswersByKindAndByMeasure) {
     Continuity(0, 0, GDX_INVALIDENTITYTYPE);
 }
 
+// The measure of one kind does not read a surface of another kind as its own.
+TEST_F(SurfaceContinuityTest, KindRoutinesRefuseOtherKinds) {
+    const MDA_PTR plane = Analytic<gdx_plane>(GDX_PLANE_TF);
+    const MDA_PTR patch = Nurb(1, 1, 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 0, 1, 1},
+                               {0, 0, 1, 1});
+    using Measure = KXX_CODE (*)(int, MDA_PTR, const double*, int*, int*);
+    const Measure measures[] = {gdx_GetNurbSurfContinuity, gdx_GetParmSplSurfContinuity,
+                                gdx__GetRuledSurfContinuity, gdx_GetExtSurfContinuity,
+                                gdx_GetRevSurfContinuity};
+    for (std::size_t k = 0; k < std::size(measures); ++k) {
+        int cu = -9, cv = -9;
+        EXPECT_EQ(measures[k](0, k == 0 ? plane : patch, kTol, &cu, &cv), GDX_INVALIDENTITYTYPE)
+            << "measure " << k;
+        EXPECT_EQ(cu, -9);
+        EXPECT_EQ(cv, -9);
+    }
+}
+
 TEST_F(SurfaceContinuityTest, ASeamWithAKinkLowersTheClosedDirection) {
     // One quadratic span in u out and back along a line: closed in u without inner knots, its
     // tangent turned round where it closes.
@@ -167,6 +185,8 @@ TEST_F(SurfaceContinuityTest, EdgeCurvePointFromItsModelOrParameterCurves) {
         {by_model, GDX_EC_REVERSED, 0.25, 3, 0, 0},
         {by_parms, GDX_EVAL_NORMALISED, 0.5, 1, 1, 1},  // mean of z = 0 and z = 2
         {by_parms, GDX_EVAL_NORMALISED | GDX_EC_REVERSED, 0.5, 1, 1, 1},
+        // A parameter curve already runs along its use: the reversal does not mirror it.
+        {by_parms, GDX_EVAL_NORMALISED | GDX_EC_REVERSED, 0.25, 0.5, 1, 1},
         {only_model, GDX_EVAL_NORMALISED, 0.75, 3, 0, 0},
     };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
