@@ -10,7 +10,11 @@
 
 namespace qdb::drv {
 
-constinit Driver the_driver;
+namespace {
+constinit Driver the_driver;  // made before any code runs: no guard on each call
+}  // namespace
+
+Driver& driver() { return the_driver; }
 
 std::string database_target() {
     const char* t = std::getenv("VLK_DB");

@@ -54,9 +54,9 @@ struct Driver {
     void close_all();
 };
 
-// The one driver of the process, made before any code runs.
-extern constinit Driver the_driver;
-inline Driver& driver() { return the_driver; }
+// The one driver of the process. It lives in the driver library and is reached only through this
+// function, so that the library, the modules and a program linked with the routines share it.
+Driver& driver();
 
 // The setting VLK_DB, or the default database.
 std::string database_target();
