@@ -5,6 +5,7 @@
 // falls back to the long field's home location.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -317,8 +318,11 @@ bool fill(Read& r) {
                 write_open = true;
         }
         if (write_open) {
-            // One buffer, grown to the longest record met.
-            std::vector<char> buffer;
+            // One buffer, grown to the longest record met. Not filled beforehand: a damaged record
+            // may announce far more bytes than the long field holds, and only what is read of it
+            // takes memory.
+            std::unique_ptr<char[]> buffer;
+            std::size_t size = 0;
             for (;;) {
                 int got = 0;
                 const int none = 0;
@@ -329,18 +333,19 @@ bool fill(Read& r) {
                     break;
                 }
                 // At least one byte: a read of capacity 0 would only measure an empty record.
-                if (got > static_cast<int>(buffer.size()) || buffer.empty()) {
+                if (got > static_cast<int>(size) || size == 0) {
                     try {
-                        buffer.resize(std::size_t(std::max(got, 1)));
+                        size = std::size_t(std::max(got, 1));
+                        buffer = std::make_unique_for_overwrite<char[]>(size);
                     } catch (const std::bad_alloc&) {
                         fail("DBLFIR : PB ALLOC READ ");
                         break;
                     }
                     trace("DBLFIR : ALLOC READ :" + num(got));
                 }
-                const int cap = static_cast<int>(buffer.size());
-                char* at = buffer.data();
-                dblfre(r.lf.accmet, r.operid, at, &cap, &got, &d.d1, &d.d2, 8, 18, buffer.size());
+                const int cap = static_cast<int>(size);
+                char* at = buffer.get();
+                dblfre(r.lf.accmet, r.operid, at, &cap, &got, &d.d1, &d.d2, 8, 18, size);
                 if (d.d2.dbcod == 155) {
                     trace("-=-=-=-=-=-=-=-= NO MORE RECORDS -=-=-=-=-=-=-=-=");
                     break;
@@ -351,7 +356,7 @@ bool fill(Read& r) {
                     break;
                 }
                 c.cachewrite = 1;
-                dblfwr(r.copy.accmet, operidc.data(), at, &got, &d.d3, &d.d4, 8, 18, buffer.size());
+                dblfwr(r.copy.accmet, operidc.data(), at, &got, &d.d3, &d.d4, 8, 18, size);
                 c.cachewrite = 0;
                 if (d.d4.dbcod != 0) {
                     fail("DBLFIR : WRITE FOR CACHE ERROR - DBCA4(3)= " + num(d.d4.dbcod));

@@ -2,6 +2,8 @@
 // copied into the cache directory at its first read (a miss) and served from the copy afterwards
 // (a hit), also when its home file has gone; what is never cached, a purge that fails and a
 // pending init of the same identifier.
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -342,6 +344,29 @@ TEST_P(ReadCache, StoredLongFieldIsCopiedAtItsFirstRead) {
     EXPECT_EQ(miss.records, (std::vector<std::string>{"s1", "s2"}));
     EXPECT_EQ(miss.cacheslot, 1);
     EXPECT_EQ(cached().size(), 1u);
+}
+
+// A home file whose record announces far more bytes than it holds: the copy fails without
+// taking the announced size in memory, and no copy is validated.
+TEST_P(ReadCache, RecordThatAnnouncesMoreThanTheFileHoldsIsNotCopied) {
+    settings(with_cache());
+    write(home("HUGE"), {"h"});
+    write_file(dir / "HUGE", std::string("\x7f\xff\xff\xf0", 4) + "abc");
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    std::string acc = "DBLFAIX ";
+    const std::string data = home("HUGE");
+    const int n = static_cast<int>(data.size());
+    qdb::Dbca g, l;
+    {
+        Capture quiet;
+        dblfir(acc.data(), op("H").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    }
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024);  // kilobytes
+    for (const std::string& name : cached()) EXPECT_NE(name.back(), 'R') << name;
+    dblfpr(acc.data(), op("H").data(), &g, &l, 8, 18);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
