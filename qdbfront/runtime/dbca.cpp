@@ -32,10 +32,44 @@ const Dbca& blank_area() noexcept {
     return image;
 }
 
+// The images of the last command texts of single-byte characters: a program that runs the same
+// statements again and again finds their areas made. The conversion of such a text depends on
+// nothing but its characters.
+struct Made {
+    size_t n = 0;
+    bool dbcs = false, used = false;
+    char text[qdb::kDbcaTextCap];
+    Dbca image;
+};
+constexpr int kMade = 4;
+Made made[kMade];
+int next_made = 0;
+
+const Dbca* made_image(const char* text, size_t n, bool dbcs) noexcept {
+    for (const Made& m : made)
+        if (m.used && m.n == n && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0) return &m.image;
+    return nullptr;
+}
+
+void keep_image(const char* text, size_t n, bool dbcs, const Dbca& image) noexcept {
+    if (!qdb::single_byte(text, static_cast<int>(n))) return;
+    Made& m = made[next_made];
+    next_made = (next_made + 1) % kMade;
+    m.n = n;
+    m.dbcs = dbcs;
+    m.used = true;
+    std::memcpy(m.text, text, n);
+    qdb::copy_area(&m.image, &image);
+}
+
 // The work image initialised with the command text (its trailing blanks dropped, cut at 254).
 void initialise_work(const char* text, size_t text_len, bool dbcs) {
     Dbca& w = qdb::areas().work;
     const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
+    if (const Dbca* image = made_image(text, n, dbcs)) {
+        qdb::copy_area(&w, image);
+        return;
+    }
     char copy[qdb::kDbcaTextCap];
     const auto wb = reinterpret_cast<std::uintptr_t>(&w), tb = reinterpret_cast<std::uintptr_t>(text);
     if (n > 0 && tb < wb + sizeof w && wb < tb + n) {  // a text inside the work image itself
@@ -47,6 +81,7 @@ void initialise_work(const char* text, size_t text_len, bool dbcs) {
     int code = 0;
     if (dbcs) dbk2vf(cmd, text, &code, sizeof w.dbor, n);
     else orc2vf(cmd, text, &code, sizeof w.dbor, n);
+    if (code == 0) keep_image(text, n, dbcs, w);
 }
 
 void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {

@@ -68,6 +68,9 @@ private:
     std::string b_;
 };
 
+// Whether the n characters at p are all of the single-byte range (below X'80').
+bool single_byte(const char* p, int n) noexcept;
+
 // Copies one whole communication area. The library's copy: the compiler's inline string-move
 // form of a fixed 720-byte copy is several times slower.
 inline void copy_area(Dbca* to, const Dbca* from) noexcept {

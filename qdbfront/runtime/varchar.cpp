@@ -25,7 +25,9 @@ int kcopy(const char* src, int n, char* dst, int* moved) {
     return err;
 }
 
-// Whether the n characters at p are all of the single-byte range (below X'80').
+}  // namespace
+
+namespace qdb {
 bool single_byte(const char* p, int n) noexcept {
     std::uint64_t high = 0;
     int i = 0;
@@ -37,6 +39,10 @@ bool single_byte(const char* p, int n) noexcept {
     for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
     return (high & 0x8080808080808080ULL) == 0;
 }
+}  // namespace qdb
+
+namespace {
+using qdb::single_byte;
 
 void blanks(char* p, int n) {
     if (n > 0) std::memset(p, ' ', static_cast<std::size_t>(n));

@@ -304,7 +304,7 @@ int dbdscr(const int* numcur, const char* label, int* irc, Dbca* dbca, std::size
 }  // extern "C"
 
 namespace {
-int open_cursor(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca) {
+int open_cursor(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca, bool cor = false) {
     if (err_level() > 0) qdb::write_list(err_unit(), "DBOPEC: ENTREE ");
     *irc = 0;
     Dbca& m = main_dbca();
@@ -317,7 +317,7 @@ int open_cursor(const int* numcur, const int* flag, const char* label, int* irc,
             return *irc = -8, 0;
         }
     }
-    // The coroutines of the moment before come with their own step when they are present.
+    (void)cor;  // the coroutines of the moment before
     if (area) {
         dbchck(area);
         qdb::sql::drv::dbldop(numcur, static_cast<const Sqlda*>(area), hand(&m));
@@ -337,7 +337,7 @@ int open_cursor(const int* numcur, const int* flag, const char* label, int* irc,
 extern "C" {
 
 int dbopec(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca, std::size_t) {
-    return open_cursor(numcur, flag, label, irc, dbca);
+    return open_cursor(numcur, flag, label, irc, dbca, true);
 }
 
 int dbopcc(const int* numcur, const int* flag, const char* label, int* irc, Dbca* dbca, std::size_t) {

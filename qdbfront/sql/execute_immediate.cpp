@@ -143,22 +143,43 @@ int relation(char* stmt, Immediate& r) {
     return ok && l.dbcod == 0 ? 0 : 1;
 }
 
-int run(char* stmt, bool outer) {
+// The results of each entry's analysis: an EXECUTE IMMEDIATE of DBEXC inside one of DBEXEC
+// leaves the outer one's alone.
+Immediate& results(bool outer) {
     static Immediate outer_results, inner_results;
-    Immediate& r = outer ? outer_results : inner_results;
-    if (!analyse(stmt, r)) return 0;
-    if (!r.prepared) return direct(stmt), 0;
-    if (outer && sa().ddcs && r.optype == 'I' && relation(stmt, r) >= 0) return 0;
-    prepared(stmt, r, outer);
-    return 0;
+    return outer ? outer_results : inner_results;
+}
+
+// Execution after the analysis (dbeiex under DBEXEC, DBEIEC under DBEXC); the answer.
+int execute(char* stmt, Immediate& r, bool outer) {
+    if (!r.prepared) return direct(stmt);
+    if (outer && sa().ddcs && r.optype == 'I') {
+        const int a = relation(stmt, r);
+        if (a >= 0) return a;
+    }
+    return prepared(stmt, r, outer);
 }
 
 }  // namespace
 }  // namespace qdb::sql
 
+using namespace qdb::sql;
+
 extern "C" {
 
-int dbexei(char* stmt) { return qdb::sql::run(stmt, true); }
-int dbecei(char* stmt) { return qdb::sql::run(stmt, false); }
+int dbexei(char* stmt) {
+    if (analyse(stmt, results(true))) execute(stmt, results(true), true);
+    return 0;
+}
+
+int dbecei(char* stmt) {
+    if (analyse(stmt, results(false))) execute(stmt, results(false), false);
+    return 0;
+}
+
+int dbeiec(char* stmt, int* answer) {
+    *answer = main_error() != 0 ? 0 : execute(stmt, results(false), false);
+    return 0;
+}
 
 }  // extern "C"

@@ -357,6 +357,7 @@ int execute_step(int number, bool using_da, const char label[18], bool coroutine
         dblabo(label, &area, &len, &status, &m, 18);
         if (status != 0) return -8;
     }
+    int answer = 0;
     if (using_da) {
         dbchck(area);
         drv::dbldex(&number, static_cast<const Sqlda*>(area), hand(&m));
@@ -365,7 +366,8 @@ int execute_step(int number, bool using_da, const char label[18], bool coroutine
     }
     if (m.dbcod != 0) return -2;
     oraucm(&m);
-    return m.dbcod != 0 && !coroutines ? -2 : 0;
+    if (coroutines) return answer;
+    return m.dbcod != 0 ? -2 : 0;
 }
 
 RelationArea& relation_area() noexcept {

@@ -17,9 +17,12 @@ using qdb::sql::LabelSlot;
 LabelSlot* labels() { return qdb::sql::sa().labels; }
 
 int find(const char* name) {
+    // The label found last is asked for again first: a program fetches through one label.
+    static int last = 1;
+    if (std::memcmp(labels()[last - 1].name, name, 18) == 0 && !qdb::sql::blank(name, 18)) return last;
     if (qdb::sql::blank(name, 18)) return 0;
     for (int k = 1; k <= kLabels; ++k)
-        if (std::memcmp(labels()[k - 1].name, name, 18) == 0) return k;
+        if (std::memcmp(labels()[k - 1].name, name, 18) == 0) return last = k;
     return 0;
 }
 

@@ -181,6 +181,7 @@ int dbexfc(const char* name, int* irc, void* area, Dbca* dbca, std::size_t name_
 // ---- execute immediate
 int dbexei(char* stmt);
 int dbecei(char* stmt);
+int dbeiec(char* stmt, int* answer);
 // ---- commit and rollback
 int orauin(const int* flag);
 int oraucm(Dbca* dbca);

@@ -10,6 +10,7 @@
 #include "qdbfront/sql/driver_calls.h"
 #include "qdbfront/sql/executor.h"
 #include "qdbfront/sql/internal.h"
+#include "qdbfront/sql/commit_log.h"
 #include "qdbfront/sql/sql.h"
 
 namespace qdb::sql {
@@ -66,7 +67,12 @@ TransactionFiles& transaction_files() noexcept {
 }
 
 void end_of_transaction(const char* w) {
-    (void)w;  // the diagnostics of the transaction's end come with the commit log
+    Dbca& m = main_dbca();
+    if (m.dbcod != 0) {
+        const int e = m.dbcod, sc = m.sqlca.sqlcode;
+        holblabe(&e, &sc, w, 8);
+    }
+    holbler(w, 8);
     if (sa().release_mode) {
         const int mode = 0;
         int code = 0;
