@@ -7,6 +7,7 @@
 #include "host/endian.h"
 #include "host/strings/strings.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/coroutines.h"
 #include "qdbfront/sql/driver_calls.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
@@ -317,7 +318,13 @@ int open_cursor(const int* numcur, const int* flag, const char* label, int* irc,
             return *irc = -8, 0;
         }
     }
-    (void)cor;  // the coroutines of the moment before
+    if (cor) {
+        dbecor(numcur, "B", flag, area, irc, 1);
+        if (*irc != 0) {
+            copy_dbca(dbca, &m);
+            return 0;
+        }
+    }
     if (area) {
         dbchck(area);
         qdb::sql::drv::dbldop(numcur, static_cast<const Sqlda*>(area), hand(&m));

@@ -12,6 +12,7 @@
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/sql/driver_calls.h"
+#include "qdbfront/sql/coroutines.h"
 #include "qdbfront/sql/executor.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
@@ -357,7 +358,12 @@ int execute_step(int number, bool using_da, const char label[18], bool coroutine
         dblabo(label, &area, &len, &status, &m, 18);
         if (status != 0) return -8;
     }
+    const int flag = using_da ? 1 : 0;
     int answer = 0;
+    if (coroutines) {
+        dbecor(&number, "B", &flag, area, &answer, 1);
+        if (answer != 0) return answer;
+    }
     if (using_da) {
         dbchck(area);
         drv::dbldex(&number, static_cast<const Sqlda*>(area), hand(&m));
@@ -365,6 +371,7 @@ int execute_step(int number, bool using_da, const char label[18], bool coroutine
         drv::dbldue(&number, hand(&m));
     }
     if (m.dbcod != 0) return -2;
+    if (coroutines) dbecor(&number, "A", &flag, area, &answer, 1);
     oraucm(&m);
     if (coroutines) return answer;
     return m.dbcod != 0 ? -2 : 0;
