@@ -364,7 +364,8 @@ TEST_P(ReadCache, RecordThatAnnouncesMoreThanTheFileHoldsIsNotCopied) {
     }
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024);  // kilobytes
+    // Kilobytes; the address sanitizer's shadow of the announced size takes an eighth of it.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512L * 1024);
     for (const std::string& name : cached()) EXPECT_NE(name.back(), 'R') << name;
     dblfpr(acc.data(), op("H").data(), &g, &l, 8, 18);
 }
