@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
@@ -55,15 +56,20 @@ struct NurbSpanCache {
     const void* pending_curve = nullptr;
     int pending_span = -1;
 };
-thread_local NurbSpanCache g_nurb_span_cache;
+// The thread's cache lives on the heap: a module with an initial-exec variable must take its whole
+// TLS segment from the static block, whose spare room for modules loaded later is small, so
+// the segment keeps only the two pointers.
+thread_local std::unique_ptr<NurbSpanCache> g_nurb_span_cache;
 // The thread's cache reached through one word of the static TLS block: the general form of a TLS
-// access in position-independent code costs as much as the cached evaluation itself, while one
-// pointer fits the space kept for libraries loaded later.
+// access in position-independent code costs as much as the cached evaluation itself.
 thread_local NurbSpanCache* g_nurb_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
 NurbSpanCache& ThreadSpanCache() {
     NurbSpanCache* c = g_nurb_span_cache_ptr;
-    if (c == nullptr) c = g_nurb_span_cache_ptr = &g_nurb_span_cache;
+    if (c == nullptr) {
+        g_nurb_span_cache = std::make_unique<NurbSpanCache>();
+        c = g_nurb_span_cache_ptr = g_nurb_span_cache.get();
+    }
     return *c;
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -40,13 +41,17 @@ struct SpanReciprocals {
 struct SurfSpanCache {
     SpanReciprocals dir[2];
 };
-thread_local SurfSpanCache g_surf_span_cache;
-// Reached through one word of the static TLS block (see the curve evaluation's span cache).
+// On the heap and reached through one word of the static TLS block (see the curve evaluation's
+// span cache).
+thread_local std::unique_ptr<SurfSpanCache> g_surf_span_cache;
 thread_local SurfSpanCache* g_surf_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
 SurfSpanCache& ThreadSurfSpanCache() {
     SurfSpanCache* c = g_surf_span_cache_ptr;
-    if (c == nullptr) c = g_surf_span_cache_ptr = &g_surf_span_cache;
+    if (c == nullptr) {
+        g_surf_span_cache = std::make_unique<SurfSpanCache>();
+        c = g_surf_span_cache_ptr = g_surf_span_cache.get();
+    }
     return *c;
 }
 
