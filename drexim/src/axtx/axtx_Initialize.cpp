@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "axtx/axtx_map.h"
 #include "axtx/axtx_run.h"
@@ -85,6 +86,17 @@ struct RemoveFile {
 
 // Rewrites the argument words and parses them after the declarations or the named file.
 KXX_CODE ParseConfiguration(int argc, const char* const* argv) {
+    // An option's value is written between quotes into the configuration text: a quote, a line
+    // break or a final backslash would end it early and let the rest be read as other parameters.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (argv[i] == nullptr || argv[i][0] != '-' || argv[i + 1] == nullptr) continue;
+        const std::string_view value(argv[i + 1]);
+        if (value.find_first_of("\"\r\n") != std::string_view::npos ||
+            (!value.empty() && value.back() == '\\')) {
+            return mpm__SetError(MPM_ISSUENOW, AXTX_PARAM_ERR, MPM_ERROR, argv[i]);
+        }
+        ++i;
+    }
     char* command_raw = nullptr;
     char* file_raw = nullptr;
     const KXX_CODE processed =

@@ -183,3 +183,38 @@ TEST_F(TranslatorStartTest, ImportWithoutItsSectionTakesTheDefaultTolerances) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value that would end its quotes early in the configuration text is refused, not parsed on
+// with the rest of the words read as other parameters (a final backslash once sent the export to
+// a file named after the following text).
+TEST_F(TranslatorStartTest, ValuesThatWouldEndTheirQuotesAreRefused) {
+    const struct {
+        const char* option;
+        std::string value;
+    } cases[] = {
+        {"-ef", dir_ + "/a.dx\\"},
+        {"-ef", dir_ + "/a\"b.dxf"},
+        {"-lf", dir_ + "/a\nb.log"},
+        {"-t", "dx\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        g_lines.clear();
+        EXPECT_NE(Start({Config(""), c.option, c.value, "-ov", "yes"}), 0);
+        EXPECT_EQ(axtx_CfgGeneral, nullptr);
+        EXPECT_EQ(axtx_Terminate(), 0);
+        EXPECT_NE(Reports().find(std::string("The parameter '") + c.option +
+                                 "' has an invalid value."),
+                  std::string::npos)
+            << Reports();
+    }
+    // A backslash inside a value is kept.
+    g_lines.clear();
+    ASSERT_EQ(Start({Config(""), "-ef", dir_ + "/a\\b.dxf"}), 0) << Reports();
+    EXPECT_EQ(std::string(axtx_CfgGeneral->exchange_file), dir_ + "/a\\b.dxf");
+    EXPECT_EQ(axtx_Terminate(), 0);
+}
+
+}  // namespace
