@@ -1,13 +1,6 @@
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
-namespace {
-// Copies every child of the generatrix with it.
-int CopyAll(MDA_PTR, MDA_PTR*) {
-    return MDA_COPY_CONTINUE;
-}
-}  // namespace
-
 // The piece of a copy of the generatrix swept over the piece's angles.
 KXX_CODE gdx__ExtractSubRevSurf(int /*options*/, MDA_PTR surface, int model, double u0, double u1,
                                 double v0, double v1, int* reparametrised, MDA_PTR* result) {
@@ -19,21 +12,9 @@ KXX_CODE gdx__ExtractSubRevSurf(int /*options*/, MDA_PTR surface, int model, dou
     if (const KXX_CODE rc = lock.lock(0, surface)) return rc;
     const auto* s = lock.as<gdx_rev_surf>();
     if (const KXX_CODE rc = gen_lock.lock(0, s->gen_curve)) return lock.close(rc);
-    void* dup = nullptr;
-    MDA_PTR copy = 0, gen = 0;
-    KXX_CODE rc = mda_CopyEntity2(0, model, CopyAll, gen_lock.get(), &dup);
-    if (rc == 0) {
-        rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, dup, &copy);
-        if (rc != 0) mda_FreeEntity(0, dup);
-    }
-    const bool whole_u = u0 == b[0] && u1 == b[1];
-    if (rc == 0 && whole_u) {
-        gen = copy, copy = 0;
-    } else if (rc == 0) {
-        GDX_OUT out{};
-        rc = gdx__ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, copy, u0, u1, 1, model, &out);
-        if (rc == 0) gen = out.db_ptr;
-    }
+    MDA_PTR gen = 0;
+    KXX_CODE rc =
+        gdx__CopyCurvePiece(gen_lock.get(), model, u0 == b[0] && u1 == b[1], u0, u1, &gen);
     // Angles: a start at or beyond a turn goes back one turn; across the seam the end runs on.
     double a = v0 >= kGdxTwoPi ? v0 - kGdxTwoPi : v0;
     double e = v1 > v0 ? (v0 >= kGdxTwoPi ? v1 - kGdxTwoPi : v1) : a + (b[3] - v0) + (v1 - b[2]);
@@ -41,7 +22,6 @@ KXX_CODE gdx__ExtractSubRevSurf(int /*options*/, MDA_PTR surface, int model, dou
         rc = gcr_RevSurf(0, s->hdr.orig_db_ptr, s->revolve_pnt, s->revolve_vec, a, e, gen, model,
                          result);
     bool failed_cleanup = false;
-    if (copy != 0 && mda__FreePtr(0, copy) != 0) failed_cleanup = true;
     if (rc != 0 && gen != 0 && mda__FreePtr(0, gen) != 0) failed_cleanup = true;
     if (rc == 0) {
         double gb[2];

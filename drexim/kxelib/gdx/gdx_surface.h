@@ -254,6 +254,8 @@ KXX_CODE gdx__ExtractSubPlaneSurf(int options, MDA_PTR surface, int model, doubl
                                   double v0, double v1, int* reparametrised, MDA_PTR* result);
 KXX_CODE gdx__ExtractSubRevSurf(int options, MDA_PTR surface, int model, double u0, double u1,
                                 double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubExtSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                double v0, double v1, int* reparametrised, MDA_PTR* result);
 KXX_CODE gdx__ExtractSubRTS(int options, MDA_PTR surface, int model, double u0, double u1,
                             double v0, double v1, double tol, int* reparametrised,
                             MDA_PTR* result);

@@ -176,6 +176,7 @@ inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
     switch (tf) {
         case GDX_NURB_SURF_TF:
         case GDX_REV_SURF_TF:
+        case GDX_EXT_SURF_TF:
         case GDX_PLANE_TF:
         case GDX_CYLINDER_TF:
         case GDX_CONE_TF:
@@ -188,6 +189,10 @@ inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
             return false;
     }
 }
+// A copy of a curve (with what it references) entered in the model, or, unless whole, the copy's
+// piece from t0 to t1 running forward (across the seam of a closed curve when t1 < t0).
+KXX_CODE gdx__CopyCurvePiece(const void* curve, int model, bool whole, double t0, double t1,
+                             MDA_PTR* piece);
 // The rectangle test of the sub-surface extractors: an empty range, a bound outside the surface's
 // bounds (written to bounds), or a decreasing range in a direction that is not closed:
 // BADSUBPARMS with the surface's handle.

@@ -135,3 +135,65 @@ TEST_F(SubSurfaceExtractionTest, NurbsAndKindsWithoutAPiece) {
               GDX_ENTITYNOTSUPPORTED);
     EXPECT_EQ(piece, 0u);
 }
+
+TEST_F(SubSurfaceExtractionTest, ExtrudedSurfacesMoveAPieceOfTheirGeneratrix) {
+    const double full = 2 * M_PI;
+    const struct {
+        const char* name;
+        bool circle;  // a closed generatrix (a full circle on [0, 2 pi]), else the open cubic
+        double vparm;
+        double u0, u1, v0, v1;
+        int reparm;
+    } cases[] = {
+        {"whole u from v 0", false, 4, 0, 1, 0, 2, 0},
+        {"whole u higher up", false, 4, 0, 1, 1, 3, 1},
+        {"inside", false, 4, 0.2, 0.7, 0.5, 3.5, 1},
+        {"unbounded", false, 0, 0.4, 1.6, -2, 5, 1},
+        {"unbounded whole u", false, 0, 0, 2, 0, 1, 1},
+        {"across the seam", true, 3, 0.75, 0.25, 1, 2.5, 1},
+        {"unbounded across the seam", true, 0, 1.5 * M_PI, 0.5 * M_PI, -1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MDA_PTR gen = c.circle ? Arc(0.5, 0.2, 1, 1.5, 0, full) : Bent();
+        const MDA_PTR ext = Ext(gen, {0.3, -0.2, 1}, c.vparm);
+        double b[4], g[2];
+        ASSERT_EQ(gdx_GetSurfPBounds(0, ext, b), 0);
+        ASSERT_EQ(gdx_GetCurvePBounds(0, gen, g), 0);
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(
+            gdx_ExtractSubSurface(0, ext, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
+            0);
+        EXPECT_EQ(reparm, c.reparm);
+        const auto* s = static_cast<gdx_ext_surf*>(Locked(piece));
+        ASSERT_EQ(s->hdr.TF, GDX_EXT_SURF_TF);
+        EXPECT_DOUBLE_EQ(s->v_parm, c.v1 - c.v0);
+        // The piece runs u over [0, 1] from u0 forward (past the seam) to u1, and v from v0.
+        const double span = c.u0 < c.u1 ? c.u1 - c.u0 : (b[1] - c.u0) + (c.u1 - b[0]);
+        ExpectOnSource(ext, piece, [&](double a, double w, double* u, double* v) {
+            *u = c.u0 + a * span;
+            if (*u > b[1]) *u -= b[1] - b[0];
+            *v = c.v0 + w;
+        });
+    }
+    // Bad rectangles: an empty u range, v not increasing, v beyond a bounded extrusion, u
+    // decreasing over an open generatrix, u outside its range.
+    const MDA_PTR open = Ext(Bent(), {0, 0, 1}, 4);
+    const MDA_PTR unbounded = Ext(Bent(), {0, 0, 1}, 0);
+    const struct {
+        MDA_PTR ext;
+        double u0, u1, v0, v1;
+    } bad[] = {{open, 0.5, 0.5, 0, 1},  {open, 0, 1, 2, 2},     {open, 0, 1, 2, 1},
+               {open, 0, 1, 1, 4.5},    {open, 0.8, 0.2, 0, 1}, {unbounded, -0.1, 1, 0, 1},
+               {unbounded, 0, 1, 3, -3}};
+    for (const auto& c : bad) {
+        int reparm = -1;
+        MDA_PTR piece = 7;
+        EXPECT_EQ(
+            gdx_ExtractSubSurface(0, c.ext, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
+            GDX_BADSUBPARMS)
+            << c.u0 << " " << c.u1 << " " << c.v0 << " " << c.v1;
+        EXPECT_EQ(piece, 0u);
+    }
+}
