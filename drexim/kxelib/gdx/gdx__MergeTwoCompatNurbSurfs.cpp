@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "kxelib/gdx/gdx_surface_int.h"
@@ -41,6 +42,21 @@ bool MergeEndsMeet(const gdx_nurb_surf* r, bool rows, double tol) {
     }
     return true;
 }
+
+// The one factor that takes g's first line onto f's last line's weights, so that g, scaled by it
+// as a whole, keeps its shape and shares that line with f; false when the ratio varies along the
+// line (no one net holds both pieces).
+bool SharedLineScale(const MergeDir& d, const gdx_nurb_surf* f, const gdx_nurb_surf* g,
+                     int nother, double* scale) {
+    const int last = d.np(f) - 1;
+    *scale = d.at(f, last, 0)[3] / d.at(g, 0, 0)[3];
+    if (!std::isfinite(*scale) || !(*scale > 0.0)) return false;
+    for (int b = 1; b < nother; ++b) {
+        const double r = d.at(f, last, b)[3] / d.at(g, 0, b)[3];
+        if (!(std::fabs(r - *scale) <= 1e-12 * *scale)) return false;
+    }
+    return true;
+}
 }  // namespace
 
 KXX_CODE gdx__MergeTwoCompatNurbSurfs(int options, const gdx_nurb_surf* f, const gdx_nurb_surf* g,
@@ -59,6 +75,11 @@ KXX_CODE gdx__MergeTwoCompatNurbSurfs(int options, const gdx_nurb_surf* f, const
         !std::equal(d.other_knots(f), d.other_knots(f) + onk, d.other_knots(g)))
         return GDX_BADDATA;
 
+    const int nother = d.in_u ? f->num_of_v_ctrl_pts : f->num_of_u_ctrl_pts;
+    double scale = 1.0;
+    if ((f->rational || g->rational) && !SharedLineScale(d, f, g, nother, &scale))
+        return GDX_BADDATA;
+
     void* e = nullptr;
     if (const KXX_CODE rc = mda_MallocEntity2(0, model, GDX_NURB_SURF_TF, &e)) return rc;
     GdxSurfPtr r(static_cast<gdx_nurb_surf*>(e));
@@ -68,7 +89,6 @@ KXX_CODE gdx__MergeTwoCompatNurbSurfs(int options, const gdx_nurb_surf* f, const
     r->rational = f->rational || g->rational ? 1 : 0;
     r->type = 0, r->u_periodic = 0, r->v_periodic = 0;
     const int nf = d.np(f), ng = d.np(g), nm = nf + ng - 1;
-    const int nother = d.in_u ? f->num_of_v_ctrl_pts : f->num_of_u_ctrl_pts;
     r->num_of_u_ctrl_pts = d.in_u ? nm : nother;
     r->num_of_v_ctrl_pts = d.in_u ? nother : nm;
     r->num_of_u_knots = r->num_of_u_ctrl_pts + r->u_degree + 1;
@@ -102,10 +122,15 @@ KXX_CODE gdx__MergeTwoCompatNurbSurfs(int options, const gdx_nurb_surf* f, const
     for (int i = q + 1; k < nkr - q - 1; ++i) K[k++] = j + (1.0 - j) * (G[i] - d.bounds(g)[0]) / lg;
     for (; k < nkr; ++k) K[k] = 1.0;
 
-    // f's lines, then g's from its second on: f's last stands for the common boundary.
+    // f's lines, then g's from its second on, on f's weights: f's last stands for the common
+    // boundary.
     for (int b = 0; b < nother; ++b) {
         for (int a = 0; a < nf; ++a) std::copy_n(d.at(f, a, b), 4, d.at(r.get(), a, b));
-        for (int a = 1; a < ng; ++a) std::copy_n(d.at(g, a, b), 4, d.at(r.get(), nf - 1 + a, b));
+        for (int a = 1; a < ng; ++a) {
+            const double* from = d.at(g, a, b);
+            double* to = d.at(r.get(), nf - 1 + a, b);
+            for (int k = 0; k < 4; ++k) to[k] = scale * from[k];
+        }
     }
     *join = j;
     r->u_closed = MergeEndsMeet(r.get(), true, tol) ? 1 : 0;

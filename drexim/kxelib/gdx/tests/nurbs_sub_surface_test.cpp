@@ -330,6 +330,43 @@ TEST_F(NurbsSurfaces, PiecesJoinIntoTheSameSurface) {
         }
 }
 
+// A rational piece keeps its shape when all its weights are scaled by one factor; the join must
+// take the second piece on the first's weights instead of reading its points on them.
+TEST_F(NurbsSurfaces, PiecesJoinWhateverScaleTheirWeightsHave) {
+    for (const bool in_u : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "in u " << in_u);
+        LockedSurf s(Wavy(true));
+        const double at = in_u ? 0.4 : 2.0;
+        const Owned a = in_u ? Cut(s.surf(), 0, at, 1, 3) : Cut(s.surf(), 0, 1, 1, at);
+        const Owned b = in_u ? Cut(s.surf(), at, 1, 1, 3) : Cut(s.surf(), 0, 1, at, 3);
+        for (int j = 0; j < b->num_of_v_ctrl_pts; ++j)
+            for (int k = 0; k < b->u_coords; ++k) b->ctrl_pts[j][k] *= 2.5;
+        gdx_nurb_surf* m = nullptr;
+        double join = -1;
+        ASSERT_EQ(gdx__MergeTwoCompatNurbSurfs(in_u ? GDX_SURF_IN_U : 0, a.get(), b.get(), 1e-3,
+                                               model_, &join, &m),
+                  0);
+        const Owned merged(m);
+        ExpectSameSurface(s.surf(), merged.get(), [&](double u, double v, double* su, double* sv) {
+            *su = u, *sv = v;
+            double& t = in_u ? *su : *sv;
+            const double lo = in_u ? 0.0 : 1.0, hi = in_u ? 1.0 : 3.0;
+            t = t <= join ? lo + t / join * (at - lo) : at + (t - join) / (1 - join) * (hi - at);
+        });
+        // Weights of the shared line in no constant ratio: no one surface holds both pieces.
+        const int n = in_u ? b->num_of_v_ctrl_pts : b->num_of_u_ctrl_pts;
+        for (int l = 0; l < n; ++l) {
+            double* p = in_u ? b->ctrl_pts[l] : b->ctrl_pts[0] + 4 * l;
+            for (int k = 0; k < 4; ++k) p[k] *= 1.0 + 0.1 * l;
+        }
+        m = reinterpret_cast<gdx_nurb_surf*>(8);
+        EXPECT_EQ(gdx__MergeTwoCompatNurbSurfs(in_u ? GDX_SURF_IN_U : 0, a.get(), b.get(), 1e-3,
+                                               model_, &join, &m),
+                  GDX_BADDATA);
+        EXPECT_EQ(m, nullptr);
+    }
+}
+
 TEST_F(NurbsSurfaces, IncompatiblePiecesAreRefused) {
     LockedSurf s(Wavy(false));
     LockedSurf flat(Bilinear());
