@@ -146,7 +146,10 @@ int orpcfr(const int* flush, const int* free, const char* dir, const int* ldir, 
 }
 
 int orgtfi(const char* name, const int* lname, int* ier, size_t name_len) {
-    *ier = ::access(name_of(name, lname, name_len).c_str(), F_OK) == 0 ? 0 : -1;
+    // Only a plain file is a copy: a link planted at its name in the shared directory would
+    // serve whatever it points at; the next copy's rename replaces it.
+    struct stat st{};
+    *ier = ::lstat(name_of(name, lname, name_len).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 0 : -1;
     return 0;
 }
 

@@ -370,6 +370,23 @@ TEST_P(ReadCache, RecordThatAnnouncesMoreThanTheFileHoldsIsNotCopied) {
     dblfpr(acc.data(), op("H").data(), &g, &l, 8, 18);
 }
 
+// A link planted at the name of a validated copy is no copy: the long field is copied, and the
+// file the link points at is never served for it.
+TEST_P(ReadCache, LinkAtTheCopysNameIsNotServed) {
+    settings(with_cache());
+    write(home("L"), {"l1", "l2"});
+    std::string ts, id;
+    ASSERT_EQ(read(home("L"), &ts, &id), 0);
+    write_file(dir / "SECRET", framed("secret"));
+    const fs::path planted = cache / (id.substr(0, 16) + ts.substr(0, 26) + "R");
+    fs::create_symlink(dir / "SECRET", planted);
+    const Outcome o = read_all(home("L"));
+    ASSERT_EQ(o.init, 0);
+    EXPECT_EQ(o.records, (std::vector<std::string>{"l1", "l2"}));
+    EXPECT_FALSE(fs::is_symlink(planted));
+    EXPECT_EQ(read_file(dir / "SECRET"), framed("secret"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
