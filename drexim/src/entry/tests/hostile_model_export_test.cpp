@@ -1,0 +1,124 @@
+// Host drawings with values no drawing should hold, exported through WG1WRI.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+
+namespace {
+
+using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
+const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
+
+class HostileModelExport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/drexim-hostile-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
+        host::model::clear_all();
+        guerjo();
+        const std::string file = dir_ + "/test.decl";
+        std::ofstream(file) << "# velka-decl v1\n[VLKDXF]\n"
+                            << "VLKDXF.INITIALIZE.DLNAME STRING \"" << dir_ << "\"\n"
+                            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_ << "\"\n"
+                            << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
+                            << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
+                            << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
+                            << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
+                            << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n"
+                            << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n";
+        ::setenv("VELKA_DECL", file.c_str(), 1);
+        host::decl::reset();
+    }
+    void TearDown() override {
+        host::model::clear_all();
+        host::decl::reset();
+        guerjo();
+        ::unsetenv("VELKA_DECL");
+        std::filesystem::remove_all(dir_);
+    }
+    int Export(const std::string& file, int overwrite = 0) {
+        std::array<char, 1024> name{};
+        name.fill(' ');
+        file.copy(name.data(), file.size());
+        const int model = 1, length = static_cast<int>(file.size());
+        int ier = -1;
+        wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
+        return ier;
+    }
+    static std::string Slurp(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+// Coordinates that are not numbers or are infinite: the element is refused and named in the log,
+// not written at the origin; the others are written.
+TEST_F(HostileModelExport, CoordinatesThatAreNotFiniteAreRefused) {
+    std::string why;
+    auto m = host::model::build("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
+                                "view 1 0 0 0 -500 500 -400 400\n"
+                                "dpoint 1 2\ndline 0 0 10 0\ndpoint 7 8 colour=3\n"
+                                "set GEO\npoint 1 2 3\nline 0 0 0 1 1 1\npoint 4 5 6 colour=2\n",
+                                &why);
+    ASSERT_TRUE(m) << why;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    int spoiled = 0;
+    for (int e = 1; e <= m->elements(); ++e) {
+        host::model::Word* r = host::model::record(*m, e);
+        if (r == nullptr) continue;
+        const auto h = host::model::header(r);
+        const auto b = host::model::block(r);
+        // The first drafting point's x, the drafting line's distance, the first space point's z
+        // and the space line's direction.
+        if (h.type == 80 && h.colour != 3) host::model::set_real(b[0], nan), ++spoiled;
+        if (h.type == 81) host::model::set_real(b[2], nan), ++spoiled;
+        if (h.type == 1 && h.colour != 2) host::model::set_real(b[2], inf), ++spoiled;
+        if (h.type == 2) host::model::set_real(b[3], -inf), ++spoiled;
+    }
+    ASSERT_EQ(spoiled, 4);
+    host::model::put(1, std::move(m));
+    const std::string file = dir_ + "/nan.dxf";
+    Export(file);
+    std::string log = Slurp(dir_ + "/nan.log");
+    for (char& c : log) c = c == '\n' ? ' ' : c;
+    EXPECT_NE(log.find("Invalid argument"), std::string::npos) << log;
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "' 2>&1";
+    std::string view;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) view.append(buf, n);
+        ::pclose(p);
+    }
+    std::string entities;
+    std::istringstream lines(view);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("MS ", 0) == 0 || line.rfind("PS ", 0) == 0) entities += line + "\n";
+    }
+    EXPECT_EQ(entities,
+              "MS POINT layer=0 color=1 ltype=CONTINUOUS invisible=0 (4.000000,5.000000,6.000000)\n"
+              "PS POINT layer=0 color=3 ltype=CONTINUOUS invisible=0 (7.000000,8.000000,0.000000)\n")
+        << view;
+}
+
+}  // namespace
