@@ -387,6 +387,22 @@ TEST_P(ReadCache, LinkAtTheCopysNameIsNotServed) {
     EXPECT_EQ(read_file(dir / "SECRET"), framed("secret"));
 }
 
+// A link planted at the name under which the copy is being written is never written through.
+TEST_P(ReadCache, LinkAtTheCopysWorkingNameIsNotWrittenThrough) {
+    GTEST_SKIP() << "the driver still writes a new long field through what stands at its working name";
+    settings(with_cache());
+    write(home("W"), {"w1"});
+    std::string ts, id;
+    ASSERT_EQ(read(home("W"), &ts, &id), 0);
+    write_file(dir / "VICTIM", "precious");
+    const std::string name = id.substr(0, 16) + ts.substr(0, 26);
+    fs::create_symlink(dir / "VICTIM", cache / ("." + name + ".tmp" + std::to_string(::getpid())));
+    const Outcome o = read_all(home("W"));
+    ASSERT_EQ(o.init, 0);
+    EXPECT_EQ(o.records, std::vector<std::string>{"w1"});
+    EXPECT_EQ(read_file(dir / "VICTIM"), "precious");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReadCache, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
