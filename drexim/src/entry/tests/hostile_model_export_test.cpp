@@ -122,3 +122,36 @@ TEST_F(HostileModelExport, CoordinatesThatAreNotFiniteAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Details that hold dittos of themselves or of each other: the pre-processing and the export end.
+TEST_F(HostileModelExport, DittoCyclesEnd) {
+    const char* models[] = {
+        // A detail holding a ditto of itself and a dimension.
+        "model 10000 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 4 0\n"
+        "element 98:2 i:15,0\nelement 90:1 i:3,0 1 1 0 0 0 0 0 0\n"
+        "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+        "element 90:1 i:3,0 1 1 0 0 0 0 10 20\n",
+        // Two details holding dittos of each other.
+        "model 10000 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 4 0\n"
+        "element 98:2 i:15,0\nelement 90:1 i:8,0 1 1 0 0 0 0 0 0\n"
+        "detail E\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 1 1\nelement 90:1 i:3,0 1 1 0 0 0 0 0 0\n"
+        "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+        "element 90:1 i:3,0 1 1 0 0 0 0 10 20\n",
+    };
+    int k = 0;
+    for (const char* text : models) {
+        host::model::clear_all();
+        std::string why;
+        auto m = host::model::build(text, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        const std::string file = dir_ + "/c" + std::to_string(++k) + ".dxf";
+        EXPECT_EQ(Export(file), 0) << text;
+        EXPECT_TRUE(std::filesystem::exists(file));
+        guerjo();
+    }
+}
+
+}  // namespace
