@@ -309,6 +309,7 @@ void Fetch_Sqlite3(benchmark::State& state) {
 // a SELECT prepared once and read in one result each time.
 PGconn* pg_start() {
     PGconn* c = PQconnectdb(pg_conn());
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // as the driver: notices are no outcome
     PQclear(PQexec(c, "DROP SCHEMA IF EXISTS \"B\" CASCADE"));
     PQclear(PQexec(c, "CREATE SCHEMA \"B\""));
     auto tr = qdb::drv::translate(kCreate, 1, {qdb::drv::Dialect::Postgres, "BENCH"});
