@@ -67,9 +67,13 @@ struct GdxLengthJob {
         const double* K = c->knots;
         const double* P = c->ctrl_pts;
         std::vector<double> stack(static_cast<std::size_t>(rec) * bezier_records);
-        std::vector<double> cur(P, P + rec), next(rec);
+        // More than p + 1 copies of the first knot leave the first poles without support: the
+        // first segment starts at the last copy.
+        int a0 = p;
+        while (a0 + 1 < last && K[a0 + 1] == K[a0]) ++a0;
+        std::vector<double> cur(P + 4 * (a0 - p), P + 4 * (a0 - p) + rec), next(rec);
         double alphas[GDX_MAX_ORDER];
-        for (int a = p, b = p + 1; b < last;) {
+        for (int a = a0, b = a0 + 1; b < last;) {
             const int first = b;
             while (b < last && K[b + 1] == K[b]) ++b;
             const int mult = b - first + 1;

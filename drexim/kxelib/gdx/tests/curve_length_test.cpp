@@ -101,6 +101,28 @@ TEST_F(CurveLengthTest, NurbsLengthsAgreeWithClosedFormsToRounding) {
                 1e-13 * UnitParabolaLength(2));
 }
 
+TEST_F(CurveLengthTest, AnEndKnotBeyondTheOrderLeavesItsPoleOut) {
+    // One copy more than the order at an end: the pole at that end has no support and the
+    // curve starts or ends at the next one (a straight run along x from 1 to 5). The first
+    // segment was taken from the first poles and measured the chord to the pole left out.
+    const std::vector<double> line{0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1,
+                                   4, 0, 0, 1, 5, 0, 0, 1, 6, 0, 0, 1};
+    const std::vector<double> six(line.begin(), line.end() - 4);
+    const struct {
+        const char* name;
+        std::vector<double> knots, poles;
+        double want;
+    } cases[] = {
+        {"start", {0, 0, 0, 0, 0, 1, 2, 2, 2, 2}, six, 4},
+        {"end", {0, 0, 0, 0, 1, 2, 2, 2, 2, 2}, six, 4},
+        {"both", {0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 2}, line, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(Length(Nurbs(3, c.knots, c.poles), 0, 2, 1e-6), c.want, 1e-14);
+    }
+}
+
 TEST_F(CurveLengthTest, PolesThatAreNoNumbersAreRefused) {
     // Measured for ever before: no split brings a NaN within the accuracy.
     const double nan = std::numeric_limits<double>::quiet_NaN();
