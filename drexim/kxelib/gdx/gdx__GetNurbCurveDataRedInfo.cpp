@@ -331,6 +331,8 @@ KXX_CODE gdx__Reduce(gdx_nurb_curve* c, const double* ub, double* ek, int N, dou
 
 KXX_CODE gdx__GetNurbCurveDataRedInfo(int /*options*/, gdx_nurb_curve* c, const double* ub,
                                       double* ek, int N, double tolerance) {
+    // Knot work on a record whose counts disagree would step outside its arrays.
+    if (!gdx__NurbCurveCountsAgree(c)) return GDX_BADDATA;
     const int p = c->degree;
     if (c->num_of_knots - 1 == 2 * p + 1) return 0;
     try {

@@ -74,6 +74,19 @@ TEST_F(KnotRemovalBadRecordsTest, DataReductionOfAnotherKindIsRefused) {
     EXPECT_EQ(result, 0u);
 }
 
+TEST_F(KnotRemovalBadRecordsTest, DataReductionOfARecordWithTooFewPolesIsRefused) {
+    // Fewer poles than the order made the error table's size negative: the reduction threw
+    // instead of answering.
+    gdx_nurb_curve* curve = Wavy();
+    curve->num_of_ctrl_pts = 2;
+    std::vector<double> ub{0, 1, 2, 3, 4}, ek(5, 0.0);
+    EXPECT_EQ(gdx__GetNurbCurveDataRedInfo(0, curve, ub.data(), ek.data(), 5, 1e-3), GDX_BADDATA);
+    EXPECT_EQ(curve->num_of_knots, 11);
+    EXPECT_EQ(ek, std::vector<double>(5, 0.0));
+    curve->num_of_ctrl_pts = 7;
+    mda_FreeEntity(0, curve);
+}
+
 TEST_F(KnotRemovalBadRecordsTest, RecognitionOfAnotherKindIsRefused) {
     // An arc or a polyline was taken for a NURBS record and its fields for knots and poles.
     GDX_OUT out{};
