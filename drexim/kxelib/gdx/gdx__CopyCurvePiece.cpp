@@ -8,7 +8,7 @@ int CopyEveryChild(MDA_PTR, MDA_PTR*) {
 }  // namespace
 
 KXX_CODE gdx__CopyCurvePiece(const void* curve, int model, bool whole, double t0, double t1,
-                             MDA_PTR* piece) {
+                             MDA_PTR* piece, int sense) {
     *piece = 0;
     void* dup = nullptr;
     MDA_PTR copy = 0;
@@ -22,9 +22,9 @@ KXX_CODE gdx__CopyCurvePiece(const void* curve, int model, bool whole, double t0
         *piece = copy;
         return 0;
     }
-    // Sense 1 runs forward from t0, over the seam of a closed curve when t1 < t0.
+    // Sense 1 runs forward from t0, over the seam of a closed curve when t1 < t0; sense 0 back.
     GDX_OUT out{};
-    rc = gdx__ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, copy, t0, t1, 1, model, &out);
+    rc = gdx__ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, copy, t0, t1, sense, model, &out);
     if (rc == 0) *piece = out.db_ptr;
     if (mda__FreePtr(0, copy) != 0) {
         if (rc == 0) mda__FreePtr(0, *piece);

@@ -4,7 +4,7 @@ KXX_CODE gdx__ExtractSubSurfaceOfKind(MDA_TF tf, MDA_PTR s, int model, double u0
                                       double v0, double v1, double tol, int* reparm,
                                       MDA_PTR* result) {
     if (!gdx__HasSubSurfaceExtractor(tf))
-        // Ruled and parametric spline surfaces have no extractor in this build.
+        // Parametric spline surfaces have no extractor in this build.
         return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
     switch (tf) {
         case GDX_NURB_SURF_TF:
@@ -13,6 +13,8 @@ KXX_CODE gdx__ExtractSubSurfaceOfKind(MDA_TF tf, MDA_PTR s, int model, double u0
             return gdx__ExtractSubRevSurf(0, s, model, u0, u1, v0, v1, reparm, result);
         case GDX_EXT_SURF_TF:
             return gdx__ExtractSubExtSurf(0, s, model, u0, u1, v0, v1, reparm, result);
+        case GDX_RULED_SURF_TF:
+            return gdx__ExtractSubRuledSurf(0, s, model, u0, u1, v0, v1, tol, reparm, result);
         case GDX_PLANE_TF:
             return gdx__ExtractSubPlaneSurf(0, s, model, u0, u1, v0, v1, reparm, result);
         case GDX_CYLINDER_TF:

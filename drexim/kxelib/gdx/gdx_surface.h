@@ -256,6 +256,9 @@ KXX_CODE gdx__ExtractSubRevSurf(int options, MDA_PTR surface, int model, double 
                                 double v0, double v1, int* reparametrised, MDA_PTR* result);
 KXX_CODE gdx__ExtractSubExtSurf(int options, MDA_PTR surface, int model, double u0, double u1,
                                 double v0, double v1, int* reparametrised, MDA_PTR* result);
+KXX_CODE gdx__ExtractSubRuledSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                  double v0, double v1, double tol, int* reparametrised,
+                                  MDA_PTR* result);
 KXX_CODE gdx__ExtractSubRTS(int options, MDA_PTR surface, int model, double u0, double u1,
                             double v0, double v1, double tol, int* reparametrised,
                             MDA_PTR* result);

@@ -177,6 +177,7 @@ inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
         case GDX_NURB_SURF_TF:
         case GDX_REV_SURF_TF:
         case GDX_EXT_SURF_TF:
+        case GDX_RULED_SURF_TF:
         case GDX_PLANE_TF:
         case GDX_CYLINDER_TF:
         case GDX_CONE_TF:
@@ -190,9 +191,10 @@ inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
     }
 }
 // A copy of a curve (with what it references) entered in the model, or, unless whole, the copy's
-// piece from t0 to t1 running forward (across the seam of a closed curve when t1 < t0).
+// piece from t0 to t1 running forward with sense 1 (across the seam of a closed curve when
+// t1 < t0), backward with sense 0.
 KXX_CODE gdx__CopyCurvePiece(const void* curve, int model, bool whole, double t0, double t1,
-                             MDA_PTR* piece);
+                             MDA_PTR* piece, int sense = 1);
 // The rectangle test of the sub-surface extractors: an empty range, a bound outside the surface's
 // bounds (written to bounds), or a decreasing range in a direction that is not closed:
 // BADSUBPARMS with the surface's handle.

@@ -197,3 +197,71 @@ TEST_F(SubSurfaceExtractionTest, ExtrudedSurfacesMoveAPieceOfTheirGeneratrix) {
         EXPECT_EQ(piece, 0u);
     }
 }
+
+TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails) {
+    const double full = 2 * M_PI;
+    const struct {
+        const char* name;
+        int rails;  // 0: two arcs, 1: cubic and a line on [0, 10], 2: two full circles
+        char end_flag;
+        double u0, u1;
+    } cases[] = {
+        {"arcs", 0, 0, 0.2, 0.9},
+        {"arcs, end flag", 0, 1, 0.1, 0.6},
+        {"whole u", 1, 0, 0, 1},
+        {"ranges apart", 1, 0, 0.25, 0.8},
+        {"end flag", 1, 1, 0.3, 0.95},
+        {"across the seam", 2, 0, 0.75, 0.25},
+        {"across the seam, end flag", 2, 1, 0.6, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDA_PTR first = 0, second = 0;
+        if (c.rails == 0)
+            first = Arc(0, 0, 0, 1, 0, M_PI), second = Arc(0.5, 0, 2, 1.5, 0.2, 2.5);
+        else if (c.rails == 1)
+            first = Bent(), second = Line({0, 3, 5}, {4, 4, 6}, 0, 10);
+        else
+            first = Arc(0, 0, 0, 1, 0, full), second = Arc(0.2, 0.1, 3, 2, 0.5, 0.5 + full);
+        const MDA_PTR ruled = Ruled(first, second, c.end_flag);
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(gdx_ExtractSubSurface(0, ruled, model_, c.u0, c.u1, 0, 1, 1e-3, &reparm, &piece),
+                  0);
+        EXPECT_EQ(reparm, 1);
+        const auto* s = static_cast<gdx_ruled_surf*>(Locked(piece));
+        ASSERT_EQ(s->hdr.TF, GDX_RULED_SURF_TF);
+        EXPECT_EQ(s->end_flag, 0);
+        const double span = c.u0 < c.u1 ? c.u1 - c.u0 : 1 - c.u0 + c.u1;
+        ExpectOnSource(ruled, piece, [&](double a, double w, double* u, double* v) {
+            *u = c.u0 + a * span;
+            if (*u > 1) *u -= 1;
+            *v = w;
+        });
+    }
+    const MDA_PTR open = Ruled(Bent(), Line({0, 3, 5}, {4, 4, 6}), 0);
+    const struct {
+        double u0, u1, v0, v1;
+        KXX_CODE code;
+    } refused[] = {
+        {0.5, 0.5, 0, 1, GDX_BADSUBPARMS},      {0, 1, 0.5, 0.5, GDX_BADSUBPARMS},
+        {0, 1, 0.6, 0.4, GDX_BADSUBPARMS},      {0, 1, 0, 1.1, GDX_BADSUBPARMS},
+        {0.8, 0.2, 0, 1, GDX_BADSUBPARMS},      {-0.1, 0.5, 0, 1, GDX_BADSUBPARMS},
+        {0, 1, 0.2, 1, GDX_ENTITYNOTSUPPORTED},  // iso-curves inside the height: not made yet
+    };
+    for (const auto& c : refused) {
+        int reparm = -1;
+        MDA_PTR piece = 7;
+        EXPECT_EQ(
+            gdx_ExtractSubSurface(0, open, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
+            c.code)
+            << c.u0 << " " << c.u1 << " " << c.v0 << " " << c.v1;
+        EXPECT_EQ(piece, 0u);
+    }
+    int reparm = -1;
+    MDA_PTR piece = 7;
+    EXPECT_EQ(gdx_ExtractSubSurface(0, Ruled(Polyline({0, 0, 0, 1, 0, 0, 2, 1, 0}), Bent(), 0),
+                                    model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
+              GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(piece, 0u);
+}
