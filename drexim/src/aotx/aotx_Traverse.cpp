@@ -182,7 +182,7 @@ int aotx_IsVisibleThroughDittoFilter(int model, int view, int ditto, int element
     girtps(&model, &ditto, &type, &form, &ier);
     if (type == 90) {
         int kind = 1, layer = 0, current = 0;
-        unsigned char mask[256];
+        unsigned char mask[256] = {};
         gircfi(&model, &ditto, &kind, mask, &ier);
         if (kind == 3) {
             result = 2;
@@ -190,6 +190,8 @@ int aotx_IsVisibleThroughDittoFilter(int model, int view, int ditto, int element
             int ws = 0, master = 0, draft = 0, vref = 0, cview = 0;
             girlay(&model, &element, &layer, &ier);
             gircur(&model, &ws, &master, &draft, &vref, &cview, &current, &ier);
+            // As in every layer filter, the current layer is shown.
+            if (current >= 0 && current < 256) mask[current] = 1;
             result = kind > 2 ? 1 : aotx__LayerVisible(kind, mask, current, layer);
         }
     }

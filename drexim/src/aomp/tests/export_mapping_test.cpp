@@ -297,3 +297,23 @@ TEST_F(ExportMappingTest, SpaceEntitiesOfAnExportAreThoseInModelSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filter of a ditto shows its own layers and, as every layer filter, the current layer.
+TEST_F(ExportMappingTest, DittoFilterShowsTheCurrentLayer) {
+    // Filter 5 shows layer 3; detail 6 holds lines on layers 3, 5 and 7; ditto 11 of the detail
+    // takes filter 5; the current layer is 5.
+    Start(std::string(kHead) + "filter F 0 3\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"
+                               "dline 0 0 1 0 layer=3\ndline 0 0 1 1 layer=5\n"
+                               "dline 0 0 2 2 layer=7\nmaster\nlayer 5\n"
+                               "element 90:1 i:6,5 1 1 0 0 0 0 0 0\n");
+    const struct {
+        int element, visible;
+    } cases[] = {{8, 1}, {9, 1}, {10, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(aotx_IsVisibleThroughDittoFilter(1, 4, 11, c.element), c.visible) << c.element;
+    }
+}
+
+}  // namespace
