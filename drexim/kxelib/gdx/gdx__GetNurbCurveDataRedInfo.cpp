@@ -295,11 +295,14 @@ KXX_CODE gdx__Reduce(gdx_nurb_curve* c, const double* ub, double* ek, int N, dou
         if (n == p) break;
         // The neighbours whose removal errors the changed poles and knots reach; the others keep
         // theirs (every later one sits one knot lower now).
+        // A knot of more than p copies loses the pole before its polygon, one lower than the
+        // first pole a removal rewrites: the knot before it reads that pole too.
+        const int lowest = std::min(r - p, (2 * r - s - p) / 2);
         double error = 0.0;
         int k = table.Prev(sel);
         for (int step = 0; step < p && k >= 0; ++step, k = table.Prev(k)) {
             const int idx = curve.Index(place[k]);
-            if (idx > r - p - 1 && table[k].error < DBL_MAX) {
+            if (idx >= lowest && table[k].error < DBL_MAX) {
                 if (const KXX_CODE rc = curve.RemovalError(idx, table[k].multiplicity, &error))
                     return rc;
                 table.SetError(k, error);

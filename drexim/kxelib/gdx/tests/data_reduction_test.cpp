@@ -11,7 +11,10 @@
 
 namespace {
 
-class DataReductionTest : public CurveGeometryTest {};
+class DataReductionTest : public CurveGeometryTest {
+  protected:
+    void CompareWithWholeTables(unsigned seed, int trials, int degrees, int beyond);
+};
 
 TEST_F(DataReductionTest, InsertedKnotsGoAndTheCurveStaysWithinTheTolerance) {
     gdx_nurb_curve* orig = Wavy();
@@ -114,18 +117,19 @@ void ReduceByWholeTables(gdx_nurb_curve* c, const std::vector<double>& ub, std::
     }
 }
 
-TEST_F(DataReductionTest, SameAsMakingTheWholeTableAgainAfterEveryRemoval) {
-    // Curves of degree 1 to 5, polynomial and rational, with double and triple knots; every
-    // knot, pole and error bound alike to the last bit.
-    std::mt19937 rng(5);
+// Random curves of degree 1 to `degrees`, polynomial and rational, with some knots of up to
+// p + `beyond` copies; the fast reduction and the plain one give every knot, pole and error bound
+// alike to the last bit.
+void DataReductionTest::CompareWithWholeTables(unsigned seed, int trials, int degrees, int beyond) {
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<double> noise(-1, 1);
-    for (int trial = 0; trial < 100; ++trial) {
+    for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
-        const int p = 1 + trial % 5, spans = 4 + trial % 23;
+        const int p = 1 + trial % degrees, spans = 4 + trial % 23;
         const bool rational = trial % 3 == 0;
         std::vector<double> knots(p + 1, 0.0);
         for (int k = 1; k < spans; ++k)
-            knots.insert(knots.end(), k % 7 == 3 ? std::min(p, 1 + k % 3) : 1, k);
+            knots.insert(knots.end(), k % 7 == 3 ? std::min(p + beyond, 1 + k % (3 + beyond)) : 1, k);
         knots.insert(knots.end(), p + 1, spans);
         const int poles = static_cast<int>(knots.size()) - p - 1;
         // Poles near a smooth curve at their knot averages, some more, some less.
@@ -160,6 +164,17 @@ TEST_F(DataReductionTest, SameAsMakingTheWholeTableAgainAfterEveryRemoval) {
         mda_FreeEntity(0, fast);
         mda_FreeEntity(0, plain);
     }
+}
+
+TEST_F(DataReductionTest, SameAsMakingTheWholeTableAgainAfterEveryRemoval) {
+    // Curves of degree 1 to 5 with double and triple knots.
+    CompareWithWholeTables(5, 100, 5, 0);
+}
+
+TEST_F(DataReductionTest, SameAsMakingTheWholeTableAgainWithBreaks) {
+    // Knots of as many copies as the order: removing one drops the pole before its polygon,
+    // which the error of the knot before it reads; it was kept from before the removal.
+    CompareWithWholeTables(77, 300, 9, 1);
 }
 
 TEST_F(DataReductionTest, NothingToTakeGivesNoResult) {
