@@ -1,7 +1,97 @@
+#include <algorithm>
+#include <vector>
+
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
+// Polynomial rails, whose ruled surface has an exact NURBS form.
+bool PolynomialRail(const void* rail) {
+    if (gdx__EntityTF(rail) == GDX_SPLINE_CURVE_TF) return true;
+    return gdx__EntityTF(rail) == GDX_NURB_CURVE_TF &&
+           !static_cast<const gdx_nurb_curve*>(rail)->rational;
+}
+
+// Knots of a clamped curve missing from another's (both on [0, 1]), with their multiplicity.
+std::vector<double> MissingKnots(const gdx_nurb_curve* from, const gdx_nurb_curve* into) {
+    std::vector<double> x;
+    const double* K = from->knots;
+    const int p = from->degree, n = from->num_of_knots;
+    for (int i = p + 1; i < n - p - 1;) {
+        int m = 1;
+        while (i + m < n - p - 1 && K[i + m] == K[i]) ++m;
+        const int have =
+            static_cast<int>(std::count(into->knots, into->knots + into->num_of_knots, K[i]));
+        for (int k = have; k < m; ++k) x.push_back(K[i]);
+        i += m;
+    }
+    return x;
+}
+
+// The two rail pieces as one pair of NURBS curves on [0, 1] of one degree and one knot vector,
+// then the lines of their ruled surface at v0 and v1, entered in the model. A rail piece stands
+// where its v is the rail's own.
+KXX_CODE IsoRails(MDA_PTR a, MDA_PTR c, int model, double v0, double v1, MDA_PTR* iso_a,
+                  MDA_PTR* iso_c) {
+    gdx_nurb_curve* nc[2] = {nullptr, nullptr};
+    const auto free_all = [&](KXX_CODE rc) {
+        for (auto* x : nc)
+            if (x != nullptr) mda_FreeEntity(0, x);
+        return rc;
+    };
+    const MDA_PTR rails[2] = {a, c};
+    for (int k = 0; k < 2; ++k) {
+        GdxLock l;
+        if (const KXX_CODE rc = l.lock(0, rails[k])) return free_all(rc);
+        KXX_CODE rc = 0;
+        if (gdx__EntityTF(l.get()) == GDX_NURB_CURVE_TF) {
+            rc = gdx__CopyNurbCurve(0, model, l.as<gdx_nurb_curve>(), &nc[k]);
+        } else {
+            GDX_OUT out{};
+            rc = gdx__ConvertCurveToNurbCurve(0, l.get(), model, gdx_Tol(MODEL_SPACE_PNT_TOL), 0, 0,
+                                              &out);
+            if (rc == 0) nc[k] = static_cast<gdx_nurb_curve*>(out.entity);
+        }
+        if (const KXX_CODE u = l.release()) rc = rc != 0 ? rc : u;
+        if (rc == 0) rc = gdx_ReparmNurbCurve(0, nc[k], 0.0, 1.0);
+        if (rc != 0) return free_all(rc);
+    }
+    for (int k = 0; k < 2; ++k)
+        while (nc[k]->degree < nc[1 - k]->degree)
+            if (const KXX_CODE rc = gdx_ElevateCurveDegree(0, nc[k])) return free_all(rc);
+    const std::vector<double> into0 = MissingKnots(nc[1], nc[0]);
+    const std::vector<double> into1 = MissingKnots(nc[0], nc[1]);
+    if (!into0.empty())
+        if (const KXX_CODE rc = gdx_RefineKnotsCurve(0, nc[0], into0.data(), 0.0,
+                                                     static_cast<int>(into0.size()) - 1))
+            return free_all(rc);
+    if (!into1.empty())
+        if (const KXX_CODE rc = gdx_RefineKnotsCurve(0, nc[1], into1.data(), 0.0,
+                                                     static_cast<int>(into1.size()) - 1))
+            return free_all(rc);
+    if (nc[0]->num_of_ctrl_pts != nc[1]->num_of_ctrl_pts) return free_all(GDX_BADDATA);
+    // Lines of the blend (1 - v) A + v C, both made before either net is written over.
+    const double at[2] = {v0, v1};
+    const size_t nd = 4 * static_cast<size_t>(nc[0]->num_of_ctrl_pts);
+    std::vector<double> blend[2];
+    for (int k = 0; k < 2; ++k)
+        for (size_t i = 0; i < nd; ++i)
+            blend[k].push_back((1 - at[k]) * nc[0]->ctrl_pts[i] + at[k] * nc[1]->ctrl_pts[i]);
+    MDA_PTR* iso[2] = {iso_a, iso_c};
+    for (int k = 0; k < 2; ++k) {
+        std::copy(blend[k].begin(), blend[k].end(), nc[k]->ctrl_pts);
+        KXX_CODE rc = gdx_SetNurbCurvePlanarFlag(0, nc[k], gdx_Tol(COPLANAR_TOL));
+        if (rc == 0) rc = gdx_SetNurbCurveClosedFlag(0, nc[k], gdx_Tol(MODEL_SPACE_PNT_TOL));
+        if (rc == 0) rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, nc[k], iso[k]);
+        if (rc != 0) {
+            if (k == 1) mda__FreePtr(0, *iso_a), *iso_a = 0;
+            return free_all(rc);
+        }
+        nc[k] = nullptr;
+    }
+    return 0;
+}
+
 // Rails that only a resampling of the surface follows.
 bool ResampledRail(const void* rail) {
     switch (gdx__EntityTF(rail)) {
@@ -16,8 +106,9 @@ bool ResampledRail(const void* rail) {
 }  // namespace
 
 // A new ruled surface between the iso-curves at v0 and v1 from u0 to u1 (forward across the seam
-// of a closed surface when u1 < u0). Over the whole v range these are pieces of the rails, cut
-// at the same fractions of each rail's range; the first runs backwards under the end flag.
+// of a closed surface when u1 < u0): pieces of the rails, cut at the same fractions of each
+// rail's range (the first run backwards under the end flag), and inside the height the lines of
+// their exact NURBS form.
 KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, double u0, double u1,
                                   double v0, double v1, double /*tol*/, int* reparametrised,
                                   MDA_PTR* result) {
@@ -38,9 +129,10 @@ KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, d
     const void* second = second_lock.get();
     KXX_CODE rc = 0;
     MDA_PTR a = 0, c = 0;
-    if (ResampledRail(first) || ResampledRail(second) || v0 != b[2] || v1 != b[3]) {
-        // Iso-curves inside the v range and rails of these kinds need the surface resampled or
-        // its NURBS form, which this build does not make.
+    const bool whole_v = v0 == b[2] && v1 == b[3];
+    if (ResampledRail(first) || ResampledRail(second) ||
+        (!whole_v && !(PolynomialRail(first) && PolynomialRail(second)))) {
+        // These rails need the surface resampled, which this build does not do.
         rc = mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
     } else {
         double r1[2], r2[2];
@@ -54,6 +146,20 @@ KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, d
             rc = gdx__CopyCurvePiece(first, model, false, r1[0] + u0 * l1, r1[0] + u1 * l1, &a);
         if (rc == 0)
             rc = gdx__CopyCurvePiece(second, model, false, r2[0] + u0 * l2, r2[0] + u1 * l2, &c);
+        if (rc == 0 && !whole_v) {
+            // Inside the height the new rails are lines of the exact NURBS form at v0 and v1;
+            // a rail piece at its own height stays.
+            MDA_PTR ia = 0, ic = 0;
+            rc = IsoRails(a, c, model, v0, v1, &ia, &ic);
+            if (rc == 0) {
+                const bool keep_a = v0 == b[2], keep_c = v1 == b[3];
+                bool gone = mda__FreePtr(0, keep_a ? ia : a) != 0;
+                gone = (mda__FreePtr(0, keep_c ? ic : c) != 0) || gone;
+                if (!keep_a) a = ia;
+                if (!keep_c) c = ic;
+                if (gone) rc = gdx__CleanupError("gdx__ExtractSubRuledSurf", __LINE__);
+            }
+        }
         if (rc == 0) rc = gcr_RuledSurf(0, s->hdr.orig_db_ptr, 0, a, c, model, result);
     }
     bool failed_cleanup = false;

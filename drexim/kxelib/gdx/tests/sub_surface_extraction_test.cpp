@@ -247,7 +247,7 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails)
         {0.5, 0.5, 0, 1, GDX_BADSUBPARMS},      {0, 1, 0.5, 0.5, GDX_BADSUBPARMS},
         {0, 1, 0.6, 0.4, GDX_BADSUBPARMS},      {0, 1, 0, 1.1, GDX_BADSUBPARMS},
         {0.8, 0.2, 0, 1, GDX_BADSUBPARMS},      {-0.1, 0.5, 0, 1, GDX_BADSUBPARMS},
-        {0, 1, 0.2, 1, GDX_ENTITYNOTSUPPORTED},  // iso-curves inside the height: not made yet
+        {0, 1, 0.2, 1, GDX_ENTITYNOTSUPPORTED},  // a rational rail inside the height: not yet
     };
     for (const auto& c : refused) {
         int reparm = -1;
@@ -264,4 +264,46 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails)
                                     model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
               GDX_ENTITYNOTSUPPORTED);
     EXPECT_EQ(piece, 0u);
+}
+
+TEST_F(SubSurfaceExtractionTest, RuledSurfacesWithPolynomialRailsTakeLinesInsideTheirHeight) {
+    const struct {
+        const char* name;
+        char end_flag;
+        double u0, u1, v0, v1;
+        bool spline;  // the first rail a power-basis spline of two segments
+    } cases[] = {
+        {"lower part", 0, 0, 1, 0, 0.4, false},       {"middle", 0, 0.2, 0.7, 0.3, 0.8, false},
+        {"upper part", 0, 0.1, 0.9, 0.5, 1, false},   {"end flag", 1, 0.15, 0.85, 0.25, 0.6, false},
+        {"spline rail", 1, 0.3, 0.9, 0.1, 0.7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A plain cubic with an interior knot on [0, 2] and a quadratic on [0, 10].
+        const MDA_PTR cubic = Nurbs(3, {0, 0, 0, 0, 0.4, 2, 2, 2, 2},
+                                    {0, 0, 0, 1, 1, 2, 0.5, 1, 2, 1, 1, 1, 3, 3, 0, 1, 4, 2, 2, 1});
+        const MDA_PTR quad =
+            Nurbs(2, {0, 0, 0, 7, 10, 10, 10}, {0, 3, 5, 1, 2, 5, 6, 1, 3, 3, 7, 1, 4, 4, 6, 1});
+        const MDA_PTR spline = c.spline
+                                   ? CurveTest::Spline(2, {0, 1, 3},
+                                                       {{0, 1, 0.5, 0, 2, -0.3, 1, 0.5, 0.2},
+                                                        {1.5, 1, 0.1, 1.7, 1.5, 0, 1.7, 0.9, 0.3}})
+                                   : 0;
+        const MDA_PTR ruled = Ruled(c.spline ? spline : cubic, quad, c.end_flag);
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(
+            gdx_ExtractSubSurface(0, ruled, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
+            0);
+        EXPECT_EQ(reparm, 1);
+        ExpectOnSource(ruled, piece, [&](double a, double w, double* u, double* v) {
+            *u = c.u0 + a * (c.u1 - c.u0);
+            *v = c.v0 + w * (c.v1 - c.v0);
+        });
+        // The quadratic rail's own piece stays at the top; a line inside is of the common degree
+        // (3 beside the cubic, 2 beside the quadratic spline).
+        const auto* r = static_cast<gdx_ruled_surf*>(Locked(piece));
+        EXPECT_EQ(static_cast<gdx_nurb_curve*>(Locked(r->second_curve))->degree,
+                  c.v1 == 1 || c.spline ? 2 : 3);
+    }
 }
