@@ -137,6 +137,8 @@ public:
         std::swap(rows_, o.rows_), std::swap(rc, o.rc), std::swap(err, o.err), std::swap(failed_at, o.failed_at);
     }
     int rows() const { return rows_; }
+    // A digest of the rows, continuing h: two readings of a query that give the same rows agree.
+    std::uint64_t digest(std::uint64_t h) const;
     // Row r's result and its row there.
     const PGresult* at(int& r) const {
         if (parts_.size() == 1) return parts_[0];
@@ -170,6 +172,35 @@ private:
     std::vector<int> starts_;
     int rows_ = 0;
 };
+
+std::uint64_t Batch::digest(std::uint64_t h) const {
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    for (const PGresult* r : parts_) {
+        const int n = PQntuples(r), nf = PQnfields(r);
+        for (int row = 0; row < n; ++row)
+            for (int i = 0; i < nf; ++i) {
+                if (PQgetisnull(r, row, i)) {
+                    mix(~0ull);
+                    continue;
+                }
+                const char* v = PQgetvalue(r, row, i);
+                const std::size_t len = std::size_t(PQgetlength(r, row, i));
+                mix(len);
+                std::size_t k = 0;
+                for (std::uint64_t w; k + 8 <= len; k += 8) std::memcpy(&w, v + k, 8), mix(w);
+                if (k < len) {
+                    std::uint64_t w = 0;
+                    std::memcpy(&w, v + k, len - k);
+                    mix(w);
+                }
+            }
+    }
+    return h;
+}
+constexpr std::uint64_t kDigestSeed = 0x51ED270B27D1A3C5ull;
 
 // Rows of a cursor's first batch (the first row comes soon) and of every later one.
 constexpr int kFirstBatch = 256;
@@ -228,6 +259,7 @@ private:
     Batch batch_;
     int row_ = -1;
     int read_ = 0;  // rows of the batches before the current one
+    std::uint64_t given_ = kDigestSeed;  // their digest
     int batch_size_ = 64;
     bool asked_ = false;  // the next batch is asked for: on its way, or read into next_
     Batch next_;
@@ -593,6 +625,7 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     std::string first = "FETCH " + std::to_string(batch_size_) + " FROM " + name_;
     batch_.clear();
     read_ = 0;
+    given_ = kDigestSeed;
     Rc rc = b_.guarded(
         [&] {
             PQsendQueryParams(c, q.c_str(), n, ptypes_.data(), pvals_.data(), nullptr, nullptr, 0);
@@ -617,24 +650,41 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
 }
 
 void PgStmt::read_again(Batch& failed) {
-    // The spare is moved over the rows given, then asked for one row at a time, all in one
-    // exchange: each FETCH of one row is sent its row before the next is made, up to the failure.
     const int n = failed.rows() ? 0 : batch_size_;  // a failed FETCH gave no row
-    std::string move = "MOVE FORWARD " + std::to_string(read_) + " FROM " + spare_;
+    if (n == 0) return;
+    // The rows given are read again from the spare first, batch by batch, and must be the same:
+    // a query that reads otherwise a second time (a volatile function, rows a commit changed
+    // between the two declarations) cannot stand in for the first reading, and the failure then
+    // comes at the first row of the failed batch.
+    std::uint64_t h = kDigestSeed;
+    for (int left = read_; left > 0;) {
+        const int k = std::min(left, kBatch);
+        std::string q = "FETCH " + std::to_string(k) + " FROM " + spare_;
+        Batch part;
+        DbError err;
+        if (b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                       nullptr, err, 1, &part) != Rc::Ok ||
+            part.rows() != k)
+            return;
+        h = part.digest(h);
+        left -= k;
+    }
+    if (h != given_) return;
+    // Then one row at a time, all in one exchange: each FETCH of one row is sent its row before
+    // the next is made, up to the failure.
     std::string one = "FETCH 1 FROM " + spare_;
     Batch again;
     DbError err;
     b_.guarded(
         [&] {
-            PQsendQueryParams(b_.conn(), move.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             for (int k = 0; k < n; ++k)
                 PQsendQueryParams(b_.conn(), one.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             return 1;
         },
-        nullptr, err, 2, &again);
+        nullptr, err, 1, &again);
     // The spare must fail inside the batch, at a FETCH: otherwise it did not see what the cursor
     // saw, and none of its rows is given.
-    if (again.failed_at < 2 || again.failed_at > 1 + n || again.rows() != again.failed_at - 2) return;
+    if (again.failed_at < 1 || again.failed_at > n || again.rows() != again.failed_at - 1) return;
     again.rc = Rc::Error;
     again.err = std::move(err);
     failed.swap(again);
@@ -678,6 +728,7 @@ Rc PgStmt::fetch(DbError& err) {
     if (b_.is_ahead(this)) b_.settle();
     asked_ = false;
     read_ += batch_.rows();
+    given_ = batch_.digest(given_);
     batch_.swap(next_);
     next_.clear();
     row_ = -1;
