@@ -101,6 +101,8 @@ public:
     virtual Rc rollback(DbError& err) = 0;
     // A schema (owner) that CREATE statements need before they run; SQLite has none.
     virtual Rc ensureOwner(std::string_view owner, DbError& err) = 0;
+    // Rows the statement done last (a prepared one or an immediate one) changed; -1 when unknown.
+    virtual std::int64_t changes() const { return -1; }
 };
 
 std::unique_ptr<Backend> make_sqlite_backend();

@@ -40,6 +40,7 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
     *s = Slot{};
     s->stmt = d.be->prepare(tr.sql, tr.nparams, err);
     if (!s->stmt) return refuse(dbca, err);
+    s->counts = counts_rows(tr.sql);
     report_ok(dbca, d.product);
     return 0;
 }
@@ -68,7 +69,7 @@ int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
     if (rc != Rc::Ok) return refuse(dbca, err);
     if (as_cursor) s->open = true;
     else if (s->stmt->isQuery()) s->stmt->close();
-    d.report_ok(dbca);
+    report_done(dbca, !as_cursor && s->counts);
     return 0;
 }
 

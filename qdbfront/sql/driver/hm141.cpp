@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/callconv.h"
@@ -24,6 +25,7 @@ struct Op {
     fs::path temp;
     std::FILE* f = nullptr;
     bool write = false;
+    long long size = 0;  // of a file being read
     ~Op() {
         if (f) std::fclose(f);
         if (write && !temp.empty()) {
@@ -66,7 +68,8 @@ bool sync_dir(const fs::path& file) {
 }
 
 // The file named by access-method data: "BIN PATH id" and "EDIT PATH id" in the store (an id is a
-// plain file name), "UNIX PATH path" as given.
+// plain file name), "UNIX PATH path" as given, and so "BIN PATH /path" and "EDIT PATH /path" (the
+// names the read cache gives its copies).
 bool locate(std::string_view data, fs::path& out) {
     data = host::trim(data);
     auto p = data.find(" PATH ");
@@ -78,6 +81,10 @@ bool locate(std::string_view data, fs::path& out) {
         return true;
     }
     if (kind != "BIN" && kind != "EDIT") return false;
+    if (name.front() == '/') {
+        out = fs::path(std::string(name));
+        return true;
+    }
     if (name.front() == '.') return false;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
@@ -123,10 +130,15 @@ int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbc
         }
         // A leading dot: no id names the file while it is being written.
         op->temp = op->path.parent_path() / ("." + op->path.filename().string() + ".tmp" + std::to_string(::getpid()));
-        op->f = std::fopen(op->temp.c_str(), "wb");
+        // Made anew, never opened through a link or a file someone left at the name.
+        fs::remove(op->temp, ec);
+        int fd = ::open(op->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 && !(op->f = ::fdopen(fd, "wb"))) ::close(fd);
     } else {
         op->f = std::fopen(op->path.c_str(), "rb");
         if (!op->f) return fail(dbca, -204, "42704", op->path.filename().string(), "no such long field");
+        struct stat st {};
+        if (::fstat(::fileno(op->f), &st) == 0) op->size = st.st_size;
     }
     if (!op->f) return fail(dbca, -904, "57011", op->path.string(), "cannot open the long field");
     report_ok(dbca, driver().product);
@@ -215,7 +227,9 @@ int dblere(const char* accmet, const char* operid, char* buf, const int* cap, in
     auto damaged = [&] { return fail(dbca, -904, "57011", op->path.filename().string(), "damaged long field"); };
     if (got != 4) return damaged();
     std::uint32_t n = host::load_be32(frame);
-    if (n > 0x7FFFFFFFu) return damaged();
+    // A record holds its bytes and its closing length: a length beyond what is left is damage,
+    // never the size of a buffer to make.
+    if (n > 0x7FFFFFFFu || (long long)n + 4 > op->size - (at + 4)) return damaged();
     *len = int(n);
     if (*cap == 0) {  // the length of the next record only
         std::fseek(op->f, at, SEEK_SET);

@@ -11,7 +11,9 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "host/callconv.h"
@@ -235,6 +237,9 @@ public:
 
 private:
     bool params_text(std::span<const Value> params, DbError& err);
+    // Whether marker i (0-based) stands only as "= marker" in a WHERE clause whose conditions are
+    // joined by AND alone, where a value matching no row can be bound as null.
+    bool nul_matches_nothing(std::size_t i);
     // Asks for the next batch without waiting for it.
     void ask_next();
     // Drops a batch asked for ahead (read first when it is still on its way).
@@ -253,6 +258,7 @@ private:
     std::string pbuf_;
     std::vector<long> poff_;
     std::vector<const char*> pvals_;
+    std::vector<char> nul_ok_;  // nul_matches_nothing per marker, worked out at its first need
     // The open cursor's current batch.
     bool open_ = false;
     bool exhausted_ = false;  // no batch to ask for after the current one
@@ -328,8 +334,19 @@ public:
     std::unique_ptr<Stmt> prepare(const std::string& sql, int nparams, DbError& err) override;
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
-        return guarded([&] { return PQsendQueryParams(c_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
-                       nullptr, err);
+        return counted([&] { return PQsendQueryParams(c_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                       err);
+    }
+    std::int64_t changes() const override { return changed_; }
+    // guarded, noting the rows the statement changed.
+    template <class Send>
+    Rc counted(Send send, DbError& err) {
+        changed_ = -1;
+        PGresult* done = nullptr;
+        Rc rc = guarded(send, &done, err);
+        ResultGuard g(done);
+        if (done && *PQcmdTuples(done)) changed_ = std::strtoll(PQcmdTuples(done), nullptr, 10);
+        return rc;
     }
     Rc commit(DbError& err) override { return end("COMMIT", err); }
     Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
@@ -415,6 +432,7 @@ private:
     PgStmt* ahead_ = nullptr;
     std::uint64_t serial_ = 0;
     std::unordered_map<std::uint64_t, bool> not_null_;
+    std::int64_t changed_ = -1;
 };
 
 template <class Send>
@@ -572,6 +590,13 @@ bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
         const Value& v = params[i];
         Oid t = ptypes_[i];
         if (v.k == Kind::Null) continue;
+        if ((v.k == Kind::Text || v.k == Kind::Bytes) && t != kBytea && v.s.find('\0') != std::string_view::npos) {
+            // No text the server holds has a zero byte: where the value is only compared for
+            // equality in a condition of ANDs, it matches nothing, as null does there.
+            if (nul_matches_nothing(i)) continue;
+            err = {-302, "22021", "", "a zero byte in a text value"};
+            return false;
+        }
         at[i] = long(pbuf_.size());
         switch (v.k) {
         case Kind::Int: pbuf_ += std::to_string(v.i); break;
@@ -584,9 +609,6 @@ bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
         default:
             if (t == kBytea) {
                 pbuf_ += hex_bytea(v.s);
-            } else if (v.s.find('\0') != std::string_view::npos) {
-                err = {-302, "22021", "", "a zero byte in a text value"};
-                return false;
             } else if (t == kTimestampOid) {
                 pbuf_ += pg_stamp(v.s);
             } else if (t == kTimeOid) {
@@ -606,6 +628,66 @@ bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
     return true;
 }
 
+bool PgStmt::nul_matches_nothing(std::size_t i) {
+    if (nul_ok_.empty()) {
+        nul_ok_.assign(ptypes_.size(), 0);
+        std::string_view q = sql_;
+        // The words outside literals and quoted names, with their depth in parentheses.
+        std::vector<std::pair<std::string, int>> words;
+        std::vector<std::pair<std::size_t, std::size_t>> markers;  // word index, marker number
+        int depth = 0;
+        for (std::size_t k = 0; k < q.size();) {
+            char c = q[k];
+            if (c == '\'' || c == '"') {
+                std::size_t e = q.find(c, k + 1);
+                while (e != std::string_view::npos && e + 1 < q.size() && q[e + 1] == c) e = q.find(c, e + 2);
+                if (e == std::string_view::npos) return false;
+                words.emplace_back("'", depth);
+                k = e + 1;
+            } else if (c == '(' || c == ')') {
+                depth += c == '(' ? 1 : -1;
+                k++;
+            } else if (c == '$' && k + 1 < q.size() && std::isdigit(static_cast<unsigned char>(q[k + 1]))) {
+                std::size_t e = k + 1, n = 0;
+                while (e < q.size() && std::isdigit(static_cast<unsigned char>(q[e]))) n = n * 10 + std::size_t(q[e++] - '0');
+                markers.emplace_back(words.size(), n);
+                words.emplace_back("$", depth);
+                k = e;
+            } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                std::size_t e = k;
+                while (e < q.size() && (std::isalnum(static_cast<unsigned char>(q[e])) || q[e] == '_' || q[e] == '.')) ++e;
+                words.emplace_back(host::upper(q.substr(k, e - k)), depth);
+                k = e;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                k++;
+            } else {
+                std::size_t e = k;
+                while (e < q.size() && std::strchr("<>=!|&+-*/%~^#@:;,", q[e]) && q[e]) ++e;
+                words.emplace_back(std::string(q.substr(k, std::max<std::size_t>(e - k, 1))), depth);
+                k = std::max(e, k + 1);
+            }
+        }
+        std::size_t where = words.size();
+        for (std::size_t w = 0; w < words.size(); ++w)
+            if (words[w].first == "WHERE" && words[w].second == 0) {
+                where = w;
+                break;
+            }
+        for (std::size_t w = where; w < words.size(); ++w)
+            for (const char* bad : {"NOT", "OR", "IS", "CASE", "COALESCE", "NULLIF", "GROUP", "HAVING", "ORDER",
+                                    "SELECT", "RETURNING", "WHERE"})
+                if (words[w].first == bad && w != where) where = words.size();
+        std::vector<int> seen(ptypes_.size(), 0);  // 1 every use fits, -1 one does not
+        for (auto [w, n] : markers) {
+            if (n == 0 || n > seen.size()) continue;
+            bool fits = w > where && words[w].second == 0 && words[w - 1].first == "=";
+            seen[n - 1] = fits && seen[n - 1] >= 0 ? 1 : -1;
+        }
+        for (std::size_t k = 0; k < seen.size(); ++k) nul_ok_[k] = seen[k] == 1;
+    }
+    return i < nul_ok_.size() && nul_ok_[i];
+}
+
 Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     PGconn* c = b_.conn();
     close();
@@ -613,8 +695,8 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     if (!params_text(params, err)) return Rc::Error;
     int n = int(pvals_.size());
     if (!query_) {
-        return b_.guarded([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
-                          nullptr, err);
+        return b_.counted([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
+                          err);
     }
     // The cursor and its spare are declared, and the first rows read, in one exchange; the first
     // FETCH in a savepoint of its own, so that its failure leaves both cursors declared: the rows

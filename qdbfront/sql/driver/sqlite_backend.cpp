@@ -199,6 +199,7 @@ public:
     Rc commit(DbError& err) override { return end("COMMIT", err); }
     Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
     Rc ensureOwner(std::string_view, DbError&) override { return Rc::Ok; }
+    std::int64_t changes() const override { return db_ ? sqlite3_changes64(db_) : -1; }
 
     // A transaction starts with the first statement after a commit or rollback.
     bool begin(DbError& err) {

@@ -1,4 +1,5 @@
 // The driver's process-wide state and the helpers every driver module uses.
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -74,8 +75,23 @@ int exec_text(std::string_view text, Dbca* dbca) {
     for (auto& owner : tr.owners)
         if (d.be->ensureOwner(owner, err) != Rc::Ok) return refuse(dbca, err);
     if (d.be->execImmediate(tr.sql, err) != Rc::Ok) return refuse(dbca, err);
-    report_ok(dbca, d.product);
+    report_done(dbca, counts_rows(tr.sql));
     return 0;
+}
+
+bool counts_rows(std::string_view sql) {
+    sql = host::trim(sql);
+    auto word = [&](std::string_view w) {
+        return sql.size() > w.size() && host::upper(sql.substr(0, w.size())) == w &&
+               !(std::isalnum(static_cast<unsigned char>(sql[w.size()])) || sql[w.size()] == '_');
+    };
+    return word("UPDATE") || word("DELETE");
+}
+
+void report_done(Dbca* dbca, bool counts) {
+    Driver& d = driver();
+    if (counts && d.be && d.be->changes() == 0) report(dbca, kNoMoreRows, nullptr, d.product);
+    else d.report_ok(dbca);
 }
 
 std::string current_user() {

@@ -22,6 +22,7 @@ struct Slot {
     bool declared = false;
     bool open = false;
     bool held = false;  // the row of a refused fetch: the next fetch gives it again
+    bool counts = false; // an UPDATE or DELETE: one that changes no row ends with 430
 };
 
 struct Driver {
@@ -64,6 +65,11 @@ std::string database_target();
 // Reports a failure: 410 with the SQLCA of the error.
 int refuse(Dbca* dbca, const DbError& err);
 int not_connected(Dbca* dbca);
+
+// Whether a translated statement is an UPDATE or a DELETE, whose changing no row is reported as 430.
+bool counts_rows(std::string_view sql);
+// The outcome of a statement done: 430 when it counts its rows and changed none, else success.
+void report_done(Dbca* dbca, bool counts);
 
 // Translates and runs one statement text without markers (EXECUTE IMMEDIATE).
 int exec_text(std::string_view text, Dbca* dbca);

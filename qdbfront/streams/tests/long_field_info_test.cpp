@@ -161,7 +161,6 @@ TEST_P(LongFieldInfo, UpdateOfAMissingKeyEndsWith430AfterTheBinaryRetry) {
     const int lgamd = static_cast<int>(data.size()), one = 1, lgcol = 5, lgval = 16, width = 16;
     qdb::Dbca d{};
     orwrif("DBLFAIX ", data.data(), &lgamd, &one, names, &lgcol, &lgval, &width, values, &d, 8, data.size(), 30, 16);
-    if (d.dbcod == 0) GTEST_SKIP() << "the driver reports an update of no row as done, not as 430";
     EXPECT_EQ(d.dbcod, 430) << why(d);
     std::string id;
     ASSERT_EQ(read("BIN PATH U1", nullptr, &id), 0);

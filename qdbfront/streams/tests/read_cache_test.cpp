@@ -332,7 +332,6 @@ TEST_P(ReadCache, RowThatLeadsOutOfTheCacheDirectoryIsReadAtHome) {
 
 // The usual long field, stored in the driver's store under an identifier, is cached too.
 TEST_P(ReadCache, StoredLongFieldIsCopiedAtItsFirstRead) {
-    GTEST_SKIP() << "the driver does not yet keep a copy named \"BIN PATH \" and its full path";
     settings(with_cache());
     ::setenv("VLK_LF_DIR", (dir / "store").c_str(), 1);
     struct Unset {
@@ -389,7 +388,6 @@ TEST_P(ReadCache, LinkAtTheCopysNameIsNotServed) {
 
 // A link planted at the name under which the copy is being written is never written through.
 TEST_P(ReadCache, LinkAtTheCopysWorkingNameIsNotWrittenThrough) {
-    GTEST_SKIP() << "the driver still writes a new long field through what stands at its working name";
     settings(with_cache());
     write(home("W"), {"w1"});
     std::string ts, id;

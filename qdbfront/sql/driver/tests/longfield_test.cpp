@@ -95,6 +95,69 @@ TEST_F(LongFields, AnUnfinishedWriteLeavesNothingAndADamagedFileIsRefused) {
     dblepr(am, op, &ca, 8, 18);
 }
 
+// The length asked alone is that of a record the file holds whole: one that announces more is
+// refused as damaged, so that no caller sizes a buffer by it.
+TEST_F(LongFields, LengthPeekRefusesARecordTheFileDoesNotHold) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int dbcod;
+    } cases[] = {
+        {"far more than the file", std::string("\x7F\xFF\xFF\xF0" "abc", 7), 410},
+        {"no closing length", std::string("\0\0\0\x03" "abc", 7), 410},
+        {"one byte short of its closing length", std::string("\0\0\0\x03" "abc" "\0\0\0", 10), 410},
+        {"whole", std::string("\0\0\0\x03" "abc" "\0\0\0\x03", 11), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir_ / "F5", std::ios::binary | std::ios::trunc) << c.bytes;
+        std::string data = "BIN PATH F5";
+        int l = int(data.size()), zero = 0, len = -1;
+        dbleir(am, op, data.data(), &l, &ca, 8, 18, data.size());
+        dbleor(am, op, &ca, 8, 18);
+        ASSERT_EQ(ca.dbcod, 0);
+        char buf[1];
+        dblere(am, op, buf, &zero, &len, &ca, 8, 18, 0);
+        EXPECT_EQ(ca.dbcod, c.dbcod);
+        if (c.dbcod == 0) {
+            EXPECT_EQ(len, 3);
+        }
+        dblepr(am, op, &ca, 8, 18);
+    }
+}
+
+// "BIN PATH " and "EDIT PATH " followed by an absolute name name that file, as "UNIX PATH " does.
+TEST_F(LongFields, AbsoluteNamesOfEitherKindNameTheirFile) {
+    const fs::path other = dir_ / "elsewhere";
+    for (const char* kind : {"BIN PATH ", "EDIT PATH "}) {
+        const std::string data = kind + (other / "ABS").string();
+        ASSERT_EQ(write(data, {"abs"}), 0) << data;
+        EXPECT_EQ(bytes(other / "ABS"), std::string("\0\0\0\x03" "abs" "\0\0\0\x03", 11));
+        int l = int(data.size()), cap = 8, len = 0;
+        char buf[8];
+        dbleir(am, op, data.data(), &l, &ca, 8, 18, data.size());
+        dbleor(am, op, &ca, 8, 18);
+        dblere(am, op, buf, &cap, &len, &ca, 8, 18, sizeof buf);
+        EXPECT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(std::string(buf, std::size_t(len)), "abs");
+        dblepr(am, op, &ca, 8, 18);
+        dblede(am, data.data(), &l, &ca, 8, data.size());
+        EXPECT_EQ(ca.dbcod, 0);
+        EXPECT_FALSE(fs::exists(other / "ABS"));
+    }
+}
+
+// Whatever stands at the name a long field is written under is replaced, never written through.
+TEST_F(LongFields, ALinkAtTheWorkingNameIsNotWrittenThrough) {
+    const fs::path victim = dir_ / "victim";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    fs::create_symlink(victim, dir_ / (".F7.tmp" + std::to_string(::getpid())));
+    ASSERT_EQ(write("BIN PATH F7", {"new"}), 0);
+    EXPECT_EQ(bytes(victim), "precious");
+    EXPECT_EQ(bytes(dir_ / "F7"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
+    EXPECT_FALSE(fs::is_symlink(dir_ / "F7"));
+}
+
 TEST_F(LongFields, NoIdReadsAFileBeingWritten) {
     std::string data = "BIN PATH F6";
     int l = int(data.size());

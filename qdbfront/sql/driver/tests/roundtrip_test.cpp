@@ -211,7 +211,9 @@ TEST_P(RoundTrip, InputValuesStayInsideTheirEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(exec("DELETE FROM " + t("R")), 0) << sqlerrm();
+        // An empty table changes no row: 430.
+        const int emptied = exec("DELETE FROM " + t("R"));
+        ASSERT_TRUE(emptied == 0 || emptied == 430) << sqlerrm();
         Da in(10);
         in.chars(0, "KEY00003", 8);
         for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
@@ -255,7 +257,9 @@ TEST_P(RoundTrip, EntriesOfNoOrNegativeLengthTakeNoBytes) {
     // An empty and a three-character value into character entries of length 0 and -1: nothing is
     // written past the entry, a value that does not fit is cut with the warning.
     for (const char* v : {"", "abc"}) {
-        ASSERT_EQ(exec("DELETE FROM " + t("R")), 0) << sqlerrm();
+        // An empty table changes no row: 430.
+        const int emptied = exec("DELETE FROM " + t("R"));
+        ASSERT_TRUE(emptied == 0 || emptied == 430) << sqlerrm();
         Da in(10);
         in.chars(0, "KEY00005", 8);
         for (int i = 1; i < 10; ++i) in.null(i, qdb::kInteger, 4);
