@@ -52,6 +52,57 @@ TEST_P(Parts, FetchPastTheEndAnswers430) {
     EXPECT_EQ(ca.sqlca.sqlcode, -501);
 }
 
+// An UPDATE or DELETE that changes no row ends as a fetch past the end does; a key holding zero
+// bytes (the binary form of a key) matches no row on either database.
+TEST_P(Parts, UpdateOrDeleteOfNoRowAnswers430) {
+    ASSERT_EQ(add("CCCCCCCC", "P1"), 0) << sqlerrm();
+    const std::string pl = t("PART_LIST");
+    const std::string binary("CC\0\0\0\0\0\0", 8);
+    struct Case {
+        const char* what;
+        std::string text;  // run immediately, or prepared with the key below as its last marker
+        std::string key;
+        int dbcod;
+    } cases[] = {
+        {"immediate update of no row", "UPDATE " + pl + " SET S_PART_NUMBER = 'P2' WHERE $COID = 'ZZZZZZZZ'", "", 430},
+        {"immediate delete of no row", "DELETE FROM " + pl + " WHERE $COID = 'ZZZZZZZZ'", "", 430},
+        {"immediate update of a row", "UPDATE " + pl + " SET S_PART_NUMBER = 'P3' WHERE $COID = 'CCCCCCCC'", "", 0},
+        {"update of no row", "UPDATE " + pl + " SET S_PART_NUMBER = 'P4' WHERE $COMPID = '00000000' AND $COID = ?",
+         "ZZZZZZZZ", 430},
+        {"update by a binary key", "UPDATE " + pl + " SET S_PART_NUMBER = 'P4' WHERE $COID = ?", binary, 430},
+        {"delete by a binary key", "DELETE FROM " + pl + " WHERE $COID=?", binary, 430},
+        {"update of a row", "UPDATE " + pl + " SET S_PART_NUMBER = 'P5' WHERE $COID = ?", "CCCCCCCC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.key.empty()) {
+            EXPECT_EQ(exec(c.text), c.dbcod) << sqlerrm();
+        } else {
+            ASSERT_EQ(prepare(2, c.text), 0) << sqlerrm();
+            Da in(1);
+            in.chars(0, c.key, 8);
+            EXPECT_EQ(run(2, &in), c.dbcod) << sqlerrm();
+        }
+        EXPECT_EQ(ca.sqlca.sqlcode, c.dbcod == 430 ? 100 : 0);
+        EXPECT_EQ(std::string(ca.sqlca.sqlext, 5), c.dbcod == 430 ? "02000" : "00000");
+    }
+    EXPECT_EQ(count(), 1);
+    // Zero bytes that would be stored, or compared otherwise than for equality, are still refused
+    // by the server that cannot hold them.
+    if (GetParam() != Dialect::Postgres) return;
+    for (std::string text : {"UPDATE " + pl + " SET S_PART_NUMBER = ? WHERE $COID = 'CCCCCCCC'",
+                             "DELETE FROM " + pl + " WHERE NOT $COID = ?", "DELETE FROM " + pl + " WHERE $COID <> ?",
+                             "DELETE FROM " + pl + " WHERE $COID = 'X' OR $COID = ?"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(prepare(2, text), 0) << sqlerrm();
+        Da in(1);
+        in.chars(0, binary, 8);
+        EXPECT_EQ(run(2, &in), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -302);
+    }
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_P(Parts, DuplicateKeyGives803WithTheIndexName) {
     ASSERT_EQ(add("BBBBBBBB", "P1"), 0);
     EXPECT_EQ(add("BBBBBBBB", "P2"), 410);
