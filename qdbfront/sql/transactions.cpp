@@ -202,15 +202,19 @@ int orretm(char* timestamp, char* user, int* ier, std::size_t timestamp_len, std
         trace_line("-- ORRETM DBLABW ERREUR = ", d.dbcod);
         return 0;
     }
+    int failed = 0;  // the first step that failed: the times were not read
     auto exc = [&](const std::string& s, const char* what) {
         dbexc(s.data(), &d, &dd, s.size());
         if (dd.dbcod != 0) trace_line(what, dd.dbcod);
+        if (dd.dbcod != 0 && failed == 0) failed = dd.dbcod;
         return dd.dbcod == 0;
     };
     if (exc(declare, "-- ORRETM DBEXC DECLARE ERREUR = ") &&
         exc("DESCRIBE ORRETM INTO DESCRIPTOR :ORRETM_1          ;", "-- ORRETM DBEXC DESCRIBE ERREUR = ") &&
         exc("OPEN ORRETM  ; ", "-- ORRETM DBEXC OPEN ERREUR = ")) {
-        auto& v = da->var;
+        qdb::SqlVar* v = da->var;  // the entries beyond the first follow the head
+        // As 26 characters whatever the database describes the column as.
+        v[0].sqltype = 452;
         v[0].sqldata = host::a32(ts);
         v[0].sqllen = 26;
         v[0].sqlind = host::a32(ind);
@@ -227,7 +231,7 @@ int orretm(char* timestamp, char* user, int* ier, std::size_t timestamp_len, std
         }
     }
     exc("PURGE ORRETM ;", "-- ORRETM DBEXC PURGE ERREUR = ");
-    *ier = dd.dbcod;
+    *ier = failed;
     Dbca l{};
     dblabd(label, &l, 18);
     if (l.dbcod != 0) trace_line("-- ORRETM DBLABD ERREUR = ", l.dbcod);

@@ -1,0 +1,254 @@
+// The same statement texts run again and again through DBEXEC and DBEXC of the module, on SQLite
+// and on PostgreSQL: each run answers what the database, the variables and the labels hold at that
+// moment, whatever an earlier run of the same text found; and the small driver services ORRETM and
+// DBEXFC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "host/binder/binder.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
+
+namespace {
+
+using qdb::Dbca;
+using qdbtest::Da;
+
+using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
+using LabD = int(const char*, Dbca*, std::size_t);
+using Exc = int(const char*, Dbca*, Dbca*, std::size_t);
+using RetM = int(char*, char*, int*, std::size_t, std::size_t);
+using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
+const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
+const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
+const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
+const host::Bound<ExFc> dbexfc{"QDBFRONT", "DBEXFC"};
+
+class Repeated : public qdbtest::Connected {
+protected:
+    void SetUp() override { QDB_CONNECT("CREATE TABLE &ENV.NUMS (N INTEGER, S CHAR(4));\n"); }
+
+    // Runs a statement through DBEXEC, or through DBEXC when inner.
+    int exec(const std::string& s, bool inner) {
+        if (!inner) return run(s);
+        dbexc(s.data(), &summary, &detail, s.size());
+        return summary.dbcod;
+    }
+    // The N of every row that the condition selects, in order; always the same statement texts
+    // but for the condition.
+    std::string values(const std::string& where = "", bool inner = false) {
+        Da out(1);
+        label("NUMOUT", out);
+        out.type(0, 496, 4);
+        return values_into(out, where, inner);
+    }
+    std::string values_into(Da& out, const std::string& where, bool inner) {
+        std::string seen;
+        if (exec("DECLARE R CURSOR FOR SELECT N FROM " + t("NUMS") + where + " ORDER BY N;", inner) != 0)
+            return "declare " + std::to_string(detail.dbcod);
+        if (exec("OPEN R;", inner) != 0) return "open " + std::to_string(detail.dbcod);
+        while (exec("FETCH R USING DESCRIPTOR :NUMOUT;", inner) == 0)
+            seen += std::to_string(std::int32_t(host::load_be32(out.data(0)))) + " ";
+        const int end = detail.dbcod;
+        exec("CLOSE R;", inner);
+        exec("PURGE R;", inner);
+        return end == 430 ? seen : "fetch " + std::to_string(end);
+    }
+    int insert(int n, bool inner = false) {
+        return exec("EXECUTE IMMEDIATE INSERT INTO " + t("NUMS") + " (N) VALUES (" + std::to_string(n) + ");", inner);
+    }
+    void set(const std::string& name, const std::string& value) {
+        char pool[27];
+        qdb::put_fixed(pool, 27, "$GLOBAL");
+        const int ln = int(name.size()), lv = int(value.size());
+        Dbca d{};
+        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &d, 27, name.size(), value.size());
+        ASSERT_EQ(d.dbcod, 0);
+    }
+    static std::string command(const Dbca& d) { return {d.dbor.text, std::size_t(std::max<int>(0, d.dbor.len))}; }
+};
+
+TEST_P(Repeated, SameTextsAfterRollbackAndAfterTheTableIsMadeAgain) {
+    ASSERT_EQ(insert(1), 0) << detail.dbcod << " " << first_param(detail);
+    EXPECT_EQ(values(), "1 ");
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(values(), "");
+    ASSERT_EQ(insert(1), 0);
+    ASSERT_EQ(insert(2), 0);
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+    EXPECT_EQ(values(), "1 2 ");
+    // The table dropped and made again with other rows: the same texts read the new one.
+    ASSERT_EQ(run("EXECUTE IMMEDIATE DROP TABLE " + t("NUMS") + ";"), 0) << detail.dbcod << " " << first_param(detail);
+    EXPECT_EQ(values(), "declare 410");
+    ASSERT_EQ(run("EXECUTE IMMEDIATE CREATE TABLE " + t("NUMS") + " (N INTEGER, S CHAR(4));"), 0) << detail.dbcod;
+    ASSERT_EQ(insert(9), 0);
+    EXPECT_EQ(values(), "9 ");
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+}
+
+TEST_P(Repeated, SameTextsWithOtherVariablesAndTextsThatDifferLate) {
+    for (int n : {1, 2, 3}) ASSERT_EQ(insert(n), 0);
+    // One text whose variable changes its value between runs.
+    for (const char* v : {"1", "3", "2", "2"}) {
+        set("$WANT", v);
+        EXPECT_EQ(values(" WHERE N = &$WANT"), std::string(v) + " ") << v;
+    }
+    // One text run twice in a row, its variable changed in between.
+    for (const char* c : {"A", "B"})
+        ASSERT_EQ(run(std::string("DECLARE ") + c + " CURSOR FOR SELECT N FROM " + t("NUMS") + ";"), 0) << c;
+    for (const char* c : {"A", "B"}) {
+        set("$CUR", c);
+        EXPECT_EQ(run("PURGE &$CUR;"), 0) << c << " " << detail.dbcod;
+    }
+    for (const char* c : {"A", "B"}) {
+        const std::string purge = std::string("PURGE ") + c + ";";
+        EXPECT_EQ(run(purge), 10) << c;
+        EXPECT_EQ(detail.dbcod, 944) << c;
+    }
+    // Texts that differ only past their 80th and past their 254th character.
+    for (int pad : {80, 260})
+        for (const char* v : {"1", "3", "2"}) {
+            const std::string where = std::string(std::size_t(pad), ' ') + " WHERE N = " + v;
+            EXPECT_EQ(values(where), std::string(v) + " ") << pad << " " << v;
+            const std::string declare = "DECLARE R CURSOR FOR SELECT N FROM " + t("NUMS") + where + ";";
+            ASSERT_EQ(run(declare), 0);
+            EXPECT_EQ(command(summary), qdbtest::trimmed(declare.substr(0, std::min<std::size_t>(254, declare.size() - 1))));
+            EXPECT_EQ(run("PURGE R;"), 0);
+        }
+    // The same text with the other executor in between, which shares the token table.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(values(" WHERE N > 1", true), "2 3 ");
+        EXPECT_EQ(values(" WHERE N > 1"), "2 3 ");
+        EXPECT_EQ(values(" WHERE N < 3", true), "1 2 ");
+    }
+}
+
+TEST_P(Repeated, LabelDeclaredAgainTakesTheNewArea) {
+    ASSERT_EQ(insert(4), 0);
+    Da first(1), second(1);
+    first.type(0, 496, 4);
+    second.type(0, 496, 4);
+    host::store_be32(first.data(0), 0);
+    label("NUMOUT", first);
+    EXPECT_EQ(values_into(first, "", false), "4 ");
+    // Declared again on another area; then deleted and declared anew after another label took
+    // its place.
+    host::store_be32(second.data(0), 0);
+    label("NUMOUT", second);
+    host::store_be32(first.data(0), 0);
+    EXPECT_EQ(values_into(second, "", false), "4 ");
+    EXPECT_EQ(host::load_be32(first.data(0)), 0u);
+    char name[18];
+    qdb::put_fixed(name, 18, "NUMOUT");
+    Dbca d{};
+    dblabd(name, &d, 18);
+    ASSERT_EQ(d.dbcod, 0);
+    label("OTHER", second);
+    label("NUMOUT", first);
+    host::store_be32(second.data(0), 0);
+    EXPECT_EQ(values_into(first, "", false), "4 ");
+    EXPECT_EQ(host::load_be32(second.data(0)), 0u);
+    qdb::put_fixed(name, 18, "OTHER");
+    dblabd(name, &d, 18);
+}
+
+TEST_P(Repeated, CommandTextsOfManyByteCharacters) {
+    // Texts of bytes above X'7F' that differ in one byte, each repeated: the areas carry each
+    // statement's own text.
+    ASSERT_EQ(insert(1), 0);
+    const std::string texts[] = {"EXECUTE IMMEDIATE UPDATE " + t("NUMS") + " SET S = '\xC3\xA9' WHERE N = 1;",
+                                 "EXECUTE IMMEDIATE UPDATE " + t("NUMS") + " SET S = '\xC3\xA8' WHERE N = 1;"};
+    for (int k = 0; k < 3; ++k)
+        for (const std::string& s : texts) {
+            ASSERT_EQ(run(s), 0) << detail.dbcod;
+            EXPECT_EQ(command(summary), s.substr(0, s.size() - 1));
+            EXPECT_EQ(command(detail), s);
+        }
+    // A refused statement keeps the text of its own run too.
+    const std::string bad = "EXECUTE IMMEDIATE UPDATE " + t("NUMS") + " SET Q = '\xC3\xA9';";
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(run(bad), 10);
+        EXPECT_EQ(command(summary), bad.substr(0, bad.size() - 1));
+    }
+}
+
+TEST_P(Repeated, DatabaseTimeAndUser) {
+    // The database's own answer to the same query, as fixed texts.
+    if (GetParam() == qdbtest::Dialect::Sqlite) ::setenv("USER", "qtester", 1);
+    Da row(2);
+    label("NOWOUT", row);
+    ASSERT_EQ(run("DECLARE NOW CURSOR FOR SELECT CURRENT TIMESTAMP,USER FROM QLMSYS.$OBJECTS WHERE $OBJ='$COROUTINES';"), 0)
+        << detail.dbcod;
+    ASSERT_EQ(run("OPEN NOW;"), 0);
+    row.type(0, 452, 26);
+    row.type(1, 452, 14);
+    ASSERT_EQ(run("FETCH NOW USING DESCRIPTOR :NOWOUT;"), 0) << detail.dbcod;
+    run("CLOSE NOW;");
+    run("PURGE NOW;");
+    char stamp[26];
+    char user[2 + 14];
+    std::memset(stamp, '?', sizeof stamp);
+    std::memset(user, '?', sizeof user);
+    int ier = -1;
+    orretm(stamp, user, &ier, sizeof stamp, sizeof user);
+    ASSERT_EQ(ier, 0);
+    // The timestamp as 26 characters of the same form, the user as a text of its characters.
+    const std::string ts(stamp, sizeof stamp), want = row.text(0);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(want[i])) != 0;
+        EXPECT_EQ(std::isdigit(static_cast<unsigned char>(ts[i])) != 0, digit) << ts << " " << want;
+        if (!digit) {
+            EXPECT_EQ(ts[i], want[i]) << ts << " " << want;
+        }
+    }
+    EXPECT_EQ(std::string(user + 2, host::load_be16(user)), qdbtest::trimmed(row.text(1)));
+    if (GetParam() == qdbtest::Dialect::Sqlite) {
+        EXPECT_EQ(row.text(1), "QTESTER       ");
+        ::unsetenv("USER");
+    }
+    // Its cursor and label are gone: the caller can use both names.
+    Da out(2);
+    label("ORRETM_1", out);
+    ASSERT_EQ(run("DECLARE ORRETM CURSOR FOR SELECT N FROM " + t("NUMS") + ";"), 0) << detail.dbcod;
+    EXPECT_EQ(run("PURGE ORRETM;"), 0);
+    char name[18];
+    qdb::put_fixed(name, 18, "ORRETM_1");
+    Dbca d{};
+    dblabd(name, &d, 18);
+}
+
+TEST_P(Repeated, DatabaseTimeWhenItsCursorIsTaken) {
+    // The caller holds a cursor of the service's name: the service gets no time and says so.
+    ASSERT_EQ(run("DECLARE ORRETM CURSOR FOR SELECT N FROM " + t("NUMS") + ";"), 0) << detail.dbcod;
+    char stamp[26];
+    char user[2 + 14];
+    std::memset(stamp, '?', sizeof stamp);
+    std::memset(user, 0, sizeof user);
+    int ier = -1;
+    orretm(stamp, user, &ier, sizeof stamp, sizeof user);
+    EXPECT_EQ(ier, 940);
+    EXPECT_EQ(std::string(stamp, 26), std::string(26, '?'));
+}
+
+TEST_P(Repeated, ProgramByNameThatIsNotKnown) {
+    int irc = -1;
+    Dbca d{};
+    char area[8] = {};
+    const std::string name = "NOSUCHPROGRAM";
+    dbexfc(name.data(), &irc, area, &d, name.size());
+    EXPECT_EQ(irc, 28);
+    EXPECT_EQ(d.dbcod, 930);
+    EXPECT_EQ(qdbtest::first_param(d), name);
+    EXPECT_EQ(command(d), "LOAD AND EXECUTE FUNCTION");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Repeated, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
