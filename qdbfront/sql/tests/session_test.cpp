@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,18 +140,111 @@ TEST_F(Session, RefusedConnects) {
     EXPECT_EQ(connect("E1"), 0);
 }
 
-TEST_F(Session, InitStopAndTheUser) {
+// Init twice, the user in upper case, stop, and a second stop refused; what went wrong, or "".
+std::string init_stop_and_the_user() {
+    std::string wrong;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) wrong += what + "\n";
+    };
+    qdb::Dbca d{};
     dbinit(&d);
-    ASSERT_EQ(d.dbcod, 0);
+    expect(d.dbcod == 0, "first DBINIT: " + std::to_string(d.dbcod));
     dbinit(&d);
-    EXPECT_EQ(d.dbcod, 0);
+    expect(d.dbcod == 0, "second DBINIT: " + std::to_string(d.dbcod));
     char user[8];
     dbqlmu(user, 8);
-    for (char ch : std::string_view(user, 8)) EXPECT_FALSE(ch >= 'a' && ch <= 'z');
+    for (char ch : std::string_view(user, 8)) expect(!(ch >= 'a' && ch <= 'z'), "user in lower case");
     dbstop(&d);
+    expect(d.dbcod == 0, "first DBSTOP: " + std::to_string(d.dbcod));
+    dbstop(&d);
+    expect(d.dbcod == 25, "second DBSTOP: " + std::to_string(d.dbcod));
+    return wrong;
+}
+
+// The module's entries, for its own session beside the linked one.
+using Entry = int(qdb::Dbca*);
+using SvWr = int(char*, const char*, const int*, const char*, const int*, qdb::Dbca*, std::size_t, std::size_t,
+                 std::size_t);
+using SvRe = int(char*, const char*, const int*, char*, const int*, int*, qdb::Dbca*, std::size_t, std::size_t,
+                 std::size_t);
+const host::Bound<Entry> m_dbinit{"QDBFRONT", "DBINIT"}, m_dbdisc{"QDBFRONT", "DBDISC"}, m_dbstop{"QDBFRONT", "DBSTOP"};
+const host::Bound<SvWr> m_dbsvwr{"QDBFRONT", "DBSVWR"};
+const host::Bound<SvRe> m_dbsvre{"QDBFRONT", "DBSVRE"};
+
+// A variable of the module's pool $GLOBAL written or read; the outcome in d.
+int global_write(const std::string& name, const std::string& value, qdb::Dbca& d) {
+    std::string pool = f("$GLOBAL", 27);
+    const int ln = int(name.size()), lv = int(value.size());
+    m_dbsvwr(pool.data(), name.data(), &ln, value.data(), &lv, &d, 27, name.size(), value.size());
+    return d.dbcod;
+}
+std::string global_read(const std::string& name, qdb::Dbca& d) {
+    std::string pool = f("$GLOBAL", 27), value(1024, ' ');
+    const int ln = int(name.size()), lm = 1024;
+    int lr = 0;
+    m_dbsvre(pool.data(), name.data(), &ln, value.data(), &lm, &lr, &d, 27, name.size(), value.size());
+    return value.substr(0, std::size_t(std::clamp(lr, 0, lm)));
+}
+
+// Runs a check in a process of its own (what went wrong goes to its error output). A stop ends the
+// front end's whole storage class for the process, and this program holds two copies of the front
+// end, the linked routines and the module, each with its own pools in that class: a stop of one in
+// this process would pull the storage from under the other.
+void apart(const std::function<std::string()>& check) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = check();
+            std::fputs(wrong.c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST_F(Session, InitStopAndTheUser) { apart(init_stop_and_the_user); }
+
+// The module's session in this program keeps its pools of symbolic variables in the same storage
+// class as the linked one: the stop of the linked session must leave them as they were.
+TEST_F(Session, StopOfTheLinkedSessionLeavesTheModulesPools) {
+    ASSERT_EQ(m_dbinit(&d), 0);
+    ASSERT_EQ(d.dbcod, 0);
+    m_dbdisc(&d);
+    ASSERT_EQ(global_write("KEPT", "abc", d), 0);
+
+    apart(init_stop_and_the_user);
+
+    // A value larger than the pool's room makes the pool's area grow from its handle.
+    EXPECT_EQ(global_write("GROWN", std::string(1000, 'g'), d), 0);
+    EXPECT_EQ(global_read("KEPT", d), "abc");
     EXPECT_EQ(d.dbcod, 0);
-    dbstop(&d);
-    EXPECT_EQ(d.dbcod, 25);
+}
+
+// Stop and init again in the module alone, as the product runs them: the pools start afresh and
+// grow from storage of their own.
+TEST_F(Session, ModuleStopAndInitStartThePoolsAfresh) {
+    apart([] {
+        std::string wrong;
+        qdb::Dbca d{};
+        m_dbinit(&d);
+        if (d.dbcod != 0) return "DBINIT: " + std::to_string(d.dbcod);
+        m_dbdisc(&d);
+        if (global_write("KEPT", "abc", d) != 0) wrong += "first write: " + std::to_string(d.dbcod) + "\n";
+        m_dbstop(&d);
+        if (d.dbcod != 0) wrong += "DBSTOP: " + std::to_string(d.dbcod) + "\n";
+        m_dbinit(&d);
+        if (d.dbcod != 0) wrong += "second DBINIT: " + std::to_string(d.dbcod) + "\n";
+        m_dbdisc(&d);
+        if (global_write("GROWN", std::string(1000, 'g'), d) != 0)
+            wrong += "write after the new init: " + std::to_string(d.dbcod) + "\n";
+        if (global_read("GROWN", d) != std::string(1000, 'g') || d.dbcod != 0)
+            wrong += "read after the new init: " + std::to_string(d.dbcod) + "\n";
+        if (const std::string v = global_read("KEPT", d); !v.empty() || d.dbcod != 769)
+            wrong += "the variable of the stopped session: '" + v + "' " + std::to_string(d.dbcod) + "\n";
+        return wrong;
+    });
 }
 
 }  // namespace
