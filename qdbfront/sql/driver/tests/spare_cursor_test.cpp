@@ -144,6 +144,34 @@ TEST_P(SpareCursorTest, NoCursorOutlivesItsClose) {
     EXPECT_EQ(open_cursors(), 0);
 }
 
+// The connection lost while the spare reads the failed batch again: the rows it gave before are
+// given, the loss comes next, and every later call fails too.
+TEST_P(SpareCursorTest, AConnectionLostInTheRereadFailsThereAndAfter) {
+    fill(1000);
+    const std::string seq = "\"" + env_ + "\".\"SEQ\"";
+    qdb::drv::DbError e;
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate("CREATE SEQUENCE " + seq, e), qdb::drv::Rc::Ok) << e.message;
+    // Row 700 divides by zero at the first reading and ends the session at the second (asked of
+    // the server in its own terms).
+    auto q = qdb::drv::driver().be->prepare(
+        "SELECT \"K\", CASE WHEN \"K\" <> 700 THEN 0 WHEN nextval('" + seq +
+            "') = 1 THEN 1 / (\"K\" - 700) ELSE CAST(pg_terminate_backend(pg_backend_pid()) AS INTEGER) END FROM \"" + env_ + "\".\"NUMS\"",
+        0, e);
+    ASSERT_TRUE(q) << e.message;
+    ASSERT_EQ(q->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+    int k = 0;
+    qdb::drv::Rc rc;
+    while ((rc = q->fetch(e)) == qdb::drv::Rc::Ok) ASSERT_EQ(q->column(0).i, k++);
+    EXPECT_EQ(rc, qdb::drv::Rc::Error);
+    // Rows of one reading in order (the end of the session may come a row late), then the end.
+    EXPECT_GE(k, 700);
+    EXPECT_LE(k, 701);
+    EXPECT_EQ(e.sqlstate, "57P01") << e.message;
+    EXPECT_EQ(q->fetch(e), qdb::drv::Rc::Error);
+    q.reset();
+    EXPECT_NE(exec("INSERT INTO " + t("NUMS") + " (K) VALUES (1)"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SpareCursorTest, ::testing::Values(Dialect::Postgres), dialect_name);
 
 }  // namespace
