@@ -133,8 +133,7 @@ TEST_P(LongFieldInfo, RowUpdatedByItsKey) {
     std::string id;
     ASSERT_EQ(read("BIN PATH U1", nullptr, &id), 0);
     EXPECT_EQ(id, "FFEEDDCCBBAA9988");
-    // An update of a key without a row changes nothing. (The driver still reports such an update
-    // as done, not as 430, so the retry with the key in binary form is not made.)
+    // An update of a key without a row changes nothing.
     update("BIN PATH U2");
     EXPECT_EQ(read("BIN PATH U2"), 5020);
     // A null value and a bad value length.
