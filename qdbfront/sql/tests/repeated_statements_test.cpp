@@ -24,11 +24,13 @@ using LabD = int(const char*, Dbca*, std::size_t);
 using Exc = int(const char*, Dbca*, Dbca*, std::size_t);
 using RetM = int(char*, char*, int*, std::size_t, std::size_t);
 using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
+using AuIn = int(const int*);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
 const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
 const host::Bound<ExFc> dbexfc{"QDBFRONT", "DBEXFC"};
+const host::Bound<AuIn> orauin{"QDBFRONT", "ORAUIN"};
 
 class Repeated : public qdbtest::Connected {
 protected:
@@ -246,6 +248,52 @@ TEST_P(Repeated, ProgramByNameThatIsNotKnown) {
     EXPECT_EQ(d.dbcod, 930);
     EXPECT_EQ(qdbtest::first_param(d), name);
     EXPECT_EQ(command(d), "LOAD AND EXECUTE FUNCTION");
+}
+
+TEST_P(Repeated, ExecuteOfAPreparedStatementRefusesBadForms) {
+    ASSERT_EQ(run("PREPARE P FROM INSERT INTO " + t("NUMS") + " (N) VALUES (?);"), 0) << detail.dbcod;
+    Da in(1);
+    label("IN", in);
+    struct Row {
+        const char* text;
+        int detail;
+        const char* param;
+    };
+    const Row rows[] = {
+        {"EXECUTE P USING :IN;", 310, ""},
+        {"EXECUTE P USING DESCRIPTOR IN;", 311, "IN"},
+        {"EXECUTE P WITH DESCRIPTOR :IN;", 311, "WITH"},
+        {"EXECUTE P USING DESCRIPTOR :ABCDEFGHIJKLMNOPQRS;", 327, "18"},
+        {"EXECUTE P USING DESCRIPTOR :NOSUCH;", 840, "NOSUCH"},
+        {"EXECUTE Q USING DESCRIPTOR :IN;", 944, "Q"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(run(r.text), 10) << r.text;
+        EXPECT_EQ(detail.dbcod, r.detail) << r.text;
+        EXPECT_EQ(qdbtest::first_param(detail), r.param) << r.text;
+    }
+    // Nothing was inserted by the refused forms; the good one inserts.
+    in.i32(0, 6);
+    ASSERT_EQ(run("EXECUTE P USING DESCRIPTOR :IN;"), 0) << detail.dbcod;
+    EXPECT_EQ(values(), "6 ");
+    run("PURGE P;");
+}
+
+TEST_P(Repeated, AutomaticCommitAfterEachGoodExecution) {
+    const int on = 1, off = 0;
+    orauin(&on);
+    ASSERT_EQ(insert(1), 0);
+    ASSERT_EQ(run("PREPARE P FROM INSERT INTO " + t("NUMS") + " (N) VALUES (2);"), 0) << detail.dbcod;
+    ASSERT_EQ(run("EXECUTE P;"), 0) << detail.dbcod;
+    // A statement the database refuses is not committed, and the commits before it stay.
+    EXPECT_EQ(run("EXECUTE IMMEDIATE INSERT INTO " + t("NUMS") + " (Q) VALUES (3);"), 10);
+    orauin(&off);
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(values(), "1 2 ");
+    // Switched off: a rollback undoes again.
+    ASSERT_EQ(insert(4), 0);
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(values(), "1 2 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Repeated, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
