@@ -170,6 +170,11 @@ TEST_P(SpareCursorTest, AConnectionLostInTheRereadFailsThereAndAfter) {
     EXPECT_EQ(q->fetch(e), qdb::drv::Rc::Error);
     q.reset();
     EXPECT_NE(exec("INSERT INTO " + t("NUMS") + " (K) VALUES (1)"), 0);
+    // A new session, for the clearing up after the test.
+    int code = 0;
+    dbdedb(&code);
+    dbcodb(&ca);
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SpareCursorTest, ::testing::Values(Dialect::Postgres), dialect_name);
