@@ -25,12 +25,26 @@ using Exc = int(const char*, Dbca*, Dbca*, std::size_t);
 using RetM = int(char*, char*, int*, std::size_t, std::size_t);
 using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
 using AuIn = int(const int*);
+using LfDe = int(const char*, const char*, const int*, Dbca*, Dbca*, std::size_t, std::size_t);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
 const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
 const host::Bound<ExFc> dbexfc{"QDBFRONT", "DBEXFC"};
 const host::Bound<AuIn> orauin{"QDBFRONT", "ORAUIN"};
+const host::Bound<LfDe> dblfde{"QDBFRONT", "DBLFDE"};
+
+// Transaction exits in place of the site's module: the calls they saw, and the error the
+// pre-commit exit leaves.
+std::string exit_calls;
+int exit_refusal = 0;
+int exit_prepare(Dbca* d) {
+    exit_calls += "P";
+    if (exit_refusal) d->dbcod = exit_refusal;
+    return 0;
+}
+int exit_commit(Dbca*) { return exit_calls += "C", 0; }
+int exit_rollback(Dbca*) { return exit_calls += "R", 0; }
 
 class Repeated : public qdbtest::Connected {
 protected:
@@ -294,6 +308,44 @@ TEST_P(Repeated, AutomaticCommitAfterEachGoodExecution) {
     ASSERT_EQ(insert(4), 0);
     ASSERT_EQ(run("ROLLBACK WORK;"), 0);
     EXPECT_EQ(values(), "1 2 ");
+}
+
+TEST_P(Repeated, TransactionExitsAroundCommitAndRollback) {
+    host::binder::register_routine("HMQ04", "DBTRPRWK", reinterpret_cast<void*>(&exit_prepare));
+    host::binder::register_routine("HMQ04", "DBTRCMWK", reinterpret_cast<void*>(&exit_commit));
+    host::binder::register_routine("HMQ04", "DBTRRLWK", reinterpret_cast<void*>(&exit_rollback));
+    exit_calls.clear();
+    // A long field of the transactions' access method asks for the exits.
+    auto touch = [&] {
+        const std::string acc = "DBLFTRV ", data = "BIN PATH NOTHING";
+        const int n = int(data.size());
+        Dbca g{}, l{};
+        dblfde(acc.data(), data.data(), &n, &g, &l, 8, data.size());
+    };
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+    EXPECT_EQ(exit_calls, "");
+    // The pre-commit exit refuses: no commit, no commit exit, and the exits are still asked for.
+    ASSERT_EQ(insert(1), 0);
+    touch();
+    exit_refusal = 777;
+    EXPECT_EQ(run("COMMIT WORK;"), 10);
+    EXPECT_EQ(detail.dbcod, 777);
+    EXPECT_EQ(exit_calls, "P");
+    exit_refusal = 0;
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(exit_calls, "PR");
+    EXPECT_EQ(values(), "");
+    ASSERT_EQ(run("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(exit_calls, "PR");
+    // Accepted: the commit is made and followed by its exit, once.
+    ASSERT_EQ(insert(2), 0);
+    touch();
+    ASSERT_EQ(run("COMMIT WORK;"), 0) << detail.dbcod;
+    EXPECT_EQ(exit_calls, "PRPC");
+    ASSERT_EQ(run("COMMIT WORK;"), 0);
+    EXPECT_EQ(exit_calls, "PRPC");
+    EXPECT_EQ(values(), "2 ");
+    host::binder::unregister_module("HMQ04");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Repeated, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
