@@ -106,6 +106,14 @@ TEST_P(Repeated, SameTextsAfterRollbackAndAfterTheTableIsMadeAgain) {
     ASSERT_EQ(insert(9), 0);
     EXPECT_EQ(values(), "9 ");
     ASSERT_EQ(run("COMMIT WORK;"), 0);
+    // A new session on the environment: the same texts, the committed rows.
+    dbdisc(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    dbconn(env_.c_str(), &ca, env_.size());
+    ASSERT_EQ(ca.dbcod, 0) << qdbtest::first_param(ca);
+    EXPECT_EQ(values(), "9 ");
+    ASSERT_EQ(insert(10), 0);
+    EXPECT_EQ(values(), "9 10 ");
 }
 
 TEST_P(Repeated, SameTextsWithOtherVariablesAndTextsThatDifferLate) {
