@@ -1,5 +1,7 @@
 // Blob routines: typed items in and out of the kit's variable-length data streams.
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "kit/drawing.h"
 
@@ -89,6 +91,18 @@ int writing(AdBlobCursor c, F f) {
     return 1;
 }
 
+// A real no file can hold: the item is not written, and the blob is marked so that no item
+// carrying it enters a drawing with the rest of its data in place of the refused one.
+int refuseReals(AdBlobCursor c, std::initializer_list<double> v) {
+    for (double x : v)
+        if (!std::isfinite(x)) {
+            if (c && c->blob) c->blob->refused = true;
+            setError(kErrBadArgument, "a real of a data stream is not finite");
+            return 1;
+        }
+    return 0;
+}
+
 }  // namespace
 
 AdBlob adCreateBlobEx(long size_hint) {
@@ -175,15 +189,18 @@ int adWriteBlobLong(AdBlobCursor c, const long* v) {
     return writing(c, [&](BlobOut& o) { o.i32(std::int32_t(*v)); });
 }
 int adWriteBlobDouble(AdBlobCursor c, const double* v) {
+    if (refuseReals(c, {*v})) return 0;
     return writing(c, [&](BlobOut& o) { o.f64(*v); });
 }
 int adWriteBlob2Double(AdBlobCursor c, const double* v) {
+    if (refuseReals(c, {v[0], v[1]})) return 0;
     return writing(c, [&](BlobOut& o) {
         o.f64(v[0]);
         o.f64(v[1]);
     });
 }
 int adWriteBlob3Double(AdBlobCursor c, const double* v) {
+    if (refuseReals(c, {v[0], v[1], v[2]})) return 0;
     return writing(c, [&](BlobOut& o) { o.pt({v[0], v[1], v[2]}); });
 }
 int adWriteBlobObjhandle(AdBlobCursor c, const AdHandle* v) {
@@ -202,6 +219,9 @@ int adReadExtendeddata(AdBlobCursor c, AdXdata* x) {
     return reading(c, [&](BlobIn& in) { return getXdata(in, *x); });
 }
 int adWriteExtendeddata(AdBlobCursor c, const AdXdata* x) {
+    const bool point = x->code >= 1010 && x->code <= 1013;
+    if (point && refuseReals(c, {x->p.x, x->p.y, x->p.z})) return 0;
+    if (x->code >= 1014 && x->code <= 1059 && refuseReals(c, {x->p.x})) return 0;
     return writing(c, [&](BlobOut& o) { putXdata(o, *x); });
 }
 
@@ -242,6 +262,7 @@ int adReadMlstyleSeginfo(AdBlobCursor c, AdMlstyleSeg* seg) {
     });
 }
 int adWriteMlstyleSeginfo(AdBlobCursor c, const AdMlstyleSeg* seg) {
+    if (refuseReals(c, {seg->offset})) return 0;
     return writing(c, [&](BlobOut& o) {
         o.i16(seg->color);
         o.i16(seg->ltindex);

@@ -4,6 +4,7 @@
 #include "kit/tags.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_set>
 
@@ -140,6 +141,46 @@ bool acceptHandle(AdHandle h) {
     if (Drawing::usable(h)) return true;
     setError(kErrBadValue, "handle " + handleText(h.value()) + " leaves no handle free");
     return false;
+}
+
+bool acceptReals(const AdProps& props, std::string_view what) {
+    for (const AdProp& p : props.items) {
+        const bool bad = p.type == AdProp::Real   ? !std::isfinite(p.p.x)
+                         : p.type == AdProp::Point ? !std::isfinite(p.p.x) || !std::isfinite(p.p.y) ||
+                                                         (p.dims == 3 && !std::isfinite(p.p.z))
+                                                   : false;
+        if (bad) {
+            setError(kErrBadArgument,
+                     std::string(what) + ": group " + std::to_string(p.code) + " is not finite");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool acceptData(AdBlob blob, std::string_view what) {
+    if (!blob || !blob->refused) return true;
+    setError(kErrBadArgument, std::string(what) + ": a real of its data is not finite");
+    return false;
+}
+
+bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
+    std::string what(entityName(hdr.enttype));
+    if (what.empty())
+        what = d.kind(hdr.enttype) ? d.kind(hdr.enttype)->cls.dxfname
+                                   : "entity of kind " + std::to_string(hdr.enttype);
+    const std::pair<int, double> own[] = {{39, hdr.thickness},     {48, hdr.ltscale},
+                                          {210, hdr.extrusion.x}, {220, hdr.extrusion.y},
+                                          {230, hdr.extrusion.z}};
+    for (auto [code, v] : own)
+        if (!std::isfinite(v)) {
+            setError(kErrBadArgument, what + ": group " + std::to_string(code) + " is not finite");
+            return false;
+        }
+    if (!acceptReals(ent.props, what) || !acceptData(hdr.xdata, what)) return false;
+    for (AdBlob b : ent.blob)
+        if (!acceptData(b, what)) return false;
+    return true;
 }
 
 bool Drawing::uniqueHandles() {

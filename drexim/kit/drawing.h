@@ -41,6 +41,7 @@ bool sameName(std::string_view a, std::string_view b);  // without regard to cas
 struct Blob {
     std::vector<unsigned char> bytes;
     const Drawing* owner = nullptr;  // freed with that drawing; null = kit-wide
+    bool refused = false;            // an item written to it was refused
 };
 Blob* newBlob(const Drawing* owner = nullptr);
 void freeBlobsOf(const Drawing* dwg);
@@ -218,6 +219,11 @@ struct Drawing {
 
 // Whether a routine may give an item that handle; sets the kit error when not.
 bool acceptHandle(AdHandle h);
+// Whether a drawing may take the item: every real finite (no file can hold another) and no
+// data stream with a refused item. Sets the kit error naming `what` and the group when not.
+bool acceptReals(const AdProps& props, std::string_view what);
+bool acceptData(AdBlob blob, std::string_view what);
+bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent);
 
 // Kind of entity and object names.
 short entityKind(std::string_view name);  // 0 when the name is not one of the fixed kinds

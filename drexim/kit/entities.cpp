@@ -37,6 +37,7 @@ int adSeekEntity(AdDrawing, AdEntityList l, const AdHandle* h, AdEntHdr* hdr, Ad
 
 int adAddEntityToList(AdDrawing d, AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
     if (!d || !l || !hdr || !ent) return setError(kErrBadArgument), 0;
+    if (!acceptEntity(*d, *hdr, *ent)) return 0;
     if (hdr->handle.null()) hdr->handle = d->newHandle();
     if (!acceptHandle(hdr->handle)) return 0;
     if (l->find(hdr->handle)) {
@@ -50,8 +51,10 @@ int adAddEntityToList(AdDrawing d, AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
     return 1;
 }
 
-int adReplaceEntity(AdDrawing, AdEntityList l, const AdHandle* h, const AdEntHdr* hdr,
+int adReplaceEntity(AdDrawing d, AdEntityList l, const AdHandle* h, const AdEntHdr* hdr,
                     const AdEnt* ent) {
+    if (!d || !hdr || !ent) return setError(kErrBadArgument), 0;
+    if (!acceptEntity(*d, *hdr, *ent)) return 0;
     EntItem* it = l && h ? l->find(*h) : nullptr;
     if (!it) {
         setError(kErrNotFound, h ? "entity " + handleText(h->value()) : std::string());
@@ -70,6 +73,14 @@ int adSetEntityDefaults(AdDrawing d, AdEntHdr* hdr, AdEnt* ent) {
 }
 
 namespace {
+bool acceptObject(const AdObjHdr& hdr, const AdObj& obj) {
+    const std::string what = "object of kind " + std::to_string(hdr.objtype);
+    if (!acceptReals(obj.props, what) || !acceptData(hdr.xdata, what)) return false;
+    for (AdBlob b : obj.blob)
+        if (!acceptData(b, what)) return false;
+    return true;
+}
+
 // Entity kinds are not listed as classes in files of release 2000; the object kinds are.
 short classKind(AdDrawing d, std::string_view name, bool listed) {
     if (!d) return setError(kErrBadArgument), 0;
@@ -148,6 +159,7 @@ int adSetObjectDefaults(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
 
 int adAddObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
     if (!d || !hdr || !obj) return setError(kErrBadArgument), 0;
+    if (!acceptObject(*hdr, *obj)) return 0;
     if (hdr->handle.null()) hdr->handle = d->newHandle();
     if (!acceptHandle(hdr->handle)) return 0;
     if (d->object(hdr->handle)) {
@@ -160,6 +172,7 @@ int adAddObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
 }
 
 int adReplaceObject(AdDrawing d, const AdObjHdr* hdr, const AdObj* obj) {
+    if (hdr && obj && !acceptObject(*hdr, *obj)) return 0;
     ObjItem* o = d && hdr ? d->object(hdr->handle) : nullptr;
     if (!o) {
         setError(kErrNotFound, hdr ? "object " + handleText(hdr->handle.value()) : std::string());

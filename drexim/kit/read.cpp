@@ -1208,9 +1208,11 @@ bool readAll(const char* name, std::string& data) {
         setError(e, std::string("\"") + name + "\" " + why);
         return false;
     };
+    // A device or a pipe may never end (or never start): only a regular file is read.
     struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode))
-        return refuse(kErrOpen, "is a directory");
+    if (fstat(fileno(f), &st) != 0) return refuse(kErrOpen, "cannot be read");
+    if (S_ISDIR(st.st_mode)) return refuse(kErrOpen, "is a directory");
+    if (!S_ISREG(st.st_mode)) return refuse(kErrOpen, "is not a regular file");
     const std::uint64_t limit = readLimit();
     const long n = odior_flength(f);
     if (n > 0 && std::uint64_t(n) > limit)

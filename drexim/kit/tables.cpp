@@ -52,8 +52,15 @@ int find(AdDrawing d, int t, const char* name, AdHandle* h) {
     return 1;
 }
 
+// A table entry the drawing may take: its reals finite, its data streams whole.
+bool acceptEntry(const AdTableRec& rec) {
+    const std::string what = "table entry \"" + rec.name + "\"";
+    return acceptReals(rec.props, what) && acceptData(rec.xdata, what);
+}
+
 int add(AdDrawing d, int t, AdTableRec* rec) {
     if (!d || !rec) return setError(kErrBadArgument), 0;
+    if (!acceptEntry(*rec)) return 0;
     Table& tb = d->table(t);
     if (rec->handle.null()) rec->handle = d->newHandle();
     if (!acceptHandle(rec->handle)) return 0;
@@ -74,6 +81,7 @@ int add(AdDrawing d, int t, AdTableRec* rec) {
 
 int replace(AdDrawing d, int t, const AdTableRec* rec) {
     if (!d || !rec) return setError(kErrBadArgument), 0;
+    if (!acceptEntry(*rec)) return 0;
     Table& tb = d->table(t);
     auto it = tb.byHandle.find(rec->handle.value());
     if (it == tb.byHandle.end()) {

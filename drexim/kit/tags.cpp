@@ -308,7 +308,12 @@ void TagWriter::text(int c, std::string_view v) {
 }
 
 void TagWriter::real(int c, double v) {
-    if (!std::isfinite(v)) v = 0;  // no file can hold it, and no reader would take it back
+    // No file can hold it and no reader would take it back: the save fails rather than write a
+    // value of its own in its place.
+    if (!std::isfinite(v)) {
+        if (nonFinite_ < 0) nonFinite_ = c;
+        v = 0;
+    }
     code(c);
     if (binary_) {
         char b[8];

@@ -67,6 +67,8 @@ class TagWriter {
     void bytes(int code, std::string_view raw);
     void prop(const AdProp& p);
     std::string& out() { return out_; }
+    // The group of the first real that was not finite and so not written; -1 when none.
+    int nonFinite() const { return nonFinite_; }
 
   private:
     void code(int c);
@@ -75,6 +77,7 @@ class TagWriter {
     int decimals_;
     bool zeroz_;
     bool negzero_;
+    int nonFinite_ = -1;
     std::string out_;
 };
 

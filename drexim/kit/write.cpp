@@ -65,6 +65,11 @@ class Writer {
             endsec();
         }
         w_.text(0, "EOF");
+        if (w_.nonFinite() >= 0) {
+            setError(kErrBadArgument, "group " + std::to_string(w_.nonFinite()) + " of the " +
+                                          nonFiniteIn_ + " section is not finite");
+            return {};
+        }
         return std::move(w_.out());
     }
 
@@ -89,6 +94,7 @@ class Writer {
     }
 
     void section(std::string_view name) {
+        if (w_.nonFinite() < 0) nonFiniteIn_ = name;
         w_.text(0, "SECTION");
         w_.text(2, name);
     }
@@ -863,6 +869,7 @@ class Writer {
 
     Drawing& d_;
     TagWriter w_;
+    std::string nonFiniteIn_;  // the section being written when no real was refused yet
     int v_;
     bool r13_;
     bool r12header_;
