@@ -356,6 +356,53 @@ TEST_P(Repeated, TransactionExitsAroundCommitAndRollback) {
     host::binder::unregister_module("HMQ04");
 }
 
+// A program of an access module, called by name: what it was given.
+void* program_area = nullptr;
+Dbca* program_dbca = nullptr;
+int named_program(void* area, Dbca* dbca) {
+    program_area = area;
+    program_dbca = dbca;
+    dbca->dbcod = 123;
+    return 0;
+}
+int program_entries(int* count, char* symbols, char* entries, std::size_t, std::size_t) {
+    *count = 1;
+    qdb::put_fixed(symbols, 18, "NAMEDPROG");
+    qdb::put_fixed(entries, 8, "NAMEDPRG");
+    return 0;
+}
+
+class ProgramByName : public Repeated {
+protected:
+    void SetUp() override {
+        for (const char* m : {"fnlib", "FNLIB"}) {
+            host::binder::register_routine(m, "DBENTRY", reinterpret_cast<void*>(&program_entries));
+            host::binder::register_routine(m, "NAMEDPRG", reinterpret_cast<void*>(&named_program));
+        }
+        QDB_CONNECT("", "VLKQLM.DBCONN.&ENV.MODULE STRING FNLIB\n");
+    }
+    void TearDown() override {
+        Repeated::TearDown();
+        host::binder::unregister_module("fnlib");
+        host::binder::unregister_module("FNLIB");
+    }
+};
+
+TEST_P(ProgramByName, KnownProgramGetsTheAreaAndReportsIntoTheDbca) {
+    int irc = -1;
+    Dbca d{};
+    char area[8] = {};
+    const std::string name = "NAMEDPROG";
+    dbexfc(name.data(), &irc, area, &d, name.size());
+    EXPECT_EQ(irc, 0);
+    EXPECT_EQ(program_area, static_cast<void*>(area));
+    EXPECT_EQ(program_dbca, &d);
+    EXPECT_EQ(d.dbcod, 123);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProgramByName, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
 INSTANTIATE_TEST_SUITE_P(Backends, Repeated, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
