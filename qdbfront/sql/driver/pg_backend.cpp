@@ -184,20 +184,26 @@ std::uint64_t Batch::digest(std::uint64_t h) const {
         const int n = PQntuples(r), nf = PQnfields(r);
         for (int row = 0; row < n; ++row)
             for (int i = 0; i < nf; ++i) {
-                if (PQgetisnull(r, row, i)) {
-                    mix(~0ull);
+                const std::size_t len = std::size_t(PQgetlength(r, row, i));
+                // Only an empty value can be null: its own mark tells the two apart.
+                if (len == 0) {
+                    mix(PQgetisnull(r, row, i) ? ~0ull : 0);
                     continue;
                 }
                 const char* v = PQgetvalue(r, row, i);
-                const std::size_t len = std::size_t(PQgetlength(r, row, i));
-                mix(len);
+                std::uint64_t w = len;  // the length goes with the last bytes
                 std::size_t k = 0;
-                for (std::uint64_t w; k + 8 <= len; k += 8) std::memcpy(&w, v + k, 8), mix(w);
-                if (k < len) {
-                    std::uint64_t w = 0;
-                    std::memcpy(&w, v + k, len - k);
-                    mix(w);
+                for (; k + 8 <= len; k += 8) {
+                    std::uint64_t x;
+                    std::memcpy(&x, v + k, 8);
+                    mix(x);
                 }
+                if (k < len) {
+                    std::uint64_t x = 0;
+                    std::memcpy(&x, v + k, len - k);
+                    w ^= x << 8;  // at most 7 bytes: the length keeps the low byte
+                }
+                mix(w);
             }
     }
     return h;
