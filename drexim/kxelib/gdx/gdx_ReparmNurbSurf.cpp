@@ -22,6 +22,7 @@ void ReparmDirection(int p, int nk, double* k, double* bounds, double b0, double
 
 KXX_CODE gdx_ReparmNurbSurf(int /*options*/, gdx_nurb_surf* s, double u0, double u1, double v0,
                             double v1) {
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     ReparmDirection(s->u_degree, s->num_of_u_knots, s->u_knots, s->u_bounds, u0, u1);
     ReparmDirection(s->v_degree, s->num_of_v_knots, s->v_knots, s->v_bounds, v0, v1);
     return 0;

@@ -5,6 +5,8 @@
 // interpolate the net, so an unclamped surface is judged on a clamped copy.
 int gdx__FlagPolesOfNurbSurf(int /*options*/, const gdx_nurb_surf* s, int* answers) {
     for (int k = 0; k < 4; ++k) answers[k] = 0;
+    // A record whose counts disagree has no edges to read: no poles, as when no copy is made.
+    if (!gdx__NurbSurfCountsAgree(s)) return 0;
     const int p = s->u_degree, q = s->v_degree;
     const bool clamped = s->u_knots[0] == s->u_knots[p] &&
                          s->u_knots[s->num_of_u_ctrl_pts] == s->u_knots[s->num_of_u_knots - 1] &&

@@ -9,6 +9,8 @@ KXX_CODE gdx__ReverseNurbSurf(int options, gdx_nurb_surf* s) {
     const bool u = (options & GDX_REVERSE_U) != 0, v = (options & GDX_REVERSE_V) != 0;
     if (u && v) return GDX_BADDATA;
     if (!u && !v) return 0;
+    // Lines are turned round in place: a record whose counts disagree would be written past.
+    if (!gdx__NurbSurfCountsAgree(s)) return GDX_BADDATA;
     double* K = u ? s->u_knots : s->v_knots;
     const int nk = u ? s->num_of_u_knots : s->num_of_v_knots;
     double* b = u ? s->u_bounds : s->v_bounds;

@@ -64,7 +64,8 @@ KXX_CODE gdx__GetSurfaceDegree(int options, const void* surface, int* u_degree, 
 // Pole flags: 1 edge v = v0, 2 edge u = u1, 4 edge v = v1, 8 edge u = u0.
 KXX_CODE gdx_GetSurfPoles(int options, MDA_PTR surface, int* flags);
 KXX_CODE gdx__GetSurfPoles(int options, const void* surface, int* flags);
-// One answer per edge in the order of the pole bits; returns 1 when any answer is 1.
+// One answer per edge in the order of the pole bits; returns 1 when any answer is 1. A record
+// whose counts disagree has none.
 int gdx__FlagPolesOfNurbSurf(int options, const gdx_nurb_surf* s, int* answers);
 // Checks u against [u0, u1], then v against [v0, v1], snapping within PARM_SPACE_PNT_TOL.
 KXX_CODE gdx__CheckSurfParmRange(int options, double* u, double* v, double u0, double u1, double v0,
@@ -141,9 +142,10 @@ inline constexpr int GDX_REVERSE_V = 0x200000;
 // An independent copy in memory of the model (entity number 0, the source's origin).
 KXX_CODE gdx__CopyNurbSurf(int options, int model, const gdx_nurb_surf* s, gdx_nurb_surf** copy);
 // Reverses u or v in place: knots and bounds mirrored on the knot range, the net turned round.
-// No bit: nothing; both bits: BADDATA (not posted).
+// No bit: nothing; both bits, or counts that disagree: BADDATA (not posted).
 KXX_CODE gdx__ReverseNurbSurf(int options, gdx_nurb_surf* s);
 // Maps the knot ranges [U[p], U[m]] linearly onto [u0, u1] and [v0, v1]; ends land exactly.
+// A record whose counts disagree: BADDATA, unchanged.
 KXX_CODE gdx_ReparmNurbSurf(int options, gdx_nurb_surf* s, double u0, double u1, double v0,
                             double v1);
 // Gives unclamped ends p + 1 copies of the range end in both directions; counts and shape stay.

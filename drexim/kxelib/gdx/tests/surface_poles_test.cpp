@@ -36,7 +36,7 @@ TEST_F(SurfacePolesTest, CollapsedEdgesOfTheClampedNet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LockedSurf s(NurbSurf(3, 1, uk, {0, 0, 1, 1}, 9, 3, net(c.spread), false));
+        LockedSurf s(NurbSurf(3, 1, uk, {0, 0, 0.5, 1, 1}, 9, 3, net(c.spread), false));
         if (c.inside) s.surf()->u_bounds[1] = 8.5;
         int answers[4] = {7, 7, 7, 7};
         EXPECT_EQ(gdx__FlagPolesOfNurbSurf(0, s.surf(), answers), c.flags != 0 ? 1 : 0);
