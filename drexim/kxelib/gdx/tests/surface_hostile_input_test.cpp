@@ -1,0 +1,113 @@
+// Hostile requests to the surface kernel: sub-surfaces asked for with rectangles that are not
+// numbers, and projections whose closest point lies on an open edge.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+using SurfaceHostileInput = SurfaceFixture;
+}  // namespace
+
+TEST_F(SurfaceHostileInput, RectanglesThatAreNoNumbersAreRefused) {
+    const struct {
+        const char* name;
+        MDA_PTR surface;
+    } kinds[] = {
+        {"plane", Plane(4, 6)},
+        {"nurbs", Wavy(true)},
+        {"revolved", Rev(Bent(), {0, 0, -1}, {0.1, 0, 1}, 0, 2 * M_PI)},
+        {"extruded", Ext(Bent(), {0.3, -0.2, 1}, 4)},
+        {"unbounded extruded", Ext(Bent(), {0.3, -0.2, 1}, 0)},
+        {"cylinder", Cylinder(2, 5)},
+        {"sphere", Sphere(2)},
+        {"torus", Torus(3, 1)},
+        {"cone", Cone(2, 0.3, 4)},
+        {"offset", OffsetSurf(Cylinder(2, 5), 1)},
+        {"trimmed", RectTrim(Wavy(false), 0.2, 0.9, 1, 1, 3, 1)},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        double b[4];
+        ASSERT_EQ(gdx_GetSurfPBounds(0, k.surface, b), 0);
+        const double um = 0.5 * (b[0] + b[1]), vm = 0.5 * (b[2] + b[3]);
+        const double ue = b[1], ve = b[3];
+        const double rects[4][4] = {{NAN, ue, b[2], ve},
+                                    {b[0], NAN, b[2], ve},
+                                    {b[0], um, NAN, vm},
+                                    {b[0], um, b[2], NAN}};
+        for (const auto& r : rects) {
+            int reparm = -1;
+            MDA_PTR piece = 7;
+            const KXX_CODE rc =
+                gdx_ExtractSubSurface(0, k.surface, model_, r[0], r[1], r[2], r[3], 1e-3, &reparm,
+                                      &piece);
+            EXPECT_NE(rc, 0) << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+            EXPECT_EQ(piece, 0u);
+        }
+    }
+}
+
+namespace {
+// A bicubic surface of 8 x 7 points over [0, 5] x [0, 4], curved, with uneven weights when
+// rational; open in both directions.
+struct EdgeFixture : SurfaceFixture {
+    MDA_PTR Bumpy(bool rational) {
+        std::vector<double> net;
+        for (int j = 0; j < 7; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const double w = rational ? 1.0 + 0.25 * ((i + 2 * j) % 3) : 1.0;
+                net.insert(net.end(), {double(i), 0.8 * j + 0.3 * i,
+                                       0.6 * std::sin(0.8 * i) * std::cos(0.6 * j), w});
+            }
+        return NurbSurf(3, 3, {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5},
+                        {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}, 8, 7, net, rational);
+    }
+};
+using SurfaceEdgeProjection = EdgeFixture;
+}  // namespace
+
+// Beyond an open edge the closest point is the foot of P on the edge curve: the result stays on
+// the bound at the v where S - P is perpendicular to the edge. On a sheared net the tangents are
+// not orthogonal, so a step coupled with the u step cut off at the bound would leave that v.
+TEST_F(SurfaceEdgeProjection, PointsBeyondAnOpenEdgeLandOnTheEdgesFoot) {
+    const struct {
+        const char* name;
+        double edge, v, out, up;  // the foot (edge, v); P lies out across the edge and up off it
+        double us, vs;            // the start
+    } cases[] = {
+        {"before u = 0", 0.0, 1.7, 0.4, 0.05, 0.4, 2.0},
+        {"beyond u = 5", 5.0, 2.6, 0.3, -0.1, 4.5, 2.2},
+        {"beyond u = 5, near a corner", 5.0, 0.2, 0.2, 0.0, 4.8, 0.5},
+    };
+    for (const bool rational : {false, true}) {
+        const MDA_PTR surf = Bumpy(rational);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rational ? ", rational" : ""));
+            const SurfDerivs f = Eval(surf, c.edge, c.v, 1);
+            const double *E = f.data(), *Su = At(f, 1, 0), *Sv = At(f, 0, 1);
+            // Outward: the part of Su across the edge, pointing away from the surface.
+            double n[3], t[3], P[3];
+            mth_CrossVector(Su, Sv, n);
+            mth_UnitizeVector(3, n, n);
+            const double sv2 = Sv[0] * Sv[0] + Sv[1] * Sv[1] + Sv[2] * Sv[2];
+            const double a = (Su[0] * Sv[0] + Su[1] * Sv[1] + Su[2] * Sv[2]) / sv2;
+            for (int k = 0; k < 3; ++k) t[k] = (c.edge == 0.0 ? -1 : 1) * (Su[k] - a * Sv[k]);
+            mth_UnitizeVector(3, t, t);
+            for (int k = 0; k < 3; ++k) P[k] = E[k] + c.out * t[k] + c.up * n[k];
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, surf, &e), 0);
+            const double b[4] = {0, 5, 0, 4};
+            double u = -1, v = -1, q[3];
+            const int st = gdx__ProjectPtSurfaceNewton(0, e, 0, 0, b, P, c.us, c.vs, 50, 1e-13,
+                                                       1e-12, 0, &u, &v, q);
+            mda_UnlockEntity(0, surf);
+            EXPECT_GE(st, 1);
+            EXPECT_EQ(u, c.edge);
+            EXPECT_NEAR(v, c.v, 1e-9);
+            EXPECT_NEAR(mth_GetDistance(3, q, P), std::hypot(c.out, c.up), 1e-12);
+        }
+    }
+}
