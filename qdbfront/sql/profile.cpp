@@ -130,6 +130,9 @@ int dbglpr(Dbca* dbca) {
                 char pool[27];
                 qdb::put_fixed(pool, 27, "$QLMI");
                 for (;;) {
+                    // A NULL leaves its field unwritten: without this it would keep the row before.
+                    std::memset(row->attr, 0, 2);
+                    std::memset(row->value, 0, 2);
                     if (run(fetch)) {
                         ++rows;
                         const int la = std::clamp(qdb::vc_prefix(row->attr), 0, kAttrCap);

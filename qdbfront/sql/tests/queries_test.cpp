@@ -161,6 +161,21 @@ TEST_P(Profile, UserWithoutRowsLeavesTheEnvironmentConnected) {
     EXPECT_EQ(ca.dbcod, 0);  // the same environment: at once, without loading again
 }
 
+// A NULL value never takes the value of the row fetched before it: the pool refuses the empty
+// value and the load reports it, the other rows still loaded.
+TEST_P(Profile, NullValueIsNotThePreviousRows) {
+    QDB_CONNECT();
+    for (const char* v : {"(USER, '$PROF_A', 'BLUE')", "(USER, '$PROF_B', NULL)", "(USER, '$PROF_C', 'RED')"})
+        ASSERT_EQ(run(std::string("EXECUTE IMMEDIATE INSERT INTO QLMSYS.$PROFILE ($USERID, $ATTRIBUTE, $VALUE) VALUES ") + v + ";"), 0)
+            << first_param(detail);
+    reconnect_with_profile();
+    EXPECT_EQ(ca.dbcod, 767);
+    EXPECT_NE(first_param(ca).find("$PROF_B"), std::string::npos) << first_param(ca);
+    EXPECT_EQ(pool_value("$PROF_A"), "BLUE");
+    EXPECT_EQ(pool_value("$PROF_B"), "<769>");
+    EXPECT_EQ(pool_value("$PROF_C"), "RED");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Profile, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
