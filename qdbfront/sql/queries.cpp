@@ -57,9 +57,11 @@ int dbquos(char* name, int* code, std::size_t name_len) {
     return 0;
 }
 
-int dbqeix(const char* name, const int* length, char* value, int* vallen, std::size_t, std::size_t value_len) {
-    // The name is held in 256 bytes: a longer name is cut to its first 255 characters.
-    const int n = std::clamp(*length, 0, 255);
+int dbqeix(const char* name, const int* length, char* value, int* vallen, std::size_t name_len,
+           std::size_t value_len) {
+    // The name is held in 256 bytes: a longer name is cut to its first 255 characters. A LENGTH
+    // beyond the name argument itself counts only the argument's characters.
+    const int n = std::clamp(*length, 0, int(std::min<std::size_t>(name_len, 255)));
     char held[256];
     std::memcpy(held, name, std::size_t(n));
     held[n] = 0;
