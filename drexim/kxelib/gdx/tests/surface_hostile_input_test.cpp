@@ -1,5 +1,5 @@
 // Hostile requests to the surface kernel: sub-surfaces asked for with rectangles that are not
-// numbers, and projections whose closest point lies on an open edge.
+// numbers or that run across a seam, and projections whose closest point lies on an open edge.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,6 +108,54 @@ TEST_F(SurfaceEdgeProjection, PointsBeyondAnOpenEdgeLandOnTheEdgesFoot) {
             EXPECT_EQ(u, c.edge);
             EXPECT_NEAR(v, c.v, 1e-9);
             EXPECT_NEAR(mth_GetDistance(3, q, P), std::hypot(c.out, c.up), 1e-12);
+        }
+    }
+}
+
+// A ruled surface between two closed NURBS loops, cut from u0 forward across its seam to u1,
+// over its whole height and inside it, with and without the end flag: the piece runs over the
+// range at the rails' own fractions.
+TEST_F(SurfaceHostileInput, RuledSurfacesOnClosedNurbsRailsAcrossTheSeam) {
+    const std::vector<double> k = {0, 0, 0, 1, 2, 3, 3, 3};
+    const MDA_PTR low = Nurbs(2, k, {0, 0, 0, 1, 2, 0, 0, 1, 2, 2, 0, 1, 0, 2, 0, 1, 0, 0, 0, 1});
+    const MDA_PTR high = Nurbs(2, k, {0, 0, 3, 1, 3, 0, 3, 1, 3, 3, 3, 1, 0, 3, 3, 1, 0, 0, 3, 1});
+    // The closed flag as the constructor sets it.
+    for (const MDA_PTR r : {low, high}) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, r, &e), 0);
+        EXPECT_EQ(gdx_SetNurbCurveClosedFlag(0, static_cast<gdx_nurb_curve*>(e), 1e-3), 0);
+        EXPECT_EQ(static_cast<gdx_nurb_curve*>(e)->closed, 1);
+        mda_UnlockEntity(0, r);
+    }
+    const struct {
+        double u0, u1, v0, v1;
+    } cases[] = {{0.75, 0.25, 0, 1}, {0.75, 0.25, 0.2, 0.7}, {0.6, 0.1, 0, 0.4}, {0.9, 0.5, 0.3, 1}};
+    for (const char flag : {0, 1}) {
+        const MDA_PTR ruled = Ruled(low, high, flag);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "end flag " << int(flag) << ", u " << c.u0 << " to "
+                                              << c.u1 << ", v " << c.v0 << " to " << c.v1);
+            int reparm = -1;
+            MDA_PTR piece = 0;
+            ASSERT_EQ(gdx_ExtractSubSurface(0, ruled, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm,
+                                            &piece),
+                      0);
+            EXPECT_EQ(reparm, 1);
+            double pb[4];
+            ASSERT_EQ(gdx_GetSurfPBounds(0, piece, pb), 0);
+            const double span = 1 - c.u0 + c.u1;
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    const double fu = i / 8.0, fv = j / 4.0;
+                    double u = c.u0 + fu * span;
+                    if (u > 1) u -= 1;
+                    double p[3], q[3];
+                    ASSERT_EQ(gdx_EvalSurfacePnt(0, piece, pb[0] + fu * (pb[1] - pb[0]),
+                                                 pb[2] + fv * (pb[3] - pb[2]), p),
+                              0);
+                    ASSERT_EQ(gdx_EvalSurfacePnt(0, ruled, u, c.v0 + fv * (c.v1 - c.v0), q), 0);
+                    EXPECT_LE(mth_GetDistance(3, p, q), 1e-13) << fu << ", " << fv;
+                }
         }
     }
 }
