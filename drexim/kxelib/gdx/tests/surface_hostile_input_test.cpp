@@ -1,7 +1,9 @@
 // Hostile requests to the surface kernel: sub-surfaces asked for with rectangles that are not
-// numbers or that run across a seam, and projections whose closest point lies on an open edge.
+// numbers or that run across a seam, projections whose closest point lies on an open edge, and
+// first-order evaluation from several threads over surfaces that share knots.
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kxelib/gdx/tests/surface_fixture.h"
@@ -158,4 +160,73 @@ TEST_F(SurfaceHostileInput, RuledSurfacesOnClosedNurbsRailsAcrossTheSeam) {
                 }
         }
     }
+}
+
+// The span cache of first-order evaluation is one per thread and keyed by knot values: threads
+// with knot vectors of their own, each switching between two surfaces whose knots agree and whose
+// poles do not, get what the uncached second-order evaluation gives.
+TEST_F(SurfaceHostileInput, SpanCachesServeEachThreadAndSurfaceItsOwnValues) {
+    constexpr int kThreads = 4, kSteps = 3000;
+    struct Pair {
+        MDA_PTR handle[2];
+        const gdx_nurb_surf* s[2];
+        std::vector<double> want;  // S, Su, Sv of both surfaces at every step
+    };
+    std::vector<Pair> pairs(kThreads);
+    const auto at = [](int i, int j) {
+        return std::pair{5.0 * std::fmod(0.618034 * j + 0.1 * i, 1.0),
+                         4.0 * std::fmod(0.414214 * j + 0.3 * i, 1.0)};
+    };
+    for (int i = 0; i < kThreads; ++i) {
+        // Thread i's knots: interior knots moved by i; the second surface's poles lifted and
+        // turned.
+        const double a = 0.1 * i;
+        const std::vector<double> uk = {0, 0, 0, 0, 1 + a, 2, 3 - a, 4, 5, 5, 5, 5};
+        const std::vector<double> vk = {0, 0, 0, 0, 1, 2 + a, 3, 4, 4, 4, 4};
+        for (int k = 0; k < 2; ++k) {
+            std::vector<double> net;
+            for (int jv = 0; jv < 7; ++jv)
+                for (int iu = 0; iu < 8; ++iu)
+                    net.insert(net.end(), {double(iu) + k * 0.3 * jv, jv + 0.2 * iu * k,
+                                           std::sin(0.8 * iu + k + i) * std::cos(0.6 * jv),
+                                           1.0 + 0.25 * ((iu + 2 * jv + k) % 3)});
+            pairs[i].handle[k] = NurbSurf(3, 3, uk, vk, 8, 7, net, true);
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, pairs[i].handle[k], &e), 0);
+            pairs[i].s[k] = static_cast<const gdx_nurb_surf*>(e);
+        }
+        for (int j = 0; j < kSteps; ++j)
+            for (int k = 0; k < 2; ++k) {
+                const auto [u, v] = at(i, j);
+                SurfDerivs d = NewSurfDerivs();
+                ASSERT_EQ(gdx__EvalNurbSurfDerivs(0, pairs[i].s[k], 2, u, v, d.data()), 0);
+                for (const auto& [p, q] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+                    const double* e = At(d, p, q);
+                    pairs[i].want.insert(pairs[i].want.end(), e, e + 3);
+                }
+            }
+    }
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < kThreads; ++i)
+        pool.emplace_back([&, i] {
+            const double* w = pairs[i].want.data();
+            SurfDerivs d = NewSurfDerivs();
+            for (int j = 0; j < kSteps; ++j)
+                for (int k = 0; k < 2; ++k, w += 9) {
+                    const auto [u, v] = at(i, j);
+                    if (gdx__EvalNurbSurfDerivs(0, pairs[i].s[k], 1, u, v, d.data()) != 0)
+                        ++wrong[i];
+                    int m = 0;
+                    for (const auto& [p, q] : {std::pair{0, 0}, {1, 0}, {0, 1}})
+                        for (int c = 0; c < 3; ++c, ++m)
+                            if (!(std::fabs(At(d, p, q)[c] - w[m]) <=
+                                  1e-12 * (1 + std::fabs(w[m]))))
+                                ++wrong[i];
+                }
+        });
+    for (std::thread& t : pool) t.join();
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(wrong[i], 0) << "thread " << i;
+    for (const Pair& p : pairs)
+        for (const MDA_PTR h : p.handle) mda_UnlockEntity(0, h);
 }
