@@ -75,6 +75,19 @@ Context& ctx() {
 CoroutineList& entry(CursorSlot& s, char moment) { return moment == 'A' ? s.cor_after : s.cor_before; }
 CursorSlot& ctx_slot() { return sa().cursors.slot[ctx().cursor]; }
 
+// The names a statement's selection was made for, kept beside its loaded list (per cursor slot
+// and moment) so that later executions hand the programs the same table and view.
+struct ResolvedNames {
+    char owner[8];
+    char table[20];
+    char saved_owner[8];
+    char saved_table[20];
+};
+ResolvedNames& resolved(int cursor, char moment) {
+    static ResolvedNames names[kMaxCursor + 1][2];
+    return names[cursor][moment == 'A' ? 1 : 0];
+}
+
 void trace_line(int above, const std::string& s) {
     if (err_level() >= above) write_list(err_unit(), s);
 }
@@ -84,6 +97,10 @@ void make_varchar(char out[20], std::string_view name) {
     const std::string_view t = host::rtrim(name.substr(0, 18));
     host::store_be16(out, std::uint16_t(t.size()));
     std::memcpy(out + 2, t.data(), t.size());
+}
+void set_object(Context& c, const CursorSlot& s) {
+    std::memcpy(c.owner, s.owner, 8);
+    make_varchar(c.table, std::string_view(s.table, 18));
 }
 std::string varchar_text(const char* v, int cap) {
     return std::string(v + 2, std::size_t(std::clamp(vc_prefix(v), 0, cap)));
@@ -183,8 +200,7 @@ int dbecor(const int* numcur, const char* moment, const int* using_flag, void* l
         c.loaded = s.cor_before.loaded;
         c.count = s.cor_before.count;
         c.list = s.cor_before.address ? host::ptr_as<CoroutineRow>(host::A32(s.cor_before.address)) : nullptr;
-        std::memcpy(c.owner, s.owner, 8);
-        make_varchar(c.table, std::string_view(s.table, 18));
+        set_object(c, s);
         for (int id = 0; id < 2; ++id) {
             const IdColumn& col = id == 0 ? s.coid : s.compid;
             char* out = id == 0 ? c.coid : c.compid;
@@ -213,6 +229,7 @@ int dbecor(const int* numcur, const char* moment, const int* using_flag, void* l
         }
     } else {
         c.moment = 'A';
+        set_object(c, s);  // the selection starts again from the object as the statement names it
         c.loaded = s.cor_after.loaded;
         c.count = s.cor_after.count;
         c.list = s.cor_after.address ? host::ptr_as<CoroutineRow>(host::A32(s.cor_after.address)) : nullptr;
@@ -300,7 +317,14 @@ int dbexcp(int* answer) {
     Context& c = ctx();
     c.index = 0;
     *answer = 0;
-    if (c.loaded) return 0;
+    ResolvedNames& kept = resolved(c.cursor, c.moment);
+    if (c.loaded) {
+        std::memcpy(c.owner, kept.owner, 8);
+        std::memcpy(c.table, kept.table, 20);
+        std::memcpy(c.saved_owner, kept.saved_owner, 8);
+        std::memcpy(c.saved_table, kept.saved_table, 20);
+        return 0;
+    }
     Dbca& m = main_dbca();
     char rowner[8], rtable[20];
     int ier = 0;
@@ -310,6 +334,10 @@ int dbexcp(int* answer) {
     std::memcpy(c.saved_table, c.table, 20);
     std::memcpy(c.owner, rowner, 8);
     std::memcpy(c.table, rtable, 20);
+    std::memcpy(kept.owner, c.owner, 8);
+    std::memcpy(kept.table, c.table, 20);
+    std::memcpy(kept.saved_owner, c.saved_owner, 8);
+    std::memcpy(kept.saved_table, c.saved_table, 20);
     char table18[18];
     int code = 0;
     dbc2fv(table18, rtable, &code, 18, 20);

@@ -341,6 +341,48 @@ TEST_P(Coroutines, CursorOpenAndViews) {
     EXPECT_EQ(run("PURGE W;"), 0);
 }
 
+// A cursor reopened through a view: every opening hands the program the base table and the view.
+TEST_P(Coroutines, ViewCursorReopenedKeepsBothNames) {
+    coroutine("ITEMS", "CATVIEW", 'S', 'B', 1, "CORB");
+    ASSERT_EQ(run("DECLARE V CURSOR FOR SELECT N FROM " + t("VITEMS") + ";"), 0) << first_param(detail);
+    for (int i = 0; i < 2; ++i) {
+        seen.clear();
+        ASSERT_EQ(run("OPEN V;"), 0) << first_param(detail);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].table, "ITEMS") << "opening " << i + 1;
+        EXPECT_EQ(seen[0].view, "VITEMS") << "opening " << i + 1;
+        EXPECT_EQ(seen[0].owner, env_) << "opening " << i + 1;
+        EXPECT_EQ(seen[0].view_owner, env_) << "opening " << i + 1;
+        EXPECT_EQ(run("CLOSE V;"), 0);
+    }
+    EXPECT_EQ(run("PURGE V;"), 0);
+}
+
+// An update through a view fires the view's coroutines before and after, on every execution, and
+// each sees the base table and the view.
+TEST_P(Coroutines, UpdateThroughViewFiresBeforeAndAfter) {
+    ASSERT_EQ(run("EXECUTE IMMEDIATE CREATE TABLE " + t("VIT2") + " ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, N INTEGER);"), 0) << first_param(detail);
+    ASSERT_EQ(run("EXECUTE IMMEDIATE INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" + env_ + "', 'VIT2', 'CATV2', '00000000', 'VCO_COMPONENT', '" + env_ + ".ITEMS', 1);"), 0) << first_param(detail);
+    ASSERT_EQ(run("EXECUTE IMMEDIATE INSERT INTO " + t("VIT2") + " ($COID, $COMPID, N) VALUES ('OBJ00001', '00000000', 1);"), 0) << first_param(detail);
+    coroutine("ITEMS", "CATV2", 'U', 'B', 1, "CORA", "$ANY$");
+    coroutine("ITEMS", "CATV2", 'U', 'A', 1, "CORB", "$ANY$");
+    ASSERT_EQ(run("PREPARE UPD FROM UPDATE " + t("VIT2") + " SET N = ? WHERE $COID = 'OBJ00001' AND $COMPID = '00000000';"), 0) << first_param(detail);
+    qdbtest::Da up(1);
+    label("UP", up);
+    up.i32(0, 5);
+    for (int i = 0; i < 2; ++i) {
+        seen.clear();
+        EXPECT_EQ(run("EXECUTE UPD USING DESCRIPTOR :UP;"), 0) << detail.dbcod << " " << first_param(detail);
+        ASSERT_EQ(names(), (std::vector<std::string>{"CORAB", "CORBA"})) << "execution " << i + 1;
+        for (const Seen& s : seen) {
+            EXPECT_EQ(s.table, "ITEMS") << s.name << s.moment << " execution " << i + 1;
+            EXPECT_EQ(s.view, "VIT2") << s.name << s.moment << " execution " << i + 1;
+            EXPECT_EQ(s.coid, "OBJ00001") << s.name << s.moment << " execution " << i + 1;
+        }
+    }
+    EXPECT_EQ(run("PURGE UPD;"), 0);
+}
+
 // Rows of equal sequence keep the order in which the selection returned them.
 TEST(CoroutineOrder, StableBySequence) {
     const int seqs[] = {20, 10, 10, 5, 20};
