@@ -18,12 +18,11 @@
 #include "host/errors/errors.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "export_fixture.h"
 
 namespace {
 
 const host::Bound<int(const char*, const int*, double*, std::size_t)> dxfuni{"DREXIM", "DXFUNI"};
-const host::Bound<int(const int*, const int*, const int*, char*, int*, std::size_t)> wg1wri{
-    "DREXIM", "WG1WRI"};
 
 TEST(UnitEntry, MillimetresPerUnitName) {
     const struct {
@@ -40,66 +39,27 @@ TEST(UnitEntry, MillimetresPerUnitName) {
     }
 }
 
-class EntryRules : public ::testing::Test {
+class EntryRules : public export_test::ExportFixture {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/drexim-entry-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
-        host::model::clear_all();
-        guerjo();
-    }
+    EntryRules() : ExportFixture("entry") {}
     void TearDown() override {
-        host::model::clear_all();
-        host::decl::reset();
         host::batch::reset();
-        guerjo();
-        ::unsetenv("VELKA_DECL");
         if (!cwd_.empty()) std::filesystem::current_path(cwd_);
-        std::filesystem::remove_all(dir_);
+        ExportFixture::TearDown();
     }
     void Declarations(const std::string& extra) {
-        const std::string file = dir_ + "/test.decl";
-        std::ofstream(file)
-            << "# velka-decl v1\n[VLKDXF]\n"
-            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_ << "\"\n"
-            << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
-            << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
-            << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
-            << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
-            << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n"
-            << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n"
-            << extra;
-        ::setenv("VELKA_DECL", file.c_str(), 1);
-        host::decl::reset();
+        WriteDeclarations("VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel + extra);
     }
-    void Model(const std::string& text) {
-        std::string why;
-        auto m = host::model::build(text, &why);
-        ASSERT_TRUE(m) << why;
-        host::model::put(1, std::move(m));
-    }
+    // WG1WRI with what it says on the console kept in console_.
     int Export(const std::string& file, int overwrite) {
-        std::array<char, 1024> name{};
-        name.fill(' ');
-        file.copy(name.data(), file.size());
-        const int model = 1, length = static_cast<int>(file.size());
-        int ier = -1;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
+        const int ier = ExportFixture::Export(file, overwrite);
         console_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         return ier;
     }
-    static std::string Slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_, cwd_, console_;
+    std::string cwd_, console_;
 };
 
 constexpr const char* kPlan = "model 100000 10\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"

@@ -15,6 +15,7 @@
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
+#include "export_fixture.h"
 
 namespace {
 
@@ -39,65 +40,29 @@ line 0 0 0 1 1 1 colour=4 linetype=3 layer=9
 line 5 5 5 6 6 6 pick=0
 )";
 
-class ExportEndToEnd : public ::testing::Test {
+class ExportEndToEnd : public export_test::ExportFixture {
   protected:
+    ExportEndToEnd() : ExportFixture("e2e") {}
     void SetUp() override {
-        char tmpl[] = "/tmp/drexim-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
-        host::model::clear_all();
-        guerjo();
-        std::string why;
-        auto m = host::model::build(kDrawing, &why);
-        ASSERT_TRUE(m) << why;
-        host::model::put(1, std::move(m));
+        ExportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Model(kDrawing);
+        if (HasFatalFailure()) return;
         Declarations("");
-    }
-    void TearDown() override {
-        host::model::clear_all();
-        host::decl::reset();
-        guerjo();
-        ::unsetenv("VELKA_DECL");
-        std::filesystem::remove_all(dir_);
     }
     // The exchange's declarations with the shipped tables (no colour-width table), the log in
     // the test's folder, and `extra` lines after them (a later key overrides).
     void Declarations(const std::string& extra, bool tables = true) {
-        const std::string file = dir_ + "/test.decl";
-        std::ofstream out(file);
-        out << "# velka-decl v1\n[VLKDXF]\n"
-            << "VLKDXF.INITIALIZE.DLNAME STRING \"" << dir_ << "\"\n"
-            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_ << "\"\n"
-            << "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n"
-            << "VLKDXF.GENERAL.MODE STRING \"graphic\"\n";
-        if (tables) {
-            out << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
-                << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
-                << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
-                << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
-                << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n";
-        }
-        out << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n"
-            << "VLKDXF.EXPORT.PROCESS_NO_PICK STRING \"no\"\n"
-            << "VLKDXF.EXPORT.PROCESS_NO_SHOW STRING \"yes\"\n"
-            << "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
-            << "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n"
-            << extra;
-        out.close();
-        ::setenv("VELKA_DECL", file.c_str(), 1);
-        host::decl::reset();
-    }
-    // Runs WG1WRI on model 1 and gives ier.
-    int Export(const std::string& file, int overwrite = 0) {
-        std::array<char, 1024> name{};
-        name.fill(' ');
-        file.copy(name.data(), file.size());
-        const int model = 1, length = static_cast<int>(file.size());
-        int ier = -1;
-        wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
-        return ier;
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n"
+                          "VLKDXF.GENERAL.MODE STRING \"graphic\"\n" +
+                          (tables ? export_test::kTables : "") + export_test::kStartModel +
+                          "VLKDXF.EXPORT.PROCESS_NO_PICK STRING \"no\"\n"
+                          "VLKDXF.EXPORT.PROCESS_NO_SHOW STRING \"yes\"\n"
+                          "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
+                          "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n" +
+                          extra);
     }
     static std::string View(const std::string& file) {
         const std::string command =
@@ -111,13 +76,6 @@ class ExportEndToEnd : public ::testing::Test {
         }
         return out;
     }
-    static std::string Slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
 };
 
 TEST_F(ExportEndToEnd, PointsAndLinesReachTheFileWithTheirMappedAttributes) {

@@ -15,58 +15,20 @@
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
+#include "export_fixture.h"
 
 namespace {
 
-using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
-const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
-
-class HostileModelExport : public ::testing::Test {
+class HostileModelExport : public export_test::ExportFixture {
   protected:
+    HostileModelExport() : ExportFixture("hostile") {}
     void SetUp() override {
-        char tmpl[] = "/tmp/drexim-hostile-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
-        host::model::clear_all();
-        guerjo();
-        const std::string file = dir_ + "/test.decl";
-        std::ofstream(file) << "# velka-decl v1\n[VLKDXF]\n"
-                            << "VLKDXF.INITIALIZE.DLNAME STRING \"" << dir_ << "\"\n"
-                            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_ << "\"\n"
-                            << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
-                            << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
-                            << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
-                            << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
-                            << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n"
-                            << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n";
-        ::setenv("VELKA_DECL", file.c_str(), 1);
-        host::decl::reset();
+        ExportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel);
     }
-    void TearDown() override {
-        host::model::clear_all();
-        host::decl::reset();
-        guerjo();
-        ::unsetenv("VELKA_DECL");
-        std::filesystem::remove_all(dir_);
-    }
-    int Export(const std::string& file, int overwrite = 0) {
-        std::array<char, 1024> name{};
-        name.fill(' ');
-        file.copy(name.data(), file.size());
-        const int model = 1, length = static_cast<int>(file.size());
-        int ier = -1;
-        wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
-        return ier;
-    }
-    static std::string Slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
 };
 
 // Coordinates that are not numbers or are infinite: the element is refused and named in the log,
