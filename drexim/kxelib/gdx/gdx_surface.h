@@ -279,3 +279,35 @@ KXX_CODE gdx_SurfaceToReverseSurface(int options, MDA_PTR surface, MDA_PTR* resu
 // running the way the trim runs.
 KXX_CODE gdx_ConvertRTSToSurface(int options, MDA_PTR surface, int model, double tol,
                                  int* reparametrised, MDA_PTR* result);
+
+// ---- Normals --------------------------------------------------------------------------------------
+// The unit normal of any surface kind (GDX_EVAL_NORMALISED: u and v in [0, 1]); where the tangents
+// do not span a plane, tangents taken a step towards the farther end of the other direction.
+// DEGEN_PARM when even those give none.
+KXX_CODE gdx__EvalSurfaceNormal(int options, const void* surface, double u, double v,
+                                double* normal);
+// Point and unit normal of a NURBS surface. status: 1 regular; 2 (3) u (v) lies on a fold whose
+// other side's normal is extra[0..2]; 4 both (extra holds three normals: u from the right, v
+// from the right twice); 5 a degenerate point, the normal from second derivatives. extra must
+// have room for 9 doubles.
+KXX_CODE gdx_EvalNurbSurfNormal(int options, const gdx_nurb_surf* s, double u, double v,
+                                double* point, double* normal, double* extra, int* status);
+// Points and unit normals at every pair of the non-decreasing lists (surface parameters), stored
+// u fastest (j nu + i); (0, 0, 0) where no normal exists.
+KXX_CODE gdx__GetNurbSurfGridNormals(int options, const gdx_nurb_surf* s, const double* u, int nu,
+                                     const double* v, int nv, double* points, double* normals);
+// Brings the window pair of the normal grid from prev_span to span: A holds the Nv-weighted,
+// B the Nv'-weighted sums per u control column, 4 coordinates x GDX_MAX_ORDER rows, coordinate
+// after coordinate. nv: the v basis values then their derivatives.
+KXX_CODE gdx__NurbSurfGridNormalsUtility(int unused, double* const* ctrl_pts, int u_order,
+                                         int v_order, int prev_span, int span, int v_span,
+                                         const double* nv, double* A, double* B);
+
+// ---- Segments, plane coefficients, unbounded directions --------------------------------------
+// Natural pieces of a locked surface in u and v: polynomial spans, quarter turns, the spans of
+// generating curves.
+KXX_CODE gdx_GetSurfaceNumSegs(int options, const void* surface, int* u_segs, int* v_segs);
+// (A, B, C, D) with A x + B y + C z = D on the plane.
+KXX_CODE gdx_GetPlaneCoeffs(int options, const gdx_plane* plane, double* coeffs);
+// 1 for a direction without end (a negative length on planes, cylinders, cones and extrusions).
+KXX_CODE gdx_SurfaceIsInfinite(int options, MDA_PTR surface, int* u_infinite, int* v_infinite);
