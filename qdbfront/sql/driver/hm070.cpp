@@ -111,6 +111,53 @@ int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int
     return 0;
 }
 
+// Macro expansion: the macro text is a query of the front end's dialect whose first row's first
+// column is the expansion (at most 131072 characters, written into STORAGE; its length in N).
+// A query without a row expands to nothing (N 0).
+int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* dbca, std::size_t text_len) {
+    Driver& d = driver();
+    d.area(dbca);
+    *n = 0;
+    if (!d.connected()) return not_connected(dbca);
+    const std::string_view q(text, std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len));
+    Translation tr = translate(q, 1, d.context());
+    DbError err;
+    if (tr.sqlcode || !tr.is_query || tr.nparams) {
+        err = {tr.sqlcode ? tr.sqlcode : -104, "42601", tr.bad, "not a query without markers"};
+        return refuse(dbca, err);
+    }
+    std::unique_ptr<Stmt> st = d.be->prepare(tr.sql, 0, err);
+    if (!st || st->execute({}, err) == Rc::Error) return refuse(dbca, err);
+    const Rc rc = st->fetch(err);
+    if (rc == Rc::Error) return refuse(dbca, err);
+    if (rc == Rc::Ok) {
+        const Value v = st->text_column(0);
+        const std::size_t m = std::min<std::size_t>(v.s.size(), 131072);
+        std::memcpy(storage, v.s.data(), m);
+        // The host stores a text longer than the storage as the storage's length plus one.
+        *n = v.s.size() > 131072 ? 131073 : int(m);
+    }
+    st->close();
+    d.report_ok(dbca);
+    return 0;
+}
+
+// Local to global identification: the identifiers of this database are global already.
+int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t out_len) {
+    (void)mode;
+    std::memcpy(out, in, std::min<std::size_t>(out_len, 8));
+    driver().report_ok(dbca);
+    return 0;
+}
+
+int dbxcmp(char* structure, const char* type, char* same, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+    (void)structure;
+    (void)type;
+    (void)same;
+    driver().report_ok(dbca);
+    return 0;
+}
+
 int hm070go(int* ier) { return host::succeed(ier); }
 
 }  // extern "C"

@@ -1,0 +1,91 @@
+#pragma once
+// The command language of the database front end: command streams declared, fetched, executed and
+// closed by name, and the routines of the language's analysis, options, validation and dispatch,
+// in the host calling convention (character sizes after the other arguments, a result of 1 on
+// failure). The entries DBXDEC to DBXCLO always give 0; their outcome is the number of DIAGLO.
+#include <cstddef>
+
+#include "qdbfront/dbca.h"
+
+using std::size_t;
+
+extern "C" {
+
+// ---- Entries of a command stream -----------------------------------------------------------------
+int dbxdec(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+int dbxfet(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+int dbxexe(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+int dbxeye(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+int dbxdes(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+int dbxclo(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmdstr_len);
+
+// ---- Command context ----------------------------------------------------------------------------
+int gsprco(const int* ilevel);
+
+// ---- Option table and the options of the current command ----------------------------------------
+int gsindf(int* ier);
+int gsvlic(const char* proc, const char* opt, const char* val, int* ier, size_t proc_len, size_t opt_len,
+           size_t val_len);
+int orspar(const char* name, int* slot, int* ier, size_t name_len);
+int gsarco(const char* name, char* value, int* ier, size_t name_len, size_t value_len);
+
+// ---- Order array ---------------------------------------------------------------------------------
+int gsorda(int* ier);
+int gsordi(int* ier);
+int gsordw(char* text, const char* objet, const char* vuenam, const int* searad, const int* searln,
+           const int* orbyad, const int* orbyln, const char* ordflg, const int* mode, int* ier, size_t text_len,
+           size_t objet_len, size_t vuenam_len, size_t ordflg_len);
+int gsordr(char* text, char* objet, char* vuenam, int* searad, int* searln, int* orbyad, int* orbyln,
+           char* ordflg, int* ier, size_t text_len, size_t objet_len, size_t vuenam_len, size_t ordflg_len);
+int gsordp(const char* caller, size_t caller_len);
+
+// ---- Analysis -------------------------------------------------------------------------------------
+int gsacmd(int* ier);
+int gsfens(char* subcmd, int* irc, size_t subcmd_len);
+int gsasys(char* subcmd, int* ier, size_t subcmd_len);
+int gsanse(char* subcmd, int* ier, size_t subcmd_len);
+int gsanup(char* subcmd, int* ier, size_t subcmd_len);
+int gsanin(char* subcmd, int* ier, size_t subcmd_len);
+int gsande(char* subcmd, int* ier, size_t subcmd_len);
+int gsantr(char* subcmd, int* ier, size_t subcmd_len);
+int gsanei(char* subcmd, int* ier, size_t subcmd_len);
+int gsanlf(char* subcmd, int* ier, size_t subcmd_len);
+int gsancp(char* subcmd, int* ier, size_t subcmd_len);
+int gsanco(char* subcmd, int* ier, size_t subcmd_len);
+int gsansc(char* subcmd, int* ier, size_t subcmd_len);
+int gsanru(char* subcmd, int* ier, size_t subcmd_len);
+
+// ---- Validation -----------------------------------------------------------------------------------
+int gsvali(int* ier);
+int gsvaco(const char* proc, int* ier, size_t proc_len);
+int gspacr(const char* proc, const char* opt, char* val, int* ier, size_t proc_len, size_t opt_len,
+           size_t val_len);
+int gspdmr(const char* name, char* value, int* ier, size_t name_len, size_t value_len);
+int gscxtz();
+int gsvaas(const char* proc, int* ier, size_t proc_len);
+
+// ---- Pools and dispatch ---------------------------------------------------------------------------
+int gspltc(int* ier);
+int gspltr(int* ier);
+int gspltd(int* ier);
+int gsproc(int* ier);
+int gspexi(int* ier);
+int gsclr1();
+int dbvxfc(const char* fonc, qdb::Dbca* a, qdb::Dbca* b, size_t fonc_len);
+
+// Procedures of the selection and modification commands, built apart: until they are, each
+// reports error 2090 with its procedure name into the detail area and fails.
+int gspse2(int* ier);
+int gspse3(int* ier);
+int gspdel(int* ier);
+int gspins(int* ier);
+int gspupd(int* ier);
+int gsplfi(int* ier);
+int gsplfe(int* ier);
+int gsplfd(int* ier);
+
+// ---- Exception list, return values and the error log ----------------------------------------------
+int gserrq(const char* value, const int* len, int* ier, size_t value_len);
+int gserrf(const int* maxlen, char* buf, int* len, int* ier, size_t buf_len);
+
+}  // extern "C"
