@@ -1,0 +1,242 @@
+// Command streams through the module, on SQLite and on PostgreSQL: declared on a labelled area,
+// fetched command by command with EXPAND macros expanded from the database, each executed, and
+// closed; a refused command is reported and the stream goes on with the next one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/sql/driver/state.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
+
+namespace {
+
+using qdb::Dbca;
+
+using Entry = int(const char*, Dbca*, Dbca*, std::size_t);
+using LabD = int(const char*, Dbca*, std::size_t);
+using SvRe = int(char*, const char*, const int*, char*, const int*, int*, Dbca*, std::size_t, std::size_t,
+                 std::size_t);
+using SvGp = int(const char*, char*, Dbca*, std::size_t, std::size_t);
+const host::Bound<Entry> dbxdec{"QDBFRONT", "DBXDEC"};
+const host::Bound<Entry> dbxfet{"QDBFRONT", "DBXFET"};
+const host::Bound<Entry> dbxexe{"QDBFRONT", "DBXEXE"};
+const host::Bound<Entry> dbxeye{"QDBFRONT", "DBXEYE"};
+const host::Bound<Entry> dbxclo{"QDBFRONT", "DBXCLO"};
+const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+const host::Bound<SvRe> dbsvre{"QDBFRONT", "DBSVRE"};
+const host::Bound<SvGp> dbsvgp{"QDBFRONT", "DBSVGP"};
+
+struct Result {
+    int summary;
+    int detail;
+    std::string param;
+};
+
+class Streams : public qdbtest::Connected {
+protected:
+    void SetUp() override {
+        QDB_CONNECT(
+            "CREATE TABLE &ENV.T (N INTEGER);\n"
+            "CREATE TABLE &ENV.MACRO_LIST (MACRO_NAME CHAR(27), MACRO_TEXT VARCHAR(2000));\n"
+            "INSERT INTO &ENV.MACRO_LIST VALUES ('M1', "
+            "'EXECUTE IMMEDIATE INSERT INTO &ENV.T VALUES (7) ;; EXECUTE IMMEDIATE COMMIT WORK ;;');\n"
+            "INSERT INTO &ENV.MACRO_LIST VALUES ('M2', 'EXPAND ''SELECT MACRO_TEXT FROM &ENV.MACRO_LIST "
+            "WHERE MACRO_NAME = ''M1'' '' ;;');\n");
+    }
+    void TearDown() override {
+        for (const std::string& s : declared_) {
+            Dbca a{}, b{};
+            dbxclo(s.data(), &a, &b, s.size());
+        }
+        for (auto& [name, at] : labels_) {
+            Dbca x{};
+            dblabd(name.data(), &x, 18);
+            host::arena_free(at);
+        }
+        Connected::TearDown();
+    }
+    // Binds a label to the command text; the stream is declared under ":" and the label's name.
+    void bind(const std::string& name, const std::string& text) {
+        const host::A32 at = host::arena_alloc(text.size() + 1);
+        std::memcpy(host::ptr(at), text.data(), text.size());
+        const std::string n = qdb::fixed(":" + name, 18);
+        const int len = int(text.size());
+        Dbca x{};
+        dblabw(n.data(), host::ptr(at), &len, &x, 18);
+        ASSERT_EQ(x.dbcod, 0);
+        labels_.emplace_back(n, at);
+    }
+    Result call(const host::Bound<Entry>& e, const std::string& stream) {
+        const std::string s = qdb::fixed(stream, 19);
+        Dbca a{}, b{};
+        e(s.data(), &a, &b, s.size());
+        return {a.dbcod, b.dbcod, qdbtest::first_param(b)};
+    }
+    Result declare(const std::string& stream) {
+        const Result r = call(dbxdec, stream);
+        if (r.summary == 0) declared_.push_back(qdb::fixed(stream, 19));
+        return r;
+    }
+    Result close(const std::string& stream) {
+        const Result r = call(dbxclo, stream);
+        if (r.summary == 0) std::erase(declared_, qdb::fixed(stream, 19));
+        return r;
+    }
+    // The N of the rows of T, in order.
+    std::vector<long> rows() {
+        auto& d = qdb::drv::driver();
+        qdb::drv::DbError e;
+        const std::string q = GetParam() == qdbtest::Dialect::Postgres
+                                  ? "SELECT \"N\" FROM \"" + env_ + "\".\"T\" ORDER BY 1"
+                                  : "SELECT N FROM \"" + env_ + ".T\" ORDER BY 1";
+        auto st = d.be->prepare(q, 0, e);
+        std::vector<long> out;
+        if (!st) {
+            ADD_FAILURE() << e.message;
+            return out;
+        }
+        st->execute({}, e);
+        while (st->fetch(e) == qdb::drv::Rc::Ok) out.push_back(long(st->column(0).i));
+        st->close();
+        return out;
+    }
+    // A variable of the global pool of type "GL__".
+    std::string global(const std::string& name) {
+        char pool[27];
+        Dbca x{};
+        dbsvgp("GLOBAL", pool, &x, 6, 27);
+        char value[1024];
+        const int ln = int(name.size()), lm = 1024;
+        int lr = 0;
+        dbsvre(pool, name.data(), &ln, value, &lm, &lr, &x, 27, name.size(), sizeof value);
+        return x.dbcod == 0 ? std::string(value, std::size_t(lr)) : "<" + std::to_string(x.dbcod) + ">";
+    }
+
+    std::vector<std::pair<std::string, host::A32>> labels_;
+    std::vector<std::string> declared_;
+};
+
+TEST_P(Streams, CommandsRunOneAfterTheOtherAndAFailureLetsTheStreamGoOn) {
+    const std::string e = env_;
+    bind("CMDS",
+         "SET GLOBAL_AUTOCOMMIT (ON) ; ASSIGN '5' TO GLOBAL_NUM ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (1) ;;"
+         "FROBNICATE ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (&NUM) ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (&UNDEFINED) ;;"
+         "COMMIT WORK ;;"
+         "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M2' ' ;;"
+         "DELETE ;;"
+         "SELECT * FROM " + e + ".T ;;"
+         "SET EXTRACT_COMPONENTS (NO) ; SELECT * FROM " + e + ".T ;;"
+         "SET IF_SELECT_FAILS (NEXT_COMP) ; SELECT * FROM " + e + ".T ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (9) ; ROLLBACK WORK ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (9) ;;"
+         "ROLLBACK WORK ;;");
+    ASSERT_EQ(declare(":CMDS").summary, 0);
+    struct Expect {
+        const char* what;
+        int summary;
+        int detail;
+        const char* param;
+    };
+    const Expect expected[] = {
+        {"options and variables", 0, 0, ""},
+        {"a statement", 0, 0, ""},
+        {"an unknown command word", 10, 312, "FROBNICATE"},
+        {"a statement with a global variable", 0, 0, ""},
+        {"an undefined variable", 10, 750, "UNDEFINED"},
+        {"COMMIT WORK", 0, 0, ""},
+        {"the first command of a macro within a macro", 0, 0, ""},
+        {"the second command of the macro", 0, 0, ""},
+        {"DELETE without its force list", 10, 240, "FORCE_LIST"},
+        {"SELECT2 without an output stream", 10, 715, "$CUROUTSTREAM"},
+        {"SELECT2 valid, its procedure elsewhere", 15, 2090, "SELECT2"},
+        {"an option value the table refuses", 10, 220, "NEXT_COMP"},
+        {"two procedures in one command", 10, 380, "ROLLBACK"},
+        {"a statement", 0, 0, ""},
+        {"ROLLBACK WORK", 0, 0, ""},
+    };
+    for (const Expect& x : expected) {
+        ASSERT_EQ(call(dbxfet, ":CMDS").summary, 0) << x.what;
+        const Result r = call(dbxexe, ":CMDS");
+        EXPECT_EQ(r.summary, x.summary) << x.what;
+        EXPECT_EQ(r.detail, x.detail) << x.what;
+        EXPECT_EQ(r.param, x.param) << x.what;
+    }
+    const Result end = call(dbxfet, ":CMDS");
+    EXPECT_EQ(end.summary, 40);
+    EXPECT_EQ(end.detail, 0);
+    EXPECT_EQ(rows(), (std::vector<long>{1, 5, 7}));
+    EXPECT_EQ(global("NUM"), "5");
+    EXPECT_EQ(close(":CMDS").summary, 0);
+}
+
+TEST_P(Streams, EntriesRefuseStreamsNotDeclaredOrNotCurrent) {
+    bind("A", "COMMIT WORK ;;");
+    bind("B", "COMMIT WORK ;;");
+    EXPECT_EQ(declare(std::string(19, ' ')).detail, 983);
+    ASSERT_EQ(declare(":A").summary, 0);
+    const Result twice = declare(":A");
+    EXPECT_EQ(twice.summary, 10);
+    EXPECT_EQ(twice.detail, 981);
+    EXPECT_EQ(twice.param, ":A");
+    ASSERT_EQ(declare(":B").summary, 0);
+    // Executing before a fetch, then after a fetch from another stream.
+    EXPECT_EQ(call(dbxexe, ":A").detail, 985);
+    ASSERT_EQ(call(dbxfet, ":B").summary, 0);
+    EXPECT_EQ(call(dbxexe, ":A").detail, 985);
+    EXPECT_EQ(call(dbxeye, ":B").summary, 0);
+    for (const auto& e : {dbxfet, dbxexe, dbxclo}) {
+        const Result r = call(e, ":NONE");
+        EXPECT_EQ(r.summary, 10);
+        EXPECT_EQ(r.detail, 982);
+        EXPECT_EQ(r.param, ":NONE");
+    }
+    // A stream that cannot be opened leaves its slot free.
+    const Result missing = declare(":NOLABEL");
+    EXPECT_EQ(missing.summary, 10);
+    EXPECT_NE(missing.detail, 0);
+    // Six command streams at most.
+    for (const char* n : {"C", "D", "E", "F"}) {
+        bind(n, "COMMIT WORK ;;");
+        ASSERT_EQ(declare(std::string(":") + n).summary, 0) << n;
+    }
+    bind("G", "COMMIT WORK ;;");
+    const Result seventh = declare(":G");
+    EXPECT_EQ(seventh.detail, 984);
+    EXPECT_EQ(seventh.param, " 10");
+    EXPECT_EQ(close(":A").summary, 0);
+    EXPECT_EQ(declare(":G").summary, 0);
+}
+
+TEST_P(Streams, MacrosThatExpandToNothingOrFailAreRefused) {
+    const std::string e = env_;
+    bind("X", "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'NONE' ' ;;"
+              "EXPAND 'SELECT NO_COLUMN FROM " + e + ".MACRO_LIST' ;;"
+              "EXPANDED ;;"
+              "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M1' ' ; COMMIT WORK ;;");
+    ASSERT_EQ(declare(":X").summary, 0);
+    Result r = call(dbxfet, ":X");
+    EXPECT_EQ(r.summary, 10);
+    EXPECT_EQ(r.detail, 390);
+    EXPECT_EQ(r.param, "DBXEXP");
+    r = call(dbxfet, ":X");
+    EXPECT_EQ(r.summary, 10);
+    EXPECT_NE(r.detail, 0);
+    // "EXPAND" followed by another character, and EXPAND as one of two sub-commands, are ordinary.
+    ASSERT_EQ(call(dbxfet, ":X").summary, 0);
+    EXPECT_EQ(call(dbxexe, ":X").detail, 312);
+    ASSERT_EQ(call(dbxfet, ":X").summary, 0);
+    EXPECT_EQ(call(dbxexe, ":X").detail, 312);
+    EXPECT_EQ(call(dbxfet, ":X").summary, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Streams, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
