@@ -34,28 +34,32 @@ const Dbca& blank_area() noexcept {
 
 // The images of the last command texts of single-byte characters: a program that runs the same
 // statements again and again finds their areas made. The conversion of such a text depends on
-// nothing but its characters.
+// nothing but its characters; the summary DBGERR makes of it without the error trace depends on
+// nothing but them and its code (kInitialised marks the image of the initialisation alone).
+constexpr int kInitialised = -1;
 struct Made {
     size_t n = 0;
+    int code = kInitialised;
     bool dbcs = false, used = false;
     char text[qdb::kDbcaTextCap];
     Dbca image;
 };
-constexpr int kMade = 4;
+constexpr int kMade = 8;
 Made made[kMade];
 int next_made = 0;
 
-const Dbca* made_image(const char* text, size_t n, bool dbcs) noexcept {
+const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
     for (const Made& m : made)
-        if (m.used && m.n == n && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0) return &m.image;
+        if (m.used && m.n == n && m.code == code && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0)
+            return &m.image;
     return nullptr;
 }
 
-void keep_image(const char* text, size_t n, bool dbcs, const Dbca& image) noexcept {
-    if (!qdb::single_byte(text, static_cast<int>(n))) return;
+void keep_image(const char* text, size_t n, bool dbcs, int code, const Dbca& image) noexcept {
     Made& m = made[next_made];
     next_made = (next_made + 1) % kMade;
     m.n = n;
+    m.code = code;
     m.dbcs = dbcs;
     m.used = true;
     std::memcpy(m.text, text, n);
@@ -63,12 +67,13 @@ void keep_image(const char* text, size_t n, bool dbcs, const Dbca& image) noexce
 }
 
 // The work image initialised with the command text (its trailing blanks dropped, cut at 254).
-void initialise_work(const char* text, size_t text_len, bool dbcs) {
+// True when the text is one whose images are kept.
+bool initialise_work(const char* text, size_t text_len, bool dbcs) {
     Dbca& w = qdb::areas().work;
     const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
-    if (const Dbca* image = made_image(text, n, dbcs)) {
+    if (const Dbca* image = made_image(text, n, dbcs, kInitialised)) {
         qdb::copy_area(&w, image);
-        return;
+        return true;
     }
     char copy[qdb::kDbcaTextCap];
     const auto wb = reinterpret_cast<std::uintptr_t>(&w), tb = reinterpret_cast<std::uintptr_t>(text);
@@ -81,7 +86,9 @@ void initialise_work(const char* text, size_t text_len, bool dbcs) {
     int code = 0;
     if (dbcs) dbk2vf(cmd, text, &code, sizeof w.dbor, n);
     else orc2vf(cmd, text, &code, sizeof w.dbor, n);
-    if (code == 0) keep_image(text, n, dbcs, w);
+    if (code != 0 || !qdb::single_byte(text, static_cast<int>(n))) return false;
+    keep_image(text, n, dbcs, kInitialised, w);
+    return true;
 }
 
 void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
@@ -228,10 +235,23 @@ int dbgerr(Dbca* dbcaop, const char* text, Dbca* dbca, Dbca* dbcad, size_t text_
     // The operation's area initialised without a text; the work image is set anew just after.
     qdb::copy_area(dbcaop, &blank_area());
     const int code = e == 0 ? 0 : e < 1000 ? 10 : 15;
-    // The report copies the whole work image into the caller's area.
-    initialise_work(text, std::min<size_t>(text_len, 254), true);
+    const size_t n = std::min<size_t>(text_len, 254);
+    // Without the error trace the report logs nothing and its area is the same for the same text.
+    const bool quiet = qdb::areas().dbctra.level < 1;
+    if (quiet) {
+        if (const Dbca* image = made_image(text, n, true, code)) {
+            qdb::copy_area(&qdb::areas().work, image);
+            qdb::copy_area(dbca, image);
+            return 0;
+        }
+    }
+    // The report copies the whole work image into the caller's area, which may hold the text.
+    char key[qdb::kDbcaTextCap];
+    if (quiet && n > 0) std::memcpy(key, text, n);
+    const bool kept = initialise_work(text, n, true);
     const int npar = 0;
     dberd2(dbca, "DBGERR", &code, &npar, " ", 6, 1);
+    if (quiet && kept) keep_image(key, n, true, code, qdb::areas().work);
     return 0;
 }
 

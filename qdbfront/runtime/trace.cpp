@@ -111,7 +111,9 @@ namespace qdb {
 int trace_level() noexcept { return areas().dbtrac.level; }
 int trace_unit() noexcept { return areas().dbtrac.unit; }
 
-void trace(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars) {
+bool variable_trace() noexcept { return areas().vartrace != 0; }
+
+void trace_vars(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars) {
     if (areas().vartrace == 0) return;
     Record& r = record();
     const int n = std::min(nvar, 10);

@@ -11,8 +11,17 @@ struct TraceVar {
     char type;         // type code of the variable trace
 };
 
-// DBTRAX with the variables given; returns at once while the variable trace is off.
-void trace(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars);
+// Whether the variable trace is on (DBTRAX and its routines).
+bool variable_trace() noexcept;
+
+// DBTRAX with the variables given.
+void trace_vars(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars);
+
+// DBTRAX with the variables given; returns at once while the variable trace is off, before the
+// list of variables is even made.
+inline void trace(char mode, std::string_view routine, int nvar, std::initializer_list<TraceVar> vars) {
+    if (variable_trace()) trace_vars(mode, routine, nvar, vars);
+}
 
 // The storage dump of n bytes on the trace unit.
 void dump(const void* area, int n);

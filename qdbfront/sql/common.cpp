@@ -22,7 +22,7 @@ SqlAreas* make() noexcept {
     for (auto& s : p->cursors.slot) reset_slot(s);
     p->cursors.ncur = 40;
     std::memset(p->labels, ' ', sizeof p->labels);
-    for (auto& l : p->labels) l.area = nullptr, l.len = 0;
+    for (auto& l : p->labels) l.area = nullptr, l.len = 0, l.addr = 0;
     std::memset(p->idf_name, ' ', 8);
     std::memset(p->idf_cur, ' ', 18);
     std::memset(p->idf_loc, ' ', 18);

@@ -55,15 +55,6 @@ int find_cursor(const char name[18], int* number, char* state, char* optype) {
     return 0;
 }
 
-// A read of a label as DBLABR does it (the area reset, 840 reported), giving the area itself.
-void* read_label(const char* name, Dbca* dbca) {
-    host::A32 a = 0;
-    int len = 0;
-    dblabr(name, &a, &len, dbca, 18);
-    if (dbca->dbcod != 0) return nullptr;
-    return label_area(name, &len);
-}
-
 namespace {
 
 // The statement handlers' walk over the token table.

@@ -77,6 +77,7 @@ struct LabelSlot {
     char name[18];
     void* area;  // the caller's area (owner-private: only these routines read it)
     std::int32_t len;
+    host::A32 addr;  // its host address, 0 outside the host storage
 };
 
 // ---- Cursor journal ----------------------------------------------------------------------------

@@ -16,20 +16,31 @@ using qdb::sql::LabelSlot;
 
 LabelSlot* labels() { return qdb::sql::sa().labels; }
 
+bool blank_name(const char* name) {
+    static const char blanks[18] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    return std::memcmp(name, blanks, 18) == 0;
+}
+
 int find(const char* name) {
     // The label found last is asked for again first: a program fetches through one label.
     static int last = 1;
-    if (std::memcmp(labels()[last - 1].name, name, 18) == 0 && !qdb::sql::blank(name, 18)) return last;
-    if (qdb::sql::blank(name, 18)) return 0;
+    if (std::memcmp(labels()[last - 1].name, name, 18) == 0) return blank_name(name) ? 0 : last;
+    if (blank_name(name)) return 0;
     for (int k = 1; k <= kLabels; ++k)
         if (std::memcmp(labels()[k - 1].name, name, 18) == 0) return last = k;
     return 0;
 }
 
+void bind(LabelSlot& s, void* area, int len) {
+    s.area = area;
+    s.len = len;
+    s.addr = host::in_arena(area) ? host::a32(area) : 0;
+}
+
 void empty(LabelSlot& s) {
     std::memset(s.name, ' ', 18);
-    s.area = nullptr;
-    s.len = 0;
+    bind(s, nullptr, 0);
 }
 
 void reset(Dbca* dbca, const char* op, const char* name, std::size_t width) {
@@ -41,6 +52,22 @@ void reset(Dbca* dbca, const char* op, const char* name, std::size_t width) {
     dberin(dbca, t, width);
 }
 
+// DBLABR: the label's slot number, 0 after error 840.
+int read(const char* labnam, host::A32* i4adr, int* i4len, Dbca* dbca) {
+    qdb::trace('B', "DBLABR", 1, {{labnam, "LABNAM", 'C'}});
+    reset(dbca, "READ DEFINITION OF LABEL ", labnam, 50);
+    const int k = find(labnam);
+    if (k) {
+        const LabelSlot& s = labels()[k - 1];
+        *i4adr = s.addr;
+        *i4len = s.len;
+    } else {
+        qdb::sql::report(dbca, "DBLABR", 840, {std::string_view(labnam, 18)});
+    }
+    qdb::trace('A', "DBLABR", 3, {{i4adr, "I4ADR", 'I'}, {i4len, "I4LEN", 'I'}, {dbca, "DBCA", 'D'}});
+    return k;
+}
+
 }  // namespace
 
 namespace qdb::sql {
@@ -49,6 +76,14 @@ void* label_area(const char* name, int* len) {
     const int k = find(name);
     if (!k) return nullptr;
     *len = labels()[k - 1].len;
+    return labels()[k - 1].area;
+}
+
+void* read_label(const char* name, Dbca* dbca) {
+    host::A32 a = 0;
+    int len = 0;
+    const int k = read(name, &a, &len, dbca);
+    if (dbca->dbcod != 0 || !k) return nullptr;
     return labels()[k - 1].area;
 }
 
@@ -63,8 +98,7 @@ int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::
         qdb::sql::report(dbca, "DBLABW", 850);
     } else if (int k = find(labnam)) {
         qdb::sql::report(dbca, "DBLABW", 845, {std::string_view(labnam, 18)});
-        labels()[k - 1].area = l1base;
-        labels()[k - 1].len = *i4len;
+        bind(labels()[k - 1], l1base, *i4len);
     } else {
         int free = 0;
         for (int i = 1; i <= kLabels && !free; ++i)
@@ -73,8 +107,7 @@ int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::
             qdb::sql::report(dbca, "DBLABW", 855, {qdb::fmt_i(kLabels, 10)});
         } else {
             std::memcpy(labels()[free - 1].name, labnam, 18);
-            labels()[free - 1].area = l1base;
-            labels()[free - 1].len = *i4len;
+            bind(labels()[free - 1], l1base, *i4len);
         }
     }
     qdb::trace('A', "DBLABW", 1, {{dbca, "DBCA", 'D'}});
@@ -82,16 +115,7 @@ int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::
 }
 
 int dblabr(const char* labnam, host::A32* i4adr, int* i4len, Dbca* dbca, std::size_t) {
-    qdb::trace('B', "DBLABR", 1, {{labnam, "LABNAM", 'C'}});
-    reset(dbca, "READ DEFINITION OF LABEL ", labnam, 50);
-    if (int k = find(labnam)) {
-        const LabelSlot& s = labels()[k - 1];
-        *i4adr = host::in_arena(s.area) ? host::a32(s.area) : 0;
-        *i4len = s.len;
-    } else {
-        qdb::sql::report(dbca, "DBLABR", 840, {std::string_view(labnam, 18)});
-    }
-    qdb::trace('A', "DBLABR", 3, {{i4adr, "I4ADR", 'I'}, {i4len, "I4LEN", 'I'}, {dbca, "DBCA", 'D'}});
+    read(labnam, i4adr, i4len, dbca);
     return 0;
 }
 
