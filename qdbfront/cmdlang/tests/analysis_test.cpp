@@ -43,6 +43,14 @@ std::string pool_value(const std::string& pool, const std::string& name) {
     return rc == 0 ? std::string(buf, std::size_t(lr)) : "<" + std::to_string(rc) + ">";
 }
 
+// The driver moves the token starts of this program's own token table, whatever test binds it first.
+const bool token_table_bound = [] {
+    host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
+    host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
+    host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
+    return true;
+}();
+
 struct Outcome {
     int failed = 0;
     int ier = 0;
@@ -56,10 +64,6 @@ struct Outcome {
 class Analysis : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The driver moves the token starts of this program's own token table.
-        host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
-        host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
-        host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
         dbsvpi();
         int ier = 0;
         gspltc(&ier);
