@@ -311,3 +311,27 @@ KXX_CODE gdx_GetSurfaceNumSegs(int options, const void* surface, int* u_segs, in
 KXX_CODE gdx_GetPlaneCoeffs(int options, const gdx_plane* plane, double* coeffs);
 // 1 for a direction without end (a negative length on planes, cylinders, cones and extrusions).
 KXX_CODE gdx_SurfaceIsInfinite(int options, MDA_PTR surface, int* u_infinite, int* v_infinite);
+
+// ---- Projection of points onto any surface kind ------------------------------------------------
+// Options: treat both directions as open; take start values from a grid search, not the caller.
+inline constexpr int GDX_SURF_PROJ_OPEN = 0x20;
+inline constexpr int GDX_SURF_PROJ_SEARCH = 0x40;
+// The point of the surface nearest P and its (u, v) (GDX_EVAL_NORMALISED: fractions of the
+// bounds, the starts too), from the closed form where the kind has one, else by Newton from the
+// start values and, failing that, from a grid search. NOCONVERGE (not posted): the outputs hold
+// the nearest point found.
+KXX_CODE gdx_ProjectPointSurface(int options, MDA_PTR surface, const double* P, double u_start,
+                                 double v_start, int limit, double* point, double* u, double* v);
+// The same with the sample grid kept by the caller: made in the model when *grid holds none and
+// a search needs it, passed back for further points on the same surface, freed by the caller
+// (mda_FreeEntity).
+KXX_CODE gdx_ProjectPointSurfaceGrid(int options, int model, MDA_PTR surface,
+                                     gdx_rect_mesh** grid, const double* P, double u_start,
+                                     double v_start, int limit, double* point, double* u,
+                                     double* v);
+// The box (x, y, z minima then maxima) of a curve's linear approximation: the low option bits
+// the method (3: n points per segment), GDX_EXTENTS_PARM_CURVES the parameter curves of a
+// composite edge curve's first faces; accumulate widens the box given.
+inline constexpr int GDX_EXTENTS_PARM_CURVES = 0x80;
+KXX_CODE gdx_GetApproxCurveExtents(int options, MDA_PTR curve, double tol, int n, int accumulate,
+                                   double* extents);
