@@ -237,7 +237,10 @@ int adReadAcisString(AdBlobCursor c, char* line) {
     });
 }
 int adWriteAcisString(AdBlobCursor c, const char* line) {
-    return writing(c, [&](BlobOut& o) { o.str(line); });
+    // A line feed ends a line; it is not part of it.
+    std::string_view s = line != nullptr ? line : "";
+    if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+    return writing(c, [&](BlobOut& o) { o.str(s); });
 }
 
 int adReadDicItem(AdBlobCursor c, AdDicItem* item) {
