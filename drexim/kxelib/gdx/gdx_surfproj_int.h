@@ -64,3 +64,16 @@ KXX_CODE gdx__ProjectPointRevSurf(int options, const void* surface, const double
 KXX_CODE gdx__ProjectPointUnBoundedExt(int options, int model, const void* surface,
                                        gdx_rect_mesh** grid, const double* P, int limit,
                                        double* point, double* u, double* v);
+
+// How far from each flagged pole edge (pole bits as gdx__GetSurfPoles) the surface must be
+// sampled before a point projects back within tol of its own parameters: the offset in
+// parameters and the distance of that point from the pole. A u pole is measured first, a v pole
+// replaces it; the place along the edge is drawn with rand().
+KXX_CODE gdx__SurfGoodProjDistPole(std::uint32_t options, MDA_PTR surface, const double* bounds,
+                                   int poles, double u_start, double v_start, double tol,
+                                   double* pdist, double* mdist);
+// For a surface whose opposite boundaries (v = 0 and 1 with direction nonzero, else u = 0 and 1)
+// are both poles: the normalised pair on the line of the other direction at 0 farthest from the
+// axis through the poles. found 0 when a boundary is no pole.
+KXX_CODE gdx__Find2PoleSurfMaxParm(int options, MDA_PTR surface, int direction, int* found,
+                                   double* uv);
