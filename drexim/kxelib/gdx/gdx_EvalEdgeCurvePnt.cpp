@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/gdx/gdx_topology.h"
@@ -16,6 +18,32 @@ KXX_CODE gdx__EdgeModelPoint(int options, MDA_PTR curve, double t, double* point
         }
     }
     return gdx_EvalCurveDerivs(eval_options, curve, t, 0, point);
+}
+
+// The model curve's point, drawn onto the faces' surfaces: the mean of its projections onto
+// them (the point itself when none projects).
+KXX_CODE gdx__EdgeModelPointOnFaces(int options, const gdx_edge_curve* ec, double t,
+                                    double* point) {
+    double P[3];
+    if (const KXX_CODE rc = gdx__EdgeModelPoint(options, ec->mod_curve, t, P)) return rc;
+    double sum[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    const int num_faces = ec->faces != nullptr ? ec->num_faces : 0;
+    for (int k = 0; k < num_faces; ++k) {
+        if (ec->faces[k].surf == 0) continue;
+        double q[3], u = 0.0, v = 0.0;
+        // A face that cannot take the point is left out; its message stays posted.
+        if (gdx_ProjectPointSurface(GDX_SURF_PROJ_SEARCH, ec->faces[k].surf, P, 0.0, 0.0, 20, q,
+                                    &u, &v) != 0)
+            continue;
+        mth_AddVector(3, sum, q, sum);
+        ++count;
+    }
+    if (count == 0)
+        std::copy_n(P, 3, point);
+    else
+        mth_MultiplyVector(3, sum, 1.0 / count, point);
+    return 0;
 }
 
 // The mean of the surface points of every face that has a surface and a parameter curve.
@@ -57,7 +85,7 @@ KXX_CODE gdx_EvalEdgeCurvePnt(int options, MDA_PTR edge_curve, double t, double*
     if (const KXX_CODE rc = mda_LockEntity(0, edge_curve, &memory)) return rc;
     const auto* ec = static_cast<const gdx_edge_curve*>(memory);
     const KXX_CODE rc = ec->mod_pref_flag != 0 && ec->mod_curve != 0
-                            ? gdx__EdgeModelPoint(options, ec->mod_curve, t, point)
+                            ? gdx__EdgeModelPointOnFaces(options, ec, t, point)
                             : gdx__EdgeParmPoint(options, ec, t, point);
     return gdx__Release(edge_curve, false, rc, "gdx_EvalEdgeCurvePnt", __LINE__);
 }
