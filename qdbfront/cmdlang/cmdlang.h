@@ -84,6 +84,22 @@ int gsplfi(int* ier);
 int gsplfe(int* ier);
 int gsplfd(int* ier);
 
+// ---- Reference lists and the descriptor area -------------------------------------------------------
+int gsxf1i(int* ier);
+int gsxf1a(int* ier);
+int gsxf1w(const char* ref, const int* mode, int* ier, size_t ref_len);
+int gsxf1r(char* ref, int* ier, size_t ref_len);
+int gsxf1d(const char* ref, const int* mode, int* ier, size_t ref_len);
+int gsxf1p(const char* caller, size_t caller_len);
+int gslisi(int* ier);
+int gslisa(int* ier);
+int gslisw(const char* k1, const char* k2, const char* k3, int* ier, size_t k1_len, size_t k2_len, size_t k3_len);
+int gslisf(char* k1, char* k2, char* k3, int* ier, size_t k1_len, size_t k2_len, size_t k3_len);
+int gslisd(const char* k1, size_t k1_len);
+int gslisp(const char* caller, size_t caller_len);
+int gscdaa(const int* n, int* ier);
+int gscdai(int* ier);
+
 // ---- Exception list, return values and the error log ----------------------------------------------
 int gserrq(const char* value, const int* len, int* ier, size_t value_len);
 int gserrf(const int* maxlen, char* buf, int* len, int* ier, size_t buf_len);

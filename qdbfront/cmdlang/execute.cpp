@@ -6,6 +6,7 @@
 #include "host/callconv.h"
 #include "qdbfront/cmdlang/cmdlang.h"
 #include "qdbfront/cmdlang/internal.h"
+#include "qdbfront/cmdlang/lists.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/queries.h"
@@ -296,12 +297,15 @@ int gspexi(int* ier) {
 }
 
 int gsclr1() {
+    int e = 0;
+    gscdai(&e);
+    lists().ilis = TripleList{};
+    lists().ixf1 = RefList{};
     Records& r = rec();
     r.comm.substr.clear();
     r.comm.substr_held = false;
     r.comm.structure.clear();
     r.comm.structure_held = false;
-    int e = 0;
     gsordi(&e);
     return 0;
 }
