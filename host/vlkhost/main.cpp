@@ -31,6 +31,8 @@ int usage(FILE* to) {
         "  model-print LIBRARY MODEL        print a host model's elements as text\n"
         "  model-export LIBRARY MODEL FILE  write a host model as a DXF or DWG file (by the name's\n"
         "                                   ending) through the exchange module, replacing FILE\n"
+        "  model-import FILE LIBRARY MODEL  read a DXF or DWG file into a new host model through the\n"
+        "                                   exchange module and write it into a library\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -226,6 +228,32 @@ int model_export(const char* library, const char* name, const char* file) {
     return 0;
 }
 
+// The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
+// WG2REA, bound by name, then written into the library.
+int model_import(const char* file, const char* library, const char* name) {
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    const std::string_view path(file);
+    if (path.size() > 1024) {
+        std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
+        return 1;
+    }
+    const int n = 1, one = 1;
+    host::model::put(n, host::model::make_model(100000.0, 1.0));
+    const host::Fixed<1024> field(path);
+    static const host::Bound<int(const int*, const int*, const char*, int*, std::size_t)> wg2rea{
+        "DREXIM", "WG2REA"};
+    const int length = static_cast<int>(path.size());
+    if (wg2rea(&n, &length, field.data(), &ier, field.size()) || ier) return report(ier);
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+        return report(ier);
+    std::printf("%s imported into model %s of %s: %d elements\n", file, name, library,
+                host::model::slot(n)->elements());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,5 +266,6 @@ int main(int argc, char** argv) {
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
     if (cmd == "model-export" && argc == 5) return model_export(argv[2], argv[3], argv[4]);
+    if (cmd == "model-import" && argc == 5) return model_import(argv[2], argv[3], argv[4]);
     return usage(stderr);
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "aitx/aitx.h"
 #include "aotx/aotx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "dxf/dnfp.h"
 #include "dxf/dxfi.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
@@ -26,6 +28,16 @@ OLM_LIST* axtx__GetDittoStack() { return axtx_DittoStack; }
 OTM_TREE* axtx__GetBlockTree() { return axtx_BlockTree; }
 double axtx__GetVlkInfinity() { return axtx_TOLIN; }
 double axtx__GetModelDim() { return axtx_MDLDIM; }
+double axtx__GetVELKAModelUnits() { return axtx_VELKAModelUnits; }
+void axtx__GetVELKAThickness(double* thickness) { *thickness = axtx_VELKAThickness; }
+KXX_CODE axtx__SetVELKAModelUnits(double units) {
+    axtx_VELKAModelUnits = units;
+    return 0;
+}
+KXX_CODE axtx__SetVELKAThickness(double thickness) {
+    axtx_VELKAThickness = thickness;
+    return 0;
+}
 
 KXX_CODE axtx_OutputErrorSummary() {
     mpm_IssueMessage(0, AXTX_ERROR_SUMMARY_BANNER);
@@ -117,10 +129,14 @@ extern "C" int axtxmain(const int* count, const char* text, const int* model, in
                 IssueIn(axtx_VELKAModel, AXTX_VELKA_ENTITIES);
                 IssueIn(axtx_DXFModel, AXTX_DXF_ENTITIES);
             } else {
-                // No import driver in this module yet: the run says so rather than succeed.
-                driver = mpm__SetError(MPM_ISSUENOW, AXTX_PARAM_ERR, MPM_ERROR, "direction");
+                driver = aitx_Main();
                 axtx_OutputErrorSummary();
                 mpm_IssueMessage(0, AXTX_SUMMARY);
+                // A file the reader could not start on has no entities to sum up.
+                if (driver != DNFP_INITIALIZE_ERROR) {
+                    IssueIn(axtx_DXFModel, AXTX_DXF_ENTITIES);
+                    IssueIn(axtx_VELKAModel, AXTX_VELKA_ENTITIES);
+                }
             }
             mpm_IssueMessage(0, AXTX_ELAPSED_TIME);
         }

@@ -223,6 +223,22 @@ const void* axtx__GetXRefAttribute(OTM_TREE* tree, MDA_TF kind, const char* key)
     return axtx__GetAttribute(AXTX_MAP_IMPORT, tree, kind, mark + 3);
 }
 
+namespace {
+// A row holding the key in the member the tree compares.
+std::vector<char> Probe(const TreeInfo& info, const void* key) {
+    const Shape& s = *info.shape;
+    const Member key_member = info.import ? s.exchange : s.velka;
+    const std::size_t key_at = info.import ? s.exchange_at : 0;
+    std::vector<char> probe(s.row, 0);
+    if (key_member == kText) {
+        std::memcpy(probe.data() + key_at, &key, sizeof key);
+    } else {
+        std::memcpy(probe.data() + key_at, key, key_member == kInt ? 4 : 8);
+    }
+    return probe;
+}
+}  // namespace
+
 const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key) {
     TreeInfo* info = Info(tree);
     const Shape& s = *info->shape;
@@ -230,12 +246,7 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
     const Member value_member = info->import ? s.velka : s.exchange;
     const std::size_t key_at = info->import ? s.exchange_at : 0;
     const std::size_t value_at = info->import ? 0 : s.exchange_at;
-    std::vector<char> probe(s.row, 0);
-    if (key_member == kText) {
-        std::memcpy(probe.data() + key_at, &key, sizeof key);
-    } else {
-        std::memcpy(probe.data() + key_at, key, key_member == kInt ? 4 : 8);
-    }
+    const std::vector<char> probe = Probe(*info, key);
     if (const void* row = otm_GetObject(OTM_QUIET, tree, probe.data())) {
         return ValueAt(row, value_member, value_at);
     }
@@ -253,6 +264,11 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
     Store(info, row.data(), value_member, value_at, fallback);
     const void* added = otm_AddObject(0, tree, row.data());
     return added ? ValueAt(added, value_member, value_at) : fallback;
+}
+
+int axtx__HasAttribute(OTM_TREE* tree, MDA_TF, const void* key) {
+    const std::vector<char> probe = Probe(*Info(tree), key);
+    return otm_GetObject(OTM_QUIET, tree, probe.data()) != nullptr ? 1 : 0;
 }
 
 KXX_CODE axtx__ReadMappingTables() {

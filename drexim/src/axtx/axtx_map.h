@@ -47,6 +47,8 @@ void axtx__DeleteAttributeTable(OTM_TREE** tree);
 // const double*) and as the text itself for texts (const char*). A key missing from the table is
 // reported once and mapped to the table's default from then on.
 const void* axtx__GetAttribute(int options, OTM_TREE* tree, MDA_TF kind, const void* key);
+// 1 when the key is in the table, without report or default.
+int axtx__HasAttribute(OTM_TREE* tree, MDA_TF kind, const void* key);
 // The host value of a DXF name of an externally referenced drawing ("drawing$0$name"): the
 // look-up of the name after "$0$"; the table's default for any other name.
 const void* axtx__GetXRefAttribute(OTM_TREE* tree, MDA_TF kind, const char* key);

@@ -37,6 +37,11 @@ OLM_LIST* axtx__GetDittoStack();
 OTM_TREE* axtx__GetBlockTree();
 double axtx__GetVlkInfinity();
 double axtx__GetModelDim();
+// The host unit factor and line thickness of an import.
+double axtx__GetVELKAModelUnits();
+void axtx__GetVELKAThickness(double* thickness);
+KXX_CODE axtx__SetVELKAModelUnits(double units);
+KXX_CODE axtx__SetVELKAThickness(double thickness);
 
 // 1 when a DXF entity is handled as a space (3D) entity: in model space on export; on an import
 // in "space" mode, by its own space or that of the insert or dimension being mapped.

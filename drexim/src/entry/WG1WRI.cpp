@@ -23,18 +23,6 @@ void Put(int position, const char* text, std::size_t length) {
 }
 void Put(int position, const std::string& text) { Put(position, text.data(), text.size()); }
 
-// The text value of a key of the root "VLKDXF" (empty when it has none).
-std::string Declaration(const char* key) {
-    static const char root[] = "VLKDXF                     ";
-    const int keylen = static_cast<int>(std::strlen(key)), kind = 97, count = 1;
-    int work = 0, vallen = 0, rc = 0;
-    static char value[kWord];
-    dclxqr(root, key, &keylen, &kind, &count, &work, key, &keylen, &vallen, value, &rc, 27,
-           std::strlen(key), std::strlen(key), sizeof value);
-    if (rc != 0 || vallen <= 0) return {};
-    return std::string(value, static_cast<std::size_t>(vallen < static_cast<int>(kWord) ? vallen : kWord));
-}
-
 }  // namespace
 
 int entry_ExportError(int status) {
@@ -63,10 +51,8 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     for (std::size_t k = 0; len >= 4 && k + 4 <= len; ++k) {
         if (name[k] == '/') base = k + 1;
     }
-    const int mode = 2;
-    int value = 0, dier = 0;
-    g7alod(&mode, "VLKDXF                     ", &value, &dier, 27);
-    std::string log = Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
+    entry_LoadDeclarations();
+    std::string log = entry_Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
     if (len >= 4 && base < len - 4) log.append(name + base, len - 4 - base);
     log += ".log";
     Put(10, log.substr(0, kWord));
@@ -75,7 +61,7 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     const int open = 0;
     char flag[16];
     std::memset(flag, ' ', sizeof flag);
-    const std::string custom = Declaration("VLKDXF.CUSTOM.FLAG").substr(0, 16);
+    const std::string custom = entry_Declaration("VLKDXF.CUSTOM.FLAG").substr(0, 16);
     std::memcpy(flag, custom.data(), custom.size());
     if (std::memcmp(flag, "CONFIG1", 7) == 0) {
         if (giuace(&open, routine, ier, 8) != 0) return 0;

@@ -1,12 +1,18 @@
 #pragma once
 // The entry routines of the exchange module: export and import of a host model, their batch
-// variants, the unit and window entries and the pre-processing of a model before an export.
+// variants, the unit and window entries, the pre-processing of a model before an export and the
+// post-processing after an import.
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
 
 extern "C" {
 int wg1wri(const int* model, const int* overwrite, const int* length, char* name, int* ier,
            std::size_t name_len);
+int wg2rea(const int* model, const int* length, const char* name, int* ier, std::size_t name_len);
 int wg1job();
+int wg2job();
 int dxfuni(const char* name, const int* length, double* factor, std::size_t name_len);
 int dxfwdw(const int* model, int* ier);
 int wg3det(const int* model, const double* scale, int* ier);
@@ -15,3 +21,27 @@ int wg3prp(const int* model, double* symbol_scale, int* ier);
 
 // The translator status as the export entry's host error number.
 int entry_ExportError(int status);
+// The translator status as the import entry's host error number.
+int entry_ImportError(int status);
+
+// A translator argument word: 1024 characters, blank padded.
+inline constexpr std::size_t kEntryWord = 1024;
+void entry_Put(char* word, std::string_view text);
+// The exchange declarations of the root "VLKDXF" loaded, and the text value of one key (at most
+// max characters; empty when it has none).
+void entry_LoadDeclarations();
+std::string entry_Declaration(const char* key, std::size_t max = kEntryWord);
+
+// Batch-request fields of the batch variants. A failing host call throws EntryFailed with its
+// error, which the variant reports before it returns.
+struct EntryFailed {
+    int ier;
+};
+void entry_Check(int result, int ier);
+// The text of a keyword's value as written (its real value into *real when asked).
+std::string entry_Field(const char* key, double* real = nullptr);
+std::string entry_Lower(const std::string& text);
+// The non-blank part of a text.
+std::string entry_Significant(const std::string& text);
+// Runs `run` with the text of each value of the list keyword "MEMBER", in order.
+void entry_ForEachMember(const std::function<void(const std::string&)>& run);

@@ -1,0 +1,110 @@
+#pragma once
+// The import mapping (module AIMP, id 204) and host element creation (module AICR, id 205): DXF
+// entities made into host elements, with the attributes, the counts and the current-state
+// parameters every mapping routine shares.
+#include <cstdint>
+
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/olm/olm.h"
+#include "kxelib/otm/otm.h"
+
+inline constexpr int AIMP_ID = 204;
+enum : KXX_CODE {
+    AIMP_MEMORY_ERR = 0xcc0001,
+    AIMP_POLYLINE_NOT_MAPPED = 0xcc0002,
+    AIMP_INVALID_POLYLINE = 0xcc0003,
+    AIMP_VLKGEO_GENERIC_ERROR = 0xcc0004,
+    AIMP_BLANK_DXF_TEXT = 0xcc0005,
+    AIMP_TEXT_ON_SKEWED_PLANE = 0xcc0006,
+    AIMP_CURVE_ON_SKEWED_PLANE = 0xcc0007,
+    AIMP_LAYER_NOT_IN_FILTER = 0xcc0008,
+    AIMP_EMPTY_BLOCK = 0xcc0009,
+    AIMP_PATTERN_NOT_FOUND = 0xcc000a,
+    AIMP_NO_COLOR_PATTERNS_FOUND = 0xcc000b,
+    AIMP_IDENTICAL_BLOCK_NAME = 0xcc000c,
+    AIMP_INVALID_POLYCURVE = 0xcc000d,
+    AIMP_VIEWPORT_UNSUPPORTED = 0xcc000e,
+};
+inline constexpr int AICR_ID = 205;
+enum : KXX_CODE {
+    AICR_MEMORY_ERR = 0xcd0001,
+    AICR_VLKGEO_GENERIC_ERROR = 0xcd0002,
+    AICR_COINCIDENT_POINT_LINE = 0xcd0003,
+    AICR_GRAPHISM_NOT_FOUND = 0xcd0004,
+    AICR_MINIMUM_TEXT_HEIGHT = 0xcd0005,
+    AICR_HATCHING_BOUNDRY_PROBLEM = 0xcd0006,
+};
+extern const KXX_MODULE aimp;
+extern const KXX_MODULE aicr;
+
+// Run-wide trees: {DXF colour, host pattern}, detail names (17 bytes), {MTEXT, host element}.
+extern OTM_TREE* aimp_ColorTree;
+extern OTM_TREE* aimp_DetailNameTree;
+extern OTM_TREE* aimp_MtextTree;
+// While set, created elements are not counted (boundaries the hatch import erases again).
+extern int aimp_TemporaryEntity;
+// The kind the uncount looks for; -1 for none.
+extern int TEMP_GLOBAL_TF;
+
+KXX_CODE aimp_Initialize();
+KXX_CODE aimp_Terminate();
+KXX_CODE aicr_Initialize();
+KXX_CODE aicr_Terminate();
+OTM_TREE* aimp__GetColorTree();
+OTM_TREE* aimp__GetDetailNameTree();
+
+// The mapping information record of an import: its 96-byte buffer holds the attribute stack, its
+// items are the host elements made (4 bytes each).
+OLM_LIST* aimp__AttrStack(OLM_LIST* map_info);
+void aimp__SetAttrStack(OLM_LIST* map_info, OLM_LIST* stack);
+
+// Colour, line type, layer and show state of a DXF entity put onto a host element; never fails.
+KXX_CODE aimp_MapAttributes(int options, MDA_PTR entity, int model, int element,
+                            OLM_LIST* attr_stack);
+// Counts of created elements by host-entity kind, in the host-entity model.
+KXX_CODE aimp__IncrementVelkaEntityCount(int options, MDA_TF kind);
+KXX_CODE aimp__DecrimentVelkaEntityCount(int options, MDA_TF kind);
+int aimp__RemoveText(MDA_PTR ptr);
+// The host element an entity was translated into before, 0 for none.
+int aimp_IsDuplicateEntity(MDA_PTR entity);
+
+// Current-state parameters of the run's host model by name.
+KXX_CODE aicr_ReadIntCurStateParam(const char* name, std::int32_t* values, int count, int* nread,
+                                   int model);
+KXX_CODE aicr_ReadDoubleCurStateParam(const char* name, double* values, int count, int* nread,
+                                      int model);
+KXX_CODE aicr_SetIntCurStateParam(const char* name, const std::int32_t* values, int count,
+                                  int model);
+KXX_CODE aicr_SetDoubleCurStateParam(const char* name, const double* values, int count, int model);
+KXX_CODE aicr_SetCharCurStateParam(const char* name, const char* values, int count, int length,
+                                   int model);
+// Sets those given: integers other than -1, IAFHAU above 0.
+KXX_CODE aicr_SetCurStateParams(int umirul, int sptact, int ugrprg, double iafhau, int sechvu,
+                                int secrit, int model);
+// The element's thickness class from a DXF lineweight.
+KXX_CODE aicr_SetElementThicknessFromLineweight(int element, double lineweight);
+int aicr__ThicknessClass(double lineweight);
+
+// Host lines and points; flags 1 where the line ends at its point, 0 where it runs on.
+KXX_CODE aicr_DrawLine(const double* p1, int f1, const double* p2, int f2, int model,
+                       double lineweight, int* element);
+KXX_CODE aicr_Line(const double* p1, int f1, const double* p2, int f2, int model, double lineweight,
+                   int* element);
+KXX_CODE aicr_DrawPoint(const double* p, int model, int* element);
+KXX_CODE aicr_Point(const double* p, int model, int* element);
+
+// Mapping routines of lines, points, rays and construction lines.
+KXX_CODE aimp_DXFLineToDrawLine(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFLineToLine(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFPointToDrawPoint(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFPointToPoint(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFRayToDrawLine(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFRayToLine(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFXlineToLine(int options, MDA_PTR entity, OLM_LIST* map_info);
+// One host line per segment of a neutral polyline (options bit 1: space lines).
+KXX_CODE aimp_GDXPolylineToLines(int options, MDA_PTR polyline, MDA_PTR entity,
+                                 OLM_LIST* map_info);
+KXX_CODE aimp__PointsToLine(int options, const double* p1, const double* p2, int* count,
+                            MDA_PTR entity, OLM_LIST* map_info);
+int aimp__ParmToIndex(double parameter);

@@ -1,0 +1,49 @@
+// The attributes of a DXF entity put onto the host element made from it: colour, line type and
+// layer through the run's mapping tables, and the show state.
+#include <cstdlib>
+
+#include "aimp/aimp.h"
+#include "axtx/axtx_map.h"
+#include "axtx/axtx_run.h"
+#include "dxf/dxfi.h"
+#include "host/model/routines.h"
+
+namespace {
+int Mapped(OTM_TREE* tree, MDA_TF kind, const void* key, int fallback) {
+    if (tree == nullptr) return fallback;
+    const void* v = axtx__GetAttribute(AXTX_MAP_IMPORT, tree, kind, key);
+    return v != nullptr ? *static_cast<const std::int32_t*>(v) : fallback;
+}
+}  // namespace
+
+KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
+                            OLM_LIST* attr_stack) {
+    void* address = nullptr;
+    if (mda_LockEntity(0, entity, &address) != 0) return 0;
+    const MDA_TF kind = dxfi__Header(address)->TF;
+    auto* applied = attr_stack != nullptr
+                        ? static_cast<DXFI_ATTR*>(eam_GetAppliedAttr(0, attr_stack, address))
+                        : nullptr;
+    if (applied != nullptr) {
+        // A layer that is off gives its colour negated.
+        const std::int32_t colour = std::abs(applied->color);
+        int ier = 0;
+        if (axtx_CfgGeneral != nullptr && axtx_CfgGeneral->color_width_table != nullptr) {
+            const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
+            if (width != 1) gicthk(&model, &element, &width, &ier);
+        }
+        const int host_colour =
+            kind == DXF_INSERT_TF ? 0 : Mapped(axtx_ColorTable, AXTX_TF_COLOR, &colour, 1);
+        const int line_type = Mapped(axtx_LineTypeTable, AXTX_TF_LINE_TYPE, applied->line_type, 1);
+        const int layer =
+            Mapped(axtx_LayerTable, AXTX_TF_LAYER, dxfi__Entity(address)->dxfhdr.lay_name, 0);
+        giccol(&model, &element, &host_colour, &ier);
+        gictxt(&model, &element, &line_type, &ier);
+        giclay(&model, &element, &layer, &ier);
+        const int show = applied->visibility == 0 ? 1 : 0;
+        gicsho(&model, &element, &show, &ier);
+        std::free(applied);
+    }
+    mda_UnlockEntity(0, entity);
+    return 0;
+}

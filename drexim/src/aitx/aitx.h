@@ -1,0 +1,60 @@
+#pragma once
+// The import driver (module AITX, id 202): reads the exchange file into the DXF model, sorts its
+// entities into the working lists, prepares the host model, dispatches every entity to its import
+// mapping routine and writes a scratch host model into its library.
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/olm/olm.h"
+#include "kxelib/otm/otm.h"
+
+inline constexpr int AITX_ID = 202;
+enum : KXX_CODE {
+    AITX_MEMORY_ERR = 0xca0001,
+    AITX_UNSUPPORTED_DXF_ENTITY = 0xca0002,
+    AITX_VELKA_CREATE_ERR = 0xca0003,
+    AITX_VELKA_WRITE_ERR = 0xca0004,
+    AITX_VELKA_DDNAME_ERR = 0xca0005,
+    AITX_VELKA_GET_CUR_DRAFT = 0xca0006,
+    AITX_VELKA_CREATE_DRAFT = 0xca0007,
+    AITX_VELKA_SET_CUR_DRAFT = 0xca0008,
+    AITX_VLKGEO_GENERIC_ERROR = 0xca0009,
+    AITX_VELKA_MODEL_CREATION = 0xca000a,
+    AITX_DXF_HATCH_UNSUPPORTED_IN_SPACE = 0xca000b,
+    AITX_VELKA_GET_DIM_STD = 0xca000c,
+    AITX_VELKA_GET_UNITS = 0xca000d,
+    AITX_DIMENSION_UNSUPPORTED_IN_SPACE = 0xca000e,
+};
+extern const KXX_MODULE aitx;
+
+// Objects of the xref tree: {DXF entity, host element}, by the entity.
+extern OTM_TREE* aitx_XrefTree;
+OTM_TREE* aitx__GetXrefTree();
+int aitx_CmpXref(const void* a, const void* b);
+
+// A record of the layer list.
+struct AITX_LAYER {
+    MDA_PTR layer;        // the layer record
+    std::int32_t mapped;  // 1 when the name is in the layer table
+    std::int32_t hidden;  // 1 when the layer is off or frozen
+    std::int32_t host;    // the host layer of the name
+};
+static_assert(sizeof(AITX_LAYER) == 16);
+
+KXX_CODE aitx_Main();
+KXX_CODE aitx_Initialize();
+KXX_CODE aitx_Terminate();
+int aitx_BuildList(MDA_PTR ptr);
+KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view);
+KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info);
+KXX_CODE aitx__CreateVELKA();
+KXX_CODE aitx_InitializeVELKAModel(int model);
+KXX_CODE aitx_FormatVELKA();
+KXX_CODE aitx_SelectVelkaWindow();
+
+int aitx__IsSpaceOptionSet();
+int aitx_IsViewOptionSet();
+int aitx__IsCompositeOptionSet();
+int aitx_IsConceptOptionSet();
+int aitx__IsOutOfScaleOptionSet();
+int aitx__IsFreeTextOptionSet();
+int aitx__IsTextScaleLinkOptionSet();

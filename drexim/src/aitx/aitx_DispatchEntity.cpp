@@ -1,0 +1,91 @@
+// Dispatch of the working lists: each DXF entity handed to the import mapping routine of its
+// kind, in space (3D) or drafting form.
+#include <cstdio>
+#include <cstring>
+
+#include "aimp/aimp.h"
+#include "aitx/aitx.h"
+#include "axtx/axtx_run.h"
+#include "dxf/dxfi.h"
+#include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+KXX_CODE Unsupported(MDA_TF tf) {
+    const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
+    char text[48];
+    const char* name = text;
+    if (k >= 0) {
+        name = dxfi_ddf.ent_names[k];
+    } else {
+        std::snprintf(text, sizeof text, "Type = %u, Form = %u", tf >> 16, tf & 0xFFFFu);
+    }
+    return mpm__SetError(MPM_ISSUENOW, AITX_UNSUPPORTED_DXF_ENTITY, MPM_ERROR, name);
+}
+
+bool IsModelSpaceList(OLM_LIST* list) {
+    return list != nullptr && list->user != nullptr &&
+           std::strcmp(static_cast<const char*>(list->user), "MODEL_SPACE") == 0;
+}
+
+}  // namespace
+
+KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
+    int type = 0, form = 0;
+    if (KXX_CODE code = mda_ReadTypeForm(ptr, &type, &form); code != 0) return code;
+    const MDA_TF tf = ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
+    switch (type) {
+        case DXF_LINE_TF >> 16:
+            return axtx__Is3D(ptr) ? aimp_DXFLineToLine(ptr, map_info)
+                                   : aimp_DXFLineToDrawLine(ptr, map_info);
+        case DXF_POINT_TF >> 16:
+            return axtx__Is3D(ptr) ? aimp_DXFPointToPoint(ptr, map_info)
+                                   : aimp_DXFPointToDrawPoint(ptr, map_info);
+        case DXF_RAY_TF >> 16:
+            return axtx__Is3D(ptr) ? aimp_DXFRayToLine(ptr, map_info)
+                                   : aimp_DXFRayToDrawLine(ptr, map_info);
+        case DXF_XLINE_TF >> 16:
+            return aimp_DXFXlineToLine(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_DIMENSION_TF >> 16:
+            if (axtx__Is3D(ptr) && aitx__IsSpaceOptionSet()) {
+                return mpm__SetError(MPM_ISSUENOW, AITX_DIMENSION_UNSUPPORTED_IN_SPACE,
+                                     MPM_WARNING);
+            }
+            return Unsupported(tf);
+        case DXF_HATCH_TF >> 16:
+            if (aitx__IsSpaceOptionSet()) {
+                return mpm__SetError(MPM_ISSUENOW, AITX_DXF_HATCH_UNSUPPORTED_IN_SPACE,
+                                     MPM_WARNING);
+            }
+            return Unsupported(tf);
+        default:
+            // Kinds whose mapping is not built yet are named and left out.
+            return Unsupported(tf);
+    }
+}
+
+KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
+    if (list == nullptr || list->count == 0) return 0;
+    int model = axtx__GetVlkModel(), ier = 0, remembered = 0;
+    const bool plane = aitx_IsViewOptionSet() && IsModelSpaceList(list);
+    if (plane) {
+        girbpl(&model, &remembered, &ier);
+        const int axis = 1, zero = 0;
+        gicaxm(&model, &axis, &ier);
+        const double origin[3] = {0, 0, 0}, xaxis[3] = {1, 0, 0}, yaxis[3] = {0, 1, 0};
+        int made_plane = 0, made_view = 0, out = 0;
+        ier = 0;
+        if (gcdbpl(&model, origin, xaxis, yaxis, &zero, &made_plane, &made_view, &out, &ier) == 0 &&
+            ier == 0) {
+            *bplane = made_plane;
+            *view = made_view;
+        }
+    }
+    KXX_CODE status = 0;
+    for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
+        status = aitx_DispatchEntity(*static_cast<MDA_PTR*>(item), map_info);
+    }
+    if (plane) gicbpl(&model, &remembered, &ier);
+    return status;
+}

@@ -1,0 +1,47 @@
+// The batch import: one translation per member listed in the current batch request, each into a
+// scratch host model written under the member's name.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "axtx/axtx_run.h"
+#include "entry/entry.h"
+#include "host/errors/errors.h"
+
+namespace {
+
+constexpr int kWords = 12;
+char g_words[kWords][kEntryWord];
+
+void Put(int position, const std::string& text) { entry_Put(g_words[position - 1], text); }
+
+}  // namespace
+
+extern "C" int wg2job() {
+    try {
+        for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
+        const std::string type = entry_Lower(entry_Field("DXFDWG")).substr(0, 3);
+        Put(1, "-t"), Put(2, type);
+        double tolerance = 0.0;
+        entry_Field("CURVE", &tolerance);
+        char text[32];
+        std::snprintf(text, sizeof text, "%12.8f", tolerance);
+        Put(5, "-tol"), Put(6, text);
+        const std::string directory = entry_Significant(entry_Field("DXFILE"));
+        Put(7, "-ef"), Put(8, directory);
+        Put(9, "-dl"), Put(10, entry_Field("VLKFILE"));
+        Put(3, "-d"), Put(4, "import"), Put(11, "-vm");
+        entry_ForEachMember([&](const std::string& text) {
+            const std::string member = entry_Significant(text);
+            Put(12, member);
+            Put(8, directory + "/" + member + "." + type);
+            const int words = kWords, scratch = -1;
+            int status = 0;
+            axtxmain(&words, &g_words[0][0], &scratch, &status, sizeof g_words);
+        });
+    } catch (const EntryFailed& f) {
+        int ier = f.ier;
+        gueror(&ier);
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+// The import entry: a DXF or DWG file read into a host model through one translator run.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "axtx/axtx_run.h"
+#include "entry/entry.h"
+#include "host/model/routines.h"
+#include "host/strings/case.h"
+
+namespace {
+
+constexpr int kWords = 12;
+char g_words[kWords][kEntryWord];  // module storage, blanked at each call
+
+void Put(int position, std::string_view text) { entry_Put(g_words[position - 1], text); }
+
+// A name with blanks reaches the translator through a link without them. The link lives in a
+// directory made for this run alone, so that no other user can place or replace anything under
+// the name the translator opens; both go when the run ends, however it ends.
+class Link {
+  public:
+    // Empty name() when the link could not be made.
+    Link(const std::string& target, const std::string& base) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string root = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        // A folder whose name holds blanks cannot stand in a word.
+        if (root.find(' ') != std::string::npos) root = "/tmp";
+        std::string pattern = root + "/vlkdxf-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        dir_ = pattern;
+        const std::string link = dir_ + "/" + base;
+        if (::symlink(target.c_str(), link.c_str()) == 0) name_ = link;
+    }
+    ~Link() {
+        if (!name_.empty()) ::unlink(name_.c_str());
+        if (!dir_.empty()) ::rmdir(dir_.c_str());
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string dir_, name_;
+};
+
+}  // namespace
+
+int entry_ImportError(int status) {
+    switch (status) {
+        case 0: return 0;
+        case 1: return 19901;
+        case 2: return 19902;
+        case 3: return 19903;
+        default: return 19904;
+    }
+}
+
+extern "C" int wg2rea(const int* model, const int* length, const char* name, int* ier,
+                      std::size_t name_len) {
+    for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
+    Put(1, "-d"), Put(2, "import"), Put(3, "-ef");
+    const std::size_t len =
+        *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kEntryWord));
+    const std::string file(name, len);
+    // The base name: after the last "/" at or before position length-4.
+    std::size_t base = 0;
+    for (std::size_t k = 0; len >= 4 && k + 4 <= len; ++k) {
+        if (file[k] == '/') base = k + 1;
+    }
+    std::string work = file.substr(base);
+    const bool blanks = work.find(' ') != std::string::npos;
+    std::replace(work.begin(), work.end(), ' ', '_');
+    std::unique_ptr<Link> link;
+    if (blanks) {
+        link = std::make_unique<Link>(file, work);
+        Put(4, link->name());
+    } else {
+        Put(4, file);
+    }
+    Put(5, "-t"), Put(6, len >= 3 ? file.substr(len - 3) : file);
+
+    entry_LoadDeclarations();
+    std::string units = entry_Declaration("VLKDXF.IMPORT.UNITS", 2);
+    units.resize(2, ' ');
+    char lower[2] = {' ', ' '};
+    const int two = 2;
+    tramin(units.data(), &two, lower, 2, 2);
+    double factor = 1.0;
+    dxfuni(lower, &two, &factor, 2);
+    int uier = 0;
+    gicuni(model, &factor, &uier);
+
+    // The log is named after the name the translator reads.
+    const std::string& read = blanks ? work : file.substr(base);
+    std::string log = entry_Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
+    if (read.size() >= 4) log += read.substr(0, read.size() - 4);
+    log += ".log";
+    Put(7, "-lf"), Put(8, log.substr(0, kEntryWord));
+    const std::string dlname = entry_Declaration("VLKDXF.INITIALIZE.DLNAME");
+    Put(9, "-dl"), Put(10, dlname.empty() ? "<NULL>" : dlname);
+    Put(11, "-sos"), Put(12, "1.0");
+
+    const int count = kWords;
+    int status = 0;
+    axtxmain(&count, &g_words[0][0], model, &status, sizeof g_words);
+    *ier = entry_ImportError(status);
+    return 0;
+}

@@ -1,0 +1,63 @@
+"""Writes a DXF file with ezdxf for the import tests and the import benchmark.
+
+Usage: dxf_make.py KIND RELEASE FORMAT PATH
+  KIND     basic: points and lines in both spaces on mapped layers, colours and line types,
+                  and kinds the import does not map yet (two circles, an arc);
+           edges: short lines, a rotated point, rays and construction lines (R2000 and later);
+           lines:N  N lines of a grid in model space on a few layers and colours.
+  RELEASE  R12 or R2000;  FORMAT text or bin."""
+import sys
+
+import ezdxf
+
+
+def basic(doc):
+    for name in ("9", "17"):
+        doc.layers.add(name)
+    for lt in ("DASHDOT", "CENTER"):
+        if lt not in doc.linetypes:
+            doc.linetypes.add(lt, pattern=[0.5, 0.25, -0.25])
+    msp, psp = doc.modelspace(), doc.layout()
+    msp.add_point((1, 2, 3), dxfattribs={"layer": "9", "color": 1})
+    msp.add_line((0, 0, 0), (1, 1, 1), dxfattribs={"layer": "9", "color": 5, "linetype": "DASHDOT"})
+    msp.add_circle((5, 5), 2, dxfattribs={"layer": "9"})
+    msp.add_circle((8, 5), 1)
+    msp.add_arc((0, 0), 3, 0, 90)
+    psp.add_line((-5, 3), (7, 3), dxfattribs={"layer": "17", "color": 40, "linetype": "CENTER"})
+    psp.add_point((4, -2), dxfattribs={"layer": "0", "color": 4})
+
+
+def edges(doc):
+    msp = doc.modelspace()
+    msp.add_line((0, 0, 0), (0.0005, 0, 0))            # within the point tolerance: a point
+    msp.add_line((10, 0, 0), (10.002, 0, 0))           # beyond it: a line
+    msp.add_point((1, 0, 3), dxfattribs={"angle": 90})  # X and Y turned a quarter
+    msp.add_ray((20, 0, 0), (0, 2, 0))
+    msp.add_xline((30, 0, 0), (1, 1, 0))
+    msp.add_line((50, 0, 0), (50, 0, 5))               # vertical: a point in a drawing
+
+
+def lines(doc, count):
+    for k in range(20):
+        doc.layers.add(str(k))
+    msp = doc.modelspace()
+    for k in range(count):
+        x, y = (k % 300) * 10.0, (k // 300) * 10.0
+        msp.add_line((x, y), (x + 7.5, y + 2.5), dxfattribs={"layer": str(k % 20), "color": 1 + k % 15})
+
+
+def main(kind, release, fmt, path):
+    doc = ezdxf.new(release)
+    if kind == "basic":
+        basic(doc)
+    elif kind == "edges":
+        edges(doc)
+    elif kind.startswith("lines:"):
+        lines(doc, int(kind.split(":")[1]))
+    else:
+        raise SystemExit("unknown kind " + kind)
+    doc.saveas(path, fmt="bin" if fmt == "bin" else "asc")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:5])

@@ -1,0 +1,303 @@
+// DXF files imported through the module's entry WG2REA, called through the binder as the host
+// calls it: files written by ezdxf, the round trip of a host drawing, files the reader refuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
+#include "import_fixture.h"
+
+namespace {
+
+using import_test::Element;
+
+class ImportEndToEnd : public import_test::ImportFixture {
+  protected:
+    ImportEndToEnd() : ImportFixture("imp") {}
+    void SetUp() override {
+        ImportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Declarations("");
+        EmptyModel();
+    }
+    // Writes model 1 into the library under `name`.
+    int WriteModel(const std::string& name) {
+        host::Name8 ddn;
+        int info = 0, ier = 0;
+        const host::Fixed<44> lib(dir_);
+        const host::Fixed<8> type("MODEL");
+        if (gifddn(type.data(), lib.data(), ddn.data(), &info, &ier, 8, 44, 8) != 0) return ier;
+        const int n = 1, one = 1;
+        const host::Fixed<80> model(name);
+        gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, 8, 80);
+        return ier;
+    }
+    std::string Log(const std::string& base) {
+        std::string log = Slurp(dir_ + "/" + base + ".log");
+        for (char& c : log) c = c == '\n' ? ' ' : c;
+        return log;
+    }
+};
+
+TEST_F(ImportEndToEnd, EzdxfFilesOfBothReleasesTextAndBinaryHoldExactlyTheirPointsAndLines) {
+    // Model space becomes space elements, paper space drafting elements; colours, line types
+    // and layers map back through the shipped tables (DXF colour 40 -> 12, CENTER -> 5 ...).
+    const std::vector<Element> want = {
+        {"dline", {-5, 3, 7, 3}, 12, 5, 17, 1, 1},
+        {"dpoint", {4, -2}, 7, 1, 0, 1, 1},
+        {"line", {0, 0, 0, 1, 1, 1}, 4, 3, 9, 1, 1},
+        {"point", {1, 2, 3}, 2, 1, 9, 1, 1},
+    };
+    for (const char* release : {"R12", "R2000"}) {
+        for (const char* format : {"text", "bin"}) {
+            SCOPED_TRACE(std::string(release) + " " + format);
+            const std::string base = std::string("basic-") + release + "-" + format;
+            const std::string file = dir_ + "/" + base + ".dxf";
+            Make("basic", release, format, file);
+            EmptyModel();
+            ASSERT_EQ(Import(file), 0) << Log(base);
+            import_test::ExpectSame(want, Imported(), 1e-12);
+            // The circles and the arc are named, counted and left out.
+            const std::string log = Log(base);
+            EXPECT_NE(log.find("The DXF/DWG entity, dxf_circle, is not supported."), std::string::npos)
+                << log;
+            EXPECT_NE(log.find("The DXF/DWG entity, dxf_arc, is not supported."), std::string::npos);
+            EXPECT_NE(log.find("AITX_UNSUPPORTED_DXF_ENTITY, was issued 3 times."), std::string::npos)
+                << log;
+            for (const char* row : {"Space Point 1", "Space Line 1", "Draw Point 1", "Draw Line 1"}) {
+                std::string spaced = log;
+                // The report pads its columns: compare with runs of blanks made one.
+                spaced.erase(std::unique(spaced.begin(), spaced.end(),
+                                         [](char a, char b) { return a == ' ' && b == ' '; }),
+                             spaced.end());
+                EXPECT_NE(spaced.find(row), std::string::npos) << row;
+            }
+        }
+    }
+}
+
+TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
+    const std::string file = dir_ + "/edges.dxf";
+    Make("edges", "R2000", "text", file);
+    const double s = std::sqrt(0.5), inf = 100000.0;
+    const struct {
+        const char* mode;
+        std::vector<Element> want;
+    } cases[] = {
+        {"space",
+         {
+             {"line", {10, 0, 0, 10.002, 0, 0}, 1, 1, 0, 1, 1},
+             {"line", {20, 0, 0, 20, inf, 0}, 1, 1, 0, 1, 1},
+             {"line", {30 - inf * s, -inf * s, 0, 30 + inf * s, inf * s, 0}, 1, 1, 0, 1, 1},
+             {"line", {50, 0, 0, 50, 0, 5}, 1, 1, 0, 1, 1},
+             {"point", {0, 0, 0}, 1, 1, 0, 1, 1},
+             {"point", {0, 1, 3}, 1, 1, 0, 1, 1},
+         }},
+        // In a drawing only X and Y count: the vertical line is a point.
+        {"draft",
+         {
+             {"dline", {10, 0, 10.002, 0}, 1, 1, 0, 1, 1},
+             {"dline", {15 - inf * s, -15 - inf * s, 15 + inf * s, -15 + inf * s}, 1, 1, 0, 1, 1},
+             {"dline", {20, 0, 20, inf}, 1, 1, 0, 1, 1},
+             {"dpoint", {0, 0}, 1, 1, 0, 1, 1},
+             {"dpoint", {0, 1}, 1, 1, 0, 1, 1},
+             {"dpoint", {50, 0}, 1, 1, 0, 1, 1},
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        ASSERT_EQ(Import(file), 0) << Log("edges");
+        import_test::ExpectSame(c.want, Imported(), 1e-9);
+        EXPECT_EQ(Log("edges").find("*** Error (AICR"), std::string::npos) << Log("edges");
+    }
+}
+
+// Points and lines of both kinds with colours, line types, layers and a hidden point.
+constexpr const char* kDrawing = R"(model 10000 1
+draft A3
+bplane 0 0 0 1 0 0 0 1 0
+view 1 0 0 0 -500 500 -400 400
+layer 5
+dpoint 1 2 colour=3
+dline 0 0 10 10 linetype=2
+dline -5 3 7 3 colour=12 linetype=5 layer=17
+dpoint 4 -2 layer=0 colour=7 show=0
+dline 100 -40 -250.5 33.25 colour=15 linetype=8 layer=200
+set GEO
+point 1 2 3 colour=2 layer=9
+line 0 0 0 1 1 1 colour=4 linetype=3 layer=9
+line 5 -5 5 6 6 -600 colour=14 linetype=7 layer=99
+)";
+
+TEST_F(ImportEndToEnd, RoundTripKeepsEveryPointAndLineWithItsAttributes) {
+    for (const char* release : {"12", "2000"}) {
+        SCOPED_TRACE(release);
+        Declarations(std::string("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER ") + release + "\n"
+                     "VLKDXF.GENERAL.MODE STRING \"graphic\"\n"
+                     "VLKDXF.EXPORT.PROCESS_NO_SHOW STRING \"yes\"\n"
+                     "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
+                     "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n");
+        Model(kDrawing);
+        const std::vector<Element> original = Imported();
+        ASSERT_EQ(original.size(), 8u);
+        const std::string file = dir_ + "/trip" + release + ".dxf";
+        ASSERT_EQ(Export(file, 1), 0) << Slurp(dir_ + "/trip" + release + ".log");
+        EmptyModel();
+        ASSERT_EQ(Import(file), 0) << Log(std::string("trip") + release);
+        import_test::ExpectSame(original, Imported(), 1e-9);
+    }
+}
+
+TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing) {
+    const std::string good = dir_ + "/good.dxf";
+    Make("basic", "R2000", "text", good);
+    const std::string text = Slurp(good);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"truncated.dxf", text.substr(0, text.size() / 2)},
+        {"cut-in-entities.dxf", text.substr(0, text.find("ENTITIES") + 40)},
+        {"damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nnot-a-number\n0\nENDSEC\n0\nEOF\n"},
+        {"drawing.dwg", std::string("AC1015") + std::string(200, '\0')},
+        {"empty.dxf", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir_ + "/" + c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        EmptyModel();
+        const std::string before = host::model::print(*host::model::slot(1));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int ier = Import(file);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ier, 19904);
+        EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
+        guerjo();
+    }
+    // A file that is not there, and a name that is not a file.
+    for (const std::string& file : {dir_ + "/none.dxf", dir_}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Import(file), 19904) << file;
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        guerjo();
+    }
+}
+
+// A scratch run (the batch road): the model is made, filled and written under -vm, or nothing is
+// written at all.
+class ScratchImport : public ImportEndToEnd {
+  protected:
+    int Run(const std::string& file, const std::string& name, const std::string& more = "") {
+        const std::string words = "-d import -ef " + file + " -dl " + dir_ + " -vm " + name + more;
+        const int count = 8 + (more.empty() ? 0 : 2), scratch = -1;
+        int status = -1;
+        static const host::Bound<int(const int*, const char*, const int*, int*, std::size_t)> axtxmain{
+            "DREXIM", "AXTXMAIN"};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        axtxmain(&count, words.data(), &scratch, &status, words.size());
+        console_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        guerjo();
+        return status;
+    }
+    bool Exists(const std::string& name) {
+        return std::filesystem::exists(dir_ + "/" + name + ".vlm");
+    }
+    std::string console_;
+};
+
+TEST_F(ScratchImport, WritesTheModelOnlyWhenTheFileWasRead) {
+    host::model::clear_all();
+    const std::string good = dir_ + "/good.dxf";
+    Make("basic", "R12", "text", good);
+    ASSERT_EQ(Run(good, "NEW"), 0) << console_;
+    ASSERT_TRUE(Exists("NEW"));
+    // The scratch slot is given back.
+    EXPECT_EQ(host::model::slot(1), nullptr);
+    host::Name8 ddn;
+    int info = 0, ier = 0;
+    const host::Fixed<44> lib(dir_);
+    const host::Fixed<8> type("MODEL");
+    ASSERT_EQ(gifddn(type.data(), lib.data(), ddn.data(), &info, &ier, 8, 44, 8), 0);
+    const int n = 2, zero = 0;
+    const host::Fixed<80> name("NEW");
+    ASSERT_EQ(gimrea(&n, ddn.data(), name.data(), &zero, &zero, &ier, 8, 80), 0);
+    EXPECT_EQ(Imported(2).size(), 4u);
+
+    const std::string bad = dir_ + "/bad.dxf";
+    std::ofstream(bad) << Slurp(good).substr(0, 3000);
+    EXPECT_NE(Run(bad, "BAD"), 0);
+    EXPECT_FALSE(Exists("BAD"));
+}
+
+TEST_F(ScratchImport, AnExistingModelIsKeptWhenOverwritingIsOff) {
+    host::model::clear_all();
+    const std::string good = dir_ + "/good.dxf";
+    Make("basic", "R2000", "text", good);
+    ASSERT_EQ(Run(good, "OLD"), 0) << console_;
+    const std::string before = Slurp(dir_ + "/OLD.vlm");
+    const std::string other = dir_ + "/other.dxf";
+    Make("edges", "R2000", "text", other);
+    EXPECT_EQ(Run(other, "OLD", " -ov no"), 3);
+    EXPECT_NE(console_.find("OLD"), std::string::npos) << console_;
+    EXPECT_EQ(Slurp(dir_ + "/OLD.vlm"), before);
+    // With overwriting, the model is replaced.
+    EXPECT_EQ(Run(other, "OLD", " -ov yes"), 0) << console_;
+    EXPECT_NE(Slurp(dir_ + "/OLD.vlm"), before);
+}
+
+TEST_F(ImportEndToEnd, OverwritingOffGivesTheImportItsOwnErrorNumber) {
+    // WG2REA with a model name declared: the model in the library is the target.
+    ASSERT_EQ(WriteModel("KEEP"), 0);
+    const std::string before = Slurp(dir_ + "/KEEP.vlm");
+    Declarations("VLKDXF.INITIALIZE.VELKA_MODEL STRING \"KEEP\"\n"
+                 "VLKDXF.GENERAL.OVERWRITE STRING \"no\"\n");
+    const std::string file = dir_ + "/good.dxf";
+    Make("basic", "R12", "text", file);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Import(file), 19903);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp(dir_ + "/KEEP.vlm"), before);
+    EXPECT_TRUE(Imported().empty());
+}
+
+TEST_F(ImportEndToEnd, ANameWithBlanksIsReadThroughALinkOfTheRunAlone) {
+    const std::string tmp = dir_ + "/tmp";
+    ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const std::string folder = dir_ + "/my data";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/my file.dxf";
+    Make("basic", "R2000", "text", file);
+    EXPECT_EQ(Import(file), 0);
+    EXPECT_EQ(Imported().size(), 4u);
+    // The log is named after the name without blanks; the link and its folder are gone.
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/my_file.log"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // Also when the run fails.
+    std::ofstream(folder + "/bad one.dxf") << "0\nSECTION\n";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Import(folder + "/bad one.dxf"), 19904);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    ::unsetenv("TMPDIR");
+}
+
+}  // namespace
