@@ -1,6 +1,14 @@
-#include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gdx/gdx_approx_int.h"
 
+// Appends the curve's points and closes its run with a segment end, whether or not the
+// tessellator succeeded; a curve that added nothing records no end unless the list is empty.
 KXX_CODE gdx_ApproxCurve(int options, MDA_PTR curve) {
-    return gdx__WithLock(
-        curve, [&](const GdxLock& lock) { return gdx__ApproxCurve(options, lock.get()); });
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
+    KXX_CODE rc = lock.close(gdx__ApproxCurve(options, lock.get()));
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr || !ws->points.present()) return rc;
+    if (ws->num_of_segs == 0 || ws->seg_ends[ws->num_of_segs - 1] != ws->num_of_pnts)
+        if (const KXX_CODE end = gdx__ApproxEndSeg(ws); end != 0 && rc == 0) rc = end;
+    return rc;
 }

@@ -24,19 +24,17 @@ KXX_CODE IxApproximate(MDA_PTR curve, double tol, IxPolyline* out) {
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
     if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 2000, 500, 0, &info)) return rc;
-    gdx__ApproxData->points.reserve(3 * 2000);  // the workspace's first size
-    gdx__ApproxData->parms.reserve(2 * 2000);
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
     KXX_CODE rc = gdx_SetLinearApproxTol(tol);
     if (rc == 0) rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     if (rc == 0) rc = gdx_ApproxCurve(0, curve);
     if (rc == 0) {
-        GDX_APPROX* ws = gdx__ApproxData;
-        const int m = ws->num_points();
-        out->pts.swap(ws->points);
+        const gdx_approx_data* ws = gdx__ApproxData;
+        const int m = ws->num_of_pnts;
+        out->pts.assign(ws->points.data(), ws->points.data() + 3 * m);
         out->parms.resize(m);
-        for (int i = 0; i < m; ++i) out->parms[i] = ws->parms[2 * i];
+        for (int i = 0; i < m; ++i) out->parms[i] = ws->parm(i)[0];
     }
     gdx__FreeApprox();
     return rc;

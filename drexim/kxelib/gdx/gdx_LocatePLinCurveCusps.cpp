@@ -19,15 +19,15 @@ KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, dou
     if (rc == 0) rc = gdx_SetLinearApproxTol(0.0);
     if (rc == 0) rc = gdx_SetLinearApproxPntsPerSeg(2);
     if (rc == 0) {
-        gdx__ApproxData->drop_coincident = false;
+        gdx__ApproxData->settings->drop_coincident = 0;
         rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     }
     if (rc == 0) rc = gdx_ApproxCurve(0, curve);
-    if (rc == 0 && gdx__ApproxData->num_points() >= 3) {
-        const GDX_APPROX* ws = gdx__ApproxData;
-        const int N = ws->num_points();
+    if (rc == 0 && gdx__ApproxData->num_of_pnts >= 3) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        const int N = ws->num_of_pnts;
         const double* V = ws->points.data();
-        const auto parm = [&](int j) { return ws->parms[2 * j]; };
+        const auto parm = [&](int j) { return ws->parm(j)[0]; };
         const double ctol = gdx_Tol(COLLINEAR_TOL);
         int run = 0;
         for (int j = 1; j <= N - 2; ++j) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -81,11 +82,10 @@ KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, int spans, GdxSamples* out
     }
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
-    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 500, 300, 0, &info)) return rc;
     // Room for every sample at once: the arrays are not moved while they fill.
-    const std::size_t expected = static_cast<std::size_t>(spans) * per_seg + 1;
-    gdx__ApproxData->points.reserve(3 * expected);
-    gdx__ApproxData->parms.reserve(2 * expected);
+    const long long expected = static_cast<long long>(spans) * per_seg + 1;
+    const int capacity = static_cast<int>(std::clamp<long long>(expected, 500, 0x7fffffff));
+    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, capacity, 300, 0, &info)) return rc;
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_MAX_METHOD);
     gdx_SetLinearApproxPntsPerSeg(per_seg);
@@ -93,11 +93,11 @@ KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, int spans, GdxSamples* out
     gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     KXX_CODE rc = gdx_ApproxCurve(0, curve);
     if (rc == 0) {
-        GDX_APPROX* ws = gdx__ApproxData;
-        out->m = ws->num_points();
-        out->pts.swap(ws->points);
+        const gdx_approx_data* ws = gdx__ApproxData;
+        out->m = ws->num_of_pnts;
+        out->pts.assign(ws->points.data(), ws->points.data() + 3 * out->m);
         out->parms.resize(out->m);
-        for (int i = 0; i < out->m; ++i) out->parms[i] = ws->parms[2 * i];
+        for (int i = 0; i < out->m; ++i) out->parms[i] = ws->parm(i)[0];
     }
     gdx__FreeApprox();
     return rc;

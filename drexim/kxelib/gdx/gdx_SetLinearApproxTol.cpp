@@ -1,9 +1,11 @@
 #include "kxelib/gdx/gdx_int.h"
 
 KXX_CODE gdx_SetLinearApproxTol(double tolerance) {
-    if (gdx__ApproxData == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
-    if (tolerance <= 2.22e-16 && gdx__ApproxData->method != GDX_APPROX_MAX_METHOD)
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
+    if (!(tolerance > kGdxEpsilon) && ws->method != GDX_APPROX_PER_SEG)
         return mpm__SetError(0, GDX_INVALIDTOLERANCE, MPM_ERROR);
-    gdx__ApproxData->tolerance = tolerance;
+    ws->tolerance = tolerance;
+    ws->tolerance_sq = tolerance * tolerance;
     return 0;
 }

@@ -126,7 +126,9 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             gdx_SetLinearApproxPointType(GDX_APPROX_POINTS);
             KXX_CODE rc = gdx__ApproxCurve(options, entity);
             std::vector<double> pts;
-            if (rc == 0) pts = gdx__ApproxData->points;
+            if (rc == 0)
+                pts.assign(gdx__ApproxData->points.data(),
+                           gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts);
             gdx__FreeApprox();
             if (rc != 0) return rc;
             const int r =

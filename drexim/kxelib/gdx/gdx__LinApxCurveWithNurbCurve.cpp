@@ -17,7 +17,7 @@ KXX_CODE gdx__LinApxCurveWithNurbCurve(int /*options*/, int model, const gdx_nur
     if (rc == 0) rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     if (rc == 0) rc = gdx__ApproxNurbCurve(0, curve);
     gdx_nurb_curve* c = nullptr;
-    const int N = rc == 0 ? gdx__ApproxData->num_points() : 0;
+    const int N = rc == 0 ? gdx__ApproxData->num_of_pnts : 0;
     if (rc == 0 && N < 2) rc = mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (rc == 0) rc = gdx__NewNurbCurve(model, 1, N, &c);
     if (rc != 0) {
@@ -29,7 +29,7 @@ KXX_CODE gdx__LinApxCurveWithNurbCurve(int /*options*/, int model, const gdx_nur
     const double ktol = gdx_Tol(KNOT_TOL);
     int kept = 0;
     for (int j = 0; j < N; ++j) {
-        const double t = a + (b - a) * ws->parms[2 * j];
+        const double t = a + (b - a) * ws->parm(j)[0];
         if (j > 0 && std::fabs(t - c->knots[kept]) <= ktol) continue;
         double* P = c->ctrl_pts + 4 * kept;
         for (int d = 0; d < 3; ++d) P[d] = ws->points[3 * j + d];

@@ -1,9 +1,8 @@
-#include <algorithm>
-
 #include "kxelib/gdx/gdx_int.h"
 
-KXX_CODE gdx__MoveApprox3DPnts(int /*options*/, double* out) {
-    if (gdx__ApproxData == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
-    std::copy(gdx__ApproxData->points.begin(), gdx__ApproxData->points.end(), out);
+KXX_CODE gdx__MoveApprox3DPnts(int /*options*/, double* dest) {
+    const gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr || ws->num_of_pnts == 0) return 0;
+    std::memcpy(dest, ws->points.data(), sizeof(double) * 3 * ws->num_of_pnts);
     return 0;
 }

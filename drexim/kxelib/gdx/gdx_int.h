@@ -22,10 +22,6 @@ inline int gdx__EntityModel(const void* entity) {
     return mda_PtrModel(static_cast<const MDA_ENTITY_HEADER*>(entity)->db_ptr);
 }
 
-// Appends a point (and, for point type 2, its normalised parameter) to the current workspace,
-// dropping it when the filter is on and it coincides with the previous point.
-void gdx__ApproxAddPoint(GDX_APPROX* ws, const double* point, double normalised);
-
 // Samples a curve piece by piece into the workspace: `breaks` are the parameters of the piece ends
 // in increasing order; each piece gets the workspace's points per segment, or, under the chord
 // method, as many as keep every chord within the tolerance. Parameters are recorded normalised

@@ -45,7 +45,7 @@ TEST_F(ApproxWorkspaceTest, SettersNeedAWorkspaceAndCheckTheirValues) {
 
 TEST_F(ApproxWorkspaceTest, WorkspaceCarriesAnAttributeStackOfTheDefaultRecord) {
     ASSERT_EQ(Push(), 0);
-    OLM_LIST* stack = gdx__ApproxData->attr_stack.get();
+    OLM_LIST* stack = gdx__ApproxData->settings->attr_stack.get();
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->count, 1);
     void* top = eam_CopyCurrentAttr(0, stack);
@@ -89,22 +89,23 @@ TEST_F(ApproxWorkspaceTest, PolylineGivesItsVerticesArcItsSegmentsPoints) {
     ASSERT_EQ(Push(), 0);
     ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
     ASSERT_EQ(gdx_ApproxCurve(0, Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0})), 0);
-    ASSERT_EQ(gdx__ApproxData->num_points(), 3);
-    EXPECT_EQ(gdx__ApproxData->parms[2], 0.5);
+    ASSERT_EQ(gdx__ApproxData->num_of_pnts, 3);
+    EXPECT_EQ(gdx__ApproxData->parm(1)[0], 0.5);
     double out[9];
     ASSERT_EQ(gdx__MoveApprox3DPnts(0, out), 0);
     EXPECT_EQ(out[7], 1.0);
 
     ASSERT_EQ(Push(), 0);
+    ASSERT_EQ(gdx_SetLinearApproxMethod(GDX_APPROX_PER_SEG), 0);
     ASSERT_EQ(gdx_SetLinearApproxPntsPerSeg(5), 0);
     ASSERT_EQ(gdx_ApproxCurve(0, Arc(2.0, 0.0, std::numbers::pi)), 0);
-    const int n = gdx__ApproxData->num_points();
+    const int n = gdx__ApproxData->num_of_pnts;
     ASSERT_GE(n, 5);
     for (int i = 0; i < n; ++i) {
-        const double* p = &gdx__ApproxData->points[3 * i];
+        const double* p = gdx__ApproxData->point(i);
         EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-12) << i;
     }
-    EXPECT_NEAR(gdx__ApproxData->points[3 * (n - 1)], -2.0, 1e-12);
+    EXPECT_NEAR(gdx__ApproxData->point(n - 1)[0], -2.0, 1e-12);
 }
 
 TEST_F(ApproxWorkspaceTest, ChordMethodKeepsTheChordsWithinTheTolerance) {
@@ -112,12 +113,12 @@ TEST_F(ApproxWorkspaceTest, ChordMethodKeepsTheChordsWithinTheTolerance) {
     ASSERT_EQ(gdx_SetLinearApproxMethod(GDX_APPROX_CHORD), 0);
     ASSERT_EQ(gdx_SetLinearApproxTol(1e-3), 0);
     ASSERT_EQ(gdx_ApproxCurve(0, Arc(1.0, 0.0, std::numbers::pi)), 0);
-    const int n = gdx__ApproxData->num_points();
+    const int n = gdx__ApproxData->num_of_pnts;
     // The sagitta of each chord stays below the tolerance: 1 - cos(step / 2) <= 1e-3.
     ASSERT_GT(n, 20);
     for (int i = 1; i < n; ++i) {
-        const double* a = &gdx__ApproxData->points[3 * (i - 1)];
-        const double* b = &gdx__ApproxData->points[3 * i];
+        const double* a = gdx__ApproxData->point(i - 1);
+        const double* b = gdx__ApproxData->point(i);
         const double half = std::asin(std::hypot(b[0] - a[0], b[1] - a[1]) / 2.0);
         EXPECT_LE(1.0 - std::cos(half), 1e-3 + 1e-12) << i;
     }

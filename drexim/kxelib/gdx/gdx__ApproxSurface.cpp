@@ -1,0 +1,50 @@
+#include "kxelib/gdx/gdx_approx_int.h"
+#include "kxelib/gdx/gdx_surface.h"
+
+namespace {
+// A rectangular trimmed surface: its part of the base as a surface of its own, dispatched and
+// deleted again.
+KXX_CODE gdx__ApproxRectTrimSurf(int options, const gdx_rect_trim_surf* rts) {
+    const MDA_PTR self = rts->hdr.db_ptr;
+    int reparametrised = 0;
+    MDA_PTR made = 0;
+    if (const KXX_CODE rc = gdx_ConvertRTSToSurface(0, self, mda_PtrModel(self),
+                                                    gdx_Tol(MODEL_SPACE_PNT_TOL) * 10.0,
+                                                    &reparametrised, &made))
+        return rc;
+    KXX_CODE rc = 0;
+    {
+        GdxLock lock;
+        rc = lock.lock(0, made);
+        if (rc == 0) rc = lock.close(gdx__ApproxSurface(options, lock.get()));
+    }
+    if (gdx_DeleteEntity(0, made) != 0)
+        return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "gdx__ApproxSurface", 111);
+    return rc;
+}
+}  // namespace
+
+KXX_CODE gdx__ApproxSurface(int options, void* surface) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
+    const GdxApproxPointTol lowered(ws->tolerance);
+    switch (gdx__EntityTF(surface)) {
+        case GDX_NURB_SURF_TF:
+            return gdx__ApproxNurbSurf(options, static_cast<const gdx_nurb_surf*>(surface));
+        case GDX_RECT_TRIM_SURF_TF:
+            return gdx__ApproxRectTrimSurf(options, static_cast<const gdx_rect_trim_surf*>(surface));
+        case GDX_SPLINE_SURF_TF:
+        case GDX_RULED_SURF_TF:
+        case GDX_REV_SURF_TF:
+        case GDX_EXT_SURF_TF:
+        case GDX_PLANE_TF:
+        case GDX_CYLINDER_TF:
+        case GDX_CONE_TF:
+        case GDX_SPHERE_TF:
+        case GDX_TORUS_TF:
+        case GDX_OFFSET_SURF_TF:
+            return gdx__ApproxSampledSurf(options, surface);
+        default:
+            return mpm__SetError(0, GDX_ENTITYNOTSURFACE, MPM_ERROR);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Private helpers of the tessellation engine.
+#include "kxelib/gdx/gdx_int.h"
+
+// Records the end of the polyline that ends at the current point count.
+inline KXX_CODE gdx__ApproxEndSeg(gdx_approx_data* ws) {
+    if (static_cast<std::size_t>(ws->num_of_segs) >= ws->seg_ends.size() &&
+        !ws->seg_ends.resize(2 * ws->seg_ends.size() + 1, ws->num_of_segs)) {
+        gdx__FreeApprox();
+        return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
+    ws->seg_ends[ws->num_of_segs++] = ws->num_of_pnts;
+    return 0;
+}
+
+// Appends one facet edge from point a of the previous row to point b of the current one.
+inline KXX_CODE gdx__ApproxAddFacetEdge(gdx_approx_data* ws, int a, int b) {
+    while (ws->num_of_facet_edges + 1 > ws->facet_edge_capacity)
+        if (const KXX_CODE rc = gdx__ResizeApproxPolyEdge()) return rc;
+    ws->facet_edges[2 * ws->num_of_facet_edges] = a;
+    ws->facet_edges[2 * ws->num_of_facet_edges + 1] = b;
+    ++ws->num_of_facet_edges;
+    return 0;
+}
+
+// Records the end of the facet strip that ends at the current edge count.
+inline KXX_CODE gdx__ApproxEndStrip(gdx_approx_data* ws) {
+    if (static_cast<std::size_t>(ws->num_of_strips) >= ws->strip_ends.size() &&
+        !ws->strip_ends.resize(2 * ws->strip_ends.size() + 1, ws->num_of_strips)) {
+        gdx__FreeApprox();
+        return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
+    ws->strip_ends[ws->num_of_strips++] = ws->num_of_facet_edges;
+    return 0;
+}
+
+// Room for n more points.
+inline KXX_CODE gdx__ApproxReserve(gdx_approx_data* ws, long long n) {
+    while (ws->num_of_pnts + n > ws->capacity)
+        if (const KXX_CODE rc = gdx__ResizeApprox()) return rc;
+    return 0;
+}
+
+// Lowers MODEL_SPACE_PNT_TOL to a hundredth of a finer chord tolerance for as long as it lives,
+// and puts the value back however the approximation ends.
+class GdxApproxPointTol {
+  public:
+    explicit GdxApproxPointTol(double tolerance) {
+        double& tol = gdx__Tolerances[MODEL_SPACE_PNT_TOL];
+        if (tolerance != 0.0 && tolerance < tol) {
+            saved_ = tol;
+            tol = tolerance * 0.01;
+        }
+    }
+    GdxApproxPointTol(const GdxApproxPointTol&) = delete;
+    GdxApproxPointTol& operator=(const GdxApproxPointTol&) = delete;
+    ~GdxApproxPointTol() {
+        if (saved_ >= 0.0) gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved_;
+    }
+
+  private:
+    double saved_ = -1.0;
+};
+
+inline double gdx__Dist2(const double* a, const double* b) {
+    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Surface kinds without a tessellator of their own: iso lines over the parameter rectangle,
+// sampled through the evaluation dispatch.
+KXX_CODE gdx__ApproxSampledSurf(int options, const void* surface);
