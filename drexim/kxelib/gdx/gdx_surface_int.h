@@ -200,3 +200,84 @@ KXX_CODE gdx__CopyCurvePiece(const void* curve, int model, bool whole, double t0
 // BADSUBPARMS with the surface's handle.
 KXX_CODE gdx__CheckSubRectangle(MDA_PTR surface, double u0, double u1, double v0, double v1,
                                 double* bounds);
+
+// A new NURBS surface in memory of the model with its knots and net (p, q degrees, nu x nv
+// points, orders and u_coords set).
+KXX_CODE gdx__NewNurbSurf(int model, int p, int q, int nu, int nv, gdx_nurb_surf** surface);
+// Hands a surface built here to the caller, its origin set first (0: none).
+KXX_CODE gdx__DeliverSurf(int options, MDA_PTR orig, gdx_nurb_surf* s, GDX_OUT* out);
+// The knots of a full circle in quarters: 0, 0, 0, 1/4, 1/4, 1/2, 1/2, 3/4, 3/4, 1, 1, 1.
+inline constexpr double kGdxCircleKnots[12] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+// Knots 0, 0, 1, 1 and bounds (0, 1) of a degree-1 direction of two lines.
+inline void gdx__LinearDirection(double* knots, double* bounds) {
+    knots[0] = knots[1] = 0.0, knots[2] = knots[3] = 1.0;
+    bounds[0] = 0.0, bounds[1] = 1.0;
+}
+// The cylinder and cone form: circles of r_base about centre and r_top about top, lines between.
+KXX_CODE gdx__CircleSweepToNurbSurf(int options, int model, char form, const double* ref,
+                                    double r_base, double r_top, const double* centre,
+                                    const double* top, GDX_OUT* out);
+// The tabulated-cylinder form of curve swept by vec (GDX_TABCYL_CURVE_IN_V: the curve in v), with
+// the origin orig (0: none).
+KXX_CODE gdx__SweepNurbCurve(int options, int model, const double* vec,
+                             const gdx_nurb_curve* curve, MDA_PTR orig, GDX_OUT* out);
+
+// The NURBS form of a referenced curve for the length of a conversion: a NURBS curve of the model
+// is locked and read in place, any other kind converted into a curve in memory (degree 3 where
+// it must be approximated) that goes with the holder.
+class GdxNurbForm {
+  public:
+    explicit GdxNurbForm(GdxWhere where = GdxWhere::current()) : lock_(where) {}
+    GdxNurbForm(const GdxNurbForm&) = delete;
+    GdxNurbForm& operator=(const GdxNurbForm&) = delete;
+    ~GdxNurbForm() { Drop(); }
+    KXX_CODE Get(MDA_PTR curve, int model, double tol, int passes);
+    gdx_nurb_curve* curve() const { return curve_; }
+    // A copy in memory replaces a locked curve, so that it may be changed.
+    KXX_CODE Own(int model);
+    // 0, or CLEANUP_ERR when the curve's release fails.
+    KXX_CODE Release() {
+        const KXX_CODE rc = owned_ ? 0 : lock_.release();
+        Drop();
+        return rc;
+    }
+
+  private:
+    void Drop() {
+        if (owned_ && curve_ != nullptr) mda_FreeEntity(0, curve_);
+        curve_ = nullptr, owned_ = false;
+    }
+    GdxLock lock_;
+    gdx_nurb_curve* curve_ = nullptr;
+    bool owned_ = false;
+};
+// Gives a conversion's result the origin orig: with force always, else only while it has none of
+// its own; an entered result (GDX_CONVERT_ENTER) is locked for it and released as modified.
+KXX_CODE gdx__SetResultOrig(int options, const GDX_OUT* result, MDA_PTR orig, bool force);
+// Frees or deletes a result that a failure after its making leaves unwanted.
+inline void gdx__DiscardResult(int options, const GDX_OUT& made) {
+    if (options & GDX_CONVERT_ENTER)
+        mda__FreePtr(0, made.db_ptr);
+    else
+        mda_FreeEntity(0, made.entity);
+}
+// The wrappers of the conversion to NURBS by kind: the entity's fields to its worker's arguments
+// (the surface locked by the caller).
+KXX_CODE gdx__ConvertExtSurfToNurbSurf(int options, const gdx_ext_surf* s, int model, double tol,
+                                       int passes, GDX_OUT* out);
+KXX_CODE gdx__ConvertRevSurfToNurbSurf(int options, const gdx_rev_surf* s, int model, double tol,
+                                       int passes, GDX_OUT* out);
+KXX_CODE gdx__ConvertRuledSurfToNurbSurf(int options, const gdx_ruled_surf* s, int model,
+                                         double tol, int passes, GDX_OUT* out);
+KXX_CODE gdx__ConvertPlaneToNurbSurf(int options, const gdx_plane* s, int model, GDX_OUT* out);
+KXX_CODE gdx__ConvertOffsetSurfToNurbSrf(int options, const gdx_offset_surf* s, int model,
+                                         double tol, int u_degree, int v_degree, int passes,
+                                         GDX_OUT* out);
+// A NURBS surface of the asked degrees within tol of s (option 0x8: a rational result allowed).
+KXX_CODE gdx__ApproxNurbSurfWithNurb(int options, int model, const gdx_nurb_surf* s, double tol,
+                                     int passes, int u_degree, int v_degree, GDX_OUT* out);
+// The end of a wrapper: a failed release of its temporaries (cleanup) outranks the worker's
+// status rc; a result made is given the origin orig (see gdx__SetResultOrig) and handed out, or
+// discarded when anything failed.
+KXX_CODE gdx__FinishConversion(int options, KXX_CODE rc, KXX_CODE cleanup, const GDX_OUT& made,
+                               MDA_PTR orig, bool force, GDX_OUT* out);

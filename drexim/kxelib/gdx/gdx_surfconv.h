@@ -1,0 +1,73 @@
+#pragma once
+// Stable interface: surfaces to NURBS. Exact NURBS forms of the analytic and swept kinds, the
+// spline forms both ways, knot removal and degree elevation of NURBS surfaces, and the conversion
+// of any bounded surface. Options GDX_CONVERT_ENTER: the result is entered in the model and the
+// out word holds its db_ptr; without it the out word holds a surface in memory that the caller
+// frees with mda_FreeEntity.
+#include "kxelib/gdx/gdx_surface.h"
+
+// ---- Knot removal and degree elevation (records in memory, changed in place) -------------------
+// Every interior knot of u, then v, removed as often as every control line stays within tol;
+// removed answers the copies gone in both directions.
+KXX_CODE gdx_RemoveKnotsSurface(int options, gdx_nurb_surf* s, double tol, int* removed);
+// Option: elevate u (without it, v).
+inline constexpr int GDX_ELEVATE_U = 0x10;
+// Raises one degree by one, shape unchanged; MAXDEGEXCEEDED beyond the largest degree.
+KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s);
+// Moves every control point by the vector.
+KXX_CODE gdx__TranslateNurbSurf(const double* vector, gdx_nurb_surf* s);
+
+// ---- Spline surfaces --------------------------------------------------------------------------
+// The part of a NURBS surface inside its bounds as power-basis patches (weights are not read).
+KXX_CODE gdx__NurbSurfToParmSpl(int options, int model, const gdx_nurb_surf* s, double tol,
+                                GDX_OUT* out);
+// A parametric spline surface as a non-rational NURBS surface, superfluous knots removed.
+KXX_CODE gdx__ParmSplToNurbSurf(int options, int model, const gdx_spline_surf* s, double tol,
+                                GDX_OUT* out);
+
+// ---- Exact forms --------------------------------------------------------------------------------
+// The nine homogeneous control points (36 doubles) of a full circle starting at c + r ref,
+// turning about axis.
+KXX_CODE gdx__CtrlPtsOfFullNurbCircle(const double* c, const double* axis, const double* ref,
+                                      double r, double* out);
+KXX_CODE gdx__CylinderToNurbSurf(int options, int model, const double* ref, double r,
+                                 const double* centre, const double* top, GDX_OUT* out);
+KXX_CODE gdx__ConeToNurbSurf(int options, int model, const double* ref, double r_base,
+                             double r_top, const double* centre, const double* top, GDX_OUT* out);
+KXX_CODE gdx__SphereToNurbSurf(int options, int model, const double* centre, const double* axis,
+                               const double* ref, double r, GDX_OUT* out);
+KXX_CODE gdx__TorusToNurbSurf(int options, const double* centre, const double* axis,
+                              const double* ref, double major, double minor, int model,
+                              GDX_OUT* out);
+// Option: the generatrix runs in v, the revolution in u.
+inline constexpr int GDX_REV_ALONG_U = 0x4000000;
+// The revolution of gen (changed during the call, restored) about the axis from a0 to a1.
+KXX_CODE gdx__RevSurfToNurbSurf(int options, int model, const double* pnt, const double* vec,
+                                const gdx_nurb_curve* gen, double a0, double a1, GDX_OUT* out);
+// Option: the curve runs in v, the extrusion in u.
+inline constexpr int GDX_TABCYL_CURVE_IN_V = 0x2000000;
+// The curve and the curve moved by vec as a degree-1 sweep.
+KXX_CODE gdx__TabcylToNurbSurf(int options, int model, const double* vec,
+                               const gdx_nurb_curve* curve, GDX_OUT* out);
+KXX_CODE gdx__ExtSurfToNurbSurf(int options, int model, const double* vec,
+                                const gdx_nurb_curve* curve, GDX_OUT* out);
+// Option: points are four corners in grid order (projected onto the plane); without it a box of
+// two points, framed by gdx__GetExtentsPlaneBounds.
+inline constexpr int GDX_PLANE_CORNERS = 0x2;
+KXX_CODE gdx__BoundedPlaneToNurbSurf(int options, int model, const double* coeffs,
+                                     const double* points, GDX_OUT* out);
+// Four corners, in cyclic order, of a square in the plane a x + b y + c z = d covering the box.
+KXX_CODE gdx__GetExtentsPlaneBounds(int options, const double* coeffs, const double* box,
+                                    double* corners);
+// The surface between two rails (in memory, left unchanged), linear in v.
+KXX_CODE gdx__RuledToNurbSurf(int options, int model, const gdx_nurb_curve* first,
+                              const gdx_nurb_curve* second, double tol, GDX_OUT* out);
+// One degree, range and knot vector for all the curves, their shapes kept.
+KXX_CODE gdx__MakeNurbCurvesCompatible(int options, int count, gdx_nurb_curve** curves);
+
+// ---- Any bounded surface ------------------------------------------------------------------------
+// A new NURBS surface of the model standing for the surface: exact forms of the analytic, swept
+// and spline kinds, NURBS surfaces at the degrees asked, rectangular trims through their piece.
+// A direction without end: SURFNOTBOUND; a kind that is no surface: ENTITYNOTSURFACE.
+KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
+                                      int u_degree, int v_degree, int passes, GDX_OUT* out);
