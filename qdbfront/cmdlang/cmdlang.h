@@ -100,6 +100,29 @@ int gslisp(const char* caller, size_t caller_len);
 int gscdaa(const int* n, int* ier);
 int gscdai(int* ier);
 
+// ---- Component structure ---------------------------------------------------------------------------
+int gstruc(const char* cxnmid, int* ier, int* status, size_t cxnmid_len);
+int gsfstr(char* result, size_t result_len);
+int gswcm3(const char* row, int* ier, size_t row_len);
+int gswstr(const char* row, int* ier, size_t row_len);
+int gsvinf(const char* cxnmid, const char* table, int* ier, size_t cxnmid_len, size_t table_len);
+int gstrid(const char* table, char* type, int* ier, size_t table_len, size_t type_len);
+int gsofat(const char* att, int* pos, int* len, int* code, size_t att_len);
+int gsfval(const char* att, char* val, const int* rank, int* ier, size_t att_len, size_t val_len);
+int gswval(const char* att, const char* val, const int* rank, int* ier, size_t att_len, size_t val_len);
+int gsfira(const char* att, const char* val, int* rank, int* ier, size_t att_len, size_t val_len);
+int gsfr2a(const char* att1, const char* val1, const char* att2, const char* val2, int* rank, int* ier,
+           size_t att1_len, size_t val1_len, size_t att2_len, size_t val2_len);
+int gsnvac(const int* rank, char* table, char* parm, int* flag, int* ier, size_t table_len, size_t parm_len);
+
+// ---- Verification of names against the structure -----------------------------------------------------
+int gsvuob(const char* vuenom, char* objnom, char* objsid, int* ier, size_t vuenom_len, size_t objnom_len,
+           size_t objsid_len);
+int gsveri(const char* prefix, int* ier, size_t prefix_len);
+int gsvtrl(char* objnom, char* alltab, char* objsid, int* ier, size_t objnom_len, size_t alltab_len,
+           size_t objsid_len);
+int gsvcoa(const char* name, char* result, int* ier, size_t name_len, size_t result_len);
+
 // ---- Exception list, return values and the error log ----------------------------------------------
 int gserrq(const char* value, const int* len, int* ier, size_t value_len);
 int gserrf(const int* maxlen, char* buf, int* len, int* ier, size_t buf_len);

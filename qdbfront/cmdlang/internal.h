@@ -187,4 +187,8 @@ struct Order {
 };
 bool write_order(const Order& o, int mode, int* ier);
 
+// Resolves the table or view of each SELECT2 order to its component object and defines the
+// object's select view; false after the failure was reported.
+bool resolve_select_orders(int* ier);
+
 }  // namespace qdb::cmd

@@ -88,10 +88,6 @@ bool extraction(int* ier) {
 
 }  // namespace
 
-// The resolution of the objects a SELECT2 command names, against their component structures.
-// Null until the structure services are present: the orders are then taken as they stand.
-bool (*resolve_orders)(int* ier) = nullptr;
-
 }  // namespace qdb::cmd
 
 using namespace qdb::cmd;
@@ -200,7 +196,7 @@ int gsvaas(const char* proc, int* ier, size_t proc_len) {
     bool ok = true;
     std::string v;
     if (p == "SELECT2") {
-        ok = extraction(ier) && (!resolve_orders || resolve_orders(ier)) && lists(ier);
+        ok = extraction(ier) && resolve_select_orders(ier) && lists(ier);
     } else if (p == "SELECT3") {
         ok = need_option("FORCE_LIST", &v, ier) && need_parameter("$FORCE_LIST_STREAM", ier) && extraction(ier) &&
              lists(ier);

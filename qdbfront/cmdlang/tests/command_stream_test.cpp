@@ -8,6 +8,7 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "qdbfront/cmdlang/tests/structure_fixture.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/sql/driver/state.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -40,10 +41,11 @@ class Streams : public qdbtest::Connected {
 protected:
     void SetUp() override {
         QDB_CONNECT(
-            "CREATE TABLE &ENV.T (N INTEGER);\n"
+            cmdtest::kStructureSchema +
+            "CREATE TABLE &ENV.NUMS (N INTEGER);\n"
             "CREATE TABLE &ENV.MACRO_LIST (MACRO_NAME CHAR(27), MACRO_TEXT VARCHAR(2000));\n"
             "INSERT INTO &ENV.MACRO_LIST VALUES ('M1', "
-            "'EXECUTE IMMEDIATE INSERT INTO &ENV.T VALUES (7) ;; EXECUTE IMMEDIATE COMMIT WORK ;;');\n"
+            "'EXECUTE IMMEDIATE INSERT INTO &ENV.NUMS VALUES (7) ;; EXECUTE IMMEDIATE COMMIT WORK ;;');\n"
             "INSERT INTO &ENV.MACRO_LIST VALUES ('M2', 'EXPAND ''SELECT MACRO_TEXT FROM &ENV.MACRO_LIST "
             "WHERE MACRO_NAME = ''M1'' '' ;;');\n");
     }
@@ -86,13 +88,13 @@ protected:
         if (r.summary == 0) std::erase(declared_, qdb::fixed(stream, 19));
         return r;
     }
-    // The N of the rows of T, in order.
+    // The N of the rows of NUMS, in order.
     std::vector<long> rows() {
         auto& d = qdb::drv::driver();
         qdb::drv::DbError e;
         const std::string q = GetParam() == qdbtest::Dialect::Postgres
-                                  ? "SELECT \"N\" FROM \"" + env_ + "\".\"T\" ORDER BY 1"
-                                  : "SELECT N FROM \"" + env_ + ".T\" ORDER BY 1";
+                                  ? "SELECT \"N\" FROM \"" + env_ + "\".\"NUMS\" ORDER BY 1"
+                                  : "SELECT N FROM \"" + env_ + ".NUMS\" ORDER BY 1";
         auto st = d.be->prepare(q, 0, e);
         std::vector<long> out;
         if (!st) {
@@ -124,25 +126,26 @@ TEST_P(Streams, CommandsRunOneAfterTheOtherAndAFailureLetsTheStreamGoOn) {
     const std::string e = env_;
     bind("CMDS",
          "SET GLOBAL_AUTOCOMMIT (ON) ; ASSIGN '5' TO GLOBAL_NUM ;;"
-         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (1) ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".NUMS VALUES (1) ;;"
          "FROBNICATE ;;"
-         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (&NUM) ;;"
-         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (&UNDEFINED) ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".NUMS VALUES (&NUM) ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".NUMS VALUES (&UNDEFINED) ;;"
          "COMMIT WORK ;;"
          "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M2' ' ;;"
          "DELETE ;;"
          "SELECT * FROM " + e + ".T ;;"
-         "SET EXTRACT_COMPONENTS (NO) ; SELECT * FROM " + e + ".T ;;"
+         "SET EXTRACT_COMPONENTS (NO) ; SELECT * FROM " + e + ".NONE ;;"
+         "SET EXTRACT_COMPONENTS (NO) ; SELECT * FROM " + e + ".V WHERE N = 1 ;;"
          "SET IF_SELECT_FAILS (NEXT_COMP) ; SELECT * FROM " + e + ".T ;;"
-         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (9) ; ROLLBACK WORK ;;"
-         "EXECUTE IMMEDIATE INSERT INTO " + e + ".T VALUES (9) ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".NUMS VALUES (9) ; ROLLBACK WORK ;;"
+         "EXECUTE IMMEDIATE INSERT INTO " + e + ".NUMS VALUES (9) ;;"
          "ROLLBACK WORK ;;");
     ASSERT_EQ(declare(":CMDS").summary, 0);
     struct Expect {
         const char* what;
         int summary;
         int detail;
-        const char* param;
+        std::string param;
     };
     const Expect expected[] = {
         {"options and variables", 0, 0, ""},
@@ -155,6 +158,7 @@ TEST_P(Streams, CommandsRunOneAfterTheOtherAndAFailureLetsTheStreamGoOn) {
         {"the second command of the macro", 0, 0, ""},
         {"DELETE without its force list", 10, 240, "FORCE_LIST"},
         {"SELECT2 without an output stream", 10, 715, "$CUROUTSTREAM"},
+        {"SELECT2 on a table of no component type", 10, 905, e + ".NONE"},
         {"SELECT2 valid, its procedure elsewhere", 15, 2090, "SELECT2"},
         {"an option value the table refuses", 10, 220, "NEXT_COMP"},
         {"two procedures in one command", 10, 380, "ROLLBACK"},

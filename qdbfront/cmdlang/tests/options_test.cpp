@@ -185,7 +185,9 @@ TEST_F(Options, ParametersEachProcedureNeeds) {
         {"DELETE", {{"FORCE_LIST", "COI"}}, {"$FORCE_LIST_STREAM"}, 0, 0, ""},
         {"SELECT3", {{"FORCE_LIST", "COMP"}}, {"$FORCE_LIST_STREAM"}, 2, 715, "$CUROUTSTREAM"},
         {"SELECT3", {{"FORCE_LIST", "COMP"}, {"EXTRACT_COMPONENTS", "SIMULATE"}}, {"$FORCE_LIST_STREAM"}, 0, 0, ""},
-        {"SELECT2", {{"EXTRACT_COMPONENTS", "NO"}}, {}, 0, 0, ""},
+        // Past its options, SELECT2 resolves its orders: none is an error.
+        {"SELECT2", {{"EXTRACT_COMPONENTS", "NO"}}, {}, 5, 2070, " 100"},
+        {"SELECT2", {{"EXTRACT_COMPONENTS", "SIMULATE"}}, {}, 5, 2070, " 100"},
         {"EXPORTLF", {}, {"$SOURCE_ACCESS_METHOD", "$SOURCE_ACCESS_METHOD_DATA"}, 0, 0, ""},
         {"IMPORTLF", {}, {"$SOURCE_ACCESS_METHOD", "$SOURCE_ACCESS_METHOD_DATA"}, 2, 715, "$TARGET_ACCESS_METHOD"},
         {"DELETELF", {}, {"$CURRENT_ACCESS_METHOD"}, 2, 715, "$CURRENT_ACCESS_METHOD_DATA"},
