@@ -335,3 +335,14 @@ KXX_CODE gdx_ProjectPointSurfaceGrid(int options, int model, MDA_PTR surface,
 inline constexpr int GDX_EXTENTS_PARM_CURVES = 0x80;
 KXX_CODE gdx_GetApproxCurveExtents(int options, MDA_PTR curve, double tol, int n, int accumulate,
                                    double* extents);
+
+// ---- Iso-parameter curves of every surface kind ---------------------------------------------------
+// The whole curve at the held parameter (GDX_ISO_U_FIXED: u held, the curve runs in v), entered
+// in the model with GDX_CONVERT_ENTER: lines and circles of analytic kinds (a point where a
+// circle shrinks away), moved copies of generating curves and rails, rulings, a G1 fit within tol
+// for offset surfaces; a trimmed surface gives its base's curve cut to the trimmed range (the
+// held value in the base's parameters). count is not read.
+KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso, double tol,
+                             int count, GDX_OUT* out);
+KXX_CODE gdx__ExtractIsoCurve(int options, const void* surface, int model, double iso, double tol,
+                              int count, GDX_OUT* out);
