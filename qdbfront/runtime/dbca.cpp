@@ -55,8 +55,31 @@ const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept
     return nullptr;
 }
 
+// The made image the work image stands for while it is deferred.
+const Dbca* deferred = nullptr;
+bool deferring = false;
+
+// The work image, written first when it is deferred.
+Dbca& work() noexcept {
+    Dbca& w = qdb::areas().work;
+    if (deferred) {
+        qdb::copy_area(&w, deferred);
+        deferred = nullptr;
+    }
+    return w;
+}
+
+// A text about to be read: one inside the work image is read from what the image holds.
+void readable(const char* text, size_t n) noexcept {
+    if (!deferred || n == 0) return;
+    const Dbca& w = qdb::areas().work;
+    const auto wb = reinterpret_cast<std::uintptr_t>(&w), tb = reinterpret_cast<std::uintptr_t>(text);
+    if (tb < wb + sizeof w && wb < tb + n) work();
+}
+
 void keep_image(const char* text, size_t n, bool dbcs, int code, const Dbca& image) noexcept {
     Made& m = made[next_made];
+    if (deferred == &m.image) work();
     next_made = (next_made + 1) % kMade;
     m.n = n;
     m.code = code;
@@ -68,13 +91,21 @@ void keep_image(const char* text, size_t n, bool dbcs, int code, const Dbca& ima
 
 // The work image initialised with the command text (its trailing blanks dropped, cut at 254).
 // True when the text is one whose images are kept.
-bool initialise_work(const char* text, size_t text_len, bool dbcs) {
-    Dbca& w = qdb::areas().work;
+// With `made` given, an image found is only named there, the work image left deferred.
+bool initialise_work(const char* text, size_t text_len, bool dbcs, const Dbca** made = nullptr) {
     const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
+    readable(text, n);
     if (const Dbca* image = made_image(text, n, dbcs, kInitialised)) {
-        qdb::copy_area(&w, image);
+        if (made) {
+            deferred = image;
+            *made = image;
+        } else {
+            qdb::copy_area(&work(), image);
+        }
         return true;
     }
+    deferred = nullptr;  // written whole below
+    Dbca& w = qdb::areas().work;
     char copy[qdb::kDbcaTextCap];
     const auto wb = reinterpret_cast<std::uintptr_t>(&w), tb = reinterpret_cast<std::uintptr_t>(text);
     if (n > 0 && tb < wb + sizeof w && wb < tb + n) {  // a text inside the work image itself
@@ -92,8 +123,9 @@ bool initialise_work(const char* text, size_t text_len, bool dbcs) {
 }
 
 void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
-    initialise_work(text, text_len, dbcs);
-    qdb::copy_area(dbca, &qdb::areas().work);
+    const Dbca* image = nullptr;
+    initialise_work(text, text_len, dbcs, deferring ? &image : nullptr);
+    qdb::copy_area(dbca, image ? image : &qdb::areas().work);
 }
 
 // Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
@@ -132,7 +164,7 @@ void log_report(const char* routine, size_t routine_len, int ierr, int buffer, c
 }
 
 void finish_report(Dbca* dbca, const char* routine, size_t routine_len, int ierr) {
-    Dbca& w = qdb::areas().work;
+    Dbca& w = work();
     if (qdb::areas().dbctra.level >= 1 && ierr >= 2000) errtra();
     std::memcpy(w.dbcaid, "DBCA", 4);
     w.dbcod = ierr;
@@ -144,6 +176,18 @@ void finish_report(Dbca* dbca, const char* routine, size_t routine_len, int ierr
 }
 
 }  // namespace
+
+namespace qdb {
+
+DeferredWorkImage::DeferredWorkImage() noexcept : outer_(!deferring) { deferring = true; }
+
+DeferredWorkImage::~DeferredWorkImage() {
+    if (!outer_) return;
+    deferring = false;
+    work();
+}
+
+}  // namespace qdb
 
 extern "C" {
 
@@ -159,7 +203,7 @@ int dberi3(Dbca* dbca, const char* text, size_t text_len) {
 
 int dberd2(Dbca* dbca, const char* routine, const int* ierr, const int* npar, const char* params,
            size_t routine_len, size_t params_len) {
-    Dbca& w = qdb::areas().work;
+    Dbca& w = work();
     w.dberrd[2] = 0;
     log_report(routine, routine_len, *ierr, 800, "DBERD2");
     int p = 0;
@@ -179,7 +223,7 @@ int dberd2(Dbca* dbca, const char* routine, const int* ierr, const int* npar, co
 
 int dberd3(Dbca* dbca, const char* routine, const int* ierr, const int* npar, const char* params,
            size_t routine_len, size_t params_len) {
-    Dbca& w = qdb::areas().work;
+    Dbca& w = work();
     w.dberrd[2] = 0;
     log_report(routine, routine_len, *ierr, 180, "DBERD3");
     // The parameter text with the plain VARCHAR routines, each append cut at 254.
@@ -238,8 +282,10 @@ int dbgerr(Dbca* dbcaop, const char* text, Dbca* dbca, Dbca* dbcad, size_t text_
     const size_t n = std::min<size_t>(text_len, 254);
     // Without the error trace the report logs nothing and its area is the same for the same text.
     const bool quiet = qdb::areas().dbctra.level < 1;
+    readable(text, n);
     if (quiet) {
         if (const Dbca* image = made_image(text, n, true, code)) {
+            deferred = nullptr;
             qdb::copy_area(&qdb::areas().work, image);
             qdb::copy_area(dbca, image);
             return 0;

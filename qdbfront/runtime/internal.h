@@ -77,6 +77,21 @@ inline void copy_area(Dbca* to, const Dbca* from) noexcept {
     std::memmove(static_cast<void*>(to), from, sizeof(Dbca));
 }
 
+// While it lives (an executor's statement), an initialisation from a made image leaves the work
+// image of the reports to be written when a report first needs it: the statement's summary writes
+// it anew at its end, and most statements report nothing before. It is written at the latest when
+// the outermost one ends.
+class DeferredWorkImage {
+public:
+    DeferredWorkImage() noexcept;
+    ~DeferredWorkImage();
+    DeferredWorkImage(const DeferredWorkImage&) = delete;
+    DeferredWorkImage& operator=(const DeferredWorkImage&) = delete;
+
+private:
+    bool outer_;
+};
+
 // ---- Formatting ---------------------------------------------------------------------------------
 // A Fortran integer edit descriptor Iw: right-aligned in w columns, asterisks when it overflows.
 std::string fmt_i(long long v, int w);

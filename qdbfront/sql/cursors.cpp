@@ -504,6 +504,7 @@ int dbfetc(const char* stmt, const int* slot, const int* replay) {
         int found = 0, n = 0;
         char label[18];
         dbdjur(slot, "F", &found, label, &n, 1, 18);
+        // The fetch's label read initialises the main area first: the executor leaves it to it.
         dbftch(&n, label, &irc, &main_dbca(), 18);
         return 0;
     }

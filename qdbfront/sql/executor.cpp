@@ -167,10 +167,26 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
         const int n = int(std::min(semi + 1, text.size()));
         shexf(stmt, &n);
     }
+    const qdb::DeferredWorkImage deferral;
     Dbca& m = main_dbca();
-    dberin(&m, stmt, std::min<std::size_t>(stmt_len, 254));
-    copy_dbca(&s.secondary, &m);
-    copy_dbca(&s.local, &m);
+    const bool trace_statement = text.starts_with("SET TRACE ( ");
+    // The journal compares the first 80 characters as received, blank-padded.
+    char padded[80];
+    const char* first80 = stmt;
+    if (stmt_len < 80) {
+        std::memcpy(padded, stmt, stmt_len);
+        std::memset(padded + stmt_len, ' ', 80 - stmt_len);
+        first80 = padded;
+    }
+    const int slot = x.slot;
+    int found = 0, answer = 0;
+    if (!trace_statement) dbdjuq(&slot, first80, &found, &answer, 80);
+    // A replayed FETCH reads its label first, which initialises the main area anew: the main
+    // area's own initialisation would be read by nobody, only its copies are.
+    const bool replay = answer == 1;
+    dberin(replay ? &s.secondary : &m, stmt, std::min<std::size_t>(stmt_len, 254));
+    if (!replay) copy_dbca(&s.secondary, &m);
+    copy_dbca(&s.local, &s.secondary);
     int len = 0;
     auto leave = [&](int l) {
         if (x.inner) {
@@ -183,24 +199,14 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
         qdb::trace('A', x.name, 2, {{dbca, "ERRGLB", 'D'}, {dbcad, "ERRLOC", 'D'}});
         return 0;
     };
-    if (text.starts_with("SET TRACE ( ")) {
+    if (trace_statement) {
         set_trace(text);
         return leave(text_end(text));
     }
-    // The journal compares the first 80 characters as received, blank-padded.
-    char padded[80];
-    const char* first80 = stmt;
-    if (stmt_len < 80) {
-        qdb::put_fixed(padded, 80, text);
-        first80 = padded;
-    }
-    const int slot = x.slot;
-    int found = 0, answer = 0;
-    dbdjuq(&slot, first80, &found, &answer, 80);
-    if (answer == 1) {
+    if (replay) {
         std::memcpy(w + 2, "FETCH ", 6);
-        const int replay = 1;
-        dbfetc(w, &slot, &replay);
+        const int again = 1;
+        dbfetc(w, &slot, &again);
         return leave(text_end(text));
     }
     dbdjui(&slot);
