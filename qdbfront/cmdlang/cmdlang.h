@@ -123,7 +123,13 @@ int gsvtrl(char* objnom, char* alltab, char* objsid, int* ier, size_t objnom_len
            size_t objsid_len);
 int gsvcoa(const char* name, char* result, int* ier, size_t name_len, size_t result_len);
 
+// ---- Data streams of a command ------------------------------------------------------------------------
+int gsstro(const char* name, int* ier, size_t name_len);
+int gsstrc(const char* name, int* ier, size_t name_len);
+int gsncoi(const char* curins, int* nocoro, int* iretco, size_t curins_len);
+
 // ---- Exception list, return values and the error log ----------------------------------------------
+int gsexcp(const int* optpos, int* ier);
 int gserrq(const char* value, const int* len, int* ier, size_t value_len);
 int gserrf(const int* maxlen, char* buf, int* len, int* ier, size_t buf_len);
 
