@@ -69,8 +69,10 @@ KXX_CODE gdx__RevSurfToNurbSurf(int options, int model, const double* pnt, const
             mda_FreeEntity(0, s);
             return rc;
         }
+        // The closing arc of a full turn runs on to the start a turn later: its weight follows
+        // that angle, not the requested end, which may fall short of the turn by up to 1e-5.
         double delta = a - angle;
-        if (delta < 0.0) delta = a1 - angle;
+        if (delta < 0.0) delta += kGdxTwoPi;
         const double cw = std::cos(0.5 * delta);
         for (int i = 0; i < np; ++i) {
             const double* R = &rel[4 * i];
