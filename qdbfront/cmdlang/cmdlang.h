@@ -128,6 +128,15 @@ int gsstro(const char* name, int* ier, size_t name_len);
 int gsstrc(const char* name, int* ier, size_t name_len);
 int gsncoi(const char* curins, int* nocoro, int* iretco, size_t curins_len);
 
+// ---- Cursor and descriptor services -----------------------------------------------------------------
+int gscois(const char* tabnam, const int* cursor, const char* curnam, const char* label, char* area, int* ier,
+           size_t tabnam_len, size_t curnam_len, size_t label_len, size_t area_len);
+int gselcp(const int* cursor, const char* label, const void* unused1, const void* unused2, int* ier, size_t label_len);
+int gsqlda(const char* sqlda1, const char* sqlda2, char* sqlda3, int* ier);
+int gsratt(const char* name, char* sqlda, int* ier, size_t name_len);
+int gscomv(char* verdict, size_t verdict_len);
+int gspccr();
+
 // ---- Exception list, return values and the error log ----------------------------------------------
 int gsexcp(const int* optpos, int* ier);
 int gserrq(const char* value, const int* len, int* ier, size_t value_len);

@@ -7,6 +7,7 @@
 #include "qdbfront/cmdlang/cmdlang.h"
 #include "qdbfront/cmdlang/internal.h"
 #include "qdbfront/cmdlang/tests/command_fixture.h"
+#include "qdbfront/runtime/runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 20000) return 0;
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gspltc(&ier);
     gsacmd(&ier);
     gspltd(&ier);
+    // The temporary global pools are promoted only by an execution: each input starts without them.
+    for (const char* p : {"$GLOBAL_TEMP               ", "$GLOBAL_DM_TEMP            "}) {
+        int rc = 0;
+        dbswdr(p, &rc, 27);
+    }
     gsclr1();
     return 0;
 }
