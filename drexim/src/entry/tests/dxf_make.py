@@ -38,7 +38,7 @@ def edges(doc):
 
 
 def lines(doc, count):
-    for k in range(20):
+    for k in range(1, 20):
         doc.layers.add(str(k))
     msp = doc.modelspace()
     for k in range(count):

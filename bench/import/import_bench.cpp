@@ -1,0 +1,121 @@
+// A DXF file of 100,000 lines imported into a host model through WG2REA, the whole run:
+// declarations, configuration, tables, the file read, sorting, mapping and the host elements made.
+// The file is the one IMPORT_BENCH_DXF names (bench/import/run writes it with ezdxf), else one
+// this program exports itself through WG1WRI.
+// Counters: elements per second, elements made, and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/binder/binder.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+using Wg2rea = int(const int*, const int*, const char*, int*, std::size_t);
+using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
+const host::Bound<Wg2rea> wg2rea{"DREXIM", "WG2REA"};
+const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
+
+void Declarations(const std::string& dir) {
+    const std::string file = dir + "/import.decl";
+    std::ofstream(file)
+        << "# velka-decl v1\n[VLKDXF]\n"
+        << "VLKDXF.INITIALIZE.DLNAME STRING \"" << dir << "\"\n"
+        << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir << "\"\n"
+        << "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n"
+        << "VLKDXF.GENERAL.COLOR_TABLE STRING \"$VLKDXF_DATA/color.tab\"\n"
+        << "VLKDXF.GENERAL.LINE_TYPE_TABLE STRING \"$VLKDXF_DATA/line_type.tab\"\n"
+        << "VLKDXF.GENERAL.CHARACTER_FONT_TABLE STRING \"$VLKDXF_DATA/character_font.tab\"\n"
+        << "VLKDXF.GENERAL.LAYER_TABLE STRING \"$VLKDXF_DATA/layer.tab\"\n"
+        << "VLKDXF.GENERAL.PATTERN_TABLE STRING \"$VLKDXF_DATA/pattern.tab\"\n"
+        << "VLKDXF.EXPORT.DXF_START_MODEL STRING \"$VLKDXF_DATA/start.dxf\"\n"
+        << "VLKDXF.IMPORT.UNITS STRING \"mm\"\n"
+        << "VLKDXF.IMPORT.CURVE_TOL REAL 0.1\n"
+        << "VLKDXF.IMPORT.MODEL_SPACE STRING \"space\"\n";
+    ::setenv("VELKA_DECL", file.c_str(), 1);
+}
+
+// A grid of lines as a host drawing, exported through WG1WRI.
+std::string ExportOwnFile(const std::string& dir) {
+    std::string text = "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
+                       "view 1 0 0 0 -50000 50000 -50000 50000\n";
+    char line[160];
+    for (int k = 0; k < kLines; ++k) {
+        const double x = (k % 300) * 10.0, y = (k / 300) * 10.0;
+        std::snprintf(line, sizeof line, "dline %g %g %g %g colour=%d layer=%d\n", x, y, x + 7.5,
+                      y + 2.5, 1 + k % 15, k % 20);
+        text += line;
+    }
+    std::string why;
+    auto model = host::model::build(text, &why);
+    if (!model) return {};
+    host::model::put(1, std::move(model));
+    const std::string file = dir + "/lines.dxf";
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    file.copy(name.data(), file.size());
+    const int slot = 1, overwrite = 1, length = static_cast<int>(file.size());
+    int ier = 0;
+    wg1wri(&slot, &overwrite, &length, name.data(), &ier, name.size());
+    host::model::clear_all();
+    return ier == 0 ? file : std::string();
+}
+
+void BM_ImportThroughWG2REA(benchmark::State& state) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/import_bench." +
+                            std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    ::setenv("KXELIB_TMP", dir.c_str(), 1);
+    ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
+    Declarations(dir);
+    const char* given = std::getenv("IMPORT_BENCH_DXF");
+    const std::string file = given != nullptr ? given : ExportOwnFile(dir);
+    if (file.empty()) {
+        state.SkipWithError("no DXF file to import");
+        return;
+    }
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    file.copy(name.data(), file.size());
+    const int slot = 1, length = static_cast<int>(file.size());
+    int made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::model::clear_all();
+        host::model::put(slot, host::model::make_model(100000.0, 1.0));
+        const int before = host::model::slot(slot)->elements();
+        state.ResumeTiming();
+        int ier = 0;
+        wg2rea(&slot, &length, name.data(), &ier, name.size());
+        if (ier != 0) {
+            state.SkipWithError(("WG2REA failed with " + std::to_string(ier)).c_str());
+            break;
+        }
+        made = host::model::slot(slot)->elements() - before;
+        guerjo();
+    }
+    state.counters["elements_per_s"] =
+        benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["elements_made"] = made;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    host::model::clear_all();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ImportThroughWG2REA)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,228 @@
+// The import mapping's shared rules on a started import run with a host model of the test's
+// making: attributes, counts, current-state parameters, thickness classes and the lines of a
+// neutral polyline.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "aimp/aimp.h"
+#include "aitx/aitx.h"
+#include "aopr/aopr.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "dxf/dxcr.h"
+#include "dxf/dxfi.h"
+#include "host/errors/errors.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "kxelib/gcr/gcr.h"
+#include "kxelib/mda/mda_int.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+std::string g_said;
+
+class ImportMappingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/aimp-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        g_said.clear();
+        mpm__Output = [](const char* text, std::FILE*) {
+            g_said += text;
+            return 0;
+        };
+        host::model::clear_all();
+        guerjo();
+        std::string why;
+        auto m = host::model::build("model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
+                                    "view 1 0 0 0 -500 500 -400 400\n",
+                                    &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        axtx_VlkModel = 1;
+        axtx_Deallocate = 0;
+        const std::string data = VLKDXF_DIR;
+        const std::string cfg = dir_ + "/run.cfg";
+        std::ofstream(cfg) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
+                           << "velka_general_parameters:\n direction = \"import\";\n"
+                           << " color_table = \"" << data << "/color.tab\";\n"
+                           << " line_type_table = \"" << data << "/line_type.tab\";\n"
+                           << " character_font_table = \"" << data << "/character_font.tab\";\n"
+                           << " layer_table = \"" << data << "/layer.tab\";\n"
+                           << " pattern_table = \"" << data << "/pattern.tab\";\n"
+                           << "velka_import_parameters:\n units = \"mm\";\n curve_tol = 0.1;\n";
+        const char* argv[] = {"vlkdxf", cfg.c_str()};
+        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said;
+        started_ = true;
+        aitx_Initialize();
+        EAM_ATTR_INFO attr{};
+        dxfi_InitAttrInfo(0, &attr);
+        stack_ = eam_AllocateAttrStack(0, &attr);
+        aimp__SetAttrStack(axtx_MapInfo, stack_);
+    }
+    void TearDown() override {
+        if (started_) {
+            aimp__SetAttrStack(axtx_MapInfo, nullptr);
+            if (stack_ != nullptr) eam_FreeAttrStack(0, stack_);
+            aitx_Terminate();
+            axtx_Terminate();
+        }
+        mpm__Output = nullptr;
+        mpm__Option = 0;
+        host::model::clear_all();
+        guerjo();
+        std::filesystem::remove_all(dir_);
+        ::unsetenv("KXELIB_TMP");
+    }
+    // Entities of a kind in the host-entity model.
+    static int Count(MDA_TF kind) {
+        const MDA_MODEL& m = mda__Model[axtx_VELKAModel];
+        const int k = ddf_FindTF(m.ddf->typeforms, m.ddf->tf_count, kind);
+        return k >= 0 ? m.entity_lists->counts[k] : -1;
+    }
+    // A DXF LINE with its header's colour, layer and visibility set.
+    static MDA_PTR Line(int colour, const char* layer, int visibility) {
+        const double a[3] = {0, 0, 0}, b[3] = {3, 4, 0}, z[3] = {0, 0, 1};
+        MDA_PTR ptr = 0;
+        EXPECT_EQ(dxcr_Line(0, 0, a, b, z, 0.0, axtx_DXFModel, &ptr), 0);
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        auto& h = dxfi__Entity(e)->dxfhdr;
+        h.color = colour;
+        dxfi__CopyName(h.lay_name, sizeof h.lay_name, layer);
+        dxfi__CopyName(h.line_type, sizeof h.line_type, "CENTER");
+        h.visibility = visibility;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+        return ptr;
+    }
+    static host::model::Header HeaderOf(int element) {
+        return host::model::header(host::model::record(*host::model::slot(1), element));
+    }
+    std::string dir_;
+    bool started_ = false;
+    OLM_LIST* stack_ = nullptr;
+};
+
+TEST_F(ImportMappingTest, AttributesOfTheEntityMapThroughTheTables) {
+    // A layer that is off gives its colour negated; DXF 5 maps to host 4, CENTER to 5.
+    const struct {
+        int colour;
+        const char* layer;
+        int visibility;
+        int host_colour, host_layer, show;
+    } cases[] = {{5, "17", 0, 4, 17, 1}, {-5, "17", 0, 4, 17, 1}, {40, "3", 1, 12, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const MDA_PTR line = Line(c.colour, c.layer, c.visibility);
+        ASSERT_EQ(aimp_DXFLineToDrawLine(line, axtx_MapInfo), 0) << g_said;
+        const int element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, OLM_LAST));
+        const host::model::Header h = HeaderOf(element);
+        EXPECT_EQ(h.colour, c.host_colour);
+        EXPECT_EQ(h.line_type, 5);
+        EXPECT_EQ(h.layer, c.host_layer);
+        EXPECT_EQ((h.state & host::model::kShow) ? 1 : 0, c.show);
+    }
+    EXPECT_EQ(Count(VLK_TF_LINE_2D), 3);
+}
+
+TEST_F(ImportMappingTest, CountsAreKeptOutWhileTemporaryAndTakenBackOneByOne) {
+    aimp_TemporaryEntity = 1;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(aimp__IncrementVelkaEntityCount(0, VLK_TF_LINE), 0);
+    aimp_TemporaryEntity = 0;
+    EXPECT_EQ(Count(VLK_TF_LINE), 0);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(aimp__IncrementVelkaEntityCount(0, VLK_TF_LINE), 0);
+    EXPECT_EQ(aimp__IncrementVelkaEntityCount(0, VLK_TF_POINT), 0);
+    // Taking back a kind that has none deletes nothing.
+    EXPECT_EQ(aimp__DecrimentVelkaEntityCount(0, VLK_TF_LINE_2D), 0);
+    EXPECT_EQ(aimp__DecrimentVelkaEntityCount(0, VLK_TF_LINE), 0);
+    EXPECT_EQ(Count(VLK_TF_LINE), 1);
+    EXPECT_EQ(Count(VLK_TF_POINT), 1);
+    EXPECT_EQ(TEMP_GLOBAL_TF, -1);
+}
+
+TEST(ImportThickness, ClassOfALineweight) {
+    const struct {
+        double w;
+        int thickness;
+    } cases[] = {{15.99, 1}, {16, 2}, {29.99, 2}, {30, 3}, {49.99, 3}, {50, 4},
+                 {69.99, 4}, {70, 5}, {89.99, 5}, {90, 6}, {211, 6}, {-3, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const auto& c : cases) EXPECT_EQ(aicr__ThicknessClass(c.w), c.thickness) << c.w;
+}
+
+TEST(ImportPolyline, VertexPositionOfAParameter) {
+    // Single precision first: 2.9999999 rounds to 3.0 before it is cut.
+    EXPECT_EQ(aimp__ParmToIndex(2.99999), 2);
+    EXPECT_EQ(aimp__ParmToIndex(2.9999999), 3);
+    EXPECT_EQ(aimp__ParmToIndex(0.0), 0);
+    EXPECT_EQ(aimp__ParmToIndex(1.0), 1);
+}
+
+TEST_F(ImportMappingTest, CurrentStateParametersAreSetOnlyWhenGiven) {
+    const auto* m = host::model::slot(1);
+    EXPECT_EQ(aicr_SetCurStateParams(-1, -1, -1, 0.0, -1, -1, 1), 0);
+    for (const char* name : {"UMIRUL", "SPTACT", "UGRPRG", "IAFHAU", "SECHVU", "SECRIT"}) {
+        EXPECT_EQ(host::model::find_parameter(*m, name), 0) << name;
+    }
+    EXPECT_EQ(aicr_SetCurStateParams(3, -1, 7, 2.5, -1, 1, 1), 0);
+    std::int32_t values[2] = {};
+    int nread = 0;
+    EXPECT_EQ(aicr_ReadIntCurStateParam("UMIRUL", values, 2, &nread, 1), 0);
+    EXPECT_EQ(nread, 1);
+    EXPECT_EQ(values[0], 3);
+    double real = 0;
+    EXPECT_EQ(aicr_ReadDoubleCurStateParam("IAFHAU", &real, 1, &nread, 1), 0);
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(host::model::find_parameter(*m, "SPTACT"), 0);
+    // A text of 12 characters takes the size code of 8 characters.
+    EXPECT_EQ(aicr_SetCharCurStateParam("TITLE", "ABCDEFGHIJKL", 1, 12, 1), 0);
+    char text[8];
+    const host::Fixed<8> name("TITLE");
+    const int size = 18, one = 1;
+    int ier = 0;
+    EXPECT_EQ(gyrcpn(&axtx_VlkModel, name.data(), &size, &one, text, &nread, &ier, 8), 0);
+    EXPECT_EQ(std::string(text, 8), "ABCDEFGH");
+    // A parameter that is not set is reported under its name.
+    g_said.clear();
+    EXPECT_EQ(aicr_ReadIntCurStateParam("NOSUCH", values, 1, &nread, 1), AICR_VLKGEO_GENERIC_ERROR);
+    EXPECT_NE(g_said.find("GYRCPN(NOSUCH)"), std::string::npos) << g_said;
+    guerjo();
+}
+
+TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
+    const MDA_PTR source = Line(7, "0", 0);
+    const struct {
+        std::vector<double> points;
+        int lines;
+    } cases[] = {
+        {{0, 0, 0, 10, 0, 0}, 1},
+        {{0, 0, 0, 10, 5, 0, 20, 0, 0, 30, 5, 0}, 3},
+        // A segment of no length is left out, the others still made.
+        {{0, 0, 0, 10, 0, 0, 10, 0, 0, 10, 10, 0}, 2},
+    };
+    int total = 0;
+    for (const auto& c : cases) {
+        MDA_PTR polyline = 0;
+        ASSERT_EQ(gcr_Polyline2(0, 0, static_cast<int>(c.points.size() / 3), c.points.data(),
+                                axtx_GDXModel, &polyline),
+                  0);
+        const int before = axtx_MapInfo->count;
+        EXPECT_EQ(aimp_GDXPolylineToLines(2, polyline, source, axtx_MapInfo), 0) << g_said;
+        EXPECT_EQ(axtx_MapInfo->count - before, c.lines);
+        total += c.lines;
+        EXPECT_EQ(Count(VLK_TF_LINE_2D), total);
+    }
+}
+
+}  // namespace
