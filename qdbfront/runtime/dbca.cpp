@@ -48,11 +48,25 @@ constexpr int kMade = 8;
 Made made[kMade];
 int next_made = 0;
 
+// A statement asks for its images in the same order each time: the image found after the last
+// one the time before is tried first.
+int last_found = 0;
+int found_next[kMade] = {};
+
+bool is(const Made& m, const char* text, size_t n, bool dbcs, int code) noexcept {
+    return m.n == n && m.code == code && m.used && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0;
+}
+
 const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
-    for (const Made& m : made)
-        if (m.used && m.n == n && m.code == code && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0)
-            return &m.image;
-    return nullptr;
+    int i = found_next[last_found];
+    if (!is(made[i], text, n, dbcs, code)) {
+        for (i = 0; i < kMade && !is(made[i], text, n, dbcs, code); ++i) {
+        }
+        if (i == kMade) return nullptr;
+        found_next[last_found] = i;
+    }
+    last_found = i;
+    return &made[i].image;
 }
 
 // The made image the work image stands for while it is deferred.
