@@ -21,7 +21,9 @@ KXX_CODE gdx__AddPointIfNotColin(const double* q, double tol) {
             const double a = std::sqrt(gdx__Dist2(m, q));
             const double b = std::sqrt(gdx__Dist2(foot, m));
             if (a - b <= zero) return 0;
-            if (a / (a - b) * dist < tol) {
+            // Half the tolerance: the chords the merge joins may stray by up to the tolerance
+            // themselves, and the joined chord must still hold to it.
+            if (a / (a - b) * dist < 0.5 * tol) {
                 for (int c = 0; c < 3; ++c) p1[c] = q[c];
                 return 0;
             }

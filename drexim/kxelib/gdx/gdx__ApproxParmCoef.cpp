@@ -25,7 +25,11 @@ KXX_CODE gdx__SubDivCoef(const CoefPiece& p, double ta, const double* A, double 
     double M[3], C[3];
     gdx__EvalCoef(p.coeffs, p.degree, tm, M, p.form);
     for (int c = 0; c < 3; ++c) C[c] = 0.5 * (A[c] + B[c]);
-    if (gdx__Dist2(C, M) > gdx__ApproxData->tolerance_sq) {
+    const double tol_sq = gdx__ApproxData->tolerance_sq;
+    const auto eval = [&p](double t, double* Q) {
+        return gdx__EvalCoef(p.coeffs, p.degree, t, Q, p.form);
+    };
+    if (gdx__Dist2(C, M) > tol_sq || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
         if (tm - ta < gdx_Tol(CONVERGE_TOL)) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivCoef(p, ta, A, tm, M)) return rc;
         return gdx__SubDivCoef(p, tm, M, tb, B);

@@ -10,7 +10,8 @@ KXX_CODE gdx__ApproxChord(GDX_APPROX* ws, const GDX_POINT_EVAL& eval, double ta,
     if (const KXX_CODE rc = eval(tm, m)) return rc;
     double mid[3];
     for (int c = 0; c < 3; ++c) mid[c] = 0.5 * (a[c] + b[c]);
-    if (gdx__Dist2(mid, m) > ws->tolerance_sq) {
+    if (gdx__Dist2(mid, m) > ws->tolerance_sq ||
+        !gdx__QuartersNearChord(eval, ta, tb, a, b, ws->tolerance_sq)) {
         if (tm - ta < gdx_Tol(CONVERGE_TOL)) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__ApproxChord(ws, eval, ta, a, tm, m, t0, t1)) return rc;
         return gdx__ApproxChord(ws, eval, tm, m, tb, b, t0, t1);

@@ -70,3 +70,30 @@ inline double gdx__Dist2(const double* a, const double* b) {
 // Surface kinds without a tessellator of their own: iso lines over the parameter rectangle,
 // sampled through the evaluation dispatch.
 KXX_CODE gdx__ApproxSampledSurf(int options, const void* surface);
+
+// Squared distance of q from the segment a-b.
+inline double gdx__SegmentDist2(const double* a, const double* b, const double* q) {
+    double ab[3], aq[3], len2 = 0.0, dot = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        ab[c] = b[c] - a[c], aq[c] = q[c] - a[c];
+        len2 += ab[c] * ab[c], dot += ab[c] * aq[c];
+    }
+    const double s = len2 > 0.0 ? std::clamp(dot / len2, 0.0, 1.0) : 0.0;
+    double d2 = 0.0;
+    for (int c = 0; c < 3; ++c) d2 += (aq[c] - s * ab[c]) * (aq[c] - s * ab[c]);
+    return d2;
+}
+
+// A chord whose midpoint matches the curve's may still cross it, as over an inflection that
+// sits in the middle of the piece: the curve's quarter points must lie within the tolerance of
+// the chord as well. eval(t, point) gives a point, non-zero when it cannot.
+template <class F>
+bool gdx__QuartersNearChord(F&& eval, double t0, double t1, const double* P0, const double* P1,
+                            double tol_sq) {
+    for (const double f : {0.25, 0.75}) {
+        double Q[3];
+        if (eval(t0 + f * (t1 - t0), Q) != 0) continue;
+        if (gdx__SegmentDist2(P0, P1, Q) > tol_sq) return false;
+    }
+    return true;
+}

@@ -124,4 +124,120 @@ TEST_F(ApproxWorkspaceTest, ChordMethodKeepsTheChordsWithinTheTolerance) {
     }
 }
 
+
+TEST_F(ApproxWorkspaceTest, ParameterRecordStartsWithTheDefaults) {
+    gdx_approx_params p{};
+    p.method = 9, p.tolerance = -1, p.pnts_per_seg = 0, p.num_of_pnts = 0, p.facets = 7;
+    p.u_mesh_curves = p.v_mesh_curves = 0, p.parm_flag = 3, p.warnings = 0;
+    ASSERT_EQ(gdx_InitApproxParams(0, &p), 0);
+    EXPECT_EQ(p.method, 2);
+    EXPECT_EQ(p.tolerance, 0.001);
+    EXPECT_EQ(p.pnts_per_seg, 10);
+    EXPECT_EQ(p.num_of_pnts, 100);
+    EXPECT_EQ(p.facets, 0);
+    EXPECT_EQ(p.u_mesh_curves, 5);
+    EXPECT_EQ(p.v_mesh_curves, 5);
+    EXPECT_EQ(p.parm_flag, 0);
+    EXPECT_EQ(p.warnings, 1);
+}
+
+TEST_F(ApproxWorkspaceTest, PushTakesSizesAndMendsTooFewPoints) {
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    const struct {
+        int capacity, increment, want_capacity, want_increment;
+    } sizes[] = {{0, -1, 5000, 2500}, {10, 0, 10, 2500}, {70, 30, 70, 30}};
+    for (const auto& c : sizes) {
+        ASSERT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, c.capacity, c.increment, 0, &info), 0);
+        EXPECT_EQ(gdx__ApproxData->capacity, c.want_capacity);
+        EXPECT_EQ(gdx__ApproxData->increment, c.want_increment);
+        EXPECT_EQ(gdx__ApproxData->tolerance_sq, 1e-6);
+        gdx__FreeApprox();
+    }
+    gdx_approx_settings* s = nullptr;
+    ASSERT_EQ(gdx__GetApproxDefaults(&s), 0);
+    s->method = 0, s->num_of_pnts = 1;
+    ASSERT_EQ(gdx__AllocateApprox(GDX_APPROX_KEEP, -1, -1, s), 0);
+    EXPECT_EQ(gdx__ApproxData->settings->num_of_pnts, 2);
+    EXPECT_EQ(gdx__ApproxData->settings->v_num_of_pnts, 2);
+    ASSERT_EQ(gdx__GetApproxDefaults(&s), 0);
+    s->method = 3, s->pnts_per_seg = 0;
+    ASSERT_EQ(gdx__AllocateApprox(GDX_APPROX_KEEP, -1, -1, s), 0);
+    EXPECT_EQ(gdx__ApproxData->settings->pnts_per_seg, 2);
+    EXPECT_EQ(gdx__ApproxData->settings->v_pnts_per_seg, 2);
+}
+
+TEST_F(ApproxWorkspaceTest, GrowthDoublesItsStepAndKeepsThePoints) {
+    ASSERT_EQ(Push(), 0);
+    gdx_approx_data* ws = gdx__ApproxData;
+    const double p[3] = {1, 2, 3};
+    ws->num_of_pnts = 1;
+    std::copy(p, p + 3, ws->point(0));
+    for (const int expected : {7500, 12500, 22500}) {
+        ASSERT_EQ(gdx__ResizeApprox(), 0);
+        EXPECT_EQ(ws->capacity, expected);
+    }
+    EXPECT_EQ(ws->increment, 20000);
+    EXPECT_FALSE(ws->parm_points.present());  // absent arrays are not made by growth
+    EXPECT_EQ(ws->point(0)[2], 3.0);
+    // A growth step used up refuses without posting and leaves the workspace.
+    ws->increment = 0;
+    mpm_ClearStack(0);
+    EXPECT_EQ(gdx__ResizeApprox(), GDX_NOREALLOC);
+    EXPECT_EQ(gdx__ApproxData, ws);
+    EXPECT_EQ(ws->capacity, 22500);
+    // Reserving room grows as often as needed.
+    ws->increment = 100;
+    ASSERT_EQ(gdx_ReallocApproxPoints(0, 22800), 0);
+    EXPECT_GE(ws->capacity, 22801);
+}
+
+TEST_F(ApproxWorkspaceTest, SettersRefuseOutOfRangeValuesAndChangeNothing) {
+    EXPECT_EQ(gdx_SetLinearApproxMesh(3, 3), GDX_NOAPPROXDATA);
+    EXPECT_EQ(gdx_ReallocApproxPoints(0, 1), GDX_NOAPPROXDATA);
+    ASSERT_EQ(Push(), 0);
+    gdx_approx_data* ws = gdx__ApproxData;
+    EXPECT_EQ(gdx_SetLinearApproxMethod(-1), GDX_INVALIDAPPROXMETHOD);
+    EXPECT_EQ(gdx_SetLinearApproxMesh(1, 5), GDX_INVALIDAPPXMESH);
+    EXPECT_EQ(gdx_SetLinearApproxNumOfPnts(1), GDX_INVALIDNUMPTS);
+    EXPECT_EQ(ws->method, 2);
+    EXPECT_EQ(ws->settings->u_mesh_curves, 5);
+    EXPECT_EQ(ws->settings->num_of_pnts, 100);
+    ASSERT_EQ(gdx_SetLinearApproxMesh(3, 4), 0);
+    EXPECT_EQ(ws->settings->v_mesh_curves, 4);
+    EXPECT_EQ(ws->u_mesh_curves, 5);  // the workspace's own counts stay
+    // Method 2 checks the tolerance already set under method 3.
+    ASSERT_EQ(gdx_SetLinearApproxMethod(3), 0);
+    ASSERT_EQ(gdx_SetLinearApproxTol(0.0), 0);
+    EXPECT_EQ(gdx_SetLinearApproxMethod(2), GDX_INVALIDTOLERANCE);
+    EXPECT_EQ(ws->method, 3);
+}
+
+TEST_F(ApproxWorkspaceTest, WorkspaceFromTheLastCopiesHowItApproximates) {
+    ASSERT_EQ(Push(), 0);
+    ASSERT_EQ(gdx_SetLinearApproxMethod(3), 0);
+    ASSERT_EQ(gdx_SetLinearApproxTol(0.0), 0);
+    ASSERT_EQ(gdx_SetLinearApproxPntsPerSeg(7), 0);
+    ASSERT_EQ(gdx_SetLinearApproxPointType(2), 0);
+    gdx__ApproxData->settings->edge_flag = 0;
+    gdx_approx_data* below = gdx__ApproxData;
+    ASSERT_EQ(gdx__AllocateNewApproxFromLast(), 0);
+    gdx_approx_data* top = gdx__ApproxData;
+    EXPECT_EQ(top->previous, below);
+    EXPECT_EQ(top->method, 3);
+    EXPECT_EQ(top->tolerance, 0.0);
+    EXPECT_EQ(top->settings->pnts_per_seg, 7);
+    EXPECT_EQ(top->point_type, 2);
+    EXPECT_EQ(top->settings->edge_flag, 0);
+    // A point type of 1 is refused by the setter: the new workspace keeps 0.
+    gdx__FreeApprox();
+    below->point_type = 1;
+    ASSERT_EQ(gdx__AllocateNewApproxFromLast(), 0);
+    EXPECT_EQ(gdx__ApproxData->point_type, 0);
+    gdx__FreeApprox();
+    gdx__FreeApprox();
+    EXPECT_EQ(gdx__ApproxData, nullptr);
+    EXPECT_EQ(gdx__FreeApprox(), 0);  // nothing left: does nothing
+}
+
 }  // namespace

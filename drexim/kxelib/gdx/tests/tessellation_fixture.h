@@ -1,0 +1,92 @@
+#pragma once
+// A model with curves and surfaces of every kind, a workspace pushed for each test and the
+// measures a tessellation is judged by.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/gdx/tests/surface_fixture.h"
+
+class TessellationTest : public SurfaceFixture {
+  public:
+    using CurveTest::Eval;
+    using CurveTest::Spline;
+    using SurfaceFixture::Eval;
+    using SurfaceFixture::Spline;
+
+  protected:
+    template <class T>
+    static T Read(MDA_PTR ptr) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        T copy{};
+        if (e != nullptr) std::memcpy(static_cast<void*>(&copy), e, sizeof(T));
+        mda_UnlockEntity(0, ptr);
+        return copy;
+    }
+    void TearDown() override {
+        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+        SurfaceFixture::TearDown();
+    }
+    // Pushes a workspace with parameter points and the given settings.
+    static gdx_approx_data* Push(int method, double tol, int per_seg = 10, int num = 100) {
+        EAM_ATTR_INFO info{};
+        gdx_InitAttrInfo(0, &info);
+        EXPECT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
+        EXPECT_EQ(gdx_SetLinearApproxMethod(method == 2 ? 3 : method), 0);
+        EXPECT_EQ(gdx_SetLinearApproxTol(tol), 0);
+        if (method == 2) EXPECT_EQ(gdx_SetLinearApproxMethod(2), 0);
+        EXPECT_EQ(gdx_SetLinearApproxPntsPerSeg(per_seg), 0);
+        EXPECT_EQ(gdx_SetLinearApproxNumOfPnts(num), 0);
+        EXPECT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        return gdx__ApproxData;
+    }
+    static int Depth() {
+        int n = 0;
+        for (const gdx_approx_data* w = gdx__ApproxData; w != nullptr; w = w->previous) ++n;
+        return n;
+    }
+
+    // Distance of q from the segment a-b.
+    static double SegmentDistance(const double* a, const double* b, const double* q) {
+        double ab[3], aq[3], len2 = 0.0, dot = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            ab[c] = b[c] - a[c], aq[c] = q[c] - a[c];
+            len2 += ab[c] * ab[c], dot += ab[c] * aq[c];
+        }
+        const double s = len2 > 0.0 ? std::clamp(dot / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(aq[0] - s * ab[0], aq[1] - s * ab[1], aq[2] - s * ab[2]);
+    }
+
+    // The largest distance between the true curve and the chord that stands for it, sampled
+    // densely between the recorded parameters of points first..last (normalised over [a, b]).
+    static double WorstChord(const std::function<void(double, double*)>& eval, double a, double b,
+                             int first, int last) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        constexpr int kSamples = 64;
+        double worst = 0.0;
+        for (int i = first; i < last; ++i) {
+            const double u0 = ws->parm(i)[0], u1 = ws->parm(i + 1)[0];
+            for (int k = 1; k < kSamples; ++k) {
+                double q[3];
+                eval(a + (b - a) * (u0 + (u1 - u0) * k / kSamples), q);
+                worst = std::max(worst, SegmentDistance(ws->point(i), ws->point(i + 1), q));
+            }
+        }
+        return worst;
+    }
+    std::function<void(double, double*)> CurveEval(MDA_PTR curve) {
+        return [curve](double t, double* p) {
+            double d[3];
+            EXPECT_EQ(gdx_EvalCurveDerivs(0, curve, t, 0, d), 0);
+            std::copy(d, d + 3, p);
+        };
+    }
+    static std::vector<double> PointAt(int i) {
+        const double* p = gdx__ApproxData->point(i);
+        return {p[0], p[1], p[2]};
+    }
+};
