@@ -136,6 +136,10 @@ TEST_F(SurfaceToNurbsTest, SpheresAndToriLieOnTheirClosedForms) {
     const auto start = At(t, 0.0, 0.0);
     EXPECT_NEAR(start[0], 6.5, 1e-14);
     EXPECT_GT(At(t, 0.05, 0.0)[2], 0.0);
+    // v turns about the reversed axis: a quarter of it goes from x to -y.
+    const auto quarter = At(t, 0.0, 0.25);
+    EXPECT_NEAR(quarter[0], 0.0, 1e-14);
+    EXPECT_NEAR(quarter[1], -6.5, 1e-14);
 }
 
 // Extruded, revolved, ruled and plane surfaces keep their own parameters up to a linear map
