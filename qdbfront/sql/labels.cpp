@@ -43,11 +43,11 @@ void empty(LabelSlot& s) {
     bind(s, nullptr, 0);
 }
 
-void reset(Dbca* dbca, const char* op, const char* name, std::size_t width) {
+void reset(Dbca* dbca, std::string_view op, const char* name, std::size_t width) {
     char t[50];
-    const std::size_t n = std::strlen(op);
+    const std::size_t n = op.size();
     std::memset(t, ' ', sizeof t);
-    std::memcpy(t, op, n);
+    std::memcpy(t, op.data(), n);
     std::memcpy(t + n, name, std::min<std::size_t>(18, width - n));
     dberin(dbca, t, width);
 }
