@@ -41,21 +41,28 @@ struct Analysed {
 };
 constexpr int kAnalysedText = 1024, kAnalysedTokens = 64;  // larger statements are analysed each time
 
+// The last text whose end a replayed FETCH or a trace statement searched, and that end.
+struct Ended {
+    std::string text;
+    int end = -1;
+};
+
 struct Executor {
     const char* name;  // routine name in traces and reports
     bool inner;        // DBEXC
     int slot;          // journal slot
     char* work;        // VARCHAR work area
     Analysed last;
+    Ended ended;
 };
 
 Executor& outer() {
-    static Executor x{"DBEXEC", false, 1, sa().work, {}};
+    static Executor x{"DBEXEC", false, 1, sa().work, {}, {}};
     return x;
 }
 Executor& inner() {
     static char work[2 + kWorkCap];
-    static Executor x{"DBEXC", true, 2, work, {}};
+    static Executor x{"DBEXC", true, 2, work, {}, {}};
     return x;
 }
 
@@ -105,6 +112,16 @@ void set_trace(std::string_view s) {
 int text_end(std::string_view s) {
     const int n = statement_end(s);
     return n >= 0 ? n : int(std::min<std::size_t>(s.size(), 8192));
+}
+
+// text_end of a statement that comes again and again (a FETCH replayed from the journal).
+int text_end(Executor& x, std::string_view s) {
+    Ended& e = x.ended;
+    if (e.end >= 0 && s.size() == e.text.size() && std::memcmp(s.data(), e.text.data(), s.size()) == 0) return e.end;
+    const int n = text_end(s);
+    e.end = s.size() <= kAnalysedText ? n : -1;
+    if (e.end >= 0) e.text.assign(s);
+    return n;
 }
 
 // The statement is the one last analysed and nothing has touched the work area or the token
@@ -207,7 +224,7 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
         std::memcpy(w + 2, "FETCH ", 6);
         const int again = 1;
         dbfetc(w, &slot, &again);
-        return leave(text_end(text));
+        return leave(text_end(x, text));
     }
     dbdjui(&slot);
     int substituted = 0, L = 0, p = 3;
