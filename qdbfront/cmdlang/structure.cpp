@@ -42,6 +42,12 @@ constexpr Attribute kAttributes[] = {
     {"$VIEWNOM", 320, 29, true},  {"$GLOBID", 349, 8, false},
 };
 
+// The text of a VARCHAR attribute, with the "0 " literal form of a value not yet set.
+std::string_view stored_text(const Attribute& a, const char* row) {
+    const int n = qdb::vc_length(row + a.pos, std::size_t(a.len));
+    return {row + a.pos + 2, std::size_t(std::max(n, 0))};
+}
+
 const Attribute* attribute(std::string_view name) {
     const std::string_view n = host::rtrim(name);
     for (const Attribute& a : kAttributes)
@@ -87,7 +93,7 @@ char* row_at(int rank) { return rec().comm.structure.data() + std::size_t(rank -
 bool matches(const Attribute& a, const char* row, std::string_view val) {
     if (a.varchar) {
         const std::string_view v = host::rtrim(val);
-        const std::string_view stored = vc_view(row + a.pos);
+        const std::string_view stored = stored_text(a, row);
         return stored.size() >= v.size() && stored.substr(0, v.size()) == v;
     }
     const std::size_t n = std::min<std::size_t>(std::size_t(a.len), val.size());
@@ -131,7 +137,7 @@ int gsfval(const char* att, char* val, const int* rank, int* ier, size_t att_len
     if (!a) return *ier = 6, 1;
     if (*rank < 1 || *rank > rows()) return *ier = 2, 1;
     const char* row = row_at(*rank);
-    const std::string_view v = a->varchar ? vc_view(row + a->pos) : std::string_view(row + a->pos, std::size_t(a->len));
+    const std::string_view v = a->varchar ? stored_text(*a, row) : std::string_view(row + a->pos, std::size_t(a->len));
     const std::size_t room = std::min<std::size_t>(val_len, 256);
     out.clear();
     std::memcpy(val, v.data(), std::min(room, v.size()));
