@@ -44,6 +44,13 @@ class TessellationTest : public SurfaceFixture {
         EXPECT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
         return gdx__ApproxData;
     }
+    template <class T, class F>
+    static void With(MDA_PTR ptr, F f) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        f(static_cast<T*>(e));
+        mda_UnlockEntity(0, ptr);
+    }
     static int Depth() {
         int n = 0;
         for (const gdx_approx_data* w = gdx__ApproxData; w != nullptr; w = w->previous) ++n;
