@@ -37,16 +37,14 @@ struct Model {
         gdx_InitModelInfo(0, &info);
         mda_AllocateModel(0, &info, &model);
         gdx_InitTolerances(0, model);
-        cylinder = Enter<gdx_cylinder>(GDX_CYLINDER_TF, [](gdx_cylinder* s) {
-            s->radius = kRadius, s->top_parm = kHeight;
-        });
+        cylinder = Enter<gdx_cylinder>(
+            GDX_CYLINDER_TF, [](gdx_cylinder* s) { s->radius = kRadius, s->top_parm = kHeight; });
         cone = Enter<gdx_cone>(GDX_CONE_TF, [](gdx_cone* s) {
             s->radius = kRadius, s->angle = kAngle, s->top_parm = kHeight;
         });
         sphere = Enter<gdx_sphere>(GDX_SPHERE_TF, [](gdx_sphere* s) { s->radius = kRadius; });
-        torus = Enter<gdx_torus>(GDX_TORUS_TF, [](gdx_torus* s) {
-            s->maj_radius = kMajor, s->min_radius = kMinor;
-        });
+        torus = Enter<gdx_torus>(
+            GDX_TORUS_TF, [](gdx_torus* s) { s->maj_radius = kMajor, s->min_radius = kMinor; });
     }
     template <class T, class F>
     MDA_PTR Enter(MDA_TF tf, F fill) {
@@ -54,7 +52,8 @@ struct Model {
         mda_MallocEntity2(0, model, tf, &e);
         auto* s = static_cast<T*>(e);
         const double c[3] = {1, 2, 3}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0};
-        for (int k = 0; k < 3; ++k) s->center[k] = c[k], s->axis_vec[k] = z[k], s->ref_vec[k] = x[k];
+        for (int k = 0; k < 3; ++k)
+            s->center[k] = c[k], s->axis_vec[k] = z[k], s->ref_vec[k] = x[k];
         fill(s);
         MDA_PTR p = 0;
         mda_CreateEntity(0, s, &p);
@@ -90,12 +89,13 @@ Handle(Geom_Surface) ReferenceSurface(int kind) {
     const gp_Ax3 frame(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
     switch (kind) {
         case 0:
-            return new Geom_RectangularTrimmedSurface(new Geom_CylindricalSurface(frame, kRadius), 0,
-                                                      2 * M_PI, 0, kHeight);
+            return new Geom_RectangularTrimmedSurface(new Geom_CylindricalSurface(frame, kRadius),
+                                                      0, 2 * M_PI, 0, kHeight);
         case 1: {
             // Its v runs along the generator: the same height is v = kHeight / cos(angle).
-            return new Geom_RectangularTrimmedSurface(new Geom_ConicalSurface(frame, kAngle, kRadius),
-                                                      0, 2 * M_PI, 0, kHeight / std::cos(kAngle));
+            return new Geom_RectangularTrimmedSurface(
+                new Geom_ConicalSurface(frame, kAngle, kRadius), 0, 2 * M_PI, 0,
+                kHeight / std::cos(kAngle));
         }
         case 2:
             return new Geom_SphericalSurface(frame, kRadius);

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 constexpr const char* kCsnName = "gdx_ConvertSurfaceToNurbSurf";
@@ -26,7 +26,8 @@ KXX_CODE CsnByKind(int options, const GdxLock& lock, int model, double tol, int 
             KXX_CODE rc = gdx_EvalConePnt(GDX_EVAL_NORMALISED, s, 0.0, 0.0, p0);
             if (rc == 0) rc = gdx_EvalConePnt(GDX_EVAL_NORMALISED, s, 0.0, 1.0, p1);
             if (rc != 0) return rc;
-            return gdx__ConeToNurbSurf(options, model, s->ref_vec, mth_GetDistance(3, s->center, p0),
+            return gdx__ConeToNurbSurf(options, model, s->ref_vec,
+                                       mth_GetDistance(3, s->center, p0),
                                        mth_GetDistance(3, top, p1), s->center, top, out);
         }
         case GDX_SPHERE_TF: {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 bool EsdClamped(const double* T, int m, int p) {
@@ -19,8 +19,7 @@ KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const bool in_u = (options & GDX_ELEVATE_U) != 0;
     const int p = in_u ? s->u_degree : s->v_degree;
-    if (p + 1 > GDX_MAX_DEG)
-        return mpm__SetError(0, GDX_MAXDEGEXCEEDED, MPM_ERROR, GDX_MAX_DEG);
+    if (p + 1 > GDX_MAX_DEG) return mpm__SetError(0, GDX_MAXDEGEXCEEDED, MPM_ERROR, GDX_MAX_DEG);
     const double* T = in_u ? s->u_knots : s->v_knots;
     const int m = (in_u ? s->num_of_u_knots : s->num_of_v_knots) - 1;
     const int n = (in_u ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts) - 1;

@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 // Every distinct interior knot of one direction tried in turn on lines of the work copy (each
 // n + 1 points at the given stride); answers the copies removed and shortens U and n.
 int RksRemoveKnotsOfDirection(double* U, int* nk, int p, int* n, double D, bool rational, int lines,
-                           std::size_t stride, double* P) {
+                              std::size_t stride, double* P) {
     int gone = 0;
     for (int idx = p + 1; idx <= *nk - p - 2;) {
         const double u = U[idx];
@@ -38,13 +38,13 @@ KXX_CODE gdx_RemoveKnotsSurface(int /*options*/, gdx_nurb_surf* s, double tol, i
     std::vector<double> rows(ustride * (nv + 1));
     for (int j = 0; j <= nv; ++j) std::copy_n(s->ctrl_pts[j], 4 * (nu + 1), &rows[j * ustride]);
     const int gone_u = RksRemoveKnotsOfDirection(s->u_knots, &nku, s->u_degree, &nu, D, rational,
-                                              nv + 1, ustride, rows.data());
+                                                 nv + 1, ustride, rows.data());
     std::vector<double> cols(vstride * (nu + 1));
     for (int i = 0; i <= nu; ++i)
         for (int j = 0; j <= nv; ++j)
             std::copy_n(&rows[j * ustride + 4 * i], 4, &cols[i * vstride + 4 * j]);
     const int gone_v = RksRemoveKnotsOfDirection(s->v_knots, &nkv, s->v_degree, &nv, D, rational,
-                                              nu + 1, vstride, cols.data());
+                                                 nu + 1, vstride, cols.data());
     if (gone_u + gone_v == 0) return 0;
     s->num_of_u_knots = nku, s->num_of_v_knots = nkv;
     s->num_of_u_ctrl_pts = nu + 1, s->num_of_v_ctrl_pts = nv + 1;

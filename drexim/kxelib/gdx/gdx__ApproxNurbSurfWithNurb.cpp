@@ -1,5 +1,5 @@
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // Option: the result may be rational (a rational source is copied or elevated exactly).
 static constexpr int kAnsRationalAllowed = 0x8;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 KXX_CODE gdx__BoundedPlaneToNurbSurf(int options, int model, const double* coeffs,
                                      const double* points, GDX_OUT* out) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // Two full circles about unit(top - centre), joined by lines; the form code says which kind.
 KXX_CODE gdx__CircleSweepToNurbSurf(int options, int model, char form, const double* ref,
@@ -22,7 +22,7 @@ KXX_CODE gdx__CircleSweepToNurbSurf(int options, int model, char form, const dou
     return gdx__DeliverSurf(options, 0, s, out);
 }
 
-KXX_CODE gdx__ConeToNurbSurf(int options, int model, const double* ref, double r_base,
-                             double r_top, const double* centre, const double* top, GDX_OUT* out) {
+KXX_CODE gdx__ConeToNurbSurf(int options, int model, const double* ref, double r_base, double r_top,
+                             const double* centre, const double* top, GDX_OUT* out) {
     return gdx__CircleSweepToNurbSurf(options, model, 3, ref, r_base, r_top, centre, top, out);
 }

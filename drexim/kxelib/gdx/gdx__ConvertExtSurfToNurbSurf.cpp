@@ -1,5 +1,5 @@
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 KXX_CODE gdx__ConvertExtSurfToNurbSurf(int options, const gdx_ext_surf* s, int model, double tol,
                                        int passes, GDX_OUT* out) {

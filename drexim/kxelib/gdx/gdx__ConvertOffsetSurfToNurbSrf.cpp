@@ -1,5 +1,5 @@
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // The fit of offset surfaces is not built yet.
 KXX_CODE gdx__ConvertOffsetSurfToNurbSrf(int /*options*/, const gdx_offset_surf* /*s*/,

@@ -1,5 +1,5 @@
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // The bilinear patch through the plane's four corners.
 KXX_CODE gdx__ConvertPlaneToNurbSurf(int options, const gdx_plane* s, int model, GDX_OUT* out) {
@@ -13,7 +13,7 @@ KXX_CODE gdx__ConvertPlaneToNurbSurf(int options, const gdx_plane* s, int model,
     mth_UnitizeVector(3, s->axis_vec, coeffs);
     coeffs[3] = mth_DotVector(3, coeffs, s->center);
     GDX_OUT made{};
-    const KXX_CODE rc = gdx__BoundedPlaneToNurbSurf(GDX_PLANE_CORNERS | (options & GDX_CONVERT_ENTER),
-                                                    model, coeffs, &corners[0][0], &made);
+    const KXX_CODE rc = gdx__BoundedPlaneToNurbSurf(
+        GDX_PLANE_CORNERS | (options & GDX_CONVERT_ENTER), model, coeffs, &corners[0][0], &made);
     return gdx__FinishConversion(options, rc, 0, made, s->hdr.orig_db_ptr, false, out);
 }

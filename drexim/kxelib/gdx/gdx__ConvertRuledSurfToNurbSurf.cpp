@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 // The rail's NURBS form, run the other way (on a copy of its own) when asked.
@@ -58,7 +58,8 @@ KXX_CODE gdx__ConvertRuledSurfToNurbSurf(int options, const gdx_ruled_surf* s, i
         first = a.curve(), second = b.curve();
     }
     GDX_OUT made{};
-    if (rc == 0) rc = gdx__RuledToNurbSurf(options & GDX_CONVERT_ENTER, model, first, second, tol, &made);
+    if (rc == 0)
+        rc = gdx__RuledToNurbSurf(options & GDX_CONVERT_ENTER, model, first, second, tol, &made);
     if (point_rail != nullptr) mda_FreeEntity(0, point_rail);
     const KXX_CODE ca = a.Release(), cb = b.Release();
     return gdx__FinishConversion(options, rc, ca != 0 ? ca : cb, made, s->hdr.orig_db_ptr, false,

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // Four quarter arcs: corners of the circumscribed square at weight sqrt(2)/2.
 KXX_CODE gdx__CtrlPtsOfFullNurbCircle(const double* c, const double* axis, const double* ref,
@@ -10,7 +10,7 @@ KXX_CODE gdx__CtrlPtsOfFullNurbCircle(const double* c, const double* axis, const
     mth_CrossVector(axis, ref, Y);
     mth_UnitizeVector(3, Y, Y);
     for (int k = 0; k < 3; ++k) Y[k] *= r, R[k] = r * ref[k];
-    static constexpr double kDir[9][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1}, {-1, 0},
+    static constexpr double kDir[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
                                           {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     const double w = std::sqrt(2.0) / 2.0;
     for (int i = 0; i < 9; ++i) {

@@ -1,5 +1,5 @@
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // The extruded form: the curve in u, the extrusion in v; the origin is left to the caller.
 KXX_CODE gdx__ExtSurfToNurbSurf(int options, int model, const double* vec,

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // A square in the plane, its side 20 % longer than the box's projection reaches.
 KXX_CODE gdx__GetExtentsPlaneBounds(int /*options*/, const double* coeffs, const double* box,
@@ -47,8 +47,8 @@ KXX_CODE gdx__GetExtentsPlaneBounds(int /*options*/, const double* coeffs, const
     double s = 1.1 * dmax;
     if (mth_UnitizeVector(3, e, e) != 0) {
         // The box projects onto one point: a square about it, perpendicular to the normal.
-        const double other[3] = {std::fabs(n[0]) < 0.5 ? 1.0 : 0.0, std::fabs(n[0]) < 0.5 ? 0.0 : 1.0,
-                                 0.0};
+        const double other[3] = {std::fabs(n[0]) < 0.5 ? 1.0 : 0.0,
+                                 std::fabs(n[0]) < 0.5 ? 0.0 : 1.0, 0.0};
         mth_CrossVector(n, other, e);
         mth_UnitizeVector(3, e, e);
         s = diag > 0.0 ? 0.55 * diag : 1.0;

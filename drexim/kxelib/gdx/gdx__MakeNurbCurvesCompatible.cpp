@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 // A curve's place in the knot merge: the index of its next interior knot, or -1 when none is left.

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 struct NtpBezierMatrix {
@@ -48,9 +48,9 @@ KXX_CODE gdx__NurbSurfToParmSpl(int options, int model, const gdx_nurb_surf* s, 
         s->v_bounds[0] == s->v_knots[0] && s->v_bounds[1] == s->v_knots[lv]) {
         if (const KXX_CODE rc = gdx__CopyNurbSurf(0, model, s, &w)) return rc;
     } else {
-        if (const KXX_CODE rc = gdx__ExtractSubNurbSurfUtil(0, s, s->u_bounds[0], s->u_bounds[1],
-                                                            s->v_bounds[0], s->v_bounds[1], tol,
-                                                            model, &w))
+        if (const KXX_CODE rc =
+                gdx__ExtractSubNurbSurfUtil(0, s, s->u_bounds[0], s->u_bounds[1], s->v_bounds[0],
+                                            s->v_bounds[1], tol, model, &w))
             return rc;
         GdxSurfPtr hold(w);
         if (const KXX_CODE rc = gdx_ReparmNurbSurf(0, w, 0.0, 1.0, 0.0, 1.0)) return rc;

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 struct PsnBezierMatrix {

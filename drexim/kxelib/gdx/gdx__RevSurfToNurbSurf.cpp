@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // Sections of the generatrix at the arc ends, rotated about the axis; between two sections every
 // point's arc gets its middle point where the tangents of its ends meet, weighted by the cosine of

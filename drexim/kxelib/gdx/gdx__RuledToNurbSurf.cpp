@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 struct RtnFreeCurve {

@@ -11,9 +11,12 @@ KXX_CODE gdx__SetResultOrig(int options, const GDX_OUT* result, MDA_PTR orig, bo
 
 KXX_CODE gdx__FinishConversion(int options, KXX_CODE rc, KXX_CODE cleanup, const GDX_OUT& made,
                                MDA_PTR orig, bool force, GDX_OUT* out) {
-    if (rc == 0 && cleanup == 0) rc = gdx__SetResultOrig(options, &made, orig, force);
-    else if (rc == 0) rc = cleanup;
-    else return cleanup != 0 ? cleanup : rc;
+    if (rc == 0 && cleanup == 0)
+        rc = gdx__SetResultOrig(options, &made, orig, force);
+    else if (rc == 0)
+        rc = cleanup;
+    else
+        return cleanup != 0 ? cleanup : rc;
     if (rc != 0) {
         gdx__DiscardResult(options, made);
         return rc;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // Full circles swept along a half-circle meridian from the pole against the axis to the pole
 // along it: each row is a circle, scaled by the meridian's weight.

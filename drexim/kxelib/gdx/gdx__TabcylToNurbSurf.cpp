@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // The curve and its copy moved by vec, as two control lines of a degree-1 direction; every point
 // moves by the vector whatever its weight.
-KXX_CODE gdx__SweepNurbCurve(int options, int model, const double* vec,
-                             const gdx_nurb_curve* curve, MDA_PTR orig, GDX_OUT* out) {
+KXX_CODE gdx__SweepNurbCurve(int options, int model, const double* vec, const gdx_nurb_curve* curve,
+                             MDA_PTR orig, GDX_OUT* out) {
     const bool in_v = (options & GDX_TABCYL_CURVE_IN_V) != 0;
     const int n = curve->num_of_ctrl_pts, p = curve->degree;
     if (n < 1 || p < 0 || p > GDX_MAX_DEG || curve->num_of_knots != n + p + 1)

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 // The revolution of the tube circle (starting on the outer equator, rising along the axis first)
 // a full turn about the reversed axis, written directly: point (i, j) is the tube circle's point

@@ -32,8 +32,8 @@ KXX_CODE gdx__CtrlPtsOfFullNurbCircle(const double* c, const double* axis, const
                                       double r, double* out);
 KXX_CODE gdx__CylinderToNurbSurf(int options, int model, const double* ref, double r,
                                  const double* centre, const double* top, GDX_OUT* out);
-KXX_CODE gdx__ConeToNurbSurf(int options, int model, const double* ref, double r_base,
-                             double r_top, const double* centre, const double* top, GDX_OUT* out);
+KXX_CODE gdx__ConeToNurbSurf(int options, int model, const double* ref, double r_base, double r_top,
+                             const double* centre, const double* top, GDX_OUT* out);
 KXX_CODE gdx__SphereToNurbSurf(int options, int model, const double* centre, const double* axis,
                                const double* ref, double r, GDX_OUT* out);
 KXX_CODE gdx__TorusToNurbSurf(int options, const double* centre, const double* axis,
@@ -71,3 +71,13 @@ KXX_CODE gdx__MakeNurbCurvesCompatible(int options, int count, gdx_nurb_curve** 
 // A direction without end: SURFNOTBOUND; a kind that is no surface: ENTITYNOTSURFACE.
 KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
                                       int u_degree, int v_degree, int passes, GDX_OUT* out);
+
+// ---- Measures for sampling
+// ----------------------------------------------------------------------- plane: unit normal and d
+// with n.P = d; flag 0 when the surface is planar, 1 when not.
+KXX_CODE gdx__PlaneEqNurbSurf(int options, const gdx_nurb_surf* s, double* plane, int* flag);
+// Mean control-polygon lengths of sampled rows (u) and columns (v).
+KXX_CODE gdx__RoughSizeNurbSurf(int options, const gdx_nurb_surf* s, double* u_size,
+                                double* v_size);
+// Mean lengths of nine sampled iso lines each way; -1 for a direction without end.
+KXX_CODE gdx__RoughSizeSurface(int options, MDA_PTR surface, double* u_size, double* v_size);

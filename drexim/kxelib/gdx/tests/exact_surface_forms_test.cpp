@@ -16,7 +16,9 @@ constexpr double kPi = std::numbers::pi;
 
 class ExactSurfaceFormsTest : public SurfaceFixture {
   protected:
-    GdxSurfPtr Take(const GDX_OUT& out) { return GdxSurfPtr(static_cast<gdx_nurb_surf*>(out.entity)); }
+    GdxSurfPtr Take(const GDX_OUT& out) {
+        return GdxSurfPtr(static_cast<gdx_nurb_surf*>(out.entity));
+    }
 };
 
 TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
@@ -28,12 +30,8 @@ TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
         int points;
         char closed;
     };
-    const Case cases[] = {{kPi / 2, 3, 0},
-                          {kPi / 2 + 1e-9, 5, 0},
-                          {kPi, 5, 0},
-                          {1.2 * kPi, 7, 0},
-                          {2 * kPi - 0.001, 9, 0},
-                          {2 * kPi - 5e-6, 9, 1}};
+    const Case cases[] = {{kPi / 2, 3, 0},   {kPi / 2 + 1e-9, 5, 0},  {kPi, 5, 0},
+                          {1.2 * kPi, 7, 0}, {2 * kPi - 0.001, 9, 0}, {2 * kPi - 5e-6, 9, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sweep);
         GDX_OUT out{};
@@ -66,7 +64,8 @@ TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
     ASSERT_EQ(sb->u_coords, 4 * sa->num_of_v_ctrl_pts);
     for (int i = 0; i < sa->num_of_v_ctrl_pts; ++i)
         for (int j = 0; j < sa->num_of_u_ctrl_pts; ++j)
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(sb->ctrl_pts[j][4 * i + k], sa->ctrl_pts[i][4 * j + k]);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(sb->ctrl_pts[j][4 * i + k], sa->ctrl_pts[i][4 * j + k]);
     EXPECT_EQ(gen->ctrl_pts[0], 2.0);
     EXPECT_EQ(gen->ctrl_pts[6], 3.0);
     // A point on the axis gives a row of that point, its weights scaled by the arc.
@@ -83,7 +82,8 @@ TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
 }
 
 TEST_F(ExactSurfaceFormsTest, TabulatedCylindersInEitherDirection) {
-    gdx_nurb_curve* c = NurbsInMemory(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 0, 0.5, 2, 0, 0, 1});
+    gdx_nurb_curve* c =
+        NurbsInMemory(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 0, 0.5, 2, 0, 0, 1});
     const double vec[3] = {0, 0, 3};
     GDX_OUT a{}, b{};
     ASSERT_EQ(gdx__TabcylToNurbSurf(0, model_, vec, c, &a), 0);
@@ -93,7 +93,8 @@ TEST_F(ExactSurfaceFormsTest, TabulatedCylindersInEitherDirection) {
     EXPECT_EQ(sa->type, 7);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(sb->ctrl_pts[i][4 * j + k], sa->ctrl_pts[j][4 * i + k]);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(sb->ctrl_pts[i][4 * j + k], sa->ctrl_pts[j][4 * i + k]);
     // The moved row keeps the weights and moves every point by the vector.
     EXPECT_EQ(sa->ctrl_pts[1][7], 0.5);
     EXPECT_DOUBLE_EQ(sa->ctrl_pts[1][6] / sa->ctrl_pts[1][7], 3.0);
@@ -105,8 +106,8 @@ TEST_F(ExactSurfaceFormsTest, PlanesFramedAroundABox) {
     double corners[12];
     ASSERT_EQ(gdx__GetExtentsPlaneBounds(0, z_plane, box, corners), 0);
     const double d = std::sqrt(3.0);
-    const double want[12] = {-0.1 * d, -0.1 * d, 0, 1.1 * d, -0.1 * d, 0,
-                             1.1 * d,  1.1 * d,  0, -0.1 * d, 1.1 * d, 0};
+    const double want[12] = {-0.1 * d, -0.1 * d, 0, 1.1 * d,  -0.1 * d, 0,
+                             1.1 * d,  1.1 * d,  0, -0.1 * d, 1.1 * d,  0};
     for (int k = 0; k < 12; ++k) EXPECT_NEAR(corners[k], want[k], 1e-15) << k;
     // A slanted plane: a square in the plane around the box's shadow.
     const double n = 1 / std::sqrt(3.0);
@@ -114,8 +115,8 @@ TEST_F(ExactSurfaceFormsTest, PlanesFramedAroundABox) {
     ASSERT_EQ(gdx__GetExtentsPlaneBounds(0, slant, box, corners), 0);
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(n * (corners[3 * c] + corners[3 * c + 1] + corners[3 * c + 2]), 0.5, 1e-15);
-    EXPECT_NEAR(mth_GetDistance(3, corners, corners + 3), mth_GetDistance(3, corners + 3, corners + 6),
-                1e-14);
+    EXPECT_NEAR(mth_GetDistance(3, corners, corners + 3),
+                mth_GetDistance(3, corners + 3, corners + 6), 1e-14);
     // Four points off the plane become its corners on it.
     const double pts[12] = {0, 0, 1, 2, 0, -1, 0, 3, 2, 2, 3, 0.5};
     GDX_OUT out{};
@@ -132,14 +133,16 @@ TEST_F(ExactSurfaceFormsTest, PlanesFramedAroundABox) {
 
 TEST_F(ExactSurfaceFormsTest, CompatibleRailsShareKnotsWithinKnotTolerance) {
     struct Case {
-        double other;     // the second rail's interior knot
-        int knots;        // of both rails afterwards
+        double other;  // the second rail's interior knot
+        int knots;     // of both rails afterwards
     };
     // The linear rail, raised to degree 2, has its knot twice, as the quadratic rail has 0.5.
     for (const Case& c : {Case{0.5 + 5e-11, 8}, Case{0.5 + 1e-9, 10}}) {
-        gdx_nurb_curve* a = NurbsInMemory(2, {0, 0, 0, 0.5, 0.5, 1, 1, 1},
-                                          {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1});
-        gdx_nurb_curve* b = NurbsInMemory(1, {0, 0, c.other, 1, 1}, {0, 5, 0, 1, 1, 5, 1, 1, 4, 5, 0, 1});
+        gdx_nurb_curve* a =
+            NurbsInMemory(2, {0, 0, 0, 0.5, 0.5, 1, 1, 1},
+                          {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1});
+        gdx_nurb_curve* b =
+            NurbsInMemory(1, {0, 0, c.other, 1, 1}, {0, 5, 0, 1, 1, 5, 1, 1, 4, 5, 0, 1});
         const auto point = [](gdx_nurb_curve* k, double t) {
             std::array<double, 3> p{};
             EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, k, t, 0, p.data()), 0);

@@ -107,8 +107,9 @@ TEST_F(SurfaceKnotWorkTest, ElevationKeepsShapeAndEnds) {
         const int lu = s->num_of_u_ctrl_pts - 1, lv = s->num_of_v_ctrl_pts - 1;
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(s->ctrl_pts[0][k], ref->ctrl_pts[0][k]);
-            EXPECT_EQ(s->ctrl_pts[lv][4 * lu + k],
-                      ref->ctrl_pts[ref->num_of_v_ctrl_pts - 1][4 * (ref->num_of_u_ctrl_pts - 1) + k]);
+            EXPECT_EQ(
+                s->ctrl_pts[lv][4 * lu + k],
+                ref->ctrl_pts[ref->num_of_v_ctrl_pts - 1][4 * (ref->num_of_u_ctrl_pts - 1) + k]);
         }
     }
     // The bilinear patch's new middle points are the midpoints of its edges.
@@ -136,7 +137,8 @@ TEST_F(SurfaceKnotWorkTest, ElevationStopsAtTheLargestDegree) {
     for (int i = 0; i <= 20; ++i)
         for (int j = 0; j <= 20; ++j) {
             double p[3];
-            ASSERT_EQ(gdx_EvalNurbSurfPnt(GDX_EVAL_NORMALISED, sphere.get(), i / 20.0, j / 20.0, p), 0);
+            ASSERT_EQ(gdx_EvalNurbSurfPnt(GDX_EVAL_NORMALISED, sphere.get(), i / 20.0, j / 20.0, p),
+                      0);
             EXPECT_NEAR(mth_GetDistance(3, p, c), 3.0, 1e-14);
         }
 }
@@ -156,7 +158,8 @@ TEST_F(SurfaceKnotWorkTest, SplineFormRoundTrip) {
         for (int j = 0; j <= 20; ++j) {
             double p[3], q[3];
             ASSERT_EQ(gdx_EvalParmSplSurfPnt(GDX_EVAL_NORMALISED, sp, i / 20.0, j / 20.0, p), 0);
-            ASSERT_EQ(gdx_EvalNurbSurfPnt(GDX_EVAL_NORMALISED, ref.get(), i / 20.0, j / 20.0, q), 0);
+            ASSERT_EQ(gdx_EvalNurbSurfPnt(GDX_EVAL_NORMALISED, ref.get(), i / 20.0, j / 20.0, q),
+                      0);
             EXPECT_LT(mth_GetDistance(3, p, q), 1e-13);
         }
     GDX_OUT back{};
@@ -179,6 +182,7 @@ TEST_F(SurfaceKnotWorkTest, SplineFormRoundTrip) {
 
     // Patches hold no weights.
     auto rational = Copy(Wavy(true));
-    EXPECT_EQ(gdx__NurbSurfToParmSpl(0, model_, rational.get(), 1e-9, &spl), GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(gdx__NurbSurfToParmSpl(0, model_, rational.get(), 1e-9, &spl),
+              GDX_ENTITYNOTSUPPORTED);
 }
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_surfconv.h"
-#include "kxelib/mth/mth.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mth/mth.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -34,9 +34,9 @@ class SurfaceToNurbsTest : public SurfaceFixture {
     }
     // The largest distance, over a 41 x 41 grid of normalised parameters, between the NURBS point
     // and the original's point that `original` finds for it.
-    static double Deviation(const gdx_nurb_surf* s,
-                            const std::function<std::array<double, 3>(const double*, double, double)>&
-                                original) {
+    static double Deviation(
+        const gdx_nurb_surf* s,
+        const std::function<std::array<double, 3>(const double*, double, double)>& original) {
         double worst = 0.0;
         for (int i = 0; i <= 40; ++i)
             for (int j = 0; j <= 40; ++j) {
@@ -98,16 +98,17 @@ TEST_F(SurfaceToNurbsTest, CylindersAndConesAreTheirCirclesSwept) {
 TEST_F(SurfaceToNurbsTest, SpheresAndToriLieOnTheirClosedForms) {
     const MDA_PTR sphere = Sphere(2.0);  // centre (1, 2, 3)
     const gdx_nurb_surf* s = Convert(sphere);
-    EXPECT_LT(Deviation(s,
-                        [](const double* p, double, double) {
-                            const double c[3] = {1, 2, 3};
-                            double d[3];
-                            mth_MakeVector(3, c, p, d);
-                            mth_UnitizeVector(3, d, d);
-                            return std::array<double, 3>{c[0] + 2 * d[0], c[1] + 2 * d[1],
-                                                         c[2] + 2 * d[2]};
-                        }),
-              1e-12);
+    EXPECT_LT(
+        Deviation(
+            s,
+            [](const double* p, double, double) {
+                const double c[3] = {1, 2, 3};
+                double d[3];
+                mth_MakeVector(3, c, p, d);
+                mth_UnitizeVector(3, d, d);
+                return std::array<double, 3>{c[0] + 2 * d[0], c[1] + 2 * d[1], c[2] + 2 * d[2]};
+            }),
+        1e-12);
     const auto south = At(s, 0.3, 0.0), north = At(s, 0.7, 1.0), equator = At(s, 0.0, 0.5);
     EXPECT_NEAR(south[2], 1.0, 1e-14);
     EXPECT_NEAR(north[2], 5.0, 1e-14);
@@ -117,18 +118,19 @@ TEST_F(SurfaceToNurbsTest, SpheresAndToriLieOnTheirClosedForms) {
 
     const MDA_PTR torus = Torus(5.0, 1.5);
     const gdx_nurb_surf* t = Convert(torus);
-    EXPECT_LT(Deviation(t,
-                        [](const double* p, double, double) {
-                            // The nearest point of the tube circle in the point's half-plane.
-                            const double rho = std::hypot(p[0], p[1]);
-                            const double c[3] = {5 * p[0] / rho, 5 * p[1] / rho, 0};
-                            double d[3];
-                            mth_MakeVector(3, c, p, d);
-                            mth_UnitizeVector(3, d, d);
-                            return std::array<double, 3>{c[0] + 1.5 * d[0], c[1] + 1.5 * d[1],
-                                                         1.5 * d[2]};
-                        }),
-              1e-12);
+    EXPECT_LT(
+        Deviation(
+            t,
+            [](const double* p, double, double) {
+                // The nearest point of the tube circle in the point's half-plane.
+                const double rho = std::hypot(p[0], p[1]);
+                const double c[3] = {5 * p[0] / rho, 5 * p[1] / rho, 0};
+                double d[3];
+                mth_MakeVector(3, c, p, d);
+                mth_UnitizeVector(3, d, d);
+                return std::array<double, 3>{c[0] + 1.5 * d[0], c[1] + 1.5 * d[1], 1.5 * d[2]};
+            }),
+        1e-12);
     EXPECT_EQ(t->type, 5);
     EXPECT_EQ(t->u_closed + t->v_closed, 2);
     EXPECT_EQ(t->num_of_u_ctrl_pts * 10 + t->num_of_v_ctrl_pts, 99);
@@ -149,8 +151,9 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
     const MDA_PTR ext = Ext(bent, {0.5, -1, 2}, 1.5);
     const gdx_nurb_surf* e = Convert(ext);
     // The extrusion's own u is normalised already, its v runs over [0, v_parm].
-    EXPECT_LT(Deviation(e, [&](const double*, double u, double v) { return Orig(ext, u, 1.5 * v, 0); }),
-              1e-12);
+    EXPECT_LT(
+        Deviation(e, [&](const double*, double u, double v) { return Orig(ext, u, 1.5 * v, 0); }),
+        1e-12);
     EXPECT_EQ(e->type, 7);
     EXPECT_EQ(e->rational, 1);
 
@@ -174,7 +177,8 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
                                 double ab[3], ap[3];
                                 mth_MakeVector(3, a.data(), b.data(), ab);
                                 mth_MakeVector(3, a.data(), p, ap);
-                                const double t = mth_DotVector(3, ab, ap) / mth_DotVector(3, ab, ab);
+                                const double t =
+                                    mth_DotVector(3, ab, ap) / mth_DotVector(3, ab, ab);
                                 return Orig(ruled, w, std::clamp(t, 0.0, 1.0));
                             }),
                   1e-12)
@@ -205,8 +209,7 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
 TEST_F(SurfaceToNurbsTest, SplineAndNurbsSurfacesKeepTheirPoints) {
     const MDA_PTR wavy = Wavy(false), rational = Wavy(true);
     // Own degrees: a copy; higher ones: exact elevation; rational only where allowed.
-    for (const auto& [s, udeg, vdeg, options] :
-         std::vector<std::tuple<MDA_PTR, int, int, int>>{
+    for (const auto& [s, udeg, vdeg, options] : std::vector<std::tuple<MDA_PTR, int, int, int>>{
              {wavy, 2, 3, 0}, {wavy, 4, 5, 0}, {rational, 3, 3, 8}}) {
         const gdx_nurb_surf* n = Convert(s, udeg, vdeg, options);
         EXPECT_EQ(n->u_degree, udeg);
