@@ -50,6 +50,8 @@ std::string fixed(std::string_view s, std::size_t n) {
     return r;
 }
 
+void copy_area(Dbca* to, const Dbca* from) noexcept { std::memmove(static_cast<void*>(to), from, sizeof(Dbca)); }
+
 void put_fixed(char* dst, std::size_t n, std::string_view s) noexcept {
     const std::size_t k = std::min(s.size(), n);
     std::memcpy(dst, s.data(), k);

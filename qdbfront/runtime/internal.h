@@ -71,11 +71,10 @@ private:
 // Whether the n characters at p are all of the single-byte range (below X'80').
 bool single_byte(const char* p, int n) noexcept;
 
-// Copies one whole communication area. The library's copy: the compiler's inline string-move
-// form of a fixed 720-byte copy is several times slower.
-inline void copy_area(Dbca* to, const Dbca* from) noexcept {
-    std::memmove(static_cast<void*>(to), from, sizeof(Dbca));
-}
+// Copies one whole communication area. The library's copy, out of line: where the compiler sees
+// two distinct areas it makes its inline string-move form of the fixed 720-byte copy, which is
+// several times slower.
+void copy_area(Dbca* to, const Dbca* from) noexcept;
 
 // While it lives (an executor's statement), an initialisation from a made image leaves the work
 // image of the reports to be written when a report first needs it: the statement's summary writes

@@ -174,7 +174,7 @@ inline bool blank(const char* p, std::size_t n) noexcept {
 void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list<std::string_view> params = {});
 // The main area's error number.
 inline int main_error() noexcept { return main_dbca().dbcod; }
-inline void copy_dbca(Dbca* to, const Dbca* from) noexcept { std::memmove(to, from, sizeof(Dbca)); }
+inline void copy_dbca(Dbca* to, const Dbca* from) noexcept { copy_area(to, from); }
 
 // The text of token k (1-based) of the table in a VARCHAR statement.
 inline std::string_view token_text(const char* stmt, int k) noexcept {
