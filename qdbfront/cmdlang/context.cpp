@@ -11,6 +11,8 @@
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/runtime/trace.h"
+#include "qdbfront/sql/driver_calls.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/queries.h"
 #include "qdbfront/streams/streams.h"
 
@@ -110,6 +112,13 @@ std::string_view token(int i) noexcept {
 }
 
 int global_trace() noexcept { return trace_level(); }
+
+void start_session() {
+    if (sql::sa().release_mode != 0) {
+        int code = 0;
+        sql::drv::orsini(&code);
+    }
+}
 
 int routine_trace(std::string_view routine) {
     if (global_trace() <= 0) return 0;
@@ -213,17 +222,20 @@ void epilogue(std::string_view routine, Dbca* diaglo, Dbca* dialoc, int level) {
     copy_area(dialoc, detail());
     if (level > 0)
         trace_line(std::string(routine) + "  -RC- " + fmt_i(diaglo->dbcod, 6) + fmt_i(dialoc->dbcod, 6));
-    if (global_trace() > 0) {
-        int rc = 0;
-        const std::string p = pool27("$LOG_PIRATE");
-        dbsvpr(p.data(), &rc, 27);
-        std::string line(80, '-');
-        const std::string t = "SORTIE " + std::string(routine);
-        line.replace(10, t.size(), t);
-        line.replace(29, 6, fmt_i(diaglo->dbcod, 6));
-        line.replace(39, 6, fmt_i(dialoc->dbcod, 6));
-        trace_line(line);
-    }
+    exit_line(routine, diaglo, dialoc);
+}
+
+void exit_line(std::string_view routine, const Dbca* diaglo, const Dbca* dialoc) {
+    if (global_trace() <= 0) return;
+    int rc = 0;
+    const std::string p = pool27("$LOG_PIRATE");
+    dbsvpr(p.data(), &rc, 27);
+    std::string line(80, '-');
+    const std::string t = "SORTIE " + std::string(routine);
+    line.replace(10, t.size(), t);
+    line.replace(29, 6, fmt_i(diaglo->dbcod, 6));
+    line.replace(39, 6, fmt_i(dialoc->dbcod, 6));
+    trace_line(line);
 }
 
 // The 19 characters of a stream name.

@@ -19,7 +19,7 @@ namespace {
 constexpr int kHead = 16, kEntry = 44;
 
 int sqld(const char* da) { return std::int16_t(host::load_be16(da + 14)); }
-const char* entry(const char* da, int i) { return da + kHead + kEntry * (i - 1); }
+const char* column_entry(const char* da, int i) { return da + kHead + kEntry * (i - 1); }
 std::string_view column_name(const char* e) {
     const int n = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, 30);
     return {e + 14, std::size_t(n)};
@@ -141,13 +141,13 @@ int gsqlda(const char* sqlda1, const char* sqlda2, char* sqlda3, int* ier) {
     }
     int n3 = 0;
     for (int j = 1; j <= n2; ++j) {
-        const char* e2 = entry(sqlda2, j);
+        const char* e2 = column_entry(sqlda2, j);
         int found = 0;
         for (int i = 1; i <= n1 && !found; ++i)
-            if (std::memcmp(entry(sqlda1, i) + 14, e2 + 14, 30) == 0) found = i;
+            if (std::memcmp(column_entry(sqlda1, i) + 14, e2 + 14, 30) == 0) found = i;
         if (found) {
             ++n3;
-            std::memmove(sqlda3 + kHead + kEntry * (n3 - 1), entry(sqlda1, found), kEntry);
+            std::memmove(sqlda3 + kHead + kEntry * (n3 - 1), column_entry(sqlda1, found), kEntry);
         } else if (std::int16_t(host::load_be16(e2)) % 2 == 0) {
             if (traced) trace_line("* GSQLDA: 8770, CNMAT2 NULL NOT ALLOWED = -" + std::string(e2 + 14, 30));
             *ier = 8770;
@@ -169,7 +169,7 @@ int gsratt(const char* name, char* sqlda, int* ier, size_t name_len) {
     const std::string n = fixed({name, std::min<size_t>(name_len, 10)}, 10);
     const int d = std::clamp(sqld(sqlda), 0, 256);
     for (int i = 1; i <= d; ++i) {
-        if (fixed(column_name(entry(sqlda, i)), 10) != n || column_name(entry(sqlda, i)).size() > 10) continue;
+        if (fixed(column_name(column_entry(sqlda, i)), 10) != n || column_name(column_entry(sqlda, i)).size() > 10) continue;
         char* e = sqlda + kHead + kEntry * (i - 1);
         std::memmove(e, e + kEntry, std::size_t(kEntry * (d - i)));
         host::store_be16(sqlda + 12, std::uint16_t(std::int16_t(host::load_be16(sqlda + 12)) - 1));

@@ -12,12 +12,6 @@
 #include "qdbfront/sql/queries.h"
 #include "qdbfront/sql/sql.h"
 
-namespace qdb::cmd::entry {
-bool prologue(std::string_view routine, std::string_view operation, const char* cmdstr, std::size_t len,
-              int* level);
-std::string name19(const char* cmdstr, std::size_t len);
-}  // namespace qdb::cmd::entry
-
 namespace qdb::cmd {
 
 namespace {
@@ -145,14 +139,7 @@ void execute(std::string_view routine, const char* cmdstr, std::size_t len, Dbca
     dberd2(diaglo, r8.data(), &number, &none, params, 8, 80);
     gsclr1();
     if (level > 0) trace_line(r8 + "-517- RC(" + std::string(routine) + ")=" + i11(diaglo->dbcod) + i11(first));
-    if (global_trace() > 0) {
-        std::string line(80, '-');
-        const std::string t = "SORTIE " + std::string(routine);
-        line.replace(10, t.size(), t);
-        line.replace(29, 6, fmt_i(diaglo->dbcod, 6));
-        line.replace(39, 6, fmt_i(dialoc->dbcod, 6));
-        trace_line(line);
-    }
+    entry::exit_line(routine, diaglo, dialoc);
 }
 
 }  // namespace

@@ -12,13 +12,6 @@
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/streams/streams.h"
 
-namespace qdb::cmd::entry {
-bool prologue(std::string_view routine, std::string_view operation, const char* cmdstr, std::size_t len,
-              int* level);
-void epilogue(std::string_view routine, Dbca* diaglo, Dbca* dialoc, int level);
-std::string name19(const char* cmdstr, std::size_t len);
-}  // namespace qdb::cmd::entry
-
 namespace qdb::cmd {
 
 namespace {
@@ -27,13 +20,6 @@ constexpr int kMacroCap = 1022;
 constexpr int kExpansionCap = 131072;
 
 const host::Bound<int(const char*, const int*, char*, int*, Dbca*, size_t)> dbxexp{"HM070", "DBXEXP"};
-
-void start_session() {
-    if (sql::sa().release_mode != 0) {
-        int code = 0;
-        sql::drv::orsini(&code);
-    }
-}
 
 // A service failed: its area into the detail area.
 void service_failed() {

@@ -176,6 +176,19 @@ inline Dbca* service() noexcept { return &hr().service; }
 int find_command_slot(std::string_view cmdstr19) noexcept;  // 0-based, -1 none
 void print_command_slots();
 
+// The frame of the command-stream entries: prologue (false: straight to the epilogue), the
+// epilogue that writes the summary, the exit line, and the stream name of 19 characters.
+namespace entry {
+bool prologue(std::string_view routine, std::string_view operation, const char* cmdstr, std::size_t len,
+              int* level);
+void epilogue(std::string_view routine, Dbca* diaglo, Dbca* dialoc, int level);
+void exit_line(std::string_view routine, const Dbca* diaglo, const Dbca* dialoc);
+std::string name19(const char* cmdstr, std::size_t len);
+}  // namespace entry
+
+// Starts the driver session first when the connection is released after each transaction.
+void start_session();
+
 // The procedure routines of the dispatch.
 using Procedure = int (*)(int*);
 

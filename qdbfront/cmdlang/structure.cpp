@@ -55,13 +55,6 @@ const Attribute* attribute(std::string_view name) {
     return nullptr;
 }
 
-void start_session() {
-    if (sql::sa().release_mode != 0) {
-        int code = 0;
-        sql::drv::orsini(&code);
-    }
-}
-
 // The fixed texts of a row from position 318 on.
 void finish_row(char* row) {
     std::memcpy(row + 317, "0 ", 2);

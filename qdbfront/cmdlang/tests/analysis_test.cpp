@@ -2,6 +2,7 @@
 // procedure of the command, its orders and its variables; every refusal with its error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,35 @@ TEST_F(Analysis, RunHandsTheRestToAFunction) {
     o = analyse("RUN P ; " + half + half);
     EXPECT_EQ(o.failed, 1);
     EXPECT_EQ(o.ier, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Execution, TracePrintsTheSubCommandsFirstAndAnUninitialisedModuleRefuses) {
+    std::vector<std::string> lines;
+    auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+        lines.emplace_back(l);
+        return true;
+    });
+    qdb::areas().dbtrac.level = 1;
+    const std::string text = "SET X (1) ; DELETE ;";
+    cmdtest::CurrentCommand cmd(text, 2);
+    const std::string s = qdb::fixed(":ANY", 19);
+    qdb::Dbca a{}, b{};
+    dbxexe(s.data(), &a, &b, 19);
+    qdb::areas().dbtrac.level = 0;
+    qdb::set_output_sink(std::move(prev));
+    EXPECT_EQ(a.dbcod, 10);
+    EXPECT_EQ(b.dbcod, 25);
+    const auto at = std::find(lines.begin(), lines.end(), " DBXDES  - EDITION OF THE SUBCOMMANDS ***");
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 4);
+    EXPECT_EQ(at[2], " SET X (1) ;");
+    EXPECT_EQ(at[3], " DELETE ;");
+    // The describe left the split where it stood.
+    EXPECT_EQ(qdb::cmd::hr().gscurc.isub, 1);
 }
 
 }  // namespace
