@@ -1,0 +1,269 @@
+// Linear approximation at one chord tolerance: a cubic NURBS curve of 50 control points against
+// the reference library's tangential deflection, and a bicubic NURBS surface of 12 x 12 control
+// points as facets against its incremental mesh of the same surface as a face. Counters give the
+// points each makes and the largest chord deviation found by dense sampling.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
+
+#ifdef VLK_BENCH_REFERENCE
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pnt.hxx>
+#endif
+
+namespace {
+constexpr int kCurvePoles = 50, kSurfPoles = 12, kDeg = 3;
+
+struct Library {
+    int model = 0;
+    Library() {
+        ::setenv("KXELIB_TMP", "/tmp", 0);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+        gdx_Initialize();
+        MDA_MODEL_INFO info{};
+        mda_GetModelDefaults(0, &info);
+        gdx_InitModelInfo(0, &info);
+        mda_AllocateModel(0, &info, &model);
+        gdx_InitTolerances(0, model);
+    }
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+std::vector<double> Knots(int poles) {
+    std::vector<double> k(kDeg + 1, 0.0);
+    for (int i = 1; i < poles - kDeg; ++i) k.push_back(i);
+    k.insert(k.end(), kDeg + 1, double(poles - kDeg));
+    return k;
+}
+
+std::vector<double> CurvePoles() {
+    std::vector<double> p;
+    for (int i = 0; i < kCurvePoles; ++i)
+        p.insert(p.end(), {double(i), 3.0 * std::sin(0.7 * i), 2.0 * std::cos(0.45 * i)});
+    return p;
+}
+std::vector<double> SurfPoles() {  // row j (v) outer
+    std::vector<double> p;
+    for (int j = 0; j < kSurfPoles; ++j)
+        for (int i = 0; i < kSurfPoles; ++i)
+            p.insert(p.end(), {double(i), double(j), 1.5 * std::sin(0.6 * i) * std::cos(0.5 * j)});
+    return p;
+}
+
+MDA_PTR MakeCurve() {
+    void* e = nullptr;
+    mda_MallocEntity2(0, Lib().model, GDX_NURB_CURVE_TF, &e);
+    auto* c = static_cast<gdx_nurb_curve*>(e);
+    const std::vector<double> knots = Knots(kCurvePoles), poles = CurvePoles();
+    c->degree = kDeg, c->order = kDeg + 1;
+    c->num_of_knots = static_cast<int>(knots.size()), c->num_of_ctrl_pts = kCurvePoles;
+    mda_Malloc(0, c, sizeof(double) * knots.size(), &c->knots);
+    std::copy(knots.begin(), knots.end(), c->knots);
+    mda_Malloc(0, c, sizeof(double) * 4 * kCurvePoles, &c->ctrl_pts);
+    for (int i = 0; i < kCurvePoles; ++i) {
+        std::copy(&poles[3 * i], &poles[3 * i] + 3, c->ctrl_pts + 4 * i);
+        c->ctrl_pts[4 * i + 3] = 1.0;
+    }
+    c->bounds[0] = 0.0, c->bounds[1] = kCurvePoles - kDeg;
+    MDA_PTR ptr = 0;
+    mda_CreateEntity(0, c, &ptr);
+    return ptr;
+}
+MDA_PTR MakeSurface() {
+    void* e = nullptr;
+    mda_MallocEntity2(0, Lib().model, GDX_NURB_SURF_TF, &e);
+    auto* s = static_cast<gdx_nurb_surf*>(e);
+    const std::vector<double> knots = Knots(kSurfPoles), poles = SurfPoles();
+    s->u_degree = s->v_degree = kDeg, s->u_order = s->v_order = kDeg + 1;
+    s->num_of_u_knots = s->num_of_v_knots = static_cast<int>(knots.size());
+    s->num_of_u_ctrl_pts = s->num_of_v_ctrl_pts = kSurfPoles, s->u_coords = 4 * kSurfPoles;
+    mda_Malloc(0, s, sizeof(double) * knots.size(), &s->u_knots);
+    mda_Malloc(0, s, sizeof(double) * knots.size(), &s->v_knots);
+    std::copy(knots.begin(), knots.end(), s->u_knots);
+    std::copy(knots.begin(), knots.end(), s->v_knots);
+    mda_MallocArray(0, s, sizeof(double), &s->ctrl_pts, 2, kSurfPoles, 4 * kSurfPoles);
+    for (int j = 0; j < kSurfPoles; ++j)
+        for (int i = 0; i < kSurfPoles; ++i) {
+            std::copy(&poles[3 * (j * kSurfPoles + i)], &poles[3 * (j * kSurfPoles + i)] + 3,
+                      &s->ctrl_pts[j][4 * i]);
+            s->ctrl_pts[j][4 * i + 3] = 1.0;
+        }
+    s->u_bounds[0] = s->v_bounds[0] = 0.0;
+    s->u_bounds[1] = s->v_bounds[1] = kSurfPoles - kDeg;
+    MDA_PTR ptr = 0;
+    mda_CreateEntity(0, s, &ptr);
+    return ptr;
+}
+
+double SegDist(const double* a, const double* b, const double* q) {
+    double ab[3], aq[3], l2 = 0, d = 0;
+    for (int c = 0; c < 3; ++c) ab[c] = b[c] - a[c], aq[c] = q[c] - a[c], l2 += ab[c] * ab[c], d += ab[c] * aq[c];
+    const double s = l2 > 0 ? std::clamp(d / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(aq[0] - s * ab[0], aq[1] - s * ab[1], aq[2] - s * ab[2]);
+}
+
+// The largest distance of the curve from the chord standing for each piece between parameters.
+double CurveDeviation(MDA_PTR curve, const std::vector<double>& pts, const std::vector<double>& ts) {
+    double worst = 0.0;
+    for (std::size_t i = 0; i + 1 < ts.size(); ++i)
+        for (int k = 1; k < 32; ++k) {
+            double q[3];
+            gdx_EvalCurveDerivs(0, curve, ts[i] + (ts[i + 1] - ts[i]) * k / 32.0, 0, q);
+            worst = std::max(worst, SegDist(&pts[3 * i], &pts[3 * i + 3], q));
+        }
+    return worst;
+}
+
+void BM_CurveOurs(benchmark::State& state) {
+    const double tol = std::pow(10.0, -double(state.range(0)));
+    const MDA_PTR curve = MakeCurve();
+    gdx_approx_params p{};
+    p.tolerance = tol;
+    int points = 0;
+    for (auto _ : state) {
+        int count = 0;
+        GDX_OUT* list = nullptr;
+        gdx_LinearApproxEntity(0, &p, curve, Lib().model, &count, &list);
+        auto* pl = static_cast<gdx_polyline*>(list[0].entity);
+        points = pl->num_of_pnts;
+        benchmark::DoNotOptimize(pl->points);
+        gdx_FreeEntity(0, pl);
+        std::free(list);
+    }
+    // Deviation, outside the timing: the parameters come from a workspace run of the same curve.
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info);
+    gdx_SetLinearApproxTol(tol);
+    gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
+    gdx_ApproxCurve(0, curve);
+    const gdx_approx_data* ws = gdx__ApproxData;
+    std::vector<double> pts(ws->points.data(), ws->points.data() + 3 * ws->num_of_pnts), ts;
+    for (int i = 0; i < ws->num_of_pnts; ++i) ts.push_back(ws->parm(i)[0] * (kCurvePoles - kDeg));
+    gdx__FreeApprox();
+    state.counters["points"] = points;
+    state.counters["deviation/tol"] = CurveDeviation(curve, pts, ts) / tol;
+}
+BENCHMARK(BM_CurveOurs)->Arg(3)->Arg(5);
+
+void BM_SurfaceOurs(benchmark::State& state) {
+    const double tol = std::pow(10.0, -double(state.range(0)));
+    const MDA_PTR surface = MakeSurface();
+    gdx_approx_params p{};
+    p.tolerance = tol;
+    p.facets = 1;
+    int points = 0;
+    for (auto _ : state) {
+        int count = 0;
+        GDX_OUT* list = nullptr;
+        gdx_LinearApproxEntity(0, &p, surface, Lib().model, &count, &list);
+        auto* m = static_cast<gdx_rect_mesh*>(list[0].entity);
+        points = m->num_u_points * m->num_v_points;
+        benchmark::DoNotOptimize(m->mesh_points);
+        gdx_FreeEntity(0, m);
+        std::free(list);
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_SurfaceOurs)->Arg(3);
+
+#ifdef VLK_BENCH_REFERENCE
+Handle(Geom_BSplineCurve) ReferenceCurve() {
+    const std::vector<double> poles = CurvePoles();
+    TColgp_Array1OfPnt P(1, kCurvePoles);
+    for (int i = 0; i < kCurvePoles; ++i) P(i + 1) = gp_Pnt(poles[3 * i], poles[3 * i + 1], poles[3 * i + 2]);
+    const int nk = kCurvePoles - kDeg + 1;
+    TColStd_Array1OfReal K(1, nk);
+    TColStd_Array1OfInteger M(1, nk);
+    for (int i = 0; i < nk; ++i) K(i + 1) = i, M(i + 1) = (i == 0 || i == nk - 1) ? kDeg + 1 : 1;
+    return new Geom_BSplineCurve(P, K, M, kDeg);
+}
+
+void BM_CurveReference(benchmark::State& state) {
+    const double tol = std::pow(10.0, -double(state.range(0)));
+    Handle(Geom_BSplineCurve) c = ReferenceCurve();
+    GeomAdaptor_Curve adaptor(c);
+    int points = 0;
+    std::vector<double> pts, ts;
+    for (auto _ : state) {
+        // A lax angle, so that the chord deflection decides as ours does.
+        GCPnts_TangentialDeflection td(adaptor, 1.0, tol);
+        points = td.NbPoints();
+        benchmark::DoNotOptimize(points);
+    }
+    GCPnts_TangentialDeflection td(adaptor, 1.0, tol);
+    for (int i = 1; i <= td.NbPoints(); ++i) {
+        const gp_Pnt q = td.Value(i);
+        pts.insert(pts.end(), {q.X(), q.Y(), q.Z()});
+        ts.push_back(td.Parameter(i));
+    }
+    state.counters["points"] = points;
+    state.counters["deviation/tol"] = CurveDeviation(MakeCurve(), pts, ts) / tol;
+}
+BENCHMARK(BM_CurveReference)->Arg(3)->Arg(5);
+
+void BM_SurfaceReference(benchmark::State& state) {
+    const double tol = std::pow(10.0, -double(state.range(0)));
+    const std::vector<double> poles = SurfPoles();
+    TColgp_Array2OfPnt P(1, kSurfPoles, 1, kSurfPoles);
+    for (int j = 0; j < kSurfPoles; ++j)
+        for (int i = 0; i < kSurfPoles; ++i) {
+            const double* q = &poles[3 * (j * kSurfPoles + i)];
+            P(i + 1, j + 1) = gp_Pnt(q[0], q[1], q[2]);
+        }
+    const int nk = kSurfPoles - kDeg + 1;
+    TColStd_Array1OfReal K(1, nk);
+    TColStd_Array1OfInteger M(1, nk);
+    for (int i = 0; i < nk; ++i) K(i + 1) = i, M(i + 1) = (i == 0 || i == nk - 1) ? kDeg + 1 : 1;
+    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(P, K, K, M, M, kDeg, kDeg);
+    TopoDS_Face face;
+    for (auto _ : state) {
+        face = BRepBuilderAPI_MakeFace(s, 1e-7);
+        BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
+        benchmark::DoNotOptimize(face);
+    }
+    // The node count, read from the shape's text form (its triangulation section).
+    std::ostringstream text;
+    BRepTools::Write(face, text);
+    std::istringstream in(text.str());
+    std::string word;
+    double nodes = 0;
+    while (in >> word)
+        if (word == "Triangulations") {
+            int count = 0;
+            in >> count >> nodes;
+            break;
+        }
+    state.counters["points"] = nodes;
+}
+BENCHMARK(BM_SurfaceReference)->Arg(3)->Unit(benchmark::kMillisecond);
+#endif
+}  // namespace
