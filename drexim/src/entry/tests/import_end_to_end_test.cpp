@@ -1,5 +1,6 @@
 // DXF files imported through the module's entry WG2REA, called through the binder as the host
 // calls it: files written by ezdxf, the round trip of a host drawing, files the reader refuses.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/batch/batch.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -298,6 +300,39 @@ TEST_F(ImportEndToEnd, ANameWithBlanksIsReadThroughALinkOfTheRunAlone) {
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     ::unsetenv("TMPDIR");
+}
+
+TEST_F(ScratchImport, BatchImportReadsEveryListedMember) {
+    host::model::clear_all();
+    // Members A and C have their files; B has none and fails alone.
+    const std::string in = dir_ + "/in";
+    std::filesystem::create_directories(in);
+    Make("basic", "R12", "text", in + "/A.dxf");
+    Make("edges", "R2000", "text", in + "/C.dxf");
+    std::string why;
+    ASSERT_TRUE(host::batch::load_text("DXFDWG DXF\nCURVE 0.1\nDXFILE \"" + in + "\"\nVLKFILE \"" +
+                                           dir_ + "\"\nMEMBER A B C\n",
+                                       &why))
+        << why;
+    // The batch entry stands in no entry table: the test takes it from the loaded module.
+    int lier = 0;
+    const host::binder::Module* module = host::binder::load("DREXIM", &lier);
+    ASSERT_NE(module, nullptr);
+    void* handle = ::dlopen(module->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto* wg2job = reinterpret_cast<int (*)()>(::dlsym(handle, "wg2job"));
+    ASSERT_NE(wg2job, nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    wg2job();
+    const std::string console =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    host::batch::reset();
+    ::dlclose(handle);
+    EXPECT_TRUE(Exists("A")) << console;
+    EXPECT_FALSE(Exists("B"));
+    EXPECT_TRUE(Exists("C")) << console;
+    guerjo();
 }
 
 }  // namespace
