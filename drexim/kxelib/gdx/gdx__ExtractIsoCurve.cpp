@@ -63,6 +63,9 @@ KXX_CODE gdx__ExtractIsoCurve(int options, const void* surface, int model, doubl
         case GDX_NURB_SURF_TF:
             return gdx_ExtractNurbIsoCurve(options, static_cast<const gdx_nurb_surf*>(surface),
                                            model, iso, out);
+        case GDX_SPLINE_SURF_TF:
+            return gdx__ExtractParmSplIsoCurve(options, static_cast<const gdx_spline_surf*>(surface),
+                                               model, iso, out);
         case GDX_RULED_SURF_TF:
             return gdx__ExtractRuledSurfIsoCurve(options, static_cast<const gdx_ruled_surf*>(surface),
                                                  model, iso, out);

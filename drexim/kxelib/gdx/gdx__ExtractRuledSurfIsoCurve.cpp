@@ -18,5 +18,18 @@ KXX_CODE gdx__ExtractRuledSurfIsoCurve(int options, const gdx_ruled_surf* s, int
         if (iso == 0.0 && s->end_flag) gdx_ReverseCurve(0, copy);
         return gdx__IsoFromStore(options, copy, out);
     }
-    return gdx__ExtInteriorRuleSurfIso(options, s, model, iso, out);
+    int rational = 0;
+    if (const KXX_CODE rc = gdx_GetCurveRationality(0, s->first_curve, &rational)) return rc;
+    if (!rational)
+        if (const KXX_CODE rc = gdx_GetCurveRationality(0, s->second_curve, &rational)) return rc;
+    if (rational) return gdx__ExtInteriorRuleSurfIso(options, s, model, iso, out);
+    // Polynomial rails: the exact curve of the surface's NURBS form.
+    GDX_OUT nurbs{};
+    if (const KXX_CODE rc = gdx__ConvertRuledSurfToNurbSurf(
+            0, s, model, 100.0 * gdx_Tol(MODEL_SPACE_PNT_TOL), 20, &nurbs))
+        return rc;
+    const KXX_CODE rc = gdx_ExtractNurbIsoCurve(options, static_cast<gdx_nurb_surf*>(nurbs.entity),
+                                                model, iso, out);
+    gdx_FreeEntity(0, nurbs.entity);
+    return rc;
 }

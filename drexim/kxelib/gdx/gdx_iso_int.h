@@ -39,6 +39,8 @@ KXX_CODE gdx__ExtractExtSurfIsoCurve(int options, const gdx_ext_surf* s, int mod
                                      GDX_OUT* out);
 KXX_CODE gdx__ExtractRuledSurfIsoCurve(int options, const gdx_ruled_surf* s, int model,
                                        double iso, GDX_OUT* out);
+KXX_CODE gdx__ExtractParmSplIsoCurve(int options, const gdx_spline_surf* s, int model, double iso,
+                                     GDX_OUT* out);
 // Offset surfaces: a cubic G1 NURBS curve within tol of the offset iso-line, parametrised by the
 // surface's running parameter.
 KXX_CODE gdx__ExtractOffsetSurfIsoCurve(int options, const gdx_offset_surf* s, int model,
