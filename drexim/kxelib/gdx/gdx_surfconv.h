@@ -81,3 +81,10 @@ KXX_CODE gdx__RoughSizeNurbSurf(int options, const gdx_nurb_surf* s, double* u_s
                                 double* v_size);
 // Mean lengths of nine sampled iso lines each way; -1 for a direction without end.
 KXX_CODE gdx__RoughSizeSurface(int options, MDA_PTR surface, double* u_size, double* v_size);
+
+// ---- Forms
+// ----------------------------------------------------------------------------------------- The
+// form code (the type field's table: 0 general ... 9 parametric spline) a NURBS surface shows;
+// option 0x400 reports circular forms as revolved (6), 0x200 asks 9 for a non-rational surface of
+// no other form.
+KXX_CODE gdx__GetNurbSurfForm(int options, MDA_PTR surface, int* form);
