@@ -2,9 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "axtx/axtx_run.h"
 #include "entry/entry.h"
-#include "host/errors/errors.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ std::string YesNo(const std::string& text) {
 }  // namespace
 
 extern "C" int wg1job() {
-    try {
+    entry_Batch([] {
         for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
         Put(1, "-d"), Put(2, "export");
         const std::string type = entry_Lower(entry_Field("DXFDWG"));
@@ -38,13 +36,8 @@ extern "C" int wg1job() {
             const std::string member = entry_Lower(text);
             Put(18, member);
             Put(14, directory + "/" + entry_Significant(member) + "." + type.substr(0, 3));
-            const int words = kWords, scratch = -1;
-            int status = 0;
-            axtxmain(&words, &g_words[0][0], &scratch, &status, sizeof g_words);
+            entry_TranslateScratch(kWords, &g_words[0][0]);
         });
-    } catch (const EntryFailed& f) {
-        int ier = f.ier;
-        gueror(&ier);
-    }
+    });
     return 0;
 }

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "axtx/axtx_run.h"
 #include "entry/entry.h"
-#include "host/errors/errors.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ void Put(int position, const std::string& text) { entry_Put(g_words[position - 1
 }  // namespace
 
 extern "C" int wg2job() {
-    try {
+    entry_Batch([] {
         for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
         const std::string type = entry_Lower(entry_Field("DXFDWG")).substr(0, 3);
         Put(1, "-t"), Put(2, type);
@@ -35,13 +33,8 @@ extern "C" int wg2job() {
             const std::string member = entry_Significant(text);
             Put(12, member);
             Put(8, directory + "/" + member + "." + type);
-            const int words = kWords, scratch = -1;
-            int status = 0;
-            axtxmain(&words, &g_words[0][0], &scratch, &status, sizeof g_words);
+            entry_TranslateScratch(kWords, &g_words[0][0]);
         });
-    } catch (const EntryFailed& f) {
-        int ier = f.ier;
-        gueror(&ier);
-    }
+    });
     return 0;
 }

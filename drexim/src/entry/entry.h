@@ -45,3 +45,8 @@ std::string entry_Lower(const std::string& text);
 std::string entry_Significant(const std::string& text);
 // Runs `run` with the text of each value of the list keyword "MEMBER", in order.
 void entry_ForEachMember(const std::function<void(const std::string&)>& run);
+// Runs a batch variant's body; the first failing host call is reported before the variant returns.
+void entry_Batch(const std::function<void()>& body);
+// One translation of `count` words (each kEntryWord characters) into a scratch host model; its
+// status is not examined.
+void entry_TranslateScratch(int count, const char* words);

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "axtx/axtx_run.h"
 #include "entry/entry.h"
+#include "host/errors/errors.h"
 #include "host/batch/batch.h"
 #include "host/decl/pool.h"
 #include "host/strings/case.h"
@@ -74,4 +76,19 @@ void entry_ForEachMember(const std::function<void(const std::string&)>& run) {
         entry_Check(gmikch(&id, &one, &textlen, text, &ier, sizeof text), ier);
         run(std::string(text, static_cast<std::size_t>(std::max(textlen, 0))));
     }
+}
+
+void entry_Batch(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const EntryFailed& f) {
+        int ier = f.ier;
+        gueror(&ier);
+    }
+}
+
+void entry_TranslateScratch(int count, const char* words) {
+    const int scratch = -1;
+    int status = 0;
+    axtxmain(&count, words, &scratch, &status, static_cast<std::size_t>(count) * kEntryWord);
 }

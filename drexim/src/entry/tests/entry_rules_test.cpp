@@ -1,7 +1,6 @@
 // The rules of the entry routines that a caller sees: the unit table, the overwrite flag, the log
 // name, the customer pre-processing's symbol scale and the batch export of listed members.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
@@ -129,13 +128,7 @@ TEST_F(EntryRules, BatchExportRunsEveryListedMember) {
                                        "MEMBER M1 m2 m3\n",
                                        &why))
         << why;
-    // The batch entry stands in no entry table: the test takes it from the loaded module.
-    int lier = 0;
-    const host::binder::Module* module = host::binder::load("DREXIM", &lier);
-    ASSERT_NE(module, nullptr);
-    void* handle = ::dlopen(module->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(handle, nullptr);
-    auto* wg1job = reinterpret_cast<int (*)()>(::dlsym(handle, "wg1job"));
+    auto* wg1job = reinterpret_cast<int (*)()>(ModuleSymbol("wg1job"));
     ASSERT_NE(wg1job, nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -147,7 +140,6 @@ TEST_F(EntryRules, BatchExportRunsEveryListedMember) {
     EXPECT_TRUE(std::filesystem::exists(out + "/m3.dxf")) << console;
     // Release 13 from "V13".
     EXPECT_NE(Slurp(out + "/m3.dxf").find("AC1012"), std::string::npos);
-    ::dlclose(handle);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shipped tables, a host model put as model 1, and WG1WRI called as the multi-model session calls it.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,6 +75,18 @@ class ExportFixture : public ::testing::Test {
         int ier = -1;
         wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
         return ier;
+    }
+    // A routine of the module DREXIM, loaded through the binder, by its symbol: the batch entries
+    // stand in no entry table. Null when there is none.
+    static void* ModuleSymbol(const char* symbol) {
+        int ier = 0;
+        const host::binder::Module* module = host::binder::load("DREXIM", &ier);
+        if (module == nullptr) return nullptr;
+        void* handle = ::dlopen(module->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr) return nullptr;
+        void* found = ::dlsym(handle, symbol);
+        ::dlclose(handle);  // the binder keeps the module loaded
+        return found;
     }
     static std::string Slurp(const std::string& file) {
         std::ifstream in(file);

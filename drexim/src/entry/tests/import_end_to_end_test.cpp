@@ -1,6 +1,5 @@
 // DXF files imported through the module's entry WG2REA, called through the binder as the host
 // calls it: files written by ezdxf, the round trip of a host drawing, files the reader refuses.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -314,13 +313,7 @@ TEST_F(ScratchImport, BatchImportReadsEveryListedMember) {
                                            dir_ + "\"\nMEMBER A B C\n",
                                        &why))
         << why;
-    // The batch entry stands in no entry table: the test takes it from the loaded module.
-    int lier = 0;
-    const host::binder::Module* module = host::binder::load("DREXIM", &lier);
-    ASSERT_NE(module, nullptr);
-    void* handle = ::dlopen(module->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(handle, nullptr);
-    auto* wg2job = reinterpret_cast<int (*)()>(::dlsym(handle, "wg2job"));
+    auto* wg2job = reinterpret_cast<int (*)()>(ModuleSymbol("wg2job"));
     ASSERT_NE(wg2job, nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -328,7 +321,6 @@ TEST_F(ScratchImport, BatchImportReadsEveryListedMember) {
     const std::string console =
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     host::batch::reset();
-    ::dlclose(handle);
     EXPECT_TRUE(Exists("A")) << console;
     EXPECT_FALSE(Exists("B"));
     EXPECT_TRUE(Exists("C")) << console;
