@@ -6,7 +6,7 @@
 // frees with mda_FreeEntity.
 #include "kxelib/gdx/gdx_surface.h"
 
-// ---- Knot removal and degree elevation (records in memory, changed in place) -------------------
+// ---- Knot removal and degree elevation (records in memory, changed in place) --------------------
 // Every interior knot of u, then v, removed as often as every control line stays within tol;
 // removed answers the copies gone in both directions.
 KXX_CODE gdx_RemoveKnotsSurface(int options, gdx_nurb_surf* s, double tol, int* removed);
@@ -17,7 +17,7 @@ KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s);
 // Moves every control point by the vector.
 KXX_CODE gdx__TranslateNurbSurf(const double* vector, gdx_nurb_surf* s);
 
-// ---- Spline surfaces --------------------------------------------------------------------------
+// ---- Spline surfaces ----------------------------------------------------------------------------
 // The part of a NURBS surface inside its bounds as power-basis patches (weights are not read).
 KXX_CODE gdx__NurbSurfToParmSpl(int options, int model, const gdx_nurb_surf* s, double tol,
                                 GDX_OUT* out);
@@ -72,9 +72,8 @@ KXX_CODE gdx__MakeNurbCurvesCompatible(int options, int count, gdx_nurb_curve** 
 KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
                                       int u_degree, int v_degree, int passes, GDX_OUT* out);
 
-// ---- Measures for sampling
-// ----------------------------------------------------------------------- plane: unit normal and d
-// with n.P = d; flag 0 when the surface is planar, 1 when not.
+// ---- Measures for sampling ----------------------------------------------------------------------
+// plane: unit normal and d with n.P = d; flag 0 when the surface is planar, 1 when not.
 KXX_CODE gdx__PlaneEqNurbSurf(int options, const gdx_nurb_surf* s, double* plane, int* flag);
 // Mean control-polygon lengths of sampled rows (u) and columns (v).
 KXX_CODE gdx__RoughSizeNurbSurf(int options, const gdx_nurb_surf* s, double* u_size,
@@ -82,9 +81,27 @@ KXX_CODE gdx__RoughSizeNurbSurf(int options, const gdx_nurb_surf* s, double* u_s
 // Mean lengths of nine sampled iso lines each way; -1 for a direction without end.
 KXX_CODE gdx__RoughSizeSurface(int options, MDA_PTR surface, double* u_size, double* v_size);
 
-// ---- Forms
-// ----------------------------------------------------------------------------------------- The
-// form code (the type field's table: 0 general ... 9 parametric spline) a NURBS surface shows;
-// option 0x400 reports circular forms as revolved (6), 0x200 asks 9 for a non-rational surface of
-// no other form.
+// ---- Forms --------------------------------------------------------------------------------------
+// The form code (the type field's table: 0 general ... 9 parametric spline) a NURBS surface
+// shows; option 0x400 reports circular forms as revolved (6), 0x200 asks 9 for a non-rational
+// surface of no other form.
 KXX_CODE gdx__GetNurbSurfForm(int options, MDA_PTR surface, int* form);
+
+// ---- Least-squares fitting ----------------------------------------------------------------------
+// A non-rational NURBS surface in memory fitted to nu x nv points (u fastest). parm_mode 1: the
+// parameter lists are given; 0: computed and handed out (malloc); -1: computed only. knot_mode
+// 1: the knot vectors are given; 0: uniform clamped ones handed out (malloc); else made only.
+// BADDATA for orders above 31 or above the counts, or fewer than count + 5 points a direction.
+KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, int nu, int nv,
+                                  double** u_parms, double** v_parms, int parm_mode,
+                                  double** u_knots, double** v_knots, int knot_mode, int ncu,
+                                  int ncv, int u_order, int v_order, gdx_nurb_surf** surface);
+// Averaged chord-length parameters over [0, 1] of the grid's rows (u) and columns (v);
+// DEGEN_PARM (not posted) when the grid has no length.
+KXX_CODE gdx__GetNurbSurfParameters(int options, const double* points, int nu, int nv, double* u,
+                                    double* v);
+// count control points (x, y, z, 1) of the given order and knots fitted to n points at parameters
+// t, the ends kept; option 1 builds and factorises the normal equations into *work (malloc, the
+// caller frees it), later calls with the same parameters and knots reuse them.
+KXX_CODE gdx__LsNurbSurfCtrlPts(int options, const double* points, int n, const double* t,
+                                const double* U, int count, int order, double** work, double* ctrl);
