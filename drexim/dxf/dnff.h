@@ -2,6 +2,8 @@
 // The drawing writer (module DNFF, id 106): the current neutral DXF model written through the
 // drawing kit as a DXF file of the release and kind the model asks for.
 #include <cstdint>
+#include <vector>
+#include <string_view>
 
 #include "dxf/dnfp.h"
 #include "dxf/dxfi.h"
@@ -91,10 +93,12 @@ KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);
 KXX_CODE dnff_FormatEntity(MDA_PTR ptr);
-// The frame of a per-kind writer: kind `kind` set and reset, entity locked, skipped when it
-// belongs to a block outside the block pass, common data and `fill`, completion, unlock.
+// The frame of a per-kind writer: kind `kind` set and (with `reset`) the records reset, entity
+// locked, skipped when it belongs to a block outside the block pass, common data and `fill`,
+// completion, then `after` (the items that follow it), unlock.
 using DNFF_FILL = KXX_CODE (*)(const void* entity);
-KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill);
+KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill, DNFF_FILL after = nullptr,
+                                 bool reset = true);
 // An entity that belongs to a block definition.
 bool dnff__InBlock(const DXF_HDR& hdr);
 // Degrees of the neutral model to the kit's radians, from 0 up.
@@ -115,6 +119,9 @@ KXX_CODE dnff__FormatLayerTable(MDA_PTR table);
 KXX_CODE dnff__FormatTextStyleTable(MDA_PTR table);
 KXX_CODE dnff__FormatApplicationTable(MDA_PTR table);
 KXX_CODE dnff__FormatUCSTable(MDA_PTR table);
+KXX_CODE dnff__FormatDimensionStyleTable(MDA_PTR table);
+KXX_CODE dnff__FormatViewPortTable(MDA_PTR table);
+KXX_CODE dnff__FormatViewTable(MDA_PTR table);
 
 // Entities.
 KXX_CODE dnff__WriteTwoPoints(const void* entity);
@@ -137,6 +144,27 @@ KXX_CODE dnff__FormatSolid(MDA_PTR ptr);
 KXX_CODE dnff__Format3DLine(MDA_PTR ptr);
 KXX_CODE dnff__Format3DFace(MDA_PTR ptr);
 KXX_CODE dnff__FormatInsert(MDA_PTR ptr);
+KXX_CODE dnff__FormatText(MDA_PTR ptr);
+KXX_CODE dnff__FormatMtext(MDA_PTR ptr);
+KXX_CODE dnff__FormatArctext(MDA_PTR ptr);
+KXX_CODE dnff__FormatRtext(MDA_PTR ptr);
+KXX_CODE dnff__FormatAttributeDefinition(MDA_PTR ptr);
+KXX_CODE dnff__FormatAttributeInstance(MDA_PTR ptr);
+KXX_CODE dnff__FormatPolylineForms(MDA_PTR ptr);
+KXX_CODE dnff__FormatVertex(MDA_PTR ptr);
+KXX_CODE dnff__FormatLWPolyline(MDA_PTR ptr);
+KXX_CODE dnff__FormatDimension(MDA_PTR ptr);
+// The kit handle of the style of a text (`text`: fallback on the current style, the style found
+// kept in the entity) or of an attribute (fallback none).
+KXX_CODE dnff__TextStyleHandle(MDA_PTR* style, const char* name, bool text, AdHandle* out);
+// The style of an arc-aligned or remote text, "standard" when it has none.
+KXX_CODE dnff__ArcRtextStyle(MDA_PTR* style, AdHandle* out);
+// A text cut to `limit` characters; empty for none.
+std::string_view dnff__TextString(const char* text, std::size_t limit);
+// Whether an entity handle names a live entity of the type.
+bool dnff__IsKind(MDA_PTR ptr, int type);
+// A sequence end after an insert's attributes or a polyline's vertices.
+KXX_CODE dnff__FormatSeqend();
 
 // The entry step of a table writer: each entry of the table reset by `reset`, given its kit
 // handle and extended data, filled by `fill` and stored by `store`; the table then leaves the
@@ -151,3 +179,43 @@ KXX_CODE dnff__FormatTable(MDA_PTR table, const DNFF_TABLE_WRITE& how);
 // The current entry a header variable names, when set.
 AdHandle dnff__CurrentEntry(const char* variable);
 void dnff__SetCurrentEntry(const char* variable, const AdHandle& h);
+
+// ---- Further entity kinds and objects -------------------------------------------------------
+
+KXX_CODE dnff__FormatSpline(MDA_PTR ptr);
+KXX_CODE dnff__FormatHatch(MDA_PTR ptr);
+KXX_CODE dnff__FormatLeader(MDA_PTR ptr);
+KXX_CODE dnff__FormatTolerance(MDA_PTR ptr);
+KXX_CODE dnff__FormatShape(MDA_PTR ptr);
+KXX_CODE dnff__FormatMline(MDA_PTR ptr);
+KXX_CODE dnff__Format3DSolid(MDA_PTR ptr);
+KXX_CODE dnff__FormatBody(MDA_PTR ptr);
+KXX_CODE dnff__FormatRegion(MDA_PTR ptr);
+// The modeler data of a 3DSOLID, BODY or REGION.
+KXX_CODE dnff__FormatModeler(const void* entity);
+KXX_CODE dnff__FormatViewPort(MDA_PTR ptr);
+// The paper-space viewport of a drawing shown in paper space, made in the model and written.
+KXX_CODE dnff__FormatPSpaceViewPort();
+KXX_CODE dnff__DispatchGroupObjects();
+KXX_CODE dnff__DispatchMlineStyleObjects();
+
+// One of the new drawing's own dictionaries, taking new items: found by its shadow handle,
+// its item stream appended to (or made), stored back by Store(). A drawing without it takes
+// none.
+struct DNFF_DICTIONARY {
+    explicit DNFF_DICTIONARY(AdShadow which);
+    void Add(const char* name, const AdHandle& item);
+    void Store();
+    // A new stream holding the dictionary's handle: the one reactor of an item of it.
+    AdBlob Reactor() const;
+    AdHandle handle;
+    AdObjHdr hdr;
+    AdObj obj;
+    AdBlobCursor out = nullptr;
+    bool found = false;
+    bool appending = false;
+};
+// Writes the paper-space default viewport when the drawing needs it and has none yet.
+KXX_CODE dnff__DefaultViewPort();
+// The model's entities of a kind (by its index), in list order.
+std::vector<MDA_PTR> dnff__EntitiesOfKind(int tfi);

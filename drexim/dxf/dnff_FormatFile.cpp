@@ -62,6 +62,8 @@ KXX_CODE Write(int options, const char* file) {
     DXFI_MODEL_INFO* info = dxfi__ModelInfo(dnff_g.model);
     const int kind = KindOf(info != nullptr ? info->file_type : 2);
     dnff__VportFlags = rel.save == 7 ? 1 : 0;
+    // Each file shown in paper space gets its default viewport, whatever was written before.
+    dnff__default_viewport_created = 0;
     dnff__MultiPspaces = 0;
     dnff_g.dwg = adNewFile(nullptr, nullptr, 0, rel.drawing);
     dnfp__CheckKit();

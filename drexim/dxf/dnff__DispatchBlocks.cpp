@@ -70,7 +70,10 @@ KXX_CODE Contents(MDA_PTR ptr, dxf_block* b) {
     p.setText(3, b->bname2[0] != '\0' ? b->bname2 : b->bname);
     p.setInt(70, static_cast<std::uint8_t>(b->bflag));
     if (KXX_CODE rc = dnff_FormatEntity(ptr); rc != 0) return rc;
-    // Attribute definitions (num_attr of att_def) have no writer here.
+    // The attribute definitions come right after the block's beginning.
+    for (MDA_COUNT i = 0; i < b->num_attr && b->att_def != nullptr; ++i)
+        if (dnff__IsKind(b->att_def[i], 400))
+            if (KXX_CODE rc = dnff__FormatAttributeDefinition(b->att_def[i]); rc != 0) return rc;
     for (MDA_COUNT i = 0; i < b->num_ent; ++i) {
         const MDA_PTR child = b->ent_ptr[i];
         void* e = nullptr;

@@ -33,6 +33,18 @@ KXX_CODE Tables(bool ltype_only, unsigned& written) {
                 rc = dnff__FormatTextStyleTable(ptr);
                 written |= kStyle;
                 break;
+            case 4:
+                rc = dnff__FormatViewTable(ptr);
+                written |= kView;
+                break;
+            case 6:
+                rc = dnff__FormatViewPortTable(ptr);
+                written |= kVport;
+                break;
+            case 9:
+                rc = dnff__FormatDimensionStyleTable(ptr);
+                written |= kDimstyle;
+                break;
             case 5:
                 rc = dnff__FormatUCSTable(ptr);
                 written |= kUcs;
@@ -44,7 +56,6 @@ KXX_CODE Tables(bool ltype_only, unsigned& written) {
             case 10:
                 break;
             default:
-                // VIEW, VPORT and DIMSTYLE tables have no writer here.
                 mpm__SetError(0, DNFF_INVALID_ENTRY, MPM_ERROR, long(type), long(form));
                 break;
         }
@@ -73,6 +84,8 @@ KXX_CODE dnff__DispatchEntries() {
         if (KXX_CODE rc = dnff__FormatLineTypeTable(0); rc != 0) return rc;
     if (!(written & kLayer))
         if (KXX_CODE rc = dnff__FormatLayerTable(0); rc != 0) return rc;
+    if (!(written & kDimstyle))
+        if (KXX_CODE rc = dnff__FormatDimensionStyleTable(0); rc != 0) return rc;
     if (!(written & kStyle))
         if (KXX_CODE rc = dnff__FormatTextStyleTable(0); rc != 0) return rc;
     if (!(written & kAppid))
@@ -81,12 +94,16 @@ KXX_CODE dnff__DispatchEntries() {
         if (KXX_CODE rc = dnff__FormatHeader(dnff_g.header_ptr); rc != 0) return rc;
     const int drawable = dnff__EntityList->counts[DNFF_DRAWABLE];
     if (KXX_CODE rc = Walk(DNFF_DRAWABLE, dnff__FormatEntityData); rc != 0) return rc;
+    if (KXX_CODE rc = dnff__DefaultViewPort(); rc != 0) return rc;
     if (KXX_CODE rc = dnff__DispatchBlocks(); rc != 0) return rc;
     if (dnff__EntityList->counts[DNFF_INSERTS] > 0) {
         if (KXX_CODE rc = Walk(DNFF_INSERTS, dnff__FormatInsert); rc != 0) return rc;
     } else if (drawable == 0) {
         mpm__SetError(0, DNFF_NO_ENTITY_FOUND, MPM_ERROR);
     }
+    // Their results do not stop the write.
+    dnff__DispatchGroupObjects();
+    dnff__DispatchMlineStyleObjects();
     mda_FreeEntityList(dnff__EntityList);
     dnff__EntityList = nullptr;
     return 0;

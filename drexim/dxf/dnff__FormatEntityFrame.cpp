@@ -2,10 +2,12 @@
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
 
-KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill) {
+KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill, DNFF_FILL after, bool reset) {
     dnff_g.enthdr->enttype = static_cast<std::int16_t>(kind);
-    adSetEntityDefaults(dnff_g.dwg, dnff_g.enthdr, dnff_g.ent);
-    dnfp__CheckKit();
+    if (reset) {
+        adSetEntityDefaults(dnff_g.dwg, dnff_g.enthdr, dnff_g.ent);
+        dnfp__CheckKit();
+    }
     void* e = nullptr;
     if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;
     const DXF_HDR& hdr = dxfi__Entity(e)->dxfhdr;
@@ -15,6 +17,7 @@ KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill) {
         if (rc == 0) rc = dnff__FormatExtrusions(&hdr);
         if (rc == 0) rc = fill(e);
         if (rc == 0) rc = dnff_FormatEntity(ptr);
+        if (rc == 0 && after != nullptr) rc = after(e);
     }
     if (mda_UnlockEntity(0, ptr) != 0)
         return mpm__SetError(0, 6, MPM_ERROR, "dnff__FormatEntityFrame", __LINE__);

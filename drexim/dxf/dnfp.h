@@ -3,6 +3,7 @@
 // current neutral DXF model, one neutral entity per drawing item.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "dxf/dxfi.h"
 #include "kit/ad.h"
@@ -104,6 +105,16 @@ KXX_CODE dnfp__ParseLineTypeTable();
 KXX_CODE dnfp__ParseTextStyleTable();
 KXX_CODE dnfp__ParseApplicationTable();
 KXX_CODE dnfp__ParseUCSTable();
+KXX_CODE dnfp__ParseViewPortTable();
+KXX_CODE dnfp__ParseViewTable();
+KXX_CODE dnfp__CreateDimStyleFromHeader();
+KXX_CODE dnfp__ParseDimensionStyleTable();
+// The style that dimensions, leaders and tolerances take when the drawing has not theirs.
+struct DNFP_UNNAMED_DIMSTYLE {
+    AdHandle handle;
+    char name[33];
+};
+extern DNFP_UNNAMED_DIMSTYLE dnfp__UnnamedDimStyle;
 KXX_CODE dnfp__DispatchEntity(int options);
 KXX_CODE dnfp__ReadEnts(AdEntityList list);
 KXX_CODE dnfp__DispatchBlock();
@@ -129,9 +140,11 @@ KXX_CODE dnfp__MapExtEntData(DXF_XED* xed, void* entity, std::int32_t table_entr
 KXX_CODE dnfp__ReadExtEntData(AdBlob stream, DXF_XED* xed, void* owner, std::int32_t table_entry);
 // The frame of a per-kind parser: allocates the kind's form 0, fills the common data, lets
 // `fill` copy the kind's own fields, takes form `ext_tf` when the entity has a thickness (0 for
-// kinds without one), enters it under its handle, calls the callback and unlocks it.
+// kinds without one), enters it under its handle, calls the callback and unlocks it. With
+// `defaults` the entity takes its dictionary defaults before it is filled.
 using DNFP_FILL = KXX_CODE (*)(void* entity);
-KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr);
+KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr,
+                           bool defaults = false);
 // The fields that several kinds hold in the same place of their records.
 KXX_CODE dnfp__FillTwoPoints(void* entity);
 KXX_CODE dnfp__FillCorners(void* entity);
@@ -150,6 +163,20 @@ KXX_CODE dnfp__ParseSolid(MDA_PTR* ptr);
 KXX_CODE dnfp__Parse3DLine(MDA_PTR* ptr);
 KXX_CODE dnfp__Parse3DFace(MDA_PTR* ptr);
 KXX_CODE dnfp__ParseInsert(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseText(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseMtext(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseArctext(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseRtext(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseAttributeDefinition(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseAttributeInstance(MDA_PTR* ptr);
+KXX_CODE dnfp__ParsePolylineForms(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseVertex(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseLWPolyline(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseDimension(MDA_PTR* ptr);
+// The name of the text style of a handle into a 256-byte field.
+void dnfp__StyleName(const AdHandle& handle, char* name);
+// A text owned by the entity, in a buffer of at least `size` bytes.
+KXX_CODE dnfp__CopyText(void* entity, std::string_view text, std::size_t size, char** out);
 // Counts an entity of a kind without parser.
 void dnfp__SkipEntity(int kind);
 
@@ -193,3 +220,47 @@ struct DNFP_TABLE_WALK {
     KXX_CODE (*fill)(void* entry);
 };
 KXX_CODE dnfp__ParseTable(const DNFP_TABLE_WALK& walk);
+
+// ---- Further entity kinds, objects and classes ----------------------------------------------
+
+// A stream of an item that the kit cannot hand out: INCOMPLETE_DATA (a warning) naming `what`
+// and the item's handle.
+void dnfp__WarnIncomplete(const char* what, const AdHandle& handle);
+KXX_CODE dnfp__ParseSpline(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseHatch(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseLeader(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseTolerance(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseShape(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseViewPort(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseMline(MDA_PTR* ptr);
+KXX_CODE dnfp__Parse3DSolid(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseBody(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseRegion(MDA_PTR* ptr);
+KXX_CODE dnfp__ParseProxy(MDA_PTR* ptr);
+// The modeler data of a 3DSOLID, BODY or REGION, whose kind names the warning.
+KXX_CODE dnfp__FillModeler(void* entity, const char* kind);
+
+// The object walk and its readers, each of the object in the kit object records.
+KXX_CODE dnfp__DispatchObject(int options);
+KXX_CODE dnfp__DispatchClasses(int options);
+// The frame of an object reader: allocation, extended data from release 13 on, `fill`, entry
+// under the object's handle, callback, unlock.
+KXX_CODE dnfp__ParseObject(MDA_TF tf, DNFP_FILL fill);
+KXX_CODE dnfp__ParseMainDictionaryObject();
+KXX_CODE dnfp__ParseDictionaryObject();
+KXX_CODE dnfp__ParseDictionarywdfltObj();
+KXX_CODE dnfp__ParseGroupObject();
+KXX_CODE dnfp__ParseLayoutObject();
+KXX_CODE dnfp__ParseMlineStyleObject();
+KXX_CODE dnfp__ParseUnsupportedObject();
+// `count` handles of a stream into an array owned by `owner`; a stream that cannot be read
+// gives INCOMPLETE_DATA with `label` and an empty array.
+KXX_CODE dnfp__ReadHandleStream(AdBlob blob, long count, const char* label, void* owner,
+                                MDA_COUNT* n, MDA_PTR** array);
+// The entries of the dictionary in the kit object record; with `strict`, an entry whose handle
+// cannot be resolved ends the reading.
+KXX_CODE dnfp__ReadDictionaryItems(const char* label, bool strict, void* owner, MDA_COUNT* n,
+                                   dxf_dictionary_object_soft_ptr** items);
+// The dimension style of a leader or tolerance: its handle, or the UNNAMED style's when the
+// drawing has no entry of that handle; the entry's name into `name`.
+AdHandle dnfp__LeaderStyle(const AdHandle& handle, char* name, std::size_t size);

@@ -31,6 +31,36 @@ Parser ParserOf(int kind) {
             return dnfp__ParseRay;
         case kEntXline:
             return dnfp__ParseXline;
+        case kEntShape:
+            return dnfp__ParseShape;
+        case kEntSpline:
+            return dnfp__ParseSpline;
+        case kEntRegion:
+            return dnfp__ParseRegion;
+        case kEntViewport:
+            return dnfp__ParseViewPort;
+        case kEnt3dSolid:
+            return dnfp__Parse3DSolid;
+        case kEntLeader:
+            return dnfp__ParseLeader;
+        case kEntTolerance:
+            return dnfp__ParseTolerance;
+        case kEntMline:
+            return dnfp__ParseMline;
+        case kEntBody:
+            return dnfp__ParseBody;
+        case kEntText:
+            return dnfp__ParseText;
+        case kEntMtext:
+            return dnfp__ParseMtext;
+        case kEntAttdef:
+            return dnfp__ParseAttributeDefinition;
+        case kEntPolyline:
+            return dnfp__ParsePolylineForms;
+        case kEntVertex:
+            return dnfp__ParseVertex;
+        case kEntDimension:
+            return dnfp__ParseDimension;
         default:
             return nullptr;
     }
@@ -46,8 +76,20 @@ KXX_CODE dnfp__GetEntityData(MDA_PTR* ptr) {
     const int kind = dnfp_g.enthdr->enttype;
     if (kind == kEntAttrib) return mpm__SetError(0, DNFP_ATTRIBUTE_FOUND, MPM_ERROR);
     if (kind >= 498) {
-        dnfp__SkipEntity(kind);
-        return 0;
+        const AdDrawing d = dnfp_g.dwg;
+        Parser parse = nullptr;
+        if (kind == adLwplineEnttype(d))
+            parse = dnfp__ParseLWPolyline;
+        else if (kind == adArcAlignedTextEnttype(d))
+            parse = dnfp__ParseArctext;
+        else if (kind == adRtextEnttype(d))
+            parse = dnfp__ParseRtext;
+        else if (kind == adHatchEnttype(d))
+            parse = dnfp__ParseHatch;
+        dnfp__CheckKit();
+        if (parse != nullptr) return parse(ptr);
+        // Entities of classes no reader models are kept with their common data.
+        return dnfp__ParseProxy(ptr);
     }
     if (Parser parse = ParserOf(kind)) return parse(ptr);
     if (!Skipped(kind)) dnfp__SkipEntity(kind);

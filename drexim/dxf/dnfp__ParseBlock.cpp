@@ -51,11 +51,7 @@ KXX_CODE WalkBlock(AdEntityList list, dxf_block* block, Lists& lists) {
             break;
         } else {
             ptr = 0;
-            // Attribute definitions are counted, not yet turned into entities.
-            if (kind == kEntAttdef)
-                dnfp__SkipEntity(kind);
-            else if (KXX_CODE rc = dnfp__GetEntityData(&ptr); rc != 0)
-                return rc;
+            if (KXX_CODE rc = dnfp__GetEntityData(&ptr); rc != 0) return rc;
         }
         if (kind == kEntEndblk) break;
         if (ptr != 0)

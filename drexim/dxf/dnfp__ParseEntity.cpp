@@ -2,7 +2,7 @@
 #include "dxf/dnfp.h"
 #include "kxelib/mpm/mpm.h"
 
-KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr) {
+KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* ptr, bool defaults) {
     *ptr = 0;
     // The kind's own fields may fetch further entities (an INSERT's attributes) into the kit
     // records, so the item's handle is kept first.
@@ -11,7 +11,8 @@ KXX_CODE dnfp__ParseEntity(MDA_TF tf, MDA_TF ext_tf, DNFP_FILL fill, MDA_PTR* pt
     void* entity = nullptr;
     if (KXX_CODE rc = mda_MallocEntity2(0, mda__CurModelNum, tf, &entity); rc != 0) return rc;
     dxf_any* any = dxfi__Entity(entity);
-    KXX_CODE rc = dnfp__MapSubent(&any->dxfhdr);
+    KXX_CODE rc = defaults ? mda_DefaultEntity(0, entity) : 0;
+    if (rc == 0) rc = dnfp__MapSubent(&any->dxfhdr);
     if (rc == 0) rc = dnfp__MapExtEntData(&any->dxfxed, entity, 0);
     if (rc == 0) rc = fill(entity);
     if (rc == 0 && ext_tf != 0 && any->dxfhdr.thickness != 0.0) rc = mda_SetTF(entity, ext_tf);

@@ -1,6 +1,7 @@
-// INSERT: its fields, then the attributes that follow it; the entity after them stays in the
-// kit records for the walker.
-#include <numbers>
+// INSERT: its fields, then the attributes that follow it, in file order; the entity after them
+// stays in the kit records for the walker.
+#include <algorithm>
+#include <vector>
 
 #include "dxf/dnfp.h"
 
@@ -24,16 +25,23 @@ KXX_CODE Fill(void* entity) {
     e->num_attr = 0;
     e->att_inst = nullptr;
     if (e->attr_flag == 0) return 0;
-    // The attribute instances are not turned into neutral entities here: they are counted.
+    std::vector<MDA_PTR> attributes;
     while (adGetEntity(dnfp_g.list, dnfp_g.enthdr, dnfp_g.ent)) {
         dnfp__CheckKit();
         if (dnfp_g.enthdr->enttype != kEntAttrib) {
             dnfp__ReadAhead = 1;
             break;
         }
-        dnfp__SkipEntity(kEntAttrib);
+        MDA_PTR attribute = 0;
+        if (KXX_CODE rc = dnfp__ParseAttributeInstance(&attribute); rc != 0) return rc;
+        if (attribute != 0) attributes.push_back(attribute);
     }
     dnfp__CheckKit();
+    if (attributes.empty()) return 0;
+    if (KXX_CODE rc = mda_Malloc(0, entity, attributes.size() * sizeof(MDA_PTR), &e->att_inst); rc != 0)
+        return rc;
+    std::copy(attributes.begin(), attributes.end(), e->att_inst);
+    e->num_attr = static_cast<MDA_COUNT>(attributes.size());
     return 0;
 }
 }  // namespace

@@ -1094,6 +1094,10 @@ class Reader {
         if (it.hdr.enttype == kEntMline) resolveMlineStyle(it);
         const KindLayout* k = layoutOf(it.hdr.enttype);
         if (!k) return;
+        // A text without a style is in the style STANDARD.
+        if (refOf(it.hdr.enttype, 7) == 'S' && !it.ent.props.has(7))
+            if (AdTableRec* r = d_.table(kTblStyle).find("STANDARD"))
+                it.ent.props.setHandle(7, r->handle);
         for (auto& p : it.ent.props.items) {
             if (p.type != AdProp::Text) continue;
             char ref = refOf(it.hdr.enttype, p.code);

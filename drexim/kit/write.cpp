@@ -648,6 +648,8 @@ class Writer {
         if (AdBlob b = it.ent.blob[0]) {
             blobText.assign(b->bytes.begin(), b->bytes.end());
             text = blobText;
+            // A text handed in with its end stops there.
+            text = text.substr(0, text.find('\0'));
         }
         while (text.size() > kMtextInRecord) {
             w_.text(3, text.substr(0, kMtextInRecord));

@@ -260,8 +260,9 @@ TEST_F(ReaderWriterTest, PeerFilesReadIntoModelsMatchingThePeersView) {
         EXPECT_EQ(dxfi__ModelInfo(m)->version, c.file_version);
         EXPECT_EQ(dxfi__ModelInfo(m)->file_type, c.file_type);
         EXPECT_EQ(ModelDump(m).Lines(), PeerView(f));
-        // The text is counted and skipped, never read as something else.
-        EXPECT_EQ(dnfp__Skipped[kEntText], 1);
+        // The text is read as a text, never as something else.
+        EXPECT_EQ(KindCount(m, DXF_TEXT_TFI), 1);
+        EXPECT_EQ(dnfp__Skipped[kEntText], 0);
     }
 }
 
@@ -318,6 +319,16 @@ TEST_F(ReaderWriterTest, ModelsWrittenAtEachReleaseAndKindReadByThePeerCleanAndA
     }
 }
 
+// The entities a file carries through the model: without the paper-space viewport the writer
+// adds to a drawing shown in paper space, and without the drawing's objects and classes, of
+// which the writer gives the new drawing its own.
+int Carried(int model) {
+    int n = mda__Model[model].entity_count;
+    for (int tfi = DXF_VIEW_PORT_TFI; tfi <= DXF_CLASS_TFI; ++tfi)
+        n -= mda__Model[model].entity_lists->counts[tfi];
+    return n;
+}
+
 TEST_F(ReaderWriterTest, FileToModelToFileToModelComparesEqual) {
     for (const char* version : {"R12", "R2000"}) {
         for (int type : {2, 3}) {
@@ -329,7 +340,7 @@ TEST_F(ReaderWriterTest, FileToModelToFileToModelComparesEqual) {
             const int b = NewDxfModel();
             ASSERT_EQ(Parse(b, out), 0);
             EXPECT_EQ(ModelDump(b).Lines(), ModelDump(a).Lines());
-            EXPECT_EQ(Count(b), Count(a));
+            EXPECT_EQ(Carried(b), Carried(a));
         }
     }
 }
@@ -453,7 +464,8 @@ TEST_F(WriterTest, KindsTheReleaseOrTheWriterCannotTakeAreLeftOutWithTheirMessag
         e->minlen = 0.5;
         e->endparm = 2 * std::numbers::pi;
     });
-    Add<dxf_text>(m, DXF_TEXT_TF, [](dxf_text* t) { t->height = 1; });
+    // An arc-aligned text is written only in its plain form.
+    Add<dxf_arctext>(m, DXF_ARCTEXT_EXT_TF, [](dxf_arctext* t) { t->height = 1; });
     struct Case {
         int version;
         bool ellipse_written;
@@ -464,7 +476,7 @@ TEST_F(WriterTest, KindsTheReleaseOrTheWriterCannotTakeAreLeftOutWithTheirMessag
         const std::string out = tmp_ + "/kinds" + std::to_string(c.version) + ".dxf";
         ASSERT_EQ(Format(m, out, c.version, 2), 0);
         EXPECT_EQ(Posted(DNFF_VERSION_13_ENTITY_FOUND), !c.ellipse_written);
-        EXPECT_TRUE(Posted(DNFF_INVALID_ENTRY));  // the text has no writer
+        EXPECT_TRUE(Posted(DNFF_INVALID_ENTRY));  // the extruded arc-aligned text
         const std::vector<std::string> seen = PeerView(out);
         const auto has = [&](const char* kind) {
             return std::any_of(seen.begin(), seen.end(),
@@ -476,14 +488,14 @@ TEST_F(WriterTest, KindsTheReleaseOrTheWriterCannotTakeAreLeftOutWithTheirMessag
     }
 }
 
-TEST_F(ReaderWriterTest, KindsWithoutParserAreCountedAndReportedOncePerKind) {
+TEST_F(ReaderWriterTest, TextsAndLightWeightPolylinesAreReadNotSkipped) {
     const int m = NewDxfModel();
     mpm_ClearStack(0);
     ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
-    EXPECT_EQ(dnfp__Skipped[kDnfpSkipSlots - 1], 1);  // the light-weight polyline, a class kind
-    EXPECT_EQ(dnfp__Skipped[kEntText], 1);
-    EXPECT_EQ(KindCount(m, DXF_TEXT_TFI), 0);
-    EXPECT_EQ(KindCount(m, DXF_LWPOLYLINE_TFI), 0);
+    EXPECT_EQ(dnfp__Skipped[kDnfpSkipSlots - 1], 0);  // the light-weight polyline, a class kind
+    EXPECT_EQ(dnfp__Skipped[kEntText], 0);
+    EXPECT_EQ(KindCount(m, DXF_TEXT_TFI), 1);
+    EXPECT_EQ(KindCount(m, DXF_LWPOLYLINE_TFI), 1);
 }
 
 }  // namespace
