@@ -240,6 +240,102 @@ TEST_P(Streams, MacrosThatExpandToNothingOrFailAreRefused) {
     EXPECT_EQ(call(dbxfet, ":X").summary, 40);
 }
 
+// A program of the environment's access module, run by a RUN command: what it was handed.
+std::string run_arg;
+int runs = 0;
+int program(void*, Dbca* dbca) {
+    ++runs;
+    char pool[27], value[1024];
+    qdb::put_fixed(pool, 27, "$LOCAL");
+    const int ln = 8, lm = 1024;
+    int lr = 0;
+    Dbca x{};
+    dbsvre(pool, "$RUN_ARG", &ln, value, &lm, &lr, &x, 27, 8, sizeof value);
+    run_arg = x.dbcod == 0 ? std::string(value, std::size_t(lr)) : "<none>";
+    dbca->dbcod = 0;
+    return 0;
+}
+// The access module's function-type cursor: every function is of type "M" but ODDFUNC, of "P".
+std::string asked_type;
+int fn_declare(Dbca* d) { return d->dbcod = 0, 0; }
+int fn_open(const char* name, Dbca* d) {
+    asked_type.assign(name, 18);
+    return d->dbcod = 0, 0;
+}
+int fn_fetch(char* type, Dbca* d) {
+    *type = asked_type.starts_with("ODDFUNC") ? 'P' : 'M';
+    return d->dbcod = 0, 0;
+}
+int fn_close(Dbca* d) { return d->dbcod = 0, 0; }
+int program_entries(int* count, char* symbols, char* entries, std::size_t, std::size_t) {
+    const char* names[][2] = {{"MYFUNC", "MYFUNC"}, {"DBDSFN", "FNDS"}, {"DBOSFN", "FNOS"}, {"DBFSFN", "FNFS"},
+                              {"DBCSFN", "FNCS"}};
+    *count = 5;
+    for (int i = 0; i < 5; ++i) {
+        qdb::put_fixed(symbols + 18 * i, 18, names[i][0]);
+        qdb::put_fixed(entries + 8 * i, 8, names[i][1]);
+    }
+    return 0;
+}
+
+class Functions : public Streams {
+protected:
+    void SetUp() override {
+        for (const char* m : {"fnlib", "FNLIB"}) {
+            host::binder::register_routine(m, "DBENTRY", reinterpret_cast<void*>(&program_entries));
+            host::binder::register_routine(m, "MYFUNC", reinterpret_cast<void*>(&program));
+            host::binder::register_routine(m, "FNDS", reinterpret_cast<void*>(&fn_declare));
+            host::binder::register_routine(m, "FNOS", reinterpret_cast<void*>(&fn_open));
+            host::binder::register_routine(m, "FNFS", reinterpret_cast<void*>(&fn_fetch));
+            host::binder::register_routine(m, "FNCS", reinterpret_cast<void*>(&fn_close));
+        }
+        QDB_CONNECT("", "VLKQLM.DBCONN.&ENV.MODULE STRING FNLIB\n");
+        runs = 0;
+        run_arg.clear();
+    }
+    void TearDown() override {
+        Streams::TearDown();
+        host::binder::unregister_module("fnlib");
+        host::binder::unregister_module("FNLIB");
+    }
+};
+
+TEST_P(Functions, RunHandsTheRestOfTheCommandToTheFunction) {
+    bind("F", "RUN MYFUNC ; SELECT ; DELETE ;; RUN MYFUNC ;; SET X (1) ; RUN MYFUNC ;; RUN ODDFUNC ;;");
+    ASSERT_EQ(declare(":F").summary, 0);
+    for (const auto& e : {dbxexe, dbxeye}) {
+        ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+        const Result r = call(e, ":F");
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(run_arg, "SELECT ;DELETE ;");
+        EXPECT_EQ(r.summary, 0);
+        EXPECT_EQ(r.detail, 0);
+        runs = 0;
+        run_arg.clear();
+        ASSERT_EQ(close(":F").summary, 0);
+        ASSERT_EQ(declare(":F").summary, 0);
+    }
+    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+    Result r = call(dbxexe, ":F");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(run_arg, "<none>");
+    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+    r = call(dbxexe, ":F");
+    EXPECT_EQ(r.detail, 380);
+    EXPECT_EQ(r.param, "RUN");
+    // A function of another type than "M" is refused.
+    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+    r = call(dbxexe, ":F");
+    EXPECT_EQ(r.summary, 10);
+    EXPECT_EQ(r.detail, 81);
+    EXPECT_EQ(r.param, "P");
+    EXPECT_EQ(runs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Functions, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
 INSTANTIATE_TEST_SUITE_P(Backends, Streams, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
