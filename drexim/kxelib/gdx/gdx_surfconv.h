@@ -105,3 +105,14 @@ KXX_CODE gdx__GetNurbSurfParameters(int options, const double* points, int nu, i
 // caller frees it), later calls with the same parameters and knots reuse them.
 KXX_CODE gdx__LsNurbSurfCtrlPts(int options, const double* points, int n, const double* t,
                                 const double* U, int count, int order, double** work, double* ctrl);
+
+// ---- Analytic parameters ------------------------------------------------------------------------
+// The sphere a NURBS sphere form stands for; first is its point at the first knots.
+KXX_CODE gdx__SphereParametersFromNurb(int options, const gdx_nurb_surf* s, double* radius,
+                                       double* centre, double* first);
+// The cylinder a NURBS cylinder form stands for: radius, length of the rulings, the axis from the
+// point across from the first knots' point to the end; straight answers 1 for rulings along u,
+// 2 along v.
+KXX_CODE gdx__CylinderParametersFromNurb(int options, const gdx_nurb_surf* s, double* radius,
+                                         double* height, double* axis_pnt, double* axis_end,
+                                         double* first, int* straight);
