@@ -174,27 +174,9 @@ KXX_CODE gdx__ApproxNurbSurfAsFacets(int /*options*/, const gdx_nurb_surf* s) {
     }
     const int nu = ul.count, nv = vl.count;
     if (const KXX_CODE rc = gdx__ApproxReserve(ws, static_cast<long long>(nu) * nv)) return rc;
-    if (!ws->facet_edges.present())
-        if (const KXX_CODE rc = gdx_AllocateApproxFacetEdges()) return rc;
-    while (ws->facet_edge_capacity < ws->num_of_facet_edges + static_cast<long long>(nu - 1) * nv)
-        if (const KXX_CODE rc = gdx__ResizeApproxPolyEdge()) return rc;
-    const int f = ws->num_of_pnts;
+    // All points at once, then the rows, edges and strips over them.
     if (const KXX_CODE rc = gdx__GetNurbSurfGridPoints(GDX_GRID_NORMALISED, s, ul.values, nu,
-                                                       vl.values, nv, ws->point(f)))
+                                                       vl.values, nv, ws->point(ws->num_of_pnts)))
         return rc;
-    for (int i = 0; i < nu; ++i) {
-        for (int j = 0; j < nv; ++j) {
-            ++ws->num_of_pnts;
-            if (const KXX_CODE rc =
-                    gdx_AddApproxSurfaceParmPoint(ul.values[i], vl.values[j], 0.0, 0.0, 1.0, 1.0))
-                return rc;
-            if (i >= 1)
-                if (const KXX_CODE rc = gdx__ApproxAddFacetEdge(ws, f + (i - 1) * nv + j, f + i * nv + j))
-                    return rc;
-        }
-        if (const KXX_CODE rc = gdx__ApproxEndSeg(ws)) return rc;
-        if (i >= 1)
-            if (const KXX_CODE rc = gdx__ApproxEndStrip(ws)) return rc;
-    }
-    return 0;
+    return gdx__ApproxGridRows(ws, ul.values, nu, vl.values, nv);
 }

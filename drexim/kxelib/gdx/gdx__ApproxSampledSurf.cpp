@@ -134,26 +134,13 @@ KXX_CODE gdx__SampledFacets(const void* s) {
     if (rc != 0) return rc;
     const int nu = static_cast<int>(ul.size()), nv = static_cast<int>(vl.size());
     if (const KXX_CODE grc = gdx__ApproxReserve(ws, static_cast<long long>(nu) * nv)) return grc;
-    if (!ws->facet_edges.present())
-        if (const KXX_CODE grc = gdx_AllocateApproxFacetEdges()) return grc;
     const int f = ws->num_of_pnts;
-    for (int i = 0; i < nu; ++i) {
-        for (int j = 0; j < nv; ++j) {
-            if (const KXX_CODE erc =
-                    gdx__EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ul[i], vl[j], ws->point(ws->num_of_pnts)))
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j)
+            if (const KXX_CODE erc = gdx__EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ul[i], vl[j],
+                                                         ws->point(f + i * nv + j)))
                 return erc;
-            ++ws->num_of_pnts;
-            if (const KXX_CODE erc = gdx_AddApproxSurfaceParmPoint(ul[i], vl[j], 0.0, 0.0, 1.0, 1.0))
-                return erc;
-            if (i >= 1)
-                if (const KXX_CODE erc = gdx__ApproxAddFacetEdge(ws, f + (i - 1) * nv + j, f + i * nv + j))
-                    return erc;
-        }
-        if (const KXX_CODE erc = gdx__ApproxEndSeg(ws)) return erc;
-        if (i >= 1)
-            if (const KXX_CODE erc = gdx__ApproxEndStrip(ws)) return erc;
-    }
-    return 0;
+    return gdx__ApproxGridRows(ws, ul.data(), nu, vl.data(), nv);
 }
 }  // namespace
 

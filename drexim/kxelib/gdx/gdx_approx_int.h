@@ -97,3 +97,8 @@ bool gdx__QuartersNearChord(F&& eval, double t0, double t1, const double* P0, co
     }
     return true;
 }
+
+// Records a grid of nu x nv points written from the current point count on, row i (u list)
+// by column j (v list): their parameter points, one polyline per row, and the facet edges and
+// strip that join each row to the one before.
+KXX_CODE gdx__ApproxGridRows(gdx_approx_data* ws, const double* ul, int nu, const double* vl, int nv);

@@ -297,7 +297,9 @@ TEST_F(CurveTessellationTest, CompositeWithABackwardsMemberRunsItBackwards) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ws->point(i)[0], expected[i][0]) << i;
         EXPECT_EQ(ws->point(i)[1], expected[i][1]) << i;
-        if (i > 0) EXPECT_GT(ws->parm(i)[0], ws->parm(i - 1)[0]) << i;
+        if (i > 0) {
+            EXPECT_GT(ws->parm(i)[0], ws->parm(i - 1)[0]) << i;
+        }
     }
 }
 

@@ -107,7 +107,9 @@ TEST_F(SurfaceTessellationTest, FacetGridHasRowsEdgesAndStripsAsLaidOut) {
         LockedSurf locked(s);
         ASSERT_EQ(gdx__ApproxSurface(0, locked.surf()), 0);
         const int nu = ws->num_of_segs, nv = ws->seg_ends[0];
-        if (c.method == GDX_APPROX_NUM_PNTS) EXPECT_EQ(nu * nv, 36);
+        if (c.method == GDX_APPROX_NUM_PNTS) {
+            EXPECT_EQ(nu * nv, 36);
+        }
         if (c.method == GDX_APPROX_PER_SEG) {
             EXPECT_EQ(nu, 3 * 2 + 1);  // two u spans, three values each past the first
             EXPECT_EQ(nv, 3 * 2 + 1);

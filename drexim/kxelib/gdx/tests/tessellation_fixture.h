@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
 
@@ -38,7 +39,9 @@ class TessellationTest : public SurfaceFixture {
         EXPECT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
         EXPECT_EQ(gdx_SetLinearApproxMethod(method == 2 ? 3 : method), 0);
         EXPECT_EQ(gdx_SetLinearApproxTol(tol), 0);
-        if (method == 2) EXPECT_EQ(gdx_SetLinearApproxMethod(2), 0);
+        if (method == 2) {
+            EXPECT_EQ(gdx_SetLinearApproxMethod(2), 0);
+        }
         EXPECT_EQ(gdx_SetLinearApproxPntsPerSeg(per_seg), 0);
         EXPECT_EQ(gdx_SetLinearApproxNumOfPnts(num), 0);
         EXPECT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
@@ -57,15 +60,8 @@ class TessellationTest : public SurfaceFixture {
         return n;
     }
 
-    // Distance of q from the segment a-b.
     static double SegmentDistance(const double* a, const double* b, const double* q) {
-        double ab[3], aq[3], len2 = 0.0, dot = 0.0;
-        for (int c = 0; c < 3; ++c) {
-            ab[c] = b[c] - a[c], aq[c] = q[c] - a[c];
-            len2 += ab[c] * ab[c], dot += ab[c] * aq[c];
-        }
-        const double s = len2 > 0.0 ? std::clamp(dot / len2, 0.0, 1.0) : 0.0;
-        return std::hypot(aq[0] - s * ab[0], aq[1] - s * ab[1], aq[2] - s * ab[2]);
+        return std::sqrt(gdx__SegmentDist2(a, b, q));
     }
 
     // The largest distance between the true curve and the chord that stands for it, sampled
