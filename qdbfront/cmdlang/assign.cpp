@@ -28,7 +28,8 @@ struct Copy {
 bool item_steps(Copy& c) {
     if (c.repeat > 0) {
         const std::string one = c.value;
-        for (int k = 0; k < c.repeat; ++k) c.value += one;
+        // Stops at the first copy past the value's capacity: a factor cannot make the work grow.
+        for (int k = 0; k < c.repeat && c.value.size() <= kValueCap; ++k) c.value += one;
         c.repeat = 0;
         if (c.value.size() > kValueCap) {
             string_failure(service(), "GSANCP", "DBC2AL", 1);
@@ -54,8 +55,9 @@ bool copy_action(int action, int i, int*, void* ctx) {
         case 1:
         case 2: {
             const std::string_view name = action == 2 ? t.substr(1, t.size() - 2) : t;
-            c.ident = std::string(name.substr(0, 64));
-            Varchar n(64, c.ident), v{int(kValueCap)};
+            // The whole name is looked up: a longer one names no variable, never its first 64 characters.
+            c.ident = std::string(name);
+            Varchar n(std::max(64, int(c.ident.size())), c.ident), v{int(kValueCap)};
             int flag = 0, e = 0;
             if (dbparh(n.data(), v.data(), &flag, &e, n.size(), v.size())) {
                 report(service(), "GSANCP", 710, {t});
@@ -127,8 +129,9 @@ bool copy_action(int action, int i, int*, void* ctx) {
                 c.concatenating = true;
             }
             return true;
-        case 9: c.ident = std::string(t.substr(0, 64)); return true;
-        case 10: c.ident = std::string(t.substr(1, t.size() - 2).substr(0, 64)); return true;
+        // The target keeps its whole name, so that the pool refuses one too long for it.
+        case 9: c.ident = std::string(t); return true;
+        case 10: c.ident = std::string(t.substr(1, t.size() - 2)); return true;
         default: return true;
     }
 }

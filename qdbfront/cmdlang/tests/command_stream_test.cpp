@@ -47,7 +47,9 @@ protected:
             "INSERT INTO &ENV.MACRO_LIST VALUES ('M1', "
             "'EXECUTE IMMEDIATE INSERT INTO &ENV.NUMS VALUES (7) ;; EXECUTE IMMEDIATE COMMIT WORK ;;');\n"
             "INSERT INTO &ENV.MACRO_LIST VALUES ('M2', 'EXPAND ''SELECT MACRO_TEXT FROM &ENV.MACRO_LIST "
-            "WHERE MACRO_NAME = ''M1'' '' ;;');\n");
+            "WHERE MACRO_NAME = ''M1'' '' ;;');\n"
+            "INSERT INTO &ENV.MACRO_LIST VALUES ('LOOP', 'EXPAND ''SELECT MACRO_TEXT FROM &ENV.MACRO_LIST "
+            "WHERE MACRO_NAME = ''LOOP'' '' ;;');\n");
     }
     void TearDown() override {
         for (const std::string& s : declared_) {
@@ -238,6 +240,22 @@ TEST_P(Streams, MacrosThatExpandToNothingOrFailAreRefused) {
     ASSERT_EQ(call(dbxfet, ":X").summary, 0);
     EXPECT_EQ(call(dbxexe, ":X").detail, 312);
     EXPECT_EQ(call(dbxfet, ":X").summary, 40);
+}
+
+TEST_P(Streams, AMacroThatExpandsToItselfEndsAndTheStreamGoesOn) {
+    const std::string e = env_;
+    bind("R", "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'LOOP' ' ;;"
+              "COMMIT WORK ;;");
+    ASSERT_EQ(declare(":R").summary, 0);
+    // Each expansion holds a level of the stream until its command is read past.
+    const Result r = call(dbxfet, ":R");
+    EXPECT_EQ(r.summary, 10);
+    EXPECT_EQ(r.detail, 640);
+    ASSERT_EQ(call(dbxfet, ":R").summary, 0);
+    const Result commit = call(dbxexe, ":R");
+    EXPECT_EQ(commit.summary, 0);
+    EXPECT_EQ(commit.detail, 0);
+    EXPECT_EQ(call(dbxfet, ":R").summary, 40);
 }
 
 // A program of the environment's access module, run by a RUN command: what it was handed.
