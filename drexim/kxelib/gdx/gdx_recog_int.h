@@ -65,3 +65,8 @@ KXX_CODE gdx__NurbSurfToTorus(int options, int model, MDA_PTR surface, GDX_OUT* 
 KXX_CODE gdx__NurbSurfToRevSurf(int options, int model, MDA_PTR surface, GDX_OUT* out);
 KXX_CODE gdx__NurbSurfToExtSurf(int options, int model, MDA_PTR surface, GDX_OUT* out);
 KXX_CODE gdx__NurbSurfToRuledSurf(int options, int model, MDA_PTR surface, GDX_OUT* out);
+// The form routine of a form code 1 to 9 (9: the parametric spline conversion), else null.
+using GdxRecogRoute = KXX_CODE (*)(int options, int model, MDA_PTR surface, GDX_OUT* out);
+GdxRecogRoute gdx__NurbSurfFormRoute(int form);
+// The general route: the form the geometry shows, else a copy of the NURBS surface.
+KXX_CODE gdx__NurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_OUT* out);

@@ -346,3 +346,12 @@ KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso
                              int count, GDX_OUT* out);
 KXX_CODE gdx__ExtractIsoCurve(int options, const void* surface, int model, double iso, double tol,
                               int count, GDX_OUT* out);
+
+// ---- NURBS surfaces back to their own kinds ---------------------------------------------------
+// A new surface of the kind the NURBS surface's form names (checked, and found from the geometry
+// when it does not hold or none is recorded), else a copy of it; GDX_CONVERT_ENTER enters it.
+// The model must be a GDX model (INVALIDMODEL); a form code outside 0 to 10: INVALIDENTITYTYPE.
+KXX_CODE gdx_ConvertNurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_OUT* out);
+// The NURBS surface as a parametric spline surface of the model.
+KXX_CODE gdx_NurbSurfToParmSpl(int options, int model, MDA_PTR surface, double tol,
+                               GDX_OUT* out);

@@ -167,3 +167,38 @@ TEST_F(SurfaceRecognition, NearMissesAndOtherShapesAreRefused) {
         EXPECT_EQ(mpm__LastError, c.code);
     }
 }
+
+TEST_F(SurfaceRecognition, RecordedFormsAreTrustedThenChecked) {
+    const auto kind_of = [&](MDA_PTR nurbs, char type, int options = 0) {
+        LockedSurf(nurbs).surf()->type = type;
+        GDX_OUT out{};
+        EXPECT_EQ(gdx_ConvertNurbSurfToSurf(options, nurbs, model_, &out), 0);
+        const MDA_TF tf = out.entity != nullptr ? gdx__EntityTF(out.entity) : 0;
+        mda_FreeEntity(0, out.entity);
+        return tf;
+    };
+    EXPECT_EQ(kind_of(ToNurbs(Cylinder(1, 2)), 2), GDX_CYLINDER_TF);
+    EXPECT_EQ(kind_of(ToNurbs(Cylinder(1, 2)), 2, GDX_RECOG_NO_ANALYTIC), GDX_REV_SURF_TF);
+    EXPECT_EQ(kind_of(ToNurbs(RectTrim(Cylinder(1, 2), 0.5, 2.5, 1, 0, 2, 1)), 2),
+              GDX_REV_SURF_TF);
+    EXPECT_EQ(kind_of(ToNurbs(Sphere(2)), 4), GDX_SPHERE_TF);
+    EXPECT_EQ(kind_of(Bilinear(), 9), GDX_SPLINE_SURF_TF);
+    // A wrong record: the geometry decides.
+    EXPECT_EQ(kind_of(ToNurbs(Sphere(2)), 1), GDX_SPHERE_TF);
+
+    // No form anywhere: a copy equal to the surface.
+    const MDA_PTR wavy = Wavy(true);
+    GDX_OUT out{};
+    ASSERT_EQ(gdx_ConvertNurbSurfToSurf(GDX_CONVERT_ENTER, wavy, model_, &out), 0);
+    LockedSurf a(wavy), b(out.db_ptr);
+    EXPECT_EQ(b.surf()->hdr.TF, GDX_NURB_SURF_TF);
+    EXPECT_EQ(std::vector<double>(a.surf()->u_knots, a.surf()->u_knots + 7),
+              std::vector<double>(b.surf()->u_knots, b.surf()->u_knots + 7));
+    for (int j = 0; j < 5; ++j)
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(a.surf()->ctrl_pts[j][k], b.surf()->ctrl_pts[j][k]);
+
+    // Bad input.
+    LockedSurf(wavy).surf()->type = 42;
+    EXPECT_EQ(gdx_ConvertNurbSurfToSurf(0, wavy, model_, &out), GDX_INVALIDENTITYTYPE);
+    EXPECT_EQ(gdx_ConvertNurbSurfToSurf(0, wavy, 250, &out), GDX_INVALIDMODEL);
+}
