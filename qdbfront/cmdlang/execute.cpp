@@ -203,10 +203,15 @@ int gspltr(int* ier) {
 int gspltd(int* ier) {
     *ier = 0;
     clear_pending();
-    for (const char* p : {"$LOCAL", "$LOCAL_DM"}) {
+    const int level = routine_trace("GSPLTD");
+    static constexpr std::pair<const char*, std::pair<const char*, const char*>> kDrops[] = {
+        {"$LOCAL", {"130", "133"}}, {"$LOCAL_DM", {"142", "145"}}};
+    for (const auto& [p, labels] : kDrops) {
         const std::string n = pool27(p);
         int rc = 0;
+        step_trace("GSPLTD", level, labels.first, "APPEL DBSWDR:" + n);
         dbswdr(n.data(), &rc, 27);
+        step_trace("GSPLTD", level, labels.second, "RCDBSWDR)=" + i11(rc));
         if (rc != 0 && rc != 762) return pool_failure("GSPLTD", rc, "DBSWDR (ENTRY OF DBSVDR)", ier, rc);
     }
     return 0;
