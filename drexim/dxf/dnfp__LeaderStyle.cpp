@@ -1,6 +1,5 @@
 // The dimension style of a leader or tolerance: the drawing's entry of its handle, else the
-// drawing's UNNAMED style (made from the header's dimension variables while the tables are
-// read). Gives the handle to resolve and fills the name.
+// UNNAMED style. Gives the handle to resolve and fills the name.
 #include "dxf/dnfp.h"
 
 AdHandle dnfp__LeaderStyle(const AdHandle& handle, char* name, std::size_t size) {
@@ -10,8 +9,6 @@ AdHandle dnfp__LeaderStyle(const AdHandle& handle, char* name, std::size_t size)
         return handle;
     }
     // The failed search stays pending for the caller's next check.
-    AdHandle unnamed;
-    if (adFindDimstyleByName(dnfp_g.dwg, "UNNAMED", &unnamed) == 0) unnamed = AdHandle{};
-    dxfi__CopyName(name, size, "UNNAMED");
-    return unnamed;
+    dxfi__CopyName(name, size, dnfp__UnnamedDimStyle.name);
+    return dnfp__UnnamedDimStyle.handle;
 }
