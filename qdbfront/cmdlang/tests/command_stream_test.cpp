@@ -258,6 +258,19 @@ TEST_P(Streams, AMacroThatExpandsToItselfEndsAndTheStreamGoesOn) {
     EXPECT_EQ(call(dbxfet, ":R").summary, 40);
 }
 
+TEST_P(Streams, AMacroIsOneQueryAndNothingAfterIt) {
+    const std::string e = env_;
+    bind("Q", "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M1' ; "
+              "INSERT INTO " + e + ".NUMS VALUES (3)' ;;");
+    ASSERT_EQ(declare(":Q").summary, 0);
+    const Result r = call(dbxfet, ":Q");
+    EXPECT_EQ(r.summary, 10);
+    // The driver refuses the statement.
+    EXPECT_EQ(r.detail, 410);
+    EXPECT_EQ(call(dbxfet, ":Q").summary, 40);
+    EXPECT_EQ(rows(), std::vector<long>{});
+}
+
 // A program of the environment's access module, run by a RUN command: what it was handed.
 std::string run_arg;
 int runs = 0;
