@@ -2,6 +2,7 @@
 // opened as its options ask and closed with their lengths published; the input stream advanced to
 // the next instance; and the exception list read from the subtract-list stream.
 #include <algorithm>
+#include <unordered_set>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -240,6 +241,7 @@ int gsexcp(const int* optpos, int* ier) {
         return 0;
     }
     const std::size_t width = coi ? 16 : 24;
+    std::unordered_set<std::string> seen;
     auto failure = [&]() {
         copy_area(detail(), service());
         *ier = detail()->dbcod;
@@ -264,10 +266,8 @@ int gsexcp(const int* optpos, int* ier) {
         if (coi != self) continue;
         std::string entry = r.substr(8, width);
         entry.resize(24, '\0');
-        bool twice = false;
-        for (std::size_t k = 0; k < c.substr.size() && !twice; k += 24)
-            twice = std::memcmp(c.substr.data() + k, entry.data(), width) == 0;
-        if (twice) {
+        // An entry of an instance ends in zero bytes: the 24 bytes tell doubles in either form.
+        if (!seen.insert(entry).second) {
             if (traced) trace_line(" GSEXCP: DOUBLE, NOCORO = " + i11(got));
             continue;
         }

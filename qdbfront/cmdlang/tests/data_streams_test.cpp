@@ -2,6 +2,8 @@
 // the input stream advanced by instance, and the exception list read from the subtract-list stream.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,42 @@ TEST_F(DataStreams, ExceptionListIsSortedAndFreeOfDoubles) {
     EXPECT_EQ(ier, 840);
     EXPECT_EQ(hr().detail.dbcod, 840);
     EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(DataStreams, ExceptionListOfALongStreamIsReadInLinearTime) {
+    // Distinct instances, every other one written a second time at the end.
+    std::vector<std::string> records;
+    const int n = 40000;
+    for (int k = 0; k < n; ++k) {
+        std::string r = desc('A', 0);
+        char id[16];
+        std::snprintf(id, sizeof id, "%08d", k);
+        r.replace(16, 8, id, 8);
+        records.push_back(r);
+    }
+    for (int k = 0; k < n; k += 2) records.push_back(records[std::size_t(k)]);
+    stream_of("LONG.STR", records);
+    variable("$SUBTRACT_LIST_STREAM", "LONG.STR");
+    int pos = 1, ier = -1;
+    auto timed = [&](const char* value) {
+        gscxtz();
+        option("SUBTRACT_LIST", value);
+        const auto t0 = std::chrono::steady_clock::now();
+        gsexcp(&pos, &ier);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // Components skip every record of this stream: the time of the reads alone.
+    const double reads = timed("COMP");
+    ASSERT_EQ(ier, 0);
+    ASSERT_TRUE(rec().comm.substr.empty());
+    const double list = timed("COI");
+    ASSERT_EQ(ier, 0);
+    const std::vector<char>& got = rec().comm.substr;
+    ASSERT_EQ(got.size(), std::size_t(n) * 24);
+    EXPECT_EQ(std::string(got.data() + 8, 8), "00000000");
+    EXPECT_EQ(std::string(got.data() + 24 * (n - 1) + 8, 8), "00039999");
+    // Comparing each record with every entry before it took several times the reads.
+    EXPECT_LT(list, 3 * reads + 0.2) << "reads " << reads;
 }
 
 TEST_F(DataStreams, InputAdvancesToTheNextInstance) {
