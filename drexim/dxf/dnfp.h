@@ -115,6 +115,18 @@ struct DNFP_UNNAMED_DIMSTYLE {
     char name[33];
 };
 extern DNFP_UNNAMED_DIMSTYLE dnfp__UnnamedDimStyle;
+// The dimension variables of a style entry and their groups in the kit's DIMSTYLE record.
+struct DNFP_DIM_REAL {
+    double dxf_dimension_style_table_data::*field;
+    int code;
+};
+struct DNFP_DIM_INT {
+    std::int32_t dxf_dimension_style_table_data::*field;
+    int code;
+};
+extern const DNFP_DIM_REAL dnfp__DimReals[];
+extern const DNFP_DIM_INT dnfp__DimInts[];
+extern const int dnfp__DimRealCount, dnfp__DimIntCount;
 KXX_CODE dnfp__DispatchEntity(int options);
 KXX_CODE dnfp__ReadEnts(AdEntityList list);
 KXX_CODE dnfp__DispatchBlock();
@@ -264,3 +276,26 @@ KXX_CODE dnfp__ReadDictionaryItems(const char* label, bool strict, void* owner, 
 // The dimension style of a leader or tolerance: its handle, or the UNNAMED style's when the
 // drawing has no entry of that handle; the entry's name into `name`.
 AdHandle dnfp__LeaderStyle(const AdHandle& handle, char* name, std::size_t size);
+
+// The fields an attribute definition and an attribute share with a text, from the kit record.
+template <class A>
+KXX_CODE dnfp__FillAttributeFields(A* e) {
+    const AdProps& p = dnfp_g.ent->props;
+    dnfp__CopyPoint(p.point(10), e->txtstr);
+    e->height = p.real(40);
+    e->aflag = static_cast<std::int8_t>(p.integer(70));
+    e->flen = static_cast<std::int16_t>(p.integer(73));
+    e->rang = dnfp__ToDegrees(p.real(50));
+    e->xscale = p.real(41, 1.0);
+    e->oang = dnfp__ToDegrees(p.real(51));
+    e->tflag = static_cast<std::int8_t>(p.integer(71));
+    e->hjust = static_cast<std::int8_t>(p.integer(72));
+    e->vjust = static_cast<std::int8_t>(p.integer(74));
+    const AdPoint aln = p.point(11);
+    e->xyzaln[0] = aln.x;
+    e->xyzaln[1] = aln.y;
+    const AdHandle style = p.handle(7);
+    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&style, &e->shapefileobjhandle); rc != 0) return rc;
+    dnfp__StyleName(style, e->tstyle);
+    return 0;
+}
