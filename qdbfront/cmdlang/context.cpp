@@ -307,6 +307,11 @@ int dbxclo(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmds
                 copy_area(detail(), service());
                 pend(10);
             } else {
+                // The current command lay in the storage the close released: none is current now.
+                if (k.current == 1) {
+                    Gscurc& c = hr().gscurc;
+                    c.loff = c.nbsub = c.isub = c.ipos = 0;
+                }
                 std::memset(k.name, ' ', 20);
                 k.open = 0;
                 k.current = 0;

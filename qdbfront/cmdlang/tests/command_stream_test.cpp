@@ -27,6 +27,7 @@ const host::Bound<Entry> dbxfet{"QDBFRONT", "DBXFET"};
 const host::Bound<Entry> dbxexe{"QDBFRONT", "DBXEXE"};
 const host::Bound<Entry> dbxeye{"QDBFRONT", "DBXEYE"};
 const host::Bound<Entry> dbxclo{"QDBFRONT", "DBXCLO"};
+const host::Bound<Entry> dbxdes{"QDBFRONT", "DBXDES"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<SvRe> dbsvre{"QDBFRONT", "DBSVRE"};
 const host::Bound<SvGp> dbsvgp{"QDBFRONT", "DBSVGP"};
@@ -269,6 +270,20 @@ TEST_P(Streams, AMacroIsOneQueryAndNothingAfterIt) {
     EXPECT_EQ(r.detail, 410);
     EXPECT_EQ(call(dbxfet, ":Q").summary, 40);
     EXPECT_EQ(rows(), std::vector<long>{});
+}
+
+TEST_P(Streams, ClosingTheCurrentStreamLeavesNoCommandToDescribe) {
+    bind("D", "COMMIT WORK ; ROLLBACK WORK ;;");
+    ASSERT_EQ(declare(":D").summary, 0);
+    ASSERT_EQ(call(dbxfet, ":D").summary, 0);
+    ASSERT_EQ(close(":D").summary, 0);
+    // The module writes its description to the standard output.
+    ::testing::internal::CaptureStdout();
+    const Result r = call(dbxdes, ":D");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.summary, 0);
+    // The command lay in the stream's storage, which the close released.
+    EXPECT_EQ(out.substr(0, out.find('\n')), " DBXDES  - NO SUBCOMMAND TO PRINT ***");
 }
 
 // A program of the environment's access module, run by a RUN command: what it was handed.
