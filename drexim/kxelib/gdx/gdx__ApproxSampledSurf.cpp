@@ -30,7 +30,7 @@ KXX_CODE gdx__SubDivIso(const Iso& iso, double ta, const double* A, double tb, c
     for (int c = 0; c < 3; ++c) C[c] = 0.5 * (A[c] + B[c]);
     const double tol_sq = gdx__ApproxData->tolerance_sq;
     const auto eval = [&iso](double t, double* Q) { return gdx__IsoPoint(iso, t, Q); };
-    if (gdx__Dist2(C, M) > tol_sq || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
+    if (!(gdx__Dist2(C, M) <= tol_sq) || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
         if (tm - ta < gdx_Tol(CONVERGE_TOL)) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivIso(iso, ta, A, tm, M)) return rc;
         return gdx__SubDivIso(iso, tm, M, tb, B);

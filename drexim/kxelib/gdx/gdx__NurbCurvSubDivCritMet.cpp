@@ -12,7 +12,7 @@ int gdx__NurbCurvSubDivCritMet(int options, const gdx_nurb_curve* curve, int acc
     double M[3];
     for (int c = 0; c < 3; ++c) M[c] = (P0[c] + P1[c]) * 0.5;
     const double tol_sq = gdx__ApproxData->tolerance_sq;
-    if (gdx__Dist2(M, P_mid) > tol_sq) return 0;
+    if (!(gdx__Dist2(M, P_mid) <= tol_sq)) return 0;  // a point off the numbers fails too
     return gdx__QuartersNearChord(
                [&](double t, double* Q) { return gdx__EvalNurbCurveDerivs(options, curve, t, 0, Q); },
                t0, t1, P0, P1, tol_sq)

@@ -93,7 +93,7 @@ bool gdx__QuartersNearChord(F&& eval, double t0, double t1, const double* P0, co
     for (const double f : {0.25, 0.75}) {
         double Q[3];
         if (eval(t0 + f * (t1 - t0), Q) != 0) continue;
-        if (gdx__SegmentDist2(P0, P1, Q) > tol_sq) return false;
+        if (!(gdx__SegmentDist2(P0, P1, Q) <= tol_sq)) return false;
     }
     return true;
 }
