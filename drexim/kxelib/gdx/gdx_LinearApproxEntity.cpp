@@ -115,9 +115,10 @@ KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MD
         rc = gdx_ApproxSurface(options, entity);
     }
     if (gdx__ApproxData != ws) return rc != 0 ? rc : mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
-    // Only a posted warning lets the call go on; a code returned unposted (a degenerate
-    // composite, a refused growth) is a failure all the same.
-    if (rc != 0 && !(mpm__LastError == rc && mpm__LastErrorLevel <= MPM_WARNING)) return pop(rc);
+    // A warning lets the call go on; the codes returned unposted (a degenerate composite, a
+    // refused growth) are failures all the same.
+    const bool unposted = rc == GDX_DEGEN_CURVE || rc == GDX_NOREALLOC;
+    if (rc != 0 && (unposted || mpm__LastErrorLevel > MPM_WARNING)) return pop(rc);
 
     MDA_PTR orig = 0;
     {
