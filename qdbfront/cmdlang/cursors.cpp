@@ -50,6 +50,10 @@ int gscois(const char* tabnam, const int* cursor, const char* curnam, const char
     host::store_be16(area + 12, 1);
     host::store_be16(area + 14, 0);
     *ier = 0;
+    auto open_already = [&]() {
+        if (level > 0) trace_line("GSCOIS: WARNING  COROUTINE OPEN");
+        return *ier = 2, 0;
+    };
     char hex[19];
     dbchhx(rec().comm.cdescr + 16, hex, 8, 19);
     char owner[8], table[18];
@@ -72,6 +76,13 @@ int gscois(const char* tabnam, const int* cursor, const char* curnam, const char
     qdb::Varchar stmt(8190, text);
     const int yes = 1;
     int rc = 0;
+    // A cursor still open keeps its statement (a new declare would be refused): the same warning
+    // as its second open, and the first stays as it is.
+    int number = 0, found = 0;
+    char state = ' ', optype = ' ';
+    const std::string name18 = fixed({curnam, curnam_len}, 18);
+    dbgetc("GSCOIS  ", name18.data(), &number, &found, &state, &optype, 8, 18);
+    if (found && number == *cursor && state == 'O') return open_already();
     service()->dbcod = 0;
     dbdecc(cursor, curnam, owner, table, &yes, stmt.data(), &rc, service(), curnam_len, 8, 18, stmt.size());
     if (rc != 0 || service()->dbcod != 0) return give_up(ier);
@@ -99,10 +110,7 @@ int gscois(const char* tabnam, const int* cursor, const char* curnam, const char
     }
     const int no_input = 0;
     dbopcc(cursor, &no_input, label, &rc, service(), label_len);
-    if (service()->dbcod == 105) {
-        if (level > 0) trace_line("GSCOIS: WARNING  COROUTINE OPEN");
-        return *ier = 2, 0;
-    }
+    if (service()->dbcod == 105) return open_already();
     if (rc != 0 || service()->dbcod != 0) {
         if (level > 0) trace_line(" GSCOIS : PB OPEN ");
         return undo();
