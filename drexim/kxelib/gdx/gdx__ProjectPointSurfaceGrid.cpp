@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_surfproj_int.h"
 
@@ -168,6 +169,9 @@ KXX_CODE gdx__ProjectPointSurfaceGrid(int options, int model, const void* surfac
                                       gdx_rect_mesh** grid, const double* P, double u_start,
                                       double v_start, int limit, double* point, double* u_out,
                                       double* v_out) {
+    // A point that is not a number would come back as a NaN foot with status 0.
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(P[k])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     switch (gdx__EntityTF(surface)) {
         case GDX_PLANE_TF:
         case GDX_CYLINDER_TF:
