@@ -19,6 +19,7 @@ struct Record {
     const void* addr[10]{};
     char names[10][8]{};
     char types[10]{};
+    std::size_t sizes[10]{};  // 0: the dump's own width (variables named by a host caller)
 };
 Record& record() {
     static Record r;
@@ -66,10 +67,15 @@ void show_dbca(int unit, const qdb::Dbca* d) {
     if (sqlcode != 0) qdb::dump(&d->sqlca, qdb::kSqlcaSize);
 }
 
-void show_value(int unit, const void* v, char type) {
+// A dump never reads past what the caller owns, where it said how much that is.
+int bounded(int width, std::size_t size) {
+    return size != 0 && size < static_cast<std::size_t>(width) ? static_cast<int>(size) : width;
+}
+
+void show_value(int unit, const void* v, char type, std::size_t size) {
     const auto* b = static_cast<const char*>(v);
     switch (type) {
-        case 'C': qdb::dump(v, 80); break;
+        case 'C': qdb::dump(v, bounded(80, size)); break;
         case 'I': {
             std::int32_t i;
             std::memcpy(&i, v, 4);
@@ -86,8 +92,8 @@ void show_value(int unit, const void* v, char type) {
         case 'V': qdb::dump(v, qdb::vc_prefix(b) + 2); break;
         case 'S': qdb::dump(v, static_cast<std::int32_t>(host::load_be32(b + 8))); break;
         case ';': {
-            const void* semi = std::memchr(v, ';', 32767);
-            qdb::dump(v, semi ? static_cast<int>(static_cast<const char*>(semi) - b) + 1 : 32768);
+            const void* semi = std::memchr(v, ';', static_cast<std::size_t>(bounded(32767, size)));
+            qdb::dump(v, semi ? static_cast<int>(static_cast<const char*>(semi) - b) + 1 : bounded(32768, size));
             break;
         }
         case '@': {
@@ -123,10 +129,12 @@ void trace_vars(char mode, std::string_view routine, int nvar, std::initializer_
             std::memset(r.names[k], ' ', 8);
             r.addr[k] = nullptr;
             r.types[k] = ' ';
+            r.sizes[k] = 0;
             if (it == vars.end()) continue;
             r.addr[k] = it->var;
             put_fixed(r.names[k], 8, it->name);
             r.types[k] = it->type;
+            r.sizes[k] = it->size;
             ++it;
         }
     }
@@ -158,6 +166,7 @@ int dbtrax(const char* mode, const char* routine, const int* nvar, const void* v
         r.addr[k] = v[k];
         qdb::put_fixed(r.names[k], 8, std::string_view(n[k], std::min<size_t>(nl[k], 8)));
         r.types[k] = t[k][0];
+        r.sizes[k] = 0;
     }
     const std::string name = qdb::fixed(std::string_view(routine, routine_len), 8);
     return dbtra2(mode, name.data(), nvar, r.addr, r.names[0], r.types, 1, 8, 8, 1);
@@ -191,7 +200,9 @@ int dbtra2(const char* mode, const char* routine, const int* nvar, const void* c
         qdb::write_unit(unit, "   ARG (" + qdb::fmt_i(k + 1, 2) + ")  = \"" + std::string(names + 8 * k, 8) +
                                   "\" , ADRESS = 0x" + hex8(shown_address(addresses[k])) +
                                   " , TYPE = " + qdb::fixed(type_description(type), 20));
-        if (addresses[k]) show_value(unit, addresses[k], type);
+        // Sizes are known only for the variables recorded here.
+        const std::size_t size = addresses == record().addr ? record().sizes[k] : 0;
+        if (addresses[k]) show_value(unit, addresses[k], type, size);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The variable trace called from C++: one bracket line group for up to ten variables.
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -9,6 +10,7 @@ struct TraceVar {
     const void* var;
     const char* name;  // up to 8 characters
     char type;         // type code of the variable trace
+    std::size_t size = 0;  // bytes the caller owns there; 0 when only the trace's own width is known
 };
 
 // Whether the variable trace is on (DBTRAX and its routines).

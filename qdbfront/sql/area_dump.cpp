@@ -63,7 +63,7 @@ void repeat_line(int u, int n) {
 extern "C" {
 
 int dbsako(const void* reel12, const int* nombre, const char* texte, std::size_t texte_len) {
-    qdb::trace('B', "DBSAKO", 3, {{reel12, "REEL12", 'C'}, {nombre, "NOMBRE", 'I'}, {texte, "TEXTE", 'C'}});
+    qdb::trace('B', "DBSAKO", 3, {{reel12, "REEL12", 'C'}, {nombre, "NOMBRE", 'I'}, {texte, "TEXTE", 'C', texte_len}});
     const int u = qdb::areas().dbtrac.unit;
     std::string_view title(texte, std::min<std::size_t>(texte_len, 30));
     if (auto p = title.find(';'); p != std::string_view::npos) title = title.substr(0, p);

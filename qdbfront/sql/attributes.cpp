@@ -294,13 +294,13 @@ int dbgatn(const int* numatt, char* nomatt, Dbca* diag, std::size_t nomatt_len) 
             else put_fixed(nomatt, nomatt_len, std::string_view(n18, 18));
         }
     }
-    qdb::trace('A', "DBGATN", 2, {{nomatt, "NOMATT", 'C'}, {diag, "DIAG", 'D'}});
+    qdb::trace('A', "DBGATN", 2, {{nomatt, "NOMATT", 'C', nomatt_len}, {diag, "DIAG", 'D'}});
     return 0;
 }
 
 int dbgatv(const char* nomatt, char* modval, std::int16_t* typval, std::int16_t* lonval, host::A32* adrval,
            std::int16_t* nulval, Dbca* diag, std::size_t nomatt_len, std::size_t modval_len) {
-    qdb::trace('B', "DBGATV", 1, {{nomatt, "NOMATT", 'C'}});
+    qdb::trace('B', "DBGATV", 1, {{nomatt, "NOMATT", 'C', nomatt_len}});
     const std::string name18(nomatt, std::min<std::size_t>(nomatt_len, 18));
     init_diag(diag, "GET ATTRIBUTE VALUE CORRESPONDING TO ATTRIBUTE NAME " + qdb::fixed(name18, 18));
     host::pad(modval, modval_len);

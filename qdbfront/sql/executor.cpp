@@ -167,7 +167,7 @@ void immediate_begins(bool in) {
 int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
     auto& s = sa();
     char* w = x.work;
-    qdb::trace('B', x.name, 1, {{w, "ORDRE", ';'}});
+    qdb::trace('B', x.name, 1, {{w, "ORDRE", ';', 2 + kWorkCap}});
     if (!x.inner) {
         if (!blank(qdb::areas().module_name, 8)) {
             std::fputs("\n\nDBEXEC CAN NOT BE CALLED FROM A COROUTINE. USE DBEXC INSTEAD\n\n", stdout);

@@ -54,7 +54,7 @@ void reset(Dbca* dbca, std::string_view op, const char* name, std::size_t width)
 
 // DBLABR: the label's slot number, 0 after error 840.
 int read(const char* labnam, host::A32* i4adr, int* i4len, Dbca* dbca) {
-    qdb::trace('B', "DBLABR", 1, {{labnam, "LABNAM", 'C'}});
+    qdb::trace('B', "DBLABR", 1, {{labnam, "LABNAM", 'C', 18}});
     reset(dbca, "READ DEFINITION OF LABEL ", labnam, 50);
     const int k = find(labnam);
     if (k) {
@@ -92,7 +92,7 @@ void* read_label(const char* name, Dbca* dbca) {
 extern "C" {
 
 int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::size_t) {
-    qdb::trace('B', "DBLABW", 3, {{labnam, "LABNAM", 'C'}, {l1base, "L1BASE", 'C'}, {i4len, "I4LEN", 'I'}});
+    qdb::trace('B', "DBLABW", 3, {{labnam, "LABNAM", 'C', 18}, {l1base, "L1BASE", 'C'}, {i4len, "I4LEN", 'I'}});
     reset(dbca, "DEFINE LABEL ", labnam, 50);
     if (qdb::sql::blank(labnam, 18)) {
         qdb::sql::report(dbca, "DBLABW", 850);
@@ -120,7 +120,7 @@ int dblabr(const char* labnam, host::A32* i4adr, int* i4len, Dbca* dbca, std::si
 }
 
 int dblabd(const char* labnam, Dbca* dbca, std::size_t) {
-    qdb::trace('B', "DBLABD", 1, {{labnam, "LABNAM", 'C'}});
+    qdb::trace('B', "DBLABD", 1, {{labnam, "LABNAM", 'C', 18}});
     reset(dbca, "DELETE LABEL ", labnam, 36);
     if (!qdb::sql::blank(labnam, 18)) {
         if (int k = find(labnam)) empty(labels()[k - 1]);

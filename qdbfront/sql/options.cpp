@@ -28,10 +28,11 @@ void ensure_list() {
 
 extern "C" {
 
-int dbcopw(const char* varnam, const char* varval, const int* vallen, int* ier, std::size_t, std::size_t) {
+int dbcopw(const char* varnam, const char* varval, const int* vallen, int* ier, std::size_t varnam_len,
+           std::size_t varval_len) {
     const bool secret = std::memcmp(varnam, "PASSWORD", 8) == 0 || std::memcmp(varnam, "USER", 4) == 0;
-    if (secret) qdb::trace('B', "DBCOPW", 2, {{varnam, "VARNAM", 'C'}, {vallen, "VALLEN", 'I'}});
-    else qdb::trace('B', "DBCOPW", 3, {{varnam, "VARNAM", 'C'}, {varval, "VARVAL", 'C'}, {vallen, "VALLEN", 'I'}});
+    if (secret) qdb::trace('B', "DBCOPW", 2, {{varnam, "VARNAM", 'C', varnam_len}, {vallen, "VALLEN", 'I'}});
+    else qdb::trace('B', "DBCOPW", 3, {{varnam, "VARNAM", 'C', varnam_len}, {varval, "VARVAL", 'C', varval_len}, {vallen, "VALLEN", 'I'}});
     const int n = *vallen;
     *ier = 0;
     if (n < 0 || n > 64) {

@@ -139,7 +139,7 @@ int dbinit(Dbca* dbca) {
 }
 
 int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
-    qdb::trace('B', "DBCONN", 2, {{envdb, "ENVDB", 'C'}, {dbca, "DBCA", 'D'}});
+    qdb::trace('B', "DBCONN", 2, {{envdb, "ENVDB", 'C', envdb_len}, {dbca, "DBCA", 'D'}});
     char env[8];
     qdb::put_fixed(env, 8, std::string_view(envdb, std::min<std::size_t>(envdb_len, 8)));
     const std::string_view envv(env, 8);

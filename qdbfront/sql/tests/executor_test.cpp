@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/sql.h"
 
 namespace {
@@ -52,6 +54,22 @@ TEST(Executor, TraceStatementForms) {
         EXPECT_EQ(t.unit, c.unit) << c.text;
     }
     t = saved;
+}
+
+// The variable trace dumps a label name and the analysed statement; neither dump may run past
+// what its owner holds (a name field of 18 bytes; the work area, which holds no ";").
+TEST(Executor, VariableTraceReadsNoMoreThanTheCallerOwns) {
+    dbtron();
+    const auto name = std::make_unique<char[]>(18);
+    std::memcpy(name.get(), "TRACED_LABEL      ", 18);
+    Dbca ca{};
+    dblabd(name.get(), &ca, 18);
+    const std::string s = "CLOSE NOSUCH;";
+    Dbca a{}, d{};
+    dbexc(s.data(), &a, &d, s.size());
+    dbtrof();
+    EXPECT_NE(a.dbcod, 0);
+    EXPECT_NE(ca.dbcod, 0);
 }
 
 TEST(Executor, RefusedWhileACoroutineRuns) {
