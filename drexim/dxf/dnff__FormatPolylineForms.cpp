@@ -1,4 +1,4 @@
-// POLYLINE of any of the ten kinds, its vertices after it and, when it has any, a sequence end.
+// POLYLINE of any of the ten kinds, its vertices after it and a sequence end.
 #include "dxf/dnff.h"
 
 namespace {
@@ -54,11 +54,12 @@ KXX_CODE Fill(const void* entity) {
     return 0;
 }
 
+// A POLYLINE always announces a sequence, so even one without vertices gets its sequence end:
+// without it readers take the next entity for part of the polyline.
 KXX_CODE Vertices(const void* entity) {
     const auto* e = static_cast<const dxf_polyline_base1*>(entity);
-    if (e->num_vtx <= 0 || e->vertex == nullptr) return 0;
     // Only vertex entities are written as vertices.
-    for (MDA_COUNT i = 0; i < e->num_vtx; ++i)
+    for (MDA_COUNT i = 0; e->vertex != nullptr && i < e->num_vtx; ++i)
         if (dnff__IsKind(e->vertex[i], 600))
             if (KXX_CODE rc = dnff__FormatVertex(e->vertex[i]); rc != 0) return rc;
     return dnff__FormatSeqend();

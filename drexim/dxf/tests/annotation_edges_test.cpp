@@ -10,6 +10,7 @@
 #include "dxf/dnff.h"
 #include "dxf/dnfp.h"
 #include "dxf_model_fixture.h"
+#include "peer_lines.h"
 
 namespace {
 
@@ -307,6 +308,91 @@ TEST_F(AnnotationEdgesTest, StylesTheDrawingLacksComeFromItsOwnUnnamedStyle) {
     for (MDA_PTR s : styles) unnamed |= d.dimstyleobjhandle == s &&
                                         std::string(Read<dxf_dimension_style_table_data>(s).entry_name) == "UNNAMED";
     EXPECT_TRUE(unnamed);
+}
+
+
+TEST_F(AnnotationEdgesTest, PolylineWithoutVerticesLeavesAWellFormedFile) {
+    // Written as a POLYLINE alone: it must not announce vertices, or readers take the entity
+    // after it for part of its sequence.
+    auto ents = Polyline(8, 0, 0);
+    ents.insert(ents.end(), {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    for (int version : {12, 2000}) {
+        SCOPED_TRACE(version);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, File("empty.dxf", ents)), 0);
+        const std::string out = tmp_ + "/empty_out.dxf";
+        ASSERT_EQ(Format(m, out, version), 0);
+        EXPECT_EQ(peer::Run(std::string(DXF_PYTHON) + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                                      "print(' '.join(e.dxftype() for e in d.modelspace()), "
+                                                      "len(d.audit().errors))\" " + out + " 2>&1"),
+                  "POLYLINE LINE 0\n");
+    }
+}
+
+
+TEST_F(AnnotationEdgesTest, ArcAlignedAndRemoteTextsTravelBackWhole) {
+    const int m = NewDxfModel();
+    const MDA_PTR arc = Add<dxf_arc>(m, DXF_ARC_TF, [](dxf_arc* a) {
+        a->radius = 5;
+        a->eang = 180;
+    });
+    Add<dxf_arctext>(m, DXF_ARCTEXT_TF, [&](dxf_arctext* t) {
+        Own(t, &t->text, "along the arc");
+        std::strcpy(t->fontname, "Arial");
+        std::strcpy(t->bigfontname, "big.shx");
+        t->centerpt[0] = 1.5;
+        t->centerpt[1] = -2.25;
+        double* reals[] = {&t->radius, &t->widthfactor, &t->height, &t->charspacing,
+                           &t->arcoffset, &t->rightoffset, &t->leftoffset};
+        for (int i = 0; i < 7; ++i) *reals[i] = 0.5 + i;
+        t->startangle = 10;
+        t->endangle = 170;
+        std::int16_t* shorts[] = {&t->charorder, &t->direction, &t->alignment, &t->side, &t->bold,
+                                  &t->italic,    &t->underline, &t->charset,   &t->pitch, &t->fonttype};
+        for (int i = 0; i < 10; ++i) *shorts[i] = static_cast<std::int16_t>(i + 1);
+        t->color = 0x123456;
+        t->wizardflag = 1;
+        t->arcobjhandle = arc;
+    });
+    Add<dxf_rtext>(m, DXF_RTEXT_TF, [&](dxf_rtext* t) {
+        t->xyzloc[0] = 7;
+        t->xyzloc[1] = 8;
+        t->rotang = 45;
+        t->height = 2.5;
+        t->typeflag = 1;
+        Own(t, &t->contents, "$(getvar,dwgname)");
+    });
+    const int b = Again(m);
+    ASSERT_EQ(KindCount(b, DXF_ARCTEXT_TFI), 1);
+    ASSERT_EQ(KindCount(b, DXF_RTEXT_TFI), 1);
+    const auto a = Read<dxf_arctext>(All(b, DXF_ARCTEXT_TFI)[0]);
+    EXPECT_STREQ(a.text, "along the arc");
+    EXPECT_STREQ(a.fontname, "Arial");
+    EXPECT_STREQ(a.bigfontname, "big.shx");
+    EXPECT_DOUBLE_EQ(a.centerpt[0], 1.5);
+    EXPECT_DOUBLE_EQ(a.centerpt[1], -2.25);
+    const double reals[] = {a.radius, a.widthfactor, a.height, a.charspacing,
+                            a.arcoffset, a.rightoffset, a.leftoffset};
+    for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(reals[i], 0.5 + i) << i;
+    // Angles pass through radians in the file, rounded to its six decimals.
+    const double file_decimals = 5e-7 * 180 / std::numbers::pi;
+    EXPECT_NEAR(a.startangle, 10, file_decimals);
+    EXPECT_NEAR(a.endangle, 170, file_decimals);
+    const std::int16_t shorts[] = {a.charorder, a.direction, a.alignment, a.side, a.bold,
+                                   a.italic,    a.underline, a.charset,   a.pitch, a.fonttype};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(shorts[i], i + 1) << i;
+    EXPECT_EQ(a.color, 0x123456);
+    EXPECT_EQ(a.wizardflag, 1);
+    // The arc it follows is the arc read back.
+    ASSERT_EQ(KindCount(b, DXF_ARC_TFI), 1);
+    EXPECT_EQ(a.arcobjhandle, All(b, DXF_ARC_TFI)[0]);
+    const auto r = Read<dxf_rtext>(All(b, DXF_RTEXT_TFI)[0]);
+    EXPECT_STREQ(r.contents, "$(getvar,dwgname)");
+    EXPECT_DOUBLE_EQ(r.xyzloc[0], 7);
+    EXPECT_DOUBLE_EQ(r.xyzloc[1], 8);
+    EXPECT_NEAR(r.rotang, 45, file_decimals);
+    EXPECT_DOUBLE_EQ(r.height, 2.5);
+    EXPECT_EQ(r.typeflag, 1);
 }
 
 }  // namespace
