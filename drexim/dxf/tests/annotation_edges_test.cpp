@@ -395,4 +395,30 @@ TEST_F(AnnotationEdgesTest, ArcAlignedAndRemoteTextsTravelBackWhole) {
     EXPECT_EQ(r.typeflag, 1);
 }
 
+
+TEST_F(AnnotationEdgesTest, ActiveViewportReplacesTheNewDrawingsOwn) {
+    // The peer's lines: every VPORT entry with its center and height.
+    auto viewports = [](const std::string& file, const char* make) {
+        return peer::Run(std::string(DXF_PYTHON) + " -c \"import ezdxf,sys\n" + make +
+                         "d = ezdxf.readfile(sys.argv[1])\n"
+                         "for v in d.viewports: print(v.dxf.name.upper(), v.dxf.center[0], "
+                         "v.dxf.center[1], v.dxf.height)\" " + file + " 2>&1");
+    };
+    const std::string in = tmp_ + "/vp.dxf";
+    const std::string made = viewports(
+        in, "d = ezdxf.new('R2000')\n"
+            "for v in d.viewports.get('*Active'): v.dxf.center = (12, 34); v.dxf.height = 56\n"
+            "t = d.viewports.new('TOP'); t.dxf.center = (1, 2); t.dxf.height = 3\n"
+            "d.saveas(sys.argv[1])\n");
+    ASSERT_EQ(made, "*ACTIVE 12.0 34.0 56.0\nTOP 1.0 2.0 3.0\n");
+    for (int version : {12, 2000}) {
+        SCOPED_TRACE(version);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, in), 0);
+        const std::string out = tmp_ + "/vp_out.dxf";
+        ASSERT_EQ(Format(m, out, version), 0);
+        EXPECT_EQ(viewports(out, ""), made);
+    }
+}
+
 }  // namespace
