@@ -21,7 +21,8 @@ KXX_CODE dnfp__FillModeler(void* entity, const char* kind) {
     MDA_COUNT n = 0;
     while (adReadAcisString(in, line) != 0) ++n;
     adEndBlobRead(in);
-    dnfp__CheckKit();
+    // What the count met is met again, line by line, when the lines are copied.
+    adErrorClear();
     if (n == 0) return 0;
     static_assert(sizeof *s->text == kAdAcisLine);
     if (KXX_CODE rc = mda_Malloc(0, entity, sizeof *s->text * std::size_t(n), &s->text); rc != 0)

@@ -152,7 +152,9 @@ bool Ends(const dxf_hatch_path_seg& g, double* a, double* b) {
         }
         case kSpline: {
             const auto& s = g.spline;
-            if (s.numcntrl < 2 || s.numknot < s.numcntrl + s.splinedegree + 1 || s.periodic) return false;
+            if (s.numcntrl < 2 || s.periodic ||
+                s.numknot < std::int64_t{s.numcntrl} + s.splinedegree + 1)
+                return false;
             std::copy_n(s.cntrlpnt[0], 2, a), std::copy_n(s.cntrlpnt[s.numcntrl - 1], 2, b);
             return true;
         }

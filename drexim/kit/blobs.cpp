@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "kit/drawing.h"
 
@@ -230,7 +231,12 @@ int adReadAcisString(AdBlobCursor c, char* line) {
     return reading(c, [&](BlobIn& in) {
         std::string s;
         if (!in.str(s)) return false;
-        if (s.size() >= std::size_t(kAdAcisLine)) s.resize(kAdAcisLine - 1);
+        // A line is handed out in a buffer of fixed size: a longer one is cut, and said so.
+        if (s.size() >= std::size_t(kAdAcisLine)) {
+            s.resize(kAdAcisLine - 1);
+            setError(kErrBadValue, "A modeler data line longer than " +
+                                       std::to_string(kAdAcisLine - 1) + " characters was cut.");
+        }
         std::memcpy(line, s.data(), s.size());
         line[s.size()] = '\0';
         return true;
