@@ -25,6 +25,12 @@ std::string_view column_name(const char* e) {
     return {e + 14, std::size_t(n)};
 }
 
+// The head and the entries in use of a descriptor area, in hexadecimal.
+void dump(const char* da, int entries) {
+    const int len = kHead + kEntry * std::clamp(entries, 0, 256);
+    shexf(da, &len);
+}
+
 int give_up(int* ier) {
     copy_area(detail(), service());
     *ier = detail()->dbcod;
@@ -105,7 +111,10 @@ int gscois(const char* tabnam, const int* cursor, const char* curnam, const char
     bound = true;
     dbdscr(cursor, label, &rc, service(), label_len);
     if (rc != 0 || service()->dbcod != 0) {
-        if (level > 0) trace_line(" GSCOIS : PB DESCRIBE ");
+        if (level > 0) {
+            trace_line(" GSCOIS : PB DESCRIBE ");
+            trace_line(" SQLDA APRES DESCRIBE ");
+        }
         return undo();
     }
     const int no_input = 0;
@@ -147,6 +156,10 @@ int gsqlda(const char* sqlda1, const char* sqlda2, char* sqlda3, int* ier) {
         trace_line("                SQLD1 =" + i11(n1));
         trace_line("                SQLD2 =" + i11(n2));
     }
+    if (global_trace() > 1) {
+        dump(sqlda1, n1);
+        dump(sqlda2, n2);
+    }
     int n3 = 0;
     for (int j = 1; j <= n2; ++j) {
         const char* e2 = column_entry(sqlda2, j);
@@ -168,7 +181,11 @@ int gsqlda(const char* sqlda1, const char* sqlda2, char* sqlda3, int* ier) {
     host::store_be16(sqlda3 + 12, std::uint16_t(n3));
     host::store_be16(sqlda3 + 14, std::uint16_t(n3));
     host::store_be32(sqlda3 + 8, std::uint32_t(kEntry * n3 + kHead));
-    if (traced) trace_line(" GSQLDA: FIN, IRETCO = " + i11(*ier));
+    if (traced) {
+        trace_line(" GSQLDA: FIN, IRETCO = " + i11(*ier));
+        trace_line(" SQLDA3 = ");
+    }
+    if (global_trace() > 1) dump(sqlda3, n3);
     return 0;
 }
 

@@ -30,10 +30,11 @@ bool option(std::string_view name, std::string* value) {
 
 // The value of a stream variable as a name of 21 characters; false after its report.
 bool stream_name(std::string_view routine, std::string_view var, std::string* name, int* ier, int missing_ier,
-                 Dbca* area) {
+                 Dbca* area, int* code = nullptr) {
     Varchar n(64, var), v(kStreamName);
     int flag = 0, e = 0;
     if (dbparg(n.data(), v.data(), &flag, &e, n.size(), v.size())) {
+        if (code) *code = e;
         report(area, routine, missing_ier == 840 ? 840 : 715, {var});
         *ier = missing_ier;
         return false;
@@ -230,15 +231,32 @@ int gsexcp(const int* optpos, int* ier) {
     c.substr_held = false;
     const bool coi = *optpos >= 1 && *optpos <= rec().cxt.nopt &&
                      std::string_view(rec().cxt.value[*optpos - 1], 14) == fixed("COI", 14);
+    // Every way out ends on the line of the answer and the entries kept.
+    auto finish = [&]() {
+        const std::size_t n = c.substr.size() / 24;
+        if (traced) trace_line(" GSEXCP: FIN, IRETCO = " + i11(*ier) + " NBSUBS = " + i11(long(n)));
+        if (global_trace() > 1 && c.substr_held) {
+            trace_line(" * * * * SUBTR = ");
+            const int len = 24;
+            for (std::size_t k = 0; k < n; ++k) shexf(c.substr.data() + 24 * k, &len);
+        }
+        return 0;
+    };
     std::string stream;
-    if (!stream_name("GSEXCP", "$SUBTRACT_LIST_STREAM", &stream, ier, 840, detail())) return 0;
+    int code = 0;
+    if (!stream_name("GSEXCP", "$SUBTRACT_LIST_STREAM", &stream, ier, 840, detail(), &code)) {
+        if (traced) trace_line(" GSEXCP : 9770 DBPARG, IRETC  = " + i11(code) + " VARNOM = $SUBTRACT_LIST_STREAM");
+        return finish();
+    }
     service()->dbcod = 0;
     const int mode = 1, append = 0;
     oopen2(stream.data(), &append, &mode, service(), kStreamName);
     if (service()->dbcod != 0) {
+        if (traced)
+            trace_line(" GSEXCP : 6000 OOPEN , VSUBTR = -" + stream + " DBCOD  = " + i11(service()->dbcod));
         copy_area(detail(), service());
         *ier = detail()->dbcod;
-        return 0;
+        return finish();
     }
     const std::size_t width = coi ? 16 : 24;
     std::unordered_set<std::string> seen;
@@ -250,7 +268,7 @@ int gsexcp(const int* optpos, int* ier) {
         int length = 0;
         qdb::Dbca spare;
         oclos(stream.data(), &length, &spare, 19);
-        return 0;
+        return finish();
     };
     for (;;) {
         std::string r;
@@ -278,11 +296,13 @@ int gsexcp(const int* optpos, int* ier) {
     service()->dbcod = 0;
     oclos(stream.data(), &length, service(), 19);
     if (service()->dbcod != 0) {
+        if (traced)
+            trace_line(" GSEXCP : 6010 OCLOS , VSUBTR = -" + stream + " DBCOD  = " + i11(service()->dbcod));
         copy_area(detail(), service());
         *ier = detail()->dbcod;
         c.substr.clear();
         c.substr_held = false;
-        return 0;
+        return finish();
     }
     // Sorted once, as unsigned bytes, so that every candidate is found by a binary search.
     const std::size_t n = c.substr.size() / 24;
@@ -292,8 +312,7 @@ int gsexcp(const int* optpos, int* ier) {
         return std::memcmp(a.data(), b.data(), 24) < 0;
     });
     for (std::size_t k = 0; k < n; ++k) std::memcpy(c.substr.data() + 24 * k, entries[k].data(), 24);
-    if (traced) trace_line(" GSEXCP: FIN, IRETCO = " + i11(*ier) + " NBSUBS = " + i11(long(n)));
-    return 0;
+    return finish();
 }
 
 }  // extern "C"

@@ -138,7 +138,8 @@ void execute(std::string_view routine, const char* cmdstr, std::size_t len, Dbca
     std::memset(params, ' ', sizeof params);
     dberd2(diaglo, r8.data(), &number, &none, params, 8, 80);
     gsclr1();
-    if (level > 0) trace_line(r8 + "-517- RC(" + std::string(routine) + ")=" + i11(diaglo->dbcod) + i11(first));
+    const char* end_label = direct ? "-512- RC(" : "-517- RC(";
+    if (level > 0) trace_line(r8 + end_label + std::string(routine) + ")=" + i11(diaglo->dbcod) + i11(first));
     entry::exit_line(routine, diaglo, dialoc);
 }
 
