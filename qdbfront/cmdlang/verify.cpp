@@ -89,24 +89,37 @@ extern "C" {
 
 int gsvuob(const char* vuenom, char* objnom, char* objsid, int* ier, size_t vuenom_len, size_t objnom_len,
            size_t objsid_len) {
+    const int level = routine_trace("GSVUOB");
     *ier = 0;
     std::memset(objsid, ' ', objsid_len);
+    // Every failure shows the command context it was met in.
+    auto failed = [&]() {
+        if (level > 2) {
+            trace_line("GSVUOB  -371- DUMP STRUCTURE OBJET COMPLEXE");
+            const int all = 0;
+            gsprco(&all);
+        }
+        return 1;
+    };
     const int len = qdb::vc_prefix(vuenom);
     if (len < 0 || len > qdb::vc_capacity(vuenom_len) || len > 27) {
         string_failure(service(), "GSVUOB", "DBC2FV", 1);
-        return *ier = 4, 1;
+        *ier = 4;
+        return failed();
     }
     const std::string name = f({vuenom + 2, std::size_t(len)}, 27);
     int rank = 0, e = 0;
     auto accessor = [&]() {
         report(service(), "GSVUOB", 2070, {i6(e), "GSFIRA, GSFR2A OR GSFVAL", "CALLED BY GSVUOB"});
         *ier = 1;
-        return 1;
+        return failed();
     };
+    if (level > 2) trace_line("GSVUOB  -187- APPEL GSFIRA");
     if (!find("$NOMTAB", name, &rank, &e)) {
         if (e != 2) return accessor();
         report(service(), "GSVUOB", 910, {name});
-        return *ier = 2, 1;
+        *ier = 2;
+        return failed();
     }
     std::string role, obj = name;
     if (!value("$COR_NAME", rank, 18, &role, &e)) return accessor();
@@ -117,7 +130,8 @@ int gsvuob(const char* vuenom, char* objnom, char* objsid, int* ier, size_t vuen
         if (!find2("$NOMTAB", obj, "$COR_NAME", f("CO_COMPONENT", 18), &rank, &e)) {
             if (e != 2) return accessor();
             report(service(), "GSVUOB", 919, {name, obj});
-            return *ier = 2, 1;
+            *ier = 2;
+            return failed();
         }
     }
     std::string sid;

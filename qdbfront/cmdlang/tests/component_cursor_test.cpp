@@ -2,7 +2,9 @@
 // delete-view verdict of the current component, on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "host/arena/arena.h"
@@ -168,7 +170,7 @@ TEST_P(ComponentCursor, RefusalsLeaveNothingOpen) {
     EXPECT_EQ(ier, qdb::cmd::detail()->dbcod);
 }
 
-class DeleteViewVerdict : public qdbtest::Connected {
+class LoadedStructure : public qdbtest::Connected {
 protected:
     void SetUp() override {
         QDB_CONNECT(cmdtest::kStructureSchema);
@@ -197,7 +199,7 @@ protected:
     int status_ = -1;
 };
 
-TEST_P(DeleteViewVerdict, RecordsTheCheckOfTheCurrentComponent) {
+TEST_P(LoadedStructure, DeleteViewVerdictOfTheCurrentComponent) {
     struct Case {
         const char* compid;
         const char* view;  // nullptr: no delete view defined
@@ -226,9 +228,46 @@ TEST_P(DeleteViewVerdict, RecordsTheCheckOfTheCurrentComponent) {
     }
 }
 
+TEST_P(LoadedStructure, ObjectLookUpTracesItsStepsAndFailures) {
+    // The routine's own level, from the parameter named after it.
+    const std::string pool = qdb::fixed("$LOCAL", 27);
+    const int ln = 6, lv = 1;
+    int rc = 0;
+    dbswwr(pool.data(), "GSVUOB", &ln, "3", &lv, &rc, 27, 6, 1);
+    ASSERT_EQ(rc, 0);
+    struct Case {
+        std::string name;
+        int ier;
+        bool dumped;
+    };
+    for (const Case& c : {Case{env_ + ".V", 0, false}, Case{env_ + ".NONE", 2, true}}) {
+        std::vector<std::string> lines;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            lines.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = 1;
+        qdb::Varchar n(64, c.name);
+        char obj[29], sid[8];
+        int ier = -1;
+        gsvuob(n.data(), obj, sid, &ier, n.size(), sizeof obj, 8);
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        EXPECT_EQ(ier, c.ier) << c.name;
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines[0], "GSVUOB  -187- APPEL GSFIRA") << c.name;
+        const auto dump = std::find(lines.begin(), lines.end(), "GSVUOB  -371- DUMP STRUCTURE OBJET COMPLEXE");
+        EXPECT_EQ(dump != lines.end(), c.dumped) << c.name;
+        // The command context follows the dump line.
+        if (c.dumped && dump + 1 != lines.end()) {
+            EXPECT_EQ((dump + 1)->rfind(" GSPRCO: DEBUT", 0), 0u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ComponentCursor,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
-INSTANTIATE_TEST_SUITE_P(Backends, DeleteViewVerdict,
+INSTANTIATE_TEST_SUITE_P(Backends, LoadedStructure,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
 
 }  // namespace
