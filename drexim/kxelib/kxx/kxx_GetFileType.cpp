@@ -166,7 +166,11 @@ KXX_CODE kxx_GetFileType(int /*options*/, const char* name, int* kind, void** re
     *kind = KXX_FT_UNKNOWN;
     *record = nullptr;
     if (name == nullptr || *name == '\0') return mpm__SetError(0, KXX_BAD_FILENAME, MPM_ERROR);
-    const int fd = ::open(name, O_RDONLY);
+    // Opened without waiting, so that a pipe without a writer cannot hold the caller.
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1; flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     if (fd < 0) {
         const KXX_CODE rc =
             mpm__SetError(0, errno == ENOENT ? KXX_NOT_FOUND : KXX_OPEN_ERROR, MPM_ERROR, name);

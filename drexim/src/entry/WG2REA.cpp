@@ -77,7 +77,15 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     std::replace(work.begin(), work.end(), ' ', '_');
     std::unique_ptr<Link> link;
     if (blanks) {
+        // A slash among the name's last characters must not lead the link out of its folder.
+        std::replace(work.begin(), work.end(), '/', '_');
         link = std::make_unique<Link>(file, work);
+        // Without its link the file cannot be read (the reader's error); an empty word would
+        // shift the next ones into its place.
+        if (link->name().empty()) {
+            *ier = 19904;
+            return 0;
+        }
         Put(4, link->name());
     } else {
         Put(4, file);

@@ -1,0 +1,120 @@
+// Import names and files that try to lead WG2REA astray: a link that would leave the run's own
+// folder, a link that cannot be made, a pipe without a writer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/errors/errors.h"
+#include "import_fixture.h"
+
+namespace {
+
+class ImportHostileNames : public import_test::ImportFixture {
+  protected:
+    ImportHostileNames() : ImportFixture("imph") {}
+    void SetUp() override {
+        ImportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Declarations("");
+        EmptyModel();
+        tmp_ = dir_ + "/tmp";
+        ASSERT_EQ(::mkdir(tmp_.c_str(), 0700), 0);
+        ::setenv("TMPDIR", tmp_.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        ImportFixture::TearDown();
+    }
+    // WG2REA with the console kept out of the test's output.
+    int QuietImport(const std::string& file) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int ier = Import(file);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        guerjo();
+        return ier;
+    }
+    std::string tmp_;
+};
+
+TEST_F(ImportHostileNames, ALinkNeverLeavesTheFolderOfTheRun) {
+    // The last three characters of a name hold a slash: its base name begins with "../".
+    ASSERT_EQ(::mkdir((dir_ + "/d").c_str(), 0700), 0);
+    Make("basic", "R12", "text", dir_ + "/ b");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, tmp_.c_str(), IN_CREATE), 0);
+    QuietImport(dir_ + "/d/../ b");
+    // Only the run's own folder and the translator's scratch files appear in the shared one.
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) made.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    for (const std::string& name : made) {
+        EXPECT_TRUE(name.rfind("vlkdxf-", 0) == 0 || name.rfind("t", 0) == 0) << name;
+        EXPECT_NE(name, "_b");
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp_ + "/_b")));
+}
+
+TEST_F(ImportHostileNames, ALinkThatCannotBeMadeFailsWithoutReadingAnythingElse) {
+    // A base name with blanks too long for a link. Nothing of it may reach the translator in
+    // pieces: a file named after the type word in the working folder stays unread.
+    std::string base;
+    for (int k = 0; k < 100; ++k) base += "a b";
+    const std::string file = dir_ + "/" + base + ".dxf";
+    Make("basic", "R12", "text", dir_ + "/dxf ");
+    Make("basic", "R12", "text", dir_ + "/-t");
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    const int ier = QuietImport(file);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(ier, 19904);
+    EXPECT_TRUE(Imported().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+}
+
+TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
+    const std::string fifo = dir_ + "/pipe.dxf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the import wait for a writer, one comes after a few seconds and the wait shows.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // Opens only while a reader waits; then gives end of file at once.
+        for (int k = 0; k < 100 && !done; ++k) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int ier = QuietImport(fifo);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    writer.join();
+    EXPECT_EQ(ier, 19904);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_TRUE(Imported().empty());
+}
+
+}  // namespace
