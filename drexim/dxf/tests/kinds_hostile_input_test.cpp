@@ -49,6 +49,7 @@ TEST_F(KindsHostileInput, EditedDrawingsReadAndWhatReadsIsWrittenToAFileThatRead
         const char* anchor;
         const char* from;
         const char* to;
+        int kind = -1;  // a kind the edit brings in, read once
     };
     const Case cases[] = {
         {"viewport freezes a line type", "AcDbViewport", "331\n2F\n", "331\n24\n"},
@@ -56,6 +57,11 @@ TEST_F(KindsHostileInput, EditedDrawingsReadAndWhatReadsIsWrittenToAFileThatRead
         {"dictionary lists itself", "\nC\n330\nA\n100\nAcDbDictionary", "350\n41\n", "350\nC\n"},
         {"dictionary lists its owner", "\nC\n330\nA\n100\nAcDbDictionary", "350\n41\n",
          "350\nA\n"},
+        {"proxy entity of absurd sizes", "AcDbModelerGeometry", "  0\nBODY\n",
+         "  0\nACAD_PROXY_ENTITY\n  5\n3FF\n330\n17\n100\nAcDbEntity\n  8\n0\n"
+         "100\nAcDbProxyEntity\n 90\n498\n 91\n2147483647\n 92\n-2147483648\n310\n"
+         "00FF\n 93\n2147483647\n310\n0\n 94\n0\n 95\n-1\n 70\n0\n  0\nBODY\n",
+         DXF_PROXY_TFI},
         {"group lists itself", "AcDbGroup", "340\n3F\n", "340\n41\n"},
         {"group lists its dictionary", "AcDbGroup", "340\n3F\n", "340\nC\n"},
         {"hatch arc of no radius", "ANSI31", " 40\n5\n", " 40\n0\n"},
@@ -76,6 +82,9 @@ TEST_F(KindsHostileInput, EditedDrawingsReadAndWhatReadsIsWrittenToAFileThatRead
         std::string text = Source();
         ASSERT_TRUE(Edit(text, c.anchor, c.from, c.to));
         ASSERT_EQ(Parse(NewDxfModel(), text), 0);
+        if (c.kind >= 0) {
+            EXPECT_EQ(KindCount(models_.back(), c.kind), 1);
+        }
         const std::string out = tmp_ + "/hostile_out.dxf";
         ASSERT_EQ(Write(models_.back(), out), 0);
         EXPECT_EQ(dxfi_ParseFile(0, NewDxfModel(), out.c_str(), nullptr), 0);
