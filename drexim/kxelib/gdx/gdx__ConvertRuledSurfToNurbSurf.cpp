@@ -44,17 +44,19 @@ KXX_CODE gdx__ConvertRuledSurfToNurbSurf(int options, const gdx_ruled_surf* s, i
     GdxNurbForm a, b;
     gdx_nurb_curve* point_rail = nullptr;
     const gdx_nurb_curve *first = nullptr, *second = nullptr;
+    // Under the end flag the surface takes its first rail from the far end; the NURBS form turns
+    // that rail round so that it keeps the surface's own (u, v).
     if (deg2) {
-        rc = CrsRail(s->first_curve, model, tol, passes, false, &a);
+        rc = CrsRail(s->first_curve, model, tol, passes, reverse, &a);
         if (rc == 0) rc = CrsPointRail(s->second_curve, a.curve(), model, &point_rail);
         first = a.curve(), second = point_rail;
     } else if (deg1) {
-        rc = CrsRail(s->second_curve, model, tol, passes, reverse, &b);
+        rc = CrsRail(s->second_curve, model, tol, passes, false, &b);
         if (rc == 0) rc = CrsPointRail(s->first_curve, b.curve(), model, &point_rail);
         first = point_rail, second = b.curve();
     } else {
-        rc = CrsRail(s->first_curve, model, tol, passes, false, &a);
-        if (rc == 0) rc = CrsRail(s->second_curve, model, tol, passes, reverse, &b);
+        rc = CrsRail(s->first_curve, model, tol, passes, reverse, &a);
+        if (rc == 0) rc = CrsRail(s->second_curve, model, tol, passes, false, &b);
         first = a.curve(), second = b.curve();
     }
     GDX_OUT made{};

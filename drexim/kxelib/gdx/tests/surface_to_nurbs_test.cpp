@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "kxelib/gdx/gdx_surfconv.h"
@@ -164,15 +165,14 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
     EXPECT_EQ(pl->type, 1);
 
     // Rails of degrees 3 and 1 over different ranges. The rows keep the rails' weights, so a
-    // rational rail makes v rational: the point is found on its ruling by projection. Under the
-    // end flag the NURBS form keeps the first rail's direction and turns the second.
+    // rational rail makes v rational: the point is found on its ruling by projection.
     const MDA_PTR line = Line({0, 5, 1}, {4, 5, -1}, 5, 6);
     for (const char flag : {0, 1}) {
         const MDA_PTR ruled = Ruled(bent, line, flag);
         const gdx_nurb_surf* r = Convert(ruled);
         EXPECT_LT(Deviation(r,
                             [&](const double* p, double u, double) {
-                                const double w = flag ? 1.0 - u : u;
+                                const double w = u;
                                 const auto a = Orig(ruled, w, 0.0), b = Orig(ruled, w, 1.0);
                                 double ab[3], ap[3];
                                 mth_MakeVector(3, a.data(), b.data(), ab);
@@ -272,3 +272,29 @@ TEST_F(SurfaceToNurbsTest, UnboundedAndNonSurfacesAreRefused) {
     EXPECT_EQ(out.db_ptr, 77u);
 }
 }  // namespace
+
+// The NURBS form of a ruled surface is the same map (u, v) -> point as the surface itself, also
+// when the end flag turns the first rail round and when one rail shrinks to a point: callers keep
+// (u, v) pairs across the conversion.
+TEST_F(SurfaceToNurbsTest, RuledSurfacesKeepTheirParametersUnderTheEndFlag) {
+    // A polynomial cubic on [0, 2] and a quadratic on [0, 10]: both map linearly onto [0, 1].
+    const MDA_PTR cubic =
+        Nurbs(3, {0, 0, 0, 0, 0.4, 2, 2, 2, 2},
+              {0, 0, 0, 1, 1, 2, 0.5, 1, 2, 1, 1, 1, 3, 3, 0, 1, 4, 2, 2, 1});
+    const MDA_PTR quad =
+        Nurbs(2, {0, 0, 0, 7, 10, 10, 10}, {0, 3, 5, 1, 2, 5, 6, 1, 3, 3, 7, 1, 4, 4, 6, 1});
+    const MDA_PTR apex = Line({1, 1, 9}, {1, 1, 9});
+    const struct {
+        const char* name;
+        MDA_PTR first, second;
+    } cases[] = {{"two rails", cubic, quad}, {"first rail a point", apex, quad},
+                 {"second rail a point", cubic, apex}};
+    for (const auto& c : cases)
+        for (const char flag : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (flag ? ", end flag" : ""));
+            const MDA_PTR ruled = Ruled(c.first, c.second, flag);
+            const gdx_nurb_surf* n = Convert(ruled);
+            EXPECT_LT(Deviation(n, [&](const double*, double u, double v) { return Orig(ruled, u, v); }),
+                      1e-12);
+        }
+}
