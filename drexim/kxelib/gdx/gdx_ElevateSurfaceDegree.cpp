@@ -5,10 +5,14 @@
 #include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
+// Clamped and ascending; a NaN fails every comparison and so is refused too (the run count below
+// would never end on one).
 bool EsdClamped(const double* T, int m, int p) {
     for (int k = 1; k <= p; ++k)
         if (T[k] != T[0] || T[m - k] != T[m]) return false;
-    return true;
+    for (int k = 1; k <= m; ++k)
+        if (!(T[k - 1] <= T[k])) return false;
+    return T[0] < T[m];
 }
 }  // namespace
 

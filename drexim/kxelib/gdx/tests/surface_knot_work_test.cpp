@@ -186,3 +186,27 @@ TEST_F(SurfaceKnotWorkTest, SplineFormRoundTrip) {
               GDX_ENTITYNOTSUPPORTED);
 }
 }  // namespace
+
+// Knot vectors that do not ascend (a NaN among them, a knot below the one before) are refused,
+// with the surface left as it was.
+TEST_F(SurfaceKnotWorkTest, ElevationRefusesKnotsThatDoNotAscend) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<double> uk;
+    } cases[] = {{"NaN inside", {0, 0, nan, 1, 1}},
+                 {"falling inside", {0, 0, 0, 0.7, 0.3, 1, 1, 1}},
+                 {"NaN at the end", {0, 0, 0.5, nan, nan}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int p = static_cast<int>(c.uk.size()) == 5 ? 1 : 2;
+        const int nu = static_cast<int>(c.uk.size()) - p - 1;
+        std::vector<double> net;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < nu; ++i) net.insert(net.end(), {double(i), double(j), 0.1 * i * j, 1});
+        auto s = Copy(NurbSurf(p, 1, c.uk, {0, 0, 1, 1}, nu, 2, net, false));
+        EXPECT_EQ(gdx_ElevateSurfaceDegree(GDX_ELEVATE_U, s.get()), GDX_BADDATA);
+        EXPECT_EQ(s->u_degree, p);
+        EXPECT_EQ(s->num_of_u_ctrl_pts, nu);
+    }
+}
