@@ -37,5 +37,8 @@ KXX_CODE gdx__ApproxIsoParmNurbSurf(int options, const gdx_nurb_surf* s, int dir
             p[1] = u_fixed ? run_n : fixed_n;
         }
     }
+    // A gap between spans of the iso curve is the surface's: say where it lies.
+    if (mpm__LastErrorLevel == MPM_WARNING && mpm__LastError == GDX_DISCONTINUOUS)
+        mpm__SetError(0, u_fixed ? GDX_VISODISCONTINUOUS : GDX_UISODISCONTINUOUS, MPM_WARNING, t);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "kxelib/gdx/gdx_approx_int.h"
+#include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/gdx_surface.h"
 
 namespace {
@@ -33,14 +33,19 @@ KXX_CODE gdx__ApproxSurface(int options, void* surface) {
             return gdx__ApproxNurbSurf(options, static_cast<const gdx_nurb_surf*>(surface));
         case GDX_RECT_TRIM_SURF_TF:
             return gdx__ApproxRectTrimSurf(options, static_cast<const gdx_rect_trim_surf*>(surface));
-        case GDX_SPLINE_SURF_TF:
-        case GDX_RULED_SURF_TF:
-        case GDX_REV_SURF_TF:
-        case GDX_EXT_SURF_TF:
         case GDX_PLANE_TF:
+            return gdx__ApproxPlane(options, static_cast<const gdx_plane*>(surface));
+        case GDX_SPHERE_TF:
+            return gdx__ApproxSphere(options, static_cast<const gdx_sphere*>(surface));
+        case GDX_RULED_SURF_TF:
+            return gdx__ApproxRuledSurf(options, static_cast<const gdx_ruled_surf*>(surface));
+        case GDX_REV_SURF_TF:
+            return gdx__ApproxRevSurf(options, static_cast<const gdx_rev_surf*>(surface));
+        case GDX_SPLINE_SURF_TF:
+            return gdx__ApproxParmSplSurf(options, static_cast<const gdx_spline_surf*>(surface));
+        case GDX_EXT_SURF_TF:
         case GDX_CYLINDER_TF:
         case GDX_CONE_TF:
-        case GDX_SPHERE_TF:
         case GDX_TORUS_TF:
         case GDX_OFFSET_SURF_TF:
             return gdx__ApproxSampledSurf(options, surface);

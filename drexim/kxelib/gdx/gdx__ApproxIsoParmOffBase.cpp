@@ -1,0 +1,80 @@
+#include "kxelib/gdx/gdx_approx_kinds.h"
+
+namespace {
+struct Line {
+    const void* surface;  // the offset surface itself
+    int selector;
+    double value;
+    const double* b;  // its parameter rectangle umin, umax, vmin, vmax
+};
+
+KXX_CODE Point(const Line& l, double t, double* P) {
+    const double u = l.selector == 0 ? l.value : t, v = l.selector == 0 ? t : l.value;
+    return gdx__EvalSurfacePnt(0, l.surface, u, v, P);
+}
+
+KXX_CODE Add(const Line& l, const double* P, double t, double tol) {
+    const double u = l.selector == 0 ? l.value : t, v = l.selector == 0 ? t : l.value;
+    return gdx__AddApproxPointSurfParm(P, tol, u, v, l.b[0], l.b[2], l.b[1], l.b[3]);
+}
+
+// The points of (ta, tb] by halving while the chord strays from the line.
+KXX_CODE Subdivide(const Line& l, double ta, const double* A, double tb, const double* B) {
+    const double tm = 0.5 * (ta + tb);
+    double M[3], C[3];
+    if (const KXX_CODE rc = Point(l, tm, M)) return rc;
+    for (int c = 0; c < 3; ++c) C[c] = 0.5 * (A[c] + B[c]);
+    const double tol_sq = gdx__ApproxData->tolerance_sq;
+    const auto eval = [&l](double t, double* Q) { return Point(l, t, Q); };
+    if (!(gdx__Dist2(C, M) <= tol_sq) || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
+        if (!(tm - ta >= gdx_Tol(CONVERGE_TOL) && tm < tb))
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        if (const KXX_CODE rc = Subdivide(l, ta, A, tm, M)) return rc;
+        return Subdivide(l, tm, M, tb, B);
+    }
+    return Add(l, B, tb, gdx__ApproxData->tolerance);
+}
+}  // namespace
+
+// A line of the offset surface whose record is given, sampled through its evaluator: chord
+// subdivision under the tolerance method, else the settings' count of points.
+KXX_CODE gdx__ApproxIsoParmOffBase(int options, const void* surface, double /*distance*/,
+                                   int selector, double value, double start, double end) {
+    double b[4];
+    if (const KXX_CODE rc = gdx__GetSurfPBounds(0, surface, b)) return rc;
+    const double* held = selector == 0 ? b : b + 2;
+    const double* run = selector == 0 ? b + 2 : b;
+    for (const double x : b)
+        if (!(std::fabs(x) < kGdxUnbounded)) return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
+    if (options & 1) {
+        value = gdx__FromNormalised(value, held[0], held[1]);
+        start = gdx__FromNormalised(start, run[0], run[1]);
+        end = gdx__FromNormalised(end, run[0], run[1]);
+    }
+    const Line l{surface, selector, value, b};
+    const gdx_approx_data* ws = gdx__ApproxData;
+    double A[3];
+    if (const KXX_CODE rc = Point(l, start, A)) return rc;
+    if (const KXX_CODE rc = Add(l, A, start, 0.0)) return rc;
+    if (ws->method == GDX_APPROX_CHORD) {
+        constexpr int kPieces = 8;  // keeps the midpoint test from being fooled by a closed line
+        for (int i = 1; i <= kPieces; ++i) {
+            const double ta = start + (end - start) * (i - 1) / kPieces;
+            const double tb = i == kPieces ? end : start + (end - start) * i / kPieces;
+            double B[3];
+            if (const KXX_CODE rc = Point(l, tb, B)) return rc;
+            if (const KXX_CODE rc = Subdivide(l, ta, A, tb, B)) return rc;
+            std::copy(B, B + 3, A);
+        }
+        return 0;
+    }
+    const int n = std::max(2, ws->method == GDX_APPROX_PER_SEG ? ws->settings->pnts_per_seg
+                                                               : ws->settings->num_of_pnts);
+    for (int i = 1; i < n; ++i) {
+        const double t = i == n - 1 ? end : start + (end - start) * i / (n - 1);
+        double P[3];
+        if (const KXX_CODE rc = Point(l, t, P)) return rc;
+        if (const KXX_CODE rc = Add(l, P, t, 0.0)) return rc;
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include <cstdlib>
+
+#include "kxelib/gdx/gdx_approx_kinds.h"
+
+namespace {
+// Evenly spaced values, or pnts_per_seg per segment over the breakpoints (method 3).
+std::vector<double> FixedList(int method, int degree, int nsegs, const double* brk, int per_seg,
+                              int num) {
+    int n = degree <= 1 && method == GDX_APPROX_NUM_OR_LINEAR ? nsegs + 1
+            : method == GDX_APPROX_PER_SEG                    ? (per_seg - 1) * nsegs + 1
+                                                              : num;
+    n = std::max(n, 2);
+    std::vector<double> list;
+    list.reserve(n);
+    if (method == GDX_APPROX_PER_SEG && n > 2 && per_seg > 1) {
+        list.push_back(0.0);
+        const double span = brk[nsegs] - brk[0];
+        for (int i = 1; i <= nsegs; ++i) {
+            const double d = (brk[i] - brk[i - 1]) / (per_seg - 1);
+            for (int j = 1; j <= per_seg - 1; ++j)
+                list.push_back((brk[i - 1] + j * d - brk[0]) / span);
+        }
+    } else {
+        for (int k = 0; k < n; ++k) list.push_back(gdx__StepValue(k, n));
+    }
+    list.back() = 1.0;
+    return list;
+}
+
+// Appends a trial iso line, takes one coordinate of its parameter points into the list (the
+// first line) or merges them in, and removes the line again.
+KXX_CODE Probe(const gdx_spline_surf* s, int selector, double value, int coordinate, bool take,
+               int P0, int L0, std::vector<double>* list) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    ws->run_start = P0;
+    KXX_CODE rc = gdx__ApproxIsoParmSplSurf(1, s, selector, value, 0.0, 1.0);
+    if (gdx__ApproxData != ws || rc != 0) return rc;
+    const int n = ws->num_of_pnts - P0;
+    if (take) {
+        list->clear();
+        for (int i = 0; i < n; ++i) list->push_back(ws->parm(P0 + i)[coordinate - 1]);
+    } else if (n > 0) {
+        int count = static_cast<int>(list->size());
+        auto* merged = static_cast<double*>(std::malloc(sizeof(double) * std::max(count, 1)));
+        if (merged == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+        std::copy(list->begin(), list->end(), merged);
+        rc = gdx__ParmMerge(n, ws->parm(P0), coordinate, &count, &merged);
+        if (rc == 0) list->assign(merged, merged + count);
+        std::free(merged);
+    }
+    ws->num_of_pnts = P0;
+    ws->num_of_segs = L0;
+    return rc;
+}
+}  // namespace
+
+// A grid of the surface's points over a u list and a v list, fixed by the method and the
+// segments or probed from the surface's own iso lines, evaluated in one pass.
+KXX_CODE gdx__ApproxParmSplSurfAsFacets(int /*options*/, const gdx_spline_surf* s) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (s->nusegs < 1 || s->nvsegs < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    const int P0 = ws->num_of_pnts, L0 = ws->num_of_segs, T0 = ws->point_type, R0 = ws->run_start;
+    const int method = ws->method;
+    const bool fixed = method == GDX_APPROX_NUM_PNTS ||
+                       (method == GDX_APPROX_PER_SEG && ws->tolerance == 0.0) ||
+                       (method == GDX_APPROX_NUM_OR_LINEAR && (s->u_degree > 1 || s->v_degree > 1));
+    std::vector<double> ul, vl;
+    if (fixed) {
+        const gdx_approx_settings& st = *ws->settings;
+        ul = FixedList(method, s->u_degree, s->nusegs, s->ubrkpt, st.pnts_per_seg, st.num_of_pnts);
+        vl = FixedList(method, s->v_degree, s->nvsegs, s->vbrkpt, st.v_pnts_per_seg, st.num_of_pnts);
+    } else {
+        if (const KXX_CODE rc = gdx__AllocateApproxParmPoints()) return rc;
+        ws->point_type = GDX_APPROX_POINTS_PARMS;
+        KXX_CODE rc = Probe(s, 1, 0.0, 1, true, P0, L0, &ul);
+        if (rc == 0 && s->u_degree > 1) rc = Probe(s, 1, 1.0, 1, false, P0, L0, &ul);
+        if (rc == 0 && s->v_degree <= 1) {
+            const double span = s->vbrkpt[s->nvsegs] - s->vbrkpt[0];
+            vl = {0.0};
+            for (int i = 1; i < s->nvsegs; ++i) vl.push_back((s->vbrkpt[i] - s->vbrkpt[0]) / span);
+            vl.push_back(1.0);
+        } else if (rc == 0) {
+            for (int k = 1; rc == 0 && k <= s->v_degree - 1; ++k)
+                rc = Probe(s, 1, std::min(1.0, double(k) / s->v_degree), 1, false, P0, L0, &ul);
+            for (std::size_t k = 0; rc == 0 && k < ul.size(); ++k)
+                rc = Probe(s, 0, ul[k], 2, k == 0, P0, L0, &vl);
+        }
+        if (gdx__ApproxData != ws) return rc;
+        ws->run_start = R0;
+        if (rc != 0) return rc;
+        ws->point_type = T0;
+        // A collapsed edge gives one value; the ends always stand.
+        if (ul.size() < 2) ul = {0.0, 1.0};
+        if (vl.size() < 2) vl = {0.0, 1.0};
+    }
+    const int nu = static_cast<int>(ul.size()), nv = static_cast<int>(vl.size());
+    if (const KXX_CODE rc = gdx__ApproxReserve(ws, static_cast<long long>(nu) * nv)) return rc;
+    if (const KXX_CODE rc = gdx__GetParmSplSurfGridPoints(GDX_GRID_NORMALISED, s, ul.data(), nu,
+                                                          vl.data(), nv, ws->point(ws->num_of_pnts)))
+        return rc;
+    return gdx__ApproxGridRows(ws, ul.data(), nu, vl.data(), nv);
+}
