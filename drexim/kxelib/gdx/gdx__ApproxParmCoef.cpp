@@ -30,7 +30,8 @@ KXX_CODE gdx__SubDivCoef(const CoefPiece& p, double ta, const double* A, double 
         return gdx__EvalCoef(p.coeffs, p.degree, t, Q, p.form);
     };
     if (!(gdx__Dist2(C, M) <= tol_sq) || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
-        if (tm - ta < gdx_Tol(CONVERGE_TOL)) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        if (!(tm - ta >= gdx_Tol(CONVERGE_TOL) && tm < tb))
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivCoef(p, ta, A, tm, M)) return rc;
         return gdx__SubDivCoef(p, tm, M, tb, B);
     }

@@ -31,7 +31,8 @@ KXX_CODE gdx__SubDivIso(const Iso& iso, double ta, const double* A, double tb, c
     const double tol_sq = gdx__ApproxData->tolerance_sq;
     const auto eval = [&iso](double t, double* Q) { return gdx__IsoPoint(iso, t, Q); };
     if (!(gdx__Dist2(C, M) <= tol_sq) || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
-        if (tm - ta < gdx_Tol(CONVERGE_TOL)) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        if (!(tm - ta >= gdx_Tol(CONVERGE_TOL) && tm < tb))
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivIso(iso, ta, A, tm, M)) return rc;
         return gdx__SubDivIso(iso, tm, M, tb, B);
     }

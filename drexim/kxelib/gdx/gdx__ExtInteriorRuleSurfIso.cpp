@@ -77,7 +77,7 @@ KXX_CODE gdx__ExtInteriorRuleSurfIso(int options, const gdx_ruled_surf* s, int m
         }
     }
     if (rc == 0 && segments.size() == 1) {
-        rc = gdx__IsoFromStore(options, segments[0], out);
+        rc = gdx__DeliverStored(options, segments[0], out);
         segments.clear();
     } else if (rc == 0) {
         std::vector<gdx_nurb_curve*> members;

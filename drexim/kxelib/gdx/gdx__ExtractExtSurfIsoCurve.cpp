@@ -21,5 +21,5 @@ KXX_CODE gdx__ExtractExtSurfIsoCurve(int options, const gdx_ext_surf* s, int mod
         m[3] = D[0], m[7] = D[1], m[11] = D[2];
         gdx_TransformCurve(0, copy, m);
     }
-    return gdx__IsoFromStore(options, copy, out);
+    return gdx__DeliverStored(options, copy, out);
 }

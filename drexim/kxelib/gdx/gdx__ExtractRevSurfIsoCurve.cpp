@@ -34,7 +34,7 @@ KXX_CODE gdx__ExtractRevSurfIsoCurve(int options, const gdx_rev_surf* s, int mod
         double m[12];
         gdx_CreateMatrixFromAxisAngle(0, s->revolve_pnt, z, iso, m);
         gdx_TransformCurve(0, copy, m);
-        return gdx__IsoFromStore(options, copy, out);
+        return gdx__DeliverStored(options, copy, out);
     }
     // The circle the generating point at u = iso sweeps.
     double P[3], F[3], d = 0.0;

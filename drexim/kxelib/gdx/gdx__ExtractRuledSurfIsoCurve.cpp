@@ -16,7 +16,7 @@ KXX_CODE gdx__ExtractRuledSurfIsoCurve(int options, const gdx_ruled_surf* s, int
                                                     model, orig, 0, &copy))
             return rc;
         if (iso == 0.0 && s->end_flag) gdx_ReverseCurve(0, copy);
-        return gdx__IsoFromStore(options, copy, out);
+        return gdx__DeliverStored(options, copy, out);
     }
     int rational = 0;
     if (const KXX_CODE rc = gdx_GetCurveRationality(0, s->first_curve, &rational)) return rc;

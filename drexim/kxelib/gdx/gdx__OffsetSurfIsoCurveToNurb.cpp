@@ -43,5 +43,5 @@ KXX_CODE gdx__OffsetSurfIsoCurveToNurb(int options, const gdx_offset_surf* s, in
             return gdx__CleanupError("gdx__OffsetSurfIsoCurveToNurb", __LINE__);
         }
     }
-    return gdx__IsoFromStore(options, curve, out);
+    return gdx__DeliverStored(options, curve, out);
 }

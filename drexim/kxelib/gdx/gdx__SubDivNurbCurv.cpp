@@ -16,7 +16,8 @@ KXX_CODE gdx__SubDivNurbCurv(int options, const gdx_nurb_curve* curve, int accep
             *t_start = t_end;
             return 0;
         }
-        if (t_mid - *t_start < gdx_Tol(CONVERGE_TOL))
+        // Also when the parameters are off the numbers and halving no longer shrinks the span.
+        if (!(t_mid - *t_start >= gdx_Tol(CONVERGE_TOL) && t_mid < t_end))
             return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivNurbCurv(options, curve, 0, t_start, t_mid, P_start, P_mid))
             return rc;

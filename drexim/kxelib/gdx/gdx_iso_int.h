@@ -18,9 +18,6 @@ KXX_CODE gdx__IsoLine(int options, MDA_PTR orig, int model, const double* P0, co
 KXX_CODE gdx__IsoCircle(int options, MDA_PTR orig, int model, const double* x, const double* y,
                         const double* z, const double* origin, double radius, double a0, double a1,
                         GDX_OUT* out);
-// Hands an entity of the store to the caller: its db_ptr with GDX_ISO_ENTER, else its memory
-// taken out of the store. A failure deletes it.
-KXX_CODE gdx__IsoFromStore(int options, MDA_PTR ptr, GDX_OUT* out);
 // The iso-curves of one surface kind (the surface locked by the caller); the held parameter by
 // GDX_ISO_U_FIXED, the result as GDX_ISO_ENTER says.
 KXX_CODE gdx__ExtractPlaneIsoCurve(int options, const gdx_plane* s, int model, double iso,

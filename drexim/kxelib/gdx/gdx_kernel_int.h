@@ -56,6 +56,9 @@ KXX_CODE gdx__SetNurbArrays(gdx_nurb_curve* curve, int num_knots, const double* 
 // Hands a new curve in memory to the caller: entered (GDX_CONVERT_ENTER) or as it is. A failed
 // entry frees the curve.
 KXX_CODE gdx__Deliver(int options, void* entity, GDX_OUT* out);
+// Hands an entity of the store to the caller: its db_ptr with GDX_CONVERT_ENTER, else its memory
+// taken out of the store. A failure deletes it.
+KXX_CODE gdx__DeliverStored(int options, MDA_PTR ptr, GDX_OUT* out);
 // The piece of a NURBS curve in memory between a trim's ends, in the curve's direction; reverse
 // says whether the trim runs the other way.
 KXX_CODE gdx__TrimNurbPiece(const gdx_nurb_curve* base, int closed, double t0, double t1, int sense,

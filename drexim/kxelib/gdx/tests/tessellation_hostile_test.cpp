@@ -29,6 +29,9 @@ class TessellationHostileTest : public TessellationTest {};
 TEST_F(TessellationHostileTest, CurvesWithoutHonestPointsAreRefused) {
     // A member whose knots are all one value has no parameter length.
     const MDA_PTR dot = Nurbs(1, {0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1});
+    const MDA_PTR unbounded = Nurbs(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                                    {0, 0, 0, 1, 1, 1, 0, 1, 2, -1, 0, 1, 3, 0, 0, 1, 4, 1, 0, 1});
+    With<gdx_nurb_curve>(unbounded, [](gdx_nurb_curve* c) { c->bounds[1] = kNaN; });
     const struct {
         const char* name;
         MDA_PTR curve;
@@ -39,6 +42,7 @@ TEST_F(TessellationHostileTest, CurvesWithoutHonestPointsAreRefused) {
          GDX_NOCONVERGE},
         {"spline with a slope off the numbers", Spline(1, {0, 1}, {{0, 1, 0, kNaN, 0, 0}}),
          GDX_NOCONVERGE},
+        {"cubic whose range ends off the numbers", unbounded, GDX_NOCONVERGE},
         {"composite of members without length", RawComposite({dot, dot}), GDX_DEGEN_CURVE},
     };
     Push(GDX_APPROX_CHORD, 1e-3);
