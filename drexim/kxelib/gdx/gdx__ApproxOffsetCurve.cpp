@@ -2,29 +2,42 @@
 #include "kxelib/gdx/gdx_curvegeom.h"
 
 namespace {
-// A polyline's offset: each segment moved by d along N x its direction, the segments' ends
-// joined where their offsets part at a corner.
+// A polyline's offset: each segment moved by d along N x its direction. Where two segments'
+// offsets part at a corner by more than the tolerance, the polyline breaks there, as the offset
+// of a composite does.
 KXX_CODE ApproxOffsetPolyline(const gdx_polyline* pl, const double* N, double d, double t0,
                               double t1) {
     gdx_approx_data* ws = gdx__ApproxData;
     const int n = pl->num_of_pnts;
     if (n < 2) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double lo = std::max(std::min(t0, t1), 0.0), hi = std::min(std::max(t0, t1), n - 1.0);
+    bool first = true;
     for (int i = 0; i + 1 < n; ++i) {
         const double a = std::max(lo, double(i)), b = std::min(hi, double(i + 1));
-        if (!(b > a) && !(n == 2)) continue;
+        if (!(b > a)) continue;
         const double* P = pl->points + 3 * i;
         const double* Q = P + 3;
         double T[3] = {Q[0] - P[0], Q[1] - P[1], Q[2] - P[2]}, D[3];
         mth_UnitizeVector(3, T, T);
         mth_CrossVector(N, T, D);
-        for (const double t : {a, b}) {
-            const double f = t - i;
-            double R[3];
-            for (int c = 0; c < 3; ++c) R[c] = P[c] + f * (Q[c] - P[c]) + d * D[c];
-            if (const KXX_CODE rc = gdx__AddApproxPointCurvParm(R, ws->tolerance, t, lo, hi))
-                return rc;
+        double ends[2][3];
+        for (int k = 0; k < 2; ++k) {
+            const double f = (k == 0 ? a : b) - i;
+            for (int c = 0; c < 3; ++c) ends[k][c] = P[c] + f * (Q[c] - P[c]) + d * D[c];
         }
+        if (!first) {
+            if (std::sqrt(gdx__Dist2(ws->point(ws->num_of_pnts - 1), ends[0])) <= ws->tolerance)
+                --ws->num_of_pnts;  // this segment's first point takes its place
+            else if (const KXX_CODE rc = gdx__ApproxEndSeg(ws))
+                return rc;
+            else
+                ws->run_start = ws->num_of_pnts;
+        }
+        for (int k = 0; k < 2; ++k)
+            if (const KXX_CODE rc =
+                    gdx__AddApproxPointCurvParm(ends[k], ws->tolerance, k == 0 ? a : b, lo, hi))
+                return rc;
+        first = false;
     }
     return 0;
 }
