@@ -145,7 +145,7 @@ int gsveri(const char* prefix, int* ier, size_t prefix_len) {
     *ier = 0;
     const Gscomm& c = rec().comm;
     if (std::string_view(c.cdescr + 67, 8) == "LNGFIELD") return 0;
-    const std::string_view compid(c.cdescr + 24, 8), type(c.cdescr + 8, 8);
+    const std::string_view compid(c.cdescr + 59, 8), type(c.cdescr + 8, 8);
     int r1 = 0, e = 0;
     auto soft = [&](const char* what) {
         report(service(), "GSVERI", 2999, {what});

@@ -212,7 +212,7 @@ TEST_P(LoadedStructure, DeleteViewVerdictOfTheCurrentComponent) {
         {"COMPX999", "V", "NC", 1},
     };
     for (const Case& c : cases) {
-        std::memcpy(rec().comm.cdescr + 24, c.compid, 8);
+        std::memcpy(rec().comm.cdescr + 59, c.compid, 8);
         if (c.view) view(env_ + "." + c.view);
         rec().rev.stst = -1;
         char verdict[2] = {'?', '?'};

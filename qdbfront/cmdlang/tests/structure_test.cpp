@@ -153,7 +153,7 @@ TEST_P(Structure, ViewOfTheCommandsObjectComesFromItsParameter) {
     int ier = 0;
     ASSERT_EQ(load("TYPEAAAA", &ier), 0);
     std::memcpy(rec().comm.cdescr + 8, "TYPEAAAA", 8);
-    std::memcpy(rec().comm.cdescr + 24, "COMPT001", 8);
+    std::memcpy(rec().comm.cdescr + 59, "COMPT001", 8);
     std::memcpy(rec().comm.cdescr + 67, "APPLICAT", 8);
     // Not defined: 715 naming the parameter.
     hr().service.dbcod = 0;

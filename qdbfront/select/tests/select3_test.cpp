@@ -1,0 +1,130 @@
+// SELECT3 on SQLite and on PostgreSQL: the components a force list names extracted into the output
+// stream with their descriptions, descriptor areas, rows and long fields, as the options ask.
+#include "qdbfront/select/tests/selection_fixture.h"
+
+namespace {
+
+using seltest::desc;
+using seltest::hr;
+using seltest::rec;
+
+class Select3 : public seltest::Selection {
+protected:
+    void SetUp() override {
+        Selection::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        defaults();
+        variable("$FORCE_LIST_STREAM", "FORCE.STR");
+        variable("$CUROUTSTREAM", "OUT.STR");
+        std::memcpy(rec().apio.proc, "SELECT3 ", 8);
+    }
+    void defaults() {
+        for (auto [o, v] : {std::pair{"FORCE_LIST", "COMP"}, {"EXTRACT_COMPONENTS", "YES"},
+                            {"PROCESS_LF_RELATIONS", "NO"}, {"PROCESS_LONG_FIELDS", "NO"}, {"IDENTIFICATION", "LOCAL"},
+                            {"SYMB_VAR", "NONE"}, {"IF_SELECT_FAILS", "NEXT_COI"}, {"CUROUTSTREAM_CURSOR", "NEW"}})
+            option(o, v);
+    }
+    // The force list of the instances, each with the components given.
+    std::vector<std::string> force_of_parts() {
+        return {desc("I1111111"), desc("I1111111", "P1111111", t_("PARTS"), "SIDPART1"),
+                desc("I1111111", "N1111111", t_("NOTE"), "SIDNOTE1"), desc("I2222222"),
+                desc("I2222222", "P2222222", t_("PARTS"), "SIDPART1")};
+    }
+    struct Outcome {
+        int result;
+        int rc;
+        int detail;
+    };
+    Outcome run() {
+        hr().detail.dbcod = 0;
+        hr().service.dbcod = 0;
+        int rc = -1;
+        const int r = gspse3(&rc);
+        return {r, rc, hr().detail.dbcod};
+    }
+};
+
+TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
+    const std::string part = t_("PARTS"), note = t_("NOTE"), lfr = t_("LFR");
+    const std::vector<std::string> parts = {
+        "D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, "A $COID,$COMPID,PNAME,QTY",
+        "R I1111111|P1111111|BOLT|3",   "D APPLICAT I1111111 N1111111 " + note, "A $COID,$COMPID,TXT",
+        "R I1111111|N1111111|hello",    "D LOC_SELF I2222222 !0000000",         "D APPLICAT I2222222 P2222222 " + part,
+        "A $COID,$COMPID,PNAME,QTY",     "R I2222222|P2222222|NUT|5"};
+    const std::string lf_desc = "D LGFLDREL I1111111 L1111111 " + lfr;
+    const std::string lf_da = "A $COID,$COMPID,$COMPID_FATHER,$CUR_ACC_MET,$CUR_ACC_MET_DATA";
+    const std::string lf_row = "R I1111111|L1111111|P1111111|DBLFAIX|BIN PATH LF1";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::vector<std::string> force;
+        std::vector<std::string> out;
+        std::vector<std::string> gen = {};  // the generate list, when the options ask for one
+    };
+    std::vector<std::string> with_relation = parts;
+    // The long-field relation row of the part follows the instance's own components.
+    with_relation.insert(with_relation.begin() + 7, {lf_desc, lf_da, lf_row});
+    std::vector<std::string> with_long_field = with_relation;
+    with_long_field.insert(with_long_field.begin() + 10,
+                           {"D LNGFIELD I1111111 DBLFAIX BIN PATH LF1", "L info 288", "L first", "L second record"});
+    const Case cases[] = {
+        {"reference mode", {}, force_of_parts(), parts},
+        // A generate list of instances: their own descriptions only.
+        {"with a list of instances",
+         {{"GENERATE_LIST", "COI"}},
+         force_of_parts(),
+         parts,
+         {"D LOC_SELF I1111111 !0000000", "D LOC_SELF I2222222 !0000000"}},
+        {"the relation's rows", {{"PROCESS_LF_RELATIONS", "YES"}}, force_of_parts(), with_relation},
+        {"the long fields",
+         {{"PROCESS_LF_RELATIONS", "YES"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         force_of_parts(),
+         with_long_field},
+        // A component that the database does not hold writes nothing, not even its instance.
+        {"a row not found",
+         {},
+         {desc("I3333333"), desc("I3333333", "P9999999", t_("PARTS"), "SIDPART1")},
+         {}},
+        // Records of long fields in the force list are never references.
+        {"a long field in the list",
+         {},
+         {desc("I2222222"), desc("I2222222", "P2222222", t_("PARTS"), "SIDPART1"),
+          desc("I2222222", "X0000000", "", "        ").replace(67, 8, "LNGFIELD")},
+         {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part, "A $COID,$COMPID,PNAME,QTY",
+          "R I2222222|P2222222|NUT|5"}},
+        {"an empty force list", {}, {}, {}},
+        // Simulated: rows fetched, the output stream not even opened.
+        {"simulated",
+         {{"EXTRACT_COMPONENTS", "SIMULATE"}, {"GENERATE_LIST", "COMP"}},
+         force_of_parts(),
+         {"<open 560>"},
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part,
+          "D APPLICAT I1111111 N1111111 " + note, "D LOC_SELF I2222222 !0000000",
+          "D APPLICAT I2222222 P2222222 " + part}},
+    };
+    store_long_field({"first", "second record"});
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) option(o, v);
+        const std::string out = "OUT" + std::to_string(++k) + ".STR";
+        variable("$CUROUTSTREAM", out);
+        const std::string gen = "GEN" + std::to_string(k) + ".STR";
+        variable("$GENERATE_LIST_STREAM", gen);
+        stream_of("FORCE.STR", c.force);
+        const Outcome o = run();
+        EXPECT_EQ(o.result, 0) << o.detail << " " << qdbtest::first_param(hr().detail);
+        EXPECT_EQ(o.rc, 0);
+        EXPECT_EQ(records(out), c.out);
+        if (!c.gen.empty()) EXPECT_EQ(records(gen), c.gen);
+        // Both streams opened and closed.
+        EXPECT_EQ(rec().rev.fist, (c.gen.empty() ? 0 : 1) + (c.out.size() == 1 ? 0 : 4));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Select3, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
