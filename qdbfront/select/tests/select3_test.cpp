@@ -24,6 +24,19 @@ protected:
                             {"SYMB_VAR", "NONE"}, {"IF_SELECT_FAILS", "NEXT_COI"}, {"CUROUTSTREAM_CURSOR", "NEW"}})
             option(o, v);
     }
+    // Takes an option out of the command.
+    void drop_option(const std::string& name) {
+        qdb::cmd::Gsccxt& c = rec().cxt;
+        for (int i = 0; i < c.nopt; ++i)
+            if (std::string(c.name[i], 36) == qdb::fixed(name, 36)) {
+                for (int j = i + 1; j < c.nopt; ++j) {
+                    std::memcpy(c.name[j - 1], c.name[j], 36);
+                    std::memcpy(c.value[j - 1], c.value[j], 14);
+                }
+                --c.nopt;
+                return;
+            }
+    }
     // The force list of the instances, each with the components given.
     std::vector<std::string> force_of_parts() {
         return {desc("I1111111"), desc("I1111111", "P1111111", t_("PARTS"), "SIDPART1"),
@@ -93,6 +106,30 @@ TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
          {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part, "A $COID,$COMPID,PNAME,QTY",
           "R I2222222|P2222222|NUT|5"}},
         {"an empty force list", {}, {}, {}},
+        // By instance: every component the database holds for it, but its long-field relation rows.
+        {"by instance",
+         {{"FORCE_LIST", "COI"}},
+         {desc("I1111111"), desc("I1111111", "P2222222", t_("PARTS"), "SIDPART1"), desc("I3333333")},
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, "A $COID,$COMPID,PNAME,QTY",
+          "R I1111111|P1111111|BOLT|3", "D APPLICAT I1111111 N1111111 " + note, "A $COID,$COMPID,TXT",
+          "R I1111111|N1111111|hello", "D LOC_SELF I3333333 !0000000", "D APPLICAT I3333333 N3333333 " + note,
+          "A $COID,$COMPID,TXT", "R I3333333|N3333333|alone"}},
+        {"by instance with its long fields",
+         {{"FORCE_LIST", "COI"}, {"PROCESS_LF_RELATIONS", "YES"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         {desc("I1111111")},
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, "A $COID,$COMPID,PNAME,QTY",
+          "R I1111111|P1111111|BOLT|3", "D APPLICAT I1111111 N1111111 " + note, "A $COID,$COMPID,TXT",
+          "R I1111111|N1111111|hello", lf_desc, lf_da, lf_row, "D LNGFIELD I1111111 DBLFAIX BIN PATH LF1",
+          "L info 288", "L first", "L second record"}},
+        // Excepted: a whole instance, or one component.
+        {"an instance excepted",
+         {{"SUBTRACT_LIST", "COI"}},
+         force_of_parts(),
+         std::vector<std::string>(parts.begin() + 7, parts.end())},
+        {"a component excepted",
+         {{"SUBTRACT_LIST", "COMP"}},
+         force_of_parts(),
+         {parts[0], parts[1], parts[2], parts[3], parts[7], parts[8], parts[9], parts[10]}},
         // Simulated: rows fetched, the output stream not even opened.
         {"simulated",
          {{"EXTRACT_COMPONENTS", "SIMULATE"}, {"GENERATE_LIST", "COMP"}},
@@ -103,6 +140,8 @@ TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
           "D APPLICAT I2222222 P2222222 " + part}},
     };
     store_long_field({"first", "second record"});
+    variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
+    stream_of("SUB.STR", {desc("I1111111"), desc("I1111111", "N1111111", t_("NOTE"), "SIDNOTE1")});
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +160,72 @@ TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
         if (!c.gen.empty()) EXPECT_EQ(records(gen), c.gen);
         // Both streams opened and closed.
         EXPECT_EQ(rec().rev.fist, (c.gen.empty() ? 0 : 1) + (c.out.size() == 1 ? 0 : 4));
+    }
+}
+
+TEST_P(Select3, RefusalsAndSkippedInstances) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::vector<std::string> force;
+        Outcome expect;
+        std::string param;
+        std::vector<std::string> out;
+    };
+    const std::string part = t_("PARTS");
+    const Case cases[] = {
+        {"no force list", {{"FORCE_LIST", ""}}, {desc("I2222222")}, {1, 3, 2020}, "FORCE_LIST", {"<open 560>"}},
+        {"a list not beginning with an instance",
+         {},
+         {desc("I2222222", "P2222222", part, "SIDPART1")},
+         {1, 5, 630},
+         "FORCE_LIST_STREAMFORCE.STR",
+         {}},
+        // No instance has a component: reported, not failed.
+        {"nothing selected", {{"FORCE_LIST", "COI"}}, {desc("I9999999")}, {0, 90, 90}, "", {}},
+        // A table without its select view: by instance, the instance is left or the command fails;
+        // by reference, the list's reader refuses the component.
+        {"no view, next instance",
+         {{"FORCE_LIST", "COI"}, {"IF_SELECT_FAILS", "NEXT_COI"}},
+         {desc("I1111111"), desc("I2222222")},
+         {0, 0, 0},
+         "",
+         {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part, "A $COID,$COMPID,PNAME,QTY",
+          "R I2222222|P2222222|NUT|5"}},
+        {"no view, the command fails",
+         {{"FORCE_LIST", "COI"}, {"IF_SELECT_FAILS", "NEXT_COMM"}},
+         {desc("I1111111"), desc("I2222222")},
+         {1, 5, 715},
+         "$VS_" + t_("NOTE"),
+         {}},
+        {"no view, by reference",
+         {},
+         {desc("I1111111"), desc("I1111111", "N1111111", t_("NOTE"), "SIDNOTE1")},
+         {1, 5, 715},
+         "$VS_" + t_("NOTE"),
+         {}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) {
+            if (*v) option(o, v);
+            else rec().cxt.nopt = 0, defaults(), drop_option(o);
+        }
+        const bool no_view = std::string(c.what).starts_with("no view");
+        if (no_view) drop_variable("$VS_" + t_("NOTE"));
+        const std::string out = "BAD" + std::to_string(++k) + ".STR";
+        variable("$CUROUTSTREAM", out);
+        stream_of("FORCE.STR", c.force);
+        const Outcome o = run();
+        EXPECT_EQ(o.result, c.expect.result);
+        EXPECT_EQ(o.rc, c.expect.rc);
+        EXPECT_EQ(o.detail, c.expect.detail);
+        if (!c.param.empty()) EXPECT_EQ(qdbtest::first_param(hr().detail), c.param);
+        EXPECT_EQ(records(out), c.out);
+        if (no_view) variable("$VS_" + t_("NOTE"), t_("NOTE"));
     }
 }
 
