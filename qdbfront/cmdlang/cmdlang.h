@@ -84,6 +84,17 @@ int gsplfi(int* ier);
 int gsplfe(int* ier);
 int gsplfd(int* ier);
 
+// ---- Modification commands: the subtract-list test and the steps of INSERT ---------------------------
+int gsubst(char* answer, size_t answer_len);
+int gsubci(int* ier);
+int gsubcp(int* ier);
+int gsixft(char* answer, size_t answer_len);
+int gsisrt(int* nocoro, const char* curins, const int* islgl, const char* curgls, const int* islid, const int* islsl,
+           const int* islplf, int* iretco, size_t curins_len, size_t curgls_len);
+int gsislf(const char* curins, const int* count, const char* curgls, const char* lfacmt, const char* adatac,
+           const int* ldatac, int* nocorl, int* nocoro, int* iretco, size_t curins_len, size_t curgls_len,
+           size_t lfacmt_len, size_t adatac_len);
+
 // ---- Reference lists and the descriptor area -------------------------------------------------------
 int gsxf1i(int* ier);
 int gsxf1a(int* ier);

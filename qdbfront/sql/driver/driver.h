@@ -33,7 +33,10 @@ int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int
 int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* dbca, std::size_t text_len);
 int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::size_t mode_len, std::size_t in_len,
            std::size_t out_len);
-int dbxcmp(char* structure, const char* type, char* same, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);
+int dbxcmp(const char* component, const char* structure, char* local, qdb::Dbca* dbca, std::size_t, std::size_t,
+           std::size_t local_len);
+int dbxlfm(const char* accmet, const char* data, const int* len, char* accmet_out, char* data_out, int* len_out,
+           qdb::Dbca* dbca, std::size_t, std::size_t data_len, std::size_t, std::size_t data_out_len);
 
 // HM089: statements
 int orgtcr(const int* number, int* answer);

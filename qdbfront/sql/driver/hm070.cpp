@@ -1,4 +1,5 @@
 // HM070: the driver session: options, connect and disconnect, identifiers, key comparison.
+#include <algorithm>
 #include <cstring>
 
 #include "host/callconv.h"
@@ -150,10 +151,23 @@ int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::si
     return 0;
 }
 
-int dbxcmp(char* structure, const char* type, char* same, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+// A component's name in this database: its global name already.
+int dbxcmp(const char* component, const char* structure, char* local, qdb::Dbca* dbca, std::size_t, std::size_t,
+           std::size_t local_len) {
     (void)structure;
-    (void)type;
-    (void)same;
+    std::memmove(local, component, std::min<std::size_t>(local_len, 8));
+    driver().report_ok(dbca);
+    return 0;
+}
+
+// A long field's reference in the other form: the references of this database are global already.
+// The data is cut to the 254 bytes an answer holds.
+int dbxlfm(const char* accmet, const char* data, const int* len, char* accmet_out, char* data_out, int* len_out,
+           qdb::Dbca* dbca, std::size_t, std::size_t data_len, std::size_t, std::size_t data_out_len) {
+    const std::size_t n = std::min({std::size_t(std::max(*len, 0)), data_len, data_out_len, std::size_t(254)});
+    std::memmove(accmet_out, accmet, 8);
+    std::memmove(data_out, data, n);
+    *len_out = int(n);
     driver().report_ok(dbca);
     return 0;
 }

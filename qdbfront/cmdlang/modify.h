@@ -1,0 +1,73 @@
+#pragma once
+// What the modification commands (INSERT, UPDATE, DELETE and the long-field commands) share: the
+// reads of the input stream into the current description, the options by slot, the statements
+// run in the statement text and the state the subtract-list test reads.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "qdbfront/cmdlang/internal.h"
+
+namespace qdb::cmd::mod {
+
+// The state of the running modification command that its routines share.
+struct State {
+    int subtract_slot = 0;  // slot of SUBTRACT_LIST, 0 none
+    int list_mode = 0;      // generate list: 0 none, 1 COI, 2 COMP
+    char gsdelt[4] = {' ', ' ', ' ', ' '};  // the last answer of the component deletion
+};
+State& state() noexcept;
+
+// One record read from a stream: the stream DBCA's number, and where the text lies.
+struct Read {
+    int e = 0;
+    int ix = 0, len = 0, number = 0;
+    char kind = ' ';
+    const char* text() const noexcept { return hr().anchor + ix - 1; }
+    std::string_view view() const noexcept { return {text(), std::size_t(len > 0 ? len : 0)}; }
+    bool desc() const noexcept { return kind == 'A' && len >= 4 && std::memcmp(text(), "DESC", 4) == 0; }
+};
+// RXXXX on a stream of 19 characters: the next record (number 0) or the record of that number.
+Read read(const std::string& stream19, bool first, int number = 0);
+// Copies the record's text into the current description (348 characters at most, blank-padded).
+void to_cdescr(const Read& r) noexcept;
+
+inline std::string_view cdescr(std::size_t pos1, std::size_t n) noexcept { return {rec().comm.cdescr + pos1 - 1, n}; }
+inline std::string coi_key() { return std::string(rec().comm.cdescr + 8, 16); }
+inline std::string_view identification() noexcept { return cdescr(68, 8); }
+
+// The slot of an option of the current command, 0 when the command does not carry it.
+int slot_of(std::string_view option);
+// The 14-character value of a slot, blank-padded; blanks for slot 0.
+std::string slot_value(int slot);
+inline bool slot_is(int slot, std::string_view value) { return slot_value(slot) == fixed(value, 14); }
+
+// Puts text into the statement text blank-padded to n characters and runs it (summary and stream
+// DBCA); gives the summary DBCA's number.
+int run(std::string_view text, std::size_t n = 0);
+
+// Reports error number under routine into the command DBCA.
+void error(std::string_view routine, int number, std::initializer_list<std::string_view> params = {});
+// The stream DBCA copied whole into the command DBCA.
+void copy_stream();
+
+// The value of a symbolic variable naming a stream, as 19 characters; false when it is not assigned.
+bool stream_variable(std::string_view var, std::string* name);
+// Opens a stream (mode 1 read, 2 write) into the stream DBCA; gives its number.
+int open_stream(const std::string& name, int mode);
+// Closes a stream; gives the stream DBCA's number. `length` receives its length.
+int close_stream(const std::string& name, int* length = nullptr, Dbca* area = nullptr);
+// Writes a description record to a stream; gives the stream DBCA's number.
+int write_desc(const std::string& name, const char* desc348, int* number = nullptr);
+// Publishes the generate list's length in the global pool; gives the stream DBCA's number.
+int publish_length(int length);
+
+// The structure storage of the current instance given back (its handle to 0).
+void release_structure() noexcept;
+// The subtract list given back.
+void release_subtract() noexcept;
+
+// Whether a name of 8 characters in the current description is all blank.
+inline bool blank(std::string_view s) noexcept { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace qdb::cmd::mod
