@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/model/blocks.h"
 #include "host/model/internal.h"
@@ -79,6 +80,64 @@ int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int*
                                 real_word(v[2] / len),      real_word(p1[0]),
                                 real_word(p1[1]),           real_word(p1[2])};
     return add_element(m, kind::kLine, 1, b, elem);
+}
+
+// Circles and ellipses keep their data words in the order their readers take them: a drafting
+// circle its centre (x, y), radius, start and end angle; a space circle first its plane (origin,
+// first axis and second axis as the three columns of three rows), then its centre (x, y, z). An
+// ellipse has the two semi-axes and the major axis' angle in place of the radius. Angles are in
+// degrees, those of a space element measured from the plane's first axis.
+namespace {
+
+int circle_or_ellipse(Model& m, int type, const double* plane, const double* centre, int dims,
+                      std::initializer_list<double> sizes, double start, double end, int* elem) {
+    std::vector<Word> b;
+    if (plane != nullptr) {
+        for (int k = 0; k < 9; ++k) {
+            if (!std::isfinite(plane[k])) return err::kBadValue;
+            b.push_back(real_word(plane[k]));
+        }
+    }
+    for (int k = 0; k < dims; ++k) {
+        if (!inside(m, {centre[k]})) return err::kOutsideDimension;
+        b.push_back(real_word(centre[k]));
+    }
+    for (double v : sizes) {
+        if (!std::isfinite(v)) return err::kBadValue;
+        b.push_back(real_word(v));
+    }
+    // A radius or semi-axis must be a length; angles must be numbers.
+    const double first = *sizes.begin();
+    const double second = sizes.size() > 1 ? *(sizes.begin() + 1) : first;
+    if (!(first > 0.0) || !(second > 0.0) || !std::isfinite(start) || !std::isfinite(end)) {
+        return err::kBadValue;
+    }
+    b.push_back(real_word(start));
+    b.push_back(real_word(end));
+    return add_element(m, type, 1, b, elem);
+}
+
+}  // namespace
+
+int make_draw_circle(Model& m, const double* centre, double radius, double start, double end,
+                     int* elem) {
+    return circle_or_ellipse(m, kind::kDrawCircle, nullptr, centre, 2, {radius}, start, end, elem);
+}
+int make_circle(Model& m, const double* plane, const double* centre, double radius, double start,
+                double end, int* elem) {
+    return circle_or_ellipse(m, kind::kCircle, plane, centre, 3, {radius}, start, end, elem);
+}
+int make_draw_ellipse(Model& m, const double* centre, double major, double minor, double angle,
+                      double start, double end, int* elem) {
+    if (!std::isfinite(angle)) return err::kBadValue;
+    return circle_or_ellipse(m, kind::kDrawEllipse, nullptr, centre, 2, {major, minor, angle}, start,
+                             end, elem);
+}
+int make_ellipse(Model& m, const double* plane, const double* centre, double major, double minor,
+                 double angle, double start, double end, int* elem) {
+    if (!std::isfinite(angle)) return err::kBadValue;
+    return circle_or_ellipse(m, kind::kEllipse, plane, centre, 3, {major, minor, angle}, start, end,
+                             elem);
 }
 
 }  // namespace host::model
@@ -177,6 +236,34 @@ int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier) {
     return on_model(n, ier, [&](Model& m) { return make_line(m, p1, *f1, p2, *f2, elem); });
+}
+
+int gidcir(const int* n, const double* centre, const double* radius, const double* start,
+           const double* end, int* elem, int* ier) {
+    return on_model(n, ier,
+                    [&](Model& m) { return make_draw_circle(m, centre, *radius, *start, *end, elem); });
+}
+
+int giwcir(const int* n, const double* plane, const double* centre, const double* radius,
+           const double* start, const double* end, int* elem, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        return make_circle(m, plane, centre, *radius, *start, *end, elem);
+    });
+}
+
+int gidell(const int* n, const double* centre, const double* major, const double* minor,
+           const double* angle, const double* start, const double* end, int* elem, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        return make_draw_ellipse(m, centre, *major, *minor, *angle, *start, *end, elem);
+    });
+}
+
+int giwell(const int* n, const double* plane, const double* centre, const double* major,
+           const double* minor, const double* angle, const double* start, const double* end,
+           int* elem, int* ier) {
+    return on_model(n, ier, [&](Model& m) {
+        return make_ellipse(m, plane, centre, *major, *minor, *angle, *start, *end, elem);
+    });
 }
 
 int girnaw(const int* n, const int* elem, double* tail, double* head, double* scale, int* head_type,

@@ -2,6 +2,7 @@
 // occurrence exploded into copies of its detail's elements, and the elements of one view's plane
 // copied onto another view's plane. Each either completes or leaves the model as it was.
 #include <cmath>
+#include <numbers>
 #include <map>
 #include <optional>
 
@@ -146,11 +147,12 @@ int place_words(const Model& m, const Header& h, std::span<const Word> in, const
         case kind::kDrawCircle:
         case kind::kDrawEllipse: {
             // Centre, then the radius (or the two axes and the major axis' angle), then the start and
-            // end angles, in radians from the (major) axis.
+            // end angles, in degrees from the (major) axis.
             const bool ellipse = h.type == kind::kDrawEllipse;
             if (out.size() < (ellipse ? 7u : 5u)) break;
-            const auto s = p.similarity();
+            auto s = p.similarity();
             if (!s) return err::kBadValue;
+            s->angle *= 180.0 / std::numbers::pi;
             pair(0);
             std::size_t w = 2;
             set_real(out[w], get_real(in[w]) * s->scale);

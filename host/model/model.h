@@ -130,6 +130,16 @@ int make_point(Model& m, const double* p, int* elem);
 int make_draw_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
 int make_line(Model& m, const double* p1, int f1, const double* p2, int f2, int* elem);
 
+// Creation of circles and ellipses (gidcir, giwcir, gidell, giwell): 0 or the host error.
+int make_draw_circle(Model& m, const double* centre, double radius, double start, double end,
+                     int* elem);
+int make_circle(Model& m, const double* plane, const double* centre, double radius, double start,
+                double end, int* elem);
+int make_draw_ellipse(Model& m, const double* centre, double major, double minor, double angle,
+                      double start, double end, int* elem);
+int make_ellipse(Model& m, const double* plane, const double* centre, double major, double minor,
+                 double angle, double start, double end, int* elem);
+
 // What is wrong with the data block of a live element for what its readers rely on, or "".
 std::string block_fault(const Header& h, std::span<const Word> block);
 // Checks that the words of a model hold together (sizes, index entries, records, current

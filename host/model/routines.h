@@ -92,6 +92,21 @@ int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier);
 
+// Circles and ellipses, drafting (centre x, y) and space (a plane of nine reals: origin, first
+// and second axis as the columns of three rows; a centre x, y, z). Angles in degrees, a full turn
+// 0 to 360; those of a space element are measured from the plane's first axis, an ellipse's start
+// and end are its parameters. kOutsideDimension for a centre beyond the model dimension, kBadValue
+// for a radius or semi-axis that is not above 0 or a value that is not a number.
+int gidcir(const int* n, const double* centre, const double* radius, const double* start,
+           const double* end, int* elem, int* ier);
+int giwcir(const int* n, const double* plane, const double* centre, const double* radius,
+           const double* start, const double* end, int* elem, int* ier);
+int gidell(const int* n, const double* centre, const double* major, const double* minor,
+           const double* angle, const double* start, const double* end, int* elem, int* ier);
+int giwell(const int* n, const double* plane, const double* centre, const double* major,
+           const double* minor, const double* angle, const double* start, const double* end,
+           int* elem, int* ier);
+
 // Temporary mode of the current model (1 on, 0 off): elements made meanwhile are temporary.
 int gictmm(const int* mode, int* ier);
 

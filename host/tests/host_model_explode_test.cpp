@@ -13,7 +13,6 @@ namespace {
 
 namespace err = host::model::err;
 namespace hm = host::model;
-constexpr double kPi = std::numbers::pi;
 
 // Element numbers follow the statements (the master workspace is 1). Ditto 15 turns the detail by
 // a quarter turn, doubles it and moves it by (10, 20); ditto 16 mirrors it in the x axis.
@@ -23,7 +22,7 @@ detail D                                               # 3
 bplane 0 0 0 1 0 0 0 1 0                               # 4
 dpoint 1 2 layer=7 colour=3                            # 5
 dline 0 0 4 0                                          # 6
-dcircle 1 1 2 0 1.5707963267948966                     # 7
+dcircle 1 1 2 0 90                                     # 7
 linestring 0 0 1 0 1 1                                 # 8
 shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1  # 9
 element 98:1 i:9,0                                     # 10 a text
@@ -99,7 +98,7 @@ TEST_F(ExplodeTest, DittoBecomesItsDetailsElementsPlaced) {
     // (x, y) goes to (-2 y + 10, 2 x + 20).
     expect_near(reals(20), {6, 22});
     expect_near(line_ends(reals(21)), {10, 20, 10, 28});
-    expect_near(reals(22), {8, 22, 4, kPi / 2, kPi});
+    expect_near(reals(22), {8, 22, 4, 90, 180});
     const auto ls = reals(23);
     expect_near({ls.begin() + 1, ls.end()}, {10, 20, 10, 22, 8, 22});
     // Each copy keeps its attributes and lies on the ditto's plane in the master workspace.
@@ -136,7 +135,7 @@ TEST_F(ExplodeTest, MirroredDittoTurnsArcsAround) {
     ASSERT_EQ(made.size(), 8u);
     expect_near(reals(made[0]), {1, -2});
     expect_near(line_ends(reals(made[1])), {0, 0, 4, 0});
-    expect_near(reals(made[2]), {1, -1, 2, -kPi / 2, 0});
+    expect_near(reals(made[2]), {1, -1, 2, -90, 0});
 }
 
 // A line end that runs on keeps running on; a bounded end beyond the infinity length is placed.

@@ -94,6 +94,33 @@ KXX_CODE aicr_Line(const double* p1, int f1, const double* p2, int f2, int model
 KXX_CODE aicr_DrawPoint(const double* p, int model, int* element);
 KXX_CODE aicr_Point(const double* p, int model, int* element);
 
+// Host circles and ellipses, drafting and space; angles in degrees, a plane as nine doubles
+// (origin, first and second axis as the columns of three rows).
+KXX_CODE aicr_DrawCircle(const double* centre, double radius, double start, double end, int model,
+                         double lineweight, int* element);
+KXX_CODE aicr_SpaceCircle(const double* plane, const double* centre, double radius, double start,
+                          double end, int model, double lineweight, int* element);
+KXX_CODE aicr_DrawEllipse(const double* centre, double major, double minor, double angle,
+                          double start, double end, int model, double lineweight, int* element);
+KXX_CODE aicr_SpaceEllipse(const double* plane, const double* centre, double major, double minor,
+                           double angle, double start, double end, int model, double lineweight,
+                           int* element);
+
+// Mapping routines of arcs, circles and ellipses (options bit 1: space elements, else drafting).
+KXX_CODE aimp_DXFArcToCircle(int options, MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFCircleToCircle(int options, MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFEllipseToEllipse(int options, MDA_PTR entity, OLM_LIST* map_info);
+// 1 when an arc (angles in degrees) is too short, too small or too large for a host circle.
+int aimp_CheckArc(double radius, double start, double end);
+// Host lines approximating a DXF ARC or CIRCLE within the curve tolerance.
+KXX_CODE aimp_DXFArcToLines(int options, MDA_PTR entity, OLM_LIST* map_info);
+// The plane of an extrusion direction around `point`, which goes from the direction's object
+// coordinate system to world coordinates in place.
+KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane);
+// Replaces a DXF arc, circle or ellipse by its projection onto the XY plane under the same
+// identifier.
+KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity);
+
 // Mapping routines of lines, points, rays and construction lines.
 KXX_CODE aimp_DXFLineToDrawLine(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_DXFLineToLine(MDA_PTR entity, OLM_LIST* map_info);

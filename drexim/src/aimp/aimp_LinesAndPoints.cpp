@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "aimp/aimp.h"
+#include "aimp/aimp_frame.h"
 #include "aopr/aopr.h"
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
@@ -14,34 +15,7 @@
 
 namespace {
 
-// What one mapping made: the host element and the kind it is counted as.
-struct Made {
-    int element = 0;
-    MDA_TF kind = 0;
-};
-
-// The frame of a mapping routine: the entity locked around `make`, and the element it made given
-// the entity's attributes, counted and listed.
-template <class Make>
-KXX_CODE Map(MDA_PTR entity, OLM_LIST* map_info, const char* source, Make make) {
-    void* address = nullptr;
-    KXX_CODE code = mda_LockEntity(0, entity, &address);
-    if (code != 0) return code;
-    Made made;
-    code = make(address, &made);
-    if (code == 0) {
-        code = aimp_MapAttributes(0, entity, axtx__GetVlkModel(), made.element,
-                                  aimp__AttrStack(map_info));
-    }
-    if (code == 0) code = aimp__IncrementVelkaEntityCount(0, made.kind);
-    if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made.element);
-    if (mda_UnlockEntity(0, entity) != 0) {
-        return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, __LINE__);
-    }
-    return code;
-}
-
-double Lineweight(void* address) { return dxfi__Entity(address)->dxfhdr.lineweight; }
+using Made = AIMP_MADE;
 
 KXX_CODE LineOrPoint(bool space, void* address, Made* made) {
     const auto* l = static_cast<const dxf_line*>(address);
@@ -55,8 +29,8 @@ KXX_CODE LineOrPoint(bool space, void* address, Made* made) {
                      : aicr_DrawPoint(l->xyzstr, model, &made->element);
     }
     made->kind = space ? VLK_TF_LINE : VLK_TF_LINE_2D;
-    return space ? aicr_Line(l->xyzstr, 1, l->xyzend, 1, model, Lineweight(address), &made->element)
-                 : aicr_DrawLine(l->xyzstr, 1, l->xyzend, 1, model, Lineweight(address),
+    return space ? aicr_Line(l->xyzstr, 1, l->xyzend, 1, model, aimp__Lineweight(address), &made->element)
+                 : aicr_DrawLine(l->xyzstr, 1, l->xyzend, 1, model, aimp__Lineweight(address),
                                  &made->element);
 }
 
@@ -91,32 +65,32 @@ KXX_CODE UnboundedLine(bool space, const double* base, const double* vector, int
 }  // namespace
 
 KXX_CODE aimp_DXFLineToDrawLine(MDA_PTR entity, OLM_LIST* map_info) {
-    return Map(entity, map_info, "src/aimp/aimp_DXFLineToDrawLine",
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFLineToDrawLine",
                [](void* a, Made* m) { return LineOrPoint(false, a, m); });
 }
 KXX_CODE aimp_DXFLineToLine(MDA_PTR entity, OLM_LIST* map_info) {
-    return Map(entity, map_info, "src/aimp/aimp_DXFLineToLine",
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFLineToLine",
                [](void* a, Made* m) { return LineOrPoint(true, a, m); });
 }
 KXX_CODE aimp_DXFPointToDrawPoint(MDA_PTR entity, OLM_LIST* map_info) {
-    return Map(entity, map_info, "src/aimp/aimp_DXFPointToDrawPoint",
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFPointToDrawPoint",
                [](void* a, Made* m) { return Point(false, a, m); });
 }
 KXX_CODE aimp_DXFPointToPoint(MDA_PTR entity, OLM_LIST* map_info) {
-    return Map(entity, map_info, "src/aimp/aimp_DXFPointToPoint",
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFPointToPoint",
                [](void* a, Made* m) { return Point(true, a, m); });
 }
 KXX_CODE aimp_DXFRayToLine(MDA_PTR entity, OLM_LIST* map_info) {
-    return Map(entity, map_info, "src/aimp/aimp_DXFRayToLine", [](void* a, Made* m) {
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFRayToLine", [](void* a, Made* m) {
         const auto* r = static_cast<const dxf_ray*>(a);
-        return UnboundedLine(true, r->base, r->vector, 1, 0, Lineweight(a), m);
+        return UnboundedLine(true, r->base, r->vector, 1, 0, aimp__Lineweight(a), m);
     });
 }
 KXX_CODE aimp_DXFXlineToLine(int options, MDA_PTR entity, OLM_LIST* map_info) {
     const bool space = (options & 1) != 0;
-    return Map(entity, map_info, "src/aimp/aimp_DXFXlineToLine", [space](void* a, Made* m) {
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFXlineToLine", [space](void* a, Made* m) {
         const auto* x = static_cast<const dxf_xline*>(a);
-        return UnboundedLine(space, x->base, x->vector, 0, 0, Lineweight(a), m);
+        return UnboundedLine(space, x->base, x->vector, 0, 0, aimp__Lineweight(a), m);
     });
 }
 
@@ -129,7 +103,7 @@ KXX_CODE aimp_DXFRayToDrawLine(MDA_PTR entity, OLM_LIST* map_info) {
     if (code == 0) {
         const auto* r = static_cast<const dxf_ray*>(address);
         Made made;
-        code = UnboundedLine(false, r->base, r->vector, 1, 0, Lineweight(address), &made);
+        code = UnboundedLine(false, r->base, r->vector, 1, 0, aimp__Lineweight(address), &made);
         if (code == 0) {
             code = aimp_MapAttributes(0, entity, axtx__GetVlkModel(), made.element,
                                       aimp__AttrStack(map_info));
@@ -159,8 +133,8 @@ KXX_CODE aimp__PointsToLine(int options, const double* p1, const double* p2, int
     const bool space = (options & 1) != 0;
     const int model = axtx__GetVlkModel();
     int element = 0;
-    const KXX_CODE made = space ? aicr_Line(p1, 1, p2, 1, model, Lineweight(address), &element)
-                                : aicr_DrawLine(p1, 1, p2, 1, model, Lineweight(address), &element);
+    const KXX_CODE made = space ? aicr_Line(p1, 1, p2, 1, model, aimp__Lineweight(address), &element)
+                                : aicr_DrawLine(p1, 1, p2, 1, model, aimp__Lineweight(address), &element);
     // A segment that cannot be made is passed over; the others still are.
     if (made == 0) {
         aimp_MapAttributes(0, entity, model, element, aimp__AttrStack(map_info));

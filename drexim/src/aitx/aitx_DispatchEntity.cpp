@@ -47,6 +47,12 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
                                    : aimp_DXFRayToDrawLine(ptr, map_info);
         case DXF_XLINE_TF >> 16:
             return aimp_DXFXlineToLine(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_CIRCLE_TF >> 16:
+            return aimp_DXFCircleToCircle(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_ARC_TF >> 16:
+            return aimp_DXFArcToCircle(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_ELLIPSE_TF >> 16:
+            return aimp_DXFEllipseToEllipse(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
         case DXF_DIMENSION_TF >> 16:
             if (axtx__Is3D(ptr) && aitx__IsSpaceOptionSet()) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DIMENSION_UNSUPPORTED_IN_SPACE,

@@ -30,5 +30,42 @@ KXX_CODE aomp_DrawPointToDXFPoint(int element, OLM_LIST* map_info);
 KXX_CODE aomp_DrawLineToDXF(int element, OLM_LIST* map_info);
 KXX_CODE aomp_SpacePointToDXFPoint(int element, OLM_LIST* map_info);
 KXX_CODE aomp_SpaceLineToDXF(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawCircleToDXF(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceCircleToDXF(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawEllipseToDXFEllipse(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawEllipseToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawParabolaToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawHyperbolaToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceEllipseToDXF(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceParabolaToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceHyperbolaToDXFPolyline(int element, OLM_LIST* map_info);
+
+// Rotation angle (0 to 2 pi), scale and X, Y translation of a placement matrix.
+void aomp_GetMatrixInfo(const double* matrix, double* angle, double* scale, double* shift);
+// The extrusion direction of a host plane (nine doubles: its first and second axis are the second
+// and third columns) and the matrix from world to the direction's object coordinate system.
+KXX_CODE aomp_PlaneToDXFExtVect(const double* plane, double* matrix, double* extrusion);
+// The angle of a host plane's first axis in the object system of `world_to_object` (radians).
+double aomp__FirstAxisAngle(const double* plane, const double* world_to_object);
+// `angle` moved up by whole turns until it is not below `from`.
+double aomp__AngleAfter(double angle, double from);
+// Whether n values are all finite numbers: anything else has no place in a drawing file.
+bool aomp__Finite(const double* v, int n);
+
+// Polylines of neutral curves: the curve's approximation within the run's curve tolerance; a
+// neutral polyline written as an LWPOLYLINE through the placement matrix (kind 2) or as a
+// POLYLINE of vertices; points mapped through the placement matrix (z taken as 0); the vertices of
+// a POLYLINE (kind 3: 3D vertices).
+KXX_CODE aomp_MapToGDXPolyline(MDA_PTR curve, MDA_PTR* polyline);
+KXX_CODE aomp_GDXPolylineToDXFPolyline(int kind, MDA_PTR polyline, OLM_LIST* map_info,
+                                       MDA_PTR* made);
+KXX_CODE aomp_ApplyMatrixToPoints(const double* points, int count, OLM_LIST* map_info,
+                                  double** mapped);
+KXX_CODE aomp_CreateDXFVertices(int model, int kind, double bulge, int count, const double* points,
+                                MDA_PTR* vertices);
+// A scratch geometry model, and its release.
+KXX_CODE aomp__CreateGDXModel(int* model);
+KXX_CODE aomp__DeleteModel(int model);
+
 // The associated texts of a space element; none are exported yet.
 KXX_CODE aomp_ProcessAssocText(int element, const double* matrix, OLM_LIST* map_info);

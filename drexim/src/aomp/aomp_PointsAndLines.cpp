@@ -16,12 +16,7 @@ constexpr double kNoExtrusion[3] = {0.0, 0.0, 1.0};
 
 // A coordinate that is not a number or is infinite has no place in a drawing file: the element
 // is refused rather than written somewhere else.
-bool Finite(const double* v, int n) {
-    for (int k = 0; k < n; ++k) {
-        if (!std::isfinite(v[k])) return false;
-    }
-    return true;
-}
+constexpr auto Finite = aomp__Finite;
 
 // LINE, RAY or XLINE by which ends are unbounded; the ray runs from the bounded end.
 KXX_CODE LineEntity(const double* p1, const double* p2, const double* d, bool start_open,

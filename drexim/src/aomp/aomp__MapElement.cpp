@@ -1,7 +1,10 @@
 // The mapping frame of the geometric mapping routines.
+#include <cstring>
+
 #include "aomp/aomp_frame.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "dxf/dxfi.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mpm/mpm.h"
 
@@ -32,3 +35,37 @@ KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_REA
 
 // Associated texts of space elements come with the export of annotations.
 KXX_CODE aomp_ProcessAssocText(int, const double*, OLM_LIST*) { return 0; }
+
+KXX_CODE aomp__PushExtrusion(const double* extrusion, AOMP_PLANE_STATE* state) {
+    DXF_HDR record{};
+    if (KXX_CODE code = dxfi_GetFromHeaderStack(0, &record); code != 0) return code;
+    for (int k = 0; k < 3; ++k) record.extrusion[k] = extrusion[k];
+    if (olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record) == nullptr) {
+        return mpm__SetError(0, AOMP_MEMORY_ERR, MPM_FATAL);
+    }
+    state->pushed = true;
+    return 0;
+}
+
+KXX_CODE aomp__MapPlaneElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                               AOMP_PLANE_MAKER maker, const char* source) {
+    void* record = nullptr;
+    AOMP_PLANE_STATE state;
+    state.element = element;
+    std::memcpy(state.texts, gdx__IdentityMatrix, sizeof state.texts);
+    KXX_CODE code = mda_MallocEntity2(0, axtx_VELKAModel, kind, &record);
+    if (code == 0) code = reader(element, record);
+    MDA_PTR made = 0;
+    if (code == 0) code = maker(record, &state, &made);
+    if (code == 0) code = aomp_MapAttributes(0, axtx_VlkModel, element, made);
+    if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made);
+    if (code == 0) code = aomp_ProcessAssocText(element, state.texts, map_info);
+    if (record != nullptr) {
+        MDA_PTR counted = 0;
+        if (mda_CreateEntity(0, record, &counted) != 0) {
+            code = mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, __LINE__);
+        }
+    }
+    if (state.pushed) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+    return code;
+}

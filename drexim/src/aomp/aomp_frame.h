@@ -13,3 +13,18 @@ KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_REA
                           AOMP_MAKER maker, bool space, const char* source);
 // The placement matrix of the element being mapped (the mapping record's 96-byte buffer).
 const double* aomp__Placement(OLM_LIST* map_info);
+
+// The frame of circles and conics in space: their texts come after the entity, mapped through the
+// matrix the maker leaves in `texts`, and the default attributes the maker pushed are popped at
+// the end whatever happened.
+struct AOMP_PLANE_STATE {
+    int element = 0;
+    bool pushed = false;
+    double texts[12];
+};
+using AOMP_PLANE_MAKER = KXX_CODE (*)(void* record, AOMP_PLANE_STATE* state, MDA_PTR* made);
+KXX_CODE aomp__MapPlaneElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                               AOMP_PLANE_MAKER maker, const char* source);
+// Pushes a copy of the front default-attribute record carrying an extrusion direction; 0 or the
+// code of a failing copy or push.
+KXX_CODE aomp__PushExtrusion(const double* extrusion, AOMP_PLANE_STATE* state);

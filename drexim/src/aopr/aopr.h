@@ -98,6 +98,14 @@ inline constexpr MDA_TF VLK_TF_LINE = ddf_MakeTF(2, 1);
 inline constexpr MDA_TF VLK_TF_POINT_2D = ddf_MakeTF(80, 1);
 inline constexpr MDA_TF VLK_TF_LINE_2D = ddf_MakeTF(81, 1);
 inline constexpr MDA_TF VLK_TF_LINE_STRING = ddf_MakeTF(110, 1);
+inline constexpr MDA_TF VLK_TF_CIRCLE = ddf_MakeTF(20, 1);
+inline constexpr MDA_TF VLK_TF_ELLIPSE = ddf_MakeTF(21, 1);
+inline constexpr MDA_TF VLK_TF_PARABOLA = ddf_MakeTF(22, 1);
+inline constexpr MDA_TF VLK_TF_HYPERBOLA = ddf_MakeTF(23, 1);
+inline constexpr MDA_TF VLK_TF_CIRCLE_2D = ddf_MakeTF(82, 1);
+inline constexpr MDA_TF VLK_TF_ELLIPSE_2D = ddf_MakeTF(86, 1);
+inline constexpr MDA_TF VLK_TF_PARABOLA_2D = ddf_MakeTF(87, 1);
+inline constexpr MDA_TF VLK_TF_HYPERBOLA_2D = ddf_MakeTF(88, 1);
 
 KXX_CODE aopr_Initialize();
 KXX_CODE aopr_Terminate();

@@ -135,9 +135,19 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
     switch (type) {
         case 1: return aomp_SpacePointToDXFPoint(element, map_info);
         case 2: return aomp_SpaceLineToDXF(element, map_info);
+        case 20: return aomp_SpaceCircleToDXF(element, map_info);
+        case 21: return aomp_SpaceEllipseToDXF(element, map_info);
+        case 22: return aomp_SpaceParabolaToDXFPolyline(element, map_info);
+        case 23: return aomp_SpaceHyperbolaToDXFPolyline(element, map_info);
         case 30: return aotx__ProcessView(element, -1) ? aotx__UnsupportedEntityMessage(type, form, element) : 0;
         case 80: return aomp_DrawPointToDXFPoint(element, map_info);
         case 81: return aomp_DrawLineToDXF(element, map_info);
+        case 82: return aomp_DrawCircleToDXF(element, map_info);
+        case 86:
+            return axtx__GetFileVersion() >= 13 ? aomp_DrawEllipseToDXFEllipse(element, map_info)
+                                                : aomp_DrawEllipseToDXFPolyline(element, map_info);
+        case 87: return aomp_DrawParabolaToDXFPolyline(element, map_info);
+        case 88: return aomp_DrawHyperbolaToDXFPolyline(element, map_info);
         case 91:
         case 99:
             return mpm__SetError(MPM_ISSUENOW, AOTX_INVALID_TEXT_DIMENSION_TYPE, MPM_ERROR);

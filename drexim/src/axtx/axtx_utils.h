@@ -36,3 +36,12 @@ KXX_CODE axtx__PopDittoStack();
 
 // Orders block objects (16 bytes) by their fourth 32-bit word.
 int axtx_CmpBlock(const void* a, const void* b);
+
+// The object coordinate system of a DXF extrusion direction (the arbitrary-axis rule): the
+// direction is made a unit vector in place and `matrix` (3x4) gets the rows X axis, Y axis and
+// the direction, without translation, so that it maps world points into the object system.
+// 0 or the code of a direction too short to use.
+KXX_CODE axtx_ArbitraryAxisAlgorithm(double* extrusion, double* matrix);
+// 1 when an extrusion direction is the Z axis either way up, else 0; the direction's Z is made
+// positive and the direction a unit vector in place.
+int axtx__IsXYPlanar(double* extrusion);

@@ -2,10 +2,13 @@
 
 Usage: dxf_make.py KIND RELEASE FORMAT PATH
   KIND     basic: points and lines in both spaces on mapped layers, colours and line types,
-                  and kinds the import does not map yet (two circles, an arc);
+                  two circles and an arc;
            edges: short lines, a rotated point, rays and construction lines (R2000 and later);
-           lines:N  N lines of a grid in model space on a few layers and colours.
+           lines:N  N lines of a grid in model space on a few layers and colours;
+           curves:  arcs, circles and ellipses (R2000 and later) in both spaces, on layers with
+                    colours and line types, up and down and in tilted planes.
   RELEASE  R12 or R2000;  FORMAT text or bin."""
+import math
 import sys
 
 import ezdxf
@@ -46,12 +49,35 @@ def lines(doc, count):
         msp.add_line((x, y), (x + 7.5, y + 2.5), dxfattribs={"layer": str(k % 20), "color": 1 + k % 15})
 
 
+def curves(doc):
+    doc.layers.add("9", color=3, linetype="DASHED") if "DASHED" in doc.linetypes else doc.layers.add("9", color=3)
+    doc.layers.add("17", color=5)
+    msp, psp = doc.modelspace(), doc.layout()
+    msp.add_circle((5, 5, 1), 2, dxfattribs={"layer": "9"})
+    msp.add_arc((0, 0), 3, 30, 120, dxfattribs={"layer": "17", "color": 1})
+    msp.add_arc((1, 2), 4, 300, 45)                                 # through 0 degrees
+    msp.add_arc((5, 2, 7), 1.5, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})   # clockwise from above
+    msp.add_arc((2, 3, 4), 2.5, 10, 200, dxfattribs={"extrusion": (1, 1, 1)})  # a tilted plane
+    msp.add_circle((1, 1, 1), 1.25, dxfattribs={"extrusion": (0.01, 0, 1)})
+    psp.add_circle((-3, 4), 1, dxfattribs={"layer": "17", "color": 40})
+    psp.add_arc((5, 2), 2, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})
+    psp.add_circle((7, -1), 0.5, dxfattribs={"extrusion": (0, 0, -1)})
+    if doc.dxfversion > "AC1009":
+        msp.add_ellipse((3, 4, 2), (4, 3, 0), 0.5, 0.5, 4.0, dxfattribs={"layer": "9"})
+        msp.add_ellipse((0, 0, 0), (0, -2, 0), 0.25)
+        msp.add_ellipse((1, 2, 3), (0, 2, -2), 0.6, 1.0, 2.0,
+                        dxfattribs={"extrusion": (1, 0, 0)})
+        psp.add_ellipse((2, 2), (3, 0, 0), 0.5, 0, math.pi / 2, dxfattribs={"extrusion": (0, 0, -1)})
+
+
 def main(kind, release, fmt, path):
     doc = ezdxf.new(release)
     if kind == "basic":
         basic(doc)
     elif kind == "edges":
         edges(doc)
+    elif kind == "curves":
+        curves(doc)
     elif kind.startswith("lines:"):
         lines(doc, int(kind.split(":")[1]))
     else:

@@ -65,14 +65,11 @@ TEST_F(ImportEndToEnd, EzdxfFilesOfBothReleasesTextAndBinaryHoldExactlyTheirPoin
             EmptyModel();
             ASSERT_EQ(Import(file), 0) << Log(base);
             import_test::ExpectSame(want, Imported(), 1e-12);
-            // The circles and the arc are named, counted and left out.
+            // The circles and the arc of model space are space circles.
             const std::string log = Log(base);
-            EXPECT_NE(log.find("The DXF/DWG entity, dxf_circle, is not supported."), std::string::npos)
-                << log;
-            EXPECT_NE(log.find("The DXF/DWG entity, dxf_arc, is not supported."), std::string::npos);
-            EXPECT_NE(log.find("AITX_UNSUPPORTED_DXF_ENTITY, was issued 3 times."), std::string::npos)
-                << log;
-            for (const char* row : {"Space Point 1", "Space Line 1", "Draw Point 1", "Draw Line 1"}) {
+            EXPECT_EQ(log.find("is not supported"), std::string::npos) << log;
+            for (const char* row : {"Space Point 1", "Space Line 1", "Space Circle 3", "Draw Point 1",
+                                    "Draw Line 1"}) {
                 std::string spaced = log;
                 // The report pads its columns: compare with runs of blanks made one.
                 spaced.erase(std::unique(spaced.begin(), spaced.end(),

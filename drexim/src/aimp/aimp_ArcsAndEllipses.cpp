@@ -1,0 +1,311 @@
+// DXF ARC, CIRCLE and ELLIPSE entities as host circles and ellipses, drafting or space; arcs a
+// host circle cannot hold as host lines, and drafting curves off the XY plane by their
+// projection onto it.
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "aimp/aimp.h"
+#include "aimp/aimp_frame.h"
+#include "aitx/aitx.h"
+#include "aomp/aomp.h"
+#include "aopr/aopr.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "dxf/dxcr.h"
+#include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegrees = 360.0 * 0.159154943;          // radians to degrees
+constexpr double kRadians = 2.0 * kPi * 0.00277777777778;  // degrees to radians
+
+// `end` moved up by whole turns (360 degrees, or `turn`) until it lies above `start`.
+double EndAfter(double start, double end, double turn = 360.0) {
+    if (!(start >= end) || !std::isfinite(start - end)) return end;
+    return end + (std::floor((start - end) / turn) + 1.0) * turn;
+}
+
+// The curve of an ARC, CIRCLE or ELLIPSE as centre + u cos t + v sin t for t from t0 to t1
+// (radians), in world coordinates.
+struct Trace {
+    double centre[3], u[3], v[3], t0, t1;
+};
+
+KXX_CODE CircleTrace(const double* extrusion, const double* centre, double radius, double start,
+                     double end, Trace* t) {
+    double n[3] = {extrusion[0], extrusion[1], extrusion[2]}, w[12];
+    if (KXX_CODE code = axtx_ArbitraryAxisAlgorithm(n, w); code != 0) return code;
+    gdx_ApplyMatrix3D(GDX_MATRIX_INVERSE, 1, w, centre, t->centre);
+    for (int k = 0; k < 3; ++k) {
+        t->u[k] = radius * w[k];
+        t->v[k] = radius * w[4 + k];
+    }
+    t->t0 = start * kRadians;
+    t->t1 = end * kRadians;
+    return 0;
+}
+
+void EllipseTrace(const dxf_ellipse* e, Trace* t) {
+    double n[3];
+    mth_UnitizeVector(3, e->dxfhdr.extrusion, n);
+    double minor[3];
+    mth_CrossVector(n, e->majaxis, minor);
+    for (int k = 0; k < 3; ++k) {
+        t->centre[k] = e->center[k];
+        t->u[k] = e->majaxis[k];
+        t->v[k] = minor[k] * e->minlen;
+    }
+    t->t0 = e->strparm;
+    t->t1 = EndAfter(e->strparm, e->endparm, 2.0 * kPi);
+}
+
+double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
+
+// A DXF entity in the XY plane tracing the projection of `t`: an ELLIPSE, or a LINE over the
+// stretch the curve covers when it is seen edge on.
+KXX_CODE ProjectedEntity(const Trace& t, MDA_PTR* made) {
+    static constexpr double kZ[3] = {0.0, 0.0, 1.0};
+    const double c[3] = {t.centre[0], t.centre[1], 0.0};
+    double u[3] = {t.u[0], t.u[1], 0.0}, v[3] = {t.v[0], t.v[1], 0.0};
+    const double size = std::fmax(mth_GetVectorMag(2, u), mth_GetVectorMag(2, v));
+    if (std::fabs(Cross2(u, v)) <= axtx_TOLPT * size) {
+        // Edge on: the points run along one direction; the line spans their extremes.
+        const double* d = mth_GetVectorMag(2, u) >= mth_GetVectorMag(2, v) ? u : v;
+        const double len = mth_GetVectorMag(2, d);
+        const double a = len > 0.0 ? mth_DotVector(2, u, d) / len : 0.0;
+        const double b = len > 0.0 ? mth_DotVector(2, v, d) / len : 0.0;
+        const double peak = std::atan2(b, a);
+        double lo = a * std::cos(t.t0) + b * std::sin(t.t0), hi = lo;
+        auto take = [&](double s) {
+            const double f = a * std::cos(s) + b * std::sin(s);
+            lo = std::fmin(lo, f);
+            hi = std::fmax(hi, f);
+        };
+        take(t.t1);
+        for (double s = peak - 2.0 * kPi; s <= t.t1 + kPi; s += kPi) {
+            if (s > t.t0 && s < t.t1) take(s);
+        }
+        double p[6];
+        for (int k = 0; k < 2; ++k) {
+            const double f = k == 0 ? lo : hi;
+            p[3 * k] = c[0] + (len > 0.0 ? f * d[0] / len : 0.0);
+            p[3 * k + 1] = c[1] + (len > 0.0 ? f * d[1] / len : 0.0);
+            p[3 * k + 2] = 0.0;
+        }
+        return dxcr_Line(0, 0, p, p + 3, kZ, 0.0, axtx_DXFModel, made);
+    }
+    // Conjugate half-diameters u and v turned by phi into the ellipse's axes.
+    const double phi = 0.5 * std::atan2(2.0 * mth_DotVector(2, u, v),
+                                        mth_DotVector(2, u, u) - mth_DotVector(2, v, v));
+    double a[3], b[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = u[k] * std::cos(phi) + v[k] * std::sin(phi);
+        b[k] = -u[k] * std::sin(phi) + v[k] * std::cos(phi);
+    }
+    double t0 = t.t0 - phi, t1 = t.t1 - phi;
+    if (mth_GetVectorMag(2, b) > mth_GetVectorMag(2, a)) {
+        // The longer axis first: a quarter turn of the parameter.
+        for (int k = 0; k < 3; ++k) {
+            const double keep = a[k];
+            a[k] = b[k];
+            b[k] = -keep;
+        }
+        t0 -= kPi / 2.0;
+        t1 -= kPi / 2.0;
+    }
+    // Seen from above the projection may run clockwise: the parameter then runs backwards.
+    if (Cross2(a, b) < 0.0) {
+        const double keep = t0;
+        t0 = -t1;
+        t1 = -keep;
+    }
+    const double ratio = mth_GetVectorMag(2, b) / mth_GetVectorMag(2, a);
+    return dxcr_Ellipse(0, 0, c, a, ratio, t0, t1, kZ, axtx_DXFModel, made);
+}
+
+// The projection of a drafting curve off the XY plane, mapped by its own kind as the entity was.
+KXX_CODE ImportProjection(const Trace& t, void* address, OLM_LIST* map_info) {
+    MDA_PTR projected = 0;
+    if (KXX_CODE code = ProjectedEntity(t, &projected); code != 0) return code;
+    void* made = nullptr;
+    KXX_CODE code = mda_LockEntity(0, projected, &made);
+    if (code != 0) return code;
+    const dxf_any* from = dxfi__Entity(address);
+    dxf_any* to = dxfi__Entity(made);
+    to->dxfsubhdr = from->dxfsubhdr;
+    const DXF_HDR own = to->dxfhdr;
+    to->dxfhdr = from->dxfhdr;
+    std::memcpy(to->dxfhdr.extrusion, own.extrusion, sizeof own.extrusion);
+    to->dxfhdr.entlayerobjhandle = 0;
+    to->dxfhdr.entltypeobjhandle = 0;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
+    code = aitx_DispatchEntity(projected, map_info);
+    if (mda_LockEntity(0, projected, &made) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
+    return code;
+}
+
+// The placement of an arc's object coordinate system in world coordinates.
+KXX_CODE ObjectToWorld(const double* extrusion, double* matrix) {
+    double n[3] = {extrusion[0], extrusion[1], extrusion[2]}, w[12];
+    if (KXX_CODE code = axtx_ArbitraryAxisAlgorithm(n, w); code != 0) return code;
+    return gdx_TransposeMatrix(0, w, matrix);
+}
+
+// An ARC (or a CIRCLE from 0 to 360) as a host circle, as host lines, or by its projection.
+KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, double radius,
+             double start, double end, bool circle, OLM_LIST* map_info, AIMP_MADE* made) {
+    const DXF_HDR& h = dxfi__Entity(address)->dxfhdr;
+    if (aimp_CheckArc(radius, start, end)) {
+        made->handled = true;
+        return aimp_DXFArcToLines(options, entity, map_info);
+    }
+    const int model = axtx__GetVlkModel();
+    if (options & 1) {
+        double extrusion[3] = {h.extrusion[0], h.extrusion[1], h.extrusion[2]};
+        double centre[3] = {at[0], at[1], at[2]}, plane[9];
+        if (KXX_CODE code = aimp_DXFExtVectToPlane(extrusion, centre, plane); code != 0) return code;
+        made->kind = VLK_TF_CIRCLE;
+        return aicr_SpaceCircle(plane, centre, radius, start, end, model, h.lineweight,
+                                &made->element);
+    }
+    double extrusion[3] = {h.extrusion[0], h.extrusion[1], std::fabs(h.extrusion[2])};
+    if (!axtx__IsXYPlanar(extrusion)) {
+        Trace t;
+        if (KXX_CODE code = CircleTrace(h.extrusion, at, radius, start, end, &t); code != 0) {
+            return code;
+        }
+        made->handled = true;
+        return ImportProjection(t, address, map_info);
+    }
+    double centre[2] = {at[0], at[1]};
+    if (h.extrusion[2] < 0.0) {
+        // Seen from below: mirrored in the YZ plane.
+        centre[0] = -centre[0];
+        if (!circle) {
+            const double s = 180.0 - end;
+            end = 180.0 - start;
+            start = s;
+        }
+    }
+    made->kind = VLK_TF_CIRCLE_2D;
+    return aicr_DrawCircle(centre, radius, start, end, model, h.lineweight, &made->element);
+}
+
+KXX_CODE Ellipse(int options, void* address, OLM_LIST* map_info, AIMP_MADE* made) {
+    auto* e = static_cast<dxf_ellipse*>(address);
+    const DXF_HDR& h = e->dxfhdr;
+    double extrusion[3] = {h.extrusion[0], h.extrusion[1], std::fabs(h.extrusion[2])};
+    const bool flat = axtx__IsXYPlanar(extrusion) != 0;
+    double t0 = e->strparm, t1 = e->endparm;
+    if (flat && h.extrusion[2] < 0.0) {
+        t0 = -e->endparm;
+        t1 = -e->strparm;
+    }
+    static constexpr double kX[3] = {1.0, 0.0, 0.0};
+    double angle = std::acos(mth_CosineTwoVectors(kX, e->majaxis, 3)) * kDegrees;
+    if (e->majaxis[1] < 0.0) angle = -angle;
+    const double a = mth_GetVectorMag(3, e->majaxis), b = e->minlen * a;
+    const double start = t0 * kDegrees, end = t1 * kDegrees;
+    const int model = axtx__GetVlkModel();
+    if (options & 1) {
+        double n[3] = {h.extrusion[0], h.extrusion[1], h.extrusion[2]};
+        double origin[3] = {0.0, 0.0, 0.0}, plane[9];
+        if (KXX_CODE code = aimp_DXFExtVectToPlane(n, origin, plane); code != 0) return code;
+        for (int k = 0; k < 3; ++k) plane[3 * k] = e->center[k];
+        const double x[3] = {plane[1], plane[4], plane[7]}, y[3] = {plane[2], plane[5], plane[8]};
+        double own = std::acos(mth_CosineTwoVectors(x, e->majaxis, 3)) * kDegrees;
+        if (mth_CosineTwoVectors(y, e->majaxis, 3) < 0.0) own = -own;
+        made->kind = VLK_TF_ELLIPSE;
+        return aicr_SpaceEllipse(plane, e->center, a, b, own, start, end, model, h.lineweight,
+                                 &made->element);
+    }
+    if (!flat) {
+        Trace t;
+        EllipseTrace(e, &t);
+        made->handled = true;
+        return ImportProjection(t, address, map_info);
+    }
+    made->kind = VLK_TF_ELLIPSE_2D;
+    return aicr_DrawEllipse(e->center, a, b, angle, start, end, model, h.lineweight,
+                            &made->element);
+}
+
+}  // namespace
+
+int aimp_CheckArc(double radius, double start, double end) {
+    if ((end - start) * kPi / 180.0 * radius <= axtx_MinArcLen) return 1;
+    if (radius <= axtx_MinArcRad) return 1;
+    if (radius >= axtx_TOLIN) return 1;
+    return 0;
+}
+
+KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane) {
+    double w[12];
+    if (KXX_CODE code = axtx_ArbitraryAxisAlgorithm(extrusion, w); code != 0) return code;
+    gdx_ApplyMatrix3D(GDX_MATRIX_INVERSE, 1, w, point, point);
+    for (int k = 0; k < 3; ++k) {
+        plane[3 * k] = point[k];
+        plane[3 * k + 1] = w[k];
+        plane[3 * k + 2] = w[4 + k];
+    }
+    return 0;
+}
+
+KXX_CODE aimp_DXFArcToLines(int options, MDA_PTR entity, OLM_LIST* map_info) {
+    void* address = nullptr;
+    if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
+    const dxf_any* any = dxfi__Entity(address);
+    int type = 0, form = 0;
+    mda_ReadTypeForm(entity, &type, &form);
+    const bool arc = type == static_cast<int>(DXF_ARC_TF >> 16);
+    const auto* c = static_cast<const dxf_circle*>(address);
+    double start = 0.0, end = 2.0 * kPi;
+    if (arc) {
+        const auto* a = static_cast<const dxf_arc*>(address);
+        start = a->sang * kRadians;
+        end = EndAfter(a->sang, a->eang) * kRadians;
+    }
+    double placement[12];
+    MDA_PTR curve = 0, polyline = 0;
+    KXX_CODE code = ObjectToWorld(any->dxfhdr.extrusion, placement);
+    if (code == 0) {
+        code = gcr_Arc(0, 0, c->xyzloc, c->xyzloc[2], c->radius, start, end, placement,
+                       axtx__GetGDXModel(), &curve);
+    }
+    mda_UnlockEntity(0, entity);
+    if (code == 0) code = aomp_MapToGDXPolyline(curve, &polyline);
+    if (code == 0) code = aimp_GDXPolylineToLines(options, polyline, entity, map_info);
+    if (polyline != 0) gdx_DeleteEntity(0, polyline);
+    if (curve != 0) gdx_DeleteEntity(0, curve);
+    return code;
+}
+
+KXX_CODE aimp_DXFArcToCircle(int options, MDA_PTR entity, OLM_LIST* map_info) {
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFArcToCircle",
+                     [&](void* address, AIMP_MADE* made) {
+                         auto* a = static_cast<dxf_arc*>(address);
+                         a->eang = EndAfter(a->sang, a->eang);
+                         return Arc(options, entity, address, a->xyzloc, a->radius, a->sang,
+                                    a->eang, false, map_info, made);
+                     });
+}
+
+KXX_CODE aimp_DXFCircleToCircle(int options, MDA_PTR entity, OLM_LIST* map_info) {
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFCircleToCircle",
+                     [&](void* address, AIMP_MADE* made) {
+                         const auto* c = static_cast<const dxf_circle*>(address);
+                         return Arc(options, entity, address, c->xyzloc, c->radius, 0.0, 360.0,
+                                    true, map_info, made);
+                     });
+}
+
+KXX_CODE aimp_DXFEllipseToEllipse(int options, MDA_PTR entity, OLM_LIST* map_info) {
+    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFEllipseToEllipse",
+                     [&](void* address, AIMP_MADE* made) {
+                         return Ellipse(options, address, map_info, made);
+                     });
+}

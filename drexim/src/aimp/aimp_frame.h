@@ -1,0 +1,37 @@
+#pragma once
+// The frame of an import mapping routine: the DXF entity locked around the making of its host
+// element, and the element given the entity's attributes, counted and listed.
+#include "aimp/aimp.h"
+#include "axtx/axtx_run.h"
+#include "dxf/dxfi.h"
+#include "kxelib/mpm/mpm.h"
+
+// What one mapping made: the host element and the kind it is counted as. `handled` when the
+// entity went to a routine that gave, counted and listed its elements itself.
+struct AIMP_MADE {
+    int element = 0;
+    MDA_TF kind = 0;
+    bool handled = false;
+};
+
+// `source` names the routine for the cleanup report (such as src/aimp/aimp_DXFLineToLine).
+template <class Make>
+KXX_CODE aimp__Map(MDA_PTR entity, OLM_LIST* map_info, const char* source, Make make) {
+    void* address = nullptr;
+    KXX_CODE code = mda_LockEntity(0, entity, &address);
+    if (code != 0) return code;
+    AIMP_MADE made;
+    code = make(address, &made);
+    if (code == 0 && !made.handled) {
+        code = aimp_MapAttributes(0, entity, axtx__GetVlkModel(), made.element,
+                                  aimp__AttrStack(map_info));
+        if (code == 0) code = aimp__IncrementVelkaEntityCount(0, made.kind);
+        if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made.element);
+    }
+    if (mda_UnlockEntity(0, entity) != 0) {
+        return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, __LINE__);
+    }
+    return code;
+}
+
+inline double aimp__Lineweight(void* address) { return dxfi__Entity(address)->dxfhdr.lineweight; }
