@@ -73,7 +73,9 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
         if (file[k] == '/') base = k + 1;
     }
     std::string work = file.substr(base);
-    const bool blanks = work.find(' ') != std::string::npos;
+    // A blank anywhere in the name, its folder too, would split its word and let the part after
+    // it pass for another argument: such a name is read through a link.
+    const bool blanks = file.find(' ') != std::string::npos;
     std::replace(work.begin(), work.end(), ' ', '_');
     std::unique_ptr<Link> link;
     if (blanks) {

@@ -118,3 +118,16 @@ TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(ImportHostileNames, AFolderWithBlanksIsReadThroughALinkToo) {
+    // Only the folder holds a blank. A file named after the name's part before the blank stands
+    // beside it: the import must neither read it nor fail.
+    const std::string folder = dir_ + "/my data";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    Make("basic", "R12", "text", folder + "/plain.dxf");
+    Make("edges", "R2000", "text", dir_ + "/my");
+    EXPECT_EQ(QuietImport(folder + "/plain.dxf"), 0);
+    EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/plain.log"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+}
