@@ -1,0 +1,161 @@
+// Geometry written to drawing files through its DXF entities, read by the peer: audit-clean, and
+// every entity's points along its whole range where the geometry has them.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+
+#include "dxf/tests/dxf_model_fixture.h"
+#include "dxf/tests/peer_lines.h"
+#include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_kernel.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kSteps = 24;
+
+class GeometryPeer : public DxfModelTest {
+  protected:
+    void SetUp() override {
+        DxfModelTest::SetUp();
+        geo_ = NewGdxModel();
+        mda_SetCurModel(model_);
+    }
+    static std::vector<double> Turn(std::array<double, 3> axis, double angle,
+                                    std::array<double, 3> at) {
+        std::vector<double> m(12);
+        gdx_CreateMatrixFromAxisAngle(0, at.data(), axis.data(), angle, m.data());
+        return m;
+    }
+    MDA_PTR Arc(double r, double a0, double a1, const std::vector<double>& m) {
+        const double c[2] = {0.5, -1};
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_Arc(0, 0, c, 0.75, r, a0, a1, m.empty() ? nullptr : m.data(), geo_, &p), 0);
+        return p;
+    }
+    MDA_PTR Ellipse(double a, double b, double t0, double t1, const std::vector<double>& m) {
+        const double c[2] = {1, 2};
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_EllipticalConic(0, 0, c, -0.5, a, b, t0, t1, 0.3, m.empty() ? nullptr : m.data(),
+                                      geo_, &p),
+                  0);
+        return p;
+    }
+    MDA_PTR Nurb(int degree, const std::vector<double>& knots, const std::vector<double>& pts) {
+        const int n = static_cast<int>(pts.size() / 4);
+        double *k = nullptr, *c = nullptr;
+        mda_Malloc(0, nullptr, knots.size() * sizeof(double), &k);
+        mda_Malloc(0, nullptr, pts.size() * sizeof(double), &c);
+        for (std::size_t i = 0; i < knots.size(); ++i) k[i] = knots[i];
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < 4; ++j) c[4 * i + j] = (j < 3 ? pts[4 * i + 3] : 1.0) * pts[4 * i + j];
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_NurbCurve(0, 0, 0, degree, n, k, c, nullptr, geo_, &p), 0);
+        return p;
+    }
+    // The curve's points at the steps of its normalised range.
+    static std::vector<std::array<double, 3>> Samples(MDA_PTR g, int n) {
+        std::vector<std::array<double, 3>> out;
+        for (int k = 0; k <= n; ++k) {
+            std::array<double, 3> p{};
+            EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, g, double(k) / n, 0, p.data()), 0);
+            out.push_back(p);
+        }
+        return out;
+    }
+    static std::vector<std::array<double, 3>> Parse(const std::string& line, std::string* kind) {
+        std::istringstream in(line);
+        in >> *kind;
+        std::vector<std::array<double, 3>> out;
+        for (std::string t; in >> t;) {
+            std::array<double, 3> p{};
+            std::sscanf(t.c_str(), "%lf,%lf,%lf", &p[0], &p[1], &p[2]);
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    int geo_ = 0;
+};
+
+TEST_F(GeometryPeer, WrittenCurvesReadByThePeerCleanAndOnTheirGeometry) {
+    const auto tilt = Turn({1, 1, 0.2}, 0.9, {3, -1, 2});
+    const auto steep = Turn({0, 1, 0}, 1.4, {0, 0, 0});
+    const auto under = Turn({1, 0, 0}, kPi, {2, 1, -4});
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char* kind;
+        MDA_PTR geometry;
+        bool circle = false;
+        double radius = 0;
+    };
+    std::vector<Case> cases = {
+        {"ARC", Arc(2, 0.3, 2.9, {})},
+        {"ARC", Arc(3, 5.5, 8.0, tilt)},
+        {"ARC", Arc(1.5, 0.2, 2.2, under)},
+        {"ARC", Arc(1.5, 1.0, 5.0, steep)},
+        {"CIRCLE", Arc(2.5, 0, 2 * kPi, tilt), true, 2.5},
+        {"ELLIPSE", Ellipse(3, 1, 0.5, 5.0, {})},
+        {"ELLIPSE", Ellipse(2, 5, 1.0, 4.0, tilt)},
+        {"ELLIPSE", Ellipse(4, 1, 0, 2 * kPi, steep)},
+        {"SPLINE", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                        {0, 0, 0, 1, 1, 2, 1, 1, 3, 2, 0, 1, 4, 0, -1, 1, 5, 1, 0, 1})},
+        {"SPLINE", Nurb(2, {0, 0, 0, 1, 1, 1}, {2, 0, 0, 1, 2, 2, 0, h, 0, 2, 0, 1})},
+        {"SPLINE", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                        {0, 0, 0, 1, 2, 3, 0, 1, 4, 0, 1, 1, -1, 2, 0, 1, 0, 0, 0, 1})},
+        {"SPLINE", Nurb(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+                        {0, 0, 0, 1, 4, 0, 1, 1, 5, 3, 0, 1, 2, 5, -1, 1, -1, 3, 0, 1, 0, 0, 0, 1,
+                         4, 0, 1, 1, 5, 3, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        MDA_PTR d = 0;
+        ASSERT_EQ(dgdx_GetDXFData(0, c.geometry, model_, &d), 0) << c.kind;
+    }
+    for (int type : {2, 3}) {
+        SCOPED_TRACE(type == 2 ? "text" : "binary");
+        // Text files carry reals to six decimals: a point is off by the rounding of its centre or
+        // control points and radius, and by its radius times the rounding of the extrusion
+        // direction; binary files carry them whole.
+        const double tol = type == 2 ? 5e-6 : 1e-12;
+        dxfi__ModelInfo(model_)->version = 2000;
+        dxfi__ModelInfo(model_)->file_type = type;
+        const std::string file = tmp_ + "/geometry" + std::to_string(type) + ".dxf";
+        ASSERT_EQ(dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model_, file.c_str(), nullptr), 0);
+        const auto lines = peer::Lines(peer::Script("geometry_peer.py", "dump " + file + " " + std::to_string(kSteps)));
+        ASSERT_EQ(lines.size(), cases.size() + 1) << peer::Script("geometry_peer.py", "dump " + file + " 1");
+        EXPECT_EQ(lines.back(), "AUDIT 0");
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(i);
+            std::string kind;
+            const auto seen = Parse(lines[i], &kind);
+            EXPECT_EQ(kind, cases[i].kind);
+            ASSERT_EQ(seen.size(), static_cast<std::size_t>(kSteps + 1));
+            const auto want = Samples(cases[i].geometry, kSteps);
+            if (cases[i].circle) {
+                // The peer starts a circle on its own axis: each point on the circle.
+                std::array<double, 3> centre{}, n{};
+                const auto q = Samples(cases[i].geometry, 4);
+                for (int j = 0; j < 3; ++j) centre[j] = (q[0][j] + q[2][j]) / 2;
+                const double u[3] = {q[0][0] - centre[0], q[0][1] - centre[1], q[0][2] - centre[2]};
+                const double v[3] = {q[1][0] - centre[0], q[1][1] - centre[1], q[1][2] - centre[2]};
+                n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                for (const auto& p : seen) {
+                    double along = 0, r2 = 0;
+                    for (int j = 0; j < 3; ++j) {
+                        const double d = p[j] - centre[j];
+                        along += d * n[j] / nl, r2 += d * d;
+                    }
+                    EXPECT_NEAR(along, 0.0, tol);
+                    EXPECT_NEAR(std::sqrt(r2), cases[i].radius, tol);
+                }
+                continue;
+            }
+            for (int k = 0; k <= kSteps; ++k)
+                for (int j = 0; j < 3; ++j) EXPECT_NEAR(seen[k][j], want[k][j], tol) << "step " << k;
+        }
+    }
+}
+
+}  // namespace
