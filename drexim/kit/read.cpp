@@ -836,10 +836,17 @@ class Reader {
             }
         }
         e.props.items = std::move(keep);
-        std::size_t elements = 0;
-        for (const auto& v : vs) elements = std::max(elements, v.el.size());
+        std::size_t elements = 0, present = 0;
+        for (const auto& v : vs) {
+            elements = std::max(elements, v.el.size());
+            present += v.el.size();
+        }
         if (e.props.has(73))
             elements = std::size_t(std::clamp<std::int64_t>(e.props.integer(73), 0, 1024));
+        // The empty elements that pad the vertices stay in proportion to the elements the file
+        // holds (a style has at most 16), so a large count over many bare vertices cannot make
+        // the data outgrow the file.
+        if (!vs.empty()) elements = std::min(elements, 16 + 2 * present / vs.size());
         e.props.setInt(72, std::int64_t(vs.size()));
         e.props.setInt(73, std::int64_t(elements));
         Blob* b = newBlob(&d_);

@@ -203,6 +203,35 @@ TEST_F(BadInput, MultilineCountsFollowTheValuesPresent) {
     adCloseFile(d);
 }
 
+// A multiline claiming the largest element count over thousands of bare vertices: the padding
+// stays in proportion to the file instead of a few kilobytes per vertex of a few bytes.
+TEST_F(BadInput, MultilineElementCountCannotOutgrowTheFile) {
+    std::string text = slurp(fixture("tables_r2000.dxf"));
+    const auto at = text.find("AcDbMline\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(" 73\n2\n", at), 7, " 73\n1024\n");
+    const auto vertex = text.find(" 11\n", at);
+    std::string bare;
+    for (int i = 0; i < 3000; ++i) bare += " 11\n" + std::to_string(i) + "\n";
+    text.insert(vertex, bare);
+    AdDrawing d = nullptr;
+    ASSERT_EQ(load(text, &d), 0);
+    AdEntHdr h;
+    AdEnt e;
+    ASSERT_TRUE(firstEntity(
+        d, [](const AdEntHdr& x, const AdEnt&) { return x.enttype == kEntMline; }, h, e));
+    const std::int64_t vertices = e.props.integer(72), elements = e.props.integer(73);
+    EXPECT_EQ(vertices, 3002);
+    EXPECT_GE(elements, 2);  // the two elements the original vertices hold
+    EXPECT_LE(elements, 16);
+    AdBlobCursor c = adStartBlobRead(e.blob[0]);
+    ASSERT_NE(c, nullptr);
+    // Three vectors and two counts per element for every vertex, and nothing more.
+    EXPECT_LE(adBlobSize(c), vertices * (72 + 4 * elements) + 64 * 8);
+    adEndBlobRead(c);
+    adCloseFile(d);
+}
+
 // Inputs that once crashed the reader (found by the fuzzer) load or fail cleanly.
 TEST_F(BadInput, FuzzRegressionsLoadOrFailCleanly) {
     const auto dir = std::filesystem::path(KIT_TEST_DIR) / "fuzz_regressions";
