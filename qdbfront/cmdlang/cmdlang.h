@@ -94,6 +94,7 @@ int gsisrt(int* nocoro, const char* curins, const int* islgl, const char* curgls
 int gsislf(const char* curins, const int* count, const char* curgls, const char* lfacmt, const char* adatac,
            const int* ldatac, int* nocorl, int* nocoro, int* iretco, size_t curins_len, size_t curgls_len,
            size_t lfacmt_len, size_t adatac_len);
+int gsdelt(char* answer, size_t answer_len);
 
 // ---- Reference lists and the descriptor area -------------------------------------------------------
 int gsxf1i(int* ier);

@@ -219,7 +219,6 @@ int gspltd(int* ier) {
 }
 
 int gspse2(int* ier) { return not_built("SELECT2 ", ier); }
-int gspdel(int* ier) { return not_built("DELETE  ", ier); }
 int gspupd(int* ier) { return not_built("UPDATE  ", ier); }
 int gsplfi(int* ier) { return not_built("IMPORTLF", ier); }
 int gsplfe(int* ier) { return not_built("EXPORTLF", ier); }

@@ -43,7 +43,13 @@ inline const std::string kSchema =
     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
     "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECE001', '&ENV', 'PIECE', 'CO_COMPONENT', NULL, 1);\n"
     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
-    "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECELF1', '&ENV', 'PIECELF', 'LF_RELATION', '&ENV.PIECE', 2);\n";
+    "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECELF1', '&ENV', 'PIECELF', 'LF_RELATION', '&ENV.PIECE', 2);\n"
+    "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
+    "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECELF2', '&ENV', 'PIECELF', 'CO_COMPONENT', NULL, 3);\n"
+    "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
+    "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECEALL', '&ENV', 'PIECE', 'VCO_ALL_COMPONENTS', '&ENV.PIECE', 4);\n"
+    "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
+    "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECELFA', '&ENV', 'PIECELF', 'VCO_ALL_COMPONENTS', '&ENV.PIECELF', 5);\n";
 
 inline std::string be16(int v) {
     std::string s(2, '\0');
@@ -56,11 +62,12 @@ inline std::string be32(int v) {
     return s;
 }
 
-// A description record: instance `coi`, component identifier and name `comp` (blank for the
-// instance's own record), identification `kind`.
+// A description record: instance `coi`, component name `comp` in the structure (blank for the
+// instance's own record), identification `kind`; the component identifier is `row`, or the name.
 inline std::string desc(const std::string& coi, const std::string& comp, const std::string& kind,
-                        const std::string& table = "") {
-    std::string r = "DESC" + be32(348) + "TYPEPIEC" + qdb::fixed(coi, 8) + qdb::fixed(comp, 8) + qdb::fixed(table, 27) +
+                        const std::string& table = "", const std::string& row = "") {
+    std::string r = "DESC" + be32(348) + "TYPEPIEC" + qdb::fixed(coi, 8) + qdb::fixed(row.empty() ? comp : row, 8) +
+                    qdb::fixed(table, 27) +
                     qdb::fixed(kind == "LOC_SELF" || kind == "LNGFIELD" ? "" : comp, 8) + qdb::fixed(kind, 8) +
                     "RESERVED";
     r.resize(348, ' ');
@@ -190,6 +197,8 @@ protected:
         gscxtz();
         variable("$VI_" + env_ + ".PIECE", env_ + ".PIECE");
         variable("$VI_" + env_ + ".PIECELF", env_ + ".PIECELF");
+        variable("$VD_" + env_ + ".PIECE", env_ + ".PIECE");
+        variable("$VD_" + env_ + ".PIECELF", env_ + ".PIECELF");
         qdb::cmd::detail()->dbcod = 0;
     }
     void TearDown() override {
@@ -228,6 +237,7 @@ protected:
     }
     // The options of the command with their defaults, and those given.
     void options(const std::map<std::string, std::string>& given, bool insert = true) {
+        rec().rev = qdb::cmd::Gscrev{0, 0, 0, 0};
         gscxtz();
         std::map<std::string, std::string> all = {{"IDENTIFICATION", "LOCAL"},
                                                   {"IF_STRUCTURE_NOT_FOUND", "NEXT_COI"},
