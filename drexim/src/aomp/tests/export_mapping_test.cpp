@@ -1,12 +1,15 @@
-// The export mapping of points and lines, the attribute mapping, the element readers and the
-// driver's small rules, on a started translator run with a host model of the test's making.
+// The export mapping of points, lines, circles and conics, the attribute mapping, the element
+// readers and the driver's small rules, on a started translator run with a host model of the
+// test's making.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "host/errors/errors.h"
 #include "host/model/model.h"
 #include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
@@ -314,6 +318,214 @@ TEST_F(ExportMappingTest, DittoFilterShowsTheCurrentLayer) {
     for (const auto& c : cases) {
         EXPECT_EQ(aotx_IsVisibleThroughDittoFilter(1, 4, 11, c.element), c.visible) << c.element;
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A fresh run for each case of a table.
+class ExportCurvesTest : public ExportMappingTest {
+  protected:
+    // Maps the model's last element under `matrix` with `map` and gives what it made.
+    template <class Map>
+    std::vector<MDA_PTR> MapLast(const std::string& element, Map map, const double (&matrix)[12],
+                                 int release = 2000, KXX_CODE* code = nullptr) {
+        if (started_) {
+            aotx_Terminate();
+            axtx_Terminate();
+            started_ = false;
+        }
+        Start(std::string(kHead) + element + "\n", "",
+              " autocad_version = " + std::to_string(release) + ";");
+        Place(matrix);
+        const KXX_CODE rc = map(host::model::slot(1)->elements(), axtx_MapInfo);
+        if (code != nullptr) {
+            *code = rc;
+        } else {
+            EXPECT_EQ(rc, 0) << g_said;
+        }
+        return Made();
+    }
+    static constexpr double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+};
+
+TEST_F(ExportCurvesTest, DraftingCircleOrArcByItsSweep) {
+    const struct {
+        const char* element;
+        MDA_TF kind;
+    } cases[] = {
+        {"dcircle 1 2 3 0 359.995", DXF_CIRCLE_TF},  // within 0.01 of a full turn
+        {"dcircle 1 2 3 0 359.9", DXF_ARC_TF},
+        {"dcircle 1 2 3 10 730", DXF_CIRCLE_TF},  // more than a turn is a turn
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto made = MapLast(c.element, aomp_DrawCircleToDXF, kIdentity);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(KindOf(made[0]), c.kind);
+    }
+}
+
+TEST_F(ExportCurvesTest, DraftingArcsFollowTheirPlacement) {
+    const struct {
+        const char* what;
+        double matrix[12];
+        double centre[3], radius, start, end;
+    } cases[] = {
+        // Mirrored in X: the quarter from 90 to 180 degrees, its ends exchanged.
+        {"mirror", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {0, 0, 0}, 2, 450, 180},
+        {"scale 2", {2, 0, 0, 1, 0, 2, 0, 1, 0, 0, 1, 0}, {1, 1, 0}, 4, 0, 90},
+        {"turn 30", {0.8660254037844387, -0.5, 0, 0, 0.5, 0.8660254037844387, 0, 0, 0, 0, 1, 0},
+         {0, 0, 0}, 2, 30, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto made = MapLast("dcircle 0 0 2 0 90", aomp_DrawCircleToDXF, c.matrix);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(KindOf(made[0]), DXF_ARC_TF);
+        const auto a = Read<dxf_arc>(made[0]);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.xyzloc[k], c.centre[k], 1e-14);
+        EXPECT_NEAR(a.radius, c.radius, 1e-14);
+        EXPECT_NEAR(a.sang, c.start, 1e-12);
+        EXPECT_NEAR(a.eang, c.end, 1e-12);
+        EXPECT_EQ(std::vector<double>(a.dxfhdr.extrusion, a.dxfhdr.extrusion + 3),
+                  (std::vector<double>{0, 0, 1}));
+    }
+    // A full circle under the scale keeps its centre placed and its radius scaled.
+    const double twice[12] = {2, 0, 0, 1, 0, 2, 0, 1, 0, 0, 1, 0};
+    const auto made = MapLast("dcircle 1 1 3 0 360", aomp_DrawCircleToDXF, twice);
+    const auto c = Read<dxf_circle>(made[0]);
+    EXPECT_EQ(std::vector<double>(c.xyzloc, c.xyzloc + 3), (std::vector<double>{3, 3, 0}));
+    EXPECT_EQ(c.radius, 6);
+}
+
+TEST_F(ExportCurvesTest, DraftingEllipseTurnsAndScalesWithItsPlacement) {
+    // Axis at 30 degrees under a placement turned by 15 and scaled by 2: at 45, twice as long.
+    const double c15 = std::cos(15 * kPi / 180), s15 = std::sin(15 * kPi / 180);
+    const double m[12] = {2 * c15, -2 * s15, 0, 5, 2 * s15, 2 * c15, 0, 0, 0, 0, 1, 0};
+    const auto made = MapLast("dellipse 0 0 3 1 30 0 90", aomp_DrawEllipseToDXFEllipse, m);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(KindOf(made[0]), DXF_ELLIPSE_TF);
+    const auto e = Read<dxf_ellipse>(made[0]);
+    EXPECT_NEAR(e.center[0], 5, 1e-14);
+    EXPECT_NEAR(e.majaxis[0], 6 * std::cos(kPi / 4), 1e-8);  // the exchange's degree factor
+    EXPECT_NEAR(e.majaxis[1], 6 * std::sin(kPi / 4), 1e-8);
+    EXPECT_NEAR(e.minlen, 1.0 / 3.0, 1e-15);
+    EXPECT_NEAR(e.strparm, 0, 1e-15);
+    EXPECT_NEAR(e.endparm, kPi / 2, 1e-9);
+}
+
+TEST_F(ExportCurvesTest, EllipseWithTheLongerSecondAxisKeepsItsRatioBelowOne) {
+    // Semi-axes 1 and 2 at 0 degrees from parameter 0 to 90: the format's major axis is the
+    // longer one, turned a quarter, the parameters with it; the points stay where they were.
+    const auto made = MapLast("dellipse 0 0 1 2 0 0 90", aomp_DrawEllipseToDXFEllipse, kIdentity);
+    const auto e = Read<dxf_ellipse>(made[0]);
+    EXPECT_NEAR(e.minlen, 0.5, 1e-15);
+    EXPECT_NEAR(e.majaxis[0], 0, 1e-15);
+    EXPECT_NEAR(e.majaxis[1], 2, 1e-15);
+    // Point at parameter t: centre + M cos t + ratio (Z x M) sin t; the ends (1, 0) and (0, 2).
+    const auto at = [&](double t) {
+        return std::vector<double>{e.majaxis[0] * std::cos(t) - e.minlen * e.majaxis[1] * std::sin(t),
+                                   e.majaxis[1] * std::cos(t) + e.minlen * e.majaxis[0] * std::sin(t)};
+    };
+    const auto a = at(e.strparm), b = at(e.endparm);
+    EXPECT_NEAR(a[0], 1, 1e-9);
+    EXPECT_NEAR(a[1], 0, 1e-9);
+    EXPECT_NEAR(b[0], 0, 1e-9);
+    EXPECT_NEAR(b[1], 2, 1e-9);
+}
+
+TEST_F(ExportCurvesTest, SpaceCircleInItsPlane) {
+    // The XY plane with its first axis along X: extrusion +Z, angles as they are.
+    auto made = MapLast("circle 0 1 0 0 0 1 0 0 0 1 2 3 4 10 100", aomp_SpaceCircleToDXF, kIdentity);
+    auto a = Read<dxf_arc>(made[0]);
+    EXPECT_EQ(std::vector<double>(a.dxfhdr.extrusion, a.dxfhdr.extrusion + 3),
+              (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(std::vector<double>(a.xyzloc, a.xyzloc + 3), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(a.sang, 10);
+    EXPECT_EQ(a.eang, 100);
+    // A sweep of 360 within 1e-13 is a circle, 359.999999 an arc.
+    made = MapLast("circle 0 1 0 0 0 1 0 0 0 1 2 3 4 0 360", aomp_SpaceCircleToDXF, kIdentity);
+    EXPECT_EQ(KindOf(made[0]), DXF_CIRCLE_TF);
+    made = MapLast("circle 0 1 0 0 0 1 0 0 0 1 2 3 4 0 359.999999", aomp_SpaceCircleToDXF, kIdentity);
+    EXPECT_EQ(KindOf(made[0]), DXF_ARC_TF);
+    // Upside down (second axis -Y): extrusion -Z, whose object X axis is -X; the first axis
+    // lies at 180 degrees there and the centre's X changes sign.
+    made = MapLast("circle 0 1 0 0 0 -1 0 0 0 1 2 3 4 0 90", aomp_SpaceCircleToDXF, kIdentity);
+    a = Read<dxf_arc>(made[0]);
+    EXPECT_EQ(std::vector<double>(a.dxfhdr.extrusion, a.dxfhdr.extrusion + 3),
+              (std::vector<double>{0, 0, -1}));
+    EXPECT_EQ(std::vector<double>(a.xyzloc, a.xyzloc + 3), (std::vector<double>{-1, 2, -3}));
+    EXPECT_NEAR(a.sang, 180, 1e-6);
+    EXPECT_NEAR(a.eang, 270, 1e-6);
+    // The pushed default attributes are gone again.
+    DXF_HDR front{};
+    dxfi_GetFromHeaderStack(0, &front);
+    EXPECT_EQ(front.extrusion[2], dxfi__DefaultHeader.extrusion[2]);
+}
+
+TEST_F(ExportCurvesTest, SpaceEllipseIsAnEllipseOnlyParallelToXYFromRelease13) {
+    const struct {
+        const char* element;
+        int release;
+        MDA_TF kind;
+        bool told;
+    } cases[] = {
+        {"ellipse 0 1 0 0 0 1 0 0 0 1 2 3 4 2 30 0 360", 14, DXF_ELLIPSE_TF, false},
+        {"ellipse 0 1 0 0 0 0.6 0 0 0.8 1 2 3 4 2 30 0 360", 14, DXF_3DPOLYLINE_TF, true},
+        {"ellipse 0 1 0 0 0 0.6 0 0 0.8 1 2 3 4 2 30 0 360", 12, DXF_3DPOLYLINE_TF, false},
+        {"ellipse 0 1 0 0 0 1 0 0 0 1 2 3 4 2 30 0 360", 12, DXF_3DPOLYLINE_TF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " release " + std::to_string(c.release));
+        g_said.clear();
+        const auto made = MapLast(c.element, aomp_SpaceEllipseToDXF, kIdentity, c.release);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(KindOf(made[0]), c.kind);
+        const std::string text = "has been converted to a DXF 3D Polyline";
+        const auto first = g_said.find(text);
+        EXPECT_EQ(first != std::string::npos, c.told) << g_said;
+        if (c.told) {
+            EXPECT_EQ(g_said.find(text, first + 1), std::string::npos);
+            EXPECT_NE(g_said.find("jele = " + std::to_string(host::model::slot(1)->elements())),
+                      std::string::npos)
+                << g_said;
+        }
+    }
+}
+
+TEST_F(ExportCurvesTest, ConicPolylinesCloseOnlyWhenTheConicDoes) {
+    const struct {
+        const char* element;
+        KXX_CODE (*map)(int, OLM_LIST*);
+        bool closed;
+    } cases[] = {
+        {"dellipse 0 0 3 1 0 0 360", aomp_DrawEllipseToDXFPolyline, true},
+        {"dellipse 0 0 3 1 0 0 180", aomp_DrawEllipseToDXFPolyline, false},
+        {"dparabola 0 0 2 0 -1 1", aomp_DrawParabolaToDXFPolyline, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto made = MapLast(c.element, c.map, kIdentity, 12);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(KindOf(made[0]), DXF_LWPOLYLINE_TF);
+        EXPECT_EQ(Read<dxf_lwpolyline>(made[0]).pflag & 1, c.closed ? 1 : 0);
+    }
+}
+
+TEST_F(ExportCurvesTest, AConicWithoutSizeIsRefusedAndStillCounted) {
+    // A hyperbola whose asymptote angle is 0 has no second semi-axis.
+    KXX_CODE code = 0;
+    const auto made = MapLast("dhyperbola 0 0 2 0 0 -1 1", aomp_DrawHyperbolaToDXFPolyline,
+                              kIdentity, 2000, &code);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(mda__Model[axtx_VELKAModel].entity_lists->counts[ddf_FindTF(
+                  vlkdat_ddf.typeforms, vlkdat_ddf.tf_count, VLK_TF_HYPERBOLA_2D)],
+              1);
 }
 
 }  // namespace
