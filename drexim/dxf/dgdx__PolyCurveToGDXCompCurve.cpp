@@ -1,4 +1,5 @@
-// A 2D or curve-fit POLYLINE as its chain of runs and arcs through every one of its vertices.
+// A 2D or curve-fit POLYLINE as its chain of runs and arcs through every one of its vertices,
+// at the polyline's elevation (the z of its own point): drawings leave its vertices' z at 0.
 #include <vector>
 
 #include "dxf/dgdx.h"
@@ -15,7 +16,7 @@ KXX_CODE dgdx__PolyCurveToGDXCompCurve(int /*options*/, MDA_PTR ptr, int model, 
         GdxLock vertex;
         if (const KXX_CODE rc = vertex.lock(0, p->vertex[i])) return lock.close(rc);
         const auto* v = vertex.as<dxf_vertex>();
-        vertices.push_back({{v->xyzloc[0], v->xyzloc[1], v->xyzloc[2]}, v->bulge});
+        vertices.push_back({{v->xyzloc[0], v->xyzloc[1], p->xyzloc[2]}, v->bulge});
         if (const KXX_CODE rc = vertex.release()) return lock.close(rc);
     }
     double ocs[12];

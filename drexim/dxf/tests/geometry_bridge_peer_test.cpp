@@ -1,5 +1,6 @@
 // Geometry written to drawing files through its DXF entities, read by the peer: audit-clean, and
 // every entity's points along its whole range where the geometry has them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include "dxf/tests/dxf_model_fixture.h"
 #include "dxf/tests/peer_lines.h"
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_kernel.h"
 
 namespace {
@@ -154,6 +156,96 @@ TEST_F(GeometryPeer, WrittenCurvesReadByThePeerCleanAndOnTheirGeometry) {
             }
             for (int k = 0; k <= kSteps; ++k)
                 for (int j = 0; j < 3; ++j) EXPECT_NEAR(seen[k][j], want[k][j], tol) << "step " << k;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class DrawingPeer : public GeometryPeer {
+  protected:
+    // The distance of a point from a curve; for a composite, from the nearest of its members.
+    static double Distance(MDA_PTR g, const std::array<double, 3>& p) {
+        if (TF(g) == GDX_COMP_CURVE_TF) {
+            const auto c = Read<gdx_comp_curve>(g);
+            double d = 1e300;
+            for (int i = 0; i < c.num_of_curves; ++i) d = std::min(d, Distance(c.curves[i], p));
+            return d;
+        }
+        double foot[3], t = 0;
+        gdx_ProjectPointCurve(64, g, p.data(), 0, 5, foot, &t);
+        return std::hypot(foot[0] - p[0], foot[1] - p[1], foot[2] - p[2]);
+    }
+};
+
+// The curves of a drawing of the peer's, read and converted to geometry in file order.
+TEST_F(DrawingPeer, PeerCurvesBecomeGeometryOnThePeersCurves) {
+    struct Kind {
+        int tfi;
+        const char* name;
+    };
+    const Kind kinds[] = {
+        {DXF_ARC_TFI, "ARC"},           {DXF_ARC_EXT_TFI, "ARC"},
+        {DXF_CIRCLE_TFI, "CIRCLE"},     {DXF_ELLIPSE_TFI, "ELLIPSE"},
+        {DXF_2DPOLYLINE_TFI, "POLYLINE2D"}, {DXF_3DPOLYLINE_TFI, "POLYLINE3D"},
+        {DXF_LWPOLYLINE_TFI, "LWPOLYLINE"}, {DXF_SPLINE_TFI, "SPLINE"},
+    };
+    const struct {
+        const char* version;
+        bool binary;
+    } files[] = {{"R2000", false}, {"R2000", true}, {"R12", false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(std::string(f.version) + (f.binary ? " binary" : " text"));
+        const std::string file = tmp_ + "/peer_" + f.version + (f.binary ? "b" : "") + ".dxf";
+        peer::Script("geometry_peer.py", std::string("make ") + file + " " + f.version + (f.binary ? " bin" : ""));
+        const auto lines = peer::Lines(peer::Script("geometry_peer.py", "dump " + file + " " + std::to_string(kSteps)));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "AUDIT 0");
+        const int m = NewDxfModel();
+        ASSERT_EQ(dxfi_ParseFile(0, m, file.c_str(), nullptr), 0);
+        // Entity numbers grow in the order the reader makes the entities: the file's order.
+        std::vector<std::pair<MDA_PTR, std::string>> read;
+        MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
+        for (const Kind& k : kinds) {
+            if (lists->counts[k.tfi] <= 0) continue;
+            lists->cursors[k.tfi] = lists->heads[k.tfi];
+            for (MDA_PTR p = 0; mda_CycleEntityList(lists, k.tfi, &p) == 0;) read.emplace_back(p, k.name);
+        }
+        std::sort(read.begin(), read.end());
+        ASSERT_EQ(read.size() + 1, lines.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            std::string kind;
+            const auto seen = Parse(lines[i], &kind);
+            SCOPED_TRACE(lines[i].substr(0, 40));
+            if (kind == "SPLINEFIT") kind = "SPLINE";
+            ASSERT_EQ(read[i].second, kind);
+            MDA_PTR g = 0;
+            ASSERT_EQ(dgdx_GetGDXData(DGDX_PLAIN, read[i].first, nullptr, geo_, &g), 0);
+            if (kind == "POLYLINE3D") {
+                const auto pl = Read<gdx_polyline>(g);
+                ASSERT_EQ(pl.num_of_pnts, static_cast<int>(seen.size()));
+                for (std::size_t k = 0; k < seen.size(); ++k)
+                    for (int j = 0; j < 3; ++j) EXPECT_EQ(pl.points[3 * k + j], seen[k][j]);
+                continue;
+            }
+            if (kind == "ARC" || kind == "ELLIPSE" || (kind == "SPLINE" && seen.size() == kSteps + 1u)) {
+                const auto want = Samples(g, kSteps);
+                for (int k = 0; k <= kSteps; ++k)
+                    for (int j = 0; j < 3; ++j) EXPECT_NEAR(want[k][j], seen[k][j], 1e-12) << "step " << k;
+                continue;
+            }
+            // Circles, bulged polylines and fit points: every point of the peer's lies on the
+            // geometry, and an open curve's ends are the peer's.
+            for (const auto& p : seen) EXPECT_LT(Distance(g, p), 1e-10) << p[0] << "," << p[1] << "," << p[2];
+            if (kind != "CIRCLE" && kind != "SPLINE" && kind != "SPLINEFIT")
+                for (const auto& end : Samples(g, 1)) {
+                    double nearest = 1e300;
+                    for (const auto& p : seen)
+                        nearest = std::min(nearest, std::hypot(end[0] - p[0], end[1] - p[1], end[2] - p[2]));
+                    EXPECT_LT(nearest, 1e-12);
+                }
         }
     }
 }
