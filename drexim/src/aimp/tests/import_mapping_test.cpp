@@ -1,6 +1,6 @@
 // The import mapping's shared rules on a started import run with a host model of the test's
-// making: attributes, counts, current-state parameters, thickness classes and the lines of a
-// neutral polyline.
+// making: attributes, counts, current-state parameters, thickness classes, the lines of a
+// neutral polyline, and arcs, circles and ellipses.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "aimp/aimp.h"
 #include "aitx/aitx.h"
@@ -240,6 +242,155 @@ TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
         total += c.lines;
         EXPECT_EQ(Count(VLK_TF_LINE_2D), total);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Arcs, circles and ellipses made into host elements; the run's curve tolerance is 0.1.
+class ImportCurvesTest : public ImportMappingTest {
+  protected:
+    static MDA_PTR Arc(const double* centre, double radius, double start, double end,
+                       const double* extrusion) {
+        MDA_PTR ptr = 0;
+        EXPECT_EQ(dxcr_Arc(0, 0, centre, radius, start, end, extrusion, axtx_DXFModel, &ptr), 0);
+        return ptr;
+    }
+    // The data words of the last element made, as reals.
+    static std::vector<double> LastReals(int* type = nullptr) {
+        const host::model::Model& m = *host::model::slot(1);
+        const host::model::Word* r = host::model::record(m, m.elements());
+        if (type != nullptr) *type = host::model::header(r).type;
+        std::vector<double> out;
+        for (const auto& w : host::model::block(r)) out.push_back(host::model::get_real(w));
+        return out;
+    }
+    static void ExpectNear(const std::vector<double>& got, const std::vector<double>& want,
+                           double tolerance) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], tolerance) << k;
+    }
+    static constexpr double kUp[3] = {0, 0, 1}, kDown[3] = {0, 0, -1};
+};
+
+TEST(ImportArcs, ArcTooShortTooSmallOrTooLargeForAHostCircle) {
+    axtx_MinArcLen = 0.01, axtx_MinArcRad = 0.05, axtx_TOLIN = 10000;
+    const struct {
+        double radius, start, end;
+        int lines;
+    } cases[] = {
+        {10, 0, 0.05, 1},  // about 0.0087 long
+        {10, 0, 1, 0},
+        {0.04, 0, 360, 1},
+        {0.05, 0, 360, 1},
+        {10000, 0, 90, 1},
+        {9999, 0, 90, 0},
+        {std::nan(""), 0, 90, 0},  // compares with nothing: left to the host to refuse
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(aimp_CheckArc(c.radius, c.start, c.end), c.lines) << c.radius << " " << c.end;
+    }
+}
+
+TEST_F(ImportCurvesTest, ArcAnglesRunOnPastTheirStart) {
+    const double centre[3] = {1, 2, 0};
+    const struct {
+        double start, end, host_start, host_end;
+    } cases[] = {{350, 10, 350, 370}, {90, 90, 90, 450}, {0, 720, 0, 720}, {30, -700, 30, 380}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ASSERT_EQ(aimp_DXFArcToCircle(2, Arc(centre, 3, c.start, c.end, kUp), axtx_MapInfo), 0)
+            << g_said;
+        ExpectNear(LastReals(), {1, 2, 3, c.host_start, c.host_end}, 1e-12);
+    }
+    EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 4);
+}
+
+TEST_F(ImportCurvesTest, ArcsAHostCircleCannotHoldBecomeLines) {
+    const double centre[3] = {0, 0, 0};
+    const struct {
+        double radius, end;
+        int options;
+        MDA_TF kind;
+    } cases[] = {{0.04, 90, 2, VLK_TF_LINE_2D}, {10, 0.05, 2, VLK_TF_LINE_2D},
+                 {0.04, 270, 1, VLK_TF_LINE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const int before = host::model::slot(1)->elements();
+        ASSERT_EQ(aimp_DXFArcToCircle(c.options, Arc(centre, c.radius, 0, c.end, kUp), axtx_MapInfo),
+                  0)
+            << g_said;
+        const int after = host::model::slot(1)->elements();
+        ASSERT_GT(after, before);
+        // Each is a line between points of the arc, counted as one.
+        for (int e = before + 1; e <= after; ++e) {
+            const host::model::Word* r = host::model::record(*host::model::slot(1), e);
+            EXPECT_EQ(host::model::header(r).type, c.kind == VLK_TF_LINE ? 2 : 81);
+        }
+        EXPECT_GE(Count(c.kind), after - before);
+    }
+    EXPECT_EQ(Count(VLK_TF_CIRCLE_2D) + Count(VLK_TF_CIRCLE), 0);
+}
+
+TEST_F(ImportCurvesTest, SeenFromBelowADraftingCurveIsMirrored) {
+    const double centre[3] = {5, 2, 0};
+    ASSERT_EQ(aimp_DXFArcToCircle(2, Arc(centre, 1, 0, 90, kDown), axtx_MapInfo), 0) << g_said;
+    ExpectNear(LastReals(), {-5, 2, 1, 90, 180}, 1e-12);
+    MDA_PTR circle = 0;
+    ASSERT_EQ(dxcr_Circle(0, 0, centre, 1, kDown, axtx_DXFModel, &circle), 0);
+    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_said;
+    ExpectNear(LastReals(), {-5, 2, 1, 0, 360}, 1e-12);
+    // An ellipse keeps its world centre and axis; its parameters run the other way.
+    const double major[3] = {2, 0, 0};
+    MDA_PTR ellipse = 0;
+    ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, std::numbers::pi / 2, kDown, axtx_DXFModel,
+                           &ellipse),
+              0);
+    ASSERT_EQ(aimp_DXFEllipseToEllipse(2, ellipse, axtx_MapInfo), 0) << g_said;
+    ExpectNear(LastReals(), {5, 2, 2, 1, 0, -90, 0}, 1e-7);
+}
+
+TEST_F(ImportCurvesTest, EllipseAxisAngleFromItsMajorAxis) {
+    const double centre[3] = {0, 0, 0};
+    const struct {
+        double major[3];
+        int options;
+        std::vector<double> want;
+    } cases[] = {
+        {{0, -2, 0}, 2, {0, 0, 2, 1, -90, 0, 90}},
+        {{-1, 1, 0}, 2, {0, 0, std::sqrt(2.0), std::sqrt(0.5), 135, 0, 90}},
+        // In space the angle is taken from the plane's first axis.
+        {{0, -2, 0}, 1, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 1, -90, 0, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        MDA_PTR ellipse = 0;
+        ASSERT_EQ(dxcr_Ellipse(0, 0, centre, c.major, 0.5, 0, std::numbers::pi / 2, kUp,
+                               axtx_DXFModel, &ellipse),
+                  0);
+        ASSERT_EQ(aimp_DXFEllipseToEllipse(c.options, ellipse, axtx_MapInfo), 0) << g_said;
+        ExpectNear(LastReals(), c.want, 1e-7);
+    }
+}
+
+TEST_F(ImportCurvesTest, SpaceArcInTheObjectSystemOfItsExtrusion) {
+    // Extrusion +X: the object X axis is world Y, its Y axis world Z; the centre (1, 2, 3) in
+    // object coordinates is (3, 1, 2) in the world.
+    const double centre[3] = {1, 2, 3}, along_x[3] = {2, 0, 0};
+    ASSERT_EQ(aimp_DXFArcToCircle(1, Arc(centre, 1.5, 10, 80, along_x), axtx_MapInfo), 0) << g_said;
+    int type = 0;
+    ExpectNear(LastReals(&type), {3, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 2, 1.5, 10, 80}, 1e-15);
+    EXPECT_EQ(type, 20);
+    EXPECT_EQ(Count(VLK_TF_CIRCLE), 1);
+}
+
+TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
+    // A centre beyond the model's dimension (10000).
+    const double far[3] = {20000, 0, 0};
+    EXPECT_NE(aimp_DXFArcToCircle(2, Arc(far, 1, 0, 90, kUp), axtx_MapInfo), 0);
+    EXPECT_NE(g_said.find("gidcir"), std::string::npos) << g_said;
+    EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
 }  // namespace
