@@ -215,6 +215,10 @@ KXX_CODE gdx__ApproxConic(int options, const gdx_conic* conic);
 KXX_CODE gdx__ApproxParmConic(const gdx_conic* conic);
 KXX_CODE gdx__ApproxParmCoef(const double* coeffs, int degree, double t0, double t1, double shift,
                              const double* range, int form);
+int gdx__ParmCoefSubDivCritMet(const double* coefs, int kind, int degree, double ta, double tb,
+                               const double* Pa, const double* Pb, double* tm, double* Pm);
+KXX_CODE gdx__SubDivParmCoef(const double* coefs, int kind, int degree, double* ta, double tb,
+                             double* Pa, const double* Pb, double poff, const double* range);
 KXX_CODE gdx__ApproxPolyline(int options, const gdx_polyline* polyline);
 KXX_CODE gdx__ApproxParmSplCurve(int options, const gdx_spline_curve* curve);
 KXX_CODE gdx__ApproxParmSpl(const gdx_spline_curve* curve);
