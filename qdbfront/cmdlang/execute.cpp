@@ -220,9 +220,6 @@ int gspltd(int* ier) {
 
 int gspse2(int* ier) { return not_built("SELECT2 ", ier); }
 int gspupd(int* ier) { return not_built("UPDATE  ", ier); }
-int gsplfi(int* ier) { return not_built("IMPORTLF", ier); }
-int gsplfe(int* ier) { return not_built("EXPORTLF", ier); }
-int gsplfd(int* ier) { return not_built("DELETELF", ier); }
 
 int gsproc(int* ier) {
     *ier = 0;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -378,6 +380,11 @@ protected:
         }
         dblfpr(acc.data(), op.data(), &g, &l, 8, 18);
         return out;
+    }
+    // The bytes of a file of the long-field folder.
+    std::string lf_bytes(const std::string& name) {
+        std::ifstream f(dir_ / "lf" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
     }
     // The files of the long-field folder.
     std::set<std::string> lf_files() {

@@ -1,0 +1,147 @@
+// IMPORT_LF, EXPORT_LF and DELETE_LF on long fields named by variables, on SQLite and on
+// PostgreSQL: a long field imported then exported back gives the same bytes, its representation
+// codes follow it, and missing variables or long fields are refused.
+#include "qdbfront/cmdlang/tests/modify_fixture.h"
+
+namespace {
+
+using namespace modtest;
+
+class LongFieldCommands : public Modify {
+protected:
+    // Writes a long field of the records given.
+    void write_lf(const std::string& data, const std::vector<std::string>& records) {
+        qdb::Dbca g{}, l{};
+        const std::string acc = qdb::fixed("DBLFAIX", 8), op = qdb::fixed("TEST_WRITE", 18);
+        const int n = int(data.size());
+        dblfiw(acc.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+        dblfow(acc.data(), op.data(), &g, &l, 8, 18);
+        for (const std::string& r : records) {
+            const int len = int(r.size());
+            dblfwr(acc.data(), op.data(), r.data(), &len, &g, &l, 8, 18, r.size());
+            ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+        }
+        dblfcw(acc.data(), op.data(), &g, &l, 8, 18);
+        dblfpw(acc.data(), op.data(), &g, &l, 8, 18);
+        ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+    }
+    void reference(const std::string& prefix, const std::string& data) {
+        variable(prefix, "DBLFAIX");
+        variable(prefix + "_DATA", data);
+    }
+    // The three codes of a long field's information row, "-" for null.
+    std::string codes(const std::string& data) {
+        auto& d = qdb::drv::driver();
+        qdb::drv::DbError e;
+        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
+        const std::string t = pg ? "\"QLMSYS\".\"LF_INFO\"" : "\"QLMSYS.LF_INFO\"";
+        auto st = d.be->prepare("SELECT \"PAGE_CODE\", \"FLOAT_CODE\", \"ENDIANS_CODE\" FROM " + t +
+                                    " WHERE \"CUR_ACC_MET_DATA\" = '" + data + "'",
+                                0, e);
+        if (!st || st->execute({}, e) != qdb::drv::Rc::Ok || st->fetch(e) != qdb::drv::Rc::Ok) return "no row";
+        std::string out;
+        for (int i = 0; i < 3; ++i) {
+            const qdb::drv::Value v = st->column(i);
+            out += (i ? "|" : "") + (v.k == qdb::drv::Kind::Null ? std::string("-") : std::to_string(v.i));
+        }
+        st->close();
+        return out;
+    }
+};
+
+TEST_P(LongFieldCommands, ImportThenExportGivesTheSameBytes) {
+    const std::vector<std::string> records = {"short", std::string(70000, '\x7f'), std::string("\0\xff\n", 3), "x"};
+    write_lf("BIN PATH SRC", records);
+    ASSERT_EQ(sql("EXECUTE IMMEDIATE UPDATE QLMSYS.LF_INFO SET PAGE_CODE = 1, FLOAT_CODE = 2, ENDIANS_CODE = 3 "
+                  "WHERE CUR_ACC_MET_DATA = 'BIN PATH SRC';"),
+              0);
+    reference("$SOURCE_ACCESS_METHOD", "BIN PATH SRC");
+    reference("$TARGET_ACCESS_METHOD", "BIN PATH MID");
+    int rc = -1;
+    ASSERT_EQ(gsplfi(&rc), 0) << why();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH MID"), records);
+    EXPECT_EQ(codes("BIN PATH MID"), "1|2|3");
+    reference("$SOURCE_ACCESS_METHOD", "BIN PATH MID");
+    reference("$TARGET_ACCESS_METHOD", "BIN PATH BACK");
+    ASSERT_EQ(gsplfe(&rc), 0) << why();
+    EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH BACK"), records);
+    EXPECT_EQ(codes("BIN PATH BACK"), "1|2|3");
+    // The files' bytes too.
+    EXPECT_EQ(lf_bytes("MID"), lf_bytes("SRC"));
+    EXPECT_EQ(lf_bytes("BACK"), lf_bytes("SRC"));
+}
+
+TEST_P(LongFieldCommands, SourceWithoutCodesAndEmptySource) {
+    write_lf("BIN PATH EMPTY", {});
+    ASSERT_EQ(sql("EXECUTE IMMEDIATE DELETE FROM QLMSYS.LF_INFO WHERE CUR_ACC_MET_DATA = 'BIN PATH EMPTY';"), 0);
+    reference("$SOURCE_ACCESS_METHOD", "BIN PATH EMPTY");
+    reference("$TARGET_ACCESS_METHOD", "BIN PATH COPY");
+    int rc = -1;
+    ASSERT_EQ(gsplfi(&rc), 0) << why();
+    EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH COPY"), std::vector<std::string>{});
+    EXPECT_EQ(codes("BIN PATH COPY"), "-|-|-");
+}
+
+TEST_P(LongFieldCommands, DeleteGoesAtCommit) {
+    write_lf("BIN PATH GONE", {"abc"});
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    reference("$CURRENT_ACCESS_METHOD", "BIN PATH GONE");
+    int rc = -1;
+    ASSERT_EQ(gsplfd(&rc), 0) << why();
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH GONE"), std::vector<std::string>{"abc"});
+    ASSERT_EQ(gsplfd(&rc), 0) << why();
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    EXPECT_FALSE(read_lf("DBLFAIX", "BIN PATH GONE"));
+}
+
+TEST_P(LongFieldCommands, Refusals) {
+    write_lf("BIN PATH SRC", {"abc"});
+    struct Case {
+        const char* what;
+        int (*proc)(int*);
+        std::vector<std::pair<std::string, std::string>> vars;
+        int rc;
+        std::string param;
+    };
+    const Case cases[] = {
+        {"import without target data",
+         gsplfi,
+         {{"$SOURCE_ACCESS_METHOD", "DBLFAIX"}, {"$SOURCE_ACCESS_METHOD_DATA", "BIN PATH SRC"},
+          {"$TARGET_ACCESS_METHOD", "DBLFAIX"}},
+         715,
+         "$TARGET_ACCESS_METHOD_DATA"},
+        {"export without source", gsplfe, {{"$TARGET_ACCESS_METHOD", "DBLFAIX"}}, 715, "$SOURCE_ACCESS_METHOD"},
+        {"delete without data", gsplfd, {{"$CURRENT_ACCESS_METHOD", "DBLFAIX"}}, 715, "$CURRENT_ACCESS_METHOD_DATA"},
+        {"import of a long field that is not there",
+         gsplfi,
+         {{"$SOURCE_ACCESS_METHOD", "DBLFAIX"}, {"$SOURCE_ACCESS_METHOD_DATA", "BIN PATH NONE"},
+          {"$TARGET_ACCESS_METHOD", "DBLFAIX"}, {"$TARGET_ACCESS_METHOD_DATA", "BIN PATH NEW"}},
+         410,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ier = 0;
+        gspltd(&ier);
+        gspltc(&ier);
+        for (const auto& [n, v] : c.vars) variable(n, v);
+        area()->dbcod = 0;
+        int rc = -1;
+        EXPECT_EQ(c.proc(&rc), 1);
+        EXPECT_EQ(rc, c.rc) << why();
+        EXPECT_EQ(area()->dbcod, c.rc);
+        if (!c.param.empty()) {
+            EXPECT_EQ(qdbtest::first_param(*area()), c.param);
+        }
+    }
+    EXPECT_FALSE(read_lf("DBLFAIX", "BIN PATH NEW"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldCommands,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
+
+}  // namespace
