@@ -28,8 +28,8 @@ class Link {
     Link(const std::string& target, const std::string& base) {
         const char* tmp = std::getenv("TMPDIR");
         std::string root = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-        // A folder whose name holds blanks cannot stand in a word.
-        if (root.find(' ') != std::string::npos) root = "/tmp";
+        // A folder whose name holds blanks or a "$" cannot stand in a word.
+        if (root.find_first_of(" $") != std::string::npos) root = "/tmp";
         std::string pattern = root + "/vlkdxf-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return;
         dir_ = pattern;
@@ -74,11 +74,13 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     }
     std::string work = file.substr(base);
     // A blank anywhere in the name, its folder too, would split its word and let the part after
-    // it pass for another argument: such a name is read through a link.
-    const bool blanks = file.find(' ') != std::string::npos;
+    // it pass for another argument, and the translator takes a "$" for the start of a variable's
+    // name: such a name is read through a link named without them.
+    const bool linked = file.find_first_of(" $") != std::string::npos;
     std::replace(work.begin(), work.end(), ' ', '_');
+    std::replace(work.begin(), work.end(), '$', '_');
     std::unique_ptr<Link> link;
-    if (blanks) {
+    if (linked) {
         // A slash among the name's last characters must not lead the link out of its folder.
         std::replace(work.begin(), work.end(), '/', '_');
         link = std::make_unique<Link>(file, work);
@@ -92,7 +94,9 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     } else {
         Put(4, file);
     }
-    Put(5, "-t"), Put(6, len >= 3 ? file.substr(len - 3) : file);
+    // The type as the translator reads it: from the link's name when there is one.
+    const std::string& read = linked ? work : file;
+    Put(5, "-t"), Put(6, read.size() >= 3 ? read.substr(read.size() - 3) : read);
 
     entry_LoadDeclarations();
     std::string units = entry_Declaration("VLKDXF.IMPORT.UNITS", 2);
@@ -106,9 +110,9 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     gicuni(model, &factor, &uier);
 
     // The log is named after the name the translator reads.
-    const std::string& read = blanks ? work : file.substr(base);
+    const std::string logged = linked ? work : file.substr(base);
     std::string log = entry_Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
-    if (read.size() >= 4) log += read.substr(0, read.size() - 4);
+    if (logged.size() >= 4) log += logged.substr(0, logged.size() - 4);
     log += ".log";
     Put(7, "-lf"), Put(8, log.substr(0, kEntryWord));
     const std::string dlname = entry_Declaration("VLKDXF.INITIALIZE.DLNAME");

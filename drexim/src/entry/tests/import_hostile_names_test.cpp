@@ -119,15 +119,33 @@ TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
 
 }  // namespace
 
-TEST_F(ImportHostileNames, AFolderWithBlanksIsReadThroughALinkToo) {
-    // Only the folder holds a blank. A file named after the name's part before the blank stands
-    // beside it: the import must neither read it nor fail.
-    const std::string folder = dir_ + "/my data";
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    Make("basic", "R12", "text", folder + "/plain.dxf");
-    Make("edges", "R2000", "text", dir_ + "/my");
-    EXPECT_EQ(QuietImport(folder + "/plain.dxf"), 0);
-    EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
-    EXPECT_TRUE(std::filesystem::exists(dir_ + "/plain.log"));
-    EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+TEST_F(ImportHostileNames, NamesTheTranslatorWouldTakeApartAreReadThroughALink) {
+    // Beside each name stands a file the translator would read were the name taken apart at
+    // its blank or expanded at its "$"; it holds other elements. The import must read the file
+    // it was given, and name its log after it.
+    ::setenv("VLKTEST_VAR", "x", 1);
+    ASSERT_EQ(::mkdir((dir_ + "/my data").c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        const char* decoy;
+        const char* log;
+    } cases[] = {
+        {"my data/plain.dxf", "my", "plain"},            // a blank in the folder only
+        {"cost$VLKTEST_VAR.dxf", "costx.dxf", "cost_VLKTEST_VAR"},  // a variable's name
+        {"plan b", "plan", ""},                          // a blank among the type's characters
+    };
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make("basic", "R12", "text", dir_ + "/" + c.name);
+        Make("edges", "R2000", "text", dir_ + "/" + c.decoy);
+        EmptyModel();
+        EXPECT_EQ(QuietImport(dir_ + "/" + c.name), 0);
+        EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
+        if (*c.log != '\0') EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + c.log + ".log"));
+        EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+    }
+    std::filesystem::current_path(here);
+    ::unsetenv("VLKTEST_VAR");
 }
