@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "dxf/tests/dxf_model_fixture.h"
+#include "dxf/tests/geometry_fixture.h"
 #include "kxelib/gdx/gdx_kernel.h"
 
 namespace {
@@ -14,13 +14,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class DxfToGeometry : public DxfModelTest {
+class DxfToGeometry : public GeometryModelTest {
   protected:
-    void SetUp() override {
-        DxfModelTest::SetUp();
-        geo_ = NewGdxModel();
-        mda_SetCurModel(model_);
-    }
     MDA_PTR Lw(const std::vector<double>& xy, const std::vector<double>& bulges, short flag = 0,
                double elev = 0, std::array<double, 3> extrusion = {0, 0, 1}) {
         const int n = static_cast<int>(bulges.size());
@@ -65,11 +60,6 @@ class DxfToGeometry : public DxfModelTest {
         EXPECT_EQ(dgdx_GetGDXData(options, d, matrix, geo_, &g), expect);
         return g;
     }
-    static std::array<double, 3> At(MDA_PTR curve, double s) {
-        std::array<double, 3> p{};
-        EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, curve, s, 0, p.data()), 0);
-        return p;
-    }
     static void Near(const std::array<double, 3>& p, std::array<double, 3> q, double tol = 1e-14) {
         for (int j = 0; j < 3; ++j) EXPECT_NEAR(p[j], q[j], tol) << "coordinate " << j;
     }
@@ -77,8 +67,6 @@ class DxfToGeometry : public DxfModelTest {
         const auto c = Read<gdx_comp_curve>(comp);
         return {c.curves, c.curves + c.num_of_curves};
     }
-
-    int geo_ = 0;
 };
 
 TEST_F(DxfToGeometry, BulgesTurnBothWaysAndClosedPolylinesCloseOnce) {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "dxf/tests/dxf_model_fixture.h"
+#include "dxf/tests/geometry_fixture.h"
 #include "dxf/tests/peer_lines.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -17,19 +17,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kSteps = 24;
 
-class GeometryPeer : public DxfModelTest {
+class GeometryPeer : public GeometryModelTest {
   protected:
-    void SetUp() override {
-        DxfModelTest::SetUp();
-        geo_ = NewGdxModel();
-        mda_SetCurModel(model_);
-    }
-    static std::vector<double> Turn(std::array<double, 3> axis, double angle,
-                                    std::array<double, 3> at) {
-        std::vector<double> m(12);
-        gdx_CreateMatrixFromAxisAngle(0, at.data(), axis.data(), angle, m.data());
-        return m;
-    }
     MDA_PTR Arc(double r, double a0, double a1, const std::vector<double>& m) {
         const double c[2] = {0.5, -1};
         MDA_PTR p = 0;
@@ -44,28 +33,6 @@ class GeometryPeer : public DxfModelTest {
                   0);
         return p;
     }
-    MDA_PTR Nurb(int degree, const std::vector<double>& knots, const std::vector<double>& pts) {
-        const int n = static_cast<int>(pts.size() / 4);
-        double *k = nullptr, *c = nullptr;
-        mda_Malloc(0, nullptr, knots.size() * sizeof(double), &k);
-        mda_Malloc(0, nullptr, pts.size() * sizeof(double), &c);
-        for (std::size_t i = 0; i < knots.size(); ++i) k[i] = knots[i];
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < 4; ++j) c[4 * i + j] = (j < 3 ? pts[4 * i + 3] : 1.0) * pts[4 * i + j];
-        MDA_PTR p = 0;
-        EXPECT_EQ(gcr_NurbCurve(0, 0, 0, degree, n, k, c, nullptr, geo_, &p), 0);
-        return p;
-    }
-    // The curve's points at the steps of its normalised range.
-    static std::vector<std::array<double, 3>> Samples(MDA_PTR g, int n) {
-        std::vector<std::array<double, 3>> out;
-        for (int k = 0; k <= n; ++k) {
-            std::array<double, 3> p{};
-            EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, g, double(k) / n, 0, p.data()), 0);
-            out.push_back(p);
-        }
-        return out;
-    }
     static std::vector<std::array<double, 3>> Parse(const std::string& line, std::string* kind) {
         std::istringstream in(line);
         in >> *kind;
@@ -77,8 +44,6 @@ class GeometryPeer : public DxfModelTest {
         }
         return out;
     }
-
-    int geo_ = 0;
 };
 
 TEST_F(GeometryPeer, WrittenCurvesReadByThePeerCleanAndOnTheirGeometry) {

@@ -5,30 +5,15 @@
 #include <numbers>
 #include <vector>
 
-#include "dxf/tests/dxf_model_fixture.h"
-#include "kxelib/gcr/gcr.h"
-#include "kxelib/gdx/gdx_kernel.h"
+#include "dxf/tests/geometry_fixture.h"
 #include "kxelib/gdx/gdx_surface.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class GeometryBridge : public DxfModelTest {
+class GeometryBridge : public GeometryModelTest {
   protected:
-    void SetUp() override {
-        DxfModelTest::SetUp();
-        geo_ = NewGdxModel();
-        mda_SetCurModel(model_);
-    }
-
-    // A rotation about an axis through a point.
-    static std::vector<double> Turn(std::array<double, 3> axis, double angle,
-                                    std::array<double, 3> at = {0, 0, 0}) {
-        std::vector<double> m(12);
-        gdx_CreateMatrixFromAxisAngle(0, at.data(), axis.data(), angle, m.data());
-        return m;
-    }
     MDA_PTR Arc(double cx, double cy, double z, double r, double a0, double a1,
                 const std::vector<double>& m = {}) {
         const double c[2] = {cx, cy};
@@ -48,31 +33,6 @@ class GeometryBridge : public DxfModelTest {
     MDA_PTR Polyline(const std::vector<double>& pts) {
         MDA_PTR p = 0;
         EXPECT_EQ(gcr_Polyline2(0, 0, static_cast<int>(pts.size() / 3), pts.data(), geo_, &p), 0);
-        return p;
-    }
-    // points: x, y, z, w (unweighted); bounds empty for the knots' range.
-    MDA_PTR Nurb(int degree, std::vector<double> knots, const std::vector<double>& pts,
-                 std::vector<double> bounds = {}) {
-        const int n = static_cast<int>(pts.size() / 4);
-        double* k = nullptr;
-        double* c = nullptr;
-        mda_Malloc(0, nullptr, knots.size() * sizeof(double), &k);
-        mda_Malloc(0, nullptr, pts.size() * sizeof(double), &c);
-        for (std::size_t i = 0; i < knots.size(); ++i) k[i] = knots[i];
-        for (int i = 0; i < n; ++i) {
-            const double w = pts[4 * i + 3];
-            for (int j = 0; j < 3; ++j) c[4 * i + j] = w * pts[4 * i + j];
-            c[4 * i + 3] = w;
-        }
-        MDA_PTR p = 0;
-        EXPECT_EQ(gcr_NurbCurve(0, 0, 0, degree, n, k, c, bounds.empty() ? nullptr : bounds.data(),
-                                geo_, &p),
-                  0);
-        return p;
-    }
-    static std::array<double, 3> At(MDA_PTR curve, double s) {
-        std::array<double, 3> p{};
-        EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, curve, s, 0, p.data()), 0);
         return p;
     }
     // The two curves at 41 fractions of their ranges.
@@ -103,8 +63,6 @@ class GeometryBridge : public DxfModelTest {
         }
         return out;
     }
-
-    int geo_ = 0;
 };
 
 TEST_F(GeometryBridge, CurvesRoundTripThroughTheirDxfKinds) {
