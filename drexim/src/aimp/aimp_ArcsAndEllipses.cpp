@@ -12,8 +12,9 @@
 #include "aopr/aopr.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "dxf/dgdx.h"
 #include "dxf/dxcr.h"
-#include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mth/mth.h"
 
@@ -148,13 +149,6 @@ KXX_CODE ImportProjection(const Trace& t, void* address, OLM_LIST* map_info) {
     return code;
 }
 
-// The placement of an arc's object coordinate system in world coordinates.
-KXX_CODE ObjectToWorld(const double* extrusion, double* matrix) {
-    double n[3] = {extrusion[0], extrusion[1], extrusion[2]}, w[12];
-    if (KXX_CODE code = axtx_ArbitraryAxisAlgorithm(n, w); code != 0) return code;
-    return gdx_TransposeMatrix(0, w, matrix);
-}
-
 // An ARC (or a CIRCLE from 0 to 360) as a host circle, as host lines, or by its projection.
 KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, double radius,
              double start, double end, bool circle, OLM_LIST* map_info, AIMP_MADE* made) {
@@ -256,27 +250,9 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
 }
 
 KXX_CODE aimp_DXFArcToLines(int options, MDA_PTR entity, OLM_LIST* map_info) {
-    void* address = nullptr;
-    if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
-    const dxf_any* any = dxfi__Entity(address);
-    int type = 0, form = 0;
-    mda_ReadTypeForm(entity, &type, &form);
-    const bool arc = type == static_cast<int>(DXF_ARC_TF >> 16);
-    const auto* c = static_cast<const dxf_circle*>(address);
-    double start = 0.0, end = 2.0 * kPi;
-    if (arc) {
-        const auto* a = static_cast<const dxf_arc*>(address);
-        start = a->sang * kRadians;
-        end = EndAfter(a->sang, a->eang) * kRadians;
-    }
-    double placement[12];
     MDA_PTR curve = 0, polyline = 0;
-    KXX_CODE code = ObjectToWorld(any->dxfhdr.extrusion, placement);
-    if (code == 0) {
-        code = gcr_Arc(0, 0, c->xyzloc, c->xyzloc[2], c->radius, start, end, placement,
-                       axtx__GetGDXModel(), &curve);
-    }
-    mda_UnlockEntity(0, entity);
+    KXX_CODE code =
+        dgdx_GetGDXData(1, entity, gdx__IdentityMatrix, axtx__GetGDXModel(), &curve);
     if (code == 0) code = aomp_MapToGDXPolyline(curve, &polyline);
     if (code == 0) code = aimp_GDXPolylineToLines(options, polyline, entity, map_info);
     if (polyline != 0) gdx_DeleteEntity(0, polyline);

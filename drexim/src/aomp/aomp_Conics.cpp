@@ -10,6 +10,7 @@
 #include "aopr/aopr.h"
 #include "axtx/axtx.h"
 #include "axtx/axtx_run.h"
+#include "dxf/dgdx.h"
 #include "dxf/dxcr.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_approx.h"
@@ -62,15 +63,7 @@ KXX_CODE ConicPolyline(MDA_PTR conic, const double* matrix, MDA_PTR* made) {
 KXX_CODE ConicPolyline3D(MDA_PTR conic, MDA_PTR* made) {
     Neutral curve{conic}, polyline;
     if (KXX_CODE code = aomp_MapToGDXPolyline(curve.ptr, &polyline.ptr); code != 0) return code;
-    void* address = nullptr;
-    if (KXX_CODE code = mda_LockEntity(0, polyline.ptr, &address); code != 0) return code;
-    const auto* p = static_cast<const gdx_polyline*>(address);
-    const KXX_CODE code = dxcr_3DPolyline(0, 0, p->closed == 1 ? 1 : 0, static_cast<int>(p->num_of_pnts),
-                                          p->points, axtx_DXFModel, made);
-    if (mda_UnlockEntity(0, polyline.ptr) != 0) {
-        return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aomp/aomp_SpaceConic", __LINE__);
-    }
-    return code;
+    return dgdx_GetDXFData(0, polyline.ptr, axtx_DXFModel, made);
 }
 
 KXX_CODE DrawEllipseConic(const VLK_ELLIPSE_2D* e, MDA_PTR* conic) {
@@ -166,28 +159,20 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     if (KXX_CODE code = aomp_PlaneToDXFExtVect(e->plane, w, extrusion); code != 0) return code;
     const bool skew = extrusion[0] != 0.0 || extrusion[1] != 0.0 || extrusion[2] == 0.0;
     const double angle = e->angle + aomp__FirstAxisAngle(e->plane, w) * 360.0 * 0.159154943;
-    if (KXX_CODE code = SpacePlacement(w, e->center, angle, state->texts); code != 0) {
-        return code;
-    }
-    KXX_CODE code = 0;
-    if (axtx__GetFileVersion() < 13 || skew) {
-        MDA_PTR conic = 0;
-        code = gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor, e->strang * kRadians,
-                                   e->endang * kRadians, 0.0, state->texts, axtx__GetGDXModel(),
-                                   &conic);
-        if (code == 0) code = ConicPolyline3D(conic, made);
+    if (KXX_CODE code = SpacePlacement(w, e->center, 0.0, state->texts); code != 0) return code;
+    Neutral conic;
+    KXX_CODE code = gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor,
+                                        e->strang * kRadians, e->endang * kRadians,
+                                        angle * kRadians, state->texts, axtx__GetGDXModel(),
+                                        &conic.ptr);
+    if (code == 0 && (axtx__GetFileVersion() < 13 || skew)) {
+        code = ConicPolyline3D(conic.ptr, made);
+        conic.ptr = 0;
         if (code == 0 && skew && axtx__GetFileVersion() >= 13) {
-            mpm__SetError(MPM_ISSUENOW, AOMP_CONVERTED_3D_ELLIPSE, MPM_INFO,
-                          state->element);
+            mpm__SetError(MPM_ISSUENOW, AOMP_CONVERTED_3D_ELLIPSE, MPM_INFO, state->element);
         }
-    } else {
-        // The conic's centre and major axis in world coordinates.
-        const double origin[3] = {0.0, 0.0, 0.0}, axis[3] = {e->rmajor, 0.0, 0.0};
-        double centre[3], major[3];
-        gdx_ApplyMatrix3D(0, 1, state->texts, origin, centre);
-        gdx_ApplyMatrix3D(GDX_MATRIX_VECTORS, 1, state->texts, axis, major);
-        code = Ellipse(centre, major, e->rminor / e->rmajor, e->strang * kRadians,
-                       e->endang * kRadians, extrusion, made);
+    } else if (code == 0) {
+        code = dgdx_GetDXFData(0, conic.ptr, axtx_DXFModel, made);
     }
     if (code == 0) code = aomp__PushExtrusion(extrusion, state);
     return code;
