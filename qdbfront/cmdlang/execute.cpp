@@ -218,7 +218,6 @@ int gspltd(int* ier) {
     return 0;
 }
 
-int gspse2(int* ier) { return not_built("SELECT2 ", ier); }
 int gspupd(int* ier) { return not_built("UPDATE  ", ier); }
 
 int gsproc(int* ier) {

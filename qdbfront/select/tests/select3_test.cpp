@@ -157,7 +157,9 @@ TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
         EXPECT_EQ(o.result, 0) << o.detail << " " << qdbtest::first_param(hr().detail);
         EXPECT_EQ(o.rc, 0);
         EXPECT_EQ(records(out), c.out);
-        if (!c.gen.empty()) EXPECT_EQ(records(gen), c.gen);
+        if (!c.gen.empty()) {
+            EXPECT_EQ(records(gen), c.gen);
+        }
         // Both streams opened and closed.
         EXPECT_EQ(rec().rev.fist, (c.gen.empty() ? 0 : 1) + (c.out.size() == 1 ? 0 : 4));
     }
@@ -223,7 +225,9 @@ TEST_P(Select3, RefusalsAndSkippedInstances) {
         EXPECT_EQ(o.result, c.expect.result);
         EXPECT_EQ(o.rc, c.expect.rc);
         EXPECT_EQ(o.detail, c.expect.detail);
-        if (!c.param.empty()) EXPECT_EQ(qdbtest::first_param(hr().detail), c.param);
+        if (!c.param.empty()) {
+            EXPECT_EQ(qdbtest::first_param(hr().detail), c.param);
+        }
         EXPECT_EQ(records(out), c.out);
         if (no_view) variable("$VS_" + t_("NOTE"), t_("NOTE"));
     }

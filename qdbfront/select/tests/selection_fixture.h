@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
 #include "host/endian.h"
@@ -18,6 +19,7 @@
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/select/select.h"
+#include "qdbfront/sql/sql.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/long_field_ops.h"
@@ -74,6 +76,11 @@ protected:
         const std::string d = dir_.string();
         ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.D_STREAM STRING \"" + d + "\"\nVLKQLM.C_STREAM STRING \"" +
                                           d + "\"\n"));
+        // The driver reads the statement's tokens back from the front end: from this process's own
+        // table, not from the module's copy that has analysed nothing.
+        host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
+        host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
+        host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
         dbsvpi();
         int ier = 0, rc = 0;
         gspltc(&ier);
@@ -98,6 +105,7 @@ protected:
         gsclr1();
         if (base_a_) host::arena_free(base_a_);
         qdb::streams::clear_operations();
+        host::binder::unregister_module("QDBFRONT");
         Connected::TearDown();
     }
     std::string t_(const char* table) const { return env_ + "." + table; }

@@ -1,0 +1,142 @@
+// SELECT2 on SQLite and on PostgreSQL: the selections of a command analysed, rewritten into the
+// statements of a traversal and run together, the chosen instances written into the output stream.
+#include "qdbfront/cmdlang/tests/command_fixture.h"
+#include "qdbfront/select/tests/selection_fixture.h"
+
+namespace {
+
+using seltest::hr;
+using seltest::rec;
+
+class Select2 : public seltest::Selection {
+protected:
+    void SetUp() override {
+        Selection::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        variable("$CUROUTSTREAM", "OUT.STR");
+        store_long_field({"first", "second record"});
+    }
+    void defaults() {
+        for (auto [o, v] : {std::pair{"EXTRACT_COMPONENTS", "YES"}, {"PROCESS_LF_RELATIONS", "NO"},
+                            {"PROCESS_LONG_FIELDS", "NO"}, {"PROCESS_COMPONENTS", "SELECTED"},
+                            {"DENY_BLANK_CONSTRAINT_IF_NOT_EXIST", "NO"}, {"IDENTIFICATION", "LOCAL"},
+                            {"CUROUTSTREAM_CURSOR", "NEW"}})
+            option(o, v);
+    }
+    // Analyses the command and resolves its tables, as the execution does before the procedure.
+    bool analyse(const std::string& text) {
+        cmdtest::CurrentCommand cmd(text, cmdtest::count_subcommands(text));
+        int ier = 0;
+        gsordi(&ier);
+        gsorda(&ier);
+        hr().service.dbcod = 0;
+        if (gsacmd(&ier)) return false;
+        return qdb::cmd::resolve_select_orders(&ier);
+    }
+    struct Outcome {
+        int result;
+        int irc;
+        int detail;
+    };
+    Outcome run() {
+        hr().detail.dbcod = 0;
+        hr().service.dbcod = 0;
+        int irc = -1;
+        const int r = gspse2(&irc);
+        return {r, irc, hr().detail.dbcod};
+    }
+    std::string t_(const char* table) const { return env_ + "." + table; }
+};
+
+TEST_P(Select2, SelectsByTraversingTheRelations) {
+    const std::string part = t_("PARTS"), note = t_("NOTE"), lfr = t_("LFR");
+    const std::string pa = "A $COID,$COMPID,PNAME,QTY", na = "A $COID,$COMPID,TXT";
+    const std::vector<std::string> i1_part = {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part,
+                                              pa, "R I1111111|P1111111|BOLT|3"};
+    const std::vector<std::string> i2_part = {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part,
+                                              pa, "R I2222222|P2222222|NUT|5"};
+    const std::vector<std::string> i1_note = {"D APPLICAT I1111111 N1111111 " + note, na, "R I1111111|N1111111|hello"};
+    const std::vector<std::string> i1_lfr = {"D LGFLDREL I1111111 L1111111 " + lfr,
+                                             "A $COID,$COMPID,$COMPID_FATHER,$CUR_ACC_MET,$CUR_ACC_MET_DATA",
+                                             "R I1111111|L1111111|P1111111|DBLFAIX|BIN PATH LF1"};
+    auto cat = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string command;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::string declarations;
+        int irc;
+        std::vector<std::string> out;
+    };
+    const Case cases[] = {
+        {"one table", "SELECT * FROM " + part + " ;", {}, "", 0, cat({i1_part, i2_part})},
+        {"a filter", "SELECT * FROM " + part + " WHERE QTY > 3 ;", {}, "", 0, i2_part},
+        {"an order within the instance", "SELECT * FROM " + part + " ORDER BY QTY ;", {}, "", 0,
+         cat({i1_part, i2_part})},
+        // Two tables: an instance is chosen when both deliver it.
+        {"two tables, exists", "SELECT * FROM " + part + " ; SELECT * FROM " + note + " ;", {}, "", 0,
+         cat({i1_part, i1_note})},
+        {"two tables, join", "SELECT * FROM " + part + " ; SELECT * FROM " + note + " ;", {},
+         "VLKQLM.SELECT_JOIN LOGICAL .TRUE.\n", 0, cat({i1_part, i1_note})},
+        // The driving table is the one with the longest condition; I2 has no note.
+        {"no instance in both", "SELECT * FROM " + note + " ; SELECT * FROM " + part + " WHERE QTY > 3 ;", {}, "",
+         2, {}},
+        {"a blank note allowed",
+         "SELECT * FROM " + note + " ; SELECT * FROM " + part + " WHERE QTY > 3 ;",
+         {{"DENY_BLANK_CONSTRAINT_IF_NOT_EXIST", "YES"}},
+         "",
+         0,
+         i2_part},
+        {"nothing found", "SELECT * FROM " + part + " WHERE QTY > 100 ;", {}, "", 2, {}},
+        // The long-field relation's rows follow the instances the others choose.
+        {"the relation's rows", "SELECT * FROM " + part + " ;", {{"PROCESS_LF_RELATIONS", "YES"}}, "", 0,
+         cat({i1_part, i1_lfr, i2_part})},
+        {"the long fields",
+         "SELECT * FROM " + part + " ;",
+         {{"PROCESS_LONG_FIELDS", "YES"}},
+         "",
+         0,
+         cat({i1_part, i1_lfr,
+              {"D LNGFIELD I1111111 DBLFAIX BIN PATH LF1", "L info 288", "L first", "L second record"}, i2_part})},
+        // All components: the instance's rows of every table of all components, the relation's apart.
+        {"all components", "SELECT * FROM " + part + " WHERE QTY < 4 ;", {{"PROCESS_COMPONENTS", "ALL"}}, "", 0,
+         cat({i1_part, i1_note})},
+        {"long fields without extraction",
+         "SELECT * FROM " + part + " ;",
+         {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         "",
+         1,
+         {"<open 560>"}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n" + c.declarations);
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) option(o, v);
+        const std::string out = "S2OUT" + std::to_string(++k) + ".STR";
+        variable("$CUROUTSTREAM", out);
+        ASSERT_TRUE(analyse(c.command)) << hr().service.dbcod << " " << qdbtest::first_param(hr().service);
+        const Outcome o = run();
+        EXPECT_EQ(o.irc, c.irc) << o.detail << " " << qdbtest::first_param(hr().detail);
+        EXPECT_EQ(o.result, c.irc != 0 ? 1 : 0);
+        if (c.irc == 1) {
+            EXPECT_EQ(o.detail, 220);
+        } else {
+            if (c.irc == 2) {
+                EXPECT_EQ(o.detail, 90);
+            }
+            EXPECT_EQ(records(out), c.out);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

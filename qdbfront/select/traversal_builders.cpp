@@ -1,0 +1,522 @@
+// The orders of a SELECT2 command rewritten into the statements of its traversal: every order
+// restricted to the instances of the driving order, by a join or by an EXISTS sub-select, or, for
+// all components, by IN sub-selects; and the orders appended for the long-field relation and for
+// the tables of all components. Each statement is handed to the driver with its token list.
+#include <algorithm>
+
+#include "host/callconv.h"
+#include "qdbfront/cmdlang/cmdlang.h"
+#include "qdbfront/cmdlang/structure.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/select/select.h"
+#include "qdbfront/select/traversal.h"
+#include "qdbfront/sql/sql.h"
+
+namespace qdb::sel {
+
+namespace {
+
+constexpr int kQuoted = 1;
+
+std::string part(const Order& o, int at, int len) {
+    if (at <= 0 || len <= 0 || std::size_t(at - 1) >= o.text.size()) return "";
+    return o.text.substr(std::size_t(at - 1), std::size_t(len));
+}
+
+// The names of a condition qualified by `prefix`: those in front of a comparison (every name of
+// an ORDER BY list when `all`). The condition is taken as it is when it cannot be split.
+std::string qualify(const std::string& text, std::string_view prefix, bool all) {
+    if (text.empty()) return text;
+    Varchar v(8190, text);
+    std::vector<int> pos(kMaxTokens), len(kMaxTokens), kind(kMaxTokens);
+    int mode = 3, ntok = kMaxTokens, err = 0;
+    const int opt = -1;
+    Dbca d{};
+    dbanle(v.data(), &mode, &opt, pos.data(), len.data(), kind.data(), &ntok, &err, &d, v.size(), 1);
+    if (err != 0 && global_trace() > 0) trace_line(" ORTRSJ: DBANLE, I4ERR = " + fmt_i(err, 11));
+    std::vector<int> at;
+    for (int i = 0; i < ntok; ++i) {
+        const bool name = kind[std::size_t(i)] == 0 || kind[std::size_t(i)] == 1;
+        if (all) {
+            if (name) at.push_back(pos[std::size_t(i)]);
+        } else if (i > 0) {
+            const int k = kind[std::size_t(i)];
+            const int before = kind[std::size_t(i - 1)];
+            if ((k == 109 || k == 110 || k == 111 || k == 113 || k == 579) && (before == 0 || before == 1))
+                at.push_back(pos[std::size_t(i - 1)]);
+        }
+    }
+    std::string out = text;
+    for (auto it = at.rbegin(); it != at.rend(); ++it)
+        if (*it >= 1 && std::size_t(*it - 1) <= out.size()) out.insert(std::size_t(*it - 1), prefix);
+    return out;
+}
+
+// The columns of a view, described through a cursor that selects nothing.
+std::vector<std::string> columns(const View& v) {
+    std::vector<std::string> out;
+    HostBlock da(11280);
+    sqlda_head(da.data(), "SQLDA   ", 11280, 256, 0);
+    auto exec = [](const std::string& s) {
+        Dbca* a = statement();
+        a->dbcod = 0;
+        dbexec(s.data(), a, service(), s.size());
+        return a->dbcod == 0;
+    };
+    if (!exec("DECLARE ORTRSJ CURSOR FOR SELECT * FROM " + std::string(host::rtrim(v.owner)) + "." +
+              std::string(host::rtrim(v.table)) + " WHERE 1=0 ;")) {
+        if (global_trace() > 0) trace_line(" ORTRSJ: DECLARE, DBCOD(1,3) = " + fmt_i(statement()->dbcod, 11));
+        return out;
+    }
+    if (bind_label("ORTRSJ", da.data(), 11280, statement())) {
+        if (exec("DESCRIBE ORTRSJ INTO DESCRIPTOR :ORTRSJ ;"))
+            for (int j = 1; j <= std::min(sqld(da.data()), 256); ++j) out.emplace_back(var_name(sqlvar(da.data(), j)));
+        drop_label("ORTRSJ", statement());
+    }
+    exec("PURGE ORTRSJ ;");
+    return out;
+}
+
+void view_tokens(Built& b, const View& v) {
+    b.tok(0, host::rtrim(v.owner.substr(0, std::size_t(std::clamp(v.olen, 0, 8)))));
+    b.tok(kDotK, ".");
+    b.tok(0, host::rtrim(v.table.substr(0, std::size_t(std::clamp(v.tlen, 0, 18)))));
+}
+
+void driving_view_tokens(Built& b) {
+    const Orperf& p = orperf();
+    View v;
+    v.owner = p.creator;
+    v.table = p.table;
+    v.olen = p.clen;
+    v.tlen = p.tlen;
+    view_tokens(b, v);
+}
+
+// The view fields laid out in 8 and 18 columns, their tokens as long as the names.
+void fixed_view(Built& b, const std::string& owner, int olen, const std::string& table, int tlen) {
+    b.add(owner.substr(0, 8), 0, olen, 8);
+    b.add(".", kDotK);
+    b.add(table.substr(0, 18), 0, tlen, 18);
+}
+
+// Rewrites every order of the array in turn (each read from the front, appended at the end).
+int rewrite(std::string_view routine, int extract, int* ier, bool join) {
+    *ier = 0;
+    Gsapio& a = rec().apio;
+    const int n = a.count;
+    std::string cond1;
+    for (int i = 1; i <= n; ++i) {
+        a.cur = 1;
+        Order o;
+        if (!read_order(o, ier)) {
+            string_failure(service(), routine, "GSORDR", *ier);
+            return 1;
+        }
+        const View v = view_of(o.objet);
+        o.vuenam = v.name;
+        if (i == 1) {
+            Orperf& p = orperf();
+            p.creator = v.owner;
+            p.table = v.table;
+            p.clen = v.olen;
+            p.tlen = v.tlen;
+        }
+        std::string cond = o.searad > 0 ? part(o, o.searad, o.searln) : "";
+        std::string ord = o.orbyad > 0 ? part(o, o.orbyad, o.orbyln) : "";
+        std::string driving = i == 1 ? cond : cond1;
+        if (join) {
+            if (i == 1) driving = qualify(cond, "T2.", false);
+            cond = qualify(cond, "T1.", false);
+            ord = qualify(ord, "T1.", true);
+        }
+        if (i == 1) cond1 = driving;
+        const bool has_cond = o.searad > 0;
+        Built b(join ? 550 : 50);
+        b.tok(kSel, "SELECT");
+        if (join) {
+            if (extract) {
+                const std::vector<std::string> cols = columns(v);
+                for (std::size_t c = 0; c < cols.size(); ++c) {
+                    if (c) b.tok(kComma, ",");
+                    b.tok(kText, "T1.");
+                    b.tok(0, cols[c]);
+                }
+            } else {
+                b.tok(kText, "T1.");
+                b.tok(0, "$COID");
+                b.tok(kComma, ",");
+                b.tok(kText, "T1.");
+                b.tok(0, "$COMPID");
+                if (!ord.empty()) {
+                    b.tok(kComma, ",");
+                    b.tok(kText, ord);
+                }
+            }
+            b.tok(kFromK, "FROM");
+            view_tokens(b, v);
+            b.tok(kText, "T1");
+            if (i > 1) {
+                b.tok(kComma, ",");
+                driving_view_tokens(b);
+                b.tok(kText, "T2");
+            }
+            auto link = [&]() {
+                b.tok(kLP, "(");
+                b.tok(kText, "T1.");
+                b.tok(0, "$COID");
+                b.tok(kEq, "=");
+                b.tok(kText, "T2.");
+                b.tok(0, "$COID");
+                b.tok(kRP, ")");
+            };
+            if (has_cond) {
+                b.tok(kWhereK, "WHERE");
+                b.tok(kLP, "(");
+                b.tok(kText, cond);
+                b.tok(kRP, ")");
+                if (i > 1 && !cond1.empty()) {
+                    b.tok(kAndK, "AND");
+                    b.tok(kLP, "(");
+                    b.tok(kText, cond1);
+                    b.tok(kRP, ")");
+                }
+                if (i > 1) {
+                    b.tok(kAndK, "AND");
+                    link();
+                }
+            } else if (i > 1) {
+                b.tok(kWhereK, "WHERE");
+                if (!cond1.empty()) {
+                    b.tok(kLP, "(");
+                    b.tok(kText, cond1);
+                    b.tok(kRP, ")");
+                    b.tok(kAndK, "AND");
+                }
+                link();
+            }
+            b.tok(kOrderK, "ORDER");
+            b.tok(kByK, "BY");
+            b.tok(kText, "T1.");
+            b.tok(0, "$COID");
+        } else {
+            if (extract) {
+                b.tok(kStarK, "*");
+            } else {
+                b.tok(0, "$COID");
+                b.tok(kComma, ",");
+                b.tok(0, "$COMPID");
+                if (!ord.empty()) {
+                    b.tok(kComma, ",");
+                    b.tok(kText, ord);
+                }
+            }
+            b.tok(kFromK, "FROM");
+            view_tokens(b, v);
+            b.tok(kText, "T1");
+            auto exists = [&]() {
+                b.tok(kExistsK, "EXISTS");
+                b.tok(kLP, "(");
+                b.tok(kSel, "SELECT");
+                b.tok(0, "$COID");
+                b.tok(kFromK, "FROM");
+                driving_view_tokens(b);
+                b.tok(kText, "T2");
+                b.tok(kWhereK, "WHERE");
+                if (!cond1.empty()) {
+                    b.tok(kLP, "(");
+                    b.tok(kText, cond1);
+                    b.tok(kRP, ")");
+                    b.tok(kAndK, "AND");
+                }
+                for (const char* t : {"T1", ".", "$COID", "=", "T2", ".", "$COID"}) {
+                    const std::string_view s(t);
+                    b.tok(s == "." ? kDotK : s == "=" ? kEq : s[0] == 'T' ? kText : 0, s);
+                }
+                b.tok(kRP, ")");
+            };
+            if (has_cond) {
+                b.tok(kWhereK, "WHERE");
+                b.tok(kLP, "(");
+                b.tok(kText, cond);
+                b.tok(kRP, ")");
+                if (i > 1) {
+                    b.tok(kAndK, "AND");
+                    exists();
+                }
+            } else if (i > 1) {
+                b.tok(kWhereK, "WHERE");
+                exists();
+            }
+            b.tok(kOrderK, "ORDER");
+            b.tok(kByK, "BY");
+            b.tok(0, "$COID");
+        }
+        if (!ord.empty()) {
+            b.tok(kComma, ",");
+            b.tok(kText, ord);
+        }
+        std::string text;
+        if (!b.driver_text(routine, &text, ier)) return 1;
+        delete_order(1);
+        Varchar vv(30, o.vuenam);
+        char obj[32], sid[8];
+        int e = 0;
+        if (gsvuob(vv.data(), obj, sid, &e, vv.size(), sizeof obj, 8)) {
+            copy_area(detail(), service());
+            *ier = 1;
+            return 1;
+        }
+        o.text = text;
+        o.searln = 0;
+        if (!write_order(o, 1, ier)) {
+            string_failure(service(), routine, "GSORDW", *ier);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// An order appended for a table that only adds rows to the instances the others choose: the
+// rows of `objet`'s view whose $COID belongs to the driving selection.
+int append_follower(std::string_view routine, int extract, const std::string& objet, int cap, int* ier) {
+    Orperf& p = orperf();
+    if (p.wset == 0) {
+        p.wlen = 1;
+        p.where = " ";
+    }
+    const View v = view_of(objet);
+    Built b(cap);
+    b.add(extract ? "SELECT " : "SELECT ", kSel, 6);
+    if (extract) {
+        b.add("* ", kStarK, 1);
+    } else {
+        b.add("$COID", 0);
+        b.add(", ", kComma, 1);
+        b.add("$COMPID ", 0, 7);
+    }
+    b.add("FROM ", kFromK, 4);
+    fixed_view(b, v.owner, v.olen, v.table, v.tlen);
+    b.add(" ");
+    b.add("WHERE ", kWhereK, 5);
+    b.add("$COID ", 0, 5);
+    b.add("IN ", kInK, 2);
+    b.add("(", kLP);
+    b.add("SELECT ", kSel, 6);
+    b.add("$COID ", 0, 5);
+    b.add("FROM ", kFromK, 4);
+    fixed_view(b, p.creator, p.clen, p.table, p.tlen);
+    if (p.wset != 0) {
+        b.add(" ");
+        b.add("WHERE ", kWhereK, 5);
+        b.add(p.where.substr(7), kText);
+    } else {
+        b.add(p.where.substr(0, std::size_t(p.wlen)));
+    }
+    b.add(") ", kRP, 1);
+    b.add("ORDER ", kOrderK, 5);
+    b.add("BY ", kByK, 2);
+    b.add("$COID", 0);
+    std::string text;
+    if (!b.driver_text(routine, &text, ier)) return 1;
+    Order o;
+    o.text = text;
+    o.objet = objet;
+    o.vuenam = v.name;
+    o.flag = 'A';
+    if (!write_order(o, 1, ier)) {
+        string_failure(service(), routine, "GSORDW", *ier);
+        return 1;
+    }
+    return 0;
+}
+
+// Whether an order of the array shows the object whose identifier is `sid`; false when a look-up
+// failed (the service area then copied over the detail area).
+bool has_order(const char* sid, bool* found) {
+    *found = false;
+    Gsapio& a = rec().apio;
+    a.cur = 1;
+    const int n = a.count;
+    for (int i = 1; i <= n && !*found; ++i) {
+        Order o;
+        int ier = 0;
+        if (!read_order(o, &ier)) return false;
+        Varchar vv(30, o.vuenam);
+        char obj[32], osid[8];
+        int e = 0;
+        if (gsvuob(vv.data(), obj, osid, &e, vv.size(), sizeof obj, 8)) {
+            copy_area(detail(), service());
+            return false;
+        }
+        *found = std::memcmp(osid, sid, 8) == 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace qdb::sel
+
+using namespace qdb::sel;
+
+extern "C" {
+
+int ortrsj(const int* extract, int* ier) { return rewrite("ORTRSJ", *extract, ier, true); }
+int ortrse(const int* extract, int* ier) { return rewrite("ORTRSE", *extract, ier, false); }
+
+int orplye(const int* extract, int* ier) {
+    *ier = 0;
+    Orperf& p = orperf();
+    if (p.wset == 0) {
+        p.wlen = 1;
+        p.where = " ";
+    }
+    Relation r;
+    int code = 0;
+    relation(&r, &code);
+    if (code == 2) return *ier = 2, 0;
+    bool found = false;
+    if (!has_order(r.sysrel, &found)) return *ier = 1, 1;
+    if (found) return 0;
+    return append_follower("ORPLYE", *extract, std::string(host::rtrim({r.objrel, 27})), 30, ier);
+}
+
+int ortral(const int* extract, int* ier) {
+    *ier = 0;
+    Gsapio& a = rec().apio;
+    const int n = a.count;
+    Orperf& p = orperf();
+    for (int i = 1; i <= n; ++i) {
+        a.cur = 1;
+        Order o;
+        if (!read_order(o, ier)) {
+            string_failure(service(), "ORTRAL", "GSORDR", *ier);
+            return 1;
+        }
+        const View v = view_of(o.objet);
+        o.vuenam = v.name;
+        const std::string cond = o.searad > 0 ? part(o, o.searad, o.searln) : "";
+        const std::string ord = o.orbyad > 0 ? part(o, o.orbyad, o.orbyln) : "";
+        if (i == 1) {
+            p.creator = v.owner;
+            p.table = v.table;
+            p.clen = v.olen;
+            p.tlen = v.tlen;
+            p.wset = o.searad;
+            p.wlen = o.searad > 0 ? o.searln + 7 : 1;
+            p.where = o.searad > 0 ? " WHERE " + cond : " ";
+        }
+        Built b(2000);
+        b.add("SELECT ", kSel, 6);
+        if (*extract) {
+            b.add("* ", kStarK, 1);
+        } else {
+            b.add("$COID", 0);
+            b.add(", ", kComma, 1);
+            b.add("$COMPID", 0);
+            if (!ord.empty()) {
+                b.add(",", kComma);
+                b.add(ord, kText);
+            }
+            b.add(" ");
+        }
+        b.add("FROM ", kFromK, 4);
+        fixed_view(b, v.owner, v.olen, v.table, v.tlen);
+        b.add(" ");
+        b.add("WHERE ", kWhereK, 5);
+        b.add("$COID ", 0, 5);
+        b.add("IN ", kInK, 2);
+        b.add("(", kLP);
+        b.add("SELECT ", kSel, 6);
+        b.add("$COID ", 0, 5);
+        b.add("FROM ", kFromK, 4);
+        fixed_view(b, v.owner, v.olen, v.table, v.tlen);
+        if (!cond.empty()) {
+            b.add(" ");
+            b.add("WHERE ", kWhereK, 5);
+            b.add(cond, kText);
+        }
+        if (i > 1) {
+            b.add(") ", kRP, 1);
+            b.add("AND ", kAndK, 3);
+            b.add("$COID ", 0, 5);
+            b.add("IN ", kInK, 2);
+            b.add("(", kLP);
+            b.add("SELECT ", kSel, 6);
+            b.add("$COID ", 0, 5);
+            b.add("FROM ", kFromK, 4);
+            fixed_view(b, p.creator, p.clen, p.table, p.tlen);
+            if (p.wset != 0) {
+                b.add(" ");
+                b.add("WHERE ", kWhereK, 5);
+                b.add(p.where.substr(7), kText);
+            }
+        }
+        b.add(") ", kRP, 1);
+        b.add("ORDER ", kOrderK, 5);
+        b.add("BY ", kByK, 2);
+        b.add("$COID", 0);
+        if (!ord.empty()) {
+            b.add(",", kComma);
+            b.add(ord, kText);
+        }
+        std::string text;
+        if (!b.driver_text("ORTRAL", &text, ier)) return 1;
+        delete_order(1);
+        Varchar vv(30, o.vuenam);
+        char obj[32], sid[8];
+        int e = 0;
+        if (gsvuob(vv.data(), obj, sid, &e, vv.size(), sizeof obj, 8)) {
+            copy_area(detail(), service());
+            return *ier = 1, 1;
+        }
+        o.text = text;
+        o.searln = 0;
+        if (!write_order(o, 1, ier)) {
+            string_failure(service(), "ORTRAL", "GSORDW", *ier);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int orpcal(const int* extract, int* ier) {
+    *ier = 0;
+    Orperf& p = orperf();
+    if (p.wset == 0) {
+        p.wlen = 1;
+        p.where = " ";
+    }
+    Relation r;
+    int code = 0;
+    relation(&r, &code);
+    const int rows = int(rec().comm.structure.size() / kRowLen);
+    for (int row = 1; row <= rows; ++row) {
+        char role[32], table[32];
+        int e = 0;
+        if (gsfval("$COR_NAME", role, &row, &e, 9, 32) && e != 10) {
+            report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
+            return *ier = 2070, 1;
+        }
+        if (std::string_view(role, 32) != fixed("VCO_ALL_COMPONENTS", 32)) continue;
+        if (gsfval("$NOMTAB", table, &row, &e, 7, 32) && e != 10) {
+            report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
+            return *ier = 2070, 1;
+        }
+        Varchar name(30, host::rtrim({table, 32}));
+        char obj[32], sid[8];
+        if (gsvuob(name.data(), obj, sid, &e, name.size(), sizeof obj, 8)) {
+            copy_area(detail(), service());
+            return *ier = 1, 1;
+        }
+        if (std::memcmp(sid, r.sysrel, 8) == 0) continue;
+        bool found = false;
+        if (!has_order(sid, &found)) return *ier = 1, 1;
+        if (found) continue;
+        if (append_follower("ORPCAL", *extract, std::string(vc_view(obj)), 2000, ier)) return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"
