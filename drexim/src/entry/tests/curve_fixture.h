@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/model/model.h"
+#include "import_fixture.h"
 
 namespace curve_test {
 
@@ -78,12 +79,7 @@ inline std::vector<Curve> HostCurves(const host::model::Model& m) {
     using namespace host::model;
     constexpr double kRad = std::numbers::pi / 180.0;
     std::vector<Curve> out;
-    for (int e = 1; e <= m.elements(); ++e) {
-        const Word* r = record(m, e);
-        if (r == nullptr) continue;
-        const Header h = header(r);
-        const auto b = block(r);
-        const auto v = [&](std::size_t k) { return get_real(b[k]); };
+    import_test::ForEachElement(m, [&](const Header& h, auto v) {
         Curve c;
         c.colour = h.colour;
         c.layer = std::to_string(h.layer);
@@ -97,7 +93,7 @@ inline std::vector<Curve> HostCurves(const host::model::Model& m) {
             c.c[0] = v(0), c.c[1] = v(1);
             at = 2;
         } else {
-            continue;
+            return;
         }
         const bool ellipse = h.type == kind::kEllipse || h.type == kind::kDrawEllipse;
         c.kind = h.type == kind::kCircle ? "circle" : h.type == kind::kEllipse ? "ellipse"
@@ -115,7 +111,7 @@ inline std::vector<Curve> HostCurves(const host::model::Model& m) {
         c.t1 = v(angles + 1) * kRad;
         if (c.t1 <= c.t0) c.t1 += 2 * std::numbers::pi;
         out.push_back(c);
-    }
+    });
     return out;
 }
 

@@ -92,14 +92,9 @@ struct Conic {
 std::vector<Conic> HostConics(const host::model::Model& m) {
     using namespace host::model;
     std::vector<Conic> out;
-    for (int e = 1; e <= m.elements(); ++e) {
-        const Word* r = record(m, e);
-        if (r == nullptr) continue;
-        const Header h = header(r);
-        const auto b = block(r);
-        const auto v = [&](std::size_t k) { return get_real(b[k]); };
+    import_test::ForEachElement(m, [&](const Header& h, auto v) {
         const bool space = h.type == kind::kParabola || h.type == kind::kHyperbola;
-        if (!space && h.type != kind::kDrawParabola && h.type != kind::kDrawHyperbola) continue;
+        if (!space && h.type != kind::kDrawParabola && h.type != kind::kDrawHyperbola) return;
         Conic c;
         c.axes = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         std::size_t at = 0;
@@ -126,7 +121,7 @@ std::vector<Conic> HostConics(const host::model::Model& m) {
             c.angle = v(at + 2), c.w1 = v(at + 3), c.w2 = v(at + 4);
         }
         out.push_back(c);
-    }
+    });
     return out;
 }
 

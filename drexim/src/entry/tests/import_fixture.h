@@ -31,15 +31,22 @@ inline void Sort(std::vector<Element>& v) {
     });
 }
 
-inline std::vector<Element> PointsAndLines(const host::model::Model& m) {
+// Calls f(header, v) for each live element of a model, v(k) the real of data word k.
+template <class F>
+void ForEachElement(const host::model::Model& m, F f) {
     using namespace host::model;
-    std::vector<Element> out;
     for (int e = 1; e <= m.elements(); ++e) {
         const Word* r = record(m, e);
         if (r == nullptr) continue;
-        const Header h = header(r);
         const auto b = block(r);
-        const auto v = [&](std::size_t k) { return get_real(b[k]); };
+        f(header(r), [b](std::size_t k) { return get_real(b[k]); });
+    }
+}
+
+inline std::vector<Element> PointsAndLines(const host::model::Model& m) {
+    using namespace host::model;
+    std::vector<Element> out;
+    ForEachElement(m, [&](const Header& h, auto v) {
         Element x{"", {}, h.colour, h.line_type, h.layer, h.thickness, (h.state & kShow) ? 1 : 0};
         switch (h.type) {
             case kind::kPoint: x.kind = "point", x.xyz = {v(0), v(1), v(2)}; break;
@@ -58,10 +65,10 @@ inline std::vector<Element> PointsAndLines(const host::model::Model& m) {
                 }
                 break;
             }
-            default: continue;
+            default: return;
         }
         out.push_back(x);
-    }
+    });
     Sort(out);
     return out;
 }
