@@ -2,9 +2,11 @@
 // scratch host model written under the member's name.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "entry/entry.h"
+#include "host/errors/errors.h"
 
 namespace {
 
@@ -27,12 +29,30 @@ extern "C" int wg2job() {
         Put(5, "-tol"), Put(6, text);
         const std::string directory = entry_Significant(entry_Field("DXFILE"));
         Put(7, "-ef"), Put(8, directory);
-        Put(9, "-dl"), Put(10, entry_Field("VLKFILE"));
+        const std::string library = entry_Field("VLKFILE");
+        const bool library_split = entry_Significant(library).find(' ') != std::string::npos;
+        Put(9, "-dl"), Put(10, library);
         Put(3, "-d"), Put(4, "import"), Put(11, "-vm");
         entry_ForEachMember([&](const std::string& text) {
             const std::string member = entry_Significant(text);
+            // A model, library or type name the translator would take apart, or a model name it
+            // would expand, cannot be passed: that member is reported and the next one goes on.
+            const std::string name = member + "." + type;
+            int failed = 19904;  // the exchange error of a translation that failed
+            if (entry_NeedsLink(name) || library_split) {
+                gueror(&failed);
+                return;
+            }
             Put(12, member);
-            Put(8, directory + "/" + member + "." + type);
+            // A folder the translator would take apart is read through a link.
+            const std::string file = directory + "/" + name;
+            std::unique_ptr<EntryLink> link;
+            if (entry_NeedsLink(file)) link = std::make_unique<EntryLink>(file, name);
+            Put(8, link != nullptr ? link->name() : file);
+            if (link != nullptr && link->name().empty()) {
+                gueror(&failed);
+                return;
+            }
             entry_TranslateScratch(kWords, &g_words[0][0]);
         });
     });

@@ -19,35 +19,6 @@ char g_words[kWords][kEntryWord];  // module storage, blanked at each call
 
 void Put(int position, std::string_view text) { entry_Put(g_words[position - 1], text); }
 
-// A name with blanks reaches the translator through a link without them. The link lives in a
-// directory made for this run alone, so that no other user can place or replace anything under
-// the name the translator opens; both go when the run ends, however it ends.
-class Link {
-  public:
-    // Empty name() when the link could not be made.
-    Link(const std::string& target, const std::string& base) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string root = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-        // A folder whose name holds blanks or a "$" cannot stand in a word.
-        if (root.find_first_of(" $") != std::string::npos) root = "/tmp";
-        std::string pattern = root + "/vlkdxf-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        dir_ = pattern;
-        const std::string link = dir_ + "/" + base;
-        if (::symlink(target.c_str(), link.c_str()) == 0) name_ = link;
-    }
-    ~Link() {
-        if (!name_.empty()) ::unlink(name_.c_str());
-        if (!dir_.empty()) ::rmdir(dir_.c_str());
-    }
-    Link(const Link&) = delete;
-    Link& operator=(const Link&) = delete;
-    const std::string& name() const { return name_; }
-
-  private:
-    std::string dir_, name_;
-};
-
 }  // namespace
 
 int entry_ImportError(int status) {
@@ -76,14 +47,13 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     // A blank anywhere in the name, its folder too, would split its word and let the part after
     // it pass for another argument, and the translator takes a "$" for the start of a variable's
     // name: such a name is read through a link named without them.
-    const bool linked = file.find_first_of(" $") != std::string::npos;
+    const bool linked = entry_NeedsLink(file);
     std::replace(work.begin(), work.end(), ' ', '_');
     std::replace(work.begin(), work.end(), '$', '_');
-    std::unique_ptr<Link> link;
+    std::unique_ptr<EntryLink> link;
     if (linked) {
-        // A slash among the name's last characters must not lead the link out of its folder.
         std::replace(work.begin(), work.end(), '/', '_');
-        link = std::make_unique<Link>(file, work);
+        link = std::make_unique<EntryLink>(file, work);
         // Without its link the file cannot be read (the reader's error); an empty word would
         // shift the next ones into its place.
         if (link->name().empty()) {

@@ -50,3 +50,22 @@ void entry_Batch(const std::function<void()>& body);
 // One translation of `count` words (each kEntryWord characters) into a scratch host model; its
 // status is not examined.
 void entry_TranslateScratch(int count, const char* words);
+
+// Whether the translator would take a name apart (at a blank) or expand it (at a "$").
+bool entry_NeedsLink(std::string_view name);
+// A name the translator would take apart reaches it through a link named without blanks. The
+// link lives in a directory made for this run alone, so that no other user can place or replace
+// anything under the name the translator opens; both go with the object, however the run ends.
+class EntryLink {
+  public:
+    // The link to `target` named after `base` (its blanks, "$" and "/" made underscores); an
+    // empty name() when it could not be made.
+    EntryLink(const std::string& target, std::string base);
+    ~EntryLink();
+    EntryLink(const EntryLink&) = delete;
+    EntryLink& operator=(const EntryLink&) = delete;
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string dir_, name_;
+};

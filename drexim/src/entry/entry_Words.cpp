@@ -1,4 +1,7 @@
 // What the entry routines share: argument words, exchange declarations and batch-request fields.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -91,4 +94,26 @@ void entry_TranslateScratch(int count, const char* words) {
     const int scratch = -1;
     int status = 0;
     axtxmain(&count, words, &scratch, &status, static_cast<std::size_t>(count) * kEntryWord);
+}
+
+bool entry_NeedsLink(std::string_view name) { return name.find_first_of(" $") != name.npos; }
+
+EntryLink::EntryLink(const std::string& target, std::string base) {
+    // A slash among the name's last characters must not lead the link out of its folder.
+    for (char& c : base) {
+        if (c == ' ' || c == '$' || c == '/') c = '_';
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string root = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    if (entry_NeedsLink(root)) root = "/tmp";
+    std::string pattern = root + "/vlkdxf-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    const std::string link = dir_ + "/" + base;
+    if (::symlink(target.c_str(), link.c_str()) == 0) name_ = link;
+}
+
+EntryLink::~EntryLink() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+    if (!dir_.empty()) ::rmdir(dir_.c_str());
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/batch/batch.h"
 #include "host/errors/errors.h"
 #include "import_fixture.h"
 
@@ -143,9 +144,66 @@ TEST_F(ImportHostileNames, NamesTheTranslatorWouldTakeApartAreReadThroughALink) 
         EmptyModel();
         EXPECT_EQ(QuietImport(dir_ + "/" + c.name), 0);
         EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
-        if (*c.log != '\0') EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + c.log + ".log"));
+        if (*c.log != '\0') {
+            EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + c.log + ".log"));
+        }
         EXPECT_TRUE(std::filesystem::is_empty(tmp_));
     }
     std::filesystem::current_path(here);
     ::unsetenv("VLKTEST_VAR");
+}
+
+TEST_F(ImportHostileNames, BatchMembersInAFolderWithBlanksAreReadAndUnpassableNamesRefused) {
+    // The files are in a folder with a blank: members are read through links. A member whose
+    // model name holds a blank or a "$" cannot be named to the translator: it is reported and
+    // the next member still runs. Nothing is read as a configuration from the working folder.
+    host::model::clear_all();
+    const std::string in = dir_ + "/in dir";
+    std::filesystem::create_directories(in);
+    std::filesystem::create_directories(dir_ + "/dir");
+    for (const char* member : {"A", "my model", "c$HOME"}) {
+        Make("basic", "R12", "text", in + "/" + member + ".dxf");
+        Make("basic", "R12", "text", dir_ + "/dir/" + member + ".dxf");
+    }
+    const auto load = [&](const std::string& library) {
+        std::string why;
+        ASSERT_TRUE(host::batch::load_text("DXFDWG DXF\nCURVE 0.1\nDXFILE \"" + in +
+                                               "\"\nVLKFILE \"" + library +
+                                               "\"\nMEMBER \"my model\" \"c$HOME\" A\n",
+                                           &why))
+            << why;
+    };
+    auto* wg2job = reinterpret_cast<int (*)()>(ModuleSymbol("wg2job"));
+    ASSERT_NE(wg2job, nullptr);
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    const auto run = [&] {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        wg2job();
+        const std::string said =
+            testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        host::batch::reset();
+        guerjo();
+        return said;
+    };
+    load(dir_);
+    std::string said = run();
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/A.vlm")) << said;
+    EXPECT_EQ(said.find("'dir/"), std::string::npos) << said;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_TRUE(file.find(".vlm") == std::string::npos || file == "A.vlm") << file;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+    // A library folder with a blank cannot be named either: no member runs.
+    std::filesystem::remove(dir_ + "/A.vlm");
+    const std::string library = dir_ + "/lib dir";
+    std::filesystem::create_directories(library);
+    load(library);
+    said = run();
+    EXPECT_TRUE(std::filesystem::is_empty(library)) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/A.vlm"));
+    EXPECT_EQ(said.find("'dir/"), std::string::npos) << said;
+    std::filesystem::current_path(here);
 }
