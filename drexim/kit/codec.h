@@ -1,5 +1,6 @@
 #pragma once
 // Conversions shared by the DXF reader and writer.
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,14 @@ int tableOfRef(char ref);
 
 // Angles: files hold degrees where the kit holds radians.
 inline constexpr double kPi = 3.14159265358979323846;
+// Past the largest angles the plain products overflow; the factor taken first keeps them finite.
 inline double toRadians(double deg) {
-    return deg * kPi / 180;
+    const double rad = deg * kPi / 180;
+    return std::isfinite(rad) ? rad : deg * (kPi / 180);
 }
 inline double toDegrees(double rad) {
-    return rad * 180 / kPi;
+    const double deg = rad * 180 / kPi;
+    return std::isfinite(deg) ? deg : rad * (180 / kPi);
 }
 // The angles of table entries (VPORT snap and twist, VIEW twist, STYLE obliquing, LTYPE element
 // rotation) and of MLINESTYLE objects (start and end).

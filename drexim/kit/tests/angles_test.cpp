@@ -96,6 +96,46 @@ TEST_F(Angles, ThePeerReadsDegrees) {
     EXPECT_EQ(run(cmd + " 2>&1"), expected);
 }
 
+// The largest angles a file holds, of an entity and of a table entry, load finite and save again.
+TEST_F(Angles, TheLargestFiniteAnglesLoadAndSave) {
+    std::string text = slurp(fixture("tables_r2000.dxf"));
+    const auto top = text.find("\nTOP\n", text.find("\nVPORT\n"));
+    ASSERT_NE(top, std::string::npos);
+    text.replace(text.find(" 50\n90.0\n", top), 9, " 50\n1e308\n");
+    const auto at = text.find("\nENTITIES\n");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 10, "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n1.0\n  1\nhuge\n 50\n-1e308\n");
+    spit(path("huge.dxf"), text);
+    const double snap = 1e308 * kDeg;
+    const Angle vport{"VPORT", "TOP", 50, 0};
+    const auto rotation = [](AdDrawing d) {
+        AdEntHdr h;
+        AdEnt e;
+        const auto huge = [](const AdEntHdr& x, const AdEnt& y) {
+            return x.enttype == kEntText && y.props.text(1) == "huge";
+        };
+        if (!firstEntity(d, huge, h, e)) return double(NAN);
+        return e.props.real(50, NAN);
+    };
+    adErrorClear();
+    AdDrawing d = adLoadFile(path("huge.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(adErrorStr(adError()), "No error.");
+    EXPECT_DOUBLE_EQ(held(d, vport), snap);
+    EXPECT_DOUBLE_EQ(rotation(d), -snap);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const std::string out = path("huge_out.dxf");
+        ASSERT_EQ(adSaveFile(d, out.c_str(), kind, 7, 0, 6, 1, 1), 1) << adErrorStr(adError());
+        AdDrawing back = adLoadFile(out.c_str(), 1, 0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(held(back, vport) / snap, 1.0, 1e-12);
+        EXPECT_NEAR(rotation(back) / -snap, 1.0, 1e-12);
+        adCloseFile(back);
+    }
+    adCloseFile(d);
+}
+
 TEST_F(Angles, ANewDrawingsStandardMultilineStyleIsSquare) {
     AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
     EXPECT_NEAR(held(d, kAngles[6]), 90 * kDeg, 1e-12);
