@@ -395,6 +395,24 @@ TEST_F(AnnotationEdgesTest, ArcAlignedAndRemoteTextsTravelBackWhole) {
     EXPECT_EQ(r.typeflag, 1);
 }
 
+// An angle that a file holds in radians and that no number of degrees can hold keeps its place
+// within the turn, so the drawing read is written again.
+TEST_F(AnnotationEdgesTest, RadianAnglesBeyondAnyDegreeKeepTheirPlaceInTheTurn) {
+    const std::string f = File("huge_angles.dxf", {{0, "ARCALIGNEDTEXT"}, {8, "0"}, {1, "arc"}, {40, "1"},
+                                                   {50, "1e308"}, {51, "-1e308"}, {0, "RTEXT"},
+                                                   {8, "0"}, {1, "r"}, {40, "1"}, {50, "0.5"}});
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, f), 0);
+    ASSERT_EQ(KindCount(m, DXF_ARCTEXT_TFI), 1);
+    const auto a = Read<dxf_arctext>(All(m, DXF_ARCTEXT_TFI)[0]);
+    const double turn = std::fmod(1e308, 2 * std::numbers::pi) * 180 / std::numbers::pi;
+    EXPECT_NEAR(a.startangle, turn, 1e-12);
+    EXPECT_NEAR(a.endangle, -turn, 1e-12);
+    // Angles that fit are converted as they are, without a turn taken off.
+    EXPECT_NEAR(Read<dxf_rtext>(All(m, DXF_RTEXT_TFI)[0]).rotang, 0.5 * 180 / std::numbers::pi, 1e-12);
+    EXPECT_EQ(Format(m, tmp_ + "/huge_again.dxf", 2000), 0);
+}
+
 
 TEST_F(AnnotationEdgesTest, ActiveViewportReplacesTheNewDrawingsOwn) {
     // The peer's lines: every VPORT entry with its center and height.
