@@ -216,3 +216,50 @@ TEST_F(DrawingPeer, PeerCurvesBecomeGeometryOnThePeersCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Surfaces, meshes, shells and extruded entities written at both releases: audit-clean, with
+// the kinds, counts and thicknesses the peer sees.
+TEST_F(GeometryPeer, WrittenSurfacesAndMeshesReadByThePeerClean) {
+    const std::vector<double> c1 = {0, 0, 0, 0, 1, 1, 1, 1}, q3 = {0, 0, 0, 1, 2, 3, 3, 3};
+    const std::vector<MDA_PTR> geometry = [&] {
+        std::vector<MDA_PTR> g = {NurbSurf(3, 3, c1, c1), NurbSurf(2, 2, q3, q3),
+                                  NurbSurf(2, 3, {0, 0, 0, 1, 1, 1}, c1),
+                                  NurbSurf(1, 1, {0, 0, 1, 2, 2}, {0, 0, 1, 1})};
+        std::vector<double> pts;
+        for (int i = 0; i < 5; ++i) pts.insert(pts.end(), {std::cos(i * 1.25), std::sin(i * 1.25), 0.5});
+        MDA_PTR s = 0;
+        EXPECT_EQ(dgdx__MakePolyShell(0, pts, {{0, 1, 2}}, geo_, &s), 0);
+        g.push_back(s);
+        EXPECT_EQ(dgdx__MakePolyShell(0, pts, {{0, 1, 2, 3, 4}, {0, 2, 4}}, geo_, &s), 0);
+        g.push_back(s);
+        const MDA_PTR gen = Arc(1, 0, 2, {});
+        const double vec[3] = {0, 0, 2.5};
+        EXPECT_EQ(gcr_ExtSurf(0, 0, vec, gen, 1, geo_, &s), 0);
+        g.push_back(s);
+        return g;
+    }();
+    for (MDA_PTR g : geometry) {
+        MDA_PTR d = 0;
+        ASSERT_EQ(dgdx_GetDXFData(0, g, model_, &d), 0);
+    }
+    const std::vector<std::string> want = {
+        // Smoothing 6 cubic, 5 quadratic, 8 Bezier; frame then fitted vertices.
+        "POLYLINE AcDbPolygonMesh 4 4 6 25",  "POLYLINE AcDbPolygonMesh 5 5 5 41",
+        "POLYLINE AcDbPolygonMesh 3 4 8 21",  "POLYLINE AcDbPolygonMesh 2 2 0 4",
+        "3DFACE 0.0000",                      "POLYLINE AcDbPolyFaceMesh 5 2 0 7",
+        "ARC 2.5000",                         "AUDIT 0",
+    };
+    for (int version : {12, 2000})
+        for (int type : {2, 3}) {
+            SCOPED_TRACE(std::to_string(version) + (type == 2 ? " text" : " binary"));
+            dxfi__ModelInfo(model_)->version = version;
+            dxfi__ModelInfo(model_)->file_type = type;
+            const std::string file = tmp_ + "/surfaces" + std::to_string(version) + std::to_string(type) + ".dxf";
+            ASSERT_EQ(dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model_, file.c_str(), nullptr), 0);
+            EXPECT_EQ(peer::Lines(peer::Script("geometry_peer.py", "kinds " + file)), want);
+        }
+}
+
+}  // namespace

@@ -290,19 +290,7 @@ TEST_F(GeometryBridge, ArcAsBulgedPolyline) {
 TEST_F(GeometryBridge, SurfacesAndMeshes) {
     // A bicubic single patch: a B-spline surface of degree 3 whose frame comes back as the same
     // surface.
-    double** grid = nullptr;
-    mda_MallocArray(0, nullptr, sizeof(double), &grid, 2, 4, 16);
-    for (int v = 0; v < 4; ++v)
-        for (int u = 0; u < 4; ++u) {
-            double* q = grid[v] + 4 * u;
-            q[0] = u, q[1] = v, q[2] = std::sin(u + 2.0 * v), q[3] = 1;
-        }
-    double *uk = nullptr, *vk = nullptr;
-    mda_Malloc(0, nullptr, 8 * sizeof(double), &uk);
-    mda_Malloc(0, nullptr, 8 * sizeof(double), &vk);
-    for (int k = 0; k < 8; ++k) uk[k] = vk[k] = k < 4 ? 0 : 1;
-    MDA_PTR surf = 0;
-    ASSERT_EQ(gcr_NurbSurf(0, 0, 3, 3, 0, 4, 4, grid, uk, vk, nullptr, nullptr, geo_, &surf), 0);
+    const MDA_PTR surf = NurbSurf(3, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1});
     const MDA_PTR mesh = ToDxf(surf);
     ASSERT_EQ(TF(mesh), DXF_BSPLINE_SURF_TF);
     const auto hdr = Read<dxf_polyline_base1>(mesh);
@@ -365,32 +353,62 @@ TEST_F(GeometryBridge, SurfacesAndMeshes) {
     EXPECT_EQ(back_shell.polygons[1].polygon_pnts[3], 4);
 }
 
-TEST_F(GeometryBridge, UnsupportedSurfacesAreRefused) {
-    const auto surf = [&](std::vector<double> knots, int degree, double w) {
-        const int n = static_cast<int>(knots.size()) - degree - 1;
-        double** grid = nullptr;
-        mda_MallocArray(0, nullptr, sizeof(double), &grid, 2, n, 4 * n);
-        for (int v = 0; v < n; ++v)
-            for (int u = 0; u < n; ++u) {
-                double* q = grid[v] + 4 * u;
-                const double wt = (u == 1 && v == 1) ? w : 1.0;
-                q[0] = u * wt, q[1] = v * wt, q[2] = u * v * wt, q[3] = wt;
-            }
-        double *uk = nullptr, *vk = nullptr;
-        mda_Malloc(0, nullptr, knots.size() * sizeof(double), &uk);
-        mda_Malloc(0, nullptr, knots.size() * sizeof(double), &vk);
-        for (std::size_t k = 0; k < knots.size(); ++k) uk[k] = vk[k] = knots[k];
-        MDA_PTR s = 0;
-        EXPECT_EQ(gcr_NurbSurf(0, 0, degree, degree, 0, n, n, grid, uk, vk, nullptr, nullptr, geo_, &s), 0);
-        return s;
+// The frame a surface allows: degree 2 or 3 alike in both directions a B-spline surface, a
+// single patch of other degrees a Bezier surface, anything else a mesh of its points; rational
+// surfaces and uneven or multiple knots have none.
+TEST_F(GeometryBridge, SurfaceFormsAndRefusals) {
+    const std::vector<double> q3 = {0, 0, 0, 1, 2, 3, 3, 3}, c1 = {0, 0, 0, 0, 1, 1, 1, 1},
+                              b2 = {0, 0, 0, 1, 1, 1}, l2 = {0, 0, 1, 2, 2};
+    const struct {
+        const char* name;
+        int du, dv;
+        std::vector<double> uk, vk;
+        double weight;
+        MDA_TF kind;
+        int degree;
+    } cases[] = {
+        {"biquadratic", 2, 2, q3, q3, 1, DXF_BSPLINE_SURF_TF, 2},
+        {"bicubic patch", 3, 3, c1, c1, 1, DXF_BSPLINE_SURF_TF, 3},
+        {"patch of degrees 2 and 3", 2, 3, b2, c1, 1, DXF_BEZIER_BSPLINE_SURF_TF, 0},
+        {"two spans of degrees 2 and 3", 2, 3, {0, 0, 0, 1, 2, 2, 2}, c1, 1, DXF_POLYGON_MESH_TF, 0},
+        {"bilinear", 1, 1, l2, l2, 1, DXF_POLYGON_MESH_TF, 0},
+        {"uneven spans", 2, 2, {0, 0, 0, 1, 3, 3, 3}, q3, 1, 0, 0},
+        {"double interior knot", 2, 2, {0, 0, 0, 1, 1, 2, 2, 2}, q3, 1, 0, 0},
+        {"rational", 2, 2, q3, q3, 2, 0, 0},
     };
-    MDA_PTR out = 0;
-    EXPECT_EQ(dgdx_GetDXFData(0, surf({0, 0, 0, 1, 2, 3, 3, 3}, 2, 1), model_, &out), 0);
-    EXPECT_EQ(Read<dxf_polyline_base1>(out).degree, 2);
-    EXPECT_EQ(dgdx_GetDXFData(0, surf({0, 0, 0, 1, 3, 3, 3}, 2, 1), model_, &out),
-              DGDX_GDX_ENTITY_NOT_SUPPORTED);
-    EXPECT_EQ(dgdx_GetDXFData(0, surf({0, 0, 0, 1, 2, 3, 3, 3}, 2, 2), model_, &out),
-              DGDX_GDX_ENTITY_NOT_SUPPORTED);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MDA_PTR s = NurbSurf(c.du, c.dv, c.uk, c.vk, c.weight);
+        MDA_PTR out = 0;
+        const KXX_CODE rc = dgdx_GetDXFData(0, s, model_, &out);
+        if (c.kind == 0) {
+            EXPECT_EQ(rc, DGDX_GDX_ENTITY_NOT_SUPPORTED);
+            EXPECT_EQ(out, 0);
+            continue;
+        }
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(TF(out), c.kind);
+        const auto mesh = Read<dxf_polyline_base1>(out);
+        if (c.kind == DXF_POLYGON_MESH_TF) {
+            // The mesh of the surface's points, from corner to corner.
+            const auto vs = Vertices(out);
+            ASSERT_EQ(static_cast<int>(vs.size()), mesh.mmcnt * mesh.mncnt);
+            EXPECT_GT(mesh.mmcnt, 1);
+            double box[4], first[3], last[3];
+            gdx_GetSurfPBounds(0, s, box);
+            gdx_EvalSurfacePnt(0, s, box[0], box[2], first);
+            gdx_EvalSurfacePnt(0, s, box[1], box[3], last);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(vs.front().xyzloc[k], first[k], 1e-12);
+                EXPECT_NEAR(vs.back().xyzloc[k], last[k], 1e-12);
+            }
+            continue;
+        }
+        EXPECT_EQ(mesh.degree, c.degree);
+        EXPECT_EQ(mesh.mmcnt, static_cast<int>(c.uk.size()) - c.du - 1);
+        EXPECT_EQ(mesh.mncnt, static_cast<int>(c.vk.size()) - c.dv - 1);
+        EXPECT_GT(mesh.smdens, 1);
+    }
 }
 
 }  // namespace

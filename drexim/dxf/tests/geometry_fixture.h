@@ -1,6 +1,7 @@
 #pragma once
 // The DXF model fixture with a geometry model beside it, for the tests of the geometry bridge.
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "dxf/tests/dxf_model_fixture.h"
@@ -41,6 +42,30 @@ class GeometryModelTest : public DxfModelTest {
                                 geo_, &p),
                   0);
         return p;
+    }
+    // A NURBS surface over the given knots; control point (i, j) lies at (i, j, sin(i + 2j)),
+    // control point (1, 1) with the weight given.
+    MDA_PTR NurbSurf(int du, int dv, const std::vector<double>& uk, const std::vector<double>& vk,
+                     double weight = 1.0) {
+        const int nu = static_cast<int>(uk.size()) - du - 1, nv = static_cast<int>(vk.size()) - dv - 1;
+        double** grid = nullptr;
+        mda_MallocArray(0, nullptr, sizeof(double), &grid, 2, nv, 4 * nu);
+        for (int v = 0; v < nv; ++v)
+            for (int u = 0; u < nu; ++u) {
+                const double w = u == 1 && v == 1 ? weight : 1.0;
+                double* q = grid[v] + 4 * u;
+                q[0] = u * w, q[1] = v * w, q[2] = std::sin(u + 2.0 * v) * w, q[3] = w;
+            }
+        double *u_knots = nullptr, *v_knots = nullptr;
+        mda_Malloc(0, nullptr, uk.size() * sizeof(double), &u_knots);
+        mda_Malloc(0, nullptr, vk.size() * sizeof(double), &v_knots);
+        for (std::size_t k = 0; k < uk.size(); ++k) u_knots[k] = uk[k];
+        for (std::size_t k = 0; k < vk.size(); ++k) v_knots[k] = vk[k];
+        MDA_PTR s = 0;
+        EXPECT_EQ(gcr_NurbSurf(0, 0, du, dv, 0, nu, nv, grid, u_knots, v_knots, nullptr, nullptr,
+                               geo_, &s),
+                  0);
+        return s;
     }
     // The curve's point at a fraction of its range.
     static std::array<double, 3> At(MDA_PTR curve, double s) {

@@ -5,6 +5,8 @@
                bulges both ways, closed, raised and mirrored, 3D polylines, and open, rational,
                closed periodic and fit-point splines (no ellipses, splines or light-weight
                polylines at R12), on layers with colours and line types
+  kinds FILE   prints each model-space entity's kind with its thickness, or a POLYLINE's mode,
+               counts, smoothing and vertex count, then "AUDIT <errors>"
   dump FILE N  prints, for each model-space entity in order, its kind and N + 1 world points at
                even steps of its own parameter range (a POLYLINE its vertices, a POINT its
                location), then "AUDIT <errors>"
@@ -110,8 +112,28 @@ def dump(path, n):
     print("AUDIT %d" % len(auditor.errors))
 
 
+def kinds(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    for e in doc.modelspace():
+        t = e.dxftype()
+        if t == "POLYLINE":
+            print(t, e.get_mode(), e.dxf.m_count, e.dxf.n_count, e.dxf.smooth_type,
+                  len(list(e.vertices)))
+        else:
+            print(t, num(e.dxf.get("thickness", 0.0) if e.dxf.is_supported("thickness") else 0.0))
+    print("AUDIT %d" % len(auditor.errors))
+
+
+def num(v):
+    s = "%.4f" % v
+    return "0.0000" if s == "-0.0000" else s
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "bin")
+    elif sys.argv[1] == "kinds":
+        kinds(sys.argv[2])
     elif sys.argv[1] == "dump":
         dump(sys.argv[2], int(sys.argv[3]))
