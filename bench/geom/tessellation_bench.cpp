@@ -1,7 +1,9 @@
 // Linear approximation at one chord tolerance: a cubic NURBS curve of 50 control points against
 // the reference library's tangential deflection, and a bicubic NURBS surface of 12 x 12 control
 // points as facets against its incremental mesh of the same surface as a face. Counters give the
-// points each makes and the largest chord deviation found by dense sampling.
+// points each makes and the largest chord deviation found by dense sampling. A sphere, a torus
+// and a surface of revolution as facets at one chord tolerance against the reference library's
+// incremental mesh of the same faces: time, points and triangles of each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp_Ax3.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -195,6 +203,108 @@ void BM_SurfaceOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceOurs)->Arg(3);
 
+// ---- Analytic and revolved surfaces as facets -------------------------------------------------
+// A sphere of radius 10, a torus of radii 10 and 3 about z, and a quarter circle of radius 1 about
+// (2, 0, 0) in the xz plane turned a whole turn about z.
+enum SurfKind { kSphere = 0, kTorus = 1, kRevolved = 2 };
+constexpr double kSphereR = 10.0, kTorusR = 10.0, kTorusr = 3.0;
+
+template <class T>
+T* NewEntity(MDA_TF tf) {
+    void* e = nullptr;
+    mda_MallocEntity2(0, Lib().model, tf, &e);
+    return static_cast<T*>(e);
+}
+MDA_PTR Enter(void* e) {
+    MDA_PTR ptr = 0;
+    mda_CreateEntity(0, e, &ptr);
+    return ptr;
+}
+template <class T>
+void Frame(T* s) {
+    s->axis_vec[2] = 1.0, s->ref_vec[0] = 1.0;
+}
+MDA_PTR MakeKind(int kind) {
+    if (kind == kSphere) {
+        auto* s = NewEntity<gdx_sphere>(GDX_SPHERE_TF);
+        Frame(s), s->radius = kSphereR;
+        return Enter(s);
+    }
+    if (kind == kTorus) {
+        auto* s = NewEntity<gdx_torus>(GDX_TORUS_TF);
+        Frame(s), s->maj_radius = kTorusR, s->min_radius = kTorusr;
+        return Enter(s);
+    }
+    auto* c = NewEntity<gdx_nurb_curve>(GDX_NURB_CURVE_TF);
+    const double w = std::sqrt(0.5);
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    const double pts[12] = {3, 0, 0, 1, 3 * w, 0, 1 * w, w, 2, 0, 1, 1};  // weighted
+    c->degree = 2, c->order = 3, c->num_of_knots = 6, c->num_of_ctrl_pts = 3, c->rational = 1;
+    mda_Malloc(0, c, sizeof(knots), &c->knots);
+    std::copy(knots, knots + 6, c->knots);
+    mda_Malloc(0, c, sizeof(pts), &c->ctrl_pts);
+    std::copy(pts, pts + 12, c->ctrl_pts);
+    c->bounds[0] = 0.0, c->bounds[1] = 1.0;
+    auto* r = NewEntity<gdx_rev_surf>(GDX_REV_SURF_TF);
+    r->revolve_vec[2] = 1.0, r->start_angle = 0.0, r->end_angle = 2.0 * M_PI;
+    r->gen_curve = Enter(c);
+    return Enter(r);
+}
+
+// Points and non-degenerate triangles of the facets in the current workspace.
+void CountFacets(int* points, int* triangles) {
+    const gdx_approx_data* ws = gdx__ApproxData;
+    *points = ws->num_of_pnts;
+    int tri = 0, e = 0;
+    const auto area2 = [ws](int a, int b, int c) {
+        const double* A = ws->point(a);
+        const double* B = ws->point(b);
+        const double* C = ws->point(c);
+        const double u[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        const double v[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
+        return std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+    };
+    for (int p = 0; p < ws->num_of_strips; ++p) {
+        for (; e + 1 < ws->strip_ends[p]; ++e) {
+            const int a0 = ws->facet_edges[2 * e], b0 = ws->facet_edges[2 * e + 1];
+            const int a1 = ws->facet_edges[2 * e + 2], b1 = ws->facet_edges[2 * e + 3];
+            tri += area2(a0, b0, b1) > 1e-12;
+            tri += area2(a0, b1, a1) > 1e-12;
+        }
+        e = ws->strip_ends[p];
+    }
+    *triangles = tri;
+}
+
+void BM_FacetsOurs(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const double tol = std::pow(10.0, -double(state.range(1)));
+    const MDA_PTR surface = MakeKind(kind);
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    const auto run = [&]() {
+        gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info);
+        gdx_SetLinearApproxTol(tol);
+        gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
+        gdx_SetLinearApproxFacets(1);
+        gdx_ApproxSurface(0, surface);
+    };
+    for (auto _ : state) {
+        run();
+        benchmark::DoNotOptimize(gdx__ApproxData->points.data());
+        gdx__FreeApprox();
+    }
+    run();
+    int points = 0, triangles = 0;
+    CountFacets(&points, &triangles);
+    gdx__FreeApprox();
+    state.counters["points"] = points;
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_FacetsOurs)
+    ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
 #ifdef VLK_BENCH_REFERENCE
 Handle(Geom_BSplineCurve) ReferenceCurve() {
     const std::vector<double> poles = CurvePoles();
@@ -265,5 +375,45 @@ void BM_SurfaceReference(benchmark::State& state) {
     state.counters["points"] = nodes;
 }
 BENCHMARK(BM_SurfaceReference)->Arg(3)->Unit(benchmark::kMillisecond);
+
+TopoDS_Face ReferenceFace(int kind) {
+    if (kind == kSphere) return BRepBuilderAPI_MakeFace(new Geom_SphericalSurface(gp_Ax3(), kSphereR), 1e-7);
+    if (kind == kTorus)
+        return BRepBuilderAPI_MakeFace(new Geom_ToroidalSurface(gp_Ax3(), kTorusR, kTorusr), 1e-7);
+    Handle(Geom_Circle) circle =
+        new Geom_Circle(gp_Ax2(gp_Pnt(2, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), 1.0);
+    Handle(Geom_TrimmedCurve) quarter = new Geom_TrimmedCurve(circle, 0.0, M_PI / 2);
+    return BRepBuilderAPI_MakeFace(new Geom_SurfaceOfRevolution(quarter, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))),
+                                   1e-7);
+}
+
+void BM_FacetsReference(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const double tol = std::pow(10.0, -double(state.range(1)));
+    TopoDS_Face face;
+    for (auto _ : state) {
+        face = ReferenceFace(kind);
+        // A lax angle, so that the chord deflection decides as ours does.
+        BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
+        benchmark::DoNotOptimize(face);
+    }
+    // The node and triangle counts, read from the shape's text form (its triangulation section).
+    std::ostringstream text;
+    BRepTools::Write(face, text);
+    std::istringstream in(text.str());
+    std::string word;
+    double nodes = 0, triangles = 0;
+    while (in >> word)
+        if (word == "Triangulations") {
+            int count = 0;
+            in >> count >> nodes >> triangles;
+            break;
+        }
+    state.counters["points"] = nodes;
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_FacetsReference)
+    ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
+    ->Unit(benchmark::kMicrosecond);
 #endif
 }  // namespace

@@ -18,22 +18,6 @@ KXX_CODE Add(const Line& l, const double* P, double t, double tol) {
     return gdx__AddApproxPointSurfParm(P, tol, u, v, l.b[0], l.b[2], l.b[1], l.b[3]);
 }
 
-// The points of (ta, tb] by halving while the chord strays from the line.
-KXX_CODE Subdivide(const Line& l, double ta, const double* A, double tb, const double* B) {
-    const double tm = 0.5 * (ta + tb);
-    double M[3], C[3];
-    if (const KXX_CODE rc = Point(l, tm, M)) return rc;
-    for (int c = 0; c < 3; ++c) C[c] = 0.5 * (A[c] + B[c]);
-    const double tol_sq = gdx__ApproxData->tolerance_sq;
-    const auto eval = [&l](double t, double* Q) { return Point(l, t, Q); };
-    if (!(gdx__Dist2(C, M) <= tol_sq) || !gdx__QuartersNearChord(eval, ta, tb, A, B, tol_sq)) {
-        if (!(tm - ta >= gdx_Tol(CONVERGE_TOL) && tm < tb))
-            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
-        if (const KXX_CODE rc = Subdivide(l, ta, A, tm, M)) return rc;
-        return Subdivide(l, tm, M, tb, B);
-    }
-    return Add(l, B, tb, gdx__ApproxData->tolerance);
-}
 }  // namespace
 
 // A line of the offset surface whose record is given, sampled through its evaluator: chord
@@ -55,19 +39,21 @@ KXX_CODE gdx__ApproxIsoParmOffBase(int options, const void* surface, double /*di
     const gdx_approx_data* ws = gdx__ApproxData;
     double A[3];
     if (const KXX_CODE rc = Point(l, start, A)) return rc;
-    if (const KXX_CODE rc = Add(l, A, start, 0.0)) return rc;
     if (ws->method == GDX_APPROX_CHORD) {
+        const auto eval = [&l](double t, double* Q) { return Point(l, t, Q); };
+        const auto met = [&](double ta, double tb, const double* Pa, const double* Pb, double* tm,
+                             double* Pm) { return gdx__MidChordMet(eval, ta, tb, Pa, Pb, tm, Pm); };
+        const auto add = [&](const double* P, double t) { return Add(l, P, t, ws->tolerance); };
         constexpr int kPieces = 8;  // keeps the midpoint test from being fooled by a closed line
+        double ta = start, B[3];
         for (int i = 1; i <= kPieces; ++i) {
-            const double ta = start + (end - start) * (i - 1) / kPieces;
             const double tb = i == kPieces ? end : start + (end - start) * i / kPieces;
-            double B[3];
             if (const KXX_CODE rc = Point(l, tb, B)) return rc;
-            if (const KXX_CODE rc = Subdivide(l, ta, A, tb, B)) return rc;
-            std::copy(B, B + 3, A);
+            if (const KXX_CODE rc = gdx__SubDivPiece(met, add, &ta, tb, A, B)) return rc;
         }
-        return 0;
+        return Add(l, B, end, ws->tolerance);
     }
+    if (const KXX_CODE rc = Add(l, A, start, 0.0)) return rc;
     const int n = std::max(2, ws->method == GDX_APPROX_PER_SEG ? ws->settings->pnts_per_seg
                                                                : ws->settings->num_of_pnts);
     for (int i = 1; i < n; ++i) {

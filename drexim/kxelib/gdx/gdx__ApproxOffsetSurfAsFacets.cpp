@@ -1,12 +1,6 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
 
-// Facets of an offset surface: the sampled grid over its parameter rectangle, whatever the workspace's
-// facet setting says.
+// Facets of an offset surface: the sampled grid over its parameter rectangle.
 KXX_CODE gdx__ApproxOffsetSurfAsFacets(int options, const gdx_offset_surf* s) {
-    gdx_approx_settings& settings = *gdx__ApproxData->settings;
-    const int facets = settings.facets;
-    settings.facets = 1;
-    const KXX_CODE rc = gdx__ApproxSampledSurf(options, s);
-    if (gdx__ApproxData != nullptr) gdx__ApproxData->settings->facets = facets;
-    return rc;
+    return gdx__ApproxSampledFacets(options, s);
 }

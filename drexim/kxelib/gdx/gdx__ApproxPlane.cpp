@@ -10,8 +10,7 @@ KXX_CODE gdx__ApproxPlane(int /*options*/, const gdx_plane* s) {
     const int mu = ws->u_mesh_curves, mv = ws->v_mesh_curves;
     if (const KXX_CODE rc = gdx__ApproxReserve(ws, static_cast<long long>(mu + mv) * n)) return rc;
     double w[3];
-    mth_CrossVector(s->axis_vec, s->ref_vec, w);
-    mth_UnitizeVector(3, w, w);
+    gdx__PlaneSecondAxis(s, w);
     for (int family = 0; family < 2; ++family) {
         const int count = family == 0 ? mu : mv;
         for (int k = 0; k < count; ++k) {
@@ -20,8 +19,7 @@ KXX_CODE gdx__ApproxPlane(int /*options*/, const gdx_plane* s) {
                 const double b = gdx__StepValue(j, n);
                 const double u = family == 0 ? a : b, v = family == 0 ? b : a;
                 double P[3];
-                for (int c = 0; c < 3; ++c)
-                    P[c] = s->center[c] + s->ref_vec[c] * s->u_parm * u + w[c] * s->v_parm * v;
+                gdx__PlanePoint(s, w, u, v, P);
                 if (const KXX_CODE rc = gdx__ApproxPutSurfPoint(ws, P, u, v, 0.0, 0.0, 1.0, 1.0))
                     return rc;
             }

@@ -15,8 +15,7 @@ KXX_CODE gdx__ApproxPlaneAsFacets(int /*options*/, const gdx_plane* s) {
             if (const KXX_CODE rc = gdx__ResizeApproxPolyEdge()) return rc;
         const int first = ws->num_of_pnts;
         double w[3];
-        mth_CrossVector(s->axis_vec, s->ref_vec, w);
-        mth_UnitizeVector(3, w, w);
+        gdx__PlaneSecondAxis(s, w);
         // The four sides in turn, each from the corner the last one ended on.
         static constexpr double kCorner[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
         for (int side = 0; side < 4; ++side) {
@@ -26,8 +25,7 @@ KXX_CODE gdx__ApproxPlaneAsFacets(int /*options*/, const gdx_plane* s) {
                 const double f = gdx__StepValue(j, n);
                 const double u = a[0] + f * (b[0] - a[0]), v = a[1] + f * (b[1] - a[1]);
                 double P[3];
-                for (int c = 0; c < 3; ++c)
-                    P[c] = s->center[c] + s->ref_vec[c] * s->u_parm * u + w[c] * s->v_parm * v;
+                gdx__PlanePoint(s, w, u, v, P);
                 if (const KXX_CODE rc = gdx__ApproxPutSurfPoint(ws, P, u, v, 0.0, 0.0, 1.0, 1.0))
                     return rc;
             }
@@ -44,17 +42,10 @@ KXX_CODE gdx__ApproxPlaneAsFacets(int /*options*/, const gdx_plane* s) {
     std::vector<double> list(n);
     for (int k = 0; k < n; ++k) list[k] = gdx__StepValue(k, n);
     const int first = ws->num_of_pnts;
-    // The plane's point at normalised (u, v), also where the plane has no bounds.
     double w[3];
-    mth_CrossVector(s->axis_vec, s->ref_vec, w);
-    mth_UnitizeVector(3, w, w);
+    gdx__PlaneSecondAxis(s, w);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double* P = ws->point(first + i * n + j);
-            for (int c = 0; c < 3; ++c)
-                P[c] = s->center[c] + s->ref_vec[c] * s->u_parm * list[i] +
-                       w[c] * s->v_parm * list[j];
-        }
+        for (int j = 0; j < n; ++j) gdx__PlanePoint(s, w, list[i], list[j], ws->point(first + i * n + j));
     if (const KXX_CODE rc = gdx__ApproxGridRows(ws, list.data(), n, list.data(), n)) return rc;
     ws->run_start = ws->num_of_pnts - n;
     return 0;

@@ -43,10 +43,14 @@ KXX_CODE gdx__ApproxSurface(int options, void* surface) {
             return gdx__ApproxRevSurf(options, static_cast<const gdx_rev_surf*>(surface));
         case GDX_SPLINE_SURF_TF:
             return gdx__ApproxParmSplSurf(options, static_cast<const gdx_spline_surf*>(surface));
+        case GDX_TORUS_TF:
+            // Facets by the chord tolerance come from the torus's own circles.
+            if (ws->settings->facets == 1 && ws->method == GDX_APPROX_CHORD)
+                return gdx__ApproxTorusAsFacets(options, static_cast<const gdx_torus*>(surface));
+            return gdx__ApproxSampledSurf(options, surface);
         case GDX_EXT_SURF_TF:
         case GDX_CYLINDER_TF:
         case GDX_CONE_TF:
-        case GDX_TORUS_TF:
         case GDX_OFFSET_SURF_TF:
             return gdx__ApproxSampledSurf(options, surface);
         default:

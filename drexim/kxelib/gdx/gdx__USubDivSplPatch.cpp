@@ -1,27 +1,17 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
 
-// Submits the points of the piece from *from to `to` of the patch line of constant v,
-// halving its first part while the chord test fails; leaves *from = to and P0 = P1.
+// Submits the points of the piece from *from to `to` of the patch line of constant v;
+// leaves *from = to and P0 = P1.
 KXX_CODE gdx__USubDivSplPatch(double*** patch, int u_degree, int v_degree, double v, int flag,
                               double* from, double to, double* P0, const double* P1,
                               double u_origin, double v_origin, const double* u_range,
                               const double* v_range) {
-    for (;;) {
-        double mid = 0.0, M[3];
-        if (gdx__SplPatUSubDivCritMet(patch, u_degree, v_degree, v, flag, *from, to, P0, P1,
-                                      &mid, M)) {
-            if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(
-                    P0, gdx__ApproxData->tolerance, u_origin + *from, v_origin + v, u_range[0],
-                    v_range[0], u_range[1], v_range[1]))
-                return rc;
-            std::copy(P1, P1 + 3, P0);
-            *from = to;
-            return 0;
-        }
-        if (!(mid - *from >= gdx_Tol(CONVERGE_TOL) && mid < to))
-            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
-        if (const KXX_CODE rc = gdx__USubDivSplPatch(patch, u_degree, v_degree, v, flag, from, mid,
-                                                     P0, M, u_origin, v_origin, u_range, v_range))
-            return rc;
-    }
+    const auto met = [&](double a, double b, const double* A, const double* B, double* tm, double* M) {
+        return gdx__SplPatUSubDivCritMet(patch, u_degree, v_degree, v, flag, a, b, A, B, tm, M);
+    };
+    const auto add = [&](const double* P, double s) {
+        return gdx__AddApproxPointSurfParm(P, gdx__ApproxData->tolerance, u_origin + s, v_origin + v, u_range[0],
+                                           v_range[0], u_range[1], v_range[1]);
+    };
+    return gdx__SubDivPiece(met, add, from, to, P0, P1);
 }

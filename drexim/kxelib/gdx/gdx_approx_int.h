@@ -98,6 +98,40 @@ bool gdx__QuartersNearChord(F&& eval, double t0, double t1, const double* P0, co
     return true;
 }
 
+// The chord test of a piece [ta, tb] of a curve or line with end points Pa and Pb: its point at
+// the parameter middle (written to tm and Pm) within the tolerance of the chord's middle, and its
+// quarter points near the chord. eval(t, point) gives a point, non-zero when it cannot.
+template <class F>
+bool gdx__MidChordMet(F&& eval, double ta, double tb, const double* Pa, const double* Pb,
+                      double* tm, double* Pm) {
+    double M[3];
+    for (int c = 0; c < 3; ++c) M[c] = (Pa[c] + Pb[c]) * 0.5;
+    *tm = (ta + tb) * 0.5;
+    if (eval(*tm, Pm) != 0) return false;
+    const double tol_sq = gdx__ApproxData->tolerance_sq;
+    if (!(gdx__Dist2(M, Pm) <= tol_sq)) return false;
+    return gdx__QuartersNearChord(eval, ta, tb, Pa, Pb, tol_sq);
+}
+
+// Adds the points of the piece from *ta to tb by halving its first part while met(ta, tb, Pa, Pb,
+// &tm, Pm) refuses it; add(P, t) takes the start of every piece that stands. Leaves *ta = tb and
+// Pa = Pb. The depth stays within the halvings CONVERGE_TOL allows.
+template <class M, class A>
+KXX_CODE gdx__SubDivPiece(M&& met, A&& add, double* ta, double tb, double* Pa, const double* Pb) {
+    for (;;) {
+        double tm = 0.0, Pm[3];
+        if (met(*ta, tb, Pa, Pb, &tm, Pm)) {
+            if (const KXX_CODE rc = add(Pa, *ta)) return rc;
+            std::copy(Pb, Pb + 3, Pa);
+            *ta = tb;
+            return 0;
+        }
+        if (!(tm - *ta >= gdx_Tol(CONVERGE_TOL) && tm < tb))
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        if (const KXX_CODE rc = gdx__SubDivPiece(met, add, ta, tm, Pa, Pm)) return rc;
+    }
+}
+
 // Records a grid of nu x nv points written from the current point count on, row i (u list)
 // by column j (v list): their parameter points, one polyline per row, and the facet edges and
 // strip that join each row to the one before.

@@ -18,6 +18,8 @@ KXX_CODE gdx__ApproxRevSurf(int options, const gdx_rev_surf* surface);
 KXX_CODE gdx__ApproxRevSurfAsFacets(int options, const gdx_rev_surf* surface);
 KXX_CODE gdx__ApproxParmSplSurf(int options, const gdx_spline_surf* surface);
 KXX_CODE gdx__ApproxParmSplSurfAsFacets(int options, const gdx_spline_surf* surface);
+// A torus as a grid of its own circles, counted by the chord tolerance.
+KXX_CODE gdx__ApproxTorusAsFacets(int options, const gdx_torus* surface);
 KXX_CODE gdx__ApproxExtSurfAsFacets(int options, const gdx_ext_surf* surface);
 KXX_CODE gdx__ApproxOffsetSurfAsFacets(int options, const gdx_offset_surf* surface);
 // Facets of the surface of the handle, by its kind.
@@ -154,6 +156,28 @@ inline KXX_CODE gdx__ApproxPutSurfPoint(gdx_approx_data* ws, const double* P, do
     q[0] = P[0], q[1] = P[1], q[2] = P[2];
     ++ws->num_of_pnts;
     return gdx_AddApproxSurfaceParmPoint(u, v, umin, vmin, umax, vmax);
+}
+
+// A plane's point at normalised (u, v), also where the plane has no bounds; w is the unit vector
+// of axis_vec x ref_vec.
+inline void gdx__PlanePoint(const gdx_plane* s, const double* w, double u, double v, double* P) {
+    for (int c = 0; c < 3; ++c)
+        P[c] = s->center[c] + s->ref_vec[c] * s->u_parm * u + w[c] * s->v_parm * v;
+}
+inline void gdx__PlaneSecondAxis(const gdx_plane* s, double* w) {
+    mth_CrossVector(s->axis_vec, s->ref_vec, w);
+    mth_UnitizeVector(3, w, w);
+}
+
+// Facets of a surface without a facet routine of its own: the sampled grid over its parameter
+// rectangle, whatever the workspace's facet setting says.
+inline KXX_CODE gdx__ApproxSampledFacets(int options, const void* s) {
+    gdx_approx_settings& settings = *gdx__ApproxData->settings;
+    const int facets = settings.facets;
+    settings.facets = 1;
+    const KXX_CODE rc = gdx__ApproxSampledSurf(options, s);
+    if (gdx__ApproxData != nullptr) gdx__ApproxData->settings->facets = facets;
+    return rc;
 }
 
 // Joins the row of points first..num_of_pnts-1 to the row before it (prev_first on), point for

@@ -20,32 +20,10 @@ class IsoParameterLinesTest : public TessellationTest {
         EXPECT_EQ(gdx__ApproxIsoParmSurf(options, s, selector, value, start, end), expected);
         return gdx__ApproxData->num_of_pnts - before;
     }
-    // The parameters of every point (normalised over rect when given) evaluated give the point.
-    static double WorstOffSurface(MDA_PTR s, int first) {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        double worst = 0.0;
-        for (int i = first; i < ws->num_of_pnts; ++i) {
-            double q[3];
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ws->parm(i)[0], ws->parm(i)[1], q), 0);
-            worst = std::max(worst, Dist(q, ws->point(i)));
-        }
-        return worst;
-    }
     static double WorstChord(MDA_PTR s, int first) {
-        const gdx_approx_data* ws = gdx__ApproxData;
         double worst = 0.0;
-        for (int i = first; i + 1 < ws->num_of_pnts; ++i) {
-            const double* a = ws->parm(i);
-            const double* b = ws->parm(i + 1);
-            for (int m = 1; m < 24; ++m) {
-                const double f = m / 24.0;
-                double q[3];
-                EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, a[0] + f * (b[0] - a[0]),
-                                             a[1] + f * (b[1] - a[1]), q),
-                          0);
-                worst = std::max(worst, SegmentDistance(ws->point(i), ws->point(i + 1), q));
-            }
-        }
+        for (int i = first; i + 1 < gdx__ApproxData->num_of_pnts; ++i)
+            worst = std::max(worst, SurfaceChordDeviation(s, i, i + 1));
         return worst;
     }
     MDA_PTR Profile() {

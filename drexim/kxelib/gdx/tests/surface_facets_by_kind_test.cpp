@@ -14,48 +14,20 @@ constexpr double kPi = std::numbers::pi;
 class SurfaceFacetsByKindTest : public TessellationTest {
   protected:
     static double Dist(const double* a, const double* b) { return std::sqrt(gdx__Dist2(a, b)); }
-    // The largest distance of a point from the surface point of its own parameter point.
-    static double WorstOffSurface(MDA_PTR s) {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        double worst = 0.0;
-        for (int i = 0; i < ws->num_of_pnts; ++i) {
-            double q[3];
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ws->parm(i)[0], ws->parm(i)[1], q), 0);
-            worst = std::max(worst, Dist(q, ws->point(i)));
-        }
-        return worst;
-    }
-    // The largest distance between the surface line from point a to point b (straight in the
-    // parameters) and the chord a-b.
-    static double ChordDeviation(MDA_PTR s, int a, int b) {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        const double* pa = ws->parm(a);
-        const double* pb = ws->parm(b);
-        double worst = 0.0;
-        for (int m = 1; m < 24; ++m) {
-            const double f = m / 24.0;
-            double q[3];
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, pa[0] + f * (pb[0] - pa[0]),
-                                         pa[1] + f * (pb[1] - pa[1]), q),
-                      0);
-            worst = std::max(worst, SegmentDistance(ws->point(a), ws->point(b), q));
-        }
-        return worst;
-    }
     // Along every polyline, and across every facet edge.
     static double WorstRowChord(MDA_PTR s) {
         const gdx_approx_data* ws = gdx__ApproxData;
         double worst = 0.0;
         for (int k = 0, start = 0; k < ws->num_of_segs; start = ws->seg_ends[k++])
             for (int i = start; i + 1 < ws->seg_ends[k]; ++i)
-                worst = std::max(worst, ChordDeviation(s, i, i + 1));
+                worst = std::max(worst, SurfaceChordDeviation(s, i, i + 1));
         return worst;
     }
     static double WorstRungChord(MDA_PTR s) {
         const gdx_approx_data* ws = gdx__ApproxData;
         double worst = 0.0;
         for (int e = 0; e < ws->num_of_facet_edges; ++e)
-            worst = std::max(worst, ChordDeviation(s, ws->facet_edges[2 * e], ws->facet_edges[2 * e + 1]));
+            worst = std::max(worst, SurfaceChordDeviation(s, ws->facet_edges[2 * e], ws->facet_edges[2 * e + 1]));
         return worst;
     }
     // Rows of equal length joined point for point, strips one per pair of rows.
@@ -226,6 +198,22 @@ TEST_F(SurfaceFacetsByKindTest, SphereMeshAndCountsByMethod) {
     }
     Push(GDX_APPROX_CHORD, 1e-3);
     EXPECT_EQ(gdx__ApproxSurfAsFacets(0, s), GDX_ENTITYNOTSURFACE);
+}
+
+TEST_F(SurfaceFacetsByKindTest, TorusFacetsAreItsCirclesClosedBothWays) {
+    const MDA_PTR s = Torus(9.0, 1.0);
+    gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    ASSERT_EQ(gdx_ApproxSurface(0, s), 0);
+    // Tube circles of radius 1 take 72 points; the outer circle, radius 10, 224 rows.
+    ASSERT_EQ(ws->num_of_segs, 224);
+    ASSERT_EQ(ws->seg_ends[0], 72);
+    ExpectGridLayout(0);
+    EXPECT_LE(WorstOffSurface(s), 1e-14);
+    EXPECT_LE(WorstRowChord(s), 1e-3);
+    EXPECT_LE(WorstRungChord(s), 1e-3);
+    for (int i = 0; i < 224; ++i) EXPECT_LE(Dist(ws->point(i * 72), ws->point(i * 72 + 71)), 1e-14);
+    for (int j = 0; j < 72; ++j) EXPECT_LE(Dist(ws->point(j), ws->point(223 * 72 + j)), 1e-14);
 }
 
 TEST_F(SurfaceFacetsByKindTest, RuledSurfaceRowsFollowTheRailsParameters) {

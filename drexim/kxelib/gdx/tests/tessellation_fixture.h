@@ -88,6 +88,35 @@ class TessellationTest : public SurfaceFixture {
             std::copy(d, d + 3, p);
         };
     }
+    // The largest distance of points first.. from the surface points of their own parameter
+    // points.
+    static double WorstOffSurface(MDA_PTR s, int first = 0) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        double worst = 0.0;
+        for (int i = first; i < ws->num_of_pnts; ++i) {
+            double q[3];
+            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ws->parm(i)[0], ws->parm(i)[1], q), 0);
+            worst = std::max(worst, std::sqrt(gdx__Dist2(q, ws->point(i))));
+        }
+        return worst;
+    }
+    // The largest distance between the surface line from point a to point b (straight in the
+    // parameters) and the chord a-b.
+    static double SurfaceChordDeviation(MDA_PTR s, int a, int b) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        const double* pa = ws->parm(a);
+        const double* pb = ws->parm(b);
+        double worst = 0.0;
+        for (int m = 1; m < 24; ++m) {
+            const double f = m / 24.0;
+            double q[3];
+            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, pa[0] + f * (pb[0] - pa[0]),
+                                         pa[1] + f * (pb[1] - pa[1]), q),
+                      0);
+            worst = std::max(worst, SegmentDistance(ws->point(a), ws->point(b), q));
+        }
+        return worst;
+    }
     static std::vector<double> PointAt(int i) {
         const double* p = gdx__ApproxData->point(i);
         return {p[0], p[1], p[2]};
