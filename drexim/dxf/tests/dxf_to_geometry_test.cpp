@@ -144,6 +144,23 @@ TEST_F(DxfToGeometry, ObjectCoordinatesAndElevation) {
     }
 }
 
+// 3D polylines close by repeating their first vertex; the export mapping's own light-weight
+// polylines close by bit 1 and lie at the header's elevation, their bulges left aside.
+TEST_F(DxfToGeometry, PolylinesAsPointRuns) {
+    const auto p3 = Read<gdx_polyline>(
+        Convert(Poly(DXF_3DPOLYLINE_TF, {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {0, 1, 3}}, DXCR_VTX_3D, 1)));
+    ASSERT_EQ(p3.num_of_pnts, 5);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(p3.points[12 + j], 0.0);
+    const MDA_PTR lw = Lw({0, 0, 2, 0, 2, 2}, {0, 1, 0}, 1);
+    With<dxf_lwpolyline>(lw, [](dxf_lwpolyline* e) { e->dxfhdr.elevation = 4; });
+    MDA_PTR g = 0;
+    ASSERT_EQ(dgdx__LWPolylineToGDXPolyline(0, lw, geo_, &g), 0);
+    const auto pl = Read<gdx_polyline>(g);
+    ASSERT_EQ(pl.num_of_pnts, 4);
+    const double want[12] = {0, 0, 4, 2, 0, 4, 2, 2, 4, 0, 0, 4};
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(pl.points[k], want[k]) << k;
+}
+
 TEST_F(DxfToGeometry, ArcAnglesAndEllipses) {
     const double c[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     const struct {

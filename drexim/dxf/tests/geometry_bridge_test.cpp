@@ -261,6 +261,17 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     EXPECT_EQ(TF(ToDxf(comp3)), DXF_SPLINE_TF);
     EXPECT_EQ(KindCount(model_, DXF_LINE_TFI), lines + 1);
 
+    // A member without a DXF form does not stop the others: its failure is answered.
+    const double vertex[2] = {0, 0};
+    MDA_PTR parabola = 0;
+    ASSERT_EQ(gcr_ParabolicConic(0, 0, vertex, 0, 1, -1, 1, nullptr, geo_, &parabola), 0);
+    const MDA_PTR after = Polyline({0.5, 0.5, 0, 3, 3, 0});
+    MDA_PTR m5[3] = {line, parabola, after}, comp5 = 0;
+    ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 3, m5, nullptr, nullptr, geo_, &comp5), 0);
+    MDA_PTR out = 0;
+    EXPECT_EQ(dgdx_GetDXFData(0, comp5, model_, &out), DGDX_NO_DXF_ENTITY);
+    EXPECT_EQ(KindCount(model_, DXF_LINE_TFI), lines + 3);
+
     // A closed arc member becomes a CIRCLE.
     const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * kPi);
     const MDA_PTR spoke = Polyline({1, 0, 0, 2, 0, 0});
@@ -268,6 +279,7 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 2, m4, nullptr, nullptr, geo_, &comp4), 0);
     const int circles = KindCount(model_, DXF_CIRCLE_TFI);
     EXPECT_EQ(TF(ToDxf(comp4)), DXF_LINE_TF);
+    EXPECT_EQ(KindCount(model_, DXF_LINE_TFI), lines + 4);
     EXPECT_EQ(KindCount(model_, DXF_CIRCLE_TFI), circles + 1);
 }
 
