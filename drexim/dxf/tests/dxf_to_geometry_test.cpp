@@ -449,6 +449,14 @@ TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
     MDA_PTR d = 0;
     ASSERT_EQ(dxcr_Spline(0, 0, 2, 0, 6, 3, k6, bad, nullptr, model_, &d), 0);
     EXPECT_EQ(Convert(d, DGDX_PLAIN, nullptr, DGDX_INVALID_POLYCURVE), 0);
+    // Meshes whose vertices do not fill their M x N grid.
+    const std::vector<std::array<double, 3>> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    EXPECT_EQ(Convert(Poly(DXF_BSPLINE_SURF_TF, three, DXCR_VTX_FRAME, 0, 2, 2, 2), DGDX_PLAIN,
+                      nullptr, DGDX_INVALID_ARG),
+              0);
+    EXPECT_EQ(Convert(Poly(DXF_POLYGON_MESH_TF, three, DXCR_VTX_MESH, 0, 0, 2, 2), DGDX_PLAIN,
+                      nullptr, DGDX_INVALID_ARG),
+              0);
     // Nothing was left in the geometry model by the refusals.
     EXPECT_EQ(Count(geo_), 0);
 }
