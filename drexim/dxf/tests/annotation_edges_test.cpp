@@ -395,6 +395,23 @@ TEST_F(AnnotationEdgesTest, ArcAlignedAndRemoteTextsTravelBackWhole) {
     EXPECT_EQ(r.typeflag, 1);
 }
 
+// Texts whose strings the file leaves out read as empty strings and are written again.
+TEST_F(AnnotationEdgesTest, TextsWithoutTheirStringsReadEmpty) {
+    const std::string f = File("no_strings.dxf", {{0, "TEXT"}, {8, "0"}, {40, "1"}, {0, "MTEXT"}, {8, "0"},
+                                                  {40, "1"}, {0, "ARCALIGNEDTEXT"}, {8, "0"}, {40, "1"},
+                                                  {0, "RTEXT"}, {8, "0"}, {40, "1"}});
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, f), 0);
+    for (int tfi : {DXF_TEXT_TFI, DXF_MTEXT_TFI, DXF_ARCTEXT_TFI, DXF_RTEXT_TFI}) ASSERT_EQ(KindCount(m, tfi), 1) << tfi;
+    EXPECT_STREQ(Read<dxf_text>(All(m, DXF_TEXT_TFI)[0]).text, "");
+    const auto mt = Read<dxf_mtext>(All(m, DXF_MTEXT_TFI)[0]);
+    EXPECT_EQ(mt.numstr, 1);
+    EXPECT_STREQ(mt.text, "");
+    EXPECT_STREQ(Read<dxf_arctext>(All(m, DXF_ARCTEXT_TFI)[0]).text, "");
+    EXPECT_STREQ(Read<dxf_rtext>(All(m, DXF_RTEXT_TFI)[0]).contents, "");
+    EXPECT_EQ(Format(m, tmp_ + "/no_strings_again.dxf", 2000), 0);
+}
+
 // An angle that a file holds in radians and that no number of degrees can hold keeps its place
 // within the turn, so the drawing read is written again.
 TEST_F(AnnotationEdgesTest, RadianAnglesBeyondAnyDegreeKeepTheirPlaceInTheTurn) {
