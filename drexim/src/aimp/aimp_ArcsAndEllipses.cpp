@@ -7,7 +7,6 @@
 
 #include "aimp/aimp.h"
 #include "aimp/aimp_frame.h"
-#include "aitx/aitx.h"
 #include "aomp/aomp.h"
 #include "aopr/aopr.h"
 #include "axtx/axtx_run.h"
@@ -16,6 +15,7 @@
 #include "dxf/dxcr.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
@@ -128,27 +128,6 @@ KXX_CODE ProjectedEntity(const Trace& t, MDA_PTR* made) {
     return dxcr_Ellipse(0, 0, c, a, ratio, t0, t1, kZ, axtx_DXFModel, made);
 }
 
-// The projection of a drafting curve off the XY plane, mapped by its own kind as the entity was.
-KXX_CODE ImportProjection(const Trace& t, void* address, OLM_LIST* map_info) {
-    MDA_PTR projected = 0;
-    if (KXX_CODE code = ProjectedEntity(t, &projected); code != 0) return code;
-    void* made = nullptr;
-    KXX_CODE code = mda_LockEntity(0, projected, &made);
-    if (code != 0) return code;
-    const dxf_any* from = dxfi__Entity(address);
-    dxf_any* to = dxfi__Entity(made);
-    to->dxfsubhdr = from->dxfsubhdr;
-    const DXF_HDR own = to->dxfhdr;
-    to->dxfhdr = from->dxfhdr;
-    std::memcpy(to->dxfhdr.extrusion, own.extrusion, sizeof own.extrusion);
-    to->dxfhdr.entlayerobjhandle = 0;
-    to->dxfhdr.entltypeobjhandle = 0;
-    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
-    code = aitx_DispatchEntity(projected, map_info);
-    if (mda_LockEntity(0, projected, &made) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
-    return code;
-}
-
 // An ARC (or a CIRCLE from 0 to 360) as a host circle, as host lines, or by its projection.
 KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, double radius,
              double start, double end, bool circle, OLM_LIST* map_info, AIMP_MADE* made) {
@@ -168,12 +147,8 @@ KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, doubl
     }
     double extrusion[3] = {h.extrusion[0], h.extrusion[1], std::fabs(h.extrusion[2])};
     if (!axtx__IsXYPlanar(extrusion)) {
-        Trace t;
-        if (KXX_CODE code = CircleTrace(h.extrusion, at, radius, start, end, &t); code != 0) {
-            return code;
-        }
-        made->handled = true;
-        return ImportProjection(t, address, map_info);
+        made->handled = made->project = true;
+        return 0;
     }
     double centre[2] = {at[0], at[1]};
     if (h.extrusion[2] < 0.0) {
@@ -189,7 +164,7 @@ KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, doubl
     return aicr_DrawCircle(centre, radius, start, end, model, h.lineweight, &made->element);
 }
 
-KXX_CODE Ellipse(int options, void* address, OLM_LIST* map_info, AIMP_MADE* made) {
+KXX_CODE Ellipse(int options, void* address, AIMP_MADE* made) {
     auto* e = static_cast<dxf_ellipse*>(address);
     const DXF_HDR& h = e->dxfhdr;
     double extrusion[3] = {h.extrusion[0], h.extrusion[1], std::fabs(h.extrusion[2])};
@@ -218,10 +193,8 @@ KXX_CODE Ellipse(int options, void* address, OLM_LIST* map_info, AIMP_MADE* made
                                  &made->element);
     }
     if (!flat) {
-        Trace t;
-        EllipseTrace(e, &t);
-        made->handled = true;
-        return ImportProjection(t, address, map_info);
+        made->handled = made->project = true;
+        return 0;
     }
     made->kind = VLK_TF_ELLIPSE_2D;
     return aicr_DrawEllipse(e->center, a, b, angle, start, end, model, h.lineweight,
@@ -247,6 +220,55 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
         plane[3 * k + 2] = w[4 + k];
     }
     return 0;
+}
+
+KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {
+    void* address = nullptr;
+    if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
+    int type = 0, form = 0;
+    mda_ReadTypeForm(entity, &type, &form);
+    const dxf_any* from = dxfi__Entity(address);
+    Trace t;
+    KXX_CODE code = 0;
+    if (type == static_cast<int>(DXF_ELLIPSE_TF >> 16)) {
+        EllipseTrace(static_cast<const dxf_ellipse*>(address), &t);
+    } else if (type == static_cast<int>(DXF_ARC_TF >> 16)) {
+        const auto* a = static_cast<const dxf_arc*>(address);
+        code = CircleTrace(from->dxfhdr.extrusion, a->xyzloc, a->radius, a->sang,
+                           EndAfter(a->sang, a->eang), &t);
+    } else if (type == static_cast<int>(DXF_CIRCLE_TF >> 16)) {
+        const auto* c = static_cast<const dxf_circle*>(address);
+        code = CircleTrace(from->dxfhdr.extrusion, c->xyzloc, c->radius, 0.0, 360.0, &t);
+    } else {
+        code = dxcr__InvalidArg();
+    }
+    MDA_PTR projected = 0;
+    if (code == 0) code = ProjectedEntity(t, &projected);
+    void* made = nullptr;
+    if (code == 0) code = mda_LockEntity(0, projected, &made);
+    if (code == 0) {
+        // The new entity stands for the old one: its handles and attributes, its own extrusion,
+        // and no references of its own to layers or line types.
+        dxf_any* to = dxfi__Entity(made);
+        to->dxfsubhdr = from->dxfsubhdr;
+        const DXF_HDR own = to->dxfhdr;
+        to->dxfhdr = from->dxfhdr;
+        std::memcpy(to->dxfhdr.extrusion, own.extrusion, sizeof own.extrusion);
+        to->dxfhdr.entlayerobjhandle = 0;
+        to->dxfhdr.entltypeobjhandle = 0;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
+    }
+    if (mda_UnlockEntity(0, entity) != 0) {
+        code = mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aimp/aimp__ProjectDXFToXYPlane",
+                             __LINE__);
+    }
+    // Only now is the old entity replaced, under its own identifier.
+    if (code == 0) code = mda__FreePtr(MDA_USE_RESERVED | 8 | 2, entity);
+    if (code == 0) code = mda_ReplaceDbptr(0, projected, entity);
+    if (code != 0 && projected != 0 && mda_LockEntity(0, projected, &made) == 0) {
+        mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
+    }
+    return code;
 }
 
 KXX_CODE aimp_DXFArcToLines(int options, MDA_PTR entity, OLM_LIST* map_info) {
@@ -282,6 +304,6 @@ KXX_CODE aimp_DXFCircleToCircle(int options, MDA_PTR entity, OLM_LIST* map_info)
 KXX_CODE aimp_DXFEllipseToEllipse(int options, MDA_PTR entity, OLM_LIST* map_info) {
     return aimp__Map(entity, map_info, "src/aimp/aimp_DXFEllipseToEllipse",
                      [&](void* address, AIMP_MADE* made) {
-                         return Ellipse(options, address, map_info, made);
+                         return Ellipse(options, address, made);
                      });
 }

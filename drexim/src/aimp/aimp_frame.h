@@ -2,16 +2,20 @@
 // The frame of an import mapping routine: the DXF entity locked around the making of its host
 // element, and the element given the entity's attributes, counted and listed.
 #include "aimp/aimp.h"
+#include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
 #include "kxelib/mpm/mpm.h"
 
 // What one mapping made: the host element and the kind it is counted as. `handled` when the
-// entity went to a routine that gave, counted and listed its elements itself.
+// entity went to a routine that gave, counted and listed its elements itself; `project` when,
+// once unlocked, the entity is to be replaced by its projection onto the XY plane and mapped
+// again by its new kind.
 struct AIMP_MADE {
     int element = 0;
     MDA_TF kind = 0;
     bool handled = false;
+    bool project = false;
 };
 
 // `source` names the routine for the cleanup report (such as src/aimp/aimp_DXFLineToLine).
@@ -30,6 +34,10 @@ KXX_CODE aimp__Map(MDA_PTR entity, OLM_LIST* map_info, const char* source, Make 
     }
     if (mda_UnlockEntity(0, entity) != 0) {
         return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, __LINE__);
+    }
+    if (code == 0 && made.project) {
+        code = aimp__ProjectDXFToXYPlane(entity);
+        if (code == 0) code = aitx_DispatchEntity(entity, map_info);
     }
     return code;
 }

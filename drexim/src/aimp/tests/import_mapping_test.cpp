@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -383,6 +384,34 @@ TEST_F(ImportCurvesTest, SpaceArcInTheObjectSystemOfItsExtrusion) {
     ExpectNear(LastReals(&type), {3, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 2, 1.5, 10, 80}, 1e-15);
     EXPECT_EQ(type, 20);
     EXPECT_EQ(Count(VLK_TF_CIRCLE), 1);
+}
+
+TEST_F(ImportCurvesTest, DraftingCurveOffTheXYPlaneIsReplacedByItsProjection) {
+    // A circle of paper space standing upright (extrusion +X) around (3, 1, 2) in the world:
+    // seen from above, the stretch of x = 3 from y = -1 to 3. Its entity becomes a LINE under the
+    // same identifier, which the driver maps as a drafting line.
+    const double centre[3] = {1, 2, 3}, along_x[3] = {1, 0, 0};
+    MDA_PTR circle = 0;
+    ASSERT_EQ(dxcr_Circle(0, 0, centre, 2, along_x, axtx_DXFModel, &circle), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, circle, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 1;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, circle);
+    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_said;
+    int type = 0, form = 0;
+    ASSERT_EQ(mda_ReadTypeForm(circle, &type, &form), 0);
+    EXPECT_EQ(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)), DXF_LINE_TF);
+    const auto l = LastReals(&type);
+    EXPECT_EQ(type, 81);
+    // The ends of the drafting line: c n + u d with d = (n1, -n0).
+    const double ends[4] = {l[2] * l[0] + l[3] * l[1], l[2] * l[1] - l[3] * l[0],
+                            l[2] * l[0] + l[4] * l[1], l[2] * l[1] - l[4] * l[0]};
+    EXPECT_NEAR(ends[0], 3, 1e-12);
+    EXPECT_NEAR(ends[2], 3, 1e-12);
+    EXPECT_NEAR(std::min(ends[1], ends[3]), -1, 1e-12);
+    EXPECT_NEAR(std::max(ends[1], ends[3]), 3, 1e-12);
+    EXPECT_EQ(Count(VLK_TF_LINE_2D), 1);
+    EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
 TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
