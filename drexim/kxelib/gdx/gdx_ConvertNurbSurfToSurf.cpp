@@ -20,6 +20,9 @@ KXX_CODE gdx_ConvertNurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_
     if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     int type = 0;
     if (const KXX_CODE rc = gdx__WithLock(surface, [&](const GdxLock& lock) {
+            // The form routines read the net by its counts: counts that disagree step outside it.
+            if (!gdx__NurbSurfCountsAgree(lock.as<gdx_nurb_surf>()))
+                return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
             type = lock.as<gdx_nurb_surf>()->type;
             return KXX_CODE{0};
         }))
