@@ -251,8 +251,10 @@ MDA_PTR MakeKind(int kind) {
     return Enter(r);
 }
 
-// Points and non-degenerate triangles of the facets in the current workspace.
-void CountFacets(int* points, int* triangles) {
+// Points and non-degenerate triangles of the facets in the current workspace, and the largest
+// distance between a facet's centre and the surface point at the mean of its corners' parameters
+// (how far the facets' insides stray, where the chords keep to the tolerance).
+void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_dev) {
     const gdx_approx_data* ws = gdx__ApproxData;
     *points = ws->num_of_pnts;
     int tri = 0, e = 0;
@@ -270,6 +272,13 @@ void CountFacets(int* points, int* triangles) {
             const int a1 = ws->facet_edges[2 * e + 2], b1 = ws->facet_edges[2 * e + 3];
             tri += area2(a0, b0, b1) > 1e-12;
             tri += area2(a0, b1, a1) > 1e-12;
+            double c[3] = {0, 0, 0}, u = 0.0, v = 0.0, q[3];
+            for (const int k : {a0, b0, b1, a1}) {
+                for (int d = 0; d < 3; ++d) c[d] += 0.25 * ws->point(k)[d];
+                u += 0.25 * ws->parm(k)[0], v += 0.25 * ws->parm(k)[1];
+            }
+            gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surface, u, v, q);
+            *centre_dev = std::max(*centre_dev, std::hypot(c[0] - q[0], c[1] - q[1], c[2] - q[2]));
         }
         e = ws->strip_ends[p];
     }
@@ -289,17 +298,27 @@ void BM_FacetsOurs(benchmark::State& state) {
         gdx_SetLinearApproxFacets(1);
         gdx_ApproxSurface(0, surface);
     };
+    const auto run_with_parms = [&]() {
+        gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info);
+        gdx_SetLinearApproxTol(tol);
+        gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
+        gdx_SetLinearApproxFacets(1);
+        gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
+        gdx_ApproxSurface(0, surface);
+    };
     for (auto _ : state) {
         run();
         benchmark::DoNotOptimize(gdx__ApproxData->points.data());
         gdx__FreeApprox();
     }
-    run();
+    run_with_parms();
     int points = 0, triangles = 0;
-    CountFacets(&points, &triangles);
+    double centre = 0.0;
+    CountFacets(surface, &points, &triangles, &centre);
     gdx__FreeApprox();
     state.counters["points"] = points;
     state.counters["triangles"] = triangles;
+    state.counters["centre/tol"] = centre / tol;
 }
 BENCHMARK(BM_FacetsOurs)
     ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
