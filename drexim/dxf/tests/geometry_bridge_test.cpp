@@ -251,6 +251,16 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     EXPECT_EQ(v2[2].xyzloc[1], 1.0);
     EXPECT_EQ(v2[3].xyzloc[1], 3.0);
     EXPECT_EQ(Read<gdx_polyline>(rev).points[1], 3.0);
+    // So is an arc used backwards: the composite reads the same after its conversion.
+    MDA_PTR m6[2] = {Polyline({-2, 0, 0, -1, 0, 0}), Arc(0, 0, 0, 1, kPi / 2, kPi)}, comp6 = 0;
+    ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 2, m6, senses, nullptr, geo_, &comp6), 0);
+    const auto was = Samples(comp6, 16);
+    const auto v6 = Vertices(ToDxf(comp6));
+    ASSERT_EQ(v6.size(), 3u);
+    EXPECT_NEAR(v6[2].xyzloc[1], 1.0, 1e-15);
+    const auto now = Samples(comp6, 16);
+    for (int k = 0; k <= 16; ++k)
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(now[k][j], was[k][j], 1e-14) << k;
 
     // A NURBS member sends the composite member by member; the result is the last member's.
     const MDA_PTR line = Polyline({-1, 0, 0, 0, 0, 0});
