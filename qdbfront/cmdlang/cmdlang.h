@@ -73,8 +73,7 @@ int gspexi(int* ier);
 int gsclr1();
 int dbvxfc(const char* fonc, qdb::Dbca* a, qdb::Dbca* b, size_t fonc_len);
 
-// Procedures of the selection and modification commands, built apart: until they are, each
-// reports error 2090 with its procedure name into the detail area and fails.
+// Procedures of the selection and modification commands that the dispatch calls.
 int gspse2(int* ier);
 int gspse3(int* ier);
 int gspdel(int* ier);
@@ -84,7 +83,7 @@ int gsplfi(int* ier);
 int gsplfe(int* ier);
 int gsplfd(int* ier);
 
-// ---- Modification commands: the subtract-list test and the steps of INSERT ---------------------------
+// ---- Modification commands: the subtract-list test and the steps of INSERT and DELETE------------------------
 int gsubst(char* answer, size_t answer_len);
 int gsubci(int* ier);
 int gsubcp(int* ier);

@@ -22,13 +22,6 @@ int pool_failure(std::string_view routine, int answer, std::string_view label, i
     return 1;
 }
 
-// A procedure that a later part of the language supplies: a clear refusal until then.
-int not_built(std::string_view proc, int* ier) {
-    report(detail(), "GSPROC", 2090, {proc});
-    *ier = 2090;
-    return 1;
-}
-
 bool is_language(const char* proces) {
     const std::string_view p(proces, 18);
     return p == fixed("QLM", 18) || p == fixed("QLML", 18);
@@ -218,7 +211,6 @@ int gspltd(int* ier) {
     return 0;
 }
 
-int gspupd(int* ier) { return not_built("UPDATE  ", ier); }
 
 int gsproc(int* ier) {
     *ier = 0;

@@ -18,11 +18,6 @@
 
 namespace qdb::cmd::mod {
 
-const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, size_t, size_t)> dbxstr{"HM070", "DBXSTR"};
-const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, size_t, size_t)> dbxcmp{"HM070", "DBXCMP"};
-const host::Bound<int(const char*, const char*, const int*, char*, char*, int*, Dbca*, size_t, size_t, size_t, size_t)>
-    dbxlfm{"HM070", "DBXLFM"};
-
 namespace {
 
 constexpr int kAreaLen = 11280;

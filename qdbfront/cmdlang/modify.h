@@ -6,9 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "host/binder/binder.h"
 #include "qdbfront/cmdlang/internal.h"
 
 namespace qdb::cmd::mod {
+
+// The session driver's translations of structure and component names and long-field references.
+inline const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, size_t, size_t)> dbxstr{"HM070",
+                                                                                                      "DBXSTR"};
+inline const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, size_t, size_t)> dbxcmp{"HM070",
+                                                                                                      "DBXCMP"};
+inline const host::Bound<int(const char*, const char*, const int*, char*, char*, int*, Dbca*, size_t, size_t, size_t,
+                             size_t)>
+    dbxlfm{"HM070", "DBXLFM"};
 
 // The state of the running modification command that its routines share.
 struct State {

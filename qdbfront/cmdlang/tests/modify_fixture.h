@@ -201,6 +201,8 @@ protected:
         variable("$VI_" + env_ + ".PIECELF", env_ + ".PIECELF");
         variable("$VD_" + env_ + ".PIECE", env_ + ".PIECE");
         variable("$VD_" + env_ + ".PIECELF", env_ + ".PIECELF");
+        variable("$VU_" + env_ + ".PIECE", env_ + ".PIECE");
+        variable("$VU_" + env_ + ".PIECELF", env_ + ".PIECELF");
         qdb::cmd::detail()->dbcod = 0;
     }
     void TearDown() override {

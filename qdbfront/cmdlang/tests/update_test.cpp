@@ -1,0 +1,133 @@
+// UPDATE of stored component rows from the records of a data stream, on SQLite and on PostgreSQL:
+// the rows read back, columns the stream does not carry kept, rows that are not there, the
+// generate list, subtracted instances, and a failure in the middle undone by ROLLBACK.
+#include "qdbfront/cmdlang/tests/modify_fixture.h"
+
+namespace {
+
+using namespace modtest;
+
+// An instance's rows to change: (component identifier, N, TXT or null).
+std::vector<Rec> changes(const std::string& coi,
+                         const std::vector<std::tuple<std::string, int, std::optional<std::string>>>& rows,
+                         const std::vector<Column>& cols = kPieceColumns) {
+    std::vector<Rec> out{C(desc(coi, "", "LOC_SELF"))};
+    bool first = true;
+    for (const auto& [id, n, txt] : rows) {
+        out.push_back(C(desc(coi, "PIECE001", "APPLICAT", "", id)));
+        if (first) out.push_back(B(dbda("PIECE", cols)));
+        first = false;
+        out.push_back(D(piece_data("????????", "????????", n, txt)));
+    }
+    return out;
+}
+
+class Update : public Modify {
+protected:
+    void SetUp() override {
+        Modify::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        options({});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    }
+    int update(const std::map<std::string, std::string>& opts, const std::vector<Rec>& input) {
+        options(opts, false);
+        return command(gspupd, input);
+    }
+    std::vector<std::string> pieces() { return rows("PIECE", "$COID,$COMPID,N,TXT"); }
+};
+
+TEST_P(Update, RowsChangedAndReadBack) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> opts;
+        std::vector<Rec> input;
+        std::vector<std::string> after;
+    };
+    std::vector<Column> only_txt = {kPieceColumns[0], kPieceColumns[1], kPieceColumns[3]};
+    const Case cases[] = {
+        {"two instances",
+         {},
+         join({changes("COI00001", {{"P2", 20, "twenty"}}), changes("COI00002", {{"P3", 30, std::nullopt}})}),
+         {"COI00001|P1|1|n1", "COI00001|P2|20|twenty", "COI00002|P3|30|-"}},
+        {"a column the stream does not carry is kept",
+         {},
+         changes("COI00001", {{"P1", 99, "new"}, {"P2", 98, "newer"}}, only_txt),
+         {"COI00001|P1|1|new", "COI00001|P2|2|newer", "COI00002|P3|3|n3"}},
+        {"a row that is not there is passed over",
+         {{"IF_COMP_NOT_FOUND", "NEXT_COMP"}},
+         changes("COI00001", {{"P9", 9, "nine"}, {"P1", 11, "eleven"}}),
+         {"COI00001|P1|11|eleven", "COI00001|P2|2|-", "COI00002|P3|3|n3"}},
+        // An instance left with nothing to change does not take the next one with it.
+        {"components subtracted",
+         {{"SUBTRACT_LIST", "COMP"}},
+         join({changes("COI00001", {{"P1", 5, "five"}}), changes("COI00002", {{"P3", 33, "x"}})}),
+         {"COI00001|P1|1|n1", "COI00001|P2|2|-", "COI00002|P3|33|x"}},
+    };
+    stream("SUB.STR", {C(desc("COI00001", "PIECE001", "APPLICAT", "", "P1"))});
+    variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(update(c.opts, c.input), 0) << why();
+        EXPECT_EQ(pieces(), c.after);
+        ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    }
+}
+
+TEST_P(Update, GenerateList) {
+    ASSERT_EQ(update({{"GENERATE_LIST", "COMP"}}, join({changes("COI00001", {{"P1", 7, "x"}, {"P2", 8, "y"}}),
+                                                        changes("COI00002", {{"P3", 9, "z"}})})),
+              0)
+        << why();
+    const std::vector<std::string> list = descriptions("GEN.STR");
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].substr(67, 8), "LOC_SELF");
+    EXPECT_EQ(list[2], desc("COI00001", "PIECE001", "APPLICAT", "", "P2").substr(0, 83));
+    EXPECT_EQ(list[3].substr(16, 8), "COI00002");
+    EXPECT_EQ(global("$GENERATE_LIST_LENGTH").size(), 4u);
+}
+
+TEST_P(Update, Refusals) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> opts;
+        std::vector<Rec> input;
+        int error;
+    };
+    std::vector<Rec> two_rows = changes("COI00001", {{"P1", 1, "a"}});
+    two_rows.push_back(two_rows.back());
+    const Case cases[] = {
+        {"a row that is not there stops the command", {{"IF_COMP_NOT_FOUND", "NEXT_COMM"}},
+         changes("COI00001", {{"P9", 9, "nine"}}), 430},
+        {"a component first", {}, {C(desc("COI00001", "PIECE001", "APPLICAT", "", "P1"))}, 630},
+        {"two data records for one component", {}, two_rows, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(update(c.opts, c.input), 14);
+        EXPECT_EQ(area()->dbcod, c.error) << why();
+        EXPECT_EQ(pieces(), (std::vector<std::string>{"COI00001|P1|1|n1", "COI00001|P2|2|-", "COI00002|P3|3|n3"}));
+    }
+}
+
+// A row the database refuses after others were changed: ROLLBACK gives the rows back as they were.
+TEST_P(Update, FailureMidStreamThenRollback) {
+    std::vector<Column> cols = kPieceColumns;
+    cols[2].type = 497;
+    cols[2].ind = 43;
+    const std::vector<Rec> input = join({changes("COI00001", {{"P1", 10, "ten"}, {"P2", 20, "twenty"}}),
+                                         changes("COI00002", {{"P3", 30, std::nullopt}}, cols)});
+    EXPECT_EQ(update({}, input), 14);
+    EXPECT_NE(area()->dbcod, 0);
+    EXPECT_EQ(pieces()[1], "COI00001|P2|20|twenty");
+    ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    EXPECT_EQ(pieces(), (std::vector<std::string>{"COI00001|P1|1|n1", "COI00001|P2|2|-", "COI00002|P3|3|n3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Update, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

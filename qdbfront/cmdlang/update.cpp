@@ -1,0 +1,727 @@
+// UPDATE: the instances of the input stream checked record by record, then their component rows
+// changed through prepared UPDATE statements keyed by instance and component identifiers; a row
+// that matched nothing told apart from a missing component.
+#include <algorithm>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "qdbfront/cmdlang/cmdlang.h"
+#include "qdbfront/cmdlang/modify.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/driver/sqlda.h"
+#include "qdbfront/sql/sql.h"
+#include "qdbfront/streams/streams.h"
+
+namespace qdb::cmd::mod {
+
+namespace {
+
+constexpr int kAreaLen = 11280;
+Gscrev& rev() noexcept { return rec().rev; }
+std::string hex19(const char* bytes8) {
+    char h[19];
+    dbchhx(bytes8, h, 8, 19);
+    return std::string(h, 19);
+}
+int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
+char* entry_of(char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
+std::string_view name30(const char* e) { return {e + 14, 30}; }
+bool is_key(std::string_view n) { return n == fixed("$COID", 30) || n == fixed("$COMPID", 30); }
+void fail_flag() noexcept {
+    if (rev().stst != 2) rev().stst = 1;
+}
+
+// The areas of the execution pass and the row update: in host storage, for the statements.
+struct Areas {
+    char update[kAreaLen];   // the run's update descriptor
+    char work[kAreaLen];     // the view's described columns
+    char bound[kAreaLen];    // the variables of one row's statement, keys left out
+    char stored[11296];      // the run's descriptor record
+    char method[8];
+    char data[256];
+};
+Areas& areas() {
+    static Areas* a = [] {
+        auto* p = static_cast<Areas*>(host::ptr(host::arena_alloc(sizeof(Areas))));
+        std::memset(p, 0, sizeof(Areas));
+        return p;
+    }();
+    return *a;
+}
+
+// Whether a component row exists although its update matched nothing: 0 go on, 10 the option
+// stops the command, 14 failure.
+int component_check(const std::string& view27) {
+    const int s = slot_of("IF_COMP_NOT_FOUND");
+    if (s == 0 || !slot_is(s, "NEXT_COMP")) {
+        copy_stream();
+        rev().stst = 1;
+        return 10;
+    }
+    char sel[27];
+    int e = 0;
+    gsvcoa(view27.data(), sel, &e, 27, 27);
+    if (e != 0) {
+        rev().stst = 1;
+        return 14;
+    }
+    const std::string cur = fixed("$QLM_GSCCNF_C", 18);
+    if (run("DECLARE " + cur + " CURSOR FOR SELECT $COMPID  FROM " + std::string(sel, 27) + " WHERE $COID = " +
+                hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) + " ;",
+            300) != 0) {
+        copy_stream();
+        rev().stst = 1;
+        return 14;
+    }
+    int answer = 0, stage = 1;
+    const host::A32 a = host::arena_alloc(60 + 16);
+    char* da = static_cast<char*>(host::ptr(a));
+    std::memset(da, 0, 76);
+    std::memcpy(da, "SQLDA   ", 8);
+    host::store_be32(da + 8, 60);
+    host::store_be16(da + 12, 1);
+    const std::string lab = fixed("$QLM_GSCCNF_L01", 18);
+    auto failure = [&]() {
+        copy_stream();
+        rev().stst = 1;
+        answer = 14;
+    };
+    do {
+        const int len = 60;
+        service()->dbcod = 0;
+        dblabw(lab.data(), da, &len, service(), 18);
+        if (service()->dbcod != 0) {
+            failure();
+            break;
+        }
+        stage = 2;
+        if (run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + "  ;", 100) != 0) {
+            failure();
+            break;
+        }
+        stage = 3;
+        host::store_be32(da + 16 + 4, host::a32(da + 60));
+        host::store_be32(da + 16 + 8, 0);
+        if (run("OPEN " + cur + " ;", 40) != 0) {
+            failure();
+            break;
+        }
+        stage = 4;
+        if (run(" FETCH " + cur + " USING DESCRIPTOR :" + lab + "  ; ", 80) == 0) {
+            // The component is there: its row was not updated for another reason.
+            error("GSCCNF", 445);
+            rev().stst = 1;
+        } else if (service()->dbcod != 430) {
+            failure();
+        }
+    } while (false);
+    auto cleanup = [&](bool failed) {
+        if (!failed) return;
+        if (rev().stst == 0) {
+            copy_stream();
+            answer = 14;
+        }
+        rev().stst = 2;
+    };
+    if (stage > 3) cleanup(run("CLOSE " + cur + " ;   ", 30) != 0);
+    cleanup(run("PURGE " + cur + " ;   ", 30) != 0);
+    if (stage >= 2) {
+        service()->dbcod = 0;
+        dblabd(lab.data(), service(), 18);
+        cleanup(service()->dbcod != 0);
+    }
+    host::arena_free(a);
+    return answer;
+}
+
+// The update descriptor of a run from its descriptor record and the view's columns: 0, or 14.
+int run_descriptor(const std::string& curins, const std::string& view27, char flag) {
+    Areas& a = areas();
+    std::memset(a.update, ' ', kAreaLen);
+    const Read r = read(curins, false);
+    if (r.e != 0) {
+        copy_stream();
+        return 14;
+    }
+    std::memset(a.stored, 0, sizeof a.stored);
+    std::memcpy(a.stored, r.text(), std::min<std::size_t>(std::size_t(r.len), sizeof a.stored));
+    const std::string cur = "$QLM_GSBSDA_C", lab = fixed("$QLM_GSBSDA_L02", 18);
+    if (run("DECLARE " + cur + " CURSOR FOR  SELECT * FROM " + view27 + " ; ", 160) != 0) {
+        copy_stream();
+        return 14;
+    }
+    int answer = 0, flagged = 0;
+    const int len = kAreaLen;
+    service()->dbcod = 0;
+    dblabw(lab.data(), a.work, &len, service(), 18);
+    host::store_be16(a.work + 12, 256);
+    if (service()->dbcod != 0 && service()->dbcod != 845) {
+        copy_stream();
+        answer = 14;
+        flagged = 1;
+    } else if (run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + " ; ", 80) != 0) {
+        copy_stream();
+        answer = 14;
+        flagged = 1;
+    } else {
+        int e = 0;
+        if (sqld_of(a.stored + 16) >= 0 && sqld_of(a.stored + 16) <= 255 && r.len >= 32) {
+            gsqlda(a.stored + 16, a.work, a.update, &e);
+        } else {
+            host::store_be16(a.update + 14, 0);
+        }
+        if (flag != 'F') {
+            for (const char* key : {"$COID", "$COMPID"}) {
+                const std::string k = fixed(key, 10);
+                gsratt(k.data(), a.update, &e, 10);
+                if (e != 0) {
+                    error("GSBSDA", 972, {key});
+                    answer = 14;
+                    flagged = 1;
+                    break;
+                }
+            }
+        }
+    }
+    if (run("PURGE " + cur + " ; ", 30) != 0 && flagged == 0) {
+        copy_stream();
+        answer = 14;
+        flagged = 2;
+    }
+    service()->dbcod = 0;
+    dblabd(lab.data(), service(), 18);
+    if (service()->dbcod != 0 && flagged == 0) {
+        copy_stream();
+        answer = 14;
+    }
+    return answer;
+}
+
+// One component row updated from its data record: 0 (with *updated 1, or 0 when no row matched and
+// the walk goes on), 2 refused with a warning, 14 failure.
+int update_row(const std::string& curins, const std::string& view27, char flag, int* updated) {
+    Areas& a = areas();
+    *updated = 1;
+    int answer = 0;
+    auto failure = [&]() {
+        answer = 14;
+        fail_flag();
+        copy_stream();
+    };
+    const int n = std::min(sqld_of(a.update), 255);
+    std::string text = "PREPARE $QLM_GSUPDA_S FROM UPDATE " + view27 + " SET ";
+    int last = 0;
+    for (int i = 1; i <= n; ++i)
+        if (!is_key(name30(entry_of(a.update, i)))) last = i;
+    for (int i = 1; i <= n; ++i) {
+        const char* e = entry_of(a.update, i);
+        if (is_key(name30(e))) continue;
+        const int nl = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, 30);
+        text.append(e + 14, std::size_t(nl));
+        text += i == last ? "=? " : "=?, ";
+    }
+    text += " WHERE $COID = " + hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) +
+            " ; ";
+    if (text.size() > sizeof rec().comm.cordre) {
+        error("GSUPDA", 328);
+        rev().stst = 1;
+        return 14;
+    }
+    if (last == 0 || run(text, text.size()) != 0) {
+        if (last == 0) {
+            // Nothing to set: the statement cannot be formed.
+            error("GSUPDA", 972, {"SET"});
+            rev().stst = 1;
+            return 14;
+        }
+        failure();
+        return answer;
+    }
+    do {
+        Read data;
+        do data = read(curins, false);
+        while (data.e == 0 && data.kind == 'A');
+        if (data.e != 0) {
+            failure();
+            break;
+        }
+        // The row's variables, keys left out, in the statement's order, pointed into the record.
+        char* b = a.bound;
+        std::memcpy(b, "SQLDA   ", 8);
+        int m = 0;
+        const char* stored = a.stored + 16;
+        const int ns = std::min(sqld_of(stored), 255);
+        bool inside = true;
+        for (int i = 1; i <= n && inside; ++i) {
+            const char* e = entry_of(a.update, i);
+            if (is_key(name30(e))) continue;
+            int j = 1;
+            while (j <= ns && name30(stored + kSqldaHead + kSqlvarSize * std::size_t(j - 1)) != name30(e)) ++j;
+            const char* s = stored + kSqldaHead + kSqlvarSize * std::size_t(j - 1);
+            const long pos = j <= ns ? std::int32_t(host::load_be32(s + 4)) : 0;
+            const long ind = j <= ns ? std::int32_t(host::load_be32(s + 8)) : 0;
+            const long width = std::int16_t(host::load_be16(e + 2));
+            const int type = std::int16_t(host::load_be16(e)) & ~1;
+            const long need = type == kVarchar || type == kLongVarchar ? 2 : type == kDecimal ? (width >> 8 & 0xFF) / 2 + 1
+                                                                                                : width;
+            inside = pos >= 1 && pos - 1 + need <= data.len && (ind == 0 || (ind >= 1 && ind + 1 <= data.len));
+            if (inside && (type == kVarchar || type == kLongVarchar)) {
+                const int vl = std::int16_t(host::load_be16(data.text() + pos - 1));
+                inside = vl >= 0 && vl <= width && pos + 1 + vl <= data.len;
+            }
+            ++m;
+            char* o = entry_of(b, m);
+            std::memcpy(o, e, kSqlvarSize);
+            host::store_be32(o + 4, inside ? host::a32(data.text() + pos - 1) : 0);
+            host::store_be32(o + 8, inside && ind != 0 ? host::a32(data.text() + ind - 1) : 0);
+        }
+        if (!inside) {
+            error("GSUPDA", 640, {fixed("$CURINSTREAM", 80), i11(data.number)});
+            rev().stst = 1;
+            answer = 14;
+            break;
+        }
+        host::store_be32(b + 8, std::uint32_t(16 + 44 * m));
+        host::store_be16(b + 12, std::uint16_t(m));
+        host::store_be16(b + 14, std::uint16_t(m));
+        if (flag == 'F' && slot_is(slot_of("IDENTIFICATION"), "GLOBAL") && m >= 2) {
+            // The long field's reference of this database.
+            char* vm = entry_of(b, 1);
+            char* vd = entry_of(b, 2);
+            const char* pm = static_cast<const char*>(host::ptr(host::load_be32(vm + 4)));
+            const char* pd = static_cast<const char*>(host::ptr(host::load_be32(vd + 4)));
+            const int sl = std::clamp<int>(std::int16_t(host::load_be16(pd)), 0, 254);
+            int dl = 0;
+            service()->dbcod = 0;
+            dbxlfm(pm, pd + 2, &sl, a.method, a.data + 2, &dl, service(), 8, std::size_t(sl), 8, 254);
+            if (service()->dbcod != 0) {
+                failure();
+                break;
+            }
+            host::store_be16(a.data, std::uint16_t(std::clamp(dl, 0, 254)));
+            host::store_be32(vm + 4, host::a32(a.method));
+            host::store_be32(vd + 4, host::a32(a.data));
+        }
+        const std::string lab = fixed("$QLM_GSUPDA_L", 18);
+        const int len = kAreaLen;
+        Dbca spare{};
+        dblabw(lab.data(), b, &len, &spare, 18);
+        const int r = run("EXECUTE $QLM_GSUPDA_S USING DESCRIPTOR :" + lab + " ; ", 80);
+        dblabd(lab.data(), &spare, 18);
+        if (statement()->dberrd[0] == 1) rev().dbst = 2;
+        if (r != 0) {
+            const int e = service()->dbcod;
+            if (e == 430) {
+                const int c = component_check(view27);
+                if (c != 0) answer = 14;
+                else *updated = 0;
+            } else if (e == 105) {
+                answer = 2;
+            } else {
+                failure();
+            }
+        }
+    } while (false);
+    if (run("PURGE $QLM_GSUPDA_S ; ", 30) != 0) {
+        if (rev().stst == 0) {
+            copy_stream();
+            answer = 14;
+        }
+        rev().stst = 2;
+    }
+    return answer;
+}
+
+// The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
+int check_instance(const std::string& curins, int* number, bool* end) {
+    *end = false;
+    const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
+    char local[8];
+    std::memcpy(local, rec().comm.cdescr + 8, 8);
+    if (global) {
+        service()->dbcod = 0;
+        dbxstr("G_TO_L  ", rec().comm.cdescr + 8, local, service(), 8, 8, 8);
+        if (service()->dbcod != 0) {
+            copy_stream();
+            rev().stst = 1;
+            return 14;
+        }
+        std::memcpy(rec().comm.cdescr + 8, local, 8);
+    }
+    const std::string key = coi_key();
+    bool loaded = false, first = true, component_seen = false, data = false, dbda = false, lf_pending = false,
+         lf_seen = false;
+    int count = 0;
+    std::string previous(8, ' ');
+    auto sequence = [&](int n) {
+        error("GSUPVA", 640, {fixed("$CURINSTREAM", 80), i11(n)});
+        rev().stst = 1;
+        return 14;
+    };
+    auto policy = [&](const char* option, bool structure) {
+        rev().next = 1;
+        const int s = slot_of(option);
+        if (slot_is(s, "NEXT_COI") && !(structure && rev().stst == 2)) {
+            rev().stst = 0;
+            return 6;
+        }
+        if (slot_is(s, "NEXT_COI") || slot_is(s, "NEXT_COMM")) {
+            copy_stream();
+            return 14;
+        }
+        error("GSUPVA", 2999, {"PB ORSPAR", "1", option, i6(s)});
+        return 14;
+    };
+    bool judge = true;
+    for (;;) {
+        if (judge) {
+            char kind[4];
+            gsixft(kind, 4);
+            if (std::string_view(kind, 4) == "LOCS") {
+                char sub[4];
+                gsubst(sub, 4);
+                if (std::string_view(sub, 4) != "N   ") return 2;
+                char found = ' ';
+                gsfstr(&found, 1);
+                if (found == 'N') return policy("IF_STRUCTURE_NOT_FOUND", true);
+                if (found != 'Y') {
+                    copy_stream();
+                    return 14;
+                }
+                loaded = true;
+            } else {
+                if (!loaded) {
+                    error("GSUPVA", 630, {fixed("$CURINSTREAM", 80)});
+                    rev().stst = 1;
+                    return 14;
+                }
+                int v = 0;
+                gsveri("$VU_", &v, 4);
+                if (v == 0) {
+                    ++count;
+                } else {
+                    rev().stst = 1;
+                    if (v == 6) return policy("IF_UPDATE_FAILS", false);
+                    copy_stream();
+                    return 14;
+                }
+            }
+        }
+        judge = false;
+        const Read r = read(curins, false);
+        if (r.e == 610) {
+            if (!data) return sequence(r.number);
+            *end = true;
+            return count == 0 ? 4 : 0;
+        }
+        if (r.e != 0) {
+            rev().stst = 1;
+            copy_stream();
+            return 14;
+        }
+        *number = r.number;
+        if (r.kind == 'A' && r.desc()) {
+            if (!first && !data) return sequence(r.number);
+            const std::string id(r.len >= 75 ? r.view().substr(67, 8) : std::string(8, ' '));
+            if (id == "LOC_SELF") {
+                if (!data) return sequence(r.number);
+                to_cdescr(r);
+            } else {
+                if (id == "LNGFIELD") {
+                    if (!lf_pending) return sequence(r.number);
+                    lf_seen = true;
+                    lf_pending = false;
+                } else if (id == "LGFLDREL") {
+                    lf_pending = true;
+                } else if (id != "APPLICAT") {
+                    return sequence(r.number);
+                }
+                to_cdescr(r);
+                dbda = data = false;
+                component_seen = true;
+                first = false;
+                if (cdescr(60, 8) != previous) {
+                    previous = std::string(cdescr(60, 8));
+                    if (global) {
+                        char translated[8];
+                        Dbca spare{};
+                        dbxcmp(previous.data(), local, translated, &spare, 8, 8, 8);
+                        std::memcpy(rec().comm.cdescr + 59, translated, 8);
+                        std::memcpy(rec().comm.cdescr + 8, local, 8);
+                    }
+                }
+            }
+        } else if (r.kind == 'A') {
+            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0 || first || data || dbda) return sequence(r.number);
+            dbda = true;
+            continue;
+        } else if (r.kind == 'D') {
+            if (!component_seen) return sequence(r.number);
+            if (data && !lf_seen) return sequence(r.number);
+            data = true;
+            continue;
+        }
+        // The instance test.
+        if (coi_key() != key) return count == 0 ? 4 : 0;
+        char kind[4];
+        gsixft(kind, 4);
+        if (std::string_view(kind, 4) == "LOCS" && loaded) {
+            if (count != 0) return 0;
+            continue;
+        }
+        judge = true;
+    }
+}
+
+// The execution pass over the instance whose own record has `number`: 0 or 4 go on, else stop.
+int execute_instance(const std::string& curins, const std::string& glist, int* number, bool* end) {
+    Read r = read(curins, false, *number);
+    if (r.e != 0) {
+        copy_stream();
+        rev().stst = 1;
+        return 14;
+    }
+    std::string own(83, ' ');
+    std::memcpy(own.data(), r.text(), std::min<std::size_t>(std::size_t(r.len), 83));
+    const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
+    char local[8];
+    std::memcpy(local, own.data() + 8, 8);
+    if (global) {
+        service()->dbcod = 0;
+        dbxstr("G_TO_L  ", own.data() + 8, local, service(), 8, 8, 8);
+        if (service()->dbcod != 0) {
+            copy_stream();
+            rev().stst = 1;
+            return 14;
+        }
+    }
+    int count = 0, result = 0;
+    std::string previous(8, ' '), view(27, ' ');
+    char flag = ' ';
+    for (;;) {
+        r = read(curins, true);
+        if (r.e == 610) {
+            *end = true;
+            if (count == 0) result = 4;
+            break;
+        }
+        if (r.e != 0) {
+            copy_stream();
+            rev().stst = 1;
+            result = 14;
+            break;
+        }
+        to_cdescr(r);
+        if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
+            if (identification() == "LOC_SELF") *number = r.number;
+            if (count == 0) result = 4;
+            break;
+        }
+        char sub[4];
+        gsubst(sub, 4);
+        if (std::string_view(sub, 4) == "YCOM") continue;
+        if (identification() == "LGFLDREL" || identification() == "LNGFIELD") {
+            // Long fields are changed by an INSERT of their new contents, not by UPDATE.
+            error("GSUPEX", 2999, {"PB SOFT GSUPLG", "1", cdescr(60, 8)});
+            rev().stst = 1;
+            result = 14;
+            break;
+        }
+        if (cdescr(60, 8) != previous) {
+            previous = std::string(cdescr(60, 8));
+            std::string comp = previous;
+            if (global) {
+                service()->dbcod = 0;
+                dbxcmp(previous.data(), local, comp.data(), service(), 8, 8, 8);
+                if (service()->dbcod != 0) {
+                    rev().stst = 1;
+                    copy_stream();
+                    result = 14;
+                    break;
+                }
+                std::memcpy(rec().comm.cdescr + 8, local, 8);
+                std::memcpy(rec().comm.cdescr + 59, comp.data(), 8);
+            }
+            int rank = 0, e = 0;
+            if (gsfira("$COMPID", comp.data(), &rank, &e, 7, 8)) {
+                error("GSUPEX", 2999, {"PB SOFT GSFIRA", "1", comp, i6(rank), i6(e)});
+                result = 2999;
+                break;
+            }
+            view.assign(27, ' ');
+            if (gsfval("$VIEWNOM", view.data(), &rank, &e, 8, 27) && e != 10) {
+                error("GSUPEX", 2999, {"PB SOFT GSFVAL", "2", view, i6(rank), i6(e)});
+                result = 2999;
+                break;
+            }
+            if (gsfval("$FLAG", &flag, &rank, &e, 5, 1) && e != 10) {
+                error("GSUPEX", 2999, {"PB SOFT GSFVAL", "3", std::string(1, flag), i6(rank), i6(e)});
+                result = 2999;
+                break;
+            }
+            if (run_descriptor(curins, view, flag) != 0) {
+                result = 14;
+                break;
+            }
+        }
+        int updated = 0;
+        const int u = update_row(curins, view, flag, &updated);
+        if (u == 2 || (u == 0 && updated == 0)) continue;
+        if (u != 0) {
+            result = 14;
+            break;
+        }
+        const int mode = state().list_mode;
+        if ((mode != 0 && count == 0 && write_desc(glist, fixed(own, 348).data()) != 0) ||
+            (mode == 2 && write_desc(glist, rec().comm.cdescr) != 0)) {
+            copy_stream();
+            rev().stst = 1;
+            rev().fist = 2;
+            result = 14;
+            break;
+        }
+        ++count;
+    }
+    return result;
+}
+
+}  // namespace
+
+}  // namespace qdb::cmd::mod
+
+using namespace qdb::cmd;
+
+extern "C" {
+
+int gspupd(int* iretco) {
+    using namespace mod;
+    clear_pending();
+    if (global_trace() > 0) trace_line("          ENTREE DANS GSPUPD ");
+    Gscrev& r = rec().rev;
+    r.dbst = 1;
+    r.stst = 0;
+    r.fist = 1;
+    r.next = 0;
+    std::string curins, curgls(19, ' ');
+    bool in_open = false;
+    int glslot = 0;
+    do {
+        if (!stream_variable("$CURINSTREAM", &curins)) {
+            error("GSPUPD", 715, {fixed("$CURINSTREAM", 80)});
+            r.stst = 1;
+            break;
+        }
+        if (open_stream(curins, 1) != 0) {
+            copy_stream();
+            r.stst = 1;
+            break;
+        }
+        in_open = true;
+        int subslot = slot_of("SUBTRACT_LIST");
+        state().subtract_slot = subslot;
+        if (subslot != 0) {
+            int e = 0;
+            gsexcp(&subslot, &e);
+            if (e != 0) {
+                r.stst = 1;
+                state().subtract_slot = 0;
+                break;
+            }
+        }
+        glslot = slot_of("GENERATE_LIST");
+        if (glslot != 0) {
+            if (!stream_variable("$GENERATE_LIST_STREAM", &curgls)) {
+                error("GSPUPD", 715, {fixed("$GENERATE_LIST_STREAM", 80)});
+                r.stst = 1;
+                glslot = 0;
+                break;
+            }
+            if (open_stream(curgls, 2) != 0) {
+                copy_stream();
+                r.stst = 1;
+                glslot = 0;
+                break;
+            }
+        }
+        state().list_mode = glslot == 0 ? 0 : slot_is(glslot, "COMP") ? 2 : 1;
+        Read first = read(curins, true);
+        if (first.e == 610) break;
+        if (first.e != 0) {
+            copy_stream();
+            r.stst = 1;
+            break;
+        }
+        to_cdescr(first);
+        int number = first.number;
+        for (;;) {
+            const int coi = number;
+            int at = number;
+            bool end = false;
+            const int c = check_instance(curins, &at, &end);
+            bool skip = false;
+            if (c == 4 && !end) {
+                // The pass stopped at the next instance's own record: that one is checked next.
+                number = at;
+                continue;
+            }
+            if (c == 2 || c == 4) {
+                if (end) break;
+                skip = true;
+            } else if (c == 6) {
+                skip = true;
+            } else if (c == 14) {
+                break;
+            } else {
+                int next = coi;
+                end = false;
+                const int x = execute_instance(curins, curgls, &next, &end);
+                if ((x == 0 || x == 4) && !end) {
+                    number = next;
+                    continue;
+                }
+                break;
+            }
+            if (skip) {
+                int e = 0;
+                gsncoi(curins.data(), &number, &e, 19);
+                if (e == 610) break;
+                if (e != 0) {
+                    r.stst = 1;
+                    break;
+                }
+            }
+        }
+    } while (false);
+    release_structure();
+    if (glslot != 0) {
+        int length = 0;
+        Dbca s{};
+        if (close_stream(curgls, &length, &s) != 0) {
+            if (r.stst == 0) {
+                copy_area(detail(), &s);
+                r.stst = 1;
+            }
+            r.fist = 2;
+        } else if (publish_length(length) != 0 && r.stst == 0) {
+            copy_stream();
+            r.stst = 1;
+        }
+    }
+    if (in_open) {
+        Dbca s{};
+        if (close_stream(curins, nullptr, &s) != 0 && r.stst == 0) {
+            copy_area(detail(), &s);
+            r.stst = 1;
+        }
+    }
+    release_subtract();
+    state().subtract_slot = 0;
+    *iretco = r.stst != 0 ? 14 : 0;
+    if (global_trace() > 0) trace_line("SORTIE GSPUPD IRETCO = " + i11(*iretco));
+    return 0;
+}
+
+}  // extern "C"
