@@ -406,7 +406,8 @@ class Writer {
 
     std::string_view kindName(int kind) {
         std::string_view n = entityName(kind);
-        if (!n.empty()) return kind == kEnt3dLine && r13_ ? "LINE" : n;
+        // Files of release 12 on know the 3D line only as a LINE with z.
+        if (!n.empty()) return kind == kEnt3dLine && headerLevel(v_, r12header_) >= 12 ? "LINE" : n;
         const KindName* k = d_.kind(kind);
         return k ? std::string_view(k->cls.dxfname) : std::string_view("UNKNOWN");
     }

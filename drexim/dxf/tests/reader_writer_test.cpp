@@ -456,6 +456,25 @@ TEST_F(WriterTest, AnglesAreWrittenFromZeroUpAndReadBackInDegreesUnreduced) {
     EXPECT_NEAR(point.xaxisang, 3 * std::numbers::pi / 2, 1e-6);
 }
 
+// A 3D line reaches the peer as a line with z from release 12 on, where the file knows no other.
+TEST_F(WriterTest, A3DLineIsALineWithZForThePeerFromRelease12On) {
+    const int m = NewDxfModel();
+    Add<dxf_3dline>(m, DXF_3DLINE_TF, [](dxf_3dline* l) {
+        l->xyzend[0] = 1;
+        l->xyzend[1] = 2;
+        l->xyzend[2] = 3;
+    });
+    for (int version : {12, 2000}) {
+        SCOPED_TRACE(version);
+        const std::string out = tmp_ + "/line3d_" + std::to_string(version) + ".dxf";
+        ASSERT_EQ(Format(m, out, version, 2), 0);
+        const std::vector<std::string> peer = Lines(Peer("dump " + out));
+        const std::string line = "ENT MS LINE layer=0 color=256 thick=0.0000 (0.0000,0.0000,0.0000) (1.0000,2.0000,3.0000)";
+        EXPECT_NE(std::find(peer.begin(), peer.end(), line), peer.end());
+        EXPECT_EQ(peer.back(), "AUDIT 0");
+    }
+}
+
 TEST_F(WriterTest, KindsTheReleaseOrTheWriterCannotTakeAreLeftOutWithTheirMessages) {
     const int m = NewDxfModel();
     Add<dxf_line>(m, DXF_LINE_TF, [](dxf_line* l) { l->xyzend[0] = 1; });
