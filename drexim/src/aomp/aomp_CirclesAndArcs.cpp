@@ -57,7 +57,7 @@ KXX_CODE DrawCircle(void* r, const double* matrix, MDA_PTR* made) {
 
 KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* c = static_cast<const VLK_CIRCLE*>(r);
-    if (!aomp__Finite(c->plane, 17)) return dxcr__InvalidArg();
+    if (!aomp__Finite(c->plane, 15)) return dxcr__InvalidArg();
     const double sweep = Sweep(c->strang, c->endang);
     double extrusion[3];
     if (KXX_CODE code = aomp_PlaneToDXFExtVect(c->plane, state->texts, extrusion); code != 0) {
