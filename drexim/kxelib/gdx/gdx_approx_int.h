@@ -42,12 +42,13 @@ inline KXX_CODE gdx__ApproxReserve(gdx_approx_data* ws, long long n) {
 }
 
 // Lowers MODEL_SPACE_PNT_TOL to a hundredth of a finer chord tolerance for as long as it lives,
-// and puts the value back however the approximation ends.
+// and puts the value back however the approximation ends. A tolerance not above 0 (refused, or
+// taken as none under points per segment) leaves it: below 0 it would match no point at all.
 class GdxApproxPointTol {
   public:
     explicit GdxApproxPointTol(double tolerance) {
         double& tol = gdx__Tolerances[MODEL_SPACE_PNT_TOL];
-        if (tolerance != 0.0 && tolerance < tol) {
+        if (tolerance > 0.0 && tolerance < tol) {
             saved_ = tol;
             tol = tolerance * 0.01;
         }
