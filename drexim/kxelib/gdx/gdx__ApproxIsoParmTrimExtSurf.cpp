@@ -3,12 +3,12 @@
 namespace {
 // The generating curve's normalised parameter of the surface's u: u itself for a bounded
 // extrusion, else the curve's own parameter mapped over its range.
-double CurveFraction(const gdx_ext_surf* s, const double* range, double u) {
+double ExtCurveFraction(const gdx_ext_surf* s, const double* range, double u) {
     if (s->v_parm > 0.0) return u;
     const double f = (u - range[0]) / (range[1] - range[0]);
     return f <= kGdxEpsilon ? 0.0 : f >= 1.0 - kGdxEpsilon ? 1.0 : f;
 }
-double SurfaceU(const gdx_ext_surf* s, const double* range, double f) {
+double ExtSurfaceU(const gdx_ext_surf* s, const double* range, double f) {
     return s->v_parm > 0.0 ? f : range[0] + f * (range[1] - range[0]);
 }
 }  // namespace
@@ -37,7 +37,7 @@ KXX_CODE gdx__ApproxIsoParmTrimExtSurf(int /*options*/, const gdx_ext_surf* s, c
         const int n = std::max(2, ws->method == GDX_APPROX_NUM_PNTS ? ws->settings->num_of_pnts : 2);
         if (const KXX_CODE rc = gdx__ApproxReserve(ws, n)) return rc;
         double C[3];
-        if (const KXX_CODE rc = curve_point(CurveFraction(s, range, value), C)) return rc;
+        if (const KXX_CODE rc = curve_point(ExtCurveFraction(s, range, value), C)) return rc;
         const double step = (end - start) / (n - 1);
         double t = start;
         for (int i = 0; i < n; ++i, t += step)
@@ -46,10 +46,10 @@ KXX_CODE gdx__ApproxIsoParmTrimExtSurf(int /*options*/, const gdx_ext_surf* s, c
     }
     std::vector<double> list;
     if (const KXX_CODE rc = gdx__CurveBreakpoints(s->gen_curve, false, 0, false, &list)) return rc;
-    return gdx__BreakpointWalk(list, CurveFraction(s, range, start), CurveFraction(s, range, end),
+    return gdx__BreakpointWalk(list, ExtCurveFraction(s, range, start), ExtCurveFraction(s, range, end),
                                [&](double p) -> KXX_CODE {
                                    double C[3];
                                    if (const KXX_CODE rc = curve_point(p, C)) return rc;
-                                   return put(C, value, SurfaceU(s, range, p));
+                                   return put(C, value, ExtSurfaceU(s, range, p));
                                });
 }

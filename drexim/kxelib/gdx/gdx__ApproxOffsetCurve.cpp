@@ -5,7 +5,7 @@ namespace {
 // A polyline's offset: each segment moved by d along N x its direction. Where two segments'
 // offsets part at a corner by more than the tolerance, the polyline breaks there, as the offset
 // of a composite does.
-KXX_CODE ApproxOffsetPolyline(const gdx_polyline* pl, const double* N, double d, double t0,
+KXX_CODE OffsetPolylinePieces(const gdx_polyline* pl, const double* N, double d, double t0,
                               double t1) {
     gdx_approx_data* ws = gdx__ApproxData;
     const int n = pl->num_of_pnts;
@@ -44,7 +44,7 @@ KXX_CODE ApproxOffsetPolyline(const gdx_polyline* pl, const double* N, double d,
 
 // An offset of an offset curve, or of any other curve the kinds below do not name: the base's
 // offset point sampled within the tolerance.
-KXX_CODE ApproxOffsetSampled(const void* base, const double* N, double d, double t0, double t1) {
+KXX_CODE OffsetSampledBase(const void* base, const double* N, double d, double t0, double t1) {
     const MDA_PTR self = static_cast<const MDA_ENTITY_HEADER*>(base)->db_ptr;
     int segs = 1;
     if (gdx_GetCurveNumSegs(0, base, &segs) != 0 || segs < 1) segs = 1;
@@ -71,12 +71,12 @@ KXX_CODE gdx__ApproxOffsetCurve(int options, const void* base, const double* N, 
             return gdx__ApproxOffsetParmSplCurve(options, static_cast<const gdx_spline_curve*>(base),
                                                  N, d, t0, t1);
         case GDX_POLYLINE_TF:
-            return ApproxOffsetPolyline(static_cast<const gdx_polyline*>(base), N, d, t0, t1);
+            return OffsetPolylinePieces(static_cast<const gdx_polyline*>(base), N, d, t0, t1);
         case GDX_COMP_CURVE_TF:
             return gdx__ApproxOffsetComposite(options, static_cast<const gdx_comp_curve*>(base), N, d,
                                               t0, t1);
         case GDX_OFFSET_CURVE_TF:
-            return ApproxOffsetSampled(base, N, d, t0, t1);
+            return OffsetSampledBase(base, N, d, t0, t1);
         case GDX_TRIM_CURVE_TF: {
             const auto* trim = static_cast<const gdx_trim_curve*>(base);
             GDX_OUT piece{};

@@ -4,7 +4,7 @@
 
 namespace {
 // Evenly spaced values, or pnts_per_seg per segment over the breakpoints (method 3).
-std::vector<double> FixedList(int method, int degree, int nsegs, const double* brk, int per_seg,
+std::vector<double> SplFixedList(int method, int degree, int nsegs, const double* brk, int per_seg,
                               int num) {
     int n = degree <= 1 && method == GDX_APPROX_NUM_OR_LINEAR ? nsegs + 1
             : method == GDX_APPROX_PER_SEG                    ? (per_seg - 1) * nsegs + 1
@@ -29,7 +29,7 @@ std::vector<double> FixedList(int method, int degree, int nsegs, const double* b
 
 // Appends a trial iso line, takes one coordinate of its parameter points into the list (the
 // first line) or merges them in, and removes the line again.
-KXX_CODE Probe(const gdx_spline_surf* s, int selector, double value, int coordinate, bool take,
+KXX_CODE SplProbe(const gdx_spline_surf* s, int selector, double value, int coordinate, bool take,
                int P0, int L0, std::vector<double>* list) {
     gdx_approx_data* ws = gdx__ApproxData;
     ws->run_start = P0;
@@ -67,13 +67,13 @@ KXX_CODE gdx__ApproxParmSplSurfAsFacets(int /*options*/, const gdx_spline_surf* 
     std::vector<double> ul, vl;
     if (fixed) {
         const gdx_approx_settings& st = *ws->settings;
-        ul = FixedList(method, s->u_degree, s->nusegs, s->ubrkpt, st.pnts_per_seg, st.num_of_pnts);
-        vl = FixedList(method, s->v_degree, s->nvsegs, s->vbrkpt, st.v_pnts_per_seg, st.num_of_pnts);
+        ul = SplFixedList(method, s->u_degree, s->nusegs, s->ubrkpt, st.pnts_per_seg, st.num_of_pnts);
+        vl = SplFixedList(method, s->v_degree, s->nvsegs, s->vbrkpt, st.v_pnts_per_seg, st.num_of_pnts);
     } else {
         if (const KXX_CODE rc = gdx__AllocateApproxParmPoints()) return rc;
         ws->point_type = GDX_APPROX_POINTS_PARMS;
-        KXX_CODE rc = Probe(s, 1, 0.0, 1, true, P0, L0, &ul);
-        if (rc == 0 && s->u_degree > 1) rc = Probe(s, 1, 1.0, 1, false, P0, L0, &ul);
+        KXX_CODE rc = SplProbe(s, 1, 0.0, 1, true, P0, L0, &ul);
+        if (rc == 0 && s->u_degree > 1) rc = SplProbe(s, 1, 1.0, 1, false, P0, L0, &ul);
         if (rc == 0 && s->v_degree <= 1) {
             const double span = s->vbrkpt[s->nvsegs] - s->vbrkpt[0];
             vl = {0.0};
@@ -81,9 +81,9 @@ KXX_CODE gdx__ApproxParmSplSurfAsFacets(int /*options*/, const gdx_spline_surf* 
             vl.push_back(1.0);
         } else if (rc == 0) {
             for (int k = 1; rc == 0 && k <= s->v_degree - 1; ++k)
-                rc = Probe(s, 1, std::min(1.0, double(k) / s->v_degree), 1, false, P0, L0, &ul);
+                rc = SplProbe(s, 1, std::min(1.0, double(k) / s->v_degree), 1, false, P0, L0, &ul);
             for (std::size_t k = 0; rc == 0 && k < ul.size(); ++k)
-                rc = Probe(s, 0, ul[k], 2, k == 0, P0, L0, &vl);
+                rc = SplProbe(s, 0, ul[k], 2, k == 0, P0, L0, &vl);
         }
         if (gdx__ApproxData != ws) return rc;
         ws->run_start = R0;

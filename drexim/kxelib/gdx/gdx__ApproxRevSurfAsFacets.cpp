@@ -4,14 +4,14 @@
 
 namespace {
 // Keeps the caller's method and number of points and puts them back when it goes.
-class MethodGuard {
+class RevMethodGuard {
   public:
-    explicit MethodGuard(gdx_approx_data* ws)
+    explicit RevMethodGuard(gdx_approx_data* ws)
         : ws_(ws), method_(ws->method), num_(ws->settings->num_of_pnts),
           num_v_(ws->settings->v_num_of_pnts) {}
-    MethodGuard(const MethodGuard&) = delete;
-    MethodGuard& operator=(const MethodGuard&) = delete;
-    ~MethodGuard() {
+    RevMethodGuard(const RevMethodGuard&) = delete;
+    RevMethodGuard& operator=(const RevMethodGuard&) = delete;
+    ~RevMethodGuard() {
         if (gdx__ApproxData != ws_) return;
         ws_->method = method_;
         ws_->settings->num_of_pnts = num_;
@@ -70,7 +70,7 @@ KXX_CODE gdx__ApproxRevSurfAsFacets(int /*options*/, const gdx_rev_surf* s) {
     if (const KXX_CODE grc = gdx__ApproxReserve(ws, static_cast<long long>(nr) * nc)) return grc;
     if (const KXX_CODE grc = gdx__ApproxReserveEdges(ws, static_cast<long long>(nr - 1) * nc))
         return grc;
-    const MethodGuard keep(ws);
+    const RevMethodGuard keep(ws);
     ws->method = GDX_APPROX_NUM_PNTS;
     ws->settings->num_of_pnts = ws->settings->v_num_of_pnts = nc;
     int prev = -1;
