@@ -88,6 +88,11 @@ void positions_to_addresses(char* da, const char* base) noexcept;
 bool bind_label(std::string_view name, char* area, int len, Dbca* dbca);
 void drop_label(std::string_view name, Dbca* dbca);
 
+// The current record of the command context: the reference, blank to its end.
+void make_current(const char* ref);
+// Whether the exception list names the current record's instance (width 16) or component (24).
+bool excepted(int width);
+
 // Trace lines of a step: "NAME    -nnn- text" at level above 1.
 void step(std::string_view routine, int level, std::string_view label, std::string_view text);
 

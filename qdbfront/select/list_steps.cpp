@@ -17,19 +17,11 @@ namespace qdb::sel {
 
 const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, size_t, size_t)> dbxstr{"HM070", "DBXSTR"};
 
-bool excepted(const char* cdescr, int width) {
-    const std::vector<char>& s = rec().comm.substr;
-    const std::size_t n = s.size() / 24;
-    std::size_t lo = 0, hi = n;
-    const char* key = cdescr + kType;
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        const int c = std::memcmp(s.data() + 24 * mid, key, std::size_t(width));
-        if (c == 0) return true;
-        if (c < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    return false;
+bool excepted(int width) {
+    int code = 0;
+    if (width == 16) gsubci(&code);
+    else gsubcp(&code);
+    return code != 0;
 }
 
 void make_current(const char* ref) {
@@ -67,6 +59,24 @@ void read_failure() {
     const std::string t = fixed("GSSTRO - READ FROM A DATA STREAM", 80);
     std::memcpy(service()->dbor.text, t.data(), 80);
     service()->dbor.len = 80;
+}
+
+// The next record of the list in sequence, its number in *more: -1 read; otherwise the step's
+// result (0 at the end of the list, 1 after a failure) with ier set.
+int next_record(int* more, int* ier, Record* r) {
+    *r = read_force(0);
+    if (r->error == kEnd) {
+        *more = 0;
+        *ier = 100;
+        return 0;
+    }
+    if (r->error != 0) {
+        read_failure();
+        *ier = 1;
+        return 1;
+    }
+    *more = r->number;
+    return -1;
 }
 
 bool same_key(const std::string& a, const std::string& b) { return a.compare(kType, 16, b, kType, 16) == 0; }
@@ -132,18 +142,8 @@ int gspsek(int* more, int* ier) {
     if (read_instance("GSPSEK", more, ier, &first, zeros)) return 1;
     if (*ier == 100) return 0;
     for (;;) {
-        Record r = read_force(0);
-        if (r.error == kEnd) {
-            *more = 0;
-            *ier = 100;
-            return 0;
-        }
-        if (r.error != 0) {
-            read_failure();
-            *ier = 1;
-            return 1;
-        }
-        *more = r.number;
+        Record r;
+        if (const int done = next_record(more, ier, &r); done >= 0) return done;
         if (!same_key(r.bytes, first.bytes) || r.bytes.compare(kKind, 8, "LOC_SELF") == 0) return 0;
         if (r.bytes.compare(kKind, 8, "LNGFIELD") == 0) continue;
         make_current(r.bytes.data());
@@ -167,18 +167,8 @@ int gspsak(char* coid, int* more, int* ier, size_t) {
     std::memcpy(lists().ilis.cxnmid, first.bytes.data() + kType, 8);
     std::memcpy(coid, first.bytes.data() + kCoid, 8);
     for (;;) {
-        Record r = read_force(0);
-        if (r.error == kEnd) {
-            *more = 0;
-            *ier = 100;
-            return 0;
-        }
-        if (r.error != 0) {
-            read_failure();
-            *ier = 1;
-            return 1;
-        }
-        *more = r.number;
+        Record r;
+        if (const int done = next_record(more, ier, &r); done >= 0) return done;
         if (!same_key(r.bytes, first.bytes)) return 0;
     }
 }
@@ -241,7 +231,7 @@ int gspses(int* ier) {
         gsxf1r(ref, &e, kDescLen);
         if (e != 0) break;
         make_current(ref);
-        if (excepted(rec().comm.cdescr, mode == 1 ? 16 : 24)) {
+        if (excepted(mode == 1 ? 16 : 24)) {
             gsxf1d(ref, &mode, &e, kDescLen);
             if (e != 0) {
                 report(service(), "GSPSES", 2070, {fmt_i(e, 4), "GSXF1D", "CALLED BY GSPSES"});

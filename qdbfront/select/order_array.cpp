@@ -125,21 +125,17 @@ bool relation(Relation* r, int* code) {
     return gsvtrl(r->objrel, r->vuerel, r->sysrel, code, 27, 27, 8) == 0;
 }
 
-namespace {
-
-// The identifier of an order's object, from its view; false after the service area was copied.
-bool object_id(const Order& o, char* sid) {
-    Varchar v(30, o.vuenam);
+bool object_id(std::string_view view, char* sid, std::string* object) {
+    Varchar v(30, view);
     char obj[32];
     int e = 0;
     if (gsvuob(v.data(), obj, sid, &e, v.size(), sizeof obj, 8)) {
         copy_area(detail(), service());
         return false;
     }
+    if (object) *object = vc_view(obj);
     return true;
 }
-
-}  // namespace
 
 }  // namespace qdb::sel
 
@@ -200,7 +196,7 @@ int orplno(int* ier) {
             return 1;
         }
         char sid[8];
-        if (!object_id(o, sid)) return *ier = 1, 1;
+        if (!object_id(o.vuenam, sid)) return *ier = 1, 1;
         if (std::memcmp(sid, r.sysrel, 8) == 0) {
             delete_order(i);
             return 0;

@@ -17,9 +17,6 @@
 
 namespace qdb::sel {
 
-bool excepted(const char* cdescr, int width);
-void make_current(const char* ref);
-
 std::vector<Traversed>& traversed() {
     static std::vector<Traversed> t(50);
     return t;
@@ -100,7 +97,7 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
             bool skip = false;
             if (sublst && subval.starts_with("COMP")) {
                 make_current(edbdes);
-                skip = excepted(rec().comm.cdescr, 24);
+                skip = excepted(24);
             }
             if (!skip && selflg && self_pending) {
                 if (nresult != 0 && *nbinst >= nresult) {
@@ -339,7 +336,7 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
                 std::memcpy(c + kType, lists().ilis.cxnmid, 8);
                 std::memcpy(c + kCoid, keymin, 8);
                 std::memset(c + 24, ' ', 348 - 24);
-                listed = excepted(c, 16);
+                listed = excepted(16);
                 if (listed) selflg = 0;
             }
             if (!listed && std::memcmp(keymin, keymax, 8) != 0) {

@@ -14,6 +14,10 @@ bool read_order(Order& o, int* ier);
 // Deletes order n (1-based); 0 done, 100 beyond the count, 2 a broken array.
 int delete_order(int n);
 
+// The object of a table or view and its identifier; false after the service area was copied over
+// the detail area.
+bool object_id(std::string_view view, char* sid, std::string* object = nullptr);
+
 // The driving selection, written by the builders for the first order and read for the others.
 struct Orperf {
     int tlen = 0, clen = 0, wset = 0, wlen = 1;

@@ -100,6 +100,55 @@ void fixed_view(Built& b, const std::string& owner, int olen, const std::string&
     b.add(table.substr(0, 18), 0, tlen, 18);
 }
 
+// "SELECT * " or "SELECT $COID, $COMPID" [ "," ord ], then "FROM ".
+void select_list(Built& b, int extract, const std::string& ord) {
+    b.add("SELECT ", kSel, 6);
+    if (extract) {
+        b.add("* ", kStarK, 1);
+    } else {
+        b.add("$COID", 0);
+        b.add(", ", kComma, 1);
+        b.add("$COMPID", 0);
+        if (!ord.empty()) {
+            b.add(",", kComma);
+            b.add(ord, kText);
+        }
+        b.add(" ");
+    }
+    b.add("FROM ", kFromK, 4);
+}
+
+// "$COID IN (SELECT $COID FROM " view [ " WHERE " cond ], the parenthesis left open.
+void in_select(Built& b, const std::string& owner, int olen, const std::string& table, int tlen,
+               const std::string& cond) {
+    b.add("$COID ", 0, 5);
+    b.add("IN ", kInK, 2);
+    b.add("(", kLP);
+    b.add("SELECT ", kSel, 6);
+    b.add("$COID ", 0, 5);
+    b.add("FROM ", kFromK, 4);
+    fixed_view(b, owner, olen, table, tlen);
+    if (!cond.empty()) {
+        b.add(" ");
+        b.add("WHERE ", kWhereK, 5);
+        b.add(cond, kText);
+    }
+}
+
+// The parenthesis closed, then "ORDER BY $COID".
+void order_by_coid(Built& b) {
+    b.add(") ", kRP, 1);
+    b.add("ORDER ", kOrderK, 5);
+    b.add("BY ", kByK, 2);
+    b.add("$COID", 0);
+}
+
+// The driving condition, when a traversal has stored one.
+std::string driving_condition() {
+    const Orperf& p = orperf();
+    return p.wset != 0 ? p.where.substr(7) : "";
+}
+
 // Rewrites every order of the array in turn (each read from the front, appended at the end).
 int rewrite(std::string_view routine, int extract, int* ier, bool join) {
     *ier = 0;
@@ -259,14 +308,8 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
         std::string text;
         if (!b.driver_text(routine, &text, ier)) return 1;
         delete_order(1);
-        Varchar vv(30, o.vuenam);
-        char obj[32], sid[8];
-        int e = 0;
-        if (gsvuob(vv.data(), obj, sid, &e, vv.size(), sizeof obj, 8)) {
-            copy_area(detail(), service());
-            *ier = 1;
-            return 1;
-        }
+        char sid[8];
+        if (!object_id(o.vuenam, sid)) return *ier = 1, 1;
         o.text = text;
         o.searln = 0;
         if (!write_order(o, 1, ier)) {
@@ -287,36 +330,13 @@ int append_follower(std::string_view routine, int extract, const std::string& ob
     }
     const View v = view_of(objet);
     Built b(cap);
-    b.add(extract ? "SELECT " : "SELECT ", kSel, 6);
-    if (extract) {
-        b.add("* ", kStarK, 1);
-    } else {
-        b.add("$COID", 0);
-        b.add(", ", kComma, 1);
-        b.add("$COMPID ", 0, 7);
-    }
-    b.add("FROM ", kFromK, 4);
+    select_list(b, extract, "");
     fixed_view(b, v.owner, v.olen, v.table, v.tlen);
     b.add(" ");
     b.add("WHERE ", kWhereK, 5);
-    b.add("$COID ", 0, 5);
-    b.add("IN ", kInK, 2);
-    b.add("(", kLP);
-    b.add("SELECT ", kSel, 6);
-    b.add("$COID ", 0, 5);
-    b.add("FROM ", kFromK, 4);
-    fixed_view(b, p.creator, p.clen, p.table, p.tlen);
-    if (p.wset != 0) {
-        b.add(" ");
-        b.add("WHERE ", kWhereK, 5);
-        b.add(p.where.substr(7), kText);
-    } else {
-        b.add(p.where.substr(0, std::size_t(p.wlen)));
-    }
-    b.add(") ", kRP, 1);
-    b.add("ORDER ", kOrderK, 5);
-    b.add("BY ", kByK, 2);
-    b.add("$COID", 0);
+    in_select(b, p.creator, p.clen, p.table, p.tlen, driving_condition());
+    if (p.wset == 0) b.add(p.where.substr(0, std::size_t(p.wlen)));
+    order_by_coid(b);
     std::string text;
     if (!b.driver_text(routine, &text, ier)) return 1;
     Order o;
@@ -342,13 +362,8 @@ bool has_order(const char* sid, bool* found) {
         Order o;
         int ier = 0;
         if (!read_order(o, &ier)) return false;
-        Varchar vv(30, o.vuenam);
-        char obj[32], osid[8];
-        int e = 0;
-        if (gsvuob(vv.data(), obj, osid, &e, vv.size(), sizeof obj, 8)) {
-            copy_area(detail(), service());
-            return false;
-        }
+        char osid[8];
+        if (!object_id(o.vuenam, osid)) return false;
         *found = std::memcmp(osid, sid, 8) == 0;
     }
     return true;
@@ -408,55 +423,17 @@ int ortral(const int* extract, int* ier) {
             p.where = o.searad > 0 ? " WHERE " + cond : " ";
         }
         Built b(2000);
-        b.add("SELECT ", kSel, 6);
-        if (*extract) {
-            b.add("* ", kStarK, 1);
-        } else {
-            b.add("$COID", 0);
-            b.add(", ", kComma, 1);
-            b.add("$COMPID", 0);
-            if (!ord.empty()) {
-                b.add(",", kComma);
-                b.add(ord, kText);
-            }
-            b.add(" ");
-        }
-        b.add("FROM ", kFromK, 4);
+        select_list(b, *extract, ord);
         fixed_view(b, v.owner, v.olen, v.table, v.tlen);
         b.add(" ");
         b.add("WHERE ", kWhereK, 5);
-        b.add("$COID ", 0, 5);
-        b.add("IN ", kInK, 2);
-        b.add("(", kLP);
-        b.add("SELECT ", kSel, 6);
-        b.add("$COID ", 0, 5);
-        b.add("FROM ", kFromK, 4);
-        fixed_view(b, v.owner, v.olen, v.table, v.tlen);
-        if (!cond.empty()) {
-            b.add(" ");
-            b.add("WHERE ", kWhereK, 5);
-            b.add(cond, kText);
-        }
+        in_select(b, v.owner, v.olen, v.table, v.tlen, cond);
         if (i > 1) {
             b.add(") ", kRP, 1);
             b.add("AND ", kAndK, 3);
-            b.add("$COID ", 0, 5);
-            b.add("IN ", kInK, 2);
-            b.add("(", kLP);
-            b.add("SELECT ", kSel, 6);
-            b.add("$COID ", 0, 5);
-            b.add("FROM ", kFromK, 4);
-            fixed_view(b, p.creator, p.clen, p.table, p.tlen);
-            if (p.wset != 0) {
-                b.add(" ");
-                b.add("WHERE ", kWhereK, 5);
-                b.add(p.where.substr(7), kText);
-            }
+            in_select(b, p.creator, p.clen, p.table, p.tlen, driving_condition());
         }
-        b.add(") ", kRP, 1);
-        b.add("ORDER ", kOrderK, 5);
-        b.add("BY ", kByK, 2);
-        b.add("$COID", 0);
+        order_by_coid(b);
         if (!ord.empty()) {
             b.add(",", kComma);
             b.add(ord, kText);
@@ -464,13 +441,8 @@ int ortral(const int* extract, int* ier) {
         std::string text;
         if (!b.driver_text("ORTRAL", &text, ier)) return 1;
         delete_order(1);
-        Varchar vv(30, o.vuenam);
-        char obj[32], sid[8];
-        int e = 0;
-        if (gsvuob(vv.data(), obj, sid, &e, vv.size(), sizeof obj, 8)) {
-            copy_area(detail(), service());
-            return *ier = 1, 1;
-        }
+        char sid[8];
+        if (!object_id(o.vuenam, sid)) return *ier = 1, 1;
         o.text = text;
         o.searln = 0;
         if (!write_order(o, 1, ier)) {
@@ -504,17 +476,14 @@ int orpcal(const int* extract, int* ier) {
             report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
             return *ier = 2070, 1;
         }
-        Varchar name(30, host::rtrim({table, 32}));
-        char obj[32], sid[8];
-        if (gsvuob(name.data(), obj, sid, &e, name.size(), sizeof obj, 8)) {
-            copy_area(detail(), service());
-            return *ier = 1, 1;
-        }
+        char sid[8];
+        std::string obj;
+        if (!object_id(host::rtrim({table, 32}), sid, &obj)) return *ier = 1, 1;
         if (std::memcmp(sid, r.sysrel, 8) == 0) continue;
         bool found = false;
         if (!has_order(sid, &found)) return *ier = 1, 1;
         if (found) continue;
-        if (append_follower("ORPCAL", *extract, std::string(vc_view(obj)), 2000, ier)) return 1;
+        if (append_follower("ORPCAL", *extract, obj, 2000, ier)) return 1;
     }
     return 0;
 }
