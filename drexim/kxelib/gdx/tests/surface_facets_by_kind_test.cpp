@@ -260,6 +260,19 @@ TEST_F(SurfaceFacetsByKindTest, RuledSurfaceRowsFollowTheRailsParameters) {
     }
 }
 
+TEST_F(SurfaceFacetsByKindTest, RuledRowsMergeARailRunningTheOtherWay) {
+    // Two bent lines, the first tessellated at 0, 0.25 and 1, the second at 0, 0.5 and 1; turned
+    // round, the first gives 0, 0.75 and 1.
+    const MDA_PTR first = Nurbs(1, {0, 0, 0.25, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1, 4, 3, 0, 1});
+    const MDA_PTR second = Nurbs(1, {0, 0, 0.5, 1, 1}, {0, 0, 1, 1, 2, 0, 1, 1, 4, 3, 1, 1});
+    gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    ASSERT_EQ(gdx_ApproxSurface(0, Ruled(first, second, 1)), 0);
+    const double expected[] = {0.0, 0.5, 0.75, 1.0};
+    ASSERT_EQ(ws->num_of_segs, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ws->parm(2 * i)[0], expected[i]) << i;
+}
+
 TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceFacetsAreCirclesOfOneCount) {
     for (const double sweep : {2.0 * kPi, kPi}) {
         const MDA_PTR s = Revolved(sweep);
