@@ -120,6 +120,9 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
 // Replaces a DXF arc, circle or ellipse by its projection onto the XY plane under the same
 // identifier.
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity);
+// A neutral arc mapped through a DXF ARC that carries the header of `entity`, brought onto the XY
+// plane and handed to the import driver; the options are not read.
+KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info);
 
 // Mapping routines of lines, points, rays and construction lines.
 KXX_CODE aimp_DXFLineToDrawLine(MDA_PTR entity, OLM_LIST* map_info);

@@ -7,6 +7,7 @@
 
 #include "aimp/aimp.h"
 #include "aimp/aimp_frame.h"
+#include "aitx/aitx.h"
 #include "aomp/aomp.h"
 #include "aopr/aopr.h"
 #include "axtx/axtx_run.h"
@@ -128,6 +129,17 @@ KXX_CODE ProjectedEntity(const Trace& t, MDA_PTR* made) {
     return dxcr_Ellipse(0, 0, c, a, ratio, t0, t1, kZ, axtx_DXFModel, made);
 }
 
+// A new entity stands for an old one: the old one's handles and attributes, its own extrusion,
+// and no references of its own to layers or line types.
+void StandIn(const dxf_any* from, dxf_any* to) {
+    to->dxfsubhdr = from->dxfsubhdr;
+    const DXF_HDR own = to->dxfhdr;
+    to->dxfhdr = from->dxfhdr;
+    std::memcpy(to->dxfhdr.extrusion, own.extrusion, sizeof own.extrusion);
+    to->dxfhdr.entlayerobjhandle = 0;
+    to->dxfhdr.entltypeobjhandle = 0;
+}
+
 // An ARC (or a CIRCLE from 0 to 360) as a host circle, as host lines, or by its projection.
 KXX_CODE Arc(int options, MDA_PTR entity, void* address, const double* at, double radius,
              double start, double end, bool circle, OLM_LIST* map_info, AIMP_MADE* made) {
@@ -247,15 +259,7 @@ KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {
     void* made = nullptr;
     if (code == 0) code = mda_LockEntity(0, projected, &made);
     if (code == 0) {
-        // The new entity stands for the old one: its handles and attributes, its own extrusion,
-        // and no references of its own to layers or line types.
-        dxf_any* to = dxfi__Entity(made);
-        to->dxfsubhdr = from->dxfsubhdr;
-        const DXF_HDR own = to->dxfhdr;
-        to->dxfhdr = from->dxfhdr;
-        std::memcpy(to->dxfhdr.extrusion, own.extrusion, sizeof own.extrusion);
-        to->dxfhdr.entlayerobjhandle = 0;
-        to->dxfhdr.entltypeobjhandle = 0;
+        StandIn(from, dxfi__Entity(made));
         mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
     }
     if (mda_UnlockEntity(0, entity) != 0) {
@@ -268,6 +272,35 @@ KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {
     if (code != 0 && projected != 0 && mda_LockEntity(0, projected, &made) == 0) {
         mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
     }
+    return code;
+}
+
+KXX_CODE aimp_GDXArcToCircle(int, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info) {
+    MDA_PTR temporary = 0;
+    if (KXX_CODE code = dgdx_GetDXFData(0, arc, axtx_DXFModel, &temporary); code != 0) return code;
+    void* from = nullptr;
+    void* to = nullptr;
+    KXX_CODE code = mda_LockEntity(0, entity, &from);
+    if (code == 0) {
+        code = mda_LockEntity(0, temporary, &to);
+        if (code == 0) {
+            StandIn(dxfi__Entity(from), dxfi__Entity(to));
+            mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
+        }
+        mda_UnlockEntity(0, entity);
+    }
+    // Onto the XY plane whatever the target: an arc already parallel to it only loses its height.
+    if (code == 0 && mda_LockEntity(0, temporary, &to) == 0) {
+        auto* a = static_cast<dxf_arc*>(to);
+        double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],
+                       std::fabs(a->dxfhdr.extrusion[2])};
+        const bool flat = axtx__IsXYPlanar(n) != 0;
+        if (flat) a->xyzloc[2] = 0.0;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
+        if (!flat) code = aimp__ProjectDXFToXYPlane(temporary);
+    }
+    if (code == 0) code = aitx_DispatchEntity(temporary, map_info);
+    if (mda_LockEntity(0, temporary, &to) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, temporary);
     return code;
 }
 

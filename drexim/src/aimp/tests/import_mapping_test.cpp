@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -420,6 +421,50 @@ TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
     EXPECT_NE(aimp_DXFArcToCircle(2, Arc(far, 1, 0, 90, kUp), axtx_MapInfo), 0);
     EXPECT_NE(g_said.find("gidcir"), std::string::npos) << g_said;
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
+    // A quarter of radius 2 around (1, 1, 5) in a plane tilted about X by 60 degrees: seen from
+    // above, a quarter of an ellipse with semi-axes 2 and 1, on the LINE's layer.
+    const double c = 0.5, s = std::sqrt(0.75);
+    const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
+    const double origin[2] = {0, 0};
+    MDA_PTR arc = 0;
+    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc),
+              0)
+        << g_said;
+    const MDA_PTR line = Line(5, "17", 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 1;  // paper space: a drafting element
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+    ASSERT_EQ(aimp_GDXArcToCircle(0, arc, line, axtx_MapInfo), 0) << g_said;
+    int type = 0;
+    const auto v = LastReals(&type);
+    ASSERT_EQ(type, 86) << g_said;
+    // Centre, semi-axes, axis angle and the parameters of the quarter from (3, 1) to (1, 2).
+    const double t0 = v[5] * std::numbers::pi / 180, t1 = v[6] * std::numbers::pi / 180;
+    const double a = v[4] * std::numbers::pi / 180;
+    const auto at = [&](double t) {
+        return std::array<double, 2>{
+            v[0] + v[2] * std::cos(t) * std::cos(a) - v[3] * std::sin(t) * std::sin(a),
+            v[1] + v[2] * std::cos(t) * std::sin(a) + v[3] * std::sin(t) * std::cos(a)};
+    };
+    const auto p = at(t0), q = at(t1);
+    EXPECT_NEAR(v[0], 1, 1e-9);
+    EXPECT_NEAR(v[1], 1, 1e-9);
+    EXPECT_NEAR(std::max(v[2], v[3]), 2, 1e-9);
+    EXPECT_NEAR(std::min(v[2], v[3]), 1, 1e-9);
+    EXPECT_NEAR(p[0], 3, 1e-7);
+    EXPECT_NEAR(p[1], 1, 1e-7);
+    EXPECT_NEAR(q[0], 1, 1e-7);
+    EXPECT_NEAR(q[1], 2, 1e-7);
+    EXPECT_EQ(HeaderOf(host::model::slot(1)->elements()).layer, 17);
+    EXPECT_EQ(Count(VLK_TF_ELLIPSE_2D), 1);
 }
 
 }  // namespace
