@@ -2,6 +2,7 @@
 // statements of a traversal and run together, the chosen instances written into the output stream.
 #include "qdbfront/cmdlang/tests/command_fixture.h"
 #include "qdbfront/select/tests/selection_fixture.h"
+#include "qdbfront/select/traversal.h"
 
 namespace {
 
@@ -134,6 +135,116 @@ TEST_P(Select2, SelectsByTraversingTheRelations) {
             EXPECT_EQ(records(out), c.out);
         }
     }
+}
+
+TEST_P(Select2, LimitsExceptionsAndWhatIsWritten) {
+    const std::string part = t_("PARTS"), note = t_("NOTE");
+    const std::string pa = "A $COID,$COMPID,PNAME,QTY";
+    const std::vector<std::string> i1 = {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, pa,
+                                         "R I1111111|P1111111|BOLT|3"};
+    const std::vector<std::string> i2 = {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part, pa,
+                                         "R I2222222|P2222222|NUT|5"};
+    variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
+    stream_of("SUB.STR", {seltest::desc("I1111111"), seltest::desc("I1111111", "P1111111", part, "SIDPART1")});
+    struct Case {
+        const char* what;
+        std::string command;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::string limit;  // $NB_RESULT
+        std::vector<std::string> out;
+        std::vector<std::string> gen = {};  // the generate list, when asked for
+    };
+    const Case cases[] = {
+        {"the first instance only", "SELECT * FROM " + part + " ;", {}, "1", i1},
+        {"no limit when empty", "SELECT * FROM " + part + " ;", {}, "", [&] {
+             std::vector<std::string> v = i1;
+             v.insert(v.end(), i2.begin(), i2.end());
+             return v;
+         }()},
+        {"an instance excepted", "SELECT * FROM " + part + " ;", {{"SUBTRACT_LIST", "COI"}}, "", i2},
+        // The instance's own description comes with its first component that is not excepted.
+        {"a component excepted",
+         "SELECT * FROM " + part + " ; SELECT * FROM " + note + " ;",
+         {{"SUBTRACT_LIST", "COMP"}},
+         "",
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 N1111111 " + note, "A $COID,$COMPID,TXT",
+          "R I1111111|N1111111|hello"}},
+        {"global identification", "SELECT * FROM " + part + " WHERE QTY > 3 ;", {{"IDENTIFICATION", "GLOBAL"}}, "",
+         i2},
+        // Simulated: the generate list only, with every component.
+        {"simulated",
+         "SELECT * FROM " + part + " ;",
+         {{"EXTRACT_COMPONENTS", "SIMULATE"}, {"GENERATE_LIST", "COMP"}},
+         "",
+         {"<open 560>"},
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, "D LOC_SELF I2222222 !0000000",
+          "D APPLICAT I2222222 P2222222 " + part}},
+        {"a list of instances without extraction",
+         "SELECT * FROM " + part + " ;",
+         {{"EXTRACT_COMPONENTS", "NO"}, {"GENERATE_LIST", "COI"}},
+         "",
+         {"<open 560>"},
+         {"D LOC_SELF I1111111 !0000000", "D LOC_SELF I2222222 !0000000"}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) option(o, v);
+        ++k;
+        const std::string out = "LIM" + std::to_string(k) + ".STR", gen = "LGEN" + std::to_string(k) + ".STR";
+        variable("$CUROUTSTREAM", out);
+        variable("$GENERATE_LIST_STREAM", gen);
+        if (c.limit.empty()) drop_variable("$NB_RESULT");
+        else variable("$NB_RESULT", c.limit);
+        ASSERT_TRUE(analyse(c.command)) << hr().service.dbcod << " " << qdbtest::first_param(hr().service);
+        const Outcome o = run();
+        EXPECT_EQ(o.result, 0) << o.detail << " " << qdbtest::first_param(hr().detail);
+        EXPECT_EQ(o.irc, 0);
+        EXPECT_EQ(records(out), c.out);
+        if (!c.gen.empty()) {
+            EXPECT_EQ(records(gen), c.gen);
+        }
+    }
+}
+
+TEST_P(Select2, OrderArrayReshaped) {
+    const std::string part = t_("PARTS"), note = t_("NOTE"), lfr = t_("LFR");
+    auto objects = [] {
+        std::vector<std::string> v;
+        rec().apio.cur = 1;
+        for (int n = rec().apio.count; n > 0; --n) {
+            qdb::cmd::Order o;
+            int e = 0;
+            if (!qdb::sel::read_order(o, &e)) break;
+            v.push_back(o.objet);
+        }
+        return v;
+    };
+    // The order with the longest condition leads; of equal ones the first stays first.
+    ASSERT_TRUE(analyse("SELECT * FROM " + note + " ; SELECT * FROM " + lfr + " WHERE $COMPID_FATHER = 'P1111111' ; " +
+                        "SELECT * FROM " + part + " WHERE QTY > 3 ;"));
+    int ier = -1;
+    EXPECT_EQ(ororst(&ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(objects(), (std::vector<std::string>{lfr, note, part}));
+    EXPECT_EQ(ororst(&ier), 0);
+    EXPECT_EQ(objects(), (std::vector<std::string>{lfr, note, part}));
+    // The long-field relation's order taken out; a deletion past the end refused.
+    EXPECT_EQ(orplno(&ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(objects(), (std::vector<std::string>{note, part}));
+    const int past = 3, last = 2;
+    orordd(&past, &ier);
+    EXPECT_EQ(ier, 100);
+    orordd(&last, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(objects(), (std::vector<std::string>{note}));
+    ASSERT_TRUE(analyse("SELECT * FROM " + part + " ;"));
+    EXPECT_EQ(ororst(&ier), 0);
+    EXPECT_EQ(orplno(&ier), 0);
+    EXPECT_EQ(objects(), (std::vector<std::string>{part}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
