@@ -26,7 +26,7 @@ constexpr int kEnd = 1;  // the walk ends normally
 // The fields the statement's descriptor points at: they live in host storage.
 struct RowFields {
     char cnewid[8];
-    char zero[3][4];
+    char zero[4][4];  // not-null indicators: the key, the reference's two columns, values without one
     char cractm[8];
     char adatan[256];
     char l02[kAreaLen];
@@ -407,7 +407,7 @@ private:
                 if (!within(src, data)) return false;
                 const long pos = std::int32_t(host::load_be32(src + 4)), pi = std::int32_t(host::load_be32(src + 8));
                 at = host::a32(data.text() + pos - 1);
-                ind = pi == 0 ? 0 : host::a32(data.text() + pi - 1);
+                ind = host::a32(pi == 0 ? f.zero[3] : data.text() + pi - 1);
             }
             host::store_be32(e + 4, at);
             host::store_be32(e + 8, ind);
@@ -437,9 +437,10 @@ private:
 // The long field after an inserted relation row, written anew under the row's reference.
 class LongFieldCopy {
 public:
-    LongFieldCopy(std::string curins, std::string curgls, std::string accmet, const char* adatac, int ldatac)
+    LongFieldCopy(std::string curins, std::string curgls, std::string accmet, const char* adatac, int ldatac,
+                  bool check = false)
         : curins_(std::move(curins)), curgls_(std::move(curgls)), accmet_(std::move(accmet)),
-          data_(adatac + 2, std::size_t(std::clamp(ldatac, 0, 254))) {}
+          data_(adatac + 2, std::size_t(std::clamp(ldatac, 0, 254))), check_(check) {}
 
     int run(int* nocorl, int* nocoro) {
         const bool traced = global_trace() > 0;
@@ -469,6 +470,12 @@ private:
         *nocoro = r.number;
         if (r.e != 0) return failed(-9000, false, false);
         to_cdescr(r);
+        if (check_ && identification() != "LNGFIELD") {
+            // Only a long field's own record may follow its relation row.
+            error("GSUPLG", 640, {fixed("$CURINSTREAM", 80), i11(r.number)});
+            rec().rev.stst = 1;
+            return -9000;
+        }
         std::array<char, 348> desc;
         std::memcpy(desc.data(), rec().comm.cdescr, 348);
         r = read(curins_, false);
@@ -607,6 +614,7 @@ private:
 
     static inline const std::string kOper = fixed("GSISLF", 18);
     std::string curins_, curgls_, accmet_, data_;
+    bool check_;
 };
 
 // The walk of the INSERT command over its input stream.
@@ -869,6 +877,11 @@ private:
 };
 
 }  // namespace
+
+int copy_long_field(const std::string& curins, const std::string& glist, const std::string& accmet,
+                    const char* adatac, int len, int* nocorl, int* nocoro, bool check) {
+    return LongFieldCopy(curins, glist, accmet, adatac, len, check).run(nocorl, nocoro);
+}
 
 }  // namespace qdb::cmd::mod
 

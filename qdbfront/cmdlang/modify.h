@@ -72,6 +72,13 @@ int write_desc(const std::string& name, const char* desc348, int* number = nullp
 // Publishes the generate list's length in the global pool; gives the stream DBCA's number.
 int publish_length(int length);
 
+// The long field that follows a relation row in the input stream written under the reference
+// given (VARCHAR data), its description copied to the generate list when one is named; 0 with the
+// next description current, 860 at the end of the stream, or a negative code after the report.
+// `check` refuses a record after the relation that is not a long field's own.
+int copy_long_field(const std::string& curins, const std::string& glist, const std::string& accmet,
+                    const char* adatac, int len, int* nocorl, int* nocoro, bool check = false);
+
 // The structure storage of the current instance given back (its handle to 0).
 void release_structure() noexcept;
 // The subtract list given back.

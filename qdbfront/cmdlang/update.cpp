@@ -42,6 +42,7 @@ struct Areas {
     char stored[11296];      // the run's descriptor record
     char method[8];
     char data[256];
+    char zero[4];  // the indicator of a value the record gives none for: not null
 };
 Areas& areas() {
     static Areas* a = [] {
@@ -200,9 +201,16 @@ int run_descriptor(const std::string& curins, const std::string& view27, char fl
     return answer;
 }
 
+// A relation row's long-field references: the one it had, and the one it is given.
+struct LfRef {
+    std::string old_method = std::string(8, ' '), old_data;
+    std::string new_method = std::string(8, ' '), new_data;
+};
+
 // One component row updated from its data record: 0 (with *updated 1, or 0 when no row matched and
-// the walk goes on), 2 refused with a warning, 14 failure.
-int update_row(const std::string& curins, const std::string& view27, char flag, int* updated) {
+// the walk goes on), 2 refused with a warning, 14 failure. With `lf` the row is a long-field
+// relation row whose reference is taken as `lf` says.
+int update_row(const std::string& curins, const std::string& view27, char flag, int* updated, LfRef* lf = nullptr) {
     Areas& a = areas();
     *updated = 1;
     int answer = 0;
@@ -276,7 +284,7 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
             char* o = entry_of(b, m);
             std::memcpy(o, e, kSqlvarSize);
             host::store_be32(o + 4, inside ? host::a32(data.text() + pos - 1) : 0);
-            host::store_be32(o + 8, inside && ind != 0 ? host::a32(data.text() + ind - 1) : 0);
+            host::store_be32(o + 8, inside && ind != 0 ? host::a32(data.text() + ind - 1) : host::a32(a.zero));
         }
         if (!inside) {
             error("GSUPDA", 640, {fixed("$CURINSTREAM", 80), i11(data.number)});
@@ -287,23 +295,57 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         host::store_be32(b + 8, std::uint32_t(16 + 44 * m));
         host::store_be16(b + 12, std::uint16_t(m));
         host::store_be16(b + 14, std::uint16_t(m));
-        if (flag == 'F' && slot_is(slot_of("IDENTIFICATION"), "GLOBAL") && m >= 2) {
-            // The long field's reference of this database.
-            char* vm = entry_of(b, 1);
-            char* vd = entry_of(b, 2);
-            const char* pm = static_cast<const char*>(host::ptr(host::load_be32(vm + 4)));
-            const char* pd = static_cast<const char*>(host::ptr(host::load_be32(vd + 4)));
-            const int sl = std::clamp<int>(std::int16_t(host::load_be16(pd)), 0, 254);
-            int dl = 0;
-            service()->dbcod = 0;
-            dbxlfm(pm, pd + 2, &sl, a.method, a.data + 2, &dl, service(), 8, std::size_t(sl), 8, 254);
-            if (service()->dbcod != 0) {
-                failure();
-                break;
+        if (flag == 'F' || lf) {
+            char* vm = nullptr;
+            char* vd = nullptr;
+            for (int i = 1; i <= m; ++i) {
+                char* e = entry_of(b, i);
+                if (name30(e) == fixed("$CUR_ACC_MET", 30)) vm = e;
+                if (name30(e) == fixed("$CUR_ACC_MET_DATA", 30)) vd = e;
             }
-            host::store_be16(a.data, std::uint16_t(std::clamp(dl, 0, 254)));
-            host::store_be32(vm + 4, host::a32(a.method));
-            host::store_be32(vd + 4, host::a32(a.data));
+            if (vm && vd && host::load_be32(vm + 4) != 0 && host::load_be32(vd + 4) != 0) {
+                const char* pm = static_cast<const char*>(host::ptr(host::load_be32(vm + 4)));
+                const char* pd = static_cast<const char*>(host::ptr(host::load_be32(vd + 4)));
+                const int sl = std::clamp<int>(std::int16_t(host::load_be16(pd)), 0, 254);
+                std::string meth(pm, 8), dat(pd + 2, std::size_t(sl));
+                if (slot_is(slot_of("IDENTIFICATION"), "GLOBAL")) {
+                    // The long field's reference of this database.
+                    char om[8], od[254];
+                    int dl = 0;
+                    service()->dbcod = 0;
+                    dbxlfm(meth.data(), dat.data(), &sl, om, od, &dl, service(), 8, dat.size(), 8, 254);
+                    if (service()->dbcod != 0) {
+                        failure();
+                        break;
+                    }
+                    meth.assign(om, 8);
+                    dat.assign(od, std::size_t(std::clamp(dl, 0, 254)));
+                }
+                if (lf && meth == lf->old_method && dat == lf->old_data && !dat.empty()) {
+                    // The new contents under the old name would go with the old at COMMIT, and a
+                    // ROLLBACK would lose the old: they get a name of their own.
+                    const int ol = int(dat.size());
+                    int nl = 0;
+                    char nd[254];
+                    statement()->dbcod = 0;
+                    service()->dbcod = 0;
+                    dblfgd(meth.data(), dat.data(), &ol, nd, &nl, statement(), service(), 8, dat.size(), 254);
+                    if (statement()->dbcod != 0) {
+                        failure();
+                        break;
+                    }
+                    dat.assign(nd, std::size_t(std::clamp(nl, 0, 254)));
+                }
+                std::memcpy(a.method, meth.data(), 8);
+                host::store_be16(a.data, std::uint16_t(dat.size()));
+                std::memcpy(a.data + 2, dat.data(), dat.size());
+                host::store_be32(vm + 4, host::a32(a.method));
+                host::store_be32(vd + 4, host::a32(a.data));
+                if (lf) {
+                    lf->new_method = meth;
+                    lf->new_data = dat;
+                }
+            }
         }
         const std::string lab = fixed("$QLM_GSUPDA_L", 18);
         const int len = kAreaLen;
@@ -333,6 +375,173 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         rev().stst = 2;
     }
     return answer;
+}
+
+// The long-field reference a relation row holds now: false after the failure was reported.
+bool stored_reference(const std::string& view27, LfRef* lf) {
+    const std::string cur = "$QLM_GSUPLG_C", lab = fixed("$QLM_GSUPLG_L01", 18);
+    if (run("DECLARE " + cur + " CURSOR FOR SELECT $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM " + view27 +
+                " WHERE $COID = " + hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) +
+                " ;",
+            300) != 0) {
+        copy_stream();
+        return false;
+    }
+    const host::A32 fa = host::arena_alloc(104 + 8 + 256 + 4);
+    char* area = static_cast<char*>(host::ptr(fa));
+    std::memset(area, 0, 104 + 8 + 256 + 4);
+    char* meth = area + 104;
+    char* data = meth + 8;
+    char* inds = data + 256;
+    std::memcpy(area, "SQLDA   ", 8);
+    host::store_be32(area + 8, 104);
+    host::store_be16(area + 12, 2);
+    const int len = 104;
+    Dbca spare{};
+    dblabw(lab.data(), area, &len, &spare, 18);
+    bool ok = run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + " ;", 80) == 0;
+    bool opened = false;
+    if (ok) {
+        auto* da = reinterpret_cast<Sqlda*>(area);
+        da->var[0].sqldata = host::a32(meth);
+        da->var[0].sqlind = host::a32(inds);
+        da->var[1].sqldata = host::a32(data);
+        da->var[1].sqlind = host::a32(inds + 2);
+        da->var[1].sqltype = std::int16_t(kVarchar + 1);
+        da->var[1].sqllen = 254;
+        ok = run("OPEN " + cur + " ;", 40) == 0;
+        opened = ok;
+    }
+    if (ok && run("FETCH " + cur + " USING DESCRIPTOR :" + lab + " ;", 80) == 0) {
+        if (std::int16_t(host::load_be16(inds)) >= 0 && std::int16_t(host::load_be16(inds + 2)) >= 0) {
+            lf->old_method.assign(meth, 8);
+            lf->old_data.assign(data + 2, std::size_t(std::clamp<int>(std::int16_t(host::load_be16(data)), 0, 254)));
+        }
+    } else if (ok && service()->dbcod != 430) {
+        ok = false;
+    }
+    if (!ok) copy_stream();
+    if (opened) run("CLOSE " + cur + " ;", 40);
+    run("PURGE " + cur + " ;", 40);
+    dblabd(lab.data(), &spare, 18);
+    host::arena_free(fa);
+    return ok;
+}
+
+// A long-field group of the input stream: its relation row updated, the long field it named before
+// deleted and the one of the stream written. 0 with the next description current (or *end), else
+// the failure's answer.
+int update_long_field(const std::string& curins, const std::string& glist, const std::string& own, int* count,
+                      int* number, bool* end) {
+    auto pass_over = [&](bool check) {
+        // The group's records up to the next component or instance.
+        for (;;) {
+            const Read r = read(curins, false);
+            if (r.e == 610) {
+                *end = true;
+                return 0;
+            }
+            if (r.e != 0) {
+                copy_stream();
+                rev().stst = 1;
+                return 14;
+            }
+            if (check) {
+                // The long field's own record, its information record, then its data records up to
+                // what follows the group.
+                to_cdescr(r);
+                if (!r.desc() || identification() != "LNGFIELD") {
+                    error("GSUPLG", 640, {fixed("$CURINSTREAM", 80), i11(r.number)});
+                    rev().stst = 1;
+                    return 14;
+                }
+                const Read info = read(curins, false);
+                if (info.e != 0) {
+                    copy_stream();
+                    rev().stst = 1;
+                    return 14;
+                }
+                for (;;) {
+                    const Read d = read(curins, false);
+                    if (d.e == 610) {
+                        *end = true;
+                        return 0;
+                    }
+                    if (d.e != 0) {
+                        copy_stream();
+                        rev().stst = 1;
+                        return 14;
+                    }
+                    if (d.kind == 'D') continue;
+                    to_cdescr(d);
+                    *number = d.number;
+                    return 0;
+                }
+            }
+            if (r.desc() && r.len >= 75 && (r.view().substr(67, 8) == "LOC_SELF" || r.view().substr(67, 8) == "APPLICAT")) {
+                to_cdescr(r);
+                *number = r.number;
+                return 0;
+            }
+        }
+    };
+    if (slot_is(slot_of("PROCESS_LONG_FIELDS"), "NO")) return pass_over(false);
+    int rank = 0, e = 0;
+    const std::string comp(cdescr(60, 8));
+    if (gsfira("$COMPID", comp.data(), &rank, &e, 7, 8)) {
+        error("GSUPLG", 2999, {"PB SOFT GSFIRA", "1", comp, i6(rank), i6(e)});
+        return 14;
+    }
+    std::string view(27, ' ');
+    if (gsfval("$VIEWNOM", view.data(), &rank, &e, 8, 27) && e != 10) {
+        error("GSUPLG", 2999, {"PB SOFT GSFVAL", "2", view, i6(rank), i6(e)});
+        return 14;
+    }
+    LfRef lf;
+    if (!stored_reference(view, &lf)) return 14;
+    if (run_descriptor(curins, view, 'F') != 0) return 14;
+    int updated = 0;
+    const int u = update_row(curins, view, 'F', &updated, &lf);
+    if (u != 0 && u != 2) return 14;
+    if (u == 2 || updated == 0) return pass_over(true);
+    const int mode = state().list_mode;
+    if ((mode != 0 && *count == 0 && write_desc(glist, fixed(own, 348).data()) != 0) ||
+        (mode == 2 && write_desc(glist, rec().comm.cdescr) != 0)) {
+        copy_stream();
+        rev().fist = 2;
+        return 14;
+    }
+    ++*count;
+    if (!blank(lf.old_method) && !lf.old_data.empty() &&
+        (lf.old_method != lf.new_method || lf.old_data != lf.new_data)) {
+        const int ol = int(lf.old_data.size());
+        statement()->dbcod = 0;
+        service()->dbcod = 0;
+        dblfde(lf.old_method.data(), lf.old_data.data(), &ol, statement(), service(), 8, lf.old_data.size());
+        if (statement()->dbcod != 0 && !(statement()->dbcod == 10 && service()->dbcod == 151)) {
+            copy_stream();
+            return 14;
+        }
+        Dbca g{}, l{};
+        dblfdm(lf.old_method.data(), lf.old_data.data(), &ol, &g, &l, 8, lf.old_data.size());
+    }
+    std::string vc(256, ' ');
+    host::store_be16(vc.data(), std::uint16_t(lf.new_data.size()));
+    std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
+    int nocorl = 0, nocoro = 0;
+    const std::string gl = mode == 2 ? glist : std::string(19, ' ');
+    const int c = copy_long_field(curins, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
+    if (c == 860) {
+        *end = true;
+        return 0;
+    }
+    if (c != 0) {
+        if (detail()->dbcod == 0) copy_stream();
+        return 14;
+    }
+    if (mode == 2) ++*count;
+    *number = nocoro;
+    return 0;
 }
 
 // The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
@@ -501,20 +710,26 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
     int count = 0, result = 0;
     std::string previous(8, ' '), view(27, ' ');
     char flag = ' ';
+    bool current = false;  // the long-field group left the next description current
     for (;;) {
-        r = read(curins, true);
-        if (r.e == 610) {
-            *end = true;
-            if (count == 0) result = 4;
-            break;
+        if (!current) {
+            r = read(curins, true);
+            if (r.e == 610) {
+                *end = true;
+                if (count == 0) result = 4;
+                break;
+            }
+            if (r.e != 0) {
+                copy_stream();
+                rev().stst = 1;
+                result = 14;
+                break;
+            }
+            to_cdescr(r);
+        } else {
+            r.number = *number;
         }
-        if (r.e != 0) {
-            copy_stream();
-            rev().stst = 1;
-            result = 14;
-            break;
-        }
-        to_cdescr(r);
+        current = false;
         if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
             if (identification() == "LOC_SELF") *number = r.number;
             if (count == 0) result = 4;
@@ -523,9 +738,24 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
         char sub[4];
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;
-        if (identification() == "LGFLDREL" || identification() == "LNGFIELD") {
-            // Long fields are changed by an INSERT of their new contents, not by UPDATE.
-            error("GSUPEX", 2999, {"PB SOFT GSUPLG", "1", cdescr(60, 8)});
+        if (identification() == "LGFLDREL") {
+            int next = 0;
+            const int g = update_long_field(curins, glist, own, &count, &next, end);
+            if (g != 0) {
+                result = g;
+                break;
+            }
+            if (*end) {
+                if (count == 0) result = 4;
+                break;
+            }
+            *number = next;
+            current = true;
+            continue;
+        }
+        if (identification() == "LNGFIELD") {
+            // A long field without its relation row before it.
+            error("GSUPEX", 640, {fixed("$CURINSTREAM", 80), i11(r.number)});
             rev().stst = 1;
             result = 14;
             break;

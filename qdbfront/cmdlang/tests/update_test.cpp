@@ -130,4 +130,66 @@ TEST_P(Update, FailureMidStreamThenRollback) {
 INSTANTIATE_TEST_SUITE_P(Backends, Update, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
+// A long field replaced by UPDATE: the old one's file goes at COMMIT and nothing is left behind;
+// ROLLBACK keeps the old one and its file and leaves no new file.
+class UpdateLongField : public Modify {
+protected:
+    void SetUp() override {
+        Modify::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        options({{"PROCESS_LONG_FIELDS", "YES"}});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}}),
+                                        long_field("COI00001", "L1", "BIN PATH D1", {"one"})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        ASSERT_EQ(lf_files(), std::set<std::string>{"D1"});
+    }
+    // Updates the relation row L1 with its long field under `data` in the stream, and the row P1.
+    std::string replace(const std::string& data) {
+        std::vector<Rec> g = long_field("COI00001", "L1", data, {"new", "contents"});
+        g[0] = C(desc("COI00001", "PIECELF1", "LGFLDREL", "", "L1"));
+        std::vector<Rec> p = changes("COI00001", {{"P1", 5, "five"}});
+        p.erase(p.begin());
+        options({{"PROCESS_LONG_FIELDS", "YES"}}, false);
+        EXPECT_EQ(command(gspupd, join({{C(desc("COI00001", "", "LOC_SELF"))}, g, p})), 0) << why();
+        EXPECT_EQ(rows("PIECE", "$COID,$COMPID,N,TXT"), std::vector<std::string>{"COI00001|P1|5|five"});
+        const std::string now = reference();
+        EXPECT_EQ(read_lf("DBLFAIX", now), (std::vector<std::string>{"new", "contents"}));
+        return now;
+    }
+    std::string reference() {
+        const std::vector<std::string> r = rows("PIECELF", "$COID,$CUR_ACC_MET_DATA");
+        return r.size() == 1 ? r[0].substr(r[0].find('|') + 1) : "?";
+    }
+    static std::string file(const std::string& data) { return data.substr(data.rfind(' ') + 1); }
+};
+
+TEST_P(UpdateLongField, RollbackKeepsTheOldOne) {
+    for (const char* data : {"BIN PATH D9", "BIN PATH D1"}) {
+        SCOPED_TRACE(data);
+        replace(data);
+        ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+        EXPECT_EQ(reference(), "BIN PATH D1");
+        EXPECT_EQ(lf_files(), std::set<std::string>{"D1"});
+        EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH D1"), std::vector<std::string>{"one"});
+    }
+}
+
+TEST_P(UpdateLongField, CommitLeavesNoOrphan) {
+    EXPECT_EQ(replace("BIN PATH D9"), "BIN PATH D9");
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    EXPECT_EQ(lf_files(), std::set<std::string>{"D9"});
+    // The stream's reference is the one the row holds: the new contents get a name of their own,
+    // so that the old one's deletion at COMMIT does not take them.
+    const std::string now = replace("BIN PATH D9");
+    EXPECT_NE(now, "BIN PATH D9");
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    EXPECT_EQ(lf_files(), std::set<std::string>{file(now)});
+    EXPECT_EQ(read_lf("DBLFAIX", now), (std::vector<std::string>{"new", "contents"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UpdateLongField,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
+
 }  // namespace
