@@ -3,14 +3,17 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
 
 // Points of a circle about the axis whose sagitta stays within the tolerance: the half angle is
-// halved from the sweep (at most pi) while it does not; at least 4 off the axis, else 2.
+// halved from the sweep (at most pi) while it does not; at least 4 off the axis, else 2. 0 when
+// the sweep or the radius is not a number or the count passes what a workspace can hold.
 int gdx__RevArcCount(double sweep, double r, double tol) {
+    if (!(std::isfinite(sweep) && std::isfinite(r))) return 0;
     double h = std::min(sweep, std::numbers::pi);
     do {
         h *= 0.5;
     } while (r - r * std::cos(h) > tol && h > kGdxEpsilon);
     const double n = sweep / (2.0 * h) + 1.0;
-    int count = n < 0x7fffffff ? static_cast<int>(n) : 0x7fffffff;
+    if (!(n < 0x7fffffff)) return 0;
+    int count = static_cast<int>(n);
     if (count < 4) count = r > 0.0 ? 4 : 2;
     return count;
 }
@@ -54,6 +57,7 @@ KXX_CODE gdx__ApproxIsoParmRevSurf(int /*options*/, const gdx_rev_surf* s, int s
             double r = 0.0, F[3];
             mth_GetVectorRadPoint(s->revolve_pnt, s->revolve_vec, G, &r, F);
             n = gdx__RevArcCount(std::fabs(sigma), r, ws->tolerance);
+            if (n == 0) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
         } else {
             n = ws->method == GDX_APPROX_PER_SEG ? ws->settings->pnts_per_seg
                                                  : ws->settings->num_of_pnts;

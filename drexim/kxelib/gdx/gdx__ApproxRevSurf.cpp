@@ -26,6 +26,10 @@ KXX_CODE gdx__ApproxRevSurf(int options, const gdx_rev_surf* s) {
             rmax = std::max(rmax, r);
         }
         na = gdx__RevArcCount(sweep, rmax, own->tolerance);
+        if (na == 0) {
+            gdx__FreeApprox();
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        }
     } else {
         na = own->settings->num_of_pnts;
     }

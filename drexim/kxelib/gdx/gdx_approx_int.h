@@ -34,8 +34,9 @@ inline KXX_CODE gdx__ApproxEndStrip(gdx_approx_data* ws) {
     return 0;
 }
 
-// Room for n more points.
+// Room for n more points; more than a workspace can count is refused before any growth.
 inline KXX_CODE gdx__ApproxReserve(gdx_approx_data* ws, long long n) {
+    if (!(ws->num_of_pnts + n <= 0x7fffffff)) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     while (ws->num_of_pnts + n > ws->capacity)
         if (const KXX_CODE rc = gdx__ResizeApprox()) return rc;
     return 0;

@@ -172,6 +172,15 @@ TEST_F(SurfaceFacetsByKindTest, SphereFacetsCloseAtTheSeamAndMeetAtThePoles) {
     EXPECT_NEAR(ws->point(36)[2], 4.0, 1e-15);
 }
 
+TEST_F(SurfaceFacetsByKindTest, FacetsBeyondWhatAWorkspaceCountsAreRefused) {
+    // Some 7e7 points a meridian: a grid past any point count, refused before the arrays grow.
+    gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-9);
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    EXPECT_EQ(gdx_ApproxSurface(0, Sphere(1e6)), GDX_NOMEMORY);
+    EXPECT_EQ(ws->num_of_pnts, 0);
+    EXPECT_EQ(ws->capacity, 5000);
+}
+
 TEST_F(SurfaceFacetsByKindTest, SphereMeshAndCountsByMethod) {
     const MDA_PTR s = Sphere(1.0);
     {
@@ -318,6 +327,18 @@ TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceMeshCountsItsCirclesByTheLargestR
     // On the axis a circle is two points.
     EXPECT_EQ(gdx__RevArcCount(2.0 * kPi, 0.0, 1e-3), 2);
     EXPECT_EQ(gdx__RevArcCount(kPi, 1.0, 1e-3), 65);
+    // An angle off the numbers or beyond any workspace is refused before room is sought.
+    for (const double end : {std::nan(""), 1e300}) {
+        const MDA_PTR bad = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0.0, end);
+        for (const int facets : {0, 1}) {
+            gdx_approx_data* w = Push(GDX_APPROX_CHORD, 1e-3);
+            ASSERT_EQ(gdx_SetLinearApproxFacets(facets), 0);
+            EXPECT_EQ(gdx_ApproxSurface(0, bad), GDX_NOCONVERGE) << end << " " << facets;
+            EXPECT_EQ(w->num_of_pnts, 0);
+            EXPECT_EQ(Depth(), 1);
+            gdx__FreeApprox();
+        }
+    }
 }
 
 TEST_F(SurfaceFacetsByKindTest, SplineSurfaceFacetsByFixedAndProbedLists) {
