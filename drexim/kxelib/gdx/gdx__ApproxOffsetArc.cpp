@@ -13,8 +13,11 @@ KXX_CODE gdx__ApproxOffsetArc(int /*options*/, const gdx_arc* arc, const double*
     constexpr double two_pi = 2.0 * std::numbers::pi;
     double a0 = t0 < arc->start_angle ? arc->start_angle : t0;
     double a1 = t1 > arc->end_angle ? arc->end_angle : t1;
-    while (a0 < 0.0) a0 += two_pi;
-    while (a1 <= a0) a1 += two_pi;
+    // Whole turns at once: an angle far off zero costs no more than a near one.
+    if (a0 < 0.0) a0 += two_pi * std::ceil(-a0 / two_pi);
+    if (a1 <= a0) a1 += two_pi * std::max(1.0, std::ceil((a0 - a1) / two_pi));
+    while (a1 <= a0 && std::isfinite(a1)) a1 += two_pi;
+    if (!(std::isfinite(a0) && std::isfinite(a1))) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     int n = 0;
     double inc = 0.0;
     if (ws->method == GDX_APPROX_CHORD ||

@@ -131,6 +131,17 @@ TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {
         EXPECT_EQ(ws->parm(99)[0], 1.0);
         gdx__FreeApprox();
     }
+    // Angles far off zero are brought round in whole turns; angles off the numbers are refused.
+    {
+        gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 5);
+        With<gdx_arc>(Arc(0, 0, 0, 1.0, -1e12, 1.0), [&](gdx_arc* arc) {
+            EXPECT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.0, -1e12, -1e12 + 1.0), 0);
+            EXPECT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.0, std::nan(""), 1.0), GDX_BADDATA);
+        });
+        EXPECT_EQ(ws->num_of_pnts, 5);
+        EXPECT_NEAR(std::hypot(ws->point(4)[0], ws->point(4)[1]), 1.0, 1e-12);
+        gdx__FreeApprox();
+    }
     // A full circle offset inward by the tolerance method: at least four points, closed.
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1.0);
     With<gdx_arc>(Arc(0, 0, 0, 1.0, 0.0, 2.0 * kPi),
