@@ -49,7 +49,9 @@ KXX_CODE gdx__ApproxIsoParmSplSurfPat(int /*options*/, int selector, double*** p
                 std::copy(P1, P1 + 3, P0);
             }
             if (!(e + kGdxEpsilon < end)) break;
+            const double before = e;
             e = std::min(e + step, end);
+            if (!(e > before)) e = end;  // a step lost against the size of the parameter
             point(e, P1);
         }
         return submit(P1, end);

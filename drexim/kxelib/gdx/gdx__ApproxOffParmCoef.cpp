@@ -28,8 +28,9 @@ KXX_CODE gdx__ApproxOffParmCoef(const double* coefs, int degree, const double* N
                                                                   Pa, Pb, poff, range)) {
                 return rc;
             }
-            if (tn >= t1) break;
+            if (!(tn < t1)) break;
             tb = std::min(tn + step, t1);
+            if (!(tb > tn)) tb = t1;  // a step lost against the size of the parameter
             gdx__EvalOffCoef(coefs, degree, N, d, tb, Pb, kind);
         }
         return add(Pb, t1);

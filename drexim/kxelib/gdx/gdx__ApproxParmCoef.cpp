@@ -35,6 +35,7 @@ KXX_CODE gdx__ApproxParmCoef(const double* coeffs, int degree, double t0, double
             }
             if (!(tn + kGdxEpsilon < t1)) break;
             tb = std::min(tn + step, t1);
+            if (!(tb > tn)) tb = t1;  // a step lost against the size of the parameter
             gdx__EvalCoef(coeffs, degree, tb, Pb, form);
         }
         return gdx__AddApproxPointCurvParm(Pb, ws->tolerance, shift + t1, range[0], range[1]);
