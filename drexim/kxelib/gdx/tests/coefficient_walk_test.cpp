@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
@@ -51,6 +52,21 @@ TEST_F(CoefficientWalkTest, ChordWalkKeepsEveryChordAndItsEnds) {
     Push(GDX_APPROX_CHORD, 1e-3);
     const double range[2] = {0.0, 1.0};
     EXPECT_EQ(gdx__ApproxParmCoef(cubic, 3, 0.5, 0.5 + 1e-14, 0.0, range, 0), 0);
+}
+
+TEST_F(CoefficientWalkTest, StepsBelowTheParameterPrecisionEndTheWalk) {
+    // A cubic's third of one unit in the last place of 1e17 adds nothing to the parameter.
+    const double line[] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const double t0 = 1e17, t1 = std::nextafter(t0, 2e17);
+    gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+    Walk(line, 3, t0, t1, 0);
+    EXPECT_EQ(ws->point(ws->num_of_pnts - 1)[0], t1);
+    const double N[3] = {0, 0, 1}, range[2] = {t0, t1};
+    // The offset walk ends too: where its chord test cannot be decided at this size, it says so.
+    for (const double end : {t1, std::nan("")}) {
+        const KXX_CODE rc = gdx__ApproxOffParmCoef(line, 3, N, 1.0, t0, end, 0.0, range, 0);
+        EXPECT_TRUE(rc == 0 || rc == GDX_NOCONVERGE) << rc;
+    }
 }
 
 TEST_F(CoefficientWalkTest, CountWalkGivesAnEllipseItsQuarterTurns) {
