@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_approx_int.h"
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
 constexpr int kLeft = GDX_EVAL_LEFT;
@@ -161,6 +162,8 @@ KXX_CODE gdx__NurbNumPoints(const gdx_nurb_curve* c, const NurbRange& r) {
 KXX_CODE gdx__ApproxNurbCurve(int /*options*/, const gdx_nurb_curve* curve) {
     gdx_approx_data* ws = gdx__ApproxData;
     if (ws == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
+    // Every method walks the knots and poles by the counts.
+    if (!gdx__NurbCurveCountsAgree(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const NurbRange r = gdx__NurbApproxRange(curve);
     const bool linear = curve->degree <= 1;
     switch (ws->method) {

@@ -1,5 +1,6 @@
 #include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
 // One family of mesh curves: count lines of constant u (direction 0) or constant v, either as
@@ -51,6 +52,8 @@ KXX_CODE gdx__NurbSurfFamily(const gdx_nurb_surf* s, int direction, int count, b
 // A curve mesh: the constant-u lines in increasing u, then the constant-v lines; or facets.
 KXX_CODE gdx__ApproxNurbSurf(int options, const gdx_nurb_surf* s) {
     gdx_approx_data* ws = gdx__ApproxData;
+    // Meshes and facets alike evaluate the net by the counts.
+    if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (ws->settings->facets == 1) return gdx__ApproxNurbSurfAsFacets(options, s);
     const int P0 = ws->num_of_pnts;
     ws->run_start = P0;

@@ -1,6 +1,8 @@
 // The linear approximation entry given a chord tolerance it refuses: the workspace keeps its
 // default and the model's point tolerance is neither lowered below zero nor left changed.
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
@@ -42,5 +44,52 @@ TEST_F(ApproxEntityBadParams, NegativeToleranceActsAsTheDefault) {
         EXPECT_EQ(rc_negative, 0);
         EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), point_tol);
     }
+}
+}  // namespace
+
+namespace {
+// NURBS records whose counts disagree are refused before their arrays are read, for every method
+// and both surface layouts; the caller's workspace is current again.
+TEST_F(ApproxEntityBadParams, NurbsWhoseCountsDisagreeAreRefused) {
+    const struct {
+        const char* what;
+        std::function<MDA_PTR()> make;
+    } cases[] = {
+        {"curve with more poles than its knots allow",
+         [&] {
+             const MDA_PTR c = Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1});
+             With<gdx_nurb_curve>(c, [](gdx_nurb_curve* r) { r->num_of_ctrl_pts = 60; });
+             return c;
+         }},
+        {"curve with a degree beyond its knots",
+         [&] {
+             const MDA_PTR c = Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1});
+             With<gdx_nurb_curve>(c, [](gdx_nurb_curve* r) { r->degree = 9, r->order = 10; });
+             return c;
+         }},
+        {"surface with more rows than its knots allow",
+         [&] {
+             const MDA_PTR s = Wavy(false);
+             With<gdx_nurb_surf>(s, [](gdx_nurb_surf* r) { r->num_of_v_ctrl_pts = 50; });
+             return s;
+         }},
+    };
+    gdx_approx_data* caller = Push(GDX_APPROX_CHORD, 1e-3);
+    for (const auto& c : cases)
+        for (const int method : {0, 2, 3})
+            for (const int facets : {0, 1}) {
+                SCOPED_TRACE(std::string(c.what) + " method " + std::to_string(method) +
+                             (facets ? " facets" : ""));
+                gdx_approx_params p{};
+                ASSERT_EQ(gdx_InitApproxParams(0, &p), 0);
+                p.method = method, p.facets = facets;
+                int count = -1;
+                GDX_OUT* list = nullptr;
+                EXPECT_EQ(gdx_LinearApproxEntity(0, &p, c.make(), model_, &count, &list),
+                          GDX_BADDATA);
+                EXPECT_EQ(count, 0);
+                EXPECT_EQ(list, nullptr);
+                EXPECT_EQ(gdx__ApproxData, caller);
+            }
 }
 }  // namespace
