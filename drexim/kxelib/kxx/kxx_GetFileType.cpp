@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -171,9 +172,15 @@ KXX_CODE kxx_GetFileType(int /*options*/, const char* name, int* kind, void** re
     if (const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1; flags >= 0) {
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
-    if (fd < 0) {
-        const KXX_CODE rc =
-            mpm__SetError(0, errno == ENOENT ? KXX_NOT_FOUND : KXX_OPEN_ERROR, MPM_ERROR, name);
+    // A device or a pipe may never end, and an unknown text is read to its end: only regular
+    // files (and folders, which fail to read) are examined.
+    struct stat st {};
+    const bool endless = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) &&
+                         !S_ISDIR(st.st_mode);
+    if (fd < 0 || endless) {
+        const KXX_CODE code = fd < 0 && errno == ENOENT ? KXX_NOT_FOUND : KXX_OPEN_ERROR;
+        const KXX_CODE rc = mpm__SetError(0, code, MPM_ERROR, name);
+        if (fd >= 0) ::close(fd);
         mpm__SetError(0, KXX_UNKNOWN_FILETYPE, MPM_WARNING, name);
         return rc;
     }

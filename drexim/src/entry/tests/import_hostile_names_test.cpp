@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -206,4 +207,35 @@ TEST_F(ImportHostileNames, BatchMembersInAFolderWithBlanksAreReadAndUnpassableNa
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/A.vlm"));
     EXPECT_EQ(said.find("'dir/"), std::string::npos) << said;
     std::filesystem::current_path(here);
+}
+
+TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
+    // The writer would go on for a few seconds; a reader that waits for the end shows it.
+    const std::string fifo = dir_ + "/fed.dxf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The writer learns of the reader's end from its write's failure.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string text = "999\ncomment\n";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            if (::write(fd, text.data(), text.size()) < 0) break;
+        }
+        ::close(fd);
+    });
+    // The writer's open waits for a reader; one that never comes is ended by opening here.
+    const auto start = std::chrono::steady_clock::now();
+    const int ier = QuietImport(fifo);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (unblock >= 0) ::close(unblock);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(ier, 19904);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_TRUE(Imported().empty());
 }
