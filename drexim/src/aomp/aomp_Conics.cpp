@@ -95,11 +95,23 @@ KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
     aomp_GetMatrixInfo(matrix, &angle, &scale, shift);
     double centre[3] = {e->center[0], e->center[1], 0.0};
     gdx_ApplyMatrix3D(0, 1, matrix, centre, centre);
-    double end[3];
-    mth_OffsetPoint(centre, e->angle * kRadians + angle, e->rmajor * std::fabs(scale), end);
-    const double major[3] = {end[0] - centre[0], end[1] - centre[1], 0.0};
-    return Ellipse(centre, major, e->rminor / e->rmajor, e->strang * kRadians, e->endang * kRadians,
-                   kZAxis, made);
+    double start = e->strang * kRadians, stop = e->endang * kRadians;
+    double major[3] = {0.0, 0.0, 0.0};
+    if (matrix[0] * matrix[5] - matrix[1] * matrix[4] < 0.0) {
+        // A mirror turns the axis with the drawing and runs the parameters the other way.
+        const double own[3] = {e->rmajor * std::cos(e->angle * kRadians),
+                               e->rmajor * std::sin(e->angle * kRadians), 0.0};
+        gdx_ApplyMatrix3D(GDX_MATRIX_VECTORS, 1, matrix, own, major);
+        const double first = start;
+        start = -stop;
+        stop = -first;
+    } else {
+        double end[3];
+        mth_OffsetPoint(centre, e->angle * kRadians + angle, e->rmajor * std::fabs(scale), end);
+        major[0] = end[0] - centre[0];
+        major[1] = end[1] - centre[1];
+    }
+    return Ellipse(centre, major, e->rminor / e->rmajor, start, stop, kZAxis, made);
 }
 
 KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {

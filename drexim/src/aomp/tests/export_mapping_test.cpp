@@ -418,6 +418,27 @@ TEST_F(ExportCurvesTest, DraftingEllipseTurnsAndScalesWithItsPlacement) {
     EXPECT_NEAR(e.endparm, kPi / 2, 1e-9);
 }
 
+TEST_F(ExportCurvesTest, MirroredDraftingEllipseRunsTheOtherWay) {
+    // Mirrored in X: the axis at 30 degrees turns to 150 and the quarter from parameter 0 to 90
+    // keeps its ends where the mirror puts them: (3 cos 30, 3 sin 30) and (-sin 30, cos 30)
+    // become (-3 cos 30, 3 sin 30) and (sin 30, cos 30).
+    const double mirror[12] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const auto made = MapLast("dellipse 0 0 3 1 30 0 90", aomp_DrawEllipseToDXFEllipse, mirror);
+    const auto e = Read<dxf_ellipse>(made[0]);
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    EXPECT_NEAR(e.majaxis[0], -3 * c30, 1e-9);
+    EXPECT_NEAR(e.majaxis[1], 3 * s30, 1e-9);
+    const auto at = [&](double t) {
+        return std::vector<double>{e.majaxis[0] * std::cos(t) - e.minlen * e.majaxis[1] * std::sin(t),
+                                   e.majaxis[1] * std::cos(t) + e.minlen * e.majaxis[0] * std::sin(t)};
+    };
+    const auto a = at(e.strparm), b = at(e.endparm);
+    EXPECT_NEAR(a[0], s30, 1e-9);
+    EXPECT_NEAR(a[1], c30, 1e-9);
+    EXPECT_NEAR(b[0], -3 * c30, 1e-9);
+    EXPECT_NEAR(b[1], 3 * s30, 1e-9);
+}
+
 TEST_F(ExportCurvesTest, EllipseWithTheLongerSecondAxisKeepsItsRatioBelowOne) {
     // Semi-axes 1 and 2 at 0 degrees from parameter 0 to 90: the format's major axis is the
     // longer one, turned a quarter, the parameters with it; the points stay where they were.
