@@ -796,11 +796,8 @@ int gspdel(int* iretco) {
     using namespace mod;
     clear_pending();
     if (global_trace() > 0) trace_line("ENTREE DANS GSPDEL");
+    start_status();
     Gscrev& r = rec().rev;
-    r.dbst = 1;
-    r.stst = 0;
-    r.fist = 1;
-    r.next = 0;
     *iretco = 0;
     std::string flist, glist(19, ' ');
     bool fopen = false;
@@ -823,52 +820,12 @@ int gspdel(int* iretco) {
             r.stst = 1;
             break;
         }
-        int subslot = slot_of("SUBTRACT_LIST");
-        if (subslot != 0) {
-            int e = 0;
-            gsexcp(&subslot, &e);
-            if (e != 0) {
-                r.stst = 1;
-                break;
-            }
-        }
-        glslot = slot_of("GENERATE_LIST");
-        if (glslot != 0) {
-            if (!stream_variable("$GENERATE_LIST_STREAM", &glist)) {
-                error("GDPDEL", 715, {"$GENERATE_LIST_STREAM"});
-                r.stst = 1;
-                glslot = 0;
-                break;
-            }
-            if (open_stream(glist, 2) != 0) {
-                copy_stream();
-                r.stst = 1;
-                glslot = 0;
-                break;
-            }
-        }
+        if (!open_lists("GDPDEL", &glslot, &glist)) break;
+        const int subslot = state().subtract_slot;
         if (slot_is(fslot, "COMP")) *iretco = component_walk(flist, glist, glslot, subslot);
         else *iretco = instance_walk(flist, glist, glslot, subslot);
     } while (false);
-    if (glslot != 0) {
-        int length = 0;
-        Dbca s{};
-        close_stream(glist, &length, &s);
-        if (s.dbcod != 0) {
-            if (r.stst == 0) copy_area(detail(), &s);
-            r.fist = 2;
-        }
-        if (publish_length(length) != 0 && r.stst == 0) copy_stream();
-    }
-    if (fopen) {
-        Dbca s{};
-        if (close_stream(flist, nullptr, &s) != 0 && r.stst == 0) {
-            copy_area(detail(), &s);
-            r.stst = 1;
-        }
-    }
-    release_subtract();
-    state().subtract_slot = 0;
+    close_lists(glslot, glist, flist, fopen, false);
     if (r.stst != 0) {
         *iretco = 14;
         return 1;

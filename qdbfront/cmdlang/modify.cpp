@@ -123,6 +123,64 @@ void release_subtract() noexcept {
     rec().comm.substr_held = false;
 }
 
+void start_status() noexcept { rec().rev = Gscrev{1, 0, 1, 0}; }
+
+bool open_lists(std::string_view routine, int* glslot, std::string* glist) {
+    Gscrev& r = rec().rev;
+    int subslot = slot_of("SUBTRACT_LIST");
+    state().subtract_slot = subslot;
+    if (subslot != 0) {
+        int e = 0;
+        gsexcp(&subslot, &e);
+        if (e != 0) {
+            r.stst = 1;
+            state().subtract_slot = 0;
+            return false;
+        }
+    }
+    const int g = slot_of("GENERATE_LIST");
+    if (g != 0) {
+        if (!stream_variable("$GENERATE_LIST_STREAM", glist)) {
+            error(routine, 715, {fixed("$GENERATE_LIST_STREAM", 80)});
+            r.stst = 1;
+            return false;
+        }
+        if (open_stream(*glist, 2) != 0) {
+            copy_stream();
+            r.stst = 1;
+            return false;
+        }
+        *glslot = g;
+    }
+    state().list_mode = g == 0 ? 0 : slot_is(g, "COMP") ? 2 : 1;
+    return true;
+}
+
+void close_lists(int glslot, const std::string& glist, const std::string& input, bool input_open, bool fails) {
+    Gscrev& r = rec().rev;
+    auto failed = [&](const Dbca* area, bool counts) {
+        if (r.stst != 0) return;
+        copy_area(detail(), area);
+        if (counts) r.stst = 1;
+    };
+    if (glslot != 0) {
+        int length = 0;
+        Dbca s{};
+        if (close_stream(glist, &length, &s) != 0) {
+            failed(&s, fails);
+            r.fist = 2;
+        } else if (publish_length(length) != 0) {
+            failed(service(), fails);
+        }
+    }
+    if (input_open) {
+        Dbca s{};
+        if (close_stream(input, nullptr, &s) != 0) failed(&s, true);
+    }
+    release_subtract();
+    state().subtract_slot = 0;
+}
+
 namespace {
 
 // Whether the first `width` bytes of the current description from position 9 are a key of the

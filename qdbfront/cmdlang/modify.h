@@ -79,6 +79,15 @@ int publish_length(int length);
 int copy_long_field(const std::string& curins, const std::string& glist, const std::string& accmet,
                     const char* adatac, int len, int* nocorl, int* nocoro, bool check = false);
 
+// The start of UPDATE and DELETE: status words 1, 0, 1, 0.
+void start_status() noexcept;
+// The subtract list loaded and the generate list opened as the command's options ask, for
+// `routine`; false after a failure was reported (the failure flag set).
+bool open_lists(std::string_view routine, int* glslot, std::string* glist);
+// The end of UPDATE and DELETE: the generate list closed and its length published, the input
+// stream closed, the subtract list given back. `fails` makes a failure here the command's.
+void close_lists(int glslot, const std::string& glist, const std::string& input, bool input_open, bool fails);
+
 // The structure storage of the current instance given back (its handle to 0).
 void release_structure() noexcept;
 // The subtract list given back.

@@ -830,11 +830,8 @@ int gspupd(int* iretco) {
     using namespace mod;
     clear_pending();
     if (global_trace() > 0) trace_line("          ENTREE DANS GSPUPD ");
+    start_status();
     Gscrev& r = rec().rev;
-    r.dbst = 1;
-    r.stst = 0;
-    r.fist = 1;
-    r.next = 0;
     std::string curins, curgls(19, ' ');
     bool in_open = false;
     int glslot = 0;
@@ -850,33 +847,7 @@ int gspupd(int* iretco) {
             break;
         }
         in_open = true;
-        int subslot = slot_of("SUBTRACT_LIST");
-        state().subtract_slot = subslot;
-        if (subslot != 0) {
-            int e = 0;
-            gsexcp(&subslot, &e);
-            if (e != 0) {
-                r.stst = 1;
-                state().subtract_slot = 0;
-                break;
-            }
-        }
-        glslot = slot_of("GENERATE_LIST");
-        if (glslot != 0) {
-            if (!stream_variable("$GENERATE_LIST_STREAM", &curgls)) {
-                error("GSPUPD", 715, {fixed("$GENERATE_LIST_STREAM", 80)});
-                r.stst = 1;
-                glslot = 0;
-                break;
-            }
-            if (open_stream(curgls, 2) != 0) {
-                copy_stream();
-                r.stst = 1;
-                glslot = 0;
-                break;
-            }
-        }
-        state().list_mode = glslot == 0 ? 0 : slot_is(glslot, "COMP") ? 2 : 1;
+        if (!open_lists("GSPUPD", &glslot, &curgls)) break;
         Read first = read(curins, true);
         if (first.e == 610) break;
         if (first.e != 0) {
@@ -926,29 +897,7 @@ int gspupd(int* iretco) {
         }
     } while (false);
     release_structure();
-    if (glslot != 0) {
-        int length = 0;
-        Dbca s{};
-        if (close_stream(curgls, &length, &s) != 0) {
-            if (r.stst == 0) {
-                copy_area(detail(), &s);
-                r.stst = 1;
-            }
-            r.fist = 2;
-        } else if (publish_length(length) != 0 && r.stst == 0) {
-            copy_stream();
-            r.stst = 1;
-        }
-    }
-    if (in_open) {
-        Dbca s{};
-        if (close_stream(curins, nullptr, &s) != 0 && r.stst == 0) {
-            copy_area(detail(), &s);
-            r.stst = 1;
-        }
-    }
-    release_subtract();
-    state().subtract_slot = 0;
+    close_lists(glslot, curgls, curins, in_open, true);
     *iretco = r.stst != 0 ? 14 : 0;
     if (global_trace() > 0) trace_line("SORTIE GSPUPD IRETCO = " + i11(*iretco));
     return 0;

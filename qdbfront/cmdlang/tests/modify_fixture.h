@@ -30,6 +30,7 @@
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/file_lists.h"
 #include "qdbfront/streams/streams.h"
+#include "qdbfront/streams/tests/info_session.h"
 
 namespace modtest {
 
@@ -164,14 +165,6 @@ inline std::vector<Rec> join(std::initializer_list<std::vector<Rec>> parts) {
     return out;
 }
 
-// The site's long-field information table.
-inline int site_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t,
-                      std::size_t) {
-    std::memcpy(owner, "QLMSYS  ", 8);
-    std::memcpy(table, "LF_INFO           ", 18);
-    return 0;
-}
-
 class Modify : public qdbtest::Connected {
 protected:
     void SetUp() override {
@@ -186,7 +179,7 @@ protected:
         host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
         host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
         host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
-        host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
+        host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&streamtest::site_table));
         dbpsym(qdb::fixed("ORQILF", 18).data(), "HMQ01L  ", qdb::fixed("SITEQI", 8).data(), 18, 8, 8);
         qdb::streams::clear_operations();
         qdb::streams::connect_file_lists();
