@@ -38,6 +38,11 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     const std::size_t len =
         *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kEntryWord));
     const std::string file(name, len);
+    // No name leaves its word empty, and the next words would slip into its place.
+    if (file.empty()) {
+        *ier = 19904;
+        return 0;
+    }
     // The base name: after the last "/" at or before position length-4.
     std::size_t base = 0;
     for (std::size_t k = 0; len >= 4 && k + 4 <= len; ++k) {

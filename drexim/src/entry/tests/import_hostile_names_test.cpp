@@ -92,6 +92,14 @@ TEST_F(ImportHostileNames, ALinkThatCannotBeMadeFailsWithoutReadingAnythingElse)
     EXPECT_TRUE(std::filesystem::is_empty(tmp_));
 }
 
+TEST_F(ImportHostileNames, NoNameIsRefusedWithoutARun) {
+    // Its empty word would let the next words slip into its place, and the log folder's ".log"
+    // be read as the run's configuration.
+    EXPECT_EQ(QuietImport(""), 19904);
+    EXPECT_TRUE(Imported().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/.log"));
+}
+
 TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
     const std::string fifo = dir_ + "/pipe.dxf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
