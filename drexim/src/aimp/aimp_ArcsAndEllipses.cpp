@@ -69,8 +69,13 @@ double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[
 
 // A DXF entity in the XY plane tracing the projection of `t`: an ELLIPSE, or a LINE over the
 // stretch the curve covers when it is seen edge on.
-KXX_CODE ProjectedEntity(const Trace& t, MDA_PTR* made) {
+KXX_CODE ProjectedEntity(Trace t, MDA_PTR* made) {
     static constexpr double kZ[3] = {0.0, 0.0, 1.0};
+    // The range from within the first turn, a turn at most, whatever the file's angles were.
+    if (!std::isfinite(t.t0) || !std::isfinite(t.t1)) return dxcr__InvalidArg();
+    const double sweep = std::fmin(t.t1 - t.t0, 2.0 * kPi);
+    t.t0 = std::fmod(t.t0, 2.0 * kPi);
+    t.t1 = t.t0 + sweep;
     const double c[3] = {t.centre[0], t.centre[1], 0.0};
     double u[3] = {t.u[0], t.u[1], 0.0}, v[3] = {t.v[0], t.v[1], 0.0};
     const double size = std::fmax(mth_GetVectorMag(2, u), mth_GetVectorMag(2, v));
@@ -275,7 +280,7 @@ KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {
     return code;
 }
 
-KXX_CODE aimp_GDXArcToCircle(int, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info) {
+KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info) {
     MDA_PTR temporary = 0;
     if (KXX_CODE code = dgdx_GetDXFData(0, arc, axtx_DXFModel, &temporary); code != 0) return code;
     void* from = nullptr;
@@ -289,7 +294,8 @@ KXX_CODE aimp_GDXArcToCircle(int, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_inf
         }
         mda_UnlockEntity(0, entity);
     }
-    // Onto the XY plane whatever the target: an arc already parallel to it only loses its height.
+    // A drafting arc onto the XY plane: one already parallel to it only loses its height. A space
+    // arc keeps its plane.
     if (code == 0 && mda_LockEntity(0, temporary, &to) == 0) {
         auto* a = static_cast<dxf_arc*>(to);
         double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],

@@ -415,6 +415,21 @@ TEST_F(ImportCurvesTest, DraftingCurveOffTheXYPlaneIsReplacedByItsProjection) {
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
+TEST_F(ImportCurvesTest, ProjectionOfAnArcWithFarOffAnglesStaysWithinATurn) {
+    // Upright (extrusion +X) from 1e15 + 0 to 1e15 + 90 degrees: the angles are whole turns away
+    // from where they point, and the projection is made at once.
+    const double centre[3] = {0, 0, 0}, along_x[3] = {1, 0, 0};
+    const MDA_PTR arc = Arc(centre, 2, 1e15, 1e15 + 90, along_x);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, arc, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 1;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, arc);
+    ASSERT_EQ(aimp_DXFArcToCircle(2, arc, axtx_MapInfo), 0) << g_said;
+    int type = 0;
+    LastReals(&type);
+    EXPECT_EQ(type, 81);
+}
+
 TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
     // A centre beyond the model's dimension (10000).
     const double far[3] = {20000, 0, 0};
