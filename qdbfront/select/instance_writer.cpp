@@ -113,6 +113,7 @@ int gspsed(int* rc) {
     da.release();
     char* w = hr().gstrav;
     char* in = w + kInArea;
+    const std::string in_label = fixed(kIn, 18), out_label = fixed(kOut, 18);
 
     auto finish = [&]() {
         if (in_bound) drop_label(kIn, statement());
@@ -298,7 +299,7 @@ int gspsed(int* rc) {
             dbdecc(&cursno, cursna, owner, table, &yes, vordre.data(), &code, service(), 18, 8, 18, vordre.size());
             if (code != 0) return plain(true);
             state = 2;
-            dbdscr(&cursno, fixed(kOut, 18).data(), &code, service(), 18);
+            dbdscr(&cursno, out_label.data(), &code, service(), 18);
             if (code != 0) return cursor_failure();
             nvar = sqld(sqlda);
             if (nvar > da.columns) da.allocate(nvar);
@@ -310,7 +311,7 @@ int gspsed(int* rc) {
             if (!bind_label(kOut, sqlda, 16 + 44 * da.columns, service())) return cursor_failure();
             out_bound = true;
             host::store_be16(sqlda + 12, std::uint16_t(nvar));
-            dbdscr(&cursno, fixed(kOut, 18).data(), &code, service(), 18);
+            dbdscr(&cursno, out_label.data(), &code, service(), 18);
             if (code != 0) return cursor_failure();
             cap_columns(sqlda);
             if (relation) mark_long_field_column(sqlda);
@@ -324,11 +325,11 @@ int gspsed(int* rc) {
         host::store_be32(da.record.data() + 8, std::uint32_t(data_len));
         point_row(sqlda, da.row.data());
         const int yes = 1;
-        dbopec(&cursno, &yes, fixed(kIn, 18).data(), &code, service(), 18);
+        dbopec(&cursno, &yes, in_label.data(), &code, service(), 18);
         if (code != 0) return cursor_failure();
         int rows = 0;
         for (;;) {
-            dbftch(&cursno, fixed(kOut, 18).data(), &code, service(), 18);
+            dbftch(&cursno, out_label.data(), &code, service(), 18);
             if (code == 100) {
                 dbclse(&cursno, &code, service());
                 if (code != 0) return cursor_failure();

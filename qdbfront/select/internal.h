@@ -93,6 +93,9 @@ void make_current(const char* ref);
 // Whether the exception list names the current record's instance (width 16) or component (24).
 bool excepted(int width);
 
+// A new force list: no record of an earlier one is taken for one of its own.
+void forget_force_record();
+
 // Trace lines of a step: "NAME    -nnn- text" at level above 1.
 void step(std::string_view routine, int level, std::string_view label, std::string_view text);
 

@@ -40,8 +40,16 @@ struct Record {
     int error = 0;
 };
 
+// The record read last: asked for again by its number (the first record of the next instance,
+// which ends the instance before it), it is taken as it is, the stream standing right after it.
+Record& last_read() {
+    static Record r;
+    return r;
+}
+
 // One record of the force list: the one numbered `number`, or the next one when it is 0.
 Record read_force(int number) {
+    if (number != 0 && last_read().number == number && last_read().error == 0) return last_read();
     Record r;
     const std::string s = std::string(slot_name(kForceSlot).substr(0, 19));
     const int seq = number == 0 ? 1 : 0;
@@ -52,6 +60,7 @@ Record read_force(int number) {
     r.error = service()->dbcod;
     if (r.error == 0) r.bytes.assign(hr().anchor + (ix - 1), std::size_t(std::max(len, 0)));
     r.bytes.resize(std::max<std::size_t>(r.bytes.size(), kDescLen), ' ');
+    last_read() = r;
     return r;
 }
 
@@ -126,6 +135,8 @@ bool read_instance(std::string_view routine, int* more, int* ier, Record* r, con
 }
 
 }  // namespace
+
+void forget_force_record() { last_read() = Record{}; }
 
 }  // namespace qdb::sel
 

@@ -75,6 +75,7 @@ int gspse3(int* rc) {
     };
 
     int force = 0;
+    forget_force_record();
     if (open("$FORCE_LIST_STREAM", &force)) return stream_failure();
     if (force != 0) {
         report(detail(), "GSPSE3", 2020, {fixed("FORCE_LIST", 80)});

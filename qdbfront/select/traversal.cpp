@@ -267,7 +267,7 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
             dbdscr(&t.cursno, t.label.data(), ier, service(), 18);
             if (*ier != 0) return false;
             cap_columns(da);
-            if (std::memcmp(t.objnm.data(), fixed(rel.objrel, 27).data(), 27) == 0) mark_long_field_column(da);
+            if (std::memcmp(t.objnm.data(), rel.objrel, 27) == 0) mark_long_field_column(da);
             char* row = t.row();
             std::memset(row, 0, std::size_t(length));
             host::store_be32(t.record() + 8, std::uint32_t(length));
