@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_surfproj_int.h"
 
@@ -78,6 +79,10 @@ KXX_CODE gdx__ProjectPointAnalSurf(int options, const void* surface, const doubl
     } else if (const KXX_CODE rc = gdx__EvalSurfacePnt(0, surface, u, v, point)) {
         return rc;
     }
+    // A surface whose sizes are not numbers has no foot to give.
+    if (!std::isfinite(u) || !std::isfinite(v) || !std::isfinite(point[0]) ||
+        !std::isfinite(point[1]) || !std::isfinite(point[2]))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if ((options & GDX_EVAL_NORMALISED) && bounded) {
         double b[4];
         if (const KXX_CODE rc = gdx__GetSurfPBounds(0, surface, b)) return rc;

@@ -57,3 +57,27 @@ TEST_F(HostileProjection, PointsThatAreNotNumbersAreRefused) {
                 EXPECT_EQ(mpm__LastError, GDX_BADDATA);
             }
 }
+
+TEST_F(HostileProjection, SurfacesWhoseSizesAreNotNumbersAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        MDA_PTR s;
+    } cases[] = {
+        {"cylinder radius", Cylinder(nan, 4)},
+        {"cone angle", Cone(1, nan, 2)},
+        {"sphere radius", Sphere(HUGE_VAL)},
+        {"torus major radius", Torus(nan, 1)},
+    };
+    const double P[3] = {0.3, 0.2, 0.1};
+    for (const auto& c : cases)
+        for (const int options : {0, int(GDX_EVAL_NORMALISED)}) {
+            SCOPED_TRACE(c.what);
+            double q[3], u = 7, v = 7;
+            mpm__LastError = 0;
+            EXPECT_EQ(gdx_ProjectPointSurface(options, c.s, P, 0, 0, 20, q, &u, &v), GDX_BADDATA);
+            EXPECT_EQ(mpm__LastError, GDX_BADDATA);
+            EXPECT_EQ(u, 7);
+            EXPECT_EQ(v, 7);
+        }
+}
