@@ -106,6 +106,15 @@ TEST_P(Select3, ExtractsTheComponentsTheForceListNames) {
          {"D LOC_SELF I2222222 !0000000", "D APPLICAT I2222222 P2222222 " + part, "A $COID,$COMPID,PNAME,QTY",
           "R I2222222|P2222222|NUT|5"}},
         {"an empty force list", {}, {}, {}},
+        // Two components of one table share the cursor and its descriptor area.
+        {"two components of one table",
+         {},
+         {desc("I4444444"), desc("I4444444", "N4444441", t_("NOTE"), "SIDNOTE1"),
+          desc("I4444444", "N4444442", t_("NOTE"), "SIDNOTE1")},
+         {"D LOC_SELF I4444444 !0000000", "D APPLICAT I4444444 N4444441 " + note, "A $COID,$COMPID,TXT",
+          "R I4444444|N4444441|one", "D APPLICAT I4444444 N4444442 " + note, "R I4444444|N4444442|two"}},
+        {"global identification", {{"IDENTIFICATION", "GLOBAL"}, {"PROCESS_LF_RELATIONS", "YES"}}, force_of_parts(),
+         with_relation},
         // By instance: every component the database holds for it, but its long-field relation rows.
         {"by instance",
          {{"FORCE_LIST", "COI"}},

@@ -41,7 +41,8 @@ inline std::string object_row(const std::string& table, const std::string& compi
            "VALUES ('&ENV', '" + table + "', 'TYPEPART', '" + compid + "', '" + table + "', NULL, 1);\n";
 }
 
-// Instance I1 has a part, a note and a long-field row under the part; I2 a part; I3 a note only.
+// Instance I1 has a part, a note and a long-field row under the part; I2 a part; I3 a note only;
+// I4 two notes.
 inline const std::string kSchema =
     "CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, PNAME VARCHAR(20), QTY INTEGER);\n"
     "CREATE TABLE &ENV.NOTE ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, TXT CHAR(6));\n"
@@ -59,6 +60,8 @@ inline const std::string kSchema =
     "INSERT INTO &ENV.PARTS VALUES ('I2222222', 'P2222222', 'NUT', 5);\n"
     "INSERT INTO &ENV.NOTE VALUES ('I1111111', 'N1111111', 'hello');\n"
     "INSERT INTO &ENV.NOTE VALUES ('I3333333', 'N3333333', 'alone');\n"
+    "INSERT INTO &ENV.NOTE VALUES ('I4444444', 'N4444441', 'one');\n"
+    "INSERT INTO &ENV.NOTE VALUES ('I4444444', 'N4444442', 'two');\n"
     "INSERT INTO &ENV.LFR VALUES ('I1111111', 'L1111111', 'P1111111', 'DBLFAIX ', 'BIN PATH LF1');\n";
 
 // A description record: kind "LOC_SELF" (comp empty) or "APPLICAT".
