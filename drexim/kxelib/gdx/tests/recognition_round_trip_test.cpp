@@ -16,13 +16,20 @@ class RecognitionRoundTrip : public SurfaceFixture {
     T* Tilted(MDA_TF tf) {
         return Analytic<T>(tf, {1.5, -2, 0.25}, {kS, kS, kS}, {kT, -kT, 0});
     }
-    void* RoundTrip(MDA_PTR analytic) {
+    // The surface entered, converted to NURBS and recognised back: of its own kind, else null.
+    template <class T>
+    T* RoundTrip(T* analytic) {
+        const MDA_TF kind = analytic->hdr.TF;
         GDX_OUT nurbs{}, out{};
-        EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, analytic, model_, 1e-6, 0, 0, 10,
-                                               &nurbs),
+        EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, Enter(analytic), model_, 1e-6, 0,
+                                               0, 10, &nurbs),
                   0);
         EXPECT_EQ(gdx_ConvertNurbSurfToSurf(0, nurbs.db_ptr, model_, &out), 0);
-        return out.entity;
+        if (out.entity != nullptr && gdx__EntityTF(out.entity) == kind)
+            return static_cast<T*>(out.entity);
+        ADD_FAILURE() << "not recognised as its own kind";
+        mda_FreeEntity(0, out.entity);
+        return nullptr;
     }
     static void ExpectVec(const double* got, const double* want, double tol) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << k;
@@ -32,10 +39,8 @@ class RecognitionRoundTrip : public SurfaceFixture {
 TEST_F(RecognitionRoundTrip, TiltedAnalyticKindsKeepTheirParameters) {
     auto* cyl = Tilted<gdx_cylinder>(GDX_CYLINDER_TF);
     cyl->radius = 0.75, cyl->top_parm = 3;
-    const MDA_PTR cyl_p = Enter(cyl);
-    auto* c = static_cast<gdx_cylinder*>(RoundTrip(cyl_p));
+    auto* c = RoundTrip(cyl);
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->hdr.TF, GDX_CYLINDER_TF);
     EXPECT_NEAR(c->radius, 0.75, 1e-12);
     EXPECT_NEAR(c->top_parm, 3, 1e-12);
     ExpectVec(c->center, cyl->center, 1e-12);
@@ -47,10 +52,8 @@ TEST_F(RecognitionRoundTrip, TiltedAnalyticKindsKeepTheirParameters) {
         SCOPED_TRACE(angle);
         auto* cone = Tilted<gdx_cone>(GDX_CONE_TF);
         cone->radius = 2, cone->angle = angle, cone->top_parm = 1.5;
-        const MDA_PTR cone_p = Enter(cone);
-        auto* k = static_cast<gdx_cone*>(RoundTrip(cone_p));
+        auto* k = RoundTrip(cone);
         ASSERT_NE(k, nullptr);
-        ASSERT_EQ(k->hdr.TF, GDX_CONE_TF);
         // The smaller circle is the centre's: at the top when the cone narrows.
         const double top_r = 2 + 1.5 * std::tan(angle);
         EXPECT_NEAR(k->radius, std::min(2.0, top_r), 1e-12);
@@ -63,10 +66,8 @@ TEST_F(RecognitionRoundTrip, TiltedAnalyticKindsKeepTheirParameters) {
 
     auto* sph = Tilted<gdx_sphere>(GDX_SPHERE_TF);
     sph->radius = 1.25;
-    const MDA_PTR sph_p = Enter(sph);
-    auto* sp = static_cast<gdx_sphere*>(RoundTrip(sph_p));
+    auto* sp = RoundTrip(sph);
     ASSERT_NE(sp, nullptr);
-    ASSERT_EQ(sp->hdr.TF, GDX_SPHERE_TF);
     EXPECT_NEAR(sp->radius, 1.25, 1e-12);
     ExpectVec(sp->center, sph->center, 1e-12);
     EXPECT_NEAR(std::fabs(mth_DotVector(3, sp->axis_vec, sph->axis_vec)), 1, 1e-12);
@@ -74,10 +75,8 @@ TEST_F(RecognitionRoundTrip, TiltedAnalyticKindsKeepTheirParameters) {
 
     auto* tor = Tilted<gdx_torus>(GDX_TORUS_TF);
     tor->maj_radius = 4, tor->min_radius = 0.5;
-    const MDA_PTR tor_p = Enter(tor);
-    auto* t = static_cast<gdx_torus*>(RoundTrip(tor_p));
+    auto* t = RoundTrip(tor);
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->hdr.TF, GDX_TORUS_TF);
     EXPECT_NEAR(t->maj_radius, 4, 1e-12);
     EXPECT_NEAR(t->min_radius, 0.5, 1e-12);
     ExpectVec(t->center, tor->center, 1e-12);
@@ -102,7 +101,8 @@ TEST_F(RecognitionOfBadRecords, PlaneFormNeedsANormalAndFourCorners) {
         std::vector<double> net;
     } cases[] = {
         {"corners on a line", 1, {0, 0, 1, 1}, 2, {0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 1, 3, 3, 3, 1}},
-        {"corner not a number", 1, {0, 0, 1, 1}, 2, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, nan, 1}},
+        {"corner not a number", 1, {0, 0, 1, 1}, 2,
+         {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, nan, 1}},
         {"one row", 0, {0, 1}, 1, {0, 0, 0, 1, 1, 0, 0, 1}},
     };
     for (const auto& c : cases) {
@@ -114,8 +114,8 @@ TEST_F(RecognitionOfBadRecords, PlaneFormNeedsANormalAndFourCorners) {
     }
 }
 
-// A record whose counts disagree (more rows than its knots allow) is refused before anything is read, whatever form
-// it records.
+// A record whose counts disagree (more rows than its knots allow) is refused before anything is
+// read, whatever form it records.
 TEST_F(RecognitionOfBadRecords, CountsNotMatchingTheNetRefused) {
     for (const char type : {0, 1, 2, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(int(type));
