@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_surfproj_int.h"
@@ -15,6 +16,8 @@ struct GdxPoleEdge {
 // parameters, then narrows the step between the last bad and the first good offset.
 KXX_CODE gdx__MeasurePole(MDA_PTR surface, const double* b, const GdxPoleEdge& e, double start,
                           double tol, double* pdist, double* mdist) {
+    // Probes move out by factors of 10: from an offset not above 0 they would never leave the pole.
+    if (!(start > 0.0) || !std::isfinite(start)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double lo = e.in_u ? b[2] : b[0], hi = e.in_u ? b[3] : b[1];
     const double r = lo + (double(std::rand() % 32767) / 32767.0) * (hi - lo);
     const auto pair = [&](double p, double* u, double* v) {

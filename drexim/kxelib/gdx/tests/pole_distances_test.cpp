@@ -70,3 +70,16 @@ TEST_F(PoleDistances, WidestLineBetweenTwoPoles) {
     ASSERT_EQ(gdx__Find2PoleSurfMaxParm(0, Apex(), 1, &found, uv), 0);
     EXPECT_EQ(found, 0);
 }
+
+TEST_F(PoleDistances, StartOffsetsNotAboveZeroAreRefused) {
+    // Probes would stay on the apex for ever.
+    const MDA_PTR s = Apex();
+    const double b[4] = {0, 1, 0, 1};
+    for (const double start : {0.0, -1e-8, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(start);
+        double p = -1, m = -1;
+        EXPECT_EQ(gdx__SurfGoodProjDistPole(0, s, b, 1, 1e-8, start, 1e-6, &p, &m), GDX_BADDATA);
+        EXPECT_EQ(p, -1);
+        EXPECT_EQ(m, -1);
+    }
+}
