@@ -296,7 +296,7 @@ KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST*
     }
     // A drafting arc onto the XY plane: one already parallel to it only loses its height. A space
     // arc keeps its plane.
-    if (code == 0 && mda_LockEntity(0, temporary, &to) == 0) {
+    if (code == 0 && !(options & 1) && mda_LockEntity(0, temporary, &to) == 0) {
         auto* a = static_cast<dxf_arc*>(to);
         double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],
                        std::fabs(a->dxfhdr.extrusion[2])};
@@ -312,9 +312,13 @@ KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST*
 
 KXX_CODE aimp_DXFArcToLines(int options, MDA_PTR entity, OLM_LIST* map_info) {
     MDA_PTR curve = 0, polyline = 0;
+    void* address = nullptr;
+    if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
+    const double radius = static_cast<const dxf_circle*>(address)->radius;
+    mda_UnlockEntity(0, entity);
     KXX_CODE code =
         dgdx_GetGDXData(1, entity, gdx__IdentityMatrix, axtx__GetGDXModel(), &curve);
-    if (code == 0) code = aomp_MapToGDXPolyline(curve, &polyline);
+    if (code == 0) code = aomp__MapToGDXPolylineOfSize(curve, radius, &polyline);
     if (code == 0) code = aimp_GDXPolylineToLines(options, polyline, entity, map_info);
     if (polyline != 0) gdx_DeleteEntity(0, polyline);
     if (curve != 0) gdx_DeleteEntity(0, curve);

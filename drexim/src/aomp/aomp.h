@@ -57,6 +57,10 @@ bool aomp__Finite(const double* v, int n);
 // POLYLINE of vertices; points mapped through the placement matrix (z taken as 0); the vertices of
 // a POLYLINE (kind 3: 3D vertices).
 KXX_CODE aomp_MapToGDXPolyline(MDA_PTR curve, MDA_PTR* polyline);
+// As aomp_MapToGDXPolyline for a curve reaching `size` from its centre or point: no finer than a
+// ten-millionth of that size, so that a huge curve gets a bounded number of points; a size that
+// is not a number is refused.
+KXX_CODE aomp__MapToGDXPolylineOfSize(MDA_PTR curve, double size, MDA_PTR* polyline);
 KXX_CODE aomp_GDXPolylineToDXFPolyline(int kind, MDA_PTR polyline, OLM_LIST* map_info,
                                        MDA_PTR* made);
 KXX_CODE aomp_ApplyMatrixToPoints(const double* points, int count, OLM_LIST* map_info,

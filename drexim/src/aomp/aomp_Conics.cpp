@@ -51,19 +51,33 @@ KXX_CODE Ellipse(const double* centre, const double* major, double ratio, double
 }
 
 // The polyline of a neutral conic, written as an LWPOLYLINE through the placement matrix.
-KXX_CODE ConicPolyline(MDA_PTR conic, const double* matrix, MDA_PTR* made) {
+KXX_CODE ConicPolyline(MDA_PTR conic, double size, const double* matrix, MDA_PTR* made) {
     Neutral curve{conic}, polyline;
-    if (KXX_CODE code = aomp_MapToGDXPolyline(curve.ptr, &polyline.ptr); code != 0) return code;
+    if (KXX_CODE code = aomp__MapToGDXPolylineOfSize(curve.ptr, size, &polyline.ptr); code != 0) {
+        return code;
+    }
     OLM_LIST placement{};
     placement.user = const_cast<double*>(matrix);
     return aomp_GDXPolylineToDXFPolyline(2, polyline.ptr, &placement, made);
 }
 
 // A neutral conic approximated and written as a 3D POLYLINE in world coordinates.
-KXX_CODE ConicPolyline3D(MDA_PTR conic, MDA_PTR* made) {
+KXX_CODE ConicPolyline3D(MDA_PTR conic, double size, MDA_PTR* made) {
     Neutral curve{conic}, polyline;
-    if (KXX_CODE code = aomp_MapToGDXPolyline(curve.ptr, &polyline.ptr); code != 0) return code;
+    if (KXX_CODE code = aomp__MapToGDXPolylineOfSize(curve.ptr, size, &polyline.ptr); code != 0) {
+        return code;
+    }
     return dgdx_GetDXFData(0, polyline.ptr, axtx_DXFModel, made);
+}
+
+// How far a parabola or a hyperbola reaches from its point over its range.
+double ParabolaSize(double focus, double w1, double w2) {
+    const double w = std::fmax(std::fabs(w1), std::fabs(w2));
+    return std::fabs(focus) * std::fmax(w * w, w);
+}
+double HyperbolaSize(double distance, double asymptote, double w1, double w2) {
+    const double w = std::fmax(std::fabs(w1), std::fabs(w2));
+    return std::fabs(distance) * std::cosh(w) * std::fmax(1.0, std::fabs(std::tan(asymptote * kRadians)));
 }
 
 KXX_CODE DrawEllipseConic(const VLK_ELLIPSE_2D* e, MDA_PTR* conic) {
@@ -119,7 +133,7 @@ KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {
     if (!aomp__Finite(e->center, 7)) return dxcr__InvalidArg();
     MDA_PTR conic = 0;
     if (KXX_CODE code = DrawEllipseConic(e, &conic); code != 0) return code;
-    return ConicPolyline(conic, matrix, made);
+    return ConicPolyline(conic, std::fmax(e->rmajor, e->rminor), matrix, made);
 }
 
 // The placement of a drafting parabola or hyperbola: turned by its angle, moved to its point.
@@ -136,7 +150,7 @@ KXX_CODE DrawParabola(void* r, const double* matrix, MDA_PTR* made) {
     if (KXX_CODE code = ParabolaConic(p->focus, p->w1, p->w2, m, &conic); code != 0) {
         return code;
     }
-    return ConicPolyline(conic, matrix, made);
+    return ConicPolyline(conic, ParabolaSize(p->focus, p->w1, p->w2), matrix, made);
 }
 
 KXX_CODE DrawHyperbola(void* r, const double* matrix, MDA_PTR* made) {
@@ -149,7 +163,8 @@ KXX_CODE DrawHyperbola(void* r, const double* matrix, MDA_PTR* made) {
         code != 0) {
         return code;
     }
-    return ConicPolyline(conic, matrix, made);
+    return ConicPolyline(conic, HyperbolaSize(h->distance, h->asymptote, h->w1, h->w2), matrix,
+                         made);
 }
 
 // The placement of a space conic: from its own coordinates, turned by `angle` (degrees) and moved
@@ -178,7 +193,7 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
                                         angle * kRadians, state->texts, axtx__GetGDXModel(),
                                         &conic.ptr);
     if (code == 0 && (axtx__GetFileVersion() < 13 || skew)) {
-        code = ConicPolyline3D(conic.ptr, made);
+        code = ConicPolyline3D(conic.ptr, std::fmax(e->rmajor, e->rminor), made);
         conic.ptr = 0;
         if (code == 0 && skew && axtx__GetFileVersion() >= 13) {
             mpm__SetError(MPM_ISSUENOW, AOMP_CONVERTED_3D_ELLIPSE, MPM_INFO, state->element);
@@ -191,8 +206,8 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 }
 
 template <class Make>
-KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle, AOMP_PLANE_STATE* state,
-                            MDA_PTR* made, Make make) {
+KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle, double size,
+                            AOMP_PLANE_STATE* state, MDA_PTR* made, Make make) {
     if (!aomp__Finite(plane, 9) || !aomp__Finite(at, 3)) return dxcr__InvalidArg();
     double w[12], extrusion[3];
     if (KXX_CODE code = aomp_PlaneToDXFExtVect(plane, w, extrusion); code != 0) return code;
@@ -200,13 +215,14 @@ KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle,
     if (KXX_CODE code = SpacePlacement(w, at, angle, state->texts); code != 0) return code;
     MDA_PTR conic = 0;
     if (KXX_CODE code = make(state->texts, &conic); code != 0) return code;
-    return ConicPolyline3D(conic, made);
+    return ConicPolyline3D(conic, size, made);
 }
 
 KXX_CODE SpaceParabola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* p = static_cast<const VLK_PARABOLA*>(r);
     if (!aomp__Finite(&p->focus, 4)) return dxcr__InvalidArg();
-    return SpaceConicPolyline(p->plane, p->vertice, p->angle, state, made,
+    return SpaceConicPolyline(p->plane, p->vertice, p->angle, ParabolaSize(p->focus, p->w1, p->w2),
+                              state, made,
                               [p](const double* m, MDA_PTR* conic) {
                                   return ParabolaConic(p->focus, p->w1, p->w2, m, conic);
                               });
@@ -215,7 +231,8 @@ KXX_CODE SpaceParabola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 KXX_CODE SpaceHyperbola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* h = static_cast<const VLK_HYPERBOLA*>(r);
     if (!aomp__Finite(&h->distance, 5)) return dxcr__InvalidArg();
-    return SpaceConicPolyline(h->plane, h->center, h->angle, state, made,
+    return SpaceConicPolyline(h->plane, h->center, h->angle,
+                              HyperbolaSize(h->distance, h->asymptote, h->w1, h->w2), state, made,
                               [h](const double* m, MDA_PTR* conic) {
                                   return HyperbolaConic(h->distance, h->asymptote, h->w1, h->w2, m,
                                                         conic);
@@ -225,11 +242,18 @@ KXX_CODE SpaceHyperbola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 }  // namespace
 
 KXX_CODE aomp_MapToGDXPolyline(MDA_PTR curve, MDA_PTR* polyline) {
+    return aomp__MapToGDXPolylineOfSize(curve, 0.0, polyline);
+}
+
+KXX_CODE aomp__MapToGDXPolylineOfSize(MDA_PTR curve, double size, MDA_PTR* polyline) {
     *polyline = 0;
+    // The points a chord tolerance asks for grow with the root of the curve's size over it: a
+    // curve far larger than the drawing's tolerance is approximated to a share of its own size.
+    if (!std::isfinite(size)) return dxcr__InvalidArg();
     gdx_approx_params params;
     gdx_InitApproxParams(0, &params);
     params.method = 2;
-    params.tolerance = axtx_TOLCV;
+    params.tolerance = std::fmax(axtx_TOLCV, std::fabs(size) * 1e-7);
     int count = 0;
     GDX_OUT* results = nullptr;
     const KXX_CODE code = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &params, curve,

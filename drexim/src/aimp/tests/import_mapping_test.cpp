@@ -430,6 +430,16 @@ TEST_F(ImportCurvesTest, ProjectionOfAnArcWithFarOffAnglesStaysWithinATurn) {
     EXPECT_EQ(type, 81);
 }
 
+TEST_F(ImportCurvesTest, HugeArcTakenToLinesStaysBounded) {
+    // Within the curve tolerance a quarter of radius 1e30 would want some 1e15 segments; it is
+    // approximated to a share of its own size instead, and its lines lie far beyond the model.
+    const double centre[3] = {0, 0, 0};
+    const int before = host::model::slot(1)->elements();
+    aimp_DXFArcToCircle(2, Arc(centre, 1e30, 0, 90, kUp), axtx_MapInfo);
+    EXPECT_EQ(host::model::slot(1)->elements(), before);
+    EXPECT_NE(g_said.find("gcdln"), std::string::npos) << g_said;
+}
+
 TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
     // A centre beyond the model's dimension (10000).
     const double far[3] = {20000, 0, 0};

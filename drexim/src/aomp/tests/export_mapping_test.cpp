@@ -537,6 +537,20 @@ TEST_F(ExportCurvesTest, ConicPolylinesCloseOnlyWhenTheConicDoes) {
     }
 }
 
+TEST_F(ExportCurvesTest, ConicsReachingFarHaveBoundedPolylinesOrAreRefused) {
+    // A parabola out to a million focal lengths gets a polyline of bounded length; a hyperbola
+    // whose range reaches past any number is refused.
+    auto made = MapLast("dparabola 0 0 2 0 -1000000 1000000", aomp_DrawParabolaToDXFPolyline,
+                        kIdentity);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_LT(Read<dxf_lwpolyline>(made[0]).npoints, 100000);
+    KXX_CODE code = 0;
+    made = MapLast("dhyperbola 0 0 2 40 0 -1000 1000", aomp_DrawHyperbolaToDXFPolyline, kIdentity,
+                   2000, &code);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(made.empty());
+}
+
 TEST_F(ExportCurvesTest, AConicWithoutSizeIsRefusedAndStillCounted) {
     // A hyperbola whose asymptote angle is 0 has no second semi-axis.
     KXX_CODE code = 0;
