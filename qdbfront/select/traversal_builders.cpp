@@ -77,6 +77,13 @@ std::vector<std::string> columns(const View& v) {
     return out;
 }
 
+// A condition inserted whole between parentheses.
+void paren(Built& b, const std::string& text) {
+    b.tok(kLP, "(");
+    b.tok(kText, text);
+    b.tok(kRP, ")");
+}
+
 void view_tokens(Built& b, const View& v) {
     b.tok(0, host::rtrim(v.owner.substr(0, std::size_t(std::clamp(v.olen, 0, 8)))));
     b.tok(kDotK, ".");
@@ -221,14 +228,10 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
             };
             if (has_cond) {
                 b.tok(kWhereK, "WHERE");
-                b.tok(kLP, "(");
-                b.tok(kText, cond);
-                b.tok(kRP, ")");
+                paren(b, cond);
                 if (i > 1 && !cond1.empty()) {
                     b.tok(kAndK, "AND");
-                    b.tok(kLP, "(");
-                    b.tok(kText, cond1);
-                    b.tok(kRP, ")");
+                    paren(b, cond1);
                 }
                 if (i > 1) {
                     b.tok(kAndK, "AND");
@@ -237,9 +240,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
             } else if (i > 1) {
                 b.tok(kWhereK, "WHERE");
                 if (!cond1.empty()) {
-                    b.tok(kLP, "(");
-                    b.tok(kText, cond1);
-                    b.tok(kRP, ")");
+                    paren(b, cond1);
                     b.tok(kAndK, "AND");
                 }
                 link();
@@ -273,9 +274,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
                 b.tok(kText, "T2");
                 b.tok(kWhereK, "WHERE");
                 if (!cond1.empty()) {
-                    b.tok(kLP, "(");
-                    b.tok(kText, cond1);
-                    b.tok(kRP, ")");
+                    paren(b, cond1);
                     b.tok(kAndK, "AND");
                 }
                 for (const char* t : {"T1", ".", "$COID", "=", "T2", ".", "$COID"}) {
@@ -286,9 +285,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
             };
             if (has_cond) {
                 b.tok(kWhereK, "WHERE");
-                b.tok(kLP, "(");
-                b.tok(kText, cond);
-                b.tok(kRP, ")");
+                paren(b, cond);
                 if (i > 1) {
                     b.tok(kAndK, "AND");
                     exists();
