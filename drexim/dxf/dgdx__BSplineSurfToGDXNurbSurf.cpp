@@ -16,6 +16,9 @@ KXX_CODE dgdx__BSplineSurfToGDXNurbSurf(int /*options*/, MDA_PTR ptr, int model,
         return lock.close(mpm__SetError(0, DGDX_INVALID_ARG, MPM_ERROR));
     std::vector<double> frame;
     if (const KXX_CODE rc = dgdx__SurfaceFrame(mesh, &frame)) return lock.close(rc);
+    // Counts the frame cannot fill are refused before they size the knots.
+    if (static_cast<long long>(m) * n * 3 > static_cast<long long>(frame.size()))
+        return lock.close(mpm__SetError(0, DGDX_INVALID_ARG, MPM_ERROR));
     const bool closed_u = mesh->closed_flag1 != 0, closed_v = mesh->closed_flag2 != 0;
     const int nu = closed_u ? m + d : m, nv = closed_v ? n + d : n;
     std::vector<double> uk(static_cast<std::size_t>(nu + d + 1)), vk(static_cast<std::size_t>(nv + d + 1));

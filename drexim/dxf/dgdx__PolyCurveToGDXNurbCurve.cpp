@@ -39,11 +39,11 @@ KXX_CODE dgdx__PolyCurveToGDXNurbCurve(int /*options*/, MDA_PTR ptr, int model, 
     }
     dgdx__UniformKnots(c, d, closed, knots);
     for (int k = 0; k < c; ++k) {
-        // Closed: the first points again; open and short: the last point moves on and the one
-        // before it repeats.
+        // Closed: the frame again from its start, round as often as the degree asks; open and
+        // short: the last point moves on and the one before it repeats.
         int src = k;
         if (closed)
-            src = k < n ? k : k - n;
+            src = k % n;
         else if (k >= n - 1)
             src = k == c - 1 ? n - 1 : n - 2;
         for (int j = 0; j < 3; ++j) ctrl[4 * k + j] = frame[3 * src + j];

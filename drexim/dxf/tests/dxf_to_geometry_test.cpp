@@ -461,4 +461,31 @@ TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
     EXPECT_EQ(Count(geo_), 0);
 }
 
+TEST_F(DxfToGeometry, ClosedFrameShorterThanItsDegreeWrapsRoundAgain) {
+    // Two frame points of degree 3, closed: the frame runs round more than once.
+    const auto g = Read<gdx_nurb_curve>(
+        Convert(Poly(DXF_SPLINE_FIT_TF, {{1, 1, 0}, {4, 2, 5}}, DXCR_VTX_FRAME, 1, 3)));
+    ASSERT_EQ(g.num_of_ctrl_pts, 5);
+    const double p[2][3] = {{1, 1, 0}, {4, 2, 5}};
+    for (int k = 0; k < 5; ++k) {
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(g.ctrl_pts[4 * k + j], p[k % 2][j]) << k;
+        EXPECT_EQ(g.ctrl_pts[4 * k + 3], 1.0);
+    }
+    EXPECT_EQ(g.bounds[1], 2.0);
+}
+
+TEST_F(DxfToGeometry, SplineSurfaceCountsBeyondItsFrameAreRefused) {
+    // Counts far past the four frame points, closed so that adding the degree would overflow.
+    const std::vector<std::array<double, 3>> four = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const struct {
+        int m, n;
+    } counts[] = {{2147483647, 1}, {1, 2147483647}, {65536, 65536}};
+    for (const auto& c : counts)
+        EXPECT_EQ(Convert(Poly(DXF_BSPLINE_SURF_TF, four, DXCR_VTX_FRAME, 1, 3, c.m, c.n, 1),
+                          DGDX_PLAIN, nullptr, DGDX_INVALID_ARG),
+                  0)
+            << c.m << " x " << c.n;
+    EXPECT_EQ(Count(geo_), 0);
+}
+
 }  // namespace
