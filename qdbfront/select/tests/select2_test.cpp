@@ -247,6 +247,79 @@ TEST_P(Select2, OrderArrayReshaped) {
     EXPECT_EQ(objects(), (std::vector<std::string>{part}));
 }
 
+TEST_P(Select2, StatementsOfTheTraversal) {
+    const std::string p = t_("PARTS"), n = t_("NOTE");
+    // The driver texts (as the driver lays them out) without their quotes, the owner written as E.
+    auto texts = [&] {
+        std::vector<std::string> v;
+        rec().apio.cur = 1;
+        for (int k = rec().apio.count; k > 0; --k) {
+            qdb::cmd::Order o;
+            int e = 0;
+            if (!qdb::sel::read_order(o, &e)) break;
+            std::string t;
+            for (char c : o.text)
+                if (c != '"') t += c;
+            for (std::size_t at; (at = t.find(env_ + ".")) != std::string::npos;) t.replace(at, env_.size(), "E");
+            v.push_back(t + " [" + o.flag + "]");
+        }
+        return v;
+    };
+    using Builder = int (*)(const int*, int*);
+    struct Case {
+        const char* what;
+        Builder builder;
+        int extract;
+        std::string command;
+        std::vector<std::string> statements;
+    };
+    const Case cases[] = {
+        {"one order by exists", ortrse, 0, "SELECT * FROM " + p + " WHERE QTY > 3 ;",
+         {"SELECT $COID , $COMPID FROM E.PARTS T1 WHERE ( QTY > 3 ) ORDER BY $COID [Y]"}},
+        {"one order without condition by join", ortrsj, 0, "SELECT * FROM " + p + " ;",
+         {"SELECT T1.$COID , T1.$COMPID FROM E.PARTS T1 ORDER BY T1.$COID [N]"}},
+        {"the second order by exists", ortrse, 0, "SELECT * FROM " + p + " WHERE QTY > 3 ; SELECT * FROM " + n + " ;",
+         {"SELECT $COID , $COMPID FROM E.PARTS T1 WHERE ( QTY > 3 ) ORDER BY $COID [Y]",
+          "SELECT $COID , $COMPID FROM E.NOTE T1 WHERE EXISTS ( SELECT $COID FROM E.PARTS T2 WHERE ( QTY > 3 ) AND "
+          "T1.$COID = T2.$COID ) ORDER BY $COID [N]"}},
+        // The names before a comparison qualified; a name before IN is not.
+        {"the second order by join", ortrsj, 0,
+         "SELECT * FROM " + p + " WHERE QTY > 3 AND PNAME = 'NUT' ; SELECT * FROM " + n + " WHERE TXT IN ('one') ;",
+         {"SELECT T1.$COID , T1.$COMPID FROM E.PARTS T1 WHERE ( T1.QTY > 3 AND T1.PNAME = 'NUT' ) ORDER BY "
+          "T1.$COID [Y]",
+          "SELECT T1.$COID , T1.$COMPID FROM E.NOTE T1 , E.PARTS T2 WHERE ( TXT IN ( 'one' ) ) AND ( T2.QTY > 3 AND "
+          "T2.PNAME = 'NUT' ) AND ( T1.$COID = T2.$COID ) ORDER BY T1.$COID [Y]"}},
+        {"whole rows by exists", ortrse, 1, "SELECT * FROM " + p + " ;",
+         {"SELECT * FROM E.PARTS T1 ORDER BY $COID [N]"}},
+        {"all components", ortral, 0, "SELECT * FROM " + p + " WHERE QTY > 3 ; SELECT * FROM " + n + " ;",
+         {"SELECT $COID , $COMPID FROM E.PARTS WHERE $COID IN ( SELECT $COID FROM E.PARTS WHERE QTY > 3 ) ORDER "
+          "BY $COID [Y]",
+          "SELECT $COID , $COMPID FROM E.NOTE WHERE $COID IN ( SELECT $COID FROM E.NOTE ) AND $COID IN ( SELECT "
+          "$COID FROM E.PARTS WHERE QTY > 3 ) ORDER BY $COID [N]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(analyse(c.command));
+        int ier = -1;
+        ororst(&ier);
+        c.builder(&c.extract, &ier);
+        EXPECT_EQ(ier, 0) << hr().service.dbcod << " " << qdbtest::first_param(hr().service);
+        EXPECT_EQ(texts(), c.statements);
+    }
+    // The long-field relation's order follows the driving selection; a second call adds nothing.
+    ASSERT_TRUE(analyse("SELECT * FROM " + p + " WHERE QTY > 3 ;"));
+    int ier = -1;
+    const int no = 0;
+    ortral(&no, &ier);
+    orplye(&no, &ier);
+    EXPECT_EQ(ier, 0);
+    orplye(&no, &ier);
+    const std::vector<std::string> got = texts();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], "SELECT $COID , $COMPID FROM E.LFR WHERE $COID IN ( SELECT $COID FROM E.PARTS WHERE QTY > 3 ) "
+                      "ORDER BY $COID [A]");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
