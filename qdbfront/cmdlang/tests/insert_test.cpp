@@ -54,8 +54,8 @@ TEST_P(Insert, RowsAndLongFieldsReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        clear(t("PIECE"), "WHERE N > 0");
-        clear(t("PIECELF"), "WHERE $COID <> ' '");
+        wipe("PIECE");
+        wipe("PIECELF");
         options(c.opts);
         ASSERT_EQ(command(gspins, c.input), 0) << why();
         EXPECT_EQ(area()->dbcod, 0);
@@ -76,16 +76,17 @@ TEST_P(Insert, NewIdentifiersForInstanceAndLongField) {
                                     long_field("COI00001", "L1", "BIN PATH OLD", {"abc"})})),
               0)
         << why();
-    const std::vector<std::string> pieces = rows("PIECE", "$COID,$COMPID");
+    // The identifiers are bytes of any value: each column is read last in its line.
+    const std::vector<std::string> pieces = rows("PIECE", "$COMPID,$COID");
     ASSERT_EQ(pieces.size(), 2u);
-    const std::string id = pieces[0].substr(0, pieces[0].find('|'));
+    const std::string id = pieces[0].substr(3);
     // Every row of the instance carries one new identifier, not the stream's.
     EXPECT_NE(id, "COI00001");
-    EXPECT_EQ(pieces[1], id + "|P2");
-    const std::vector<std::string> rel = rows("PIECELF", "$COID,$CUR_ACC_MET_DATA");
+    EXPECT_EQ(pieces[1], "P2|" + id);
+    const std::vector<std::string> rel = rows("PIECELF", "$CUR_ACC_MET_DATA,$COID");
     ASSERT_EQ(rel.size(), 1u);
-    EXPECT_EQ(rel[0].substr(0, rel[0].find('|')), id);
-    const std::string data = rel[0].substr(rel[0].find('|') + 1);
+    const std::string data = rel[0].substr(0, rel[0].find('|'));
+    EXPECT_EQ(rel[0].substr(data.size() + 1), id);
     EXPECT_NE(data, "BIN PATH OLD");
     EXPECT_EQ(read_lf("DBLFAIX", data), std::vector<std::string>{"abc"});
     EXPECT_FALSE(read_lf("DBLFAIX", "BIN PATH OLD"));
@@ -125,7 +126,7 @@ TEST_P(Insert, SubtractList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        clear(t("PIECE"), "WHERE N > 0");
+        wipe("PIECE");
         stream("SUB.STR", c.list);
         variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
         options({{"SUBTRACT_LIST", c.kind}, {"GENERATE_LIST", "COMP"}});
@@ -195,7 +196,7 @@ TEST_P(Insert, StructureNotFoundPolicy) {
             EXPECT_EQ(code, 8000);
             EXPECT_EQ(area()->dbcod, 907);
         }
-        clear(t("PIECE"), "WHERE N > 0");
+        wipe("PIECE");
     }
 }
 
@@ -243,6 +244,7 @@ TEST_P(Insert, FailureMidStreamThenRollback) {
         EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH K1"), std::vector<std::string>{"kept"});
     }
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Backends, Insert, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);

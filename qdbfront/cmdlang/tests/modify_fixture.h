@@ -43,6 +43,7 @@ inline const std::string kSchema =
     "CREATE TABLE &ENV.PIECELF ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, $CUR_ACC_MET CHAR(8), "
     "$CUR_ACC_MET_DATA VARCHAR(254));\n"
     "CREATE UNIQUE INDEX &ENV.PIECELF_X ON &ENV.PIECELF ($COID, $COMPID);\n"
+
     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
     "VALUES ('TYPEPIEC', 'TYPEPIEC', 'PIECE001', '&ENV', 'PIECE', 'CO_COMPONENT', NULL, 1);\n"
     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
@@ -397,12 +398,12 @@ protected:
         if (a.dbcod != 0) std::cerr << s << ": " << b.dbcod << " " << qdbtest::first_param(b) << "\n";
         return a.dbcod;
     }
-    // Deletes every row of a table.
-    void clear(const std::string& table, const std::string& where) {
-        const std::string s = "EXECUTE IMMEDIATE DELETE FROM " + table + " " + where + ";";
-        qdb::Dbca a{}, b{};
-        ::dbexec(s.data(), &a, &b, s.size());
-        EXPECT_TRUE(a.dbcod == 0 || b.dbcod == 430) << s << ": " << b.dbcod;
+    // Empties a table through the backend itself, past the front end's rules for component tables.
+    void wipe(const std::string& table) {
+        qdb::drv::DbError e;
+        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
+        const std::string t = pg ? "\"" + env_ + "\".\"" + table + "\"" : "\"" + env_ + "." + table + "\"";
+        EXPECT_EQ(qdb::drv::driver().be->execImmediate("DELETE FROM " + t, e), qdb::drv::Rc::Ok) << e.message;
     }
     // The command DBCA.
     static qdb::Dbca* area() { return qdb::cmd::detail(); }
