@@ -2,6 +2,7 @@
 // without one starts a straight run that takes every vertex up to and including the next one
 // with a bulge. Arcs stay in object coordinates under the object coordinate system's matrix; the
 // points of straight runs are carried into the world.
+#include <cmath>
 #include <vector>
 
 #include "dxf/dgdx.h"
@@ -9,6 +10,14 @@
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mpm/mpm.h"
+
+namespace {
+
+// A bulge this small cannot bend its segment: the arc would have no angle to run over. One that
+// is not a number still bends it, and its arc is refused.
+bool Bent(double bulge) { return !(std::fabs(bulge) <= 1e-13); }
+
+}  // namespace
 
 KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
                                std::vector<DGDX_BULGE_VERTEX> vertices, bool closed, int model,
@@ -26,7 +35,7 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
     for (std::size_t i = 0; i + 1 < n;) {
         const DGDX_BULGE_VERTEX& v = vertices[i];
         MDA_PTR member = 0;
-        if (v.bulge != 0.0) {
+        if (Bent(v.bulge)) {
             double center[3], start[2], end[2];
             dgdx__ArcFromBulgeAndPoints(0, v.bulge, v.point, vertices[i + 1].point, center, start,
                                         end);
@@ -46,7 +55,7 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
         do {
             ++j;
             points.insert(points.end(), vertices[j].point, vertices[j].point + 3);
-        } while (vertices[j].bulge == 0.0 && j + 1 < n);
+        } while (!Bent(vertices[j].bulge) && j + 1 < n);
         gdx_ApplyMatrix3D(0, static_cast<int>(points.size() / 3), ocs, points.data(),
                           points.data());
         if (const KXX_CODE rc = gcr_Polyline2(0, orig, static_cast<int>(points.size() / 3),

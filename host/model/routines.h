@@ -106,6 +106,17 @@ int gidell(const int* n, const double* centre, const double* major, const double
 int giwell(const int* n, const double* plane, const double* centre, const double* major,
            const double* minor, const double* angle, const double* start, const double* end,
            int* elem, int* ier);
+// A drafting shape through count points (x, y): open 0 a closed outline (form 1), 1 an open one
+// (form 3); flag is not read. kBadValue for fewer than two points or a value that is not a number.
+int gidsha(const int* n, const int* open, const int* flag, const int* count, const double* points,
+           int* elem, int* ier);
+// Drafting and space curves from a curve record (8-byte slots, 16-bit integers in the machine's
+// order): slot 0 holds 1 and the piece count, slots 1 and 2 the parameter range, slot 3 the piece
+// count; then per piece a slot with its length L in slots and its order n, the n coefficients of
+// x, then of y (and of z), and two (three) slots not read; L is 2n + 3 (3n + 4). kBadValue for a
+// record that does not hold together, kOutsideDimension for a piece starting beyond the model.
+int gidcrv(const int* n, const void* record, int* elem, int* ier);
+int giwcrv(const int* n, const void* record, int* elem, int* ier);
 
 // Temporary mode of the current model (1 on, 0 off): elements made meanwhile are temporary.
 int gictmm(const int* mode, int* ier);

@@ -120,8 +120,8 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
 // Replaces a DXF arc, circle or ellipse by its projection onto the XY plane under the same
 // identifier.
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity);
-// A neutral arc mapped through a DXF ARC that carries the header of `entity`, brought onto the XY
-// plane and handed to the import driver; the options are not read.
+// A neutral arc mapped through a DXF ARC that carries the header of `entity` and handed to the
+// import driver; for a drafting import (options bit 1 clear) first brought onto the XY plane.
 KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info);
 
 // Mapping routines of lines, points, rays and construction lines.
@@ -138,3 +138,36 @@ KXX_CODE aimp_GDXPolylineToLines(int options, MDA_PTR polyline, MDA_PTR entity,
 KXX_CODE aimp__PointsToLine(int options, const double* p1, const double* p2, int* count,
                             MDA_PTR entity, OLM_LIST* map_info);
 int aimp__ParmToIndex(double parameter);
+
+// Host drafting shapes: closure 0 a closed outline, 1 an open one; `flag` is passed on; points
+// are (x, y) pairs.
+KXX_CODE aicr_DrawShape(int closure, int flag, int count, const double* points, int model,
+                        double lineweight, int* element);
+// Host curves from pieces of polynomials over [0, 1]: per piece `order` coefficients of x, then
+// of y, then of z, in rising powers.
+KXX_CODE aicr_DrawCurve(int pieces, int order, const double* const* coefficients, int model,
+                        double lineweight, int* element);
+KXX_CODE aicr_SpaceCurve(int pieces, int order, const double* const* coefficients, int model,
+                         double lineweight, int* element);
+
+// Mapping routines of polylines and solids. A polyline as one host element per segment (options
+// bit 1: space elements, else drafting), or as one drafting shape once freed of its bulges.
+KXX_CODE aimp_DXFLWPolylineToComposite(int options, MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFPolylineToComposite(int options, MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_GDXCompCurveToVelka(int options, MDA_PTR curve, MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFLWPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info);
+// 1 when a vertex has a bulge, 0 when none, else the code of the failed lock.
+KXX_CODE aimp_LWPolylineHasBulge(MDA_PTR entity);
+KXX_CODE aimp_PolylineHasBulge(MDA_PTR entity);
+// The entity itself when it has no bulge or fewer than two vertices, else a new entity whose
+// arcs are chains of straight segments (the caller deletes it).
+KXX_CODE aimp_GetNonBulgedLWPolyline(MDA_PTR entity, MDA_PTR* result);
+KXX_CODE aimp_GetNonBulgedPolyline(MDA_PTR entity, MDA_PTR* result);
+KXX_CODE aimp_RemoveLWPolylineBulges(MDA_PTR entity, MDA_PTR* result);
+KXX_CODE aimp_RemovePolylineBulges(MDA_PTR entity, MDA_PTR* result);
+KXX_CODE aimp_DXFSolidToDrawShape(MDA_PTR entity, OLM_LIST* map_info);
+
+// A SPLINE or spline-fit POLYLINE as a host curve (options bit 2: drafting import, flattened
+// onto the XY plane; bit 1: a space curve).
+KXX_CODE aimp_DXFSplineToCurve(int options, MDA_PTR entity, OLM_LIST* map_info);

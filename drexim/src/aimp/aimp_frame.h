@@ -43,3 +43,16 @@ KXX_CODE aimp__Map(MDA_PTR entity, OLM_LIST* map_info, const char* source, Make 
 }
 
 inline double aimp__Lineweight(void* address) { return dxfi__Entity(address)->dxfhdr.lineweight; }
+
+// The host element made by `make` (a host call that answers with ier) given its thickness class;
+// a refusal is posted under the names of the host routine and of the creation routine.
+template <class Make>
+KXX_CODE aicr__Create(const char* routine, const char* function, double lineweight, int* element,
+                      Make make) {
+    int ier = 0;
+    if (make(&ier) != 0 || ier != 0) {
+        return mpm__SetError(MPM_ISSUENOW, AICR_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine,
+                             function);
+    }
+    return aicr_SetElementThicknessFromLineweight(*element, lineweight);
+}

@@ -46,6 +46,9 @@ KXX_CODE aitx_Terminate();
 int aitx_BuildList(MDA_PTR ptr);
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view);
 KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info);
+// POLYLINE and LWPOLYLINE by the polyline mapping and the target.
+KXX_CODE aitx__DispatchPolyline(MDA_PTR ptr, OLM_LIST* map_info);
+KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 KXX_CODE aitx__CreateVELKA();
 KXX_CODE aitx_InitializeVELKAModel(int model);
 KXX_CODE aitx_FormatVELKA();

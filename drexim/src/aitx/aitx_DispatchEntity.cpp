@@ -53,6 +53,17 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
             return aimp_DXFArcToCircle(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
         case DXF_ELLIPSE_TF >> 16:
             return aimp_DXFEllipseToEllipse(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_SOLID_TF >> 16:
+            return aimp_DXFSolidToDrawShape(ptr, map_info);
+        case DXF_2DPOLYLINE_TF >> 16:
+        case DXF_3DPOLYLINE_TF >> 16:
+        case DXF_CURVE_FIT_TF >> 16:
+            return aitx__DispatchPolyline(ptr, map_info);
+        case DXF_LWPOLYLINE_TF >> 16:
+            return aitx__DispatchLWPolyline(ptr, map_info);
+        case DXF_SPLINE_TF >> 16:
+        case DXF_SPLINE_FIT_TF >> 16:
+            return aimp_DXFSplineToCurve(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
         case DXF_DIMENSION_TF >> 16:
             if (axtx__Is3D(ptr) && aitx__IsSpaceOptionSet()) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DIMENSION_UNSUPPORTED_IN_SPACE,

@@ -106,6 +106,9 @@ inline constexpr MDA_TF VLK_TF_CIRCLE_2D = ddf_MakeTF(82, 1);
 inline constexpr MDA_TF VLK_TF_ELLIPSE_2D = ddf_MakeTF(86, 1);
 inline constexpr MDA_TF VLK_TF_PARABOLA_2D = ddf_MakeTF(87, 1);
 inline constexpr MDA_TF VLK_TF_HYPERBOLA_2D = ddf_MakeTF(88, 1);
+inline constexpr MDA_TF VLK_TF_CURVE = ddf_MakeTF(3, 1);
+inline constexpr MDA_TF VLK_TF_CURVE_2D = ddf_MakeTF(89, 1);
+inline constexpr MDA_TF VLK_TF_SHAPE_2D = ddf_MakeTF(102, 1);
 
 KXX_CODE aopr_Initialize();
 KXX_CODE aopr_Terminate();
