@@ -463,15 +463,43 @@ TEST_F(PolylinesEndToEnd, EzdxfSplinesImportAsHostCurvesThroughTheSamePoints) {
     }
 }
 
+TEST_F(PolylinesEndToEnd, DraftingImportTakesSplinesAsDraftingCurvesSeenFromAbove) {
+    Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n");
+    std::string log;
+    const PeerView view = Run("splines", "R2000", "text", &log);
+    const HostView host = Host();
+    std::size_t model_space = 0;
+    for (const PeerEntity& e : view.entities) {
+        if (e.space != "MS") continue;
+        ++model_space;
+        const double tolerance = e.colour == 4 ? 0.1 : 1e-9;
+        const bool found = std::any_of(host.curves.begin(), host.curves.end(), [&](const auto& c) {
+            return std::all_of(e.points.begin(), e.points.end(), [&](P3 p) {
+                p[2] = 0;
+                return OffPieces(c, p.data()) <= tolerance;
+            });
+        });
+        EXPECT_TRUE(found) << "colour " << e.colour;
+    }
+    EXPECT_EQ(host.curves.size(), model_space);
+    for (const std::string& kind : host.curve_kinds) EXPECT_EQ(kind, "dcurve");
+    EXPECT_TRUE(Has(log, "Draw Curve 4")) << log;
+}
+
 TEST_F(PolylinesEndToEnd, PolylinesWithoutVerticesAndSplinesWithoutEnoughPointsArePassedOver) {
     for (const char* release : {"R12", "R2000"}) {
         SCOPED_TRACE(release);
         std::string log;
         Run("bad", release, "text", &log);
         const HostView host = Host();
-        // The good polyline and, at R2000, the good spline are imported all the same.
+        // The polylines without vertices are reported, the spline of two control points for a
+        // cubic is refused by its conversion; the good polyline and, at R2000, the good spline
+        // are imported all the same.
         EXPECT_EQ(host.shapes.size(), 1u) << log;
         EXPECT_EQ(host.curves.size(), std::string(release) == "R12" ? 0u : 1u) << log;
         EXPECT_TRUE(Has(log, "INVALID_POLYLINE")) << log;
+        if (std::string(release) != "R12") {
+            EXPECT_TRUE(Has(log, "GCR_NURB_CTRL_PNTS")) << log;
+        }
     }
 }
