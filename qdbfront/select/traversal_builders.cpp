@@ -52,6 +52,34 @@ std::string qualify(const std::string& text, std::string_view prefix, bool all) 
     return out;
 }
 
+// Whether a condition or ORDER BY list written in a command stays within the place the traversal
+// gives it: every parenthesis it closes, outside its quoted texts, opened by itself. Otherwise its
+// text could undo the clauses that tie an order to the driving one.
+bool enclosed(std::string_view text) {
+    int depth = 0;
+    char quote = 0;
+    for (const char c : text) {
+        if (quote) {
+            if (c == quote) quote = 0;  // a doubled quote closes and reopens
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0 && quote == 0;
+}
+
+// Refuses an order whose condition or ORDER BY list does not stay enclosed.
+bool refused(std::string_view routine, const std::string& cond, const std::string& ord, int* ier) {
+    if (enclosed(cond) && enclosed(ord)) return false;
+    string_failure(service(), routine, "DBANLE", 1);
+    *ier = 1;
+    return true;
+}
+
 // The columns of a view, described through a cursor that selects nothing.
 std::vector<std::string> columns(const View& v) {
     std::vector<std::string> out;
@@ -180,6 +208,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
         }
         std::string cond = o.searad > 0 ? part(o, o.searad, o.searln) : "";
         std::string ord = o.orbyad > 0 ? part(o, o.orbyad, o.orbyln) : "";
+        if (refused(routine, cond, ord, ier)) return 1;
         std::string driving = i == 1 ? cond : cond1;
         if (join) {
             if (i == 1) driving = qualify(cond, "T2.", false);
@@ -410,6 +439,7 @@ int ortral(const int* extract, int* ier) {
         o.vuenam = v.name;
         const std::string cond = o.searad > 0 ? part(o, o.searad, o.searln) : "";
         const std::string ord = o.orbyad > 0 ? part(o, o.orbyad, o.orbyln) : "";
+        if (refused("ORTRAL", cond, ord, ier)) return 1;
         if (i == 1) {
             p.creator = v.owner;
             p.table = v.table;

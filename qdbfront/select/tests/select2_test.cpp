@@ -320,6 +320,59 @@ TEST_P(Select2, StatementsOfTheTraversal) {
                       "ORDER BY $COID [A]");
 }
 
+// A condition of a command keeps to its own place in the statements: one that closes a parenthesis
+// it did not open could otherwise undo the clause that ties an order to the driving one.
+TEST_P(Select2, ConditionsStayWithinTheirPlace) {
+    const std::string p = t_("PARTS"), n = t_("NOTE");
+    using Builder = int (*)(const int*, int*);
+    struct Case {
+        const char* what;
+        std::string tail;  // after "SELECT * FROM PARTS"
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a parenthesis closed early", " WHERE QTY > 3 ) OR ( 1 = 1 ;", true},
+        {"closed early and reopened", " WHERE QTY > 3 ) OR ( QTY < 1 ) OR ( 1 = 1 ;", true},
+        {"nested parentheses", " WHERE ( QTY > 3 OR ( QTY < 1 ) ) ;", false},
+        {"a parenthesis quoted", " WHERE PNAME <> ')' ;", false},
+        {"a doubled quote", " WHERE PNAME <> 'a'')' ;", false},
+    };
+    const int no = 0;
+    for (Builder builder : {ortrse, ortrsj, ortral}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // The condition is the longer one, so the part's order drives.
+            ASSERT_TRUE(analyse("SELECT * FROM " + n + " ; SELECT * FROM " + p + c.tail));
+            int ier = -1;
+            ororst(&ier);
+            hr().service.dbcod = 0;
+            builder(&no, &ier);
+            if (c.refused) {
+                EXPECT_NE(ier, 0);
+                EXPECT_NE(hr().service.dbcod, 0);
+                // Nothing rewritten: the driving order still holds the command's own text.
+                rec().apio.cur = 1;
+                qdb::cmd::Order o;
+                int e = 0;
+                ASSERT_TRUE(qdb::sel::read_order(o, &e));
+                EXPECT_GT(o.searln, 0);
+            } else {
+                EXPECT_EQ(ier, 0) << hr().service.dbcod << " " << qdbtest::first_param(hr().service);
+            }
+        }
+    }
+    // Through the command: refused, nothing written.
+    host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+    gscxtz();
+    defaults();
+    variable("$CUROUTSTREAM", "S2BREAK.STR");
+    ASSERT_TRUE(analyse("SELECT * FROM " + n + " ; SELECT * FROM " + p + " WHERE QTY > 3 ) OR ( 1 = 1 ;"));
+    const Outcome o = run();
+    EXPECT_EQ(o.irc, 2);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(records("S2BREAK.STR"), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
