@@ -54,7 +54,7 @@ def polylines(doc):
         tiny = psp.add_polyline2d([(20, 0), (23, 0), (23, 3)], close=True)
         for v in tiny.vertices:
             v.dxf.bulge = 1e-14
-        bulged = psp.add_polyline2d([(30, 0), (34, 0), (34, 4)])
+        bulged = psp.add_polyline2d([(30, 0), (34, 0), (34, 4)], dxfattribs={"layer": "9"})
         bulged.vertices[0].dxf.bulge = 0.6
         psp.add_polyline2d([(40, 0), (43, 0), (43, 2)], close=True,
                            dxfattribs={"extrusion": (0, 0, -1)})
@@ -64,7 +64,7 @@ def polylines(doc):
         psp.add_lwpolyline([(20, 0, 0, 0, 1e-14), (23, 0, 0, 0, 1e-14), (23, 3, 0, 0, 1e-14)],
                            format="xyseb", close=True)
         psp.add_lwpolyline([(30, 0, 0, 0, 0.6), (34, 0, 0, 0, 0), (34, 4, 0, 0, 0)],
-                           format="xyseb")
+                           format="xyseb", dxfattribs={"layer": "9"})
         psp.add_lwpolyline([(40, 0), (43, 0), (43, 2)], close=True,
                            dxfattribs={"extrusion": (0, 0, -1)})
         psp.add_polyline2d([(50, 0), (52, 0), (52, 2)], close=True)

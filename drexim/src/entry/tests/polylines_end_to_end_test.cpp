@@ -139,7 +139,7 @@ struct Piece {
 };
 
 struct HostShape {
-    int form = 0;
+    int form = 0, layer = 0;
     std::vector<P3> points;
 };
 
@@ -173,6 +173,7 @@ HostView Host() {
         if (h.type == kind::kShape) {
             HostShape s;
             s.form = h.form;
+            s.layer = h.layer;
             std::size_t at = 4;
             const int polygons = get16(b[0], 0);
             for (int p = 0; p < polygons; ++p) {
@@ -311,6 +312,19 @@ class PolylinesEndToEnd : public import_test::ImportFixture {
 
 bool Has(const std::string& log, const std::string& row) { return log.find(row) != std::string::npos; }
 
+// Host lines, circles and shapes on a layer.
+int OnLayer(int layer) {
+    using namespace host::model;
+    int count = 0;
+    import_test::ForEachElement(*slot(1), [&](const Header& h, auto) {
+        const bool kind = h.type == kind::kLine || h.type == kind::kDrawLine ||
+                          h.type == kind::kCircle || h.type == kind::kDrawCircle ||
+                          h.type == kind::kShape;
+        if (kind && h.layer == layer) ++count;
+    });
+    return count;
+}
+
 }  // namespace
 
 TEST_F(PolylinesEndToEnd, EzdxfPolylinesImportSegmentBySegmentWhereEzdxfSeesThem) {
@@ -344,6 +358,11 @@ TEST_F(PolylinesEndToEnd, EzdxfPolylinesImportSegmentBySegmentWhereEzdxfSeesThem
             EXPECT_NEAR(Length(host), length, 1e-6);
             EXPECT_TRUE(host.curves.empty());
             EXPECT_EQ(host.shapes.size(), 3u);
+            // Each segment carries its polyline's layer: on layer 9 a polyline's two arcs and
+            // line, the bulged drafting polyline's arc and line, and a solid; on layer 17 a
+            // drafting polyline's two lines and, at R2000, the tilted polyline's arc and line.
+            EXPECT_EQ(OnLayer(9), 6);
+            EXPECT_EQ(OnLayer(17), std::string(release) == "R12" ? 2 : 4);
             // Arcs became host arcs, counted with the lines; TRACE and 3DFACE are not imported.
             for (const std::string row : {"Space Circle", "Draw Circle", "Space Line", "Draw Line",
                                           "Closed Shape 3", "dxf_trace, is not supported",
@@ -397,6 +416,7 @@ TEST_F(PolylinesEndToEnd, DraftingPolylinesBecomeOneShapeWithTheirArcsAsChords) 
                 });
                 if (on && near) {
                     used[k] = found = true;
+                    EXPECT_EQ(std::to_string(s.layer), e->layer);
                     // Straight segments keep exactly their vertices; arcs take several chords.
                     const std::size_t corners = e->lines.size() + (e->closed ? 0 : 1);
                     if (e->arcs.empty()) {
