@@ -123,6 +123,8 @@ int gspse2(int* irc) {
             return close_streams();
         }
     }
+    // Each command drives from its own selection, not from the condition an earlier one left.
+    orperf() = Orperf{};
     // The traversal steps go on whatever one of them answers; the executor starts afresh.
     if (!lf_relations) orplno(&status);
     ororst(&status);

@@ -373,6 +373,39 @@ TEST_P(Select2, ConditionsStayWithinTheirPlace) {
     EXPECT_EQ(records("S2BREAK.STR"), std::vector<std::string>{});
 }
 
+// The driving condition an all-components command leaves behind is not carried into the next
+// command: the long-field relation's rows of that one follow its own selection.
+TEST_P(Select2, NextCommandStartsFromItsOwnSelection) {
+    const std::string part = t_("PARTS"), lfr = t_("LFR");
+    host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+    gscxtz();
+    defaults();
+    option("PROCESS_COMPONENTS", "ALL");
+    option("PROCESS_LF_RELATIONS", "YES");
+    variable("$CUROUTSTREAM", "S2ALL.STR");
+    ASSERT_TRUE(analyse("SELECT * FROM " + part + " WHERE QTY > 3 ;"));
+    Outcome o = run();
+    ASSERT_EQ(o.irc, 0) << o.detail;
+    option("PROCESS_COMPONENTS", "SELECTED");
+    variable("$CUROUTSTREAM", "S2NEXT.STR");
+    ASSERT_TRUE(analyse("SELECT * FROM " + part + " ;"));
+    o = run();
+    ASSERT_EQ(o.irc, 0) << o.detail;
+    const std::vector<std::string> expected = {
+        "D LOC_SELF I1111111 !0000000",
+        "D APPLICAT I1111111 P1111111 " + part,
+        "A $COID,$COMPID,PNAME,QTY",
+        "R I1111111|P1111111|BOLT|3",
+        "D LGFLDREL I1111111 L1111111 " + lfr,
+        "A $COID,$COMPID,$COMPID_FATHER,$CUR_ACC_MET,$CUR_ACC_MET_DATA",
+        "R I1111111|L1111111|P1111111|DBLFAIX|BIN PATH LF1",
+        "D LOC_SELF I2222222 !0000000",
+        "D APPLICAT I2222222 P2222222 " + part,
+        "A $COID,$COMPID,PNAME,QTY",
+        "R I2222222|P2222222|NUT|5"};
+    EXPECT_EQ(records("S2NEXT.STR"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
