@@ -91,11 +91,25 @@ TEST_F(ModelTest, LogicalColoursFollowTheModelAndStayQuick) {
     ASSERT_TRUE(hm::is_kind(m, first, hm::kind::kColourAssignment));
     ASSERT_EQ(gieras(&n, &first, &ier), 0);
     EXPECT_EQ(colour_of(200, group), 200);
-    // Each look-up of a colour that no assignment names, on a drawing of 20000 elements: a walk of
-    // the model each time would take seconds for these 20000.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20000; ++i) ASSERT_EQ(colour_of(126, group), 126);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    // Look-ups of a colour that no assignment names take about as long on this drawing of 20000
+    // elements as on one of 3: a walk of the model each time would take a thousand times as long.
+    // Timed against the small drawing in the same run, so a loaded or instrumented build still
+    // compares like with like.
+    put(2, "colourmode 2\nelement 1006:1 i:200,7 i:2,45\ndpoint 1 1\n");
+    const auto time_of = [&](int model) {
+        int colour = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20000; ++i) {
+            colour = 126;
+            girmco(&model, &group, &mode, &colour, &ier);
+            if (colour != 126) return -1.0;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double small = time_of(2), large = time_of(n);
+    ASSERT_GE(small, 0.0);
+    ASSERT_GE(large, 0.0);
+    EXPECT_LT(large, 50 * small + 0.05) << "small " << small << " s, large " << large << " s";
 }
 
 // A ditto's factors read from its data block where adres1 places it in the data area.
