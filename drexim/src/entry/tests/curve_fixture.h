@@ -39,14 +39,8 @@ struct View {
 };
 
 inline View Read(const std::string& file) {
-    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_curves.py '" + file + "' 2>&1";
     View view;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) view.text.append(buf, n);
-        ::pclose(p);
-    }
+    view.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_curves.py '" + file + "'");
     std::istringstream in(view.text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);

@@ -193,14 +193,6 @@ class CurvesEndToEnd : public import_test::ImportFixture {
                           "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
                           std::to_string(release) + "\n");
     }
-    std::string Log(const std::string& base) {
-        std::string log = Slurp(dir_ + "/" + base + ".log");
-        for (char& c : log) c = c == '\n' ? ' ' : c;
-        log.erase(std::unique(log.begin(), log.end(),
-                              [](char a, char b) { return a == ' ' && b == ' '; }),
-                  log.end());
-        return log;
-    }
     static std::vector<Curve> HostCurves() {
         return curve_test::HostCurves(*host::model::slot(1));
     }

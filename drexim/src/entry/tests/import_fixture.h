@@ -105,6 +105,18 @@ inline void ExpectSame(std::vector<Element> want, const std::vector<Element>& go
     }
 }
 
+// Everything a command writes, its standard output and error together.
+inline std::string Output(const std::string& command) {
+    std::string text;
+    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
 class ImportFixture : public export_test::ExportFixture {
   protected:
     explicit ImportFixture(const char* prefix) : ExportFixture(prefix) {}
@@ -125,6 +137,16 @@ class ImportFixture : public export_test::ExportFixture {
     void EmptyModel() {
         Model("model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
               "param STEXEP real 0.35\n");
+    }
+    // The run log `base`.log of the test's folder, its lines and runs of blanks joined into single
+    // blanks.
+    std::string Log(const std::string& base) {
+        std::string log = Slurp(dir_ + "/" + base + ".log");
+        for (char& c : log) c = c == '\n' ? ' ' : c;
+        log.erase(std::unique(log.begin(), log.end(),
+                              [](char a, char b) { return a == ' ' && b == ' '; }),
+                  log.end());
+        return log;
     }
     // Writes `file` with ezdxf (dxf_make.py KIND RELEASE FORMAT).
     static void Make(const std::string& kind, const std::string& release, const std::string& format,

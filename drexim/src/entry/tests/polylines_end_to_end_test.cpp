@@ -41,15 +41,8 @@ struct PeerView {
 };
 
 PeerView Peer(const std::string& file) {
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_polylines.py view '" + file + "' 2>&1";
     PeerView view;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) view.text.append(buf, n);
-        ::pclose(p);
-    }
+    view.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_polylines.py view '" + file + "'");
     std::istringstream in(view.text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream w(line);
@@ -286,14 +279,6 @@ class PolylinesEndToEnd : public import_test::ImportFixture {
         const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_polylines.py make " +
                                     kind + " " + release + " " + format + " '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    std::string Log(const std::string& base) {
-        std::string log = Slurp(dir_ + "/" + base + ".log");
-        for (char& c : log) c = c == '\n' ? ' ' : c;
-        log.erase(std::unique(log.begin(), log.end(),
-                              [](char a, char b) { return a == ' ' && b == ' '; }),
-                  log.end());
-        return log;
     }
     // Imports a file ezdxf writes and gives ezdxf's view of it.
     PeerView Run(const std::string& kind, const std::string& release, const std::string& format,
