@@ -56,7 +56,10 @@ Orperf& orperf() {
 View split_view(std::string_view name) {
     View v;
     v.name = std::string(name.substr(0, std::min<std::size_t>(name.size(), 27)));
+    // A name without an owner leaves both parts as they were: blank.
     char owner[8], table[18];
+    std::memset(owner, ' ', sizeof owner);
+    std::memset(table, ' ', sizeof table);
     const std::string n27 = fixed(v.name, 27);
     const int l27 = 27, m8 = 8, m18 = 18;
     int code = 0;

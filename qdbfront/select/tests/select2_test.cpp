@@ -209,6 +209,33 @@ TEST_P(Select2, LimitsExceptionsAndWhatIsWritten) {
     }
 }
 
+// Leaves the stack below the caller full of letters, where the next call keeps its locals.
+[[gnu::noinline]] void dirty_stack() {
+    volatile char junk[4096];
+    for (std::size_t i = 0; i < sizeof junk; ++i) junk[i] = 'X';
+}
+
+// A view name without an owner splits into blank parts, not into whatever the stack held.
+TEST(SplitView, NameWithoutOwner) {
+    struct Case {
+        const char* name;
+        const char* owner;
+        const char* table;
+        int olen, tlen;
+    };
+    const Case cases[] = {{"NODOT", "        ", "                  ", 0, 0},
+                          {"ENV.PARTS", "ENV     ", "PARTS             ", 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dirty_stack();
+        const qdb::sel::View v = qdb::sel::split_view(c.name);
+        EXPECT_EQ(v.owner, c.owner);
+        EXPECT_EQ(v.table, c.table);
+        EXPECT_EQ(v.olen, c.olen);
+        EXPECT_EQ(v.tlen, c.tlen);
+    }
+}
+
 TEST_P(Select2, OrderArrayReshaped) {
     const std::string part = t_("PARTS"), note = t_("NOTE"), lfr = t_("LFR");
     auto objects = [] {
