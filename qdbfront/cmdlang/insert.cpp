@@ -46,23 +46,6 @@ std::string_view name30(const char* entry) { return {entry + 14, 30}; }
 const char* entry_of(const char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
 int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
 
-// The bytes a value of the entry's type occupies at p, 2-byte length prefix included; -1 when a
-// varying length is out of its column's range.
-long value_extent(const char* entry, const char* p, long room) {
-    const int type = std::int16_t(host::load_be16(entry)) & ~1;
-    const int len = std::int16_t(host::load_be16(entry + 2));
-    switch (type) {
-    case kVarchar:
-    case kLongVarchar: {
-        if (room < 2) return -1;
-        const int n = std::int16_t(host::load_be16(p));
-        return n < 0 || n > std::max(len, 0) ? -1 : 2L + n;
-    }
-    case kDecimal: return (len >> 8 & 0xFF) / 2 + 1;
-    default: return std::max(len, 0);
-    }
-}
-
 // A row's value and indicator positions checked against its data record: neither may point outside.
 bool within(const char* entry_dbda, const Read& data) {
     const long pos = std::int32_t(host::load_be32(entry_dbda + 4));
@@ -555,7 +538,10 @@ private:
         }
         host::store_be16(image + 12, std::uint16_t(used));
         host::store_be16(image + 14, std::uint16_t(used));
+        // Blank unless an installed exit names the table.
         char owner[8], table[18];
+        std::memset(owner, ' ', sizeof owner);
+        std::memset(table, ' ', sizeof table);
         const int ln = int(data_.size());
         statement()->dbcod = 0;
         orqilf(accmet_.data(), data_.data(), &ln, owner, table, statement(), 8, data_.size(), 8, 18);
@@ -568,7 +554,7 @@ private:
             mod::run("PURGE GSISLF_STM1 ;", 1024);
             host::arena_free(a);
         };
-        if (statement()->dbcod != 0) return host::arena_free(a);
+        if (statement()->dbcod != 0 || blank({table, sizeof table})) return host::arena_free(a);
         const std::string qt = std::string(owner, 8) + "." + std::string(table, 18);
         if (mod::run("DECLARE GSISLF_CUR1 CURSOR FOR SELECT * FROM " + qt + " ;", 1024) != 0) return done();
         std::memcpy(described, "SQLDA   ", 8);
@@ -603,7 +589,10 @@ private:
             hex += kDigits[c >> 4];
             hex += kDigits[c & 15];
         }
-        text += " WHERE CUR_ACC_MET = '" + accmet_ + "' AND CUR_ACC_MET_DATA = X'" + hex + "' ;";
+        // The method comes from the stream: a quote in it stays inside the literal.
+        std::string method;
+        for (char c : accmet_) method += c == '\'' ? std::string("''") : std::string(1, c);
+        text += " WHERE CUR_ACC_MET = '" + method + "' AND CUR_ACC_MET_DATA = X'" + hex + "' ;";
         if (text.size() > 1024 || mod::run(text, 1024) != 0) return done();
         dblabd(lab.data(), &spare, 18);
         dblabw(lab.data(), update, &alen, &spare, 18);

@@ -9,6 +9,7 @@
 #include "qdbfront/cmdlang/cmdlang.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/driver/sqlda.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/streams.h"
 
@@ -111,6 +112,24 @@ int publish_length(int length) {
     const int ln = 21, lv = 4;
     dbsvwr(pool, name.data(), &ln, bytes, &lv, service(), 27, 64, 4);
     return service()->dbcod;
+}
+
+long value_extent(const char* entry, const char* p, long room) {
+    const int type = std::int16_t(host::load_be16(entry)) & ~1;
+    const int len = std::int16_t(host::load_be16(entry + 2));
+    switch (type) {
+    case qdb::kVarchar:
+    case qdb::kLongVarchar: {
+        if (room < 2) return -1;
+        const int n = std::int16_t(host::load_be16(p));
+        return n < 0 || n > std::max(len, 0) ? -1 : 2L + n;
+    }
+    case qdb::kDecimal: return (len >> 8 & 0xFF) / 2 + 1;
+    case qdb::kInteger: return 4;
+    case qdb::kSmallint: return 2;
+    case qdb::kFloat: return len == 4 ? 4 : 8;
+    default: return std::max(len, 0);
+    }
 }
 
 void release_structure() noexcept {

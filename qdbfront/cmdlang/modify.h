@@ -88,6 +88,11 @@ bool open_lists(std::string_view routine, int* glslot, std::string* glist);
 // stream closed, the subtract list given back. `fails` makes a failure here the command's.
 void close_lists(int glslot, const std::string& glist, const std::string& input, bool input_open, bool fails);
 
+// The bytes a value of a descriptor entry's type takes at p, 2-byte length prefix included, as the
+// statement reads them (a number takes its type's bytes whatever the entry's length says); -1 when
+// a varying length is out of its column's range or `room` cannot hold its prefix.
+long value_extent(const char* entry, const char* p, long room);
+
 // The structure storage of the current instance given back (its handle to 0).
 void release_structure() noexcept;
 // The subtract list given back.

@@ -271,14 +271,10 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
             const char* s = stored + kSqldaHead + kSqlvarSize * std::size_t(j - 1);
             const long pos = j <= ns ? std::int32_t(host::load_be32(s + 4)) : 0;
             const long ind = j <= ns ? std::int32_t(host::load_be32(s + 8)) : 0;
-            const long width = std::int16_t(host::load_be16(e + 2));
-            const int type = std::int16_t(host::load_be16(e)) & ~1;
-            const long need = type == kVarchar || type == kLongVarchar ? 2 : type == kDecimal ? (width >> 8 & 0xFF) / 2 + 1
-                                                                                                : width;
-            inside = pos >= 1 && pos - 1 + need <= data.len && (ind == 0 || (ind >= 1 && ind + 1 <= data.len));
-            if (inside && (type == kVarchar || type == kLongVarchar)) {
-                const int vl = std::int16_t(host::load_be16(data.text() + pos - 1));
-                inside = vl >= 0 && vl <= width && pos + 1 + vl <= data.len;
+            inside = pos >= 1 && pos <= data.len && (ind == 0 || (ind >= 1 && ind + 1 <= data.len));
+            if (inside) {
+                const long need = value_extent(e, data.text() + pos - 1, data.len - pos + 1);
+                inside = need >= 0 && pos - 1 + need <= data.len;
             }
             ++m;
             char* o = entry_of(b, m);

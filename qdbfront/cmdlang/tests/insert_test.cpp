@@ -170,14 +170,28 @@ TEST_P(Insert, MissingOptionIsRefused) {
 }
 
 TEST_P(Insert, DataPointingOutsideItsRecordIsRefused) {
-    std::vector<Column> cols = kPieceColumns;
-    cols[3].pos = 40;  // TXT's 22 bytes would end past the record
-    options({});
-    EXPECT_EQ(command(gspins, {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00001", "PIECE001", "APPLICAT")),
-                               B(dbda("PIECE", cols)), D(piece_data("x", "P1", 1, "abc"))}),
-              -5300);
-    EXPECT_EQ(area()->dbcod, 630);
-    EXPECT_TRUE(rows("PIECE", "$COID,$COMPID").empty());
+    // The record is 44 bytes long; a number takes the bytes of its type whatever its length says.
+    const struct {
+        const char* what;
+        int column;
+        Column col;
+    } cases[] = {
+        {"TXT's 22 bytes would end past the record", 3, {449, 20, 40, 43, "TXT"}},
+        {"an integer of length 0 in the last byte", 2, {496, 0, 44, 0, "N"}},
+        {"an integer of negative length in the last byte", 2, {496, -4, 44, 0, "N"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Column> cols = kPieceColumns;
+        cols[std::size_t(c.column)] = c.col;
+        wipe("PIECE");
+        options({});
+        EXPECT_EQ(command(gspins, {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00001", "PIECE001", "APPLICAT")),
+                                   B(dbda("PIECE", cols)), D(piece_data("x", "P1", 1, "abc"))}),
+                  -5300);
+        EXPECT_EQ(area()->dbcod, 630);
+        EXPECT_TRUE(rows("PIECE", "$COID,$COMPID").empty());
+    }
 }
 
 TEST_P(Insert, StructureNotFoundPolicy) {

@@ -99,11 +99,15 @@ TEST_P(Update, Refusals) {
     };
     std::vector<Rec> two_rows = changes("COI00001", {{"P1", 1, "a"}});
     two_rows.push_back(two_rows.back());
+    // N an integer of length 0 in the last byte of its 44-byte record: its 4 bytes would run past it.
+    std::vector<Column> short_n = kPieceColumns;
+    short_n[2] = {496, 0, 44, 0, "N"};
     const Case cases[] = {
         {"a row that is not there stops the command", {{"IF_COMP_NOT_FOUND", "NEXT_COMM"}},
          changes("COI00001", {{"P9", 9, "nine"}}), 430},
         {"a component first", {}, {C(desc("COI00001", "PIECE001", "APPLICAT", "", "P1"))}, 630},
         {"two data records for one component", {}, two_rows, 640},
+        {"a value running past its record", {}, changes("COI00001", {{"P1", 5, "e"}}, short_n), 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
