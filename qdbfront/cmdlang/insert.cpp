@@ -465,10 +465,11 @@ private:
         *nocoro = r.number;
         if (r.e != 0) return failed(-9010, false, false);
         const std::string info(r.view());
-        if (info.size() > 34 && !blank(std::string_view(info).substr(23, 8))) {
-            const std::string om = info.substr(23, 8);
-            const int ol = std::clamp<int>(std::int16_t(host::load_be16(info.data() + 31)), 0, 254);
-            std::string od(info.data() + 33, std::min<std::size_t>(std::size_t(ol), info.size() - 33));
+        // Laid out as the selection writes it: the former method at 24, its data's length at 32.
+        if (info.size() > 34 && !blank(std::string_view(info).substr(24, 8))) {
+            const std::string om = info.substr(24, 8);
+            const int ol = std::clamp<int>(std::int16_t(host::load_be16(info.data() + 32)), 0, 254);
+            std::string od(info.data() + 34, std::min<std::size_t>(std::size_t(ol), info.size() - 34));
             const int oln = int(od.size()), ln = int(data_.size());
             statement()->dbcod = 0;
             dblfpm(accmet_.data(), data_.data(), &ln, om.data(), od.data(), &oln, statement(), service(), 8,
@@ -509,11 +510,11 @@ private:
     // The information row of the new long field takes the values the information record carries,
     // but for its key; a failure here leaves the row the long-field layer made.
     void update_info(const std::string& info) {
-        if (info.size() <= 303 || info.compare(287, 8, "SQLDA   ") != 0) return;
-        const int n = std::int16_t(host::load_be16(info.data() + 301));
-        if (n <= 0 || n > 255 || 303 + 44L * n > long(info.size())) return;
+        if (info.size() <= 303 || info.compare(288, 8, "SQLDA   ") != 0) return;
+        const int n = std::int16_t(host::load_be16(info.data() + 302));
+        if (n <= 0 || n > 255 || 304 + 44L * n > long(info.size())) return;
         // The image of the record's columns and its data block, in host storage for the statement.
-        const std::size_t image_len = 16 + 44 * std::size_t(n), block_at = 287 + image_len;
+        const std::size_t image_len = 16 + 44 * std::size_t(n), block_at = 288 + image_len;
         const std::size_t block_len = info.size() - block_at;
         const std::size_t total = 3 * 11236 + block_len;
         const host::A32 a = host::arena_alloc(total);
@@ -522,7 +523,7 @@ private:
         char* update = described + 11236;
         char* block = update + 11236;
         std::memset(image, ' ', 3 * 11236);
-        std::memcpy(image, info.data() + 287, image_len);
+        std::memcpy(image, info.data() + 288, image_len);
         std::memcpy(block, info.data() + block_at, block_len);
         // The key columns stay as they are.
         int used = n;

@@ -260,6 +260,32 @@ TEST_P(Insert, FailureMidStreamThenRollback) {
 }
 
 
+// What the site's put exit learnt of the last long field written: its new and its former place.
+std::string put_learnt;
+int record_put(char* m1, char* d1, int* l1, char* m2, char* d2, int* l2, qdb::Dbca*, qdb::Dbca*) {
+    put_learnt = std::string(m1, 8) + "|" + std::string(d1, std::size_t(*l1)) + "|" + std::string(m2, 8) + "|" +
+                 std::string(d2, std::size_t(*l2));
+    return 0;
+}
+
+// The information record as the selection writes it tells the put exit where the long field was.
+TEST_P(Insert, PutExitLearnsTheFormerPlace) {
+    host::binder::register_routine("HMQ01L", "PUTEXIT", reinterpret_cast<void*>(&record_put));
+    dbpsym(qdb::fixed("DBLFPM", 18).data(), "HMQ01L  ", qdb::fixed("PUTEXIT", 8).data(), 18, 8, 8);
+    const std::string former = "BIN PATH FAR";
+    std::string info = "DBDA" + be32(288) + std::string(8, ' ') + "LFDA    " + "ORIGMETH" +
+                       be16(int(former.size())) + former;
+    info.resize(288, ' ');
+    std::vector<Rec> input = join({instance("COI00001", {{"P1", 1}}),
+                                   long_field("COI00001", "L1", "BIN PATH NEAR", {"abc"})});
+    input[input.size() - 2] = B(info);
+    put_learnt.clear();
+    options({{"PROCESS_LONG_FIELDS", "YES"}});
+    ASSERT_EQ(command(gspins, input), 0) << why();
+    EXPECT_EQ(put_learnt, "DBLFAIX |BIN PATH NEAR|ORIGMETH|" + former);
+    EXPECT_EQ(read_lf("DBLFAIX", "BIN PATH NEAR"), std::vector<std::string>{"abc"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Insert, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
