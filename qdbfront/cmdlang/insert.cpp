@@ -581,6 +581,8 @@ private:
             // Positions in the data block become the addresses of its bytes.
             const long pv = std::int32_t(host::load_be32(en + 4)), pi = std::int32_t(host::load_be32(en + 8));
             if (pv < 1 || std::size_t(pv) > block_len || pi < 0 || std::size_t(pi) + 1 > block_len) return done();
+            const long need = value_extent(en, block + pv - 1, long(block_len) - pv + 1);
+            if (need < 0 || std::size_t(pv - 1 + need) > block_len) return done();
             host::store_be32(en + 4, host::a32(block + pv - 1));
             host::store_be32(en + 8, pi == 0 ? 0 : host::a32(block + pi - 1));
         }
