@@ -16,8 +16,10 @@ KXX_CODE gdx__ApproxOffsetArc(int /*options*/, const gdx_arc* arc, const double*
     // Whole turns at once: an angle far off zero costs no more than a near one.
     if (a0 < 0.0) a0 += two_pi * std::ceil(-a0 / two_pi);
     if (a1 <= a0) a1 += two_pi * std::max(1.0, std::ceil((a0 - a1) / two_pi));
-    while (a1 <= a0 && std::isfinite(a1)) a1 += two_pi;
-    if (!(std::isfinite(a0) && std::isfinite(a1))) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // A turn lost against the size of the angle would leave the end where it is for ever.
+    while (a1 <= a0 && std::isfinite(a1) && a1 + two_pi != a1) a1 += two_pi;
+    if (!(std::isfinite(a0) && std::isfinite(a1) && a1 > a0))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     int n = 0;
     double inc = 0.0;
     if (ws->method == GDX_APPROX_CHORD ||

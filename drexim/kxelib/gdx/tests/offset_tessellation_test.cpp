@@ -137,6 +137,8 @@ TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {
         With<gdx_arc>(Arc(0, 0, 0, 1.0, -1e12, 1.0), [&](gdx_arc* arc) {
             EXPECT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.0, -1e12, -1e12 + 1.0), 0);
             EXPECT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.0, std::nan(""), 1.0), GDX_BADDATA);
+            // So far off that a whole turn no longer moves the end: refused, not walked for ever.
+            EXPECT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.0, 1e300, 1.0), GDX_BADDATA);
         });
         EXPECT_EQ(ws->num_of_pnts, 5);
         EXPECT_NEAR(std::hypot(ws->point(4)[0], ws->point(4)[1]), 1.0, 1e-12);
