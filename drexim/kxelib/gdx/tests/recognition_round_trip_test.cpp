@@ -84,6 +84,34 @@ TEST_F(RecognitionRoundTrip, TiltedAnalyticKindsKeepTheirParameters) {
     ExpectVec(t->ref_vec, tor->ref_vec, 1e-12);
     mda_FreeEntity(0, t);
 }
+// A closed cylinder form whose four quarter arcs take unequal shares of the u range: the same
+// cylinder, whose middle parameter is no longer half a turn from its start.
+TEST_F(RecognitionRoundTrip, CylinderWithUnevenArcSpans) {
+    auto* cyl = Tilted<gdx_cylinder>(GDX_CYLINDER_TF);
+    cyl->radius = 1.5, cyl->top_parm = 4;
+    const MDA_PTR original = Enter(cyl);
+    GDX_OUT nurbs{}, out{};
+    ASSERT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, original, model_, 1e-6, 0, 0, 10,
+                                           &nurbs),
+              0);
+    {
+        // Each arc is a span of its own between double knots: its shape keeps whatever length
+        // its span has.
+        LockedSurf l(nurbs.db_ptr);
+        ASSERT_EQ(l.surf()->num_of_u_knots, 12);
+        const double uneven[12] = {0, 0, 0, 0.1, 0.1, 0.3, 0.3, 0.6, 0.6, 1, 1, 1};
+        std::copy_n(uneven, 12, l.surf()->u_knots);
+    }
+    ASSERT_EQ(gdx_ConvertNurbSurfToSurf(0, nurbs.db_ptr, model_, &out), 0);
+    auto* c = static_cast<gdx_cylinder*>(out.entity);
+    ASSERT_EQ(c->hdr.TF, GDX_CYLINDER_TF);
+    EXPECT_NEAR(c->radius, 1.5, 1e-12);
+    EXPECT_NEAR(c->top_parm, 4, 1e-12);
+    ExpectVec(c->center, cyl->center, 1e-12);
+    ExpectVec(c->axis_vec, cyl->axis_vec, 1e-12);
+    ExpectVec(c->ref_vec, cyl->ref_vec, 1e-12);
+    mda_FreeEntity(0, c);
+}
 }  // namespace
 
 namespace {
