@@ -16,8 +16,6 @@ namespace qdb::sel {
 
 namespace {
 
-constexpr int kQuoted = 1;
-
 std::string part(const Order& o, int at, int len) {
     if (at <= 0 || len <= 0 || std::size_t(at - 1) >= o.text.size()) return "";
     return o.text.substr(std::size_t(at - 1), std::size_t(len));

@@ -86,7 +86,9 @@ TEST_F(Hostile, RepetitionStopsAtTheValueCapacity) {
         EXPECT_EQ(ier, c.fits ? 0 : 5) << c.factor;
         // A refused factor costs no more than the copies that fit.
         EXPECT_LT(s, 0.2) << c.factor;
-        if (c.fits) EXPECT_EQ(pool_value("$LOCAL", "R").size(), std::size_t(c.factor) * c.item) << c.factor;
+        if (c.fits) {
+            EXPECT_EQ(pool_value("$LOCAL", "R").size(), std::size_t(c.factor) * c.item) << c.factor;
+        }
     }
 }
 
