@@ -40,8 +40,10 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     *ier = 0;
     for (auto& w : g_words) std::memset(w, ' ', kWord);
     const std::size_t len = *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kWord));
+    // The translator takes a "$" for the start of a variable: the file must be written where the
+    // caller named it, so "$" goes the way of blanks and quotes.
     for (std::size_t k = 0; k < len; ++k) {
-        if (name[k] == ' ' || name[k] == '"') name[k] = '_';
+        if (name[k] == ' ' || name[k] == '"' || name[k] == '$') name[k] = '_';
     }
     Put(1, "-d"), Put(2, "export"), Put(3, "-ef"), Put(4, name, len), Put(5, "-t");
     Put(6, len >= 3 ? name + len - 3 : name, len >= 3 ? 3 : len);

@@ -171,6 +171,23 @@ TEST_F(ExportEndToEnd, BlanksAndQuotesOfTheNameBecomeUnderscores) {
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/b_c_d.log"));
 }
 
+TEST_F(ExportEndToEnd, ADollarOfTheNameIsWrittenWhereTheCallerNamedIt) {
+    // With the variable set, expanding it would write the drawing elsewhere and report success.
+    ::setenv("VLKSUB", "elsewhere", 1);
+    std::string file = dir_ + "/a$VLKSUB.dxf";
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    file.copy(name.data(), file.size());
+    const int model = 1, overwrite = 0, length = static_cast<int>(file.size());
+    int ier = -1;
+    wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size());
+    ::unsetenv("VLKSUB");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(std::string(name.data(), file.size()), dir_ + "/a_VLKSUB.dxf");
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/a_VLKSUB.dxf"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/aelsewhere.dxf"));
+}
+
 TEST_F(ExportEndToEnd, BadDeclarationsAndTablesEndTheRunWithTheirMessages) {
     const std::string table = dir_ + "/bad.tab";
     std::ofstream(table) << "vlkatt_color_map:\n    table = {1, 7}, {2\n";
