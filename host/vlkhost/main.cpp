@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <string_view>
@@ -164,7 +165,16 @@ bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
                   ddn.size()) == 0;
 }
 
+// A model name the host's field cannot hold is refused, not cut into another model's name.
+bool model_name_fits(const char* name) {
+    if (std::strlen(name) <= host::kModelNameLen) return true;
+    std::fprintf(stderr, "vlkhost: model name longer than %zu characters: %s\n", host::kModelNameLen,
+                 name);
+    return false;
+}
+
 int model_build(const char* description, const char* library, const char* name) {
+    if (!model_name_fits(name)) return 1;
     std::FILE* f = std::fopen(description, "rb");
     if (!f) {
         std::fprintf(stderr, "vlkhost: %s cannot be read\n", description);
@@ -194,6 +204,7 @@ int model_build(const char* description, const char* library, const char* name) 
 }
 
 int model_print(const char* library, const char* name) {
+    if (!model_name_fits(name)) return 1;
     int ier = 0;
     host::Name8 ddn;
     if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
@@ -207,6 +218,7 @@ int model_print(const char* library, const char* name) {
 
 // The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
 int model_export(const char* library, const char* name, const char* file) {
+    if (!model_name_fits(name)) return 1;
     int ier = 0;
     host::Name8 ddn;
     if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
@@ -231,6 +243,7 @@ int model_export(const char* library, const char* name, const char* file) {
 // The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
 // WG2REA, bound by name, then written into the library.
 int model_import(const char* file, const char* library, const char* name) {
+    if (!model_name_fits(name)) return 1;
     int ier = 0;
     host::Name8 ddn;
     if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
