@@ -1,0 +1,59 @@
+#pragma once
+// Stable interface: model-space curves on surfaces turned into curves of the surfaces' parameter
+// space. A parameter curve is a NURBS curve whose control points are (u, v, 0) with the plane
+// normal (0, 0, 1); it carries the original db_ptr of the surface it lies on.
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/kxx/kxx.h"
+
+// One run of (u, v) points of a model curve between seam crossings and poles. uv_pnts is the one
+// allocated block that also holds crv_parms, fit_parms and model_pnts, when they exist.
+struct gdx_parm_run {
+    int num_of_pnts;     // 2: a straight piece in parameter space
+    double* uv_pnts;     // [num_of_pnts][2]
+    double* crv_parms;   // model-curve parameter of each point
+    double* fit_parms;   // fit parametrisation of each point, 0 to 1
+    double* model_pnts;  // [num_of_pnts][3]: S(u, v) of each point
+    gdx_parm_run* next;
+};
+
+// A run with room for n points of all four arrays, in one block (free with gdx__FreeParmRun).
+KXX_CODE gdx__NewParmRun(int n, gdx_parm_run** run);
+void gdx__FreeParmRun(gdx_parm_run* run);
+
+// The parameter-space vector (du, dv) whose image S_u du + S_v dv comes closest to the model
+// vector w at S(u, v). Where one derivative vanishes the other alone answers; SINGULAREQS (not
+// posted) where both vanish or they are parallel, out left as it was.
+KXX_CODE gdx__ModVecSurfToParmVec(int options, MDA_PTR surface, double u, double v,
+                                  const double* w, double* out);
+
+// The exact parameter-space image of a curve lying on a plane or on a rectangular trimmed
+// plane (GDX_CONVERT_ENTER: entered); dev receives the largest distance of the curve's control
+// points from the plane. NOPLANE (not posted) for any other surface.
+KXX_CODE gdx__ModCurOnPlaneToParCur(int options, int model, MDA_PTR curve, MDA_PTR surface,
+                                    GDX_OUT* out, double* dev);
+
+// Re-samples a run whose fit could not be made: a point between every two points, or two in
+// every knot span of the last attempt (knots: num_ctrl + degree + 1 values, or null) that holds
+// no point; the new points are model-curve points projected onto the surface. The fit parameters
+// become normalised chord lengths of the (u, v) points; dev is raised to the distance of every
+// new point from the surface.
+KXX_CODE gdx__GenModelToParmUtility4(int flags, int model, MDA_PTR curve, MDA_PTR surface,
+                                     gdx_parm_run* run, const double* knots, int degree,
+                                     int num_ctrl, gdx_rect_mesh** grid, double* dev);
+// Brings a parameter curve inside the surface's parameter rectangle: where the curve follows its
+// control polygon out across a side, one knot is inserted and the outside control points are
+// clamped onto the side. The end points never move.
+KXX_CODE gdx__GenModelToParmUtility5(int options, gdx_nurb_curve* curve, MDA_PTR surface);
+
+// Span states of the conversion checker, word 0 the capacity of the array in words.
+enum : int { GDX_SPAN_DONE = 0, GDX_SPAN_PASSED = 1, GDX_SPAN_TEST = 2 };
+// Compares the surface image of a fitted parameter curve with a run's model points span by span:
+// n_add 0 when every tested point lies within tol, else a new knot vector (caller frees, free())
+// with the midpoints of the failing spans added. span_flags (malloc) may be replaced by a larger
+// array.
+KXX_CODE gdx__GenModToParmConvChecker(int options, const gdx_nurb_curve* curve, MDA_PTR surface,
+                                      const double* uv_pnts, int n, const double* fit_parms,
+                                      double tol, const double* model_pnts, int** span_flags,
+                                      double** new_knots, int* n_add);
