@@ -168,6 +168,8 @@ KXX_CODE gdx__ResizeApprox();
 KXX_CODE gdx__ResizeApproxPolyEdge();
 KXX_CODE gdx_ReallocApproxPoints(int options, int n);
 KXX_CODE gdx__MoveApprox3DPnts(int options, double* dest);
+// The parameter points (u, v per point) of the current workspace, when it keeps them.
+KXX_CODE gdx__MoveApprox2DPnts(int options, double* dest);
 KXX_CODE gdx_ResetApprox();
 
 // ---- Setters of the current workspace --------------------------------------------------------
@@ -197,6 +199,10 @@ KXX_CODE gdx_AddApproxSurfaceParmPoint(double u, double v, double umin, double v
 KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MDA_PTR entity,
                                 int model, int* count, GDX_OUT** results);
 KXX_CODE gdx__ApproxMakeFacetsPlanar(int options);
+// The linear approximation of one curve (a composite one member by member, joint points
+// repeated) as one heap array of x, y, z per point that the caller frees with std::free.
+KXX_CODE gdx_LinearApproxCurvePoints(int options, const gdx_approx_params* params, MDA_PTR curve,
+                                     std::int32_t* count, double** points);
 KXX_CODE gdx__BuildApproxResult(int options, int model, MDA_TF source_tf, MDA_PTR source,
                                 MDA_PTR orig, int parm_flag, const double* bounds, void** result);
 
