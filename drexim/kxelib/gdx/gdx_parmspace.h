@@ -19,7 +19,11 @@ struct gdx_parm_run {
 };
 
 // A run with room for n points of all four arrays, in one block (free with gdx__FreeParmRun).
+// NOMEMORY (posted, fatal) when it cannot be had.
 KXX_CODE gdx__NewParmRun(int n, gdx_parm_run** run);
+// Points the run's arrays into a block of 7 n doubles (malloc) that the run then owns.
+void gdx__SetParmRunBlock(gdx_parm_run* run, int n, double* block);
+// Frees the run's block and its node (not the runs after it).
 void gdx__FreeParmRun(gdx_parm_run* run);
 
 // The parameter-space vector (du, dv) whose image S_u du + S_v dv comes closest to the model
