@@ -7,7 +7,8 @@
 //
 // The database is chosen by the setting VLK_DB: "sqlite:PATH" (the default is "sqlite:velka.db")
 // or "postgresql:CONNINFO"; connection options USER, PASSWORD and ROLE override the user, password
-// and role of a PostgreSQL connection. Long-field files live in VLK_LF_DIR (default "velka_lf").
+// and role of a PostgreSQL connection. Long-field files live in VLK_LF_DIR (default "velka_lf"),
+// their cached copies in the folder VLKQLM.CACHE_DIRECTORY declares; no other file is a long field.
 //
 // FETCH and DESCRIBE take no DBCA: their outcome goes into the DBCA last handed to a statement
 // routine of HM089 or to the connect (the front end's own area, which lives as long as the
@@ -90,7 +91,8 @@ int dbcsc3(qdb::Dbca* dbca);
 int dbcsc4(qdb::Dbca* dbca);
 
 // HM141: long fields, addressed by access method (8) and operation (18); the access-method data
-// ("BIN PATH id", "EDIT PATH id", "UNIX PATH path") names the file.
+// ("BIN PATH id", "EDIT PATH id", "UNIX PATH path") names the file; one outside the long-field
+// folders is refused (410, SQLCODE -904).
 int dbleiw(const char* accmet, const char* operid, const char* data, const int* len, qdb::Dbca* dbca,
            std::size_t accmet_len, std::size_t operid_len, std::size_t data_len);
 int dbleow(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);

@@ -1,6 +1,7 @@
 // HM141: long fields as files. A long field is a sequence of records, each framed by its 32-bit
 // big-endian length before and after it. A file being written lives under a temporary name and
 // takes its own name only when it is closed complete.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/callconv.h"
+#include "host/decl/decl.h"
 #include "host/endian.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/state.h"
@@ -67,29 +69,77 @@ bool sync_dir(const fs::path& file) {
     return ok;
 }
 
+// The folders long fields may live in: the store, and the read cache's folder for its copies.
+std::vector<fs::path> long_field_folders() {
+    std::vector<fs::path> out{store_dir()};
+    if (const auto d = host::decl::find("VLKQLM", "VLKQLM.CACHE_DIRECTORY"); d && !d->values.empty()) {
+        std::string_view c = host::trim(d->values.front());
+        if (!c.empty()) out.emplace_back(std::string(c));
+    }
+    return out;
+}
+
+// The name with every link it passes through resolved; empty when it cannot be resolved.
+fs::path resolved(const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) return {};
+    return r.has_filename() ? r : r.parent_path();
+}
+
+// Whether `p` names something strictly below the folder `root` (both resolved).
+bool below(const fs::path& p, const fs::path& root) {
+    auto q = p.begin();
+    for (const auto& part : root) {
+        if (q == p.end() || *q != part) return false;
+        ++q;
+    }
+    return q != p.end();
+}
+
+// The longest access-method data a long field has.
+constexpr std::size_t kMaxData = 254;
+
 // The file named by access-method data: "BIN PATH id" and "EDIT PATH id" in the store (an id is a
-// plain file name), "UNIX PATH path" as given, and so "BIN PATH /path" and "EDIT PATH /path" (the
-// names the read cache gives its copies).
+// plain file name), "UNIX PATH path" relative to the store, and an absolute name after any of the
+// three (the names the read cache gives its copies). A record's data decides which file the
+// driver writes, reads or deletes, so the file must lie inside one of the long-field folders:
+// no "..", no absolute name elsewhere, no link that leads out.
 bool locate(std::string_view data, fs::path& out) {
     data = host::trim(data);
+    if (data.size() > kMaxData) return false;
     auto p = data.find(" PATH ");
     if (p == std::string_view::npos) return false;
     std::string_view kind = data.substr(0, p), name = host::trim(data.substr(p + 6));
     if (name.empty() || name.find('\0') != std::string_view::npos) return false;
-    if (kind == "UNIX") {
-        out = fs::path(std::string(name));
-        return true;
+    if (kind != "UNIX" && kind != "BIN" && kind != "EDIT") return false;
+    const fs::path given{std::string(name)};
+    for (const auto& part : given)
+        if (part == "..") return false;
+    fs::path candidate;
+    if (given.is_absolute()) {
+        candidate = given;
+    } else if (kind == "UNIX") {
+        // No part of a relative name is hidden: files being written have such names.
+        for (const auto& part : given)
+            if (part.empty() || part.native().front() == '.') return false;
+        candidate = store_dir() / given;
+    } else {
+        if (name.front() == '.') return false;
+        for (char c : name)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+        candidate = store_dir() / given;
     }
-    if (kind != "BIN" && kind != "EDIT") return false;
-    if (name.front() == '/') {
-        out = fs::path(std::string(name));
-        return true;
+    const fs::path real = resolved(candidate);
+    if (real.empty()) return false;
+    for (const fs::path& folder : long_field_folders()) {
+        const fs::path root = resolved(folder);
+        if (!root.empty() && below(real, root)) {
+            out = real;
+            return true;
+        }
     }
-    if (name.front() == '.') return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
-    out = store_dir() / std::string(name);
-    return true;
+    return false;
 }
 
 int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
@@ -135,7 +185,9 @@ int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbc
         int fd = ::open(op->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 && !(op->f = ::fdopen(fd, "wb"))) ::close(fd);
     } else {
-        op->f = std::fopen(op->path.c_str(), "rb");
+        // A link put at the name after it was located is not followed out of the folders.
+        int fd = ::open(op->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && !(op->f = ::fdopen(fd, "rb"))) ::close(fd);
         if (!op->f) return fail(dbca, -204, "42704", op->path.filename().string(), "no such long field");
         struct stat st {};
         if (::fstat(::fileno(op->f), &st) == 0) op->size = st.st_size;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/decl/decl.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 
 namespace qdbtest {
@@ -126,7 +127,8 @@ TEST_F(LongFields, LengthPeekRefusesARecordTheFileDoesNotHold) {
     }
 }
 
-// "BIN PATH " and "EDIT PATH " followed by an absolute name name that file, as "UNIX PATH " does.
+// "BIN PATH " and "EDIT PATH " followed by an absolute name inside the store name that file, as
+// "UNIX PATH " does.
 TEST_F(LongFields, AbsoluteNamesOfEitherKindNameTheirFile) {
     const fs::path other = dir_ / "elsewhere";
     for (const char* kind : {"BIN PATH ", "EDIT PATH "}) {
@@ -214,13 +216,120 @@ TEST_F(LongFields, RenameReplacesTheLongFieldUnderTheNewName) {
     EXPECT_EQ(bytes(dir_ / "M2.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
 }
 
+// A long field's data comes from a stored record: whatever it says, the driver neither writes,
+// reads, renames nor deletes a file outside the long-field folders, and says so with 410/-904.
 TEST_F(LongFields, NamesStayInsideTheStore) {
-    for (std::string bad : {"BIN PATH ../escape", "BIN PATH a/b", "EDIT PATH .hidden", "TAPE PATH x", "BIN x"}) {
+    const fs::path out = dir_.string() + "_out";
+    fs::create_directories(out);
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    } cleanup{out};
+    const std::string secret = "keep me";
+    std::ofstream(out / "victim", std::ios::binary) << secret;
+    fs::create_directory_symlink(out, dir_ / "door");       // a folder link leading out
+    fs::create_symlink(out / "victim", dir_ / "pointer");   // a file link leading out
+    ASSERT_EQ(write("BIN PATH KEEP", {"kept"}), 0);         // what a refused rename must not move
+    const std::string victim = (out / "victim").string(), store = dir_.string();
+    const std::string cases[] = {
+        "UNIX PATH " + victim,
+        "BIN PATH " + victim,
+        "EDIT PATH " + victim,
+        "UNIX PATH ../" + out.filename().string() + "/victim",
+        "UNIX PATH " + store + "/../" + out.filename().string() + "/victim",
+        "UNIX PATH door/victim",
+        "BIN PATH " + store + "/door/victim",
+        "UNIX PATH pointer",
+        "EDIT PATH " + store + "/pointer",
+        "UNIX PATH " + store,
+        "UNIX PATH /",
+        "UNIX PATH ",
+        "BIN PATH ",
+        "UNIX PATH " + std::string(250, 'A'),
+        "BIN PATH ../escape",
+        "BIN PATH a/b",
+        "EDIT PATH .hidden",
+        "TAPE PATH x",
+        "BIN x",
+    };
+    const auto sqlcode = [&] { return int(ca.sqlca.sqlcode); };
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad);
         int l = int(bad.size());
         dbleiw(am, op, bad.data(), &l, &ca, 8, 18, bad.size());
-        EXPECT_EQ(ca.dbcod, 410) << bad;
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(sqlcode(), -904);
+        dbleow(am, op, &ca, 8, 18);  // nothing was set up to open
+        EXPECT_EQ(ca.dbcod, 410);
+        dblepw(am, op, &ca, 8, 18);
+        dbleir(am, op, bad.data(), &l, &ca, 8, 18, bad.size());
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(sqlcode(), -904);
+        dblepr(am, op, &ca, 8, 18);
         dblede(am, bad.data(), &l, &ca, 8, bad.size());
-        EXPECT_EQ(ca.dbcod, 410) << bad;
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(sqlcode(), -904);
+        const std::string kept = "BIN PATH KEEP";
+        int lk = int(kept.size());
+        dblern(am, kept.data(), &lk, bad.data(), &l, &ca, 8, kept.size(), bad.size());
+        EXPECT_EQ(ca.dbcod, 410);
+        dblern(am, bad.data(), &l, kept.data(), &lk, &ca, 8, bad.size(), kept.size());
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(bytes(out / "victim"), secret);
+        EXPECT_EQ(bytes(dir_ / "KEEP"), std::string("\0\0\0\x04" "kept" "\0\0\0\x04", 12));
+    }
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(out)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"victim"});
+    EXPECT_TRUE(fs::is_symlink(dir_ / "pointer"));
+    EXPECT_TRUE(fs::is_directory(dir_));
+}
+
+// Names inside the long-field folders keep working: relative ones under the store, absolute ones
+// inside it or inside the read cache's folder, and links that stay inside.
+TEST_F(LongFields, NamesInsideTheFoldersAreWrittenReadAndDeleted) {
+    const fs::path cache = dir_.string() + "_cache";
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+            host::decl::reset();
+        }
+    } cleanup{cache};
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.CACHE_DIRECTORY STRING \"" + cache.string() + "\"\n"));
+    fs::create_directories(dir_ / "inner");
+    fs::create_directory_symlink(dir_ / "inner", dir_ / "alias");
+    const struct {
+        std::string data;
+        fs::path file;
+    } cases[] = {
+        {"UNIX PATH sub/F1", dir_ / "sub" / "F1"},
+        {"UNIX PATH " + (dir_ / "inner" / "F2").string(), dir_ / "inner" / "F2"},
+        {"UNIX PATH alias/F3", dir_ / "inner" / "F3"},
+        {"BIN PATH " + (cache / "AB12R").string(), cache / "AB12R"},
+        {"EDIT PATH F4", dir_ / "F4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        ASSERT_EQ(write(c.data, {"in"}), 0);
+        EXPECT_EQ(bytes(c.file), std::string("\0\0\0\x02" "in" "\0\0\0\x02", 10));
+        int l = int(c.data.size()), cap = 8, len = 0;
+        char buf[8];
+        dbleir(am, op, c.data.data(), &l, &ca, 8, 18, c.data.size());
+        dbleor(am, op, &ca, 8, 18);
+        dblere(am, op, buf, &cap, &len, &ca, 8, 18, sizeof buf);
+        EXPECT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(std::string(buf, std::size_t(std::max(len, 0))), "in");
+        dblecr(am, op, &ca, 8, 18);
+        dblepr(am, op, &ca, 8, 18);
+        dblede(am, c.data.data(), &l, &ca, 8, c.data.size());
+        EXPECT_EQ(ca.dbcod, 0);
+        EXPECT_FALSE(fs::exists(c.file));
     }
 }
 
