@@ -30,6 +30,19 @@ class CbsFixture : public SurfaceFixture {
                   0);
         return p;
     }
+    MDA_PTR Cec(const std::vector<std::int32_t>& senses, const std::vector<MDA_PTR>& ecs) {
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_CompEdgeCurve2(0, 0, int(ecs.size()), senses.data(), ecs.data(), model_, &p),
+                  0);
+        return p;
+    }
+    MDA_PTR Cbs(MDA_PTR surf, const std::vector<MDA_PTR>& bounds, int implicit_outer = 0) {
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_CurveBoundedSurf2(0, 0, surf, implicit_outer, 1, int(bounds.size()),
+                                        bounds.data(), model_, &p),
+                  0);
+        return p;
+    }
     template <class T>
     T Read(MDA_PTR ptr) {
         void* e = nullptr;
