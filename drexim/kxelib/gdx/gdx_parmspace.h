@@ -61,3 +61,11 @@ KXX_CODE gdx__GenModToParmConvChecker(int options, const gdx_nurb_curve* curve, 
                                       const double* uv_pnts, int n, const double* fit_parms,
                                       double tol, const double* model_pnts, int** span_flags,
                                       double** new_knots, int* n_add);
+
+// Fits a run of at least seven points by least squares with a curve of the degree, refining the
+// knots where the checker finds the surface image farther than tol from the run's model points,
+// re-sampling the run when no fit can be made. NOCONVERGE_FIT when the check still fails after
+// max_iter fits. The run stays the caller's; its arrays may have been replaced.
+KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface, gdx_parm_run* run,
+                         int degree, int max_iter, double tol, gdx_rect_mesh** grid, double* dev,
+                         gdx_nurb_curve** result);

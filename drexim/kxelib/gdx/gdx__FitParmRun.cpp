@@ -1,0 +1,137 @@
+#include <cstdlib>
+#include <vector>
+
+#include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/gdx_surface_int.h"
+
+namespace {
+// The state of the fitting loop of one run; whatever it still holds is freed with it.
+struct GdxRunFit {
+    gdx_nurb_curve* current = nullptr;
+    gdx_nurb_curve* previous = nullptr;
+    double* knots = nullptr;
+    int* span_flags = nullptr;
+    ~GdxRunFit() {
+        if (current != nullptr && current != previous) gdx__Discard(current);
+        if (previous != nullptr) gdx__Discard(previous);
+        std::free(knots);
+        std::free(span_flags);
+    }
+    void drop_knots() {
+        std::free(knots);
+        knots = nullptr;
+    }
+    // Hands out a fit and forgets it.
+    gdx_nurb_curve* take(gdx_nurb_curve* fit) {
+        if (current == fit) current = nullptr;
+        if (previous == fit) previous = nullptr;
+        return fit;
+    }
+};
+
+// A uniform knot vector with three times the interior knots of the last attempt; a candidate
+// knot that would have fewer than two points before it is dropped.
+KXX_CODE gdx__TripleDensityKnots(const double* s, int n, int p, int* num_ctrl, double** knots) {
+    const int interior = 3 * (*num_ctrl - p - 1);
+    auto* K = static_cast<double*>(std::malloc(sizeof(double) * (interior + 2 * p + 2)));
+    if (K == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    for (int j = 0; j <= p; ++j) K[j] = s[0];
+    const double step = (s[n - 1] - s[0]) / (interior + 1);
+    int i = 1, w = p + 1;
+    for (int j = 1; j <= interior; ++j) {
+        const double k = s[0] + j * step;
+        int c = 0;
+        while (i + c < n && s[i + c] < k) ++c;
+        if (c >= 2) K[w++] = k, i += c;
+    }
+    if (i >= n - 2 && w > p + 1) --w;
+    for (int j = 0; j <= p; ++j) K[w + j] = s[n - 1];
+    w += p + 1;
+    *num_ctrl = w - p - 1;
+    std::free(*knots);
+    *knots = K;
+    return 0;
+}
+}  // namespace
+
+KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface,
+                         gdx_parm_run* run, int degree, int max_iter, double tol,
+                         gdx_rect_mesh** grid, double* dev, gdx_nurb_curve** result) {
+    *result = nullptr;
+    const int p = degree;
+    int n = run->num_of_pnts;
+    int num_ctrl = n > 9 ? (gdx_Tol(MODEL_SPACE_PNT_TOL) < tol * 0.001 ? p + 4 : p + 10) : p + 2;
+    GdxRunFit fit;
+    const int capacity = 5 * (num_ctrl + p + 1);
+    fit.span_flags = static_cast<int*>(std::malloc(sizeof(int) * capacity));
+    if (fit.span_flags == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    fit.span_flags[0] = capacity;
+    for (int j = 1; j < capacity; ++j) fit.span_flags[j] = GDX_SPAN_TEST;
+    bool knots_given = false;
+    int fit_options = 0, failures = 0;
+    const auto accept = [&](gdx_nurb_curve* c) {
+        *result = fit.take(c);
+        return 0;
+    };
+
+    for (int iteration = 1;; ++iteration) {
+        if (fit.current != nullptr && fit.current != fit.previous) {
+            if (fit.previous != nullptr) gdx__Discard(fit.previous);
+            fit.previous = fit.current;
+        }
+        fit.current = nullptr;
+        if (!knots_given) fit.drop_knots();
+        double* parms = run->fit_parms;
+        const double saved = gdx_Tol(MODEL_SPACE_PNT_TOL);
+        gdx__Tolerances[MODEL_SPACE_PNT_TOL] = gdx_Tol(PARM_SPACE_PNT_TOL) * 0.01;
+        const KXX_CODE r = gdx_LeastSquaresNurbCurve(
+            fit_options, run->uv_pnts, n, 2, &parms, 1, &fit.knots, knots_given ? 1 : 0, nullptr,
+            0, num_ctrl, p + 1, gdx_Tol(PARM_SPACE_PNT_TOL), model, &fit.current);
+        gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved;
+
+        if (r != 0 && r != GDX_BADDATA && r != GDX_COINPNTS && iteration == 1) {
+            // Another placement of the knots before anything else.
+            fit.drop_knots();
+            knots_given = false;
+            fit_options = GDX_FIT_AVERAGED_KNOTS;
+            continue;
+        }
+        if (r != GDX_BADDATA && r != GDX_COINPNTS) knots_given = r == 0 || fit.knots != nullptr;
+        fit_options = 0;
+
+        if (r == 0) {
+            failures = 0;
+            fit.drop_knots();
+            int n_add = 0;
+            if (const KXX_CODE rc = gdx__GenModToParmConvChecker(
+                    0, fit.current, surface, run->uv_pnts, n, run->fit_parms, tol,
+                    run->model_pnts, &fit.span_flags, &fit.knots, &n_add))
+                return rc;
+            if (n_add == 0) return accept(fit.current);
+            if (iteration >= max_iter) return mpm__SetError(0, GDX_NOCONVERGE_FIT, MPM_ERROR);
+            num_ctrl += n_add;
+            knots_given = true;
+            continue;
+        }
+        if (failures >= 3) {
+            if (fit.previous != nullptr) return accept(fit.previous);
+            return mpm__SetError(0, GDX_NOCONVERGE_FIT, MPM_ERROR);
+        }
+        if (r == GDX_COINPNTS) {
+            if (fit.previous != nullptr) return accept(fit.previous);
+            return mpm__SetError(0, r, MPM_ERROR);
+        }
+        ++failures;
+        if (failures == 1 && fit.previous == nullptr && r != GDX_BADDATA && n - num_ctrl >= 8) {
+            if (const KXX_CODE rc =
+                    gdx__TripleDensityKnots(run->fit_parms, n, p, &num_ctrl, &fit.knots))
+                return rc;
+            knots_given = true;
+            continue;
+        }
+        if (const KXX_CODE rc = gdx__GenModelToParmUtility4(flags, model, curve, surface, run,
+                                                            fit.knots, p, num_ctrl, grid, dev))
+            return rc;
+        n = run->num_of_pnts;
+    }
+}
