@@ -26,6 +26,25 @@ void gdx__SetParmRunBlock(gdx_parm_run* run, int n, double* block);
 // Frees the run's block and its node (not the runs after it).
 void gdx__FreeParmRun(gdx_parm_run* run);
 
+// Options of the boundary values: the curve arrives at the point (without it, it leaves it);
+// the surface is taken as closed in neither direction.
+inline constexpr int GDX_PARM_ARRIVING = 0x10;
+inline constexpr int GDX_PARM_OPEN = 0x20;
+
+// The (u, v) of a curve point on a pole edge or a seam settled from the curve's tangent dir and
+// a neighbouring point (ref_u, ref_v): on a pole edge the free parameter where the surface
+// leaves the pole along the tangent (the reference's with no tangent), on the seam of a closed
+// direction the bound the tangent moves away from (or the reference lies nearer). pole_flags:
+// one int per edge v = v_min, u = u_max, v = v_max, u = u_min; filled from the surface when the
+// first is negative.
+KXX_CODE gdx__GenModelToParmBndyUtility(int options, MDA_PTR surface, double* u, double* v,
+                                        const double* dir, double ref_u, double ref_v,
+                                        int* pole_flags);
+// The free parameter of a pole edge (options: its pole bit 1, 2, 4 or 8, and GDX_PARM_OPEN) at
+// which the surface's derivative across the edge points along dir.
+KXX_CODE gdx__ParmValueAtSurfacePole(int options, MDA_PTR surface, const double* dir,
+                                     double* value);
+
 // The parameter-space vector (du, dv) whose image S_u du + S_v dv comes closest to the model
 // vector w at S(u, v). Where one derivative vanishes the other alone answers; SINGULAREQS (not
 // posted) where both vanish or they are parallel, out left as it was.
