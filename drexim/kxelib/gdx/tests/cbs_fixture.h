@@ -43,6 +43,33 @@ class CbsFixture : public SurfaceFixture {
                   0);
         return p;
     }
+    // An entity entered with its back pointers, built in memory by f.
+    template <class T, class F>
+    MDA_PTR Topo(MDA_TF tf, F f) {
+        void* e = nullptr;
+        EXPECT_EQ(mda_MallocEntity2(0, model_, tf, &e), 0);
+        f(static_cast<T*>(e));
+        MDA_PTR p = 0;
+        EXPECT_EQ(mda_CreateEntity(MDA_CREATE_BACKPTRS, e, &p), 0);
+        return p;
+    }
+    MDA_PTR Edge(MDA_PTR edge_curve, char sense) {
+        return Topo<gdx_edge>(GDX_EDGE_TF, [&](gdx_edge* e) { e->edge_curve = edge_curve, e->sense = sense; });
+    }
+    // Uses of edges in a loop, of loops in a face: (sense, entity).
+    MDA_PTR Loop(const std::vector<gdx_edge_use>& uses) {
+        return Topo<gdx_loop>(GDX_LOOP_TF, [&](gdx_loop* l) {
+            l->num_of_edges = int(uses.size());
+            Array(l, l->edges, uses);
+        });
+    }
+    MDA_PTR Face(MDA_PTR surf, char surf_sense, const std::vector<gdx_loop_use>& loops) {
+        return Topo<gdx_face>(GDX_FACE_TF, [&](gdx_face* f) {
+            f->surf = surf, f->surf_sense = surf_sense, f->first_is_outer = 1;
+            f->num_of_loops = int(loops.size());
+            Array(f, f->loops, loops);
+        });
+    }
     template <class T>
     T Read(MDA_PTR ptr) {
         void* e = nullptr;

@@ -1,0 +1,76 @@
+#include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
+
+namespace {
+// A new edge curve for one use of an edge: its model curve and the parameter curve of that use
+// on surf, shared with the face's own edge curve.
+KXX_CODE gdx__EdgeUseToEC(MDA_PTR surf, const gdx_edge_use& use, gdx_surf_curve_use* element) {
+    GdxLock edge_lock;
+    if (const KXX_CODE rc = edge_lock.lock(0, use.edge)) return rc;
+    if (edge_lock.tf() != GDX_EDGE_TF)
+        return edge_lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    const auto* edge = edge_lock.as<const gdx_edge>();
+    GdxLock ec_lock;
+    if (const KXX_CODE rc = ec_lock.lock(0, edge->edge_curve)) return edge_lock.close(rc, 0, __LINE__);
+    if (ec_lock.tf() != GDX_EDGE_CURVE_TF)
+        return edge_lock.close(ec_lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0,
+                                             __LINE__),
+                               0, __LINE__);
+    const auto* ec = ec_lock.as<const gdx_edge_curve>();
+    const int sense = use.sense == edge->sense ? 1 : 0;
+    MDA_PTR parm = 0, orig = 0, made = 0;
+    int index = -1;
+    KXX_CODE rc = gdx_ECGetParmCurve(0, surf, sense, edge->edge_curve, &parm, &index);
+    if (rc == 0) rc = mda_ReadOrigDbptr(0, edge->edge_curve, &orig);
+    if (rc == 0)
+        rc = gcr_EdgeCurve2(0, orig, ec->mod_curve, 1, &surf, 1, &parm, ec->mod_pref_flag,
+                            mda_PtrModel(edge->edge_curve), &made);
+    if (rc == 0) *element = {static_cast<char>(sense), made};
+    rc = ec_lock.close(rc, 0, __LINE__);
+    return edge_lock.close(rc, 0, __LINE__);
+}
+
+KXX_CODE gdx__ReadLoopUses(MDA_PTR loop, std::vector<gdx_edge_use>* uses) {
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, loop)) return rc;
+    if (lock.tf() != GDX_LOOP_TF)
+        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    const auto* l = lock.as<const gdx_loop>();
+    const int n = l->edges != nullptr ? l->num_of_edges : 0;
+    try {
+        uses->assign(l->edges, l->edges + n);
+    } catch (const std::bad_alloc&) {
+        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
+    }
+    return lock.close(0, 0, __LINE__);
+}
+}  // namespace
+
+KXX_CODE gdx_LoopToCEC(int /*options*/, MDA_PTR surf, MDA_PTR loop, MDA_PTR* cec) {
+    if (loop == 0) return 0;
+    std::vector<gdx_edge_use> uses;
+    if (const KXX_CODE rc = gdx__ReadLoopUses(loop, &uses)) return rc;
+    std::vector<std::int32_t> senses;
+    std::vector<MDA_PTR> made;
+    KXX_CODE rc = 0;
+    try {
+        senses.reserve(uses.size());
+        made.reserve(uses.size());
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
+    for (const gdx_edge_use& use : uses) {
+        gdx_surf_curve_use element{};
+        if ((rc = gdx__EdgeUseToEC(surf, use, &element)) != 0) break;
+        senses.push_back(element.sense);
+        made.push_back(element.edge_curve);
+    }
+    MDA_PTR orig = 0;
+    if (rc == 0) rc = mda_ReadOrigDbptr(0, loop, &orig);
+    if (rc == 0)
+        rc = gcr_CompEdgeCurve2(0, orig, static_cast<int>(made.size()), senses.data(), made.data(),
+                                mda_PtrModel(loop), cec);
+    if (rc != 0)
+        for (const MDA_PTR ec : made) mda__FreePtr(0, ec);
+    return rc;
+}

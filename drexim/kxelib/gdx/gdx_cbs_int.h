@@ -1,0 +1,75 @@
+#pragma once
+// Private helpers of the curve-bounded surface routines: the bounds and edge-curve uses read out
+// of their entities, so that the routines may change those entities while they walk them.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_int.h"
+
+// The base surface and the bounds of a curve-bounded surface.
+inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, cbs)) return rc;
+    if (lock.tf() != GDX_CURVE_BOUNDED_SURF_TF)
+        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    const auto* s = lock.as<const gdx_curve_bounded_surf>();
+    const int n = s->comp_edge_curve != nullptr ? s->num_of_bounds : 0;
+    try {
+        bounds->assign(s->comp_edge_curve, s->comp_edge_curve + n);
+    } catch (const std::bad_alloc&) {
+        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
+    }
+    if (surf != nullptr) *surf = s->surf;
+    return lock.close(0, 0, __LINE__);
+}
+
+// The uses (sense, edge curve) of a composite edge curve.
+inline KXX_CODE gdx__ReadCECUses(MDA_PTR cec, std::vector<gdx_surf_curve_use>* uses) {
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, cec)) return rc;
+    if (lock.tf() != GDX_COMP_EDGE_CURVE_TF)
+        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    const auto* c = lock.as<const gdx_comp_edge_curve>();
+    const int n = c->surf_curves != nullptr ? c->num_of_edge_curves : 0;
+    try {
+        uses->assign(c->surf_curves, c->surf_curves + n);
+    } catch (const std::bad_alloc&) {
+        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
+    }
+    return lock.close(0, 0, __LINE__);
+}
+
+// Runs f(edge curve) over every edge curve of every bound, stopping at the first failure.
+template <class F>
+KXX_CODE gdx__ForEachCBSEdgeCurve(MDA_PTR cbs, F f) {
+    std::vector<MDA_PTR> bounds;
+    if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, nullptr, &bounds)) return rc;
+    for (const MDA_PTR cec : bounds) {
+        std::vector<gdx_surf_curve_use> uses;
+        if (const KXX_CODE rc = gdx__ReadCECUses(cec, &uses)) return rc;
+        for (const gdx_surf_curve_use& use : uses)
+            if (const KXX_CODE rc = f(use.edge_curve)) return rc;
+    }
+    return 0;
+}
+
+// The margin added to each end of a boundary's extent [lo, hi] when an unbounded surface is given
+// a finite one: a fraction of the extent, and never less than the model's point tolerance.
+inline double gdx__BoundMargin(double lo, double hi, double fraction) {
+    return std::max((hi - lo) * fraction, gdx_Tol(MODEL_SPACE_PNT_TOL));
+}
+
+// Runs f on the locked surface of the kind T; the surface is released modified when f says it
+// changed it.
+template <class T, class F>
+KXX_CODE gdx__BoundInPlace(MDA_PTR surf, MDA_TF tf, F f) {
+    GdxLock lock;
+    if (const KXX_CODE rc = lock.lock(0, surf)) return rc;
+    if (lock.tf() != tf)
+        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    bool modified = false;
+    const KXX_CODE rc = f(lock.as<T>(), &modified);
+    return lock.close(rc, rc == 0 && modified ? MDA_UNLOCK_MODIFIED : 0, __LINE__);
+}
