@@ -200,6 +200,10 @@ int gicdvi(const int* n, const int* view, const double* scale, const int* mirror
 int gidvie(const int* n, const int* bplane, const int* a, int* view, int* ier);
 int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier);
 int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier);
+// A point and two vectors (such as a plane's origin and axes) in the system of a geometric set;
+// the sets of this store have the model's own system, so they stay as they are. Set 0 is none;
+// kNoSuchElement or kWrongKind for an element that is not a set.
+int girdas(const int* n, const int* set, double* origin, double* u, double* v, int* ier);
 // Restores a view: it becomes the current view again.
 int givras(const int* n, const int* view, int* ier);
 // The current axis system; the dimension standard (16 characters).

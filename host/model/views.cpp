@@ -84,6 +84,15 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
     return host::succeed(ier);
 }
 
+// A point and two vectors in the system of a geometric set: the sets of this store share the
+// model's system, so they are left as they are. Set 0 is none.
+int girdas(const int* n, const int* set, double*, double*, double*, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*set != 0 && !kind_arg(*m, *set, kind::kSet, 0, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
 // Restores a view: makes it the current view again.
 int givras(const int* n, const int* view, int* ier) { return gicvie(n, view, ier); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The export mapping (module AOMP, id 206): host elements read into host-entity records and made
 // into DXF entities, with the attribute mapping every routine ends with.
+#include <array>
+#include <vector>
+
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/mda/mda.h"
 #include "kxelib/olm/olm.h"
@@ -73,3 +76,14 @@ KXX_CODE aomp__DeleteModel(int model);
 
 // The associated texts of a space element; none are exported yet.
 KXX_CODE aomp_ProcessAssocText(int element, const double* matrix, OLM_LIST* map_info);
+
+// Views as paper-space viewports. A frozen layer's name as a viewport takes it.
+using AOMP_LAYER_NAME = std::array<char, 32>;
+KXX_CODE aomp_ViewToDXFViewport(int view, OLM_LIST* map_info);
+// The view's background plane, set, scale, mirror flag, angle (degrees), origin (2) and frame (4:
+// xmin, xmax, ymax, ymin) and view flag; with views on layers of their own, angle 0 and scale 1.
+KXX_CODE aomp__GetViewData(int view, int* bplane, int* set, double* scale, int* mirror,
+                           double* angle, double* origin, double* frame, int* flag);
+// The layers a view's viewport freezes: those of the other views that received an entity, and
+// "0" unless a view has it.
+KXX_CODE aomp__FreezeLayers(int view, int* count, std::vector<AOMP_LAYER_NAME>* names);

@@ -139,7 +139,7 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
         case 21: return aomp_SpaceEllipseToDXF(element, map_info);
         case 22: return aomp_SpaceParabolaToDXFPolyline(element, map_info);
         case 23: return aomp_SpaceHyperbolaToDXFPolyline(element, map_info);
-        case 30: return aotx__ProcessView(element, -1) ? aotx__UnsupportedEntityMessage(type, form, element) : 0;
+        case 30: return aotx__ProcessView(element, -1) ? aomp_ViewToDXFViewport(element, map_info) : 0;
         case 80: return aomp_DrawPointToDXFPoint(element, map_info);
         case 81: return aomp_DrawLineToDXF(element, map_info);
         case 82: return aomp_DrawCircleToDXF(element, map_info);
@@ -177,11 +177,9 @@ KXX_CODE aotx_ProcessDrawViews(OLM_LIST* map_info) {
     KXX_CODE status = 0;
     for (int k = 0; k < count && status == 0; ++k) {
         if (aotx__ProcessView(entries[k].view, entries[k].bplane) == 1) {
-            // Viewports come with the export of views.
-            status = aotx__UnsupportedEntityMessage(30, 1, entries[k].view);
+            status = aomp_ViewToDXFViewport(entries[k].view, map_info);
         }
     }
     std::free(entries);
-    (void)map_info;
-    return 0;
+    return status;
 }
