@@ -52,3 +52,24 @@ KXX_CODE gdx__SurfaceBound(int options, MDA_PTR surf, const double* origin, doub
 // unbounded (the natural boundary is the outer one), 2 bounded in place, 3 bounded with its
 // parameterisation moved (the parameter curves on it were deleted).
 KXX_CODE gdx_CBSBoundSurf(int options, MDA_PTR cbs, int* status);
+
+// ---- Facet tessellation of a curve-bounded surface in its normalised parameter square -------
+// The smallest steps in u and in v, over the parameter box min..max (u, v each), that still move
+// the surface point by the model's point tolerance.
+KXX_CODE gdx__FindCBSParmEps(int options, MDA_PTR surf, const double* min, const double* max,
+                             double* u_eps, double* v_eps);
+// The crossings of the segment (u0, v0, u1, v1) with closed loops (sizes[i] points each, the last
+// repeating the first, one after another in points): records {t along the segment, flag} with
+// flag -1 for a plain crossing, 1 or 0 where the segment meets a vertex or runs along an edge; with
+// several loops a loop index per record. The arrays are grown with realloc and handed back, also
+// on failure; every call starts with no records.
+KXX_CODE gdx__Get2DLoopInter(const double* segment, int num_loops, const std::int32_t* sizes,
+                             const double* points, std::int32_t* capacity, std::int32_t* count,
+                             double** records, std::int32_t** loop_index);
+// Orders the bound point records (u, v, loop point index) first..last, already sorted by u, that
+// lie on the low (high) bound of u: by v, ties following the outer loop of outer_size points
+// backwards (forwards), cyclically.
+void gdx__OrderLowBounds2D(int count, int first, int last, double eps, int outer_size,
+                           double* records);
+void gdx__OrderHighBounds2D(int count, int first, int last, double eps, int outer_size,
+                            double* records);

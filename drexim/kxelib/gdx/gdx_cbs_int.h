@@ -73,3 +73,7 @@ KXX_CODE gdx__BoundInPlace(MDA_PTR surf, MDA_TF tf, F f) {
     const KXX_CODE rc = f(lock.as<T>(), &modified);
     return lock.close(rc, rc == 0 && modified ? MDA_UNLOCK_MODIFIED : 0, __LINE__);
 }
+
+// The bound ordering of the low (low true) or the high bound of u.
+void gdx__OrderBounds2D(bool low, int count, int first, int last, double eps, int outer_size,
+                        double* records);
