@@ -125,6 +125,9 @@ int gspelg(const int* iglob, const char* cxnloc, const char* cdes83, char* sqlda
     std::memset(l, ' ', kDesc);
     std::memcpy(l, cdes83, kDescLen);
     host::store_be32(l + 4, kDesc);
+    // No table and no component name: the long field is not a row, and an insertion reading the
+    // stream back takes it as a component of its own.
+    std::memset(l + 32, ' ', 27 + 8);
     dbsysi(l + 24, 8);
     std::memcpy(l + 67, "LNGFIELD", 8);
     l[83] = '*';

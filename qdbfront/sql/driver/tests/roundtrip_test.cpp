@@ -116,6 +116,8 @@ TEST_P(RoundTrip, RetypedEntriesConvertAndCutWithAWarning) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(out.var(i).sqltype & ~1, described[i].first) << i;
         EXPECT_EQ(out.var(i).sqllen, described[i].second) << i;
+        // Nullable as the table has it: every column but K, the timestamp and texts included.
+        EXPECT_EQ(out.var(i).sqltype & 1, i == 6 ? 0 : 1) << i;
     }
     EXPECT_EQ(std::string(out.var(6).name, std::size_t(out.var(6).namelen)), "K");
     EXPECT_EQ(out.var(6).sqltype, qdb::kChar);          // declared NOT NULL
