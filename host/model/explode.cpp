@@ -1,6 +1,7 @@
 // Host routines that turn placed details into plain elements: a drafting ditto or a symbol
 // occurrence exploded into copies of its detail's elements, and the elements of one view's plane
 // copied onto another view's plane. Each either completes or leaves the model as it was.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <map>
@@ -333,6 +334,43 @@ int gidxsy(const int* n, const int* occurrence, int* ier) {
         return host::kFailed;
     erase_element(*m, *occurrence);
     return host::kOk;
+}
+
+// A new drafting detail named `name` (its first `length` characters, 16 at most) holding copies of
+// the drafting elements of a symbol's detail on a plane of its own, with a set that they are
+// members of; an empty symbol gives an empty detail.
+int gidcsd(const int* n, const int* symbol, const int* length, const char* name, int* detail, int* ier,
+           std::size_t name_len) {
+    const auto [m, s] = element_of_kind(n, *symbol, kind::kSymbol, 0, ier);
+    if (!s) return host::kFailed;
+    const int from = symbol_detail(block(s));
+    if (from && !is_kind(*m, from, kind::kWorkspace)) return refuse(ier, err::kNoSuchElement, {}, {from});
+    const std::size_t len = std::min<std::size_t>({static_cast<std::size_t>(std::max(*length, 0)), name_len, 16});
+    const Snapshot before(*m);
+    const auto undo = [&](int code, int elem, int type) {
+        before.restore(*m);
+        return refuse(ier, code, {}, {elem, type});
+    };
+    std::vector<Word> wb(kNameWords + 1);
+    set_text(std::span(wb).first(kNameWords), std::string_view(name, len));
+    int ws = 0, set = 0, plane = 0;
+    if (const int code = add_element_in(*m, kind::kWorkspace, 2, wb, 0, 0, &ws)) return undo(code, *symbol, 0);
+    std::vector<Word> sb(kNameWords);
+    set_text(sb, std::string_view(name, len));
+    if (const int code = add_element_in(*m, kind::kSet, 1, sb, ws, 0, &set)) return undo(code, *symbol, 0);
+    std::vector<Word> pb(kBplaneWords);
+    for (const std::size_t i : {3u, 7u}) set_real(pb[i], 1.0);
+    set32(pb[9], 0, 1);
+    set32(pb[9], 4, set);
+    if (const int code = add_element_in(*m, kind::kPlane, kind::kBplaneForm, pb, ws, 0, &plane))
+        return undo(code, *symbol, 0);
+    std::vector<int> made;
+    int failed = 0;
+    if (from)
+        if (const int code = copy_elements(*m, from, 0, ws, plane, Placement{}, made, &failed))
+            return undo(code, failed ? failed : *symbol, failed ? header(record(*m, failed)).type : 0);
+    *detail = ws;
+    return host::succeed(ier);
 }
 
 int gidvvw(const int* n, const int* from, const int* to, int* ier) {

@@ -96,6 +96,8 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     t5, as a drafting ditto's
 //   workspace: words 0-1 the name; word 2: stored outside (BE32 at 0)
 //   background plane (4:24): 9 reals origin, first axis, second axis; word 9: detail state (BE32 0)
+//     and the geometric set of its workspace current when it was made (BE32 at 4, 0 for none),
+//     of which the drafting elements on the plane are members
 //   view (30:1): word 0 background plane (BE32 at 0), set (BE32 at 4); reals angle (1), scale (2),
 //     origin x, y (3, 4); word 5 mirror flag (BE32 at 0), view flag (BE32 at 4); reals window w1 to
 //     w4 (6 to 9); word 10: the view's layer filter (BE32 at 0)

@@ -227,10 +227,15 @@ int girpan(const char* name, int* pattern, int* ier, std::size_t name_len);
 int girddi(const int* n, const int* ditto, int* detail, double* t, int* ier);
 int girwdi(const int* n, const int* ditto, int* detail, double* placement, int* ier);
 int girocc(const int* n, const int* detail, int* stack, int* ier);
-// Geometric sets and their space elements; symbols.
+// Geometric sets of the current workspace and their elements: the space elements made while the
+// set was current and the drafting elements of the planes made while it was current. A detail
+// without sets gives itself as its one set, of the elements outside any set; symbols.
 int gisset(const int* n, int* set, int* end, int* ier);
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
+// The name of a workspace, draft, set, symbol, host pattern or layer filter (16 characters at
+// most, blank padded) and its length without trailing blanks; 0 for an element without a name.
+int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len);
 // Layer filters: the filter of a view or a drafting ditto (0: the general filter) as a kind and
 // 256 mask bytes (no filter: kind 1, every byte 1); writing a named filter from 256 visibilities;
 // making a filter current in general (view 0) or for a view.
@@ -260,6 +265,13 @@ int gidxsy(const int* n, const int* occurrence, int* ier);
 // Nothing is copied when both views show the same plane.
 int gidvvw(const int* n, const int* from, const int* to, int* ier);
 
+// Symbol occurrences and symbols: an occurrence's symbol and its two-dimensional transformation t
+// (six reals, as a drafting ditto's); a new drafting detail named by the first `length` characters
+// of name (16 at most) holding copies of a symbol's drafting elements, on a plane and in a set of
+// its own.
+int girdsy(const int* n, const int* occurrence, int* symbol, double* t, int* ier);
+int gidcsd(const int* n, const int* symbol, const int* length, const char* name, int* detail, int* ier,
+           std::size_t name_len);
 // Symbols. The description record of a symbol, 20 integers: 1 its drafting detail (0: none), 2 the
 // number of its occurrences, 3 the number of its elements, 19 of its texts and 20 of its dimensions
 // and dimension sets; the others 0. The table of its occurrences: a new dynamic table of 32-bit

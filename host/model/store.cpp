@@ -134,7 +134,16 @@ int add_element(Model& m, int type, int form, std::span<const Word> blk, int* el
         owner = static_cast<int>(m.g(ges::kDraft));
     else if (!is_structure(type, form))
         owner = static_cast<int>(is_drafting(type) ? m.g(ges::kBplane) : m.g(ges::kSet));
-    return add_element_in(m, type, form, blk, static_cast<int>(m.g(ges::kWorkspace)), owner, elem);
+    const int ws = static_cast<int>(m.g(ges::kWorkspace));
+    if (const int code = add_element_in(m, type, form, blk, ws, owner, elem)) return code;
+    if (type == kind::kPlane && form == kind::kBplaneForm && blk.size() >= kBplaneWords) {
+        // The drafting elements of a plane are members of the set current when it was made.
+        const Word* set = record(m, static_cast<int>(m.g(ges::kSet)));
+        Word* plane = record(m, *elem);
+        if (set && header(set).workspace == ws && get32(block(plane)[9], 4) == 0)
+            set32(block(plane)[9], 4, static_cast<std::int32_t>(m.g(ges::kSet)));
+    }
+    return 0;
 }
 
 int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int workspace, int owner,

@@ -139,6 +139,11 @@ int gicdet(const int* n, const int* ws, int* ier) {
 int girext(const int* n, const int* ws, int* outside, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A symbol is always kept in its model.
+    if (is_kind(*m, *ws, kind::kSymbol)) {
+        *outside = 0;
+        return host::succeed(ier);
+    }
     const Word* r = kind_arg(*m, *ws, kind::kWorkspace, 0, ier);
     if (!r) return host::kFailed;
     *outside = get32(block(r)[2], 0) ? 1 : 0;
@@ -330,19 +335,68 @@ int gylinm(const int* n, const char* name, int* ier, std::size_t name_len) {
 
 // ---- Geometric sets and symbols ------------------------------------------------------------------
 
+// A detail without sets stands as the one set of its elements.
 int gisset(const int* n, int* set, int* end, int* ier) {
-    return walk(n, set, kind::kSet, end, ier, [](const Model&, const Header&, int) { return true; });
+    const Model* m = slot(*n);
+    const int ws = m ? static_cast<int>(m->g(ges::kWorkspace)) : 0;
+    const bool detail = m && ws != m->g(ges::kMaster) && is_kind(*m, ws, kind::kWorkspace);
+    if (detail && *set == ws) {
+        *set = 0;
+        *end = 1;
+        return host::succeed(ier);
+    }
+    const bool from_start = *set <= 0;
+    if (walk(n, set, kind::kSet, end, ier,
+             [ws](const Model&, const Header& h, int) { return h.workspace == ws; }))
+        return host::kFailed;
+    if (detail && *end && from_start) {
+        *set = ws;
+        *end = 0;
+    }
+    return host::kOk;
 }
 
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
     const int s = *set;
-    return walk(n, elem, 0, end, ier, [s](const Model&, const Header& h, int) {
-        return !is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == s;
+    const Model* m0 = slot(*n);
+    const bool whole = m0 && is_kind(*m0, s, kind::kWorkspace);
+    // The set a plane's drafting elements are members of; 0 for none.
+    const auto plane_set = [](const Model& m, int plane) {
+        const Word* r = record(m, plane);
+        return r && is_kind(m, plane, kind::kPlane, kind::kBplaneForm) && header(r).length >= kBplaneWords
+                   ? get32(block(r)[9], 4)
+                   : -1;
+    };
+    return walk(n, elem, 0, end, ier, [s, whole, plane_set](const Model& m, const Header& h, int) {
+        if (is_structure(h.type, h.form)) return false;
+        if (whole) {
+            if (h.workspace != s) return false;
+            return is_drafting(h.type) ? plane_set(m, h.owner) == 0 : h.owner == 0;
+        }
+        return is_drafting(h.type) ? plane_set(m, h.owner) == s : h.owner == s;
     });
 }
 
 int gissym(const int* n, int* sym, int* end, int* ier) {
     return walk(n, sym, kind::kSymbol, end, ier, [](const Model&, const Header&, int) { return true; });
+}
+
+// The name of a workspace, draft, set, symbol, host pattern or layer filter: its characters
+// without trailing blanks and their number; other elements have none (length 0).
+int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    const Header h = header(r);
+    const bool named = h.type == kind::kWorkspace || h.type == kind::kDraft || h.type == kind::kSet ||
+                       h.type == kind::kSymbol || h.type == kind::kPattern || h.type == kind::kLayerFilter;
+    const std::string name = named && h.length >= kNameWords
+                                 ? std::string(host::rtrim(get_text(block(r).first(kNameWords), 16)))
+                                 : std::string();
+    host::CharOut(ident, ident_len).assign(name);
+    *length = static_cast<int>(std::min(name.size(), ident_len));
+    return host::succeed(ier);
 }
 
 // ---- Layer filters -------------------------------------------------------------------------------

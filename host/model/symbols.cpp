@@ -39,6 +39,15 @@ int sydnb(const int* n, const int* symbol, int* desc, int* ier) {
     return host::succeed(ier);
 }
 
+int girdsy(const int* n, const int* occurrence, int* symbol, double* t, int* ier) {
+    const auto [m, r] = element_of_kind(n, *occurrence, kind::kSymbolOccurrence, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    *symbol = get32(b[0], 0);
+    for (std::size_t i = 0; i < 6; ++i) t[i] = get_real(b[1 + i]);
+    return host::succeed(ier);
+}
+
 int sdoalo(const int* n, const int* symbol, const void* base, int* count, int* index, int* table, int* ier) {
     const auto [m, s] = element_of_kind(n, *symbol, kind::kSymbol, 0, ier);
     if (!s) return host::kFailed;

@@ -17,6 +17,7 @@ enum : KXX_CODE {
     AOMP_VLKGEO_OLD_TEXT_WARNING = 0xce0004,
     AOMP_CONVERTED_3D_ELLIPSE = 0xce0005,
     AOMP_KATAKANA_TOO_LONG = 0xce0006,
+    AOMP_PLACED_IN_ITSELF = 0xce0007,
 };
 extern const KXX_MODULE aomp;
 extern OTM_TREE* aomp_DittoStackTree;
@@ -42,6 +43,25 @@ KXX_CODE aomp_DrawHyperbolaToDXFPolyline(int element, OLM_LIST* map_info);
 KXX_CODE aomp_SpaceEllipseToDXF(int element, OLM_LIST* map_info);
 KXX_CODE aomp_SpaceParabolaToDXFPolyline(int element, OLM_LIST* map_info);
 KXX_CODE aomp_SpaceHyperbolaToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawCurveToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawCurveToDXFSpline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceCurveToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SpaceCurveToDXFSpline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawLineStringToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawShapeToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_CompositeCurveToDXFPolyline(int element, OLM_LIST* map_info);
+KXX_CODE aomp_GraphicPrimitiveToDXF(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawDetailToDXFBlock(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DetailToDXFBlock(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawDittoToDXFInsert(int element, OLM_LIST* map_info);
+KXX_CODE aomp_ExplodeDrawDitto(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info);
+KXX_CODE aomp_DrawSymbolToDXFBlock(int element, OLM_LIST* map_info);
+KXX_CODE aomp_SymOccurToDXFInsert(int element, OLM_LIST* map_info);
+// The two extreme points of a set of points (three doubles each): mode 1 the nearest and farthest
+// from the reference point, any other mode the first and last counterclockwise about the
+// reference's centre (doubles 4 and 5) from its first point; the count becomes 2.
+KXX_CODE aomp_OrderPoints(int mode, const double* reference, int* count, double* points);
 
 // Rotation angle (0 to 2 pi), scale and X, Y translation of a placement matrix.
 void aomp_GetMatrixInfo(const double* matrix, double* angle, double* scale, double* shift);

@@ -102,7 +102,7 @@ void aomp_GetMatrixInfo(const double* matrix, double* angle, double* scale, doub
     const double co = std::cos(a);
     *angle = a;
     *scale = std::fabs(co) < 1e-13 || std::fabs(matrix[0]) < 1e-13 ? std::fabs(matrix[1])
-                                                                     : std::fabs(matrix[0]) / co;
+                                                                     : std::fabs(matrix[0] / co);
     shift[0] = matrix[3];
     shift[1] = matrix[7];
 }

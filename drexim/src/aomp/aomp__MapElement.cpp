@@ -14,14 +14,17 @@ const double* aomp__Placement(OLM_LIST* map_info) {
                : gdx__IdentityMatrix;
 }
 
-KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
-                          AOMP_MAKER maker, bool space, const char* source) {
+namespace {
+
+// The frame around `make`, which gives the element's entity from its counting record.
+template <class Make>
+KXX_CODE Frame(int element, OLM_LIST* map_info, MDA_TF kind, bool space, const char* source,
+               Make make) {
     if (space) aomp_ProcessAssocText(element, gdx__IdentityMatrix, map_info);
     void* record = nullptr;
     KXX_CODE code = mda_MallocEntity2(0, axtx_VELKAModel, kind, &record);
-    if (code == 0) code = reader(element, record);
     MDA_PTR made = 0;
-    if (code == 0) code = maker(record, aomp__Placement(map_info), &made);
+    if (code == 0) code = make(record, &made);
     if (code == 0) code = aomp_MapAttributes(0, axtx_VlkModel, element, made);
     if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made);
     if (record != nullptr) {
@@ -31,6 +34,22 @@ KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_REA
         }
     }
     return code;
+}
+
+}  // namespace
+
+KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                          AOMP_MAKER maker, bool space, const char* source) {
+    return Frame(element, map_info, kind, space, source, [&](void* record, MDA_PTR* made) {
+        const KXX_CODE code = reader(element, record);
+        return code != 0 ? code : maker(record, aomp__Placement(map_info), made);
+    });
+}
+
+KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,
+                              AOMP_ELEMENT_MAKER maker, bool space, const char* source) {
+    return Frame(element, map_info, kind, space, source,
+                 [&](void*, MDA_PTR* made) { return maker(element, map_info, made); });
 }
 
 // Associated texts of space elements come with the export of annotations.

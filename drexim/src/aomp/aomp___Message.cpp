@@ -12,6 +12,7 @@ extern const char* const aomp___Text[] = {
     " The VELKA Space Ellipse (jele = %d) has been converted to a DXF 3D Polyline for AutoCAD "
     "compatibility.\n",
     " A katakana string is too long to translate to DXF.  It will be truncated.\n",
+    " The Velka element (jele = %d) is placed within itself and is not translated again.\n",
 };
 extern const KXX_MESSAGE aomp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -20,6 +21,7 @@ extern const KXX_MESSAGE aomp___Message[] = {
     {"VLKGEO_OLD_TEXT_WARNING", KXX_EXC_NONE, 3},
     {"CONVERTED_3D_ELLIPSE", KXX_EXC_NONE, 4},
     {"KATAKANA_TOO_LONG", KXX_EXC_NONE, 5},
+    {"PLACED_IN_ITSELF", KXX_EXC_NONE, 6},
 };
 extern const KXX_MODULE aomp = kxx_Catalogue(AOMP_ID, "AOMP", aomp___Text, aomp___Message);
 

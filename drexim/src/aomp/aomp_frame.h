@@ -11,6 +11,11 @@ using AOMP_MAKER = KXX_CODE (*)(void* record, const double* matrix, MDA_PTR* mad
 // `source` names the routine for the cleanup report (such as src/aomp/aomp_DrawLineToDXF).
 KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
                           AOMP_MAKER maker, bool space, const char* source);
+// As aomp__MapElement for the kinds whose data the counting record does not hold: `maker` reads
+// the element itself.
+using AOMP_ELEMENT_MAKER = KXX_CODE (*)(int element, OLM_LIST* map_info, MDA_PTR* made);
+KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,
+                              AOMP_ELEMENT_MAKER maker, bool space, const char* source);
 // The placement matrix of the element being mapped (the mapping record's 96-byte buffer).
 const double* aomp__Placement(OLM_LIST* map_info);
 

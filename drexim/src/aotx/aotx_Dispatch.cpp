@@ -135,11 +135,17 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
     switch (type) {
         case 1: return aomp_SpacePointToDXFPoint(element, map_info);
         case 2: return aomp_SpaceLineToDXF(element, map_info);
+        case 3:
+            return axtx__GetFileVersion() >= 13 ? aomp_SpaceCurveToDXFSpline(element, map_info)
+                                                : aomp_SpaceCurveToDXFPolyline(element, map_info);
         case 20: return aomp_SpaceCircleToDXF(element, map_info);
         case 21: return aomp_SpaceEllipseToDXF(element, map_info);
         case 22: return aomp_SpaceParabolaToDXFPolyline(element, map_info);
         case 23: return aomp_SpaceHyperbolaToDXFPolyline(element, map_info);
+        case 24: return aomp_CompositeCurveToDXFPolyline(element, map_info);
+        case 28: return aomp_DittoToDXFInsert(element, map_info);
         case 30: return aotx__ProcessView(element, -1) ? aomp_ViewToDXFViewport(element, map_info) : 0;
+        case 64: return aomp_GraphicPrimitiveToDXF(element, map_info);
         case 80: return aomp_DrawPointToDXFPoint(element, map_info);
         case 81: return aomp_DrawLineToDXF(element, map_info);
         case 82: return aomp_DrawCircleToDXF(element, map_info);
@@ -148,11 +154,32 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
                                                 : aomp_DrawEllipseToDXFPolyline(element, map_info);
         case 87: return aomp_DrawParabolaToDXFPolyline(element, map_info);
         case 88: return aomp_DrawHyperbolaToDXFPolyline(element, map_info);
+        case 89:
+            return axtx__GetFileVersion() >= 13 ? aomp_DrawCurveToDXFSpline(element, map_info)
+                                                : aomp_DrawCurveToDXFPolyline(element, map_info);
+        case 90:
+            return aotx__IsViewOptionSet() ? aomp_ExplodeDrawDitto(element, map_info)
+                                           : aomp_DrawDittoToDXFInsert(element, map_info);
         case 91:
         case 99:
             return mpm__SetError(MPM_ISSUENOW, AOTX_INVALID_TEXT_DIMENSION_TYPE, MPM_ERROR);
+        case 94: return aomp_DrawSymbolToDXFBlock(element, map_info);
+        case 95: return aomp_SymOccurToDXFInsert(element, map_info);
         case 98:
         case 133: return aotx__DispatchTextDim(type, form, element, map_info);
+        case 102: {
+            int kind = 0, pattern = 0;
+            girpsh(&model, &element, &kind, &pattern, &ier);
+            if (kind == 4 || kind == 5) return 0;
+            // Patterns come with their own export.
+            if (kind >= 1 && kind <= 3) return aotx__UnsupportedEntityMessage(type, form, element);
+            return aomp_DrawShapeToDXFPolyline(element, map_info);
+        }
+        case 110: return aomp_DrawLineStringToDXFPolyline(element, map_info);
+        case 1000:
+            if (form == 2) return aomp_DrawDetailToDXFBlock(element, map_info);
+            if (form == 4) return aomp_DetailToDXFBlock(element, map_info);
+            return aotx__UnsupportedEntityMessage(type, form, element);
         default: return aotx__UnsupportedEntityMessage(type, form, element);
     }
 }
