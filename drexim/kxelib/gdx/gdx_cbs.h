@@ -73,3 +73,18 @@ void gdx__OrderLowBounds2D(int count, int first, int last, double eps, int outer
                            double* records);
 void gdx__OrderHighBounds2D(int count, int first, int last, double eps, int outer_size,
                             double* records);
+
+// ---- Loop curves in the parameter space of a face's surface ---------------------------------
+// The (u, v) point of the parameter curve at t held in the box (u low, u high, v low, v high) and
+// the surface point there; GDX_EVAL_NORMALISED: t normalised, (u, v) returned normalised.
+KXX_CODE gdx__EvalFaceSurfPnt(int options, MDA_PTR surf, const double* box, MDA_PTR curve,
+                              double t, double* uv, double* point);
+// Whether the chord P0 P1 of the interval [t0, t1] lies within the workspace's tolerance of the
+// surface point at the middle tm (written with Pm, unless accept_all); 1 accepted, 0 to split.
+int gdx__FaceSurfSubDivCritMet(int options, MDA_PTR surf, MDA_PTR curve, int accept_all, double t0,
+                               double t1, const double* box, const double* P0, const double* P1,
+                               double* tm, double* Pm);
+// Adds the start points of [t0, t1] split in halves until each meets the criterion; t0 and P0
+// advance to t1 and P1, which the routine does not add.
+KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accept_all, double* t0,
+                             double t1, const double* box, double* P0, const double* P1);

@@ -5,8 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gdx/gdx_surface.h"
 
 // The base surface and the bounds of a curve-bounded surface.
 inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
@@ -77,3 +79,28 @@ KXX_CODE gdx__BoundInPlace(MDA_PTR surf, MDA_TF tf, F f) {
 // The bound ordering of the low (low true) or the high bound of u.
 void gdx__OrderBounds2D(bool low, int count, int first, int last, double eps, int outer_size,
                         double* records);
+
+// A warning of the tessellation, issued at once while a workspace asks for warnings; it never
+// stops the routine that issues it.
+inline void gdx__ApproxWarning(KXX_CODE code) {
+    if (gdx__ApproxData != nullptr && gdx__ApproxData->settings != nullptr &&
+        gdx__ApproxData->settings->warnings != 0)
+        mpm__IssueError(0, code, MPM_WARNING);
+}
+
+// The (u, v) of a parameter curve at t held in the box (u low, u high, v low, v high).
+inline KXX_CODE gdx__FaceCurveUV(int options, const double* box, MDA_PTR curve, double t,
+                                 double* uv) {
+    double c[3];
+    if (const KXX_CODE rc = gdx_EvalCurveDerivs(options, curve, t, 0, c)) return rc;
+    uv[0] = std::clamp(c[0], box[0], std::max(box[0], box[1]));
+    uv[1] = std::clamp(c[1], box[2], std::max(box[2], box[3]));
+    return 0;
+}
+
+// That (u, v) and the surface point there.
+inline KXX_CODE gdx__FaceCurveSurfPnt(int options, MDA_PTR surf, const double* box, MDA_PTR curve,
+                                      double t, double* uv, double* point) {
+    if (const KXX_CODE rc = gdx__FaceCurveUV(options, box, curve, t, uv)) return rc;
+    return gdx_EvalSurfacePnt(0, surf, uv[0], uv[1], point);
+}
