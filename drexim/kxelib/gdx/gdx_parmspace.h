@@ -88,3 +88,16 @@ KXX_CODE gdx__GenModToParmConvChecker(int options, const gdx_nurb_curve* curve, 
 KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface, gdx_parm_run* run,
                          int degree, int max_iter, double tol, gdx_rect_mesh** grid, double* dev,
                          gdx_nurb_curve** result);
+
+// One span [t_start, t_end] of a model curve lying on any surface as a list of runs of (u, v)
+// points (caller frees, gdx__FreeParmRuns), cut at poles and seams, each with its curve
+// parameters, surface points and chord-length fit parameters; a run of two points is straight
+// in (u, v). dev is raised to the largest distance met between curve and surface; grid is the
+// projection grid of the conversion; last_uv links consecutive spans (in: the previous span's
+// last point, out: this span's).
+KXX_CODE gdx__GenModelToParmUtility3(int flags, int model, MDA_PTR curve, MDA_PTR surface,
+                                     double t_start, double t_end, double tol,
+                                     gdx_parm_run** runs, double* dev, gdx_rect_mesh** grid,
+                                     double* last_uv);
+// Frees every run of a list.
+void gdx__FreeParmRuns(gdx_parm_run* head);

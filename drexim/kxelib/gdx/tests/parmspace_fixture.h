@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +23,29 @@ class ParmSpaceTest : public SurfaceFixture {
         auto* s = Analytic<gdx_plane>(GDX_PLANE_TF, centre, axis, ref);
         s->u_parm = up, s->v_parm = vp;
         return Enter(s);
+    }
+    // A circular arc centre + r (cos a X + sin a Y), a from a0 to a1, as a rational quadratic
+    // NURBS curve over [0, 1] (X and Y orthonormal).
+    MDA_PTR ArcNurbs(const std::array<double, 3>& centre, const std::array<double, 3>& X,
+                     const std::array<double, 3>& Y, double r, double a0, double a1) {
+        const int segs = std::max(1, int(std::ceil(std::fabs(a1 - a0) / (std::numbers::pi / 2) - 1e-9)));
+        const double d = (a1 - a0) / segs;
+        std::vector<double> knots{0, 0, 0};
+        for (int k = 1; k < segs; ++k) knots.insert(knots.end(), {double(k) / segs, double(k) / segs});
+        knots.insert(knots.end(), {1, 1, 1});
+        std::vector<double> net;
+        const auto point = [&](double a, double scale, double w) {
+            for (int k = 0; k < 3; ++k)
+                net.push_back(centre[k] + scale * r * (std::cos(a) * X[k] + std::sin(a) * Y[k]));
+            net.push_back(w);
+        };
+        point(a0, 1, 1);
+        for (int k = 0; k < segs; ++k) {
+            const double am = a0 + (k + 0.5) * d;
+            point(am, 1 / std::cos(d / 2), std::cos(d / 2));
+            point(a0 + (k + 1) * d, 1, 1);
+        }
+        return Nurbs(2, knots, net);
     }
     // Messages on the error stack.
     static int Posted() { return mpm__ErrorStack->count; }

@@ -1,0 +1,135 @@
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kxelib/gdx/gdx_parmspace_int.h"
+
+namespace {
+// The last value of a closed direction made to meet the first across the range (a whole closed
+// curve converted as one run that is not straight).
+void gdx__ReconcileEnds(bool closed, double* first, double* last, double lo, double hi,
+                        double jump) {
+    if (!closed) {
+        *last = *first;
+    } else if (*first == lo && hi - *last < jump) {
+        *last = hi;
+    } else if (*first == hi && *last - lo < jump) {
+        *last = lo;
+    } else if (*last == lo && hi - *first < jump) {
+        *first = hi;
+    } else if (*last == hi && *first - lo < jump) {
+        *first = lo;
+    } else {
+        *last = *first;
+    }
+}
+
+// The far end of a straight run round a closed direction: whole turns from the start.
+void gdx__ReconcileStraight(double first, double* last, double lo, double hi, double jump) {
+    const double range = hi - lo;
+    if (first == lo) {
+        *last = hi;
+    } else if (first == hi) {
+        *last = lo;
+    } else {
+        const double d = std::fabs(first - *last);
+        for (int k = 0; k <= 4; ++k)
+            if (std::fabs(d - k * range) <= 0.5 * jump) {
+                *last = *last >= first ? first + k * range : first - k * range;
+                return;
+            }
+    }
+}
+}  // namespace
+
+KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, const double* t,
+                                   const double* S, int run_count, const int* run_ends,
+                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt) {
+    const double* b = f.b;
+    const double range_u = b[1] - b[0], range_v = b[3] - b[2];
+    std::vector<double> w;
+    for (int k = 0, a = 0; k < run_count; a = run_ends[k] + 1, ++k) {
+        const int last = run_ends[k], count = last - a + 1;
+        // Unwrapping across the seams.
+        w.assign(uv + 2 * a, uv + 2 * (last + 1));
+        int jumps_u = 0, jumps_v = 0;
+        for (int j = 1; j < count; ++j) {
+            const auto unwrap = [&](int c, bool closed, double jump, double range, int& jumps) {
+                double& x = w[2 * j + c];
+                const double prev = w[2 * (j - 1) + c];
+                if (!closed || !(std::fabs(x - prev) > jump)) return;
+                ++jumps;
+                x = std::fabs(x - range - prev) < std::fabs(x + range - prev) ? x - range
+                                                                               : x + range;
+            };
+            unwrap(0, f.u_closed != 0, f.jump_u, range_u, jumps_u);
+            unwrap(1, f.v_closed != 0, f.jump_v, range_v, jumps_v);
+        }
+        // Straight in (u, v): every point near the fitted line and no chord across it.
+        double ltu = 10.0 * f.snap_u, ltv = 10.0 * f.snap_v;
+        double P[3] = {0, 0, 0}, D[3] = {0, 0, 0};
+        bool straight = true;
+        if (mth_LeastSquaresLine2D(2, w.data(), count, 2, 10.0 * f.p, P, D) == 0) {
+            const auto near_bound = [](double x, double lo, double hi, double tol) {
+                return std::fabs(x - lo) <= tol || std::fabs(x - hi) <= tol;
+            };
+            if (jumps_u > 2 || f.aspect == 2 ||
+                (std::fabs(D[0]) <= 10 * ltu && near_bound(P[0], b[0], b[1], 10 * ltu)))
+                ltu *= 10.0;
+            if (jumps_v > 2 || f.aspect == 1 ||
+                (std::fabs(D[1]) <= 10 * ltv && near_bound(P[1], b[2], b[3], 10 * ltv)))
+                ltv *= 10.0;
+            P[2] = D[2] = 0.0;
+            for (int j = 1; j < count && straight; ++j) {
+                const double e[2] = {w[2 * j] - w[2 * j - 2], w[2 * j + 1] - w[2 * j - 1]};
+                if ((std::fabs(e[0]) > f.snap_u || std::fabs(e[1]) > f.snap_v) &&
+                    std::fabs(mth_CosineTwoVectors(D, e, 2)) <= 0.26)
+                    straight = false;
+                const double q[3] = {w[2 * j], w[2 * j + 1], 0.0};
+                double F[3], s = 0.0;
+                mth_PointToLine(2, P, D, q, F, &s);
+                if (std::fabs(q[0] - F[0]) > ltu || std::fabs(q[1] - F[1]) > ltv) straight = false;
+            }
+        }
+        lt[0] = ltu, lt[1] = ltv;
+
+        gdx_parm_run* r = nullptr;
+        if (const KXX_CODE rc = gdx__NewParmRun(straight ? 2 : count, &r)) return rc;
+        if (*head == nullptr)
+            *head = r;
+        else
+            (*tail)->next = r;
+        *tail = r;
+        if (straight) {
+            std::memcpy(r->uv_pnts, w.data(), sizeof(double) * 2);
+            std::memcpy(r->uv_pnts + 2, w.data() + 2 * (count - 1), sizeof(double) * 2);
+            r->crv_parms[0] = t[a], r->crv_parms[1] = t[last];
+            std::memcpy(r->model_pnts, S + 3 * a, sizeof(double) * 3);
+            std::memcpy(r->model_pnts + 3, S + 3 * last, sizeof(double) * 3);
+        } else {
+            std::memcpy(r->uv_pnts, uv + 2 * a, sizeof(double) * 2 * count);
+            std::memcpy(r->crv_parms, t + a, sizeof(double) * count);
+            std::memcpy(r->model_pnts, S + 3 * a, sizeof(double) * 3 * count);
+        }
+
+        // A whole closed curve that comes out as one run ends where it starts. Runs cut at
+        // poles end and start on the poles, and each keeps its own ends.
+        if (run_count == 1 && f.curve_closed && f.t_start == f.c_range[0] &&
+            f.t_end == f.c_range[1]) {
+            const int n = r->num_of_pnts;
+            std::memcpy(r->model_pnts + 3 * (n - 1), r->model_pnts, sizeof(double) * 3);
+            double* first = r->uv_pnts;
+            double* end = r->uv_pnts + 2 * (n - 1);
+            if (straight) {
+                if (first[1] == end[1] && f.u_closed)
+                    gdx__ReconcileStraight(first[0], &end[0], b[0], b[1], f.jump_u);
+                else if (first[0] == end[0] && f.v_closed)
+                    gdx__ReconcileStraight(first[1], &end[1], b[2], b[3], f.jump_v);
+            } else {
+                gdx__ReconcileEnds(f.u_closed != 0, &first[0], &end[0], b[0], b[1], f.jump_u);
+                gdx__ReconcileEnds(f.v_closed != 0, &first[1], &end[1], b[2], b[3], f.jump_v);
+            }
+        }
+    }
+    return 0;
+}

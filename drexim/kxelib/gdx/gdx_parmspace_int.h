@@ -1,0 +1,71 @@
+#pragma once
+// Private steps of the general conversion of a curve span into parameter runs: sampling, pole
+// location, run building and refinement. The sample block holds, per sample, a (u, v) pair, a
+// curve parameter and a surface point, with room for five points more than the samples taken.
+#include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/gdx_surface_int.h"
+
+// At most this many runs come out of one span.
+inline constexpr int kGdxMaxSpanRuns = 5;
+
+// The pole flags of a surface (one int per edge v = v_min, u = u_max, v = v_max, u = u_min),
+// read while MODEL_SPACE_PNT_TOL is ten times its value.
+KXX_CODE gdx__ReadParmPoleFlags(MDA_PTR surface, int* bits, int* flags);
+
+// Samples [t_start, t_end] evenly in n steps (n in: samples to take with sample 0, out: kept),
+// dropping a sample within half MODEL_SPACE_PNT_TOL of the last kept one but always keeping the
+// end; every kept sample is projected onto the surface. m: the largest squared distance of a
+// kept curve point from its surface point; length: the sampled length. C and S: the curve and
+// surface points of sample 0 in, of the last sample out. A start code places sample 0 again.
+KXX_CODE gdx__GetPointsForUtility3(int flags, int model, MDA_PTR surface, MDA_PTR curve,
+                                   double t_start, double t_end, int* n, double* uv, double* t,
+                                   double* S, double* C, double* S_cur, int start_code,
+                                   const double* start_tangent, double* m, double* length,
+                                   gdx_rect_mesh** grid);
+// Cuts the n samples into runs where they lie on a pole edge or jump across a pole: run_ends
+// the last sample of each run (at most five: else NOCONVERGE, not posted), pole_parms the curve
+// parameters of the run boundaries on poles. A sample on a pole edge inside the sequence is
+// duplicated to end one run and start the next.
+KXX_CODE gdx__LocatePolesForUtility3(int flags, MDA_PTR surface, MDA_PTR curve, double t_start,
+                                     double t_end, int n, double* uv, double* t, double* S,
+                                     int* pole_flags, int start_pole_code, double m, double p,
+                                     int* run_count, int* run_ends, int* end_at_pole,
+                                     int* pole_count, double* pole_parms);
+
+// The working values of one span's conversion that the run steps share.
+struct GdxSpanFrame {
+    int flags, model;
+    MDA_PTR curve, surface;
+    double t_start, t_end;
+    double b[4];                  // u_min, u_max, v_min, v_max
+    double c_range[2];            // the curve's parameter range
+    int curve_closed;
+    int u_closed, v_closed;
+    double p;                     // base parameter tolerance
+    double snap_u, snap_v;        // snap tolerances
+    double jump_u, jump_v;        // jump thresholds
+    int aspect;                   // 0, 1 long in u, 2 long in v
+    int pole_flags[4];
+    int start_pole_code;
+    gdx_rect_mesh** grid;
+};
+
+// Appends one record per run of the samples (run_ends: the last sample of each) to the list:
+// unwrapped across seams, a run straight in (u, v) as its two end points, the ends of a whole
+// closed curve reconciled. lt: the u and v line tolerances of the last run.
+KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, const double* t,
+                                   const double* S, int run_count, const int* run_ends,
+                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt);
+// Refines every run of the list where its chords are uneven (quadratic arcs next to a pole),
+// gives it normalised chord-length fit parameters and drops coincident points.
+KXX_CODE gdx__RefineRunsForUtility3(const GdxSpanFrame& f, gdx_parm_run* head, int end_at_pole,
+                                    int pole_count, const double* pole_parms);
+
+// Cuts the runs of a list where they cross a seam of the surface: a straight piece at its
+// crossing, a sampled run at a sample on the seam or at the point where the curve meets the seam
+// between two samples. Each cut ends one run and starts the next on the seam, on the side the
+// curve arrives from and leaves into. NOCONVERGE (posted) when the cuts do not come to an end.
+KXX_CODE gdx__FindSeamCrossForUtility3(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                       double t0, double t1, gdx_parm_run** head,
+                                       gdx_parm_run** tail, double tol_u, double tol_v,
+                                       double dev_tol, int* poles, double iso_tol);
