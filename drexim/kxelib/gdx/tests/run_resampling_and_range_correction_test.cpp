@@ -115,6 +115,10 @@ TEST_F(ResampleTest, NewPointsOffTheSurfaceRaiseTheDeviation) {
 // Parameter curves in the rectangle [0, 4] x [0, 3] of a bounded plane.
 class RangeCorrectionTest : public ParmSpaceTest {
   protected:
+    void SetUp() override {
+        ParmSpaceTest::SetUp();
+        plane_ = Plane(4, 3);
+    }
     gdx_nurb_curve* Parm(int degree, const std::vector<double>& knots,
                          const std::vector<double>& uvw) {
         std::vector<double> net;
@@ -134,7 +138,7 @@ class RangeCorrectionTest : public ParmSpaceTest {
         }
         return low;
     }
-    MDA_PTR plane_ = Plane(4, 3);
+    MDA_PTR plane_ = 0;
 };
 
 TEST_F(RangeCorrectionTest, CurvesThatStayInsideAreLeftAsTheyAre) {
