@@ -220,6 +220,12 @@ int girpgd(const int* n, const int* shape, double* size, double* units, int* ier
 int gicpgd(const int* n, const int* shape, const double* size, const double* units, int* ier);
 int gispat(const int* pattern, int* next, int* type, int* end, int* ier);
 int girpac(const int* pattern, int* colour, int* ier);
+// The spacing and colour of a host pattern of dots (the third and fifth values are not used); a
+// shape's hatching definition in 8-byte cells of big-endian words: cell 0 the number of line
+// families (BE32 at 0), then per family its segment count and colour (BE32 at 0 and 4), a cell
+// not used and four reals a segment. *cells gives the room of buf and receives the size.
+int girpad(const int* pattern, double* spacing, double* unused, int* colour, int* unused2, int* ier);
+int girvpa(const int* n, const int* shape, int* cells, void* buf, int* ier);
 int girpan(const char* name, int* pattern, int* ier, std::size_t name_len);
 // Dittos: a drafting ditto's detail and transformation t (6 reals: (x, y) goes to
 // (t0 x + t2 y + t4, t1 x + t3 y + t5)); a space ditto's detail and placement (12 reals by columns);
@@ -236,6 +242,28 @@ int gissym(const int* n, int* sym, int* end, int* ier);
 // The name of a workspace, draft, set, symbol, host pattern or layer filter (16 characters at
 // most, blank padded) and its length without trailing blanks; 0 for an element without a name.
 int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len);
+// Details and dittos made: a space or drafting detail of a name (namelen characters), made the
+// current workspace (the second argument of giwdet and the two further outputs of giddet are not
+// used); the origin of the current drafting detail, given as an axis system along (1, 0), (0, 1);
+// a space ditto of a detail placed by scale and a matrix of 12 reals by columns (the images of X,
+// Y and Z, then the translation); a drafting ditto of a detail mirrored (1 in its X axis, 2 in its Y
+// axis, 0 not), turned by an angle in degrees and scaled about its origin, placed at a point.
+int giwdet(const int* n, const int* a, const int* namelen, const char* name, int* detail, int* ier,
+           std::size_t name_len);
+int giddet(const int* n, const int* namelen, const char* name, int* detail, int* a, int* b, int* ier,
+           std::size_t name_len);
+int gcdaxi(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int* a,
+           int* out, int* ier);
+int gcwdis(const int* n, const int* detail, const double* scale, const double* matrix, int* ditto, int* ier);
+int gcddi1(const int* n, const int* detail, const double* scale, const int* mirror, const double* angle,
+           const double* point, int* ditto, int* ier);
+// A drafting shape bounded by paths of drafting elements (lines, circles, ellipses and shapes),
+// count[k] elements for path k, the elements of all paths one after the other: each path's
+// elements are chained end to end within the tolerance into one closed polygon (arcs by chords
+// within the model's curve tolerance); the first path is the outline, the others its holes. A
+// path that does not close, or an element of another kind, is refused (kBadValue).
+int gidshu(const int* n, const int* paths, const int* counts, const int* elems, const double* tolerance,
+           int* shape, int* ier);
 // Layer filters: the filter of a view or a drafting ditto (0: the general filter) as a kind and
 // 256 mask bytes (no filter: kind 1, every byte 1); writing a named filter from 256 visibilities;
 // making a filter current in general (view 0) or for a view.

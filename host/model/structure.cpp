@@ -34,11 +34,26 @@ int make_current(const int* n, int elem, int type, int form, std::size_t word, i
     return host::succeed(ier);
 }
 
-// Makes a workspace current; the current background plane stays only when it is one of it.
+// Makes a workspace current; the current background plane stays only when it is one of it. Each
+// workspace keeps the plane last current in it (word 2, BE32 at 4), so that coming back from a
+// detail gives the master its plane again.
 void enter_workspace(Model& m, int ws) {
+    const auto remembered = [&m](int w) -> Word* {
+        Word* r = record(m, w);
+        return r && header(r).type == kind::kWorkspace && block(r).size() >= 3 ? &block(r)[2] : nullptr;
+    };
+    const int current = static_cast<int>(m.g(ges::kBplane));
+    if (Word* w = remembered(static_cast<int>(m.g(ges::kWorkspace)))) set32(*w, 4, current);
     m.set_g(ges::kWorkspace, ws);
-    const Word* plane = record(m, static_cast<int>(m.g(ges::kBplane)));
-    if (plane && header(plane).workspace != ws) m.set_g(ges::kBplane, 0);
+    const auto of_ws = [&](int p) {
+        const Word* r = record(m, p);
+        return r && header(r).type == kind::kPlane && header(r).form == kind::kBplaneForm &&
+               header(r).workspace == ws;
+    };
+    if (of_ws(current)) return;
+    const Word* w = remembered(ws);
+    const int back = w ? get32(*w, 4) : 0;
+    m.set_g(ges::kBplane, of_ws(back) ? back : 0);
 }
 
 int workspace_kind(const Header& h) { return h.form == kind::kMasterForm ? 1 : 2; }

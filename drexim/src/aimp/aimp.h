@@ -25,6 +25,9 @@ enum : KXX_CODE {
     AIMP_IDENTICAL_BLOCK_NAME = 0xcc000c,
     AIMP_INVALID_POLYCURVE = 0xcc000d,
     AIMP_VIEWPORT_UNSUPPORTED = 0xcc000e,
+    AIMP_RECURSIVE_BLOCK = 0xcc000f,
+    AIMP_BLOCK_TOO_DEEP = 0xcc0010,
+    AIMP_MISSING_BLOCK = 0xcc0011,
 };
 inline constexpr int AICR_ID = 205;
 enum : KXX_CODE {
@@ -171,3 +174,38 @@ KXX_CODE aimp_DXFSolidToDrawShape(MDA_PTR entity, OLM_LIST* map_info);
 // A SPLINE or spline-fit POLYLINE as a host curve (options bit 2: drafting import, flattened
 // onto the XY plane; bit 1: a space curve).
 KXX_CODE aimp_DXFSplineToCurve(int options, MDA_PTR entity, OLM_LIST* map_info);
+
+// Blocks as host details and inserts as host dittos (options of aimp__GetInsertPlacement: 1 keeps
+// the insert's Z, otherwise Z is 0). A detail's name is made valid and unique in place.
+KXX_CODE aimp_DXFBlockToDetail(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFBlockToDrawDetail(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_ProcessBlockName(char* name);
+// Forgets the details of the run's blocks kept beside the cross-reference tree.
+void aimp__ForgetDetails();
+KXX_CODE aimp_DXFInsertToDitto(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp_DXFInsertToDrawDitto(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aimp__GetInsertPlacement(int options, const void* insert, int row, int column,
+                                  double* point);
+// The 12 numbers by columns of a space ditto: the axes of the object coordinate system of the
+// extrusion turned by the angle (degrees), and the placement point given in that system.
+KXX_CODE aimp_CreateDittoMatrix(const double* extrusion, double angle, const double* point,
+                                double* matrix);
+KXX_CODE aicr_Detail(OLM_LIST* map_info, const char* name, int count, const MDA_PTR* entities,
+                     int model, int* detail);
+KXX_CODE aicr_DrawDetail(OLM_LIST* map_info, const double* base, const char* name, int count,
+                         const MDA_PTR* entities, int attr_count, const MDA_PTR* attr_defs,
+                         int model, int* detail);
+KXX_CODE aicr_Ditto(int detail, double scale, const double* matrix, int model, int* ditto);
+KXX_CODE aicr_DrawDitto(int detail, double scale, int mirror, double angle, const double* point,
+                        int model, int* ditto);
+
+// Layer filters and viewports as host views.
+KXX_CODE aimp_CreateGenFilter();
+KXX_CODE aimp_DXFFrozenLayerToFilter(int model, int count, const char (*names)[256], int* filter);
+KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, int view);
+
+// Hatches as patterned drafting shapes, and the colour pattern of a filled shape.
+KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info);
+KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t solid_fill,
+                          int path_count, const void* paths, int model, int* shape);
+KXX_CODE aimp__AddColorPattern(int element, OLM_LIST* map_info);

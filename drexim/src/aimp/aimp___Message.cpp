@@ -26,6 +26,9 @@ extern const char* const aimp___Text[] = {
     " This DXF viewport entity is not normal to the xy plane and is unsupported if the model "
     "space parameter is set to VIEW. The model space parameter must be set to SPACE to translate "
     "this DXF viewport to VELKA.\n",
+    " The DXF block, %s, inserts itself. The insert has been left out.\n",
+    " The DXF block, %s, is nested more than %d blocks deep. The insert has been left out.\n",
+    " The DXF insert %s refers to no block of the file. The insert has been left out.\n",
 };
 extern const KXX_MESSAGE aimp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -42,6 +45,9 @@ extern const KXX_MESSAGE aimp___Message[] = {
     {"IDENTICAL_BLOCK_NAME", KXX_EXC_NONE, 11},
     {"INVALID_POLYCURVE", KXX_EXC_NONE, 12},
     {"VIEWPORT_UNSUPPORTED", KXX_EXC_NONE, 13},
+    {"RECURSIVE_BLOCK", KXX_EXC_NONE, 14},
+    {"BLOCK_TOO_DEEP", KXX_EXC_NONE, 15},
+    {"MISSING_BLOCK", KXX_EXC_NONE, 16},
 };
 extern const KXX_MODULE aimp = kxx_Catalogue(AIMP_ID, "AIMP", aimp___Text, aimp___Message);
 
@@ -97,6 +103,7 @@ KXX_CODE aimp_Initialize() {
 }
 
 KXX_CODE aimp_Terminate() {
+    aimp__ForgetDetails();
     for (OTM_TREE** tree : {&aimp_ColorTree, &aimp_DetailNameTree, &aimp_MtextTree}) {
         if (*tree != nullptr) otm_DeleteTree(0, *tree);
         *tree = nullptr;

@@ -36,6 +36,12 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
     if (KXX_CODE code = mda_ReadTypeForm(ptr, &type, &form); code != 0) return code;
     const MDA_TF tf = ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
     switch (type) {
+        case DXF_BLOCK_TF >> 16:
+            return axtx__Is3D(ptr) ? aimp_DXFBlockToDetail(ptr, map_info)
+                                   : aimp_DXFBlockToDrawDetail(ptr, map_info);
+        case DXF_INSERT_TF >> 16:
+            return axtx__Is3D(ptr) ? aimp_DXFInsertToDitto(ptr, map_info)
+                                   : aimp_DXFInsertToDrawDitto(ptr, map_info);
         case DXF_LINE_TF >> 16:
             return axtx__Is3D(ptr) ? aimp_DXFLineToLine(ptr, map_info)
                                    : aimp_DXFLineToDrawLine(ptr, map_info);

@@ -67,44 +67,53 @@ inline View Read(const std::string& file) {
     return view;
 }
 
-// The circles and ellipses of a host model (kinds circle, ellipse, dcircle, dellipse), with the
-// host's colour in `colour` and layer in `layer`.
-inline std::vector<Curve> HostCurves(const host::model::Model& m) {
+// The circle or ellipse of one host element (kinds circle, ellipse, dcircle, dellipse) as the
+// element holds it, with the host's colour in `colour` and layer in `layer`; false for any other
+// element. v(k) is the real of data word k.
+template <class V>
+bool HostCurve(const host::model::Header& h, V v, Curve* out) {
     using namespace host::model;
     constexpr double kRad = std::numbers::pi / 180.0;
+    Curve c;
+    c.colour = h.colour;
+    c.layer = std::to_string(h.layer);
+    double x1[3] = {1, 0, 0}, x2[3] = {0, 1, 0};
+    std::size_t at = 0;
+    if (h.type == kind::kCircle || h.type == kind::kEllipse) {
+        for (int k = 0; k < 3; ++k) x1[k] = v(3 * k + 1), x2[k] = v(3 * k + 2);
+        for (int k = 0; k < 3; ++k) c.c[k] = v(9 + k);
+        at = 12;
+    } else if (h.type == kind::kDrawCircle || h.type == kind::kDrawEllipse) {
+        c.c[0] = v(0), c.c[1] = v(1);
+        at = 2;
+    } else {
+        return false;
+    }
+    const bool ellipse = h.type == kind::kEllipse || h.type == kind::kDrawEllipse;
+    c.kind = h.type == kind::kCircle ? "circle" : h.type == kind::kEllipse ? "ellipse"
+             : h.type == kind::kDrawCircle ? "dcircle" : "dellipse";
+    const double a = v(at), bb = ellipse ? v(at + 1) : a;
+    const double turn = ellipse ? v(at + 2) * kRad : 0.0;
+    const std::size_t angles = at + (ellipse ? 3 : 1);
+    for (int k = 0; k < 3; ++k) {
+        const double major = std::cos(turn) * x1[k] + std::sin(turn) * x2[k];
+        const double minor = -std::sin(turn) * x1[k] + std::cos(turn) * x2[k];
+        c.u[k] = a * major;
+        c.v[k] = bb * minor;
+    }
+    c.t0 = v(angles) * kRad;
+    c.t1 = v(angles + 1) * kRad;
+    if (c.t1 <= c.t0) c.t1 += 2 * std::numbers::pi;
+    *out = c;
+    return true;
+}
+
+// The circles and ellipses of a host model.
+inline std::vector<Curve> HostCurves(const host::model::Model& m) {
     std::vector<Curve> out;
-    import_test::ForEachElement(m, [&](const Header& h, auto v) {
+    import_test::ForEachElement(m, [&](const host::model::Header& h, auto v) {
         Curve c;
-        c.colour = h.colour;
-        c.layer = std::to_string(h.layer);
-        double x1[3] = {1, 0, 0}, x2[3] = {0, 1, 0};
-        std::size_t at = 0;
-        if (h.type == kind::kCircle || h.type == kind::kEllipse) {
-            for (int k = 0; k < 3; ++k) x1[k] = v(3 * k + 1), x2[k] = v(3 * k + 2);
-            for (int k = 0; k < 3; ++k) c.c[k] = v(9 + k);
-            at = 12;
-        } else if (h.type == kind::kDrawCircle || h.type == kind::kDrawEllipse) {
-            c.c[0] = v(0), c.c[1] = v(1);
-            at = 2;
-        } else {
-            return;
-        }
-        const bool ellipse = h.type == kind::kEllipse || h.type == kind::kDrawEllipse;
-        c.kind = h.type == kind::kCircle ? "circle" : h.type == kind::kEllipse ? "ellipse"
-                 : h.type == kind::kDrawCircle ? "dcircle" : "dellipse";
-        const double a = v(at), bb = ellipse ? v(at + 1) : a;
-        const double turn = ellipse ? v(at + 2) * kRad : 0.0;
-        const std::size_t angles = at + (ellipse ? 3 : 1);
-        for (int k = 0; k < 3; ++k) {
-            const double major = std::cos(turn) * x1[k] + std::sin(turn) * x2[k];
-            const double minor = -std::sin(turn) * x1[k] + std::cos(turn) * x2[k];
-            c.u[k] = a * major;
-            c.v[k] = bb * minor;
-        }
-        c.t0 = v(angles) * kRad;
-        c.t1 = v(angles + 1) * kRad;
-        if (c.t1 <= c.t0) c.t1 += 2 * std::numbers::pi;
-        out.push_back(c);
+        if (HostCurve(h, v, &c)) out.push_back(c);
     });
     return out;
 }
