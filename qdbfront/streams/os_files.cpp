@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -66,17 +68,6 @@ bool full_write(int fd, const struct iovec* v, int n) {
     return true;
 }
 
-// Reads exactly the bytes of the areas given; false on a short or failing read.
-bool full_read(int fd, struct iovec* v, int n) {
-    while (n > 0) {
-        const ssize_t r = ::readv(fd, v, n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        n = advance(v, n, static_cast<std::size_t>(r));
-    }
-    return true;
-}
-
 bool pread_be32(int fd, off_t at, std::int32_t* v) {
     unsigned char b[4];
     if (at < 0 || ::pread(fd, b, 4, at) != 4) return false;
@@ -107,6 +98,137 @@ void mark_damaged(int fd, int code) {
     if (it != pending().end() && it->second.damage == 0) it->second.damage = code;
 }
 
+// Each open file has a buffer, so that a record costs no system call of its own: records written
+// gather in it and reach the file in large pieces, records read come out of one large read. The
+// file's own position is that of the buffer's far edge; whatever works on the file itself (a step
+// back past the buffer, a seek, a cut, the close, the opening of any file) settles it first.
+constexpr std::size_t kBufferSize = 1 << 16;
+
+struct Buffer {
+    std::vector<char> bytes;
+    std::size_t pos = 0;   // reading: the next byte to give
+    std::size_t fill = 0;  // bytes held: read ahead, or waiting to be written
+    bool writing = false;
+    bool direct = false;   // not a plain file (a device, a pipe): every write goes at once
+};
+std::vector<Buffer>& buffers() {
+    static std::vector<Buffer> b;
+    return b;
+}
+Buffer& buffer_of(int fd) {
+    auto& b = buffers();
+    if (static_cast<std::size_t>(fd) >= b.size()) b.resize(static_cast<std::size_t>(fd) + 1);
+    Buffer& f = b[static_cast<std::size_t>(fd)];
+    if (f.bytes.empty()) f.bytes.resize(kBufferSize);
+    return f;
+}
+
+// Writes what waits in the buffer; false (errno set) when the file did not take it all, and a
+// file written anew is then dropped at its close.
+bool flush_writes(int fd, Buffer& b) {
+    if (!b.writing) return true;
+    const std::size_t n = b.fill;
+    b.fill = 0;
+    b.writing = false;
+    if (n == 0) return true;
+    struct iovec v[1] = {{b.bytes.data(), n}};
+    if (full_write(fd, v, 1)) return true;
+    const int e = errno ? errno : EIO;
+    mark_damaged(fd, e);
+    errno = e;
+    return false;
+}
+
+// Brings the file's position to where the caller stands, with nothing held: what waits is
+// written, what was read ahead is given back.
+bool settle(int fd) {
+    auto& all = buffers();
+    if (fd < 0 || static_cast<std::size_t>(fd) >= all.size()) return true;
+    Buffer& b = all[static_cast<std::size_t>(fd)];
+    if (b.writing) return flush_writes(fd, b);
+    const std::size_t ahead = b.fill - b.pos;
+    b.pos = b.fill = 0;
+    return ahead == 0 || ::lseek(fd, -static_cast<off_t>(ahead), SEEK_CUR) >= 0;
+}
+
+// Writes the areas after what the buffer holds.
+bool put(int fd, const struct iovec* v, int n) {
+    Buffer& b = buffer_of(fd);
+    if (b.direct) return full_write(fd, v, n);
+    if (!b.writing) {
+        if (!settle(fd)) return false;
+        b.writing = true;
+    }
+    std::size_t total = 0;
+    for (int i = 0; i < n; ++i) total += v[i].iov_len;
+    if (b.fill + total > b.bytes.size()) {
+        if (!flush_writes(fd, b)) return false;
+        b.writing = true;
+    }
+    if (total > b.bytes.size()) return full_write(fd, v, n);  // too big to gather: at once
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(b.bytes.data() + b.fill, v[i].iov_base, v[i].iov_len);
+        b.fill += v[i].iov_len;
+    }
+    return true;
+}
+
+// Up to n bytes from the file through its buffer; gives the bytes taken (fewer at the end of the
+// file), or -1 with errno.
+ssize_t take(int fd, void* out, std::size_t n) {
+    Buffer& b = buffer_of(fd);
+    if (b.writing && !flush_writes(fd, b)) return -1;
+    char* o = static_cast<char*>(out);
+    std::size_t done = 0;
+    while (done < n) {
+        if (b.pos == b.fill) {
+            b.pos = b.fill = 0;
+            // A piece larger than the buffer goes straight to its place.
+            const bool direct = n - done >= b.bytes.size();
+            char* to = direct ? o + done : b.bytes.data();
+            const std::size_t want = direct ? n - done : b.bytes.size();
+            ssize_t r;
+            do r = ::read(fd, to, want);
+            while (r < 0 && errno == EINTR);
+            if (r < 0) return -1;
+            if (r == 0) break;
+            if (direct) {
+                done += static_cast<std::size_t>(r);
+                continue;
+            }
+            b.fill = static_cast<std::size_t>(r);
+        }
+        const std::size_t k = std::min(n - done, b.fill - b.pos);
+        std::memcpy(o + done, b.bytes.data() + b.pos, k);
+        b.pos += k;
+        done += k;
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// The next byte through the buffer: 1, 0 at the end of the file, -1 with errno.
+int take_char(int fd, char* c) {
+    Buffer& b = buffer_of(fd);
+    if (!b.writing && b.pos < b.fill) {
+        *c = b.bytes[b.pos++];
+        return 1;
+    }
+    return static_cast<int>(take(fd, c, 1));
+}
+
+// Forgets a descriptor's buffer, keeping no memory for it.
+void drop_buffer(int fd) {
+    auto& all = buffers();
+    if (fd >= 0 && static_cast<std::size_t>(fd) < all.size()) all[static_cast<std::size_t>(fd)] = Buffer{};
+}
+
+// Every write still in a buffer reaches its file: a file opened now sees all that was written.
+void flush_all() {
+    auto& all = buffers();
+    for (std::size_t fd = 0; fd < all.size(); ++fd)
+        if (all[fd].writing) flush_writes(static_cast<int>(fd), all[fd]);
+}
+
 }  // namespace
 
 namespace qdb::streams {
@@ -130,6 +252,7 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
         return 0;
     }
     const std::string path = dir + "/" + std::string(n);
+    flush_all();
     const bool write = at(2) == 'W';
     const bool keep = write && at(3) == 'A';
     struct stat st{};
@@ -168,6 +291,8 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
         *code = errno;
         return 0;
     }
+    drop_buffer(f);
+    if (::fstat(f, &st) == 0 && !S_ISREG(st.st_mode)) buffer_of(f).direct = true;
     *fd = f;
     return 0;
 }
@@ -181,7 +306,7 @@ int cwrite(const int* fd, const int* length, const char* data, int* code, size_t
     unsigned char l[4];
     host::store_be32(l, static_cast<std::uint32_t>(*length));
     struct iovec v[3] = {{l, 4}, {const_cast<char*>(data), static_cast<std::size_t>(*length)}, {l, 4}};
-    if (!full_write(*fd, v, 3)) *code = errno ? errno : EIO;
+    if (!put(*fd, v, 3)) *code = errno ? errno : EIO;
     if (*code != 0) mark_damaged(*fd, *code);
     return 0;
 }
@@ -194,7 +319,7 @@ int cwrite2(const int* fd, const int* length, const char* data, int* code, size_
     }
     char lf = '\n';
     struct iovec v[2] = {{const_cast<char*>(data), static_cast<std::size_t>(*length)}, {&lf, 1}};
-    if (!full_write(*fd, v, 2)) *code = errno ? errno : EIO;
+    if (!put(*fd, v, 2)) *code = errno ? errno : EIO;
     if (*code != 0) mark_damaged(*fd, *code);
     return 0;
 }
@@ -204,16 +329,10 @@ int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eo
     *eof = 0;
     *length = 0;
     unsigned char l[4];
-    ssize_t got = 0;
-    while (got < 4) {
-        const ssize_t r = ::read(*fd, l + got, static_cast<std::size_t>(4 - got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            *code = errno;
-            return 0;
-        }
-        if (r == 0) break;
-        got += r;
+    const ssize_t got = take(*fd, l, 4);
+    if (got < 0) {
+        *code = errno;
+        return 0;
     }
     if (got == 0) {
         *eof = kEof;
@@ -226,8 +345,8 @@ int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eo
     }
     unsigned char t[4];
     if (len <= *capacity) {
-        struct iovec v[2] = {{buffer, static_cast<std::size_t>(len)}, {t, 4}};
-        if (!full_read(*fd, v, 2) || host::load_be32(t) != host::load_be32(l)) {
+        if (take(*fd, buffer, static_cast<std::size_t>(len)) != len || take(*fd, t, 4) != 4 ||
+            host::load_be32(t) != host::load_be32(l)) {
             *code = kShort;
             return 0;
         }
@@ -235,9 +354,12 @@ int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eo
         return 0;
     }
     // Longer than the buffer: its first bytes, and the file put after the record.
-    struct iovec v[1] = {{buffer, static_cast<std::size_t>(*capacity)}};
-    if (*capacity > 0 && !full_read(*fd, v, 1)) {
+    if (*capacity > 0 && take(*fd, buffer, static_cast<std::size_t>(*capacity)) != *capacity) {
         *code = kShort;
+        return 0;
+    }
+    if (!settle(*fd)) {
+        *code = -errno;
         return 0;
     }
     const off_t end = ::lseek(*fd, static_cast<off_t>(len) - *capacity + 4, SEEK_CUR);
@@ -263,34 +385,27 @@ int cread2(const int* fd, const int* capacity, char* buffer, int* length, int* e
         *code = EINVAL;
         return 0;
     }
-    ssize_t got;
-    do got = ::read(*fd, buffer, static_cast<std::size_t>(*capacity));
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
+    int n = 0, r = 1;
+    bool ended = false;  // by its line feed
+    char c;
+    while (n < *capacity && (r = take_char(*fd, &c)) == 1) {
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+        buffer[n++] = c;
+    }
+    // A line longer than the buffer: the rest of it is passed over.
+    if (r == 1 && !ended)
+        while ((r = take_char(*fd, &c)) == 1 && c != '\n') {
+        }
+    if (r < 0) {
         *code = errno;
         return 0;
     }
-    if (got == 0) {
+    if (n == 0 && !ended) {
         *eof = kEof;
         return 0;
-    }
-    int n = static_cast<int>(got);
-    if (const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got))) {
-        const int line = static_cast<int>(static_cast<const char*>(lf) - buffer);
-        if (::lseek(*fd, static_cast<off_t>(line) + 1 - got, SEEK_CUR) < 0) {
-            *code = errno;
-            return 0;
-        }
-        n = line;
-    } else if (got == *capacity) {
-        char c;
-        ssize_t r;
-        while ((r = ::read(*fd, &c, 1)) == 1 && c != '\n') {
-        }
-        if (r < 0) {
-            *code = errno;
-            return 0;
-        }
     }
     if (n == 0) {
         buffer[0] = ' ';
@@ -355,6 +470,23 @@ int cread5(const int* capacity, char* buffer, int* length, int* eof, int* code, 
 
 int cback(const int* fd, int* code) {
     *code = 0;
+    // A record still in the buffer is stepped back over there.
+    auto& all = buffers();
+    if (*fd >= 0 && static_cast<std::size_t>(*fd) < all.size()) {
+        Buffer& b = all[static_cast<std::size_t>(*fd)];
+        if (!b.writing && b.pos >= 8) {
+            const auto len = static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 4));
+            if (len >= 0 && static_cast<std::size_t>(len) + 8 <= b.pos &&
+                static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 8 - len)) == len) {
+                b.pos -= static_cast<std::size_t>(len) + 8;
+                return 0;
+            }
+        }
+    }
+    if (!settle(*fd)) {
+        *code = kShort;
+        return 0;
+    }
     const off_t here = ::lseek(*fd, 0, SEEK_CUR);
     std::int32_t len = 0, lead = 0;
     if (here < 8 || !pread_be32(*fd, here - 4, &len) || len < 0 || here - 8 - len < 0 ||
@@ -366,6 +498,10 @@ int cback(const int* fd, int* code) {
 
 int cback2(const int* fd, int* code) {
     *code = 0;
+    if (!settle(*fd)) {
+        *code = errno;
+        return 0;
+    }
     const off_t here = ::lseek(*fd, 0, SEEK_CUR);
     if (here < 0) {
         *code = errno;
@@ -396,7 +532,10 @@ int cclose(const int* fd, int* code) {
     }
     auto& p = pending();
     const auto it = p.find(f);
-    if (::close(f) != 0) *code = errno;
+    // What the buffer still holds is part of the file: a file that cannot take it is not complete.
+    if (!settle(f)) *code = errno ? errno : EIO;
+    drop_buffer(f);
+    if (::close(f) != 0 && *code == 0) *code = errno;
     if (it != p.end()) {
         if (*code == 0 && it->second.damage != 0) *code = it->second.damage;
         if (*code == 0 && ::rename(it->second.temp.c_str(), it->second.target.c_str()) != 0) *code = errno;
@@ -410,11 +549,19 @@ int cclose(const int* fd, int* code) {
 
 namespace qdb::streams {
 
-std::int64_t tell(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
-bool seek(int fd, std::int64_t at) { return ::lseek(fd, at, SEEK_SET) == at; }
+// The position the caller stands at: the file's own, moved by what the buffer holds.
+std::int64_t tell(int fd) {
+    const off_t here = ::lseek(fd, 0, SEEK_CUR);
+    auto& all = buffers();
+    if (here < 0 || fd < 0 || static_cast<std::size_t>(fd) >= all.size()) return here;
+    const Buffer& b = all[static_cast<std::size_t>(fd)];
+    return b.writing ? here + static_cast<off_t>(b.fill) : here - static_cast<off_t>(b.fill - b.pos);
+}
+bool seek(int fd, std::int64_t at) { return settle(fd) && ::lseek(fd, at, SEEK_SET) == at; }
 
 // Cuts the file of a descriptor at its current position (the end of a stream rolled back).
 bool cut_here(int fd) {
+    if (!settle(fd)) return false;
     const off_t here = ::lseek(fd, 0, SEEK_CUR);
     return here >= 0 && ::ftruncate(fd, here) == 0;
 }

@@ -1,4 +1,8 @@
 // The record file layer: framing, cut reads, text lines, stepping back, opens and their failures.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "qdbfront/streams/tests/fixture.h"
 
 using namespace streamtest;
@@ -218,6 +222,87 @@ TEST_F(RecordFiles, FullDeviceIsAWriteFailure) {
     EXPECT_EQ(fwrite("data"), 520);
     EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(28), num(4)}));
     EXPECT_EQ(fclose(), 500);
+}
+
+// Records gather in a buffer on their way to and from the file: many records, one larger than
+// the buffer, and steps back over records read come out as they went in.
+TEST_F(RecordFiles, ManyRecordsPastTheBufferComeBackWhole) {
+    std::vector<std::string> recs;
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        std::string r = i == 7000 ? std::string(200000, 'L') : std::to_string(i) + std::string(std::size_t(i % 23), 'r');
+        expected += framed(r);
+        recs.push_back(std::move(r));
+    }
+    ASSERT_EQ(fopen("DSWNST--"), 500);
+    for (const std::string& r : recs) ASSERT_EQ(fwrite(r), 500);
+    ASSERT_EQ(fclose(), 500);
+    ASSERT_EQ(read_file(dir / "REC.DAT"), expected);
+    ASSERT_EQ(fopen("DSR-----"), 500);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        ASSERT_EQ(fread(250000), std::make_pair(500, recs[i])) << i;
+        if (i % 997 == 0 || i == 7000) {  // back over it and read it again
+            ASSERT_EQ(fback(), 500);
+            ASSERT_EQ(fread(250000), std::make_pair(500, recs[i])) << i;
+        }
+    }
+    EXPECT_EQ(fread(10).first, 510);
+    EXPECT_EQ(fclose(), 500);
+}
+
+// A file opened while another stream still holds records for it sees every one of them.
+TEST_F(RecordFiles, AFileOpenedAgainSeesWhatWasWrittenToIt) {
+    write_file(dir / "REC.DAT", "");
+    ASSERT_EQ(fopen("DSWAST--"), 500);
+    EXPECT_EQ(fwrite("first"), 500);
+    EXPECT_EQ(fwrite("second"), 500);
+    const int other = 4;
+    foopen(&other, name.data(), "DSR-----", &d, 18, 8);
+    ASSERT_EQ(d.dbcod, 500);
+    for (const char* r : {"first", "second"}) {
+        std::string b(10, '#');
+        int cap = 10, len = 0;
+        foread(&other, name.data(), &cap, b.data(), &len, &d, 18, b.size());
+        EXPECT_EQ(d.dbcod, 500);
+        EXPECT_EQ(b.substr(0, std::size_t(len)), r);
+    }
+    foclos(&other, name.data(), &d, 18);
+    EXPECT_EQ(fclose(), 500);
+}
+
+// In a file kept as it is, reading and writing take turns at the place the last one left.
+TEST_F(RecordFiles, KeptFileWritesWhereTheReadStoppedAndReadsWhatWasWritten) {
+    write_file(dir / "REC.DAT", framed("aaaa") + framed("bbbb") + framed("cccc"));
+    ASSERT_EQ(fopen("DSWAST--"), 500);
+    EXPECT_EQ(fread(10).second, "aaaa");
+    EXPECT_EQ(fwrite("XXXX"), 500);
+    EXPECT_EQ(fread(10).second, "cccc");
+    EXPECT_EQ(fwrite("dddd"), 500);
+    EXPECT_EQ(fback(), 500);  // over the record just written
+    EXPECT_EQ(fread(10).second, "dddd");
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("aaaa") + framed("XXXX") + framed("cccc") + framed("dddd"));
+}
+
+// A file system that takes no more: the failure is reported and the file replaced is kept whole.
+TEST_F(RecordFiles, FileThatCannotGrowIsAFailureAndTheOldOneStays) {
+    write_file(dir / "REC.DAT", framed("old"));
+    struct rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int failed = 0;
+    if (fopen("DSWNST--") == 500) {
+        for (int i = 0; i < 40; ++i) failed += fwrite(std::string(9000, 'n')) == 520;
+        failed += fclose() != 500;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(read_file(dir / "REC.DAT"), framed("old"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace
