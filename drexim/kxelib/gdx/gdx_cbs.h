@@ -88,3 +88,10 @@ int gdx__FaceSurfSubDivCritMet(int options, MDA_PTR surf, MDA_PTR curve, int acc
 // advance to t1 and P1, which the routine does not add.
 KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accept_all, double* t0,
                              double t1, const double* box, double* P0, const double* P1);
+// The loop points on the low (high) bound of u written as the first (last) line of the facet
+// tessellation: records first..last of the bound order, each naming a point of the loops' (u, v)
+// and model-space arrays; runs of the bound become polylines, each closed by a segment end.
+void gdx__AddLowBoundPoints(int count, int first, int last, double eps, int outer_size,
+                            const double* records, const double* uv, const double* xyz);
+void gdx__AddHighBoundPoints(int count, int first, int last, double eps, int outer_size,
+                             const double* records, const double* uv, const double* xyz);

@@ -104,3 +104,47 @@ inline KXX_CODE gdx__FaceCurveSurfPnt(int options, MDA_PTR surf, const double* b
     if (const KXX_CODE rc = gdx__FaceCurveUV(options, box, curve, t, uv)) return rc;
     return gdx_EvalSurfacePnt(0, surf, uv[0], uv[1], point);
 }
+
+// Writes the bound points of the facet tessellation straight into the current workspace,
+// nothing merged; stops writing when the workspace cannot grow (the failure is posted).
+class GdxBoundLine {
+  public:
+    GdxBoundLine(const double* records, const double* uv, const double* xyz, int outer_size)
+        : records_(records), uv_(uv), xyz_(xyz), outer_size_(outer_size) {}
+    double u(int i) const { return records_[3 * i]; }
+    double v(int i) const { return records_[3 * i + 1]; }
+    int index(int i) const { return static_cast<int>(records_[3 * i + 2]); }
+    // The u of a loop point.
+    double loop_u(int k) const { return uv_[2 * k]; }
+    // The loop points before and after k on the outer loop, whose last point repeats its first.
+    int before(int k) const { return k == 0 ? outer_size_ - 2 : k - 1; }
+    int after(int k) const { return k + 1 >= outer_size_ ? 1 : k + 1; }
+    bool neighbours(int previous, int current) const {
+        return std::abs(current - previous) < 2 || (current == 0 && previous == outer_size_ - 1);
+    }
+    bool on_outer(int i) const { return index(i) < outer_size_; }
+    void write(int i) {
+        gdx_approx_data* ws = gdx__ApproxData;
+        if (ws == nullptr || gdx_ReallocApproxPoints(0, 1) != 0) return;
+        ws = gdx__ApproxData;
+        if (!ws->parm_points.present() && gdx__AllocateApproxParmPoints() != 0) return;
+        const int k = index(i), n = ws->num_of_pnts;
+        std::copy_n(xyz_ + 3 * k, 3, ws->point(n));
+        ws->parm(n)[0] = u(i);
+        ws->parm(n)[1] = v(i);
+        ws->num_of_pnts = n + 1;
+    }
+    void end_polyline() {
+        gdx_approx_data* ws = gdx__ApproxData;
+        if (ws == nullptr) return;
+        while (2 * (ws->num_of_segs + 1) > ws->capacity) {
+            if (gdx__ResizeApprox() != 0) return;
+            ws = gdx__ApproxData;
+        }
+        ws->seg_ends[ws->num_of_segs++] = ws->num_of_pnts;
+    }
+
+  private:
+    const double *records_, *uv_, *xyz_;
+    int outer_size_;
+};
