@@ -95,3 +95,10 @@ void gdx__AddLowBoundPoints(int count, int first, int last, double eps, int oute
                             const double* records, const double* uv, const double* xyz);
 void gdx__AddHighBoundPoints(int count, int first, int last, double eps, int outer_size,
                              const double* records, const double* uv, const double* xyz);
+
+// ---- Loops projected into the parameter space of a closed surface ---------------------------
+// Moves the parameter points of one boundary curve (workspace entries first..num_of_pnts - 1) that
+// lie within the tolerance of their least-squares line onto it, seam values kept; a point moved
+// further than the parameter point tolerance gets its model point again from the surface.
+KXX_CODE gdx__ApproxCheckColinParmVals(int options, MDA_PTR surf, int u_closed, int v_closed,
+                                       int first, double tol);
