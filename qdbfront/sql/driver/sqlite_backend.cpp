@@ -1,7 +1,10 @@
 // The embedded backend: one SQLite database file, one statement handle per prepared statement.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include "qdbfront/sql/driver/backend.h"
 #include "qdbfront/sql/driver/convert.h"
@@ -55,11 +58,55 @@ void map_error(sqlite3* db, int rc, DbError& e) {
 
 class SqliteBackend;
 
+// Statements the front end is done with, kept for the next prepare of the same text: the front
+// end prepares the same few statements again for every instance. A change of the schema empties it.
+class StmtCache {
+public:
+    explicit StmtCache(sqlite3* db) : db_(db) {}
+    ~StmtCache() { clear(); }
+    sqlite3_stmt* take(const std::string& sql) {
+        auto it = idle_.find(sql);
+        if (it == idle_.end() || it->second.empty()) return nullptr;
+        sqlite3_stmt* s = it->second.back();
+        it->second.pop_back();
+        --count_;
+        return s;
+    }
+    void give(std::string sql, sqlite3_stmt* s) {
+        if (!db_ || count_ >= kMax) {
+            sqlite3_finalize(s);
+            return;
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        idle_[std::move(sql)].push_back(s);
+        ++count_;
+    }
+    void clear() {
+        for (auto& [sql, list] : idle_)
+            for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+        idle_.clear();
+        count_ = 0;
+    }
+    // The connection goes: nothing more is kept.
+    void close() {
+        clear();
+        db_ = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kMax = 64;
+    sqlite3* db_;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
+    std::size_t count_ = 0;
+};
+
 class SqliteStmt final : public Stmt {
 public:
-    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s)
-        : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0) {}
-    ~SqliteStmt() override { sqlite3_finalize(s_); }
+    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s, std::shared_ptr<StmtCache> cache, std::string sql)
+        : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0),
+          cache_(std::move(cache)), sql_(std::move(sql)) {}
+    ~SqliteStmt() override { cache_->give(std::move(sql_), s_); }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
@@ -143,6 +190,8 @@ private:
     bool done_ = false;
     int first_rc_ = SQLITE_DONE;
     std::vector<ColMeta> cols_;
+    std::shared_ptr<StmtCache> cache_;
+    std::string sql_;
 };
 
 class SqliteBackend final : public Backend {
@@ -166,15 +215,21 @@ public:
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_, 10000);
+        cache_ = std::make_shared<StmtCache>(db_);
         return true;
     }
     void disconnect() override {
         if (!db_) return;
+        if (cache_) cache_->close();
+        cache_.reset();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     std::unique_ptr<Stmt> prepare(const std::string& sql, int, DbError& err) override {
+        if (sqlite3_stmt* kept = cache_->take(sql)) return std::make_unique<SqliteStmt>(*this, kept, cache_, sql);
+        // A statement prepared before a change of the schema could describe what is gone.
+        if (changes_schema(sql)) cache_->clear();
         sqlite3_stmt* s = nullptr;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
         if (rc != SQLITE_OK) {
@@ -185,10 +240,11 @@ public:
             err = {-104, "42601", "", "empty statement"};
             return nullptr;
         }
-        return std::make_unique<SqliteStmt>(*this, s);
+        return std::make_unique<SqliteStmt>(*this, s, cache_, sql);
     }
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
+        if (changes_schema(sql)) cache_->clear();
         int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
@@ -197,7 +253,10 @@ public:
         return Rc::Ok;
     }
     Rc commit(DbError& err) override { return end("COMMIT", err); }
-    Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
+    Rc rollback(DbError& err) override {
+        cache_->clear();  // the rollback can take back a change of the schema
+        return end("ROLLBACK", err);
+    }
     Rc ensureOwner(std::string_view, DbError&) override { return Rc::Ok; }
     std::int64_t changes() const override { return db_ ? sqlite3_changes64(db_) : -1; }
 
@@ -216,6 +275,16 @@ public:
     void name_unique_index(DbError& err);
 
 private:
+    // Whether a text may change the schema: anything but a query or a change of rows.
+    static bool changes_schema(std::string_view sql) {
+        while (!sql.empty() && (sql.front() == ' ' || sql.front() == '(')) sql.remove_prefix(1);
+        for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
+            if (sql.size() >= w.size() && std::equal(w.begin(), w.end(), sql.begin(), [](char a, char b) {
+                    return a == (b >= 'a' && b <= 'z' ? char(b - 32) : b);
+                }))
+                return false;
+        return true;
+    }
     Rc end(const char* what, DbError& err) {
         if (sqlite3_get_autocommit(db_)) return Rc::Ok;
         int rc = sqlite3_exec(db_, what, nullptr, nullptr, nullptr);
@@ -226,6 +295,7 @@ private:
         return Rc::Ok;
     }
     sqlite3* db_ = nullptr;
+    std::shared_ptr<StmtCache> cache_;
 };
 
 void SqliteBackend::name_unique_index(DbError& err) {

@@ -434,6 +434,47 @@ TEST_P(Statements, DescribeServiceAnswersFromItsTables) {
     dbcsc4(&ca);
 }
 
+// A text prepared again gives a statement as new: from its first row, with no values left from
+// before, and described as the table stands now, also after the table was made anew.
+TEST_P(Statements, ATextPreparedAgainStartsAnewAndSeesTheTableAsItIs) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("AGAIN") + " (K INTEGER NOT NULL, V CHAR(4))"), 0) << sqlerrm();
+    for (const char* row : {"(1, 'a')", "(2, 'b')", "(3, 'c')"})
+        ASSERT_EQ(exec("INSERT INTO " + t("AGAIN") + " (K, V) VALUES " + row), 0) << sqlerrm();
+    const std::string query = "SELECT K FROM " + t("AGAIN") + " WHERE K >= ? ORDER BY K";
+    Da out(1);
+    out.type(0, qdb::kInteger + 1, 4);
+    const auto first = [&](int number, int from) {
+        Da in(1);
+        in.i32(0, from);
+        if (prepare(number, query) || open(number, &in) || fetch(number, out)) return -1;
+        return int(std::int32_t(host::load_be32(out.data(0))));
+    };
+    EXPECT_EQ(first(2, 2), 2);
+    ASSERT_EQ(fetch(2, out), 0);  // closed in the middle of its rows, then given up
+    ASSERT_EQ(close(2), 0);
+    ASSERT_EQ(prepare(2, "SELECT V FROM " + t("AGAIN")), 0) << sqlerrm();
+    EXPECT_EQ(first(3, 1), 1);
+    EXPECT_EQ(first(4, 3), 3) << "beside the same text open on another number";
+    close(3);
+    close(4);
+    const std::string all = "SELECT * FROM " + t("AGAIN");
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    ASSERT_EQ(prepare(3, "SELECT 1 FROM " + t("AGAIN")), 0) << sqlerrm();
+    ASSERT_EQ(exec("DROP TABLE " + t("AGAIN")), 0) << sqlerrm();
+    ASSERT_EQ(exec("CREATE TABLE " + t("AGAIN") + " (V VARCHAR(12), W SMALLINT NOT NULL, K INTEGER)"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    Da described(3);
+    int n = 3;
+    dbldds(&n, described.get());
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(described.get()->sqld, 3);
+    const std::pair<int, int> now[] = {{qdb::kVarchar + 1, 12}, {qdb::kSmallint, 2}, {qdb::kInteger + 1, 4}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(described.var(i).sqltype, now[i].first) << i;
+        EXPECT_EQ(described.var(i).sqllen, now[i].second) << i;
+    }
+}
+
 TEST_P(Statements, ProductAndKind) {
     char name[18];
     int kind = 0;
