@@ -187,7 +187,9 @@ KXX_CODE Ellipse(int options, void* address, AIMP_MADE* made) {
     double extrusion[3] = {h.extrusion[0], h.extrusion[1], std::fabs(h.extrusion[2])};
     const bool flat = axtx__IsXYPlanar(extrusion) != 0;
     double t0 = e->strparm, t1 = e->endparm;
-    if (flat && h.extrusion[2] < 0.0) {
+    // Seen from above, a drafting ellipse of a downward extrusion runs the other way round; a
+    // space ellipse keeps its plane, whose axes turn with the extrusion.
+    if (!(options & 1) && flat && h.extrusion[2] < 0.0) {
         t0 = -e->endparm;
         t1 = -e->strparm;
     }

@@ -493,3 +493,20 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportCurvesTest, SeenFromBelowASpaceEllipseKeepsItsParameters) {
+    // Extrusion -Z: the plane's first axis is world -X, its second world Y, so the axis angle is
+    // 180 degrees and the quarter from (7, 2) to (5, 1) runs from 0 to 90 as in the file. The
+    // exchange's degree factor puts 180 off by 1e-7.
+    const double centre[3] = {5, 2, 0}, major[3] = {2, 0, 0};
+    MDA_PTR ellipse = 0;
+    ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, std::numbers::pi / 2, kDown,
+                           axtx_DXFModel, &ellipse),
+              0);
+    ASSERT_EQ(aimp_DXFEllipseToEllipse(1, ellipse, axtx_MapInfo), 0) << g_said;
+    ExpectNear(LastReals(), {5, -1, 0, 2, 0, 1, 0, 0, 0, 5, 2, 0, 2, 1, 180, 0, 90}, 2e-7);
+}
+
+}  // namespace

@@ -217,7 +217,7 @@ TEST_F(CurvesEndToEnd, EzdxfArcsCirclesAndEllipsesImportWhereEzdxfSeesThem) {
                 EXPECT_NE(log.find(row), std::string::npos) << row << "\n" << log;
             }
             if (!r12) {
-                for (const std::string row : {"Space Ellipse 3", "Draw Ellipse 1"}) {
+                for (const std::string row : {"Space Ellipse 4", "Draw Ellipse 1"}) {
                     EXPECT_NE(log.find(row), std::string::npos) << row << "\n" << log;
                 }
             }

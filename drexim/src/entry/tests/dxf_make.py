@@ -67,6 +67,7 @@ def curves(doc):
         msp.add_ellipse((0, 0, 0), (0, -2, 0), 0.25)
         msp.add_ellipse((1, 2, 3), (0, 2, -2), 0.6, 1.0, 2.0,
                         dxfattribs={"extrusion": (1, 0, 0)})
+        msp.add_ellipse((4, -3, 0), (3, 1, 0), 0.5, 0.3, 2.0, dxfattribs={"extrusion": (0, 0, -1)})
         psp.add_ellipse((2, 2), (3, 0, 0), 0.5, 0, math.pi / 2, dxfattribs={"extrusion": (0, 0, -1)})
 
 
