@@ -102,3 +102,13 @@ void gdx__AddHighBoundPoints(int count, int first, int last, double eps, int out
 // further than the parameter point tolerance gets its model point again from the surface.
 KXX_CODE gdx__ApproxCheckColinParmVals(int options, MDA_PTR surf, int u_closed, int v_closed,
                                        int first, double tol);
+// Whether the step from the previous parameter point of a loop to the current one (the entry at
+// `current`, written but not yet counted) crosses the seam, in u and in v.
+KXX_CODE gdx__ApproxCheckBndrySeamCross(int options, int u_closed, int v_closed, int first,
+                                        int current, std::int32_t* u_cross, std::int32_t* v_cross);
+// Puts a seam point of the loop on its neighbour's side, carries an unwrapped run across the
+// seam and, where a crossing is confirmed, inserts the far copy of the seam point (count, the
+// workspace's num_of_pnts, rises with it) and marks the direction open.
+KXX_CODE gdx__ApproxAdjustParmBndry(int options, int u_closed, int v_closed, int u_cross,
+                                    int v_cross, int first, std::int32_t* count,
+                                    std::int32_t* open_u, std::int32_t* open_v);
