@@ -99,13 +99,38 @@ KXX_CODE Composite(int options, MDA_PTR entity, OLM_LIST* map_info, const char* 
     return 0;
 }
 
+// The radius of the largest arc of a polyline's curve, 0 when it has none. A bulge can bend a
+// short segment into a huge circle: its chords are made to a share of that size.
+double LargestRadius(MDA_PTR curve) {
+    void* address = nullptr;
+    if (mda_LockEntity(0, curve, &address) != 0) return 0.0;
+    std::vector<MDA_PTR> arcs;
+    if (TypeForm(curve) == GDX_ARC_TF) {
+        arcs.push_back(curve);
+    } else if (TypeForm(curve) == GDX_COMP_CURVE_TF) {
+        const auto* c = static_cast<const gdx_comp_curve*>(address);
+        for (MDA_COUNT k = 0; k < c->num_of_curves; ++k) {
+            if (TypeForm(c->curves[k]) == GDX_ARC_TF) arcs.push_back(c->curves[k]);
+        }
+    }
+    mda_UnlockEntity(0, curve);
+    double radius = 0.0;
+    for (const MDA_PTR arc : arcs) {
+        void* a = nullptr;
+        if (mda_LockEntity(0, arc, &a) != 0) continue;
+        radius = std::fmax(radius, std::fabs(static_cast<const gdx_arc*>(a)->radius));
+        mda_UnlockEntity(0, arc);
+    }
+    return radius;
+}
+
 // The polyline freed of its bulges: its arcs approximated within the curve tolerance, the
 // result a new entity with the polyline's header.
 KXX_CODE RemoveBulges(MDA_PTR entity, MDA_PTR* result, const char* source) {
     *result = entity;
     MDA_PTR curve = 0, polyline = 0, made = 0;
     KXX_CODE code = dgdx_GetGDXData(DGDX_PLAIN, entity, nullptr, axtx__GetGDXModel(), &curve);
-    if (code == 0) code = aomp_MapToGDXPolyline(curve, &polyline);
+    if (code == 0) code = aomp__MapToGDXPolylineOfSize(curve, LargestRadius(curve), &polyline);
     if (code == 0) code = dgdx_GetDXFData(0, polyline, axtx_DXFModel, &made);
     void* from = nullptr;
     void* to = nullptr;
@@ -179,13 +204,15 @@ KXX_CODE aimp_GDXCompCurveToVelka(int options, MDA_PTR curve, MDA_PTR entity,
         void* a = nullptr;
         if (KXX_CODE code = mda_LockEntity(0, member, &a); code != 0) return code;
         const auto* arc = static_cast<const gdx_arc*>(a);
-        const int lines = aimp_CheckArc(arc->radius, arc->start_angle * kDegrees,
+        const double radius = arc->radius;
+        const int lines = aimp_CheckArc(radius, arc->start_angle * kDegrees,
                                         arc->end_angle * kDegrees);
         mda_UnlockEntity(0, member);
         if (lines) {
-            // Too small for a host circle: its chords, with the polyline's attributes.
+            // Too small or too large for a host circle: its chords, with the polyline's
+            // attributes; a huge one's to a share of its size.
             MDA_PTR polyline = 0;
-            if (aomp_MapToGDXPolyline(member, &polyline) == 0) {
+            if (aomp__MapToGDXPolylineOfSize(member, radius, &polyline) == 0) {
                 aimp_GDXPolylineToLines(options, polyline, entity, map_info);
             }
             if (polyline != 0) gdx_DeleteEntity(0, polyline);

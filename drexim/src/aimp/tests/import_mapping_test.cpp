@@ -509,4 +509,53 @@ TEST_F(ImportCurvesTest, SeenFromBelowASpaceEllipseKeepsItsParameters) {
     ExpectNear(LastReals(), {5, -1, 0, 2, 0, 1, 0, 0, 0, 5, 2, 0, 2, 1, 180, 0, 90}, 2e-7);
 }
 
+// Polylines of the drafting import, bulged so that a unit segment bends into a circle of radius
+// 2.5e9 (bulge 1e10), far beyond the model; the curve tolerance 0.1 would want some 350,000
+// chords for it.
+class ImportBulgesTest : public ImportCurvesTest {
+  protected:
+    static MDA_PTR HugeBulge() {
+        const double points[6] = {0, 0, 1, 0, 1, 1}, bulges[3] = {1e10, 0, 0}, widths[6] = {};
+        MDA_PTR ptr = 0;
+        EXPECT_EQ(dxcr_LWPolyline(0, 0, 0, 0.0, 0.0, 0.0, 3, points, bulges, widths,
+                                  axtx_DXFModel, &ptr),
+                  0);
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        dxfi__Entity(e)->dxfhdr.space = 1;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+        return ptr;
+    }
+    // Chords of a full turn to a ten-millionth of the radius: about 2 pi / sqrt(8e-7).
+    static constexpr std::size_t kChords = 7100;
+    static std::size_t Said(const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = g_said.find(what); at != std::string::npos;
+             at = g_said.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(ImportBulgesTest, HugeBulgeOfACompositeTakesBoundedChords) {
+    // The arc's chords lie beyond the model and are refused one by one; the straight segment
+    // is made.
+    EXPECT_EQ(aimp_DXFLWPolylineToComposite(2, HugeBulge(), axtx_MapInfo), 0);
+    EXPECT_EQ(Count(VLK_TF_LINE_2D), 1);
+    EXPECT_GT(Said("'gcdln'"), 0u) << g_said;
+    EXPECT_LT(Said("'gcdln'"), kChords);
+}
+
+TEST_F(ImportBulgesTest, HugeBulgeFreedOfItsBulgesKeepsBoundedPoints) {
+    MDA_PTR flat = 0;
+    ASSERT_EQ(aimp_GetNonBulgedLWPolyline(HugeBulge(), &flat), 0) << g_said;
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, flat, &e), 0);
+    const auto count = static_cast<const dxf_polyline_base1*>(e)->num_vtx;
+    mda_UnlockEntity(0, flat);
+    EXPECT_GT(count, 3);
+    EXPECT_LT(count, static_cast<MDA_COUNT>(kChords));
+}
+
 }  // namespace
