@@ -1,4 +1,6 @@
 // Dispatch of polylines: segment by segment, or as one drafting shape once freed of bulges.
+#include <vector>
+
 #include "aimp/aimp.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
@@ -18,20 +20,21 @@ bool IsPolyline(int type) {
            type == static_cast<int>(DXF_3DPOLYLINE_TF >> 16);
 }
 
-// A replacement made for the dispatch, with the vertices it owns.
+// A replacement made for the dispatch, with the vertices it owns. The vertices are its
+// children: they go once the polyline no longer holds them.
 void Free(MDA_PTR made) {
     void* address = nullptr;
     if (mda_LockEntity(0, made, &address) != 0) return;
+    std::vector<MDA_PTR> vertices;
     if (IsPolyline(Type(made)) || Type(made) == static_cast<int>(DXF_CURVE_FIT_TF >> 16)) {
         const auto* p = static_cast<const dxf_polyline_base1*>(address);
-        for (MDA_COUNT k = 0; k < p->num_vtx; ++k) {
-            void* v = nullptr;
-            if (mda_LockEntity(0, p->vertex[k], &v) == 0) {
-                mda_UnlockEntity(MDA_UNLOCK_DELETE, p->vertex[k]);
-            }
-        }
+        vertices.assign(p->vertex, p->vertex + p->num_vtx);
     }
     mda_UnlockEntity(MDA_UNLOCK_DELETE, made);
+    for (const MDA_PTR vertex : vertices) {
+        void* v = nullptr;
+        if (mda_LockEntity(0, vertex, &v) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, vertex);
+    }
 }
 
 // The entity freed of its bulges mapped by `shape` when `is_shape` says it has the shape's kind,

@@ -558,4 +558,23 @@ TEST_F(ImportBulgesTest, HugeBulgeFreedOfItsBulgesKeepsBoundedPoints) {
     EXPECT_LT(count, static_cast<MDA_COUNT>(kChords));
 }
 
+TEST_F(ImportCurvesTest, BulgedDraftingShapeLeavesNoReplacementBehind) {
+    // Three vertices, the first bulged into a half circle: one shape, and the bulge-free
+    // polyline made for it goes again with its vertices, quietly.
+    const double points[6] = {0, 0, 4, 0, 4, 3}, bulges[3] = {1, 0, 0}, widths[6] = {};
+    MDA_PTR ptr = 0;
+    ASSERT_EQ(dxcr_LWPolyline(0, 0, 0, 0.0, 0.0, 0.0, 3, points, bulges, widths, axtx_DXFModel,
+                              &ptr),
+              0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 1;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+    const int before = mda__Model[axtx_DXFModel].entity_count;
+    ASSERT_EQ(aitx__DispatchLWPolyline(ptr, axtx_MapInfo), 0) << g_said;
+    EXPECT_EQ(Count(VLK_TF_SHAPE_2D), 1);
+    EXPECT_EQ(mda__Model[axtx_DXFModel].entity_count, before);
+    EXPECT_EQ(g_said.find("MDA_HAS_PARENTS"), std::string::npos) << g_said;
+}
+
 }  // namespace
