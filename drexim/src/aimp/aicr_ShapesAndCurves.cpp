@@ -6,6 +6,7 @@
 
 #include "aimp/aimp.h"
 #include "aimp/aimp_frame.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/mpm/mpm.h"
 
@@ -26,6 +27,14 @@ KXX_CODE Curve(bool space, int pieces, int order, const double* const* coefficie
                double lineweight, int* element) {
     const int dims = space ? 3 : 2;
     const std::size_t length = static_cast<std::size_t>(dims * order + dims + 1);
+    const char* routine = space ? "giwcrv" : "gidcrv";
+    const char* function = space ? "aicr_SpaceCurve" : "aicr_DrawCurve";
+    // The record tells the piece count and each piece's length in 16 bits: a curve it cannot
+    // hold is refused as the host refuses a record it cannot read, not cut short.
+    if (pieces > INT16_MAX || length > static_cast<std::size_t>(INT16_MAX)) {
+        return mpm__SetError(MPM_ISSUENOW, AICR_VLKGEO_GENERIC_ERROR, MPM_ERROR,
+                             host::model::err::kBadValue, routine, function);
+    }
     std::vector<Slot> record;
     try {
         record.assign(4 + static_cast<std::size_t>(pieces) * length, 0);
@@ -41,13 +50,10 @@ KXX_CODE Curve(bool space, int pieces, int order, const double* const* coefficie
         PutShorts(at[0], static_cast<std::int16_t>(length), static_cast<std::int16_t>(order));
         for (int k = 0; k < dims * order; ++k) PutReal(at[1 + k], coefficients[j][k]);
     }
-    if (space) {
-        return aicr__Create("giwcrv", "aicr_SpaceCurve", lineweight, element, [&](int* ier) {
-            return giwcrv(&model, record.data(), element, ier);
-        });
-    }
-    return aicr__Create("gidcrv", "aicr_DrawCurve", lineweight, element,
-                  [&](int* ier) { return gidcrv(&model, record.data(), element, ier); });
+    return aicr__Create(routine, function, lineweight, element, [&](int* ier) {
+        return space ? giwcrv(&model, record.data(), element, ier)
+                     : gidcrv(&model, record.data(), element, ier);
+    });
 }
 
 }  // namespace

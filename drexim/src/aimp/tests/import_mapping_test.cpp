@@ -577,4 +577,36 @@ TEST_F(ImportCurvesTest, BulgedDraftingShapeLeavesNoReplacementBehind) {
     EXPECT_EQ(g_said.find("MDA_HAS_PARENTS"), std::string::npos) << g_said;
 }
 
+TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
+    // A piece count or a piece length past 16 bits would reach the host cut to its low bits.
+    const struct {
+        bool space;
+        int pieces, order;
+        bool made;
+    } cases[] = {
+        {false, 32767, 2, true},
+        {false, 65537, 2, false},  // would be read as one piece
+        {true, 65537, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        g_said.clear();
+        const std::vector<double> coefficients(3 * static_cast<std::size_t>(c.order), 0.0);
+        const std::vector<const double*> pieces(static_cast<std::size_t>(c.pieces),
+                                                coefficients.data());
+        const int before = host::model::slot(1)->elements();
+        int element = 0;
+        const KXX_CODE code = (c.space ? aicr_SpaceCurve : aicr_DrawCurve)(
+            c.pieces, c.order, pieces.data(), axtx_VlkModel, 0.0, &element);
+        EXPECT_EQ(code == 0, c.made) << g_said;
+        EXPECT_EQ(host::model::slot(1)->elements(), before + (c.made ? 1 : 0));
+        if (c.made) {
+            const auto b = host::model::block(host::model::record(*host::model::slot(1), element));
+            EXPECT_EQ(host::model::get16(b[3], 0), c.pieces);
+        } else {
+            EXPECT_NE(g_said.find(c.space ? "'giwcrv'" : "'gidcrv'"), std::string::npos) << g_said;
+        }
+    }
+}
+
 }  // namespace
