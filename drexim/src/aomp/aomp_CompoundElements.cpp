@@ -70,20 +70,6 @@ KXX_CODE Count(void* record, const char* source, int line) {
     return 0;
 }
 
-// A copy of the front default attributes for the entities of a block, popped with the scope.
-struct BlockAttributes {
-    bool pushed = false;
-    BlockAttributes() {
-        DXF_HDR record{};
-        if (dxfi_GetFromHeaderStack(0, &record) != 0) return;
-        record.block_flag = 1;
-        pushed = olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record) != nullptr;
-    }
-    ~BlockAttributes() {
-        if (pushed) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
-    }
-};
-
 }  // namespace
 
 KXX_CODE aomp_DrawLineStringToDXFPolyline(int element, OLM_LIST* map_info) {
@@ -145,7 +131,7 @@ KXX_CODE aomp_CompositeCurveToDXFPolyline(int element, OLM_LIST* map_info) {
     }
     {
         // The members' entities belong to the block, not to the drawing beside it.
-        const BlockAttributes inside;
+        const AOMP_ATTRIBUTES inside([](DXF_HDR& r) { r.block_flag = 1; });
         for (int m : member) aotx_DispatchEntity(m, members.list);
     }
     const std::vector<MDA_PTR> made = members.handles();
@@ -230,7 +216,7 @@ KXX_CODE aomp_GraphicPrimitiveToDXF(int element, OLM_LIST* map_info) {
         if (n > 0) gdx_ApplyMatrix3D(0, n, aomp__Placement(map_info), solid.xyz.data(), solid.xyz.data());
         {
             // The faces belong to the block, not to the drawing beside it.
-            const BlockAttributes inside;
+            const AOMP_ATTRIBUTES inside([](DXF_HDR& r) { r.block_flag = 1; });
             for (int f = 0; f < static_cast<int>(solid.face.size()) && code == 0; ++f) {
                 code = mth_GetVectorMag(3, solid.face[static_cast<std::size_t>(f)].normal) < 1e-13
                            ? aomp__FaceToDXF3DPolyline(solid, f, &entities, element)

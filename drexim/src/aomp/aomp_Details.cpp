@@ -39,23 +39,6 @@ void Append(OLM_LIST* list, MDA_PTR entity) {
     if (list != nullptr && entity != 0) olm_AddObject(0, list, OLM_LAST, &entity);
 }
 
-// A copy of the front default attributes with one change, popped with the scope.
-struct Attributes {
-    bool pushed = false;
-    template <class Change>
-    explicit Attributes(Change change) {
-        DXF_HDR record{};
-        if (dxfi_GetFromHeaderStack(0, &record) != 0) return;
-        change(record);
-        pushed = olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record) != nullptr;
-    }
-    void pop() {
-        if (pushed) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
-        pushed = false;
-    }
-    ~Attributes() { pop(); }
-};
-
 // The BYBLOCK colouring of a ditto's contents, popped with the scope unless popped before.
 struct Colouring {
     bool pushed;
@@ -113,7 +96,7 @@ void WalkDetail(OLM_LIST* list, bool in_block, const char* caller, Take take) {
             if (last != 0) break;
             if (!aotx_ProcessElement(model, element) || !take(element)) continue;
             if (in_block) {
-                const Attributes inside([](DXF_HDR& r) { r.block_flag = 1; });
+                const AOMP_ATTRIBUTES inside([](DXF_HDR& r) { r.block_flag = 1; });
                 aotx_DispatchEntity(element, list);
             } else {
                 aotx_DispatchEntity(element, list);
@@ -205,16 +188,38 @@ KXX_CODE DetailBlock(int detail, OLM_LIST* map_info, bool drafting, MDA_PTR* cou
     return code != 0 ? code : popped;
 }
 
-// The INSERT of a two-dimensional placement: signed scales, z scale the scale, the angle.
-KXX_CODE PlacedInsert(MDA_PTR block, const double* at, double scale, double x_sign, double y_sign,
-                      double angle, MDA_PTR* insert) {
-    return dxcr_Insert(0, 0, nullptr, at, x_sign * scale, y_sign * scale, scale, angle, 1, 1, 0.0,
-                       0.0, 0, 0, block, nullptr, axtx_DXFModel, insert);
-}
-
 double BelowFullTurn(double angle) {
     if (angle > 360.0) angle -= std::ceil((angle - 360.0) / 360.0) * 360.0;
     return angle;
+}
+
+// What a drafting ditto or a symbol occurrence places (its detail or symbol) and where: its
+// transformation after the placement matrix, as an INSERT takes it.
+struct Placed {
+    int what = 0;
+    double combined[12], angle = 0.0, scale = 0.0, x_sign = 1.0, y_sign = 1.0, at[3] = {0, 0, 0};
+};
+using READ_2D = int (*)(const int* n, const int* element, int* what, double* t, int* ier);
+
+KXX_CODE ReadPlaced(READ_2D read, const char* routine, const char* caller, int element,
+                    OLM_LIST* map_info, Placed* p) {
+    int model = axtx_VlkModel, ier = 0;
+    double t[6], origin[2];
+    if (read(&model, &element, &p->what, t, &ier) != 0 || ier != 0) {
+        return HostError(ier, routine, caller);
+    }
+    aomp_GetMatrixInfo2(aomp__Placement(map_info), t, p->combined, &p->angle, &p->scale,
+                        &p->x_sign, &p->y_sign, origin);
+    p->at[0] = origin[0];
+    p->at[1] = origin[1];
+    p->angle = BelowFullTurn(p->angle);
+    return 0;
+}
+
+// The INSERT of a two-dimensional placement: signed scales, z scale the scale, the angle.
+KXX_CODE PlacedInsert(MDA_PTR block, const Placed& p, MDA_PTR* insert) {
+    return dxcr_Insert(0, 0, nullptr, p.at, p.x_sign * p.scale, p.y_sign * p.scale, p.scale,
+                       p.angle, 1, 1, 0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel, insert);
 }
 
 }  // namespace
@@ -230,17 +235,14 @@ KXX_CODE aomp_DetailToDXFBlock(int element, OLM_LIST* map_info) {
 }
 
 KXX_CODE aomp_DrawDittoToDXFInsert(int element, OLM_LIST* map_info) {
-    int model = axtx_VlkModel, detail = 0, ier = 0;
-    double t[6];
-    if (girddi(&model, &element, &detail, t, &ier) != 0 || ier != 0) {
-        return HostError(ier, "girddi", "aomp_DrawDittoToDXFInsert");
+    Placed placed;
+    if (KXX_CODE code = ReadPlaced(girddi, "girddi", "aomp_DrawDittoToDXFInsert", element, map_info,
+                                   &placed);
+        code != 0) {
+        return code;
     }
-    double combined[12], angle = 0.0, scale = 0.0, x_sign = 1.0, y_sign = 1.0, origin[2];
-    aomp_GetMatrixInfo2(aomp__Placement(map_info), t, combined, &angle, &scale, &x_sign, &y_sign,
-                        origin);
-    const double at[3] = {origin[0], origin[1], 0.0};
-    if (KXX_CODE code = axtx__PushDittoStack(combined); code != 0) return code;
-    angle = BelowFullTurn(angle);
+    const int detail = placed.what;
+    if (KXX_CODE code = axtx__PushDittoStack(placed.combined); code != 0) return code;
     MDA_PTR insert = 0;
     KXX_CODE code = 0;
     {
@@ -253,7 +255,7 @@ KXX_CODE aomp_DrawDittoToDXFInsert(int element, OLM_LIST* map_info) {
         if (const MDA_PTR block = LastBlock(inner); block != 0) {
             Remember(detail, block);
             colouring.pop();
-            code = PlacedInsert(block, at, scale, x_sign, y_sign, angle, &insert);
+            code = PlacedInsert(block, placed, &insert);
             if (code == 0) aomp_MapAttributes(0, axtx_VlkModel, element, insert);
         }
     }
@@ -264,19 +266,18 @@ KXX_CODE aomp_DrawDittoToDXFInsert(int element, OLM_LIST* map_info) {
 }
 
 KXX_CODE aomp_ExplodeDrawDitto(int element, OLM_LIST* map_info) {
-    int model = axtx_VlkModel, detail = 0, ier = 0;
-    double t[6];
-    if (girddi(&model, &element, &detail, t, &ier) != 0 || ier != 0) {
-        return HostError(ier, "girddi", "aomp_ExplodeDrawDitto");
+    Placed ditto;
+    if (KXX_CODE code = ReadPlaced(girddi, "girddi", "aomp_ExplodeDrawDitto", element, map_info,
+                                   &ditto);
+        code != 0) {
+        return code;
     }
-    double combined[12], angle = 0.0, scale = 0.0, x_sign = 1.0, y_sign = 1.0, origin[2];
-    aomp_GetMatrixInfo2(aomp__Placement(map_info), t, combined, &angle, &scale, &x_sign, &y_sign,
-                        origin);
+    int model = axtx_VlkModel, ier = 0;
+    const int detail = ditto.what;
     const AOMP_ACTIVE active(detail);
     if (!active.entered()) return active.refusal();
-    const SavedPlacement placed(map_info, combined);
+    const SavedPlacement placed(map_info, ditto.combined);
     if (KXX_CODE code = axtx__PushDetailStack(detail); code != 0) return code;
-    ier = 0;
     if (gicdet(&model, &detail, &ier) != 0 || ier != 0) {
         const KXX_CODE code = HostError(ier, "gicdet", "aomp_ExplodeDrawDitto");
         axtx__PopDetailStack();
@@ -330,7 +331,7 @@ KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info) {
             aotx_DispatchEntity(detail, inner.list);
             if (const MDA_PTR block = LastBlock(inner); block != 0) {
                 colouring.pop();
-                Attributes extruded([&](DXF_HDR& r) {
+                AOMP_ATTRIBUTES extruded([&](DXF_HDR& r) {
                     for (int k = 0; k < 3; ++k) r.extrusion[k] = extrusion[k];
                 });
                 code = dxcr_Insert(0, 0, nullptr, at, sx, mirrored ? -sy : sy, sz,
@@ -396,29 +397,23 @@ KXX_CODE aomp_DrawSymbolToDXFBlock(int element, OLM_LIST* map_info) {
 }
 
 KXX_CODE aomp_SymOccurToDXFInsert(int element, OLM_LIST* map_info) {
-    int model = axtx_VlkModel, symbol = 0, ier = 0;
-    double t[6];
+    Placed placed;
     {
         AOMP_INNER_LIST inner(map_info, 1);
         if (inner.list == nullptr) return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL);
-        if (girdsy(&model, &element, &symbol, t, &ier) != 0 || ier != 0) {
-            return HostError(ier, "girdsy", "aomp_SymOccurToDXFInsert");
+        if (KXX_CODE code = ReadPlaced(girdsy, "girdsy", "aomp_SymOccurToDXFInsert", element,
+                                       map_info, &placed);
+            code != 0) {
+            return code;
         }
         const SavedPlacement identity(map_info, gdx__IdentityMatrix);
-        const Attributes inside([](DXF_HDR& r) { r.block_flag = 1; });
-        aotx_DispatchEntity(symbol, inner.list);
+        const AOMP_ATTRIBUTES inside([](DXF_HDR& r) { r.block_flag = 1; });
+        aotx_DispatchEntity(placed.what, inner.list);
     }
-    double combined[12], angle = 0.0, scale = 0.0, x_sign = 1.0, y_sign = 1.0, origin[2];
-    aomp_GetMatrixInfo2(aomp__Placement(map_info), t, combined, &angle, &scale, &x_sign, &y_sign,
-                        origin);
-    const double at[3] = {origin[0], origin[1], 0.0};
-    const MDA_PTR block = Known(symbol);
+    const MDA_PTR block = Known(placed.what);
     if (block == 0) return 0;
     MDA_PTR insert = 0;
-    if (KXX_CODE code = PlacedInsert(block, at, scale, x_sign, y_sign, BelowFullTurn(angle), &insert);
-        code != 0) {
-        return code;
-    }
+    if (KXX_CODE code = PlacedInsert(block, placed, &insert); code != 0) return code;
     aomp_MapAttributes(0, axtx_VlkModel, element, insert);
     Append(map_info, insert);
     if (aomp__Count(ddf_MakeTF(95, 1)) != 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aomp/aomp.h"
+#include "dxf/dxfi.h"
 
 // Option bits of block names, tested in this order: "*D", "*X", "*HATCH", "*UDIM", else
 // "GENERAL"; AOMP_BLOCK_NAMED makes aomp_CreateInsertBlock's block not anonymous (flag 64).
@@ -67,3 +68,26 @@ class AOMP_ACTIVE {
 // Counts one translated element of a kind in the host-entity model: a record with the kind's
 // defaults, entered; its handle into `counted` when given.
 KXX_CODE aomp__Count(MDA_TF kind, MDA_PTR* counted = nullptr);
+
+// A copy of the front default-attribute record, changed by `change`, pushed for the scope: it
+// steers the entities made meanwhile (into a block, by block colour, along an extrusion).
+class AOMP_ATTRIBUTES {
+  public:
+    template <class Change>
+    explicit AOMP_ATTRIBUTES(Change change) {
+        DXF_HDR record{};
+        if (dxfi_GetFromHeaderStack(0, &record) != 0) return;
+        change(record);
+        pushed_ = olm_AddObject(0, dxfi__HeaderStack, OLM_FIRST, &record) != nullptr;
+    }
+    ~AOMP_ATTRIBUTES() { pop(); }
+    AOMP_ATTRIBUTES(const AOMP_ATTRIBUTES&) = delete;
+    AOMP_ATTRIBUTES& operator=(const AOMP_ATTRIBUTES&) = delete;
+    void pop() {
+        if (pushed_) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+        pushed_ = false;
+    }
+
+  private:
+    bool pushed_ = false;
+};

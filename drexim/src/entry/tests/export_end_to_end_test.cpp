@@ -240,7 +240,7 @@ TEST_F(ExportEndToEnd, KindsWithoutAMappingAreReportedAndSkipped) {
     std::string why;
     auto m = host::model::build("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                                 "view 1 0 0 0 -500 500 -400 400\n"
-                                "dline 0 0 10 0\nlinestring 0 0 5 5 10 0\n",
+                                "dline 0 0 10 0\nelement 92:1 0 0 0 0 0 0\n",
                                 &why);
     ASSERT_TRUE(m) << why;
     host::model::put(1, std::move(m));
@@ -248,12 +248,12 @@ TEST_F(ExportEndToEnd, KindsWithoutAMappingAreReportedAndSkipped) {
     ASSERT_EQ(Export(file), 0);
     std::string log = Slurp(dir_ + "/partial.log");
     for (char& ch : log) ch = ch == '\n' ? ' ' : ch;
-    EXPECT_NE(log.find("The Velka entity, velka_line_string, is not supported.(jele = 6)."),
+    EXPECT_NE(log.find("The Velka entity, velka_line_grid, is not supported.(jele = 6)."),
               std::string::npos)
         << log;
     const std::string view = View(file);
     EXPECT_NE(view.find("PS LINE"), std::string::npos) << view;
-    EXPECT_EQ(view.find("POLYLINE"), std::string::npos) << view;
+    EXPECT_EQ(view.find("PS LINE"), view.rfind("PS ")) << view;
 }
 
 }  // namespace
