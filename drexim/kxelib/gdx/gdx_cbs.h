@@ -112,3 +112,18 @@ KXX_CODE gdx__ApproxCheckBndrySeamCross(int options, int u_closed, int v_closed,
 KXX_CODE gdx__ApproxAdjustParmBndry(int options, int u_closed, int v_closed, int u_cross,
                                     int v_cross, int first, std::int32_t* count,
                                     std::int32_t* open_u, std::int32_t* open_v);
+
+// ---- Parameter loops closed over poles and seams --------------------------------------------
+// Loop arrays: (u, v) and model points of all loops one after another (grown here with realloc
+// and handed back, also on failure), the loops' sizes and the total count.
+//
+// Fills the stretch from point `index` of loop `loop` to the next with the interior points of the
+// iso-parameter line joining them on the surface (along v at fixed u when u_flag is set).
+KXX_CODE gdx__ApproxAddedIsoParmLine(int options, MDA_PTR surf, int u_flag, int v_flag, int index,
+                                     int loop, std::int32_t* total, std::int32_t* sizes,
+                                     double** xyz, double** uv);
+// Closes a loop whose ends lie a period apart in u (u_flag) or v over the degenerate bound: two
+// points on the pole line and the iso-parameter line that leads to it.
+KXX_CODE gdx__AddApproxDegenParmBndry(int options, MDA_PTR surf, int u_flag, int v_flag, int loop,
+                                      int num_loops, std::int32_t* total, std::int32_t* sizes,
+                                      double** xyz, double** uv);

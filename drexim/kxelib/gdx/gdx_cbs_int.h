@@ -148,3 +148,19 @@ class GdxBoundLine {
     const double *records_, *uv_, *xyz_;
     int outer_size_;
 };
+
+// Room for `count` points in a loop point array of `dim` doubles per point; NOMEMORY keeps the
+// old block in place.
+inline KXX_CODE gdx__GrowLoopArray(double** array, int dim, std::int64_t count) {
+    auto* grown = static_cast<double*>(std::realloc(*array, sizeof(double) * dim * count));
+    if (grown == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    *array = grown;
+    return 0;
+}
+
+// The first point of loop `loop`.
+inline std::int64_t gdx__LoopStart(const std::int32_t* sizes, int loop) {
+    std::int64_t start = 0;
+    for (int l = 0; l < loop; ++l) start += sizes[l];
+    return start;
+}
