@@ -20,6 +20,8 @@
 //   master                           the master workspace made current again
 //   symbol NAME [detail=D]           a symbol, its elements those of the drafting detail D
 //   pattern NAME KIND COLOUR SPACING a host pattern (kind 1 hatching, 2 dots, 3 colour, 4, 5 cell)
+//   hatching COLOUR X1 Y1 X2 Y2 ...  a line family of the hatching of the last shape: its colour
+//                                    and segments
 //   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
 //                                    made the general filter, or the current view's with "view"
 //   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
@@ -295,6 +297,7 @@ class Builder {
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
+    int shape_ = 0;  // the shape the hatching statements add line families to
 };
 
 std::vector<unsigned char> layer_list(const std::string& w) {
@@ -568,6 +571,22 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         if (sh.materials.size() > kMaxCount) throw Failure{"more than 32767 materials"};
         if (!c.done()) c.expect("material");
         add(kind::kShape, form, shape_block(sh), s);
+        shape_ = last_;
+    } else if (verb == "hatching") {
+        no_attributes(s, {});
+        if (!shape_) throw Failure{"hatching without a shape"};
+        if (s.args.empty()) throw Failure{"hatching takes a colour and segments"};
+        const int colour = static_cast<int>(integer(s.args[0], INT32_MIN, INT32_MAX));
+        s.args.erase(s.args.begin());
+        const auto v = reals(s);
+        if (v.size() % 4 != 0) throw Failure{"a hatching segment takes four coordinates"};
+        std::vector<Word> b(2 + v.size());
+        set32(b[0], 0, static_cast<int>(v.size() / 4));
+        set32(b[0], 4, colour);
+        for (std::size_t i = 0; i < v.size(); ++i) set_real(b[2 + i], v[i]);
+        int e = 0;
+        if (add_element_in(m, kind::kHatching, 1, b, static_cast<int>(m.g(ges::kWorkspace)), shape_, &e))
+            throw Failure{"the model is full"};
     } else if (verb == "solid") {
         const int type = take_attr(s, "type", kind::kGraphicPrimitive, 16, kind::kGraphicPrimitive);
         const int form = take_attr(s, "form", 1, 1, 3);

@@ -73,7 +73,7 @@ inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, k
 inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
-inline constexpr int kColourAssignment = 1006;
+inline constexpr int kColourAssignment = 1006, kHatching = 1007;
 inline constexpr int kBplaneForm = 24;
 inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
@@ -116,6 +116,9 @@ constexpr bool is_structure(int type, int form) noexcept {
 //   pattern of a shape (1005:1): word 0 the host pattern (BE32 at 0); words 1 to 3 the pattern's
 //     size and its two unit values (reals). A shape's word 3, which no reader of shapes reads,
 //     holds its pattern record (BE32 at 0), 0 for a shape without a pattern.
+//   line family of a shape's hatching (1007:1), owned by the shape (the owner word of its header):
+//     word 0 the segment count n (BE32 at 0) and colour (BE32 at 4); word 1 not used; then four
+//     reals x1, y1, x2, y2 a segment
 //   drafting ditto (90:1): word 0 the detail (BE32 at 0) and the ditto's layer filter (BE32 at 4,
 //     0 for none); words 1 and 2 the ditto's two factors (reals: the first negative when the ditto
 //     is flipped, the second its scale); words 3 to 8 the transformation t0 to t5, mapping (x, y)

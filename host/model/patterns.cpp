@@ -1,7 +1,9 @@
 // Host patterns and the patterns of shapes. The host patterns are records of the current model
 // (numbered by their element); a shape points at a record of its own that holds its pattern with
-// the pattern's size and unit values.
+// the pattern's size and unit values, and owns the records of its hatching's line families.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -132,6 +134,44 @@ int girpac(const int* pattern, int* colour, int* ier) {
     const Word* r = kind_arg(*m, *pattern, kind::kPattern, 0, ier);
     if (!r) return host::kFailed;
     *colour = get32(block(r)[2], 4);
+    return host::succeed(ier);
+}
+
+// The spacing and colour of a host pattern of dots; the two further values are not used (0).
+int girpad(const int* pattern, double* spacing, double* unused, int* colour, int* unused2, int* ier) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *pattern, kind::kPattern, 0, ier);
+    if (!r) return host::kFailed;
+    *spacing = get_real(block(r)[3]);
+    *unused = 0.0;
+    *colour = get32(block(r)[2], 4);
+    *unused2 = 0;
+    return host::succeed(ier);
+}
+
+// The hatching definition of a shape in 8-byte cells: the number of line families, then each
+// family's record as the shape holds it (its segment count and colour, a cell not used, four
+// reals a segment). *cells gives the room of buf and receives the definition's size; no more
+// than the room is filled.
+int girvpa(const int* n, const int* shape, int* cells, void* buf, int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *shape, kind::kShape, 0, ier)) return host::kFailed;
+    if (*cells < 0) return refuse(ier, err::kBadValue, {}, {*cells});
+    std::vector<Word> out(1);
+    int families = 0;
+    for (int e = 0; (e = next_element(*m, e, kind::kHatching)) != 0;) {
+        const Word* r = record(*m, e);
+        if (header(r).owner != *shape) continue;
+        const auto b = block(r);
+        out.insert(out.end(), b.begin(), b.end());
+        ++families;
+    }
+    set32(out[0], 0, families);
+    const std::size_t room = std::min(out.size(), static_cast<std::size_t>(*cells));
+    if (room) std::memcpy(buf, out.data(), room * sizeof(Word));
+    *cells = static_cast<int>(out.size());
     return host::succeed(ier);
 }
 

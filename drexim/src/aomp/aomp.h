@@ -107,3 +107,11 @@ KXX_CODE aomp__GetViewData(int view, int* bplane, int* set, double* scale, int* 
 // The layers a view's viewport freezes: those of the other views that received an entity, and
 // "0" unless a view has it.
 KXX_CODE aomp__FreezeLayers(int view, int* count, std::vector<AOMP_LAYER_NAME>* names);
+
+// Patterns of shapes, by the host pattern's kind: a hatching's line families, a pattern of dots and
+// a colour pattern below release 14 as "*HATCH" blocks, a colour pattern from release 14 as a solid
+// HATCH; the INSERTs or the HATCH appended to the mapping information record's list.
+KXX_CODE aomp_PatternToDXFInsert(int element, OLM_LIST* map_info, int pattern);
+KXX_CODE aomp_DotPatternToDXFInsert(int element, OLM_LIST* map_info, int pattern);
+KXX_CODE aomp_ColorPatternToDXFInsert(int element, OLM_LIST* map_info, int pattern);
+KXX_CODE aomp_ColorPatternToDXFHatch(int element, OLM_LIST* map_info, int pattern);

@@ -171,8 +171,13 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
             int kind = 0, pattern = 0;
             girpsh(&model, &element, &kind, &pattern, &ier);
             if (kind == 4 || kind == 5) return 0;
-            // Patterns come with their own export.
-            if (kind >= 1 && kind <= 3) return aotx__UnsupportedEntityMessage(type, form, element);
+            if (kind == 1) return aomp_PatternToDXFInsert(element, map_info, pattern);
+            if (kind == 2) return aomp_DotPatternToDXFInsert(element, map_info, pattern);
+            if (kind == 3) {
+                return axtx__GetFileVersion() >= 14
+                           ? aomp_ColorPatternToDXFHatch(element, map_info, pattern)
+                           : aomp_ColorPatternToDXFInsert(element, map_info, pattern);
+            }
             return aomp_DrawShapeToDXFPolyline(element, map_info);
         }
         case 110: return aomp_DrawLineStringToDXFPolyline(element, map_info);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "import_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
@@ -20,21 +20,14 @@ struct Viewport {
     double centre[3], width, height, view_centre[2], view_height, direction[3], twist, lens;
 };
 
-struct Drawing {
+struct Drawing : sheet_test::Printed {
     std::map<int, Viewport> viewports;  // by id, the sheet's own viewport (id 1) left out
     std::vector<std::string> entities;  // "space kind layer"
-    int audit = -1;
-    std::string text;
 };
 
-Drawing Read(const std::string& file) {
+Drawing Read(const std::string& text) {
     Drawing d;
-    d.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_viewports.py '" + file + "'");
-    std::istringstream in(d.text);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream w(line);
-        std::string what;
-        w >> what;
+    sheet_test::ReadLines(text, &d, [&d](const std::string& what, std::istringstream& w) {
         if (what == "VIEWPORT") {
             Viewport v;
             w >> v.space >> v.id >> v.status;
@@ -47,31 +40,19 @@ Drawing Read(const std::string& file) {
             std::string space, kind, layer;
             w >> space >> kind >> layer;
             d.entities.push_back(space + " " + kind + " " + layer);
-        } else if (what == "AUDIT") {
-            w >> d.audit;
         }
-    }
+    });
     return d;
 }
 
 // Coordinates pass through the file with six decimals.
 constexpr double kFile = 1e-6;
 
-class ViewportsEndToEnd : public import_test::ImportFixture {
+class ViewportsEndToEnd : public sheet_test::SheetFixture {
   protected:
-    ViewportsEndToEnd() : ImportFixture("vpt") {}
-    void Declarations(int release, const char* view_2d) {
-        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
-                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
-                          "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n" + export_test::kTables +
-                          export_test::kStartModel + "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n" +
-                          "VLKDXF.EXPORT.VIEW_2D STRING \"" + view_2d + "\"\n" +
-                          "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " + std::to_string(release) + "\n");
-    }
+    ViewportsEndToEnd() : SheetFixture("vpt") {}
     Drawing ExportAndRead(const std::string& base) {
-        const std::string file = dir_ + "/" + base + ".dxf";
-        EXPECT_EQ(Export(file), 0) << Log(base);
-        Drawing d = Read(file);
+        Drawing d = Read(ExportAndRun(base, "dxf_viewports.py"));
         EXPECT_EQ(d.audit, 0) << d.text;
         return d;
     }
