@@ -301,7 +301,8 @@ KXX_CODE aimp_DXFPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
 }
 
 KXX_CODE aimp_DXFSolidToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
-    return aimp__Map(entity, map_info, "src/aimp/aimp_DXFSolidToDrawShape",
+    int filled = 0;
+    const KXX_CODE code = aimp__Map(entity, map_info, "src/aimp/aimp_DXFSolidToDrawShape",
                      [&](void* address, AIMP_MADE* made) {
                          const auto* s = static_cast<const dxf_solid*>(address);
                          const auto apart = [](const double* a, const double* b) {
@@ -322,6 +323,10 @@ KXX_CODE aimp_DXFSolidToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
                              world.Put(s->xyz4[0], s->xyz4[1], s->xyz4[2], &points);
                              world.Put(s->xyz3[0], s->xyz3[1], s->xyz3[2], &points);
                          }
-                         return Shape(0, points, aimp__Lineweight(address), made);
+                         const KXX_CODE made_code = Shape(0, points, aimp__Lineweight(address), made);
+                         filled = made->element;
+                         return made_code;
                      });
+    // A solid is filled with the colour pattern of its colour.
+    return code != 0 ? code : aimp__AddColorPattern(filled, map_info);
 }

@@ -81,7 +81,7 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DXF_HATCH_UNSUPPORTED_IN_SPACE,
                                      MPM_WARNING);
             }
-            return Unsupported(tf);
+            return aimp_DXFHatchToPattern(ptr, map_info);
         default:
             // Kinds whose mapping is not built yet are named and left out.
             return Unsupported(tf);

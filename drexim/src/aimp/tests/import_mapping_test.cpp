@@ -610,3 +610,39 @@ TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
 }
 
 }  // namespace
+
+TEST_F(ImportMappingTest, FilledShapesTakeTheNearestColourPatternOfTheirColour) {
+    // Host colours of the colour patterns in model order, the shape's colour and the colour of
+    // the pattern it gets: the exact one, else the nearest in the colour's range (for colours 1
+    // to 5 the nearest to the range's end, equal distances to the first met), else the pattern
+    // of the range's base colour.
+    const struct {
+        std::vector<int> patterns;
+        int colour, want;
+    } cases[] = {{{6, 8, 1}, 7, 6}, {{8, 1}, 7, 8}, {{1}, 7, 1},   {{40, 49}, 3, 49},
+                 {{2, 30}, 2, 2},   {{3, 20}, 115, 3}, {{60, 4}, 121, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        aimp_Terminate();
+        aimp_Initialize();
+        std::string text = "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n";
+        text += "pattern HATCH 1 0 2\n";
+        for (int p : c.patterns) text += "pattern P" + std::to_string(p) + " 3 " + std::to_string(p) + " 0\n";
+        std::string why;
+        auto m = host::model::build(text, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        const double square[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        int model = 1, open = 0, flag = 1, count = 4, shape = 0, ier = 0;
+        ASSERT_EQ(gidsha(&model, &open, &flag, &count, square, &shape, &ier), 0);
+        ASSERT_EQ(giccol(&model, &shape, &c.colour, &ier), 0);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(aimp__AddColorPattern(shape, axtx_MapInfo), 0);
+            int kind = 0, pattern = 0, colour = 0;
+            ASSERT_EQ(girpsh(&model, &shape, &kind, &pattern, &ier), 0);
+            EXPECT_EQ(kind, 3);
+            ASSERT_EQ(girpac(&pattern, &colour, &ier), 0);
+            EXPECT_EQ(colour, c.want);
+        }
+    }
+}

@@ -1,0 +1,191 @@
+// Patterned drafting shapes of DXF hatches: each boundary path rebuilt as DXF lines, arcs,
+// ellipses and light polylines, made into temporary host elements by the dispatch, the shape
+// built from them and given the host pattern of the hatch's pattern name.
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "aimp/aimp.h"
+#include "aimp/aimp_records.h"
+#include "aitx/aitx.h"
+#include "axtx/axtx_map.h"
+#include "axtx/axtx_run.h"
+#include "axtx/axtx_utils.h"
+#include "dxf/dxcr.h"
+#include "dxf/dxfi.h"
+#include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+enum : std::uint16_t { kLine = 0, kCircularArc = 4, kEllipticArc = 11, kSpline = 19, kVertex = 29 };
+constexpr double kToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
+constexpr double kShapeTolerance = 0.03;
+
+KXX_CODE HostError(int ier, const char* routine) {
+    return mpm__SetError(MPM_ISSUENOW, AICR_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, "aicr_DrawPattern");
+}
+KXX_CODE Boundary() { return mpm__SetError(MPM_ISSUENOW, AICR_HATCHING_BOUNDRY_PROBLEM, MPM_ERROR); }
+
+// The run state of a hatch being built, put back on every way out: temporary mode off, the
+// boundary's elements erased (only the shape stays).
+class Building {
+  public:
+    explicit Building(OLM_LIST* record) : record_(record) {
+        axtx_ProcessingHatch = 1;
+        int ier = 0;
+        const int on = 1;
+        if (gictmm(&on, &ier) != 0 || ier != 0) failed_ = HostError(ier, "gictmm");
+        aimp_TemporaryEntity = 1;
+    }
+    ~Building() {
+        TemporaryOff();
+        TakePath();
+        int model = axtx__GetVlkModel(), ier = 0;
+        for (int e : boundary) gieras(&model, &e, &ier);
+        axtx_ProcessingHatch = 0;
+    }
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+    KXX_CODE TemporaryOff() {
+        KXX_CODE code = 0;
+        if (on_) {
+            int ier = 0;
+            const int off = 0;
+            if (gictmm(&off, &ier) != 0 || ier != 0) code = HostError(ier, "gictmm");
+            on_ = false;
+        }
+        aimp_TemporaryEntity = 0;
+        return code;
+    }
+    KXX_CODE failed() const { return failed_; }
+    // Moves the elements the record holds to the boundary; gives how many.
+    int TakePath() {
+        const std::size_t before = boundary.size();
+        if (record_ != nullptr) {
+            for (void* e = olm_CycleList(0, record_); e != nullptr; e = olm_CycleList(0, record_)) {
+                boundary.push_back(*static_cast<const int*>(e));
+            }
+            olm_RemoveAll(0, record_);
+        }
+        return static_cast<int>(boundary.size() - before);
+    }
+    std::vector<int> boundary;
+
+  private:
+    OLM_LIST* record_;
+    bool on_ = true;
+    KXX_CODE failed_ = 0;
+};
+
+// A DXF entity made for the boundary, deleted at the end of its scope.
+class Made {
+  public:
+    ~Made() {
+        void* e = nullptr;
+        if (ptr != 0 && mda_LockEntity(0, ptr, &e) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, ptr);
+    }
+    MDA_PTR ptr = 0;
+};
+
+// The DXF entity of one segment, or of a path's vertices once its last one is met (*skip while
+// they are gathered).
+KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, std::vector<double>* points,
+                 std::vector<double>* bulges, MDA_PTR* out, bool* skip) {
+    static constexpr double kUp[3] = {0, 0, 1};
+    const dxf_hatch_path_seg& s = path.seg[k];
+    const int model = axtx_DXFModel;
+    *skip = false;
+    switch (s.selector) {
+        case kLine: {
+            const double a[3] = {s.line.start[0], s.line.start[1], 0}, b[3] = {s.line.end[0], s.line.end[1], 0};
+            return dxcr_Line(0, 0, a, b, kUp, 0.0, model, out);
+        }
+        // A clockwise edge holds the angles of its ends as seen from below (360 less the angle):
+        // the same arc counter-clockwise runs from the complement of its end to that of its start.
+        case kCircularArc: {
+            const double c[3] = {s.carc.center[0], s.carc.center[1], 0};
+            const bool ccw = s.carc.isccw != 0;
+            return dxcr_Arc(0, 0, c, s.carc.radius, ccw ? s.carc.startangle : 360.0 - s.carc.endangle,
+                            ccw ? s.carc.endangle : 360.0 - s.carc.startangle, kUp, model, out);
+        }
+        case kEllipticArc: {
+            const double c[3] = {s.earc.center[0], s.earc.center[1], 0};
+            const double axis[3] = {s.earc.axisendpt[0], s.earc.axisendpt[1], 0};
+            const bool ccw = s.earc.isccw != 0;
+            // The segment holds its parameters in degrees, an ELLIPSE in radians.
+            const double start = (ccw ? s.earc.startangle : 360.0 - s.earc.endangle) * kToRadians;
+            const double end = (ccw ? s.earc.endangle : 360.0 - s.earc.startangle) * kToRadians;
+            return dxcr_Ellipse(0, 0, c, axis, s.earc.minmajratio, start, end, kUp, model, out);
+        }
+        case kVertex: {
+            points->push_back(s.pline.vertex[0]);
+            points->push_back(s.pline.vertex[1]);
+            bulges->push_back(s.pline.bulge);
+            if (k + 1 < path.nseg) {
+                *skip = true;
+                return 0;
+            }
+            const short flag = path.seg[0].pline.closed != 0 ? 512 : 0;
+            const std::vector<double> widths(points->size(), 0.0);
+            const int n = static_cast<int>(bulges->size());
+            return dxcr_LWPolyline(0, 0, flag, 1.0, 0.0, 0.0, n, points->data(), bulges->data(), widths.data(),
+                                   model, out);
+        }
+        default:
+            *skip = true;
+            return 0;
+    }
+}
+
+}  // namespace
+
+KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*solid_fill*/,
+                          int path_count, const void* paths, int model, int* shape) {
+    const AIMP_NEW_LIST list(map_info);
+    Building building(map_info);
+    if (KXX_CODE code = building.failed(); code != 0) return code;
+    if (!list.ok() || path_count < 1) return Boundary();
+    const auto* all = static_cast<const dxf_hatch_path*>(paths);
+    std::vector<int> counts;
+    try {
+        counts.reserve(static_cast<std::size_t>(path_count));
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(MPM_ISSUENOW, AICR_MEMORY_ERR, MPM_ERROR);
+    }
+    for (int p = 0; p < path_count; ++p) {
+        const dxf_hatch_path& path = all[p];
+        std::vector<double> points, bulges;
+        for (MDA_COUNT k = 0; k < path.nseg; ++k) {
+            if (path.seg[k].selector == kSpline) return Boundary();
+            Made made;
+            bool skip = false;
+            if (KXX_CODE code = Segment(path, k, &points, &bulges, &made.ptr, &skip); code != 0) return code;
+            if (skip) continue;
+            if (aitx_DispatchEntity(made.ptr, map_info) != 0) return Boundary();
+        }
+        counts.push_back(building.TakePath());
+    }
+    if (KXX_CODE code = building.TemporaryOff(); code != 0) return code;
+    int ier = 0;
+    const double tolerance = kShapeTolerance;
+    if (gidshu(&model, &path_count, counts.data(), building.boundary.data(), &tolerance, shape, &ier) != 0 ||
+        ier != 0) {
+        return HostError(ier, "gidshu");
+    }
+    // The host pattern of the hatch's pattern name; a name the host does not know leaves the
+    // shape without a pattern.
+    const void* mapped = axtx_PatternTable != nullptr
+                             ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_PatternTable, AXTX_TF_PATTERN, name)
+                             : nullptr;
+    if (mapped == nullptr) return 0;
+    char padded[16];
+    axtx_CStringToFortran(static_cast<const char*>(mapped), 16, padded);
+    int pattern = 0;
+    if (girpan(padded, &pattern, &ier, sizeof padded) != 0 || ier != 0) return 0;
+    const int hatching = 0;
+    if (gicpsh(&model, shape, &pattern, &hatching, &ier) != 0 || ier != 0) return HostError(ier, "gicpsh");
+    return 0;
+}

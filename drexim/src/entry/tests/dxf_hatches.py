@@ -1,0 +1,145 @@
+"""Hatches and solids for the import tests, written and read back with ezdxf.
+
+  dxf_hatches.py make KIND RELEASE FORMAT PATH
+      KIND hatches: hatches on layers with colours: a polyline outline with a bulge around a
+                    circle hole, an outline of lines and arcs turning both ways, one with an
+                    elliptic edge, in pattern ANSI31, SOLID and one the pattern table does not
+                    name; a solid and a line beside them;
+           bad:     a hatch whose boundary does not close and one with a spline edge, beside a
+                    good hatch and a line.
+  dxf_hatches.py view PATH
+      per hatch "HATCH layer colour pattern paths", per path "PATH", then its edges in world
+      coordinates: "LINE x0 y0 x1 y1" or "ARC cx cy ux uy vx vy t0 t1" (the points
+      c + u cos t + v sin t); then "AUDIT <errors>"."""
+import math
+import sys
+
+import ezdxf
+from ezdxf.math import ConstructionEllipse, Vec3, bulge_to_arc
+
+
+def layers(doc):
+    doc.layers.add("9", color=3)
+    doc.layers.add("17", color=5)
+
+
+def hatches(doc):
+    layers(doc)
+    msp = doc.modelspace()
+    h = msp.add_hatch(dxfattribs={"layer": "9", "color": 1})
+    h.set_pattern_fill("ANSI31", scale=0.5)
+    h.paths.add_polyline_path([(0, 0, 0), (10, 0, 0.5), (10, 8, 0), (0, 8, 0)], is_closed=True,
+                              flags=1)
+    hole = h.paths.add_edge_path(flags=16)
+    hole.add_arc((5, 4), 2, 0, 360)
+    s = msp.add_hatch(dxfattribs={"layer": "17", "color": 5})
+    edges = s.paths.add_edge_path(flags=1)
+    edges.add_line((20, 0), (30, 0))
+    edges.add_arc((30, 3), 3, 270, 90, ccw=True)
+    edges.add_line((30, 6), (24, 6))
+    edges.add_arc((22, 6), 2, 0, 180, ccw=True)
+    edges.add_line((20, 6), (20, 0))
+    e = msp.add_hatch(dxfattribs={"color": 3})
+    e.set_pattern_fill("NOT_IN_TABLE", scale=1)
+    path = e.paths.add_edge_path(flags=1)
+    path.add_ellipse((45, 5), (5, 0), 0.5, 0, 180, ccw=True)
+    path.add_line((40, 5), (50, 5))
+    cw = msp.add_hatch(dxfattribs={"color": 2})
+    path = cw.paths.add_edge_path(flags=1)
+    c = math.cos(math.radians(30)) * 3
+    path.add_arc((63, 0), 3, 30, 150, ccw=False)
+    path.add_line((63 - c, 1.5), (63 + c, 1.5))
+    # The fill colour of a pattern is the entity's colour.
+    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2)):
+        hatch.dxf.color = colour
+    msp.add_solid([(0, 20), (4, 20), (0, 24), (4, 24)], dxfattribs={"color": 1})
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})
+
+
+def bad(doc):
+    layers(doc)
+    msp = doc.modelspace()
+    open_ = msp.add_hatch(dxfattribs={"color": 1})
+    path = open_.paths.add_edge_path(flags=1)
+    path.add_line((0, 0), (10, 0))
+    path.add_line((10, 0), (10, 10))
+    path.add_line((10, 10), (0, 9))
+    spline = msp.add_hatch(dxfattribs={"color": 1})
+    path = spline.paths.add_edge_path(flags=1)
+    path.add_line((20, 0), (30, 0))
+    path.add_spline(control_points=[(30, 0), (32, 5), (25, 8), (20, 0)], degree=3)
+    good = msp.add_hatch(dxfattribs={"color": 5})
+    good.paths.add_polyline_path([(40, 0), (44, 0), (44, 4)], is_closed=True, flags=1)
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})
+    for hatch in (open_, spline):
+        hatch.dxf.color = 1
+    good.dxf.color = 5
+
+
+def nums(values):
+    return " ".join("%.17g" % v for v in values)
+
+
+def arc_row(c, u, v, t0, t1):
+    if t1 <= t0:
+        t1 += 2 * math.pi
+    return "ARC " + nums([c[0], c[1], u[0], u[1], v[0], v[1], t0, t1])
+
+
+def path_rows(path):
+    rows = []
+    if path.type == ezdxf.entities.BoundaryPathType.POLYLINE:
+        verts = [(Vec3(x, y, 0), b) for x, y, b in path.vertices]
+        if path.is_closed:
+            verts.append(verts[0])
+        for (p, bulge), (q, _) in zip(verts, verts[1:]):
+            if abs(bulge) < 1e-12:
+                rows.append("LINE " + nums([p.x, p.y, q.x, q.y]))
+                continue
+            centre, start, end, radius = bulge_to_arc(p, q, bulge)
+            rows.append(arc_row(centre, (radius * math.cos(0), 0), (0, radius), start, end))
+        return rows
+    for edge in path.edges:
+        kind = edge.EDGE_TYPE
+        if kind == "LineEdge":
+            rows.append("LINE " + nums([edge.start.x, edge.start.y, edge.end.x, edge.end.y]))
+        elif kind == "ArcEdge":
+            c = edge.construction_tool()
+            t0, t1 = math.radians(c.start_angle), math.radians(c.end_angle)
+            r = c.radius
+            rows.append(arc_row(c.center, (r, 0), (0, r), t0, t1))
+        elif kind == "EllipseEdge":
+            c = edge.construction_tool()
+            rows.append(arc_row(c.center, c.major_axis, c.minor_axis, c.start_param, c.end_param))
+        else:
+            rows.append("SPLINE")
+    return rows
+
+
+def view(path):
+    doc = ezdxf.readfile(path)
+    for h in doc.modelspace().query("HATCH"):
+        name = "SOLID" if h.dxf.solid_fill else h.dxf.pattern_name
+        print("HATCH %s %d %s %d" % (h.dxf.layer, h.dxf.color, name, len(h.paths)))
+        for p in h.paths:
+            print("PATH")
+            for row in path_rows(p):
+                print(row)
+    print("AUDIT %d" % len(doc.audit().errors))
+
+
+def main(argv):
+    if argv[1] == "view":
+        view(argv[2])
+        return
+    kind, release, fmt, path = argv[2:6]
+    doc = ezdxf.new(release)
+    {"hatches": hatches, "bad": bad}[kind](doc)
+    if fmt == "bin":
+        doc.saveas(path, fmt="bin")
+    else:
+        doc.saveas(path)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
