@@ -16,18 +16,12 @@ class BoundLines : public CbsFixture {
   protected:
     void SetUp() override {
         CbsFixture::SetUp();
-        EAM_ATTR_INFO info{};
-        gdx_InitAttrInfo(0, &info);
-        ASSERT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
+        Push(2, 0.001);
         for (int k = 0; k < 15; ++k) {
             const bool on = k == 2 || k == 3 || k == 7 || k == 8;
             uv_.insert(uv_.end(), {on ? 0.0 : 0.4, 0.1 * (k % 10)});
             xyz_.insert(xyz_.end(), {double(k), 0, 0});
         }
-    }
-    void TearDown() override {
-        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
-        CbsFixture::TearDown();
     }
     struct Lines {
         std::vector<int> points;  // the loop point of each written point

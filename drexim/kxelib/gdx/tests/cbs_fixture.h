@@ -5,9 +5,9 @@
 
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_topology.h"
-#include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/gdx/tests/tessellation_fixture.h"
 
-class CbsFixture : public SurfaceFixture {
+class CbsFixture : public TessellationTest {
   protected:
     // Points (x, y, z) or parameter points (u, v, 0) as a polyline.
     MDA_PTR Poly(const std::vector<double>& xyz) {
@@ -69,15 +69,6 @@ class CbsFixture : public SurfaceFixture {
             f->num_of_loops = int(loops.size());
             Array(f, f->loops, loops);
         });
-    }
-    template <class T>
-    T Read(MDA_PTR ptr) {
-        void* e = nullptr;
-        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
-        T copy{};
-        if (e != nullptr) std::memcpy(static_cast<void*>(&copy), e, sizeof(T));
-        mda_UnlockEntity(0, ptr);
-        return copy;
     }
     std::array<double, 3> CurvePoint(MDA_PTR curve, double t) {
         std::array<double, 3> p{};

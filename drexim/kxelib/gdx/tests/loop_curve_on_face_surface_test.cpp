@@ -17,14 +17,7 @@ class LoopCurveOnFace : public CbsFixture {
     void SetUp() override {
         CbsFixture::SetUp();
         cyl_ = Cylinder(2, 3);
-        EAM_ATTR_INFO info{};
-        gdx_InitAttrInfo(0, &info);
-        ASSERT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
-        ASSERT_EQ(gdx_SetLinearApproxPointType(2), 0);
-    }
-    void TearDown() override {
-        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
-        CbsFixture::TearDown();
+        Push(2, 0.001);
     }
     MDA_PTR cyl_ = 0;
     const double box_[4] = {0, 2 * kPi, 0, 3};

@@ -21,15 +21,11 @@ class LoopsOverPoles : public CbsFixture {
     void SetUp() override {
         CbsFixture::SetUp();
         sphere_ = Sphere(2);
-        EAM_ATTR_INFO info{};
-        gdx_InitAttrInfo(0, &info);
-        ASSERT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
-        ASSERT_EQ(gdx_SetLinearApproxTol(0.01), 0);
+        Push(2, 0.01);
     }
     void TearDown() override {
         std::free(uv_);
         std::free(xyz_);
-        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
         CbsFixture::TearDown();
     }
     void Load(MDA_PTR surf, const std::vector<std::vector<double>>& loops) {

@@ -14,14 +14,7 @@ class SeamCrossing : public CbsFixture {
   protected:
     void SetUp() override {
         CbsFixture::SetUp();
-        EAM_ATTR_INFO info{};
-        gdx_InitAttrInfo(0, &info);
-        ASSERT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
-        ASSERT_EQ(gdx_SetLinearApproxPointType(2), 0);
-    }
-    void TearDown() override {
-        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
-        CbsFixture::TearDown();
+        Push(2, 0.001);
     }
     // A loop's u values at v = 0.3, the last one the current point (written, not counted); the
     // model point of entry i is (i, 0, 0).
