@@ -374,21 +374,25 @@ int gisset(const int* n, int* set, int* end, int* ier) {
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
     const int s = *set;
     const Model* m0 = slot(*n);
-    const bool whole = m0 && is_kind(*m0, s, kind::kWorkspace);
-    // The set a plane's drafting elements are members of; 0 for none.
-    const auto plane_set = [](const Model& m, int plane) {
-        const Word* r = record(m, plane);
-        return r && is_kind(m, plane, kind::kPlane, kind::kBplaneForm) && header(r).length >= kBplaneWords
+    const Word* r0 = m0 ? record(*m0, s) : nullptr;
+    const bool whole = r0 && header(r0).type == kind::kWorkspace;
+    // The workspace whose elements the set holds.
+    const int ws = whole ? s : r0 ? header(r0).workspace : -1;
+    // The set of the workspace a drafting element's plane or a space element's owner stands
+    // for; 0 for none.
+    const auto set_of = [ws](const Model& m, const Header& h) {
+        if (!is_drafting(h.type)) {
+            const Word* r = record(m, h.owner);
+            return r && header(r).type == kind::kSet && header(r).workspace == ws ? h.owner : 0;
+        }
+        const Word* r = record(m, h.owner);
+        return r && is_kind(m, h.owner, kind::kPlane, kind::kBplaneForm) && header(r).length >= kBplaneWords
                    ? get32(block(r)[9], 4)
                    : -1;
     };
-    return walk(n, elem, 0, end, ier, [s, whole, plane_set](const Model& m, const Header& h, int) {
-        if (is_structure(h.type, h.form)) return false;
-        if (whole) {
-            if (h.workspace != s) return false;
-            return is_drafting(h.type) ? plane_set(m, h.owner) == 0 : h.owner == 0;
-        }
-        return is_drafting(h.type) ? plane_set(m, h.owner) == s : h.owner == s;
+    return walk(n, elem, 0, end, ier, [s, whole, ws, set_of](const Model& m, const Header& h, int) {
+        if (is_structure(h.type, h.form) || h.workspace != ws) return false;
+        return set_of(m, h) == (whole ? 0 : s);
     });
 }
 

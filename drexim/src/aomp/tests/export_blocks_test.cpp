@@ -9,6 +9,7 @@
 
 #include "aomp/aomp_blocks.h"
 #include "aomp/aomp_curves.h"
+#include "aomp/aomp_frame.h"
 #include "aomp/tests/export_fixture.h"
 #include "aopr/aopr.h"
 #include "kxelib/gcr/gcr.h"
@@ -573,6 +574,40 @@ TEST_F(ExportBlocksTest, SymbolBlockIsSharedByItsOccurrences) {
     EXPECT_EQ(Counted(ddf_MakeTF(94, 1)), 1);
     EXPECT_EQ(Counted(ddf_MakeTF(95, 1)), 2);
     EXPECT_EQ(Counted(ddf_MakeTF(1000, 2)), 0);
+}
+
+TEST_F(ExportBlocksTest, ExplodedDittoPutsTheDetailsElementsInPlaceThroughItsFilter) {
+    // Filter 5 shows layer 3; detail 6 holds lines on layers 3 and 7; ditto 10 moves the detail
+    // by (5, 0) through filter 5.
+    Run("filter F 0 3\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 1 0 layer=3\n"
+        "dline 0 0 0 1 layer=7\nmaster\nelement 90:1 i:6,5 1 1 1 0 0 1 5 0\n",
+        2000, " view_2d = \"view\";");
+    axtx_View = 4;
+    ASSERT_EQ(aotx_DispatchEntity(Last(), axtx_MapInfo), 0) << g_said;
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(KindOf(made[0]), DXF_LINE_TF);
+    const auto line = Read<dxf_line>(made[0]);
+    EXPECT_EQ(std::vector<double>(line.xyzstr, line.xyzstr + 3), (std::vector<double>{5, 0, 0}));
+    EXPECT_EQ(std::vector<double>(line.xyzend, line.xyzend + 3), (std::vector<double>{6, 0, 0}));
+    EXPECT_EQ(line.dxfhdr.block_flag, 0);
+    EXPECT_EQ(Counted(ddf_MakeTF(90, 1)), 0);
+    EXPECT_EQ(axtx_DetailStack->count, 0);
+    EXPECT_EQ(std::vector<double>(aomp__Placement(axtx_MapInfo), aomp__Placement(axtx_MapInfo) + 12),
+              (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(ExportBlocksTest, DataThatDoesNotHoldTogetherIsReadOnlyAsFarAsItGoes) {
+    // A curve promising five arcs and holding none; a face whose contour names vertex 9 of 2.
+    KXX_CODE code = 0;
+    Run("element 89:1 s:1,5,0,0 0 1 s:5,0,0,0\n");
+    code = aomp_DrawCurveToDXFSpline(Last(), axtx_MapInfo);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(Counted(VLK_TF_CURVE_2D), 1);
+    Run("element 64:1 s:2,1,0,0 0 0 0 1 0 0 s:1,0,0,0 0 0 1 s:3,1,9,2\n");
+    ASSERT_EQ(aomp_GraphicPrimitiveToDXF(Last(), axtx_MapInfo), 0) << g_said;
+    EXPECT_TRUE(Made().empty());
 }
 
 }  // namespace
