@@ -1,4 +1,5 @@
 // HM089: statements under cursor numbers, translation for the front end, commit and rollback.
+#include <algorithm>
 #include <cstring>
 
 #include "host/binder/binder.h"
@@ -136,15 +137,14 @@ int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, in
 
     int count = 0, pos = 0, e = 0;
     if (!dbtknm.bindable() || dbtknm(work, &count, &pos, &e)) return host::succeed(ier);
-    std::vector<Token> toks;
-    int bad = 0;
-    lex(text, toks, bad);
+    const std::vector<int>& from = tr.source_start;  // in the order of the text
     for (int k = 1; k <= count; ++k) {
         int start = 0, len = 0, kind = 0;
         if (dbtkqr(work, &k, &start, &len, &kind, &e)) break;
-        for (std::size_t j = 0; j < toks.size(); ++j) {
-            if (toks[j].start != start - 1 || tr.token_start[j] < 0) continue;
-            int moved = tr.token_start[j] + 1;
+        for (auto at = std::lower_bound(from.begin(), from.end(), start - 1); at != from.end() && *at == start - 1; ++at) {
+            const int j = tr.token_start[std::size_t(at - from.begin())];
+            if (j < 0) continue;
+            int moved = j + 1;
             ortkmj(work, &k, &moved, &len, &kind, &e);
             break;
         }

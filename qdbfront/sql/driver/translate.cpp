@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <unordered_map>
 
 #include "host/callconv.h"
 
@@ -468,7 +469,9 @@ void Writer::run(int mode) {
 
 }  // namespace
 
-Translation translate(std::string_view text, int mode, const TranslateContext& ctx) {
+namespace {
+
+Translation translate_anew(std::string_view text, int mode, const TranslateContext& ctx) {
     Translation tr;
     std::vector<Token> toks;
     int bad = 0;
@@ -478,9 +481,32 @@ Translation translate(std::string_view text, int mode, const TranslateContext& c
         return tr;
     }
     tr.token_start.assign(toks.size(), -1);
+    tr.source_start.reserve(toks.size());
+    for (const Token& t : toks) tr.source_start.push_back(t.start);
     tr.sql.reserve(text.size() + text.size() / 2 + 16);
     Writer(text, toks, ctx, tr).run(mode);
     if (tr.sqlcode) tr.sql.clear();
+    return tr;
+}
+
+}  // namespace
+
+// The front end sends the same few texts again and again (a statement per instance): the
+// translation of each, which depends on nothing else, is kept.
+Translation translate(std::string_view text, int mode, const TranslateContext& ctx) {
+    static std::unordered_map<std::string, Translation> kept;
+    std::string key;
+    key.reserve(text.size() + ctx.user.size() + 3);
+    key += char(ctx.dialect == Dialect::Sqlite ? 'S' : 'P');
+    key += std::to_string(mode);
+    key += '/';
+    key += ctx.user;
+    key += '\0';
+    key += text;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    Translation tr = translate_anew(text, mode, ctx);
+    if (kept.size() >= 256) kept.clear();
+    kept.emplace(std::move(key), tr);
     return tr;
 }
 

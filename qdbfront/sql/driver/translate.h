@@ -41,6 +41,7 @@ struct Translation {
     bool is_query = false;               // SELECT (or a parenthesised/UNION query)
     std::vector<std::string> owners;     // owners a CREATE statement needs to exist
     std::vector<int> token_start;        // for each source token: its start in sql (-1 = dropped)
+    std::vector<int> source_start;       // for each source token: its start in the text
     int sqlcode = 0;                     // 0, or -104 (bad token), -110 (bad hex), -180 (bad date/time)
     std::string bad;                     // the offending text
 };

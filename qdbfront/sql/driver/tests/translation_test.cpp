@@ -108,6 +108,24 @@ TEST(Translation, TokenStartsFollowTheText) {
         }
     }
     EXPECT_EQ(tr.token_start.back(), -1);  // the ";" is dropped
+    ASSERT_EQ(tr.source_start.size(), toks.size());
+    for (std::size_t i = 0; i < toks.size(); ++i) EXPECT_EQ(tr.source_start[i], toks[i].start) << i;
+}
+
+// A text translated before is translated for the user and the database asked now.
+TEST(Translation, TheSameTextAgainFollowsItsUserAndDatabase) {
+    const std::string_view text = "INSERT INTO E.T (A) VALUES (USER)";
+    const struct {
+        Dialect d;
+        const char* user;
+        const char* sql;
+    } cases[] = {
+        {Dialect::Sqlite, "ALPHA   ", R"(INSERT INTO "E.T" ( "A" ) VALUES ( 'ALPHA   ' ))"},
+        {Dialect::Sqlite, "BETA    ", R"(INSERT INTO "E.T" ( "A" ) VALUES ( 'BETA    ' ))"},
+        {Dialect::Postgres, "BETA    ", R"(INSERT INTO "E"."T" ( "A" ) VALUES ( 'BETA    ' ))"},
+        {Dialect::Sqlite, "ALPHA   ", R"(INSERT INTO "E.T" ( "A" ) VALUES ( 'ALPHA   ' ))"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(translate(text, 1, {c.d, c.user}).sql, c.sql) << c.user;
 }
 
 }  // namespace
