@@ -4,15 +4,14 @@
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvetools.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_int.h"
 
 namespace {
 // A cell of a model CCO: is the first cell's curve its edge curve's model curve?
 KXX_CODE gcc__IsModelCCO(const CCO& cco, bool* model) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cco.cells[0].edge_curve)) return rc;
-    if (lock.tf() != GDX_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cco.cells[0].edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     *model = lock.as<const gdx_edge_curve>()->mod_curve == cco.cells[0].curve;
     return lock.close(0, 0, __LINE__);
 }
@@ -21,9 +20,7 @@ KXX_CODE gcc__IsModelCCO(const CCO& cco, bool* model) {
 // that follow its use and flips the use's sense.
 KXX_CODE gcc__SettleCell(CCO_CELL& cell, bool model) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cell.edge_curve)) return rc;
-    if (lock.tf() != GDX_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cell.edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     auto* ec = lock.as<gdx_edge_curve>();
     if (cell.cell_sense == 0) {
         if (!model) {

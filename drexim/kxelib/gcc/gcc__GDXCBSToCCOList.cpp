@@ -1,4 +1,5 @@
 #include "kxelib/gcc/gcc.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_int.h"
 
 KXX_CODE gcc__GDXCBSToCCOList(int option, MDA_PTR cbs, CCO_LIST* list) {
@@ -7,9 +8,7 @@ KXX_CODE gcc__GDXCBSToCCOList(int option, MDA_PTR cbs, CCO_LIST* list) {
     MDA_PTR orig = 0;
     if (const KXX_CODE rc = mda_ReadOrigDbptr(0, cbs, &orig)) return rc;
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cbs)) return rc;
-    if (lock.tf() != GDX_CURVE_BOUNDED_SURF_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cbs, GDX_CURVE_BOUNDED_SURF_TF)) return rc;
     const auto* s = lock.as<const gdx_curve_bounded_surf>();
     const std::int32_t n = s->comp_edge_curve != nullptr ? s->num_of_bounds : 0;
     for (std::int32_t i = 0; i < n; ++i) {

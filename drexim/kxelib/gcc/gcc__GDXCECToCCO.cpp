@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kxelib/gcc/gcc.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_topology.h"
 
@@ -11,9 +12,7 @@ namespace {
 KXX_CODE gcc__CellOfElement(int option, const gdx_surf_curve_use& use, MDA_PTR surf,
                             CCO_CELL* cell) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, use.edge_curve)) return rc;
-    if (lock.tf() != GDX_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, use.edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     if (use.sense != 0 && use.sense != 1)
         return lock.close(mpm__SetError(0, GCC_CEC_SENSE_NOT_SET, MPM_ERROR), 0, __LINE__);
     const auto* ec = lock.as<const gdx_edge_curve>();
@@ -46,9 +45,7 @@ KXX_CODE gcc__GDXCECToCCO(int option, MDA_PTR cec, MDA_PTR surf, CCO* cco) {
     MDA_PTR orig = 0;
     if (const KXX_CODE rc = mda_ReadOrigDbptr(0, cec, &orig)) return rc;
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cec)) return rc;
-    if (lock.tf() != GDX_COMP_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cec, GDX_COMP_EDGE_CURVE_TF)) return rc;
     const auto* c = lock.as<const gdx_comp_edge_curve>();
     const std::int32_t n = c->surf_curves != nullptr ? c->num_of_edge_curves : 0;
     if (n < 1) return lock.close(mpm__SetError(0, GCC_EMPTY_GDX_CEC, MPM_ERROR), 0, __LINE__);

@@ -8,9 +8,7 @@ KXX_CODE gdx_CBSBoundSurf(int /*options*/, MDA_PTR cbs, int* status) {
     char implicit_outer = 0;
     {
         GdxLock lock;
-        if (const KXX_CODE rc = lock.lock(0, cbs)) return rc;
-        if (lock.tf() != GDX_CURVE_BOUNDED_SURF_TF)
-            return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+        if (const KXX_CODE rc = gdx__LockKind(lock, cbs, GDX_CURVE_BOUNDED_SURF_TF)) return rc;
         surf = lock.as<const gdx_curve_bounded_surf>()->surf;
         implicit_outer = lock.as<const gdx_curve_bounded_surf>()->implicit_outer;
         if (const KXX_CODE rc = lock.release(0, __LINE__)) return rc;

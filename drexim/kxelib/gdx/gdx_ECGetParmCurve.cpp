@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -75,10 +76,7 @@ KXX_CODE gdx_ECGetParmCurve(int /*options*/, MDA_PTR surf, int sense, MDA_PTR ed
     *parm = 0;
     *index = -1;
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, edge_curve)) return rc;
-    // Another kind's words read as faces would be taken for handles and arrays.
-    if (lock.tf() != GDX_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     return lock.close(gdx__ECChooseParm(lock.as<const gdx_edge_curve>(), surf, sense, parm, index),
                       0, __LINE__);
 }

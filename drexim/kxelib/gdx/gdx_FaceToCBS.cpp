@@ -12,9 +12,7 @@ struct gdx__FaceRead {
 KXX_CODE gdx__ReadFace(MDA_PTR face, gdx__FaceRead* out) {
     if (const KXX_CODE rc = mda_ReadOrigDbptr(0, face, &out->orig)) return rc;
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, face)) return rc;
-    if (lock.tf() != GDX_FACE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, face, GDX_FACE_TF)) return rc;
     const auto* f = lock.as<const gdx_face>();
     out->surf = f->surf;
     out->surf_sense = f->surf_sense;

@@ -6,16 +6,11 @@ namespace {
 // on surf, shared with the face's own edge curve.
 KXX_CODE gdx__EdgeUseToEC(MDA_PTR surf, const gdx_edge_use& use, gdx_surf_curve_use* element) {
     GdxLock edge_lock;
-    if (const KXX_CODE rc = edge_lock.lock(0, use.edge)) return rc;
-    if (edge_lock.tf() != GDX_EDGE_TF)
-        return edge_lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(edge_lock, use.edge, GDX_EDGE_TF)) return rc;
     const auto* edge = edge_lock.as<const gdx_edge>();
     GdxLock ec_lock;
-    if (const KXX_CODE rc = ec_lock.lock(0, edge->edge_curve)) return edge_lock.close(rc, 0, __LINE__);
-    if (ec_lock.tf() != GDX_EDGE_CURVE_TF)
-        return edge_lock.close(ec_lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0,
-                                             __LINE__),
-                               0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(ec_lock, edge->edge_curve, GDX_EDGE_CURVE_TF))
+        return edge_lock.close(rc, 0, __LINE__);
     const auto* ec = ec_lock.as<const gdx_edge_curve>();
     const int sense = use.sense == edge->sense ? 1 : 0;
     MDA_PTR parm = 0, orig = 0, made = 0;
@@ -32,9 +27,7 @@ KXX_CODE gdx__EdgeUseToEC(MDA_PTR surf, const gdx_edge_use& use, gdx_surf_curve_
 
 KXX_CODE gdx__ReadLoopUses(MDA_PTR loop, std::vector<gdx_edge_use>* uses) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, loop)) return rc;
-    if (lock.tf() != GDX_LOOP_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, loop, GDX_LOOP_TF)) return rc;
     const auto* l = lock.as<const gdx_loop>();
     const int n = l->edges != nullptr ? l->num_of_edges : 0;
     try {

@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_int.h"
 
 namespace {
@@ -26,9 +27,7 @@ KXX_CODE gdx__KeepsParmOfDegenEdge(const gdx_edge_curve* ec, bool* keep) {
 
 KXX_CODE gdx__ECDeleteParmCurves(int options, MDA_PTR surf, MDA_PTR edge_curve) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, edge_curve)) return rc;
-    if (lock.tf() != GDX_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     auto* ec = lock.as<gdx_edge_curve>();
     const int num_faces = ec->faces != nullptr ? ec->num_faces : 0;
     if ((options & GDX_KEEP_PARM_OF_DEGEN_EDGE) && ec->mod_curve != 0) {

@@ -10,12 +10,18 @@
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
 
+// Locks an entity that must be of the kind tf: another kind's words are never read as its fields.
+inline KXX_CODE gdx__LockKind(GdxLock& lock, MDA_PTR ptr, MDA_TF tf) {
+    if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
+    if (lock.tf() != tf)
+        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    return 0;
+}
+
 // The base surface and the bounds of a curve-bounded surface.
 inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cbs)) return rc;
-    if (lock.tf() != GDX_CURVE_BOUNDED_SURF_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cbs, GDX_CURVE_BOUNDED_SURF_TF)) return rc;
     const auto* s = lock.as<const gdx_curve_bounded_surf>();
     const int n = s->comp_edge_curve != nullptr ? s->num_of_bounds : 0;
     try {
@@ -30,9 +36,7 @@ inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_P
 // The uses (sense, edge curve) of a composite edge curve.
 inline KXX_CODE gdx__ReadCECUses(MDA_PTR cec, std::vector<gdx_surf_curve_use>* uses) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, cec)) return rc;
-    if (lock.tf() != GDX_COMP_EDGE_CURVE_TF)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, cec, GDX_COMP_EDGE_CURVE_TF)) return rc;
     const auto* c = lock.as<const gdx_comp_edge_curve>();
     const int n = c->surf_curves != nullptr ? c->num_of_edge_curves : 0;
     try {
@@ -68,9 +72,7 @@ inline double gdx__BoundMargin(double lo, double hi, double fraction) {
 template <class T, class F>
 KXX_CODE gdx__BoundInPlace(MDA_PTR surf, MDA_TF tf, F f) {
     GdxLock lock;
-    if (const KXX_CODE rc = lock.lock(0, surf)) return rc;
-    if (lock.tf() != tf)
-        return lock.close(mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR), 0, __LINE__);
+    if (const KXX_CODE rc = gdx__LockKind(lock, surf, tf)) return rc;
     bool modified = false;
     const KXX_CODE rc = f(lock.as<T>(), &modified);
     return lock.close(rc, rc == 0 && modified ? MDA_UNLOCK_MODIFIED : 0, __LINE__);
