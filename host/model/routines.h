@@ -193,7 +193,7 @@ int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
 int gcdbpl(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int* a,
            int* bplane, int* view, int* out, int* ier);
 // A view's placement set anew (the values girvie gives from the scale on); the view of a
-// background plane (the third argument is not used); the detail state of a view's plane and its
+// background plane (third argument 1: a new view of it, placed as that one); the detail state of a view's plane and its
 // second value; the origin and two axes of a background plane.
 int gicdvi(const int* n, const int* view, const double* scale, const int* mirror, const double* angle,
            const double* origin, const double* window, const int* flag, int* ier);

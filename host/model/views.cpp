@@ -1,6 +1,8 @@
 // Host routines that place views and read background planes (a view's placement set anew, the
 // view of a plane, a view's detail state, the axes of a plane), the members of composite curves,
 // and the type and members of annotations.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/model/internal.h"
@@ -35,24 +37,30 @@ int gicdvi(const int* n, const int* view, const double* scale, const int* mirror
 }
 
 // The view of a background plane: the first that shows it in the current draft, else the first
-// in any draft; kNoSuchElement when no view shows it. The third argument is not used.
-int gidvie(const int* n, const int* bplane, const int*, int* view, int* ier) {
+// in any draft; kNoSuchElement when no view shows it. With `fresh` 1, a new view of the plane in
+// the current draft placed as that one, without its layer filter.
+int gidvie(const int* n, const int* bplane, const int* fresh, int* view, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier)) return host::kFailed;
     const int draft = static_cast<int>(m->g(ges::kDraft));
-    int any = 0;
-    for (int v = 0; (v = next_element(*m, v, kind::kView)) != 0;) {
+    int any = 0, found = 0;
+    for (int v = 0; (v = next_element(*m, v, kind::kView)) != 0 && !found;) {
         const Word* r = record(*m, v);
         if (get32(block(r)[0], 0) != *bplane) continue;
-        if (header(r).owner == draft) {
-            *view = v;
-            return host::succeed(ier);
-        }
+        if (header(r).owner == draft) found = v;
         if (!any) any = v;
     }
-    if (!any) return refuse(ier, err::kNoSuchElement, {}, {*bplane});
-    *view = any;
+    if (!found) found = any;
+    if (!found) return refuse(ier, err::kNoSuchElement, {}, {*bplane});
+    if (*fresh == 1) {
+        std::array<Word, kViewWords> b{};
+        const auto from = block(record(*m, found));
+        std::copy_n(from.begin(), std::min(from.size(), b.size()), b.begin());
+        set32(b[10], 0, 0);
+        if (const int code = add_element(*m, kind::kView, 1, b, &found)) return refuse(ier, code);
+    }
+    *view = found;
     return host::succeed(ier);
 }
 

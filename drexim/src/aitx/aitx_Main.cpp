@@ -58,15 +58,19 @@ KXX_CODE aitx_Main() {
     aitx_DispatchList(axtx_PaperEntityList, axtx_MapInfo, &bplane, &view);
     aitx_DispatchList(axtx_ModelEntityList, axtx_MapInfo, &bplane, &view);
     aitx_DispatchList(axtx_ModelLeaderList, axtx_MapInfo, &bplane, &view);
-    // Viewports become host views with the import of viewports; until then each is reported.
+    aimp_CreateGenFilter();
+    // Viewports become host views; the view made for model space goes to the first of them.
+    bool first = true;
     for (void* v = olm_CycleList(0, axtx_ViewportList); v != nullptr;
          v = olm_CycleList(0, axtx_ViewportList)) {
         MDA_PTR ptr = *static_cast<MDA_PTR*>(v);
         void* e = nullptr;
         if (mda_LockEntity(0, ptr, &e) != 0) continue;
-        const bool first = static_cast<dxf_view_port*>(e)->id == 1;
+        const bool paper = static_cast<dxf_view_port*>(e)->id == 1;
         mda_UnlockEntity(0, ptr);
-        if (!first) aitx_DispatchEntity(ptr, axtx_MapInfo);
+        if (paper) continue;
+        aimp_DXFViewportToView(ptr, axtx_MapInfo, bplane, first ? view : -1);
+        first = false;
     }
 
     aimp__SetAttrStack(axtx_MapInfo, nullptr);
