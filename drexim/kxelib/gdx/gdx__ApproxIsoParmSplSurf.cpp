@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 // A line of a parametric spline surface patch by patch along the row of patches that holds the
 // value; where two patches of the row do not meet, the next one's first point is added and a
@@ -12,7 +13,8 @@ KXX_CODE gdx__ApproxIsoParmSplSurf(int options, const gdx_spline_surf* s, int se
     const double* hb = v_held ? s->vbrkpt : s->ubrkpt;  // held direction's breakpoints
     const double* rb = v_held ? s->ubrkpt : s->vbrkpt;  // running direction's
     const int nh = v_held ? s->nvsegs : s->nusegs, nr = v_held ? s->nusegs : s->nvsegs;
-    if (nh < 1 || nr < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // Degrees beyond what a patch evaluation holds would read past its rows.
+    if (nh < 1 || nr < 1 || !gdx__ParmSplDegreesFit(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (options & 1) {
         value = gdx__FromNormalised(value, hb[0], hb[nh]);
         start = gdx__FromNormalised(start, rb[0], rb[nr]);

@@ -57,6 +57,8 @@ KXX_CODE gdx__ApproxIsoParmSplSurfPat(int /*options*/, int selector, double*** p
         return submit(P1, end);
     }
     const int n = std::max(2, ws->settings->pnts_per_seg);
+    // Room for the whole piece first, so that a count beyond any workspace is refused at once.
+    if (const KXX_CODE rc = gdx__ApproxReserve(ws, n - 1)) return rc;
     double step = (end - start) / (n - 1);
     if (step < gdx_Tol(CONVERGE_TOL)) step = end - start;
     s = start + step;

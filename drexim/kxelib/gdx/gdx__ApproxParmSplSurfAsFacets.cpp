@@ -1,15 +1,20 @@
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
-// Evenly spaced values, or pnts_per_seg per segment over the breakpoints (method 3).
-std::vector<double> SplFixedList(int method, int degree, int nsegs, const double* brk, int per_seg,
-                              int num) {
-    int n = degree <= 1 && method == GDX_APPROX_NUM_OR_LINEAR ? nsegs + 1
-            : method == GDX_APPROX_PER_SEG                    ? (per_seg - 1) * nsegs + 1
-                                                              : num;
-    n = std::max(n, 2);
+// How many values a fixed list of one direction holds, at least 2.
+long long SplFixedCount(int method, int degree, int nsegs, int per_seg, int num) {
+    const long long n = degree <= 1 && method == GDX_APPROX_NUM_OR_LINEAR ? nsegs + 1LL
+                        : method == GDX_APPROX_PER_SEG ? (per_seg - 1LL) * nsegs + 1
+                                                       : num;
+    return std::max(n, 2LL);
+}
+
+// n evenly spaced values, or pnts_per_seg per segment over the breakpoints (method 3).
+std::vector<double> SplFixedList(int method, long long n, int nsegs, const double* brk,
+                                 int per_seg) {
     std::vector<double> list;
     list.reserve(n);
     if (method == GDX_APPROX_PER_SEG && n > 2 && per_seg > 1) {
@@ -21,7 +26,7 @@ std::vector<double> SplFixedList(int method, int degree, int nsegs, const double
                 list.push_back((brk[i - 1] + j * d - brk[0]) / span);
         }
     } else {
-        for (int k = 0; k < n; ++k) list.push_back(gdx__StepValue(k, n));
+        for (int k = 0; k < n; ++k) list.push_back(gdx__StepValue(k, static_cast<int>(n)));
     }
     list.back() = 1.0;
     return list;
@@ -58,7 +63,10 @@ KXX_CODE SplProbe(const gdx_spline_surf* s, int selector, double value, int coor
 // segments or probed from the surface's own iso lines, evaluated in one pass.
 KXX_CODE gdx__ApproxParmSplSurfAsFacets(int /*options*/, const gdx_spline_surf* s) {
     gdx_approx_data* ws = gdx__ApproxData;
-    if (s->nusegs < 1 || s->nvsegs < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // Degrees or orders the patches cannot hold would have them read past their rows.
+    if (s->nusegs < 1 || s->nvsegs < 1 || !gdx__ParmSplDegreesFit(s) ||
+        s->u_order != s->u_degree + 1 || s->v_order != s->v_degree + 1)
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int P0 = ws->num_of_pnts, L0 = ws->num_of_segs, T0 = ws->point_type, R0 = ws->run_start;
     const int method = ws->method;
     const bool fixed = method == GDX_APPROX_NUM_PNTS ||
@@ -67,8 +75,13 @@ KXX_CODE gdx__ApproxParmSplSurfAsFacets(int /*options*/, const gdx_spline_surf* 
     std::vector<double> ul, vl;
     if (fixed) {
         const gdx_approx_settings& st = *ws->settings;
-        ul = SplFixedList(method, s->u_degree, s->nusegs, s->ubrkpt, st.pnts_per_seg, st.num_of_pnts);
-        vl = SplFixedList(method, s->v_degree, s->nvsegs, s->vbrkpt, st.v_pnts_per_seg, st.num_of_pnts);
+        const long long nu = SplFixedCount(method, s->u_degree, s->nusegs, st.pnts_per_seg, st.num_of_pnts);
+        const long long nv = SplFixedCount(method, s->v_degree, s->nvsegs, st.v_pnts_per_seg, st.num_of_pnts);
+        // A grid beyond what a workspace counts is refused before its lists are made.
+        if (nu > 0x7fffffff || nv > 0x7fffffff) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+        if (const KXX_CODE rc = gdx__ApproxReserve(ws, nu * nv)) return rc;
+        ul = SplFixedList(method, nu, s->nusegs, s->ubrkpt, st.pnts_per_seg);
+        vl = SplFixedList(method, nv, s->nvsegs, s->vbrkpt, st.v_pnts_per_seg);
     } else {
         if (const KXX_CODE rc = gdx__AllocateApproxParmPoints()) return rc;
         ws->point_type = GDX_APPROX_POINTS_PARMS;

@@ -247,6 +247,30 @@ TEST_F(IsoParameterLinesTest, SplinePatchesJoinedWarnedAndRefused) {
     }
 }
 
+TEST_F(IsoParameterLinesTest, SplineLinesTheRecordOrTheCountCannotHoldAreRefused) {
+    // Degrees beyond what a patch evaluation holds, either way.
+    for (const int degree : {GDX_MAX_DEG + 10, -3})
+        for (const int selector : {0, 1}) {
+            const MDA_PTR s = Patches();
+            With<gdx_spline_surf>(s, [&](gdx_spline_surf* r) {
+                (selector == 0 ? r->v_degree : r->u_degree) = degree;
+            });
+            gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+            EXPECT_EQ(IsoLine(s, selector, 0.5, 0.0, 1.0, GDX_BADDATA), 0) << degree << " " << selector;
+            EXPECT_EQ(ws->num_of_pnts, 0);
+            gdx__FreeApprox();
+        }
+    // A straight line of a flat patch under a count of points no workspace holds beside the
+    // points it has: refused at once, before any growth, not walked point by point.
+    std::vector<std::vector<double>> flat(1, std::vector<double>(3 * 4, 0.0));
+    flat[0][3 * 1 + 0] = 1.0, flat[0][3 * 2 + 1] = 1.0;  // x = u, y = v
+    const MDA_PTR plane = Spline(1, 1, {0, 1}, {0, 1}, flat);
+    gdx_approx_data* ws = Push(GDX_APPROX_PER_SEG, 1e-3, 0x7fffffff);
+    ws->num_of_pnts = 2;
+    EXPECT_EQ(IsoLine(plane, 1, 0.5, 0.0, 1.0, GDX_NOMEMORY), 1);
+    EXPECT_EQ(ws->capacity, 5000);
+}
+
 TEST_F(IsoParameterLinesTest, NurbsLineOverNoRangeAndAcrossAGap) {
     const MDA_PTR s = Wavy(false);
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);

@@ -377,6 +377,48 @@ TEST_F(SurfaceFacetsByKindTest, SplineSurfaceListsPerSegmentSitOnTheBreakpoints)
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(ws->parm(i * nv)[0], expected[i] / 12.0, 1e-15) << i;
 }
 
+TEST_F(SurfaceFacetsByKindTest, SplineSurfaceListsPastAWorkspaceAreRefusedBeforeTheyAreMade) {
+    // 2^30 points a segment over three u segments: more rows than a workspace counts.
+    std::vector<std::vector<double>> flat(3, std::vector<double>(3 * 4, 0.0));
+    const MDA_PTR s = Spline(1, 1, {0, 1, 3, 4}, {0, 1}, flat);
+    gdx_approx_data* ws = Push(GDX_APPROX_PER_SEG, 0.0, 1 << 30);
+    ws->settings->v_pnts_per_seg = 4;
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    EXPECT_EQ(gdx_ApproxSurface(0, s), GDX_NOMEMORY);
+    EXPECT_EQ(ws->num_of_pnts, 0);
+    EXPECT_EQ(ws->capacity, 5000);
+}
+
+TEST_F(SurfaceFacetsByKindTest, SplineSurfaceWhosePatchesCannotHoldItsDegreesIsRefused) {
+    struct Case {
+        const char* name;
+        int gdx_spline_surf::*field;
+        int value;
+    };
+    const Case cases[] = {
+        {"u degree past the largest", &gdx_spline_surf::u_degree, GDX_MAX_DEG + 10},
+        {"negative v degree", &gdx_spline_surf::v_degree, -3},
+        {"u order beyond its degree", &gdx_spline_surf::u_order, 8},
+    };
+    for (const Case& c : cases)
+        for (const int method : {GDX_APPROX_CHORD, GDX_APPROX_NUM_PNTS})
+            for (const int facets : {0, 1}) {
+                const MDA_PTR s = Patches();
+                With<gdx_spline_surf>(s, [&](gdx_spline_surf* r) { r->*c.field = c.value; });
+                gdx_approx_data* ws = Push(method, 1e-3, 10, 10);
+                ASSERT_EQ(gdx_SetLinearApproxFacets(facets), 0);
+                const KXX_CODE rc = gdx_ApproxSurface(0, s);
+                // A mesh by number reads neither the orders nor past its degrees' rows.
+                if (facets == 0 && c.field == &gdx_spline_surf::u_order) {
+                    EXPECT_EQ(rc, 0) << c.name;
+                } else {
+                    EXPECT_EQ(rc, GDX_BADDATA) << c.name << " method " << method << " facets " << facets;
+                    EXPECT_EQ(ws->num_of_pnts, 0) << c.name;
+                }
+                gdx__FreeApprox();
+            }
+}
+
 TEST_F(SurfaceFacetsByKindTest, EveryKindFacetedOnItsSurfaceWithinTheTolerance) {
     struct Case {
         const char* name;
