@@ -18,6 +18,9 @@ KXX_CODE gdx__ApproxIsoParmRTS(int options, const gdx_rect_trim_surf* s, int sel
     if (start > end) std::swap(start, end);
     const void* e = lock.get();
     KXX_CODE rc = 0;
+    // A value that is not a number lies on no line; the members would write its points as found.
+    if (std::isnan(value) || std::isnan(start) || std::isnan(end))
+        return lock.close(mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR));
     switch (lock.tf()) {
         case GDX_EXT_SURF_TF:
             rc = gdx__ApproxIsoParmTrimExtSurf(0, static_cast<const gdx_ext_surf*>(e), rect,

@@ -271,6 +271,89 @@ TEST_F(IsoParameterLinesTest, SplineLinesTheRecordOrTheCountCannotHoldAreRefused
     EXPECT_EQ(ws->capacity, 5000);
 }
 
+TEST_F(IsoParameterLinesTest, NurbsLineRangeSelectorAndParametersAsTheirLinesSay) {
+    const MDA_PTR s = Wavy(false);
+    {
+        // Any selector but 1 holds u, as the NURBS tessellations call the line.
+        gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+        With<gdx_nurb_surf>(s, [](gdx_nurb_surf* r) {
+            ASSERT_EQ(gdx__ApproxIsoParmNurbSurf(1, r, 0, 0.3, 0.0, 1.0), 0);
+            ASSERT_EQ(gdx__ApproxIsoParmNurbSurf(1, r, 2, 0.3, 0.0, 1.0), 0);
+        });
+        const int n = ws->num_of_pnts / 2;
+        ASSERT_EQ(2 * n, ws->num_of_pnts);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(ws->point(n + i)[c], ws->point(i)[c]);
+        gdx__FreeApprox();
+    }
+    {
+        // The shortness of a range is judged in the surface's own parameters: a hundredth of the
+        // zero tolerance of a range 1e4 long is a line.
+        const auto square = [this](double side) {
+            return NurbSurf(1, 1, {0, 0, side, side}, {0, 0, side, side}, 2, 2,
+                            {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1}, false);
+        };
+        gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+        EXPECT_GT(IsoLine(square(1e4), 1, 0.5, 0.5, 0.5 + 1e-15), 0);
+        // A range that is not a number is refused, not drawn as its start.
+        const int before = ws->num_of_pnts;
+        for (const int options : {0, 1}) {
+            EXPECT_NE(gdx__ApproxIsoParmSurf(options, s, 1, 0.5, 0.0, std::nan("")), 0) << options;
+        }
+        EXPECT_EQ(ws->num_of_pnts, before);
+        gdx__FreeApprox();
+    }
+    // Over the whole running range the running parameter is the iso curve's own tessellation
+    // parameter, and the held one the value as given.
+    for (const int selector : {0, 1}) {
+        const gdx_nurb_surf r = Read<gdx_nurb_surf>(s);
+        const double* hb = selector == 0 ? r.u_bounds : r.v_bounds;
+        const double* rb = selector == 0 ? r.v_bounds : r.u_bounds;
+        std::vector<double> t;
+        {
+            Push(GDX_APPROX_CHORD, 1e-3);
+            GDX_OUT iso{};
+            With<gdx_nurb_surf>(s, [&](gdx_nurb_surf* rec) {
+                ASSERT_EQ(gdx_ExtractNurbIsoCurve(selector == 0 ? GDX_ISO_U_FIXED : 0, rec, model_,
+                                                  gdx__FromNormalised(0.3, hb[0], hb[1]), &iso),
+                          0);
+            });
+            auto* curve = static_cast<gdx_nurb_curve*>(iso.entity);
+            curve->bounds[0] = rb[0], curve->bounds[1] = rb[1];
+            ASSERT_EQ(gdx__ApproxNurbCurve(0, curve), 0);
+            mda_FreeEntity(0, curve);
+            for (int i = 0; i < gdx__ApproxData->num_of_pnts; ++i) t.push_back(gdx__ApproxData->parm(i)[0]);
+            gdx__FreeApprox();
+        }
+        gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
+        ASSERT_EQ(IsoLine(s, selector, 0.3, 0.0, 1.0), static_cast<int>(t.size()));
+        for (int i = 0; i < ws->num_of_pnts; ++i) {
+            EXPECT_EQ(ws->parm(i)[selector == 0 ? 0 : 1], 0.3) << selector << " " << i;
+            EXPECT_EQ(ws->parm(i)[selector == 0 ? 1 : 0], t[i]) << selector << " " << i;
+        }
+        gdx__FreeApprox();
+    }
+}
+
+TEST_F(IsoParameterLinesTest, TrimmedLineThroughValuesNotNumbersIsRefused) {
+    const double nan = std::nan("");
+    const MDA_PTR cylinder = RectTrim(Cylinder(2.0, 3.0), 0.5, 2.0, 1, 1.0, 2.5, 1);
+    const MDA_PTR plane = RectTrim(Plane(4.0, 4.0), 1.0, 3.0, 0, 0.5, 2.5, 1);
+    for (const MDA_PTR s : {cylinder, plane})
+        for (const int options : {0, 1})
+            for (const int selector : {0, 1})
+                for (const int which : {0, 1, 2}) {
+                    Push(GDX_APPROX_CHORD, 1e-3);
+                    double v[3] = {0.5, 0.2, 0.8};
+                    v[which] = nan;
+                    EXPECT_EQ(IsoLine(s, selector, v[0], v[1], v[2], GDX_PARMOUTOFRANGE, options), 0)
+                        << options << " " << selector << " " << which;
+                    // The base stands released: the line through numbers is drawn.
+                    EXPECT_GE(IsoLine(s, selector, 0.5, 0.2, 0.8), 2);
+                    gdx__FreeApprox();
+                }
+}
+
 TEST_F(IsoParameterLinesTest, NurbsLineOverNoRangeAndAcrossAGap) {
     const MDA_PTR s = Wavy(false);
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
