@@ -127,3 +127,16 @@ KXX_CODE gdx__ApproxAddedIsoParmLine(int options, MDA_PTR surf, int u_flag, int 
 KXX_CODE gdx__AddApproxDegenParmBndry(int options, MDA_PTR surf, int u_flag, int v_flag, int loop,
                                       int num_loops, std::int32_t* total, std::int32_t* sizes,
                                       double** xyz, double** uv);
+
+// ---- Loop sets without an outer loop --------------------------------------------------------
+// Completes a loop set (counts, model and parameter points of all loops one after another; heap
+// arrays handed back, also on failure) that has no outer loop of positive area with the natural
+// boundary of the surface, pole edges divided as the widest line of the surface. Loops that reach
+// the seam of a closed direction are not stitched across it here: ENTITYNOTSUPPORTED.
+KXX_CODE gdx__AddApproxAllParmBndry(int options, MDA_PTR surf, std::int32_t* num_loops,
+                                    std::int32_t* outer, std::int32_t* num_points,
+                                    std::int32_t** counts, double** pnts, double** parm_pnts);
+// The part of the parameter line at 0 or 1 (side 0 or 1) of parameter d that the run of loop
+// points through point k along it leaves free: low[side], high[side] in the other parameter.
+KXX_CODE gdx__ApproxFindTangentParms(int options, const double* loop_parm_pnts, int n, int k,
+                                     int d, double* low, double* high);

@@ -1,0 +1,153 @@
+// Loop sets without an outer loop completed with the natural boundary of their surface, pole
+// edges divided as the widest line; the free part of a bound line beside a run of loop points.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gdx/tests/cbs_fixture.h"
+
+namespace {
+
+class NaturalBoundary : public CbsFixture {
+  protected:
+    void TearDown() override {
+        std::free(counts_), std::free(pnts_), std::free(parms_);
+        CbsFixture::TearDown();
+    }
+    // One loop given by its parameter points; its model points are not read here.
+    void Load(const std::vector<double>& uv) {
+        num_loops_ = 1, outer_ = -1, num_points_ = std::int32_t(uv.size() / 2);
+        counts_ = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t)));
+        counts_[0] = num_points_;
+        parms_ = static_cast<double*>(std::malloc(sizeof(double) * uv.size()));
+        std::memcpy(parms_, uv.data(), sizeof(double) * uv.size());
+        pnts_ = static_cast<double*>(std::calloc(3 * num_points_, sizeof(double)));
+    }
+    KXX_CODE Complete(MDA_PTR surf) {
+        return gdx__AddApproxAllParmBndry(0, surf, &num_loops_, &outer_, &num_points_, &counts_,
+                                          &pnts_, &parms_);
+    }
+    static int Warnings() { return mpm__ErrorLevelCount[MPM_WARNING - MPM_INFO]; }
+    // The new loop's parameter points.
+    std::vector<std::array<double, 2>> NewLoop() {
+        std::vector<std::array<double, 2>> out;
+        for (int i = counts_[0]; i < num_points_; ++i) out.push_back({parms_[2 * i], parms_[2 * i + 1]});
+        return out;
+    }
+    std::int32_t num_loops_ = 0, outer_ = 0, num_points_ = 0, *counts_ = nullptr;
+    double *pnts_ = nullptr, *parms_ = nullptr;
+    const std::vector<double> clockwise_ = {0.2, 0.2, 0.2, 0.6, 0.6, 0.6, 0.6, 0.2, 0.2, 0.2};
+};
+
+TEST_F(NaturalBoundary, UnitSquareBecomesTheOuterLoop) {
+    const struct {
+        const char* what;
+        MDA_PTR surf;
+        bool warned;
+    } cases[] = {
+        {"plane", Plane(4, 3), true},
+        {"cylinder, loops short of the seam", Cylinder(2, 3), true},
+        {"torus, loops short of both seams", Torus(5, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::free(counts_), std::free(pnts_), std::free(parms_);
+        Load(clockwise_);
+        while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+        Push(2, 0.01);
+        gdx_SetLinearApproxPointType(0);
+        const int held = gdx__ApproxData->num_of_pnts, warned = Warnings();
+        ASSERT_EQ(Complete(c.surf), 0);
+        EXPECT_EQ(Warnings() - warned, c.warned ? 1 : 0);
+        EXPECT_EQ(num_loops_, 2);
+        EXPECT_EQ(outer_, 1);
+        EXPECT_EQ(num_points_, counts_[0] + counts_[1]);
+        const auto loop = NewLoop();
+        // Counterclockwise round the unit square from (0, 0) back to it, each corner once.
+        std::vector<double> flat;
+        for (const auto& p : loop) flat.insert(flat.end(), {p[0], p[1]});
+        EXPECT_NEAR(mth_Get2DArea(int(loop.size()), 2, flat.data()), 1.0, 1e-12);
+        EXPECT_EQ(loop.front(), (std::array<double, 2>{0, 0}));
+        EXPECT_EQ(loop.back(), (std::array<double, 2>{0, 0}));
+        // (The torus's lines reach their far ends within rounding of the accumulated steps.)
+        for (const std::array<double, 2> corner : {std::array<double, 2>{1, 0}, {1, 1}, {0, 1}})
+            EXPECT_EQ(std::count_if(loop.begin(), loop.end(),
+                                    [&](const auto& p) {
+                                        return std::abs(p[0] - corner[0]) < 1e-15 &&
+                                               std::abs(p[1] - corner[1]) < 1e-15;
+                                    }),
+                      1);
+        // Every model point on the surface at its parameters.
+        for (int i = counts_[0]; i < num_points_; ++i) {
+            double p[3];
+            ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, c.surf, parms_[2 * i], parms_[2 * i + 1], p), 0);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(pnts_[3 * i + k], p[k], 1e-12);
+        }
+        // The workspace is as it was, point type included.
+        EXPECT_EQ(gdx__ApproxData->num_of_pnts, held);
+        EXPECT_EQ(gdx__ApproxData->point_type, 0);
+    }
+}
+
+TEST_F(NaturalBoundary, PoleEdgesAreDividedAsTheWidestLine) {
+    // A sphere, closed in u with poles at v = 0 and v = 1: the bottom edge lies at the south
+    // pole, the top at the north pole, each with as many points as the equator gets.
+    const MDA_PTR sphere = Sphere(2);
+    Push(2, 0.01);
+    Load(clockwise_);
+    const int warned = Warnings();
+    ASSERT_EQ(Complete(sphere), 0);
+    EXPECT_EQ(Warnings(), warned);
+    // The bottom edge: the run along v = 0 from (0, 0) to the corner (1, 0).
+    std::vector<double> bottom_u;
+    for (int i = counts_[0]; i < num_points_ && parms_[2 * i + 1] == 0.0; ++i) {
+        bottom_u.push_back(parms_[2 * i]);
+        EXPECT_NEAR(pnts_[3 * i + 2], 1.0, 1e-14);  // the south pole (1, 2, 3 - 2)
+    }
+    ASSERT_EQ(gdx__ApproxIsoParmSurf(1, sphere, 1, 0.5, 0.0, 1.0), 0);
+    const gdx_approx_data* ws = gdx__ApproxData;
+    ASSERT_GT(ws->num_of_pnts, 2);
+    ASSERT_EQ(int(bottom_u.size()), ws->num_of_pnts);
+    for (std::size_t i = 0; i < bottom_u.size(); ++i) EXPECT_EQ(bottom_u[i], ws->parm(int(i))[0]);
+}
+
+TEST_F(NaturalBoundary, LoopsReachingTheSeamAreNotStitchedHere) {
+    Push(2, 0.01);
+    Load({0.5, 0.2, 1.0, 0.2, 1.0, 0.6, 0.5, 0.2});
+    EXPECT_EQ(Complete(Cylinder(2, 3)), GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(num_loops_, 1);
+}
+
+TEST_F(NaturalBoundary, TangentRunLeavesTheRestOfItsLineFree) {
+    const struct {
+        const char* what;
+        std::vector<double> loop;
+        int k, d, side;
+        double low, high;
+    } cases[] = {
+        {"along v = 0 from a corner", {0.0, 0.0, 0.3, 0.0, 0.3, 0.5, 0.0, 0.0}, 1, 1, 0, 0.3, 1.0},
+        {"along v = 1 inside", {0.4, 1.0, 0.7, 1.0, 0.5, 0.5, 0.4, 1.0}, 0, 1, 1, 0.4, 0.7},
+        {"along v = 0 to a corner", {0.8, 0.0, 1.0, 0.0, 0.9, 0.5, 0.8, 0.0}, 0, 1, 0, 0.0, 0.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double low[2] = {-1, -1}, high[2] = {-1, -1};
+        ASSERT_EQ(gdx__ApproxFindTangentParms(0, c.loop.data(), int(c.loop.size() / 2), c.k, c.d, low, high), 0);
+        EXPECT_EQ(low[c.side], c.low);
+        EXPECT_EQ(high[c.side], c.high);
+        EXPECT_EQ(low[1 - c.side], -1);  // the other side untouched
+    }
+    // A point off both lines writes nothing.
+    const std::vector<double> loop = {0.5, 0.5, 0.6, 0.5, 0.5, 0.5};
+    double low[2] = {-1, -1}, high[2] = {-1, -1};
+    ASSERT_EQ(gdx__ApproxFindTangentParms(0, loop.data(), 3, 0, 0, low, high), 0);
+    EXPECT_EQ(low[0], -1);
+    EXPECT_EQ(high[1], -1);
+}
+
+}  // namespace
