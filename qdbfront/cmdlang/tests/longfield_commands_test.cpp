@@ -31,23 +31,7 @@ protected:
         variable(prefix + "_DATA", data);
     }
     // The three codes of a long field's information row, "-" for null.
-    std::string codes(const std::string& data) {
-        auto& d = qdb::drv::driver();
-        qdb::drv::DbError e;
-        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
-        const std::string t = pg ? "\"QLMSYS\".\"LF_INFO\"" : "\"QLMSYS.LF_INFO\"";
-        auto st = d.be->prepare("SELECT \"PAGE_CODE\", \"FLOAT_CODE\", \"ENDIANS_CODE\" FROM " + t +
-                                    " WHERE \"CUR_ACC_MET_DATA\" = '" + data + "'",
-                                0, e);
-        if (!st || st->execute({}, e) != qdb::drv::Rc::Ok || st->fetch(e) != qdb::drv::Rc::Ok) return "no row";
-        std::string out;
-        for (int i = 0; i < 3; ++i) {
-            const qdb::drv::Value v = st->column(i);
-            out += (i ? "|" : "") + (v.k == qdb::drv::Kind::Null ? std::string("-") : std::to_string(v.i));
-        }
-        st->close();
-        return out;
-    }
+    std::string codes(const std::string& data) { return info_row(data, "PAGE_CODE,FLOAT_CODE,ENDIANS_CODE"); }
 };
 
 TEST_P(LongFieldCommands, ImportThenExportGivesTheSameBytes) {

@@ -377,6 +377,31 @@ protected:
         dblfpr(acc.data(), op.data(), &g, &l, 8, 18);
         return out;
     }
+    // Columns of a long field's information row joined by "|", "-" for null; "no row" without one.
+    std::string info_row(const std::string& data, const std::string& columns) {
+        auto& d = qdb::drv::driver();
+        qdb::drv::DbError e;
+        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
+        const std::string t = pg ? "\"QLMSYS\".\"LF_INFO\"" : "\"QLMSYS.LF_INFO\"";
+        std::string cols;
+        int n = 0;
+        for (std::size_t at = 0; at <= columns.size(); ++n) {
+            const std::size_t comma = std::min(columns.find(',', at), columns.size());
+            cols += (cols.empty() ? "\"" : ", \"") + columns.substr(at, comma - at) + "\"";
+            at = comma + 1;
+        }
+        auto st = d.be->prepare("SELECT " + cols + " FROM " + t + " WHERE \"CUR_ACC_MET_DATA\" = '" + data + "'", 0, e);
+        if (!st || st->execute({}, e) != qdb::drv::Rc::Ok || st->fetch(e) != qdb::drv::Rc::Ok) return "no row";
+        std::string line;
+        for (int i = 0; i < n; ++i) {
+            const qdb::drv::Value v = st->text_column(i);
+            line += (i ? "|" : "") + (v.k == qdb::drv::Kind::Null  ? std::string("-")
+                                      : v.k == qdb::drv::Kind::Int ? std::to_string(v.i)
+                                                                   : qdbtest::trimmed(std::string(v.s)));
+        }
+        st->close();
+        return line;
+    }
     // The bytes of a file of the long-field folder.
     std::string lf_bytes(const std::string& name) {
         std::ifstream f(dir_ / "lf" / name, std::ios::binary);

@@ -48,26 +48,8 @@ protected:
         return C(r);
     }
     std::vector<std::string> out() { return seltest::stream_records("OUT.STR", static_cast<char*>(host::ptr(base_))); }
-    // The information row of a long field: TS, LF_ID and the three codes, "-" for null.
-    std::string info_row(const std::string& data) {
-        auto& d = qdb::drv::driver();
-        qdb::drv::DbError e;
-        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
-        const std::string t = pg ? "\"QLMSYS\".\"LF_INFO\"" : "\"QLMSYS.LF_INFO\"";
-        auto st = d.be->prepare("SELECT \"LF_ID\", \"PAGE_CODE\", \"FLOAT_CODE\", \"ENDIANS_CODE\" FROM " + t +
-                                    " WHERE \"CUR_ACC_MET_DATA\" = '" + data + "'",
-                                0, e);
-        if (!st || st->execute({}, e) != qdb::drv::Rc::Ok || st->fetch(e) != qdb::drv::Rc::Ok) return "no row";
-        std::string line;
-        for (int i = 0; i < 4; ++i) {
-            const qdb::drv::Value v = st->text_column(i);
-            line += (i ? "|" : "") + (v.k == qdb::drv::Kind::Null  ? std::string("-")
-                                      : v.k == qdb::drv::Kind::Int ? std::to_string(v.i)
-                                                                   : qdbtest::trimmed(std::string(v.s)));
-        }
-        st->close();
-        return line;
-    }
+    // The identification and the three codes of a long field's information row.
+    std::string info(const std::string& data) { return info_row(data, "LF_ID,PAGE_CODE,FLOAT_CODE,ENDIANS_CODE"); }
 
     host::A32 base_ = 0;
 };
@@ -151,7 +133,7 @@ TEST_P(ReadBack, SelectedLongFieldInsertedAgainKeepsItsInformation) {
                   "WHERE CUR_ACC_MET_DATA = 'BIN PATH R1';"),
               0);
     ASSERT_EQ(sql("COMMIT WORK;"), 0);
-    const std::string before = info_row("BIN PATH R1");
+    const std::string before = info("BIN PATH R1");
     ASSERT_EQ(before.substr(before.find('|')), "|7|8|9");
     const std::string t = env_ + ".PIECE";
     ASSERT_EQ(select3({listed("COI00001"), listed("COI00001", "PIECE001", t, "P1")}),
@@ -175,7 +157,7 @@ TEST_P(ReadBack, SelectedLongFieldInsertedAgainKeepsItsInformation) {
         if (r.substr(r.find('|') + 1) != "BIN PATH R1") copy = r.substr(r.find('|') + 1);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(read_lf("DBLFAIX", copy), kFirst);
-    EXPECT_EQ(info_row(copy), before);
+    EXPECT_EQ(info(copy), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadBack, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
