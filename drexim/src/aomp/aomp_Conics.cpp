@@ -105,6 +105,12 @@ KXX_CODE HyperbolaConic(double distance, double asymptote, double w1, double w2,
 KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
     const auto* e = static_cast<const VLK_ELLIPSE_2D*>(r);
     if (!aomp__Finite(e->center, 7)) return dxcr__InvalidArg();
+    // Two semi-axes of some length, as the conic of the polyline wants them: an ELLIPSE of a
+    // ratio that is no number would leave the whole file unwritable.
+    const double ratio = e->rminor / e->rmajor;
+    if (!(e->rmajor > gdx_Tol(ZERO_TOL) && e->rminor > gdx_Tol(ZERO_TOL) && std::isfinite(ratio))) {
+        return dxcr__InvalidArg();
+    }
     double angle = 0, scale = 0, shift[2];
     aomp_GetMatrixInfo(matrix, &angle, &scale, shift);
     double centre[3] = {e->center[0], e->center[1], 0.0};
@@ -125,7 +131,7 @@ KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
         major[0] = end[0] - centre[0];
         major[1] = end[1] - centre[1];
     }
-    return Ellipse(centre, major, e->rminor / e->rmajor, start, stop, kZAxis, made);
+    return Ellipse(centre, major, ratio, start, stop, kZAxis, made);
 }
 
 KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {

@@ -464,6 +464,22 @@ TEST_F(ExportCurvesTest, ConicsReachingFarHaveBoundedPolylinesOrAreRefused) {
     EXPECT_TRUE(made.empty());
 }
 
+TEST_F(ExportCurvesTest, AnEllipseWithoutSizeIsRefusedAndStillCounted) {
+    // A semi-axis of no length: as ELLIPSE the ratio would be no number the file can carry.
+    for (const char* element : {"dellipse 0 0 0 1 0 0 360", "dellipse 0 0 2 0 0 0 360",
+                                "dellipse 0 0 1e-300 2 0 0 360"}) {
+        SCOPED_TRACE(element);
+        KXX_CODE code = 0;
+        const auto made = MapLast(element, aomp_DrawEllipseToDXFEllipse, kIdentity, 2000, &code);
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(made.empty());
+        EXPECT_NE(g_said.find("INVALID_ARG"), std::string::npos) << g_said;
+        EXPECT_EQ(mda__Model[axtx_VELKAModel].entity_lists->counts[ddf_FindTF(
+                      vlkdat_ddf.typeforms, vlkdat_ddf.tf_count, VLK_TF_ELLIPSE_2D)],
+                  1);
+    }
+}
+
 TEST_F(ExportCurvesTest, AConicWithoutSizeIsRefusedAndStillCounted) {
     // A hyperbola whose asymptote angle is 0 has no second semi-axis.
     KXX_CODE code = 0;
