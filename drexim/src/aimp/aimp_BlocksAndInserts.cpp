@@ -29,7 +29,7 @@ constexpr MDA_TF kSpaceDetailKind = ddf_MakeTF(1000, 4);
 constexpr MDA_TF kSpaceDittoKind = ddf_MakeTF(28, 1);
 constexpr MDA_TF kDrawDittoKind = ddf_MakeTF(90, 1);
 // Details nested deeper than this are not made: each level takes room on the stack.
-constexpr int kMaxNesting = 200;
+constexpr int kMaxNesting = 64;
 
 // Generated detail names go on counting for as long as the module is loaded.
 int g_detail_names = 0;

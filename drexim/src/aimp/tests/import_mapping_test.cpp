@@ -646,3 +646,33 @@ TEST_F(ImportMappingTest, FilledShapesTakeTheNearestColourPatternOfTheirColour) 
         }
     }
 }
+
+TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) {
+    const struct {
+        const char* read;
+        const char* want;  // "" for a generated name
+    } cases[] = {{"*U12", "U12"}, {"$*$", ""}, {"A_LONG_BLOCK_NAME_1", "A_LONG_BLOCK_NA"},
+                 {"A_LONG_BLOCK_NAME_2", nullptr}, {"A_LONG_BLOCK_NAME_3", nullptr}, {"U12", nullptr}};
+    int generated = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        char name[256] = {};
+        std::strcpy(name, c.read);
+        g_said.clear();
+        EXPECT_EQ(aimp_ProcessBlockName(name), 0);
+        if (c.want != nullptr) {
+            EXPECT_STREQ(name, c.want);
+            EXPECT_EQ(g_said, "");
+            continue;
+        }
+        // A name met before is replaced by the next "DETAIL n" of the process, with the warning.
+        int n = -1;
+        ASSERT_EQ(std::sscanf(name, "DETAIL %d", &n), 1) << name;
+        if (generated != -1) EXPECT_EQ(n, generated + 1);
+        generated = n;
+        EXPECT_NE(g_said.find(std::string("The block name, ") + c.read + ", is already in use as, "),
+                  std::string::npos)
+            << g_said;
+        EXPECT_NE(g_said.find(std::string("changed to ") + name), std::string::npos) << g_said;
+    }
+}

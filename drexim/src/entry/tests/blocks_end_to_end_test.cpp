@@ -112,7 +112,7 @@ class HostDrawing {
   private:
     void Walk(int ws, const Affine& place, const std::string& space, int depth) {
         using namespace host::model;
-        ASSERT_LT(depth, 32) << "dittos nested without end";
+        ASSERT_LT(depth, 100) << "dittos nested without end";
         for (int e = 1; e <= m_.elements(); ++e) {
             const Word* r = record(m_, e);
             if (r == nullptr) continue;
@@ -268,4 +268,20 @@ TEST_F(BlocksEndToEnd, BlocksThatInsertThemselvesAndMissingBlocksArePassedOver) 
         EXPECT_TRUE(Has(log, "refers to no block of the file. The insert has been left out.")) << log;
         EXPECT_TRUE(Has(log, "Space Ditto 2")) << log;
     }
+}
+
+TEST_F(BlocksEndToEnd, NestingIsBoundedAndLoopsThroughOtherBlocksAreCut) {
+    std::string log;
+    Run("deep", "R2000", "text", &log);
+    // 64 blocks of the chain are filled, each holding the ditto of the next but the last; the
+    // loop P, Q, P stops where P comes back. The line beside them is imported all the same.
+    EXPECT_TRUE(Has(log, "The DXF block, D64, is nested more than 64 blocks deep.")) << log;
+    EXPECT_TRUE(Has(log, "The DXF block, P, inserts itself.")) << log;
+    EXPECT_TRUE(Has(log, "Space Ditto 66")) << log;
+    EXPECT_TRUE(Has(log, "Space Detail Workspace 66")) << log;
+    const HostDrawing host(*host::model::slot(1));
+    EXPECT_EQ(host.dittos.at("MS"), 2);
+    EXPECT_EQ(std::count_if(host.drawing.lines.begin(), host.drawing.lines.end(),
+                            [](const Line& l) { return l.layer == "17"; }),
+              1);
 }

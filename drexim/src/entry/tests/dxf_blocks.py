@@ -6,6 +6,7 @@
                    one and two whose names agree in their first 15 characters; inserts turned,
                    scaled, mirrored, seen from below and tilted, a 3 x 2 array, in both spaces;
            flat:   the same without the tilted insert;
+           deep:   a chain of 100 nested blocks and two blocks that insert each other;
            bad:    a block that inserts itself and an insert of a block the file does not hold,
                    beside a good insert and a line.
   dxf_blocks.py view PATH
@@ -18,7 +19,9 @@ import math
 import sys
 
 import ezdxf
-from ezdxf.math import ConstructionEllipse, Vec3
+from ezdxf.math import ConstructionEllipse
+
+from dxf_curves import nums
 
 
 def layers(doc):
@@ -86,8 +89,35 @@ def bad(doc):
     msp.add_line((0, 10), (5, 10), dxfattribs={"layer": "17", "color": 3})
 
 
-def nums(values):
-    return " ".join("%.17g" % v for v in values)
+def deep(doc):
+    """A chain of 100 blocks each inserting the next, and two blocks inserting each other."""
+    layers(doc)
+    for k in range(100):
+        b = doc.blocks.new("D%d" % k)
+        b.add_line((0, 0), (1, 0), dxfattribs={"layer": "9", "color": 1})
+        if k < 99:
+            b.add_blockref("D%d" % (k + 1), (1, 1))
+    for name, other in (("P", "Q"), ("Q", "P")):
+        doc.blocks.new(name).add_blockref(other, (2, 0))
+    msp = doc.modelspace()
+    msp.add_blockref("D0", (0, 0))
+    msp.add_blockref("P", (0, 10))
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
+
+
+def command(argv, makers, view):
+    """The command line of these scripts: "view PATH", or "make KIND RELEASE FORMAT PATH" with a
+    maker of `makers` by KIND, written as text or binary."""
+    if argv[1] == "view":
+        view(argv[2])
+        return
+    kind, release, fmt, path = argv[2:6]
+    doc = ezdxf.new(release)
+    makers[kind](doc)
+    if fmt == "bin":
+        doc.saveas(path, fmt="bin")
+    else:
+        doc.saveas(path)
 
 
 def emit(space, e, layer, colour):
@@ -95,25 +125,22 @@ def emit(space, e, layer, colour):
     if kind == "LINE":
         print("LINE %s %s %d %s" % (space, layer, colour,
                                     nums(list(e.dxf.start) + list(e.dxf.end))))
-    elif kind in ("CIRCLE", "ARC"):
+        return
+    if kind in ("CIRCLE", "ARC"):
         start, end = (0, 360) if kind == "CIRCLE" else (e.dxf.start_angle, e.dxf.end_angle)
         c = ConstructionEllipse.from_arc(center=e.dxf.center, radius=e.dxf.radius,
                                          extrusion=e.dxf.extrusion, start_angle=start,
                                          end_angle=end)
-        t0, t1 = c.start_param, c.end_param
-        if t1 <= t0:
-            t1 += 2 * math.pi
-        print("ARC %s %s %d %s" % (space, layer, colour,
-                                   nums(list(c.center) + list(c.major_axis) +
-                                        list(c.minor_axis) + [t0, t1])))
     elif kind == "ELLIPSE":
         c = e.construction_tool()
-        t0, t1 = c.start_param, c.end_param
-        if t1 <= t0:
-            t1 += 2 * math.pi
-        print("ARC %s %s %d %s" % (space, layer, colour,
-                                   nums(list(c.center) + list(c.major_axis) +
-                                        list(c.minor_axis) + [t0, t1])))
+    else:
+        return
+    t0, t1 = c.start_param, c.end_param
+    if t1 <= t0:
+        t1 += 2 * math.pi
+    print("ARC %s %s %d %s" % (space, layer, colour,
+                               nums(list(c.center) + list(c.major_axis) + list(c.minor_axis) +
+                                    [t0, t1])))
 
 
 def resolved(doc, colour, layer):
@@ -158,16 +185,7 @@ def view(path):
 
 
 def main(argv):
-    if argv[1] == "view":
-        view(argv[2])
-        return
-    kind, release, fmt, path = argv[2:6]
-    doc = ezdxf.new(release)
-    {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad}[kind](doc)
-    if fmt == "bin":
-        doc.saveas(path, fmt="bin")
-    else:
-        doc.saveas(path)
+    command(argv, {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad, "deep": deep}, view)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,10 @@ import math
 import sys
 
 import ezdxf
-from ezdxf.math import ConstructionEllipse, Vec3, bulge_to_arc
+from ezdxf.math import Vec3, bulge_to_arc
+
+from dxf_blocks import command
+from dxf_curves import nums
 
 
 def layers(doc):
@@ -76,10 +79,6 @@ def bad(doc):
     good.dxf.color = 5
 
 
-def nums(values):
-    return " ".join("%.17g" % v for v in values)
-
-
 def arc_row(c, u, v, t0, t1):
     if t1 <= t0:
         t1 += 2 * math.pi
@@ -97,7 +96,7 @@ def path_rows(path):
                 rows.append("LINE " + nums([p.x, p.y, q.x, q.y]))
                 continue
             centre, start, end, radius = bulge_to_arc(p, q, bulge)
-            rows.append(arc_row(centre, (radius * math.cos(0), 0), (0, radius), start, end))
+            rows.append(arc_row(centre, (radius, 0), (0, radius), start, end))
         return rows
     for edge in path.edges:
         kind = edge.EDGE_TYPE
@@ -129,16 +128,7 @@ def view(path):
 
 
 def main(argv):
-    if argv[1] == "view":
-        view(argv[2])
-        return
-    kind, release, fmt, path = argv[2:6]
-    doc = ezdxf.new(release)
-    {"hatches": hatches, "bad": bad}[kind](doc)
-    if fmt == "bin":
-        doc.saveas(path, fmt="bin")
-    else:
-        doc.saveas(path)
+    command(argv, {"hatches": hatches, "bad": bad}, view)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 """Paper-space viewports and hidden layers for the import tests, written and read back with ezdxf.
 
-  dxf_paper_viewports.py make RELEASE FORMAT PATH
+  dxf_paper_viewports.py make viewports RELEASE FORMAT PATH
       a line in model space and three viewports on the sheet, two of them with frozen layers, one
       of view height 0, one turned; layers frozen and off, one of them missing from the layer
       table ("ZZ").
@@ -11,6 +11,8 @@
 import sys
 
 import ezdxf
+
+from dxf_blocks import command
 
 
 def make(doc):
@@ -51,16 +53,7 @@ def view(path):
 
 
 def main(argv):
-    if argv[1] == "view":
-        view(argv[2])
-        return
-    release, fmt, path = argv[2:5]
-    doc = ezdxf.new(release)
-    make(doc)
-    if fmt == "bin":
-        doc.saveas(path, fmt="bin")
-    else:
-        doc.saveas(path)
+    command(argv, {"viewports": make}, view)
 
 
 if __name__ == "__main__":

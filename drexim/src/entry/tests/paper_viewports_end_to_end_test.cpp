@@ -103,7 +103,7 @@ class PaperViewportsEndToEnd : public import_test::ImportFixture {
         Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"" + mode + "\"\n");
         const std::string base = mode + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py make R2000 " +
+        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py make viewports R2000 " +
                                     format + " '" + file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Peer peer = Read(file);
