@@ -101,3 +101,10 @@ KXX_CODE gdx__GenModelToParmUtility3(int flags, int model, MDA_PTR curve, MDA_PT
                                      double* last_uv);
 // Frees every run of a list.
 void gdx__FreeParmRuns(gdx_parm_run* head);
+
+// One span of a curve lying on any surface, approximated by a polyline within
+// MODEL_SPACE_PNT_TOL, as runs of the projected (u, v) points (only uv_pnts are meant), cut at
+// poles and seams. dev, grid and last_uv as for the general conversion.
+KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PTR surface,
+                                     double t_start, double t_end, gdx_parm_run** runs,
+                                     double* dev, gdx_rect_mesh** grid, double* last_uv);

@@ -2,6 +2,9 @@
 // Private steps of the general conversion of a curve span into parameter runs: sampling, pole
 // location, run building and refinement. The sample block holds, per sample, a (u, v) pair, a
 // curve parameter and a surface point, with room for five points more than the samples taken.
+#include <cstring>
+
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -69,3 +72,82 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int options, int model, MDA_PTR surface, 
                                        double t0, double t1, gdx_parm_run** head,
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        double dev_tol, int* poles, double iso_tol);
+
+// The frame of one seam search, with the seam iso-curves it makes on first use (deleted with it).
+struct GdxSeamSearch {
+    int model = 0;
+    MDA_PTR surface = 0, curve = 0;
+    double b[4] = {}, U = 0, V = 0, jump_u = 0, jump_v = 0, mspt = 0;
+    int closed_u = 0, closed_v = 0, unb_u = 0, unb_v = 0;
+    int* poles = nullptr;
+    double iso_tol = 0;
+    MDA_PTR iso[2] = {0, 0};  // u held at u_min, v held at v_min
+    double window[2][2] = {};
+    ~GdxSeamSearch() {
+        for (const MDA_PTR p : iso)
+            if (p != 0) gdx_DeleteEntity(0, p);
+    }
+
+    // The seam iso-curve of a direction (0: u = u_min, running in v), over [lo, hi] of the
+    // running parameter; a direction without end gives the straight iso-line over the window.
+    KXX_CODE seam_curve(int dir, double lo, double hi) {
+        if (iso[dir] != 0) return 0;
+        const bool unbounded = dir == 0 ? unb_v != 0 : unb_u != 0;
+        if (unbounded) {
+            double pts[6];
+            if (dir == 0) {
+                gdx_EvalSurfacePnt(0, surface, b[0], lo, pts);
+                gdx_EvalSurfacePnt(0, surface, b[0], hi, pts + 3);
+            } else {
+                gdx_EvalSurfacePnt(0, surface, lo, b[2], pts);
+                gdx_EvalSurfacePnt(0, surface, hi, b[2], pts + 3);
+            }
+            if (const KXX_CODE rc = gcr_Polyline2(0, 0, 2, pts, model, &iso[dir])) return rc;
+        } else {
+            GDX_OUT out{};
+            if (const KXX_CODE rc =
+                    gdx_ExtractIsoCurve((dir == 0 ? GDX_ISO_U_FIXED : 0) | GDX_CONVERT_ENTER,
+                                        surface, model, dir == 0 ? b[0] : b[2], iso_tol, 10, &out))
+                return rc;
+            iso[dir] = out.db_ptr;
+        }
+        window[dir][0] = lo, window[dir][1] = hi;
+        return 0;
+    }
+
+    void tangent(double t, bool left, double* D) const {
+        double d[6] = {};
+        gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
+        std::memcpy(D, d + 3, sizeof(double) * 3);
+    }
+    KXX_CODE settle(int options, double* uv, const double* D, double ref_u, double ref_v) const {
+        return gdx__GenModelToParmBndyUtility(options, surface, uv, uv + 1, D, ref_u, ref_v, poles);
+    }
+};
+
+
+// A new run of n points inserted after r (the tail follows when r was the tail).
+KXX_CODE gdx__InsertRunAfter(gdx_parm_run* r, int n, gdx_parm_run** tail, gdx_parm_run** out);
+void gdx__SetRunPoint(gdx_parm_run* r, int i, const double* uv, double t, const double* xyz);
+// A straight piece whose end lies beyond a seam is cut there, the rest continuing from the
+// opposite bound.
+KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, double tol_v,
+                             gdx_parm_run** tail);
+
+// Projects polyline points 1 onward onto the surface, each seeded by the one before, snapping
+// them onto bounds within p; a closed curve's last point is its first. C and S: the current point
+// and its surface point; m: the largest squared distance between them.
+KXX_CODE gdx__GetPointsForUtility1(int flags, int model, MDA_PTR surface, MDA_PTR curve,
+                                   int* count, double* uv, double* C, double* S, int* map,
+                                   const double* model_pnts, double p, double* m,
+                                   gdx_rect_mesh** grid);
+// Cuts the projected points of a polyline at the poles they reach or cross (at most five runs,
+// else BADDATA, not posted); a point on a pole edge inside the sequence is duplicated.
+KXX_CODE gdx__LocatePolesForUtility1(int flags, int model, MDA_PTR surface, MDA_PTR curve,
+                                     int* count, double* uv, int* map, const double* model_pnts,
+                                     int* pole_flags, int start_pole_code, double p,
+                                     int* run_count, int* run_ends, gdx_rect_mesh** grid);
+// Cuts runs of projected points where they cross a seam, the crossing interpolated in (u, v).
+KXX_CODE gdx__FindSeamCrossForUtility1(int options, MDA_PTR surface, gdx_parm_run** head,
+                                       gdx_parm_run** tail, double tol_u, double tol_v,
+                                       int* poles);
