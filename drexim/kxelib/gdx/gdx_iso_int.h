@@ -2,6 +2,7 @@
 // Private helpers of the iso-curves of surfaces: the line and circle records they build.
 #include <algorithm>
 #include <cmath>
+#include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
