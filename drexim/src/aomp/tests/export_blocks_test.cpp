@@ -610,4 +610,26 @@ TEST_F(ExportBlocksTest, DataThatDoesNotHoldTogetherIsReadOnlyAsFarAsItGoes) {
     EXPECT_TRUE(Made().empty());
 }
 
+TEST_F(ExportBlocksTest, DeeplyNestedDetailsEachBecomeOneBlock) {
+    // Detail k is element 5 + 3k: the first holds a line, each later one a ditto of the one before.
+    constexpr int kDepth = 1000;
+    std::string drawing;
+    for (int k = 0; k < kDepth; ++k) {
+        drawing += "detail N" + std::to_string(k) + "\nbplane 0 0 0 1 0 0 0 1 0\n";
+        drawing += k == 0 ? "dline 0 0 1 0\n" : Ditto(5 + 3 * (k - 1), "1 0 0 1 1 0");
+    }
+    drawing += "master\n" + Ditto(5 + 3 * (kDepth - 1), "1 0 0 1 0 0");
+    Run(drawing);
+    ASSERT_EQ(aomp_DrawDittoToDXFInsert(Last(), axtx_MapInfo), 0) << g_said;
+    MDA_PTR at = Made().at(0);
+    for (int k = kDepth - 1; k > 0; --k) {
+        const auto inside = BlockEntities(Read<dxf_insert>(at).block);
+        ASSERT_EQ(inside.size(), 1u) << k;
+        at = inside[0];
+    }
+    EXPECT_EQ(KindOf(BlockEntities(Read<dxf_insert>(at).block).at(0)), DXF_LINE_TF);
+    EXPECT_EQ(Counted(ddf_MakeTF(1000, 2)), kDepth);
+    EXPECT_EQ(axtx_DetailStack->count, 0);
+}
+
 }  // namespace
