@@ -158,27 +158,30 @@ class PatternsEndToEnd : public sheet_test::SheetFixture {
 };
 
 TEST_F(PatternsEndToEnd, ColourPatternFromRelease14IsASolidHatchOfThePlacedOutlines) {
-    Declarations(2000, "explode");
-    Patterned(kShapes, {0});
-    const Drawing d = ExportAndRead("solid");
-    ASSERT_EQ(d.hatches.size(), 1u) << d.text;
-    const Hatch& h = d.hatches[0];
-    EXPECT_EQ(h.pattern, "SOLID");
-    EXPECT_EQ(h.solid, 1);
-    // Host colour 5 is DXF colour 2 by the shipped table.
-    EXPECT_EQ(h.colour, 2);
-    // One path per outline, through the view's placement; the outlines leave the drawing.
-    const std::vector<std::vector<double>> outlines = {{0, 0, 2.9, 0, 2.9, 2.9, 0, 2.9},
-                                                       {1, 1, 2, 1, 2, 2, 1, 2}};
-    ASSERT_EQ(h.paths.size(), outlines.size()) << d.text;
-    for (std::size_t p = 0; p < outlines.size(); ++p) {
-        ASSERT_GE(h.paths[p].size(), outlines[p].size()) << d.text;
-        for (std::size_t k = 0; k < outlines[p].size(); ++k) {
-            EXPECT_NEAR(h.paths[p][k], outlines[p][k] * 2 + (k % 2 == 0 ? 100 : 50), kFile) << p << " " << k;
+    for (const int release : {14, 2000}) {
+        SCOPED_TRACE(release);
+        Declarations(release, "explode");
+        Patterned(kShapes, {0});
+        const Drawing d = ExportAndRead("solid" + std::to_string(release));
+        ASSERT_EQ(d.hatches.size(), 1u) << d.text;
+        const Hatch& h = d.hatches[0];
+        EXPECT_EQ(h.pattern, "SOLID");
+        EXPECT_EQ(h.solid, 1);
+        // Host colour 5 is DXF colour 2 by the shipped table.
+        EXPECT_EQ(h.colour, 2);
+        // One path per outline, through the view's placement; the outlines leave the drawing.
+        const std::vector<std::vector<double>> outlines = {{0, 0, 2.9, 0, 2.9, 2.9, 0, 2.9},
+                                                           {1, 1, 2, 1, 2, 2, 1, 2}};
+        ASSERT_EQ(h.paths.size(), outlines.size()) << d.text;
+        for (std::size_t p = 0; p < outlines.size(); ++p) {
+            ASSERT_GE(h.paths[p].size(), outlines[p].size()) << d.text;
+            for (std::size_t k = 0; k < outlines[p].size(); ++k) {
+                EXPECT_NEAR(h.paths[p][k], outlines[p][k] * 2 + (k % 2 == 0 ? 100 : 50), kFile) << p << " " << k;
+            }
         }
+        EXPECT_TRUE(d.inserts.empty()) << d.text;
+        for (const std::string& e : d.others) EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
     }
-    EXPECT_TRUE(d.inserts.empty()) << d.text;
-    for (const std::string& e : d.others) EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
 }
 
 TEST_F(PatternsEndToEnd, FillPatternsBeforeRelease14AreBlocksOfFillLines) {
@@ -269,6 +272,32 @@ TEST_F(PatternsEndToEnd, HatchingIsItsLineFamiliesThinnedAtSmallViewScales) {
             EXPECT_EQ(i.line_colours[k], 1);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatternsEndToEnd, FamilyClaimingMoreSegmentsThanItHoldsEndsTheHatching) {
+    Declarations(2000, "explode");
+    Patterned("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 400 -400\n"
+              "pattern FILL 3 5 0\npattern DOTS 2 4 0.5\npattern HATCH 1 2 0\n"
+              "shape 0 0 polygon 1 0 0 6 0 6 11 0 11\nhatching 2 0 1 1 1 0 3 1 3\nhatching 3 0 2 1 2\n",
+              {2});
+    // The second family says it has two segments where its record holds one.
+    namespace hm = host::model;
+    hm::Model* m = hm::slot(1);
+    int family = 0;
+    for (int e = 1; e <= m->elements(); ++e) {
+        if (hm::is_kind(*m, e, hm::kind::kHatching)) family = e;
+    }
+    ASSERT_NE(family, 0);
+    hm::set32(hm::block(hm::record(*m, family))[0], 0, 2);
+    const Drawing d = ExportAndRead("overlong");
+    // The first family's two hatch lines, and nothing of the second.
+    ASSERT_EQ(d.inserts.size(), 1u) << d.text;
+    ASSERT_EQ(d.inserts[0].lines.size(), 2u) << d.text;
+    EXPECT_NEAR(d.inserts[0].lines[1].y1, 3, kFile);
 }
 
 }  // namespace
