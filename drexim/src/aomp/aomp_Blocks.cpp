@@ -112,7 +112,9 @@ KXX_CODE aomp_CreateInsertBlock(int options, int element, OLM_LIST* map_info, in
 }
 
 KXX_CODE aomp__CreateBlockLines(int element, OLM_LIST* lines, MDA_PTR* out) {
-    const double none[3] = {0.0, 0.0, 0.0};
+    // The attribute mapping gives the line the default attributes' extrusion; the DXF layer
+    // refuses a zero direction in its place.
+    const double up[3] = {0.0, 0.0, 1.0};
     lines->cursor = 0;
     for (int k = 0; k < static_cast<int>(lines->count); ++k) {
         const auto* ptr = static_cast<const MDA_PTR*>(olm_CycleList(0, lines));
@@ -121,7 +123,7 @@ KXX_CODE aomp__CreateBlockLines(int element, OLM_LIST* lines, MDA_PTR* out) {
         if (KXX_CODE code = mda_LockEntity(0, *ptr, &address); code != 0) return code;
         const auto* p = static_cast<const gdx_polyline*>(address);
         KXX_CODE code = p->num_of_pnts >= 2
-                            ? dxcr_Line(0, 0, p->points, p->points + 3 * (p->num_of_pnts - 1), none,
+                            ? dxcr_Line(0, 0, p->points, p->points + 3 * (p->num_of_pnts - 1), up,
                                         0.0, axtx_DXFModel, &out[k])
                             : dxcr__InvalidArg();
         if (code == 0) code = aomp_MapAttributes(0, axtx_VlkModel, element, out[k]);

@@ -632,4 +632,25 @@ TEST_F(ExportBlocksTest, DeeplyNestedDetailsEachBecomeOneBlock) {
     EXPECT_EQ(axtx_DetailStack->count, 0);
 }
 
+TEST_F(ExportBlocksTest, BlockLinesRunFromFirstToLastPointWithTheElementsAttributes) {
+    Run("dpoint 0 0 colour=12 layer=17\n");
+    const double a[6] = {0, 0, 0, 1, 2, 0}, b[9] = {5, 5, 0, 6, 5, 0, 7, 7, 0};
+    MDA_PTR first = 0, second = 0;
+    ASSERT_EQ(gcr_Polyline2(0, 0, 2, a, axtx__GetGDXModel(), &first), 0);
+    ASSERT_EQ(gcr_Polyline2(0, 0, 3, b, axtx__GetGDXModel(), &second), 0);
+    OLM_LIST* lines = olm_CreateList(0, sizeof(MDA_PTR), 2, nullptr);
+    olm_AddObject(0, lines, OLM_LAST, &first);
+    olm_AddObject(0, lines, OLM_LAST, &second);
+    MDA_PTR made[2] = {0, 0};
+    ASSERT_EQ(aomp__CreateBlockLines(Last(), lines, made), 0) << g_said;
+    olm_DeleteList(0, lines);
+    const auto l1 = Read<dxf_line>(made[0]), l2 = Read<dxf_line>(made[1]);
+    EXPECT_EQ(std::vector<double>(l1.xyzend, l1.xyzend + 3), (std::vector<double>{1, 2, 0}));
+    EXPECT_EQ(std::vector<double>(l2.xyzstr, l2.xyzstr + 3), (std::vector<double>{5, 5, 0}));
+    EXPECT_EQ(std::vector<double>(l2.xyzend, l2.xyzend + 3), (std::vector<double>{7, 7, 0}));
+    // Colour 12 and layer 17 through the shipped tables.
+    EXPECT_EQ(l1.dxfhdr.color, 40);
+    EXPECT_STREQ(l2.dxfhdr.lay_name, "17");
+}
+
 }  // namespace
