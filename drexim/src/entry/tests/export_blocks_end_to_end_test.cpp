@@ -51,6 +51,7 @@ curve 1 2 0 1 arc 0 0 0 0 0 1 0 0 0 1 0 0 0 1 vol 0 0 0 0 0 0 arc 0 0 1 1 1 1 2 
 solid 200 0 0 201 0 0 201 1 0 200 1 0 face 0 0 1 contour 1 2 3 contour 1 2 3 4
 element 28:1 i:13,0 0 1 0 -1 0 0 0 0 1 100 0 0   # SPACE turned a quarter about Z at (100, 0, 0)
 element 28:1 i:13,0 1 0 0 0 0 1 0 -1 0 0 100 0   # SPACE tilted: its Y along Z, at (0, 100, 0)
+element 28:1 i:13,0 -1 0 0 0 1 0 0 0 1 0 200 0  # SPACE mirrored in x at (0, 200, 0)
 )";
 
 struct Piece {
@@ -219,11 +220,13 @@ TEST_F(ExportBlocksEndToEnd, EveryPieceLiesWhereTheHostPutsIt) {
         // The symbol's two occurrences.
         EXPECT_NE(Segment(w, "LINE", 1, {70, 0, 0}, {72, 2, 0}), nullptr);
         EXPECT_NE(Segment(w, "LINE", 1, {80, 0, 0}, {79, 1, 0}), nullptr);
-        // The space detail turned about Z and tilted.
+        // The space detail turned about Z, tilted and mirrored.
         EXPECT_NE(Segment(w, "LINE", 1, {100, 0, 0}, {100, 1, 0}), nullptr);
         EXPECT_NE(Segment(w, "LINE", 1, {100, 0, 0}, {100, 0, 2}), nullptr);
         EXPECT_NE(Segment(w, "LINE", 1, {0, 100, 0}, {1, 100, 0}), nullptr);
         EXPECT_NE(Segment(w, "LINE", 1, {0, 100, 0}, {0, 98, 0}), nullptr);
+        EXPECT_NE(Segment(w, "LINE", 1, {0, 200, 0}, {-1, 200, 0}), nullptr);
+        EXPECT_NE(Segment(w, "LINE", 1, {0, 200, 0}, {0, 200, 2}), nullptr);
         // The graphic primitive's faces: a triangle with its third corner twice, a square.
         int faces = 0;
         for (const Piece& p : w.pieces) {
