@@ -1,0 +1,50 @@
+// Views as viewports when the host cannot give what a viewport is made from.
+#include "export_fixture.h"
+
+namespace {
+
+class ExportViewsTest : public ExportMappingTest {};
+
+// The view of a drawing started from kHead and a line.
+int TheView() {
+    namespace hm = host::model;
+    const hm::Model* m = hm::slot(1);
+    for (int e = 1; e <= m->elements(); ++e) {
+        if (hm::is_kind(*m, e, hm::kind::kView)) return e;
+    }
+    return 0;
+}
+
+TEST_F(ExportViewsTest, ViewDataOfAnElementThatIsNoViewIsReported) {
+    Start(std::string(kHead) + "dline 0 0 1 1\n");
+    const int line = host::model::slot(1)->elements();
+    int bplane = 0, set = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2], frame[4];
+    EXPECT_EQ(aomp__GetViewData(line, &bplane, &set, &scale, &mirror, &angle, origin, frame, &flag),
+              AOMP_VLKGEO_GENERIC_ERROR);
+    EXPECT_NE(g_said.find("routine 'girvie'"), std::string::npos) << g_said;
+    EXPECT_NE(g_said.find("'aomp__GetViewData'"), std::string::npos) << g_said;
+}
+
+TEST_F(ExportViewsTest, ViewOfASetTheHostRefusesMakesNoViewportAndTakesNoNumber) {
+    Start(std::string(kHead) + "dline 0 0 1 1\n");
+    const int view = TheView(), line = host::model::slot(1)->elements();
+    ASSERT_NE(view, 0);
+    // The view names the line as its geometric set.
+    namespace hm = host::model;
+    hm::set32(hm::block(hm::record(*hm::slot(1), view))[0], 4, line);
+    EXPECT_EQ(aomp_ViewToDXFViewport(view, axtx_MapInfo), AOMP_VLKGEO_GENERIC_ERROR);
+    EXPECT_NE(g_said.find("routine 'girdas'"), std::string::npos) << g_said;
+    EXPECT_NE(g_said.find("'aomp_ViewToDXFViewport'"), std::string::npos) << g_said;
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(aotx_ViewportID, 2);
+    // Given back its set, the view gets the number the refused one did not take.
+    hm::set32(hm::block(hm::record(*hm::slot(1), view))[0], 4, 0);
+    ASSERT_EQ(aomp_ViewToDXFViewport(view, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(Made().size(), 1u);
+    EXPECT_EQ(KindOf(Made()[0]), DXF_VIEW_PORT_TF);
+    EXPECT_EQ(Read<dxf_view_port>(Made()[0]).id, 2);
+    EXPECT_EQ(aotx_ViewportID, 3);
+}
+
+}  // namespace
