@@ -108,3 +108,12 @@ void gdx__FreeParmRuns(gdx_parm_run* head);
 KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PTR surface,
                                      double t_start, double t_end, gdx_parm_run** runs,
                                      double* dev, gdx_rect_mesh** grid, double* last_uv);
+
+// A curve lying on a surface as degree-one parameter curves without fitting: every run a line,
+// a polyline or a point, the curves of consecutive segments that meet joined, each brought into
+// the parameter rectangle. out_curves (calloc, caller frees) holds out_count results in curve
+// order, db_ptrs with GDX_CONVERT_ENTER, else curves in memory; dev the largest distance met
+// between curve and surface.
+KXX_CODE gdx__MTPGetDegreeOneParm(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                  double tol, int max_iter, int degree, GDX_OUT** out_curves,
+                                  int* out_count, double* dev);
