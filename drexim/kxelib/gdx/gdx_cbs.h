@@ -131,8 +131,9 @@ KXX_CODE gdx__AddApproxDegenParmBndry(int options, MDA_PTR surf, int u_flag, int
 // ---- Loop sets without an outer loop --------------------------------------------------------
 // Completes a loop set (counts, model and parameter points of all loops one after another; heap
 // arrays handed back, also on failure) that has no outer loop of positive area with the natural
-// boundary of the surface, pole edges divided as the widest line of the surface. Loops that reach
-// the seam of a closed direction are not stitched across it here: ENTITYNOTSUPPORTED.
+// boundary of the surface, pole edges divided as the widest line of the surface. On a surface
+// closed in u only, loops that reach the seam are stitched across it into one outer loop; loops
+// reaching the seam of a surface closed in v or in both are not: ENTITYNOTSUPPORTED.
 KXX_CODE gdx__AddApproxAllParmBndry(int options, MDA_PTR surf, std::int32_t* num_loops,
                                     std::int32_t* outer, std::int32_t* num_points,
                                     std::int32_t** counts, double** pnts, double** parm_pnts);

@@ -1,6 +1,7 @@
 // Loop sets without an outer loop completed with the natural boundary of their surface, pole
 // edges divided as the widest line; the free part of a bound line beside a run of loop points.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -116,10 +117,77 @@ TEST_F(NaturalBoundary, PoleEdgesAreDividedAsTheWidestLine) {
     for (std::size_t i = 0; i < bottom_u.size(); ++i) EXPECT_EQ(bottom_u[i], ws->parm(int(i))[0]);
 }
 
-TEST_F(NaturalBoundary, LoopsReachingTheSeamAreNotStitchedHere) {
+TEST_F(NaturalBoundary, HoleAcrossTheSeamOfACylinderIsStitchedIntoTheOuterLoop) {
+    // A clockwise hole from u = 0.9 over the seam to u = 1.1 (unwrapped), meeting the seam at
+    // v = 0.3 and v = 0.6, and a hole clear of the seam.
+    const MDA_PTR cyl = Cylinder(2, 3);
+    Push(2, 0.01);
+    const std::vector<double> across = {0.9, 0.3, 0.9, 0.6, 1.0, 0.6, 1.1, 0.6, 1.1, 0.3, 1.0, 0.3, 0.9, 0.3};
+    Load(across);
+    const std::vector<double> clear = {0.3, 0.3, 0.3, 0.5, 0.5, 0.5, 0.5, 0.3, 0.3, 0.3};
+    // Both loops in the set, model points on the cylinder.
+    std::vector<double> uv = across;
+    uv.insert(uv.end(), clear.begin(), clear.end());
+    num_points_ = std::int32_t(uv.size() / 2), num_loops_ = 2;
+    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
+    counts_[1] = 5;
+    parms_ = static_cast<double*>(std::realloc(parms_, sizeof(double) * uv.size()));
+    std::memcpy(parms_, uv.data(), sizeof(double) * uv.size());
+    pnts_ = static_cast<double*>(std::realloc(pnts_, sizeof(double) * 3 * num_points_));
+    for (int i = 0; i < num_points_; ++i)
+        ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, cyl, std::fmod(uv[2 * i], 1.0), uv[2 * i + 1], pnts_ + 3 * i), 0);
+    const int warned = Warnings();
+    ASSERT_EQ(Complete(cyl), 0);
+    EXPECT_EQ(Warnings() - warned, 1);
+    // The stitch loop first and outer; the hole across the seam taken in, the other kept.
+    ASSERT_EQ(num_loops_, 2);
+    EXPECT_EQ(outer_, 0);
+    EXPECT_EQ(counts_[1], 5);
+    EXPECT_EQ(num_points_, counts_[0] + 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(parms_[2 * (counts_[0] + i)], clear[2 * i]);
+    std::vector<std::array<double, 2>> loop;
+    for (int i = 0; i < counts_[0]; ++i) loop.push_back({parms_[2 * i], parms_[2 * i + 1]});
+    // The region it bounds: the unit square less the part of the hole on either side.
+    std::vector<double> flat;
+    for (const auto& p : loop) flat.insert(flat.end(), {p[0], p[1]});
+    EXPECT_NEAR(mth_Get2DArea(int(loop.size()), 2, flat.data()), 1.0 - 0.2 * 0.3, 1e-12);
+    EXPECT_EQ(loop.front(), (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(loop.back(), (std::array<double, 2>{0, 0}));
+    // Up the seam into the near part at v = 0.3, out at 0.6; down u = 0 through the far part.
+    // (The far part comes back from the unwrapped values less 1, within rounding.)
+    const auto at = [&](std::array<double, 2> p) {
+        return std::find_if(loop.begin(), loop.end(), [&](const auto& q) {
+                   return std::abs(q[0] - p[0]) < 1e-15 && std::abs(q[1] - p[1]) < 1e-15;
+               }) -
+               loop.begin();
+    };
+    EXPECT_EQ(at({0.9, 0.3}), at({1.0, 0.3}) + 1);
+    EXPECT_LT(at({0.9, 0.6}), at({1.0, 0.6}));
+    EXPECT_LT(at({1.0, 1.0}), at({0.0, 1.0}));
+    EXPECT_EQ(at({0.1, 0.6}), at({0.0, 0.6}) + 1);
+    EXPECT_NEAR(loop[at({0.1, 0.3}) + 1][0], 0.0, 1e-15);
+    for (int i = 0; i < counts_[0]; ++i) {
+        double p[3];
+        ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, cyl, parms_[2 * i], parms_[2 * i + 1], p), 0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(pnts_[3 * i + k], p[k], 1e-12) << i;
+    }
+}
+
+TEST_F(NaturalBoundary, SeamValuesThatDoNotPairUpAreRefused) {
+    // One loop meets the seam at v = 0.2 and 0.5, another only touches it at 0.7: three values,
+    // none of them a corner.
+    Push(2, 0.01);
+    Load({0.9, 0.2, 1.0, 0.2, 1.0, 0.5, 0.9, 0.5, 0.9, 0.2, 0.8, 0.7, 1.0, 0.7, 0.8, 0.8, 0.8, 0.7});
+    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
+    counts_[0] = 5, counts_[1] = 4, num_loops_ = 2;
+    EXPECT_EQ(Complete(Cylinder(2, 3)), GDX_BADDATA);
+    EXPECT_EQ(num_loops_, 2);
+}
+
+TEST_F(NaturalBoundary, LoopsReachingASeamOfASurfaceClosedInBothAreNotStitchedHere) {
     Push(2, 0.01);
     Load({0.5, 0.2, 1.0, 0.2, 1.0, 0.6, 0.5, 0.2});
-    EXPECT_EQ(Complete(Cylinder(2, 3)), GDX_ENTITYNOTSUPPORTED);
+    EXPECT_EQ(Complete(Torus(5, 1)), GDX_ENTITYNOTSUPPORTED);
     EXPECT_EQ(num_loops_, 1);
 }
 

@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
+
+namespace {
+// Points of a loop under construction: model points and parameter points in step.
+struct gdx__PointRun {
+    std::vector<double> xyz, uv;
+    void add(const double* p, double u, double v) {
+        xyz.insert(xyz.end(), p, p + 3);
+        uv.insert(uv.end(), {u, v});
+    }
+    std::size_t size() const { return uv.size() / 2; }
+};
+
+// The loop set as the stitching reads it.
+struct gdx__LoopSet {
+    std::int32_t n_loops;
+    const std::int32_t* counts;
+    const double *xyz, *uv;
+    std::int64_t start(int k) const {
+        std::int64_t s = 0;
+        for (int l = 0; l < k; ++l) s += std::abs(counts[l]);
+        return s;
+    }
+};
+
+// Tessellates an iso-parameter line into the workspace and hands its points to f; the workspace
+// gets its counts back.
+template <class F>
+KXX_CODE gdx__IsoLinePoints(MDA_PTR surf, int selector, double value, double from, double to, F f) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    const int n_in = ws->num_of_pnts, seg_in = ws->num_of_segs;
+    if (const KXX_CODE rc = gdx__ApproxIsoParmSurf(1, surf, selector, value, from, to)) return rc;
+    ws = gdx__ApproxData;
+    f(ws, n_in, ws->num_of_pnts - n_in);
+    ws->num_of_pnts = n_in;
+    ws->num_of_segs = seg_in;
+    return 0;
+}
+
+bool gdx__IsSeamU(const double* uv) { return uv[0] == 0.0 || uv[0] == 1.0; }
+// The v of a seam point matches x itself or, unwrapped, x + 1.
+bool gdx__SeamAt(const double* uv, double x) { return uv[1] == x || (uv[1] > 1.0 && uv[1] == x + 1.0); }
+
+// The seam values of v at which the loops touch the seam of u, at most the smallest and the
+// largest of each loop, completed to pairs of stretches inside the surface; the tangent ranges
+// of the edges v = 0 and v = 1 follow the runs along them.
+KXX_CODE gdx__SeamValuesU(const gdx__LoopSet& set, double* low, double* high,
+                          std::vector<double>* list) {
+    for (int k = 0; k < set.n_loops; ++k) {
+        const std::int64_t s = set.start(k), c = set.counts[k];
+        if (c < 2) continue;
+        const auto u = [&](std::int64_t i) { return set.uv[2 * i]; };
+        const auto touches = [&](std::int64_t i, std::int64_t next, std::int64_t prev) {
+            return (u(i) == 1.0 && !(u(next) == 1.0 && u(prev) == 1.0)) ||
+                   (u(i) == 0.0 && !(u(next) == 0.0 && u(prev) == 0.0));
+        };
+        for (std::int64_t i = s; i < s + c; ++i)
+            if (touches(i, i + 1 < s + c ? i + 1 : s + 1, i > s ? i - 1 : s + c - 2))
+                gdx__ApproxFindTangentParms(0, set.uv + 2 * s, int(c), int(i - s), 1, low, high);
+        const std::size_t before = list->size();
+        for (std::int64_t i = s; i < s + c; ++i)
+            if (touches(i, i + 1 < s + c ? i + 1 : s, i > s ? i - 1 : s + c - 1)) {
+                const double v = set.uv[2 * i + 1];
+                list->push_back(v > 1.0 ? v - 1.0 : v);
+            }
+        if (list->size() - before > 2) {
+            std::sort(list->begin() + before, list->end());
+            const double hi = list->back();
+            list->resize(before + 2);
+            (*list)[before + 1] = hi;
+        }
+    }
+    if (list->empty()) {
+        *list = {0.0, 1.0};
+        return 0;
+    }
+    std::sort(list->begin(), list->end());
+    if (list->size() % 2 == 1) {
+        if (list->front() == 0.0)
+            list->push_back(1.0);
+        else if (list->front() == 1.0)
+            list->push_back(0.0);
+        else
+            return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    } else if (!(list->front() == 0.0 && list->back() == 1.0)) {
+        list->insert(list->end(), {0.0, 1.0});
+    }
+    std::sort(list->begin(), list->end());
+    return 0;
+}
+}  // namespace
+
+KXX_CODE gdx__AddApproxSeamStitchU(MDA_PTR surf, bool two_poles, const double* widest,
+                                   std::int32_t* num_loops, std::int32_t* outer,
+                                   std::int32_t* num_points, std::int32_t** counts, double** pnts,
+                                   double** parm_pnts) {
+    if (!two_poles) gdx__ApproxWarning(GDX_MISSINGBNDRY);
+    gdx__PointRun stitch, far;
+    double corner[3];
+    // Along v = 0 from (0, 0), the corner (1, 0) left to the seam.
+    gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, 0.0, 0.0, corner);
+    const double open_v = two_poles ? widest[1] : 0.0;
+    if (const KXX_CODE rc = gdx__IsoLinePoints(surf, 1, open_v, 0.0, 1.0, [&](gdx_approx_data* ws, int f, int n) {
+            for (int i = f; i < f + n - 1; ++i)
+                stitch.add(open_v != 0.0 ? corner : ws->point(i), ws->parm(i)[0], 0.0);
+        }))
+        return rc;
+    const gdx__LoopSet set{*num_loops, *counts, *pnts, *parm_pnts};
+    double low[2] = {0.0, 0.0}, high[2] = {1.0, 1.0};
+    std::vector<double> list;
+    if (const KXX_CODE rc = gdx__SeamValuesU(set, low, high, &list)) return rc;
+    std::vector<std::int32_t> live(*counts, *counts + *num_loops);
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+        const double a = list[i], b = list[i + 1];
+        const bool last_pair = b == 1.0;
+        // Up the seam line u = 1 from a to b; its copy on u = 0 goes to the far side.
+        if (const KXX_CODE rc = gdx__IsoLinePoints(surf, 0, 1.0, a, b, [&](gdx_approx_data* ws, int f, int n) {
+                for (int j = f; j < f + n - (last_pair ? 0 : 1); ++j) {
+                    stitch.add(ws->point(j), ws->parm(j)[0], ws->parm(j)[1]);
+                    far.add(ws->point(j), ws->parm(j)[0] - 1.0, ws->parm(j)[1]);
+                }
+            }))
+            return rc;
+        if (last_pair || i + 2 >= list.size()) continue;
+        const double next_a = list[i + 2];
+        // The loop that meets the seam at b: its near part goes up the seam, its far part down.
+        int k = -1;
+        std::int64_t p = -1;
+        for (int l = 0; l < *num_loops && p < 0; ++l) {
+            if (live[l] <= 0) continue;
+            for (std::int64_t j = set.start(l); j < set.start(l) + live[l] && p < 0; ++j)
+                if (gdx__IsSeamU(set.uv + 2 * j) && gdx__SeamAt(set.uv + 2 * j, b)) p = j, k = l;
+        }
+        // A seam value no live loop holds: the loops do not meet the seam as their values say.
+        if (p < 0) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+        const std::int64_t s = set.start(k), c = live[k];
+        const auto next = [&](std::int64_t j) { return j + 1 >= s + c ? s : j + 1; };
+        const auto prev = [&](std::int64_t j) { return j - 1 < s ? s + c - 1 : j - 1; };
+        std::int64_t q = next(p);
+        while (q != p && !(gdx__IsSeamU(set.uv + 2 * q) && gdx__SeamAt(set.uv + 2 * q, next_a)))
+            q = next(q);
+        std::int64_t l = p;
+        do {
+            const double *uv = set.uv + 2 * l, *xyz = set.xyz + 3 * l;
+            // Points on a bound edge outside the loop's own run along it are the edge's.
+            const bool take = uv[1] == 1.0 ? uv[0] < high[1] : uv[1] == 0.0 ? uv[0] <= high[0] : true;
+            if (take) stitch.add(xyz, uv[0], uv[1]);
+            l = next(l);
+        } while (l != q);
+        l = p;
+        do {
+            far.add(set.xyz + 3 * l, set.uv[2 * l] - 1.0, set.uv[2 * l + 1]);
+            l = prev(l);
+        } while (l != q);
+        live[k] = -live[k];
+    }
+    // Along v = 1 back from (1, 1) to (0, 1), its interior only.
+    gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, 0.0, 1.0, corner);
+    const double close_v = two_poles ? widest[1] : 1.0;
+    if (const KXX_CODE rc = gdx__IsoLinePoints(surf, 1, close_v, 0.0, 1.0, [&](gdx_approx_data* ws, int f, int n) {
+            for (int i = f + n - 2; i >= f + 1; --i)
+                stitch.add(close_v != 1.0 ? corner : ws->point(i), ws->parm(i)[0], 1.0);
+        }))
+        return rc;
+    for (std::size_t j = far.size(); j-- > 0;) stitch.add(&far.xyz[3 * j], far.uv[2 * j], far.uv[2 * j + 1]);
+    // The stitch loop first, then the loops it did not take in.
+    std::int64_t kept_points = static_cast<std::int64_t>(stitch.size());
+    int kept_loops = 1;
+    for (int l = 0; l < *num_loops; ++l)
+        if (live[l] > 0) kept_points += live[l], ++kept_loops;
+    auto* new_counts = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * kept_loops));
+    auto* new_xyz = static_cast<double*>(std::malloc(sizeof(double) * 3 * std::max<std::int64_t>(kept_points, 1)));
+    auto* new_uv = static_cast<double*>(std::malloc(sizeof(double) * 2 * std::max<std::int64_t>(kept_points, 1)));
+    if (new_counts == nullptr || new_xyz == nullptr || new_uv == nullptr) {
+        std::free(new_counts), std::free(new_xyz), std::free(new_uv);
+        return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
+    new_counts[0] = static_cast<std::int32_t>(stitch.size());
+    std::memcpy(new_xyz, stitch.xyz.data(), sizeof(double) * stitch.xyz.size());
+    std::memcpy(new_uv, stitch.uv.data(), sizeof(double) * stitch.uv.size());
+    std::int64_t at = static_cast<std::int64_t>(stitch.size());
+    int n = 1;
+    for (int l = 0; l < *num_loops; ++l) {
+        if (live[l] <= 0) continue;
+        const std::int64_t s = set.start(l);
+        std::memcpy(new_xyz + 3 * at, *pnts + 3 * s, sizeof(double) * 3 * live[l]);
+        std::memcpy(new_uv + 2 * at, *parm_pnts + 2 * s, sizeof(double) * 2 * live[l]);
+        new_counts[n++] = live[l];
+        at += live[l];
+    }
+    std::free(*counts), std::free(*pnts), std::free(*parm_pnts);
+    *counts = new_counts, *pnts = new_xyz, *parm_pnts = new_uv;
+    *num_loops = kept_loops;
+    *outer = 0;
+    *num_points = static_cast<std::int32_t>(kept_points);
+    return 0;
+}
