@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "aomp/aomp_blocks.h"
@@ -37,7 +38,20 @@ using Name = std::unique_ptr<char, FreeName>;
 
 KXX_CODE MemoryError() { return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL); }
 
+// The block names given in this export, as the file writes them.
+std::unordered_set<std::string> g_block_names;
+
+std::string Written(const char* name) {
+    std::string s(name);
+    dxcr__CheckBlockName(s.data());
+    return std::string(s.c_str());
+}
+
 }  // namespace
+
+bool aomp__TakeBlockName(const char* name) { return g_block_names.insert(Written(name)).second; }
+
+void aomp__ForgetBlockNames() { g_block_names.clear(); }
 
 KXX_CODE aomp_GetBlockName(int options, char** name, char** name2) {
     *name = static_cast<char*>(std::calloc(32, 1));
@@ -60,7 +74,10 @@ KXX_CODE aomp_GetBlockName(int options, char** name, char** name2) {
     } else if (options & AOMP_BLOCK_UDIM) {
         format = "*UDIM%d", counter = &g_udim_blocks;
     }
-    std::snprintf(*name, 32, format, (*counter)++);
+    // A host detail may already bear the next name.
+    do {
+        std::snprintf(*name, 32, format, (*counter)++);
+    } while (!aomp__TakeBlockName(*name));
     std::snprintf(*name2, 32, "%s", second != nullptr ? second : *name);
     return 0;
 }

@@ -166,6 +166,14 @@ KXX_CODE DetailBlock(int detail, OLM_LIST* map_info, bool drafting, MDA_PTR* cou
     if (code == 0 && !made.empty()) {
         char *first = nullptr, *second = nullptr;
         code = aomp_ProcessBlockName(name.data(), &first, &second);
+        // Details of one name get blocks of their own: each later one a number after the name.
+        for (int k = 2; code == 0 && !aomp__TakeBlockName(first); ++k) {
+            std::free(first);
+            std::free(second);
+            first = second = nullptr;
+            std::string numbered = name + "_" + std::to_string(k);
+            code = aomp_ProcessBlockName(numbered.data(), &first, &second);
+        }
         if (code == 0) {
             code = dxcr_Block(0, 0, 64, first, second, "", kOrigin, nullptr,
                               static_cast<int>(made.size()), 0, made.data(), nullptr,

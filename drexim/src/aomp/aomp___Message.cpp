@@ -1,5 +1,6 @@
 // The AOMP message family of the export mapping, its start and stop.
 #include "aomp/aomp.h"
+#include "aomp/aomp_blocks.h"
 #include "kxelib/mpm/mpm.h"
 
 extern const char* const aomp___Text[] = {
@@ -37,6 +38,7 @@ int CompareFirstWord(const void* a, const void* b) {
 
 KXX_CODE aomp_Initialize() {
     kxx__Register(aomp);
+    aomp__ForgetBlockNames();
     if (aomp_DittoStackTree == nullptr) {
         aomp_DittoStackTree = otm_CreateTree(0, 8, CompareFirstWord, nullptr);
     }

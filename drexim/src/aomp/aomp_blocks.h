@@ -19,6 +19,10 @@ enum : int {
 
 // Two new 32-character names (freed by the caller) of the kind the options choose, numbered on.
 KXX_CODE aomp_GetBlockName(int options, char** name, char** name2);
+// Whether a block name (as the file writes it) is still free in this export, taking it when it
+// is; the names are forgotten when an export starts.
+bool aomp__TakeBlockName(const char* name);
+void aomp__ForgetBlockNames();
 // A host name as a block name: one leading "*" skipped, blanks turned into "_" in the caller's
 // text, copied twice (freed by the caller).
 KXX_CODE aomp_ProcessBlockName(char* host_name, char** first, char** second);

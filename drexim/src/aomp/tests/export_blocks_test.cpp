@@ -653,4 +653,31 @@ TEST_F(ExportBlocksTest, BlockLinesRunFromFirstToLastPointWithTheElementsAttribu
     EXPECT_STREQ(l2.dxfhdr.lay_name, "17");
 }
 
+TEST_F(ExportBlocksTest, DetailsOfOneNameGetBlocksOfTheirOwn) {
+    // Details 5 and 8 are both named D; a detail named as the next generated block comes first.
+    Run("detail D\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 1 0\n"
+        "detail D\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 0 1\nmaster\n" +
+        Ditto(5, "1 0 0 1 0 0") + Ditto(8, "1 0 0 1 0 0"));
+    ASSERT_EQ(aomp_DrawDittoToDXFInsert(Last() - 1, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aomp_DrawDittoToDXFInsert(Last(), axtx_MapInfo), 0) << g_said;
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 2u);
+    const auto a = Read<dxf_insert>(made[0]), b = Read<dxf_insert>(made[1]);
+    EXPECT_STREQ(a.name, "D");
+    EXPECT_STREQ(b.name, "D_2");
+    EXPECT_NE(a.block, b.block);
+    EXPECT_STREQ(Read<dxf_block>(b.block).bname, "D_2");
+    // A generated name a detail already bears is passed over.
+    char *name = nullptr, *name2 = nullptr;
+    ASSERT_EQ(aomp_GetBlockName(0, &name, &name2), 0);
+    const int n = std::stoi(std::string(name).substr(7));
+    std::free(name);
+    std::free(name2);
+    EXPECT_TRUE(aomp__TakeBlockName(("GENERAL" + std::to_string(n + 1)).c_str()));
+    ASSERT_EQ(aomp_GetBlockName(0, &name, &name2), 0);
+    EXPECT_EQ(std::string(name), "GENERAL" + std::to_string(n + 2));
+    std::free(name);
+    std::free(name2);
+}
+
 }  // namespace
