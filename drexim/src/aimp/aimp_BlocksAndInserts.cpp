@@ -97,7 +97,7 @@ KXX_CODE Block(bool space, MDA_PTR entity, OLM_LIST* map_info) {
     aimp_ProcessBlockName(b->bname);
     const int model = axtx__GetVlkModel();
     int detail = -1;
-    const std::vector<MDA_PTR> entities(b->ent_ptr, b->ent_ptr + std::max<MDA_COUNT>(b->num_ent, 0));
+    const std::vector<MDA_PTR> entities(b->ent_ptr, b->ent_ptr + (b->ent_ptr != nullptr ? std::max<MDA_COUNT>(b->num_ent, 0) : 0));
     KXX_CODE code = 0;
     {
         const Filling filling(entity);
@@ -105,7 +105,8 @@ KXX_CODE Block(bool space, MDA_PTR entity, OLM_LIST* map_info) {
             code = aicr_Detail(map_info, b->bname, static_cast<int>(entities.size()), entities.data(),
                                model, &detail);
         } else {
-            const std::vector<MDA_PTR> defs(b->att_def, b->att_def + std::max<MDA_COUNT>(b->num_attr, 0));
+            const std::vector<MDA_PTR> defs(
+                b->att_def, b->att_def + (b->att_def != nullptr ? std::max<MDA_COUNT>(b->num_attr, 0) : 0));
             code = aicr_DrawDetail(map_info, b->xyzloc, b->bname, static_cast<int>(entities.size()),
                                    entities.data(), static_cast<int>(defs.size()), defs.data(), model,
                                    &detail);
