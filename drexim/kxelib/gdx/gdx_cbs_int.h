@@ -167,10 +167,11 @@ inline std::int64_t gdx__LoopStart(const std::int32_t* sizes, int loop) {
     return start;
 }
 
-// The stitching phase of a loop set on a surface closed in u only whose loops reach the seam: one
-// outer loop along v = 0, up the seam line u = 1 through the near parts of the loops that meet it,
-// back along v = 1 and down u = 0 through their far parts; the loops taken in are dropped.
-KXX_CODE gdx__AddApproxSeamStitchU(MDA_PTR surf, bool two_poles, const double* widest,
+// The stitching phase of a loop set on a surface closed in one direction d (0 u, 1 v) whose loops
+// reach its seam: one outer loop along the first bound edge, along the seam line d = 1 through
+// the near parts of the loops that meet it, back along the other bound edge and along d = 0
+// through their far parts; the loops taken in are dropped.
+KXX_CODE gdx__AddApproxSeamStitch1(MDA_PTR surf, int d, bool two_poles, const double* widest,
                                    std::int32_t* num_loops, std::int32_t* outer,
                                    std::int32_t* num_points, std::int32_t** counts, double** pnts,
                                    double** parm_pnts);

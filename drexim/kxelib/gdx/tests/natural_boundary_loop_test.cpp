@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "kxelib/gdx/gdx_approx.h"
@@ -171,6 +172,30 @@ TEST_F(NaturalBoundary, HoleAcrossTheSeamOfACylinderIsStitchedIntoTheOuterLoop) 
         ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, cyl, parms_[2 * i], parms_[2 * i + 1], p), 0);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(pnts_[3 * i + k], p[k], 1e-12) << i;
     }
+}
+
+TEST_F(NaturalBoundary, HoleAcrossTheSeamOfASurfaceClosedInVIsStitchedIntoTheOuterLoop) {
+    // A line turned a full turn about z: closed in v. The hole crosses the seam between
+    // u = 0.3 and u = 0.6.
+    const MDA_PTR rev = Rev(Poly({2, 0, 0, 2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi);
+    int closed_u = -1, closed_v = -1;
+    ASSERT_EQ(gdx_GetSurfaceClosure(0, rev, &closed_u, &closed_v), 0);
+    ASSERT_EQ(closed_u, 0);
+    ASSERT_NE(closed_v, 0);
+    Push(2, 0.01);
+    Load({0.3, 0.9, 0.3, 1.0, 0.3, 1.1, 0.6, 1.1, 0.6, 1.0, 0.6, 0.9, 0.3, 0.9});
+    ASSERT_EQ(Complete(rev), 0);
+    ASSERT_EQ(num_loops_, 1);
+    std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
+    EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), 1.0 - 0.3 * 0.2, 1e-12);
+    // From (1, 0) round to (1, 0), the near part of the hole below v = 1 taken in.
+    EXPECT_EQ(flat[0], 1.0);
+    EXPECT_EQ(flat[1], 0.0);
+    EXPECT_EQ(flat[flat.size() - 2], 1.0);
+    EXPECT_NEAR(flat.back(), 0.0, 1e-15);
+    int near = 0;
+    for (int i = 0; i < counts_[0]; ++i) near += flat[2 * i + 1] == 0.9;
+    EXPECT_EQ(near, 3);  // both corners, the one where the loop closes twice
 }
 
 TEST_F(NaturalBoundary, SeamValuesThatDoNotPairUpAreRefused) {
