@@ -116,6 +116,7 @@ KXX_CODE gdx_FaceToCBS(int /*options*/, MDA_PTR face, int sense, MDA_PTR* cbs) {
         gdx_DeleteEntity(0, made_cbs);
     else
         for (const MDA_PTR cec : made) gdx_DeleteEntity(0, cec);
-    if (copy != 0) gdx_DeleteEntity(0, copy);
+    // The copy went with the curve-bounded surface unless it was still the caller's to delete.
+    if (copy != 0 && mda_IsValidDbptr(copy) && !mda_IsDeleted(copy)) gdx_DeleteEntity(0, copy);
     return rc;
 }

@@ -140,6 +140,19 @@ TEST_F(CbsFromFace, SeamEdgeUsedTwiceGivesBothParameterCurves) {
     EXPECT_EQ(against.faces[0].parm, down);
 }
 
+TEST_F(CbsFromFace, EdgeWithoutAnyCurveFailsTheFace) {
+    // An edge curve with neither a model curve nor a parameter curve cannot be carried over.
+    const MDA_PTR bare = Topo<gdx_edge_curve>(GDX_EDGE_CURVE_TF, [&](gdx_edge_curve* ec) {
+        ec->num_faces = 1;
+        Array(ec, ec->faces, std::vector<gdx_edge_curve_face>{{plane_, 0}});
+    });
+    const MDA_PTR face = Face(plane_, 1, {{1, Loop({{1, Edge(ecs_[0], 1)}, {1, Edge(bare, 1)}})}});
+    MDA_PTR cbs = 7;
+    EXPECT_EQ(gdx_FaceToCBS(1, face, 1, &cbs), GCR_EDGE_CURVE_NEED_PARMS);
+    EXPECT_EQ(cbs, 0u);
+    EXPECT_EQ(Read<gdx_face>(face).surf, plane_);
+}
+
 TEST_F(CbsFromFace, TurnedCompositeEdgeCurveKeepsItsHandle) {
     MDA_PTR cbs = 0;
     ASSERT_EQ(gdx_FaceToCBS(1, face_, 1, &cbs), 0);
