@@ -72,6 +72,11 @@ KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info) {
 }
 
 KXX_CODE aimp__AddColorPattern(int element, OLM_LIST* map_info) {
+    // The default pattern was found in a model of an earlier import; it stands only while it is a
+    // pattern of this one.
+    if (int c = 0, ier = 0; g_default_pattern != -1 && (girpac(&g_default_pattern, &c, &ier) != 0 || ier != 0)) {
+        g_default_pattern = -1;
+    }
     const int colour = ColourOf(element, map_info);
     const Range range = RangeOf(colour);
     int chosen = -1;

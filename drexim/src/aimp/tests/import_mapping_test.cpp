@@ -676,3 +676,34 @@ TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) 
         EXPECT_NE(g_said.find(std::string("changed to ") + name), std::string::npos) << g_said;
     }
 }
+
+TEST_F(ImportMappingTest, DefaultColourPatternOfAnEarlierModelIsNotUsedInAnother) {
+    // A model whose only colour pattern is far from colour 7 makes it the default pattern; in a
+    // model without colour patterns that element number is no pattern and nothing is applied.
+    const double square[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (const char* patterns : {"pattern BLUE 3 60 0\n", ""}) {
+        aimp_Terminate();
+        aimp_Initialize();
+        std::string why;
+        auto m = host::model::build(std::string("model 10000 1\npattern HATCH 1 0 2\n") + patterns +
+                                        "draft A\nbplane 0 0 0 1 0 0 0 1 0\n",
+                                    &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        int model = 1, open = 0, flag = 1, count = 4, shape = 0, ier = 0, colour = 7;
+        ASSERT_EQ(gidsha(&model, &open, &flag, &count, square, &shape, &ier), 0);
+        ASSERT_EQ(giccol(&model, &shape, &colour, &ier), 0);
+        g_said.clear();
+        EXPECT_EQ(aimp__AddColorPattern(shape, axtx_MapInfo), 0);
+        int kind = -1, pattern = -1;
+        ASSERT_EQ(girpsh(&model, &shape, &kind, &pattern, &ier), 0);
+        if (*patterns != '\0') {
+            EXPECT_EQ(kind, 3);
+            EXPECT_NE(g_said.find("A color pattern for color, 7, could not be found."), std::string::npos) << g_said;
+        } else {
+            EXPECT_EQ(kind, 0);
+            EXPECT_NE(g_said.find("No color patterns were found in this project file."), std::string::npos)
+                << g_said;
+        }
+    }
+}
