@@ -53,7 +53,8 @@ auto InBlock(std::int32_t colour, const char* line_type) {
     return [colour, line_type](DXF_HDR& record) {
         record.block_flag = 1;
         record.color = MappedColour(colour);
-        if (line_type != nullptr) dxfi__CopyName(record.line_type, sizeof record.line_type, line_type);
+        if (line_type != nullptr)
+            dxfi__CopyName(record.line_type, sizeof record.line_type, line_type);
     };
 }
 
@@ -69,7 +70,8 @@ std::vector<Family> Families(const std::vector<std::uint64_t>& cells) {
     std::vector<Family> out;
     if (cells.empty()) return out;
     const auto word = [&cells](std::size_t cell, int at) {
-        return static_cast<std::int32_t>(host::load_be32(reinterpret_cast<const char*>(&cells[cell]) + at));
+        return static_cast<std::int32_t>(
+            host::load_be32(reinterpret_cast<const char*>(&cells[cell]) + at));
     };
     const std::int32_t count = word(0, 0);
     std::size_t at = 1;
@@ -125,7 +127,8 @@ KXX_CODE FamilyLines(int element, const Family& family, const double* placement,
                 if (KXX_CODE code = dxcr_Line(0, 0, p, p + 3, kUp, 0.0, axtx_DXFModel, &line)) {
                     return code;
                 }
-                if (KXX_CODE code = aomp_MapAttributes(0, axtx_VlkModel, element, line)) return code;
+                if (KXX_CODE code = aomp_MapAttributes(0, axtx_VlkModel, element, line))
+                    return code;
                 lines->push_back(line);
             }
             counter = 1;
@@ -313,9 +316,9 @@ KXX_CODE aomp_ColorPatternToDXFHatch(int element, OLM_LIST* map_info, int /*patt
     }
     const double at[3] = {0.0, 0.0, elevation}, extrusion[3] = {0.0, 0.0, up};
     MDA_PTR hatch = 0;
-    code = dxcr_Hatch(0, 0, at, "SOLID", 0, 1, static_cast<int>(boundaries.size()),
-                      boundaries.data(), 0, 0, 0.0, 0.0, 0, 0, 0.0, 0, nullptr, extrusion, 1.0,
-                      axtx_DXFModel, &hatch);
+    code =
+        dxcr_Hatch(0, 0, at, "SOLID", 0, 1, static_cast<int>(boundaries.size()), boundaries.data(),
+                   0, 0, 0.0, 0.0, 0, 0, 0.0, 0, nullptr, extrusion, 1.0, axtx_DXFModel, &hatch);
     if (code != 0) {
         // Boundaries the HATCH did not take would be written beside it.
         for (MDA_PTR lw : boundaries) {

@@ -72,8 +72,8 @@ KXX_CODE aomp_ViewToDXFViewport(int view, OLM_LIST* map_info) {
     if (aotx__IsViewInfinite(model, view)) return 0;
     int bplane = 0, set = 0, mirror = 0, flag = 0;
     double scale = 0, angle = 0, origin[2] = {0, 0}, frame[4] = {0, 0, 0, 0};
-    if (KXX_CODE code = aomp__GetViewData(view, &bplane, &set, &scale, &mirror, &angle, origin,
-                                          frame, &flag)) {
+    if (KXX_CODE code =
+            aomp__GetViewData(view, &bplane, &set, &scale, &mirror, &angle, origin, frame, &flag)) {
         return code;
     }
     double at[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
@@ -127,9 +127,9 @@ KXX_CODE aomp_ViewToDXFViewport(int view, OLM_LIST* map_info) {
     const double ucs_origin[3] = {0, 0, 0}, ucs_x[3] = {1, 0, 0}, ucs_y[3] = {0, 1, 0};
     MDA_PTR made = 0;
     KXX_CODE code = dxcr_Viewport(
-        0, 0, centre, width, height, aotx_ViewportID, 1, nullptr, direction, twist,
-        view_height, view_centre, 50.0, 0.0, 0.0, 16, 0, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0,
-        0.0, zero2, one2, grid, ucs_origin, ucs_x, ucs_y, frozen,
+        0, 0, centre, width, height, aotx_ViewportID, 1, nullptr, direction, twist, view_height,
+        view_centre, 50.0, 0.0, 0.0, 16, 0, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, zero2,
+        one2, grid, ucs_origin, ucs_x, ucs_y, frozen,
         frozen_names.empty() ? nullptr : frozen_names.data(), 0, 0, 0, "", axtx_DXFModel, &made);
     if (code == 0 && made != 0) {
         aomp_MapAttributes(0, model, view, made);

@@ -1,8 +1,8 @@
 // Area fill by scan lines: the boundaries' edges sorted by their lower end, an active set of the
 // edges the current scan line crosses kept in order of their crossings, and a line between each
 // pair of crossings.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,7 +30,9 @@ struct Fill {
     std::vector<Edge> edges;  // by y_min, then x_min, then x_max
 };
 
-KXX_CODE BadData() { return mpm__SetError(0, GDX_BADDATA, MPM_ERROR); }
+KXX_CODE BadData() {
+    return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+}
 
 void axtx__AddToEdgeTable(const double* p, const double* q, Fill& fill) {
     const double zero = 0.0;

@@ -36,7 +36,8 @@ class AreaFillTest : public GdxModelTest {
     // A boundary through (x, y) pairs, at Z 7 (the fill reads X and Y only).
     MDA_PTR Outline(const std::vector<double>& xy) {
         std::vector<double> xyz;
-        for (std::size_t i = 0; i + 1 < xy.size(); i += 2) xyz.insert(xyz.end(), {xy[i], xy[i + 1], 7.0});
+        for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
+            xyz.insert(xyz.end(), {xy[i], xy[i + 1], 7.0});
         return Polyline(xyz);
     }
     KXX_CODE Fill(const std::vector<MDA_PTR>& outlines, double spacing) {
@@ -106,7 +107,9 @@ TEST_F(AreaFillTest, ScanLinesThroughVertices) {
          {{0, 0, 6, 0, 6, 3, 0, 3, 0, 0}, {0, 1, 2, 1, 2, 2, 0, 2, 0, 1}},
          {{1, 0, 6}, {2, 0, 0}, {2, 2, 6}, {3, 0, 6}}},
         // An outline not closed by its own points is closed by the fill.
-        {"open triangle", {{0, 0, 10, 0, 5, 4}}, {{1, 1.25, 8.75}, {2, 2.5, 7.5}, {3, 3.75, 6.25}, {4, 5, 5}}},
+        {"open triangle",
+         {{0, 0, 10, 0, 5, 4}},
+         {{1, 1.25, 8.75}, {2, 2.5, 7.5}, {3, 3.75, 6.25}, {4, 5, 5}}},
         // Degenerate outlines.
         {"flat", {{0, 0, 5, 0, 2, 0, 0, 0}}, {}},
         {"one point", {{1, 1}}, {}},
@@ -191,7 +194,8 @@ TEST_F(AreaFillTest, FarApartOutlinesAreFilledWithoutWalkingTheGap) {
                     Outline({0, 1e12, 1, 1e12, 1, 1e12 + 1, 0, 1e12 + 1})},
                    0.5),
               0);
-    EXPECT_EQ(Lines(), (std::vector<FillLine>{{0.5, 0, 1}, {1, 0, 1}, {1e12 + 0.5, 0, 1}, {1e12 + 1, 0, 1}}));
+    EXPECT_EQ(Lines(), (std::vector<FillLine>{
+                           {0.5, 0, 1}, {1, 0, 1}, {1e12 + 0.5, 0, 1}, {1e12 + 1, 0, 1}}));
 }
 
 TEST_F(AreaFillTest, RefusedFillsMakeNothing) {

@@ -132,8 +132,9 @@ class PatternsEndToEnd : public sheet_test::SheetFixture {
     // last, the stretches those of the square with its hole.
     static void ExpectFill(const Insert& insert, double spacing) {
         std::vector<Segment> lines = insert.lines;
-        std::sort(lines.begin(), lines.end(),
-                  [](const Segment& a, const Segment& b) { return a.y1 < b.y1 || (a.y1 == b.y1 && a.x1 < b.x1); });
+        std::sort(lines.begin(), lines.end(), [](const Segment& a, const Segment& b) {
+            return a.y1 < b.y1 || (a.y1 == b.y1 && a.x1 < b.x1);
+        });
         std::vector<Segment> expected;
         for (int k = 1; k * spacing < 2.9; ++k) {
             for (const Segment& s : Inside(k * spacing)) expected.push_back(s);
@@ -176,11 +177,13 @@ TEST_F(PatternsEndToEnd, ColourPatternFromRelease14IsASolidHatchOfThePlacedOutli
         for (std::size_t p = 0; p < outlines.size(); ++p) {
             ASSERT_GE(h.paths[p].size(), outlines[p].size()) << d.text;
             for (std::size_t k = 0; k < outlines[p].size(); ++k) {
-                EXPECT_NEAR(h.paths[p][k], outlines[p][k] * 2 + (k % 2 == 0 ? 100 : 50), kFile) << p << " " << k;
+                EXPECT_NEAR(h.paths[p][k], outlines[p][k] * 2 + (k % 2 == 0 ? 100 : 50), kFile)
+                    << p << " " << k;
             }
         }
         EXPECT_TRUE(d.inserts.empty()) << d.text;
-        for (const std::string& e : d.others) EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
+        for (const std::string& e : d.others)
+            EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
     }
 }
 
@@ -202,9 +205,11 @@ TEST_F(PatternsEndToEnd, FillPatternsBeforeRelease14AreBlocksOfFillLines) {
         SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.release));
         Declarations(c.release, "explode");
         Patterned(kShapes, {c.pattern});
-        const Drawing d = ExportAndRead("fill" + std::to_string(c.release) + "-" + std::to_string(c.pattern));
+        const Drawing d =
+            ExportAndRead("fill" + std::to_string(c.release) + "-" + std::to_string(c.pattern));
         EXPECT_TRUE(d.hatches.empty()) << d.text;
-        ASSERT_EQ(d.inserts.size(), 1u) << d.text << Log("fill" + std::to_string(c.release) + "-" + std::to_string(c.pattern));
+        ASSERT_EQ(d.inserts.size(), 1u)
+            << d.text << Log("fill" + std::to_string(c.release) + "-" + std::to_string(c.pattern));
         const Insert& i = d.inserts[0];
         ExpectPlacedAtTheView(i);
         EXPECT_EQ(i.others, 0) << d.text;
@@ -215,7 +220,8 @@ TEST_F(PatternsEndToEnd, FillPatternsBeforeRelease14AreBlocksOfFillLines) {
                 EXPECT_EQ(i.line_types[k], c.line_type);
             }
         }
-        for (const std::string& e : d.others) EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
+        for (const std::string& e : d.others)
+            EXPECT_EQ(e.find("LWPOLYLINE"), std::string::npos) << e;
     }
 }
 
@@ -224,10 +230,12 @@ TEST_F(PatternsEndToEnd, FillPatternsBeforeRelease14AreBlocksOfFillLines) {
 std::string Hatching(double scale) {
     std::ostringstream s;
     s << "model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview " << scale
-      << " 0 10 20 -500 500 400 -400\npattern FILL 3 5 0\npattern DOTS 2 4 0.5\npattern HATCH 1 2 0\n"
+      << " 0 10 20 -500 500 400 -400\npattern FILL 3 5 0\npattern DOTS 2 4 0.5\npattern HATCH 1 2 "
+         "0\n"
       << "shape 0 0 polygon 1 0 0 6 0 6 11 0 11\nhatching 2";
     for (int line = 1; line <= 10; ++line) {
-        for (int dash = 0; dash < 3; ++dash) s << " " << 2 * dash << " " << line << " " << 2 * dash + 1 << " " << line;
+        for (int dash = 0; dash < 3; ++dash)
+            s << " " << 2 * dash << " " << line << " " << 2 * dash + 1 << " " << line;
     }
     s << "\nhatching 126 0 0 1 1\nshape 0 0 polygon 1 0 0 1 0 1 1\n";
     return s.str();
@@ -280,10 +288,11 @@ namespace {
 
 TEST_F(PatternsEndToEnd, FamilyClaimingMoreSegmentsThanItHoldsEndsTheHatching) {
     Declarations(2000, "explode");
-    Patterned("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 400 -400\n"
-              "pattern FILL 3 5 0\npattern DOTS 2 4 0.5\npattern HATCH 1 2 0\n"
-              "shape 0 0 polygon 1 0 0 6 0 6 11 0 11\nhatching 2 0 1 1 1 0 3 1 3\nhatching 3 0 2 1 2\n",
-              {2});
+    Patterned(
+        "model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 400 -400\n"
+        "pattern FILL 3 5 0\npattern DOTS 2 4 0.5\npattern HATCH 1 2 0\n"
+        "shape 0 0 polygon 1 0 0 6 0 6 11 0 11\nhatching 2 0 1 1 1 0 3 1 3\nhatching 3 0 2 1 2\n",
+        {2});
     // The second family says it has two segments where its record holds one.
     namespace hm = host::model;
     hm::Model* m = hm::slot(1);

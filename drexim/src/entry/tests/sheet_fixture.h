@@ -21,14 +21,16 @@ class SheetFixture : public import_test::ImportFixture {
                           "VLKDXF.GENERAL.MAX_ERROR INTEGER 50\n" + export_test::kTables +
                           export_test::kStartModel + "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n" +
                           "VLKDXF.EXPORT.VIEW_2D STRING \"" + view_2d + "\"\n" +
-                          "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " + std::to_string(release) + "\n");
+                          "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " + std::to_string(release) +
+                          "\n");
     }
     // Exports model 1 to `base`.dxf of the test's folder and gives what the script (of the tests'
     // folder) prints of it.
     std::string ExportAndRun(const std::string& base, const std::string& script) {
         const std::string file = dir_ + "/" + base + ".dxf";
         EXPECT_EQ(Export(file), 0) << Log(base);
-        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/" + script + " '" + file + "'");
+        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/" + script + " '" + file +
+                                   "'");
     }
 };
 

@@ -140,8 +140,8 @@ TEST_F(ViewportsEndToEnd, ViewsOnLayersOfTheirOwnFreezeTheOthers) {
     const Drawing d = ExportAndRead("own");
     std::vector<std::string> expected_entities = {"MS LINE 1", "MS CIRCLE 2", "MS POINT 3"};
     for (const std::string& e : expected_entities) {
-        EXPECT_NE(std::find(d.entities.begin(), d.entities.end(), e), d.entities.end())
-            << e << "\n" << d.text;
+        EXPECT_NE(std::find(d.entities.begin(), d.entities.end(), e), d.entities.end()) << e << "\n"
+                                                                                        << d.text;
     }
     ASSERT_EQ(d.viewports.size(), 4u) << d.text;
     const struct {
@@ -149,7 +149,9 @@ TEST_F(ViewportsEndToEnd, ViewsOnLayersOfTheirOwnFreezeTheOthers) {
         const char* frozen;
         double left;
     } cases[] = {
-        {2, "2,3,0", 0}, {3, "1,3,0", 100}, {4, "1,2,0", 200},
+        {2, "2,3,0", 0},
+        {3, "1,3,0", 100},
+        {4, "1,2,0", 200},
         // The view whose layer received nothing is frozen nowhere but has its viewport.
         {5, "1,2,3,0", 300},
     };
