@@ -30,6 +30,10 @@ void gdx__FreeParmRun(gdx_parm_run* run);
 // the surface is taken as closed in neither direction.
 inline constexpr int GDX_PARM_ARRIVING = 0x10;
 inline constexpr int GDX_PARM_OPEN = 0x20;
+// Options of the conversion: try the plane mapping only for curves of at most the requested
+// degree; convert with degree one, without fitting.
+inline constexpr int GDX_PARM_PLANE_BY_DEGREE = 0x10;
+inline constexpr int GDX_PARM_DEGREE_ONE = 0x100;
 
 // The (u, v) of a curve point on a pole edge or a seam settled from the curve's tangent dir and
 // a neighbouring point (ref_u, ref_v): on a pole edge the free parameter where the surface
@@ -117,3 +121,14 @@ KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PT
 KXX_CODE gdx__MTPGetDegreeOneParm(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                   double tol, int max_iter, int degree, GDX_OUT** out_curves,
                                   int* out_count, double* dev);
+
+// A model-space curve lying on a surface as NURBS curves of the surface's parameter space whose
+// images stay within tol of it: curves on planes mapped exactly, every other curve cut into
+// simple segments whose runs of (u, v) points become lines, polylines, quadratics through short
+// runs or least-squares fits of the degree (at most max_iter fits a run) checked against the
+// curve. Options: GDX_CONVERT_ENTER, GDX_PARM_PLANE_BY_DEGREE, GDX_PARM_OPEN,
+// GDX_PARM_DEGREE_ONE. out_curves (calloc, caller frees) holds out_count results in curve
+// order; dev the largest distance met between curve and surface.
+KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                   double tol, int max_iter, int degree, GDX_OUT** out_curves,
+                                   int* out_count, double* dev);

@@ -151,3 +151,12 @@ KXX_CODE gdx__LocatePolesForUtility1(int flags, int model, MDA_PTR surface, MDA_
 KXX_CODE gdx__FindSeamCrossForUtility1(int options, MDA_PTR surface, gdx_parm_run** head,
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        int* poles);
+
+// The conversion of a curve on a surface segment by segment into parameter curves, the runs of
+// each segment made into curves, the curves of segments that meet joined, the results brought
+// into the rectangle and a closed curve's ends made to meet; a curve collapsed to a point gives
+// the point curve of its projection. fit: the runs of the general segment utility are
+// interpolated or fitted with the degree, else every run is a line, polyline or point.
+KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                double tol, int max_iter, int degree, bool fit,
+                                GDX_OUT** out_curves, int* out_count, double* out_dev);

@@ -1,0 +1,58 @@
+#include <cstdlib>
+
+#include "kxelib/gdx/gdx_parmspace_int.h"
+
+// Options: GDX_CONVERT_ENTER enters the results; 0x10 tries the plane mapping only for curves of
+// at most the degree; GDX_PARM_OPEN treats the surface as open; 0x100 converts with degree one.
+// NURBS curves on NURBS surfaces take the general method as well.
+KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                   double tol, int max_iter, int degree, GDX_OUT** out_curves,
+                                   int* out_count, double* out_dev) {
+    if (degree < 1 || degree > GDX_MAX_DEG)
+        return mpm__SetError(0, GDX_BAD_FIT_DEGREE, MPM_ERROR, degree, GDX_MAX_ORDER);
+    int bits = 0;
+    if (const KXX_CODE rc = gdx_GetSurfPoles(0, surface, &bits)) return rc;
+    if (options & GDX_PARM_DEGREE_ONE)
+        return gdx__MTPGetDegreeOneParm(options, model, surface, curve, tol, max_iter, degree,
+                                        out_curves, out_count, out_dev);
+    double b[4], cr[2];
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, cr)) return rc;
+    int degenerate = 0;
+    if (const KXX_CODE rc =
+            gdx_CheckCurveDegenerate(0, curve, gdx_Tol(MODEL_SPACE_PNT_TOL), &degenerate))
+        return rc;
+    if (!degenerate) {
+        int curve_degree = 0;
+        if (const KXX_CODE rc = gdx_GetCurveDegree(0, curve, &curve_degree)) return rc;
+        if (!(options & GDX_PARM_PLANE_BY_DEGREE) || curve_degree <= degree) {
+            GDX_OUT plane{};
+            double dev = 0.0;
+            const KXX_CODE rc = gdx__ModCurOnPlaneToParCur(0, model, curve, surface, &plane, &dev);
+            if (rc == 0) {
+                auto* array = static_cast<GDX_OUT*>(std::calloc(1, sizeof(GDX_OUT)));
+                if (array == nullptr) {
+                    gdx__Discard(plane.entity);
+                    return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+                }
+                array[0] = plane;
+                if (options & GDX_CONVERT_ENTER) {
+                    MDA_PTR p = 0;
+                    if (const KXX_CODE rc2 = mda_CreateEntity(0, plane.entity, &p)) {
+                        gdx__Discard(plane.entity);
+                        std::free(array);
+                        return rc2;
+                    }
+                    array[0].db_ptr = p;
+                }
+                *out_dev = dev;
+                *out_curves = array;
+                *out_count = 1;
+                return 0;
+            }
+            if (rc != GDX_NOPLANE) return rc;
+        }
+    }
+    return gdx__ModelToParmCurves(options, model, surface, curve, tol, max_iter, degree, true,
+                                  out_curves, out_count, out_dev);
+}

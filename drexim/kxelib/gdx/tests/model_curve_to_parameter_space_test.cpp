@@ -1,0 +1,121 @@
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "kxelib/gdx/tests/parmspace_fixture.h"
+
+namespace {
+using std::numbers::pi;
+
+// The conversion entry: curves on surfaces of every kind become parameter curves whose images,
+// sampled densely, stay within the tolerance of the curve.
+class ModelCurveTest : public ParmSpaceTest {
+  protected:
+    struct Result {
+        KXX_CODE rc = 0;
+        std::vector<gdx_nurb_curve*> curves;
+        double dev = -1;
+        ~Result() {
+            for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
+        }
+    };
+    void Convert(Result& r, MDA_PTR curve, MDA_PTR surface, double tol, int options = 0) {
+        GDX_OUT* out = nullptr;
+        int count = 0;
+        const double mspt = gdx_Tol(MODEL_SPACE_PNT_TOL), pst = gdx_Tol(PARM_SPACE_PNT_TOL);
+        r.rc = gdx_ModelCurveToParmSpace(options, model_, surface, curve, tol, 10, 3, &out, &count,
+                                         &r.dev);
+        EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), mspt);
+        EXPECT_EQ(gdx_Tol(PARM_SPACE_PNT_TOL), pst);
+        for (int i = 0; i < count; ++i)
+            r.curves.push_back(static_cast<gdx_nurb_curve*>(out[i].entity));
+        std::free(out);
+    }
+    double Gap(const Result& r, MDA_PTR surface, MDA_PTR curve) {
+        double worst = 0.0;
+        for (const gdx_nurb_curve* c : r.curves)
+            worst = std::max(worst, ImageGap(surface, c, curve, 2000));
+        return worst;
+    }
+    // (2 cos a, 2 sin a, 2 + 0.5 cos(a - 1)), a from -1 to a1: on the cylinder of radius 2.
+    MDA_PTR TiltedEllipse(double a1) {
+        const MDA_PTR circle = ArcNurbs({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, -1.0, a1);
+        double m[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0.5 * std::cos(1.0), 0.5 * std::sin(1.0), 0, 2};
+        EXPECT_EQ(gdx_TransformCurve(0, circle, m), 0);
+        return circle;
+    }
+};
+
+TEST_F(ModelCurveTest, CurvesOnEverySurfaceKindConvertWithinTheTolerance) {
+    const double c1 = std::cos(1.0), s1 = std::sin(1.0);
+    const double cone_t = std::tan(0.3);
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    const MDA_PTR sphere = Sphere(3);
+    const MDA_PTR cone = Cone(2, 0.3, 4);
+    const MDA_PTR wavy = Wavy(false);
+    GDX_OUT iso{};
+    ASSERT_EQ(gdx_ExtractIsoCurve(GDX_CONVERT_ENTER, wavy, model_, 2.2, 0.0, 10, &iso), 0);
+    struct Case {
+        const char* name;
+        MDA_PTR curve, surface;
+        int results;
+    };
+    const Case cases[] = {
+        {"plane", Nurbs(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
+                        {1.5, 1.5, 1, 1, 2, 3, 1, 1, 3, 1.2, 1, 1, 4, 3.5, 1, 1, 4.5, 2, 1, 1}),
+         Plane(5, 5), 1},
+        {"cylinder, arc across the seam", ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2),
+         cylinder, 2},
+        {"cylinder, tilted ellipse across the seam", TiltedEllipse(2.0), cylinder, 2},
+        {"cylinder, closed tilted ellipse", TiltedEllipse(2 * pi - 1.0), cylinder, 2},
+        {"sphere, meridian through the pole",
+         ArcNurbs({1, 2, 3}, {c1, s1, 0}, {0, 0, 1}, 3, pi / 6, 5 * pi / 6), sphere, 2},
+        {"sphere, closed great circle through both poles",
+         ArcNurbs({1, 2, 3}, {c1, s1, 0}, {0, 0, 1}, 3, 0.0, 2 * pi), sphere, 3},
+        {"cone, arc across the seam",
+         ArcNurbs({0, 0, 1.5}, {1, 0, 0}, {0, 1, 0}, 2 + 1.5 * cone_t, -0.7, 2.0), cone, 2},
+        {"nurbs surface, iso-curve", iso.db_ptr, wavy, 1},
+    };
+    for (const double tol : {1e-3, 1e-5}) {
+        for (const Case& c : cases) {
+            Result r;
+            Convert(r, c.curve, c.surface, tol);
+            ASSERT_EQ(r.rc, 0) << c.name;
+            EXPECT_EQ(static_cast<int>(r.curves.size()), c.results) << c.name;
+            EXPECT_LT(Gap(r, c.surface, c.curve), tol) << c.name << ", tolerance " << tol;
+            EXPECT_LT(r.dev, 1e-7) << c.name;
+        }
+    }
+}
+
+// The deviation of a curve that leaves the surface is reported, and the images stay on the
+// surface, within the tolerance of the curve's foot points.
+TEST_F(ModelCurveTest, ACurveOffTheSurfaceReportsHowFarItLeavesIt) {
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    const MDA_PTR wide = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2.01, -1.0, 1.2);
+    const MDA_PTR foot = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2);
+    Result r;
+    Convert(r, wide, cylinder, 1e-4);
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_NEAR(r.dev, 0.01, 1e-9);
+    EXPECT_LT(Gap(r, cylinder, foot), 1e-4);
+}
+
+TEST_F(ModelCurveTest, RefusedDegreesAndTheDegreeOneFallback) {
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    const MDA_PTR arc = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2);
+    for (const int degree : {0, 31}) {
+        GDX_OUT* out = nullptr;
+        int count = 0;
+        double dev = 0;
+        EXPECT_EQ(gdx_ModelCurveToParmSpace(0, model_, cylinder, arc, 1e-4, 10, degree, &out,
+                                            &count, &dev),
+                  GDX_BAD_FIT_DEGREE);
+    }
+    Result r;
+    Convert(r, arc, cylinder, 1e-4, GDX_PARM_DEGREE_ONE);
+    ASSERT_EQ(r.rc, 0);
+    for (const gdx_nurb_curve* c : r.curves) EXPECT_EQ(c->degree, 1);
+}
+}  // namespace
