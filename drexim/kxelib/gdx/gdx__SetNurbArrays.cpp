@@ -9,12 +9,13 @@ KXX_CODE gdx__SetNurbArrays(gdx_nurb_curve* curve, int num_knots, const double* 
     if (const KXX_CODE rc =
             mda_Realloc(0, curve, curve->knots, sizeof(double) * num_knots, &curve->knots))
         return rc;
-    std::memmove(curve->knots, knots, sizeof(double) * num_knots);
+    // A collapsed range leaves no knots: no block to copy into.
+    if (num_knots > 0) std::memmove(curve->knots, knots, sizeof(double) * num_knots);
     curve->num_of_knots = num_knots;
     if (const KXX_CODE rc = mda_Realloc(0, curve, curve->ctrl_pts,
                                         sizeof(double) * 4 * num_ctrl_pts, &curve->ctrl_pts))
         return rc;
-    std::memmove(curve->ctrl_pts, ctrl_pts, sizeof(double) * 4 * num_ctrl_pts);
+    if (num_ctrl_pts > 0) std::memmove(curve->ctrl_pts, ctrl_pts, sizeof(double) * 4 * num_ctrl_pts);
     curve->num_of_ctrl_pts = num_ctrl_pts;
     return 0;
 }
