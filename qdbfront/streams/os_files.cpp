@@ -533,7 +533,10 @@ int cclose(const int* fd, int* code) {
     auto& p = pending();
     const auto it = p.find(f);
     // What the buffer still holds is part of the file: a file that cannot take it is not complete.
-    if (!settle(f)) *code = errno ? errno : EIO;
+    // What was read ahead is simply dropped.
+    auto& all = buffers();
+    if (static_cast<std::size_t>(f) < all.size() && !flush_writes(f, all[static_cast<std::size_t>(f)]))
+        *code = errno ? errno : EIO;
     drop_buffer(f);
     if (::close(f) != 0 && *code == 0) *code = errno;
     if (it != p.end()) {

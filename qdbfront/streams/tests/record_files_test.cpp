@@ -1,7 +1,10 @@
 // The record file layer: framing, cut reads, text lines, stepping back, opens and their failures.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
+#include <thread>
 
 #include "qdbfront/streams/tests/fixture.h"
 
@@ -282,6 +285,19 @@ TEST_F(RecordFiles, KeptFileWritesWhereTheReadStoppedAndReadsWhatWasWritten) {
     EXPECT_EQ(fread(10).second, "dddd");
     EXPECT_EQ(fclose(), 500);
     EXPECT_EQ(read_file(dir / "REC.DAT"), framed("aaaa") + framed("XXXX") + framed("cccc") + framed("dddd"));
+}
+
+// A pipe is read through the buffer too; what was read ahead of the last record taken is dropped
+// at the close, which succeeds.
+TEST_F(RecordFiles, PipeReadInPartAndClosed) {
+    ASSERT_EQ(::mkfifo((dir / "REC.DAT").c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream(dir / "REC.DAT", std::ios::binary) << framed("first") + framed("second");
+    });
+    EXPECT_EQ(fopen("DSR-----"), 500);
+    EXPECT_EQ(fread(10), std::make_pair(500, std::string("first")));
+    EXPECT_EQ(fclose(), 500);
+    writer.join();
 }
 
 // A file system that takes no more: the failure is reported and the file replaced is kept whole.
