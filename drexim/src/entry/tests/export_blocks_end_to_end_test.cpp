@@ -239,6 +239,26 @@ TEST_F(ExportBlocksEndToEnd, EveryPieceLiesWhereTheHostPutsIt) {
         int inner = 0;
         for (const std::string& i : w.inserts) inner += i == "INSERT 1 INNER";
         EXPECT_EQ(inner, 2) << w.text;
+        // The run report counts every element translated: a drafting detail once however often
+        // it is placed, a space detail at every placement, a symbol as a symbol. Unused details
+        // are exported too: SYM as a detail of its own, SPACE once more.
+        const std::string log = Slurp(dir_ + "/blocks" + std::to_string(release) + ".log");
+        const struct {
+            const char* kind;
+            int count;
+        } counts[] = {{"Draw Curve", 1},         {"Space Curve", 1},
+                      {"Line String", 1},        {"Closed Shape", 1},
+                      {"Composite Curve", 1},    {"Graphic Primitive (1)", 1},
+                      {"Draw Ditto", 3},         {"Draw Detail Workspace", 3},
+                      {"Space Ditto", 3},        {"Space Detail Workspace", 4},
+                      {"Symbol Occurrence", 2},  {"Symbol", 1}};
+        for (const auto& c : counts) {
+            const std::size_t at = log.find("\n" + std::string(c.kind) + "  ");
+            ASSERT_NE(at, std::string::npos) << c.kind << "\n" << log;
+            const std::size_t end = log.find('\n', at + 1);
+            const std::string line = log.substr(at + 1, end - at - 1);
+            EXPECT_EQ(std::stoi(line.substr(line.find_last_of(' ') + 1)), c.count) << line;
+        }
     }
 }
 
