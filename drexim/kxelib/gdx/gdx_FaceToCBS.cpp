@@ -11,19 +11,15 @@ struct gdx__FaceRead {
 
 KXX_CODE gdx__ReadFace(MDA_PTR face, gdx__FaceRead* out) {
     if (const KXX_CODE rc = mda_ReadOrigDbptr(0, face, &out->orig)) return rc;
-    GdxLock lock;
-    if (const KXX_CODE rc = gdx__LockKind(lock, face, GDX_FACE_TF)) return rc;
-    const auto* f = lock.as<const gdx_face>();
-    out->surf = f->surf;
-    out->surf_sense = f->surf_sense;
-    out->first_is_outer = f->first_is_outer;
-    const int n = f->loops != nullptr ? f->num_of_loops : 0;
-    try {
-        out->loops.assign(f->loops, f->loops + n);
-    } catch (const std::bad_alloc&) {
-        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
-    }
-    return lock.close(0, 0, __LINE__);
+    return gdx__ReadEntityArray<gdx_face>(
+        face, GDX_FACE_TF,
+        [out](const gdx_face& f) {
+            out->surf = f.surf;
+            out->surf_sense = f.surf_sense;
+            out->first_is_outer = f.first_is_outer;
+            return std::pair{f.loops, f.num_of_loops};
+        },
+        &out->loops);
 }
 
 // Gives the edge curves of a composite edge curve copies of their parameter curves, so that

@@ -26,16 +26,9 @@ KXX_CODE gdx__EdgeUseToEC(MDA_PTR surf, const gdx_edge_use& use, gdx_surf_curve_
 }
 
 KXX_CODE gdx__ReadLoopUses(MDA_PTR loop, std::vector<gdx_edge_use>* uses) {
-    GdxLock lock;
-    if (const KXX_CODE rc = gdx__LockKind(lock, loop, GDX_LOOP_TF)) return rc;
-    const auto* l = lock.as<const gdx_loop>();
-    const int n = l->edges != nullptr ? l->num_of_edges : 0;
-    try {
-        uses->assign(l->edges, l->edges + n);
-    } catch (const std::bad_alloc&) {
-        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
-    }
-    return lock.close(0, 0, __LINE__);
+    return gdx__ReadEntityArray<gdx_loop>(
+        loop, GDX_LOOP_TF, [](const gdx_loop& l) { return std::pair{l.edges, l.num_of_edges}; },
+        uses);
 }
 }  // namespace
 

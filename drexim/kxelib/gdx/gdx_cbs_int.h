@@ -3,6 +3,7 @@
 // of their entities, so that the routines may change those entities while they walk them.
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "kxelib/gdx/gdx_approx.h"
@@ -18,33 +19,38 @@ inline KXX_CODE gdx__LockKind(GdxLock& lock, MDA_PTR ptr, MDA_TF tf) {
     return 0;
 }
 
-// The base surface and the bounds of a curve-bounded surface.
-inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
+// The counted array an entity of kind tf holds, read out while it is locked: get(record) gives
+// its address and length.
+template <class T, class E, class F>
+KXX_CODE gdx__ReadEntityArray(MDA_PTR ptr, MDA_TF tf, F get, std::vector<E>* out) {
     GdxLock lock;
-    if (const KXX_CODE rc = gdx__LockKind(lock, cbs, GDX_CURVE_BOUNDED_SURF_TF)) return rc;
-    const auto* s = lock.as<const gdx_curve_bounded_surf>();
-    const int n = s->comp_edge_curve != nullptr ? s->num_of_bounds : 0;
+    if (const KXX_CODE rc = gdx__LockKind(lock, ptr, tf)) return rc;
+    const auto [data, n] = get(*lock.as<const T>());
     try {
-        bounds->assign(s->comp_edge_curve, s->comp_edge_curve + n);
+        out->assign(data, data + (data != nullptr && n > 0 ? n : 0));
     } catch (const std::bad_alloc&) {
         return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
     }
-    if (surf != nullptr) *surf = s->surf;
     return lock.close(0, 0, __LINE__);
+}
+
+// The base surface and the bounds of a curve-bounded surface.
+inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
+    return gdx__ReadEntityArray<gdx_curve_bounded_surf>(
+        cbs, GDX_CURVE_BOUNDED_SURF_TF,
+        [surf](const gdx_curve_bounded_surf& s) {
+            if (surf != nullptr) *surf = s.surf;
+            return std::pair{s.comp_edge_curve, s.num_of_bounds};
+        },
+        bounds);
 }
 
 // The uses (sense, edge curve) of a composite edge curve.
 inline KXX_CODE gdx__ReadCECUses(MDA_PTR cec, std::vector<gdx_surf_curve_use>* uses) {
-    GdxLock lock;
-    if (const KXX_CODE rc = gdx__LockKind(lock, cec, GDX_COMP_EDGE_CURVE_TF)) return rc;
-    const auto* c = lock.as<const gdx_comp_edge_curve>();
-    const int n = c->surf_curves != nullptr ? c->num_of_edge_curves : 0;
-    try {
-        uses->assign(c->surf_curves, c->surf_curves + n);
-    } catch (const std::bad_alloc&) {
-        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
-    }
-    return lock.close(0, 0, __LINE__);
+    return gdx__ReadEntityArray<gdx_comp_edge_curve>(
+        cec, GDX_COMP_EDGE_CURVE_TF,
+        [](const gdx_comp_edge_curve& c) { return std::pair{c.surf_curves, c.num_of_edge_curves}; },
+        uses);
 }
 
 // Runs f(edge curve) over every edge curve of every bound, stopping at the first failure.
