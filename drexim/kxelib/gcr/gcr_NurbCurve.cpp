@@ -10,6 +10,8 @@ KXX_CODE gcr__CheckNurbInput(int degree, int n, const double* knots) {
     if (n <= 1 || n < degree + 1) return gcr__Fail(GCR_NURB_CTRL_PNTS);
     for (int k = 1; k < n + degree + 1; ++k)
         if (knots[k] < knots[k - 1]) return gcr__Fail(GCR_NURB_KNOTS);
+    // Knots that leave the curve no parameter range give no curve at all.
+    if (!(knots[n] > knots[degree])) return gcr__Fail(GCR_NURB_KNOTS);
     return 0;
 }
 

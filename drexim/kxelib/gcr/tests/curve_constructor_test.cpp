@@ -175,6 +175,8 @@ TEST_F(CurveConstructorTest, NurbFailedChecksFreeTheArrays) {
         {0, 1, {0, 0, 1}, {0, 0, 0, 1}, GCR_NURB_CTRL_PNTS},
         {0, 2, {0, 0, 1, 1, 1}, line, GCR_NURB_CTRL_PNTS},
         {0, 1, {0, 1, 0.5, 1}, line, GCR_NURB_KNOTS},
+        {0, 1, {0.5, 0.5, 0.5, 0.5}, line, GCR_NURB_KNOTS},
+        {0, 1, {0, 1, 1, 2}, line, GCR_NURB_KNOTS},
         {0, 1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 0}, GCR_NURB_WEIGHT_ZERO},
         {GCR_NO_CHECKS, 1, {0, 0, 1, 1}, {0, 0, 0, -1, 1, 0, 0, 1}, GCR_NURB_WEIGHT_ZERO},
     };

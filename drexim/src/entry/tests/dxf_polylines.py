@@ -5,7 +5,8 @@
                       mirrored and tilted, in model space; shapes, lines and solids in paper space,
                       with a TRACE and a 3DFACE;
            splines:   open, closed, rational and fit-point splines (a spline-fit POLYLINE at R12);
-           bad:       a polyline without vertices and a spline with too few control points
+           bad:       a polyline without vertices, a spline with too few control points and one
+                      whose knots are all equal,
                       beside a good polyline and a good spline.
   dxf_polylines.py view PATH
       per entity a line "ENTITY kind space layer color closed length", then its geometry in world
@@ -109,6 +110,11 @@ def bad(doc):
         sp.dxf.degree = 3
         sp.control_points = [(0, 0, 0), (1, 1, 0)]
         sp.knots = [0, 0, 0, 0, 1, 1]
+        # Knots that leave the curve no range.
+        eq = msp.add_spline()
+        eq.dxf.degree = 3
+        eq.control_points = [(0, 0, 0), (1, 1, 0), (2, 0, 0), (3, 1, 0)]
+        eq.knots = [0.0] * 8
         psp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0)], degree=3)
     psp.add_polyline2d([])
     psp.add_polyline2d([(0, 0), (1, 0), (1, 1)])

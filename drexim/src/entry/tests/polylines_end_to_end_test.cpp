@@ -498,13 +498,14 @@ TEST_F(PolylinesEndToEnd, PolylinesWithoutVerticesAndSplinesWithoutEnoughPointsA
         Run("bad", release, "text", &log);
         const HostView host = Host();
         // The polylines without vertices are reported, the spline of two control points for a
-        // cubic is refused by its conversion; the good polyline and, at R2000, the good spline
-        // are imported all the same.
+        // cubic and the one without a parameter range are refused by their conversion; the good
+        // polyline and, at R2000, the good spline are imported all the same.
         EXPECT_EQ(host.shapes.size(), 1u) << log;
         EXPECT_EQ(host.curves.size(), std::string(release) == "R12" ? 0u : 1u) << log;
         EXPECT_TRUE(Has(log, "INVALID_POLYLINE")) << log;
         if (std::string(release) != "R12") {
             EXPECT_TRUE(Has(log, "GCR_NURB_CTRL_PNTS")) << log;
+            EXPECT_TRUE(Has(log, "GCR_NURB_KNOTS")) << log;
         }
     }
 }
