@@ -8,19 +8,11 @@ KXX_CODE gdx__FindSeamCrossForUtility1(int /*options*/, MDA_PTR surface, gdx_par
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        int* poles) {
     GdxSeamSearch s;
-    s.surface = surface, s.poles = poles;
-    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, s.b)) return rc;
-    if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surface, &s.closed_u, &s.closed_v)) return rc;
+    s.poles = poles;
+    if (const KXX_CODE rc = s.open(surface)) return rc;
     const double* b = s.b;
-    s.U = b[1] - b[0], s.V = b[3] - b[2];
-    s.jump_u = 0.4 * s.U, s.jump_v = 0.4 * s.V;
 
-    for (gdx_parm_run* r = *head; r != nullptr;) {
-        gdx_parm_run* after = r->next;
-        if (r->num_of_pnts == 2)
-            if (const KXX_CODE rc = gdx__CutStraightRun(s, r, tol_u, tol_v, tail)) return rc;
-        r = after;
-    }
+    if (const KXX_CODE rc = gdx__CutStraightRuns(s, *head, tol_u, tol_v, tail)) return rc;
 
     int total = 0, events = 0;
     for (const gdx_parm_run* r = *head; r != nullptr; r = r->next) total += r->num_of_pnts;
@@ -57,11 +49,7 @@ KXX_CODE gdx__FindSeamCrossForUtility1(int /*options*/, MDA_PTR surface, gdx_par
                 if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, q, D, q0[0], q0[1])) return rc;
                 if (i == n - 1) break;
                 gdx_parm_run* N = nullptr;
-                if (const KXX_CODE rc = gdx__InsertRunAfter(r, n - i, tail, &N)) return rc;
-                for (int j = i; j < n; ++j)
-                    gdx__SetRunPoint(N, j - i, r->uv_pnts + 2 * j, r->crv_parms[j],
-                                     r->model_pnts + 3 * j);
-                r->num_of_pnts = i + 1;
+                if (const KXX_CODE rc = gdx__SplitRunAt(r, i, tail, &N)) return rc;
                 chord(N->uv_pnts, N->uv_pnts + 2, D);
                 if (const KXX_CODE rc = s.settle(0, N->uv_pnts, D, N->uv_pnts[2], N->uv_pnts[3]))
                     return rc;
@@ -97,13 +85,7 @@ KXX_CODE gdx__FindSeamCrossForUtility1(int /*options*/, MDA_PTR surface, gdx_par
             double D[3];
             chord(q0, q, D);
             gdx_parm_run* N = nullptr;
-            if (const KXX_CODE rc = gdx__InsertRunAfter(r, n - i + 1, tail, &N)) return rc;
-            gdx__SetRunPoint(N, 0, xuv, xt, xP);
-            for (int j = i; j < n; ++j)
-                gdx__SetRunPoint(N, j - i + 1, r->uv_pnts + 2 * j, r->crv_parms[j],
-                                 r->model_pnts + 3 * j);
-            gdx__SetRunPoint(r, i, xuv, xt, xP);
-            r->num_of_pnts = i + 1;
+            if (const KXX_CODE rc = gdx__CutRunAtCrossing(r, i, xuv, xt, xP, tail, &N)) return rc;
             if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, r->uv_pnts + 2 * i, D,
                                              r->uv_pnts[2 * i], r->uv_pnts[2 * i + 1]))
                 return rc;

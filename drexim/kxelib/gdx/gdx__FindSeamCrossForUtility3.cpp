@@ -59,20 +59,12 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        double dev_tol, int* poles, double iso_tol) {
     GdxSeamSearch s;
-    s.model = model, s.surface = surface, s.curve = curve, s.poles = poles, s.iso_tol = iso_tol;
-    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, s.b)) return rc;
-    if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surface, &s.closed_u, &s.closed_v)) return rc;
+    s.model = model, s.curve = curve, s.poles = poles, s.iso_tol = iso_tol;
+    if (const KXX_CODE rc = s.open(surface)) return rc;
     if (const KXX_CODE rc = gdx_SurfaceIsInfinite(0, surface, &s.unb_u, &s.unb_v)) return rc;
     s.mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
-    s.U = s.b[1] - s.b[0], s.V = s.b[3] - s.b[2];
-    s.jump_u = 0.4 * s.U, s.jump_v = 0.4 * s.V;
 
-    for (gdx_parm_run* r = *head; r != nullptr;) {
-        gdx_parm_run* after = r->next;
-        if (r->num_of_pnts == 2)
-            if (const KXX_CODE rc = gdx__CutStraightRun(s, r, tol_u, tol_v, tail)) return rc;
-        r = after;
-    }
+    if (const KXX_CODE rc = gdx__CutStraightRuns(s, *head, tol_u, tol_v, tail)) return rc;
 
     int total = 0, events = 0;
     for (const gdx_parm_run* r = *head; r != nullptr; r = r->next) total += r->num_of_pnts;
@@ -96,11 +88,7 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
                 if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, q, D, q0[0], q0[1])) return rc;
                 if (i == n - 1) break;
                 gdx_parm_run* N = nullptr;
-                if (const KXX_CODE rc = gdx__InsertRunAfter(r, n - i, tail, &N)) return rc;
-                for (int j = i; j < n; ++j)
-                    gdx__SetRunPoint(N, j - i, r->uv_pnts + 2 * j, r->crv_parms[j],
-                                     r->model_pnts + 3 * j);
-                r->num_of_pnts = i + 1;
+                if (const KXX_CODE rc = gdx__SplitRunAt(r, i, tail, &N)) return rc;
                 if (const KXX_CODE rc =
                         s.settle(0, N->uv_pnts, D, N->uv_pnts[2], N->uv_pnts[3]))
                     return rc;
@@ -133,13 +121,7 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
                 gdx_EvalSurfacePnt(0, surface, xuv[0], xuv[1], xP);
             }
             gdx_parm_run* N = nullptr;
-            if (const KXX_CODE rc = gdx__InsertRunAfter(r, n - i + 1, tail, &N)) return rc;
-            gdx__SetRunPoint(N, 0, xuv, xt, xP);
-            for (int j = i; j < n; ++j)
-                gdx__SetRunPoint(N, j - i + 1, r->uv_pnts + 2 * j, r->crv_parms[j],
-                                 r->model_pnts + 3 * j);
-            gdx__SetRunPoint(r, i, xuv, xt, xP);
-            r->num_of_pnts = i + 1;
+            if (const KXX_CODE rc = gdx__CutRunAtCrossing(r, i, xuv, xt, xP, tail, &N)) return rc;
             double D[3];
             s.tangent(xt, false, D);
             if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, r->uv_pnts + 2 * i, D,

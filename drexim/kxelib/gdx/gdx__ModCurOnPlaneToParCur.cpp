@@ -5,37 +5,6 @@
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/gdx_surfproj_int.h"
 
-namespace {
-// The model curve as a NURBS curve: locked when it is one, else a temporary conversion.
-class ModelNurbs {
-  public:
-    KXX_CODE open(MDA_PTR curve, int model) {
-        int type = 0, form = 0;
-        mda_ReadTypeForm(curve, &type, &form);
-        if (ddf_MakeTF(type, form) == GDX_NURB_CURVE_TF) {
-            if (const KXX_CODE rc = lock_.lock(0, curve)) return rc;
-            curve_ = lock_.as<gdx_nurb_curve>();
-            return 0;
-        }
-        GDX_OUT out{};
-        if (const KXX_CODE rc = gdx_ConvertCurveToNurbCurve(
-                0, curve, model, gdx_Tol(MODEL_SPACE_PNT_TOL), 3, 20, &out))
-            return rc;
-        temp_ = curve_ = static_cast<gdx_nurb_curve*>(out.entity);
-        return 0;
-    }
-    ~ModelNurbs() {
-        if (temp_ != nullptr) gdx__Discard(temp_);
-    }
-    const gdx_nurb_curve* get() const { return curve_; }
-
-  private:
-    GdxLock lock_;
-    gdx_nurb_curve* curve_ = nullptr;
-    gdx_nurb_curve* temp_ = nullptr;
-};
-}  // namespace
-
 // A plane's parametrisation is affine, so the image of a NURBS curve is the curve with the same
 // knots and weights over the parameter points of its control points.
 KXX_CODE gdx__ModCurOnPlaneToParCur(int options, int model, MDA_PTR curve, MDA_PTR surface,
@@ -55,9 +24,10 @@ KXX_CODE gdx__ModCurOnPlaneToParCur(int options, int model, MDA_PTR curve, MDA_P
             return GDX_NOPLANE;
     }
 
-    ModelNurbs model_curve;
-    if (const KXX_CODE rc = model_curve.open(curve, model)) return rc;
-    const gdx_nurb_curve* c = model_curve.get();
+    GdxNurbForm model_curve;
+    if (const KXX_CODE rc = model_curve.Get(curve, model, gdx_Tol(MODEL_SPACE_PNT_TOL), 20))
+        return rc;
+    const gdx_nurb_curve* c = model_curve.curve();
     const int n = c->num_of_ctrl_pts;
 
     gdx_nurb_curve* r = nullptr;

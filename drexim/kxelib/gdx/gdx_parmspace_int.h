@@ -115,6 +115,15 @@ struct GdxSeamSearch {
         return 0;
     }
 
+    // Reads the surface's rectangle and closure; the jump thresholds follow.
+    KXX_CODE open(MDA_PTR s) {
+        surface = s;
+        if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
+        if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surface, &closed_u, &closed_v)) return rc;
+        U = b[1] - b[0], V = b[3] - b[2];
+        jump_u = 0.4 * U, jump_v = 0.4 * V;
+        return 0;
+    }
     void tangent(double t, bool left, double* D) const {
         double d[6] = {};
         gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
@@ -129,10 +138,17 @@ struct GdxSeamSearch {
 // A new run of n points inserted after r (the tail follows when r was the tail).
 KXX_CODE gdx__InsertRunAfter(gdx_parm_run* r, int n, gdx_parm_run** tail, gdx_parm_run** out);
 void gdx__SetRunPoint(gdx_parm_run* r, int i, const double* uv, double t, const double* xyz);
-// A straight piece whose end lies beyond a seam is cut there, the rest continuing from the
-// opposite bound.
-KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, double tol_v,
-                             gdx_parm_run** tail);
+// Every straight piece of the list whose end lies beyond a seam is cut there, the rest
+// continuing from the opposite bound; the pieces this adds are not looked at again.
+KXX_CODE gdx__CutStraightRuns(GdxSeamSearch& s, gdx_parm_run* head, double tol_u, double tol_v,
+                              gdx_parm_run** tail);
+// Cuts a run of n points at point i: the run keeps points 0 to i, the new run N after it holds
+// copies of points i to n - 1.
+KXX_CODE gdx__SplitRunAt(gdx_parm_run* r, int i, gdx_parm_run** tail, gdx_parm_run** N);
+// Cuts a run of n points between points i - 1 and i at a crossing: the run ends at it, the new
+// run N after it starts at it and goes on with copies of points i to n - 1.
+KXX_CODE gdx__CutRunAtCrossing(gdx_parm_run* r, int i, const double* uv, double t,
+                               const double* xyz, gdx_parm_run** tail, gdx_parm_run** N);
 
 // Projects polyline points 1 onward onto the surface, each seeded by the one before, snapping
 // them onto bounds within p; a closed curve's last point is its first. C and S: the current point

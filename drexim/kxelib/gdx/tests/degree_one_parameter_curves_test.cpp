@@ -11,30 +11,12 @@ using std::numbers::pi;
 // Curves on surfaces converted without fitting: lines, polylines and points in (u, v).
 class DegreeOneTest : public ParmSpaceTest {
   protected:
-    struct Result {
-        KXX_CODE rc = 0;
-        std::vector<gdx_nurb_curve*> curves;
-        double dev = -1;
-    };
-    Result Convert(MDA_PTR curve, MDA_PTR surface, double tol, int degree = 3) {
-        Result r;
+    void Convert(ParmCurves& r, MDA_PTR curve, MDA_PTR surface, double tol, int degree = 3) {
         GDX_OUT* out = nullptr;
         int count = 0;
         r.rc = gdx__MTPGetDegreeOneParm(0, model_, surface, curve, tol, 10, degree, &out, &count,
                                         &r.dev);
-        for (int i = 0; i < count; ++i) r.curves.push_back(static_cast<gdx_nurb_curve*>(out[i].entity));
-        std::free(out);
-        return r;
-    }
-    static void Free(Result& r) {
-        for (gdx_nurb_curve* c : r.curves) mda_FreeEntity(0, c);
-    }
-    // The largest distance from the model curve of the results' images, and the gaps between
-    // consecutive results in model space.
-    double Gap(const Result& r, MDA_PTR surface, MDA_PTR curve) {
-        double worst = 0.0;
-        for (const gdx_nurb_curve* c : r.curves) worst = std::max(worst, ImageGap(surface, c, curve, 2000));
-        return worst;
+        r.Take(out, count);
     }
 };
 
@@ -59,7 +41,8 @@ TEST_F(DegreeOneTest, CurvesOnEverySurfaceKindMapBackOntoThemselves) {
          2},
     };
     for (const Case& c : cases) {
-        Result r = Convert(c.curve, c.surface, 1e-4);
+        ParmCurves r;
+        Convert(r, c.curve, c.surface, 1e-4);
         ASSERT_EQ(r.rc, 0) << c.name;
         EXPECT_EQ(static_cast<int>(r.curves.size()), c.results) << c.name;
         for (const gdx_nurb_curve* p : r.curves) {
@@ -70,7 +53,6 @@ TEST_F(DegreeOneTest, CurvesOnEverySurfaceKindMapBackOntoThemselves) {
         // the curve itself, as for these arcs and the polyline.
         EXPECT_LT(Gap(r, c.surface, c.curve), 1e-7) << c.name;
         EXPECT_LT(r.dev, 1e-7) << c.name;
-        Free(r);
     }
 }
 
@@ -78,15 +60,16 @@ TEST_F(DegreeOneTest, DegreesOutsideTheRangeAreRefused) {
     const MDA_PTR cylinder = Cylinder(2, 5);
     const MDA_PTR arc = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, 0.5, 1.2);
     for (const int degree : {0, 31}) {
-        Result r = Convert(arc, cylinder, 1e-4, degree);
+        ParmCurves r;
+        Convert(r, arc, cylinder, 1e-4, degree);
         EXPECT_EQ(r.rc, GDX_BAD_FIT_DEGREE);
         EXPECT_TRUE(r.curves.empty());
     }
     for (const int degree : {1, 30}) {
-        Result r = Convert(arc, cylinder, 1e-4, degree);
+        ParmCurves r;
+        Convert(r, arc, cylinder, 1e-4, degree);
         EXPECT_EQ(r.rc, 0);
         EXPECT_EQ(r.curves.size(), 1u);
-        Free(r);
     }
 }
 
@@ -94,7 +77,8 @@ TEST_F(DegreeOneTest, AClosedCurveRoundASeamEndsOnBothSidesOfIt) {
     const MDA_PTR cylinder = Cylinder(2, 5);
     // A whole circle at height 2 starting on the seam.
     const MDA_PTR circle = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, 0.0, 2 * pi);
-    Result r = Convert(circle, cylinder, 1e-4);
+    ParmCurves r;
+        Convert(r, circle, cylinder, 1e-4);
     ASSERT_EQ(r.rc, 0);
     ASSERT_FALSE(r.curves.empty());
     const gdx_nurb_curve* first = r.curves.front();
@@ -105,7 +89,6 @@ TEST_F(DegreeOneTest, AClosedCurveRoundASeamEndsOnBothSidesOfIt) {
     EXPECT_EQ(std::fmax(A[0], B[0]), 2 * pi);
     EXPECT_EQ(A[1], B[1]);
     EXPECT_LT(Gap(r, cylinder, circle), 1e-7);
-    Free(r);
 }
 
 TEST_F(DegreeOneTest, ResultsCanBeEnteredAndCarryTheSurface) {

@@ -12,15 +12,7 @@ using std::numbers::pi;
 // sampled densely, stay within the tolerance of the curve.
 class ModelCurveTest : public ParmSpaceTest {
   protected:
-    struct Result {
-        KXX_CODE rc = 0;
-        std::vector<gdx_nurb_curve*> curves;
-        double dev = -1;
-        ~Result() {
-            for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
-        }
-    };
-    void Convert(Result& r, MDA_PTR curve, MDA_PTR surface, double tol, int options = 0) {
+    void Convert(ParmCurves& r, MDA_PTR curve, MDA_PTR surface, double tol, int options = 0) {
         GDX_OUT* out = nullptr;
         int count = 0;
         const double mspt = gdx_Tol(MODEL_SPACE_PNT_TOL), pst = gdx_Tol(PARM_SPACE_PNT_TOL);
@@ -28,15 +20,7 @@ class ModelCurveTest : public ParmSpaceTest {
                                          &r.dev);
         EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), mspt);
         EXPECT_EQ(gdx_Tol(PARM_SPACE_PNT_TOL), pst);
-        for (int i = 0; i < count; ++i)
-            r.curves.push_back(static_cast<gdx_nurb_curve*>(out[i].entity));
-        std::free(out);
-    }
-    double Gap(const Result& r, MDA_PTR surface, MDA_PTR curve) {
-        double worst = 0.0;
-        for (const gdx_nurb_curve* c : r.curves)
-            worst = std::max(worst, ImageGap(surface, c, curve, 2000));
-        return worst;
+        r.Take(out, count);
     }
     // (2 cos a, 2 sin a, 2 + 0.5 cos(a - 1)), a from -1 to a1: on the cylinder of radius 2.
     MDA_PTR TiltedEllipse(double a1) {
@@ -79,7 +63,7 @@ TEST_F(ModelCurveTest, CurvesOnEverySurfaceKindConvertWithinTheTolerance) {
     };
     for (const double tol : {1e-3, 1e-5}) {
         for (const Case& c : cases) {
-            Result r;
+            ParmCurves r;
             Convert(r, c.curve, c.surface, tol);
             ASSERT_EQ(r.rc, 0) << c.name;
             EXPECT_EQ(static_cast<int>(r.curves.size()), c.results) << c.name;
@@ -95,7 +79,7 @@ TEST_F(ModelCurveTest, ACurveOffTheSurfaceReportsHowFarItLeavesIt) {
     const MDA_PTR cylinder = Cylinder(2, 5);
     const MDA_PTR wide = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2.01, -1.0, 1.2);
     const MDA_PTR foot = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2);
-    Result r;
+    ParmCurves r;
     Convert(r, wide, cylinder, 1e-4);
     ASSERT_EQ(r.rc, 0);
     EXPECT_NEAR(r.dev, 0.01, 1e-9);
@@ -113,7 +97,7 @@ TEST_F(ModelCurveTest, RefusedDegreesAndTheDegreeOneFallback) {
                                             &count, &dev),
                   GDX_BAD_FIT_DEGREE);
     }
-    Result r;
+    ParmCurves r;
     Convert(r, arc, cylinder, 1e-4, GDX_PARM_DEGREE_ONE);
     ASSERT_EQ(r.rc, 0);
     for (const gdx_nurb_curve* c : r.curves) EXPECT_EQ(c->degree, 1);

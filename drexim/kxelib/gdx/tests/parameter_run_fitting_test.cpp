@@ -7,11 +7,6 @@
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
-struct RunDeleter {
-    void operator()(gdx_parm_run* r) const { gdx__FreeParmRun(r); }
-};
-using RunPtr = std::unique_ptr<gdx_parm_run, RunDeleter>;
-
 // On the plane S(u, v) = (u, v, 0) over [0, 4] x [0, 3] a run's model points are its (u, v).
 class RunFitTest : public ParmSpaceTest {
   protected:

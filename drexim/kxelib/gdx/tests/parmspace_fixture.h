@@ -7,12 +7,37 @@
 #include <array>
 #include <numbers>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
+
+// A run list node freed with its block.
+struct RunDeleter {
+    void operator()(gdx_parm_run* r) const { gdx__FreeParmRun(r); }
+};
+using RunPtr = std::unique_ptr<gdx_parm_run, RunDeleter>;
+
+// The parameter curves of one conversion, in memory, freed with it.
+struct ParmCurves {
+    KXX_CODE rc = 0;
+    std::vector<gdx_nurb_curve*> curves;
+    double dev = -1;
+    ParmCurves() = default;
+    ParmCurves(const ParmCurves&) = delete;
+    ParmCurves& operator=(const ParmCurves&) = delete;
+    ~ParmCurves() {
+        for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
+    }
+    void Take(GDX_OUT* out, int count) {
+        for (int i = 0; i < count; ++i) curves.push_back(static_cast<gdx_nurb_curve*>(out[i].entity));
+        std::free(out);
+    }
+};
 
 class ParmSpaceTest : public SurfaceFixture {
   protected:
@@ -60,6 +85,13 @@ class ParmSpaceTest : public SurfaceFixture {
         double d[3];
         EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, d), 0);
         return {d[0], d[1]};
+    }
+    // The largest distance from the model curve of the images of all the curves.
+    double Gap(const ParmCurves& r, MDA_PTR surface, MDA_PTR curve) {
+        double worst = 0.0;
+        for (const gdx_nurb_curve* c : r.curves)
+            worst = std::max(worst, ImageGap(surface, c, curve, 2000));
+        return worst;
     }
     // The model curve sampled for distance queries.
     SampledCurve Sampled(MDA_PTR model_curve, int per_range = 400) {

@@ -5,11 +5,6 @@
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
-struct RunDeleter {
-    void operator()(gdx_parm_run* r) const { gdx__FreeParmRun(r); }
-};
-using RunPtr = std::unique_ptr<gdx_parm_run, RunDeleter>;
-
 // Runs of an arc at height 1 about the axis of a cylinder of radius 2: the arc parameter is the
 // angle, so a point at t has (u, v) = (t, 1).
 class ResampleTest : public ParmSpaceTest {

@@ -4,6 +4,7 @@
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
+namespace {
 KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, double tol_v,
                              gdx_parm_run** tail) {
     const double* b = s.b;
@@ -99,4 +100,15 @@ KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, do
     gdx__SetRunPoint(cur, 1, end, t_end, end_xyz);
     return 0;
 }
+}  // namespace
 
+KXX_CODE gdx__CutStraightRuns(GdxSeamSearch& s, gdx_parm_run* head, double tol_u, double tol_v,
+                              gdx_parm_run** tail) {
+    for (gdx_parm_run* r = head; r != nullptr;) {
+        gdx_parm_run* after = r->next;
+        if (r->num_of_pnts == 2)
+            if (const KXX_CODE rc = gdx__CutStraightRun(s, r, tol_u, tol_v, tail)) return rc;
+        r = after;
+    }
+    return 0;
+}
