@@ -1,6 +1,7 @@
 // Patterned drafting shapes of DXF hatches: each boundary path rebuilt as DXF lines, arcs,
 // ellipses and light polylines, made into temporary host elements by the dispatch, the shape
 // built from them and given the host pattern of the hatch's pattern name.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -90,17 +91,40 @@ class Made {
     MDA_PTR ptr = 0;
 };
 
+// The object coordinate system of a hatch: its boundary's points and directions in the world.
+class Ocs {
+  public:
+    explicit Ocs(const double* extrusion) {
+        for (int k = 0; k < 3; ++k) up[k] = extrusion != nullptr ? extrusion[k] : (k == 2 ? 1.0 : 0.0);
+        double n[3] = {up[0], up[1], up[2]};
+        if (axtx_ArbitraryAxisAlgorithm(n, axes_) != 0) {
+            up[0] = up[1] = 0, up[2] = 1;
+            axtx_ArbitraryAxisAlgorithm(up, axes_);
+        }
+    }
+    void World(const double* p, double* w) const {
+        for (int k = 0; k < 3; ++k) w[k] = p[0] * axes_[k] + p[1] * axes_[4 + k];
+    }
+    double up[3];
+
+  private:
+    double axes_[12];
+};
+
 // The DXF entity of one segment, or of a path's vertices once its last one is met (*skip while
-// they are gathered).
-KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, std::vector<double>* points,
+// they are gathered). Lines and ellipses are given in the world, arcs and polylines in the
+// hatch's object system.
+KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, const Ocs& ocs, std::vector<double>* points,
                  std::vector<double>* bulges, MDA_PTR* out, bool* skip) {
-    static constexpr double kUp[3] = {0, 0, 1};
+    const double* kUp = ocs.up;
     const dxf_hatch_path_seg& s = path.seg[k];
     const int model = axtx_DXFModel;
     *skip = false;
     switch (s.selector) {
         case kLine: {
-            const double a[3] = {s.line.start[0], s.line.start[1], 0}, b[3] = {s.line.end[0], s.line.end[1], 0};
+            double a[3], b[3];
+            ocs.World(s.line.start, a);
+            ocs.World(s.line.end, b);
             return dxcr_Line(0, 0, a, b, kUp, 0.0, model, out);
         }
         // A clockwise edge holds the angles of its ends as seen from below (360 less the angle):
@@ -112,8 +136,9 @@ KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, std::vector<double>* p
                             ccw ? s.carc.endangle : 360.0 - s.carc.startangle, kUp, model, out);
         }
         case kEllipticArc: {
-            const double c[3] = {s.earc.center[0], s.earc.center[1], 0};
-            const double axis[3] = {s.earc.axisendpt[0], s.earc.axisendpt[1], 0};
+            double c[3], axis[3];
+            ocs.World(s.earc.center, c);
+            ocs.World(s.earc.axisendpt, axis);
             const bool ccw = s.earc.isccw != 0;
             // The segment holds its parameters in degrees, an ELLIPSE in radians.
             const double start = (ccw ? s.earc.startangle : 360.0 - s.earc.endangle) * kToRadians;
@@ -131,8 +156,16 @@ KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, std::vector<double>* p
             const short flag = path.seg[0].pline.closed != 0 ? 512 : 0;
             const std::vector<double> widths(points->size(), 0.0);
             const int n = static_cast<int>(bulges->size());
-            return dxcr_LWPolyline(0, 0, flag, 1.0, 0.0, 0.0, n, points->data(), bulges->data(), widths.data(),
-                                   model, out);
+            KXX_CODE code = dxcr_LWPolyline(0, 0, flag, 1.0, 0.0, 0.0, n, points->data(), bulges->data(),
+                                            widths.data(), model, out);
+            // The vertices lie in the hatch's object system.
+            void* e = nullptr;
+            if (code == 0) code = mda_LockEntity(MDA_LOCK_WRITE, *out, &e);
+            if (code == 0) {
+                std::copy_n(kUp, 3, dxfi__Entity(e)->dxfhdr.extrusion);
+                code = mda_UnlockEntity(MDA_UNLOCK_MODIFIED, *out);
+            }
+            return code;
         }
         default:
             *skip = true;
@@ -143,7 +176,9 @@ KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, std::vector<double>* p
 }  // namespace
 
 KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*solid_fill*/,
-                          int path_count, const void* paths, int model, int* shape) {
+                          int path_count, const void* paths, const double* extrusion, int model,
+                          int* shape) {
+    const Ocs ocs(extrusion);
     const AIMP_NEW_LIST list(map_info);
     Building building(map_info);
     if (KXX_CODE code = building.failed(); code != 0) return code;
@@ -162,7 +197,7 @@ KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*s
             if (path.seg[k].selector == kSpline) return Boundary();
             Made made;
             bool skip = false;
-            if (KXX_CODE code = Segment(path, k, &points, &bulges, &made.ptr, &skip); code != 0) return code;
+            if (KXX_CODE code = Segment(path, k, ocs, &points, &bulges, &made.ptr, &skip); code != 0) return code;
             if (skip) continue;
             if (aitx_DispatchEntity(made.ptr, map_info) != 0) return Boundary();
         }

@@ -206,6 +206,8 @@ KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, 
 
 // Hatches as patterned drafting shapes, and the colour pattern of a filled shape.
 KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info);
+// The paths lie in the object coordinate system of the extrusion (null: the world's).
 KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t solid_fill,
-                          int path_count, const void* paths, int model, int* shape);
+                          int path_count, const void* paths, const double* extrusion, int model,
+                          int* shape);
 KXX_CODE aimp__AddColorPattern(int element, OLM_LIST* map_info);

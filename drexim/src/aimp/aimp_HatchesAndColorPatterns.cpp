@@ -67,7 +67,8 @@ KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info) {
                          made->kind = VLK_TF_SHAPE_2D;
                          return aicr_DrawPattern(map_info, h->name, h->solidfill,
                                                  static_cast<int>(h->numpath), h->path,
-                                                 axtx__GetVlkModel(), &made->element);
+                                                 h->dxfhdr.extrusion, axtx__GetVlkModel(),
+                                                 &made->element);
                      });
 }
 

@@ -3,13 +3,13 @@
   dxf_hatches.py make KIND RELEASE FORMAT PATH
       KIND hatches: hatches on layers with colours: a polyline outline with a bulge around a
                     circle hole, an outline of lines and arcs turning both ways, one with an
-                    elliptic edge, in pattern ANSI31, SOLID and one the pattern table does not
+                    elliptic edge, one seen from below, in pattern ANSI31, SOLID and one the pattern table does not
                     name; a solid and a line beside them;
            bad:     a hatch whose boundary does not close and one with a spline edge, beside a
                     good hatch and a line.
   dxf_hatches.py view PATH
       per hatch "HATCH layer colour pattern paths", per path "PATH", then its edges in world
-      coordinates: "LINE x0 y0 x1 y1" or "ARC cx cy ux uy vx vy t0 t1" (the points
+      coordinates seen from above: "LINE x0 y0 x1 y1" or "ARC cx cy ux uy vx vy t0 t1" (the points
       c + u cos t + v sin t); then "AUDIT <errors>"."""
 import math
 import sys
@@ -52,8 +52,16 @@ def hatches(doc):
     c = math.cos(math.radians(30)) * 3
     path.add_arc((63, 0), 3, 30, 150, ccw=False)
     path.add_line((63 - c, 1.5), (63 + c, 1.5))
+    # Seen from below, as a mirrored drawing holds it: a bulged outline and a hole of an
+    # elliptic arc and a line.
+    m = msp.add_hatch(dxfattribs={"extrusion": (0, 0, -1)})
+    m.paths.add_polyline_path([(70, 0, 0), (76, 0, 0.4), (76, 4, 0), (70, 4, 0)], is_closed=True,
+                              flags=1)
+    path = m.paths.add_edge_path(flags=16)
+    path.add_ellipse((73, 2), (1.5, 0), 0.5, 0, 180, ccw=True)
+    path.add_line((71.5, 2), (74.5, 2))
     # The fill colour of a pattern is the entity's colour.
-    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2)):
+    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2), (m, 2)):
         hatch.dxf.color = colour
     msp.add_solid([(0, 20), (4, 20), (0, 24), (4, 24)], dxfattribs={"color": 1})
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})
@@ -79,13 +87,19 @@ def bad(doc):
     good.dxf.color = 5
 
 
-def arc_row(c, u, v, t0, t1):
+def arc_row(ocs, c, u, v, t0, t1):
     if t1 <= t0:
         t1 += 2 * math.pi
+    c, u, v = (ocs.to_wcs(Vec3(p)) for p in (c, u, v))
     return "ARC " + nums([c[0], c[1], u[0], u[1], v[0], v[1], t0, t1])
 
 
-def path_rows(path):
+def line_row(ocs, a, b):
+    a, b = ocs.to_wcs(Vec3(a)), ocs.to_wcs(Vec3(b))
+    return "LINE " + nums([a.x, a.y, b.x, b.y])
+
+
+def path_rows(ocs, path):
     rows = []
     if path.type == ezdxf.entities.BoundaryPathType.POLYLINE:
         verts = [(Vec3(x, y, 0), b) for x, y, b in path.vertices]
@@ -93,23 +107,24 @@ def path_rows(path):
             verts.append(verts[0])
         for (p, bulge), (q, _) in zip(verts, verts[1:]):
             if abs(bulge) < 1e-12:
-                rows.append("LINE " + nums([p.x, p.y, q.x, q.y]))
+                rows.append(line_row(ocs, p, q))
                 continue
             centre, start, end, radius = bulge_to_arc(p, q, bulge)
-            rows.append(arc_row(centre, (radius, 0), (0, radius), start, end))
+            rows.append(arc_row(ocs, centre, (radius, 0), (0, radius), start, end))
         return rows
     for edge in path.edges:
         kind = edge.EDGE_TYPE
         if kind == "LineEdge":
-            rows.append("LINE " + nums([edge.start.x, edge.start.y, edge.end.x, edge.end.y]))
+            rows.append(line_row(ocs, edge.start, edge.end))
         elif kind == "ArcEdge":
             c = edge.construction_tool()
             t0, t1 = math.radians(c.start_angle), math.radians(c.end_angle)
             r = c.radius
-            rows.append(arc_row(c.center, (r, 0), (0, r), t0, t1))
+            rows.append(arc_row(ocs, c.center, (r, 0), (0, r), t0, t1))
         elif kind == "EllipseEdge":
             c = edge.construction_tool()
-            rows.append(arc_row(c.center, c.major_axis, c.minor_axis, c.start_param, c.end_param))
+            rows.append(arc_row(ocs, c.center, c.major_axis, c.minor_axis, c.start_param,
+                                c.end_param))
         else:
             rows.append("SPLINE")
     return rows
@@ -122,7 +137,7 @@ def view(path):
         print("HATCH %s %d %s %d" % (h.dxf.layer, h.dxf.color, name, len(h.paths)))
         for p in h.paths:
             print("PATH")
-            for row in path_rows(p):
+            for row in path_rows(h.ocs(), p):
                 print(row)
     print("AUDIT %d" % len(doc.audit().errors))
 

@@ -133,11 +133,12 @@ std::vector<Shape> HostShapes(const host::model::Model& m) {
     return out;
 }
 
-// Whether a host polygon runs along a path: its corners on the path, the path's points within
-// the curve tolerance of its edges.
+// Whether a host polygon runs along a path: its corners on the path (to the precision of the
+// degree factors that angles pass through), the path's points within the curve tolerance of its
+// edges.
 bool Along(const std::vector<P3>& polygon, const Path& path) {
     for (const P3& p : polygon) {
-        if (Off(path, p) > 1e-9) return false;
+        if (Off(path, p) > 1e-8) return false;
     }
     for (const P3& p : Samples(path)) {
         double best = 1e300;
@@ -223,12 +224,21 @@ TEST_F(HatchesEndToEnd, HatchesBecomeShapesAlongTheirBoundariesWithTheirPatterns
                 // ANSI31 is HATCH45 by the table; a name it does not hold takes its first row.
                 EXPECT_EQ(s.pattern, h.pattern == "ANSI31" ? "HATCH45" : "SOLID") << h.pattern;
             }
-            EXPECT_TRUE(found) << "no shape along the " << h.pattern << " hatch of colour " << h.colour;
+            std::string listing;
+            for (const Shape& s : shapes) {
+                for (const auto& polygon : s.polygons) {
+                    listing += "polygon";
+                    for (const P3& p : polygon) listing += " (" + std::to_string(p[0]) + " " + std::to_string(p[1]) + ")";
+                    listing += "\n";
+                }
+            }
+            EXPECT_TRUE(found) << "no shape along the " << h.pattern << " hatch of colour " << h.colour << "\n"
+                               << listing;
         }
         // Only the line beside the hatches is a host line: the boundaries' elements are gone.
         EXPECT_EQ(Count(m, host::model::kind::kDrawLine), 1);
         EXPECT_EQ(Count(m, host::model::kind::kDrawCircle), 0);
-        EXPECT_TRUE(Has(log, "Closed Shape 5")) << log;
+        EXPECT_TRUE(Has(log, "Closed Shape 6")) << log;
     }
 }
 
