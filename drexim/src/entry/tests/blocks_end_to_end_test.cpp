@@ -108,6 +108,7 @@ class HostDrawing {
     }
     Drawing drawing;
     std::map<std::string, int> dittos;  // dittos of the master workspace by space
+    std::vector<std::pair<int, int>> ditto_attributes;  // their colours and layers
 
   private:
     void Walk(int ws, const Affine& place, const std::string& space, int depth) {
@@ -148,7 +149,10 @@ class HostDrawing {
                 } else {
                     d = {v(3), v(5), 0, v(7), v(4), v(6), 0, v(8), 0, 0, 1, 0};
                 }
-                if (depth == 0) ++dittos[here];
+                if (depth == 0) {
+                    ++dittos[here];
+                    ditto_attributes.emplace_back(h.colour, h.layer);
+                }
                 Walk(get32(b[0], 0), Then(place, d), here, depth + 1);
             }
         }
@@ -223,6 +227,11 @@ TEST_F(BlocksEndToEnd, InsertsPlaceTheirBlocksWhereEzdxfShowsThem) {
             ExpectSame(view, host.drawing, 1e-9);
             EXPECT_EQ(host.dittos.at("MS"), view.inserts.at("MS"));
             EXPECT_EQ(host.dittos.at("PS"), view.inserts.at("PS"));
+            // A ditto has colour 0 and its insert's layer: PAIR's on 17, the others on 0.
+            for (const auto& [colour, layer] : host.ditto_attributes) EXPECT_EQ(colour, 0);
+            EXPECT_EQ(std::count(host.ditto_attributes.begin(), host.ditto_attributes.end(), std::pair{0, 17}), 1);
+            EXPECT_EQ(std::count(host.ditto_attributes.begin(), host.ditto_attributes.end(), std::pair{0, 0}),
+                      view.inserts.at("MS") + view.inserts.at("PS") - 1);
             // Two of the space dittos and two of the drafting ones are in the details of PAIR.
             for (const std::string row : {"Space Ditto 16", "Draw Ditto 6", "Space Detail Workspace 7",
                                           "Draw Detail Workspace 3",
