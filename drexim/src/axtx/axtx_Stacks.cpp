@@ -1,4 +1,6 @@
 // The export's stacks of nested details and dittos.
+#include <cmath>
+
 #include "axtx/axtx_utils.h"
 #include "host/model/routines.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -34,11 +36,26 @@ KXX_CODE axtx__PopDetailStack() {
     return 0;
 }
 
+namespace {
+
+// 1/v, or 0 for an axis collapsed to nothing.
+double Reciprocal(double v) { return std::fabs(v) < 1e-13 ? 0.0 : 1.0 / v; }
+
+}  // namespace
+
 KXX_CODE axtx__PushDittoStack(const double* placement) {
     double m[12];
     for (int i = 0; i < 12; ++i) m[i] = placement[i];
-    m[0] = 1.0 / m[0];
-    m[5] = 1.0 / m[5];
+    // The working matrix carries the ditto's scales. A turned ditto's diagonal does not hold
+    // them (a quarter turn has zeros there), so it takes the lengths of its axes and drops the
+    // turn.
+    if (m[1] != 0.0 || m[4] != 0.0) {
+        m[0] = std::hypot(m[0], m[4], m[8]);
+        m[5] = std::hypot(m[1], m[5], m[9]);
+        m[1] = m[4] = m[8] = m[9] = 0.0;
+    }
+    m[0] = Reciprocal(m[0]);
+    m[5] = Reciprocal(m[5]);
     m[3] *= m[0];
     m[7] *= m[5];
     double inverse[12];

@@ -99,22 +99,26 @@ TEST_F(StacksTest, PoppingDetailsMakesTheNextCurrentThenTheMaster) {
 }
 
 TEST_F(StacksTest, DittoStackHoldsTheInverseWorkingMatrix) {
-    // A ditto placed at (10, 20) rotated by 90 degrees.
-    const double placement[12] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 0};
-    ASSERT_EQ(axtx__PushDittoStack(placement), 0);
-    ASSERT_EQ(axtx_DittoStack->count, 1);
-    const double* top = static_cast<const double*>(olm_GetObject(0, axtx_DittoStack, OLM_FIRST));
-    // m00 = 1/0 and m11 = 1/0 make no working matrix; take a scaled one instead.
-    EXPECT_TRUE(std::isinf(top[0]) || std::isnan(top[0]));
-    axtx__PopDittoStack();
-
-    const double scaled[12] = {2, 0, 0, 10, 0, 4, 0, 20, 0, 0, 1, 5};
-    ASSERT_EQ(axtx__PushDittoStack(scaled), 0);
-    top = static_cast<const double*>(olm_GetObject(0, axtx_DittoStack, OLM_FIRST));
-    // Working matrix: m00 0.5, m11 0.25, translation (5, 5, 5); its rigid inverse follows.
-    const double expected[12] = {0.5, 0, 0, -2.5, 0, 0.25, 0, -1.25, 0, 0, 1, -5};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(top[i], expected[i]) << i;
-    EXPECT_EQ(axtx__PopDittoStack(), 0);
+    const struct {
+        const char* what;
+        double placement[12], expected[12];
+    } cases[] = {
+        // Working matrix: m00 0.5, m11 0.25, translation (5, 5, 5); its rigid inverse follows.
+        {"scaled", {2, 0, 0, 10, 0, 4, 0, 20, 0, 0, 1, 5}, {0.5, 0, 0, -2.5, 0, 0.25, 0, -1.25, 0, 0, 1, -5}},
+        // Turned dittos carry their scales without the turn; a quarter turn has none on the
+        // diagonal.
+        {"quarter turn", {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 0}, {1, 0, 0, -10, 0, 1, 0, -20, 0, 0, 1, 0}},
+        {"quarter turn scaled", {0, -2, 0, 10, 2, 0, 0, 20, 0, 0, 1, 0}, {0.5, 0, 0, -2.5, 0, 0.5, 0, -5, 0, 0, 1, 0}},
+        {"collapsed", {0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(axtx__PushDittoStack(c.placement), 0);
+        ASSERT_EQ(axtx_DittoStack->count, 1);
+        const double* top = static_cast<const double*>(olm_GetObject(0, axtx_DittoStack, OLM_FIRST));
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(top[i], c.expected[i]) << i;
+        EXPECT_EQ(axtx__PopDittoStack(), 0);
+    }
     EXPECT_EQ(axtx_DittoStack->count, 0);
     EXPECT_EQ(axtx__PopDittoStack(), 0);  // popping an empty stack is harmless
 }
