@@ -243,6 +243,10 @@ KXX_CODE aomp_DetailToDXFBlock(int element, OLM_LIST* map_info) {
 }
 
 KXX_CODE aomp_DrawDittoToDXFInsert(int element, OLM_LIST* map_info) {
+    // A ditto or occurrence that stands where its own detail or symbol belongs would place
+    // itself without end.
+    const AOMP_ACTIVE active(element);
+    if (!active.entered()) return active.refusal();
     Placed placed;
     if (KXX_CODE code = ReadPlaced(girddi, "girddi", "aomp_DrawDittoToDXFInsert", element, map_info,
                                    &placed);
@@ -304,6 +308,8 @@ KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info) {
         Append(map_info, known);
         return 0;
     }
+    const AOMP_ACTIVE active(element);
+    if (!active.entered()) return active.refusal();
     int model = axtx_VlkModel, detail = 0, ier = 0;
     double columns[12];
     MDA_PTR insert = 0;
@@ -405,6 +411,8 @@ KXX_CODE aomp_DrawSymbolToDXFBlock(int element, OLM_LIST* map_info) {
 }
 
 KXX_CODE aomp_SymOccurToDXFInsert(int element, OLM_LIST* map_info) {
+    const AOMP_ACTIVE active(element);
+    if (!active.entered()) return active.refusal();
     Placed placed;
     {
         AOMP_INNER_LIST inner(map_info, 1);

@@ -532,6 +532,32 @@ TEST_F(ExportBlocksTest, DetailPlacingItselfIsRefusedOnce) {
     EXPECT_EQ(KindOf(inside[0]), DXF_LINE_TF);
 }
 
+// Dittos and occurrences whose detail or symbol number is their own or each other's.
+TEST_F(ExportBlocksTest, PlacementsThatPlaceThemselvesAreRefused) {
+    const struct {
+        const char* what;
+        std::string (*drawing)(int first);
+    } cases[] = {
+        {"drafting ditto", [](int n) { return Ditto(n, "1 0 0 1 0 0"); }},
+        {"two drafting dittos", [](int n) { return Ditto(n + 1, "1 0 0 1 0 0") + Ditto(n, "1 0 0 1 0 0"); }},
+        {"space ditto",
+         [](int n) { return "element 28:1 i:" + std::to_string(n) + ",0 1 0 0 0 1 0 0 0 1 0 0 0\n"; }},
+        {"symbol occurrence", [](int n) { return "element 95:1 i:" + std::to_string(n) + ",0 1 0 0 1 0 0\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("");
+        const int first = Last() + 1;
+        Run(c.drawing(first));
+        g_said.clear();
+        aotx_DispatchEntity(first, axtx_MapInfo);
+        EXPECT_NE(g_said.find("is placed within itself"), std::string::npos) << g_said;
+        EXPECT_TRUE(Made().empty());
+        EXPECT_EQ(axtx_DittoStack->count, 0);
+        EXPECT_EQ(axtx_DetailStack->count, 0);
+    }
+}
+
 TEST_F(ExportBlocksTest, SpaceDetailIsExportedOnceAndCountedAtEveryReference) {
     std::string drawing = "detail S form=4\nset T\nline 0 0 0 1 0 0\nmaster\nset M\n";
     // Turned a quarter about Z, scaled by 2 and moved to (1, 2, 3); the Z axis stays.
@@ -608,6 +634,34 @@ TEST_F(ExportBlocksTest, DataThatDoesNotHoldTogetherIsReadOnlyAsFarAsItGoes) {
     Run("element 64:1 s:2,1,0,0 0 0 0 1 0 0 s:1,0,0,0 0 0 1 s:3,1,9,2\n");
     ASSERT_EQ(aomp_GraphicPrimitiveToDXF(Last(), axtx_MapInfo), 0) << g_said;
     EXPECT_TRUE(Made().empty());
+}
+
+// A closed curve, along x = u, y = u and back along x = 1 - u, y = 1 + u - 2u^2, whose end
+// limit is no number: the file gets no point that is no number either.
+TEST_F(ExportBlocksTest, CurveLimitThatIsNoNumberWritesOnlyNumbers) {
+    for (int release : {12, 2000}) {
+        SCOPED_TRACE(release);
+        Run("element 89:1 s:1,2,0,0 0 x:7ff8000000000000 s:2,0,0,0 s:0,2,0,0 0 1 0 1 0 0 "
+            "s:0,3,0,0 1 -1 0 1 1 -2 0 0\n",
+            release);
+        aotx_DispatchEntity(Last(), axtx_MapInfo);
+        for (MDA_PTR e : Made()) {
+            std::vector<double> values;
+            if (KindOf(e) == DXF_LWPOLYLINE_TF) {
+                With<dxf_lwpolyline>(e, [&](const dxf_lwpolyline& l) {
+                    values.assign(&l.points[0][0], &l.points[0][0] + 2 * l.npoints);
+                });
+            } else {
+                ASSERT_EQ(KindOf(e), DXF_SPLINE_TF);
+                With<dxf_spline>(e, [&](const dxf_spline& l) {
+                    values.assign(&l.cntrlpnt[0][0], &l.cntrlpnt[0][0] + 3 * l.numcntrl);
+                    values.insert(values.end(), l.knotval, l.knotval + l.numknot);
+                });
+            }
+            EXPECT_FALSE(values.empty());
+            for (double v : values) EXPECT_TRUE(std::isfinite(v));
+        }
+    }
 }
 
 TEST_F(ExportBlocksTest, DeeplyNestedDetailsEachBecomeOneBlock) {
