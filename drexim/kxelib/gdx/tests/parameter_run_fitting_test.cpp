@@ -66,7 +66,7 @@ class RunFitTest : public ParmSpaceTest {
     }
     // A polygon of five points as a degree-one parameter curve over four even spans.
     gdx_nurb_curve* Polygon(std::vector<double> knots = {0, 0, 0.25, 0.5, 0.75, 1, 1}) {
-        return NurbsInMemory(1, knots, {0.5, 1, 0, 1, 1, 1.5, 0, 1, 2, 1, 0, 1, 3, 2, 0, 1,
+        return Owned(1, knots, {0.5, 1, 0, 1, 1, 1.5, 0, 1, 2, 1, 0, 1, 3, 2, 0, 1,
                                         3.5, 1.5, 0, 1});
     }
     MDA_PTR plane_ = 0;
@@ -105,7 +105,7 @@ TEST_F(RunFitTest, ShortSpansAndFeetOutsideTheSurfaceNeverFail) {
     EXPECT_EQ(c.n_add, 0);
     EXPECT_EQ(c.flags[2], GDX_SPAN_DONE);
     // A point whose foot lies beyond u = 4 does not count, however far its model point is.
-    const gdx_nurb_curve* out = NurbsInMemory(1, {0, 0, 0.5, 1, 1},
+    const gdx_nurb_curve* out = Owned(1, {0, 0, 0.5, 1, 1},
                                               {1, 1, 0, 1, 4.5, 1.5, 0, 1, 1, 2, 0, 1});
     RunPtr beyond = RunOf(out, Even(21));
     beyond->model_pnts[3 * 10 + 2] = 5.0;
@@ -118,7 +118,7 @@ TEST_F(RunFitTest, ShortSpansAndFeetOutsideTheSurfaceNeverFail) {
 class FitLoopTest : public RunFitTest {
   protected:
     const std::vector<double> kNet{0.5, 0.5, 0, 1, 1, 2.5, 0, 1, 3, 0.2, 0, 1, 3.5, 2.5, 0, 1};
-    gdx_nurb_curve* Bezier() { return NurbsInMemory(3, {0, 0, 0, 0, 1, 1, 1, 1}, kNet); }
+    gdx_nurb_curve* Bezier() { return Owned(3, {0, 0, 0, 0, 1, 1, 1, 1}, kNet); }
     MDA_PTR ModelBezier() { return Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, kNet); }
     KXX_CODE Fit(MDA_PTR curve, gdx_parm_run* run, int max_iter, double tol,
                  gdx_nurb_curve** out) {
@@ -150,7 +150,7 @@ TEST_F(FitLoopTest, TheKnotsAreRefinedUntilTheCheckPasses) {
     const double s = std::numbers::sqrt2 / 2;
     const std::vector<double> knots{0, 0, 0, 0.5, 0.5, 1, 1, 1};
     const std::vector<double> net{3, 1.5, 0, 1, 3, 2.5, 0, s, 2, 2.5, 0, 1, 1, 2.5, 0, s, 1, 1.5, 0, 1};
-    gdx_nurb_curve* circle = NurbsInMemory(2, knots, net);
+    gdx_nurb_curve* circle = Owned(2, knots, net);
     const MDA_PTR model_circle = Nurbs(2, knots, net);
     const double tol = 1e-7;
     {

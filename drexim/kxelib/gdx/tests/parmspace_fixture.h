@@ -41,6 +41,17 @@ struct ParmCurves {
 
 class ParmSpaceTest : public SurfaceFixture {
   protected:
+    void TearDown() override {
+        for (gdx_nurb_curve* c : owned_) mda_FreeEntity(0, c);
+        owned_.clear();
+        SurfaceFixture::TearDown();
+    }
+    // A NURBS curve in memory, freed when the test ends.
+    gdx_nurb_curve* Owned(int degree, const std::vector<double>& knots,
+                          const std::vector<double>& cartesian_w) {
+        owned_.push_back(NurbsInMemory(degree, knots, cartesian_w));
+        return owned_.back();
+    }
     // A plane through centre with unit normal axis and u direction ref, over [0, up] x [0, vp]
     // (negative: unbounded).
     MDA_PTR PlaneAt(std::initializer_list<double> centre, std::initializer_list<double> axis,
@@ -114,4 +125,7 @@ class ParmSpaceTest : public SurfaceFixture {
         }
         return worst;
     }
+
+  private:
+    std::vector<gdx_nurb_curve*> owned_;
 };

@@ -119,7 +119,7 @@ class RangeCorrectionTest : public ParmSpaceTest {
         std::vector<double> net;
         for (std::size_t i = 0; i < uvw.size(); i += 3)
             net.insert(net.end(), {uvw[i], uvw[i + 1], 0.0, uvw[i + 2]});
-        gdx_nurb_curve* c = NurbsInMemory(degree, knots, net);
+        gdx_nurb_curve* c = Owned(degree, knots, net);
         c->xy_planar = c->planar = 1;
         return c;
     }
