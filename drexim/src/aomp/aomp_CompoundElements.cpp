@@ -72,9 +72,10 @@ KXX_CODE Count(void* record, const char* source, int line) {
 
 }  // namespace
 
+// A line string counts only when its polyline was made.
 KXX_CODE aomp_DrawLineStringToDXFPolyline(int element, OLM_LIST* map_info) {
     return aomp__MapElement(element, map_info, VLK_TF_LINE_STRING, aopr_DrawLineString, LineString,
-                            false, "src/aomp/aomp_DrawLineStringToDXFPolyline");
+                            false, "src/aomp/aomp_DrawLineStringToDXFPolyline", false);
 }
 
 KXX_CODE aomp_DrawShapeToDXFPolyline(int element, OLM_LIST* map_info) {

@@ -19,7 +19,7 @@ namespace {
 // The frame around `make`, which gives the element's entity from its counting record.
 template <class Make>
 KXX_CODE Frame(int element, OLM_LIST* map_info, MDA_TF kind, bool space, const char* source,
-               Make make) {
+               Make make, bool count_failed = true) {
     if (space) aomp_ProcessAssocText(element, gdx__IdentityMatrix, map_info);
     void* record = nullptr;
     KXX_CODE code = mda_MallocEntity2(0, axtx_VELKAModel, kind, &record);
@@ -27,7 +27,9 @@ KXX_CODE Frame(int element, OLM_LIST* map_info, MDA_TF kind, bool space, const c
     if (code == 0) code = make(record, &made);
     if (code == 0) code = aomp_MapAttributes(0, axtx_VlkModel, element, made);
     if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made);
-    if (record != nullptr) {
+    if (record != nullptr && code != 0 && !count_failed) {
+        mda_FreeEntity(0, record);
+    } else if (record != nullptr) {
         MDA_PTR counted = 0;
         if (mda_CreateEntity(0, record, &counted) != 0) {
             return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, __LINE__);
@@ -39,11 +41,14 @@ KXX_CODE Frame(int element, OLM_LIST* map_info, MDA_TF kind, bool space, const c
 }  // namespace
 
 KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
-                          AOMP_MAKER maker, bool space, const char* source) {
-    return Frame(element, map_info, kind, space, source, [&](void* record, MDA_PTR* made) {
-        const KXX_CODE code = reader(element, record);
-        return code != 0 ? code : maker(record, aomp__Placement(map_info), made);
-    });
+                          AOMP_MAKER maker, bool space, const char* source, bool count_failed) {
+    return Frame(
+        element, map_info, kind, space, source,
+        [&](void* record, MDA_PTR* made) {
+            const KXX_CODE code = reader(element, record);
+            return code != 0 ? code : maker(record, aomp__Placement(map_info), made);
+        },
+        count_failed);
 }
 
 KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,

@@ -9,8 +9,10 @@ using AOMP_READER = KXX_CODE (*)(int element, void* entity);
 using AOMP_MAKER = KXX_CODE (*)(void* record, const double* matrix, MDA_PTR* made);
 
 // `source` names the routine for the cleanup report (such as src/aomp/aomp_DrawLineToDXF).
+// Without `count_failed` an element whose entity was not made is not counted.
 KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
-                          AOMP_MAKER maker, bool space, const char* source);
+                          AOMP_MAKER maker, bool space, const char* source,
+                          bool count_failed = true);
 // As aomp__MapElement for the kinds whose data the counting record does not hold: `maker` reads
 // the element itself.
 using AOMP_ELEMENT_MAKER = KXX_CODE (*)(int element, OLM_LIST* map_info, MDA_PTR* made);

@@ -226,6 +226,22 @@ TEST_F(ExportBlocksTest, ShapesGiveAPolylinePerPolygonClosedByTheirForm) {
     }
 }
 
+// A line string of no point makes no polyline and is not counted; one of a single point is.
+TEST_F(ExportBlocksTest, LineStringIsCountedOnlyWhenItsPolylineIsMade) {
+    const struct {
+        const char* element;
+        std::size_t made;
+    } cases[] = {{"linestring", 0}, {"linestring 3 4", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        Run(std::string(c.element) + "\n");
+        const KXX_CODE code = aomp_DrawLineStringToDXFPolyline(Last(), axtx_MapInfo);
+        EXPECT_EQ(code == 0, c.made == 1) << g_said;
+        EXPECT_EQ(Made().size(), c.made);
+        EXPECT_EQ(Counted(VLK_TF_LINE_STRING), static_cast<int>(c.made));
+    }
+}
+
 TEST_F(ExportBlocksTest, CompositeCurveIsABlockOfItsMembersPlacedAtTheOrigin) {
     Run("dline 0 0 1 0\ndline 1 0 1 1\ndline 1 1 0 0\nelement 24:1 i:3,0 i:5,0 i:6,0 i:7,0\n");
     ASSERT_EQ(aomp_CompositeCurveToDXFPolyline(Last(), axtx_MapInfo), 0) << g_said;
