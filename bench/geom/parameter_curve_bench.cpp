@@ -1,0 +1,259 @@
+// Curves lying on cylinders and spheres converted into the surfaces' parameter space at one
+// tolerance, against the reference library's projection of a curve onto a surface. Each case
+// reports the largest distance of the parameter curves' images from the curve.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/kxx/kxx.h"
+#include "kxelib/mda/mda.h"
+#include "kxelib/mpm/mpm.h"
+
+#ifdef VLK_BENCH_REFERENCE
+#include <Geom2d_Curve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax3.hxx>
+#endif
+
+namespace {
+using std::numbers::pi;
+constexpr double kTol = 1e-5;
+
+// A rational quadratic arc over [0, 1]: knots, then control points (x, y, z, w).
+struct Arc {
+    std::vector<double> knots, net;
+};
+Arc MakeArc(const double* C, const double* X, const double* Y, double r, double a0, double a1,
+            const double* affine = nullptr) {
+    const int segs = std::max(1, int(std::ceil(std::fabs(a1 - a0) / (pi / 2) - 1e-9)));
+    const double d = (a1 - a0) / segs;
+    Arc arc;
+    arc.knots = {0, 0, 0};
+    for (int k = 1; k < segs; ++k) arc.knots.insert(arc.knots.end(), {double(k) / segs, double(k) / segs});
+    arc.knots.insert(arc.knots.end(), {1, 1, 1});
+    const auto point = [&](double a, double scale, double w) {
+        double p[3];
+        for (int k = 0; k < 3; ++k) p[k] = C[k] + scale * r * (std::cos(a) * X[k] + std::sin(a) * Y[k]);
+        if (affine != nullptr) {
+            const double q[3] = {p[0], p[1], p[2]};
+            for (int i = 0; i < 3; ++i)
+                p[i] = affine[4 * i] * q[0] + affine[4 * i + 1] * q[1] + affine[4 * i + 2] * q[2] +
+                       affine[4 * i + 3];
+        }
+        arc.net.insert(arc.net.end(), {p[0], p[1], p[2], w});
+    };
+    point(a0, 1, 1);
+    for (int k = 0; k < segs; ++k) {
+        point(a0 + (k + 0.5) * d, 1 / std::cos(d / 2), std::cos(d / 2));
+        point(a0 + (k + 1) * d, 1, 1);
+    }
+    return arc;
+}
+
+struct Case {
+    const char* name;
+    bool sphere;
+    Arc arc;
+};
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = [] {
+        const double O[3] = {0, 0, 2}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+        const double S[3] = {1, 2, 3}, M[3] = {std::cos(1.0), std::sin(1.0), 0};
+        const double origin[3] = {0, 0, 0};
+        const double tilt[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0.5 * std::cos(1.0), 0.5 * std::sin(1.0), 0, 2};
+        return std::vector<Case>{
+            {"cylinder arc across the seam", false, MakeArc(O, X, Y, 2, -1.0, 1.2)},
+            {"cylinder tilted ellipse", false, MakeArc(origin, X, Y, 1, -1.0, 2.0, tilt)},
+            {"sphere meridian through the pole", true, MakeArc(S, M, Z, 3, pi / 6, 5 * pi / 6)},
+        };
+    }();
+    return cases;
+}
+
+// The library started once with one model holding the surfaces and curves.
+struct Ours {
+    int model = 0;
+    MDA_PTR cylinder = 0, sphere = 0;
+    std::vector<MDA_PTR> curves;
+};
+const Ours& TheOurs() {
+    static const Ours ours = [] {
+        static std::string tmp = [] {
+            char pattern[] = "/tmp/kxebenchXXXXXX";
+            return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
+        }();
+        ::setenv("KXELIB_TMP", tmp.c_str(), 1);
+        kxx_Initialize();
+        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
+        gdx_Initialize();
+        MDA_MODEL_INFO info{};
+        mda_GetModelDefaults(0, &info);
+        gdx_InitModelInfo(0, &info);
+        Ours o;
+        mda_AllocateModel(0, &info, &o.model);
+        gdx_InitTolerances(0, o.model);
+        const auto analytic = [&](MDA_TF tf, const double* c, double r) {
+            void* e = nullptr;
+            mda_MallocEntity2(0, o.model, tf, &e);
+            if (tf == GDX_CYLINDER_TF) {
+                auto* s = static_cast<gdx_cylinder*>(e);
+                s->axis_vec[2] = 1, s->ref_vec[0] = 1, s->radius = r, s->top_parm = 5;
+                std::copy(c, c + 3, s->center);
+            } else {
+                auto* s = static_cast<gdx_sphere*>(e);
+                s->axis_vec[2] = 1, s->ref_vec[0] = 1, s->radius = r;
+                std::copy(c, c + 3, s->center);
+            }
+            MDA_PTR p = 0;
+            mda_CreateEntity(0, e, &p);
+            return p;
+        };
+        const double zero[3] = {0, 0, 0}, S[3] = {1, 2, 3};
+        o.cylinder = analytic(GDX_CYLINDER_TF, zero, 2);
+        o.sphere = analytic(GDX_SPHERE_TF, S, 3);
+        for (const Case& c : Cases()) {
+            void* e = nullptr;
+            mda_MallocEntity2(0, o.model, GDX_NURB_CURVE_TF, &e);
+            auto* n = static_cast<gdx_nurb_curve*>(e);
+            const int np = static_cast<int>(c.arc.net.size() / 4);
+            n->degree = 2, n->order = 3, n->rational = 1;
+            n->num_of_knots = static_cast<int>(c.arc.knots.size()), n->num_of_ctrl_pts = np;
+            mda_Malloc(0, n, sizeof(double) * c.arc.knots.size(), &n->knots);
+            std::memcpy(n->knots, c.arc.knots.data(), sizeof(double) * c.arc.knots.size());
+            mda_Malloc(0, n, sizeof(double) * 4 * np, &n->ctrl_pts);
+            for (int i = 0; i < np; ++i) {
+                const double w = c.arc.net[4 * i + 3];
+                for (int k = 0; k < 3; ++k) n->ctrl_pts[4 * i + k] = w * c.arc.net[4 * i + k];
+                n->ctrl_pts[4 * i + 3] = w;
+            }
+            n->bounds[0] = 0, n->bounds[1] = 1;
+            MDA_PTR p = 0;
+            mda_CreateEntity(0, n, &p);
+            o.curves.push_back(p);
+        }
+        return o;
+    }();
+    return ours;
+}
+
+#ifdef VLK_BENCH_REFERENCE
+Handle(Geom_BSplineCurve) RefCurve(const Arc& arc) {
+    const int np = static_cast<int>(arc.net.size() / 4);
+    TColgp_Array1OfPnt poles(1, np);
+    TColStd_Array1OfReal weights(1, np);
+    for (int i = 0; i < np; ++i) {
+        poles.SetValue(i + 1, gp_Pnt(arc.net[4 * i], arc.net[4 * i + 1], arc.net[4 * i + 2]));
+        weights.SetValue(i + 1, arc.net[4 * i + 3]);
+    }
+    std::vector<double> distinct;
+    std::vector<int> mult;
+    for (const double k : arc.knots) {
+        if (!distinct.empty() && distinct.back() == k)
+            ++mult.back();
+        else
+            distinct.push_back(k), mult.push_back(1);
+    }
+    TColStd_Array1OfReal knots(1, static_cast<int>(distinct.size()));
+    TColStd_Array1OfInteger mults(1, static_cast<int>(distinct.size()));
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        knots.SetValue(int(i) + 1, distinct[i]), mults.SetValue(int(i) + 1, mult[i]);
+    return new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+}
+Handle(Geom_Surface) RefSurface(bool sphere) {
+    if (sphere) return new Geom_SphericalSurface(gp_Ax3(gp_Pnt(1, 2, 3), gp::DZ(), gp::DX()), 3);
+    return new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 2);
+}
+#endif
+
+// The largest distance of the images of our parameter curves from the curve.
+double OurDeviation(const Case& c, MDA_PTR curve) {
+    const Ours& o = TheOurs();
+    const MDA_PTR surface = c.sphere ? o.sphere : o.cylinder;
+    GDX_OUT* out = nullptr;
+    int count = 0;
+    double dev = 0;
+    if (gdx_ModelCurveToParmSpace(0, o.model, surface, curve, kTol, 10, 3, &out, &count, &dev) != 0)
+        return -1;
+    double worst = 0;
+#ifdef VLK_BENCH_REFERENCE
+    GeomAPI_ProjectPointOnCurve proj;
+    Handle(Geom_BSplineCurve) ref = RefCurve(c.arc);
+#endif
+    for (int i = 0; i < count; ++i) {
+        auto* p = static_cast<gdx_nurb_curve*>(out[i].entity);
+        for (int k = 0; k <= 500; ++k) {
+            double uv[3], S[3];
+            gdx__EvalNurbCurveDerivs(0, p, p->bounds[0] + (p->bounds[1] - p->bounds[0]) * k / 500, 0, uv);
+            gdx_EvalSurfacePnt(0, surface, uv[0], uv[1], S);
+#ifdef VLK_BENCH_REFERENCE
+            proj.Init(gp_Pnt(S[0], S[1], S[2]), ref);
+            if (proj.NbPoints() > 0) worst = std::max(worst, proj.LowerDistance());
+#endif
+        }
+        mda_FreeEntity(0, p);
+    }
+    std::free(out);
+    return worst;
+}
+
+void BM_ParameterCurves_Ours(benchmark::State& state) {
+    const Ours& o = TheOurs();
+    const Case& c = Cases()[state.range(0)];
+    const MDA_PTR surface = c.sphere ? o.sphere : o.cylinder;
+    for (auto _ : state) {
+        GDX_OUT* out = nullptr;
+        int count = 0;
+        double dev = 0;
+        gdx_ModelCurveToParmSpace(0, o.model, surface, o.curves[state.range(0)], kTol, 10, 3, &out,
+                                  &count, &dev);
+        for (int i = 0; i < count; ++i) mda_FreeEntity(0, out[i].entity);
+        std::free(out);
+    }
+    state.SetLabel(c.name);
+    state.counters["deviation"] = OurDeviation(c, o.curves[state.range(0)]);
+}
+BENCHMARK(BM_ParameterCurves_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+#ifdef VLK_BENCH_REFERENCE
+void BM_ParameterCurves_Reference(benchmark::State& state) {
+    const Case& c = Cases()[state.range(0)];
+    Handle(Geom_BSplineCurve) curve = RefCurve(c.arc);
+    Handle(Geom_Surface) surface = RefSurface(c.sphere);
+    Handle(Geom2d_Curve) result;
+    for (auto _ : state) {
+        double tol = kTol;
+        result = GeomProjLib::Curve2d(curve, 0.0, 1.0, surface, tol);
+        benchmark::DoNotOptimize(result);
+    }
+    double worst = -1;
+    if (!result.IsNull()) {
+        worst = 0;
+        GeomAPI_ProjectPointOnCurve proj;
+        const double a = result->FirstParameter(), b = result->LastParameter();
+        for (int k = 0; k <= 500; ++k) {
+            const gp_Pnt2d uv = result->Value(a + (b - a) * k / 500);
+            proj.Init(surface->Value(uv.X(), uv.Y()), curve);
+            if (proj.NbPoints() > 0) worst = std::max(worst, proj.LowerDistance());
+        }
+    }
+    state.SetLabel(c.name);
+    state.counters["deviation"] = worst;
+}
+BENCHMARK(BM_ParameterCurves_Reference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+#endif
+}  // namespace
