@@ -142,7 +142,8 @@ KXX_CODE gdx__Get2DLoopInter(const double* segment, int num_loops, const std::in
             if (std::fabs(det) <= ztol) continue;
             const double t = (e[0] * w[1] - e[1] * w[0]) / det;
             const double s = (d[0] * w[1] - d[1] * w[0]) / det;
-            if (t < -ztol || t > 1.0 + ztol || s < -ztol || s > 1.0 + ztol) continue;
+            // Written so that a point that is not a number gives no hit.
+            if (!(t >= -ztol && t <= 1.0 + ztol && s >= -ztol && s <= 1.0 + ztol)) continue;
             // A hit at the same t as an earlier one: a vertex met from both of its edges.
             int match = -1, matches = 0;
             for (int j = 0; j < hits.count && matches < 2; ++j)

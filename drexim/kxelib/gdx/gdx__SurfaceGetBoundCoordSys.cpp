@@ -65,7 +65,7 @@ KXX_CODE gdx__SurfaceGetBoundCoordSys(int /*options*/, MDA_PTR surf, int* needs_
     if (!unbounded) return lock.close(0, 0, __LINE__);
     KXX_CODE rc = 0;
     std::copy_n(axis, 3, z_axis);
-    if (gen_curve == 0) {
+    if (tf != GDX_EXT_SURF_TF) {
         std::copy_n(centre, 3, origin);
         std::copy_n(ref, 3, x_axis);
         mth_CrossVector(z_axis, x_axis, y_axis);
