@@ -162,6 +162,7 @@ KXX_CODE aomp__FaceToDXF3DFace(const AOPR_SOLID& solid, int face, std::vector<MD
             const int v = contour[std::min<std::size_t>(k, contour.size() - 1)];
             for (int d = 0; d < 3; ++d) corners[3 * k + d] = solid.xyz[3 * static_cast<std::size_t>(v) + d];
         }
+        if (!aomp__Finite(corners, 12)) return dxcr__InvalidArg();
         MDA_PTR made = 0;
         if (KXX_CODE code = dxcr_3DFace(0, 0, corners, axtx_DXFModel, &made); code != 0) return code;
         entities->push_back(made);
@@ -185,6 +186,7 @@ KXX_CODE aomp__FaceToDXF3DPolyline(const AOPR_SOLID& solid, int face,
             return MemoryError();
         }
         const int n = static_cast<int>(contour.size());
+        if (!aomp__Finite(points.data(), 3 * n)) return dxcr__InvalidArg();
         const bool closed =
             n >= 2 && mth_GetDistance(3, points.data(), points.data() + 3 * (n - 1)) < 1e-13;
         MDA_PTR made = 0;

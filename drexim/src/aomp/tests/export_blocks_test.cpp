@@ -242,6 +242,18 @@ TEST_F(ExportBlocksTest, LineStringIsCountedOnlyWhenItsPolylineIsMade) {
     }
 }
 
+// Vertices (0, 0, 0), (1, 0, 0) and one whose x is no number, in a triangle whose face has a
+// normal (a 3DFACE) or none (a 3D polyline): no entity is made of it.
+TEST_F(ExportBlocksTest, GraphicPrimitiveFaceOfAPointThatIsNoNumberIsRefused) {
+    for (const char* normal : {"0 0 1", "0 0 0"}) {
+        SCOPED_TRACE(normal);
+        Run(std::string("element 64:1 s:3,1,0,0 0 0 0 1 0 0 x:7ff8000000000000 1 0 s:1,0,0,0 ") + normal +
+            " s:3,1,2,3\n");
+        EXPECT_NE(aomp_GraphicPrimitiveToDXF(Last(), axtx_MapInfo), 0);
+        EXPECT_TRUE(Made().empty());
+    }
+}
+
 TEST_F(ExportBlocksTest, CompositeCurveIsABlockOfItsMembersPlacedAtTheOrigin) {
     Run("dline 0 0 1 0\ndline 1 0 1 1\ndline 1 1 0 0\nelement 24:1 i:3,0 i:5,0 i:6,0 i:7,0\n");
     ASSERT_EQ(aomp_CompositeCurveToDXFPolyline(Last(), axtx_MapInfo), 0) << g_said;
