@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -65,6 +66,42 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
     s.mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
 
     if (const KXX_CODE rc = gdx__CutStraightRuns(s, *head, tol_u, tol_v, tail)) return rc;
+
+    // Jumps inside sampled runs that do not lead away from the seam are taken back onto it.
+    for (gdx_parm_run* r = *head; r != nullptr; r = r->next) {
+        const int n = r->num_of_pnts;
+        if (n <= 2) continue;
+        double* uv = r->uv_pnts;
+        for (int c = 0; c < 2; ++c) {
+            std::vector<int> jumps;
+            const double jump = c == 0 ? s.jump_u : s.jump_v;
+            for (int i = 1; i <= n - 2; ++i)
+                if (std::fabs(uv[2 * (i + 1) + c] - uv[2 * i + c]) > jump) jumps.push_back(2 * i + c);
+            const double lo = s.b[2 * c], hi = s.b[2 * c + 1];
+            const int o = 1 - c;
+            const bool unb_o = o == 1 ? s.unb_v != 0 : s.unb_u != 0;
+            for (std::size_t k = 0; k < jumps.size();) {
+                const int first = jumps[k] + 2;
+                const int last = k + 1 == jumps.size() ? 2 * (n - 1) + c : jumps[k + 1];
+                const double centre = uv[first - c + o];
+                const double iso_lo = unb_o ? centre - 1.0 : s.b[2 * o];
+                const double iso_hi = unb_o ? centre + 1.0 : s.b[2 * o + 1];
+                int valid = 1;
+                gdx__MTPSeamCrossingIsValid(c == 0 ? 32 : 0, model, surface, curve, &s.iso[c],
+                                            first, last, uv, lo, hi, iso_lo, iso_hi, dev_tol,
+                                            s.mspt, iso_tol, 10, &valid);
+                if (s.iso[c] != 0 && s.window[c][1] == s.window[c][0])
+                    s.window[c][0] = iso_lo, s.window[c][1] = iso_hi;
+                if (valid) {
+                    ++k;
+                    continue;
+                }
+                const double w = uv[jumps[k]] < 0.5 * (lo + hi) ? lo : hi;
+                for (int p = first; p <= last; p += 2) uv[p] = w;
+                k += 2;
+            }
+        }
+    }
 
     int total = 0, events = 0;
     for (const gdx_parm_run* r = *head; r != nullptr; r = r->next) total += r->num_of_pnts;

@@ -73,6 +73,11 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int options, int model, MDA_PTR surface, 
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        double dev_tol, int* poles, double iso_tol);
 
+// The iso-curve of a surface at u = value (u_held) or v = value, entered in the model; where the
+// running direction has no end, the straight iso-line over [lo, hi] of it.
+KXX_CODE gdx__SeamIsoCurve(int model, MDA_PTR surface, bool u_held, double value, double lo,
+                           double hi, bool unbounded, double tol, MDA_PTR* iso);
+
 // The frame of one seam search, with the seam iso-curves it makes on first use (deleted with it).
 struct GdxSeamSearch {
     int model = 0;
@@ -89,32 +94,16 @@ struct GdxSeamSearch {
     }
 
     // The seam iso-curve of a direction (0: u = u_min, running in v), over [lo, hi] of the
-    // running parameter; a direction without end gives the straight iso-line over the window.
+    // running parameter.
     KXX_CODE seam_curve(int dir, double lo, double hi) {
         if (iso[dir] != 0) return 0;
         const bool unbounded = dir == 0 ? unb_v != 0 : unb_u != 0;
-        if (unbounded) {
-            double pts[6];
-            if (dir == 0) {
-                gdx_EvalSurfacePnt(0, surface, b[0], lo, pts);
-                gdx_EvalSurfacePnt(0, surface, b[0], hi, pts + 3);
-            } else {
-                gdx_EvalSurfacePnt(0, surface, lo, b[2], pts);
-                gdx_EvalSurfacePnt(0, surface, hi, b[2], pts + 3);
-            }
-            if (const KXX_CODE rc = gcr_Polyline2(0, 0, 2, pts, model, &iso[dir])) return rc;
-        } else {
-            GDX_OUT out{};
-            if (const KXX_CODE rc =
-                    gdx_ExtractIsoCurve((dir == 0 ? GDX_ISO_U_FIXED : 0) | GDX_CONVERT_ENTER,
-                                        surface, model, dir == 0 ? b[0] : b[2], iso_tol, 10, &out))
-                return rc;
-            iso[dir] = out.db_ptr;
-        }
+        if (const KXX_CODE rc = gdx__SeamIsoCurve(model, surface, dir == 0, dir == 0 ? b[0] : b[2],
+                                                  lo, hi, unbounded, iso_tol, &iso[dir]))
+            return rc;
         window[dir][0] = lo, window[dir][1] = hi;
         return 0;
     }
-
     // Reads the surface's rectangle and closure; the jump thresholds follow.
     KXX_CODE open(MDA_PTR s) {
         surface = s;
@@ -176,3 +165,14 @@ KXX_CODE gdx__FindSeamCrossForUtility1(int options, MDA_PTR surface, gdx_parm_ru
 KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                 double tol, int max_iter, int degree, bool fit,
                                 GDX_OUT** out_curves, int* out_count, double* out_dev);
+
+// Whether a seam jump inside a run is genuine: the part of the run after it (the seam coordinate
+// of its samples at uv[first], uv[first + 2] ... uv[last]) moves at least dev_tol away from the
+// seam value in the parameter and its farthest sample at least dist_tol away from the seam
+// iso-curve (*iso, made over [iso_lo, iso_hi] when it is none) in model space. options: 32 for a
+// u seam, 0 for a v seam. valid is left as it was when a step fails.
+KXX_CODE gdx__MTPSeamCrossingIsValid(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                     MDA_PTR* iso, int first, int last, const double* uv,
+                                     double lo, double hi, double iso_lo, double iso_hi,
+                                     double dev_tol, double dist_tol, double iso_tol, int count,
+                                     int* valid);

@@ -196,4 +196,50 @@ TEST_F(SegmentStepsTest, CoincidentPointsAreMerged) {
         EXPECT_EQ(head_->fit_parms[head_->num_of_pnts - 1], 1.0) << c.name;
     }
 }
+// A run along the seam of a cylinder whose samples fall on either side of it has no genuine
+// crossing: its samples are put back on the side before each jump and it stays one run; a run that
+// really goes round is cut where it crosses.
+TEST_F(SegmentStepsTest, JumpsAlongTheSeamAreTakenBackAndRealCrossingsCut) {
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    const double two_pi = 2 * pi;
+    const MDA_PTR along = Line({2, 0, 1}, {2, 0, 4});
+    const MDA_PTR round = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.0);
+    struct Case {
+        const char* name;
+        MDA_PTR curve;
+        std::vector<double> t;
+        int runs;
+    };
+    const Case cases[] = {
+        {"along the seam", along, {0, 0.2, 0.4, 0.6, 0.8, 1}, 1},
+        {"round the axis", round, {0, 0.2, 0.4, 0.6, 0.8, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.t.size());
+        gdx__FreeParmRuns(head_);
+        ASSERT_EQ(gdx__NewParmRun(n, &head_), 0);
+        for (int i = 0; i < n; ++i) {
+            double P[3], S[3], u = 0, v = 0;
+            gdx_EvalCurveDerivs(0, c.curve, c.t[i], 0, P);
+            ASSERT_EQ(gdx_ProjectPointSurface(0, cylinder, P, 0, 0, 15, S, &u, &v), 0);
+            // Samples on the seam alternate between its two sides after the first two.
+            if (c.curve == along) u = i >= 2 && i % 2 == 0 ? two_pi - 1e-9 : 1e-9;
+            gdx__SetRunPoint(head_, i, std::array<double, 2>{u, v}.data(), c.t[i], S);
+        }
+        gdx_parm_run* tail = head_;
+        int poles[4] = {0, 0, 0, 0};
+        ASSERT_EQ(gdx__FindSeamCrossForUtility3(0, model_, cylinder, c.curve, 0, 1, &head_, &tail,
+                                                1e-5, 1e-5, 1e-6, poles, 1e-4),
+                  0)
+            << c.name;
+        int runs = 0;
+        for (const gdx_parm_run* r = head_; r != nullptr; r = r->next) ++runs;
+        EXPECT_EQ(runs, c.runs) << c.name;
+        if (c.curve == along)
+            for (int i = 1; i < head_->num_of_pnts; ++i)
+                EXPECT_LE(head_->uv_pnts[2 * i], 1e-9) << i;
+        else
+            EXPECT_EQ(head_->uv_pnts[2 * (head_->num_of_pnts - 1)], two_pi);
+    }
+}
 }  // namespace
