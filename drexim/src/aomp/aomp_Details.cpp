@@ -166,8 +166,17 @@ KXX_CODE DetailBlock(int detail, OLM_LIST* map_info, bool drafting, MDA_PTR* cou
     if (code == 0 && !made.empty()) {
         char *first = nullptr, *second = nullptr;
         code = aomp_ProcessBlockName(name.data(), &first, &second);
+        // A detail whose name leaves nothing (none, or "*") takes a generated one: a BLOCK
+        // needs a name.
+        const bool nameless = code == 0 && first[0] == '\0';
+        if (nameless) {
+            std::free(first);
+            std::free(second);
+            first = second = nullptr;
+            code = aomp_GetBlockName(0, &first, &second);
+        }
         // Details of one name get blocks of their own: each later one a number after the name.
-        for (int k = 2; code == 0 && !aomp__TakeBlockName(first); ++k) {
+        for (int k = 2; code == 0 && !nameless && !aomp__TakeBlockName(first); ++k) {
             std::free(first);
             std::free(second);
             first = second = nullptr;

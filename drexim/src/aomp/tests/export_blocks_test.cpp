@@ -528,6 +528,14 @@ TEST_F(ExportBlocksTest, DetailNameBytesAboveAsciiBecomeUnderscores) {
     EXPECT_STREQ(Read<dxf_block>(Read<dxf_insert>(Made().at(0)).block).bname, "D_T");
 }
 
+TEST_F(ExportBlocksTest, DetailWhoseNameLeavesNothingGetsAGeneratedBlockName) {
+    Run("detail *\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 1 0\nmaster\n" + Ditto(kDetailElement, "1 0 0 1 0 0"));
+    ASSERT_EQ(aomp_DrawDittoToDXFInsert(Last(), axtx_MapInfo), 0) << g_said;
+    const auto insert = Read<dxf_insert>(Made().at(0));
+    EXPECT_EQ(std::string(insert.name).rfind("GENERAL", 0), 0u) << insert.name;
+    EXPECT_STREQ(Read<dxf_block>(insert.block).bname, insert.name);
+}
+
 TEST_F(ExportBlocksTest, NestedDetailsGiveBlocksOfInserts) {
     // Detail 5 holds a line; detail 8 a ditto of 5 moved by (2, 0); the master a ditto of 8.
     Run("detail INNER\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 1 0\n"
