@@ -21,6 +21,7 @@ struct Edge {
     double y_min, x_min, y_max, x_max;
     double x_step;  // change of X from one scan line to the next
     double slope;   // change of X per unit of Y
+    bool rising;    // X grows with Y
     double x;       // crossing with the current scan line
     std::int16_t active;
 };
@@ -47,7 +48,10 @@ void axtx__AddToEdgeTable(const double* p, const double* q, Fill& fill) {
     e.x_min = std::fmin(p[0], q[0]);
     e.x_max = std::fmax(p[0], q[0]);
     e.x_step = dx * fill.spacing / dy;
-    e.slope = dx / dy;
+    // From halves, so that an edge whose extent overflows keeps its true slope.
+    e.slope = std::fabs(0.5 * p[0] - 0.5 * q[0]) / std::fabs(0.5 * p[1] - 0.5 * q[1]);
+    e.rising = dx >= 0.0;
+    if (!e.rising) e.slope = -e.slope;
     fill.edges.push_back(e);
 }
 
@@ -83,8 +87,13 @@ void axtx__InitXIntercept(Edge& e, double y) {
     if (mth_CheckCoinPoint(1, &e.slope, &zero)) {
         e.x = e.x_min;
     } else {
-        // From the edge's lower end, so that far-off edges keep their digits.
-        e.x = (e.slope > 0.0 ? e.x_min : e.x_max) + (y - e.y_min) * e.slope;
+        // From the edge's lower end, so that far-off edges keep their digits; by the share of
+        // the edge's height, so that no difference overflows, and kept on the edge.
+        const double low = e.rising ? e.x_min : e.x_max, high = e.rising ? e.x_max : e.x_min;
+        const double t = (0.5 * y - 0.5 * e.y_min) / (0.5 * e.y_max - 0.5 * e.y_min);
+        const double span = high - low;
+        e.x = std::isfinite(span) ? low + t * span : low * (1.0 - t) + high * t;
+        e.x = std::clamp(e.x, e.x_min, e.x_max);
     }
     e.active = 1;
 }
@@ -108,17 +117,25 @@ KXX_CODE axtx__CreateLines(Fill& fill, const Emit& emit) {
     std::vector<Edge*> active;
     std::size_t next = 0;
     double k = 1.0;
+    // Scan lines that cross one edge only (beside an edge too flat to enter) draw nothing.
+    long long lone = 0;
     while (next < edges.size() || !active.empty()) {
-        double y = y0 + k * fill.spacing;
+        // Fused where k x spacing overflows, so that a scan line within range is not lost.
+        const auto at = [&](double n) {
+            const double rise = n * fill.spacing;
+            return std::isfinite(rise) ? y0 + rise : std::fma(n, fill.spacing, y0);
+        };
+        double y = at(k);
         if (active.empty() && edges[next].y_min >= y) {
             // Nothing is crossed up to the next edge: go straight to the scan line above it.
-            k = std::floor((edges[next].y_min - y0) / fill.spacing) + 1.0;
-            while ((y = y0 + k * fill.spacing) <= edges[next].y_min) k += 1.0;
+            k = std::floor((0.5 * edges[next].y_min - 0.5 * y0) / fill.spacing * 2.0) + 1.0;
+            while ((y = at(k)) <= edges[next].y_min) k += 1.0;
         }
         std::erase_if(active, [y](const Edge* e) { return y > e->y_max; });
         for (; next < edges.size() && edges[next].y_min < y; ++next) {
             if (y <= edges[next].y_max) active.push_back(&edges[next]);
         }
+        if (active.size() == 1 && ++lone > kAreaFillMaxLines) return BadData();
         for (Edge* e : active) axtx__InitXIntercept(*e, y);
         // Crossings move little from one scan line to the next: an insertion sort is near linear.
         for (std::size_t i = 1; i < active.size(); ++i) {

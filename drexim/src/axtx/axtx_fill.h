@@ -11,7 +11,8 @@
 // The lines are two-point polylines at Z = 0 made in `model`, their handles appended to `lines`.
 // On a scan line through a vertex an edge ending there counts and one starting there does not.
 // BADDATA for a spacing that is not a positive number, a boundary point that is not a finite
-// number, or a fill of more lines than kAreaFillMaxLines (the lines made so far stay listed).
+// number, or a fill of more lines than kAreaFillMaxLines, or of as many scan lines that cross
+// one edge only (the lines made so far stay listed).
 inline constexpr long long kAreaFillMaxLines = 1000000;
 KXX_CODE axtx_CreateAreaFill(int count, const MDA_PTR* boundaries, double spacing, int model,
                              OLM_LIST* lines);

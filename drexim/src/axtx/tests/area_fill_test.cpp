@@ -224,6 +224,43 @@ TEST_F(AreaFillTest, RefusedFillsMakeNothing) {
     }
 }
 
+// Coordinates whose differences overflow a double: every crossing stays on its edge.
+TEST_F(AreaFillTest, OutlinesSpanningTheWholeRangeOfDoublesGiveFiniteCrossingsOnTheirEdges) {
+    const struct {
+        const char* what;
+        std::vector<double> outline;
+        double spacing;
+        std::vector<FillLine> expected;
+    } cases[] = {
+        // X across more than the largest double over a rise of 4.
+        {"wide slant", {-1e308, 0, 1e308, 4, -1e308, 4, -1e308, 0}, 1.0,
+         {{1, -1e308, -0.5e308}, {2, -1e308, 0}, {3, -1e308, 0.5e308}, {4, -1e308, 1e308}}},
+        // Y across more than the largest double: the slanted edges are not vertical.
+        {"tall triangle", {-1e308, -1e308, 1e308, -1e308, -1e308, 1e308, -1e308, -1e308}, 0.5e308,
+         {{-0.5e308, -1e308, 0.5e308}, {0, -1e308, 0}, {0.5e308, -1e308, -0.5e308},
+          {1e308, -1e308, -1e308}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        olm_RemoveAll(0, list_);
+        ASSERT_EQ(Fill({Outline(c.outline)}, c.spacing), 0);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), c.expected.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k].y, c.expected[k].y);
+            EXPECT_NEAR(lines[k].x1, c.expected[k].x1, 1e293) << lines[k];
+            EXPECT_NEAR(lines[k].x2, c.expected[k].x2, 1e293) << lines[k];
+        }
+    }
+}
+
+// An edge too flat to be an edge leaves one crossing alone on the scan lines beside it; so many
+// such scan lines that the walk would not end are refused like a fill of too many lines.
+TEST_F(AreaFillTest, ScanLinesCrossingOneEdgeOnlyAreBounded) {
+    ASSERT_EQ(Fill({Outline({0, 0, 1, 1e-13, 0, 3e-13, 0, 0})}, 1e-27), GDX_BADDATA);
+    EXPECT_TRUE(Lines().empty());
+}
+
 TEST_F(AreaFillTest, LinesLandInTheTargetModelAndTheCurrentModelStays) {
     const int target = NewGdxModel();
     const MDA_PTR outline = Outline({0, 0, 2, 0, 2, 2, 0, 0});
