@@ -320,7 +320,7 @@ KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info) {
     const AOMP_ACTIVE active(element);
     if (!active.entered()) return active.refusal();
     int model = axtx_VlkModel, detail = 0, ier = 0;
-    double columns[12];
+    double columns[12] = {};
     MDA_PTR insert = 0;
     KXX_CODE code = 0;
     {
@@ -339,7 +339,8 @@ KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info) {
         // coordinate system of that direction gives the rotation, a Y axis turned the other way
         // a mirror.
         if (code == 0) code = axtx_ArbitraryAxisAlgorithm(extrusion, object);
-        double at[3] = {0.0, 0.0, 0.0}, x[3], y[3];
+        // Left at zero when the ditto cannot be read or has no direction.
+        double at[3] = {0.0, 0.0, 0.0}, x[3] = {}, y[3] = {};
         const double x_axis[3] = {m[0], m[4], m[8]}, y_axis[3] = {m[1], m[5], m[9]},
                      shift[3] = {m[3], m[7], m[11]};
         if (code == 0) {

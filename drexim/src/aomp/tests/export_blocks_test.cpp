@@ -617,6 +617,16 @@ TEST_F(ExportBlocksTest, SpaceDetailIsExportedOnceAndCountedAtEveryReference) {
     EXPECT_EQ(Counted(ddf_MakeTF(28, 1)), 3);
 }
 
+// A space ditto whose axes are all collapsed has no direction to place its block along.
+TEST_F(ExportBlocksTest, SpaceDittoWithoutAxesGivesNoInsertButCounts) {
+    Run("detail S form=4\nset T\nline 0 0 0 1 0 0\nmaster\nset M\n"
+        "element 28:1 i:5,0 0 0 0 0 0 0 0 0 0 1 2 3\n");
+    EXPECT_NE(aomp_DittoToDXFInsert(Last(), axtx_MapInfo), 0);
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(Counted(ddf_MakeTF(28, 1)), 1);
+    EXPECT_EQ(aomp_IsDuplicateEntity(Last()), 0);
+}
+
 TEST_F(ExportBlocksTest, SymbolBlockIsSharedByItsOccurrences) {
     // Symbol 9 named VALVE of detail 5; two occurrences.
     Run(std::string(kDetail) + "symbol VALVE detail=5\nelement 95:1 i:9,0 1 0 0 1 0 0\n"
