@@ -115,7 +115,11 @@ KXX_CODE aomp_ViewToDXFViewport(int view, OLM_LIST* map_info) {
     double direction[3] = {0, 0, 1};
     if (!own_layers) {
         mth_CrossVector(u, v, direction);
-        mth_UnitizeVector(3, direction, direction);
+        // Axes that give no normal leave the view looking straight down, not along nothing.
+        if (mth_UnitizeVector(3, direction, direction) != 0) {
+            direction[0] = direction[1] = 0.0;
+            direction[2] = 1.0;
+        }
     }
     int frozen = 0;
     std::vector<AOMP_LAYER_NAME> names;
