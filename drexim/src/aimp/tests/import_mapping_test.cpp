@@ -668,7 +668,9 @@ TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) 
         // A name met before is replaced by the next "DETAIL n" of the process, with the warning.
         int n = -1;
         ASSERT_EQ(std::sscanf(name, "DETAIL %d", &n), 1) << name;
-        if (generated != -1) EXPECT_EQ(n, generated + 1);
+        if (generated != -1) {
+            EXPECT_EQ(n, generated + 1);
+        }
         generated = n;
         EXPECT_NE(g_said.find(std::string("The block name, ") + c.read + ", is already in use as, "),
                   std::string::npos)
