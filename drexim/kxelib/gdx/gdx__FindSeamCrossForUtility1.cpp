@@ -85,11 +85,7 @@ KXX_CODE gdx__FindSeamCrossForUtility1(int /*options*/, MDA_PTR surface, gdx_par
             double D[3];
             chord(q0, q, D);
             gdx_parm_run* N = nullptr;
-            if (const KXX_CODE rc = gdx__CutRunAtCrossing(r, i, xuv, xt, xP, tail, &N)) return rc;
-            if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, r->uv_pnts + 2 * i, D,
-                                             r->uv_pnts[2 * i], r->uv_pnts[2 * i + 1]))
-                return rc;
-            if (const KXX_CODE rc = s.settle(0, N->uv_pnts, D, N->uv_pnts[0], N->uv_pnts[1]))
+            if (const KXX_CODE rc = gdx__CutRunAtCrossing(s, r, i, xuv, xt, xP, D, tail, &N))
                 return rc;
             break;
         }

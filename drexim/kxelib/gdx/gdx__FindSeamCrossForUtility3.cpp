@@ -157,14 +157,10 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
                 xuv[1] = cuv[1][1];
                 gdx_EvalSurfacePnt(0, surface, xuv[0], xuv[1], xP);
             }
-            gdx_parm_run* N = nullptr;
-            if (const KXX_CODE rc = gdx__CutRunAtCrossing(r, i, xuv, xt, xP, tail, &N)) return rc;
             double D[3];
             s.tangent(xt, false, D);
-            if (const KXX_CODE rc = s.settle(GDX_PARM_ARRIVING, r->uv_pnts + 2 * i, D,
-                                             r->uv_pnts[2 * i], r->uv_pnts[2 * i + 1]))
-                return rc;
-            if (const KXX_CODE rc = s.settle(0, N->uv_pnts, D, N->uv_pnts[0], N->uv_pnts[1]))
+            gdx_parm_run* N = nullptr;
+            if (const KXX_CODE rc = gdx__CutRunAtCrossing(s, r, i, xuv, xt, xP, D, tail, &N))
                 return rc;
             break;
         }

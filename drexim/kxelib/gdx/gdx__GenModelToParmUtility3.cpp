@@ -17,12 +17,6 @@ int gdx__BoundaryCode(const double* uv, const double* b, double tu, double tv, c
     if (std::fabs(uv[1] - b[3]) <= tv && on[2]) code = 3;
     return code;
 }
-
-void gdx__Tangent(MDA_PTR curve, double t, bool left, double* T) {
-    double d[6] = {};
-    gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
-    std::memcpy(T, d + 3, sizeof(double) * 3);
-}
 }  // namespace
 
 KXX_CODE gdx__GenModelToParmUtility3(int flags, int model, MDA_PTR curve, MDA_PTR surface,
@@ -143,11 +137,11 @@ KXX_CODE gdx__GenModelToParmUtility3(int flags, int model, MDA_PTR curve, MDA_PT
         if (f.start_pole_code == 0) return 0;
         if (!f.curve_closed && (at_start || t_end == f.c_range[1])) return 0;
         double T[3];
-        gdx__Tangent(curve, t_start > f.c_range[0] ? t_start : f.c_range[1], true, T);
+        gdx__CurveTangent(curve, t_start > f.c_range[0] ? t_start : f.c_range[1], true, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(
                 flags | GDX_PARM_ARRIVING, surface, &uv[0], &uv[1], T, uv[0], uv[1], f.pole_flags))
             return fail(rc);
-        gdx__Tangent(curve, t_end < f.c_range[1] ? t_end : f.c_range[0], false, T);
+        gdx__CurveTangent(curve, t_end < f.c_range[1] ? t_end : f.c_range[0], false, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(flags, surface, &uv[2], &uv[3], T,
                                                                uv[2], uv[3], f.pole_flags))
             return fail(rc);
@@ -199,7 +193,7 @@ KXX_CODE gdx__GenModelToParmUtility3(int flags, int model, MDA_PTR curve, MDA_PT
     if (f.start_pole_code != 0 && f.curve_closed && head != nullptr &&
         (t_start > f.c_range[0] || t_end < f.c_range[1])) {
         double T[3], q[2] = {head->uv_pnts[0], head->uv_pnts[1]};
-        gdx__Tangent(curve, at_start ? f.c_range[1] : t_start, true, T);
+        gdx__CurveTangent(curve, at_start ? f.c_range[1] : t_start, true, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(
                 flags | GDX_PARM_ARRIVING, surface, &q[0], &q[1], T, q[0], q[1], f.pole_flags))
             return fail(rc);

@@ -3,15 +3,6 @@
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
-namespace {
-// The curve's tangent at t, from the left or from the right.
-void gdx__CurveTangent(MDA_PTR curve, double t, bool left, double* T) {
-    double d[6] = {};
-    gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
-    std::memcpy(T, d + 3, sizeof(double) * 3);
-}
-}  // namespace
-
 KXX_CODE gdx__LocatePolesForUtility3(int flags, MDA_PTR surface, MDA_PTR curve, double t_start,
                                      double t_end, int n, double* uv, double* t, double* S,
                                      int* pole_flags, int start_pole_code, double m, double p,

@@ -8,6 +8,13 @@
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
+// The first derivative of a curve at t: from the left (the piece that ends there) or the right.
+inline void gdx__CurveTangent(MDA_PTR curve, double t, bool left, double* T) {
+    double d[6] = {};
+    gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
+    for (int k = 0; k < 3; ++k) T[k] = d[3 + k];
+}
+
 // At most this many runs come out of one span.
 inline constexpr int kGdxMaxSpanRuns = 5;
 
@@ -113,11 +120,7 @@ struct GdxSeamSearch {
         jump_u = 0.4 * U, jump_v = 0.4 * V;
         return 0;
     }
-    void tangent(double t, bool left, double* D) const {
-        double d[6] = {};
-        gdx_EvalCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, d);
-        std::memcpy(D, d + 3, sizeof(double) * 3);
-    }
+    void tangent(double t, bool left, double* D) const { gdx__CurveTangent(curve, t, left, D); }
     KXX_CODE settle(int options, double* uv, const double* D, double ref_u, double ref_v) const {
         return gdx__GenModelToParmBndyUtility(options, surface, uv, uv + 1, D, ref_u, ref_v, poles);
     }
@@ -134,10 +137,12 @@ KXX_CODE gdx__CutStraightRuns(GdxSeamSearch& s, gdx_parm_run* head, double tol_u
 // Cuts a run of n points at point i: the run keeps points 0 to i, the new run N after it holds
 // copies of points i to n - 1.
 KXX_CODE gdx__SplitRunAt(gdx_parm_run* r, int i, gdx_parm_run** tail, gdx_parm_run** N);
-// Cuts a run of n points between points i - 1 and i at a crossing: the run ends at it, the new
-// run N after it starts at it and goes on with copies of points i to n - 1.
-KXX_CODE gdx__CutRunAtCrossing(gdx_parm_run* r, int i, const double* uv, double t,
-                               const double* xyz, gdx_parm_run** tail, gdx_parm_run** N);
+// Cuts a run of n points between points i - 1 and i at a seam crossing: the run ends at it,
+// placed for the curve arriving along D, and the new run N after it starts at it, placed for the
+// curve leaving, and goes on with copies of points i to n - 1.
+KXX_CODE gdx__CutRunAtCrossing(const GdxSeamSearch& s, gdx_parm_run* r, int i, const double* uv,
+                               double t, const double* xyz, const double* D, gdx_parm_run** tail,
+                               gdx_parm_run** N);
 
 // Projects polyline points 1 onward onto the surface, each seeded by the one before, snapping
 // them onto bounds within p; a closed curve's last point is its first. C and S: the current point
