@@ -29,6 +29,7 @@ KXX_CODE gdx__DirectionEps(MDA_PTR surf, bool along_u, double lo, double hi, dou
             return rc;
         }
     } while (e > ptol && mth_GetDistance(3, P1, P0) >= mtol);
+    // A step that has come out as zero never grows: the box is too narrow or too wide to step.
     double t1 = lo;
     do {
         e *= 2.0;
@@ -37,7 +38,7 @@ KXX_CODE gdx__DirectionEps(MDA_PTR surf, bool along_u, double lo, double hi, dou
             *eps = e;
             return rc;
         }
-    } while (t1 < hi && mth_GetDistance(3, P1, P0) < mtol);
+    } while (e > 0.0 && t1 < hi && mth_GetDistance(3, P1, P0) < mtol);
     if (e >= 1.0) e *= ptol;
     // The last step that stayed below the tolerance; the whole range when none reached it.
     *eps = t1 < hi ? e * 0.5 : width;

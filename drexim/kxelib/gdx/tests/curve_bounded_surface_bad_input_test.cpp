@@ -37,4 +37,57 @@ TEST_F(CbsBadInput, LoopPointsThatAreNotNumbersGiveNoCrossing) {
     EXPECT_EQ(records[1], -1.0);
     std::free(records);
 }
+TEST_F(CbsBadInput, FacesWithEmptyOrMissingLoops) {
+    const MDA_PTR plane = Plane(10, 10);
+    const struct {
+        const char* what;
+        std::vector<gdx_loop_use> loops;
+        int sense;
+        KXX_CODE code;
+    } cases[] = {
+        {"no loops", {}, 1, 0},
+        {"no loops, turned", {}, 0, 0},
+        {"a loop of no edges", {{1, Loop({})}}, 1, GCR_EDGE_CURVE_SURF_PTRS},
+        {"a loop of no edges, turned", {{1, Loop({})}}, 0, GCR_EDGE_CURVE_SURF_PTRS},
+        {"a missing loop", {{1, 0}}, 1, MDA_INVALID_PTR},
+        {"a missing loop, turned", {{1, 0}}, 0, MDA_INVALID_PTR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MDA_PTR face = Face(plane, 1, c.loops);
+        MDA_PTR cbs = 7;
+        EXPECT_EQ(gdx_FaceToCBS(1, face, c.sense, &cbs), c.code);
+        if (c.code == 0) {
+            ASSERT_NE(cbs, 0u);
+            EXPECT_EQ(Read<gdx_curve_bounded_surf>(cbs).num_of_bounds, 0);
+            EXPECT_EQ(gdx_DeleteEntity(0, cbs), 0);
+        } else {
+            EXPECT_EQ(cbs, 0u);
+        }
+        EXPECT_EQ(Read<gdx_face>(face).surf, plane);
+    }
+}
+
+TEST_F(CbsBadInput, ParameterEpsilonOfBoxesWithoutAUsableWidth) {
+    // Starting steps that come out as zero cannot be doubled up to the end of the box.
+    const MDA_PTR plane = Plane(10, 10);
+    const double inf = std::numeric_limits<double>::infinity(), tiny = 5e-324;
+    const struct {
+        const char* what;
+        double min[2], max[2];
+    } cases[] = {
+        {"infinitely wide", {0, 0}, {inf, 1}},
+        {"narrower than the smallest step", {0, 0}, {tiny, 1}},
+        {"not a number", {kNaN, 0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double u_eps = -1, v_eps = -1;
+        // It comes back (the middle of an infinite box cannot be evaluated), the u step written.
+        gdx__FindCBSParmEps(0, plane, c.min, c.max, &u_eps, &v_eps);
+        if (std::isnan(c.min[0])) continue;
+        EXPECT_GE(u_eps, 0.0);
+        EXPECT_LE(u_eps, c.max[0] - c.min[0]);
+    }
+}
 }  // namespace
