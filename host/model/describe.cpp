@@ -579,6 +579,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         const int colour = static_cast<int>(integer(s.args[0], INT32_MIN, INT32_MAX));
         s.args.erase(s.args.begin());
         const auto v = reals(s);
+        if (v.empty()) throw Failure{"hatching takes a colour and segments"};
         if (v.size() % 4 != 0) throw Failure{"a hatching segment takes four coordinates"};
         std::vector<Word> b(2 + v.size());
         set32(b[0], 0, static_cast<int>(v.size() / 4));

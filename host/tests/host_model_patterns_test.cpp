@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "host/tests/model_fixture.h"
 
@@ -167,6 +170,70 @@ TEST_F(PatternTest, PatternRoutinesWithoutAModelFail) {
     const int start = 0;
     EXPECT_EQ(gispat(&start, &next, &type, &end, &ier), 1);
     EXPECT_EQ(ier, err::kBadSlot);
+}
+
+// A shape's hatching as the host gives it: the family count, then each family's record (its
+// segment count and colour, a cell not used, four reals a segment).
+TEST_F(PatternTest, HatchingDefinitionReadInCellsWithinTheRoomGiven) {
+    put(2, "bplane 0 0 0 1 0 0 0 1 0\n"
+           "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
+           "hatching 7 0 0 1 1 0.5 0 1 0.5\nhatching 9 0 1 1 0\n");
+    const int slot = 2, shape = 3;
+    int ier = -1, cells = 0;
+    std::vector<std::uint64_t> buf(1);
+    ASSERT_EQ(girvpa(&slot, &shape, &cells, buf.data(), &ier), 0) << ier;
+    ASSERT_EQ(cells, 1 + (2 + 8) + (2 + 4));
+    // Room for less than the whole: what fits is filled, the size is still the whole.
+    buf.assign(cells, 0);
+    int room = 3;
+    ASSERT_EQ(girvpa(&slot, &shape, &room, buf.data(), &ier), 0);
+    EXPECT_EQ(room, cells);
+    EXPECT_EQ(buf[3], 0u);
+    ASSERT_EQ(girvpa(&slot, &shape, &cells, buf.data(), &ier), 0);
+    hm::Word w[16];
+    std::memcpy(w, buf.data(), sizeof w);
+    EXPECT_EQ(hm::get32(w[0], 0), 2);
+    EXPECT_EQ(hm::get32(w[1], 0), 2);
+    EXPECT_EQ(hm::get32(w[1], 4), 7);
+    EXPECT_EQ(hm::get_real(w[5]), 1.0);
+    EXPECT_EQ(hm::get_real(w[10]), 0.5);
+    EXPECT_EQ(hm::get32(w[11], 0), 1);
+    EXPECT_EQ(hm::get32(w[11], 4), 9);
+    int negative = -1;
+    EXPECT_EQ(girvpa(&slot, &shape, &negative, buf.data(), &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+}
+
+TEST_F(PatternTest, MalformedHatchingStatementsAreRefused) {
+    const char* head = "bplane 0 0 0 1 0 0 0 1 0\nshape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n";
+    for (const char* bad : {"hatching 7\n",                 // a family without segments
+                            "hatching 7 0 0 1\n",           // a segment short of a coordinate
+                            "hatching 7 0 0 1 nan\n",       // not a number
+                            "hatching 7 0 0 1 1e999\n",     // out of range
+                            "hatching x 0 0 1 1\n",         // a colour that is no integer
+                            "hatching 99999999999 0 0 1 1\n"}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        EXPECT_EQ(hm::build(std::string(head) + bad, &why), nullptr);
+        EXPECT_FALSE(why.empty());
+    }
+    std::string why;
+    EXPECT_EQ(hm::build("hatching 7 0 0 1 1\n", &why), nullptr);
+    EXPECT_NE(why.find("hatching without a shape"), std::string::npos) << why;
+}
+
+TEST_F(PatternTest, DotPatternGivesItsSpacingAndColour) {
+    int ier = -1, colour = -1, unused2 = -1;
+    double spacing = 0, unused = -1;
+    const int dots = 2;
+    put(n_, "pattern DOTS 2 6 0.75\n");
+    ASSERT_EQ(girpad(&dots, &spacing, &unused, &colour, &unused2, &ier), 0) << ier;
+    EXPECT_EQ(spacing, 0.75);
+    EXPECT_EQ(colour, 6);
+    const int shape = 7;
+    put(n_, std::string(kModel));
+    EXPECT_EQ(girpad(&shape, &spacing, &unused, &colour, &unused2, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
 }
 
 }  // namespace
