@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_cbs_int.h"
@@ -13,6 +14,8 @@ KXX_CODE gdx__BoxEnvelope(int num_boxes, const double* boxes, int coordinate, do
     *lo = ranges[0];
     *hi = ranges[2 * count - 1];
     std::free(ranges);
+    // A boundary point that is not a number would leave the surface without a usable extent.
+    if (!std::isfinite(*lo) || !std::isfinite(*hi)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     return 0;
 }
 }  // namespace

@@ -90,4 +90,15 @@ TEST_F(CbsBadInput, ParameterEpsilonOfBoxesWithoutAUsableWidth) {
         EXPECT_LE(u_eps, c.max[0] - c.min[0]);
     }
 }
+TEST_F(CbsBadInput, BoundaryPointThatIsNotANumberLeavesTheSurfaceUnbounded) {
+    const MDA_PTR cyl = Cylinder(2, -1);
+    const MDA_PTR ring = Poly({2, 0, 1, 0, 2, kNaN, -2, 0, 3, 2, 0, 1});
+    const MDA_PTR cbs = Cbs(cyl, {Cec({1}, {EdgeCurve(ring, {cyl}, {0})})});
+    int status = -1;
+    EXPECT_EQ(gdx_CBSBoundSurf(0, cbs, &status), GDX_BADDATA);
+    EXPECT_EQ(status, -1);
+    const auto c = Read<gdx_cylinder>(cyl);
+    EXPECT_EQ(c.top_parm, -1);
+    EXPECT_EQ(c.center[2], 0);
+}
 }  // namespace
