@@ -4,11 +4,12 @@
 
 KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
     const std::int64_t at = static_cast<std::int64_t>(buffer->page) * handle->page_size;
-    if (KXX_CODE rc = dof__Seek(handle, at); rc != 0) return rc;
     const auto size = static_cast<std::size_t>(handle->page_size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(handle->fd, buffer->memory + done, size - done);
+        // Positioned: no seek call of its own for each page.
+        const ssize_t n = ::pwrite(handle->fd, buffer->memory + done, size - done,
+                                   static_cast<off_t>(at + static_cast<std::int64_t>(done)));
         if (n <= 0) {
             handle->position = -1;
             return mpm__SetError(0, DOF_WRITE_ERR, kDofSeverity, handle->name.c_str());

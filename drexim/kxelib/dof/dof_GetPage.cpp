@@ -10,11 +10,12 @@ constexpr std::int32_t kDofAgingPeriod = 16;
 
 KXX_CODE dof__ReadPage(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     const std::int64_t at = static_cast<std::int64_t>(page) * handle->page_size;
-    if (KXX_CODE rc = dof__Seek(handle, at); rc != 0) return rc;
     const auto size = static_cast<std::size_t>(handle->page_size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(handle->fd, buffer->memory + done, size - done);
+        // Positioned: no seek call of its own for each page.
+        const ssize_t n = ::pread(handle->fd, buffer->memory + done, size - done,
+                                  static_cast<off_t>(at + static_cast<std::int64_t>(done)));
         if (n < 0) {
             handle->position = -1;
             return mpm__SetError(0, DOF_READ_ERR, kDofSeverity, handle->name.c_str());

@@ -52,7 +52,7 @@ struct DOF_HANDLE {
     int fd = -1;
     int options = 0;
     std::int32_t clock = 0;
-    std::int64_t position = -1;  // where the descriptor stands; -1 unknown
+    std::int64_t position = -1;  // where the last page transfer ended; -1 unknown
     std::int32_t page_count = 0;
     std::int32_t end = 0;
     std::int32_t last_list = 0;
@@ -69,5 +69,3 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
                            DOF_BLOCKHDR* header);
 // Chains `count` new unused slots onto a list.
 KXX_CODE dof__GrowSlots(DOF_HANDLE* handle, DOF_FREELIST* list);
-// Positions the descriptor at `offset` unless it already stands there.
-KXX_CODE dof__Seek(DOF_HANDLE* handle, std::int64_t offset);
