@@ -39,6 +39,12 @@ TEST_F(CbsBadInput, LoopPointsThatAreNotNumbersGiveNoCrossing) {
 }
 TEST_F(CbsBadInput, FacesWithEmptyOrMissingLoops) {
     const MDA_PTR plane = Plane(10, 10);
+    // Entered with no arrays at all, as a reader may hand them over.
+    const auto empty_loop = [&] { return Topo<gdx_loop>(GDX_LOOP_TF, [](gdx_loop*) {}); };
+    const auto face_of = [&](const std::vector<gdx_loop_use>& loops) {
+        if (!loops.empty()) return Face(plane, 1, loops);
+        return Topo<gdx_face>(GDX_FACE_TF, [&](gdx_face* f) { f->surf = plane, f->surf_sense = 1; });
+    };
     const struct {
         const char* what;
         std::vector<gdx_loop_use> loops;
@@ -47,14 +53,14 @@ TEST_F(CbsBadInput, FacesWithEmptyOrMissingLoops) {
     } cases[] = {
         {"no loops", {}, 1, 0},
         {"no loops, turned", {}, 0, 0},
-        {"a loop of no edges", {{1, Loop({})}}, 1, GCR_EDGE_CURVE_SURF_PTRS},
-        {"a loop of no edges, turned", {{1, Loop({})}}, 0, GCR_EDGE_CURVE_SURF_PTRS},
+        {"a loop of no edges", {{1, empty_loop()}}, 1, GCR_EDGE_CURVE_SURF_PTRS},
+        {"a loop of no edges, turned", {{1, empty_loop()}}, 0, GCR_EDGE_CURVE_SURF_PTRS},
         {"a missing loop", {{1, 0}}, 1, MDA_INVALID_PTR},
         {"a missing loop, turned", {{1, 0}}, 0, MDA_INVALID_PTR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const MDA_PTR face = Face(plane, 1, c.loops);
+        const MDA_PTR face = face_of(c.loops);
         MDA_PTR cbs = 7;
         EXPECT_EQ(gdx_FaceToCBS(1, face, c.sense, &cbs), c.code);
         if (c.code == 0) {
