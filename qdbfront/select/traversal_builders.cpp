@@ -21,17 +21,32 @@ std::string part(const Order& o, int at, int len) {
     return o.text.substr(std::size_t(at - 1), std::size_t(len));
 }
 
+// The tokens of a condition or ORDER BY list: 1-based positions, lengths and kinds.
+struct Tokens {
+    std::vector<int> pos = std::vector<int>(kMaxTokens), len = std::vector<int>(kMaxTokens),
+                     kind = std::vector<int>(kMaxTokens);
+    int n = kMaxTokens;
+    int err = 0;
+};
+Tokens tokens(const std::string& text) {
+    Tokens t;
+    Varchar v(8190, text);
+    int mode = 3;
+    const int opt = -1;
+    Dbca d{};
+    dbanle(v.data(), &mode, &opt, t.pos.data(), t.len.data(), t.kind.data(), &t.n, &t.err, &d, v.size(), 1);
+    return t;
+}
+
 // The names of a condition qualified by `prefix`: those in front of a comparison (every name of
 // an ORDER BY list when `all`). The condition is taken as it is when it cannot be split.
 std::string qualify(const std::string& text, std::string_view prefix, bool all) {
     if (text.empty()) return text;
-    Varchar v(8190, text);
-    std::vector<int> pos(kMaxTokens), len(kMaxTokens), kind(kMaxTokens);
-    int mode = 3, ntok = kMaxTokens, err = 0;
-    const int opt = -1;
-    Dbca d{};
-    dbanle(v.data(), &mode, &opt, pos.data(), len.data(), kind.data(), &ntok, &err, &d, v.size(), 1);
-    if (err != 0 && global_trace() > 0) trace_line(" ORTRSJ: DBANLE, I4ERR = " + fmt_i(err, 11));
+    const Tokens t = tokens(text);
+    const std::vector<int>& pos = t.pos;
+    const std::vector<int>& kind = t.kind;
+    const int ntok = t.n;
+    if (t.err != 0 && global_trace() > 0) trace_line(" ORTRSJ: DBANLE, I4ERR = " + fmt_i(t.err, 11));
     std::vector<int> at;
     for (int i = 0; i < ntok; ++i) {
         const bool name = kind[std::size_t(i)] == 0 || kind[std::size_t(i)] == 1;
@@ -47,6 +62,22 @@ std::string qualify(const std::string& text, std::string_view prefix, bool all) 
     std::string out = text;
     for (auto it = at.rbegin(); it != at.rend(); ++it)
         if (*it >= 1 && std::size_t(*it - 1) <= out.size()) out.insert(std::size_t(*it - 1), prefix);
+    return out;
+}
+
+// The expressions of an ORDER BY list without their ASC and DESC, for the select list: a direction
+// there is no column, and some databases refuse it. The list is taken as it is when it cannot be split.
+std::string order_expressions(const std::string& text) {
+    if (text.empty()) return text;
+    const Tokens t = tokens(text);
+    if (t.err != 0) return text;
+    std::string out = text;
+    for (int i = t.n - 1; i >= 0; --i) {
+        const std::size_t at = std::size_t(t.pos[std::size_t(i)] - 1), n = std::size_t(t.len[std::size_t(i)]);
+        if (t.kind[std::size_t(i)] < 499 || at + n > out.size()) continue;  // keywords only, not names
+        const std::string_view word = std::string_view(out).substr(at, n);
+        if (word == "ASC" || word == "DESC") out.erase(at, n);
+    }
     return out;
 }
 
@@ -233,7 +264,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
                 b.tok(0, "$COMPID");
                 if (!ord.empty()) {
                     b.tok(kComma, ",");
-                    b.tok(kText, ord);
+                    b.tok(kText, order_expressions(ord));
                 }
             }
             b.tok(kFromK, "FROM");
@@ -285,7 +316,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
                 b.tok(0, "$COMPID");
                 if (!ord.empty()) {
                     b.tok(kComma, ",");
-                    b.tok(kText, ord);
+                    b.tok(kText, order_expressions(ord));
                 }
             }
             b.tok(kFromK, "FROM");

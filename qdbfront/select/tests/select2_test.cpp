@@ -179,6 +179,15 @@ TEST_P(Select2, LimitsExceptionsAndWhatIsWritten) {
          {"<open 560>"},
          {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 P1111111 " + part, "D LOC_SELF I2222222 !0000000",
           "D APPLICAT I2222222 P2222222 " + part}},
+        // Within an instance, the rows in the order asked for.
+        {"a descending order without extraction",
+         "SELECT * FROM " + note + " ORDER BY TXT DESC ;",
+         {{"EXTRACT_COMPONENTS", "NO"}, {"GENERATE_LIST", "COMP"}},
+         "",
+         {"<open 560>"},
+         {"D LOC_SELF I1111111 !0000000", "D APPLICAT I1111111 N1111111 " + note, "D LOC_SELF I3333333 !0000000",
+          "D APPLICAT I3333333 N3333333 " + note, "D LOC_SELF I4444444 !0000000",
+          "D APPLICAT I4444444 N4444442 " + note, "D APPLICAT I4444444 N4444441 " + note}},
         {"a list of instances without extraction",
          "SELECT * FROM " + part + " ;",
          {{"EXTRACT_COMPONENTS", "NO"}, {"GENERATE_LIST", "COI"}},
@@ -316,6 +325,11 @@ TEST_P(Select2, StatementsOfTheTraversal) {
           "T1.$COID [Y]",
           "SELECT T1.$COID , T1.$COMPID FROM E.NOTE T1 , E.PARTS T2 WHERE ( TXT IN ( 'one' ) ) AND ( T2.QTY > 3 AND "
           "T2.PNAME = 'NUT' ) AND ( T1.$COID = T2.$COID ) ORDER BY T1.$COID [Y]"}},
+        // The select list takes the ordering's expressions, not its directions.
+        {"a descending order by exists", ortrse, 0, "SELECT * FROM " + p + " ORDER BY QTY DESC , PNAME ASC ;",
+         {"SELECT $COID , $COMPID , QTY , PNAME FROM E.PARTS T1 ORDER BY $COID , QTY DESC , PNAME ASC [N]"}},
+        {"a descending order by join", ortrsj, 0, "SELECT * FROM " + p + " ORDER BY QTY DESC ;",
+         {"SELECT T1.$COID , T1.$COMPID , T1.QTY FROM E.PARTS T1 ORDER BY T1.$COID , T1.QTY DESC [N]"}},
         {"whole rows by exists", ortrse, 1, "SELECT * FROM " + p + " ;",
          {"SELECT * FROM E.PARTS T1 ORDER BY $COID [N]"}},
         {"all components", ortral, 0, "SELECT * FROM " + p + " WHERE QTY > 3 ; SELECT * FROM " + n + " ;",
