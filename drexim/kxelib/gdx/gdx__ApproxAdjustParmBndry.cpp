@@ -4,10 +4,17 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
-// Room for one more entry above the current one.
+// Room for one more entry above the current one. Growing keeps only the counted entries, so the
+// current one, written but not counted, is carried over by hand.
 KXX_CODE gdx__RoomAboveCurrent() {
+    const int cur = gdx__ApproxData->num_of_pnts;
+    double point[3], parm[2];
+    std::memcpy(point, gdx__ApproxData->point(cur), sizeof point);
+    std::memcpy(parm, gdx__ApproxData->parm(cur), sizeof parm);
     while (gdx__ApproxData->num_of_pnts + 2 > gdx__ApproxData->capacity)
         if (const KXX_CODE rc = gdx__ResizeApprox()) return rc;
+    std::memcpy(gdx__ApproxData->point(cur), point, sizeof point);
+    std::memcpy(gdx__ApproxData->parm(cur), parm, sizeof parm);
     return 0;
 }
 

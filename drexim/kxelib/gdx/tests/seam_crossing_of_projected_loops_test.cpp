@@ -103,6 +103,30 @@ TEST_F(SeamCrossing, LoopRoundTheSurfaceGainsTheFarSeamPoint) {
     EXPECT_EQ(gdx__ApproxData->point(4)[0], 4.0);
 }
 
+TEST_F(SeamCrossing, CurrentPointSurvivesTheWorkspaceGrowing) {
+    // The loop fills the workspace to its last place, which the current point takes: the seam
+    // copy needs one more and the workspace grows under the uncounted current point.
+    const auto loop = [](int n) {
+        std::vector<double> u(n, 0.0);
+        for (int i = 1; i + 1 < n; ++i) u[i] = 0.75 * i / (n - 2);
+        return u;
+    };
+    int n = gdx__ApproxData->capacity;
+    for (Put(loop(n)); gdx__ApproxData->capacity != n; Put(loop(n))) n = gdx__ApproxData->capacity;
+    ASSERT_GE(n, 3);
+    std::int32_t open_u = 0, open_v = 0;
+    ASSERT_EQ(gdx__ApproxAdjustParmBndry(0, 1, 0, 1, 0, 0, &gdx__ApproxData->num_of_pnts, &open_u,
+                                         &open_v),
+              0);
+    ASSERT_EQ(gdx__ApproxData->num_of_pnts, n);
+    EXPECT_EQ(open_u, 1);
+    const std::vector<double> u = U(n + 1);
+    EXPECT_EQ(std::vector<double>(u.end() - 3, u.end()), (std::vector<double>{1.75, 2.0, 1.0}));
+    EXPECT_EQ(gdx__ApproxData->parm(n)[1], 0.3);
+    EXPECT_EQ(gdx__ApproxData->point(n)[0], n - 1.0);
+    EXPECT_EQ(gdx__ApproxData->point(n - 1)[0], n - 1.0);
+}
+
 TEST_F(SeamCrossing, FirstPointOfALoopIsLeftAlone) {
     Put({0.0});
     std::int32_t open_u = 0, open_v = 0;
