@@ -76,6 +76,8 @@ TEST_P(Select2, SelectsByTraversingTheRelations) {
     const Case cases[] = {
         {"one table", "SELECT * FROM " + part + " ;", {}, "", 0, cat({i1_part, i2_part})},
         {"a filter", "SELECT * FROM " + part + " WHERE QTY > 3 ;", {}, "", 0, i2_part},
+        {"a literal first, join", "SELECT * FROM " + part + " WHERE 'NUT' = PNAME ;", {},
+         "VLKQLM.SELECT_JOIN LOGICAL .TRUE.\n", 0, i2_part},
         {"an order within the instance", "SELECT * FROM " + part + " ORDER BY QTY ;", {}, "", 0,
          cat({i1_part, i2_part})},
         // Two tables: an instance is chosen when both deliver it.
@@ -325,6 +327,9 @@ TEST_P(Select2, StatementsOfTheTraversal) {
           "T1.$COID [Y]",
           "SELECT T1.$COID , T1.$COMPID FROM E.NOTE T1 , E.PARTS T2 WHERE ( TXT IN ( 'one' ) ) AND ( T2.QTY > 3 AND "
           "T2.PNAME = 'NUT' ) AND ( T1.$COID = T2.$COID ) ORDER BY T1.$COID [Y]"}},
+        // A literal before a comparison is no column: it stays unqualified.
+        {"a literal first by join", ortrsj, 0, "SELECT * FROM " + p + " WHERE 'NUT' = PNAME ;",
+         {"SELECT T1.$COID , T1.$COMPID FROM E.PARTS T1 WHERE ( 'NUT' = PNAME ) ORDER BY T1.$COID [Y]"}},
         // The select list takes the ordering's expressions, not its directions.
         {"a descending order by exists", ortrse, 0, "SELECT * FROM " + p + " ORDER BY QTY DESC , PNAME ASC ;",
          {"SELECT $COID , $COMPID , QTY , PNAME FROM E.PARTS T1 ORDER BY $COID , QTY DESC , PNAME ASC [N]"}},
