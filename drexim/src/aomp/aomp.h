@@ -18,6 +18,7 @@ enum : KXX_CODE {
     AOMP_CONVERTED_3D_ELLIPSE = 0xce0005,
     AOMP_KATAKANA_TOO_LONG = 0xce0006,
     AOMP_PLACED_IN_ITSELF = 0xce0007,
+    AOMP_NESTED_TOO_DEEP = 0xce0008,
 };
 extern const KXX_MODULE aomp;
 extern OTM_TREE* aomp_DittoStackTree;

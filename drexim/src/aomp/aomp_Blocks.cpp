@@ -206,13 +206,17 @@ namespace {
 std::unordered_set<int> g_active;
 }  // namespace
 
-AOMP_ACTIVE::AOMP_ACTIVE(int element) : element_(element), entered_(g_active.insert(element).second) {}
+AOMP_ACTIVE::AOMP_ACTIVE(int element)
+    : element_(element),
+      too_deep_(g_active.size() >= kAompMaxActive),
+      entered_(!too_deep_ && g_active.insert(element).second) {}
 
 AOMP_ACTIVE::~AOMP_ACTIVE() {
     if (entered_) g_active.erase(element_);
 }
 
 KXX_CODE AOMP_ACTIVE::refusal() const {
+    if (too_deep_) return mpm__SetError(MPM_ISSUENOW, AOMP_NESTED_TOO_DEEP, MPM_ERROR, element_);
     return mpm__SetError(MPM_ISSUENOW, AOMP_PLACED_IN_ITSELF, MPM_ERROR, element_);
 }
 

@@ -2,6 +2,7 @@
 // Blocks and their INSERTs: generated and host block names, a block of entities placed at the
 // element's placement, block lines, the BYBLOCK colouring of block contents and the placement of
 // two-dimensional dittos and symbol occurrences.
+#include <cstddef>
 #include <vector>
 
 #include "aomp/aomp.h"
@@ -54,6 +55,10 @@ struct AOMP_INNER_LIST {
 // A detail, symbol or composite curve whose export is under way. One that comes back within its
 // own export (a detail placing itself through its dittos, a composite curve among its members)
 // is refused, so nesting goes no deeper than the model has such elements.
+// Elements being translated within one another at most: each level of details, dittos and
+// symbols recurses, so the host model's nesting must not decide how deep the stack goes.
+inline constexpr std::size_t kAompMaxActive = 2000;
+
 class AOMP_ACTIVE {
   public:
     explicit AOMP_ACTIVE(int element);
@@ -61,11 +66,12 @@ class AOMP_ACTIVE {
     AOMP_ACTIVE(const AOMP_ACTIVE&) = delete;
     AOMP_ACTIVE& operator=(const AOMP_ACTIVE&) = delete;
     bool entered() const { return entered_; }
-    // Reports the element placed within itself; the message's code.
+    // Reports the element placed within itself, or nested too deeply; the message's code.
     KXX_CODE refusal() const;
 
   private:
     int element_;
+    bool too_deep_;
     bool entered_;
 };
 

@@ -732,6 +732,23 @@ TEST_F(ExportBlocksTest, DeeplyNestedDetailsEachBecomeOneBlock) {
     EXPECT_EQ(axtx_DetailStack->count, 0);
 }
 
+TEST_F(ExportBlocksTest, DetailsNestedBeyondTheLimitAreReportedNotFollowed) {
+    // Each level holds a ditto and its detail active: 1,500 levels pass the limit of elements
+    // translated within one another, which keeps the stack bounded whatever the model holds.
+    constexpr int kDepth = 1500;
+    std::string drawing;
+    for (int k = 0; k < kDepth; ++k) {
+        drawing += "detail N" + std::to_string(k) + "\nbplane 0 0 0 1 0 0 0 1 0\n";
+        drawing += k == 0 ? "dline 0 0 1 0\n" : Ditto(5 + 3 * (k - 1), "1 0 0 1 1 0");
+    }
+    drawing += "master\n" + Ditto(5 + 3 * (kDepth - 1), "1 0 0 1 0 0");
+    Run(drawing);
+    aomp_DrawDittoToDXFInsert(Last(), axtx_MapInfo);
+    EXPECT_NE(g_said.find("is nested too deeply and is not translated"), std::string::npos) << g_said;
+    EXPECT_EQ(g_said.find("placed within itself"), std::string::npos);
+    EXPECT_EQ(axtx_DetailStack->count, 0);
+}
+
 TEST_F(ExportBlocksTest, BlockLinesRunFromFirstToLastPointWithTheElementsAttributes) {
     Run("dpoint 0 0 colour=12 layer=17\n");
     const double a[6] = {0, 0, 0, 1, 2, 0}, b[9] = {5, 5, 0, 6, 5, 0, 7, 7, 0};
