@@ -593,9 +593,7 @@ private:
             hex += kDigits[c & 15];
         }
         // The method comes from the stream: a quote in it stays inside the literal.
-        std::string method;
-        for (char c : accmet_) method += c == '\'' ? std::string("''") : std::string(1, c);
-        text += " WHERE CUR_ACC_MET = '" + method + "' AND CUR_ACC_MET_DATA = X'" + hex + "' ;";
+        text += " WHERE CUR_ACC_MET = '" + qdb::quote_doubled(accmet_) + "' AND CUR_ACC_MET_DATA = X'" + hex + "' ;";
         if (text.size() > 1024 || mod::run(text, 1024) != 0) return done();
         dblabd(lab.data(), &spare, 18);
         dblabw(lab.data(), update, &alen, &spare, 18);

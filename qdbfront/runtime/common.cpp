@@ -50,6 +50,15 @@ std::string fixed(std::string_view s, std::size_t n) {
     return r;
 }
 
+std::string quote_doubled(std::string_view s) {
+    std::string r;
+    for (char c : s) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    return r;
+}
+
 void copy_area(Dbca* to, const Dbca* from) noexcept { std::memmove(static_cast<void*>(to), from, sizeof(Dbca)); }
 
 void put_fixed(char* dst, std::size_t n, std::string_view s) noexcept {

@@ -98,6 +98,8 @@ std::string fmt_i(long long v, int w);
 std::string fixed(std::string_view s, std::size_t n);
 // Writes s into a field of n bytes, blank padded.
 void put_fixed(char* dst, std::size_t n, std::string_view s) noexcept;
+// s for the inside of a quoted SQL literal: every quote doubled.
+std::string quote_doubled(std::string_view s);
 
 // ---- Output units -------------------------------------------------------------------------------
 // Numbered output units: 6 is the standard output. Every line goes through the sink; the default

@@ -99,4 +99,8 @@ void forget_force_record();
 // Trace lines of a step: "NAME    -nnn- text" at level above 1.
 void step(std::string_view routine, int level, std::string_view label, std::string_view text);
 
+// The long field's information row into the record, when the site names its table; any failure
+// leaves the record at its head.
+void information_row(char* record, const char* accmet, const char* data, int len);
+
 }  // namespace qdb::sel

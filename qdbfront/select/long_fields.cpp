@@ -46,8 +46,8 @@ Dbca* stream_area() { return service(); }
 
 int desc_data_len(const char* d) { return std::clamp<int>(std::int16_t(host::load_be16(d + 92)), 0, 254); }
 
-// The long field's information row into the record, when the site names its table; any failure
-// leaves the record at its head.
+}  // namespace
+
 void information_row(char* record, const char* accmet, const char* data, int len) {
     char owner[8], table[18];
     std::memset(owner, ' ', 8);
@@ -62,8 +62,9 @@ void information_row(char* record, const char* accmet, const char* data, int len
         dbexec(t.data(), s, stream_area(), t.size());
         return s->dbcod == 0;
     };
+    // The method is the stored row's: a quote in it stays inside the literal.
     if (!exec("DECLARE GSPELH_CUR1 CURSOR FOR SELECT * FROM " + std::string(owner, 8) + "." + std::string(table, 18) +
-              " WHERE CUR_ACC_MET = '" + std::string(accmet, 8) + "' AND CUR_ACC_MET_DATA = ?  ;"))
+              " WHERE CUR_ACC_MET = '" + quote_doubled(std::string_view(accmet, 8)) + "' AND CUR_ACC_MET_DATA = ?  ;"))
         return;
     HostBlock key;
     key.resize(60 + 256 + 2, '\0');
@@ -106,8 +107,6 @@ void information_row(char* record, const char* accmet, const char* data, int len
     drop_label("GSPELH_LABYY1", &scratch);
     exec("PURGE GSPELH_CUR1 ;");
 }
-
-}  // namespace
 
 }  // namespace qdb::sel
 

@@ -1,6 +1,7 @@
 // SELECT2 on SQLite and on PostgreSQL: the selections of a command analysed, rewritten into the
 // statements of a traversal and run together, the chosen instances written into the output stream.
 #include "qdbfront/cmdlang/tests/command_fixture.h"
+#include "qdbfront/select/internal.h"
 #include "qdbfront/select/tests/selection_fixture.h"
 #include "qdbfront/select/traversal.h"
 
@@ -450,6 +451,43 @@ TEST_P(Select2, NextCommandStartsFromItsOwnSelection) {
         "A $COID,$COMPID,PNAME,QTY",
         "R I2222222|P2222222|NUT|5"};
     EXPECT_EQ(records("S2NEXT.STR"), expected);
+}
+
+// The site's exit naming the information table of every long field.
+std::string info_owner;
+int info_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t, std::size_t) {
+    qdb::put_fixed(owner, 8, info_owner);
+    qdb::put_fixed(table, 18, "LFINFO");
+    return 0;
+}
+
+// A stored method is looked up as the value it is: its quotes do not change the statement.
+TEST_P(Select2, InformationRowOfAMethodWithQuotes) {
+    info_owner = env_;
+    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&info_table));
+    dbpsym(qdb::fixed("ORQILF", 18).data(), "HMQ01L  ", qdb::fixed("SITEQI", 8).data(), 18, 8, 8);
+    struct Case {
+        const char* method;
+        const char* note;  // the row's NOTE, empty when none is found
+    };
+    for (const Case& c : {Case{"X' OR '1", "quoted"}, Case{"Y' OR '1", ""}, Case{"DBLFAIX ", "plain"}}) {
+        SCOPED_TRACE(c.method);
+        qdb::sel::HostBlock info(32760);
+        char* r = info.data();
+        std::memcpy(r, "DBDA", 4);
+        std::memcpy(r + 16, "LFDA    ", 8);
+        host::store_be32(r + 4, 288);
+        qdb::sel::information_row(r, c.method, "D1", 2);
+        const std::string got(r + 288, host::load_be32(r + 4) - 288);
+        if (*c.note) {
+            EXPECT_NE(got.find(c.note), std::string::npos);
+            EXPECT_EQ(got.find(*c.note == 'q' ? "plain" : "quoted"), std::string::npos);
+        } else {
+            EXPECT_EQ(host::load_be32(r + 4), 288u);
+        }
+    }
+    dbesym();
+    host::binder::unregister_module("HMQ01L");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Select2, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

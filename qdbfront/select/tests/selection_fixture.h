@@ -1,8 +1,9 @@
 #pragma once
 // A small stored structure for the selections, on SQLite and on PostgreSQL: the component type
 // TYPEPART with the tables PART and NOTE, the long-field relation LFR (seen through its table of
-// all components ALLL), and three instances; a stream folder; the command's options and
-// variables set as validation leaves them; and the records of a data stream read back as text.
+// all components ALLL), a long-field information table LFINFO, and the instances; a stream folder;
+// the command's options and variables set as validation leaves them; and the records of a data
+// stream read back as text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,7 +64,11 @@ inline const std::string kSchema =
     "INSERT INTO &ENV.NOTE VALUES ('I3333333', 'N3333333', 'alone');\n"
     "INSERT INTO &ENV.NOTE VALUES ('I4444444', 'N4444441', 'one');\n"
     "INSERT INTO &ENV.NOTE VALUES ('I4444444', 'N4444442', 'two');\n"
-    "INSERT INTO &ENV.LFR VALUES ('I1111111', 'L1111111', 'P1111111', 'DBLFAIX ', 'BIN PATH LF1');\n";
+    "INSERT INTO &ENV.LFR VALUES ('I1111111', 'L1111111', 'P1111111', 'DBLFAIX ', 'BIN PATH LF1');\n"
+    // Information rows of long fields, one of them stored under a method holding quotes.
+    "CREATE TABLE &ENV.LFINFO (CUR_ACC_MET CHAR(8), CUR_ACC_MET_DATA VARCHAR(254), NOTE CHAR(6));\n"
+    "INSERT INTO &ENV.LFINFO VALUES ('DBLFAIX ', 'D1', 'plain');\n"
+    "INSERT INTO &ENV.LFINFO VALUES ('X'' OR ''1', 'D1', 'quoted');\n";
 
 // A description record: kind "LOC_SELF" (comp empty) or "APPLICAT".
 inline std::string desc(const std::string& coid, const std::string& comp = "", const std::string& table = "",
