@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
@@ -10,6 +11,9 @@ KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_
                                    int* out_count, double* out_dev) {
     if (degree < 1 || degree > GDX_MAX_DEG)
         return mpm__SetError(0, GDX_BAD_FIT_DEGREE, MPM_ERROR, degree, GDX_MAX_ORDER);
+    // Any fit passes a check against a tolerance that is not a number or infinite, a negative one
+    // is squared into a positive one, and none above zero can be met.
+    if (!(tol > 0.0 && std::isfinite(tol))) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     int bits = 0;
     if (const KXX_CODE rc = gdx_GetSurfPoles(0, surface, &bits)) return rc;
     if (options & GDX_PARM_DEGREE_ONE)
