@@ -28,6 +28,7 @@ enum : KXX_CODE {
     AIMP_RECURSIVE_BLOCK = 0xcc000f,
     AIMP_BLOCK_TOO_DEEP = 0xcc0010,
     AIMP_MISSING_BLOCK = 0xcc0011,
+    AIMP_ARRAY_TOO_LARGE = 0xcc0012,
 };
 inline constexpr int AICR_ID = 205;
 enum : KXX_CODE {

@@ -30,6 +30,9 @@ constexpr MDA_TF kSpaceDittoKind = ddf_MakeTF(28, 1);
 constexpr MDA_TF kDrawDittoKind = ddf_MakeTF(90, 1);
 // Details nested deeper than this are not made: each level takes room on the stack.
 constexpr int kMaxNesting = 64;
+// An insert makes one ditto per copy of its array: a few bytes of a file must not ask for a
+// billion of them.
+constexpr long long kMaxCopies = 100000;
 
 // Generated detail names go on counting for as long as the module is loaded.
 int g_detail_names = 0;
@@ -206,6 +209,10 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
     if (detail != 0 && code == 0) {
         const int rows = space ? in->rcount : std::max(in->rcount, 1);
         const int columns = space ? in->ccount : std::max(in->ccount, 1);
+        if (static_cast<long long>(std::max(rows, 0)) * std::max(columns, 0) > kMaxCopies) {
+            code = mpm__SetError(MPM_ISSUENOW, AIMP_ARRAY_TOO_LARGE, MPM_WARNING, in->dxfhdr.handle, rows,
+                                 columns, static_cast<int>(kMaxCopies));
+        }
         for (int r = 1; r <= rows && code == 0; ++r) {
             for (int c = 1; c <= columns && code == 0; ++c) {
                 double at[3] = {0, 0, 0};
@@ -243,7 +250,7 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
             }
         }
     }
-    if (code == AIMP_MISSING_BLOCK) code = 0;
+    if (code == AIMP_MISSING_BLOCK || code == AIMP_ARRAY_TOO_LARGE) code = 0;
     if (ditto != 0) Append(map_info, ditto);
     if (mda_UnlockEntity(0, entity) != 0) code = Cleanup(source, __LINE__);
     return restore(code);

@@ -29,6 +29,8 @@ extern const char* const aimp___Text[] = {
     " The DXF block, %s, inserts itself. The insert has been left out.\n",
     " The DXF block, %s, is nested more than %d blocks deep. The insert has been left out.\n",
     " The DXF insert %s refers to no block of the file. The insert has been left out.\n",
+    " The DXF insert %s has an array of %d rows and %d columns, more than %d copies. The insert "
+    "has been left out.\n",
 };
 extern const KXX_MESSAGE aimp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -48,6 +50,7 @@ extern const KXX_MESSAGE aimp___Message[] = {
     {"RECURSIVE_BLOCK", KXX_EXC_NONE, 14},
     {"BLOCK_TOO_DEEP", KXX_EXC_NONE, 15},
     {"MISSING_BLOCK", KXX_EXC_NONE, 16},
+    {"ARRAY_TOO_LARGE", KXX_EXC_NONE, 17},
 };
 extern const KXX_MODULE aimp = kxx_Catalogue(AIMP_ID, "AIMP", aimp___Text, aimp___Message);
 

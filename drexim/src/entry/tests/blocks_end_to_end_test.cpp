@@ -294,3 +294,24 @@ TEST_F(BlocksEndToEnd, NestingIsBoundedAndLoopsThroughOtherBlocksAreCut) {
                             [](const Line& l) { return l.layer == "17"; }),
               1);
 }
+
+TEST_F(BlocksEndToEnd, AnArrayOfTooManyCopiesIsLeftOut) {
+    // ezdxf would lay out a billion copies to show it: the file is only imported.
+    const std::string file = dir_ + "/huge.dxf";
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_blocks.py make huge R2000 text '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EmptyModel();
+    EXPECT_EQ(Import(file), 0) << Log("huge");
+    const std::string log = Log("huge");
+    EXPECT_TRUE(Has(log, "has an array of 32767 rows and 32767 columns, more than 100000 copies. The insert has "
+                         "been left out.")) << log;
+    // The small array and the line are imported all the same: on layer 17 the line and the
+    // bolt's line in each of the four copies.
+    const HostDrawing host(*host::model::slot(1));
+    EXPECT_EQ(host.dittos.at("MS"), 4);
+    EXPECT_TRUE(Has(log, "Space Ditto 4")) << log;
+    EXPECT_EQ(std::count_if(host.drawing.lines.begin(), host.drawing.lines.end(),
+                            [](const Line& l) { return l.layer == "17"; }),
+              5);
+}

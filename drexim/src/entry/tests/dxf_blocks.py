@@ -105,6 +105,18 @@ def deep(doc):
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
 
 
+def huge(doc):
+    """An array of 32767 x 32767 copies beside a small one and a line."""
+    layers(doc)
+    bolt(doc, "BOLT", (0, 0, 0))
+    msp = doc.modelspace()
+    msp.add_blockref("BOLT", (0, 0), dxfattribs={"column_count": 32767, "row_count": 32767,
+                                                "column_spacing": 0.01, "row_spacing": 0.01})
+    msp.add_blockref("BOLT", (20, 0), dxfattribs={"column_count": 2, "row_count": 2,
+                                                 "column_spacing": 10, "row_spacing": 10})
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
+
+
 def command(argv, makers, view):
     """The command line of these scripts: "view PATH", or "make KIND RELEASE FORMAT PATH" with a
     maker of `makers` by KIND, written as text or binary."""
@@ -185,7 +197,8 @@ def view(path):
 
 
 def main(argv):
-    command(argv, {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad, "deep": deep}, view)
+    command(argv, {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad, "deep": deep,
+                  "huge": huge}, view)
 
 
 if __name__ == "__main__":
