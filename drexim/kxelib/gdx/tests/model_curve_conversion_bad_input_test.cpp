@@ -113,4 +113,29 @@ TEST_F(ModelCurveBadInputTest, ANaNCurveAndACollapsedSurfaceAreRefused) {
     Convert(on_point, Line({0, 0, 0}, {1, 1, 1}), collapsed, 1e-4);
     EXPECT_NE(on_point.rc, 0);
 }
+// A curve that arrives at the seam along the circle and then runs up the seam keeps its piece
+// on the seam at the side it arrived from, so the pieces join into one curve.
+TEST_F(ModelCurveBadInputTest, APieceAlongTheSeamStaysOnTheSideTheCurveArrivesFrom) {
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    const double c = std::cos(0.5);
+    // side -1: the arc arrives with increasing u, at u_max; +1: with decreasing u, at u_min.
+    for (const double side : {-1.0, 1.0}) {
+        const MDA_PTR curve = Nurbs(2, {0, 0, 0, 1, 1, 2, 2, 2},
+                                    {2 * std::cos(1.0), side * 2 * std::sin(1.0), 2, 1,
+                                     2 * std::cos(0.5) / c, side * 2 * std::sin(0.5) / c, 2, c,
+                                     2, 0, 2, 1, 2, 0, 3, 1, 2, 0, 4, 1});
+        ParmCurves r;
+        Convert(r, curve, cylinder, 1e-5);
+        ASSERT_EQ(r.rc, 0) << side;
+        ASSERT_EQ(r.curves.size(), 1u) << side;
+        const gdx_nurb_curve* k = r.curves[0];
+        const auto s = Uv(k, k->bounds[0]), e = Uv(k, k->bounds[1]);
+        const double seam_u = side < 0 ? 2 * pi : 0.0;
+        EXPECT_NEAR(s[0], side < 0 ? 2 * pi - 1 : 1.0, 1e-12) << side;
+        EXPECT_NEAR(s[1], 2.0, 1e-12) << side;
+        EXPECT_NEAR(e[0], seam_u, 1e-12) << side;
+        EXPECT_NEAR(e[1], 4.0, 1e-12) << side;
+        EXPECT_LT(Gap(r, cylinder, curve), 1e-9) << side;
+    }
+}
 }  // namespace
