@@ -1,7 +1,7 @@
-// A DXF file of 100,000 lines imported into a host model through WG2REA, the whole run:
+// A DXF file of 100,000 entities imported into a host model through WG2REA, the whole run:
 // declarations, configuration, tables, the file read, sorting, mapping and the host elements made.
-// The file is the one IMPORT_BENCH_DXF names (bench/import/run writes it with ezdxf), else one
-// this program exports itself through WG1WRI.
+// The file is the one IMPORT_BENCH_DXF names (bench/import/run writes one of lines and one of
+// mixed entities with ezdxf), else one of lines this program exports itself through WG1WRI.
 // Counters: elements per second, elements made, and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kLines = 100000;
+constexpr int kEntities = 100000;
 using Wg2rea = int(const int*, const int*, const char*, int*, std::size_t);
 using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
 const host::Bound<Wg2rea> wg2rea{"DREXIM", "WG2REA"};
@@ -50,7 +50,7 @@ std::string ExportOwnFile(const std::string& dir) {
     std::string text = "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                        "view 1 0 0 0 -50000 50000 -50000 50000\n";
     char line[160];
-    for (int k = 0; k < kLines; ++k) {
+    for (int k = 0; k < kEntities; ++k) {
         const double x = (k % 300) * 10.0, y = (k / 300) * 10.0;
         std::snprintf(line, sizeof line, "dline %g %g %g %g colour=%d layer=%d\n", x, y, x + 7.5,
                       y + 2.5, 1 + k % 15, k % 20);
@@ -106,7 +106,7 @@ void BM_ImportThroughWG2REA(benchmark::State& state) {
         guerjo();
     }
     state.counters["elements_per_s"] =
-        benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(kEntities, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["elements_made"] = made;
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

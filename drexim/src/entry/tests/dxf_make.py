@@ -6,7 +6,10 @@ Usage: dxf_make.py KIND RELEASE FORMAT PATH
            edges: short lines, a rotated point, rays and construction lines (R2000 and later);
            lines:N  N lines of a grid in model space on a few layers and colours;
            curves:  arcs, circles and ellipses (R2000 and later) in both spaces, on layers with
-                    colours and line types, up and down and in tilted planes.
+                    colours and line types, up and down and in tilted planes;
+           mixed:N  N entities of a grid in model space taken in turn: lines, arcs, circles,
+                    polylines with a bulge, splines and inserts of a block of a line and a
+                    circle, on a few layers and colours (R2000 and later).
   RELEASE  R12 or R2000;  FORMAT text or bin."""
 import math
 import sys
@@ -71,6 +74,33 @@ def curves(doc):
         psp.add_ellipse((2, 2), (3, 0, 0), 0.5, 0, math.pi / 2, dxfattribs={"extrusion": (0, 0, -1)})
 
 
+def mixed(doc, count):
+    for k in range(1, 20):
+        doc.layers.add(str(k))
+    block = doc.blocks.new("CELL")
+    block.add_line((0, 0), (2, 1))
+    block.add_circle((1, 1), 0.5)
+    msp = doc.modelspace()
+    for k in range(count):
+        x, y = (k % 300) * 10.0, (k // 300) * 10.0
+        attribs = {"layer": str(k % 20), "color": 1 + k % 15}
+        turn = k % 6
+        if turn == 0:
+            msp.add_line((x, y), (x + 7.5, y + 2.5), dxfattribs=attribs)
+        elif turn == 1:
+            msp.add_arc((x + 4, y + 4), 3, 20, 160, dxfattribs=attribs)
+        elif turn == 2:
+            msp.add_circle((x + 4, y + 4), 2.5, dxfattribs=attribs)
+        elif turn == 3:
+            points = [(x, y, 0, 0, 0), (x + 6, y, 0, 0, 0.5), (x + 6, y + 4, 0, 0, 0), (x, y + 6, 0, 0, 0)]
+            msp.add_lwpolyline(points, format="xyseb", dxfattribs=attribs)
+        elif turn == 4:
+            msp.add_open_spline([(x, y), (x + 2, y + 5), (x + 5, y + 1), (x + 8, y + 6), (x + 9, y)],
+                                dxfattribs=attribs)
+        else:
+            msp.add_blockref("CELL", (x + 1, y + 1), dxfattribs=dict(attribs, rotation=15 * (k % 24)))
+
+
 def main(kind, release, fmt, path):
     doc = ezdxf.new(release)
     if kind == "basic":
@@ -81,6 +111,8 @@ def main(kind, release, fmt, path):
         curves(doc)
     elif kind.startswith("lines:"):
         lines(doc, int(kind.split(":")[1]))
+    elif kind.startswith("mixed:"):
+        mixed(doc, int(kind.split(":")[1]))
     else:
         raise SystemExit("unknown kind " + kind)
     doc.saveas(path, fmt="bin" if fmt == "bin" else "asc")
