@@ -2,7 +2,9 @@
 // closed polygon, the first the outline and the others its holes.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "host/model/blocks.h"
@@ -82,6 +84,42 @@ bool near(const Point2& a, const Point2& b, double tolerance) {
     return std::hypot(a.x - b.x, a.y - b.y) <= tolerance;
 }
 
+// The ends of runs by cells of the grid twice the tolerance wide: the runs meeting a point are
+// looked for in its cell and the eight around it, not among all runs of a long path.
+class Ends {
+  public:
+    Ends(const std::vector<std::vector<Point2>>& runs, double tolerance)
+        : size_(tolerance > 0.0 ? 2.0 * tolerance : 1.0) {
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            cells_[cell(runs[k].front())].push_back(k);
+            cells_[cell(runs[k].back())].push_back(k);
+        }
+    }
+    // The lowest unused run that fits among those with an end near the point; runs.size() (the
+    // length of `used`) when none does.
+    template <class Fits>
+    std::size_t first_fitting(const Point2& p, const std::vector<bool>& used, Fits fits) const {
+        std::size_t best = used.size();
+        const auto [cx, cy] = cell(p);
+        for (double dx : {-1.0, 0.0, 1.0}) {
+            for (double dy : {-1.0, 0.0, 1.0}) {
+                const auto found = cells_.find({cx + dx, cy + dy});
+                if (found == cells_.end()) continue;
+                for (std::size_t k : found->second)
+                    if (k < best && !used[k] && fits(k)) best = k;
+            }
+        }
+        return best;
+    }
+
+  private:
+    std::pair<double, double> cell(const Point2& p) const {
+        return {std::floor(p.x / size_), std::floor(p.y / size_)};
+    }
+    double size_;
+    std::map<std::pair<double, double>, std::vector<std::size_t>> cells_;
+};
+
 // The closed polygon of one path, or an empty one when its elements do not chain into one.
 std::vector<Point2> chain(const Model& m, const int* elems, int count, double tolerance) {
     std::vector<std::vector<Point2>> runs;
@@ -91,6 +129,7 @@ std::vector<Point2> chain(const Model& m, const int* elems, int count, double to
     }
     std::vector<Point2> polygon = runs[0];
     std::vector<bool> used(runs.size(), false);
+    const Ends ends(runs, tolerance);
     used[0] = true;
     // Paths come in order as a rule: the next run is tried first, then all the others.
     std::size_t next = 1;
@@ -112,9 +151,15 @@ std::vector<Point2> chain(const Model& m, const int* elems, int count, double to
         };
         if (next < runs.size() && fits(next)) {
             found = next;
-        } else {
+        } else if (placed == 1) {
             for (std::size_t k = 1; k < runs.size() && found == runs.size(); ++k)
                 if (fits(k)) found = k;
+        } else {
+            found = ends.first_fitting(polygon.back(), used, [&](std::size_t k) {
+                return near(runs[k].front(), polygon.back(), tolerance) ||
+                       near(runs[k].back(), polygon.back(), tolerance);
+            });
+            if (found < runs.size()) fits(found);
         }
         if (found == runs.size()) return {};
         used[found] = true;
@@ -144,7 +189,8 @@ int gidshu(const int* n, const int* paths, const int* counts, const int* elems, 
         material.domains.emplace_back();
         std::size_t at = 0;
         for (int p = 0; p < *paths; ++p) {
-            if (counts[p] < 1) return err::kBadValue;
+            // A path of more elements than a polygon may have points is refused before it is chained.
+            if (counts[p] < 1 || counts[p] > kMaxCount) return err::kBadValue;
             ShapePolygon polygon;
             polygon.points = chain(m, elems + at, counts[p], *tolerance);
             if (polygon.points.empty() || polygon.points.size() > static_cast<std::size_t>(kMaxCount)) return err::kBadValue;

@@ -12,6 +12,7 @@
       coordinates seen from above: "LINE x0 y0 x1 y1" or "ARC cx cy ux uy vx vy t0 t1" (the points
       c + u cos t + v sin t); then "AUDIT <errors>"."""
 import math
+import random
 import sys
 
 import ezdxf
@@ -87,6 +88,31 @@ def bad(doc):
     good.dxf.color = 5
 
 
+def hostile(doc):
+    """Polyline paths of one vertex and of none, an edge path of no edge, a square of 32000 edges
+    given out of order, beside a good hatch and a line."""
+    layers(doc)
+    msp = doc.modelspace()
+    for vertices in ([(0, 0)], []):
+        msp.add_hatch(dxfattribs={"color": 1}).paths.add_polyline_path(vertices, is_closed=True, flags=1)
+    msp.add_hatch(dxfattribs={"color": 1}).paths.add_edge_path(flags=1)
+    path = msp.add_hatch(dxfattribs={"color": 1}).paths.add_edge_path(flags=1)
+    n = 8000
+    corners = [(0, 0), (500, 0), (500, 500), (0, 500)]
+    points = []
+    for k in range(4):
+        (x0, y0), (x1, y1) = corners[k], corners[(k + 1) % 4]
+        points += [(x0 + (x1 - x0) * j / n, y0 + (y1 - y0) * j / n) for j in range(n)]
+    edges = [(points[j], points[(j + 1) % len(points)]) for j in range(len(points))]
+    rest = edges[1:]
+    random.Random(7).shuffle(rest)
+    for a, b in [edges[0]] + rest:
+        path.add_line(a, b)
+    good = msp.add_hatch(dxfattribs={"color": 5})
+    good.paths.add_polyline_path([(40, 0), (44, 0), (44, 4)], is_closed=True, flags=1)
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})
+
+
 def arc_row(ocs, c, u, v, t0, t1):
     if t1 <= t0:
         t1 += 2 * math.pi
@@ -143,7 +169,7 @@ def view(path):
 
 
 def main(argv):
-    command(argv, {"hatches": hatches, "bad": bad}, view)
+    command(argv, {"hatches": hatches, "bad": bad, "hostile": hostile}, view)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -255,4 +256,33 @@ TEST_F(HatchesEndToEnd, OpenBoundariesAndSplineEdgesGiveNoShape) {
                          "'aicr_DrawPattern'")) << log;
     EXPECT_TRUE(Has(log, "unable to create the geometry for an AutoCAD hatching boundry")) << log;
     EXPECT_TRUE(Has(log, "Closed Shape 1")) << log;
+}
+
+TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
+    const std::string file = dir_ + "/hostile.dxf";
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_hatches.py make hostile R2000 text '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Model("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+          "param STEXEP real 0.35\npattern HATCH45 1 0 2.5\npattern SOLID 1 0 0\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Import(file), 0) << Log("hostile");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = Log("hostile");
+    // The square of 32000 edges is chained whatever their order, in time linear in the edges; the
+    // paths of one vertex or none give no shape; the good hatch and the line are imported.
+    const std::vector<Shape> shapes = HostShapes(*host::model::slot(1));
+    ASSERT_EQ(shapes.size(), 2u) << log;
+    const auto square = std::find_if(shapes.begin(), shapes.end(), [](const Shape& s) {
+        return s.polygons.size() == 1 && s.polygons[0].size() == 32000;
+    });
+    ASSERT_NE(square, shapes.end()) << log;
+    for (const P3& p : square->polygons[0]) {
+        EXPECT_TRUE(p[0] == 0 || p[0] == 500 || p[1] == 0 || p[1] == 500) << p[0] << " " << p[1];
+    }
+    EXPECT_EQ(Count(*host::model::slot(1), host::model::kind::kDrawLine), 1);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Chaining by trying every edge after every other took some ten seconds here.
+    EXPECT_LT(seconds, 4.0);
+#endif
 }
