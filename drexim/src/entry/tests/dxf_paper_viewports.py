@@ -33,6 +33,19 @@ def make(doc):
     c.frozen_layers = ["9", "17"]
 
 
+def flat(doc):
+    """Viewports of no height, of a negative view height and of huge sizes between two good ones."""
+    msp, psp = doc.modelspace(), doc.layout()
+    msp.add_line((0, 0), (10, 10))
+    psp.add_viewport(center=(150, 100), size=(300, 200), view_center_point=(0, 0), view_height=200)
+    psp.add_viewport(center=(10, 10), size=(20, 20), view_center_point=(0, 0), view_height=10)
+    psp.add_viewport(center=(50, 50), size=(40, 0), view_center_point=(0, 0), view_height=10)
+    psp.add_viewport(center=(90, 50), size=(40, 20), view_center_point=(0, 0), view_height=-10)
+    psp.add_viewport(center=(1e300, 1e300), size=(1e300, 1e300), view_center_point=(1e300, 0),
+                     view_height=1e-300)
+    psp.add_viewport(center=(130, 50), size=(40, 20), view_center_point=(0, 0), view_height=20)
+
+
 def view(path):
     doc = ezdxf.readfile(path)
     for layout in doc.layouts:
@@ -53,7 +66,7 @@ def view(path):
 
 
 def main(argv):
-    command(argv, {"viewports": make}, view)
+    command(argv, {"viewports": make, "flat": flat}, view)
 
 
 if __name__ == "__main__":

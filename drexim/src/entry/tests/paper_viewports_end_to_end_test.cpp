@@ -4,6 +4,8 @@
 // the latter, and a hidden layer the layer table does not hold is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -162,6 +164,37 @@ TEST_F(PaperViewportsEndToEnd, EachViewportIsAViewOfItsOwnWithItsFrozenLayersHid
             EXPECT_EQ(Hidden(m, general), (std::set<int>{23, 31}));
             EXPECT_NE(log.find("DXF layer ZZ cannot be added to the general filter."), std::string::npos) << log;
             EXPECT_NE(log.find("Draw View 4"), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
+    for (const char* mode : {"view", "space"}) {
+        SCOPED_TRACE(mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n");
+        const std::string file = dir_ + "/flat-" + mode + ".dxf";
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py make flat R2000 text '" + file + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EmptyModel();
+        const int rc = Import(file);
+        const std::string log = Log(std::string("flat-") + mode);
+        EXPECT_EQ(rc, 0) << log;
+        // The host refuses the three views it cannot scale, each reported; the good viewports
+        // around them keep their views.
+        std::size_t refused = 0;
+        for (std::size_t at = 0; (at = log.find("calling the routine 'gicdvi'", at)) != std::string::npos; ++at)
+            ++refused;
+        EXPECT_EQ(refused, 3u) << log;
+        EXPECT_NE(log.find("Draw View 3"), std::string::npos) << log;
+        const std::vector<HostView> views = Views(*host::model::slot(1));
+        for (const auto& [left, right, scale] : {std::array{0.0, 20.0, 2.0}, std::array{110.0, 150.0, 1.0}}) {
+            EXPECT_EQ(std::count_if(views.begin(), views.end(),
+                                    [&](const HostView& v) {
+                                        return v.window[0] == left && v.window[1] == right && v.scale == scale;
+                                    }),
+                      1)
+                << left;
         }
     }
 }
