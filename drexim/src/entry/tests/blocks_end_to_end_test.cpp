@@ -315,3 +315,15 @@ TEST_F(BlocksEndToEnd, AnArrayOfTooManyCopiesIsLeftOut) {
                             [](const Line& l) { return l.layer == "17"; }),
               5);
 }
+
+TEST_F(BlocksEndToEnd, InsertsOfZeroScaleAndBlocksOfNoNameAreStillPlaced) {
+    std::string log;
+    Run("zero", "R2000", "text", &log);
+    // A space ditto takes the least scale, a drafting one the zero scale as it is; the block
+    // named only by $ signs gets a detail of the empty name.
+    const HostDrawing host(*host::model::slot(1));
+    EXPECT_EQ(host.dittos.at("MS"), 2);
+    EXPECT_EQ(host.dittos.at("PS"), 2);
+    for (const std::string row : {"Space Ditto 2", "Draw Ditto 2", "Space Detail Workspace 2"})
+        EXPECT_TRUE(Has(log, row)) << row << "\n" << log;
+}

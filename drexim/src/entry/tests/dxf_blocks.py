@@ -117,6 +117,19 @@ def huge(doc):
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
 
 
+def zero(doc):
+    """Inserts of zero scales in both spaces, and a block whose name is only $ signs."""
+    layers(doc)
+    bolt(doc, "BOLT", (0, 0, 0))
+    bolt(doc, "$$", (0, 0, 0))
+    msp, psp = doc.modelspace(), doc.layout()
+    msp.add_blockref("BOLT", (0, 0), dxfattribs={"xscale": 0, "yscale": 0, "zscale": 0})
+    msp.add_blockref("$$", (10, 0))
+    psp.add_blockref("BOLT", (0, 0), dxfattribs={"xscale": 0, "yscale": 0})
+    psp.add_blockref("BOLT", (10, 0))
+    msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
+
+
 def command(argv, makers, view):
     """The command line of these scripts: "view PATH", or "make KIND RELEASE FORMAT PATH" with a
     maker of `makers` by KIND, written as text or binary."""
@@ -198,7 +211,7 @@ def view(path):
 
 def main(argv):
     command(argv, {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad, "deep": deep,
-                  "huge": huge}, view)
+                  "huge": huge, "zero": zero}, view)
 
 
 if __name__ == "__main__":
