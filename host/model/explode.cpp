@@ -347,8 +347,9 @@ int gidcsd(const int* n, const int* symbol, const int* length, const char* name,
     if (from && !is_kind(*m, from, kind::kWorkspace)) return refuse(ier, err::kNoSuchElement, {}, {from});
     const std::size_t len = std::min<std::size_t>({static_cast<std::size_t>(std::max(*length, 0)), name_len, 16});
     const Snapshot before(*m);
+    auto& model = *m;  // a structured binding cannot be captured by every compiler
     const auto undo = [&](int code, int elem, int type) {
-        before.restore(*m);
+        before.restore(model);
         return refuse(ier, code, {}, {elem, type});
     };
     std::vector<Word> wb(kNameWords + 1);
