@@ -284,5 +284,7 @@ TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
 #if !defined(__SANITIZE_ADDRESS__)
     // Chaining by trying every edge after every other took some ten seconds here.
     EXPECT_LT(seconds, 4.0);
+#else
+    (void)seconds;
 #endif
 }
