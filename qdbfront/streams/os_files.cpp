@@ -110,6 +110,7 @@ struct Buffer {
     std::size_t fill = 0;  // bytes held: read ahead, or waiting to be written
     bool writing = false;
     bool direct = false;   // not a plain file (a device, a pipe): every write goes at once
+    int lost = 0;          // why records once held could not be written: the close fails with it
 };
 std::vector<Buffer>& buffers() {
     static std::vector<Buffer> b;
@@ -134,6 +135,7 @@ bool flush_writes(int fd, Buffer& b) {
     struct iovec v[1] = {{b.bytes.data(), n}};
     if (full_write(fd, v, 1)) return true;
     const int e = errno ? errno : EIO;
+    b.lost = e;
     mark_damaged(fd, e);
     errno = e;
     return false;
@@ -537,6 +539,8 @@ int cclose(const int* fd, int* code) {
     auto& all = buffers();
     if (static_cast<std::size_t>(f) < all.size() && !flush_writes(f, all[static_cast<std::size_t>(f)]))
         *code = errno ? errno : EIO;
+    // A write that failed with nobody to tell (another file was being opened) is told now.
+    if (*code == 0 && static_cast<std::size_t>(f) < all.size()) *code = all[static_cast<std::size_t>(f)].lost;
     drop_buffer(f);
     if (::close(f) != 0 && *code == 0) *code = errno;
     if (it != p.end()) {

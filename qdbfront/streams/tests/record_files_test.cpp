@@ -321,4 +321,25 @@ TEST_F(RecordFiles, FileThatCannotGrowIsAFailureAndTheOldOneStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// Records of a kept file that could not be written when another file was opened make its close
+// a failure: they are not in the file.
+TEST_F(RecordFiles, KeptFileRecordsLostAtAnotherOpenFailTheClose) {
+    write_file(dir / "REC.DAT", "");
+    write_file(dir / "OTHER", framed("x"));
+    ASSERT_EQ(fopen("DSWAST--"), 500);
+    EXPECT_EQ(fwrite(std::string(200, 'k')), 500);
+    struct rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int other = 4;
+    foopen(&other, qdb::fixed("OTHER", 18).data(), "DSR-----", &d, 18, 8);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, handler);
+    foclos(&other, qdb::fixed("OTHER", 18).data(), &d, 18);
+    EXPECT_NE(fclose(), 500);
+}
+
 }  // namespace
