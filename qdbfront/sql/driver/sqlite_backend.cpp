@@ -72,8 +72,9 @@ public:
         --count_;
         return s;
     }
-    void give(std::string sql, sqlite3_stmt* s) {
-        if (!db_ || count_ >= kMax) {
+    // A statement made before the store was last emptied may describe what is gone.
+    void give(std::string sql, sqlite3_stmt* s, unsigned made) {
+        if (!db_ || count_ >= kMax || made != generation_) {
             sqlite3_finalize(s);
             return;
         }
@@ -82,7 +83,9 @@ public:
         idle_[std::move(sql)].push_back(s);
         ++count_;
     }
+    unsigned generation() const { return generation_; }
     void clear() {
+        ++generation_;
         for (auto& [sql, list] : idle_)
             for (sqlite3_stmt* s : list) sqlite3_finalize(s);
         idle_.clear();
@@ -99,14 +102,15 @@ private:
     sqlite3* db_;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
     std::size_t count_ = 0;
+    unsigned generation_ = 0;
 };
 
 class SqliteStmt final : public Stmt {
 public:
     SqliteStmt(SqliteBackend& b, sqlite3_stmt* s, std::shared_ptr<StmtCache> cache, std::string sql)
         : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0),
-          cache_(std::move(cache)), sql_(std::move(sql)) {}
-    ~SqliteStmt() override { cache_->give(std::move(sql_), s_); }
+          cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()) {}
+    ~SqliteStmt() override { cache_->give(std::move(sql_), s_, made_); }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
@@ -192,6 +196,7 @@ private:
     std::vector<ColMeta> cols_;
     std::shared_ptr<StmtCache> cache_;
     std::string sql_;
+    unsigned made_;
 };
 
 class SqliteBackend final : public Backend {

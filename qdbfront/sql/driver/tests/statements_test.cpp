@@ -475,6 +475,25 @@ TEST_P(Statements, ATextPreparedAgainStartsAnewAndSeesTheTableAsItIs) {
     }
 }
 
+// A statement still in use while the table is made anew is not given again once given up: it
+// describes the table as it was.
+TEST_P(Statements, AStatementInUseAcrossAChangeOfTheTableIsNotGivenAgain) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("SHAPE") + " (K INTEGER NOT NULL)"), 0) << sqlerrm();
+    const std::string all = "SELECT * FROM " + t("SHAPE");
+    ASSERT_EQ(prepare(5, all), 0) << sqlerrm();
+    ASSERT_EQ(exec("DROP TABLE " + t("SHAPE")), 0) << sqlerrm();
+    ASSERT_EQ(exec("CREATE TABLE " + t("SHAPE") + " (V VARCHAR(12), K INTEGER)"), 0) << sqlerrm();
+    ASSERT_EQ(prepare(5, "SELECT 1 FROM " + t("SHAPE")), 0) << sqlerrm();
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    Da described(2);
+    int n = 3;
+    dbldds(&n, described.get());
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(described.get()->sqld, 2);
+    EXPECT_EQ(described.var(0).sqltype, qdb::kVarchar + 1);
+    EXPECT_EQ(described.var(1).sqltype, qdb::kInteger + 1);
+}
+
 TEST_P(Statements, ProductAndKind) {
     char name[18];
     int kind = 0;
