@@ -175,6 +175,8 @@ bool put(int fd, const struct iovec* v, int n) {
     return true;
 }
 
+void flush_all();
+
 // Up to n bytes from the file through its buffer; gives the bytes taken (fewer at the end of the
 // file), or -1 with errno.
 ssize_t take(int fd, void* out, std::size_t n) {
@@ -189,6 +191,8 @@ ssize_t take(int fd, void* out, std::size_t n) {
             const bool direct = n - done >= b.bytes.size();
             char* to = direct ? o + done : b.bytes.data();
             const std::size_t want = direct ? n - done : b.bytes.size();
+            // Records written through another stream of the same file are read too.
+            flush_all();
             ssize_t r;
             do r = ::read(fd, to, want);
             while (r < 0 && errno == EINTR);

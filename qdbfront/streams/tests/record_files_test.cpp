@@ -321,6 +321,23 @@ TEST_F(RecordFiles, FileThatCannotGrowIsAFailureAndTheOldOneStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A file open for reading sees records written through another stream after it was opened.
+TEST_F(RecordFiles, ReadThroughAnotherStreamSeesRecordsWrittenSinceItsOpen) {
+    write_file(dir / "REC.DAT", "");
+    ASSERT_EQ(fopen("DSWAST--"), 500);
+    const int other = 4;
+    foopen(&other, name.data(), "DSR-----", &d, 18, 8);
+    ASSERT_EQ(d.dbcod, 500);
+    EXPECT_EQ(fwrite("first"), 500);
+    std::string b(10, '#');
+    int cap = 10, len = 0;
+    foread(&other, name.data(), &cap, b.data(), &len, &d, 18, b.size());
+    EXPECT_EQ(d.dbcod, 500);
+    EXPECT_EQ(b.substr(0, std::size_t(len)), "first");
+    foclos(&other, name.data(), &d, 18);
+    EXPECT_EQ(fclose(), 500);
+}
+
 // Records of a kept file that could not be written when another file was opened make its close
 // a failure: they are not in the file.
 TEST_F(RecordFiles, KeptFileRecordsLostAtAnotherOpenFailTheClose) {
