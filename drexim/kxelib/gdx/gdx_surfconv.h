@@ -116,3 +116,27 @@ KXX_CODE gdx__SphereParametersFromNurb(int options, const gdx_nurb_surf* s, doub
 KXX_CODE gdx__CylinderParametersFromNurb(int options, const gdx_nurb_surf* s, double* radius,
                                          double* height, double* axis_pnt, double* axis_end,
                                          double* first, int* straight);
+
+// ---- Revolution -----------------------------------------------------------------------------------
+// Sampled test of a surface of revolution within tol: revolved 1 with the generatrix (a curve in
+// memory the caller frees), u_gen 1 when it runs in u (the circles in v), a point of the axis,
+// its unit direction oriented so that the sweep turns positively, and the sweep.
+KXX_CODE gdx__RevolveParametersFromNurb(int options, int model, const gdx_nurb_surf* s,
+                                        double tol, int* revolved, gdx_nurb_curve** gen,
+                                        int* u_gen, double* axis_pnt, double* axis_dir,
+                                        double* angle);
+// The angle the generating curve turns about the axis (0 below 1e-5); when 0, direction gets
+// the unit direction from the axis towards the curve, turned by start_angle.
+// CURVE_POINT_ON_REV_AXIS when the curve's points at 0.5 and 0.7 lie on the axis.
+KXX_CODE gdx_RevSurfGeneratrixParms(int options, MDA_PTR gen, const double* axis_pnt,
+                                    const double* axis_vec, double start_angle, double* sweep,
+                                    double* direction);
+// Whether a surface of any kind turns about an axis; when revolved is 1: the sweep, a point and
+// the direction of the axis, the generatrix kind, 1 when the generatrix lies in one half-plane
+// through the axis, and the reference direction.
+KXX_CODE gdx_SurfaceGetRevolveParms(int options, MDA_PTR surface, int* revolved, double* angle,
+                                    double* axis_pnt, double* axis_vec, int* gen_kind,
+                                    int* planar, double* ref_dir);
+// Turns the surface in place by angle (radians) about the line through axis_pnt along axis_vec.
+KXX_CODE gdx_SurfaceRotate(int options, const double* axis_pnt, const double* axis_vec,
+                           double angle, MDA_PTR surface);
