@@ -44,13 +44,13 @@ KXX_CODE gdx__ApproxSurface(int options, void* surface) {
         case GDX_SPLINE_SURF_TF:
             return gdx__ApproxParmSplSurf(options, static_cast<const gdx_spline_surf*>(surface));
         case GDX_TORUS_TF:
-            // Facets by the chord tolerance come from the torus's own circles.
-            if (ws->settings->facets == 1 && ws->method == GDX_APPROX_CHORD)
-                return gdx__ApproxTorusAsFacets(options, static_cast<const gdx_torus*>(surface));
-            return gdx__ApproxSampledSurf(options, surface);
+            return gdx__ApproxTorus(options, static_cast<const gdx_torus*>(surface));
         case GDX_EXT_SURF_TF:
+            return gdx__ApproxExtSurf(options, static_cast<const gdx_ext_surf*>(surface));
         case GDX_CYLINDER_TF:
+            return gdx__ApproxCylinder(options, static_cast<const gdx_cylinder*>(surface));
         case GDX_CONE_TF:
+            return gdx__ApproxCone(options, static_cast<const gdx_cone*>(surface));
         case GDX_OFFSET_SURF_TF:
             return gdx__ApproxSampledSurf(options, surface);
         default:

@@ -21,6 +21,13 @@ KXX_CODE gdx__ApproxParmSplSurfAsFacets(int options, const gdx_spline_surf* surf
 // A torus as a grid of its own circles, counted by the chord tolerance.
 KXX_CODE gdx__ApproxTorusAsFacets(int options, const gdx_torus* surface);
 KXX_CODE gdx__ApproxExtSurfAsFacets(int options, const gdx_ext_surf* surface);
+KXX_CODE gdx__ApproxExtSurf(int options, const gdx_ext_surf* surface);
+// Bounded cones and cylinders (top_parm not below 0) and tori.
+KXX_CODE gdx__ApproxCone(int options, const gdx_cone* surface);
+KXX_CODE gdx__ApproxConeAsFacets(int options, const gdx_cone* surface);
+KXX_CODE gdx__ApproxCylinder(int options, const gdx_cylinder* surface);
+KXX_CODE gdx__ApproxCylinderAsFacets(int options, const gdx_cylinder* surface);
+KXX_CODE gdx__ApproxTorus(int options, const gdx_torus* surface);
 KXX_CODE gdx__ApproxOffsetSurfAsFacets(int options, const gdx_offset_surf* surface);
 // Facets of the surface of the handle, by its kind.
 KXX_CODE gdx__ApproxSurfAsFacets(int options, MDA_PTR surface);
