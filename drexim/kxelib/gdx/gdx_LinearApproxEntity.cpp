@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "kxelib/gdx/gdx_approx_int.h"
+#include "kxelib/gdx/gdx_approx_topology.h"
 #include "kxelib/gdx/gdx_surface.h"
 
 namespace {
@@ -87,6 +88,9 @@ KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MD
     if (entity == 0 || mda_ReadTypeForm(entity, &type, &form) != 0)
         return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     const MDA_TF tf = ddf_MakeTF(type, form);
+    // Shells and solids gather the results of their faces, each in a workspace of its own.
+    if (tf == GDX_SHELL_TF) return gdx__LinearApproxShell(options, &p, entity, model, count, results);
+    if (tf == GDX_SOLID_TF) return gdx__LinearApproxSolid(options, &p, entity, model, count, results);
     const bool curve = gdx_IsCurveTF(tf) || tf == GDX_COMP_EDGE_CURVE_TF;
     const bool surface = gdx_IsSurfaceTF(tf) || tf == GDX_CURVE_BOUNDED_SURF_TF;
     if (!curve && !surface) return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
