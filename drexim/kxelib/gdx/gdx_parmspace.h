@@ -73,6 +73,15 @@ KXX_CODE gdx__GenModelToParmUtility4(int flags, int model, MDA_PTR curve, MDA_PT
 // control polygon out across a side, one knot is inserted and the outside control points are
 // clamped onto the side. The end points never move.
 KXX_CODE gdx__GenModelToParmUtility5(int options, gdx_nurb_curve* curve, MDA_PTR surface);
+// The same for a NURBS surface in memory, its bounds the rectangle; always 0.
+KXX_CODE gdx__ModelToParmUtility5(int options, gdx_nurb_curve* curve, const gdx_nurb_surf* surface);
+// The re-sampling of a run on a NURBS surface in memory (poles: its pole bits): new points by
+// Newton from their neighbours' average, else by a grid search within their (u, v) window;
+// deviation is raised to the distance of every new point from the surface.
+KXX_CODE gdx__ModelToParmUtility4(int options, const gdx_nurb_curve* curve,
+                                  const gdx_nurb_surf* surface, gdx_parm_run* run,
+                                  const double* knots, int degree, int ncp, int poles,
+                                  double* deviation);
 
 // Span states of the conversion checker, word 0 the capacity of the array in words.
 enum : int { GDX_SPAN_DONE = 0, GDX_SPAN_PASSED = 1, GDX_SPAN_TEST = 2 };
@@ -84,6 +93,19 @@ KXX_CODE gdx__GenModToParmConvChecker(int options, const gdx_nurb_curve* curve, 
                                       const double* uv_pnts, int n, const double* fit_parms,
                                       double tol, const double* model_pnts, int** span_flags,
                                       double** new_knots, int* n_add);
+// The same check of a fit against a NURBS surface in memory, by span marks: every span still
+// marked for testing when the walk ends is halved, also one that no point reached.
+KXX_CODE gdx__ModToParmConvChecker(int options, const gdx_nurb_curve* curve,
+                                   const gdx_nurb_surf* surface, const double* uv_points, int n,
+                                   const double* parameters, double tolerance,
+                                   const double* points, int** span_marks, double** new_knots,
+                                   int* added);
+// The check of a model-space fit against the model points it was fitted to (points 1 to n - 2),
+// bound the largest squared distance accepted; deviation: the largest distance measured.
+KXX_CODE gdx__ParmToModConvChecker(int options, const gdx_nurb_curve* curve,
+                                   const double* points, const double* parameters, int n,
+                                   double bound, int** span_marks, double** new_knots,
+                                   double* deviation, int* added);
 
 // Fits a run of at least seven points by least squares with a curve of the degree, refining the
 // knots where the checker finds the surface image farther than tol from the run's model points,

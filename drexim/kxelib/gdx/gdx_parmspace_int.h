@@ -3,6 +3,7 @@
 // location, run building and refinement. The sample block holds, per sample, a (u, v) pair, a
 // curve parameter and a surface point, with room for five points more than the samples taken.
 #include <cstring>
+#include <functional>
 
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_parmspace.h"
@@ -181,3 +182,38 @@ KXX_CODE gdx__MTPSeamCrossingIsValid(int options, int model, MDA_PTR surface, MD
                                      double lo, double hi, double iso_lo, double iso_hi,
                                      double dev_tol, double dist_tol, double iso_tol, int count,
                                      int* valid);
+
+// The squared distance of fitted point i from what it stands for.
+using GdxSpanMeasure = std::function<KXX_CODE(int i, double* d2)>;
+// The span walk of the convergence checkers: points first to n - 2 of each span still under
+// watch are measured until one lies beyond bound2, which marks its span for halving. When spans
+// are left marked (all_untested: any span; else only when a point failed or the last span went
+// unmeasured), new_knots (malloc) holds the knots with those spans halved and n_add their count.
+// max_d2: the largest squared distance measured.
+KXX_CODE gdx__CheckFitSpans(const gdx_nurb_curve* curve, const double* parms, int n, int first,
+                            double min_frac, double bound2, bool all_untested,
+                            const GdxSpanMeasure& measure, int** span_flags, double** new_knots,
+                            int* n_add, double* max_d2);
+// The measure of a parameter-space fit: point i (uv_pnts) projected onto the fit from its fit
+// parameter, the foot's surface point (eval, within the rectangle b) against model point i; a
+// foot outside the rectangle by more than PARM_SPACE_PNT_TOL counts 0.
+GdxSpanMeasure gdx__ParmFitMeasure(const gdx_nurb_curve* curve, const double* b,
+                                   const double* uv_pnts, const double* fit_parms,
+                                   const double* model_pnts,
+                                   std::function<KXX_CODE(double u, double v, double* S)> eval);
+
+// Brings a parameter curve into the rectangle b (u_min, u_max, v_min, v_max): where the curve
+// follows its control polygon out across a side, one knot is inserted and the control points
+// outside are clamped onto the side. The end points never move.
+KXX_CODE gdx__ClampParmCurveToRect(gdx_nurb_curve* curve, const double* b);
+
+// Places count new run points at the curve parameters t between old points i - 1 and i:
+// their (u, v) and surface points.
+using GdxResample =
+    std::function<KXX_CODE(int i, const double* t, int count, double* uv, double* xyz)>;
+// The re-sampling of a run whose fit failed: a point between every two points, or two (at 0.3
+// and 0.7 of the span) in every knot span of the fit (knots, or null) that holds no fit
+// parameter; then normalised chord-length fit parameters. The run's block is replaced only when
+// every new point was placed.
+KXX_CODE gdx__ResampleParmRun(gdx_parm_run* run, const double* knots, int degree, int num_ctrl,
+                              const GdxResample& project);
