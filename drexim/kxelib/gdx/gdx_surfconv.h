@@ -140,3 +140,28 @@ KXX_CODE gdx_SurfaceGetRevolveParms(int options, MDA_PTR surface, int* revolved,
 // Turns the surface in place by angle (radians) about the line through axis_pnt along axis_vec.
 KXX_CODE gdx_SurfaceRotate(int options, const double* axis_pnt, const double* axis_vec,
                            double angle, MDA_PTR surface);
+
+// ---- Fitting helpers ------------------------------------------------------------------------------
+// The Cartesian control point (u index i, v index j).
+void gdx__GetNurbSurfCtrlPoint(const gdx_nurb_surf* s, int i, int j, double* point);
+// Reparametrises the patches (runs of knots of at least the degree) of each clamped direction
+// in place so that their parameter lengths follow their control-polygon lengths; the shape is
+// unchanged. report: 1 u changed, 2 v, 3 both.
+KXX_CODE gdx__ImproveNurbSurfParameters(int options, gdx_nurb_surf* s, int* report);
+// Whether the control net is one curve swept along a vector: extruded 1 with the generating
+// curve (in memory, the caller frees it), direction 1 when it runs in u (the sweep in v),
+// the vector, and perpendicular 1 for a planar curve whose plane is square to the vector.
+KXX_CODE gdx__ExtrudeParametersFromNurb(int options, int model, const gdx_nurb_surf* s,
+                                        int* extruded, gdx_nurb_curve** curve, int* direction,
+                                        double* vector, int* perpendicular);
+// A bilinear NURBS surface (in memory) through the facet grid of s within the chord tolerance;
+// its knots are the facet parameters (fractions of the ranges of s).
+KXX_CODE gdx__LinApxSurfWithNurbSurf(int options, int model, const gdx_nurb_surf* s, double tol,
+                                     GDX_OUT* out);
+// Refines the knot vector (malloc block, nc + p + 1 knots) of one direction of a surface fit
+// from an iso-curve of the surface: spans of the fit missing tol get a knot in their middle,
+// for at most `passes` passes (then NOCONVERGE, not posted). list, count, knots and nc may be
+// replaced; the caller frees the blocks the arguments hold on return.
+KXX_CODE gdx__NurbSurfApproxUtility(int options, int model, const gdx_nurb_curve* curve,
+                                    double** list, int* count, double** knots, int p, int* nc,
+                                    double tol, int passes);
