@@ -346,6 +346,12 @@ KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso
                              int count, GDX_OUT* out);
 KXX_CODE gdx__ExtractIsoCurve(int options, const void* surface, int model, double iso, double tol,
                               int count, GDX_OUT* out);
+// The piece of the iso-curve at iso between running parameters t0 and t1 (t0 > t1: against the
+// surface's direction), always entered in the model: a line or a point where the iso-curve is
+// straight, the whole curve where it collapses to a point; a trimmed surface takes its own
+// parameters. An unbounded running range: INVALID_PARM_RANGE.
+KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double iso, double t0,
+                                double t1, double tol, int count, MDA_PTR* result);
 
 // ---- NURBS surfaces back to their own kinds ---------------------------------------------------
 // A new surface of the kind the NURBS surface's form names (checked, and found from the geometry
