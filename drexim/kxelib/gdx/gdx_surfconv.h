@@ -165,3 +165,13 @@ KXX_CODE gdx__LinApxSurfWithNurbSurf(int options, int model, const gdx_nurb_surf
 KXX_CODE gdx__NurbSurfApproxUtility(int options, int model, const gdx_nurb_curve* curve,
                                     double** list, int* count, double** knots, int p, int* nc,
                                     double tol, int passes);
+// Samples and control points a non-rational fit of a circular arc of the degree (2 to 4) and
+// angle needs for the tolerance relative to its radius; BADDATA (not posted) out of range.
+KXX_CODE gdx__NonRatCircleApproxUtil(int options, int degree, double angle, double rel_tol,
+                                     int* samples, int* ctrl_pts);
+// The revolution of curve about the axis by angle with non-rational circles of the degree
+// within tol (GDX_REV_ALONG_U: circles in u); BADDATA (not posted) for a degree outside 2 to 4,
+// an angle outside (0, 2pi] or a curve on the axis.
+KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis_pnt,
+                                      const double* axis_dir, const gdx_nurb_curve* curve,
+                                      double angle, int degree, double tol, GDX_OUT* out);
