@@ -7,15 +7,15 @@
 #include "kxelib/gdx/gdx_iso_int.h"
 
 namespace {
-constexpr int kProjectLimit = 10;
+constexpr int kSubIsoProjectLimit = 10;
 
 // A created curve owned by the extraction until it is handed on; deleted on every other way out.
-class OwnedCurve {
+class GdxSubIsoOwned {
   public:
-    OwnedCurve() = default;
-    OwnedCurve(const OwnedCurve&) = delete;
-    OwnedCurve& operator=(const OwnedCurve&) = delete;
-    ~OwnedCurve() { release(); }
+    GdxSubIsoOwned() = default;
+    GdxSubIsoOwned(const GdxSubIsoOwned&) = delete;
+    GdxSubIsoOwned& operator=(const GdxSubIsoOwned&) = delete;
+    ~GdxSubIsoOwned() { release(); }
     MDA_PTR* put() { return &ptr_; }
     MDA_PTR get() const { return ptr_; }
     MDA_PTR take() { return std::exchange(ptr_, 0); }
@@ -33,11 +33,12 @@ class OwnedCurve {
 };
 
 // The surface point at held parameter iso and running parameter t.
-KXX_CODE EvalAt(const void* surface, bool u_held, double iso, double t, double* point) {
+KXX_CODE gdx__SubIsoEvalAt(const void* surface, bool u_held, double iso, double t, double* point) {
     return gdx__EvalSurfacePnt(0, surface, u_held ? iso : t, u_held ? t : iso, point);
 }
 
-KXX_CODE PointLine(MDA_PTR orig, int model, const double* P0, const double* P1, MDA_PTR* out) {
+KXX_CODE gdx__SubIsoPointLine(MDA_PTR orig, int model, const double* P0, const double* P1,
+                              MDA_PTR* out) {
     double pts[6];
     std::copy(P0, P0 + 3, pts);
     std::copy(P1, P1 + 3, pts + 3);
@@ -45,7 +46,7 @@ KXX_CODE PointLine(MDA_PTR orig, int model, const double* P0, const double* P1, 
     return gcr_Polyline2(0, orig, d > gdx_Tol(MODEL_SPACE_PNT_TOL) ? 2 : 1, pts, model, out);
 }
 
-bool IsOnePointPolyline(MDA_PTR curve) {
+bool gdx__SubIsoIsPoint(MDA_PTR curve) {
     void* e = nullptr;
     if (mda_LockEntity(0, curve, &e) != 0) return false;
     const bool point = gdx__EntityTF(e) == GDX_POLYLINE_TF &&
@@ -54,10 +55,10 @@ bool IsOnePointPolyline(MDA_PTR curve) {
     return point;
 }
 
-KXX_CODE Project(MDA_PTR curve, const double* point, double start, double* parm) {
+KXX_CODE gdx__SubIsoProject(MDA_PTR curve, const double* point, double start, double* parm) {
     double foot[3];
-    const KXX_CODE rc =
-        gdx_ProjectPointCurve(GDX_PROJ_COARSE, curve, point, start, kProjectLimit, foot, parm);
+    const KXX_CODE rc = gdx_ProjectPointCurve(GDX_PROJ_COARSE, curve, point, start,
+                                              kSubIsoProjectLimit, foot, parm);
     // A projection short of convergence still holds the best foot.
     return rc == GDX_NOCONVERGE ? 0 : rc;
 }
@@ -65,11 +66,11 @@ KXX_CODE Project(MDA_PTR curve, const double* point, double start, double* parm)
 // The piece of the whole iso-curve C between the feet of P0 and P1, running along C with the
 // given sense. Ends that straddle the seam of a closed C give a trim across the seam; only an end
 // that landed on the far end of C's range is moved to the near one.
-KXX_CODE TrimBetween(OwnedCurve& C, MDA_PTR orig, int model, const double* P0, const double* P1,
-                     double start, int sense, MDA_PTR* out) {
+KXX_CODE gdx__SubIsoTrimBetween(GdxSubIsoOwned& C, MDA_PTR orig, int model, const double* P0,
+                                const double* P1, double start, int sense, MDA_PTR* out) {
     double s0 = 0, s1 = 0;
-    if (const KXX_CODE rc = Project(C.get(), P0, start, &s0)) return rc;
-    if (const KXX_CODE rc = Project(C.get(), P1, start, &s1)) return rc;
+    if (const KXX_CODE rc = gdx__SubIsoProject(C.get(), P0, start, &s0)) return rc;
+    if (const KXX_CODE rc = gdx__SubIsoProject(C.get(), P1, start, &s1)) return rc;
     const double ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
     if (std::fabs(s0 - s1) < ptol) {
         const double mid[3] = {(P0[0] + P1[0]) / 2, (P0[1] + P1[1]) / 2, (P0[2] + P1[2]) / 2};
@@ -86,8 +87,7 @@ KXX_CODE TrimBetween(OwnedCurve& C, MDA_PTR orig, int model, const double* P0, c
             s1 = hi;
     }
     MDA_PTR trim = 0;
-    if (const KXX_CODE rc = gcr_TrimCurve(0, orig, sense, s0, s1, C.get(), model, &trim))
-        return rc;
+    if (const KXX_CODE rc = gcr_TrimCurve(0, orig, sense, s0, s1, C.get(), model, &trim)) return rc;
     C.take();  // the trim owns the whole curve now
     GDX_OUT piece{};
     const KXX_CODE rc = gdx_ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, trim, model, &piece);
@@ -101,7 +101,7 @@ KXX_CODE TrimBetween(OwnedCurve& C, MDA_PTR orig, int model, const double* P0, c
 
 // Hands the piece on, turned round when the range was given downwards; a piece that cannot be
 // turned is deleted.
-KXX_CODE Deliver(KXX_CODE rc, bool reverse, MDA_PTR piece, MDA_PTR* result) {
+KXX_CODE gdx__SubIsoDeliver(KXX_CODE rc, bool reverse, MDA_PTR piece, MDA_PTR* result) {
     if (rc == 0 && reverse) rc = gdx_ReverseCurve(0, piece);
     if (rc == 0)
         *result = piece;
@@ -110,8 +110,8 @@ KXX_CODE Deliver(KXX_CODE rc, bool reverse, MDA_PTR piece, MDA_PTR* result) {
     return rc;
 }
 
-KXX_CODE SubIsoOfTrim(int options, const gdx_rect_trim_surf* s, int model, double iso, double t0,
-                      double t1, double tol, int count, MDA_PTR* result) {
+KXX_CODE gdx__SubIsoOfTrim(int options, const gdx_rect_trim_surf* s, int model, double iso,
+                           double t0, double t1, double tol, int count, MDA_PTR* result) {
     const bool u_held = (options & GDX_ISO_U_FIXED) != 0;
     const double ends_u[2] = {s->u0, s->u1}, ends_v[2] = {s->v0, s->v1};
     const double* r_ends = u_held ? ends_v : ends_u;
@@ -133,32 +133,31 @@ KXX_CODE SubIsoOfTrim(int options, const gdx_rect_trim_surf* s, int model, doubl
     if (!closed[r_dir])
         return gdx_ExtractSubIsoCurve(options, s->surface, model, p, a, e, tol, count, result);
 
-    OwnedCurve C;
+    GdxSubIsoOwned C;
     GDX_OUT whole{};
-    if (const KXX_CODE rc = gdx_ExtractIsoCurve(options | GDX_ISO_ENTER, s->surface, model, p, tol,
-                                                count, &whole))
+    if (const KXX_CODE rc =
+            gdx_ExtractIsoCurve(options | GDX_ISO_ENTER, s->surface, model, p, tol, count, &whole))
         return rc;
     *C.put() = whole.db_ptr;
-    if (IsOnePointPolyline(C.get())) {
+    if (gdx__SubIsoIsPoint(C.get())) {
         *result = C.take();
         return 0;
     }
     double P0[3], P1[3];
-    if (const KXX_CODE rc = EvalAt(s, u_held, iso, std::min(t0, t1), P0)) return rc;
-    if (const KXX_CODE rc = EvalAt(s, u_held, iso, std::max(t0, t1), P1)) return rc;
+    if (const KXX_CODE rc = gdx__SubIsoEvalAt(s, u_held, iso, std::min(t0, t1), P0)) return rc;
+    if (const KXX_CODE rc = gdx__SubIsoEvalAt(s, u_held, iso, std::max(t0, t1), P1)) return rc;
     MDA_PTR piece = 0;
-    KXX_CODE rc = TrimBetween(C, orig, model, P0, P1, t0, r_sense, &piece);
-    rc = Deliver(rc, t0 > t1, rc == 0 ? piece : 0, result);
+    KXX_CODE rc = gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, r_sense, &piece);
+    rc = gdx__SubIsoDeliver(rc, t0 > t1, rc == 0 ? piece : 0, result);
     if (const KXX_CODE rc2 = C.release(); rc2 != 0 && rc == 0) rc = rc2;
     return rc;
 }
 
 // The iso-curve C cut to [t0, t1] of the surface's own running parameter.
-KXX_CODE CutByParameter(const void* surface, MDA_TF tf, bool u_held, OwnedCurve& C, int model,
-                        double t0, double t1, MDA_PTR* result) {
+KXX_CODE gdx__SubIsoCutByParm(const void* surface, MDA_TF tf, bool u_held, GdxSubIsoOwned& C,
+                              int model, double t0, double t1, MDA_PTR* result) {
     double a = std::min(t0, t1), b = std::max(t0, t1);
-    if (tf == GDX_EXT_SURF_TF && !u_held &&
-        static_cast<const gdx_ext_surf*>(surface)->v_parm > 0) {
+    if (tf == GDX_EXT_SURF_TF && !u_held && static_cast<const gdx_ext_surf*>(surface)->v_parm > 0) {
         // Normalised parameters of the generating curve.
         double c[2];
         if (const KXX_CODE rc = gdx_GetCurvePBounds(0, C.get(), c)) return rc;
@@ -168,19 +167,20 @@ KXX_CODE CutByParameter(const void* surface, MDA_TF tf, bool u_held, OwnedCurve&
     GDX_OUT piece{};
     const KXX_CODE rc = gdx_ExtractSubCurveFromCurve(GDX_CONVERT_ENTER, C.get(), model, a, b,
                                                      gdx_Tol(MODEL_SPACE_PNT_TOL), &piece);
-    return Deliver(rc, t0 > t1, rc == 0 ? piece.db_ptr : 0, result);
+    return gdx__SubIsoDeliver(rc, t0 > t1, rc == 0 ? piece.db_ptr : 0, result);
 }
 
 // Iso-curves parametrised in their own way (ruled surfaces along u, offset surfaces): cut between
 // the feet of the surface points at t0 and t1.
-KXX_CODE CutByProjection(const void* surface, bool u_held, OwnedCurve& C, int model, double iso,
-                         double t0, double t1, bool full, MDA_PTR orig, MDA_PTR* result) {
+KXX_CODE gdx__SubIsoCutByProj(const void* surface, bool u_held, GdxSubIsoOwned& C, int model,
+                              double iso, double t0, double t1, bool full, MDA_PTR orig,
+                              MDA_PTR* result) {
     if (t0 > t1)
         if (const KXX_CODE rc = gdx_ReverseCurve(0, C.get())) return rc;
     int degenerate = 0;
     if (!full) {
-        if (const KXX_CODE rc = gdx_CheckCurveDegenerate(0, C.get(), gdx_Tol(MODEL_SPACE_PNT_TOL),
-                                                         &degenerate))
+        if (const KXX_CODE rc =
+                gdx_CheckCurveDegenerate(0, C.get(), gdx_Tol(MODEL_SPACE_PNT_TOL), &degenerate))
             return rc;
     }
     if (full || degenerate) {
@@ -188,13 +188,13 @@ KXX_CODE CutByProjection(const void* surface, bool u_held, OwnedCurve& C, int mo
         return 0;
     }
     double P0[3], P1[3];
-    if (const KXX_CODE rc = EvalAt(surface, u_held, iso, t0, P0)) return rc;
-    if (const KXX_CODE rc = EvalAt(surface, u_held, iso, t1, P1)) return rc;
-    return TrimBetween(C, orig, model, P0, P1, t0, 1, result);
+    if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t0, P0)) return rc;
+    if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t1, P1)) return rc;
+    return gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, 1, result);
 }
 
-KXX_CODE SubIso(int options, const void* surface, int model, double iso, double t0, double t1,
-                double tol, int count, MDA_PTR* result) {
+KXX_CODE gdx__SubIso(int options, const void* surface, int model, double iso, double t0, double t1,
+                     double tol, int count, MDA_PTR* result) {
     const bool u_held = (options & GDX_ISO_U_FIXED) != 0;
     const MDA_TF tf = gdx__EntityTF(surface);
     const MDA_PTR orig = static_cast<const MDA_ENTITY_HEADER*>(surface)->orig_db_ptr;
@@ -204,29 +204,28 @@ KXX_CODE SubIso(int options, const void* surface, int model, double iso, double 
     const bool full = (t0 == r[0] && t1 == r[1]) || (t0 == r[1] && t1 == r[0]);
 
     const bool straight =
-        tf == GDX_PLANE_TF ||
-        (u_held && (tf == GDX_RULED_SURF_TF || tf == GDX_EXT_SURF_TF ||
-                    tf == GDX_CYLINDER_TF || tf == GDX_CONE_TF));
+        tf == GDX_PLANE_TF || (u_held && (tf == GDX_RULED_SURF_TF || tf == GDX_EXT_SURF_TF ||
+                                          tf == GDX_CYLINDER_TF || tf == GDX_CONE_TF));
     if (straight) {
         double P0[3], P1[3];
-        if (const KXX_CODE rc = EvalAt(surface, u_held, iso, t0, P0)) return rc;
-        if (const KXX_CODE rc = EvalAt(surface, u_held, iso, t1, P1)) return rc;
-        return PointLine(orig, model, P0, P1, result);
+        if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t0, P0)) return rc;
+        if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t1, P1)) return rc;
+        return gdx__SubIsoPointLine(orig, model, P0, P1, result);
     }
     if (tf == GDX_RECT_TRIM_SURF_TF)
-        return SubIsoOfTrim(options, static_cast<const gdx_rect_trim_surf*>(surface), model, iso,
-                            t0, t1, tol, count, result);
+        return gdx__SubIsoOfTrim(options, static_cast<const gdx_rect_trim_surf*>(surface), model,
+                                 iso, t0, t1, tol, count, result);
     // The whole iso-curve of an unbounded running direction has no ends to cut between.
     if (!(std::fabs(r[0]) < kGdxUnbounded) || !(std::fabs(r[1]) < kGdxUnbounded))
         return mpm__SetError(0, GDX_INVALID_PARM_RANGE, MPM_ERROR, orig);
 
-    OwnedCurve C;
+    GdxSubIsoOwned C;
     GDX_OUT whole{};
-    if (const KXX_CODE rc = gdx__ExtractIsoCurve(options | GDX_ISO_ENTER, surface, model, iso, tol,
-                                                 count, &whole))
+    if (const KXX_CODE rc =
+            gdx__ExtractIsoCurve(options | GDX_ISO_ENTER, surface, model, iso, tol, count, &whole))
         return rc;
     *C.put() = whole.db_ptr;
-    if (IsOnePointPolyline(C.get())) {
+    if (gdx__SubIsoIsPoint(C.get())) {
         *result = C.take();
         return 0;
     }
@@ -240,10 +239,10 @@ KXX_CODE SubIso(int options, const void* surface, int model, double iso, double 
         case GDX_CONE_TF:
         case GDX_SPHERE_TF:
         case GDX_TORUS_TF:
-            rc = CutByParameter(surface, tf, u_held, C, model, t0, t1, result);
+            rc = gdx__SubIsoCutByParm(surface, tf, u_held, C, model, t0, t1, result);
             break;
         default:
-            rc = CutByProjection(surface, u_held, C, model, iso, t0, t1, full, orig, result);
+            rc = gdx__SubIsoCutByProj(surface, u_held, C, model, iso, t0, t1, full, orig, result);
             break;
     }
     if (const KXX_CODE rc2 = C.release(); rc2 != 0 && rc == 0) rc = rc2;
@@ -254,6 +253,6 @@ KXX_CODE SubIso(int options, const void* surface, int model, double iso, double 
 KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double iso, double t0,
                                 double t1, double tol, int count, MDA_PTR* result) {
     return gdx__WithLock(surface, [&](const GdxLock& lock) {
-        return SubIso(options, lock.get(), model, iso, t0, t1, tol, count, result);
+        return gdx__SubIso(options, lock.get(), model, iso, t0, t1, tol, count, result);
     });
 }

@@ -141,3 +141,33 @@ KXX_CODE gdx__AddApproxAllParmBndry(int options, MDA_PTR surf, std::int32_t* num
 // points through point k along it leaves free: low[side], high[side] in the other parameter.
 KXX_CODE gdx__ApproxFindTangentParms(int options, const double* loop_parm_pnts, int n, int k,
                                      int d, double* low, double* high);
+
+// ---- Boundary upkeep: gaps between loop curves, degenerate edge curves ----------------------
+// The parameter distance of the (u, v, 0) points p and q on a surface of the given bounds (u low,
+// u high, v low, v high), closure (u, v) and pole flags: across the seam of a closed direction,
+// and never more than the farther point lies from a pole line.
+KXX_CODE gdx__PointsGetParmGap(int options, const double* p, const double* q,
+                               const double* bounds, const int* closure, int poles, double* gap);
+// The largest parameter gap between consecutive parameter curves of the loops of cbs whose
+// surface points meet within model_tol; status 2 when some wider joint's surface points lie
+// model_tol or more apart, else 1. point_tol is not read.
+KXX_CODE gdx__CBSGetCECParmGap(int options, MDA_PTR cbs, double point_tol, double model_tol,
+                               double* gap, int* status);
+// gdx_ECIsDegenerate: the model curve alone decides.
+inline constexpr int GDX_EC_MODEL_ONLY = 1;
+// Whether the edge curve is a point: its model curve within MODEL_SPACE_PNT_TOL and, unless
+// GDX_EC_MODEL_ONLY, none of its parameter curves longer than PARM_SPACE_PNT_TOL.
+KXX_CODE gdx_ECIsDegenerate(int options, MDA_PTR edge_curve, int* degenerate);
+// Takes every degenerate edge curve (gdx_ECIsDegenerate with the options) out of the loops of cbs
+// and deletes it. status is set to 0.
+KXX_CODE gdx_CBSRemoveDegenECs(int options, MDA_PTR cbs, int* status);
+// gdx_DeleteEntityFromParents and gdx_ECRemoveFromCECs: delete the entity once detached;
+// detach only.
+inline constexpr int GDX_DETACH_DELETE = 1;
+inline constexpr int GDX_DETACH_ONLY = 2;
+// Takes every use of the edge curve out of the composite edge curves that hold it; with
+// GDX_DETACH_DELETE it is then detached from its other parents and deleted.
+KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve);
+// Clears every reference the entity's parents hold to it; with GDX_DETACH_DELETE deletes it.
+// Options need one of the two bits (INVALID_OPTION).
+KXX_CODE gdx_DeleteEntityFromParents(int options, MDA_PTR entity);

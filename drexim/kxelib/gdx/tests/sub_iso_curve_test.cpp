@@ -14,8 +14,8 @@ class SubIsoCurve : public SurfaceFixture {
   protected:
     MDA_PTR Sub(MDA_PTR s, bool u_held, double iso, double t0, double t1, KXX_CODE want = 0) {
         MDA_PTR out = 0;
-        EXPECT_EQ(gdx_ExtractSubIsoCurve(u_held ? GDX_ISO_U_FIXED : 0, s, model_, iso, t0, t1,
-                                         0.0, 10, &out),
+        EXPECT_EQ(gdx_ExtractSubIsoCurve(u_held ? GDX_ISO_U_FIXED : 0, s, model_, iso, t0, t1, 0.0,
+                                         10, &out),
                   want);
         return out;
     }
@@ -136,8 +136,13 @@ TEST_F(SubIsoCurve, RuledSurfaceAlongItsRails) {
     const struct {
         double v, t0, t1;
     } cases[] = {
-        {1.0, b[0], b[1]}, {1.0, b[1], b[0]}, {0.4, b[0], b[1]}, {0.4, b[1], b[0]},
-        {0.4, 0.2 * b[1], 0.7 * b[1]}, {0.4, 0.7 * b[1], 0.2 * b[1]}, {0.0, 0.9 * b[1], 0.3 * b[1]},
+        {1.0, b[0], b[1]},
+        {1.0, b[1], b[0]},
+        {0.4, b[0], b[1]},
+        {0.4, b[1], b[0]},
+        {0.4, 0.2 * b[1], 0.7 * b[1]},
+        {0.4, 0.7 * b[1], 0.2 * b[1]},
+        {0.0, 0.9 * b[1], 0.3 * b[1]},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "v " << c.v << " from " << c.t0 << " to " << c.t1);
@@ -149,8 +154,8 @@ TEST_F(SubIsoCurve, RuledSurfaceAlongItsRails) {
             double at[3], P[3], foot[3], s = 0;
             ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, piece, end, 0, at), 0);
             Surf(ruled, false, c.v, t, P);
-            const KXX_CODE rc = gdx_ProjectPointCurve(GDX_PROJ_COARSE, whole.db_ptr, P, 0, 50,
-                                                      foot, &s);
+            const KXX_CODE rc =
+                gdx_ProjectPointCurve(GDX_PROJ_COARSE, whole.db_ptr, P, 0, 50, foot, &s);
             ASSERT_TRUE(rc == 0 || rc == GDX_NOCONVERGE);
             EXPECT_LT(mth_GetDistance(3, at, foot), 1e-9) << "end " << end;
         }
