@@ -1,6 +1,6 @@
 #pragma once
-// Curve meshes and facet grids of the surfaces laid round an axis (cones, cylinders, tori): the
-// counts by method and the two layouts they share.
+// Curve meshes and facet grids of the surfaces laid round an axis (cones, cylinders, tori,
+// spheres): the counts by method and the two layouts they share.
 #include <algorithm>
 #include <numbers>
 
