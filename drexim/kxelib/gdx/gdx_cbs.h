@@ -171,3 +171,27 @@ KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve);
 // Clears every reference the entity's parents hold to it; with GDX_DETACH_DELETE deletes it.
 // Options need one of the two bits (INVALID_OPTION).
 KXX_CODE gdx_DeleteEntityFromParents(int options, MDA_PTR entity);
+
+// ---- Edge curves cut where their composite parameter curve is cut ---------------------------
+// One new edge curve (entered, with the old one's original db_ptr) per member of the first
+// composite parameter curve of the edge curve whose model piece is not a point: the model curve's
+// matching piece, the member on that face, the matching pieces of the other faces' simple
+// parameter curves; other composite parameter curves are deleted from both. The array is the
+// caller's to free (count 0: none); surface: the split face's surface. The old edge curve stays.
+KXX_CODE gdx__ECSplitCCParmCurves(int options, MDA_PTR edge_curve, int* count,
+                                  MDA_PTR** new_edge_curves, MDA_PTR* surface);
+// The model-curve intervals under the parameter curve's intervals parameters[i - 1..i], i = 1..n
+// (n + 1 values from malloc, the caller frees them); on a closed model curve an end at the
+// curve's seam goes to the side the interval's middle lies on.
+KXX_CODE gdx__ECGetModelSplitsFromParm(int options, MDA_PTR parm, MDA_PTR model_curve,
+                                       MDA_PTR surface, int n, const double* parameters,
+                                       double** splits);
+// The parameter-curve intervals over the model curve's intervals, the same way round.
+KXX_CODE gdx__ECGetParmSplitsFromModel(int options, MDA_PTR model_curve, MDA_PTR parm,
+                                       MDA_PTR surface, int n, const double* parameters,
+                                       double** splits);
+// gdx__CECAddEC: the entry at index is replaced (its edge curve deleted unless held elsewhere).
+inline constexpr int GDX_CEC_REPLACE = 1;
+// Puts the edge curve with the sense at index of the composite edge curve: in place of the entry
+// there with GDX_CEC_REPLACE, else inserted before it. An index outside the entries: BADDATA.
+KXX_CODE gdx__CECAddEC(int options, MDA_PTR cec, MDA_PTR edge_curve, int sense, int index);
