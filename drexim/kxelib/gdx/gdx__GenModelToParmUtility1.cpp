@@ -5,17 +5,6 @@
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
-namespace {
-// The span as a curve of its own while it is approximated.
-struct GdxSpanCurve {
-    MDA_PTR ptr = 0;
-    bool made = false;
-    ~GdxSpanCurve() {
-        if (made) gdx_DeleteEntity(0, ptr);
-    }
-};
-}  // namespace
-
 KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PTR surface,
                                      double t_start, double t_end, gdx_parm_run** runs,
                                      double* out_dev, gdx_rect_mesh** grid, double* last_uv) {
@@ -34,32 +23,12 @@ KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PT
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, cr)) return rc;
 
     // The span's polyline within the point tolerance.
-    GdxSpanCurve span;
-    span.ptr = curve;
-    if (t_start != cr[0] || t_end != cr[1]) {
-        GDX_OUT out{};
-        if (const KXX_CODE rc = gdx_ExtractSubCurveFromCurve(GDX_CONVERT_ENTER, curve, model,
-                                                             t_start, t_end,
-                                                             gdx_Tol(MODEL_SPACE_PNT_TOL), &out))
-            return rc;
-        span.ptr = out.db_ptr, span.made = true;
-    }
+    GdxCurvePiece span;
+    if (const KXX_CODE rc =
+            span.open(curve, model, t_start, t_end, cr, gdx_Tol(MODEL_SPACE_PNT_TOL)))
+        return rc;
     std::vector<double> M;
-    {
-        EAM_ATTR_INFO attr{};
-        gdx_InitAttrInfo(0, &attr);
-        if (const KXX_CODE rc = gdx_AllocateApprox(2, 500, 300, 0, &attr)) return rc;
-        KXX_CODE rc = gdx_SetLinearApproxAttrProc(0);
-        if (rc == 0) rc = gdx_SetLinearApproxMethod(2);
-        if (rc == 0) rc = gdx_SetLinearApproxTol(gdx_Tol(MODEL_SPACE_PNT_TOL));
-        if (rc == 0) rc = gdx_ApproxCurve(0, span.ptr);
-        if (rc == 0) {
-            M.resize(3 * static_cast<std::size_t>(gdx__ApproxData->num_of_pnts));
-            gdx__MoveApprox3DPnts(0, M.data());
-        }
-        gdx__FreeApprox();
-        if (rc != 0) return rc;
-    }
+    if (const KXX_CODE rc = gdx__ChordPoints(span.ptr, gdx_Tol(MODEL_SPACE_PNT_TOL), &M)) return rc;
     int n = static_cast<int>(M.size() / 3);
     if (n < 2) return mpm__SetError(0, GDX_DEGEN_CURVE, MPM_ERROR);
     std::vector<double> uv(2 * (n + 5));

@@ -106,6 +106,11 @@ KXX_CODE gdx__ParmToModConvChecker(int options, const gdx_nurb_curve* curve,
                                    const double* points, const double* parameters, int n,
                                    double bound, int** span_marks, double** new_knots,
                                    double* deviation, int* added);
+// The piece [t0, t1] of a parameter curve refitted as a quadratic through its points (a line
+// when only two distinct ones remain), its interior control points pulled back into the
+// surface's parameter box, parametrised over [t0, t1] and entered in the model.
+KXX_CODE gdx__ParmToModelQuadFitUtility(int options, int model, MDA_PTR parm_curve,
+                                        MDA_PTR surface, double t0, double t1, MDA_PTR* result);
 
 // Fits a run of at least seven points by least squares with a curve of the degree, refining the
 // knots where the checker finds the surface image farther than tol from the run's model points,

@@ -4,8 +4,10 @@
 // curve parameter and a surface point, with room for five points more than the samples taken.
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -217,3 +219,29 @@ using GdxResample =
 // every new point was placed.
 KXX_CODE gdx__ResampleParmRun(gdx_parm_run* run, const double* knots, int degree, int num_ctrl,
                               const GdxResample& project);
+
+// A piece [t0, t1] of a curve: the curve itself when that is its whole range (range), else the
+// piece extracted within tol and entered in the model, deleted with this object.
+struct GdxCurvePiece {
+    MDA_PTR ptr = 0;
+    bool made = false;
+    GdxCurvePiece() = default;
+    GdxCurvePiece(const GdxCurvePiece&) = delete;
+    GdxCurvePiece& operator=(const GdxCurvePiece&) = delete;
+    ~GdxCurvePiece() {
+        if (made) gdx_DeleteEntity(0, ptr);
+    }
+    KXX_CODE open(MDA_PTR curve, int model, double t0, double t1, const double* range, double tol) {
+        ptr = curve;
+        if (t0 == range[0] && t1 == range[1]) return 0;
+        GDX_OUT out{};
+        if (const KXX_CODE rc =
+                gdx_ExtractSubCurveFromCurve(GDX_CONVERT_ENTER, curve, model, t0, t1, tol, &out))
+            return rc;
+        ptr = out.db_ptr, made = true;
+        return 0;
+    }
+};
+// The points of a curve tessellated within the chord tolerance tol (3 doubles each), in a
+// workspace of their own pushed above the current one.
+KXX_CODE gdx__ChordPoints(MDA_PTR curve, double tol, std::vector<double>* points);
