@@ -96,6 +96,19 @@ void gdx__AddLowBoundPoints(int count, int first, int last, double eps, int oute
 void gdx__AddHighBoundPoints(int count, int first, int last, double eps, int outer_size,
                              const double* records, const double* uv, const double* xyz);
 
+// Joins the line of constant u just written (the new line: segments new_seg.. of the workspace,
+// from point new_first) to the line before it (segments prev_seg..new_seg - 1, from prev_first)
+// by facet edges, each from a point of the previous line to one of the new line, in strips
+// closed as polygons; the lines' points run in v. The flags are a start and an end word per
+// piece of each line (null: every piece bounded at both ends); a piece without either is passed
+// over. A new-line segment end stored negated marks its piece and is made positive. Each line
+// flag allows one join over the other line's next piece. On return the four values describe the
+// next call, whose previous line is this new line.
+KXX_CODE gdx__BuildApproxPolyEdges(std::int32_t* prev_first, std::int32_t* new_first,
+                                   std::int32_t* prev_seg, std::int32_t* new_seg, double eps,
+                                   const std::int32_t* prev_flags, const std::int32_t* new_flags,
+                                   int prev_line_flag, int new_line_flag);
+
 // ---- Loops projected into the parameter space of a closed surface ---------------------------
 // Moves the parameter points of one boundary curve (workspace entries first..num_of_pnts - 1) that
 // lie within the tolerance of their least-squares line onto it, seam values kept; a point moved
