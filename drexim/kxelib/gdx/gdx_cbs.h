@@ -126,6 +126,18 @@ KXX_CODE gdx__ApproxAdjustParmBndry(int options, int u_closed, int v_closed, int
                                     int v_cross, int first, std::int32_t* count,
                                     std::int32_t* open_u, std::int32_t* open_v);
 
+// Appends one boundary loop (a locked composite edge curve whose edge curves lie on the closed
+// surface) to the current workspace as a closed polyline: the model curves approximated in the
+// loop's order and sense, each point projected onto the surface with its normalised (u, v). The
+// parameter run stays continuous over the seams (values past a seam go on up to 2, a point is
+// inserted where a step crosses a seam or leaves a pole), and a loop that runs round the surface
+// starts on the seam with its far copy at 2 and sets open_u or open_v. max_deviation: the largest
+// distance between an approximation point and its projection. One segment end is recorded; the
+// point type and attribute flag are left as they were, also on failure.
+KXX_CODE gdx__ApproxProjSurfLoopCurve(int options, MDA_PTR surface, const gdx_comp_edge_curve* cec,
+                                      std::int32_t* open_u, std::int32_t* open_v,
+                                      double* max_deviation);
+
 // ---- Parameter loops closed over poles and seams --------------------------------------------
 // Loop arrays: (u, v) and model points of all loops one after another (grown here with realloc
 // and handed back, also on failure), the loops' sizes and the total count.
