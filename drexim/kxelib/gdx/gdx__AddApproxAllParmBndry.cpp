@@ -93,11 +93,10 @@ KXX_CODE gdx__AddApproxAllParmBndry(int /*options*/, MDA_PTR surf, std::int32_t*
     gdx_GetSurfaceClosure(0, surf, &closed_u, &closed_v);
     double mn[2] = {0.0, 0.0}, mx[2] = {0.0, 0.0};
     mth_FindMinMaxCoord(0, 2, *num_points, *parm_pnts, mn, mx);
-    // Loops reaching a seam are stitched across it: on a surface closed in one direction only.
+    // Loops reaching a seam are stitched across it, on a surface closed in both directions
+    // across both seams.
     const bool reach_u = closed_u && mx[0] >= 1.0, reach_v = closed_v && mx[1] >= 1.0;
-    if (closed_u && closed_v && (reach_u || reach_v))
-        return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
-    const bool stitch = reach_u || reach_v;
+    const bool stitch = reach_u || reach_v, stitch_both = stitch && closed_u && closed_v;
     const int type_in = ws->point_type;
     if (const KXX_CODE rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS)) return rc;
     ws->run_start = ws->num_of_pnts;
@@ -107,7 +106,8 @@ KXX_CODE gdx__AddApproxAllParmBndry(int /*options*/, MDA_PTR surf, std::int32_t*
         if (const KXX_CODE rc = gdx__Find2PoleSurfMaxParm(0, surf, closed_u, &two_poles, widest))
             return rc;
     if (const KXX_CODE rc =
-            stitch ? gdx__AddApproxSeamStitch1(surf, reach_u ? 0 : 1, two_poles != 0, widest,
+            stitch_both ? gdx__AddApproxSeamStitch2(surf, num_loops, outer, num_points, counts, pnts, parm_pnts)
+            : stitch    ? gdx__AddApproxSeamStitch1(surf, reach_u ? 0 : 1, two_poles != 0, widest,
                                                num_loops, outer, num_points, counts, pnts,
                                                parm_pnts)
                      : gdx__AddNaturalBndryLoop(surf, closed_u, closed_v, two_poles != 0, widest,

@@ -86,23 +86,7 @@ KXX_CODE gdx__SeamValues(const gdx__LoopSet& set, int d, double* low, double* hi
             (*list)[before + 1] = hi;
         }
     }
-    if (list->empty()) {
-        *list = {0.0, 1.0};
-        return 0;
-    }
-    std::sort(list->begin(), list->end());
-    if (list->size() % 2 == 1) {
-        if (list->front() == 0.0)
-            list->push_back(1.0);
-        else if (list->front() == 1.0)
-            list->push_back(0.0);
-        else
-            return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
-    } else if (!(list->front() == 0.0 && list->back() == 1.0)) {
-        list->insert(list->end(), {0.0, 1.0});
-    }
-    std::sort(list->begin(), list->end());
-    return 0;
+    return gdx__CompleteSeamValues(list);
 }
 }  // namespace
 

@@ -157,8 +157,8 @@ KXX_CODE gdx__AddApproxDegenParmBndry(int options, MDA_PTR surf, int u_flag, int
 // Completes a loop set (counts, model and parameter points of all loops one after another; heap
 // arrays handed back, also on failure) that has no outer loop of positive area with the natural
 // boundary of the surface, pole edges divided as the widest line of the surface. On a surface
-// closed in one direction, loops that reach its seam are stitched across it into one outer loop;
-// on one closed in both they are not: ENTITYNOTSUPPORTED.
+// closed in one direction or in both, loops that reach a seam are stitched across it into one
+// outer loop.
 KXX_CODE gdx__AddApproxAllParmBndry(int options, MDA_PTR surf, std::int32_t* num_loops,
                                     std::int32_t* outer, std::int32_t* num_points,
                                     std::int32_t** counts, double** pnts, double** parm_pnts);

@@ -173,11 +173,41 @@ inline std::int64_t gdx__LoopStart(const std::int32_t* sizes, int loop) {
     return start;
 }
 
+// Completes the seam values of one seam into pairs of stretches that lie inside the surface: an
+// empty list becomes the whole seam, an odd one is closed at the corner it starts from (BADDATA
+// when it starts inside), an even one not already reaching both corners gets the stretches to the
+// corners, unless it reaches neither and `to_corners` is false. Sorted.
+inline KXX_CODE gdx__CompleteSeamValues(std::vector<double>* list, bool to_corners = true) {
+    if (list->empty()) {
+        *list = {0.0, 1.0};
+        return 0;
+    }
+    std::sort(list->begin(), list->end());
+    if (list->size() % 2 == 1) {
+        if (list->front() == 0.0)
+            list->push_back(1.0);
+        else if (list->front() == 1.0)
+            list->push_back(0.0);
+        else
+            return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    } else if (!(list->front() == 0.0 && list->back() == 1.0)) {
+        const bool neither = list->front() != 0.0 && list->back() != 1.0;
+        if (!neither || to_corners) list->insert(list->end(), {0.0, 1.0});
+    }
+    std::sort(list->begin(), list->end());
+    return 0;
+}
+
 // The stitching phase of a loop set on a surface closed in one direction d (0 u, 1 v) whose loops
 // reach its seam: one outer loop along the first bound edge, along the seam line d = 1 through
 // the near parts of the loops that meet it, back along the other bound edge and along d = 0
 // through their far parts; the loops taken in are dropped.
 KXX_CODE gdx__AddApproxSeamStitch1(MDA_PTR surf, int d, bool two_poles, const double* widest,
                                    std::int32_t* num_loops, std::int32_t* outer,
+                                   std::int32_t* num_points, std::int32_t** counts, double** pnts,
+                                   double** parm_pnts);
+// The stitching phase of a loop set on a surface closed in both directions whose loops reach a
+// seam: one outer loop through the seam segments of both seams and the loop parts between them.
+KXX_CODE gdx__AddApproxSeamStitch2(MDA_PTR surf, std::int32_t* num_loops, std::int32_t* outer,
                                    std::int32_t* num_points, std::int32_t** counts, double** pnts,
                                    double** parm_pnts);

@@ -209,13 +209,6 @@ TEST_F(NaturalBoundary, SeamValuesThatDoNotPairUpAreRefused) {
     EXPECT_EQ(num_loops_, 2);
 }
 
-TEST_F(NaturalBoundary, LoopsReachingASeamOfASurfaceClosedInBothAreNotStitchedHere) {
-    Push(2, 0.01);
-    Load({0.5, 0.2, 1.0, 0.2, 1.0, 0.6, 0.5, 0.2});
-    EXPECT_EQ(Complete(Torus(5, 1)), GDX_ENTITYNOTSUPPORTED);
-    EXPECT_EQ(num_loops_, 1);
-}
-
 TEST_F(NaturalBoundary, TangentRunLeavesTheRestOfItsLineFree) {
     const struct {
         const char* what;
