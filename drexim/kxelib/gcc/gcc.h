@@ -22,7 +22,7 @@ struct CCO {
     double start_pnt[3];
     double end_pnt[3];
     CCO_CELL* cells;  // malloc'd, owned
-    std::int32_t cco_flag;
+    std::int32_t cco_flag;  // 1: a whole parameter loop without seam, pole or parameter jumps
 };
 
 struct CCO_LIST {
@@ -58,3 +58,77 @@ KXX_CODE gcc__CCOApproxLocal(int options, const CCO* cco, const double* matrix,
 KXX_CODE gcc__CCOListBoundBoxes(int options, const CCO_LIST* list, const double* origin,
                                 const double* x_axis, const double* y_axis, const double* z_axis,
                                 std::int32_t* count, double** boxes);
+
+// Mode 1 appends from's cells to to, 2 puts them in front, 4 copies from into to (whose cells
+// are not its own). A from without cells changes nothing.
+KXX_CODE gcc__CCOsCat(int mode, const CCO* from, CCO* to);
+// Frees the CCO at index; the later ones move down a slot.
+KXX_CODE gcc__CCOListRemoveCCO(int options, CCO_LIST* list, std::int32_t index);
+// How b connects to a, ends equal within the tolerance: 0 a.end = b.start, 1 a.end = b.end,
+// 2 a.start = b.start, 3 a.start = b.end, 4 not at all; the first that holds.
+std::int32_t gcc__CCOPairConnectionType(int options, double tolerance, const CCO* a, const CCO* b);
+// A one-cell CCO from start to end without a curve: a gap to be filled later.
+KXX_CODE gcc__CCOCreateStartEnd(int options, const double* start, const double* end, CCO* cco);
+// linear 1 when the whole CCO is one straight line within the tolerance.
+KXX_CODE gcc__CCOIsLinear(int options, double tolerance, const CCO* cco, int* linear);
+// The polygon of a parameter CCO within the tolerance (three doubles a point, malloc'd for the
+// caller; null and 0 for a CCO without cells).
+KXX_CODE gcc__CCOApprox(int options, const CCO* cco, double tolerance, double** points,
+                        std::int32_t* count);
+// Joins the list's CCOs end to end where they meet within the tolerance, in place.
+KXX_CODE gcc__CCOListContSenseOrder(int options, CCO_LIST* list, double tolerance);
+
+// ---- Closing parameter loops on the rectangle bounds = {u min, u max, v min, v max} ----------
+// closure = {u closed, v closed}. Options 0x4000 and 0x8000: loops were cut at split-parameter
+// jumps; 0x2000: inner loops do not steer a single open CCO.
+
+// Gap segments along the bounds (one-cell CCOs, parent 0) that close the open CCOs, added to out.
+KXX_CODE gcc__CCOListToCloseBoundCCOList(int options, const double* bounds, const int* closure,
+                                         const CCO_LIST* open, const CCO_LIST* inner, double tol,
+                                         CCO_LIST* out);
+// The open CCOs' ends (2n points of (u, v, 0)) in walk order, turned so that the pairs to join
+// are (0, 1), (2, 3), ...
+KXX_CODE gcc__CCOListToSortStartEndPnts(int options, const double* bounds, const int* closure,
+                                        const CCO_LIST* list, double tol, double* points);
+// For a single open CCO: swap 1 when the bounds are to run from its start to its end.
+KXX_CODE gcc__CCOUVDetermineStart(int options, const double* bounds, const int* closure,
+                                  const CCO* cco, const CCO_LIST* inner, double tol, int* swap);
+// The gap segments for each pair (a, b) of the points, from b counter-clockwise through the
+// corners to a.
+KXX_CODE gcc__StartEndPntsToCCOList(int options, const double* points, std::int32_t count,
+                                    const double* bounds, double tol, CCO_LIST* list);
+// Walk side of a point on the bounds: 0 u = u min, 1 v = v max, 2 u = u max, 3 v = v min; the
+// side owns its first corner; a point on no bound gets 3.
+KXX_CODE gcc__StartEndPntLocateBound(int options, const double* p, const double* bounds,
+                                     double tol, std::int32_t* side);
+
+// ---- Boundary loops closed in the parameter rectangle of a surface closed in u or v --------
+
+// Parameter CCOs of all boundary loops of one surface as loops closed in its rectangle (see the
+// definition); out stays empty when nothing needs closing.
+KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PTR surface,
+                                       const int* closure, double tol, CCO_LIST* out);
+// Modes: which straight cells along a bound go: 1 seam, full side; 2 pole, full side; 4 seam or
+// pole, full side; 8 seam or pole, part of a side; 0x10 seam, part; 0x20 pole, part.
+KXX_CODE gcc__CCOListRemoveSeamPole(int mode, const CCO_LIST* list, MDA_PTR surface, double tol,
+                                    CCO_LIST* out, int* changed);
+KXX_CODE gcc__CCORemoveSeamPole(int mode, const CCO* cco, MDA_PTR surface, double tol, CCO* out,
+                                int* removed);
+// side: 1 u min, 2 v max, 3 u max, 4 v min, 0 when the cell's ends share no side.
+KXX_CODE gcc__CCOCellDetermineSeamPole(int options, const CCO_CELL* cell, MDA_PTR surface,
+                                       double tol, std::int32_t* side, int* on_seam, int* on_pole,
+                                       int* full);
+KXX_CODE gcc__CCOListCorrectSeamCurves(int options, CCO_LIST* list, MDA_PTR surface, double tol,
+                                       int* corrected);
+KXX_CODE gcc__CCOListFormContCCO(int options, double tol, MDA_PTR surface, CCO_LIST* list);
+// The pieces of a CCO cut at its jumps, added to list (emptied first) with the parent.
+KXX_CODE gcc__CCOSplitAtUVBoundJump(int options, MDA_PTR parent, MDA_PTR surface, const CCO* cco,
+                                    CCO_LIST* list);
+KXX_CODE gcc__CCOSplitAtUVSplitJump(int options, MDA_PTR parent, MDA_PTR surface, const CCO* cco,
+                                    CCO_LIST* list);
+// direction 0: seam and pole jumps; 1 and 2: jumps to the upper bound of u and of v.
+KXX_CODE gcc__CCOSplitAtUVJumps(int direction, MDA_PTR parent, MDA_PTR surface, const CCO* cco,
+                                CCO_LIST* list);
+KXX_CODE gcc__CCOListToUVBoundCCOList(int options, const double* bounds, const CCO_LIST* list,
+                                      double tol, CCO_LIST* open, CCO_LIST* inner,
+                                      CCO_LIST* broken);

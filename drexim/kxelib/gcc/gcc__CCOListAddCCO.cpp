@@ -15,6 +15,8 @@ KXX_CODE gcc__CCOListAddCCO(int /*options*/, MDA_PTR orig, const CCO* cco, CCO_L
     std::memset(&slot, 0, sizeof slot);
     if (const KXX_CODE rc = gcc__CCOCreate(0, cco->orig_ptr, cco->num_cells, cco->cells, &slot))
         return rc;
+    // A copy keeps the source's word on whether it is a whole loop free of parameter jumps.
+    slot.cco_flag = cco->cco_flag;
     if (cco->num_cells <= 0) {
         std::memcpy(slot.start_pnt, cco->start_pnt, sizeof slot.start_pnt);
         std::memcpy(slot.end_pnt, cco->end_pnt, sizeof slot.end_pnt);

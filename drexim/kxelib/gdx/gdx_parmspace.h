@@ -55,6 +55,24 @@ KXX_CODE gdx__ParmValueAtSurfacePole(int options, MDA_PTR surface, const double*
 KXX_CODE gdx__ModVecSurfToParmVec(int options, MDA_PTR surface, double u, double v,
                                   const double* w, double* out);
 
+// Tests of two consecutive (u, v, w) points of a chain of parameter pieces, first the end of one
+// piece and second the start of the next, for a jump across the seam of a closed direction,
+// along a pole edge, or to the upper bound of a split parameter (options 1: u, 2: v). split is
+// 1 when the chain is to be cut there, with the points to put in place of second and first;
+// both are zeroed first, so their third coordinates stay 0.0.
+KXX_CODE gdx__PointsUVCrossSurfSeam(int options, const double* first, const double* second,
+                                    MDA_PTR surface, int* split, double* second_out,
+                                    double* first_out);
+KXX_CODE gdx__PointsUVPoleJump(int options, const double* first, const double* second,
+                               MDA_PTR surface, int* split, double* second_out, double* first_out);
+KXX_CODE gdx__PointsUVSplitParmJump(int options, const double* first, const double* second,
+                                    MDA_PTR surface, int* split, double* second_out,
+                                    double* first_out);
+inline void gdx__ClearUVJump(int* split, double* second_out, double* first_out) {
+    *split = 0;
+    for (int k = 0; k < 3; ++k) second_out[k] = first_out[k] = 0.0;
+}
+
 // The exact parameter-space image of a curve lying on a plane or on a rectangular trimmed
 // plane (GDX_CONVERT_ENTER: entered); dev receives the largest distance of the curve's control
 // points from the plane. NOPLANE (not posted) for any other surface.
