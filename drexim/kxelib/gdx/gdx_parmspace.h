@@ -177,3 +177,21 @@ KXX_CODE gdx__MTPGetDegreeOneParm(int options, int model, MDA_PTR surface, MDA_P
 KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                    double tol, int max_iter, int degree, GDX_OUT** out_curves,
                                    int* out_count, double* dev);
+
+// ---- Parameter-space curves back to model space ---------------------------------------------
+// n samples (n >= 2) of the surface image of the parameter curve over [t0, t1], its (u, v) held
+// in the surface's bounds, moved along the curve until every chord lies within `evenness` (a
+// fraction) of the mean chord: points (3 n doubles) and, when *parameters is an array, their
+// curve parameters. NOCONVERGE (not posted) after max_passes passes still uneven, with that
+// pass's samples; BADDATA (not posted) for no pass or fewer than two samples.
+KXX_CODE gdx__GenEvenPtsOnParmCurveImage(int options, MDA_PTR parm_curve, double t0, double t1,
+                                         MDA_PTR surface, int n, double evenness, int max_passes,
+                                         double* points, double** parameters);
+// The model-space NURBS curve (in memory) through the surface image of the working parameter
+// curve over [t0, t1] within tol: a least-squares fit of the degree to even samples, knots added
+// where the fit strays, at most `iterations` fits, then an interpolant reduced within tol.
+// MODEL_SPACE_PNT_TOL is lowered while it works and left at mspt0 (its value when the conversion
+// began). deviation is raised to the segment's deviation.
+KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double t1,
+                                  MDA_PTR surface, double tol, int degree, int iterations,
+                                  double mspt0, gdx_nurb_curve** result, double* deviation);
