@@ -177,6 +177,38 @@ TEST_F(ProjectedLoops, DeviationIsTheDistanceFromTheSurface) {
     EXPECT_LT(WorstOffOwnParms(cyl_, 0), 1e-9);
 }
 
+TEST_F(ProjectedLoops, LoopThroughAPoleDoublesThePolePoint) {
+    // On a sphere about (1, 2, 3): from the equator up to the north pole, down to the equator a
+    // quarter turn on, and back along the equator.
+    const MDA_PTR sphere = Sphere(1);
+    int poles = 0;
+    ASSERT_EQ(gdx_GetSurfPoles(0, sphere, &poles), 0);
+    ASSERT_EQ(poles & 5, 5);
+    const double m[12] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3};
+    const auto on = [&](MDA_PTR c) { return EdgeCurve(c, {sphere}, {0}); };
+    const MDA_PTR cec = Cec({1, 1, 0}, {on(Poly({2, 2, 3, 1, 2, 4})), on(Poly({1, 2, 4, 1, 3, 3})),
+                                        on(PlacedArc(1, 0, kPi / 2, m))});
+    const Result r = Walk(sphere, cec);
+    ASSERT_EQ(r.rc, 0);
+    const int n = ws_->num_of_pnts;
+    EXPECT_EQ(r.open_u, 0);
+    // The pole entered at the u it was reached from and left at the u it is left towards.
+    int pole = -1;
+    for (int i = 1; i < n; ++i)
+        if (ws_->parm(i)[1] == 1.0 && ws_->parm(i - 1)[1] == 1.0) pole = i - 1;
+    ASSERT_GE(pole, 1);
+    ASSERT_LT(pole + 2, n);
+    EXPECT_EQ(ws_->parm(pole)[0], ws_->parm(pole - 1)[0]);
+    EXPECT_EQ(ws_->parm(pole + 1)[0], ws_->parm(pole + 2)[0]);
+    EXPECT_NEAR(ws_->parm(pole + 1)[0] - ws_->parm(pole)[0], 0.25, 1e-12);
+    const double north[3] = {1, 2, 4};
+    EXPECT_LT(std::sqrt(gdx__Dist2(ws_->point(pole), north)), 1e-12);
+    EXPECT_LT(std::sqrt(gdx__Dist2(ws_->point(pole + 1), north)), 1e-12);
+    EXPECT_LT(WorstOffOwnParms(sphere, 0), 1e-9);
+    // The edges through the pole give their corners only, which lie on the sphere.
+    EXPECT_LT(r.max_dev, 1e-12);
+}
+
 TEST_F(ProjectedLoops, FailureLeavesTheSettingsAndRecordsNoLoop) {
     // The second curve is no edge curve.
     const MDA_PTR cec = Cec({1, 1}, {OnCylinder(ArcAt(2, 1, 0.5, 2.0)), OnCylinder(Line(2.0, 1, 2))});
