@@ -1,17 +1,11 @@
 #include <array>
 
-#include "kxelib/gdx/gdx_parmspace.h"
-#include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_parmspace_int.h"
 
 // Least squares on the first partial derivatives: G (du, dv) = (S_u.w, S_v.w). A derivative no
 // longer than MODEL_SPACE_PNT_TOL counts as vanishing, so along a pole edge the other one alone
 // gives the direction.
-KXX_CODE gdx__ModVecSurfToParmVec(int /*options*/, MDA_PTR surface, double u, double v,
-                                  const double* w, double* out) {
-    std::array<double, 3 * (kGdxSurfDerivRow + 1)> d{};
-    if (const KXX_CODE rc = gdx_EvalSurfaceDerivs(0, surface, u, v, 1, d.data())) return rc;
-    const double* Su = gdx_SurfDeriv(d.data(), 1, 0);
-    const double* Sv = gdx_SurfDeriv(d.data(), 0, 1);
+KXX_CODE gdx__ParmVecFromDerivs(const double* Su, const double* Sv, const double* w, double* out) {
     const double a = mth_DotVector(3, Su, Su), b = mth_DotVector(3, Su, Sv);
     const double c = mth_DotVector(3, Sv, Sv);
     const double G[4] = {a, b, b, c};
@@ -28,4 +22,12 @@ KXX_CODE gdx__ModVecSurfToParmVec(int /*options*/, MDA_PTR surface, double u, do
         return 0;
     }
     return GDX_SINGULAREQS;
+}
+
+KXX_CODE gdx__ModVecSurfToParmVec(int /*options*/, MDA_PTR surface, double u, double v,
+                                  const double* w, double* out) {
+    std::array<double, 3 * (kGdxSurfDerivRow + 1)> d{};
+    if (const KXX_CODE rc = gdx_EvalSurfaceDerivs(0, surface, u, v, 1, d.data())) return rc;
+    return gdx__ParmVecFromDerivs(gdx_SurfDeriv(d.data(), 1, 0), gdx_SurfDeriv(d.data(), 0, 1), w,
+                                  out);
 }

@@ -48,12 +48,26 @@ KXX_CODE gdx__GenModelToParmBndyUtility(int options, MDA_PTR surface, double* u,
 // which the surface's derivative across the edge points along dir.
 KXX_CODE gdx__ParmValueAtSurfacePole(int options, MDA_PTR surface, const double* dir,
                                      double* value);
+// The same settling on a NURBS surface the caller holds locked, with the caller's pole bits
+// (1 edge v = v_min, 2 u = u_max, 4 v = v_max, 8 u = u_min); the surface's own bounds and closure
+// hold (GDX_PARM_OPEN has no effect). model is not used.
+KXX_CODE gdx__ModelToParmBndyUtility(int options, int model, gdx_nurb_surf* surface, double* u,
+                                     double* v, const double* dir, double ref_u, double ref_v,
+                                     int pole_bits);
+// The free parameter of pole edge 0 to 3 of a NURBS surface at which the derivative across the
+// edge points along dir, found on the net without evaluating the surface; an unclamped surface
+// is read through a clamped copy. BADDATA (not posted) for an edge or net it cannot read.
+KXX_CODE gdx__ParmValueAtPoleNurbSurf(int options, gdx_nurb_surf* surface, int edge,
+                                      const double* dir, double* value);
 
 // The parameter-space vector (du, dv) whose image S_u du + S_v dv comes closest to the model
 // vector w at S(u, v). Where one derivative vanishes the other alone answers; SINGULAREQS (not
 // posted) where both vanish or they are parallel, out left as it was.
 KXX_CODE gdx__ModVecSurfToParmVec(int options, MDA_PTR surface, double u, double v,
                                   const double* w, double* out);
+// The same on a NURBS surface in memory.
+KXX_CODE gdx__ModVecNurbSurfToParmVec(int options, const gdx_nurb_surf* surface, double u,
+                                      double v, const double* w, double* out);
 
 // Tests of two consecutive (u, v, w) points of a chain of parameter pieces, first the end of one
 // piece and second the start of the next, for a jump across the seam of a closed direction,

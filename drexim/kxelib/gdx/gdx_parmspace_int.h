@@ -18,6 +18,26 @@ inline void gdx__CurveTangent(MDA_PTR curve, double t, bool left, double* T) {
     for (int k = 0; k < 3; ++k) T[k] = d[3 + k];
 }
 
+// What the seam and pole settling needs of a surface: its rectangle, closure and pole edges (one
+// int per edge v = v_min, u = u_max, v = v_max, u = u_min), the pole bits its pole distance is
+// measured for, and its own pole search (by edge number) and vector conversion.
+struct GdxBndyFrame {
+    int options = 0;
+    MDA_PTR surface = 0;
+    double b[4] = {};
+    int u_closed = 0, v_closed = 0;
+    int pole_flags[4] = {};
+    int pd_bits = 0;
+    std::function<KXX_CODE(int edge, const double* d, double* value)> pole_value;
+    std::function<KXX_CODE(double u, double v, const double* w, double* duv)> to_parm;
+};
+// Settles *u and *v of a curve point (tangent dir, neighbour (ref_u, ref_v)) on a pole edge or
+// a seam; any other value is left as it was.
+KXX_CODE gdx__SettleBndyValue(const GdxBndyFrame& f, double* u, double* v, const double* dir,
+                              double ref_u, double ref_v);
+// (du, dv) of a model vector w from the partial derivatives S_u and S_v at the point.
+KXX_CODE gdx__ParmVecFromDerivs(const double* Su, const double* Sv, const double* w, double* out);
+
 // At most this many runs come out of one span.
 inline constexpr int kGdxMaxSpanRuns = 5;
 
