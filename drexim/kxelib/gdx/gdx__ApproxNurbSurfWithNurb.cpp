@@ -13,27 +13,6 @@ constexpr char kRevolvedForm = 6;
 // are reproduced by their knots and no further knot would come.
 constexpr int kIdleRefinements = 30;
 
-// MODEL_SPACE_PNT_TOL lowered to at most `to` while the guard lives.
-class GdxLoweredPointTol {
-  public:
-    explicit GdxLoweredPointTol(double to) : saved_(gdx__Tolerances[MODEL_SPACE_PNT_TOL]) {
-        if (saved_ > to) gdx__Tolerances[MODEL_SPACE_PNT_TOL] = to;
-    }
-    ~GdxLoweredPointTol() { gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved_; }
-    GdxLoweredPointTol(const GdxLoweredPointTol&) = delete;
-    GdxLoweredPointTol& operator=(const GdxLoweredPointTol&) = delete;
-
-  private:
-    double saved_;
-};
-
-// One direction of the general fit: the sample list, the fit's knots (malloc blocks) and the
-// control-point count.
-struct GdxFitDir {
-    GdxDoubles list, knots;
-    int n = 0, nc = 0, degree = 0;
-};
-
 // Spans between the distinct knot values.
 int gdx__DistinctSpans(const double* K, int nk) {
     int s = 0;
@@ -65,49 +44,6 @@ KXX_CODE gdx__SizeDirection(const gdx_nurb_surf* w, bool u, int degree, GdxFitDi
         return rc;
     d.list.reset(list);
     return 0;
-}
-
-// Where the fit misses: the sample column and row of the most misses.
-struct GdxMisses {
-    bool any = false;
-    int column = 0, row = 0;
-};
-
-// The samples projected onto the fit, half of the grid (a checkerboard) per phase; the second
-// half only in the first two passes and only when the first missed nothing.
-GdxMisses gdx__MeasureFit(const gdx_nurb_surf* fit, const double* grid, const GdxFitDir& U,
-                          const GdxFitDir& V, int poles, double tol, int pass) {
-    const double tol2 = tol * tol;
-    const double bounds[4] = {fit->u_bounds[0], fit->u_bounds[1], fit->v_bounds[0],
-                              fit->v_bounds[1]};
-    std::vector<int> columns(static_cast<std::size_t>(U.n), 0);
-    int best_column = 0, best_row = 0;
-    GdxMisses m;
-    for (int phase = 0; phase < 2; ++phase) {
-        for (int j = 0; j < V.n; ++j) {
-            int row = 0;
-            for (int i = (j + phase) % 2; i < U.n; i += 2) {
-                const double* P = grid + 3 * (static_cast<std::size_t>(j) * U.n + i);
-                double u = 0, v = 0, Q[3];
-                int st = gdx__ProjectPtSurfaceNewton(
-                    0, fit, fit->u_closed, fit->v_closed, bounds, P, U.list.get()[i],
-                    V.list.get()[j], 2, gdx_Tol(PNT_PROJ_TOL), gdx_Tol(ANGLE_TOL), poles, &u, &v, Q);
-                if (st < 0 && st != -1) continue;
-                if (mth_GetSquaredDistance(3, P, Q) <= tol2) continue;
-                if (st == -1) {
-                    st = gdx__ProjectPtSurfaceNewton(0, fit, fit->u_closed, fit->v_closed, bounds,
-                                                     P, u, v, 8, gdx_Tol(PNT_PROJ_TOL),
-                                                     gdx_Tol(ANGLE_TOL), poles, &u, &v, Q);
-                    if (st < 0 || mth_GetSquaredDistance(3, P, Q) <= tol2) continue;
-                }
-                m.any = true;
-                if (++columns[i] > best_column) best_column = columns[i], m.column = i;
-                if (++row > best_row) best_row = row, m.row = j;
-            }
-        }
-        if (m.any || pass > 2) break;
-    }
-    return m;
 }
 
 // The samples of the working surface at the lists, u fastest.
@@ -184,7 +120,7 @@ KXX_CODE gdx__FitNurbSurf(int model, const gdx_nurb_surf* source, const gdx_nurb
         knot_mode = 1;
         int poles = 0;
         if (const KXX_CODE e = gdx__GetSurfPoles(0, fit.get(), &poles)) return e;
-        const GdxMisses m = gdx__MeasureFit(fit.get(), grid.data(), U, V, poles, tol, pass);
+        const GdxMisses m = gdx__MeasureFit(fit.get(), grid.data(), U, V, poles, tol, pass, 8);
         if (!m.any) {
             if (const KXX_CODE e = gdx_SetNurbSurfClosedFlags(0, fit.get(),
                                                               gdx_Tol(MODEL_SPACE_PNT_TOL)))
@@ -267,6 +203,42 @@ KXX_CODE gdx__RefitRevolution(int model, gdx_nurb_curve* gen_raw, int along_u, c
     return 0;
 }
 }  // namespace
+
+// Half of the grid per phase; the worst column and row are the first to rise above the rest.
+GdxMisses gdx__MeasureFit(const gdx_nurb_surf* fit, const double* grid, const GdxFitDir& U,
+                          const GdxFitDir& V, int poles, double tol, int pass, int retry) {
+    const double tol2 = tol * tol;
+    const double bounds[4] = {fit->u_bounds[0], fit->u_bounds[1], fit->v_bounds[0],
+                              fit->v_bounds[1]};
+    std::vector<int> columns(static_cast<std::size_t>(U.n), 0);
+    int best_column = 0, best_row = 0;
+    GdxMisses m;
+    for (int phase = 0; phase < 2; ++phase) {
+        for (int j = 0; j < V.n; ++j) {
+            int row = 0;
+            for (int i = (j + phase) % 2; i < U.n; i += 2) {
+                const double* P = grid + 3 * (static_cast<std::size_t>(j) * U.n + i);
+                double u = 0, v = 0, Q[3];
+                int st = gdx__ProjectPtSurfaceNewton(
+                    0, fit, fit->u_closed, fit->v_closed, bounds, P, U.list.get()[i],
+                    V.list.get()[j], 2, gdx_Tol(PNT_PROJ_TOL), gdx_Tol(ANGLE_TOL), poles, &u, &v, Q);
+                if (st < 0 && st != -1) continue;
+                if (mth_GetSquaredDistance(3, P, Q) <= tol2) continue;
+                if (st == -1) {
+                    st = gdx__ProjectPtSurfaceNewton(0, fit, fit->u_closed, fit->v_closed, bounds,
+                                                     P, u, v, retry, gdx_Tol(PNT_PROJ_TOL),
+                                                     gdx_Tol(ANGLE_TOL), poles, &u, &v, Q);
+                    if (st < 0 || mth_GetSquaredDistance(3, P, Q) <= tol2) continue;
+                }
+                m.any = true;
+                if (++columns[i] > best_column) best_column = columns[i], m.column = i;
+                if (++row > best_row) best_row = row, m.row = j;
+            }
+        }
+        if (m.any || pass > 2) break;
+    }
+    return m;
+}
 
 // A NURBS surface of the degrees asked within tol of the part of s inside its bounds: copied
 // or elevated exactly where the degrees allow, a bilinear surface through its facets for

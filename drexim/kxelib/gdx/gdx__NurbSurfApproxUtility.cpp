@@ -24,33 +24,8 @@ KXX_CODE gdx__EvalList(const gdx_nurb_curve* c, const GdxDirection& d, std::vect
     return 0;
 }
 
-// 2r new values between the neighbours of each run of flagged spans, the values inside the run
-// dropped, the others kept.
 KXX_CODE gdx__ResampleRuns(const std::vector<int>& state, int p, GdxDirection& d) {
-    const double* K = d.knots;
-    const int n = d.n, spans = static_cast<int>(state.size());
-    std::vector<double> out;
-    out.reserve(static_cast<std::size_t>(n) + 2 * spans + 2);
-    int idx = 0;
-    for (int s = 0; s < spans; ++s) {
-        if (state[s] != 1 || (s > 0 && state[s - 1] == 1)) continue;
-        int r = 1;
-        while (s + r < spans && state[s + r] == 1) ++r;
-        const double a = K[p + s], b = K[p + s + r];
-        while (idx < n && d.list[idx] <= a) out.push_back(d.list[idx++]);
-        const double t_lo = out.empty() ? d.list[0] : out.back();
-        while (idx < n && d.list[idx] <= b) ++idx;
-        if (idx == n) idx = n - 1;  // the last value closes the run and is kept
-        const double t_hi = d.list[idx];
-        for (int j = 1; j <= 2 * r; ++j) out.push_back(t_lo + j * (t_hi - t_lo) / (2 * r + 1));
-    }
-    while (idx < n) out.push_back(d.list[idx++]);
-    auto* fresh = static_cast<double*>(std::malloc(sizeof(double) * out.size()));
-    if (fresh == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
-    std::copy(out.begin(), out.end(), fresh);
-    std::free(d.list);
-    d.list = fresh, d.n = static_cast<int>(out.size());
-    return 0;
+    return gdx__ResampleFlaggedRuns(state, p, d.knots, false, &d.list, &d.n);
 }
 
 // A new list of (at least) n values from the knot vector.
@@ -76,20 +51,27 @@ bool gdx__SpanPasses(const gdx_nurb_curve* fit, const gdx_nurb_curve* iso, doubl
     return true;
 }
 
-// One new knot in the middle of every failed span; both halves are tested again.
 KXX_CODE gdx__SplitFailedSpans(int p, const std::vector<char>& failed, std::vector<int>& state,
                                GdxDirection& d) {
+    return gdx__SplitFailedKnotSpans(p, failed, state, &d.knots, &d.nc);
+}
+}  // namespace
+
+// One new knot in the middle of every failed span; both halves are tested again.
+KXX_CODE gdx__SplitFailedKnotSpans(int p, const std::vector<char>& failed, std::vector<int>& state,
+                                   double** knots, int* nc) {
     const int spans = static_cast<int>(state.size());
     const int f = static_cast<int>(std::count(failed.begin(), failed.end(), 1));
-    const int m = d.nc + p;
+    const double* old = *knots;
+    const int m = *nc + p;
     auto* K = static_cast<double*>(std::malloc(sizeof(double) * (m + 1 + f)));
     if (K == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     std::vector<int> next;
     next.reserve(static_cast<std::size_t>(spans + f));
     int k = 0;
-    for (int i = 0; i < p; ++i) K[k++] = d.knots[i];
+    for (int i = 0; i < p; ++i) K[k++] = old[i];
     for (int s = 0; s < spans; ++s) {
-        const double a = d.knots[p + s], b = d.knots[p + s + 1];
+        const double a = old[p + s], b = old[p + s + 1];
         K[k++] = a;
         if (failed[s]) {
             K[k++] = (a + b) * 0.5;
@@ -98,13 +80,51 @@ KXX_CODE gdx__SplitFailedSpans(int p, const std::vector<char>& failed, std::vect
             next.push_back(state[s]);
         }
     }
-    for (int i = m - p; i <= m; ++i) K[k++] = d.knots[i];
-    std::free(d.knots);
-    d.knots = K, d.nc += f;
+    for (int i = m - p; i <= m; ++i) K[k++] = old[i];
+    std::free(*knots);
+    *knots = K, *nc += f;
     state.swap(next);
     return 0;
 }
-}  // namespace
+
+// 2r new values between the neighbours of each run of r flagged spans, the values inside the
+// run dropped, the others kept; with mid_of_jumped, a knot span that two new values would step
+// over gets its midpoint first.
+KXX_CODE gdx__ResampleFlaggedRuns(const std::vector<int>& state, int p, const double* K,
+                                  bool mid_of_jumped, double** list, int* count) {
+    const double* old = *list;
+    const int n = *count, spans = static_cast<int>(state.size());
+    std::vector<double> out;
+    out.reserve(static_cast<std::size_t>(n) + 3 * spans + 2);
+    int idx = 0;
+    for (int s = 0; s < spans; ++s) {
+        if (state[s] != 1 || (s > 0 && state[s - 1] == 1)) continue;
+        int r = 1;
+        while (s + r < spans && state[s + r] == 1) ++r;
+        const double a = K[p + s], b = K[p + s + r];
+        while (idx < n && old[idx] <= a) out.push_back(old[idx++]);
+        const double t_lo = out.empty() ? old[0] : out.back();
+        while (idx < n && old[idx] <= b) ++idx;
+        if (idx == n) idx = n - 1;  // the last value closes the run and is kept
+        const double t_hi = old[idx];
+        for (int j = 1; j <= 2 * r; ++j) {
+            const double t = t_lo + j * (t_hi - t_lo) / (2 * r + 1);
+            const double before = out.empty() ? t_lo : out.back();
+            // A span wholly between two new values would get no sample of its own.
+            for (int q = s; mid_of_jumped && q < s + r; ++q)
+                if (K[p + q] > before && K[p + q + 1] < t)
+                    out.push_back(0.5 * (K[p + q] + K[p + q + 1]));
+            out.push_back(t);
+        }
+    }
+    while (idx < n) out.push_back(old[idx++]);
+    auto* fresh = static_cast<double*>(std::malloc(sizeof(double) * out.size()));
+    if (fresh == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    std::copy(out.begin(), out.end(), fresh);
+    std::free(*list);
+    *list = fresh, *count = static_cast<int>(out.size());
+    return 0;
+}
 
 // Refines the knots of one direction of a surface fit from an iso-curve: the curve is fitted
 // with the direction's knots and parameter list, every span that misses tol gets a knot in its

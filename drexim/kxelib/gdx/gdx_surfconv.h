@@ -175,3 +175,15 @@ KXX_CODE gdx__NonRatCircleApproxUtil(int options, int degree, double angle, doub
 KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis_pnt,
                                       const double* axis_dir, const gdx_nurb_curve* curve,
                                       double angle, int degree, double tol, GDX_OUT* out);
+// Sample parameters and knots (malloc blocks, replaced) of one direction (GDX_ISO_U_FIXED: v)
+// with which a least-squares curve of the degree keeps the offset by distance of the iso-line
+// at iso within tol; NOCONVERGE (posted, counts unchanged) after `passes` passes.
+KXX_CODE gdx__OffsetNurbSurfUtility(int options, const gdx_nurb_surf* s, double iso,
+                                    double distance, double** list, int* count, double** knots,
+                                    int degree, int* nc, double tol, int passes, int poles);
+// The NURBS form of the offset of a NURBS base (in memory) by the signed distance along its unit
+// normal Su x Sv: exact for the plane, cylinder and sphere forms and for extruded and revolved
+// forms whose curve lies square to the sweep, else fitted within tol (at most `passes` fits,
+// then NOCONVERGE, not posted) at the degrees asked.
+KXX_CODE gdx__OffsetToNurbSurf(int options, int model, const gdx_nurb_surf* base, double d,
+                               double tol, int passes, int u_degree, int v_degree, GDX_OUT* out);
