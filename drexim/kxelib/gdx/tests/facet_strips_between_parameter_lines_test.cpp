@@ -202,6 +202,54 @@ TEST_F(FacetStrips, SuccessiveLinesChainThroughTheOutValues) {
     EXPECT_EQ(Rungs(from).back(), Rung(5, 10));
 }
 
+TEST_F(FacetStrips, AnyFlagsAndMarksEndTheWalkWithRungsBetweenTheLines) {
+    // Lines of up to five pieces with every pattern of flags and marks a small generator gives:
+    // the walk ends, each rung joins the two lines, and no mark is left.
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        gdx_ResetApprox();
+        ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        const auto line = [&] {
+            VLine l;
+            double v = 0.0;
+            for (unsigned p = 0, n = 1 + next() % 5; p < n; ++p) {
+                VPiece piece;
+                for (unsigned k = 0, m = 1 + next() % 4; k < m; ++k) piece.push_back(v += 0.01 * (next() % 7));
+                l.push_back(piece);
+            }
+            return l;
+        };
+        const VLine prev = line(), cur = line();
+        std::vector<std::int32_t> pf, nf;
+        for (std::size_t p = 0; p < 2 * prev.size(); ++p) pf.push_back(int(next() % 2));
+        for (std::size_t p = 0; p < 2 * cur.size(); ++p) nf.push_back(int(next() % 2));
+        Call c;
+        c.prev_seg = 0;
+        c.prev_first = Write(0.25, prev);
+        c.new_seg = gdx__ApproxData->num_of_segs;
+        c.new_first = Write(0.5, cur);
+        const int segs = gdx__ApproxData->num_of_segs;
+        for (int s = c.new_seg; s < segs; ++s)
+            if (next() % 3 == 0) gdx__ApproxData->seg_ends[s] = -gdx__ApproxData->seg_ends[s];
+        const int new_first = c.new_first, points = gdx__ApproxData->num_of_pnts;
+        ASSERT_EQ(gdx__BuildApproxPolyEdges(&c.prev_first, &c.new_first, &c.prev_seg, &c.new_seg, 1e-3,
+                                            pf.data(), nf.data(), int(next() % 2), int(next() % 2)),
+                  0);
+        for (const Rung& r : Rungs()) {
+            EXPECT_GE(r.first, 0);
+            EXPECT_LT(r.first, new_first);
+            EXPECT_GE(r.second, new_first);
+            EXPECT_LT(r.second, points);
+        }
+        for (int s = 0; s < segs; ++s) EXPECT_GT(gdx__ApproxData->seg_ends[s], 0);
+        EXPECT_EQ(c.new_first, points);
+        // A walk that went round in circles would leave far more rungs than points.
+        EXPECT_LE(Rungs().size(), std::size_t(2 * points));
+    }
+}
+
 TEST_F(FacetStrips, BadCallsAreRefused) {
     std::int32_t pf = 0, nf = 0, ps = 0, ns = 3;
     EXPECT_EQ(gdx__BuildApproxPolyEdges(&pf, &nf, &ps, &ns, 1e-6, nullptr, nullptr, 0, 0), GDX_BADDATA);
