@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kxelib/gcc/gcc.h"
-#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gcc/tests/cco_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
@@ -17,35 +17,10 @@ using Seg = std::array<P3, 2>;
 constexpr double kTol = 1e-6;
 constexpr double U = 2 * std::numbers::pi;
 
-// Frees a list at the end of a scope.
-struct ListGuard {
-    CCO_LIST list{};
-    ~ListGuard() { gcc__CCOListFree(0, &list); }
-};
-
-class ClosingLoopsOnBounds : public CbsFixture {
+class ClosingLoopsOnBounds : public CcoFixture {
   protected:
-    // A parameter CCO of one cell on a polyline through the points (u, v pairs).
-    CCO Open(const std::vector<double>& uv) {
-        std::vector<double> xyz;
-        for (std::size_t i = 0; i < uv.size(); i += 2) xyz.insert(xyz.end(), {uv[i], uv[i + 1], 0});
-        CCO_CELL cell{};
-        std::copy(xyz.begin(), xyz.begin() + 3, cell.start_pnt);
-        std::copy(xyz.end() - 3, xyz.end(), cell.end_pnt);
-        cell.curve = Poly(xyz);
-        cell.cell_sense = 1, cell.ec_sense = 1;
-        CCO cco{};
-        EXPECT_EQ(gcc__CCOCreate(0, 0, 1, &cell, &cco), 0);
-        return cco;
-    }
-    static CCO_LIST ListOf(std::vector<CCO> ccos) {
-        CCO_LIST list{};
-        for (CCO& c : ccos) {
-            EXPECT_EQ(gcc__CCOListAddCCO(0, 0, &c, &list), 0);
-            gcc__CCOFree(0, &c);
-        }
-        return list;
-    }
+    // A CCO of one cell on a polyline through (u, v) pairs.
+    CCO Open(const std::vector<double>& uv) { return Chain({uv}); }
     static std::vector<Seg> Segments(const CCO_LIST& list) {
         std::vector<Seg> out;
         for (int i = 0; i < list.num_ccos; ++i) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kxelib/gcc/gcc.h"
-#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gcc/tests/cco_fixture.h"
 
 namespace {
 using P3 = std::array<double, 3>;
@@ -16,34 +16,10 @@ constexpr double U = 2 * kPi;
 constexpr double kTol = 1e-6;
 constexpr double vs = -kPi / 2;  // the sphere's south pole edge
 
-struct ListGuard {
-    CCO_LIST list{};
-    ~ListGuard() { gcc__CCOListFree(0, &list); }
-};
-struct CcoGuard {
-    CCO cco{};
-    ~CcoGuard() { gcc__CCOFree(0, &cco); }
-};
-
-class ParameterLoopsAtSeams : public CbsFixture {
+class ParameterLoopsAtSeams : public CcoFixture {
   protected:
-    // A cell on a polyline through (u, v) pairs.
-    CCO_CELL Cell(const std::vector<double>& uv) {
-        std::vector<double> xyz;
-        for (std::size_t i = 0; i < uv.size(); i += 2) xyz.insert(xyz.end(), {uv[i], uv[i + 1], 0});
-        CCO_CELL c{};
-        std::copy(xyz.begin(), xyz.begin() + 3, c.start_pnt);
-        std::copy(xyz.end() - 3, xyz.end(), c.end_pnt);
-        c.curve = Poly(xyz);
-        c.cell_sense = 1, c.ec_sense = 1;
-        return c;
-    }
-    CCO Chain(const std::vector<std::vector<double>>& cells, MDA_PTR parent = 77) {
-        std::vector<CCO_CELL> cs;
-        for (const auto& c : cells) cs.push_back(Cell(c));
-        CCO cco{};
-        EXPECT_EQ(gcc__CCOCreate(0, parent, int(cs.size()), cs.data(), &cco), 0);
-        return cco;
+    CCO Chain(const std::vector<std::vector<double>>& cells) {
+        return CcoFixture::Chain(cells, 77);
     }
     static void ExpectPoint(const double* got, const P3& want) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-15) << "coordinate " << k;
