@@ -8,28 +8,6 @@ namespace {
 // The line of the delete call in the clean-up message, as the routine has always reported it.
 constexpr int kCleanupLine = 116;
 
-// A copy of the generating curve in the model, deleted on every way out.
-class GdxGenCopy {
-  public:
-    GdxGenCopy() = default;
-    GdxGenCopy(const GdxGenCopy&) = delete;
-    GdxGenCopy& operator=(const GdxGenCopy&) = delete;
-    ~GdxGenCopy() { Delete(); }
-    MDA_PTR* slot() { return &ptr_; }
-    MDA_PTR get() const { return ptr_; }
-    KXX_CODE Delete() {
-        if (ptr_ == 0) return 0;
-        const MDA_PTR p = ptr_;
-        ptr_ = 0;
-        if (gdx_DeleteEntity(0, p) != 0)
-            return gdx__CleanupError("gdx_RevSurfGeneratrixParms", kCleanupLine);
-        return 0;
-    }
-
-  private:
-    MDA_PTR ptr_ = 0;
-};
-
 // The sweep about z of the copy, already in the frame, sampled as a polyline.
 KXX_CODE gdx__FrameSweep(MDA_PTR copy, double* sweep) {
     gdx_approx_params params;
@@ -75,7 +53,8 @@ KXX_CODE gdx_RevSurfGeneratrixParms(int /*options*/, MDA_PTR gen, const double* 
     mth_UnitizeVector(3, y, y);
     double to_frame[12];
     if (const KXX_CODE rc = mth_MatrixGlobalToLocalSys(0, x, y, z, axis_pnt, to_frame)) return rc;
-    GdxGenCopy copy;
+    GdxTempEntity copy("gdx_RevSurfGeneratrixParms",
+                       [](MDA_PTR p) { return gdx_DeleteEntity(0, p); });
     KXX_CODE rc = gdx_CopyEntity(0, mda_PtrModel(gen), gen, copy.slot());
     if (rc == 0) rc = gdx_TransformCurve(0, copy.get(), to_frame);
     double turned = 0.0;
@@ -91,6 +70,6 @@ KXX_CODE gdx_RevSurfGeneratrixParms(int /*options*/, MDA_PTR gen, const double* 
             *sweep = turned;
         }
     }
-    const KXX_CODE cleanup = copy.Delete();
+    const KXX_CODE cleanup = copy.Delete(kCleanupLine);
     return cleanup != 0 ? cleanup : rc;
 }

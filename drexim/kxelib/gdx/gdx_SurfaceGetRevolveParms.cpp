@@ -8,25 +8,9 @@ constexpr const char* kRoutine = "gdx_SurfaceGetRevolveParms";
 constexpr double kPlanarSpread = 1e-5;
 
 // An entity made for the answer, deleted from the model on every way out.
-class GdxMadeEntity {
-  public:
-    GdxMadeEntity() = default;
-    GdxMadeEntity(const GdxMadeEntity&) = delete;
-    GdxMadeEntity& operator=(const GdxMadeEntity&) = delete;
-    ~GdxMadeEntity() { Delete(0); }
-    MDA_PTR* slot() { return &ptr_; }
-    MDA_PTR get() const { return ptr_; }
-    KXX_CODE Delete(int line) {
-        if (ptr_ == 0) return 0;
-        const MDA_PTR p = ptr_;
-        ptr_ = 0;
-        if (mda__FreePtr(2, p) != 0) return gdx__CleanupError(kRoutine, line);
-        return 0;
-    }
-
-  private:
-    MDA_PTR ptr_ = 0;
-};
+GdxTempEntity gdx__MadeEntity() {
+    return GdxTempEntity(kRoutine, [](MDA_PTR p) { return mda__FreePtr(2, p); });
+}
 
 // The first status that is not 0: the routine's, or the clean-up's in its place.
 KXX_CODE gdx__AfterCleanup(KXX_CODE status, KXX_CODE cleanup) {
@@ -60,7 +44,7 @@ KXX_CODE gdx__NurbAnswer(int model, const gdx_nurb_surf* s, const GdxRevolveAnsw
         return rc;
     GdxCurvePtr curve(raw);
     if (*a.revolved != 1) return 0;
-    GdxMadeEntity gen;
+    GdxTempEntity gen = gdx__MadeEntity();
     if (const KXX_CODE rc = mda_CreateEntity(0, curve.get(), gen.slot())) return rc;
     curve.release();
     double spread = 0.0;
@@ -84,7 +68,7 @@ KXX_CODE gdx_SurfaceGetRevolveParms(int /*options*/, MDA_PTR surface, int* revol
     const auto convert = [&]() -> KXX_CODE {
         int ud = 0, vd = 0;
         if (const KXX_CODE rc = gdx_GetSurfaceDegree(0, surface, &ud, &vd)) return rc;
-        GdxMadeEntity nurbs;
+        GdxTempEntity nurbs = gdx__MadeEntity();
         GDX_OUT out{};
         if (const KXX_CODE rc = gdx_ConvertSurfaceToNurbSurf(
                 GDX_CONVERT_ENTER, surface, model, gdx_Tol(MODEL_SPACE_PNT_TOL), ud, vd, 10, &out))
