@@ -7,22 +7,6 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
-// Points of a loop under construction: model points and parameter points in step.
-struct gdx__PointRun {
-    std::vector<double> xyz, uv;
-    void add(const double* p, double u, double v) {
-        xyz.insert(xyz.end(), p, p + 3);
-        uv.insert(uv.end(), {u, v});
-    }
-    // A point with coordinate c of its parameter point replaced.
-    void add(const double* p, const double* parm, int c, double value) {
-        double q[2] = {parm[0], parm[1]};
-        q[c] = value;
-        add(p, q[0], q[1]);
-    }
-    std::size_t size() const { return uv.size() / 2; }
-};
-
 // The loop set as the stitching reads it.
 struct gdx__LoopSet {
     std::int32_t n_loops;
@@ -100,7 +84,7 @@ KXX_CODE gdx__AddApproxSeamStitch1(MDA_PTR surf, int d, bool two_poles, const do
     // along v = 0 back.
     const int e = 1 - d;
     if (!two_poles) gdx__ApproxWarning(GDX_MISSINGBNDRY);
-    gdx__PointRun stitch, far;
+    GdxLoopPoints stitch, far;
     const double open_e = d == 0 ? 0.0 : 1.0, close_e = 1.0 - open_e;
     const double open_corner[2] = {d == 0 ? 0.0 : 1.0, 0.0}, close_corner[2] = {0.0, d == 0 ? 1.0 : 0.0};
     double corner[3];

@@ -9,21 +9,6 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
-// Points of a strand of the stitch loop: model points and parameter points in step.
-struct GdxStrand {
-    std::vector<double> xyz, uv;
-    void add(const double* p, double u, double v) {
-        xyz.insert(xyz.end(), p, p + 3);
-        uv.insert(uv.end(), {u, v});
-    }
-    void drop_last() {
-        xyz.resize(xyz.size() - 3);
-        uv.resize(uv.size() - 2);
-    }
-    std::size_t size() const { return uv.size() / 2; }
-    const double* last_uv() const { return &uv[uv.size() - 2]; }
-};
-
 // A tessellated seam segment: its points in order.
 struct GdxSeamSegment {
     std::vector<double> xyz, uv;
@@ -76,7 +61,7 @@ class GdxStitch2 {
     double low_u_[2] = {0.0, 0.0}, high_u_[2] = {1.0, 1.0};
     double low_v_[2] = {0.0, 0.0}, high_v_[2] = {1.0, 1.0};
     bool v_cross_ = false, corner_pair_ = false;
-    GdxStrand stitch_, T1_, T2_;
+    GdxLoopPoints stitch_, T1_, T2_;
 
     std::int64_t start(int k) const {
         std::int64_t s = 0;
@@ -263,7 +248,7 @@ KXX_CODE GdxStitch2::general() {
     if (const KXX_CODE rc = u_pairs()) return rc;
     if (const KXX_CODE rc = v_pairs()) return rc;
     // The far strands follow, backwards, without doubling the joint.
-    for (GdxStrand* t : {&T1_, &T2_}) {
+    for (GdxLoopPoints* t : {&T1_, &T2_}) {
         if (t->size() > 0 && stitch_.size() > 0 && t->last_uv()[0] == stitch_.last_uv()[0] &&
             t->last_uv()[1] == stitch_.last_uv()[1])
             t->drop_last();

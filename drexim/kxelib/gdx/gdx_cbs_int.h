@@ -173,6 +173,27 @@ inline std::int64_t gdx__LoopStart(const std::int32_t* sizes, int loop) {
     return start;
 }
 
+// Points of a loop being built: model points and parameter points in step.
+struct GdxLoopPoints {
+    std::vector<double> xyz, uv;
+    void add(const double* p, double u, double v) {
+        xyz.insert(xyz.end(), p, p + 3);
+        uv.insert(uv.end(), {u, v});
+    }
+    // A point with coordinate c of its parameter point replaced.
+    void add(const double* p, const double* parm, int c, double value) {
+        double q[2] = {parm[0], parm[1]};
+        q[c] = value;
+        add(p, q[0], q[1]);
+    }
+    void drop_last() {
+        xyz.resize(xyz.size() - 3);
+        uv.resize(uv.size() - 2);
+    }
+    std::size_t size() const { return uv.size() / 2; }
+    const double* last_uv() const { return &uv[uv.size() - 2]; }
+};
+
 // Completes the seam values of one seam into pairs of stretches that lie inside the surface: an
 // empty list becomes the whole seam, an odd one is closed at the corner it starts from (BADDATA
 // when it starts inside), an even one not already reaching both corners gets the stretches to the
