@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_surffit_int.h"
 
 namespace {
