@@ -109,6 +109,8 @@ TEST_F(SurfaceApproximation, FittedRoutesStayWithinTheTolerance) {
     } cases[] = {
         {"bilinear facets of a cylinder", cylinder.get(), 1, 1, 1e-3},
         {"revolved form, cubic both ways", revolved.get(), 3, 3, 1e-4},
+        // Circles are not fitted at degree 1: the general fit takes it.
+        {"revolved form, linear across its circles", revolved.get(), 3, 1, 1e-2},
         {"extrusion of a rational arc", extruded.get(), 2, 3, 1e-5},
         {"rational surface, general fit", wavy.get(), 2, 3, 1e-4},
         {"lower degrees, general fit", wavy_plain.get(), 2, 2, 1e-5},
@@ -138,5 +140,19 @@ TEST_F(SurfaceApproximation, FitsThatDoNotConvergeReportItAndRestoreTheTolerance
         EXPECT_EQ(mpm__LastError, 0);  // not posted
         EXPECT_EQ(r.get(), nullptr);
         EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), point_tol);
+    }
+}
+
+TEST_F(SurfaceApproximation, RequestsWithoutADegreeOrAToleranceAreRefused) {
+    const GdxSurfPtr wavy = InMemory(Wavy(false));
+    struct Case {
+        int ud, vd;
+        double tol;
+    } cases[] = {{0, 2, 1e-3}, {2, -1, 1e-3}, {2, 2, 0.0}, {2, 2, -1e-3}, {2, 2, std::nan("")}};
+    for (const Case& c : cases) {
+        GdxSurfPtr r;
+        mpm__LastError = 0;
+        EXPECT_EQ(Approx(0, wavy.get(), c.tol, 10, c.ud, c.vd, &r), GDX_BADDATA);
+        EXPECT_EQ(mpm__LastError, GDX_BADDATA);
     }
 }
