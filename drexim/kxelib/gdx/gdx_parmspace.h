@@ -219,3 +219,17 @@ KXX_CODE gdx__GenEvenPtsOnParmCurveImage(int options, MDA_PTR parm_curve, double
 KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double t1,
                                   MDA_PTR surface, double tol, int degree, int iterations,
                                   double mspt0, gdx_nurb_curve** result, double* deviation);
+
+// gdx_ParmCurveToModelSpace: a straight segment is taken as an iso-parameter curve only where the
+// surface's degree along it is not above the degree; iso-parameter curves become NURBS curves
+// and several segments one NURBS curve.
+inline constexpr int GDX_PARM_TO_MODEL_ISO_DEGREE = 16;
+inline constexpr int GDX_PARM_TO_MODEL_NURBS = 0x1000000;
+// The model-space curve of a curve in the surface's parameter space within tol: a point curve for
+// a point, the surface's iso-parameter curves along straight pieces of constant u or v, lines over
+// pieces of no length, fits of the degree (1 to 30, else BAD_FIT_DEGREE) elsewhere; one curve per
+// segment joined into a composite curve (or one NURBS curve). GDX_CONVERT_ENTER enters it.
+// deviation: the largest deviation of the fitted segments.
+KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_curve, double tol,
+                                   int max_iterations, int degree, int model, GDX_OUT* result,
+                                   double* deviation);
