@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -52,6 +53,53 @@ KXX_CODE gdx__TripleDensityKnots(const double* s, int n, int p, int* num_ctrl, d
     *knots = K;
     return 0;
 }
+
+// Whether the fit's image also holds between the run's points: at a quarter, half and three
+// quarters of each pair's fit parameters it may lie no farther from the model curve than tol
+// beyond the pair's own distance from it (a curve off the surface keeps that). A fit of high
+// degree can pass through every point and still swing far off between them.
+KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_parm_run* run,
+                                    const gdx_nurb_curve* fit, double tol, bool* holds) {
+    *holds = true;
+    const int n = run->num_of_pnts;
+    const double *c = run->crv_parms, *f = run->fit_parms;
+    if (c == nullptr || f == nullptr || n < 2) return 0;
+    double range[2], b[4];
+    int closed = 0;
+    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
+    if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
+    // How far model point i lies from the curve.
+    const auto off = [&](int i, double* d) {
+        double C[3];
+        if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, c[i], 0, C)) return rc;
+        *d = mth_GetDistance(3, C, run->model_pnts + 3 * i);
+        return KXX_CODE{0};
+    };
+    double off_prev = 0.0;
+    if (const KXX_CODE rc = off(0, &off_prev)) return rc;
+    for (int i = 0; i + 1 < n; ++i) {
+        double off_next = 0.0;
+        if (const KXX_CODE rc = off(i + 1, &off_next)) return rc;
+        for (const double a : {0.25, 0.5, 0.75}) {
+            const double tm =
+                std::clamp(f[i] + a * (f[i + 1] - f[i]), fit->bounds[0], fit->bounds[1]);
+            double uv[3];
+            if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
+            const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
+            double S[3], t = 0.0, foot[3];
+            if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, S)) return rc;
+            gdx__ProjectPntCurveNewton(0, curve, closed, range, S, c[i] + a * (c[i + 1] - c[i]),
+                                       10, 0.01 * tol, 1e-7, &t, foot);
+            if (mth_GetDistance(3, S, foot) > tol + std::max(off_prev, off_next)) {
+                *holds = false;
+                return 0;
+            }
+        }
+        off_prev = off_next;
+    }
+    return 0;
+}
 }  // namespace
 
 KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface,
@@ -68,7 +116,7 @@ KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface,
     fit.span_flags[0] = capacity;
     for (int j = 1; j < capacity; ++j) fit.span_flags[j] = GDX_SPAN_TEST;
     bool knots_given = false;
-    int fit_options = 0, failures = 0;
+    int fit_options = 0, failures = 0, between_resamples = 0;
     const auto accept = [&](gdx_nurb_curve* c) {
         *result = fit.take(c);
         return 0;
@@ -107,7 +155,26 @@ KXX_CODE gdx__FitParmRun(int flags, int model, MDA_PTR curve, MDA_PTR surface,
                     0, fit.current, surface, run->uv_pnts, n, run->fit_parms, tol,
                     run->model_pnts, &fit.span_flags, &fit.knots, &n_add))
                 return rc;
-            if (n_add == 0) return accept(fit.current);
+            if (n_add == 0) {
+                bool holds = true;
+                if (const KXX_CODE rc = gdx__FitHoldsBetweenPoints(curve, surface, run,
+                                                                   fit.current, tol, &holds))
+                    return rc;
+                if (holds) return accept(fit.current);
+                // Each re-sampling doubles the run, so a few of them bound its growth.
+                if (iteration >= max_iter || between_resamples == 4)
+                    return mpm__SetError(0, GDX_NOCONVERGE_FIT, MPM_ERROR);
+                // The points alone leave the fit free between them: a point between every two,
+                // the knots placed afresh and every span tested again.
+                ++between_resamples;
+                if (const KXX_CODE rc = gdx__GenModelToParmUtility4(
+                        flags, model, curve, surface, run, nullptr, p, num_ctrl, grid, dev))
+                    return rc;
+                n = run->num_of_pnts;
+                knots_given = false;
+                for (int j = 1; j < fit.span_flags[0]; ++j) fit.span_flags[j] = GDX_SPAN_TEST;
+                continue;
+            }
             if (iteration >= max_iter) return mpm__SetError(0, GDX_NOCONVERGE_FIT, MPM_ERROR);
             num_ctrl += n_add;
             knots_given = true;
