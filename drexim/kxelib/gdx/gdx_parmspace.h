@@ -106,6 +106,16 @@ KXX_CODE gdx__GenModelToParmUtility4(int flags, int model, MDA_PTR curve, MDA_PT
 // clamped onto the side. The end points never move.
 KXX_CODE gdx__GenModelToParmUtility5(int options, gdx_nurb_curve* curve, MDA_PTR surface);
 // The same for a NURBS surface in memory, its bounds the rectangle; always 0.
+// The segment [t0, t1] of a NURBS curve lying on a NURBS surface (both in memory, pole_bits its
+// pole edges) as runs of (u, v) points, as gdx__GenModelToParmUtility3 makes them; the segments
+// of one curve share the projection grid (grid, made by the first, freed with
+// gdx__FreeArray3D), the grid densities nu, nv and density code set by the first, the (u, v)
+// where the last one ended (carried_uv) and the largest deviation (max_dev).
+KXX_CODE gdx__ModelToParmUtility3(int options, int model, const gdx_nurb_curve* curve,
+                                  const gdx_nurb_surf* surface, double t0, double t1, double tol,
+                                  int pole_bits, gdx_parm_run** runs, double* max_dev,
+                                  double**** grid, double* carried_uv, int* nu, int* nv,
+                                  int* density_code);
 KXX_CODE gdx__ModelToParmUtility5(int options, gdx_nurb_curve* curve, const gdx_nurb_surf* surface);
 // The re-sampling of a run on a NURBS surface in memory (poles: its pole bits): new points by
 // Newton from their neighbours' average, else by a grid search within their (u, v) window;
@@ -209,3 +219,17 @@ KXX_CODE gdx__GenEvenPtsOnParmCurveImage(int options, MDA_PTR parm_curve, double
 KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double t1,
                                   MDA_PTR surface, double tol, int degree, int iterations,
                                   double mspt0, gdx_nurb_curve** result, double* deviation);
+
+// gdx_ParmCurveToModelSpace: a straight segment is taken as an iso-parameter curve only where the
+// surface's degree along it is not above the degree; iso-parameter curves become NURBS curves
+// and several segments one NURBS curve.
+inline constexpr int GDX_PARM_TO_MODEL_ISO_DEGREE = 16;
+inline constexpr int GDX_PARM_TO_MODEL_NURBS = 0x1000000;
+// The model-space curve of a curve in the surface's parameter space within tol: a point curve for
+// a point, the surface's iso-parameter curves along straight pieces of constant u or v, lines over
+// pieces of no length, fits of the degree (1 to 30, else BAD_FIT_DEGREE) elsewhere; one curve per
+// segment joined into a composite curve (or one NURBS curve). GDX_CONVERT_ENTER enters it.
+// deviation: the largest deviation of the fitted segments.
+KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_curve, double tol,
+                                   int max_iterations, int degree, int model, GDX_OUT* result,
+                                   double* deviation);

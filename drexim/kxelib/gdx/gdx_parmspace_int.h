@@ -83,6 +83,14 @@ struct GdxSpanFrame {
     gdx_rect_mesh** grid;
 };
 
+// The runs of a span from its n samples (capacity n + 5; m the largest squared distance between
+// curve and surface met, length the sampled length): a span of no length as a line along the
+// pole it sits on (degenerate set), else the samples cut at poles and seams, refined, with
+// chord-length fit parameters, a closed curve started at a pole bridged along it; dev raised to
+// the square root of m and last_uv handed on. The runs made are freed on failure.
+KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t, double* S,
+                                  double m, double length, double tol, gdx_parm_run** runs,
+                                  double* out_dev, double* last_uv, bool* degenerate);
 // Appends one record per run of the samples (run_ends: the last sample of each) to the list:
 // unwrapped across seams, a run straight in (u, v) as its two end points, the ends of a whole
 // closed curve reconciled. lt: the u and v line tolerances of the last run.
