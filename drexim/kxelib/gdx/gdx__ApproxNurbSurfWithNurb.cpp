@@ -8,11 +8,6 @@
 namespace {
 // Option: the result may be rational (a rational source is copied or elevated exactly).
 constexpr int kAnsRationalAllowed = 0x8;
-// Form code of a surface marked as revolved.
-constexpr char kRevolvedForm = 6;
-// Refinement attempts that change no count before the fit is given up: by then the iso-curves
-// are reproduced by their knots and no further knot would come.
-constexpr int kIdleRefinements = 30;
 
 // Spans between the distinct knot values.
 int gdx__DistinctSpans(const double* K, int nk) {
@@ -78,7 +73,7 @@ KXX_CODE gdx__RefineFit(int model, const gdx_nurb_surf* w, double u_star, double
         d.list.reset(list), d.knots.reset(knots);
         return rc;
     };
-    for (int idle = 0; idle <= kIdleRefinements; ++idle) {
+    for (int idle = 0; idle <= kGdxIdleRefinements; ++idle) {
         const int ncu = U.nc, ncv = V.nc;
         KXX_CODE rc = refine(A.get(), V);
         if (rc == 0) rc = refine(B.get(), U);
@@ -297,7 +292,7 @@ KXX_CODE gdx__ApproxNurbSurfWithNurb(int options, int model, const gdx_nurb_surf
         rc = gdx__RefitExtrusion(model, gen, along_u, vec, tol, passes, u_degree, v_degree, &made);
     } else {
         double pnt[3], dir[3], angle = 0.0;
-        if (w->type == kRevolvedForm &&
+        if (w->type == kGdxRevolvedForm &&
             (rc = gdx__RevolveParametersFromNurb(0, model, w, 0.1 * gdx_Tol(MODEL_SPACE_PNT_TOL),
                                                  &found, &gen, &along_u, pnt, dir, &angle)) != 0)
             return rc;

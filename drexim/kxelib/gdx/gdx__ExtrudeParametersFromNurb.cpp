@@ -5,9 +5,6 @@
 #include "kxelib/gdx/gdx_surffit_int.h"
 
 namespace {
-// Form code of a surface marked as extruded.
-constexpr char kExtrudedForm = 7;
-
 // Whether every examined control line of one direction is straight and carries the first
 // line's vector (along_v: the lines of one u index). vec gets that vector.
 bool gdx__LinesExtrude(const gdx_nurb_surf* s, bool along_v, std::vector<double>& line,
@@ -28,7 +25,7 @@ bool gdx__LinesExtrude(const gdx_nurb_surf* s, bool along_v, std::vector<double>
     };
     if (!read(0) || mth_PointsCollinear(line.data(), m, 3, d, a) != 1) return false;
     mth_SubtractVector(3, &line[3 * (m - 1)], &line[0], vec);
-    const int step = s->type == kExtrudedForm && n > 5 ? n / 4 : 1;
+    const int step = s->type == kGdxExtrudedForm && n > 5 ? n / 4 : 1;
     for (int l = 1; l < n; l += step) {
         // A line whose weights vary is passed over: it says nothing against the direction.
         if (!read(l)) continue;

@@ -7,12 +7,6 @@
 #include "kxelib/gdx/gdx_surffit_int.h"
 
 namespace {
-// Form codes of the bases that have an exact offset.
-constexpr char kPlaneForm = 1, kCylinderForm = 2, kSphereForm = 4, kRevolvedForm = 6,
-               kExtrudedForm = 7, kGeneralForm = 10;
-// Refinement attempts that change no count before the fit is given up.
-constexpr int kIdleRefinements = 30;
-
 // The unit normal of the base at its first knots.
 KXX_CODE gdx__FirstNormal(const gdx_nurb_surf* s, double* P, double* n) {
     double extra[9];
@@ -221,7 +215,7 @@ KXX_CODE gdx__FitOffset(int model, const gdx_nurb_surf* b, double dist, double t
             fit.reset(made);
         }
         knot_mode = 1;
-        fit->type = kGeneralForm;
+        fit->type = kGdxGeneralForm;
         int poles = 0;
         if (const KXX_CODE rc = gdx__GetSurfPoles(0, fit.get(), &poles)) return rc;
         GdxMisses m;
@@ -248,7 +242,7 @@ KXX_CODE gdx__FitOffset(int model, const gdx_nurb_surf* b, double dist, double t
             return rc;
         };
         bool changed = false;
-        for (int idle = 0; idle <= kIdleRefinements && !changed; ++idle) {
+        for (int idle = 0; idle <= kGdxIdleRefinements && !changed; ++idle) {
             const int ncu = U.nc, ncv = V.nc;
             if (const KXX_CODE rc = refine(GDX_ISO_U_FIXED, u_star, V)) return rc;
             if (const KXX_CODE rc = refine(0, v_star, U)) return rc;
@@ -272,7 +266,7 @@ KXX_CODE gdx__OffsetToNurbSurf(int options, int model, const gdx_nurb_surf* base
     bool done = false;
     KXX_CODE rc = 0;
     switch (base->type) {
-        case kPlaneForm: {
+        case kGdxPlaneForm: {
             double P[3], n[3];
             if ((rc = gdx__FirstNormal(base, P, n)) != 0) return rc;
             if ((rc = gdx__CopyNurbSurf(0, model, base, &made)) != 0) return rc;
@@ -281,18 +275,18 @@ KXX_CODE gdx__OffsetToNurbSurf(int options, int model, const gdx_nurb_surf* base
             done = true;
             break;
         }
-        case kCylinderForm:
+        case kGdxCylinderForm:
             rc = gdx__OffsetCylinder(model, base, d, &made);
             done = true;
             break;
-        case kSphereForm:
+        case kGdxSphereForm:
             rc = gdx__OffsetSphere(model, base, d, &made);
             done = true;
             break;
-        case kExtrudedForm:
+        case kGdxExtrudedForm:
             rc = gdx__OffsetExtrusion(model, base, d, tol, passes, &done, &made);
             break;
-        case kRevolvedForm:
+        case kGdxRevolvedForm:
             rc = gdx__OffsetRevolution(model, base, d, tol, passes, &done, &made);
             break;
         default:

@@ -84,3 +84,10 @@ class GdxTempEntity {
     Deleter del_;
     MDA_PTR ptr_ = 0;
 };
+
+// Form codes (the type field) of the NURBS surfaces that the fits read or write.
+inline constexpr char kGdxPlaneForm = 1, kGdxCylinderForm = 2, kGdxSphereForm = 4,
+                      kGdxRevolvedForm = 6, kGdxExtrudedForm = 7, kGdxGeneralForm = 10;
+// Refinement attempts that change no count before a surface fit is given up: by then the lines
+// refined along are reproduced by their knots and no further knot would come.
+inline constexpr int kGdxIdleRefinements = 30;
