@@ -104,10 +104,6 @@ KXX_CODE gcc__StartEndPntLocateBound(int options, const double* p, const double*
 
 // ---- Boundary loops closed in the parameter rectangle of a surface closed in u or v --------
 
-// Parameter CCOs of all boundary loops of one surface as loops closed in its rectangle (see the
-// definition); out stays empty when nothing needs closing.
-KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PTR surface,
-                                       const int* closure, double tol, CCO_LIST* out);
 // Modes: which straight cells along a bound go: 1 seam, full side; 2 pole, full side; 4 seam or
 // pole, full side; 8 seam or pole, part of a side; 0x10 seam, part; 0x20 pole, part.
 KXX_CODE gcc__CCOListRemoveSeamPole(int mode, const CCO_LIST* list, MDA_PTR surface, double tol,
@@ -118,8 +114,6 @@ KXX_CODE gcc__CCORemoveSeamPole(int mode, const CCO* cco, MDA_PTR surface, doubl
 KXX_CODE gcc__CCOCellDetermineSeamPole(int options, const CCO_CELL* cell, MDA_PTR surface,
                                        double tol, std::int32_t* side, int* on_seam, int* on_pole,
                                        int* full);
-KXX_CODE gcc__CCOListCorrectSeamCurves(int options, CCO_LIST* list, MDA_PTR surface, double tol,
-                                       int* corrected);
 KXX_CODE gcc__CCOListFormContCCO(int options, double tol, MDA_PTR surface, CCO_LIST* list);
 // The pieces of a CCO cut at its jumps, added to list (emptied first) with the parent.
 KXX_CODE gcc__CCOSplitAtUVBoundJump(int options, MDA_PTR parent, MDA_PTR surface, const CCO* cco,
