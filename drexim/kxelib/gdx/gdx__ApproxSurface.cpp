@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_offsurf_int.h"
 #include "kxelib/gdx/gdx_surface.h"
 
 namespace {
@@ -52,7 +53,7 @@ KXX_CODE gdx__ApproxSurface(int options, void* surface) {
         case GDX_CONE_TF:
             return gdx__ApproxCone(options, static_cast<const gdx_cone*>(surface));
         case GDX_OFFSET_SURF_TF:
-            return gdx__ApproxSampledSurf(options, surface);
+            return gdx__ApproxOffsetSurf(options, static_cast<const gdx_offset_surf*>(surface));
         default:
             return mpm__SetError(0, GDX_ENTITYNOTSURFACE, MPM_ERROR);
     }

@@ -76,10 +76,6 @@ KXX_CODE gdx__ApproxIsoParmTrimTorus(int options, const gdx_torus* s, const doub
                                      int selector, double value, double start, double end);
 KXX_CODE gdx__ApproxIsoParmTrimExtSurf(int options, const gdx_ext_surf* s, const double* rect,
                                        int selector, double value, double start, double end);
-// Offset surfaces by the kind of their base: (options, base, distance, selector, value, start,
-// end).
-KXX_CODE gdx__ApproxIsoParmOffBase(int options, const void* base, double distance, int selector,
-                                   double value, double start, double end);
 
 // Chord-midpoint test and subdivision of one line of a polynomial patch (v held: U, u held: V).
 bool gdx__SplPatUSubDivCritMet(double*** patch, int u_degree, int v_degree, double v, int flag,
