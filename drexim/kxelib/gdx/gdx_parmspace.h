@@ -92,6 +92,20 @@ inline void gdx__ClearUVJump(int* split, double* second_out, double* first_out) 
 // points from the plane. NOPLANE (not posted) for any other surface.
 KXX_CODE gdx__ModCurOnPlaneToParCur(int options, int model, MDA_PTR curve, MDA_PTR surface,
                                     GDX_OUT* out, double* dev);
+// The same exact mapping of a NURBS curve onto a flat bilinear NURBS patch whose opposite edges
+// are of one length, the control points put on the box of the patch's bounds within
+// MODEL_SPACE_PNT_TOL. NOPLANE (not posted) for any other surface; BADDATA for parallel edges.
+KXX_CODE gdx__ModNurbCurOnPlaneToParCur(int options, int model, const gdx_nurb_curve* curve,
+                                        const gdx_nurb_surf* surface, GDX_OUT* out);
+// The exact model-space image of a parameter curve (any curve kind, its x and y being u and v)
+// on a bounded plane, a rectangular trim of a plane or a flat bilinear NURBS patch (a NURBS
+// curve only); the plane's original db_ptr goes with it. NOPLANE (not posted) for any other
+// surface; BADDATA for a box of no width.
+KXX_CODE gdx__ParCurToModCurOnPlane(int options, MDA_PTR curve, int model, MDA_PTR surface,
+                                    GDX_OUT* out);
+// The flat-patch worker of the above, over the patch's knot domain.
+KXX_CODE gdx__ParNurbCurToModCurOnPlane(int options, int model, const gdx_nurb_curve* curve,
+                                        const gdx_nurb_surf* surface, GDX_OUT* out);
 
 // Re-samples a run whose fit could not be made: a point between every two points, or two in
 // every knot span of the last attempt (knots: num_ctrl + degree + 1 values, or null) that holds

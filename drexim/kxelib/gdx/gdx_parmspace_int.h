@@ -38,6 +38,18 @@ KXX_CODE gdx__SettleBndyValue(const GdxBndyFrame& f, double* u, double* v, const
 // (du, dv) of a model vector w from the partial derivatives S_u and S_v at the point.
 KXX_CODE gdx__ParmVecFromDerivs(const double* Su, const double* Sv, const double* w, double* out);
 
+// The corners, edges and normal (as crossed, and of unit length) of a flat patch.
+struct GdxFlatPatch {
+    double P00[3], P10[3], P01[3], P11[3], du[3], dv[3], N_raw[3], N[3];
+};
+// Whether a NURBS surface is a flat patch: non-rational, at most two points and degree one each
+// way, its diagonal not leaving the plane of its edges towards their normal beyond ANGLE_TOL.
+bool gdx__FlatNurbPatch(const gdx_nurb_surf* s, GdxFlatPatch* f);
+// A new curve in memory shaped like c (knots, weights, counts, closure, bounds, form, with a
+// circle made an ellipse when asked), planar, its control points still c's.
+KXX_CODE gdx__NewCurveLike(int model, const gdx_nurb_curve* c, bool circle_to_ellipse,
+                           gdx_nurb_curve** out);
+
 // At most this many runs come out of one span.
 inline constexpr int kGdxMaxSpanRuns = 5;
 
