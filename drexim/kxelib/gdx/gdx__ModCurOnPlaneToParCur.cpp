@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/gdx_parmspace_int.h"
 #include "kxelib/gdx/gdx_surfproj_int.h"
 
 // A plane's parametrisation is affine, so the image of a NURBS curve is the curve with the same
@@ -14,15 +14,7 @@ KXX_CODE gdx__ModCurOnPlaneToParCur(int options, int model, MDA_PTR curve, MDA_P
     const MDA_TF tf = ddf_MakeTF(type, form);
     if (tf != GDX_PLANE_TF && tf != GDX_RECT_TRIM_SURF_TF) return GDX_NOPLANE;
     MDA_PTR plane_ptr = surface;
-    if (tf == GDX_RECT_TRIM_SURF_TF) {
-        GdxLock rts;
-        if (const KXX_CODE rc = rts.lock(0, surface)) return rc;
-        plane_ptr = rts.as<gdx_rect_trim_surf>()->surface;
-        if (const KXX_CODE rc = rts.release()) return rc;
-        if (plane_ptr == 0 || mda_ReadTypeForm(plane_ptr, &type, &form) != 0 ||
-            ddf_MakeTF(type, form) != GDX_PLANE_TF)
-            return GDX_NOPLANE;
-    }
+    if (const KXX_CODE rc = gdx__PlaneOfSurface(surface, tf, &plane_ptr)) return rc;
 
     GdxNurbForm model_curve;
     if (const KXX_CODE rc = model_curve.Get(curve, model, gdx_Tol(MODEL_SPACE_PNT_TOL), 20))

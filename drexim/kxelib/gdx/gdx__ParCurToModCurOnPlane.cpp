@@ -3,6 +3,22 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
+// The plane under a plane or a rectangular trim: NOPLANE where the trim's base is no plane.
+KXX_CODE gdx__PlaneOfSurface(MDA_PTR surface, MDA_TF tf, MDA_PTR* plane) {
+    *plane = surface;
+    if (tf != GDX_RECT_TRIM_SURF_TF) return 0;
+    GdxLock rts;
+    if (const KXX_CODE rc = rts.lock(0, surface)) return rc;
+    const MDA_PTR base = rts.as<gdx_rect_trim_surf>()->surface;
+    if (const KXX_CODE rc = rts.release()) return rc;
+    int type = 0, form = 0;
+    if (base == 0 || mda_ReadTypeForm(base, &type, &form) != 0 ||
+        ddf_MakeTF(type, form) != GDX_PLANE_TF)
+        return GDX_NOPLANE;
+    *plane = base;
+    return 0;
+}
+
 // The image of a parameter curve on a flat surface, exactly: a plane's (u, v) map is affine, so
 // the curve's control points are mapped and its knots and weights kept. Surfaces of other kinds
 // answer NOPLANE, not posted.
@@ -32,13 +48,7 @@ KXX_CODE gdx__ParCurToModCurOnPlane(int options, MDA_PTR curve, int model, MDA_P
         if (const KXX_CODE rc = p.release()) return rc;
         if (unbounded) return GDX_NOPLANE;
     } else if (tf == GDX_RECT_TRIM_SURF_TF) {
-        GdxLock rts;
-        if (const KXX_CODE rc = rts.lock(0, surface)) return rc;
-        plane_ptr = rts.as<gdx_rect_trim_surf>()->surface;
-        if (const KXX_CODE rc = rts.release()) return rc;
-        if (plane_ptr == 0 || mda_ReadTypeForm(plane_ptr, &type, &form) != 0 ||
-            ddf_MakeTF(type, form) != GDX_PLANE_TF)
-            return GDX_NOPLANE;
+        if (const KXX_CODE rc = gdx__PlaneOfSurface(surface, tf, &plane_ptr)) return rc;
     } else {
         return GDX_NOPLANE;
     }

@@ -50,6 +50,9 @@ bool gdx__FlatNurbPatch(const gdx_nurb_surf* s, GdxFlatPatch* f);
 KXX_CODE gdx__NewCurveLike(int model, const gdx_nurb_curve* c, bool circle_to_ellipse,
                            gdx_nurb_curve** out);
 
+// The plane entity under a plane (itself) or a rectangular trim (tf: the surface's kind) whose
+// base is a plane; NOPLANE (not posted) for a trim of anything else.
+KXX_CODE gdx__PlaneOfSurface(MDA_PTR surface, MDA_TF tf, MDA_PTR* plane);
 // At most this many runs come out of one span.
 inline constexpr int kGdxMaxSpanRuns = 5;
 
