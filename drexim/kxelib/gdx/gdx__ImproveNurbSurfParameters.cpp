@@ -64,6 +64,9 @@ bool gdx__ImproveDirection(const gdx_nurb_surf* s, bool in_u, std::vector<GdxPat
     }
     const double S = K[last] - K[0];
     const std::size_t n = patches.size();
+    // A bound is compared with the old knot values: once moved it may lie in the old range of
+    // a later patch and must not be mapped again.
+    bool moved[2] = {false, false};
     for (std::size_t k = 0; k < n; ++k) {
         const GdxPatch& patch = patches[k];
         const bool final = k + 1 == n;
@@ -73,10 +76,11 @@ bool gdx__ImproveDirection(const gdx_nurb_surf* s, bool in_u, std::vector<GdxPat
         for (int i = patch.start + patch.start_mult; i < patch.end; ++i)
             K[i] = scale * K[i] + offset;
         for (int q = 0; q < 2; ++q) {
+            if (moved[q]) continue;
             if (a < bounds[q] && bounds[q] < e)
-                bounds[q] = scale * bounds[q] + offset;
+                bounds[q] = scale * bounds[q] + offset, moved[q] = true;
             else if (bounds[q] == e && !final)
-                bounds[q] = b + L;
+                bounds[q] = b + L, moved[q] = true;
         }
         if (!final)
             for (int i = patch.end; i < patch.end + patch.end_mult; ++i) K[i] = b + L;

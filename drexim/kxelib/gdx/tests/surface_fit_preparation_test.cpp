@@ -76,6 +76,39 @@ TEST_F(SurfaceFitPreparation, PatchesGetParameterLengthsOfTheirPolygons) {
     mda_FreeEntity(0, s);
 }
 
+TEST_F(SurfaceFitPreparation, BoundsMoveOnceWhenAPatchGrowsOverItsNeighbour) {
+    // Polygons 3 : 1, so the first patch grows from [0, 1] to [0, 1.5] and a moved bound
+    // lands inside the old range of the second patch: it must not be mapped again.
+    gdx_nurb_surf* s = TwoPatches();
+    const double xs[5] = {0, 1.5, 3, 3.5, 4};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i) s->ctrl_pts[j][4 * i] = xs[i];
+    struct Case {
+        double lo, hi, new_lo, new_hi;
+    } cases[] = {{0.8, 1.0, 1.2, 1.5}, {1.0, 1.5, 1.5, 1.75}, {0.4, 1.2, 0.6, 1.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lo);
+        gdx_nurb_surf* t = nullptr;
+        ASSERT_EQ(gdx__CopyNurbSurf(0, model_, s, &t), 0);
+        t->u_bounds[0] = c.lo, t->u_bounds[1] = c.hi;
+        int report = -1;
+        ASSERT_EQ(gdx__ImproveNurbSurfParameters(0, t, &report), 0);
+        EXPECT_EQ(report, 1);
+        EXPECT_EQ(Knots(t, true), (std::vector<double>{0, 0, 0, 1.5, 1.5, 2, 2, 2}));
+        EXPECT_NEAR(t->u_bounds[0], c.new_lo, 1e-15);
+        EXPECT_NEAR(t->u_bounds[1], c.new_hi, 1e-15);
+        // The bounds still cut the same points off the surface.
+        for (int q = 0; q < 2; ++q) {
+            double p0[3], p1[3];
+            gdx_EvalNurbSurfPnt(0, s, q ? c.hi : c.lo, 0.5, p0);
+            gdx_EvalNurbSurfPnt(0, t, t->u_bounds[q], 0.5, p1);
+            EXPECT_LT(mth_GetDistance(3, p0, p1), 1e-14);
+        }
+        mda_FreeEntity(0, t);
+    }
+    mda_FreeEntity(0, s);
+}
+
 TEST_F(SurfaceFitPreparation, DirectionsThatCannotBeReparametrisedStay) {
     struct Case {
         const char* name;
