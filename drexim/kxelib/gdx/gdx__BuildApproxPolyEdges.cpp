@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,7 +25,9 @@ struct GdxStripLine {
     int piece() const { return next - 1; }
     int left() const { return n - next; }
     bool points_left() const { return cur < end; }
-    double v(int i) const { return ws->parm(i)[1]; }
+    // Reads stay on the written points: after an empty last piece the next piece's first point
+    // is the count itself.
+    double v(int i) const { return ws->parm(std::clamp(i, 0, std::max(ws->num_of_pnts - 1, 0)))[1]; }
     int piece_end(int p) const { return std::abs(ws->seg_ends[seg0 + p]); }
     int piece_start(int p) const { return p == 0 ? first : piece_end(p - 1); }
     // Without flags every piece counts as bounded at both ends.
@@ -388,6 +391,18 @@ KXX_CODE gdx__BuildApproxPolyEdges(std::int32_t* prev_first, std::int32_t* new_f
     const int segs = ws->num_of_segs;
     if (!(0 <= *prev_seg && *prev_seg <= *new_seg && *new_seg <= segs) || !ws->parm_points.present())
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // Both lines' pieces must follow one another within the written points.
+    if (!(0 <= *prev_first && *prev_first <= *new_first && *new_first <= ws->num_of_pnts))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    for (int s = *prev_seg, from = *prev_first; s < segs; ++s) {
+        if (s == *new_seg) {
+            if (from > *new_first) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+            from = *new_first;
+        }
+        const int end = std::abs(ws->seg_ends[s]);
+        if (!(from <= end && end <= ws->num_of_pnts)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+        from = end;
+    }
     GdxStripLine A{ws, *prev_first, *prev_seg, *new_seg - *prev_seg, prev_flags, false};
     GdxStripLine B{ws, *new_first, *new_seg, segs - *new_seg, new_flags, true};
     A.cur = A.end = A.first;

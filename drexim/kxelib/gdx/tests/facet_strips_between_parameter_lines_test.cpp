@@ -253,6 +253,16 @@ TEST_F(FacetStrips, AnyFlagsAndMarksEndTheWalkWithRungsBetweenTheLines) {
 TEST_F(FacetStrips, BadCallsAreRefused) {
     std::int32_t pf = 0, nf = 0, ps = 0, ns = 3;
     EXPECT_EQ(gdx__BuildApproxPolyEdges(&pf, &nf, &ps, &ns, 1e-6, nullptr, nullptr, 0, 0), GDX_BADDATA);
+    // A segment end beyond the written points, and a new line starting inside the previous one.
+    Write(0.25, {{0.0, 0.5, 1.0}});
+    Write(0.5, {{0.0, 0.5, 1.0}});
+    gdx__ApproxData->seg_ends[1] = 9;
+    pf = 0, nf = 3, ps = 0, ns = 1;
+    EXPECT_EQ(gdx__BuildApproxPolyEdges(&pf, &nf, &ps, &ns, 1e-6, nullptr, nullptr, 0, 0), GDX_BADDATA);
+    gdx__ApproxData->seg_ends[1] = 6;
+    nf = 2;
+    EXPECT_EQ(gdx__BuildApproxPolyEdges(&pf, &nf, &ps, &ns, 1e-6, nullptr, nullptr, 0, 0), GDX_BADDATA);
+    EXPECT_EQ(gdx__ApproxData->num_of_facet_edges, 0);
     while (gdx__ApproxData != nullptr) gdx__FreeApprox();
     ns = 0;
     EXPECT_EQ(gdx__BuildApproxPolyEdges(&pf, &nf, &ps, &ns, 1e-6, nullptr, nullptr, 0, 0),
