@@ -261,7 +261,9 @@ KXX_CODE gdx__FitOffset(int model, const gdx_nurb_surf* b, double dist, double t
 // generating curve lies square to the sweep, fitted within tol otherwise.
 KXX_CODE gdx__OffsetToNurbSurf(int options, int model, const gdx_nurb_surf* base, double d,
                                double tol, int passes, int u_degree, int v_degree, GDX_OUT* out) {
-    if (!gdx__NurbSurfCountsAgree(base)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // A distance that is no number moves no point anywhere: nothing a fit could be measured on.
+    if (!gdx__NurbSurfCountsAgree(base) || !std::isfinite(d))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     gdx_nurb_surf* made = nullptr;
     bool done = false;
     KXX_CODE rc = 0;

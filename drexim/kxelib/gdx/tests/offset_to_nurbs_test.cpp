@@ -137,6 +137,23 @@ TEST_F(OffsetToNurbs, FitsThatDoNotConvergeReportIt) {
     }
 }
 
+TEST_F(OffsetToNurbs, DistancesThatAreNoNumberAreRefused) {
+    // Moving by such a distance gives no surface: the fit of its points saw no miss it could
+    // measure and came back as a success.
+    const GdxSurfPtr wavy = InMemory(Wavy(false));
+    GdxSurfPtr plane = InMemory(Wavy(false));
+    plane->type = 1;
+    for (const gdx_nurb_surf* base : {wavy.get(), plane.get()})
+        for (const double d : {NAN, INFINITY, -INFINITY}) {
+            SCOPED_TRACE(d);
+            mpm__LastError = 0;
+            GDX_OUT out{};
+            EXPECT_EQ(gdx__OffsetToNurbSurf(0, model_, base, d, 1e-3, 4, 3, 3, &out), GDX_BADDATA);
+            EXPECT_EQ(mpm__LastError, GDX_BADDATA);
+            EXPECT_EQ(out.entity, nullptr);
+        }
+}
+
 TEST_F(OffsetToNurbs, OneDirectionRefinedAlongAnOffsetIsoLine) {
     const GdxSurfPtr wavy = InMemory(Wavy(false));
     const auto direction = [](int nc, int p, int n, double t0, double t1, double** list,
