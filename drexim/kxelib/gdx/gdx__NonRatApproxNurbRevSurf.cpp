@@ -50,8 +50,10 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
     for (int k = 0; k < ns; ++k) {
         params[k] = k == ns - 1 ? 1.0 : double(k) / (ns - 1);
         const double a = k == ns - 1 ? angle : k * angle / (ns - 1);
+        // An axis without a direction turns nothing: the circles would be left unset.
         if (k > 0 && !(full && k == ns - 1))
-            mth_MatrixRotateAboutAxis(0, O, axis_dir, a, &matrices[12 * k]);
+            if (const KXX_CODE rc = mth_MatrixRotateAboutAxis(0, O, axis_dir, a, &matrices[12 * k]))
+                return rc;
     }
     double* work = nullptr;
     KXX_CODE rc = 0;

@@ -112,6 +112,10 @@ TEST_F(RevolvedApproximation, DirectionsAreTransposesAndBadInputIsRefused) {
     EXPECT_EQ(gdx__NonRatApproxNurbRevSurf(0, model_, o, z, on_axis, 1.0, 3, 1e-4, &c), GDX_BADDATA);
     EXPECT_EQ(gdx__NonRatApproxNurbRevSurf(0, model_, o, z, segment, 1.0, 5, 1e-4, &c), GDX_BADDATA);
     EXPECT_EQ(gdx__NonRatApproxNurbRevSurf(0, model_, o, z, segment, 7.0, 3, 1e-4, &c), GDX_BADDATA);
+    // An axis of no length has no circles to fit; the failure of its rotation is returned.
+    const double no_axis[3] = {0, 0, 0};
+    EXPECT_NE(gdx__NonRatApproxNurbRevSurf(0, model_, o, no_axis, segment, 1.0, 3, 1e-4, &c), 0);
+    EXPECT_EQ(c.entity, nullptr);
     mda_FreeEntity(0, segment);
     mda_FreeEntity(0, on_axis);
 }
