@@ -11,9 +11,11 @@ KXX_CODE gdx__ApproxOffsetOffsetCurve(int options, const gdx_offset_curve* inner
     const double nn = mth_DotVector(3, N, N);
     if (nn > 0.0 && std::sqrt(mth_DotVector(3, across, across)) <= gdx_Tol(ZERO_TOL) * nn) {
         // Inner side d_i (N_i x T) = d_i k (N x T) with N_i = k N.
-        const double k = mth_DotVector(3, inner->plane_normal, N) / nn;
+        double k = mth_DotVector(3, inner->plane_normal, N) / nn;
         GdxLock lock;
         if (const KXX_CODE rc = lock.lock(0, inner->curve)) return rc;
+        // A polyline is offset along its unit normal: only the sides count.
+        if (lock.tf() == GDX_POLYLINE_TF) k = k > 0.0 ? 1.0 : -1.0;
         return lock.close(
             gdx__ApproxOffsetCurve(options, lock.get(), N, d + k * inner->off_distance, t0, t1));
     }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "kxelib/gdx/gdx_approx_kinds.h"
 
 namespace {
@@ -41,6 +43,7 @@ KXX_CODE gdx__ApproxOffsetPolyline(int /*options*/, const gdx_polyline* pl, cons
     for (int i = 0; i + 1 < n; ++i)
         any |= (has_length[i] = gdx__Dist2(P + 3 * i, P + 3 * i + 3) > 0.0);
     if (!any) return mpm__SetError(0, GDX_OFFSETISPNT, MPM_ERROR);
+    if (std::isnan(t0) || std::isnan(t1)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     double Nu[3];
     mth_UnitizeVector(3, N, Nu);
     const bool facets = ws->settings->facets == 1 && pl->planar != 0;
@@ -64,6 +67,11 @@ KXX_CODE gdx__ApproxOffsetPolyline(int /*options*/, const gdx_polyline* pl, cons
             ++ws->num_of_pnts;
             if (const KXX_CODE rc = gdx_AddApproxCurveParmPoint(u, 0.0, 1.0)) return rc;
         }
+    } else if (lo == hi) {
+        // A range of no length: the one offset point there.
+        double Q[3];
+        offset_at(lo, gdx__OffsetPolySegment(has_length, lo), Q);
+        if (const KXX_CODE rc = gdx__AddApproxPointCurvParm(Q, ws->tolerance, lo, lo, hi)) return rc;
     } else {
         // Points per segment with no tolerance: each segment's piece in equal steps.
         const int steps = ws->method == GDX_APPROX_PER_SEG && ws->tolerance == 0.0

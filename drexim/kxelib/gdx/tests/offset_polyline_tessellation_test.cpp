@@ -170,4 +170,65 @@ TEST_F(OffsetPolylineTessellationTest, OffsetsOfOffsetsInOnePlaneAddTheirDistanc
         EXPECT_NEAR(p[2], d[2], 1e-14);
     }
 }
+
+TEST_F(OffsetPolylineTessellationTest, ARangeOfNoLengthIsTheOffsetPointThere) {
+    const MDA_PTR corner = Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0});
+    struct Case {
+        const char* name;
+        int method;
+        double tol, t;
+        std::vector<double> point;
+    };
+    const Case cases[] = {
+        {"inside a segment", GDX_APPROX_CHORD, 1e-3, 0.5, {0.5, 0.5, 0}},
+        // On the corner the segment that leaves it gives the side.
+        {"on the corner", GDX_APPROX_CHORD, 1e-3, 1.0, {0.5, 0, 0}},
+        {"at the end", GDX_APPROX_CHORD, 1e-3, 2.0, {0.5, 1, 0}},
+        {"per segment", GDX_APPROX_PER_SEG, 0.0, 0.5, {0.5, 0.5, 0}},
+    };
+    for (const Case& c : cases) {
+        gdx_approx_data* ws = Push(c.method, c.tol, 4);
+        ASSERT_EQ(gdx_ApproxCurve(0, OffsetWith(corner, 0.5, c.t, c.t, {0, 0, 1})), 0) << c.name;
+        ASSERT_GE(ws->num_of_pnts, 1) << c.name;
+        for (int i = 0; i < ws->num_of_pnts; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(ws->point(i)[k], c.point[k], 1e-15) << c.name;
+        gdx__FreeApprox();
+    }
+}
+
+TEST_F(OffsetPolylineTessellationTest, ARangeThatIsNotANumberIsRefused) {
+    const MDA_PTR line = Polyline({0, 0, 0, 2, 0, 0});
+    for (const int method : {GDX_APPROX_NUM_PNTS, GDX_APPROX_CHORD}) {
+        for (const auto& [t0, t1] : {std::pair{std::nan(""), 1.0}, std::pair{0.0, std::nan("")}}) {
+            gdx_approx_data* ws = Push(method, 1e-3, 10, 5);
+            EXPECT_EQ(gdx_ApproxCurve(0, OffsetWith(line, 0.5, t0, t1, {0, 0, 1})), GDX_BADDATA);
+            EXPECT_EQ(mpm__LastErrorLevel, MPM_ERROR);
+            EXPECT_EQ(ws->num_of_pnts, 0);
+            gdx__FreeApprox();
+        }
+    }
+}
+
+TEST_F(OffsetPolylineTessellationTest, OffsetOfAnOffsetPolylineCountsBothNormalsByDirection) {
+    // A polyline's offset takes its plane normal by direction alone, so the offset of its
+    // offset lies at the sum of the two distances whatever the normals' lengths.
+    const MDA_PTR line = Polyline({0, 0, 0, 4, 0, 0});
+    struct Case {
+        const char* name;
+        std::initializer_list<double> inner_n, outer_n;
+        double net;
+    };
+    const Case cases[] = {
+        {"outer normal longer", {0, 0, 1}, {0, 0, 2}, 2.0},
+        {"inner normal longer", {0, 0, 3}, {0, 0, 1}, 2.0},
+        {"inner normal turned over and longer", {0, 0, -3}, {0, 0, 0.5}, 0.0},
+    };
+    for (const Case& c : cases) {
+        Push(GDX_APPROX_CHORD, 1e-3);
+        const MDA_PTR inner = OffsetWith(line, 1.0, 0.0, 1.0, c.inner_n);
+        ASSERT_EQ(gdx_ApproxCurve(0, OffsetWith(inner, 1.0, 0.0, 1.0, c.outer_n)), 0) << c.name;
+        ExpectPoints({{0, c.net, 0}, {4, c.net, 0}}, c.name);
+        gdx__FreeApprox();
+    }
+}
 }  // namespace
