@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "kxelib/gdx/gdx_approx_axial.h"
 
 // The chord count round the axis is that of the cone's wider end.
@@ -15,7 +17,9 @@ double gdx__ConeWidestRadius(const gdx_cone* s) {
 
 // Generator lines, then circles, of a bounded cone.
 KXX_CODE gdx__ApproxCone(int /*options*/, const gdx_cone* s) {
-    if (s->top_parm < 0.0) return mpm__SetError(0, GDX_UNBOUNDEDCONE, MPM_ERROR);
+    // A height that is no finite number bounds the surface no more than a negative one.
+    if (!(s->top_parm >= 0.0 && std::isfinite(s->top_parm)))
+        return mpm__SetError(0, GDX_UNBOUNDEDCONE, MPM_ERROR);
     if (gdx__ApproxData->settings->facets == 1) return gdx__ApproxConeAsFacets(0, s);
     int nu = 0, nv = 0;
     if (const KXX_CODE rc = gdx__AxialSurfCounts(gdx__ConeWidestRadius(s), &nu, &nv)) return rc;

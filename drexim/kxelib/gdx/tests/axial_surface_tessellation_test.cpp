@@ -199,6 +199,11 @@ TEST_F(AxialSurfaceTessellationTest, UnboundedOrHopelessSurfacesLeaveTheWorkspac
         {"cylinder facets", Cylinder(1.0, -1.0), 1, GDX_UNBOUNDEDCYLINDER},
         {"cone", Cone(1.0, 0.2, -1.0), 0, GDX_UNBOUNDEDCONE},
         {"cone facets", Cone(1.0, 0.2, -1.0), 1, GDX_UNBOUNDEDCONE},
+        // A height that is no finite number bounds nothing either.
+        {"cylinder of infinite height", Cylinder(1.0, INFINITY), 0, GDX_UNBOUNDEDCYLINDER},
+        {"cylinder of no number", Cylinder(1.0, NAN), 1, GDX_UNBOUNDEDCYLINDER},
+        {"cone of infinite height", Cone(1.0, 0.0, INFINITY), 1, GDX_UNBOUNDEDCONE},
+        {"cone of no number", Cone(1.0, 0.2, NAN), 0, GDX_UNBOUNDEDCONE},
         // A radius no chord count can follow at this tolerance.
         {"huge cylinder", Cylinder(1e9, 1.0), 0, GDX_NOCONVERGE},
         {"huge cone facets", Cone(1e9, 0.0, 1.0), 1, GDX_NOCONVERGE},
