@@ -16,5 +16,14 @@ KXX_CODE gdx__ApproxIsoParmExtSurf(int options, const gdx_ext_surf* s, int selec
         start = gdx__FromNormalised(start, run[0], run[1]);
         end = gdx__FromNormalised(end, run[0], run[1]);
     }
+    // Under points per segment with no tolerance a straight line has the count set along v.
+    const gdx_approx_data* ws = gdx__ApproxData;
+    if (selector == 0 && ws->method == GDX_APPROX_PER_SEG && ws->tolerance == 0.0) {
+        const double rect[4] = {b[0], b[2], b[1], b[3]};
+        return gdx__ApproxIsoAnalytic(ws->settings->v_pnts_per_seg, 0, value, start, end, rect,
+                                      [s](double u, double v, double* P) {
+                                          return gdx_EvalExtSurfPnt(0, s, u, v, P);
+                                      });
+    }
     return gdx__ApproxIsoParmTrimExtSurf(0, s, b, selector, value, start, end);
 }

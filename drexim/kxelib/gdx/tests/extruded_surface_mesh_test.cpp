@@ -130,4 +130,36 @@ TEST_F(ExtrudedSurfaceMeshTest, FailuresOfTheCurveLeaveTheCallersWorkspaceCurren
     EXPECT_EQ(ws->num_of_pnts, 0);
     EXPECT_EQ(ws->num_of_segs, 0);
 }
+
+TEST_F(ExtrudedSurfaceMeshTest, StraightIsoLineCountsByMethod) {
+    // Reaches 0.5 x (0, 0, 10) = (0, 0, 5).
+    const MDA_PTR s = Ext(Line({0, 0, 0}, {2, 0, 0}), {0, 0, 10}, 0.5);
+    struct Case {
+        const char* name;
+        int method;
+        double tol;
+        int count;
+    };
+    const Case cases[] = {
+        {"number", GDX_APPROX_NUM_PNTS, 1e-3, 7},
+        {"per segment without tolerance", GDX_APPROX_PER_SEG, 0.0, 5},
+        {"per segment with tolerance", GDX_APPROX_PER_SEG, 1e-3, 2},
+        {"chord", GDX_APPROX_CHORD, 1e-3, 2},
+    };
+    for (const Case& c : cases) {
+        gdx_approx_data* ws = Push(c.method, c.tol, 5, 7);
+        ASSERT_EQ(gdx__ApproxIsoParmSurf(1, s, 0, 0.25, 0.2, 1.0), 0) << c.name;
+        ASSERT_EQ(ws->num_of_pnts, c.count) << c.name;
+        EXPECT_EQ(ws->num_of_segs, 0) << c.name;
+        for (int i = 0; i < c.count; ++i) {
+            const double v = 0.2 + 0.8 * i / (c.count - 1);
+            EXPECT_NEAR(ws->point(i)[0], 0.5, 1e-15) << c.name << " " << i;
+            EXPECT_EQ(ws->point(i)[1], 0.0) << c.name << " " << i;
+            EXPECT_NEAR(ws->point(i)[2], 5.0 * v, 1e-14) << c.name << " " << i;
+            EXPECT_NEAR(ws->parm(i)[0], 0.25, 1e-15) << c.name << " " << i;
+            EXPECT_NEAR(ws->parm(i)[1], v, 1e-15) << c.name << " " << i;
+        }
+        gdx__FreeApprox();
+    }
+}
 }  // namespace
