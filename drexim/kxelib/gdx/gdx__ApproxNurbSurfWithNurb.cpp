@@ -27,6 +27,8 @@ KXX_CODE gdx__SizeDirection(const gdx_nurb_surf* w, bool u, int degree, GdxFitDi
     if (w->rational) ++extra;
     const int s = gdx__DistinctSpans(K, nk);
     const int n = src_degree > 1 ? s + 2 * extra + s / 10 : s;
+    // A linear direction without a span has nothing to sample; its sample count could not grow.
+    if (n < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     d.degree = degree;
     d.nc = n + degree;
     int samples = n < 5 ? 12 * n : n < 15 ? 7 * n : 4 * n;

@@ -143,6 +143,24 @@ TEST_F(SurfaceApproximation, FitsThatDoNotConvergeReportItAndRestoreTheTolerance
     }
 }
 
+TEST_F(SurfaceApproximation, ALinearDirectionWithoutRangeIsRefused) {
+    // Linear in u with every u knot equal: no span to sample. The sample count of such a
+    // direction never grew and the fit never started.
+    std::vector<double> net;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 2; ++i)
+            net.insert(net.end(), {double(i), double(j), std::sin(i + 2.0 * j) + 0.3 * j * j, 1});
+    const GdxSurfPtr s =
+        InMemory(NurbSurf(1, 3, {0, 0, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, 2, 4, net, false));
+    std::fill_n(s->u_knots, s->num_of_u_knots, 0.0);
+    s->u_bounds[0] = s->u_bounds[1] = 0.0;
+    GdxSurfPtr r;
+    mpm__LastError = 0;
+    EXPECT_EQ(Approx(0, s.get(), 1e-3, 10, 2, 2, &r), GDX_BADDATA);
+    EXPECT_EQ(mpm__LastError, GDX_BADDATA);
+    EXPECT_EQ(r, nullptr);
+}
+
 TEST_F(SurfaceApproximation, RequestsWithoutADegreeOrAToleranceAreRefused) {
     const GdxSurfPtr wavy = InMemory(Wavy(false));
     struct Case {
