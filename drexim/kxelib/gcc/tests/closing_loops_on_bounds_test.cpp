@@ -116,6 +116,41 @@ TEST_F(ClosingLoopsOnBounds, GapsRunFromTheSecondPointCounterClockwiseToTheFirst
     }
 }
 
+// The ends come in walk order (up the left side, along the top, down the right side, back
+// along the bottom), turned so that each pair to be joined is adjacent.
+TEST_F(ClosingLoopsOnBounds, EndsAreOrderedRoundTheRectangle) {
+    const double b[4] = {0, 4, 0, 2};
+    const P3 As{0, 1, 0}, Ae{1, 2, 0}, Bs{3, 2, 0}, Be{4, 1, 0};
+    const struct {
+        const char* name;
+        int options;
+        std::array<int, 2> closure;
+        std::vector<P3> want;
+    } cases[] = {
+        {"closed in neither: the first pair would close one chain on itself",
+         0,
+         {0, 0},
+         {Ae, Bs, Be, As}},
+        {"split parameter, closed in u only: as walked", 0x4000, {1, 0}, {As, Ae, Bs, Be}},
+        {"closed in u, no straight chain along a side: starts at a start",
+         0,
+         {1, 0},
+         {As, Ae, Bs, Be}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGuard open;
+        // Corner cuts: A from the left side to the top, B from the top to the right side.
+        open.list = ListOf({Chain({{0, 1, 0.5, 1.8, 1, 2}}), Chain({{3, 2, 3.5, 1.8, 4, 1}})});
+        double got[12];
+        ASSERT_EQ(
+            gcc__CCOListToSortStartEndPnts(c.options, b, c.closure.data(), &open.list, kTol, got),
+            0);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(got[3 * i + k], c.want[i][k]) << i;
+    }
+}
+
 // A cylinder face between two circles: each circle, cut at the seam, is an open CCO from one
 // seam to the other; the bounds join them into one loop round the rectangle, whether the top
 // circle is straight in (u, v) or not.

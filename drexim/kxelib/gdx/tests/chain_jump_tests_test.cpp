@@ -80,21 +80,27 @@ TEST_F(ChainJumpTests, SurfacesHaveTheRectanglesTheCasesAssume) {
 
 // clang-format off
 TEST_F(ChainJumpTests, SeamCrossingPutsEachPointOnTheSeamOfItsOwnSide) {
-    const MDA_PTR cyl = Cylinder(2, 3), torus = Torus(5, 1), sphere = Sphere(2), plane = Plane(10, 10);
+    const MDA_PTR cyl = Cylinder(2, 3), torus = Torus(5, 1), sphere = Sphere(2);
+    const MDA_PTR plane = Plane(10, 10);
     const double U = 2 * kPi, vs = -kPi / 2;
     Run(gdx__PointsUVCrossSurfSeam, {
-        {"cylinder, down across u", cyl, 0, {6.27, 0.3, 5}, {0.01, 0.5, 6}, 1, {0, 0.4, 0}, {U, 0.4, 0}},
+        {"cylinder, down across u", cyl, 0, {6.27, 0.3, 5}, {0.01, 0.5, 6},
+            1, {0, 0.4, 0}, {U, 0.4, 0}},
         {"cylinder, up across u", cyl, 0, {0.01, 1, 0}, {6.275, 2, 0}, 1, {U, 1.5, 0}, {0, 1.5, 0}},
         {"cylinder, exactly 0.99 of the range", cyl, 0, {0, 1, 0}, {0.99 * U, 1, 0}, 0, {}, {}},
-        {"cylinder, just over 0.99", cyl, 0, {0, 1, 0}, {0.99 * U + 1e-9, 1, 0}, 1, {U, 1, 0}, {0, 1, 0}},
+        {"cylinder, just over 0.99", cyl, 0, {0, 1, 0}, {0.99 * U + 1e-9, 1, 0},
+            1, {U, 1, 0}, {0, 1, 0}},
         {"cylinder, long step in v is no seam", cyl, 0, {1, 0, 0}, {1, 3, 0}, 0, {}, {}},
-        {"torus, both jump: only u", torus, 0, {6.27, 6.27, 0}, {0.01, 0.01, 0}, 1, {0, 3.14, 0}, {U, 3.14, 0}},
+        {"torus, both jump: only u", torus, 0, {6.27, 6.27, 0}, {0.01, 0.01, 0},
+            1, {0, 3.14, 0}, {U, 3.14, 0}},
         {"torus, v alone", torus, 0, {1, 0.01, 0}, {1.2, 6.27, 0}, 1, {1.1, U, 0}, {1.1, 0, 0}},
         {"plane, not closed", plane, 0, {0, 0, 0}, {10, 10, 0}, 0, {}, {}},
-        {"sphere, across u at the equator", sphere, 0, {6.28, 0.2, 0}, {0.001, 0, 0}, 1, {0, 0.1, 0}, {U, 0.1, 0}},
+        {"sphere, across u at the equator", sphere, 0, {6.28, 0.2, 0}, {0.001, 0, 0},
+            1, {0, 0.1, 0}, {U, 0.1, 0}},
         // Along the pole the seam parameter is free: the step goes to the pole test instead.
         {"sphere, along the pole v_min", sphere, 0, {0.001, vs, 0}, {6.28, vs, 0}, 0, {}, {}},
-        {"sphere, leaving the pole v_max", sphere, 0, {6.28, kPi / 2, 0}, {0.001, 1.5, 0}, 0, {}, {}},
+        {"sphere, leaving the pole v_max", sphere, 0, {6.28, kPi / 2, 0}, {0.001, 1.5, 0},
+            0, {}, {}},
     });
 }
 
@@ -102,10 +108,13 @@ TEST_F(ChainJumpTests, PoleJumpSetsTheEdgeAndKeepsEachFreeParameter) {
     const MDA_PTR sphere = Sphere(2), cyl = Cylinder(2, 3), uminpole = PoleAtUMin();
     const double vs = -kPi / 2, vn = kPi / 2, p = Pst();
     Run(gdx__PointsUVPoleJump, {
-        {"sphere, along v_min", sphere, 0, {0.3, vs + p / 2, 0}, {2.5, vs - p / 2, 4}, 1, {2.5, vs, 0}, {0.3, vs, 0}},
-        {"sphere, along v_max", sphere, 0, {6.0, vn, 0}, {0.1, vn - p / 2, 0}, 1, {0.1, vn, 0}, {6.0, vn, 0}},
+        {"sphere, along v_min", sphere, 0, {0.3, vs + p / 2, 0}, {2.5, vs - p / 2, 4},
+            1, {2.5, vs, 0}, {0.3, vs, 0}},
+        {"sphere, along v_max", sphere, 0, {6.0, vn, 0}, {0.1, vn - p / 2, 0},
+            1, {0.1, vn, 0}, {6.0, vn, 0}},
         {"sphere, only one on the pole", sphere, 0, {0.3, vs, 0}, {2.5, vs + 2 * p, 0}, 0, {}, {}},
-        {"sphere, no step along the edge", sphere, 0, {0.3, vs, 0}, {0.3 + p / 2, vs, 0}, 0, {}, {}},
+        {"sphere, no step along the edge", sphere, 0, {0.3, vs, 0}, {0.3 + p / 2, vs, 0},
+            0, {}, {}},
         {"sphere, ends on different poles", sphere, 0, {0.3, vs, 0}, {2.5, vn, 0}, 0, {}, {}},
         {"cylinder has no pole", cyl, 0, {0.3, 0, 0}, {2.5, 0, 0}, 0, {}, {}},
         {"pole on u_min", uminpole, 0, {p / 2, 0.2, 0}, {0, 0.9, 0}, 1, {0, 0.9, 0}, {0, 0.2, 0}},
@@ -117,11 +126,13 @@ TEST_F(ChainJumpTests, SplitParameterJumpReachesTheUpperBound) {
     const MDA_PTR s = Bilinear();  // [0, 1] x [0, 1]
     const double p = Pst();
     Run(gdx__PointsUVSplitParmJump, {
-        {"u: the second point is nearer the bound than the step", s, 1, {0.2, 0.5, 0}, {0.95, 0.5, 0}, 1, {1, 0.5, 0}, {1, 0.5, 0}},
+        {"u: the second point nearer the bound than the step", s, 1, {0.2, 0.5, 0}, {0.95, 0.5, 0},
+            1, {1, 0.5, 0}, {1, 0.5, 0}},
         {"u: the first point is", s, 1, {0.99, 0.3, 0}, {0.9, 0.2, 0}, 1, {1, 0.2, 0}, {1, 0.3, 0}},
         {"u: far from the bound", s, 1, {0.1, 0.1, 0}, {0.2, 0.1, 0}, 0, {}, {}},
         {"v", s, 2, {0.3, 0.1, 0}, {0.4, 0.8, 0}, 1, {0.4, 1, 0}, {0.3, 1, 0}},
-        {"both given: u wins, which would not split", s, 3, {0.1, 0.1, 0}, {0.15, 0.9, 0}, 0, {}, {}},
+        {"both given: u wins, which would not split", s, 3, {0.1, 0.1, 0}, {0.15, 0.9, 0},
+            0, {}, {}},
         {"points closer than the tolerance", s, 1, {1, 0.5, 0}, {1 - p / 2, 0.5, 0}, 0, {}, {}},
         {"no direction", s, 0, {0.2, 0.5, 0}, {0.95, 0.5, 0}, 0, {}, {}},
     });
