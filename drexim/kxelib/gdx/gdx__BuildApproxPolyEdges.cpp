@@ -257,6 +257,8 @@ class GdxStripWalk {
             return 0;
         }
         const int d = done.cur - 1;
+        // Before the first point of its line, the used-up piece has no point to join to.
+        const auto join_done = [&]() -> KXX_CODE { return d < done.first ? 0 : join(h, d, has_is_prev); };
         if (has.left() > 0 && done.left() > 0) {
             const bool go_on = ((!balanced() && done.both_flags(done.next)) ||
                                 (done.start_flag(done.next) && done.end_flag(done.piece()))) &&
@@ -265,7 +267,7 @@ class GdxStripWalk {
                 done.take(true);
                 return reserve();
             }
-            if (const KXX_CODE rc = join(h, d, has_is_prev)) return rc;
+            if (const KXX_CODE rc = join_done()) return rc;
             ++h;
             return 0;
         }
@@ -282,11 +284,11 @@ class GdxStripWalk {
                 return reserve();
             }
             for (; h < has.end; ++h)
-                if (const KXX_CODE rc = join(h, d, has_is_prev)) return rc;
+                if (const KXX_CODE rc = join_done()) return rc;
             return 0;
         }
         if (h != has.joined)
-            if (const KXX_CODE rc = join(h, d, has_is_prev)) return rc;
+            if (const KXX_CODE rc = join_done()) return rc;
         ++h;
         return 0;
     }
@@ -327,6 +329,8 @@ class GdxStripWalk {
 
     // The other line's current point steps back, at most once at each point of this line.
     void step_back(GdxStripLine& line, GdxStripLine& other) {
+        // A line without a point before its current one has nothing to join again.
+        if (other.cur <= other.first) return;
         const int at = line.cur;
         if (line.armed || at != line.step_back_at) {
             line.step_back_at = at;

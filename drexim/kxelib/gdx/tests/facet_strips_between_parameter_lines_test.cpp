@@ -203,20 +203,21 @@ TEST_F(FacetStrips, SuccessiveLinesChainThroughTheOutValues) {
 }
 
 TEST_F(FacetStrips, AnyFlagsAndMarksEndTheWalkWithRungsBetweenTheLines) {
-    // Lines of up to five pieces with every pattern of flags and marks a small generator gives:
-    // the walk ends, each rung joins the two lines, and no mark is left.
+    // Lines of up to five pieces, empty lines and pieces included, with every pattern of flags and
+    // marks a small generator gives: the walk ends, each rung joins the two lines, and no mark is
+    // left (an end of 0 cannot carry one).
     unsigned seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         SCOPED_TRACE(round);
         gdx_ResetApprox();
         ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
         const auto line = [&] {
             VLine l;
             double v = 0.0;
-            for (unsigned p = 0, n = 1 + next() % 5; p < n; ++p) {
+            for (unsigned p = 0, n = next() % 6; p < n; ++p) {
                 VPiece piece;
-                for (unsigned k = 0, m = 1 + next() % 4; k < m; ++k) piece.push_back(v += 0.01 * (next() % 7));
+                for (unsigned k = 0, m = next() % 5; k < m; ++k) piece.push_back(v += 0.01 * (next() % 7));
                 l.push_back(piece);
             }
             return l;
@@ -243,10 +244,57 @@ TEST_F(FacetStrips, AnyFlagsAndMarksEndTheWalkWithRungsBetweenTheLines) {
             EXPECT_GE(r.second, new_first);
             EXPECT_LT(r.second, points);
         }
-        for (int s = 0; s < segs; ++s) EXPECT_GT(gdx__ApproxData->seg_ends[s], 0);
+        for (int s = 0; s < segs; ++s) EXPECT_GE(gdx__ApproxData->seg_ends[s], 0);
         EXPECT_EQ(c.new_first, points);
         // A walk that went round in circles would leave far more rungs than points.
         EXPECT_LE(Rungs().size(), std::size_t(2 * points));
+    }
+}
+
+TEST_F(FacetStrips, RungsNeverReachOutsideTheTwoLines) {
+    // Lines with no points to join at their start: the walk would step back, or join to the
+    // point before an empty piece, onto a point of no line of the pair.
+    const VLine two = {{0.0, 0.25, 0.5}, {0.5, 0.75, 1.0}};
+    const struct {
+        const char* what;
+        bool before;  // a line is written ahead of the pair
+        VLine prev, next;
+        std::vector<std::int32_t> pf, nf;
+    } cases[] = {
+        {"previous line empty", false, {}, two, {}, {1, 1, 1, 1}},
+        {"previous line empty, a line ahead", true, {}, two, {}, {1, 1, 1, 1}},
+        {"new line empty", false, two, {}, {1, 1, 1, 1}, {}},
+        {"previous line's first piece empty", false, {{}, {0.0, 0.5, 1.0}}, {{0.0, 0.5, 1.0}}, {1, 1, 1, 0},
+         {1, 1}},
+        {"previous line's first piece empty, a line ahead", true, {{}, {0.0, 0.5, 1.0}}, {{0.0, 0.5, 1.0}},
+         {1, 1, 1, 0}, {1, 1}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        gdx_ResetApprox();
+        ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        if (t.before) Write(0.0, {{0.0, 0.5, 1.0}});
+        Call c;
+        c.prev_seg = gdx__ApproxData->num_of_segs;
+        c.prev_first = Write(0.25, t.prev);
+        c.new_seg = gdx__ApproxData->num_of_segs;
+        c.new_first = Write(0.5, t.next);
+        const int prev_first = c.prev_first, new_first = c.new_first, points = gdx__ApproxData->num_of_pnts;
+        ASSERT_EQ(gdx__BuildApproxPolyEdges(&c.prev_first, &c.new_first, &c.prev_seg, &c.new_seg, 1e-6,
+                                            t.pf.empty() ? nullptr : t.pf.data(),
+                                            t.nf.empty() ? nullptr : t.nf.data(), 0, 0),
+                  0);
+        for (const Rung& r : Rungs()) {
+            EXPECT_GE(r.first, prev_first);
+            EXPECT_LT(r.first, new_first);
+            EXPECT_GE(r.second, new_first);
+            EXPECT_LT(r.second, points);
+        }
+        if (prev_first == new_first || new_first == points) {
+            EXPECT_EQ(gdx__ApproxData->num_of_facet_edges, 0);
+            EXPECT_TRUE(Polygons().empty());
+        }
+        EXPECT_EQ(c.new_first, points);
     }
 }
 
