@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 
@@ -6,6 +8,14 @@
 // tessellator; otherwise the offset curve's offset point is followed within the tolerance.
 KXX_CODE gdx__ApproxOffsetOffsetCurve(int options, const gdx_offset_curve* inner, const double* N,
                                       double d, double t0, double t1) {
+    // The inner offset exists over its own range only: the part of [t0, t1] within it, in the
+    // order asked.
+    const double lo = std::min(inner->t0, inner->t1), hi = std::max(inner->t0, inner->t1);
+    const bool up = !(t1 < t0);
+    double& start = up ? t0 : t1;
+    double& end = up ? t1 : t0;
+    start = std::max(start, lo);
+    end = std::min(end, hi);
     double across[3];
     mth_CrossVector(inner->plane_normal, N, across);
     const double nn = mth_DotVector(3, N, N);

@@ -231,4 +231,33 @@ TEST_F(OffsetPolylineTessellationTest, OffsetOfAnOffsetPolylineCountsBothNormals
         gdx__FreeApprox();
     }
 }
+
+TEST_F(OffsetPolylineTessellationTest, OffsetOfAnOffsetIsHeldToTheInnerRange) {
+    // The inner offset exists over [0.5, 2.5] of the arc only; an outer range reaching beyond it
+    // on either side, in either order, is tessellated over that part.
+    const MDA_PTR arc = Arc(0, 0, 0, 5.0, 0.0, 3.0);
+    const MDA_PTR inner = OffsetWith(arc, 1.0, 0.5, 2.5, {0, 0, 1});
+    struct Case {
+        const char* name;
+        double t0, t1;
+        std::initializer_list<double> outer_n;
+        double first, last;
+    };
+    const Case cases[] = {
+        {"in one plane", 0.0, 3.0, {0, 0, 1}, 0.5, 2.5},
+        {"in one plane, reversed", 3.0, 0.0, {0, 0, 1}, 2.5, 0.5},
+        {"one end beyond", 1.0, 3.0, {0, 0, 1}, 1.0, 2.5},
+        {"sampled", 0.0, 3.0, {0, 0.2, 1}, 0.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-4);
+        ASSERT_EQ(gdx_ApproxCurve(0, OffsetWith(inner, 2.0, c.t0, c.t1, c.outer_n)), 0) << c.name;
+        ASSERT_GE(ws->num_of_pnts, 2) << c.name;
+        const double* p = ws->point(0);
+        const double* q = ws->point(ws->num_of_pnts - 1);
+        EXPECT_NEAR(std::atan2(p[1], p[0]), c.first, 1e-12) << c.name;
+        EXPECT_NEAR(std::atan2(q[1], q[0]), c.last, 1e-12) << c.name;
+        gdx__FreeApprox();
+    }
+}
 }  // namespace
