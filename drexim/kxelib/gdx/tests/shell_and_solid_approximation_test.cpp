@@ -139,4 +139,28 @@ TEST_F(ShellAndSolidApproximationTest, GatheredResultsAreHandedOverOrDeletedWith
     EXPECT_EQ(r.list[2].db_ptr, c);
     EXPECT_EQ(EntitiesIn(model_), before + 3);
 }
+
+TEST_F(ShellAndSolidApproximationTest, EntriesNamingTheirOwnEntityEndWithoutLoopingOrLocksLeft) {
+    const MDA_PTR plane = Plane(10, 10);
+    // A shell whose face entry names the shell: the face is reported and left out.
+    const MDA_PTR shell = Shell({Square(plane, 0, 0, 1)});
+    With<gdx_shell>(shell, [&](gdx_shell* s) { s->faces[0].face = shell; });
+    Results r;
+    EXPECT_EQ(gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, nullptr, shell, model_, &r.count, &r.list), 0);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.list, nullptr);
+    // A solid whose shell entry names the solid: refused, not entered again.
+    const MDA_PTR solid = Solid({shell});
+    With<gdx_solid>(solid, [&](gdx_solid* s) { s->shells[0].shell = solid; });
+    Results q;
+    EXPECT_EQ(gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, nullptr, solid, model_, &q.count, &q.list),
+              GDX_INVALIDENTITYTYPE);
+    EXPECT_EQ(q.count, 0);
+    EXPECT_EQ(q.list, nullptr);
+    EXPECT_EQ(gdx__ApproxData, nullptr);
+    // Both unlocked again: with their entries put right they can be deleted.
+    With<gdx_solid>(solid, [&](gdx_solid* s) { s->shells[0].shell = shell; });
+    With<gdx_shell>(shell, [&](gdx_shell* s) { s->faces[0].face = Square(plane, 0, 0, 1); });
+    EXPECT_EQ(gdx_DeleteEntity(0, solid), 0);
+}
 }  // namespace
