@@ -43,7 +43,6 @@ KXX_CODE gdx__ApproxOffsetPolyline(int /*options*/, const gdx_polyline* pl, cons
     for (int i = 0; i + 1 < n; ++i)
         any |= (has_length[i] = gdx__Dist2(P + 3 * i, P + 3 * i + 3) > 0.0);
     if (!any) return mpm__SetError(0, GDX_OFFSETISPNT, MPM_ERROR);
-    if (std::isnan(t0) || std::isnan(t1)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     double Nu[3];
     mth_UnitizeVector(3, N, Nu);
     const bool facets = ws->settings->facets == 1 && pl->planar != 0;
@@ -51,6 +50,9 @@ KXX_CODE gdx__ApproxOffsetPolyline(int /*options*/, const gdx_polyline* pl, cons
         if (const KXX_CODE rc = gdx_AllocateApproxFacetEdges()) return rc;
     const int first = ws->num_of_pnts;
     const double lo = std::max(std::min(t0, t1), 0.0), hi = std::min(std::max(t0, t1), n - 1.0);
+    // A range that is not a number or misses the polyline has no offset to give.
+    if (std::isnan(t0) || std::isnan(t1) || !(lo <= hi))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const auto offset_at = [&](double t, int j, double* out) {
         const double f = std::clamp(t - j, 0.0, 1.0);
         const double* A = P + 3 * j;

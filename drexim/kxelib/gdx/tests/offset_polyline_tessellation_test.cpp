@@ -196,12 +196,17 @@ TEST_F(OffsetPolylineTessellationTest, ARangeOfNoLengthIsTheOffsetPointThere) {
     }
 }
 
-TEST_F(OffsetPolylineTessellationTest, ARangeThatIsNotANumberIsRefused) {
-    const MDA_PTR line = Polyline({0, 0, 0, 2, 0, 0});
+TEST_F(OffsetPolylineTessellationTest, ARangeThatIsNotANumberOrMissesThePolylineIsRefused) {
+    const MDA_PTR line = Polyline({0, 0, 0, 2, 0, 0, 4, 0, 0});
+    const double inf = INFINITY;
+    const std::pair<double, double> ranges[] = {
+        {std::nan(""), 1.0}, {0.0, std::nan("")}, {3.0, 5.0}, {-3.0, -1.0}, {inf, inf}, {-inf, -inf},
+    };
     for (const int method : {GDX_APPROX_NUM_PNTS, GDX_APPROX_CHORD}) {
-        for (const auto& [t0, t1] : {std::pair{std::nan(""), 1.0}, std::pair{0.0, std::nan("")}}) {
+        for (const auto& [t0, t1] : ranges) {
             gdx_approx_data* ws = Push(method, 1e-3, 10, 5);
-            EXPECT_EQ(gdx_ApproxCurve(0, OffsetWith(line, 0.5, t0, t1, {0, 0, 1})), GDX_BADDATA);
+            EXPECT_EQ(gdx_ApproxCurve(0, OffsetWith(line, 0.5, t0, t1, {0, 0, 1})), GDX_BADDATA)
+                << t0 << " " << t1;
             EXPECT_EQ(mpm__LastErrorLevel, MPM_ERROR);
             EXPECT_EQ(ws->num_of_pnts, 0);
             gdx__FreeApprox();
