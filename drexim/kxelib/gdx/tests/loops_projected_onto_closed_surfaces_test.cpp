@@ -209,6 +209,39 @@ TEST_F(ProjectedLoops, LoopThroughAPoleDoublesThePolePoint) {
     EXPECT_LT(r.max_dev, 1e-12);
 }
 
+TEST_F(ProjectedLoops, PatchWithASideOnTheSeamStaysOnOneSide) {
+    // The patch's left side lies on the seam line itself, given first and last.
+    const struct {
+        const char* what;
+        double a0, a1;
+    } cases[] = {{"from the seam", 0.0, 1.5}, {"up to the seam", 2 * kPi - 1.5, 2 * kPi}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gdx_ResetApprox();
+        ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        const MDA_PTR cec =
+            Cec({1, 1, 0, 0}, {OnCylinder(ArcAt(2, 1, c.a0, c.a1)), OnCylinder(Line(c.a1, 1, 2)),
+                               OnCylinder(ArcAt(2, 2, c.a0, c.a1)), OnCylinder(Line(c.a0, 1, 2))});
+        const Result r = Walk(cyl_, cec);
+        ASSERT_EQ(r.rc, 0);
+        const int n = ws_->num_of_pnts;
+        EXPECT_EQ(r.open_u, 0);
+        EXPECT_EQ(ws_->parm(n - 1)[0], ws_->parm(0)[0]);
+        EXPECT_EQ(ws_->parm(n - 1)[1], ws_->parm(0)[1]);
+        for (int i = 1; i < n; ++i) EXPECT_LT(std::fabs(ws_->parm(i)[0] - ws_->parm(i - 1)[0]), 0.5) << i;
+        EXPECT_NEAR(std::fabs(mth_Get2DArea(n, 2, ws_->parm(0))), 1.5 / (2 * kPi) / 3.0, 1e-9);
+        EXPECT_LT(WorstOffOwnParms(cyl_, 0), 1e-9);
+    }
+}
+
+TEST_F(ProjectedLoops, CurveWithACoordinateThatIsNoNumberIsRefused) {
+    const MDA_PTR cec = Cec({1}, {OnCylinder(Poly({2, 0, 1, std::nan(""), 1, 1.5, 2, 0, 1}))});
+    const Result r = Walk(cyl_, cec);
+    EXPECT_EQ(r.rc, GDX_BADDATA);
+    EXPECT_EQ(ws_->num_of_segs, 0);
+    EXPECT_EQ(ws_->point_type, GDX_APPROX_POINTS_PARMS);
+}
+
 TEST_F(ProjectedLoops, FailureLeavesTheSettingsAndRecordsNoLoop) {
     // The second curve is no edge curve.
     const MDA_PTR cec = Cec({1, 1}, {OnCylinder(ArcAt(2, 1, 0.5, 2.0)), OnCylinder(Line(2.0, 1, 2))});
