@@ -71,6 +71,8 @@ KXX_CODE gdx__MakeNurbCurvesCompatible(int options, int count, gdx_nurb_curve** 
 // A direction without end: SURFNOTBOUND; a kind that is no surface: ENTITYNOTSURFACE.
 KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
                                       int u_degree, int v_degree, int passes, GDX_OUT* out);
+// Option: an offset surface is fitted at the degrees of its base's NURBS form, not those asked.
+inline constexpr int GDX_CONVERT_BASE_DEGREES = 0x40;
 
 // ---- Measures for sampling ----------------------------------------------------------------------
 // plane: unit normal and d with n.P = d; flag 0 when the surface is planar, 1 when not.
