@@ -292,10 +292,16 @@ KXX_CODE GdxLoopWalk::second_stage() {
             return (std::fabs(prv[c]) <= zt && cur[c] > 0.5) ||
                    (std::fabs(1.0 - prv[c]) <= zt && cur[c] < 0.5);
         };
-        if (flips(0))
-            prv[0] = 1.0 - prv[0];
-        else if (flips(1))
-            prv[1] = 1.0 - prv[1];
+        // The seam point goes over to the other side only where the point before it lies there
+        // too; reached from this side, it stays, and the step on is unwrapped as any other.
+        const auto fits = [&](int c) {
+            return n - F_ < 2 || std::fabs(uv(n - 2)[c] - (1.0 - prv[c])) <= 0.5;
+        };
+        if (flips(0)) {
+            if (fits(0)) prv[0] = 1.0 - prv[0];
+        } else if (flips(1)) {
+            if (fits(1)) prv[1] = 1.0 - prv[1];
+        }
     }
     const auto inside = [zt](double x) { return zt < x && x < 1.0 - zt; };
     if (cross_[0] && closed_[0] && n > F_ && inside(uv(n)[0]) && inside(uv(n - 1)[0])) {

@@ -234,6 +234,56 @@ TEST_F(ProjectedLoops, PatchWithASideOnTheSeamStaysOnOneSide) {
     }
 }
 
+TEST_F(ProjectedLoops, DiagonalThroughTheCornerOfBothSeamsStaysContinuous) {
+    // Triangles on a torus, closed in both directions: a diagonal edge from (u0, v0) to (u1, v1)
+    // in unwrapped parameters, then along v1 back to u0 and down to v0. Through the corner where
+    // the seams meet, one sample lies on both seams at once.
+    const MDA_PTR torus = Torus(5, 1);
+    const auto iso = [&](double u0, double v0, double u1, double v1) {
+        std::vector<double> xyz;
+        for (int k = 0; k <= 16; ++k) {
+            double u = u0 + (u1 - u0) * k / 16.0, v = v0 + (v1 - v0) * k / 16.0, q[3];
+            u -= std::floor(u), v -= std::floor(v);
+            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, torus, u, v, q), 0);
+            xyz.insert(xyz.end(), q, q + 3);
+        }
+        return EdgeCurve(Poly(xyz), {torus}, {0});
+    };
+    const struct {
+        const char* what;
+        double u0, v0, u1, v1;
+    } cases[] = {
+        {"up through the corner", 0.8, 0.8, 1.2, 1.2},
+        {"down through the corner", 1.2, 1.2, 0.8, 0.8},
+        {"back through the corner", 0.2, 0.8, -0.2, 1.2},
+        {"beside the corner", 0.8, 0.85, 1.2, 1.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gdx_ResetApprox();
+        ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        const MDA_PTR cec = Cec({1, 1, 1}, {iso(c.u0, c.v0, c.u1, c.v1), iso(c.u1, c.v1, c.u0, c.v1),
+                                            iso(c.u0, c.v1, c.u0, c.v0)});
+        const Result r = Walk(torus, cec);
+        ASSERT_EQ(r.rc, 0);
+        const int n = ws_->num_of_pnts;
+        EXPECT_EQ(r.open_u, 0);
+        EXPECT_EQ(r.open_v, 0);
+        EXPECT_EQ(ws_->parm(n - 1)[0], ws_->parm(0)[0]);
+        EXPECT_EQ(ws_->parm(n - 1)[1], ws_->parm(0)[1]);
+        for (int i = 0; i < n; ++i)
+            for (int d = 0; d < 2; ++d) {
+                EXPECT_GE(ws_->parm(i)[d], 0.0) << i;
+                EXPECT_LE(ws_->parm(i)[d], 2.0) << i;
+                if (i > 0) {
+                    EXPECT_LT(std::fabs(ws_->parm(i)[d] - ws_->parm(i - 1)[d]), 0.5) << i;
+                }
+            }
+        EXPECT_NEAR(std::fabs(mth_Get2DArea(n, 2, ws_->parm(0))), 0.5 * 0.4 * 0.4, 1e-12);
+        EXPECT_LT(WorstOffOwnParms(torus, 0), 1e-9);
+    }
+}
+
 TEST_F(ProjectedLoops, CurveWithACoordinateThatIsNoNumberIsRefused) {
     const MDA_PTR cec = Cec({1}, {OnCylinder(Poly({2, 0, 1, std::nan(""), 1, 1.5, 2, 0, 1}))});
     const Result r = Walk(cyl_, cec);
