@@ -6,6 +6,8 @@
 KXX_CODE gdx__ResampleParmRun(gdx_parm_run* run, const double* knots, int degree, int num_ctrl,
                               const GdxResample& project) {
     const int n = run->num_of_pnts;
+    // New points go between old ones; a run without a pair has no place for them.
+    if (n < 2) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double* s = run->fit_parms;
     const double* t = run->crv_parms;
     const double* uv = run->uv_pnts;

@@ -134,4 +134,26 @@ TEST_F(NurbsResampleTest, TheDeviationOnlyGrows) {
         EXPECT_NEAR(dev, std::max(given, 0.25), 1e-12);
     }
 }
+
+// A run of one point has no pair to put a point between; it is refused and left as it was,
+// with or without knots.
+TEST_F(NurbsResampleTest, ARunOfOnePointIsRefused) {
+    const gdx_nurb_curve* c = Curve(0);
+    LockedSurf surf(patch_);
+    const std::vector<double> knots = Knots({0.5});
+    for (const std::vector<double>* k : {&knots, static_cast<decltype(&knots)>(nullptr)}) {
+        RunPtr run = RunOf(c, 1);
+        run->crv_parms[0] = run->fit_parms[0] = 0.0;
+        run->uv_pnts[0] = run->uv_pnts[1] = 0.1;
+        const double* block = run->uv_pnts;
+        double dev = 0.25;
+        EXPECT_EQ(gdx__ModelToParmUtility4(0, c, surf.surf(), run.get(), k ? k->data() : nullptr,
+                                           3, 5, 0, &dev),
+                  GDX_BADDATA);
+        EXPECT_EQ(run->num_of_pnts, 1);
+        EXPECT_EQ(run->uv_pnts, block);
+        EXPECT_EQ(run->fit_parms[0], 0.0);
+        EXPECT_EQ(dev, 0.25);
+    }
+}
 }  // namespace
