@@ -73,7 +73,13 @@ KXX_CODE gdx__ClampParmCurveToRect(gdx_nurb_curve* curve, const double* b) {
                 gdx__ParmCtrlPoint(curve, legs[e][0], in);
                 gdx__ParmCtrlPoint(curve, legs[e][1], out);
                 const double leg[2] = {out[0] - in[0], out[1] - in[1]};
-                double X[3] = {0.0, 0.0, 0.0};
+                // The crossing lies at the height of the leg's points: one off the leg in z
+                // would move the knot found for it.
+                const auto height = [curve](int k) {
+                    const double* Q = curve->ctrl_pts + 4 * k;
+                    return Q[2] / (curve->rational ? Q[3] : 1.0);
+                };
+                double X[3] = {0.0, 0.0, height(legs[e][2])};
                 if (mth_Intersect2DLines(2, gdx_Tol(PARALLEL_LINES_TOL), in, leg, side.origin,
                                          side.direction, nullptr, nullptr, X) != 0) {
                     if (L == 1) {
@@ -83,6 +89,7 @@ KXX_CODE gdx__ClampParmCurveToRect(gdx_nurb_curve* curve, const double* b) {
                     }
                     X[0] = (9.0 * in[0] + out[0]) / 10.0;
                     X[1] = (9.0 * in[1] + out[1]) / 10.0;
+                    X[2] = (9.0 * height(legs[e][0]) + height(legs[e][1])) / 10.0;
                 }
                 found = gdx__InverseKnotInsertion(curve, X, legs[e][2], &tau[e]) == 0;
             }

@@ -48,4 +48,26 @@ TEST_F(NurbsBoxClampTest, ACurveIsRepairedOnlyWhereItLeavesTheBox) {
         }
     }
 }
+
+// The knot between the crossings depends on where the polygon crosses the side in (u, v) only:
+// a curve lifted off z = 0 is repaired as it is on z = 0.
+TEST_F(NurbsBoxClampTest, TheRepairDoesNotDependOnTheHeightOfTheCurve) {
+    LockedSurf surf(patch_);
+    std::vector<double> knots, uv;
+    for (const double z : {0.0, 7.0}) {
+        SCOPED_TRACE(z);
+        gdx_nurb_curve* c = Owned(3, {0, 0, 0, 0, 1, 1, 1, 1},
+                                  {2.5, 0, z, 1, 3, -2.5, z, 1, 4, -2, z, 1, 4.5, 0, z, 1});
+        ASSERT_EQ(gdx__ModelToParmUtility5(0, c, surf.surf()), 0);
+        ASSERT_EQ(c->num_of_ctrl_pts, 5);
+        std::vector<double> k(c->knots, c->knots + c->num_of_knots), p;
+        for (int i = 0; i < 5; ++i) p.insert(p.end(), {c->ctrl_pts[4 * i], c->ctrl_pts[4 * i + 1]});
+        if (z == 0.0) {
+            knots = k, uv = p;
+            continue;
+        }
+        for (std::size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], knots[i], 1e-14) << i;
+        for (std::size_t i = 0; i < p.size(); ++i) EXPECT_NEAR(p[i], uv[i], 1e-14) << i;
+    }
+}
 }  // namespace
