@@ -98,6 +98,17 @@ KXX_CODE gdx__OffRevSectionParms(const gdx_rev_surf* s, double distance, std::ve
 KXX_CODE gdx__OffRuledLine(const gdx_ruled_surf* s, double distance, int direction, double value,
                            const std::vector<double>& samples);
 
+// Tessellates the base (a sphere or torus) with the radius field grown by the distance and puts
+// the record's own value back, bit for bit, however the tessellation ends.
+template <class T>
+KXX_CODE gdx__ApproxGrownRadius(int options, T* base, double T::*radius, double distance) {
+    const double own = base->*radius;
+    base->*radius = own + distance;
+    const KXX_CODE rc = gdx__ApproxSurface(options, base);
+    base->*radius = own;
+    return rc;
+}
+
 // The points a straight line of the offset gets: the settings' count under method 0 (and points
 // per segment under method 3 when per_seg), else its two ends.
 inline int gdx__OffStraightCount(const gdx_approx_data* ws, bool per_seg) {
