@@ -249,4 +249,27 @@ TEST_F(AxialSurfaceTessellationTest, EntryLeavesTheStackAsItWasAfterSuccessAndFa
     EXPECT_EQ(Depth(), 1);
     EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), 0.001);
 }
+
+TEST_F(AxialSurfaceTessellationTest, TorusIsoLineRunsTheWayItIsAsked) {
+    // A line asked from 0.75 down to 0.25 holds the points of the line from 0.25 up to 0.75, in
+    // the other order.
+    const MDA_PTR t = Torus(5.0, 1.0);
+    for (const int selector : {0, 1}) {
+        for (const int method : {GDX_APPROX_NUM_PNTS, GDX_APPROX_CHORD}) {
+            gdx_approx_data* ws = Push(method, 1e-3, 10, 5);
+            ASSERT_EQ(gdx__ApproxIsoParmSurf(1, t, selector, 0.4, 0.25, 0.75), 0);
+            const int n = ws->num_of_pnts;
+            ASSERT_EQ(gdx__ApproxIsoParmSurf(1, t, selector, 0.4, 0.75, 0.25), 0);
+            ASSERT_EQ(ws->num_of_pnts, 2 * n) << selector << " " << method;
+            const int run = selector == 0 ? 1 : 0;
+            for (int i = 0; i < n; ++i) {
+                const int j = 2 * n - 1 - i;
+                EXPECT_NEAR(ws->parm(j)[run], ws->parm(i)[run], 1e-15) << selector << " " << i;
+                EXPECT_EQ(ws->parm(j)[1 - run], 0.4);
+                EXPECT_LE(Dist(ws->point(j), ws->point(i)), 1e-14) << selector << " " << i;
+            }
+            gdx__FreeApprox();
+        }
+    }
+}
 }  // namespace
