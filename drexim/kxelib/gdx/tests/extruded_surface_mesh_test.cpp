@@ -147,19 +147,23 @@ TEST_F(ExtrudedSurfaceMeshTest, StraightIsoLineCountsByMethod) {
         {"chord", GDX_APPROX_CHORD, 1e-3, 2},
     };
     for (const Case& c : cases) {
-        gdx_approx_data* ws = Push(c.method, c.tol, 5, 7);
-        ASSERT_EQ(gdx__ApproxIsoParmSurf(1, s, 0, 0.25, 0.2, 1.0), 0) << c.name;
-        ASSERT_EQ(ws->num_of_pnts, c.count) << c.name;
-        EXPECT_EQ(ws->num_of_segs, 0) << c.name;
-        for (int i = 0; i < c.count; ++i) {
-            const double v = 0.2 + 0.8 * i / (c.count - 1);
-            EXPECT_NEAR(ws->point(i)[0], 0.5, 1e-15) << c.name << " " << i;
-            EXPECT_EQ(ws->point(i)[1], 0.0) << c.name << " " << i;
-            EXPECT_NEAR(ws->point(i)[2], 5.0 * v, 1e-14) << c.name << " " << i;
-            EXPECT_NEAR(ws->parm(i)[0], 0.25, 1e-15) << c.name << " " << i;
-            EXPECT_NEAR(ws->parm(i)[1], v, 1e-15) << c.name << " " << i;
+        // Either way along the line.
+        for (const bool down : {false, true}) {
+            gdx_approx_data* ws = Push(c.method, c.tol, 5, 7);
+            ASSERT_EQ(gdx__ApproxIsoParmSurf(1, s, 0, 0.25, down ? 1.0 : 0.2, down ? 0.2 : 1.0), 0)
+                << c.name;
+            ASSERT_EQ(ws->num_of_pnts, c.count) << c.name;
+            EXPECT_EQ(ws->num_of_segs, 0) << c.name;
+            for (int i = 0; i < c.count; ++i) {
+                const double f = double(i) / (c.count - 1), v = down ? 1.0 - 0.8 * f : 0.2 + 0.8 * f;
+                EXPECT_NEAR(ws->point(i)[0], 0.5, 1e-15) << c.name << " " << i;
+                EXPECT_EQ(ws->point(i)[1], 0.0) << c.name << " " << i;
+                EXPECT_NEAR(ws->point(i)[2], 5.0 * v, 1e-14) << c.name << " " << i;
+                EXPECT_NEAR(ws->parm(i)[0], 0.25, 1e-15) << c.name << " " << i;
+                EXPECT_NEAR(ws->parm(i)[1], v, 1e-15) << c.name << " " << i;
+            }
+            gdx__FreeApprox();
         }
-        gdx__FreeApprox();
     }
 }
 }  // namespace
