@@ -278,7 +278,7 @@ class GdxStripWalk {
             if (!fan_first && done.end_flag(done.next)) {
                 if (const KXX_CODE rc = close()) return rc;
                 if (done.take(true) && !in_step_) done.leave_marked();
-                if (h != has.joined) --h;
+                if (h != has.joined && h > has.first) --h;
                 has.joined = h;
                 done.joined = done.cur;
                 return reserve();

@@ -253,13 +253,17 @@ TEST_F(FacetStrips, AnyFlagsAndMarksEndTheWalkWithRungsBetweenTheLines) {
 
 TEST_F(FacetStrips, RungsNeverReachOutsideTheTwoLines) {
     // Lines with no points to join at their start: the walk would step back, or join to the
-    // point before an empty piece, onto a point of no line of the pair.
+    // point before an empty piece, onto a point of no line of the pair. The last two close a
+    // strip while the line that goes on stands at its first point, under an epsilon that is
+    // negative or wider than the lines.
     const VLine two = {{0.0, 0.25, 0.5}, {0.5, 0.75, 1.0}};
     const struct {
         const char* what;
         bool before;  // a line is written ahead of the pair
         VLine prev, next;
         std::vector<std::int32_t> pf, nf;
+        double eps = 1e-6;
+        int marked = -1;  // a piece of the new line whose end is marked
     } cases[] = {
         {"previous line empty", false, {}, two, {}, {1, 1, 1, 1}},
         {"previous line empty, a line ahead", true, {}, two, {}, {1, 1, 1, 1}},
@@ -268,6 +272,10 @@ TEST_F(FacetStrips, RungsNeverReachOutsideTheTwoLines) {
          {1, 1}},
         {"previous line's first piece empty, a line ahead", true, {{}, {0.0, 0.5, 1.0}}, {{0.0, 0.5, 1.0}},
          {1, 1, 1, 0}, {1, 1}},
+        {"negative epsilon", false, {{0.02}, {}}, {{0.03, 0.07, 0.12}, {0.12, 0.15, 0.21}}, {0, 0, 0, 1},
+         {1, 1, 1, 1}, -1.0},
+        {"wide epsilon", false, {{}, {0.05}}, {{0.06, 0.08, 0.08}, {0.08, 0.08, 0.14, 0.17}, {0.19}}, {0, 0, 1, 1},
+         {1, 0, 1, 1, 0, 1}, 10.0, 1},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -279,8 +287,9 @@ TEST_F(FacetStrips, RungsNeverReachOutsideTheTwoLines) {
         c.prev_first = Write(0.25, t.prev);
         c.new_seg = gdx__ApproxData->num_of_segs;
         c.new_first = Write(0.5, t.next);
+        if (t.marked >= 0) gdx__ApproxData->seg_ends[c.new_seg + t.marked] *= -1;
         const int prev_first = c.prev_first, new_first = c.new_first, points = gdx__ApproxData->num_of_pnts;
-        ASSERT_EQ(gdx__BuildApproxPolyEdges(&c.prev_first, &c.new_first, &c.prev_seg, &c.new_seg, 1e-6,
+        ASSERT_EQ(gdx__BuildApproxPolyEdges(&c.prev_first, &c.new_first, &c.prev_seg, &c.new_seg, t.eps,
                                             t.pf.empty() ? nullptr : t.pf.data(),
                                             t.nf.empty() ? nullptr : t.nf.data(), 0, 0),
                   0);
