@@ -40,6 +40,9 @@ KXX_CODE gdx__SettleBndyValue(const GdxBndyFrame& f, double* u, double* v, const
                 *e.value = e.ref;
                 return 0;
             }
+            // A tangent that is not a number points nowhere: the searches would hand it back.
+            if (!(std::isfinite(dir[0]) && std::isfinite(dir[1]) && std::isfinite(dir[2])))
+                return GDX_BADDATA;
             // Away from the edge into the surface: the tangent at a min edge of a curve that
             // leaves the point, reversed at a max edge and for a curve that arrives.
             const double sign = (e.min_edge ? 1.0 : -1.0) * (arriving ? -1.0 : 1.0);

@@ -1,11 +1,15 @@
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
 using std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class NurbsBoundaryValueTest : public ParmSpaceTest {
   protected:
@@ -197,5 +201,59 @@ TEST_F(NurbsBoundaryValueTest, AnEdgeOrNetThatCannotHoldAPoleIsRefused) {
     double value = 7.0;
     EXPECT_EQ(gdx__ParmValueAtPoleNurbSurf(0, fl.surf(), 3, dir, &value), GDX_BADDATA);
     EXPECT_EQ(value, 7.0);
+}
+
+// A tangent that is not a number at a pole gives no value: both utilities refuse it and leave
+// the point as it was, where the value used to come back as not a number.
+TEST_F(NurbsBoundaryValueTest, ATangentThatIsNotANumberAtAPoleIsRefused) {
+    const MDA_PTR nurbs = NurbsSphere(3);
+    const MDA_PTR sphere = Sphere(3);
+    double b[4];
+    ASSERT_EQ(gdx_GetSurfPBounds(0, sphere, b), 0);
+    LockedSurf lock(nurbs);
+    gdx_nurb_surf* s = lock.surf();
+    for (const double bad : {kNaN, kInf, -kInf}) {
+        const double dir[3] = {0.5, bad, 1.0};
+        double u = 0.3, v = s->v_bounds[0];
+        EXPECT_EQ(gdx__ModelToParmBndyUtility(0, model_, s, &u, &v, dir, 0.4, v, 1 | 4),
+                  GDX_BADDATA)
+            << bad;
+        EXPECT_EQ(u, 0.3) << bad;
+        EXPECT_EQ(v, s->v_bounds[0]) << bad;
+        double ug = 0.3, vg = b[3];
+        int flags[4] = {-1, 0, 0, 0};
+        EXPECT_EQ(gdx__GenModelToParmBndyUtility(GDX_PARM_ARRIVING, sphere, &ug, &vg, dir, 0.4, vg,
+                                                 flags),
+                  GDX_BADDATA)
+            << bad;
+        EXPECT_EQ(ug, 0.3) << bad;
+        EXPECT_EQ(vg, b[3]) << bad;
+    }
+}
+
+// On a surface whose knots are not clamped along the pole edge the value is searched on a
+// clamped copy: the surface leaves the pole along the given direction there, and the caller's
+// surface is not changed.
+TEST_F(NurbsBoundaryValueTest, AnUnclampedPoleEdgeIsSearchedOnAClampedCopy) {
+    const int n = 6;
+    std::vector<double> net;
+    for (int i = 0; i < n; ++i) net.insert(net.end(), {0, 0, 0, 1});
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        net.insert(net.end(), {std::cos(a) + 0.1 * i, std::sin(a), 1, 1});
+    }
+    const std::vector<double> uk = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const MDA_PTR cone = NurbSurf(2, 1, uk, {0, 0, 1, 1}, n, 2, net, false);
+    const TightTolerance tight;
+    for (const double u_star : {2.0, 2.3, 3.0, 3.7, 4.0}) {
+        const SurfDerivs d = Eval(cone, u_star, 0.0, 1);
+        const double* Sv = ::At(d, 0, 1);
+        LockedSurf lock(cone);
+        double value = -1.0;
+        ASSERT_EQ(gdx__ParmValueAtPoleNurbSurf(0, lock.surf(), 0, Sv, &value), 0) << u_star;
+        EXPECT_NEAR(value, u_star, 1e-9);
+        ASSERT_EQ(lock.surf()->num_of_u_knots, 9);
+        for (int k = 0; k < 9; ++k) EXPECT_EQ(lock.surf()->u_knots[k], uk[k]);
+    }
 }
 }  // namespace
