@@ -21,6 +21,8 @@ bool gdx__FlatNurbPatch(const gdx_nurb_surf* s, GdxFlatPatch* f) {
     double dd[3], d[3];
     for (int k = 0; k < 3; ++k) dd[k] = f->P11[k] - f->P00[k];
     mth_CrossVector(f->du, f->dv, f->N_raw);
+    f->Ua = s->u_knots[s->u_degree], f->Ub = s->u_knots[s->num_of_u_knots - 1 - s->u_degree];
+    f->Va = s->v_knots[s->v_degree], f->Vb = s->v_knots[s->num_of_v_knots - 1 - s->v_degree];
     // A vector of no length stays as it is: the patch then passes (its normal has no direction).
     std::copy(f->N_raw, f->N_raw + 3, f->N);
     std::copy(dd, dd + 3, d);

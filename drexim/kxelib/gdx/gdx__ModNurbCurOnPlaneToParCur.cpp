@@ -39,8 +39,9 @@ KXX_CODE gdx__ModNurbCurOnPlaneToParCur(int options, int model, const gdx_nurb_c
             gdx__Discard(r);
             return GDX_BADDATA;
         }
-        const double u = snap(ub[0] + st[0] * (ub[1] - ub[0]), ub[0], ub[1]);
-        const double v = snap(vb[0] + st[1] * (vb[1] - vb[0]), vb[0], vb[1]);
+        // (s, t) run over the knot domain; the bounds may lie inside it.
+        const double u = snap(f.Ua + st[0] * (f.Ub - f.Ua), ub[0], ub[1]);
+        const double v = snap(f.Va + st[1] * (f.Vb - f.Va), vb[0], vb[1]);
         double* q = r->ctrl_pts + 4 * i;
         q[0] = w * u, q[1] = w * v, q[2] = 0.0, q[3] = w;
     }

@@ -58,8 +58,9 @@ KXX_CODE gdx__ParCurToModCurOnPlane(int options, MDA_PTR curve, int model, MDA_P
     const gdx_nurb_curve* c = source.curve();
     double b[4], O[3];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
-    // A box of no width maps no parameter.
-    if (!(b[1] != b[0]) || !(b[3] != b[2])) return GDX_BADDATA;
+    // A box of no width, or of no finite width, maps no parameter.
+    const auto width = [](double lo, double hi) { return std::isfinite(hi - lo) && hi != lo; };
+    if (!width(b[0], b[1]) || !width(b[2], b[3])) return GDX_BADDATA;
     if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, b[0], b[2], O)) return rc;
 
     GdxLock p;

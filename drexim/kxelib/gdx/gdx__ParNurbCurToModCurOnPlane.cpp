@@ -12,9 +12,7 @@ KXX_CODE gdx__ParNurbCurToModCurOnPlane(int options, int model, const gdx_nurb_c
     const double nmt = gdx_Tol(NORMAL_MAG_TOL);
     const bool xy = std::fabs(f.N_raw[0]) <= nmt && std::fabs(f.N_raw[1]) <= nmt &&
                     std::fabs(f.P00[2]) <= gdx_Tol(MODEL_SPACE_PNT_TOL);
-    const double *U = surface->u_knots, *V = surface->v_knots;
-    const double Ua = U[surface->u_degree], Ub = U[surface->num_of_u_knots - 1 - surface->u_degree];
-    const double Va = V[surface->v_degree], Vb = V[surface->num_of_v_knots - 1 - surface->v_degree];
+    const double Ua = f.Ua, Ub = f.Ub, Va = f.Va, Vb = f.Vb;
     // A knot domain of no width maps no parameter.
     if (!(Ub != Ua) || !(Vb != Va)) return GDX_BADDATA;
     gdx_nurb_curve* r = nullptr;

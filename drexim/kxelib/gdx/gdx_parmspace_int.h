@@ -41,6 +41,7 @@ KXX_CODE gdx__ParmVecFromDerivs(const double* Su, const double* Sv, const double
 // The corners, edges and normal (as crossed, and of unit length) of a flat patch.
 struct GdxFlatPatch {
     double P00[3], P10[3], P01[3], P11[3], du[3], dv[3], N_raw[3], N[3];
+    double Ua, Ub, Va, Vb;  // the knot domain, whose ends the corners sit at
 };
 // Whether a NURBS surface is a flat patch: non-rational, at most two points and degree one each
 // way, its diagonal not leaving the plane of its edges towards their normal beyond ANGLE_TOL.

@@ -1,10 +1,13 @@
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Curves carried exactly between the parameter space and model space of flat surfaces.
 class FlatSurfaceCurveTest : public ParmSpaceTest {
@@ -227,5 +230,62 @@ TEST_F(FlatSurfaceCurveTest, OnAPlaneTheImageIsTheSurfaceAtTheCurve) {
         EXPECT_EQ(gdx__ParCurToModCurOnPlane(0, curve, model_, surface, &o), GDX_NOPLANE);
         EXPECT_EQ(o.entity, nullptr);
     }
+}
+
+// A plane whose box has no finite size maps no parameter: refused as bad data, where its image
+// used to be a curve of points that are not numbers.
+TEST_F(FlatSurfaceCurveTest, APlaneOfNoFiniteSizeIsRefused) {
+    const MDA_PTR line = Line({0.6, -0.5, 0}, {1.4, 0.3, 0});
+    for (const auto& [up, vp] : {std::pair{kNaN, 2.0}, std::pair{kInf, 2.0}, std::pair{3.0, kNaN},
+                                 std::pair{3.0, kInf}}) {
+        const MDA_PTR plane = PlaneAt({1, 2, 3}, {0, 0.6, 0.8}, {1, 0, 0}, up, vp);
+        GDX_OUT o{};
+        EXPECT_EQ(gdx__ParCurToModCurOnPlane(0, line, model_, plane, &o), GDX_BADDATA)
+            << up << " " << vp;
+        EXPECT_EQ(o.entity, nullptr);
+    }
+}
+
+// A flat patch whose bounds lie inside its knot domain: the parameter curve is in the knots'
+// terms, so that the patch at its (u, v) is the model curve, sampled densely, and carried back
+// it is the model curve again. The bounds only place the box that points are put on.
+TEST_F(FlatSurfaceCurveTest, OnAPatchBoundedInsideItsKnotsTheCurveStaysUnderTheModelCurve) {
+    // du = (3, 0, 1), dv = (1, 2, 0) over knots [0, 4] x [-1, 1].
+    const MDA_PTR patch = NurbSurf(1, 1, {0, 0, 4, 4}, {-1, -1, 1, 1}, 2, 2,
+                                   {1, 1, 1, 1, 4, 1, 2, 1, 2, 3, 1, 1, 5, 3, 2, 1}, false);
+    LockedSurf lock(patch);
+    gdx_nurb_surf* s = lock.surf();
+    s->u_bounds[0] = 1, s->u_bounds[1] = 3, s->v_bounds[0] = -0.5, s->v_bounds[1] = 0.5;
+    // The patch at (u, v).
+    const auto on = [](double u, double v) {
+        const double a = u / 4, b = (v + 1) / 2;
+        return std::array<double, 3>{1 + 3 * a + b, 1 + 2 * b, 1 + a};
+    };
+    const double uv[3][2] = {{1.5, -0.4}, {2.8, 0.1}, {1.2, 0.45}};
+    std::vector<double> net;
+    const double w[3] = {1, 0.6, 1};
+    for (int i = 0; i < 3; ++i) {
+        const auto p = on(uv[i][0], uv[i][1]);
+        net.insert(net.end(), {p[0], p[1], p[2], w[i]});
+    }
+    gdx_nurb_curve* model_curve = Owned(2, {0, 0, 0, 1, 1, 1}, net);
+    GDX_OUT o{};
+    ASSERT_EQ(gdx__ModNurbCurOnPlaneToParCur(0, model_, model_curve, s, &o), 0);
+    ParmCurves hold;
+    hold.curves.push_back(static_cast<gdx_nurb_curve*>(o.entity));
+    const gdx_nurb_curve* parm = hold.curves.back();
+    for (int i = 0; i <= 200; ++i) {
+        const double t = i / 200.0;
+        double M[3];
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, model_curve, t, 0, M), 0);
+        const auto q = Uv(parm, t);
+        const auto S = At(patch, q[0], q[1]);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(S[k], M[k], 1e-13) << t << " " << k;
+    }
+    GDX_OUT back{};
+    ASSERT_EQ(gdx__ParNurbCurToModCurOnPlane(0, model_, parm, s, &back), 0);
+    hold.curves.push_back(static_cast<gdx_nurb_curve*>(back.entity));
+    const gdx_nurb_curve* b = hold.curves.back();
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(b->ctrl_pts[i], model_curve->ctrl_pts[i], 1e-13) << i;
 }
 }  // namespace
