@@ -232,18 +232,24 @@ TEST_F(FlatSurfaceCurveTest, OnAPlaneTheImageIsTheSurfaceAtTheCurve) {
     }
 }
 
-// A plane whose box has no finite size maps no parameter: refused as bad data, where its image
-// used to be a curve of points that are not numbers.
-TEST_F(FlatSurfaceCurveTest, APlaneOfNoFiniteSizeIsRefused) {
+// A plane whose box has no width or no finite size, and a patch whose edges are parallel, map no
+// parameter: refused as bad data and nothing handed back, where a plane of no finite size used to
+// give a curve of points that are not numbers.
+TEST_F(FlatSurfaceCurveTest, ASurfaceSpanningNoFiniteAreaIsRefused) {
     const MDA_PTR line = Line({0.6, -0.5, 0}, {1.4, 0.3, 0});
-    for (const auto& [up, vp] : {std::pair{kNaN, 2.0}, std::pair{kInf, 2.0}, std::pair{3.0, kNaN},
-                                 std::pair{3.0, kInf}}) {
+    for (const auto& [up, vp] : {std::pair{0.0, 2.0}, std::pair{kNaN, 2.0}, std::pair{kInf, 2.0},
+                                 std::pair{3.0, 0.0}, std::pair{3.0, kNaN}, std::pair{3.0, kInf}}) {
         const MDA_PTR plane = PlaneAt({1, 2, 3}, {0, 0.6, 0.8}, {1, 0, 0}, up, vp);
         GDX_OUT o{};
         EXPECT_EQ(gdx__ParCurToModCurOnPlane(0, line, model_, plane, &o), GDX_BADDATA)
             << up << " " << vp;
         EXPECT_EQ(o.entity, nullptr);
     }
+    const MDA_PTR parallel = Patch({0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0});
+    gdx_nurb_curve* c = Owned(1, {0, 0, 1, 1}, {0.5, 0, 0, 1, 2, 0, 0, 1});
+    gdx_nurb_curve* parm = nullptr;
+    EXPECT_EQ(ToParm(c, parallel, &parm), GDX_BADDATA);
+    EXPECT_EQ(parm, nullptr);
 }
 
 // A flat patch whose bounds lie inside its knot domain: the parameter curve is in the knots'

@@ -86,6 +86,28 @@ TEST_F(ModelCurveTest, ACurveOffTheSurfaceReportsHowFarItLeavesIt) {
     EXPECT_LT(Gap(r, cylinder, foot), 1e-4);
 }
 
+// A curve that leaves the surface by a distance that changes along it, most between two run
+// points, is not refused for swinging off between them: the fit's images stay within the
+// tolerance of the curve's foot points at every tolerance.
+TEST_F(ModelCurveTest, ACurveLeavingTheSurfaceUnevenlyStillConverts) {
+    const MDA_PTR cylinder = Cylinder(2, 5);
+    for (const double shift : {0.05, 0.3}) {
+        // An arc about (shift, 0, 2); its foot on the cylinder is the arc of radius 2 at z = 2
+        // over the same range of angles about the axis.
+        const MDA_PTR arc = ArcNurbs({shift, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2);
+        const double f0 = std::atan2(2 * std::sin(-1.0), shift + 2 * std::cos(-1.0));
+        const double f1 = std::atan2(2 * std::sin(1.2), shift + 2 * std::cos(1.2));
+        const MDA_PTR foot = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, f0, f1);
+        for (const double tol : {1e-4, 1e-6}) {
+            ParmCurves r;
+            Convert(r, arc, cylinder, tol);
+            ASSERT_EQ(r.rc, 0) << shift << " " << tol;
+            EXPECT_NEAR(r.dev, shift, tol) << shift << " " << tol;
+            EXPECT_LT(Gap(r, cylinder, foot), tol) << shift << " " << tol;
+        }
+    }
+}
+
 TEST_F(ModelCurveTest, RefusedDegreesAndTheDegreeOneFallback) {
     const MDA_PTR cylinder = Cylinder(2, 5);
     const MDA_PTR arc = ArcNurbs({0, 0, 2}, {1, 0, 0}, {0, 1, 0}, 2, -1.0, 1.2);
