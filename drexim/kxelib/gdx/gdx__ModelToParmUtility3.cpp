@@ -34,6 +34,12 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     };
     if (!entered(curve, curve->hdr.db_ptr) || !entered(surface, surface->hdr.db_ptr))
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    const double start_knot = curve->knots[curve->degree];
+    const double end_knot = curve->knots[curve->num_of_knots - curve->degree - 1];
+    // A segment that is no number or leaves the curve would be sampled into points that are
+    // none, or past the curve's ends.
+    if (!(start_knot <= t0 && t0 <= t1 && t1 <= end_knot))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double b[4] = {surface->u_bounds[0], surface->u_bounds[1], surface->v_bounds[0],
                          surface->v_bounds[1]};
     const double urange = b[1] - b[0], vrange = b[3] - b[2];
@@ -46,8 +52,6 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     const int limit = 8;
     double pd = ptol, md = mspt;
     gdx__SurfGoodProjDistPole(0, surface->hdr.db_ptr, b, pole_bits, utol, vtol, ptol, &pd, &md);
-    const double start_knot = curve->knots[curve->degree];
-    const double end_knot = curve->knots[curve->num_of_knots - curve->degree - 1];
     const bool first_segment = *grid == nullptr;
 
     if (first_segment) {

@@ -158,4 +158,40 @@ TEST_F(CurveFollowingTest, ACurveOutsideTheStoreIsRefused) {
     EXPECT_EQ(head, nullptr);
     EXPECT_EQ(grid, nullptr);
 }
+
+// A segment that is no number, runs backwards or leaves the curve's knot range is refused before
+// anything is sampled; a number of no length at the start is a collapsed segment and no error.
+TEST_F(CurveFollowingTest, ASegmentOutsideTheCurveIsRefused) {
+    const MDA_PTR sp = Nurbs(Cylinder(2, 5));
+    LockedSurf ls(sp);
+    const gdx_nurb_surf* s = ls.surf();
+    const gdx_nurb_curve* c = OnSurface(s, 0.1, 0.2, 0.6, 0.8);
+    const double a = c->bounds[0], b = c->bounds[1], nan = std::nan("");
+    struct Case {
+        const char* name;
+        double t0, t1;
+        KXX_CODE rc;
+    };
+    const Case cases[] = {
+        {"start no number", nan, b, GDX_BADDATA},
+        {"end infinite", a, INFINITY, GDX_BADDATA},
+        {"backwards", b, a, GDX_BADDATA},
+        {"past the end", a, b + 0.25 * (b - a), GDX_BADDATA},
+        {"before the start", a - 0.25 * (b - a), b, GDX_BADDATA},
+        {"no length at the start", a, a, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        gdx_parm_run* head = nullptr;
+        double dev = 0, carried[2] = {s->u_bounds[0], s->v_bounds[0]};
+        double*** grid = nullptr;
+        int nu = 0, nv = 0, code = 0;
+        EXPECT_EQ(gdx__ModelToParmUtility3(0, model_, c, s, k.t0, k.t1, 1e-3, 0, &head, &dev,
+                                           &grid, carried, &nu, &nv, &code),
+                  k.rc);
+        EXPECT_EQ(head, nullptr);
+        EXPECT_EQ(dev, 0.0);
+        if (grid != nullptr) gdx__FreeArray3D(grid);
+    }
+}
 }  // namespace
