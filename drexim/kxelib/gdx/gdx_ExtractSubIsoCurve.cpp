@@ -65,21 +65,25 @@ KXX_CODE gdx__SubIsoProject(MDA_PTR curve, const double* point, double start, do
 
 // The piece of the whole iso-curve C between the feet of P0 and P1, running along C with the
 // given sense. Ends that straddle the seam of a closed C give a trim across the seam; only an end
-// that landed on the far end of C's range is moved to the near one.
+// that landed on the far end of C's range is moved to the near one. Once round (whole) is all of
+// the closed C from the foot of P0, whose ends meet.
 KXX_CODE gdx__SubIsoTrimBetween(GdxSubIsoOwned& C, MDA_PTR orig, int model, const double* P0,
-                                const double* P1, double start, int sense, MDA_PTR* out) {
+                                const double* P1, double start, int sense, bool whole,
+                                MDA_PTR* out) {
     double s0 = 0, s1 = 0;
     if (const KXX_CODE rc = gdx__SubIsoProject(C.get(), P0, start, &s0)) return rc;
     if (const KXX_CODE rc = gdx__SubIsoProject(C.get(), P1, start, &s1)) return rc;
     const double ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
-    if (std::fabs(s0 - s1) < ptol) {
+    if (whole) {
+        s1 = s0;
+    } else if (std::fabs(s0 - s1) < ptol) {
         const double mid[3] = {(P0[0] + P1[0]) / 2, (P0[1] + P1[1]) / 2, (P0[2] + P1[2]) / 2};
         return gcr_Polyline2(0, orig, 1, mid, model, out);
     }
     double c[2];
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, C.get(), c)) return rc;
     // Along the curve the piece runs from s0 up to s1 (sense 1) or down to s1 (sense 0).
-    if (sense != 0 ? s1 < s0 : s1 > s0) {
+    if (!whole && (sense != 0 ? s1 < s0 : s1 > s0)) {
         const double lo = sense != 0 ? c[0] : c[1], hi = sense != 0 ? c[1] : c[0];
         if (std::fabs(hi - s0) < ptol)
             s0 = lo;
@@ -146,8 +150,11 @@ KXX_CODE gdx__SubIsoOfTrim(int options, const gdx_rect_trim_surf* s, int model, 
     double P0[3], P1[3];
     if (const KXX_CODE rc = gdx__SubIsoEvalAt(s, u_held, iso, std::min(t0, t1), P0)) return rc;
     if (const KXX_CODE rc = gdx__SubIsoEvalAt(s, u_held, iso, std::max(t0, t1), P1)) return rc;
+    // A range once round the closed base has ends that meet: the whole iso-curve, not a point.
+    const double period = b[2 * r_dir + 1] - b[2 * r_dir];
+    const bool once_round = std::fabs(t1 - t0) >= period - gdx_Tol(PARM_SPACE_PNT_TOL);
     MDA_PTR piece = 0;
-    KXX_CODE rc = gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, r_sense, &piece);
+    KXX_CODE rc = gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, r_sense, once_round, &piece);
     rc = gdx__SubIsoDeliver(rc, t0 > t1, rc == 0 ? piece : 0, result);
     if (const KXX_CODE rc2 = C.release(); rc2 != 0 && rc == 0) rc = rc2;
     return rc;
@@ -190,7 +197,7 @@ KXX_CODE gdx__SubIsoCutByProj(const void* surface, bool u_held, GdxSubIsoOwned& 
     double P0[3], P1[3];
     if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t0, P0)) return rc;
     if (const KXX_CODE rc = gdx__SubIsoEvalAt(surface, u_held, iso, t1, P1)) return rc;
-    return gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, 1, result);
+    return gdx__SubIsoTrimBetween(C, orig, model, P0, P1, t0, 1, false, result);
 }
 
 KXX_CODE gdx__SubIso(int options, const void* surface, int model, double iso, double t0, double t1,
@@ -252,6 +259,9 @@ KXX_CODE gdx__SubIso(int options, const void* surface, int model, double iso, do
 
 KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double iso, double t0,
                                 double t1, double tol, int count, MDA_PTR* result) {
+    // Parameters that are no finite numbers name no point of the surface.
+    if (!std::isfinite(iso) || !std::isfinite(t0) || !std::isfinite(t1))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     return gdx__WithLock(surface, [&](const GdxLock& lock) {
         return gdx__SubIso(options, lock.get(), model, iso, t0, t1, tol, count, result);
     });

@@ -21,7 +21,8 @@ KXX_CODE gdx__EvenImagePoint(MDA_PTR parm_curve, MDA_PTR surface, const double* 
 KXX_CODE gdx__GenEvenPtsOnParmCurveImage(int /*options*/, MDA_PTR parm_curve, double t0, double t1,
                                          MDA_PTR surface, int n, double evenness, int max_passes,
                                          double* points, double** parameters) {
-    if (max_passes < 1 || n < 2) return GDX_BADDATA;
+    // A range that is no finite number has no points to spread.
+    if (max_passes < 1 || n < 2 || !std::isfinite(t0) || !std::isfinite(t1)) return GDX_BADDATA;
     double box[4];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, box)) return rc;
     std::vector<double> t, next, L;

@@ -1,0 +1,105 @@
+// Pieces of iso-parameter curves and surface images under hostile input: parameters that are no
+// numbers, trimmed ranges that go once round a closed base, and samples of a range that is no
+// number.
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <tuple>
+
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mth/mth.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class SubIsoHostile : public SurfaceFixture {
+  protected:
+    int Live() {
+        int n = 0;
+        for (MDA_PTR k = 1; k < 4096; ++k)
+            n += mda_IsValidDbptr((MDA_PTR(model_) << 25) | k) ? 1 : 0;
+        return n;
+    }
+};
+
+// A parameter that is no number, or infinite, names no point of the surface: refused as bad data,
+// nothing left in the model, instead of a piece through points that are no numbers.
+TEST_F(SubIsoHostile, ParametersThatAreNoNumbersAreRefused) {
+    const MDA_PTR plane = Plane(3, 2);
+    const MDA_PTR wavy = Wavy(false);
+    const MDA_PTR cyl = Cylinder(1.5, 4);
+    const MDA_PTR trim = RectTrim(cyl, 5.0, 7.0, 1, 0.0, 4.0, 1);
+    const struct {
+        const char* what;
+        MDA_PTR s;
+        bool u_held;
+        double iso, t0, t1;
+    } cases[] = {
+        {"plane, start", plane, true, 1.0, kNaN, 1.0},
+        {"plane, end", plane, false, 1.0, 0.0, kNaN},
+        {"plane, iso", plane, true, kNaN, 0.0, 1.0},
+        {"plane, infinite end", plane, true, 1.0, 0.0, kInf},
+        {"nurbs, start", wavy, false, 1.5, kNaN, 0.5},
+        {"nurbs, iso", wavy, false, kNaN, 0.1, 0.5},
+        {"cylinder circle, end", cyl, false, 1.0, 0.5, kNaN},
+        {"trimmed cylinder, start", trim, false, 1.0, kNaN, 1.0},
+        {"trimmed cylinder, iso", trim, false, kNaN, 0.2, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = Live();
+        MDA_PTR out = 0;
+        EXPECT_EQ(gdx_ExtractSubIsoCurve(c.u_held ? GDX_ISO_U_FIXED : 0, c.s, model_, c.iso, c.t0,
+                                         c.t1, 0.0, 10, &out),
+                  GDX_BADDATA);
+        EXPECT_EQ(out, 0u);
+        EXPECT_EQ(Live(), before);
+        mpm_ClearError();
+    }
+}
+
+// A trimmed range that goes once round a closed base gives the whole circle from the point at t0,
+// not the point where its two ends meet.
+TEST_F(SubIsoHostile, TrimOnceRoundAClosedBaseIsTheWholeCircle) {
+    const MDA_PTR cyl = Cylinder(1.5, 4);
+    for (const auto& [u0, sense, backwards] :
+         {std::tuple{0.0, 1, false}, std::tuple{1.0, 1, false}, std::tuple{1.0, 1, true},
+          std::tuple{1.0 + 2 * kPi, 0, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << u0 << " sense " << sense << (backwards ? ", backwards" : ""));
+        const double u1 = sense ? u0 + 2 * kPi : u0 - 2 * kPi;
+        const MDA_PTR trim = RectTrim(cyl, u0, u1, static_cast<char>(sense), 0.0, 4.0, 1);
+        const double t0 = backwards ? 2 * kPi : 0.0, t1 = backwards ? 0.0 : 2 * kPi;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(gdx_ExtractSubIsoCurve(0, trim, model_, 1.0, t0, t1, 0.0, 10, &piece), 0);
+        double worst = 0.0;
+        for (int i = 0; i <= 400; ++i) {
+            const double f = i / 400.0;
+            double c[3], p[3];
+            ASSERT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, piece, f, 0, c), 0);
+            ASSERT_EQ(gdx_EvalSurfacePnt(0, trim, t0 + f * (t1 - t0), 1.0, p), 0);
+            worst = std::max(worst, mth_GetDistance(3, c, p));
+        }
+        EXPECT_LT(worst, 1e-9);
+    }
+}
+
+// Samples of a range that is no number are refused, not handed back as even points that are no
+// numbers.
+TEST_F(SubIsoHostile, SamplesOfARangeThatIsNoNumberAreRefused) {
+    const MDA_PTR cyl = Cylinder(1.5, 4);
+    const MDA_PTR parm = Line({0.5, 0.5, 0}, {5.5, 3.5, 0});
+    for (const auto& [t0, t1] : {std::pair{kNaN, 1.0}, std::pair{0.0, kNaN}}) {
+        std::vector<double> points(3 * 10, 0.0), t(10, 0.0);
+        double* tp = t.data();
+        const KXX_CODE rc =
+            gdx__GenEvenPtsOnParmCurveImage(0, parm, t0, t1, cyl, 10, 0.05, 3, points.data(), &tp);
+        EXPECT_NE(rc, 0);
+        mpm_ClearError();
+    }
+}
+}  // namespace
