@@ -2,6 +2,7 @@
 
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
 // One direction of one surface, locked by the caller.
@@ -86,6 +87,32 @@ KXX_CODE ReverseOne(bool in_u, MDA_TF tf, void* e) {
             return GDX_BADDATA;
     }
 }
+// A parametric spline surface is rebuilt from its exact NURBS form, reversed, under its own
+// handle, so that entities referring to it still do. The old record goes only once the new one
+// is complete. Answers whether the old record is gone (the surface is then no longer locked).
+KXX_CODE ReverseSpline(bool u, bool v, MDA_PTR surface, const gdx_spline_surf* s, bool* replaced) {
+    const int model = mda_PtrModel(surface);
+    const double tol = gdx_Tol(MODEL_SPACE_PNT_TOL);
+    GDX_OUT nurbs{}, spline{};
+    KXX_CODE rc = gdx__ParmSplToNurbSurf(0, model, s, tol, &nurbs);
+    const GdxSurfPtr form(rc == 0 ? static_cast<gdx_nurb_surf*>(nurbs.entity) : nullptr);
+    if (rc == 0 && u) rc = gdx__ReverseNurbSurf(GDX_REVERSE_U, form.get());
+    if (rc == 0 && v) rc = gdx__ReverseNurbSurf(GDX_REVERSE_V, form.get());
+    if (rc == 0) rc = gdx__NurbSurfToParmSpl(0, model, form.get(), tol, &spline);
+    if (rc != 0) return rc;
+    auto* made = static_cast<gdx_spline_surf*>(spline.entity);
+    made->hdr.orig_db_ptr = s->hdr.orig_db_ptr;
+    rc = mda__FreePtr(MDA_USE_RESERVED | 6, surface);
+    if (rc != 0) {
+        mda_FreeEntity(0, made);
+        return rc;
+    }
+    *replaced = true;
+    MDA_PTR handle = surface;
+    rc = mda_CreateEntity(MDA_USE_RESERVED, made, &handle);
+    if (rc != 0) mda_FreeEntity(0, made);
+    return rc;
+}
 }  // namespace
 
 KXX_CODE gdx_ReverseSurface(int options, MDA_PTR surface) {
@@ -98,8 +125,9 @@ KXX_CODE gdx_ReverseSurface(int options, MDA_PTR surface) {
     if (tf == GDX_CYLINDER_TF || tf == GDX_CONE_TF || tf == GDX_SPHERE_TF || tf == GDX_TORUS_TF) {
         rc = GDX_ENTITYNOTSUPPORTED;
     } else if (tf == GDX_SPLINE_SURF_TF) {
-        // Reversed through an exact NURBS form, which this build cannot make yet.
-        rc = GDX_ENTITYNOTSUPPORTED;
+        bool replaced = false;
+        rc = ReverseSpline(u, v, surface, static_cast<const gdx_spline_surf*>(e), &replaced);
+        if (replaced) return rc;
     } else {
         if (u) rc = ReverseOne(true, tf, e);
         if (rc == 0 && v) rc = ReverseOne(false, tf, e);

@@ -3,12 +3,12 @@
 KXX_CODE gdx__ExtractSubSurfaceOfKind(MDA_TF tf, MDA_PTR s, int model, double u0, double u1,
                                       double v0, double v1, double tol, int* reparm,
                                       MDA_PTR* result) {
-    if (!gdx__HasSubSurfaceExtractor(tf))
-        // Parametric spline surfaces have no extractor in this build.
-        return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
+    if (!gdx__HasSubSurfaceExtractor(tf)) return mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
     switch (tf) {
         case GDX_NURB_SURF_TF:
             return gdx__ExtractSubNurbSurf(0, s, model, u0, u1, v0, v1, reparm, result);
+        case GDX_SPLINE_SURF_TF:
+            return gdx__ExtractSubSplineSurf(0, s, model, u0, u1, v0, v1, reparm, result);
         case GDX_REV_SURF_TF:
             return gdx__ExtractSubRevSurf(0, s, model, u0, u1, v0, v1, reparm, result);
         case GDX_EXT_SURF_TF:

@@ -267,6 +267,9 @@ KXX_CODE gdx__ExtractSubRTS(int options, MDA_PTR surface, int model, double u0, 
 KXX_CODE gdx__ExtractSubOffsetSurf(int options, MDA_PTR surface, int model, double u0, double u1,
                                    double v0, double v1, double tol, int* reparametrised,
                                    MDA_PTR* result);
+// A parametric spline surface through its NURBS form: the NURBS piece, recognised again.
+KXX_CODE gdx__ExtractSubSplineSurf(int options, MDA_PTR surface, int model, double u0, double u1,
+                                   double v0, double v1, int* reparametrised, MDA_PTR* result);
 
 // ---- Conversions between surface kinds ----------------------------------------------------------
 // A bounded cylinder, cone, sphere or torus as an equal revolved surface in its own model.

@@ -175,6 +175,7 @@ KXX_CODE gdx__ExtractSubSurfaceOfKind(MDA_TF tf, MDA_PTR surface, int model, dou
 inline bool gdx__HasSubSurfaceExtractor(MDA_TF tf) {
     switch (tf) {
         case GDX_NURB_SURF_TF:
+        case GDX_SPLINE_SURF_TF:
         case GDX_REV_SURF_TF:
         case GDX_EXT_SURF_TF:
         case GDX_RULED_SURF_TF:

@@ -1,5 +1,5 @@
-// Sub-surfaces through the one entry: planes, revolved, trimmed and offset surfaces and NURBS
-// surfaces; the piece coincides with its source on the rectangle.
+// Sub-surfaces through the one entry: planes, revolved, trimmed and offset surfaces, NURBS and
+// spline surfaces; the piece coincides with its source on the rectangle.
 #include <cmath>
 #include <functional>
 
@@ -305,5 +305,21 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesWithPolynomialRailsTakeLinesInside
         const auto* r = static_cast<gdx_ruled_surf*>(Locked(piece));
         EXPECT_EQ(static_cast<gdx_nurb_curve*>(Locked(r->second_curve))->degree,
                   c.v1 == 1 || c.spline ? 2 : 3);
+    }
+}
+
+TEST_F(SubSurfaceExtractionTest, SplineSurfacesAreCutThroughTheirNurbsForm) {
+    std::vector<double> coeffs(3 * 12);
+    for (std::size_t k = 0; k < coeffs.size(); ++k)
+        coeffs[k] = std::sin(1.0 + static_cast<double>(k)) * (k % 3 == 2 ? 0.3 : 1.0);
+    coeffs[3] = 1, coeffs[13] = 1;
+    const MDA_PTR spline = Spline(3, 2, {0, 1}, {0, 1}, {coeffs});
+    for (const MDA_PTR source : {spline, OffsetSurf(spline, 0.25)}) {
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        ASSERT_EQ(
+            gdx_ExtractSubSurface(0, source, model_, 0.2, 0.7, 0.1, 0.9, 1e-3, &reparm, &piece), 0);
+        EXPECT_EQ(reparm, 0);
+        ExpectOnSource(source, piece, kSame);
     }
 }

@@ -12,6 +12,15 @@ struct Sample {
     double p[3], n[3];
 };
 
+// The coefficients of one bicubic-by-quadratic power-basis patch, x along u and y along v.
+std::vector<double> PatchCoefficients() {
+    std::vector<double> c(3 * 12);
+    for (std::size_t k = 0; k < c.size(); ++k)
+        c[k] = std::sin(1.0 + static_cast<double>(k)) * (k % 3 == 2 ? 0.3 : 1.0);
+    c[3] = 1, c[13] = 1;
+    return c;
+}
+
 Sample At(MDA_PTR s, double u, double v) {
     SurfDerivs d = NewSurfDerivs();
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, u, v, 1, d.data()), 0) << u << ", " << v;
@@ -29,7 +38,8 @@ TEST_F(SurfaceReversalTest, PointsComeBackMirrored) {
         int kind;
     } kinds[] = {{"bounded plane", 0},   {"extrusion", 1},      {"revolution", 2},
                  {"ruled", 3},           {"ruled, flagged", 4}, {"nurbs", 5},
-                 {"offset of nurbs", 6}, {"trimmed nurbs", 7},  {"revolution below zero", 8}};
+                 {"offset of nurbs", 6}, {"trimmed nurbs", 7},  {"revolution below zero", 8},
+                 {"spline", 9}};
     for (const auto& k : kinds)
         for (const int options : {GDX_REVERSE_U, GDX_REVERSE_V, GDX_REVERSE_U | GDX_REVERSE_V}) {
             SCOPED_TRACE(testing::Message() << k.name << " options " << std::hex << options);
@@ -61,6 +71,9 @@ TEST_F(SurfaceReversalTest, PointsComeBackMirrored) {
                     break;
                 case 8:
                     s = Rev(Bent(), {0, 0, -1}, {0.1, 0, 1}, -1.0, 1.0);
+                    break;
+                case 9:
+                    s = Spline(3, 2, {0, 1}, {0, 1}, {PatchCoefficients()});
                     break;
             }
             double ob[4];
@@ -131,4 +144,26 @@ TEST_F(SurfaceReversalTest, KindsThatCannotBeReversedInPlace) {
     EXPECT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, Bent()), GDX_BADDATA);
     const MDA_PTR plane = Plane(2, 3);
     EXPECT_EQ(gdx_ReverseSurface(0, plane), 0);
+}
+
+TEST_F(SurfaceReversalTest, SplineSurfacesKeepTheirHandleAndTheirReferrers) {
+    const MDA_PTR spline = Spline(3, 2, {0, 1}, {0, 1}, {PatchCoefficients()});
+    const MDA_PTR offset = OffsetSurf(spline, 0.2);
+    MDA_PTR orig_before = 0, orig_after = 0;
+    ASSERT_EQ(mda_ReadOrigDbptr(0, spline, &orig_before), 0);
+    const Sample base_was = At(spline, 0.3, 0.6);
+    ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, spline), 0);
+    int type = 0, form = 0;
+    ASSERT_EQ(mda_ReadTypeForm(spline, &type, &form), 0);
+    EXPECT_EQ(ddf_MakeTF(type, form), GDX_SPLINE_SURF_TF);
+    ASSERT_EQ(mda_ReadOrigDbptr(0, spline, &orig_after), 0);
+    EXPECT_EQ(orig_after, orig_before);
+    // The offset reaches the rebuilt base through the same handle: its point at the mirrored u
+    // now lies on the other side of the base.
+    const Sample base_now = At(spline, 0.7, 0.6), now = At(offset, 0.7, 0.6);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(base_now.p[k], base_was.p[k], 1e-12);
+        EXPECT_NEAR(now.p[k], base_was.p[k] - 0.2 * base_was.n[k], 1e-12);
+    }
+    EXPECT_NEAR(mth_DotVector(3, base_now.n, base_was.n), -1.0, 1e-12);
 }
