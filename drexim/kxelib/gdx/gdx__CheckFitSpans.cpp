@@ -38,7 +38,8 @@ KXX_CODE gdx__CheckFitSpans(const gdx_nurb_curve* curve, const double* parms, in
         double d2 = 0.0;
         if (const KXX_CODE rc = measure(i, &d2)) return rc;
         if (d2 > *max_d2) *max_d2 = d2;
-        if (d2 > bound2) {
+        // A distance that is no number fails: a fit or a point that is none must not pass.
+        if (!(d2 <= bound2)) {
             ++bad;
             flags[s] = GDX_SPAN_TEST;
             if (k >= m - p) break;

@@ -99,6 +99,21 @@ TEST_F(FitCheckTest, AFailingPointHalvesItsSpan) {
     }
 }
 
+// A point that is no number fails its span as a point off the fit does, in both checkers.
+TEST_F(FitCheckTest, APointThatIsNoNumberHalvesItsSpan) {
+    PointsAt(Even(21));
+    const double nan = std::nan("");
+    model_[3 * 12] = own_[3 * 12] = nan;  // t = 0.6, third span
+    for (const bool model_space : {false, true}) {
+        SCOPED_TRACE(model_space);
+        const Check c = Run(model_space, {2, 2, 2, 2}, 8, 1e-4);
+        EXPECT_EQ(c.rc, 0);
+        EXPECT_EQ(c.added, 1);
+        EXPECT_EQ(c.knots, (std::vector<double>{0, 0, 0.25, 0.5, 0.625, 0.75, 1, 1}));
+        EXPECT_EQ(c.marks, (std::vector<int>{1, 1, 2, 2, 1}));
+    }
+}
+
 // Which spans are measured: a settled span (mark 0) and a span narrower than the smallest
 // measured width are passed over; a span that no measured point reaches keeps mark 2 and is
 // halved; the model-space checker measures point 1, the parameter-space one starts at point 2.
