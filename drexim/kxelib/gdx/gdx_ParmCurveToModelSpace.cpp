@@ -43,10 +43,16 @@ struct GdxParmToModel {
     MDA_PTR refit = 0;
 };
 
+// A parameter curve point that is no number names no surface point.
+KXX_CODE gdx__ParmToModelNoNumber() {
+    return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+}
+
 // The (u, v) of the parameter curve at t, moved onto the surface's bounds when just outside.
 KXX_CODE gdx__ParmToModelUV(MDA_PTR parm, double t, const double* box, double* uv) {
     double c[3];
     if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, parm, t, 0, c)) return rc;
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1])) return gdx__ParmToModelNoNumber();
     uv[0] = c[0], uv[1] = c[1];
     return gdx__CheckSurfParmRange(0, &uv[0], &uv[1], box[0], box[1], box[2], box[3]);
 }
@@ -207,6 +213,7 @@ KXX_CODE gdx__ParmToModel(int options, MDA_PTR surface, MDA_PTR orig, MDA_PTR pa
             if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, parm, a, 0, pa)) return rc;
             if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, parm, b, 0, pb)) return rc;
             for (double* p : {pa, pb}) {
+                if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return gdx__ParmToModelNoNumber();
                 p[0] = std::clamp(p[0], box[0], box[1]);
                 p[1] = std::clamp(p[1], box[2], box[3]);
             }

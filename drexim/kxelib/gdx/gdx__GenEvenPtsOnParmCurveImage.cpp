@@ -12,6 +12,7 @@ KXX_CODE gdx__EvenImagePoint(MDA_PTR parm_curve, MDA_PTR surface, const double* 
                              double* point) {
     double uv[3];
     if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, parm_curve, t, 0, uv)) return rc;
+    if (!std::isfinite(uv[0]) || !std::isfinite(uv[1])) return GDX_BADDATA;
     const double u = std::clamp(uv[0], box[0], std::max(box[0], box[1]));
     const double v = std::clamp(uv[1], box[2], std::max(box[2], box[3]));
     return gdx_EvalSurfacePnt(0, surface, u, v, point);

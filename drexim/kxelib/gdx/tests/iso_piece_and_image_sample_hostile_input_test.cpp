@@ -1,11 +1,12 @@
 // Pieces of iso-parameter curves and surface images under hostile input: parameters that are no
-// numbers, trimmed ranges that go once round a closed base, and samples of a range that is no
-// number.
+// numbers, trimmed ranges that go once round a closed base, samples of a range that is no number
+// and parameter curves with a point that is no number.
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <tuple>
 
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
@@ -99,6 +100,43 @@ TEST_F(SubIsoHostile, SamplesOfARangeThatIsNoNumberAreRefused) {
         const KXX_CODE rc =
             gdx__GenEvenPtsOnParmCurveImage(0, parm, t0, t1, cyl, 10, 0.05, 3, points.data(), &tp);
         EXPECT_NE(rc, 0);
+        mpm_ClearError();
+    }
+}
+// A parameter curve with a point that is no number has no image: refused as bad data with nothing
+// left in the model and the point tolerance as it was, not a model curve of points that are no
+// numbers. A corner of a polyline ends its segments; the inner control point of a curved piece is
+// only met by the samples of its fit.
+TEST_F(SubIsoHostile, ParameterCurveWithAPointThatIsNoNumberHasNoImage) {
+    const MDA_PTR wavy = Wavy(false);  // u in [0, 1], v in [1, 3]
+    auto uv_poly = [&](std::vector<double> uv) {
+        std::vector<double> xyz;
+        for (std::size_t i = 0; i + 1 < uv.size(); i += 2)
+            xyz.insert(xyz.end(), {uv[i], uv[i + 1], 0});
+        MDA_PTR p = 0;
+        EXPECT_EQ(gcr_Polyline2(0, 0, int(xyz.size() / 3), xyz.data(), model_, &p), 0);
+        return p;
+    };
+    const struct {
+        const char* what;
+        MDA_PTR parm;
+    } cases[] = {
+        {"polyline corner, u", uv_poly({0.2, 1.2, kNaN, 1.5, 0.8, 2.0})},
+        {"polyline corner, v", uv_poly({0.2, 1.2, 0.5, kInf, 0.8, 2.0})},
+        {"inner control point of a quadratic",
+         Nurbs(2, {0, 0, 0, 1, 1, 1}, {0.2, 1.2, 0, 1, kNaN, 2.0, 0, 1, 0.8, 1.4, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
+        const int before = Live();
+        GDX_OUT out{};
+        double deviation = -1;
+        EXPECT_EQ(gdx_ParmCurveToModelSpace(GDX_CONVERT_ENTER, wavy, c.parm, 1e-3, 10, 3, model_,
+                                            &out, &deviation),
+                  GDX_BADDATA);
+        EXPECT_EQ(Live(), before);
+        EXPECT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), mspt);
         mpm_ClearError();
     }
 }
