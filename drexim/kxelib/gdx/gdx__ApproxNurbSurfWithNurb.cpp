@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -279,6 +281,15 @@ KXX_CODE gdx__ApproxNurbSurfWithNurb(int options, int model, const gdx_nurb_surf
         if ((rc = gdx__ElevateTo(made, u_degree, v_degree)) != 0) return rc;
         return gdx__Deliver(options & GDX_CONVERT_ENTER, hold.release(), out);
     }
+    // A fit cannot be held closer than the doubles of its points resolve: the refinement would
+    // split every span on every pass without end.
+    double extent = 1.0;
+    for (int j = 0; j < w->num_of_v_ctrl_pts; ++j)
+        for (int i = 0; i < w->num_of_u_ctrl_pts; ++i)
+            for (int k = 0; k < 3; ++k)
+                extent = std::max(
+                    extent, std::fabs(w->ctrl_pts[j][4 * i + k] / w->ctrl_pts[j][4 * i + 3]));
+    if (!(tol >= 64.0 * DBL_EPSILON * extent)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (u_degree == 1 && v_degree == 1 && !(options & kAnsRationalAllowed)) {
         GDX_OUT lin{};
         if ((rc = gdx__LinApxSurfWithNurbSurf(0, model, w, tol, &lin)) != 0) return rc;

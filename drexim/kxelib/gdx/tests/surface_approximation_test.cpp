@@ -161,12 +161,15 @@ TEST_F(SurfaceApproximation, ALinearDirectionWithoutRangeIsRefused) {
     EXPECT_EQ(r, nullptr);
 }
 
-TEST_F(SurfaceApproximation, RequestsWithoutADegreeOrAToleranceAreRefused) {
+TEST_F(SurfaceApproximation, RequestsWithoutADegreeOrAResolvableToleranceAreRefused) {
     const GdxSurfPtr wavy = InMemory(Wavy(false));
     struct Case {
         int ud, vd;
         double tol;
-    } cases[] = {{0, 2, 1e-3}, {2, -1, 1e-3}, {2, 2, 0.0}, {2, 2, -1e-3}, {2, 2, std::nan("")}};
+    } cases[] = {{0, 2, 1e-3},         {2, -1, 1e-3},  {2, 2, 0.0}, {2, 2, -1e-3},
+                 {2, 2, std::nan("")},
+                 // Finer than the doubles of the net resolve: the fit would refine without end.
+                 {2, 2, 1e-15},        {2, 2, 1e-20}};
     for (const Case& c : cases) {
         GdxSurfPtr r;
         mpm__LastError = 0;
