@@ -61,8 +61,12 @@ KXX_CODE gcc__CCOUVDetermineStart(int options, const double* bounds, const int* 
     if (!with_inner) return 0;
     const double du = bounds[1] - bounds[0], dv = bounds[3] - bounds[2];
     const double* h = inner->ccos[0].start_pnt;
-    const bool spans_v = std::fabs(s[0] - e[0]) < tol && std::fabs(s[1] + e[1] - dv) < tol;
-    const bool spans_u = std::fabs(s[1] - e[1]) < tol && std::fabs(s[0] + e[0] - du) < tol;
+    // From one bound to the other: the two ends' offsets from the lower bound add up to the range,
+    // wherever the range starts.
+    const bool spans_v = std::fabs(s[0] - e[0]) < tol &&
+                         std::fabs((s[1] - bounds[2]) + (e[1] - bounds[2]) - dv) < tol;
+    const bool spans_u = std::fabs(s[1] - e[1]) < tol &&
+                         std::fabs((s[0] - bounds[0]) + (e[0] - bounds[0]) - du) < tol;
     // The bounds close the side of the CCO on which the inner loop lies: below it a CCO running
     // from u max (or, beside it, one running up to v max) is turned, above it one running from
     // u min (beside it, one running down to v min).

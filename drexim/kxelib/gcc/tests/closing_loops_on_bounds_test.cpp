@@ -181,6 +181,9 @@ TEST_F(ClosingLoopsOnBounds, TwoCirclesOfACylinderCloseIntoOneCounterClockwiseLo
 // the side where its inner loop lies, whichever way it runs.
 TEST_F(ClosingLoopsOnBounds, SingleOpenCcoIsClosedOnTheSideOfItsInnerLoop) {
     const std::array<double, 4> across_u = {0, U, 0, 1}, across_v = {0, 1, 0, U};
+    // The same rectangles with the seam parameter running from -pi to pi.
+    const std::array<double, 4> across_u_mid = {-U / 2, U / 2, 0, 1},
+                                across_v_mid = {0, 1, -U / 2, U / 2};
     const struct {
         const char* name;
         std::array<double, 4> b;
@@ -197,10 +200,16 @@ TEST_F(ClosingLoopsOnBounds, SingleOpenCcoIsClosedOnTheSideOfItsInnerLoop) {
         {"downward at u = 0.3, hole right", across_v, {0.3, U, 0.3, 0}, {0.4, 1, 0}},
         {"upward at u = 0.7, hole left", across_v, {0.7, 0, 0.7, U}, {0.4, 1, 0}},
         {"downward at u = 0.7, hole left", across_v, {0.7, U, 0.7, 0}, {0.4, 1, 0}},
+        {"u from -pi: rightward, hole above", across_u_mid, {-U / 2, 0.3, U / 2, 0.3}, {1, 0.5, 0}},
+        {"u from -pi: leftward, hole above", across_u_mid, {U / 2, 0.3, -U / 2, 0.3}, {1, 0.5, 0}},
+        {"u from -pi: leftward, hole below", across_u_mid, {U / 2, 0.7, -U / 2, 0.7}, {1, 0.5, 0}},
+        {"v from -pi: upward, hole right", across_v_mid, {0.3, -U / 2, 0.3, U / 2}, {0.4, 1, 0}},
+        {"v from -pi: downward, hole right", across_v_mid, {0.3, U / 2, 0.3, -U / 2}, {0.4, 1, 0}},
+        {"v from -pi: upward, hole left", across_v_mid, {0.7, -U / 2, 0.7, U / 2}, {0.4, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int closure[2] = {c.b[1] == U ? 1 : 0, c.b[3] == U ? 1 : 0};
+        const int closure[2] = {c.b[1] - c.b[0] == U ? 1 : 0, c.b[3] - c.b[2] == U ? 1 : 0};
         ListGuard open, inner, out;
         open.list = ListOf({Open(c.open)});
         const P3& h = c.hole;
