@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_messages.h"
@@ -11,6 +12,14 @@ KXX_CODE gcc__CCOsCat(int mode, const CCO* from, CCO* to) {
     const std::int32_t add = from->num_cells;
     if (add <= 0) return 0;
     if (mode != 1 && mode != 2 && mode != 4) return mpm__SetError(0, GCC_INVALID_OPTION, MPM_ERROR);
+    if (from == to) {
+        // Growing to moves the cells being copied: copy them from a record of their own.
+        if (mode == 4) return 0;
+        std::vector<CCO_CELL> own(from->cells, from->cells + add);
+        CCO self = *from;
+        self.cells = own.data();
+        return gcc__CCOsCat(mode, &self, to);
+    }
     to->orig_ptr = from->orig_ptr;
     if (to->num_cells <= 0)
         to->cco_flag = from->cco_flag;

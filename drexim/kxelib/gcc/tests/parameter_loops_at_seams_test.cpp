@@ -206,4 +206,28 @@ TEST_F(ParameterLoopsAtSeams, CcosAreSortedByTheirEndsOnTheBounds) {
     EXPECT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &empty.list, kTol, &o.list, &i.list, &br.list),
               GCC_EMPTY_CCO);
 }
+
+// A chain joined to itself repeats its cells; the cells copied are not moved away by the growth.
+TEST_F(ParameterLoopsAtSeams, ChainJoinedToItselfRepeatsItsCells) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        CcoGuard g;
+        g.cco = Chain({{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}});
+        ASSERT_EQ(gcc__CCOsCat(mode, &g.cco, &g.cco), 0);
+        ASSERT_EQ(g.cco.num_cells, 6);
+        for (int i = 0; i < 6; ++i) {
+            const CCO_CELL& c = g.cco.cells[i];
+            const P3 start[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+            ExpectPoint(c.start_pnt, start[i % 3]);
+            EXPECT_EQ(c.curve, g.cco.cells[i % 3].curve) << i;
+        }
+        ExpectPoint(g.cco.start_pnt, {0, 0, 0});
+        ExpectPoint(g.cco.end_pnt, {0, 1, 0});
+    }
+    CcoGuard g;
+    g.cco = Chain({{0, 0, 1, 0}, {1, 0, 1, 1}});
+    ASSERT_EQ(gcc__CCOsCat(4, &g.cco, &g.cco), 0);
+    ASSERT_EQ(g.cco.num_cells, 2);
+    ExpectPoint(g.cco.cells[1].end_pnt, {1, 1, 0});
+}
 }  // namespace
