@@ -7,6 +7,7 @@
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
 constexpr double kSegmentTol = 1e-9;
@@ -314,7 +315,18 @@ KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_cu
     if (const KXX_CODE rc = lock.lock(0, surface)) return rc;
     *deviation = 0.0;
     const MDA_PTR orig = static_cast<const MDA_ENTITY_HEADER*>(lock.get())->orig_db_ptr;
-    const KXX_CODE rc = gdx__ParmToModel(options, surface, orig, parm_curve, tol, max_iterations,
-                                         degree, model, result, deviation);
+    // On a plane the image is exact; anything else takes the general route.
+    GDX_OUT flat{};
+    KXX_CODE rc = gdx__ParCurToModCurOnPlane(options, parm_curve, model, surface, &flat);
+    if (rc == 0) {
+        rc = gdx__SetResultOrig(options, &flat, orig, true);
+        if (rc == 0)
+            *result = flat;
+        else
+            gdx__DiscardResult(options, flat);
+    }
+    if (rc != GDX_NOPLANE) return lock.close(rc, 0, __LINE__);
+    rc = gdx__ParmToModel(options, surface, orig, parm_curve, tol, max_iterations, degree, model,
+                          result, deviation);
     return lock.close(rc, 0, __LINE__);
 }

@@ -178,4 +178,30 @@ TEST_F(ParmCurveToModelSpace, PointAndBadDegrees) {
     EXPECT_EQ(static_cast<MDA_ENTITY_HEADER*>(out.entity)->orig_db_ptr, surf_orig);
     mda_FreeEntity(0, out.entity);
 }
+TEST_F(ParmCurveToModelSpace, OnPlanesTheImageIsExactAndStandsForTheSurface) {
+    const MDA_PTR plane = Plane(4, 6);
+    const MDA_PTR trim = RectTrim(plane, 0.5, 3.5, 1, 1, 5, 1);
+    for (const MDA_PTR surf : {plane, trim}) {
+        double b[4];
+        ASSERT_EQ(gdx_GetSurfPBounds(0, surf, b), 0);
+        const auto at = [&](double s, double t) {
+            return std::vector<double>{b[0] + s * (b[1] - b[0]), b[2] + t * (b[3] - b[2])};
+        };
+        std::vector<double> uv;
+        for (const auto& st : {at(0.1, 0.2), at(0.7, 0.3), at(0.4, 0.9)})
+            uv.insert(uv.end(), st.begin(), st.end());
+        const MDA_PTR parm = UVPoly(uv);
+        double dev = -1;
+        const MDA_PTR result = Convert(0, surf, parm, 1e-3, 3, &dev);
+        EXPECT_EQ(dev, 0.0);
+        double to_result = 0, to_surface = 0;
+        Measure(surf, parm, result, &to_result, &to_surface);
+        EXPECT_LT(to_result, 1e-12);
+        EXPECT_LT(to_surface, 1e-12);
+        MDA_PTR surf_orig = 0, result_orig = 0;
+        ASSERT_EQ(mda_ReadOrigDbptr(0, surf, &surf_orig), 0);
+        ASSERT_EQ(mda_ReadOrigDbptr(0, result, &result_orig), 0);
+        EXPECT_EQ(result_orig, surf_orig);
+    }
+}
 }  // namespace
