@@ -4,6 +4,7 @@
 // changed for the call get their values back and the workspace stack is left as found.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "kxelib/gdx/gdx_offsurf_int.h"
@@ -172,6 +173,35 @@ TEST_F(OffsetSurfaceTessellationTest, EvenFacetGridsServeEveryBase) {
         }
         gdx__FreeApprox();
     }
+}
+
+// A distance that is no finite number is refused as bad data, as mesh, as facets and as one
+// line, with no point written and the workspace left as found.
+TEST_F(OffsetSurfaceTessellationTest, ADistanceThatIsNoFiniteNumberIsRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const MDA_PTR plane = Plane(4.0, 2.0);
+    const MDA_PTR ext = Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0, 0, 1}, 2.0);
+    for (const double d : {nan, inf, -inf})
+        for (const MDA_PTR base : {plane, ext, Sphere(5.0)})
+            for (const int method : {GDX_APPROX_CHORD, GDX_APPROX_NUM_PNTS}) {
+                SCOPED_TRACE(std::to_string(d) + " method " + std::to_string(method));
+                const MDA_PTR off = OffsetSurf(base, d);
+                for (const int facets : {0, 1}) {
+                    gdx_approx_data* ws = Push(method, 1e-3, 6, 12);
+                    EXPECT_EQ(Tessellate(off, facets), GDX_BADDATA);
+                    EXPECT_EQ(ws->num_of_pnts, 0);
+                    EXPECT_EQ(Depth(), 1);
+                    gdx__FreeApprox();
+                }
+                gdx_approx_data* ws = Push(method, 1e-3, 6, 12);
+                With<gdx_offset_surf>(off, [](gdx_offset_surf* s) {
+                    EXPECT_EQ(gdx__ApproxIsoParmOffsetSurf(1, s, 1, 0.5, 0.0, 1.0), GDX_BADDATA);
+                });
+                EXPECT_EQ(ws->num_of_pnts, 0);
+                EXPECT_EQ(Depth(), 1);
+                gdx__FreeApprox();
+            }
 }
 
 // A sphere and a torus are tessellated as the sphere and torus of the grown radius, and the
