@@ -3,7 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mda/mda_int.h"
 
 namespace {
 using SubSurfaceExtractionTest = SurfaceFixture;
@@ -322,4 +325,65 @@ TEST_F(SubSurfaceExtractionTest, SplineSurfacesAreCutThroughTheirNurbsForm) {
         EXPECT_EQ(reparm, 0);
         ExpectOnSource(source, piece, kSame);
     }
+}
+
+// A spline of several patches (u breaks 0, 0.4, 1; v breaks 1, 2.5, 3): pieces across the
+// breaks and touching the bounds lie on it; bad rectangles are refused and leave no record.
+TEST_F(SubSurfaceExtractionTest, SplinePiecesAcrossPatchesAndBadRectangles) {
+    MDA_PTR spline = 0;
+    {
+        void* e = nullptr;
+        const MDA_PTR w = Wavy(false);
+        ASSERT_EQ(mda_LockEntity(0, w, &e), 0);
+        GDX_OUT out{};
+        const KXX_CODE rc = gdx__NurbSurfToParmSpl(0, model_, static_cast<gdx_nurb_surf*>(e),
+                                                   gdx_Tol(MODEL_SPACE_PNT_TOL), &out);
+        mda_UnlockEntity(0, w);
+        ASSERT_EQ(rc, 0);
+        spline = Enter(out.entity);
+    }
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        double u0, u1, v0, v1;
+        bool good;
+    } cases[] = {{"across both breaks", 0.1, 0.9, 1.2, 2.9, true},
+                 {"the whole surface", 0, 1, 1, 3, true},
+                 {"from a break to a bound", 0.4, 1, 2.5, 3, true},
+                 {"reversed in u", 0.7, 0.2, 1.5, 2.5, false},
+                 {"empty in v", 0.2, 0.7, 2, 2, false},
+                 {"outside the bounds", -1, 2, 0, 4, false},
+                 {"no number", nan, 0.7, 1.5, 2.5, false},
+                 {"no number at the end", 0.2, 0.7, 1.5, nan, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t records = mda__Model[model_].entity_count;
+        int reparm = -1;
+        MDA_PTR piece = 0;
+        const KXX_CODE rc =
+            gdx_ExtractSubSurface(0, spline, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece);
+        if (!c.good) {
+            EXPECT_NE(rc, 0);
+            EXPECT_EQ(piece, 0u);
+            EXPECT_EQ(mda__Model[model_].entity_count, records);
+            continue;
+        }
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(reparm, 0);
+        double b[4];
+        ASSERT_EQ(gdx_GetSurfPBounds(0, piece, b), 0);
+        EXPECT_NEAR(b[0], c.u0, 1e-14);
+        EXPECT_NEAR(b[1], c.u1, 1e-14);
+        EXPECT_NEAR(b[2], c.v0, 1e-14);
+        EXPECT_NEAR(b[3], c.v1, 1e-14);
+        ExpectOnSource(spline, piece, kSame);
+        EXPECT_EQ(gdx_DeleteEntity(0, piece), 0);
+        EXPECT_EQ(mda__Model[model_].entity_count, records);
+    }
+    // The source is left unlocked and whole.
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, spline, &e), 0);
+    EXPECT_EQ(gdx__EntityTF(e), GDX_SPLINE_SURF_TF);
+    EXPECT_EQ(mda_UnlockEntity(0, spline), 0);
+    EXPECT_EQ(gdx_DeleteEntity(0, spline), 0);
 }

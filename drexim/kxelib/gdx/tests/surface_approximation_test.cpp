@@ -177,3 +177,27 @@ TEST_F(SurfaceApproximation, RequestsWithoutADegreeOrAResolvableToleranceAreRefu
         EXPECT_EQ(mpm__LastError, GDX_BADDATA);
     }
 }
+
+// Just above the finest tolerance the net resolves, and on a net far from the origin, a fit
+// still ends: with a fit or with NOCONVERGE, never refused as bad data.
+TEST_F(SurfaceApproximation, FitsNearTheFinestResolvableToleranceEnd) {
+    const GdxSurfPtr near_origin = InMemory(Wavy(false)), far_away = InMemory(Wavy(true));
+    for (int j = 0; j < far_away->num_of_v_ctrl_pts; ++j)
+        for (int i = 0; i < far_away->num_of_u_ctrl_pts; ++i)
+            far_away->ctrl_pts[j][4 * i] += 1e6 * far_away->ctrl_pts[j][4 * i + 3];
+    struct Case {
+        const char* name;
+        const gdx_nurb_surf* s;
+        double tol;
+    } cases[] = {{"just above the floor", near_origin.get(), 1e-13},
+                 {"far from the origin", far_away.get(), 1e-7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GdxSurfPtr r;
+        const KXX_CODE rc = Approx(0, c.s, c.tol, 10, 2, 2, &r);
+        EXPECT_TRUE(rc == 0 || rc == GDX_NOCONVERGE) << std::hex << rc;
+        if (rc == 0) {
+            EXPECT_LE(Deviation(c.s, r.get()), c.tol);
+        }
+    }
+}

@@ -2,7 +2,10 @@
 // normal turns once per reversed direction.
 #include <cmath>
 
+#include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
@@ -166,4 +169,73 @@ TEST_F(SurfaceReversalTest, SplineSurfacesKeepTheirHandleAndTheirReferrers) {
         EXPECT_NEAR(now.p[k], base_was.p[k] - 0.2 * base_was.n[k], 1e-12);
     }
     EXPECT_NEAR(mth_DotVector(3, base_now.n, base_was.n), -1.0, 1e-12);
+}
+
+// A spline of several patches, its breakpoints off 0 and 1 (u 0, 0.4, 1; v 1, 2.5, 3), rebuilt
+// under its handle again and again: it stays lockable, mirrored, reachable from its offset, and
+// deletable, and the model holds no stray records.
+TEST_F(SurfaceReversalTest, SplinesOfSeveralPatchesSurviveRepeatedReversal) {
+    MDA_PTR spline = 0;
+    {
+        const LockedSurf w(Wavy(false));
+        GDX_OUT out{};
+        ASSERT_EQ(gdx__NurbSurfToParmSpl(0, model_, w.surf(), gdx_Tol(MODEL_SPACE_PNT_TOL), &out),
+                  0);
+        spline = Enter(out.entity);
+    }
+    const MDA_PTR offset = OffsetSurf(spline, 0.2);
+    double b[4];
+    ASSERT_EQ(gdx_GetSurfPBounds(0, spline, b), 0);
+    const double us[] = {0, 0.25, 0.4, 1}, vs[] = {1, 2.5, 2.8, 3};
+    Sample was[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) was[i][j] = At(spline, us[i], vs[j]);
+    const std::int32_t records = mda__Model[model_].entity_count;
+    std::int32_t parents = -1, parents_now = -1;
+    ASSERT_EQ(mda_GetParentCount(0, spline, &parents), 0);
+    struct Step {
+        int options;
+        bool mirrored_u, mirrored_v;
+    } steps[] = {{GDX_REVERSE_U, true, false},
+                 {GDX_REVERSE_V, true, true},
+                 {GDX_REVERSE_U | GDX_REVERSE_V, false, false},
+                 {GDX_REVERSE_U, true, false},
+                 {GDX_REVERSE_U, false, false}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << std::hex << st.options << " then u " << st.mirrored_u
+                                        << " v " << st.mirrored_v);
+        ASSERT_EQ(gdx_ReverseSurface(st.options, spline), 0);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, spline, &e), 0);
+        EXPECT_EQ(gdx__EntityTF(e), GDX_SPLINE_SURF_TF);
+        ASSERT_EQ(mda_UnlockEntity(0, spline), 0);
+        EXPECT_EQ(mda__Model[model_].entity_count, records);
+        ASSERT_EQ(mda_GetParentCount(0, spline, &parents_now), 0);
+        EXPECT_EQ(parents_now, parents);
+        double nb[4];
+        ASSERT_EQ(gdx_GetSurfPBounds(0, spline, nb), 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(nb[k], b[k], 1e-14);
+        const double sign = st.mirrored_u != st.mirrored_v ? -1.0 : 1.0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const double u = st.mirrored_u ? b[0] + b[1] - us[i] : us[i];
+                const double v = st.mirrored_v ? b[2] + b[3] - vs[j] : vs[j];
+                const Sample now = At(spline, u, v), off = At(offset, u, v);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(now.p[k], was[i][j].p[k], 1e-11);
+                    EXPECT_NEAR(now.n[k], sign * was[i][j].n[k], 1e-9);
+                    // The offset is untouched: its points move to the other side with the normal.
+                    EXPECT_NEAR(off.p[k], was[i][j].p[k] + sign * 0.2 * was[i][j].n[k], 1e-9);
+                }
+            }
+    }
+    // Deleted with its referrer, or on its own, it leaves nothing behind.
+    void* e = nullptr;
+    EXPECT_EQ(gdx_DeleteEntity(0, offset), 0);
+    if (mda_LockEntity(0, spline, &e) == 0) {
+        ASSERT_EQ(mda_UnlockEntity(0, spline), 0);
+        EXPECT_EQ(gdx_DeleteEntity(0, spline), 0);
+    }
+    EXPECT_EQ(mda__Model[model_].entity_count, records - 2);
+    EXPECT_NE(mda_LockEntity(0, spline, &e), 0);
 }
