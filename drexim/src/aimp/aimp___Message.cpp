@@ -31,6 +31,11 @@ extern const char* const aimp___Text[] = {
     " The DXF insert %s refers to no block of the file. The insert has been left out.\n",
     " The DXF insert %s has an array of %d rows and %d columns, more than %d copies. The insert "
     "has been left out.\n",
+    " The DXF leader %s has %d vertices, fewer than the 2 a leader needs. The leader has been left "
+    "out.\n",
+    " The DXF tolerance %s holds no geometric characteristic symbol. The tolerance has been left "
+    "out.\n",
+    " The DXF dimension %s refers to no block of the file. The dimension has been left out.\n",
 };
 extern const KXX_MESSAGE aimp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -51,6 +56,9 @@ extern const KXX_MESSAGE aimp___Message[] = {
     {"BLOCK_TOO_DEEP", KXX_EXC_NONE, 15},
     {"MISSING_BLOCK", KXX_EXC_NONE, 16},
     {"ARRAY_TOO_LARGE", KXX_EXC_NONE, 17},
+    {"INVALID_LEADER", KXX_EXC_NONE, 18},
+    {"TOLERANCE_WITHOUT_SYMBOL", KXX_EXC_NONE, 19},
+    {"DIMENSION_WITHOUT_BLOCK", KXX_EXC_NONE, 20},
 };
 extern const KXX_MODULE aimp = kxx_Catalogue(AIMP_ID, "AIMP", aimp___Text, aimp___Message);
 
