@@ -46,52 +46,10 @@ KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, cons
                                    const double* S, int run_count, const int* run_ends,
                                    gdx_parm_run** head, gdx_parm_run** tail, double* lt) {
     const double* b = f.b;
-    const double range_u = b[1] - b[0], range_v = b[3] - b[2];
     std::vector<double> w;
     for (int k = 0, a = 0; k < run_count; a = run_ends[k] + 1, ++k) {
         const int last = run_ends[k], count = last - a + 1;
-        // Unwrapping across the seams.
-        w.assign(uv + 2 * a, uv + 2 * (last + 1));
-        int jumps_u = 0, jumps_v = 0;
-        for (int j = 1; j < count; ++j) {
-            const auto unwrap = [&](int c, bool closed, double jump, double range, int& jumps) {
-                double& x = w[2 * j + c];
-                const double prev = w[2 * (j - 1) + c];
-                if (!closed || !(std::fabs(x - prev) > jump)) return;
-                ++jumps;
-                x = std::fabs(x - range - prev) < std::fabs(x + range - prev) ? x - range
-                                                                               : x + range;
-            };
-            unwrap(0, f.u_closed != 0, f.jump_u, range_u, jumps_u);
-            unwrap(1, f.v_closed != 0, f.jump_v, range_v, jumps_v);
-        }
-        // Straight in (u, v): every point near the fitted line and no chord across it.
-        double ltu = 10.0 * f.snap_u, ltv = 10.0 * f.snap_v;
-        double P[3] = {0, 0, 0}, D[3] = {0, 0, 0};
-        bool straight = true;
-        if (mth_LeastSquaresLine2D(2, w.data(), count, 2, 10.0 * f.p, P, D) == 0) {
-            const auto near_bound = [](double x, double lo, double hi, double tol) {
-                return std::fabs(x - lo) <= tol || std::fabs(x - hi) <= tol;
-            };
-            if (jumps_u > 2 || f.aspect == 2 ||
-                (std::fabs(D[0]) <= 10 * ltu && near_bound(P[0], b[0], b[1], 10 * ltu)))
-                ltu *= 10.0;
-            if (jumps_v > 2 || f.aspect == 1 ||
-                (std::fabs(D[1]) <= 10 * ltv && near_bound(P[1], b[2], b[3], 10 * ltv)))
-                ltv *= 10.0;
-            P[2] = D[2] = 0.0;
-            for (int j = 1; j < count && straight; ++j) {
-                const double e[2] = {w[2 * j] - w[2 * j - 2], w[2 * j + 1] - w[2 * j - 1]};
-                if ((std::fabs(e[0]) > f.snap_u || std::fabs(e[1]) > f.snap_v) &&
-                    std::fabs(mth_CosineTwoVectors(D, e, 2)) <= 0.26)
-                    straight = false;
-                const double q[3] = {w[2 * j], w[2 * j + 1], 0.0};
-                double F[3], s = 0.0;
-                mth_PointToLine(2, P, D, q, F, &s);
-                if (std::fabs(q[0] - F[0]) > ltu || std::fabs(q[1] - F[1]) > ltv) straight = false;
-            }
-        }
-        lt[0] = ltu, lt[1] = ltv;
+        const bool straight = gdx__UnwrapStraightRun(f, uv + 2 * a, count, &w, lt);
 
         gdx_parm_run* r = nullptr;
         if (const KXX_CODE rc = gdx__NewParmRun(straight ? 2 : count, &r)) return rc;

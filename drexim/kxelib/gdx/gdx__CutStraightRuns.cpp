@@ -34,7 +34,7 @@ KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, do
         start[c] = above ? lo : hi;
         end[c] = above ? lo + (P1[c] - hi) : hi - (lo - P1[c]);
         P1[c] = above ? hi : lo;
-        gdx_EvalSurfacePnt(0, s.surface, P1[0], P1[1], S);
+        s.point(P1[0], P1[1], S);
         std::memcpy(r->model_pnts + 3, S, sizeof S);
         gdx_parm_run* N = nullptr;
         if (const KXX_CODE rc = gdx__InsertRunAfter(r, 2, tail, &N)) return rc;
@@ -82,14 +82,14 @@ KXX_CODE gdx__CutStraightRun(GdxSeamSearch& s, gdx_parm_run* r, double tol_u, do
     gdx_parm_run* cur = r;
     for (int k = 0; k < count; ++k) {
         double S[3];
-        gdx_EvalSurfacePnt(0, s.surface, x[k].uv[0], x[k].uv[1], S);
+        s.point(x[k].uv[0], x[k].uv[1], S);
         gdx__SetRunPoint(cur, 1, x[k].uv, t_end, S);
         double start[2] = {x[k].uv[0], x[k].uv[1]};
         if (x[k].kind != 2) start[0] = x[k].uv[0] == b[0] ? b[1] : b[0];
         if (x[k].kind != 1) start[1] = x[k].uv[1] == b[2] ? b[3] : b[2];
         gdx_parm_run* N = nullptr;
         if (const KXX_CODE rc = gdx__InsertRunAfter(cur, 2, tail, &N)) return rc;
-        gdx_EvalSurfacePnt(0, s.surface, start[0], start[1], S);
+        s.point(start[0], start[1], S);
         gdx__SetRunPoint(N, 0, start, t_end, S);
         cur = N;
     }

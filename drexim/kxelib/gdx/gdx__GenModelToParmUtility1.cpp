@@ -102,24 +102,7 @@ KXX_CODE gdx__GenModelToParmUtility1(int flags, int model, MDA_PTR curve, MDA_PT
             return fail(rc);
     if (*out_dev * *out_dev < m) *out_dev = std::sqrt(m);
 
-    // A run lying wholly on a seam keeps only its ends.
-    if (closed && head != nullptr && head->next != nullptr) {
-        for (gdx_parm_run* r = head; r != nullptr; r = r->next) {
-            const int cnt = r->num_of_pnts;
-            for (int c = 0; c < 2 && cnt > 2; ++c) {
-                if (!(c == 0 ? uc : vc)) continue;
-                const double x = r->uv_pnts[c];
-                if (x != b[2 * c] && x != b[2 * c + 1]) continue;
-                bool along = true;
-                for (int i = 1; i < cnt && along; ++i) along = r->uv_pnts[2 * i + c] == x;
-                if (!along) continue;
-                r->uv_pnts[2 + c] = x;
-                r->uv_pnts[2 + 1 - c] = r->uv_pnts[2 * (cnt - 1) + 1 - c];
-                r->num_of_pnts = 2;
-                break;
-            }
-        }
-    }
+    if (closed) gdx__ShortenSeamRuns(head, b, uc, vc);
     last_uv[0] = tail->uv_pnts[2 * (tail->num_of_pnts - 1)];
     last_uv[1] = tail->uv_pnts[2 * (tail->num_of_pnts - 1) + 1];
     *runs = head;

@@ -15,11 +15,7 @@ struct GdxDegreeOne {
     double* ranges = nullptr;
     char* kinds = nullptr;
     gdx_parm_run* runs = nullptr;
-    struct Entry {
-        gdx_nurb_curve* curve;
-        bool last_of_segment;
-    };
-    std::vector<Entry> chain;  // in curve order
+    std::vector<GdxChainEntry> chain;  // in curve order
     std::vector<gdx_nurb_curve*> results;
     ~GdxDegreeOne() {
         if (lowered) gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved_mspt;
@@ -27,7 +23,7 @@ struct GdxDegreeOne {
         std::free(ranges);
         std::free(kinds);
         gdx__FreeParmRuns(runs);
-        for (const Entry& e : chain)
+        for (const GdxChainEntry& e : chain)
             if (e.curve != nullptr) gdx__Discard(e.curve);
         for (gdx_nurb_curve* c : results) gdx__Discard(c);
     }
@@ -196,12 +192,7 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
                             gdx__ParmDirection(curve, surface, r->crv_parms[0], true, a, din);
                             gdx__ParmDirection(curve, surface, r->crv_parms[1], false, c, dout);
                         }
-                        const auto side = [&](int code, int i, double lo, double hi) {
-                            if (code == 1 && (din[i] > p || dout[i] < -p)) a[i] = c[i] = hi;
-                            if (code == 2 && (din[i] < -p || dout[i] > p)) a[i] = c[i] = lo;
-                        };
-                        side(code_u, 0, b[0], b[1]);
-                        side(code_v, 1, b[2], b[3]);
+                        gdx__SeamSideOfPiece(a, c, din, dout, code_u, code_v, b, p);
                     }
                 }
                 if (!drop) {
@@ -256,23 +247,7 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
     }
     if (w.chain.empty()) return mpm__SetError(0, GDX_NOCURVE, MPM_ERROR);
 
-    // Groups: a curve joins the one before it when that one ends its segment where it starts.
-    std::vector<std::vector<gdx_nurb_curve*>> groups;
-    for (std::size_t i = 0; i < w.chain.size(); ++i) {
-        gdx_nurb_curve* c = w.chain[i].curve;
-        bool join = false;
-        if (i > 0 && w.chain[i - 1].last_of_segment) {
-            const gdx_nurb_curve* prev = w.chain[i - 1].curve;
-            double s[3], e[3];
-            gdx__EvalNurbCurveDerivs(0, c, c->bounds[0], 0, s);
-            gdx__EvalNurbCurveDerivs(0, prev, prev->bounds[1], 0, e);
-            join = mth_GetDistance(2, s, e) < 1e-12;
-        }
-        if (join)
-            groups.back().push_back(c);
-        else
-            groups.push_back({c});
-    }
+    std::vector<std::vector<gdx_nurb_curve*>> groups = gdx__GroupParmCurves(w.chain);
     for (auto& g : groups) {
         gdx_nurb_curve* result = g.front();
         if (g.size() > 1) {
@@ -298,33 +273,6 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
 
     int curve_closed = 0;
     gdx_GetCurveClosure(0, curve, &curve_closed);
-    if (curve_closed) {
-        gdx_nurb_curve* first = w.results.front();
-        gdx_nurb_curve* last = w.results.back();
-        double* A = first->ctrl_pts;
-        double* B = last->ctrl_pts + 4 * (last->num_of_ctrl_pts - 1);
-        const double dist = std::hypot(A[0] / A[3] - B[0] / B[3], A[1] / A[3] - B[1] / B[3]);
-        const auto set = [](double* P, int i, double x) { P[i] = x * P[3]; };
-        const double Au = A[0] / A[3], Av = A[1] / A[3], Bu = B[0] / B[3], Bv = B[1] / B[3];
-        if (dist <= p) {
-            set(A, 0, 0.5 * (Au + Bu)), set(B, 0, 0.5 * (Au + Bu));
-            set(A, 1, 0.5 * (Av + Bv)), set(B, 1, 0.5 * (Av + Bv));
-            if (w.results.size() == 1) first->closed = 1;
-        } else {
-            for (int c = 0; c < 2; ++c) {
-                if (!(c == 0 ? uc : vc)) continue;
-                const double a = c == 0 ? Au : Av, e = c == 0 ? Bu : Bv;
-                const double lo = b[2 * c], hi = b[2 * c + 1];
-                const bool a_low = a - lo <= p && hi - e <= p;
-                const bool a_high = e - lo <= p && hi - a <= p;
-                if (!a_low && !a_high) continue;
-                const int o = 1 - c;
-                const double mean = 0.5 * ((o == 0 ? Au : Av) + (o == 0 ? Bu : Bv));
-                set(A, o, mean), set(B, o, mean);
-                set(A, c, a_low ? lo : hi), set(B, c, a_low ? hi : lo);
-                break;
-            }
-        }
-    }
+    if (curve_closed) gdx__CloseParmCurveEnds(w.results, b, uc, vc, p);
     return gdx__HandOver(options, surface, w.results, true, out_curves, out_count);
 }

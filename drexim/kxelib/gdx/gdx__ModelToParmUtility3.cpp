@@ -54,21 +54,7 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     gdx__SurfGoodProjDistPole(0, surface->hdr.db_ptr, b, pole_bits, utol, vtol, ptol, &pd, &md);
     const bool first_segment = *grid == nullptr;
 
-    if (first_segment) {
-        int us = 1, vs = 1, up = 2, vp = 2;
-        gdx__SetNurbSurfaceApproxParams(0, surface, &us, &vs, &up, &vp);
-        double su = 0, sv = 0;
-        gdx__RoughSizeNurbSurf(0, surface, &su, &sv);
-        const double r = su / sv;
-        int code = 0;
-        if (r >= 120) up *= 3, code = 1;
-        else if (r >= 12) up *= 2, code = 1;
-        if (r <= 0.012) vp *= 3, code = 2;
-        else if (r <= 0.12) vp *= 2, code = 2;
-        if (pole_bits & (1 | 4)) up = up * 3 / 2;
-        if (pole_bits & (2 | 8)) vp = vp * 3 / 2;
-        *nu = up, *nv = vp, *density_code = code;
-    }
+    if (first_segment) gdx__NurbProjectionDensity(surface, pole_bits, nu, nv, density_code);
 
     // The sample count from a seven-point estimate of the segment's length.
     double L = 0.0, prev[3], cur[3];

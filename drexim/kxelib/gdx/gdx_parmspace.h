@@ -2,6 +2,7 @@
 // Stable interface: model-space curves on surfaces turned into curves of the surfaces' parameter
 // space. A parameter curve is a NURBS curve whose control points are (u, v, 0) with the plane
 // normal (0, 0, 1); it carries the original db_ptr of the surface it lies on.
+#include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/gdx/gdx_surface.h"

@@ -113,6 +113,12 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
 KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, const double* t,
                                    const double* S, int run_count, const int* run_ends,
                                    gdx_parm_run** head, gdx_parm_run** tail, double* lt);
+// The count points of a run unwrapped across the seams of the closed directions (w), and
+// whether they lie on a straight line in (u, v): near the least-squares line within the line
+// tolerances, no chord across it. lt: the u and v line tolerances, widened along a seam, for a
+// run that jumps the seam often or along the long direction.
+bool gdx__UnwrapStraightRun(const GdxSpanFrame& f, const double* uv, int count,
+                            std::vector<double>* w, double* lt);
 // Refines every run of the list where its chords are uneven (quadratic arcs next to a pole),
 // gives it normalised chord-length fit parameters and drops coincident points.
 KXX_CODE gdx__RefineRunsForUtility3(const GdxSpanFrame& f, gdx_parm_run* head, int end_at_pole,
@@ -168,7 +174,17 @@ struct GdxSeamSearch {
         return 0;
     }
     void tangent(double t, bool left, double* D) const { gdx__CurveTangent(curve, t, left, D); }
+    // A surface's own evaluation, in place of the general one.
+    std::function<void(double u, double v, double* S)> eval;
+    void point(double u, double v, double* S) const {
+        if (eval) eval(u, v, S);
+        else gdx_EvalSurfacePnt(0, surface, u, v, S);
+    }
+    // A surface's own settling of points on its seams, in place of the general one.
+    std::function<KXX_CODE(int options, double* uv, const double* D, double ref_u, double ref_v)>
+        place;
     KXX_CODE settle(int options, double* uv, const double* D, double ref_u, double ref_v) const {
+        if (place) return place(options, uv, D, ref_u, ref_v);
         return gdx__GenModelToParmBndyUtility(options, surface, uv, uv + 1, D, ref_u, ref_v, poles);
     }
 };
@@ -204,10 +220,58 @@ KXX_CODE gdx__LocatePolesForUtility1(int flags, int model, MDA_PTR surface, MDA_
                                      int* count, double* uv, int* map, const double* model_pnts,
                                      int* pole_flags, int start_pole_code, double p,
                                      int* run_count, int* run_ends, gdx_rect_mesh** grid);
+// What cutting projected points at poles needs of the surface: its rectangle, pole edges (v_min,
+// u_max, v_max, u_min) and the bands that take a last point onto one; its points, the foot of a
+// model point on it, and the settling of a point on a pole edge (options GDX_PARM_ARRIVING or
+// 0) from the curve's direction and a reference (u, v).
+struct GdxPoleCut {
+    double b[4] = {};
+    int pf[4] = {};
+    double snap_u = 0, snap_v = 0;
+    std::function<void(double u, double v, double* S)> eval;
+    std::function<void(const double* P, double* foot)> foot;
+    std::function<KXX_CODE(int options, double* uv, const double* dir, double ref_u,
+                           double ref_v)>
+        place;
+};
+// The pole step of gdx__LocatePolesForUtility1 on any surface (map: the model point of each
+// (u, v), count grows by the points duplicated).
+KXX_CODE gdx__CutPointsAtPoles(const GdxPoleCut& s, int* count, double* uv, int* map,
+                               const double* model_pnts, int start_pole_code, int* run_count,
+                               int* run_ends);
+// Of a list of more than one run, a run of more than two points lying wholly on the seam of a
+// closed direction (b: the rectangle) keeps only its ends, the second taking the last point's
+// other coordinate.
+KXX_CODE gdx__ShortenSeamRuns(gdx_parm_run* head, const double* b, int u_closed, int v_closed);
+// The seam step of gdx__FindSeamCrossForUtility1 on the frame s: straight pieces cut where they
+// leave the rectangle, longer runs at a point on a seam or a jump across one.
+KXX_CODE gdx__CutRunsAtSeams(GdxSeamSearch& s, gdx_parm_run** head, gdx_parm_run** tail,
+                             double tol_u, double tol_v);
 // Cuts runs of projected points where they cross a seam, the crossing interpolated in (u, v).
 KXX_CODE gdx__FindSeamCrossForUtility1(int options, MDA_PTR surface, gdx_parm_run** head,
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        int* poles);
+
+// One parameter curve of a conversion, marked when it is the last made for its segment.
+struct GdxChainEntry {
+    gdx_nurb_curve* curve;
+    bool last_of_segment;
+};
+// The curves of a conversion in groups to be joined, in curve order: a curve joins the one
+// before it when that one ends its segment where this one starts (within 1e-12 in (u, v)).
+std::vector<std::vector<gdx_nurb_curve*>> gdx__GroupParmCurves(
+    const std::vector<GdxChainEntry>& chain);
+// The ends of the parameter curves of a closed model curve made to meet: within p of each other
+// both go to their midpoint (a single curve is then marked closed); on opposite bounds of a
+// closed direction (b: the rectangle) each keeps its bound and both take the mean of the other
+// coordinate.
+KXX_CODE gdx__CloseParmCurveEnds(std::vector<gdx_nurb_curve*>& results, const double* b,
+                                 int u_closed, int v_closed, double p);
+// A straight piece from a to c lying on a seam bound (code 1: the lower bound, 2: the upper, per
+// direction) goes to the bound on the side the curve comes from (din) or goes to (dout), beyond
+// p in (u, v).
+KXX_CODE gdx__SeamSideOfPiece(double* a, double* c, const double* din, const double* dout,
+                              int code_u, int code_v, const double* b, double p);
 
 // The conversion of a curve on a surface segment by segment into parameter curves, the runs of
 // each segment made into curves, the curves of segments that meet joined, the results brought
@@ -247,6 +311,34 @@ GdxSpanMeasure gdx__ParmFitMeasure(const gdx_nurb_curve* curve, const double* b,
                                    const double* uv_pnts, const double* fit_parms,
                                    const double* model_pnts,
                                    std::function<KXX_CODE(double u, double v, double* S)> eval);
+
+// What the fitting loop of a run needs of its surface: the checker of a fit against the run's
+// model points and the re-sampling of the run (knots of the last attempt or null, its control
+// points). The loop ends after max_iter fits, or when the checker asks for more than max_ctrl
+// control points; 0 leaves that bound out. curve and surface: the entities in the store.
+struct GdxRunFitOps {
+    MDA_PTR curve = 0, surface = 0;
+    int max_iter = 0, max_ctrl = 0;
+    std::function<KXX_CODE(const gdx_nurb_curve* fit, int** span_flags, double** knots,
+                           int* n_add)>
+        check;
+    std::function<KXX_CODE(const double* knots, int num_ctrl)> resample;
+};
+// Fits a run of at least seven points by least squares with a curve of the degree, adding knots
+// where the checker finds the fit off, re-sampling the run when no fit can be made or the fit
+// strays between the points; an earlier fit stands in after repeated failures.
+KXX_CODE gdx__FitRunLoop(const GdxRunFitOps& ops, int model, gdx_parm_run* run, int degree,
+                         double tol, gdx_nurb_curve** result);
+// The grid densities of the projections onto a NURBS surface (points per span in u and v) and
+// its aspect: 0, 1 long in u, 2 long in v.
+void gdx__NurbProjectionDensity(const gdx_nurb_surf* surface, int pole_mask, int* nu, int* nv,
+                                int* aspect);
+// The same loop for a run of a NURBS curve on a NURBS surface (both in the store), bounded by
+// max_ctrl_pts control points.
+KXX_CODE gdx__FitNurbParmRun(gdx_parm_run* run, int degree, double tol, int max_ctrl_pts,
+                             int model, const gdx_nurb_curve* curve,
+                             const gdx_nurb_surf* surface, int pole_mask, double* out_dev,
+                             gdx_nurb_curve** result);
 
 // Brings a parameter curve into the rectangle b (u_min, u_max, v_min, v_max): where the curve
 // follows its control polygon out across a side, one knot is inserted and the control points
