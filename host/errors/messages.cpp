@@ -46,6 +46,7 @@ constexpr Message kMessages[] = {
     {9708, "Value %I1 refused"},
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
+    {9711, "Host resource %T1 does not exist"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},

@@ -16,19 +16,6 @@ using namespace host::model;
 
 namespace {
 
-// The sizes of a model's areas: new records are undone by cutting the areas back to them.
-struct Snapshot {
-    std::size_t data, index;
-    explicit Snapshot(const Model& m) : data(m.data.size()), index(m.indexe.size()) {}
-    void restore(Model& m) const {
-        m.serial = next_model_serial();  // what was indexed on the words cut off is forgotten
-        m.data.resize(data);
-        m.indexe.resize(index);
-        m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));
-        m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(index));
-    }
-};
-
 // A two-dimensional placement: (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5).
 struct Placement {
     double t[6] = {1, 0, 0, 1, 0, 0};

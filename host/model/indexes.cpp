@@ -93,6 +93,11 @@ std::vector<int> owned_parameters(const Model& m, int owner) {
     return x.members(m, owner);
 }
 
+std::vector<int> owned_components(const Model& m, int owner) {
+    thread_local ElementGroups x(kind::kAnnotationData, by_owner);
+    return x.members(m, owner);
+}
+
 std::vector<int> placements(const Model& m, int placed) {
     thread_local ElementGroups x(0, by_placed);
     return x.members(m, placed);

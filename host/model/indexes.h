@@ -14,6 +14,8 @@ namespace host::model {
 std::vector<int> workspace_elements(const Model& m, int ws);
 // The parameter records owned by an element (0: the model's own parameters).
 std::vector<int> owned_parameters(const Model& m, int owner);
+// The component records owned by a text or dimension (one while it lives).
+std::vector<int> owned_components(const Model& m, int owner);
 // The dittos (drafting and space) that place a detail, or the occurrences of a symbol.
 std::vector<int> placements(const Model& m, int placed);
 // The colour assignments of the model.

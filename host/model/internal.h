@@ -57,6 +57,20 @@ inline ModelElement element_of_kind(const int* n, int elem, int type, int form, 
     return r ? ModelElement{m, r} : ModelElement{};
 }
 
+// The sizes of a model's areas: records added since are undone by cutting the areas back to them
+// (nothing may be erased in between).
+struct Snapshot {
+    std::size_t data, index;
+    explicit Snapshot(const Model& m) : data(m.data.size()), index(m.indexe.size()) {}
+    void restore(Model& m) const {
+        m.serial = next_model_serial();  // what was indexed on the words cut off is forgotten
+        m.data.resize(data);
+        m.indexe.resize(index);
+        m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));
+        m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(index));
+    }
+};
+
 // Hands elements over as a new host list of 4-byte element numbers (freed by the caller with
 // gusend); nothing is left behind on failure.
 int element_list(const std::vector<int>& elems, int* list, int* ier);

@@ -73,7 +73,7 @@ inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, k
 inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
-inline constexpr int kColourAssignment = 1006, kHatching = 1007;
+inline constexpr int kColourAssignment = 1006, kHatching = 1007, kAnnotationData = 1008;
 inline constexpr int kBplaneForm = 24;
 inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
@@ -127,6 +127,10 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     the images of the X, Y and Z axes and the translation
 //   colour assignment (1006:1): word 0 a logical colour (BE32 at 0) and a group (BE32 at 4); word 1
 //     a colour mode (BE32 at 0) and the colour the logical colour takes in that group (BE32 at 4)
+//   components of a text or dimension (1008:1), owned by it (the owner word of its header): words
+//     in the order of AnnotationData (annotation_data.cpp), one word per integer (BE32 at 0) or real,
+//     each list its count first, each text its byte count and then its bytes padded to a word.
+//     A text's word 1 holds at byte 4 (BE32) its text kind (1, 2 for a text carrying a leader).
 //   current-state parameter (1003:1), owned by the model (owner 0) or by one text or dimension
 //     (the owner word of its header): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for

@@ -35,6 +35,7 @@ inline constexpr int kWrongKind = 9707;         // I1 the element, I2 its type
 inline constexpr int kBadValue = 9708;          // I1 the value refused
 inline constexpr int kNoParameter = 9709;       // T1 the current-state parameter
 inline constexpr int kBadFileType = 9710;       // T1 the file type
+inline constexpr int kNoSuchResource = 9711;    // T1 the name of a graphism, frame or format
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------

@@ -315,4 +315,176 @@ int gyrcpn(const int* n, const char* name, const int* size, const int* count, vo
 int gymcpn(const int* n, const char* name, const int* size, const int* count, const void* values,
            int* ier, std::size_t name_len);
 
+// ---- Annotation texts, dimensions, leaders and geometric tolerances ------------------------------
+// A text (98:1) or dimension (98:2) is made from the model's current-state parameters, which it
+// keeps as its own, and holds its drawn components: texts (one per line or value), extension
+// lines, dimension lines, symbols (arrow heads) with their segments, frames, masks, further
+// geometric components, and the parent elements it measures. Component points are drafting
+// coordinates; six doubles (x1, y1, x2, y2, x3, y3) whose point type says what they are: 1 a line
+// from the first to the second point, 2 an arc from the first (start) to the second (end)
+// counter-clockwise about the third (centre), 3 a curve held as the annotation's curve doubles.
+// Indexes count from 1; an index beyond the count is refused with kBadValue, an element that is not
+// an annotation of the kind asked for with kWrongKind.
+
+// Host resources by name (16): kind 1 text frames ("FRM_RECT"), 2 numeric formats ("NUM.DIMM",
+// "ANGLEDEC"), 3 graphisms (fonts), 4 tolerance formats ("TOL_NUM2"). gyrxfd gives the number
+// (out receives the kind), kNoSuchResource when there is none. gyrpnm and gyrpn1 give the name of
+// a graphism by its number (the first argument is not read). gyrpin succeeds when a graphism of
+// the name exists; gyrpds gives its description: reals[5] (the fifth the spacing factor), ints[2]
+// (1 and the spacing rule: 1 the fifth real, 2 by font code), its font code (8, blank padded) and
+// that code's length without blanks.
+int gyrxfd(const int* n, const char* name, const int* kind, int* out, int* number, int* ier,
+           std::size_t name_len);
+int gyrpnm(const int* selector, const int* number, char* name, int* ier, std::size_t name_len);
+int gyrpn1(const int* selector, const int* number, char* name, int* ier, std::size_t name_len);
+int gyrpin(const char* name, const int* kind, int* ier, std::size_t name_len);
+int gyrpds(const char* name, const int* kind, double* reals, int* ints, char* font, int* font_len,
+           int* ier, std::size_t name_len, std::size_t font_size);
+
+// Texts. gycttc makes a text of one line at a position: text kind (1 plain, 2 a text that carries a
+// leader), dir[1] the writing direction (5 horizontal, 4 vertical), the rotation in degrees; the
+// anchor ("SPTACT", 1 to 9 down the columns), height ("IAFHAU"), graphism ("UGRPRG"), mirror
+// ("UMIRUL") and line spacing ("UHAULI") come from the current state. A line holds 132 characters
+// at most, a text 254 lines (kBadValue beyond). gymaxc sets a line: sel = (0, 11, 1, 1) replaces
+// the value text of a dimension; (0, k, line, 1) with any other k sets that line of a text, adding
+// it when it is the line after the last (position and the next argument are not read).
+int gycttc(const int* n, const int* kind, const int* dir, const int* a, const double* rotation,
+           const int* b, const double* position, const double* c, const int* d, const int* length,
+           const char* text, int* elem, int* ier, std::size_t text_len);
+int gymaxc(const int* n, const int* elem, const int* sel, const int* position, const int* a,
+           const int* length, const char* text, int* ier, std::size_t text_len);
+// The text data of one line of a text: graphism (16), height, character width, slant (radians),
+// scoring (0 none, 2 underline, 4 overline) with its first and last character (1-based), fit flag
+// (1 normal, 2 fitted), a second flag, frame (16, "FRM_RECT" or blanks) and three line
+// thicknesses. kNoSuchResource for an unknown graphism, kBadValue for a height not above 0.
+int gymaxd(const int* n, const int* elem, const int* line, const char* graphism, const double* height,
+           const double* width, const double* slant, const int* scoring, const int* first,
+           const int* last, const int* fit, const int* flag, const char* frame, const int* thickness,
+           int* ier, std::size_t graphism_len, std::size_t frame_len);
+int gyraxd(const int* n, const int* elem, const int* line, char* graphism, double* height,
+           double* width, double* slant, int* scoring, int* first, int* last, int* fit, int* flag,
+           char* frame, int* thickness, int* ier, std::size_t graphism_len, std::size_t frame_len);
+// The graphism (16) and reference character height of text string sel[3] of line sel[2] of a text
+// (sel[0] and sel[1] are not read); a and b receive the line and string; width the character width.
+int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* graphism,
+           double* height, double* width, int* ier, std::size_t graphism_len);
+// A dimension's value text: its graphism (16) and reference character height; format receives the
+// value format, scale 1, a and b 0 (part is not read).
+int gyrdvd(const int* n, const int* elem, const int* part, int* format, char* graphism, int* a, int* b,
+           double* scale, double* height, int* ier, std::size_t graphism_len);
+// A text's kind set (1 or 2); the anchor point it was made at; its enclosing box as four points
+// (xmin, ymin), (xmax, ymax), (xmax, ymin), (xmin, ymax) (the first two are its corners); moving a
+// text and all its components by an offset (mode is not read).
+int gymtyp(const int* n, const int* elem, const int* kind, const int* a, int* ier);
+int gyrptx(const int* n, const int* elem, double* point, int* ier);
+int gygenc(const int* n, const int* elem, double* box, int* ier);
+int gymtpo(const int* n, const int* elem, const int* mode, const double* offset, int* ier);
+
+// Associated texts of an element (a space point): giwtxt adds one (graphism of 8, two direction
+// vectors, colour, rotation in degrees, character size 1 to 4, the text); girntx counts them;
+// girtex gives text i with its position (the element's point, z included; a and b receive 0);
+// girtxt its attributes (dirs the two vectors, a and b 0, display 1).
+int giwtxt(const int* n, const int* elem, const char* graphism, const double* dir1, const double* dir2,
+           const int* colour, const double* rotation, const int* size, const int* length,
+           const char* text, int* ier, std::size_t graphism_len, std::size_t text_len);
+int girntx(const int* n, const int* elem, int* count, int* ier);
+int girtex(const int* n, const int* elem, const int* i, int* length, char* text, double* position,
+           int* a, int* b, int* ier, std::size_t text_len);
+int girtxt(const int* n, const int* elem, const int* i, double* dirs, char* graphism, int* colour,
+           double* rotation, int* a, int* size, int* b, int* display, int* ier,
+           std::size_t graphism_len);
+
+// Reading an annotation's components (inside gygaiv ... gygaev or not): the counts; one extension
+// line (a, b, c receive 0); one dimension line (comp_type 1 the measuring line, 2 a line beyond
+// an arrow, 3 the text's shoulder); one symbol (type: 1 open, 2 closed, 5 oblique, 6 origin, 7
+// dot, 3 user; v = vertex angle, implant angle in radians, x, y of its tip) and its segments; a
+// frame and its segments (the text it surrounds as a 1-based text index); a mask and its segments;
+// a further component; the curve doubles.
+int gyganl(const int* n, const int* elem, int* texts, int* ext_lines, int* dim_lines, int* symbols,
+           int* frames, int* comps, int* masks, int* curve_doubles, int* ier);
+int gygalg(const int* n, const int* elem, const int* i, int* a, int* b, int* colour, int* c,
+           int* pnt_type, double* d, int* ier);
+int gygadk(const int* n, const int* elem, const int* i, int* comp_type, int* a, int* colour, int* b,
+           int* pnt_type, double* d, int* ier);
+int gygayi(const int* n, const int* elem, const int* i, int* symbol_type, double* thickness,
+           int* outline_colour, int* interior_colour, int* contour, double* v, int* segments,
+           int* comp_type, int* comp_num, int* ier);
+int gygayg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier);
+int gygafi(const int* n, const int* elem, const int* i, int* frame_type, double* thickness,
+           int* contour_colour, int* interior_colour, int* texture, int* segments, int* text, int* ier);
+int gygafg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier);
+int gygami(const int* n, const int* elem, const int* i, int* mask_type, int* segments, int* text, int* ier);
+int gygamg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier);
+int gygagg(const int* n, const int* elem, const int* i, int* comp_type, double* thickness, int* colour,
+           int* texture, int* pnt_type, double* d, int* ier);
+int gygddc(const int* n, const int* elem, const int* count, int* a, int* b, int* c, double* d, int* ier);
+// Text i of an annotation: kind (1, 2 plain texts, 7 a dimension's value), character count, bytes
+// (up to text_len), font code (8), point type (1: refs[0..1] is the box centre; refs[2..3] the
+// anchor), geometry (box length, character height, slant in radians, spacing, rotation in degrees),
+// ints (font spacing, horizontal mirror, vertical mirror, writing direction: 2 mirrored), more
+// (scoring, first, last, fit), colour, and a (0).
+int gygaxg(const int* n, const int* elem, const int* i, int* kind, int* count, char* text, char* font,
+           int* pnt_type, double* refs, double* geometry, int* ints, int* more, int* colour, int* a,
+           int* ier, std::size_t text_len, std::size_t font_len);
+// The parents a dimension measures: the count (a to d receive 0); up to five elements and their
+// types (the rest 0).
+int gynanl(const int* n, const int* elem, int* a, int* b, int* c, int* d, int* parents, int* ier);
+int gyxapa(const int* n, const int* elem, int* parents, int* types, int* ier);
+
+// Dimensions, made from drafting geometry and the current state (arrows "SCHOA2", "SSYLO1";
+// extension line gap and overshoot "SPELRB", "SDEPLR"; text height "UGEHAU", graphism "UGRAPH" or
+// "UNMGEC", gap "SPLCLB"; precision "UVAPRE"). Each gives the new dimension; kWrongKind for a
+// parent of another kind, kBadValue for geometry that measures nothing. gycdbe: a distance between
+// two drafting points, kind (4, k): k 3 horizontal, 4 vertical, 5 along the angle (degrees); the
+// dimension line through p (x, y). gycdln: the length of a drafting line, its dimension line
+// through p. gycdrc: the radius of a drafting circle towards p; gycddc: its diameter towards p.
+// gycdac: the angle of an arc, its dimension arc through p. gycdal: the angle between two lines
+// from the arc point q1 to q2 (sweep 2 counter-clockwise, 1 clockwise), radius through p.
+int gycdbe(const int* n, const int* major, const int* kind, const int* a, const double* angle,
+           const int* b, const double* p, const double* c, const int* d, const int* point1,
+           const int* point2, const double* foot1, const double* foot2, int* dim, int* ier);
+int gycdln(const int* n, const int* a, const int* b, const double* p, const double* c, const int* d,
+           const int* line, const int* e, const int* f, const int* g, int* dim, int* ier);
+int gycdrc(const int* n, const int* a, const double* p, const double* centre, const int* circle,
+           int* dim, int* ier);
+int gycddc(const int* n, const int* a, const double* p, const int* circle, int* dim, int* ier);
+int gycdac(const int* n, const int* a, const int* b, const double* p, const double* c, const int* d,
+           const int* arc, int* dim, int* ier);
+int gycdal(const int* n, const int* a, const int* b, const double* p, const double* c, const int* d,
+           const int* line1, const int* line2, const double* q1, const double* q2, const int* sweep,
+           int* dim, int* ier);
+// Completes a new dimension (its text frame and masks); moving its value text to a point (x, y;
+// mode is not read); blanking its text (mode is not read); adding text before (position 1) or after
+// (2) the value; the graphism (16) and height of the value text (the second ones and the rest are
+// not read).
+int gydapa(const int* n, const int* dim, int* ier);
+int gymdvp(const int* n, const int* dim, const int* mode, const double* point, int* ier);
+int gybmte(const int* n, const int* dim, const int* mode, int* ier);
+int gyadwc(const int* n, const int* dim, const int* a, const int* position, const int* length,
+           const char* text, int* ier, std::size_t text_len);
+int gymdva(const int* n, const int* dim, const int* a, const int* b, const int* c,
+           const char* graphism, const char* graphism2, const double* height, const double* height2,
+           const int* l1, const char* unit1, const int* l2, const char* unit2, int* ier,
+           std::size_t graphism_len, std::size_t graphism2_len, std::size_t unit1_len,
+           std::size_t unit2_len);
+
+// Leaders: a text becomes a leader text (annotation type 15) through count points (x, y), the
+// first at the text, the last the arrow point (side and the rest are not read); leader receives
+// the text. gymayn gives its arrow point an open arrow (arrow 1) or none (0); the rest is not read.
+int gyatlp(const int* n, const int* text, const int* count, const double* points, const int* side,
+           const int* a, const int* b, int* leader, int* ier);
+int gymayn(const int* n, const int* text, const double* point, const int* arrow, const int* a,
+           const double* b, const double* c, int* ier);
+// Geometric tolerance symbols (annotation 98:2, type 13): made at a point (x, y), turned by an
+// angle in degrees, with its first symbol code in row 1; further symbol codes and values (value
+// kind 1 or 2, modifier kind 1 none or 2 with a code 30 to 33) are added to a row (1 or 2).
+int gyctgn(const int* n, const int* a, const int* b, const double* angle, const int* c,
+           const double* point, const double* d, const int* e, const int* code, int* symbol, int* ier);
+int gyatgs(const int* n, const int* symbol, const int* code, int* ier);
+int gyatgt(const int* n, const int* symbol, const int* row, const int* value_kind, const int* length,
+           const char* text, const int* modifier_kind, const int* modifier, int* ier,
+           std::size_t text_len);
+int gyatgr(const int* n, const int* symbol, const int* row, const int* length, const char* text,
+           const int* modifier_kind, const int* modifier, int* ier, std::size_t text_len);
+
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/endian.h"
+#include "host/model/annotation_data.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -223,6 +224,10 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
     }
     if (h.type == kind::kCompositeCurve && !member_list_fits(b, 0)) return "members outside its record";
     if (h.type == kind::kParameter && !parameter_fits(b)) return "parameter values outside its record";
+    if (h.type == kind::kAnnotationData) {
+        AnnotationData a;
+        if (!decode(b, a)) return "annotation components do not hold together";
+    }
     return {};
 }
 

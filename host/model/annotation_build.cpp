@@ -1,0 +1,205 @@
+// Building the drawn components of texts and dimensions: the current state they take, text boxes,
+// arrow heads and frames.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "host/model/annotation_data.h"
+#include "host/model/indexes.h"
+
+namespace host::model {
+
+namespace {
+
+// The values of a parameter as (size code, count, block), or a count of 0.
+struct Values {
+    int code = 0, count = 0;
+    std::span<const Word> b;
+};
+Values values_of(const Model& m, std::string_view name, int owner) {
+    const int e = find_parameter(m, name, owner);
+    if (!e) return {};
+    const auto b = block(record(m, e));
+    return {get32(b[1], 0), get32(b[1], 4), b};
+}
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+ModelElement annotation_arg(const int* n, int elem, int form, int* ier) {
+    const auto me = element_of_kind(n, elem, kind::kAnnotation, 0, ier);
+    if (!me) return {};
+    const int f = header(me.rec).form;
+    if (form ? f != form : (f != 1 && f != 2)) {
+        refuse(ier, err::kWrongKind, {}, {elem, kind::kAnnotation});
+        return {};
+    }
+    return me;
+}
+
+double state_real(const Model& m, std::string_view name, double fallback, int index, int owner) {
+    const Values v = values_of(m, name, owner);
+    if (index >= v.count) return fallback;
+    const Word& w = v.b[2 + static_cast<std::size_t>(index)];
+    const double x = v.code == 8 ? get_real(w) : v.code == 4 ? get32(w, 0) : fallback;
+    return std::isfinite(x) ? x : fallback;
+}
+
+int state_int(const Model& m, std::string_view name, int fallback, int index, int owner) {
+    const Values v = values_of(m, name, owner);
+    if (index >= v.count || v.code != 4) return fallback;
+    return get32(v.b[2 + static_cast<std::size_t>(index)], 0);
+}
+
+int take_current_state(Model& m, int elem) {
+    const int ws = header(record(m, elem)).workspace;
+    for (const int p : owned_parameters(m, 0)) {
+        const auto b = block(record(m, p));
+        const std::vector<Word> w(b.begin(), b.end());
+        int c = 0;
+        if (const int code = add_element_in(m, kind::kParameter, 1, w, ws, elem, &c)) return code;
+    }
+    return 0;
+}
+
+double box_length(const TextLine& t) {
+    const double n = static_cast<double>(t.text.size());
+    return n > 0 ? n * t.width + (n - 1) * t.spacing * t.height : 0.0;
+}
+
+void lay_out_text(AnnotationData& a) {
+    if (a.texts.empty()) return;
+    const TextLine& first = a.texts.front();
+    const double h = first.height, step = a.line_spacing > 0.0 ? a.line_spacing : 1.5 * h;
+    double w = 0.0;
+    for (TextLine& t : a.texts) w = std::max(w, t.length = box_length(t));
+    const int anchor = std::clamp(a.anchor, 1, 9);
+    const int col = (anchor - 1) / 3, row = (anchor - 1) % 3;
+    const double all = h + step * static_cast<double>(a.texts.size() - 1);
+    const double top = row == 0 ? 0.0 : row == 1 ? all / 2 : all;
+    const double c = std::cos(first.rotation * kDegree), s = std::sin(first.rotation * kDegree);
+    for (std::size_t i = 0; i < a.texts.size(); ++i) {
+        TextLine& t = a.texts[i];
+        // Lines are set flush with the anchor's side (centred for the middle column).
+        const double x = col == 0 ? t.length / 2 : col == 1 ? 0.0 : -t.length / 2;
+        const double y = top - h / 2 - step * static_cast<double>(i);
+        t.ax = first.ax;
+        t.ay = first.ay;
+        t.rotation = first.rotation;
+        t.cx = first.ax + c * x - s * y;
+        t.cy = first.ay + s * x + c * y;
+    }
+}
+
+Symbol arrow_symbol(int type, double x, double y, double ux, double uy, double length) {
+    Symbol s;
+    s.type = type;
+    s.x = x;
+    s.y = y;
+    const double half = 15.0 * kDegree;
+    s.vertex = 2 * half;
+    s.implant = std::atan2(-uy, -ux);
+    const double bx = x - length * ux, by = y - length * uy;
+    const double wx = -uy * length * std::tan(half), wy = ux * length * std::tan(half);
+    const auto seg = [&](double x1, double y1, double x2, double y2) {
+        s.segs.push_back({1, {x1, y1, x2, y2, x, y}});
+    };
+    const auto circle = [&](double r) { s.segs.push_back({2, {x + r, y, x + r, y, x, y}}); };
+    switch (type) {
+        case 0:
+            break;
+        case 1:
+            seg(x, y, bx + wx, by + wy);
+            seg(x, y, bx - wx, by - wy);
+            break;
+        case 5: {
+            const double d = length / 2 / std::numbers::sqrt2;
+            seg(x - d * (ux - uy), y - d * (uy + ux), x + d * (ux - uy), y + d * (uy + ux));
+            break;
+        }
+        case 6:
+            circle(length / 2);
+            break;
+        case 7:
+            circle(length / 4);
+            break;
+        default:
+            seg(x, y, bx + wx, by + wy);
+            seg(bx + wx, by + wy, bx - wx, by - wy);
+            seg(bx - wx, by - wy, x, y);
+            break;
+    }
+    return s;
+}
+
+std::vector<Segment> box_segments(const TextLine& t, double gap) {
+    const double c = std::cos(t.rotation * kDegree), s = std::sin(t.rotation * kDegree);
+    const double hx = t.length / 2 + gap, hy = t.height / 2 + gap;
+    double p[4][2];
+    const double corner[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    for (int k = 0; k < 4; ++k) {
+        p[k][0] = t.cx + c * corner[k][0] - s * corner[k][1];
+        p[k][1] = t.cy + s * corner[k][0] + c * corner[k][1];
+    }
+    std::vector<Segment> out;
+    for (int k = 0; k < 4; ++k) {
+        const int j = (k + 1) % 4;
+        out.push_back({1, {p[k][0], p[k][1], p[j][0], p[j][1], t.cx, t.cy}});
+    }
+    return out;
+}
+
+void move_annotation(AnnotationData& a, double dx, double dy) {
+    const auto pts = [&](Points6& d, int pnt_type) {
+        // A point type 3 curve keeps no points here: its doubles are moved with the curve.
+        if (pnt_type == 3) return;
+        for (int k = 0; k < 6; k += 2) {
+            d[k] += dx;
+            d[k + 1] += dy;
+        }
+    };
+    for (ExtLine& e : a.ext) pts(e.d, e.pnt_type);
+    for (DimLine& e : a.dim) pts(e.d, e.pnt_type);
+    for (GeomComp& e : a.comps) pts(e.d, e.pnt_type);
+    for (Symbol& s : a.symbols) {
+        s.x += dx;
+        s.y += dy;
+        for (Segment& g : s.segs) pts(g.d, g.pnt_type);
+    }
+    for (Frame& f : a.frames)
+        for (Segment& g : f.segs) pts(g.d, g.pnt_type);
+    for (Mask& k : a.masks)
+        for (Segment& g : k.segs) pts(g.d, g.pnt_type);
+    for (TextLine& t : a.texts) {
+        t.cx += dx;
+        t.cy += dy;
+        t.ax += dx;
+        t.ay += dy;
+    }
+    for (std::size_t k = 0; k + 1 < a.leader.size(); k += 2) {
+        a.leader[k] += dx;
+        a.leader[k + 1] += dy;
+    }
+    a.tx += dx;
+    a.ty += dy;
+}
+
+std::string format_value(double v, double precision) {
+    char buf[64];
+    if (precision > 0.0 && std::isfinite(precision)) {
+        const int decimals = std::clamp(static_cast<int>(std::lround(-std::log10(precision))), 0, 8);
+        const double q = std::round(v / precision) * precision;
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, q);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace host::model

@@ -1,0 +1,171 @@
+#pragma once
+// The drawn components of a text or dimension, as the annotation routines build and read them.
+// They live in one record of kind 1008:1 owned by the annotation, replaced as a whole when the
+// annotation changes.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/model/internal.h"
+#include "host/model/model.h"
+
+namespace host::model {
+
+using Points6 = std::array<double, 6>;  // x1, y1, x2, y2, x3, y3
+
+struct Segment {
+    int pnt_type = 1;
+    Points6 d{};
+};
+struct ExtLine {
+    int colour = 1, pnt_type = 1;
+    Points6 d{};
+};
+struct DimLine {
+    int comp_type = 1, colour = 1, pnt_type = 1;
+    Points6 d{};
+};
+struct Symbol {
+    int type = 2, outline = 1, interior = 1, contour = 1, comp_type = 1, comp_num = 1;
+    double thickness = 0.0, vertex = 0.0, implant = 0.0, x = 0.0, y = 0.0;
+    std::vector<Segment> segs;
+};
+// One line (of a text) or one value (of a dimension). Its box of `length` by `height` is centred
+// on (cx, cy) and turned by `rotation` degrees; (ax, ay) is the point it was placed at.
+struct TextLine {
+    int kind = 1, colour = 1, font_spacing = 1, hmirror = 1, vmirror = 1, direction = 5;
+    int scoring = 0, first = -1, last = -1, fit = 1, flag = 1;
+    std::array<int, 3> thickness{1, 1, 1};
+    std::string text, graphism, frame;
+    double cx = 0.0, cy = 0.0, ax = 0.0, ay = 0.0;
+    double length = 0.0, height = 0.0, width = 0.0, slant = 0.0, spacing = 0.0, rotation = 0.0;
+};
+struct Frame {
+    int type = 1, contour = 1, interior = 0, texture = 1, text = 1;
+    double thickness = 0.0;
+    std::vector<Segment> segs;
+};
+struct Mask {
+    int type = 1, text = 1;
+    std::vector<Segment> segs;
+};
+struct GeomComp {
+    int comp_type = 1, colour = 1, texture = 1, pnt_type = 1;
+    double thickness = 0.0;
+    Points6 d{};
+};
+struct Parent {
+    int elem = 0, type = 0;
+};
+// A compartment of a geometric tolerance: a symbol (kind 1, its code) or a value (kind 2).
+struct ToleranceCell {
+    int row = 1, kind = 1, code = 0, value_kind = 1, modifier_kind = 1, modifier = 0;
+    std::string text;
+};
+
+struct AnnotationData {
+    std::vector<ExtLine> ext;
+    std::vector<DimLine> dim;
+    std::vector<Symbol> symbols;
+    std::vector<TextLine> texts;
+    std::vector<Frame> frames;
+    std::vector<Mask> masks;
+    std::vector<GeomComp> comps;
+    std::vector<Parent> parents;
+    std::vector<double> curve;
+    // Text placement: anchor 1 to 9 down the columns, line spacing (0: 1.5 times the height).
+    int anchor = 1;
+    double line_spacing = 0.0;
+    // A leader: its points (x, y pairs, the first at the text, the last the arrow point) and arrow.
+    std::vector<double> leader;
+    int leader_arrow = 1;
+    // A geometric tolerance: its point, angle (degrees), height and compartments.
+    double tx = 0.0, ty = 0.0, tangle = 0.0, theight = 0.0;
+    std::vector<ToleranceCell> cells;
+};
+
+// The words of a component record and back; false when the words do not hold together.
+std::vector<Word> encode(const AnnotationData& a);
+bool decode(std::span<const Word> words, AnnotationData& a);
+
+// The components of an annotation (none when it has no record); the record replaced by new
+// components, in the annotation's workspace (0 or the host error, the old record kept on failure).
+AnnotationData load_annotation(const Model& m, int elem);
+int store_annotation(Model& m, int elem, const AnnotationData& a);
+// The component record of an annotation, 0 for none.
+int annotation_record(const Model& m, int elem);
+
+// ---- Host resources ----------------------------------------------------------------------------
+struct Graphism {
+    int number;
+    std::string_view name, font;
+    double spacing;  // character width over height
+};
+// Resources of a kind (1 frames, 2 numeric formats, 3 graphisms, 4 tolerance formats) by name
+// (trailing blanks ignored) or number; 0 or nullptr when there is none.
+int resource_number(int kind, std::string_view name) noexcept;
+const Graphism* graphism_by_number(int number) noexcept;
+const Graphism* graphism_by_name(std::string_view name) noexcept;
+
+}  // namespace host::model
+
+namespace host::model {
+
+// ---- Building components -------------------------------------------------------------------------
+// A value of a parameter of the model (owner 0) or of an element, by index; fallback when it is not
+// set, not that long or of another size code.
+double state_real(const Model& m, std::string_view name, double fallback, int index = 0, int owner = 0);
+int state_int(const Model& m, std::string_view name, int fallback, int index = 0, int owner = 0);
+// Copies the model's current-state parameters to an annotation as its own: 0 or the host error.
+int take_current_state(Model& m, int elem);
+// Places the lines of a text about the anchor point of its first line (anchor 1 to 9 down the
+// columns), each box centred on its line.
+void lay_out_text(AnnotationData& a);
+// The length of a text box: characters by width, plus the spacing between them.
+double box_length(const TextLine& t);
+// An arrow head of a type (1 open, 2 closed, 3 user, 5 oblique, 6 origin, 7 dot; 0 none gives a
+// symbol of no segments) of a length with its tip at (x, y), pointing along (ux, uy). The third
+// point of each segment is the tip.
+Symbol arrow_symbol(int type, double x, double y, double ux, double uy, double length);
+// Four segments round a box of a text line, widened by gap on every side.
+std::vector<Segment> box_segments(const TextLine& t, double gap);
+// Moves every point of an annotation by (dx, dy).
+void move_annotation(AnnotationData& a, double dx, double dy);
+// The value of a measure as a dimension shows it, rounded to the precision (0: up to 6 decimals,
+// trailing zeros dropped).
+std::string format_value(double v, double precision);
+
+}  // namespace host::model
+
+namespace host::model {
+
+// The model of a slot and a live text (form 1), dimension (form 2) or either (form 0) in it; posts
+// kBadSlot, kNoSuchElement or kWrongKind.
+ModelElement annotation_arg(const int* n, int elem, int form, int* ier);
+
+// Runs f(model, components) on an annotation and keeps the components it changed: the routine's
+// result, with f's host error posted (0: none) and the annotation left as it was on failure.
+template <class F>
+int change_annotation(const int* n, int elem, int form, int* ier, F&& f) {
+    const auto [m, r] = annotation_arg(n, elem, form, ier);
+    if (!r) return kFailed;
+    AnnotationData a = load_annotation(*m, elem);
+    int code = f(*m, a);
+    if (!code) code = store_annotation(*m, elem, a);
+    if (code) return refuse(ier, code, {}, {elem});
+    return succeed(ier);
+}
+
+// Runs f(model, components) on an annotation that is only read.
+template <class F>
+int read_annotation(const int* n, int elem, int form, int* ier, F&& f) {
+    const auto [m, r] = annotation_arg(n, elem, form, ier);
+    if (!r) return kFailed;
+    const AnnotationData a = load_annotation(*m, elem);
+    if (const int code = f(*m, a)) return refuse(ier, code, {}, {elem});
+    return succeed(ier);
+}
+
+}  // namespace host::model
