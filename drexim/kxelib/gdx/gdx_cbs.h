@@ -220,3 +220,34 @@ inline constexpr int GDX_CEC_REPLACE = 1;
 // Puts the edge curve with the sense at index of the composite edge curve: in place of the entry
 // there with GDX_CEC_REPLACE, else inserted before it. An index outside the entries: BADDATA.
 KXX_CODE gdx__CECAddEC(int options, MDA_PTR cec, MDA_PTR edge_curve, int sense, int index);
+
+// ---- Parameter and model curves of edge curves ----------------------------------------------
+// Options: parameter curves: clear mod_pref_flag afterwards; model curves: a seam edge curve
+// met before any other curve of its loop is made from its first face.
+inline constexpr int GDX_CLEAR_MOD_PREF = 0x100000;
+// gdx__ECGenerateModelCurve: make the model curve again where there is one.
+inline constexpr int GDX_REGEN_MODEL = 8;
+// A straight parameter curve on a seam that a counter-clockwise loop, running the curve forward
+// (sense 1) or backward, would traverse the wrong way for that side is moved by one period to the
+// other side of the seam; moved 1 when it was.
+KXX_CODE gdx__ParmCurveCorrectSeam(int options, MDA_PTR parm, MDA_PTR surface, int sense,
+                                   int* moved);
+// The parameter curve on surface of an edge curve that has none there, from its model curve
+// (GDX_PARM_PLANE_BY_DEGREE passed to the conversion), running the way a use of the sense
+// traverses it, seam pieces corrected with seam_sense. status: 0 none (failure or no convergence),
+// 1 the face had one, 2 converted, 3 converted with degree one, 4 converted turned round.
+KXX_CODE gdx__ECGenerateParmCurve(int options, MDA_PTR surface, int sense, int seam_sense,
+                                  double tol, int max_iter, int degree, MDA_PTR edge_curve,
+                                  int* generated, int* status);
+// The same for every use of a composite edge curve; generated 1 when any curve was made.
+KXX_CODE gdx__CECGenerateParmCurves(int options, MDA_PTR surface, double tol, int max_iter,
+                                    int degree, MDA_PTR cec, int* generated);
+// The model curve of an edge curve used with the sense, from its parameter curve on surface (or
+// its first face); has_prev and prev carry the end of the last parameter curve used in the
+// loops, which picks the side of a seam edge curve.
+KXX_CODE gdx__ECGenerateModelCurve(int options, MDA_PTR surface, int sense, double tol,
+                                   int max_iter, int degree, int* has_prev, double* prev,
+                                   MDA_PTR edge_curve);
+// Model curves for every edge curve of every bound of cbs that lacks one (GDX_REGEN_MODEL: all).
+KXX_CODE gdx_CBSGenerateModelCurves(int options, double tol, int max_iter, int degree,
+                                    MDA_PTR cbs);
