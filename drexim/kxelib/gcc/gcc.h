@@ -104,6 +104,16 @@ KXX_CODE gcc__StartEndPntLocateBound(int options, const double* p, const double*
 
 // ---- Boundary loops closed in the parameter rectangle of a surface closed in u or v --------
 
+// The boundary loops (parameter CCOs) of a surface of the closure as loops closed inside its
+// rectangle: the closing segments along the bounds, the open chains and the inner loops, in out
+// (left empty when nothing needs closing). Options as for the closing, plus 0x4000 and 0x8000 to
+// cut at parameter jumps of u or v (poles kept) in place of seam and pole jumps.
+KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PTR surface,
+                                       const int* closure, double tol, CCO_LIST* out);
+// Moves the straight seam cells (their parameter curves, in the store) to the side of the seam
+// their loop needs; when any moved, the list is cut and chained again. corrected 1 when any moved.
+KXX_CODE gcc__CCOListCorrectSeamCurves(int options, CCO_LIST* list, MDA_PTR surface, double tol,
+                                       int* corrected);
 // Modes: which straight cells along a bound go: 1 seam, full side; 2 pole, full side; 4 seam or
 // pole, full side; 8 seam or pole, part of a side; 0x10 seam, part; 0x20 pole, part.
 KXX_CODE gcc__CCOListRemoveSeamPole(int mode, const CCO_LIST* list, MDA_PTR surface, double tol,

@@ -1,0 +1,64 @@
+#include "kxelib/gcc/gcc.h"
+#include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+// A list that frees itself.
+struct OwnedList {
+    CCO_LIST list{};
+    ~OwnedList() { gcc__CCOListFree(0, &list); }
+};
+}  // namespace
+
+// The boundary loops of a surface closed in u or v, as loops closed inside its parameter
+// rectangle: straight pieces partly along a pole dropped, straight seam pieces moved to the side
+// their loop needs, loops cut where they jump across a seam or a pole (options 0x4000 and 0x8000:
+// at parameter jumps of u or v instead, poles kept), and the chains that end on the bounds closed
+// along them through the corners. out stays empty when the loops need no closing. The input list
+// is not changed.
+KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PTR surface,
+                                       const int* closure, double tol, CCO_LIST* out) {
+    if (list->num_ccos <= 0) return mpm__SetError(0, GCC_EMPTY_CCO, MPM_ERROR);
+    OwnedList work;
+    int changed = 0;
+    if ((options & (0x4000 | 0x8000)) == 0) {
+        if (const KXX_CODE rc =
+                gcc__CCOListRemoveSeamPole(0x20, list, surface, tol, &work.list, &changed))
+            return rc;
+    } else {
+        for (std::int32_t i = 0; i < list->num_ccos; ++i)
+            if (const KXX_CODE rc =
+                    gcc__CCOListAddCCO(0, list->orig_ptr, &list->ccos[i], &work.list))
+                return rc;
+    }
+    int corrected = 0;
+    if (const KXX_CODE rc = gcc__CCOListCorrectSeamCurves(0, &work.list, surface, tol, &corrected))
+        return rc;
+    if (changed == 0 && corrected == 0)
+        if (const KXX_CODE rc = gcc__CCOListFormContCCO(options, tol, surface, &work.list))
+            return rc;
+    if (work.list.num_ccos == 1 && work.list.ccos[0].cco_flag == 1) return 0;
+
+    double bounds[4];
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, bounds)) return rc;
+    OwnedList open, inner, broken;
+    if (const KXX_CODE rc = gcc__CCOListToUVBoundCCOList(0, bounds, &work.list, tol, &open.list,
+                                                         &inner.list, &broken.list))
+        return rc;
+    if (broken.list.num_ccos > 0) return mpm__SetError(0, GCC_CCO_INTERNAL_DISCONT, MPM_ERROR);
+    if (open.list.num_ccos == 0) return 0;
+    if (const KXX_CODE rc = gcc__CCOListToCloseBoundCCOList(options, bounds, closure, &open.list,
+                                                            &inner.list, tol, out))
+        return rc;
+    for (std::int32_t i = 0; i < open.list.num_ccos; ++i)
+        if (const KXX_CODE rc = gcc__CCOListAddCCO(0, list->orig_ptr, &open.list.ccos[i], out))
+            return rc;
+    if (const KXX_CODE rc = gcc__CCOListContSenseOrder(0, out, tol)) return rc;
+    for (std::int32_t i = 0; i < inner.list.num_ccos; ++i)
+        if (const KXX_CODE rc = gcc__CCOListAddCCO(0, list->orig_ptr, &inner.list.ccos[i], out))
+            return rc;
+    // The closing segments came first and carry no parent; the loops are still the surface's.
+    out->orig_ptr = list->orig_ptr;
+    return 0;
+}
