@@ -75,8 +75,36 @@ KXX_CODE gcc__CCOIsLinear(int options, double tolerance, const CCO* cco, int* li
 // caller; null and 0 for a CCO without cells).
 KXX_CODE gcc__CCOApprox(int options, const CCO* cco, double tolerance, double** points,
                         std::int32_t* count);
+// All the list's CCOs in order in one CCO handed in empty.
+KXX_CODE gcc__CCOListToCCO(int options, const CCO_LIST* list, CCO* cco);
+// The runs of a CCO whose cells meet within the tolerance, one CCO each, in list (emptied first).
+KXX_CODE gcc__CCOSplitAtDiscont(int options, MDA_PTR parent, double tol, const CCO* cco,
+                                CCO_LIST* list);
+// Flags of a curve-bounded surface made from a list: the first bound is the outer one (default),
+// the outer bound is the surface's own, or no bound is outer.
+enum : int { GCC_CBS_FIRST_IS_OUTER = 1, GCC_CBS_IMPLICIT_OUTER = 2, GCC_CBS_NO_OUTER = 4 };
+// A curve-bounded surface on surface with one composite edge curve per CCO (each CCO is settled
+// as gcc__CCOToGDXCEC does), carrying the list's parent.
+KXX_CODE gcc__CCOListToGDXCBS(int options, CCO_LIST* list, MDA_PTR surface, MDA_PTR* cbs);
+// Gives each gap cell a straight curve and an edge curve on the surface (0: that of the first
+// edge curve's first face): GCC_PARM_CCO as its parameter curve, GCC_MODEL_CCO as its model curve.
+KXX_CODE gcc__CCOListFillCEC(int options, MDA_PTR surface, CCO_LIST* list);
+
 // Joins the list's CCOs end to end where they meet within the tolerance, in place.
 KXX_CODE gcc__CCOListContSenseOrder(int options, CCO_LIST* list, double tolerance);
+
+// Puts a CCO's cells back into one chain where they allow it; closed 1 when it closes.
+KXX_CODE gcc__CCOClosedSenseOrder(int options, CCO* cco, double tol, int* closed);
+// The nesting of the list's closed loops: {groups, then per group its size, its outer loop and its
+// inner loops} (malloc'd for the caller).
+KXX_CODE gcc__CCOListLoopsRelation(int options, const CCO_LIST* list, std::int32_t** relation);
+// gcc__CCOListToOuterCCOLists: outer loops counter-clockwise and inner loops clockwise in (u, v),
+// or every loop kept as it runs.
+enum : int { GCC_ORIENT_LOOPS = 1, GCC_KEEP_LOOPS = 2 };
+// One list per outer loop with its inner loops (an array of count lists, calloc'd; the caller
+// frees each list and the array).
+KXX_CODE gcc__CCOListToOuterCCOLists(int options, const CCO_LIST* list, CCO_LIST** lists,
+                                     std::int32_t* count);
 
 // ---- Closing parameter loops on the rectangle bounds = {u min, u max, v min, v max} ----------
 // closure = {u closed, v closed}. Options 0x4000 and 0x8000: loops were cut at split-parameter
