@@ -95,7 +95,8 @@ KXX_CODE aomp_CreateDXFVertices(int model, int kind, double bulge, int count, co
 KXX_CODE aomp__CreateGDXModel(int* model);
 KXX_CODE aomp__DeleteModel(int model);
 
-// The associated texts of a space element; none are exported yet.
+// The displayed texts the host attaches to an element, as TEXTs through the matrix; the default
+// attributes are left as they were found.
 KXX_CODE aomp_ProcessAssocText(int element, const double* matrix, OLM_LIST* map_info);
 
 // Views as paper-space viewports. A frozen layer's name as a viewport takes it.

@@ -57,9 +57,6 @@ KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,
                  [&](void*, MDA_PTR* made) { return maker(element, map_info, made); });
 }
 
-// Associated texts of space elements come with the export of annotations.
-KXX_CODE aomp_ProcessAssocText(int, const double*, OLM_LIST*) { return 0; }
-
 KXX_CODE aomp__PushExtrusion(const double* extrusion, AOMP_PLANE_STATE* state) {
     DXF_HDR record{};
     if (KXX_CODE code = dxfi_GetFromHeaderStack(0, &record); code != 0) return code;

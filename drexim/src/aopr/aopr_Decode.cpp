@@ -5,6 +5,7 @@
 
 #include "aopr/aopr_decoded.h"
 #include "aopr/aopr_read.h"
+#include "host/endian.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
@@ -14,9 +15,7 @@ std::size_t Count(const AOPR_DATA& data, std::size_t word, std::size_t byte) {
     return static_cast<std::size_t>(std::max<int>(data.Short(word, byte), 0));
 }
 
-KXX_CODE ReadCurve(int element, bool space, const char* reader, AOPR_CURVE* curve) {
-    AOPR_DATA data;
-    if (KXX_CODE code = aopr__Fetch(element, reader, &data); code != 0) return code;
+KXX_CODE DecodeCurve(const AOPR_DATA& data, bool space, AOPR_CURVE* curve) {
     try {
         curve->iarc1 = data.Short(0, 0);
         curve->iarc2 = data.Short(0, 2);
@@ -46,7 +45,25 @@ KXX_CODE ReadCurve(int element, bool space, const char* reader, AOPR_CURVE* curv
     return 0;
 }
 
+KXX_CODE ReadCurve(int element, bool space, const char* reader, AOPR_CURVE* curve) {
+    AOPR_DATA data;
+    if (KXX_CODE code = aopr__Fetch(element, reader, &data); code != 0) return code;
+    return DecodeCurve(data, space, curve);
+}
+
 }  // namespace
+
+KXX_CODE aopr__DrawCurve(const double* words, int count, AOPR_CURVE* curve) {
+    AOPR_DATA data;
+    try {
+        data.bytes.resize(8 * static_cast<std::size_t>(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, AOPR_MEMORY_ERR, MPM_FATAL);
+    }
+    // Each double is one data word, held in the block's byte order.
+    for (std::size_t k = 0; k < data.words(); ++k) host::store_be_f64(&data.bytes[8 * k], words[k]);
+    return DecodeCurve(data, false, curve);
+}
 
 KXX_CODE aopr_DrawCurve(int element, AOPR_CURVE* curve) {
     return ReadCurve(element, false, "aopr_DrawCurve", curve);

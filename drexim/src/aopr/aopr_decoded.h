@@ -40,5 +40,7 @@ struct AOPR_SOLID {
 // dropped from its contour.
 KXX_CODE aopr_DrawCurve(int element, AOPR_CURVE* curve);
 KXX_CODE aopr_SpaceCurve(int element, AOPR_CURVE* curve);
+// A drafting curve from its data words as the host packs them (an annotation's curve).
+KXX_CODE aopr__DrawCurve(const double* words, int count, AOPR_CURVE* curve);
 KXX_CODE aopr_DrawShape(int element, AOPR_SHAPE* shape);
 KXX_CODE aopr_Solid(int element, AOPR_SOLID* solid);

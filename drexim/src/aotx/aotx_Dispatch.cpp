@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aomp/aomp.h"
+#include "aomp/aomp_annotation.h"
 #include "aopr/aopr.h"
 #include "aotx/aotx.h"
 #include "axtx/axtx_map.h"
@@ -167,6 +168,7 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
         case 95: return aomp_SymOccurToDXFInsert(element, map_info);
         case 98:
         case 133: return aotx__DispatchTextDim(type, form, element, map_info);
+        case 100: return aomp_ArrowToDXF(element, map_info);
         case 102: {
             int kind = 0, pattern = 0;
             girpsh(&model, &element, &kind, &pattern, &ier);
