@@ -53,6 +53,28 @@ int state_int(const Model& m, std::string_view name, int fallback, int index, in
     return get32(v.b[2 + static_cast<std::size_t>(index)], 0);
 }
 
+// The host's annotation state where the model sets none: what a text or dimension made
+// without it is given.
+struct Default {
+    std::string_view name;
+    int code, count;
+    double value;
+};
+constexpr Default kDefaults[] = {
+    {"SECHVU", 4, 1, 2},   {"SMODO5", 4, 1, 1},   {"SVALO5", 8, 1, 0.0}, {"UGRAPH", 4, 12, 1},
+    {"UNMGEC", 4, 1, 1},   {"UGEHAU", 8, 1, 3.5}, {"IASHAU", 8, 12, 3.5}, {"SPLCLB", 8, 1, 1.0},
+    {"STEXCO", 4, 1, 1},   {"UJFTOL", 4, 7, 1},   {"UJNMDT", 4, 14, 1},  {"UJTOLN", 8, 14, 0.0},
+    {"UFDUAL", 4, 1, 1},   {"SPRLDU", 4, 1, 1},   {"SCHSYM", 4, 1, 4},   {"UNMFAF", 4, 4, 1},
+    {"UVAPRE", 8, 6, 0.01}, {"UJFRAC", 4, 7, 1},  {"UJNMEN", 4, 7, 1},   {"SEXILI", 4, 2, 2},
+    {"SDEPAS", 8, 2, 2.5}, {"SPROLO", 4, 4, 2},   {"SLDCCO", 4, 1, 1},   {"SLDACO", 4, 1, 1},
+    {"UJESOC", 4, 12, 0},  {"SRFDI2", 4, 1, 3},   {"SMODO2", 4, 1, 1},   {"SCHOA2", 4, 8, 2},
+    {"SSYLO1", 8, 13, 2.5}, {"ICOSYM", 4, 1, 1},  {"SPELRB", 8, 1, 0.0}, {"SDEPLR", 8, 1, 0.0},
+    {"SLDRCO", 4, 1, 1},   {"SORLIN", 4, 1, 1},   {"SRFDI5", 4, 1, 3},   {"SPTACT", 4, 1, 1},
+    {"UMIRUL", 4, 1, 1},   {"IAFHAU", 8, 1, 3.5}, {"UPACLN", 8, 1, 0.0}, {"UHAULI", 8, 1, 0.0},
+    {"SJUSTE", 4, 1, 1},   {"ULINUM", 4, 1, 0},   {"SECRIT", 4, 1, 1},   {"UGRPRG", 4, 1, 1},
+    {"SENCCO", 4, 1, 1},
+};
+
 int take_current_state(Model& m, int elem) {
     const int ws = header(record(m, elem)).workspace;
     for (const int p : owned_parameters(m, 0)) {
@@ -60,6 +82,13 @@ int take_current_state(Model& m, int elem) {
         const std::vector<Word> w(b.begin(), b.end());
         int c = 0;
         if (const int code = add_element_in(m, kind::kParameter, 1, w, ws, elem, &c)) return code;
+    }
+    for (const Default& d : kDefaults) {
+        if (find_parameter(m, d.name, 0)) continue;
+        std::vector<std::int32_t> ints(static_cast<std::size_t>(d.count), static_cast<std::int32_t>(d.value));
+        std::vector<double> reals(static_cast<std::size_t>(d.count), d.value);
+        const void* v = d.code == 4 ? static_cast<const void*>(ints.data()) : reals.data();
+        if (const int code = set_parameter(m, d.name, d.code, d.count, v, elem)) return code;
     }
     return 0;
 }

@@ -44,7 +44,7 @@ Style style_of(const Model& m) {
     s.height = state_real(m, "UGEHAU", 3.5);
     if (!(s.height > 0.0)) s.height = 3.5;
     s.text_gap = state_real(m, "SPLCLB", 1.0);
-    s.precision = state_real(m, "UVAPRE", 0.0);
+    s.precision = state_real(m, "UVAPRE", 0.01);
     s.arrow_type = state_int(m, "SCHOA2", 2);
     s.dim_colour = state_int(m, "SLDCCO", 1);
     s.ext_colour = state_int(m, "SLDRCO", 1);

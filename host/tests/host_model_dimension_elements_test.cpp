@@ -224,7 +224,7 @@ TEST_F(DimensionTest, DistanceComponentsWhereTheyBelong) {
         EXPECT_NEAR(s[4], v[2], kTol);  // the third point is the tip
     }
     double refs[4], geom[5];
-    EXPECT_EQ(text(dim, 1, refs, geom), "30");
+    EXPECT_EQ(text(dim, 1, refs, geom), "30.00");
     EXPECT_NEAR(refs[0], 25, kTol);
     EXPECT_NEAR(refs[1], 60 + 2.5 + 0.5, kTol);
     EXPECT_NEAR(geom[1], 5.0, kTol);
@@ -252,7 +252,7 @@ TEST_F(DimensionTest, ValueTextChanged) {
     const int before = 1, after = 2, len = 2;
     ASSERT_EQ(gyadwc(&n_, &dim, &z, &before, &len, "M ", &ier, 2), 0);
     ASSERT_EQ(gyadwc(&n_, &dim, &z, &after, &len, "mm", &ier, 2), 0);
-    EXPECT_EQ(text(dim, 1), "M 20mm");
+    EXPECT_EQ(text(dim, 1), "M 20.00mm");
     const int sel[4] = {0, 11, 1, 1}, minus = -1, four = 4;
     const int l3 = 3;
     ASSERT_EQ(gymaxc(&n_, &dim, sel, &minus, &z, &l3, "ABC", &ier, 3), 0);
@@ -355,7 +355,7 @@ TEST_F(DimensionTest, ComponentsKeptThroughAModelFile) {
     hm::clear_all();
     ASSERT_EQ(read(n_, "DIMS", &ier), 0) << ier;
     EXPECT_EQ(dim_line(dim, 1), before);
-    EXPECT_EQ(text(dim, 1), "20");
+    EXPECT_EQ(text(dim, 1), "20.00");
     EXPECT_EQ(counts(dim).sym, 2);
 }
 
