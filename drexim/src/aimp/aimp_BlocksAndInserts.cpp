@@ -13,6 +13,7 @@
 #include "aimp/aimp.h"
 #include "aimp/aimp_frame.h"
 #include "aimp/aimp_records.h"
+#include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
@@ -248,6 +249,12 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
                 }
                 ditto = made;
             }
+        }
+    }
+    if (!space) {
+        // The values of the insert's attributes become texts of their own.
+        for (MDA_COUNT k = 0; in->att_inst != nullptr && k < in->num_attr; ++k) {
+            aimp_DXFAttrInstanceToSimpleText(in->att_inst[k], scratch.get());
         }
     }
     if (code == AIMP_MISSING_BLOCK || code == AIMP_ARRAY_TOO_LARGE) code = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "aimp/aimp.h"
+#include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
@@ -70,6 +71,14 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
         case DXF_SPLINE_TF >> 16:
         case DXF_SPLINE_FIT_TF >> 16:
             return aimp_DXFSplineToCurve(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
+        case DXF_TEXT_TF >> 16:
+            return aimp_DXFTextToSimpleText(ptr, map_info);
+        case DXF_MTEXT_TF >> 16:
+            return aimp_DXFMTextToSimpleText(ptr, map_info);
+        case DXF_ATTRIBUTE_DEFINITION_TF >> 16:
+            return aimp_DXFAttrDefinitionToSimpleText(ptr, map_info);
+        case DXF_ATTRIBUTE_INSTANCE_TF >> 16:
+            return aimp_DXFAttrInstanceToSimpleText(ptr, map_info);
         case DXF_DIMENSION_TF >> 16:
             if (axtx__Is3D(ptr) && aitx__IsSpaceOptionSet()) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DIMENSION_UNSUPPORTED_IN_SPACE,

@@ -1,0 +1,252 @@
+// Host texts of an import: a simple text of one or more lines made from the current text state,
+// its lines in the bytes of its graphism's font, and space points carrying associated texts.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "aimp/aimp_texts.h"
+#include "aitx/aitx.h"
+#include "axtx/axtx_run.h"
+#include "host/callconv.h"
+#include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+
+constexpr const char* kKanjiGraphism = "CHR_KANJ";
+
+KXX_CODE HostError(int ier, const char* routine, const char* function) {
+    return mpm__SetError(MPM_ISSUENOW, AICR_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine,
+                         function);
+}
+
+bool HasMultibyteEscape(const char* line) {
+    return std::strstr(line, "\\M+") != nullptr || std::strstr(line, "\\m+") != nullptr;
+}
+
+// One DXF line in the bytes the host draws, within a host line; a blank in place of an empty line
+// where the host needs a line to hold a place.
+KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int* markers,
+                     bool blank_if_empty, std::string* out) {
+    KXX_CODE code = 0;
+    if (kanji) {
+        code = aicr__ProcessKanji(line, out, font.c_str(), markers);
+    } else {
+        std::string resolved;
+        code = aicr__ProcessDXFText(line, &resolved, font.c_str(), markers);
+        if (code == 0) code = aicr__ProcessVelkaFont(font.c_str(), resolved, out);
+    }
+    if (out->size() > AICR_LINE_MAX) out->resize(AICR_LINE_MAX);
+    if (blank_if_empty && out->empty()) out->push_back(' ');
+    return code;
+}
+
+struct TextData {
+    host::Fixed<16> graphism;
+    double height = 0.0;
+    double width = 0.0;
+    double slant = 0.0;
+    int fit = 1;
+    int flag = 1;
+};
+
+KXX_CODE SetTextData(int model, int element, int line, const TextData& d, int scoring, int first,
+                     int last, const char* function) {
+    const host::Fixed<16> frame("FRM_RECT");
+    double thickness = 0.0;
+    axtx__GetVELKAThickness(&thickness);
+    const int t = static_cast<int>(std::lround(std::clamp(thickness, -1e6, 1e6)));
+    const int thicknesses[3] = {t, t, t};
+    int ier = 0;
+    if (gymaxd(&model, &element, &line, d.graphism.data(), &d.height, &d.width, &d.slant, &scoring,
+               &first, &last, &d.fit, &d.flag, frame.data(), thicknesses, &ier, d.graphism.size(),
+               frame.size()) != 0 ||
+        ier != 0) {
+        return HostError(ier, "GYMAXD", function);
+    }
+    return 0;
+}
+
+}  // namespace
+
+KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* spacing) {
+    const host::Fixed<16> name(graphism);
+    const int kind = 2;
+    int ier = 0;
+    if (gyrpin(name.data(), &kind, &ier, name.size()) != 0 || ier != 0) {
+        return HostError(ier, "gyrpin", "aicr__GetGraphismInfo");
+    }
+    double reals[5] = {};
+    int ints[2] = {};
+    host::Fixed<8> code;
+    int length = 0;
+    if (gyrpds(name.data(), &kind, reals, ints, code.data(), &length, &ier, name.size(),
+               code.size()) != 0 ||
+        ier != 0) {
+        return HostError(ier, "gyrpds", "aicr__GetGraphismInfo");
+    }
+    *font = std::string(code.text());
+    if (ints[0] != 1) return 0;
+    if (ints[1] == 1) {
+        *spacing = reals[4];
+    } else if (ints[1] == 2) {
+        static constexpr const char* kNarrow[] = {"QFSD", "QFUS", "QFUK", "QFFC", "QFDT", "QFHB",
+                                                  "QFFT", "QFIS", "QFIT", "QFDC", "QFES"};
+        if (*font == "ISO1" || *font == "I850") {
+            *spacing = 0.815;
+        } else if (std::find(std::begin(kNarrow), std::end(kNarrow), *font) != std::end(kNarrow)) {
+            *spacing = 0.68;
+        } else {
+            *spacing = *font == "KANK" ? 1.0 : 0.47;
+        }
+    } else {
+        *spacing = 1.0;
+    }
+    return 0;
+}
+
+KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int model) {
+    TextData d;
+    int scoring = 0, old_first = 0, old_last = 0, thickness[3] = {};
+    host::Fixed<16> frame;
+    const int line = 1;
+    int ier = 0;
+    if (gyraxd(&model, &element, &line, d.graphism.data(), &d.height, &d.width, &d.slant, &scoring,
+               &old_first, &old_last, &d.fit, &d.flag, frame.data(), thickness, &ier,
+               d.graphism.size(), frame.size()) != 0 ||
+        ier != 0) {
+        return HostError(ier, "gyraxd", "aicr_SetTextScoring");
+    }
+    ier = 0;
+    if (gymaxd(&model, &element, &line, d.graphism.data(), &d.height, &d.width, &d.slant, &kind,
+               &first, &last, &d.fit, &d.flag, frame.data(), thickness, &ier, d.graphism.size(),
+               frame.size()) != 0 ||
+        ier != 0) {
+        return HostError(ier, "gymaxd", "aicr_SetTextScoring");
+    }
+    return 0;
+}
+
+KXX_CODE aicr_SimpleText(const double* position, double height, int count,
+                         const char* const* lines, double rotation, double width, double slant,
+                         const char* graphism, int mirror, int anchor, int fit, int direction,
+                         double spacing, int kind, int flag, int model, int* element) {
+    *element = 0;
+    if (count <= 0) return 0;
+    int markers[AICR_MARKERS] = {-1, -1, -1, -1};
+    KXX_CODE status = 0;
+
+    if (std::fabs(height) <= axtx_TOLPT) height = 1.0;
+    if (height <= 0.2 && std::fabs(axtx__GetVELKAModelUnits() - 1.0) <= axtx_TOLPT) {
+        mpm__SetError(MPM_ISSUENOW, AICR_MINIMUM_TEXT_HEIGHT, MPM_WARNING, lines[0]);
+    }
+    count = std::min(count, AICR_LINES_MAX);
+    const bool kanji = std::any_of(lines, lines + count, HasMultibyteEscape);
+    const char* used = kanji ? kKanjiGraphism : graphism;
+
+    TextData data;
+    data.graphism = host::Fixed<16>(used);
+    int number = -1;
+    {
+        const int resource = 3;
+        int out = 0, ier = 0;
+        if (gyrxfd(&model, data.graphism.data(), &resource, &out, &number, &ier,
+                   data.graphism.size()) != 0 ||
+            ier != 0) {
+            number = -1;
+            status |= mpm__SetError(MPM_ISSUENOW, AICR_GRAPHISM_NOT_FOUND, MPM_ERROR, used);
+        }
+    }
+    const int sechvu = aitx__IsTextScaleLinkOptionSet() ? 2 : 1;
+    status |= aicr_SetCurStateParams(mirror, anchor, number, height, sechvu, 1, model);
+
+    std::string font;
+    double factor = 1.0;
+    if (KXX_CODE code = aicr__GetGraphismInfo(used, &font, &factor); code != 0) status |= code;
+
+    if (count > 1) {
+        const std::int32_t justification = anchor <= 3 ? 1 : (anchor >= 7 ? 3 : 2);
+        const std::int32_t zero = 0;
+        status |= aicr_SetIntCurStateParam("SJUSTE", &justification, 1, model);
+        status |= aicr_SetIntCurStateParam("ULINUM", &zero, 1, model);
+        if (spacing != -1.0) {
+            const double none = 0.0, between = height * spacing * 10.0 / 6.0;
+            status |= aicr_SetDoubleCurStateParam("UPACLN", &none, 1, model);
+            status |= aicr_SetDoubleCurStateParam("UHAULI", &between, 1, model);
+        }
+    }
+
+    std::string line;
+    status |= ConvertLine(lines[0], kanji, font, markers, count > 1, &line);
+    {
+        const int dir[2] = {0, direction};
+        const int zero = 0, length = static_cast<int>(line.size());
+        const double none = 0.0;
+        int ier = 0;
+        if (gycttc(&model, &kind, dir, &zero, &rotation, &zero, position, &none, &zero, &length,
+                   line.data(), element, &ier, line.size()) != 0 ||
+            ier != 0) {
+            *element = 0;
+            return status | HostError(ier, "GYCTTC", "aicr_SimpleText");
+        }
+    }
+    data.height = height;
+    data.width = width * factor;
+    data.slant = slant;
+    data.fit = fit;
+    data.flag = flag;
+    status |= SetTextData(model, *element, 1, data, 0, 0, 0, "aicr_SimpleText");
+    if (markers[AICR_OVERLINE_START] != -1) {
+        status |= aicr_SetTextScoring(*element, 4, markers[AICR_OVERLINE_START],
+                                      markers[AICR_OVERLINE_END], model);
+    }
+    if (markers[AICR_UNDERLINE_START] != -1) {
+        status |= aicr_SetTextScoring(*element, 2, markers[AICR_UNDERLINE_START],
+                                      markers[AICR_UNDERLINE_END], model);
+    }
+
+    for (int i = 2; i <= count; ++i) {
+        int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
+        status |= ConvertLine(lines[i - 1], kanji, font, ignored, true, &line);
+        const int sel[4] = {0, 1, i, 1};
+        const int zero = 0, length = static_cast<int>(line.size());
+        int ier = 0;
+        if (gymaxc(&model, element, sel, &zero, &zero, &length, line.data(), &ier, line.size()) !=
+                0 ||
+            ier != 0) {
+            status |= HostError(ier, "GYMAXC", "aicr_SimpleText");
+            continue;
+        }
+        status |= SetTextData(model, *element, i, data, 0, 0, 0, "aicr_SimpleText");
+    }
+    return status;
+}
+
+KXX_CODE aicr_SpaceText(const double* position, double height, int count,
+                        const char* const* lines, double rotation, const char* graphism,
+                        int colour, int /*mirror*/, int /*anchor*/, int model, int* element) {
+    *element = 0;
+    const double size = std::isfinite(height) ? std::clamp(std::trunc(height / 2.0), 1.0, 4.0) : 1.0;
+    const int character_size = static_cast<int>(size);
+    const host::Fixed<8> old("$$OLD");
+    const double direction[3] = {0.0, 1.0, 0.0};
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        int markers[AICR_MARKERS] = {-1, -1, -1, -1};
+        if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &line, graphism, markers)) return code;
+        if (line.empty()) continue;
+        if (line.size() > AICR_LINE_MAX) line.resize(AICR_LINE_MAX);
+        int point = 0;
+        if (KXX_CODE code = aicr_Point(position, model, &point); code != 0) return code;
+        *element = point;
+        const int length = static_cast<int>(line.size());
+        int ier = 0;
+        if (giwtxt(&model, &point, old.data(), direction, direction, &colour, &rotation,
+                   &character_size, &length, line.data(), &ier, old.size(), line.size()) != 0 ||
+            ier != 0) {
+            return HostError(ier, "giwtxt", "aicr_SpaceText");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,100 @@
+"""Texts for the text exchange tests, written or read with ezdxf.
+
+Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper space (drafting texts),
+                                                two TEXTs in model space (space texts), a block
+                                                with constant and variable attribute definitions
+                                                inserted with attribute values, bad input
+       dxf_texts.py view PATH                   one line per TEXT, MTEXT, ATTRIB or ATTDEF as ezdxf
+                                                reads it: kind, x, y, height, rotation, halign,
+                                                valign, style, then the text as hexadecimal bytes
+                                                of its plain characters; then "AUDIT n"."""
+import sys
+
+import ezdxf
+from ezdxf.enums import TextEntityAlignment
+
+
+def make(release, fmt, path):
+    doc = ezdxf.new(release)
+    for style in ("ROMANS", "SIMPLEX", "GOTHICE", "NOSUCH"):
+        doc.styles.new(style, dxfattribs={"font": "txt"})
+    psp = doc.layout()
+    msp = doc.modelspace()
+    # Alignments: (name, point)
+    aligned = [
+        ("LEFT", (10, 10)), ("RIGHT", (60, 10)), ("BOTTOM_CENTER", (30, 20)),
+        ("MIDDLE_LEFT", (10, 30)), ("TOP_RIGHT", (60, 40)), ("MIDDLE_CENTER", (30, 50)),
+        ("MIDDLE", (30, 60)),
+    ]
+    for k, (name, at) in enumerate(aligned):
+        t = psp.add_text("A%d %s" % (k, name.lower()), dxfattribs={"height": 2.5 + k, "rotation": 15.0 * k,
+                                                                  "style": "ROMANS", "layer": "0"})
+        t.set_placement(at, align=TextEntityAlignment[name])
+    psp.add_text("backwards", dxfattribs={"insert": (80, 10), "height": 3, "text_generation_flag": 2,
+                                          "style": "SIMPLEX"})
+    psp.add_text("slanted", dxfattribs={"insert": (80, 20), "height": 3, "oblique": 15.0,
+                                        "width": 0.8, "style": "GOTHICE"})
+    psp.add_text("%%c10 %%p0.1 45%%d 50%%% \\U+00e9t\u00e9", dxfattribs={"insert": (80, 30), "height": 2.5})
+    psp.add_text("unknown style", dxfattribs={"insert": (80, 40), "height": 2.5, "style": "NOSUCH"})
+    psp.add_text("   ", dxfattribs={"insert": (80, 50), "height": 2.5})
+    psp.add_text("x" * 200, dxfattribs={"insert": (80, 60), "height": 2.5})
+    m = psp.add_mtext("{\\fArial|b1;Line 1}\\PLine \\{2\\}\\P\\A1;x\\S1/2;y",
+                      dxfattribs={"insert": (100, 10), "char_height": 4, "attachment_point": 7,
+                                  "style": "SIMPLEX"})
+    m.dxf.text_direction = (0, 1, 0)
+    psp.add_mtext("unbalanced {\\H2;brace", dxfattribs={"insert": (100, 40), "char_height": 2,
+                                                         "attachment_point": 5})
+    # Model space: space texts.
+    msp.add_text("space text", dxfattribs={"insert": (1, 2, 3), "height": 5})
+    msp.add_text("tilted", dxfattribs={"insert": (1, 2, 3), "height": 5, "extrusion": (0.5, 0, 0.866)})
+    # A block with a constant and a variable attribute definition, inserted in paper space.
+    block = doc.blocks.new("TAG")
+    block.add_line((0, 0), (10, 0))
+    block.add_attdef("CONST", (0, 2), "fixed", dxfattribs={"height": 2, "flags": 2})
+    block.add_attdef("VAR", (0, 5), "default", dxfattribs={"height": 2})
+    insert = psp.add_blockref("TAG", (120, 60))
+    insert.add_attrib("VAR", "value", (120, 65), dxfattribs={"height": 2})
+    insert.add_attrib("HIDDEN", "secret", (120, 70), dxfattribs={"height": 2, "flags": 1})
+    if fmt == "bin":
+        doc.saveas(path, fmt="bin")
+    else:
+        doc.saveas(path)
+
+
+def view(path):
+    doc = ezdxf.readfile(path)
+    layouts = [doc.modelspace()] + [l for l in doc.layouts if l.is_any_paperspace]
+    rows = []
+
+    def text_row(kind, e, content):
+        at = e.dxf.insert
+        if e.dxftype() != "MTEXT" and (e.dxf.halign or e.dxf.valign):
+            at = e.dxf.align_point
+        halign = e.dxf.get("halign", 0) if e.dxftype() != "MTEXT" else e.dxf.attachment_point
+        valign = e.dxf.get("valign", 0) if e.dxftype() != "MTEXT" else 0
+        height = e.dxf.char_height if e.dxftype() == "MTEXT" else e.dxf.height
+        rotation = e.dxf.get("rotation", 0.0)
+        rows.append("%s %.12g %.12g %.12g %.12g %d %d %s %s %s" % (
+            kind, at[0], at[1], height, rotation, halign, valign, e.dxf.get("style", "STANDARD"),
+            e.dxf.get("width", 1.0), content.encode("latin-1", "replace").hex() or "-"))
+
+    for layout in layouts:
+        for e in layout:
+            kind = e.dxftype()
+            if kind == "TEXT":
+                text_row(kind, e, e.dxf.text)
+            elif kind == "MTEXT":
+                text_row(kind, e, e.plain_text())
+            elif kind == "INSERT":
+                for a in e.attribs:
+                    text_row("ATTRIB", a, a.dxf.text)
+    for row in rows:
+        print(row)
+    print("AUDIT %d" % len(doc.audit().errors))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2], sys.argv[3], sys.argv[4])
+    else:
+        view(sys.argv[2])

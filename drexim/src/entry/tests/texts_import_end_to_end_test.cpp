@@ -1,0 +1,162 @@
+// Texts that ezdxf writes, imported through WG2REA: TEXT, MTEXT, constant ATTDEF and visible
+// ATTRIB of paper space become host simple texts with the same characters in their graphism's
+// font, position, height, rotation, anchor and mirroring; TEXT of model space becomes a space point
+// carrying the text. Blank, tilted and invisible texts are left out with their warnings, and the
+// rest of the drawing still comes in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/model/annotation_data.h"
+#include "host/model/routines.h"
+#include "import_fixture.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+struct HostText {
+    int anchor = 0;
+    host::model::TextLine first;
+    std::vector<std::string> lines;
+};
+
+// The simple texts of a model by the characters of their first line.
+std::map<std::string, HostText> Texts(const host::model::Model& m) {
+    using namespace host::model;
+    std::map<std::string, HostText> out;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (r == nullptr) continue;
+        const Header h = header(r);
+        if (h.type != kind::kAnnotation || h.form != 1) continue;
+        const AnnotationData a = load_annotation(m, e);
+        if (a.texts.empty()) continue;
+        HostText t{a.anchor, a.texts.front(), {}};
+        for (const TextLine& line : a.texts) t.lines.push_back(line.text);
+        out[a.texts.front().text] = t;
+    }
+    return out;
+}
+
+class TextsImport : public import_test::ImportFixture {
+  protected:
+    TextsImport() : ImportFixture("timp") {}
+    void SetUp() override {
+        ImportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Declarations("");
+        EmptyModel();
+    }
+    void MakeTexts(const std::string& release, const std::string& format, const std::string& file) {
+        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py make " + release +
+                                    " " + format + " '" + file + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
+    constexpr double kRad = std::numbers::pi / 180.0;
+    struct Want {
+        std::string text;
+        double x, y, height, rotation;
+        int anchor, hmirror, vmirror;
+        const char* graphism;
+    };
+    // Anchors down the columns: 1 left top, 3 left bottom, 5 centre middle, 9 right bottom.
+    const std::vector<Want> want = {
+        {"A0 left", 10, 10, 2.5, 0, 3, 1, 1, "ROMAN"},
+        {"A1 right", 60, 10, 3.5, 15, 9, 1, 1, "ROMAN"},
+        {"A2 bottom_center", 30, 20, 4.5, 30, 6, 1, 1, "ROMAN"},
+        {"A3 middle_left", 10, 30, 5.5, 45, 2, 1, 1, "ROMAN"},
+        {"A4 top_right", 60, 40, 6.5, 60, 7, 1, 1, "ROMAN"},
+        {"A5 middle_center", 30, 50, 7.5, 75, 5, 1, 1, "ROMAN"},
+        {"A6 middle", 30, 60, 8.5, 90, 5, 1, 1, "ROMAN"},
+        // Backwards: mirrored about the vertical, its left anchor moved to the right column.
+        {"backwards", 80, 10, 3, 0, 9, 1, 2, "SIMPLEX"},
+        {"slanted", 80, 20, 3, 0, 3, 1, 1, "GOTHIC"},
+        {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
+             Bytes({233, 't', 233}),
+         80, 30, 2.5, 0, 3, 1, 1, "STANDARD"},
+        {"unknown style", 80, 40, 2.5, 0, 3, 1, 1, "STANDARD"},
+        {std::string(132, 'x'), 80, 60, 2.5, 0, 3, 1, 1, "STANDARD"},
+        // MTEXT: bottom left, turned a quarter by its direction, the font's own braces.
+        {"Line 1", 100, 10, 4, 90, 3, 1, 1, "SIMPLEX"},
+        {"unbalanced brace", 100, 40, 2, 0, 5, 1, 1, "STANDARD"},
+        {"fixed", 0, 2, 2, 0, 3, 1, 1, "STANDARD"},  // in the block's detail
+        {"value", 120, 65, 2, 0, 3, 1, 1, "STANDARD"},
+    };
+    for (const char* release : {"R2000"}) {  // MTEXT needs R2000
+        for (const char* format : {"text", "bin"}) {
+            SCOPED_TRACE(std::string(release) + " " + format);
+            const std::string base = std::string("texts-") + release + "-" + format;
+            const std::string file = dir_ + "/" + base + ".dxf";
+            MakeTexts(release, format, file);
+            EmptyModel();
+            ASSERT_EQ(Import(file), 0) << Log(base);
+            const std::map<std::string, HostText> got = Texts(*host::model::slot(1));
+            EXPECT_EQ(got.size(), want.size());
+            for (const Want& w : want) {
+                const auto it = got.find(w.text);
+                ASSERT_NE(it, got.end()) << w.text;
+                const HostText& t = it->second;
+                EXPECT_NEAR(t.first.ax, w.x, 1e-12) << w.text;
+                EXPECT_NEAR(t.first.ay, w.y, 1e-12) << w.text;
+                EXPECT_NEAR(t.first.height, w.height, 1e-12) << w.text;
+                EXPECT_NEAR(t.first.rotation, w.rotation, 1e-9) << w.text;
+                EXPECT_EQ(t.anchor, w.anchor) << w.text;
+                EXPECT_EQ(t.first.hmirror, w.hmirror) << w.text;
+                EXPECT_EQ(t.first.vmirror, w.vmirror) << w.text;
+                EXPECT_EQ(t.first.graphism, w.graphism) << w.text;
+            }
+            // Several lines of an MTEXT, each in the font's bytes (braces at 220 and 222).
+            const HostText& mtext = got.at("Line 1");
+            EXPECT_EQ(mtext.lines,
+                      (std::vector<std::string>{"Line 1", "Line " + Bytes({220, '2', 222}), "xy"}));
+            // The slanted text: width factor 0.8 of its height by the font's spacing, slant in
+            // radians.
+            const HostText& slanted = got.at("slanted");
+            EXPECT_NEAR(slanted.first.slant, 15.0 * kRad, 1e-12);
+            EXPECT_NEAR(slanted.first.width, 0.8 * 3 * 0.68, 1e-12);
+            const std::string log = Log(base);
+            EXPECT_NE(log.find("DXF text contains only blanks."), std::string::npos) << log;
+            EXPECT_NE(log.find("DXF text that is not parallel to the XY plane cannot be processed."),
+                      std::string::npos)
+                << log;
+        }
+    }
+}
+
+TEST_F(TextsImport, ModelSpaceTextIsASpacePointCarryingTheText) {
+    const std::string file = dir_ + "/space.dxf";
+    MakeTexts("R2000", "text", file);
+    ASSERT_EQ(Import(file), 0) << Log("space");
+    const host::model::Model& m = *host::model::slot(1);
+    int found = 0;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const host::model::Word* r = host::model::record(m, e);
+        if (r == nullptr || host::model::header(r).type != host::model::kind::kPoint) continue;
+        int n = 1, count = 0, ier = 0;
+        girntx(&n, &e, &count, &ier);
+        if (ier != 0 || count == 0) continue;
+        char text[140];
+        double at[3];
+        int i = 1, length = 0, a = 0, b = 0;
+        ASSERT_EQ(girtex(&n, &e, &i, &length, text, at, &a, &b, &ier, sizeof text), 0);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), "space text");
+        EXPECT_EQ((std::vector<double>{at[0], at[1], at[2]}), (std::vector<double>{1, 2, 3}));
+        ++found;
+    }
+    EXPECT_EQ(found, 1);  // the tilted one is left out
+}
+
+}  // namespace
