@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_int.h"
+#include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/mth/mth.h"
 
 // A straight parameter curve on a seam that its loop runs the wrong way for that side (a

@@ -251,3 +251,19 @@ KXX_CODE gdx__ECGenerateModelCurve(int options, MDA_PTR surface, int sense, doub
 // Model curves for every edge curve of every bound of cbs that lacks one (GDX_REGEN_MODEL: all).
 KXX_CODE gdx_CBSGenerateModelCurves(int options, double tol, int max_iter, int degree,
                                     MDA_PTR cbs);
+
+// ---- Boundary loops put in order and closed in the parameter rectangle ----------------------
+// The loops of cbs (which is left as it is) closed inside the rectangle of its surface with the
+// tolerance, as new curve-bounded surfaces, one per outer loop (an array of count, malloc'd for
+// the caller); none when nothing needed closing or when the surface's own bound is the outer one.
+KXX_CODE gdx__CBSCloseParmLoops(int options, MDA_PTR cbs, double tol, MDA_PTR** surfaces,
+                                std::int32_t* count);
+// gdx__CBSImproveCECCont: replace the surface only when every loop closes; only report.
+inline constexpr int GDX_CONT_IF_ALL_CLOSED = 1;
+inline constexpr int GDX_CONT_REPORT_ONLY = 2;
+// Puts the cells of every loop of *cbs (parameter curves when parm_flag, else model curves) in
+// one chain where they allow it; all_closed 1 when every loop closes. The surface is then
+// replaced by one with the ordered loops and the same flags: its parents refer to the new one,
+// the old one is deleted and *cbs names the new one.
+KXX_CODE gdx__CBSImproveCECCont(int options, MDA_PTR* cbs, int parm_flag, int* all_closed);
+KXX_CODE gdx_CBSImproveParmCECCont(int options, MDA_PTR* cbs, int* all_closed);
