@@ -19,6 +19,11 @@ int axtx_CStringToFortran(const char* text, int n, char* field);
 // may be the field itself.
 int axtx_FortranStringToC(const char* field, int n, char* out);
 
+// Graphism names (up to 16 characters into name[17]): the graphism of a number, and that of a
+// host text's first line.
+KXX_CODE axtx__GetDimGraphism(int number, char* name);
+KXX_CODE axtx__GetTextGraphism(int model, int element, char* name);
+
 // A named current-state parameter of a host element, as doubles or integers: at most `max`
 // values into `values`, their number into `count`.
 KXX_CODE axtx_ElemReadDoubleCurStateParam(int element, const char* name, double* values, int max,
