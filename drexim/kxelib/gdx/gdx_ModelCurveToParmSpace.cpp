@@ -5,7 +5,7 @@
 
 // Options: GDX_CONVERT_ENTER enters the results; 0x10 tries the plane mapping only for curves of
 // at most the degree; GDX_PARM_OPEN treats the surface as open; 0x100 converts with degree one.
-// NURBS curves on NURBS surfaces take the general method as well.
+// NURBS curves on NURBS surfaces go through the conversion on NURBS data.
 KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                    double tol, int max_iter, int degree, GDX_OUT** out_curves,
                                    int* out_count, double* out_dev) {
@@ -19,6 +19,22 @@ KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_
     if (options & GDX_PARM_DEGREE_ONE)
         return gdx__MTPGetDegreeOneParm(options, model, surface, curve, tol, max_iter, degree,
                                         out_curves, out_count, out_dev);
+    {
+        // A NURBS curve on a NURBS surface is followed on the surface's own data.
+        GdxLock s, c;
+        if (const KXX_CODE rc = s.lock(0, surface)) return rc;
+        if (s.tf() == GDX_NURB_SURF_TF) {
+            if (const KXX_CODE rc = c.lock(0, curve)) return s.close(rc);
+            if (c.tf() == GDX_NURB_CURVE_TF) {
+                auto* nc = c.as<gdx_nurb_curve>();
+                const int max_ctrl = max_iter * nc->num_of_ctrl_pts * 20;
+                const KXX_CODE rc = gdx__ModelNurbsCurveToParmSpace(
+                    options, model, s.as<gdx_nurb_surf>(), nc, tol, max_ctrl, degree, bits,
+                    out_curves, out_count, out_dev);
+                return s.close(c.close(rc));
+            }
+        }
+    }
     double b[4], cr[2];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, cr)) return rc;

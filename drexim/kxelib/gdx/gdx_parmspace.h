@@ -132,6 +132,28 @@ KXX_CODE gdx__ModelToParmUtility3(int options, int model, const gdx_nurb_curve* 
                                   double**** grid, double* carried_uv, int* nu, int* nv,
                                   int* density_code);
 KXX_CODE gdx__ModelToParmUtility5(int options, gdx_nurb_curve* curve, const gdx_nurb_surf* surface);
+// The segment [t0, t1] of a piecewise-linear NURBS curve lying on a NURBS surface (both in
+// memory, pole_mask its pole edges): its vertices projected, as runs of (u, v) points (only
+// uv_pnts are meant), cut at poles and seams, a straight run as its two ends. The projection
+// state, last_uv and the deviation are shared with gdx__ModelToParmUtility3. BADDATA (not
+// posted) for a range off the curve, a jump across one range straight after a jump across the
+// other, or more than five runs.
+KXX_CODE gdx__ModelToParmUtility1(int options, int model, const gdx_nurb_curve* curve,
+                                  const gdx_nurb_surf* surface, double t_start, double t_end,
+                                  gdx_parm_run** runs, double* out_dev, double**** grid,
+                                  double* last_uv, int* nu, int* nv, int* aspect, int pole_mask);
+// A NURBS curve lying on a NURBS surface (both in the store, passed locked) as NURBS curves of
+// the surface's parameter space: a point curve for a curve of no length, the exact image on a
+// flat patch, else segment by segment through the two utilities, runs fitted with the degree
+// under max_ctrl_pts control points, tiny seam pieces at the ends of a closed curve dropped,
+// consecutive segments joined. Options: GDX_CONVERT_ENTER, GDX_PARM_PLANE_BY_DEGREE.
+// out_curves (calloc, caller frees) holds out_count results in curve order; dev the largest
+// distance met between curve and surface.
+KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* surface,
+                                         gdx_nurb_curve* curve, double tol, int max_ctrl_pts,
+                                         int degree, int pole_mask, GDX_OUT** out_curves,
+                                         int* out_count, double* out_dev);
+
 // The re-sampling of a run on a NURBS surface in memory (poles: its pole bits): new points by
 // Newton from their neighbours' average, else by a grid search within their (u, v) window;
 // deviation is raised to the distance of every new point from the surface.

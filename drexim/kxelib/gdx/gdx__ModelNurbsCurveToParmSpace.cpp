@@ -1,0 +1,335 @@
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "kxelib/gdx/gdx_parmspace_int.h"
+#include "kxelib/gdx/gdx_surfconv.h"
+
+namespace {
+// What one conversion holds until it hands its results over: freed on every way out, the global
+// tolerance put back.
+struct GdxNurbConversion {
+    double saved_mspt = 0.0;
+    bool lowered = false;
+    double*** grid = nullptr;
+    double* ranges = nullptr;
+    char* kinds = nullptr;
+    gdx_parm_run* runs = nullptr;
+    std::vector<GdxChainEntry> chain;  // in curve order
+    std::vector<gdx_nurb_curve*> results;
+    ~GdxNurbConversion() {
+        restore();
+        free_grid();
+        std::free(ranges);
+        std::free(kinds);
+        gdx__FreeParmRuns(runs);
+        for (const GdxChainEntry& e : chain) gdx__Discard(e.curve);
+        for (gdx_nurb_curve* c : results) gdx__Discard(c);
+    }
+    void restore() {
+        if (lowered) gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved_mspt;
+        lowered = false;
+    }
+    void free_grid() {
+        if (grid != nullptr) gdx__FreeArray3D(grid);
+        grid = nullptr;
+    }
+};
+
+// The results handed out: entered in the store with GDX_CONVERT_ENTER, else as they are.
+KXX_CODE gdx__HandOverNurb(int options, std::vector<gdx_nurb_curve*>& results, GDX_OUT** out,
+                           int* count) {
+    auto* array = static_cast<GDX_OUT*>(std::calloc(results.size(), sizeof(GDX_OUT)));
+    if (array == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    for (std::size_t i = 0; i < results.size(); ++i) array[i].entity = results[i];
+    if (options & GDX_CONVERT_ENTER) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            MDA_PTR p = 0;
+            if (const KXX_CODE rc = mda_CreateEntity(0, results[i], &p)) {
+                for (std::size_t j = 0; j < i; ++j) gdx_DeleteEntity(0, array[j].db_ptr);
+                std::free(array);
+                return rc;
+            }
+            results[i] = nullptr;
+            array[i].db_ptr = p;
+        }
+    }
+    *out = array;
+    *count = static_cast<int>(results.size());
+    results.clear();
+    return 0;
+}
+
+// The (u, v) direction of the model curve's tangent at t (from the left or the right) at uv.
+void gdx__NurbParmDirection(const gdx_nurb_curve* curve, const gdx_nurb_surf* surface, double t,
+                            bool left, const double* uv, double* d) {
+    double der[6] = {};
+    gdx__EvalNurbCurveDerivs(left ? GDX_EVAL_LEFT : 0, curve, t, 1, der);
+    d[0] = d[1] = 0.0;
+    gdx__ModVecNurbSurfToParmVec(0, surface, uv[0], uv[1], der + 3, d);
+}
+
+double gdx__CtrlU(const gdx_nurb_curve* c, int i, int k) {
+    return c->ctrl_pts[4 * i + k] / c->ctrl_pts[4 * i + 3];
+}
+}  // namespace
+
+// Runs of the polyline utility become lines and polylines, runs of the curve-following utility
+// lines, quadratics through three to six points, or least-squares fits; tiny pieces on the seam
+// at the ends of a closed curve are dropped before the curves of consecutive segments are joined.
+KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* surface,
+                                         gdx_nurb_curve* curve, double tol, int max_ctrl_pts,
+                                         int degree, int pole_mask, GDX_OUT** out_curves,
+                                         int* out_count, double* out_dev) {
+    if (degree < 1 || degree > GDX_MAX_DEG)
+        return mpm__SetError(0, GDX_BAD_FIT_DEGREE, MPM_ERROR, degree, GDX_MAX_ORDER);
+    // A surface whose net collapses to one point has no parameters to give a curve.
+    double P0[3], Pij[3];
+    bool spread = false;
+    gdx__GetNurbSurfCtrlPoint(surface, 0, 0, P0);
+    for (int j = 0; j < surface->num_of_v_ctrl_pts && !spread; ++j)
+        for (int i = 0; i < surface->num_of_u_ctrl_pts && !spread; ++i) {
+            gdx__GetNurbSurfCtrlPoint(surface, i, j, Pij);
+            spread = !(mth_GetDistance(3, P0, Pij) <= gdx_Tol(MODEL_SPACE_PNT_TOL));
+        }
+    if (!spread) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    GdxNurbConversion w;
+    const double b[4] = {surface->u_bounds[0], surface->u_bounds[1], surface->v_bounds[0],
+                         surface->v_bounds[1]};
+    double last_uv[2] = {b[0], b[2]};
+    const double s = 100.0 * gdx_Tol(PARM_SPACE_PNT_TOL);
+    const int uc = surface->u_closed != 0, vc = surface->v_closed != 0;
+    const bool closed = uc || vc;
+    const MDA_PTR orig = surface->hdr.orig_db_ptr;
+    const auto one = [&](gdx_nurb_curve* c) {
+        mda_SetOrigDbptr(0, c, orig);
+        w.results.push_back(c);
+        return gdx__HandOverNurb(options, w.results, out_curves, out_count);
+    };
+
+    // A curve of no length is the point of the surface closest to its start.
+    if (gdx__CheckNurbCurveDegenerate(curve)) {
+        double P[3], S[3], u = 0.0, v = 0.0;
+        gdx__EvalNurbCurveDerivs(0, curve, curve->bounds[0], 0, P);
+        int gu = 0, gv = 0, status = 0;
+        double*** own = nullptr;
+        if (const KXX_CODE rc = gdx__ProjectPtSurfaceGlobal(
+                0, surface, P, b[0] - 1, b[2] - 1, -1, &gu, &gv, &own, b, 8,
+                3.0 * gdx_Tol(MODEL_SPACE_PNT_TOL), 400.0 * gdx_Tol(ANGLE_TOL), pole_mask, &u,
+                &v, S, &status))
+            return rc;
+        *out_dev = mth_GetDistance(3, P, S);
+        const double point[3] = {u, v, 0.0};
+        GDX_OUT made{};
+        if (const KXX_CODE rc = gdx__PointToNurbCurve(0, model, point, &made)) return rc;
+        return one(static_cast<gdx_nurb_curve*>(made.entity));
+    }
+
+    // A flat patch maps the curve exactly.
+    if (!(options & GDX_PARM_PLANE_BY_DEGREE) || curve->degree <= degree) {
+        GDX_OUT made{};
+        const KXX_CODE rc = gdx__ModNurbCurOnPlaneToParCur(0, model, curve, surface, &made);
+        if (rc != 0 && rc != GDX_NOPLANE) return rc;
+        if (rc == 0) {
+            auto* c = static_cast<gdx_nurb_curve*>(made.entity);
+            double plane[4];
+            int not_planar = 0;
+            gdx__PlaneEqNurbSurf(0, surface, plane, &not_planar);
+            // A patch that the mapping takes but that has no plane is left to the sampling.
+            if (!not_planar) {
+                double dev = 0.0;
+                for (int i = 0; i < curve->num_of_ctrl_pts; ++i) {
+                    double P[3], F[3];
+                    gdx__GetNurbCurveCtrlPoint(curve, i, P);
+                    mth_PointToPlane(0, P, plane, F);
+                    dev = std::max(dev, mth_GetDistance(3, P, F));
+                }
+                *out_dev = dev;
+                return one(c);
+            }
+            gdx__Discard(c);
+        }
+    }
+
+    int segs = 0;
+    if (const KXX_CODE rc = gdx_DecompCurveToSimpleSegs(0, curve->hdr.db_ptr,
+                                                        gdx_Tol(MODEL_SPACE_PNT_TOL), &w.ranges,
+                                                        &w.kinds, &segs))
+        return rc;
+    *out_dev = 0.0;
+    *out_count = 0;
+    w.saved_mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
+    if (w.saved_mspt > 0.01 * tol) {
+        gdx__Tolerances[MODEL_SPACE_PNT_TOL] = 0.01 * tol;
+        w.lowered = true;
+    }
+    int nu = 0, nv = 0, aspect = 0;
+
+    for (int sgi = 0; sgi < segs; ++sgi) {
+        const double ts = w.ranges[2 * sgi], te = w.ranges[2 * sgi + 1];
+        const bool util1 = w.kinds[sgi] == 1;
+        if (util1) {
+            if (gdx__ModelToParmUtility1(0, model, curve, surface, ts, te, &w.runs, out_dev,
+                                         &w.grid, last_uv, &nu, &nv, &aspect, pole_mask) != 0)
+                return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        } else if (const KXX_CODE rc = gdx__ModelToParmUtility3(
+                       0, model, curve, surface, ts, te, tol, pole_mask, &w.runs, out_dev,
+                       &w.grid, last_uv, &nu, &nv, &aspect)) {
+            return rc;
+        }
+        int run_count = 0;
+        for (const gdx_parm_run* r = w.runs; r != nullptr; r = r->next) ++run_count;
+        double incoming[2] = {0.0, 0.0};
+        bool have_incoming = false;
+        for (int k = 0; w.runs != nullptr; ++k) {
+            gdx_parm_run* r = w.runs;
+            const int n = r->num_of_pnts;
+            GDX_OUT made{};
+            KXX_CODE made_rc = 0;
+            if (n == 2) {
+                double a[3] = {r->uv_pnts[0], r->uv_pnts[1], 0.0};
+                double c[3] = {r->uv_pnts[2], r->uv_pnts[3], 0.0};
+                double Sa[3], Sc[3], Sm[3];
+                gdx_EvalNurbSurfPnt(0, surface, a[0], a[1], Sa);
+                gdx_EvalNurbSurfPnt(0, surface, c[0], c[1], Sc);
+                gdx_EvalNurbSurfPnt(0, surface, 0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), Sm);
+                const bool point =
+                    mth_GetDistance(2, a, c) <= gdx_Tol(PARM_SPACE_PNT_TOL) ||
+                    mth_GetDistance(3, Sa, Sm) + mth_GetDistance(3, Sc, Sm) <=
+                        gdx_Tol(MODEL_SPACE_PNT_TOL);
+                const bool drop = point && (segs > 1 || run_count > 1);
+                // A piece along a seam goes to the side the curve comes from and goes to.
+                if (!point && closed && segs > 1 && (a[0] == c[0] || a[1] == c[1])) {
+                    const int code_u = uc && a[0] == c[0] ? (a[0] == b[0] ? 1 : a[0] == b[1] ? 2 : 0) : 0;
+                    const int code_v = vc && a[1] == c[1] ? (a[1] == b[2] ? 1 : a[1] == b[3] ? 2 : 0) : 0;
+                    if (code_u || code_v) {
+                        double din[2] = {0, 0}, dout[2] = {0, 0};
+                        if (util1) {
+                            if (k == 0 || !have_incoming)
+                                gdx__NurbParmDirection(curve, surface, ts, true, a, din);
+                            else
+                                din[0] = incoming[0], din[1] = incoming[1];
+                            if (r->next == nullptr)
+                                gdx__NurbParmDirection(curve, surface, te, false, c, dout);
+                            else if (r->next->num_of_pnts >= 2)
+                                dout[0] = r->next->uv_pnts[2] - r->next->uv_pnts[0],
+                                dout[1] = r->next->uv_pnts[3] - r->next->uv_pnts[1];
+                        } else {
+                            gdx__NurbParmDirection(curve, surface, r->crv_parms[0], true, a, din);
+                            gdx__NurbParmDirection(curve, surface, r->crv_parms[1], false, c, dout);
+                        }
+                        gdx__SeamSideOfPiece(a, c, din, dout, code_u, code_v, b, s);
+                    }
+                }
+                if (!drop) {
+                    if (point) {
+                        const double m[3] = {0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), 0.0};
+                        made_rc = gdx__PointToNurbCurve(0, model, m, &made);
+                    } else {
+                        made_rc = gdx__LineToNurbCurve(0, model, a, c, &made);
+                    }
+                }
+            } else if (util1) {
+                made_rc = gdx__PolylineToNurbCurve(0, model, 1, 0.0, n, r->uv_pnts,
+                                                   gdx_Tol(PARM_SPACE_PNT_TOL), &made);
+            } else if (n < 7) {
+                for (int i = 0; i < n; ++i) {
+                    r->model_pnts[3 * i] = r->uv_pnts[2 * i];
+                    r->model_pnts[3 * i + 1] = r->uv_pnts[2 * i + 1];
+                    r->model_pnts[3 * i + 2] = 0.0;
+                }
+                gdx_nurb_curve* c = nullptr;
+                made_rc = gdx_NurbCurveThruNPoints(0, model, r->model_pnts, n, 3, r->fit_parms,
+                                                   nullptr, 0, gdx_Tol(PARM_SPACE_PNT_TOL), &c);
+                made.entity = c;
+            } else {
+                gdx_nurb_curve* c = nullptr;
+                if (const KXX_CODE rc = gdx__FitNurbParmRun(r, degree, tol, max_ctrl_pts, model,
+                                                            curve, surface, pole_mask, out_dev,
+                                                            &c))
+                    return rc;
+                made.entity = c;
+            }
+            if (made_rc != 0)
+                return util1 ? mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR)
+                             : mpm__SetError(0, made_rc, MPM_ERROR);
+            if (made.entity != nullptr) {
+                mda_SetOrigDbptr(0, made.entity, orig);
+                w.chain.push_back({static_cast<gdx_nurb_curve*>(made.entity), false});
+                if (util1) {
+                    incoming[0] = r->uv_pnts[2 * n - 2] - r->uv_pnts[2 * n - 4];
+                    incoming[1] = r->uv_pnts[2 * n - 1] - r->uv_pnts[2 * n - 3];
+                    have_incoming = true;
+                }
+            }
+            w.runs = r->next;
+            gdx__FreeParmRun(r);
+        }
+        if (!w.chain.empty()) w.chain.back().last_of_segment = true;
+    }
+    w.free_grid();
+    w.restore();
+    if (w.chain.empty()) return mpm__SetError(0, GDX_NOCURVE, MPM_ERROR);
+
+    // A closed curve may start or end with a sliver along the seam that the curve next to it
+    // already bridges.
+    if (curve->closed && w.chain.size() > 2 && closed) {
+        const auto on_seam = [&](const gdx_nurb_curve* c, int i) {
+            const double u = gdx__CtrlU(c, i, 0), v = gdx__CtrlU(c, i, 1);
+            return (uc && (u == b[0] || u == b[1])) || (vc && (v == b[2] || v == b[3]));
+        };
+        const auto meet = [&](const gdx_nurb_curve* c, int i, const gdx_nurb_curve* d, int j) {
+            return std::hypot(gdx__CtrlU(c, i, 0) - gdx__CtrlU(d, j, 0),
+                              gdx__CtrlU(c, i, 1) - gdx__CtrlU(d, j, 1));
+        };
+        const auto sliver = [&](const gdx_nurb_curve* c, int end) {
+            return c->num_of_ctrl_pts == 2 && on_seam(c, end) && meet(c, 0, c, 1) <= 400.0 * s;
+        };
+        gdx_nurb_curve* last = w.chain.back().curve;
+        const gdx_nurb_curve* before = w.chain[w.chain.size() - 2].curve;
+        if (sliver(last, 0) &&
+            meet(before, before->num_of_ctrl_pts - 1, w.chain.front().curve, 0) <= s) {
+            const bool mark = w.chain.back().last_of_segment;
+            gdx__Discard(last);
+            w.chain.pop_back();
+            if (mark) w.chain.back().last_of_segment = true;
+        }
+        gdx_nurb_curve* first = w.chain.front().curve;
+        const gdx_nurb_curve* end = w.chain.back().curve;
+        if (w.chain.size() > 1 && sliver(first, 1) &&
+            meet(w.chain[1].curve, 0, end, end->num_of_ctrl_pts - 1) <= s) {
+            gdx__Discard(first);
+            w.chain.erase(w.chain.begin());
+        }
+    }
+
+    for (auto& g : gdx__GroupParmCurves(w.chain)) {
+        gdx_nurb_curve* result = g.front();
+        if (g.size() > 1) {
+            GDX_OUT joined{};
+            if (const KXX_CODE rc = gdx__CompositeToNurbCurve(0, model, static_cast<int>(g.size()),
+                                                              g.data(), gdx_Tol(MODEL_SPACE_PNT_TOL),
+                                                              &joined))
+                return rc;
+            result = static_cast<gdx_nurb_curve*>(joined.entity);
+            mda_SetOrigDbptr(1, result, orig);
+            for (gdx_nurb_curve* m : g)
+                for (auto& e : w.chain)
+                    if (e.curve == m) {
+                        gdx__Discard(m);
+                        e.curve = nullptr;
+                    }
+        } else {
+            for (auto& e : w.chain)
+                if (e.curve == result) e.curve = nullptr;
+        }
+        w.results.push_back(result);
+        const KXX_CODE rc = gdx__ModelToParmUtility5(0, result, surface);
+        if (rc != 0) return rc;
+        if (result->num_of_ctrl_pts > max_ctrl_pts)
+            return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+    }
+    w.chain.clear();
+    if (curve->closed) gdx__CloseParmCurveEnds(w.results, b, uc, vc, s);
+    return gdx__HandOverNurb(options, w.results, out_curves, out_count);
+}
