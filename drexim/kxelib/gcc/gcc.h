@@ -75,6 +75,12 @@ KXX_CODE gcc__CCOIsLinear(int options, double tolerance, const CCO* cco, int* li
 // caller; null and 0 for a CCO without cells).
 KXX_CODE gcc__CCOApprox(int options, const CCO* cco, double tolerance, double** points,
                         std::int32_t* count);
+// Copies the six fields of a cell.
+KXX_CODE gcc__CCOCellsCopy(int options, const CCO_CELL* from, CCO_CELL* to);
+// A composite curve of the cells' curves, each member run in the cell's order of travel
+// (GCC_MODEL_CCO: cells on model curves, else on parameter curves), carrying the CCO's parent.
+// EMPTY_CCO_CC when no cell has a curve.
+KXX_CODE gcc__CCOToGDXCC(int options, const CCO* cco, MDA_PTR* cc);
 // All the list's CCOs in order in one CCO handed in empty.
 KXX_CODE gcc__CCOListToCCO(int options, const CCO_LIST* list, CCO* cco);
 // The runs of a CCO whose cells meet within the tolerance, one CCO each, in list (emptied first).
@@ -105,6 +111,14 @@ enum : int { GCC_ORIENT_LOOPS = 1, GCC_KEEP_LOOPS = 2 };
 // frees each list and the array).
 KXX_CODE gcc__CCOListToOuterCCOLists(int options, const CCO_LIST* list, CCO_LIST** lists,
                                      std::int32_t* count);
+
+// The turn about the axis (through origin; angles counted from ref) of a surface of revolution
+// that moves its seam into the gap its boundary loops (model CCOs) leave. ok 0 when the loops do
+// not sweep one range of at most a full turn; full 1 when they sweep a full turn; loops_on_axis
+// counts the loops through the axis. Failures short of fatal give ok 0 and success.
+KXX_CODE gcc__CCOListRotateAngleModel(int options, const CCO_LIST* list, const double* origin,
+                                      const double* axis, const double* ref, int* ok,
+                                      double* angle, int* full, int* loops_on_axis);
 
 // ---- Closing parameter loops on the rectangle bounds = {u min, u max, v min, v max} ----------
 // closure = {u closed, v closed}. Options 0x4000 and 0x8000: loops were cut at split-parameter
