@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
@@ -93,7 +94,7 @@ KXX_CODE IsoRails(MDA_PTR a, MDA_PTR c, int model, double v0, double v1, MDA_PTR
 }
 
 // Rails that only a resampling of the surface follows.
-bool ResampledRail(const void* rail) {
+bool NeedsResampling(const void* rail) {
     switch (gdx__EntityTF(rail)) {
         case GDX_POLYLINE_TF:
         case GDX_COMP_CURVE_TF:
@@ -103,14 +104,94 @@ bool ResampledRail(const void* rail) {
             return false;
     }
 }
+
+constexpr int kSamples = 301;
+// Below this many kept points a rail interpolates them; from it on it is a least-squares cubic.
+constexpr int kFitFrom = 13;
+
+// The cubic least-squares rail through the kept points at their sample parameters, its knots
+// averaged over them, then thinned as far as the deviations and the bound allow.
+KXX_CODE LeastSquaresRail(int model, const std::vector<double>& points,
+                          std::vector<double>& lambda, int m, double tol, double bound,
+                          gdx_nurb_curve** curve) {
+    const int nc = (m - 1) / 3;
+    std::vector<double> knots(static_cast<std::size_t>(nc) + 4);
+    for (int k = 0; k < 4; ++k) knots[k] = 0.0, knots[nc + k] = 1.0;
+    const double d = static_cast<double>(m) / (nc - 3);
+    for (int j = 1; j <= nc - 4; ++j) {
+        const int i = static_cast<int>(j * d);
+        const double a = j * d - i;
+        knots[3 + j] = (1 - a) * lambda[i - 1] + a * lambda[i];
+    }
+    double* parms = lambda.data();
+    double* kn = knots.data();
+    if (const KXX_CODE rc = gdx_LeastSquaresNurbCurve(0, points.data(), m, 3, &parms, 1, &kn, 1,
+                                                      nullptr, 0, nc, 4, tol, model, curve))
+        return rc;
+    std::vector<double> e(m, 0.0);
+    for (int i = 1; i < m - 1; ++i) {
+        double c[3];
+        if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, *curve, lambda[i], 0, c)) return rc;
+        e[i] = mth_GetDistance(3, c, &points[3 * static_cast<std::size_t>(i)]);
+    }
+    return gdx__GetNurbCurveDataRedInfo(0, *curve, lambda.data(), e.data(), m, bound);
+}
+
+// A new rail along the surface's line at v, sampled from u0 over the span (past the end of the
+// u range it goes on from its start), the last sample at u1. A sample within tol of the point
+// kept before it is dropped; the last one then takes that point's place, so the rail still ends
+// at u1.
+KXX_CODE ResampleRail(MDA_PTR surface, int model, const double* b, double u0, double u1,
+                      double span, double v, double tolerance, MDA_PTR* rail) {
+    const double tol = std::min(gdx_Tol(MODEL_SPACE_PNT_TOL), 0.01 * tolerance);
+    const double h = span / (kSamples - 1);
+    std::vector<double> lambda(kSamples), points(3 * kSamples);
+    int m = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        double u = u1;
+        if (i < kSamples - 1) {
+            lambda[m] = i * h / span, u = u0 + i * h;
+            if (u > b[1]) u = b[0] + (u - b[1]);
+        } else {
+            lambda[m] = 1.0;
+        }
+        double* P = &points[3 * static_cast<std::size_t>(m)];
+        if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, P)) return rc;
+        if (i > 0 && mth_GetDistance(3, P, P - 3) <= tol) {
+            if (i == kSamples - 1) std::copy_n(P, 3, P - 3), lambda[m - 1] = 1.0;
+            continue;
+        }
+        ++m;
+    }
+    if (m == 2) {
+        // Two points so near each other stand for one.
+        double mid[3];
+        for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (points[k] + points[3 + k]);
+        GDX_OUT out{};
+        const KXX_CODE rc = gdx__PointToNurbCurve(GDX_CONVERT_ENTER, model, mid, &out);
+        if (rc == 0) *rail = out.db_ptr;
+        return rc;
+    }
+    gdx_nurb_curve* c = nullptr;
+    KXX_CODE rc = 0;
+    if (m < kFitFrom)
+        rc = gdx_NurbCurveThruNPoints(0, model, points.data(), m, m == 3 ? 3 : 4, nullptr, nullptr,
+                                      1, tol, &c);
+    else
+        rc = LeastSquaresRail(model, points, lambda, m, tol, 0.6 * tolerance, &c);
+    if (rc == 0) rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, c, rail);
+    if (rc != 0 && c != nullptr) mda_FreeEntity(0, c);
+    return rc;
+}
 }  // namespace
 
 // A new ruled surface between the iso-curves at v0 and v1 from u0 to u1 (forward across the seam
 // of a closed surface when u1 < u0): pieces of the rails, cut at the same fractions of each
 // rail's range (the first run backwards under the end flag), and inside the height the lines of
-// their exact NURBS form.
+// their exact NURBS form. Polyline, composite and offset rails, and others without an exact form
+// inside the height, give rails fitted anew to the surface's lines at v0 and v1.
 KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, double u0, double u1,
-                                  double v0, double v1, double /*tol*/, int* reparametrised,
+                                  double v0, double v1, double tol, int* reparametrised,
                                   MDA_PTR* result) {
     *result = 0;
     *reparametrised = 1;
@@ -130,10 +211,12 @@ KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, d
     KXX_CODE rc = 0;
     MDA_PTR a = 0, c = 0;
     const bool whole_v = v0 == b[2] && v1 == b[3];
-    if (ResampledRail(first) || ResampledRail(second) ||
+    if (NeedsResampling(first) || NeedsResampling(second) ||
         (!whole_v && !(PolynomialRail(first) && PolynomialRail(second)))) {
-        // These rails need the surface resampled, which this build does not do.
-        rc = mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
+        const double span = u0 < u1 ? u1 - u0 : (b[1] - u0) + (u1 - b[0]);
+        rc = ResampleRail(surface, model, b, u0, u1, span, v0, tol, &a);
+        if (rc == 0) rc = ResampleRail(surface, model, b, u0, u1, span, v1, tol, &c);
+        if (rc == 0) rc = gcr_RuledSurf(0, s->hdr.orig_db_ptr, 0, a, c, model, result);
     } else {
         double r1[2], r2[2];
         rc = gdx_GetCurvePBounds(0, s->first_curve, r1);

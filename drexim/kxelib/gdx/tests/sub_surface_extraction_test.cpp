@@ -250,7 +250,6 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails)
         {0.5, 0.5, 0, 1, GDX_BADSUBPARMS},      {0, 1, 0.5, 0.5, GDX_BADSUBPARMS},
         {0, 1, 0.6, 0.4, GDX_BADSUBPARMS},      {0, 1, 0, 1.1, GDX_BADSUBPARMS},
         {0.8, 0.2, 0, 1, GDX_BADSUBPARMS},      {-0.1, 0.5, 0, 1, GDX_BADSUBPARMS},
-        {0, 1, 0.2, 1, GDX_ENTITYNOTSUPPORTED},  // a rational rail inside the height: not yet
     };
     for (const auto& c : refused) {
         int reparm = -1;
@@ -261,12 +260,6 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails)
             << c.u0 << " " << c.u1 << " " << c.v0 << " " << c.v1;
         EXPECT_EQ(piece, 0u);
     }
-    int reparm = -1;
-    MDA_PTR piece = 7;
-    EXPECT_EQ(gdx_ExtractSubSurface(0, Ruled(Polyline({0, 0, 0, 1, 0, 0, 2, 1, 0}), Bent(), 0),
-                                    model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
-              GDX_ENTITYNOTSUPPORTED);
-    EXPECT_EQ(piece, 0u);
 }
 
 TEST_F(SubSurfaceExtractionTest, RuledSurfacesWithPolynomialRailsTakeLinesInsideTheirHeight) {
