@@ -17,19 +17,13 @@ KXX_CODE gdx__ApproxIsoParmExtSurf(int options, const gdx_ext_surf* s, int selec
         end = gdx__FromNormalised(end, run[0], run[1]);
     }
     // Under points per segment with no tolerance a straight line has the count set along v.
-    gdx_approx_data* ws = gdx__ApproxData;
+    const gdx_approx_data* ws = gdx__ApproxData;
     if (selector == 0 && ws->method == GDX_APPROX_PER_SEG && ws->tolerance == 0.0) {
-        const int m = std::max(2, ws->settings->v_pnts_per_seg);
-        if (const KXX_CODE rc = gdx__ApproxReserve(ws, m)) return rc;
-        const double step = (end - start) / (m - 1);
-        for (int i = 0; i < m; ++i) {
-            const double v = i == m - 1 ? end : start + i * step;
-            double P[3];
-            if (const KXX_CODE rc = gdx_EvalExtSurfPnt(0, s, value, v, P)) return rc;
-            if (const KXX_CODE rc = gdx__ApproxPutSurfPoint(ws, P, value, v, b[0], b[2], b[1], b[3]))
-                return rc;
-        }
-        return 0;
+        const double rect[4] = {b[0], b[2], b[1], b[3]};
+        return gdx__ApproxIsoAnalytic(ws->settings->v_pnts_per_seg, 0, value, start, end, rect,
+                                      [s](double u, double v, double* P) {
+                                          return gdx_EvalExtSurfPnt(0, s, u, v, P);
+                                      });
     }
     return gdx__ApproxIsoParmTrimExtSurf(0, s, b, selector, value, start, end);
 }

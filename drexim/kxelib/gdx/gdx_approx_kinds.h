@@ -240,8 +240,9 @@ KXX_CODE gdx__BreakpointWalk(const std::vector<double>& b, double start, double 
     return 0;
 }
 
-// Lines of the analytic kinds: n points at evenly stepped parameters from start to end, the
-// point of (u, v) from eval, parameter points over the rectangle (umin, vmin, umax, vmax).
+// Lines of the analytic kinds: n points at evenly stepped parameters from start to end (either
+// way round), the point of (u, v) from eval, parameter points over the rectangle (umin, vmin,
+// umax, vmax).
 template <class E>
 KXX_CODE gdx__ApproxIsoAnalytic(int n, int selector, double value, double start, double end,
                                 const double* rect, E eval) {
@@ -251,7 +252,8 @@ KXX_CODE gdx__ApproxIsoAnalytic(int n, int selector, double value, double start,
     const double step = (end - start) / (n - 1);
     double t = start;
     for (int i = 0; i < n; ++i) {
-        if (t > end) t = end;
+        // Only a step past the end is pulled back onto it.
+        if (end < start ? t < end : t > end) t = end;
         const double u = selector == 0 ? value : t, v = selector == 0 ? t : value;
         if (const KXX_CODE rc = eval(u, v, ws->point(ws->num_of_pnts))) return rc;
         ++ws->num_of_pnts;
@@ -264,13 +266,14 @@ KXX_CODE gdx__ApproxIsoAnalytic(int n, int selector, double value, double start,
 }
 
 // Points of an arc or circle line by the workspace's method: the settings' count, points per
-// segment, or the chord count for the angle span at the radius.
+// segment, or the chord count for the angle span at the radius (a line run downwards as many
+// as upwards).
 inline KXX_CODE gdx__IsoArcCount(double span, double radius, int* n) {
     const gdx_approx_data* ws = gdx__ApproxData;
     switch (ws->method) {
         case GDX_APPROX_CHORD: {
             double inc = 0.0;
-            return gdx__GetArcAngleInc(0.0, span, radius, &inc, n);
+            return gdx__GetArcAngleInc(0.0, std::fabs(span), radius, &inc, n);
         }
         case GDX_APPROX_PER_SEG:
             *n = ws->settings->pnts_per_seg;

@@ -132,6 +132,38 @@ TEST_F(IsoParameterLinesTest, AnalyticLinesAreCountedByTheirKindAndMethod) {
     EXPECT_EQ(IsoLine(cyl1, 1, 0.5, 0.0, 1.0, GDX_NOCONVERGE), 0);
 }
 
+// A line asked from the larger value down to the smaller holds the points of the line asked
+// upwards, in the other order, as many of them; the running parameters, stepped by addition,
+// part by a few units in the last place.
+TEST_F(IsoParameterLinesTest, AnalyticLinesAskedDownwardsRunTheOtherWay) {
+    struct Case {
+        const char* name;
+        MDA_PTR surface;
+        int selector;
+    };
+    const Case cases[] = {
+        {"plane", Plane(4.0, 2.0), 1},         {"cylinder ruling", Cylinder(2.0, 3.0), 0},
+        {"cylinder circle", Cylinder(2.0, 3.0), 1}, {"cone circle", Cone(2.0, 0.3, 3.0), 1},
+        {"sphere meridian", Sphere(2.0), 0},   {"sphere parallel", Sphere(2.0), 1},
+        {"torus", Torus(5.0, 1.0), 1},
+    };
+    for (const Case& c : cases)
+        for (const int method : {GDX_APPROX_NUM_PNTS, GDX_APPROX_CHORD}) {
+            SCOPED_TRACE(std::string(c.name) + (method == GDX_APPROX_CHORD ? " chord" : " count"));
+            gdx_approx_data* ws = Push(method, 1e-3, 10, 6);
+            const int n = IsoLine(c.surface, c.selector, 0.4, 0.15, 0.8);
+            ASSERT_EQ(IsoLine(c.surface, c.selector, 0.4, 0.8, 0.15), n);
+            const int run = c.selector == 0 ? 1 : 0;
+            for (int i = 0; i < n; ++i) {
+                const int j = 2 * n - 1 - i;
+                EXPECT_NEAR(ws->parm(j)[run], ws->parm(i)[run], 1e-14) << i;
+                EXPECT_NEAR(ws->parm(j)[1 - run], 0.4, 1e-16) << i;
+                EXPECT_LE(Dist(ws->point(j), ws->point(i)), 4e-13) << i;
+            }
+            gdx__FreeApprox();
+        }
+}
+
 TEST_F(IsoParameterLinesTest, OwnParametersAndPointsWithoutParameters) {
     const MDA_PTR s = Sphere(2.0);
     gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 5);
