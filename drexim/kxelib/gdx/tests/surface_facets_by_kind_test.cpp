@@ -214,15 +214,32 @@ TEST_F(SurfaceFacetsByKindTest, TorusFacetsAreItsCirclesClosedBothWays) {
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
     ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
     ASSERT_EQ(gdx_ApproxSurface(0, s), 0);
-    // Tube circles of radius 1 take 72 points; the outer circle, radius 10, 224 rows.
-    ASSERT_EQ(ws->num_of_segs, 224);
-    ASSERT_EQ(ws->seg_ends[0], 72);
+    // Rows are circles about the axis at angles about the tube: the tube circle of radius 1 takes
+    // 72 rows, the outer circle, radius 10, 224 points a row.
+    ASSERT_EQ(ws->num_of_segs, 72);
+    ASSERT_EQ(ws->seg_ends[0], 224);
     ExpectGridLayout(0);
+    EXPECT_EQ(ws->run_start, 71 * 224);
     EXPECT_LE(WorstOffSurface(s), 1e-14);
     EXPECT_LE(WorstRowChord(s), 1e-3);
     EXPECT_LE(WorstRungChord(s), 1e-3);
-    for (int i = 0; i < 224; ++i) EXPECT_LE(Dist(ws->point(i * 72), ws->point(i * 72 + 71)), 1e-14);
-    for (int j = 0; j < 72; ++j) EXPECT_LE(Dist(ws->point(j), ws->point(223 * 72 + j)), 1e-14);
+    for (int i = 0; i < 72; ++i) {
+        // Row i at the tube angle i/71 of a turn: a circle about the axis of radius 9 + cos.
+        const double r = 9.0 + std::cos(2.0 * kPi * i / 71);
+        EXPECT_NEAR(std::hypot(ws->point(i * 224)[0], ws->point(i * 224)[1]), r, 1e-13);
+        EXPECT_NEAR(ws->point(i * 224 + 100)[2], ws->point(i * 224)[2], 1e-15);
+        EXPECT_LE(Dist(ws->point(i * 224), ws->point(i * 224 + 223)), 1e-14);
+    }
+    for (int j = 0; j < 224; ++j) EXPECT_LE(Dist(ws->point(j), ws->point(71 * 224 + j)), 1e-14);
+    gdx__FreeApprox();
+    // Two points asked: four rows of three.
+    ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 2);
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    ASSERT_EQ(gdx_ApproxSurface(0, s), 0);
+    ASSERT_EQ(ws->num_of_segs, 4);
+    ASSERT_EQ(ws->seg_ends[0], 3);
+    ExpectGridLayout(0);
+    EXPECT_EQ(ws->run_start, 9);
 }
 
 TEST_F(SurfaceFacetsByKindTest, RuledSurfaceRowsFollowTheRailsParameters) {
