@@ -167,3 +167,64 @@ TEST_F(ExtrudedSurfaceMeshTest, StraightIsoLineCountsByMethod) {
     }
 }
 }  // namespace
+
+namespace {
+// Facets: one straight row per parameter of the curve's own tessellation, reaching the extrusion
+// scaled by v_parm (extrude_vec itself without one), rows joined point for point.
+TEST_F(ExtrudedSurfaceMeshTest, FacetRowsRunStraightUpToTheWholeExtrusion) {
+    struct Case {
+        const char* name;
+        int method;
+        double tol;
+        int num;
+        double v_parm;
+        int per_row;
+    };
+    const Case cases[] = {
+        {"chord", GDX_APPROX_CHORD, 1e-3, 100, 2.5, 2},
+        {"number", GDX_APPROX_NUM_PNTS, 1e-3, 7, 2.5, 7},
+        {"per segment without tolerance", GDX_APPROX_PER_SEG, 0.0, 100, 0.4, 10},
+        {"per segment with tolerance", GDX_APPROX_PER_SEG, 1e-3, 100, 0.4, 2},
+        {"no v_parm", GDX_APPROX_CHORD, 1e-3, 100, 0.0, 2},
+        {"negative v_parm", GDX_APPROX_NUM_PNTS, 1e-3, 5, -1.0, 5},
+    };
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const double vec[3] = {0, 0.4, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> pts, parms;
+        CurveAlone(arc, c.method, c.tol, c.num, &pts, &parms);
+        const int n = static_cast<int>(parms.size()), m = c.per_row;
+        ASSERT_GE(n, 2);
+        gdx_approx_data* ws = Push(c.method, c.tol, 10, c.num);
+        ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+        ASSERT_EQ(gdx_ApproxSurface(0, Ext(arc, {vec[0], vec[1], vec[2]}, c.v_parm)), 0);
+        ASSERT_EQ(ws->num_of_pnts, n * m);
+        ASSERT_EQ(ws->num_of_segs, n);
+        ASSERT_EQ(ws->num_of_facet_edges, (n - 1) * m);
+        ASSERT_EQ(ws->num_of_strips, n - 1);
+        EXPECT_EQ(ws->run_start, (n - 1) * m);
+        const double reach = c.v_parm > 0.0 ? c.v_parm : 1.0;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(ws->seg_ends[i], (i + 1) * m);
+            if (i > 0) {
+                EXPECT_EQ(ws->strip_ends[i - 1], i * m);
+            }
+            for (int j = 0; j < m; ++j) {
+                const int k = i * m + j;
+                const double v = double(j) / (m - 1);
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_NEAR(ws->point(k)[a], pts[3 * i + a] + v * reach * vec[a], 1e-14)
+                        << i << " " << j;
+                EXPECT_EQ(ws->parm(k)[0], parms[i]);
+                EXPECT_NEAR(ws->parm(k)[1], v, 1e-16);
+                if (i > 0) {
+                    EXPECT_EQ(ws->facet_edges[2 * ((i - 1) * m + j)], k - m);
+                    EXPECT_EQ(ws->facet_edges[2 * ((i - 1) * m + j) + 1], k);
+                }
+            }
+        }
+        gdx__FreeApprox();
+    }
+}
+}  // namespace

@@ -88,6 +88,21 @@ class TessellationTest : public SurfaceFixture {
             std::copy(d, d + 3, p);
         };
     }
+    // The surface point of a parameter point. The evaluator takes an extruded surface's own
+    // parameters whatever the options; its tessellation records fractions of the curve and of
+    // the whole extrusion.
+    static KXX_CODE NormalisedPoint(MDA_PTR s, double u, double v, double* q) {
+        int type = 0, form = 0;
+        if (mda_ReadTypeForm(s, &type, &form) != 0 || ddf_MakeTF(type, form) != GDX_EXT_SURF_TF)
+            return gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, u, v, q);
+        const auto ext = Read<gdx_ext_surf>(s);
+        double c[3];
+        if (const KXX_CODE rc = gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, ext.gen_curve, u, 0, c))
+            return rc;
+        const double reach = ext.v_parm > 0.0 ? ext.v_parm : 1.0;
+        for (int k = 0; k < 3; ++k) q[k] = c[k] + v * reach * ext.extrude_vec[k];
+        return 0;
+    }
     // The largest distance of points first.. from the surface points of their own parameter
     // points.
     static double WorstOffSurface(MDA_PTR s, int first = 0) {
@@ -95,7 +110,7 @@ class TessellationTest : public SurfaceFixture {
         double worst = 0.0;
         for (int i = first; i < ws->num_of_pnts; ++i) {
             double q[3];
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, ws->parm(i)[0], ws->parm(i)[1], q), 0);
+            EXPECT_EQ(NormalisedPoint(s, ws->parm(i)[0], ws->parm(i)[1], q), 0);
             worst = std::max(worst, std::sqrt(gdx__Dist2(q, ws->point(i))));
         }
         return worst;
@@ -110,8 +125,7 @@ class TessellationTest : public SurfaceFixture {
         for (int m = 1; m < 24; ++m) {
             const double f = m / 24.0;
             double q[3];
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, s, pa[0] + f * (pb[0] - pa[0]),
-                                         pa[1] + f * (pb[1] - pa[1]), q),
+            EXPECT_EQ(NormalisedPoint(s, pa[0] + f * (pb[0] - pa[0]), pa[1] + f * (pb[1] - pa[1]), q),
                       0);
             worst = std::max(worst, SegmentDistance(ws->point(a), ws->point(b), q));
         }
