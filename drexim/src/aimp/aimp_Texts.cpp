@@ -81,10 +81,15 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     auto* t = static_cast<dxf_text*>(address);
     if (t->text == nullptr || t->text[0] == '\0') return 0;
     const double* extrusion = t->dxfhdr.extrusion;
+    // Texts left out are said, and the drawing goes on.
     if (std::fabs(extrusion[0]) > axtx_TOLPT || std::fabs(extrusion[1]) > axtx_TOLPT) {
-        return mpm__SetError(MPM_ISSUENOW, AIMP_TEXT_ON_SKEWED_PLANE, MPM_WARNING);
+        mpm__SetError(MPM_ISSUENOW, AIMP_TEXT_ON_SKEWED_PLANE, MPM_WARNING);
+        return 0;
     }
-    if (AllBlank(t->text)) return mpm__SetError(MPM_ISSUENOW, AIMP_BLANK_DXF_TEXT, MPM_WARNING);
+    if (AllBlank(t->text)) {
+        mpm__SetError(MPM_ISSUENOW, AIMP_BLANK_DXF_TEXT, MPM_WARNING);
+        return 0;
+    }
     double height = t->height;
     if (aitx__IsFreeTextOptionSet()) height *= InsertionScale(map_info, address);
 

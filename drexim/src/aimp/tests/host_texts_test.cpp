@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,8 @@
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "dxf/dxcr.h"
+#include "dxf/dxfi.h"
 #include "host/errors/errors.h"
 #include "host/model/annotation_data.h"
 #include "host/model/model.h"
@@ -84,9 +88,144 @@ class HostTexts : public ::testing::Test {
         return aicr_SimpleText(at, height, static_cast<int>(p.size()), p.data(), 0.0, height, 0.0,
                                graphism, 1, anchor, 1, 5, spacing, 1, 1, 1, element);
     }
+    // A paper-space DXF TEXT; `adjust` changes its fields before it is mapped.
+    template <class Adjust>
+    static MDA_PTR DxfText(const char* text, Adjust adjust) {
+        const double at[3] = {10, 20, 0}, aln[3] = {30, 40, 0};
+        MDA_PTR ptr = 0;
+        EXPECT_EQ(dxcr_Text(0, 0, at, 2.5, text, 0, 1, 0, "SIMPLEX", 0, 0, 0, aln, axtx_DXFModel, &ptr),
+                  0);
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        auto* t = static_cast<dxf_text*>(e);
+        t->dxfhdr.space = 1;
+        std::copy_n(aln, 3, t->xyzaln);
+        adjust(*t);
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+        return ptr;
+    }
+    // The simple texts of the model, the last made first.
+    static std::vector<host::model::AnnotationData> MadeTexts() {
+        std::vector<host::model::AnnotationData> out;
+        for (int e = Model().elements(); e >= 1; --e) {
+            const host::model::Word* r = host::model::record(Model(), e);
+            if (r != nullptr && host::model::header(r).type == host::model::kind::kAnnotation) {
+                out.push_back(Text(e));
+            }
+        }
+        return out;
+    }
     std::string dir_;
     bool started_ = false;
 };
+
+TEST(MtextCodes, FormattingIsRemovedAndParagraphsAndEscapesKept) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {
+             Case{"{\\fArial|b1;Line 1}\\PLine 2", "Line 1\\PLine 2"},
+             Case{"\\A1;abc", "abc"},
+             Case{"\\{x\\} a\\\\b c\\;", "{x} a\\b c;"},
+             Case{"\\Lunder\\l \\Oover\\o a\\~b", "under over ab"},
+             Case{"1\\S1/2;3 \\H2.5x;\\C1;\\T1.1;\\Q15;\\W0.8;end", "13 end"},
+             Case{"unbalanced {\\H2;brace", "unbalanced brace"},
+             Case{"}}{{", ""},
+             Case{"cut \\Fno end", "cut "},
+             Case{"\\A", ""},
+             Case{"\\U+00E9 \\M+18341 \\P", "\\U+00E9 \\M+18341 \\P"},
+         }) {
+        std::string text = c.in;
+        dxfvlk_mtext_parse_in_place(text.data());
+        EXPECT_STREQ(text.c_str(), c.out) << c.in;
+    }
+}
+
+TEST_F(HostTexts, TextJustificationMirroringAndFitReachTheHostText) {
+    struct Case {
+        const char* what;
+        int hjust, vjust, tflag;
+        double xscale;
+        int anchor, fit;
+        double x, y, width;
+    };
+    for (const Case& c : {
+             Case{"left", 0, 0, 0, 1.0, 3, 1, 10, 20, 2.5 * 0.68},
+             Case{"right", 2, 0, 0, 1.0, 9, 1, 30, 40, 2.5 * 0.68},
+             Case{"right, backwards", 2, 0, 2, 1.0, 3, 1, 30, 40, 2.5 * 0.68},
+             Case{"centre bottom", 1, 1, 0, 1.0, 6, 1, 30, 20, 2.5 * 0.68},
+             Case{"middle", 4, 0, 0, 1.0, 5, 1, 30, 40, 2.5 * 0.68},
+             Case{"fitted", 5, 0, 0, 100.0, 3, 2, 10, 20, 2.5 * 0.68},
+         }) {
+        const MDA_PTR text = DxfText(c.what, [&](dxf_text& t) {
+            t.hjust = c.hjust;
+            t.vjust = c.vjust;
+            t.tflag = c.tflag;
+            t.xscale = c.xscale;
+        });
+        ASSERT_EQ(aimp_DXFTextToSimpleText(text, nullptr), 0) << g_said;
+        const auto made = MadeTexts();
+        ASSERT_FALSE(made.empty());
+        const auto& a = made.front();
+        EXPECT_EQ(a.texts[0].text, c.what);
+        EXPECT_EQ(a.anchor, c.anchor) << c.what;
+        EXPECT_EQ(a.texts[0].fit, c.fit) << c.what;
+        EXPECT_NEAR(a.texts[0].ax, c.x, 1e-12) << c.what;
+        EXPECT_NEAR(a.texts[0].ay, c.y, 1e-12) << c.what;
+        EXPECT_NEAR(a.texts[0].width, c.width, 1e-12) << c.what;
+    }
+}
+
+TEST_F(HostTexts, TextsOffTheDrawingPlaneAreLeftOutAndUpsideDownOnesTaken) {
+    const MDA_PTR tilted = DxfText("tilted", [](dxf_text& t) {
+        t.dxfhdr.extrusion[0] = 0.01;
+        t.dxfhdr.extrusion[2] = 1.0;
+    });
+    ASSERT_EQ(aimp_DXFTextToSimpleText(tilted, nullptr), 0);
+    EXPECT_TRUE(MadeTexts().empty());
+    EXPECT_NE(g_said.find("DXF text that is not parallel to the XY plane"), std::string::npos);
+    const MDA_PTR below = DxfText("below", [](dxf_text& t) {
+        t.dxfhdr.extrusion[0] = 0.0;
+        t.dxfhdr.extrusion[2] = -1.0;
+    });
+    ASSERT_EQ(aimp_DXFTextToSimpleText(below, nullptr), 0) << g_said;
+    ASSERT_EQ(MadeTexts().size(), 1u);
+    const MDA_PTR blank = DxfText(" \t ", [](dxf_text&) {});
+    ASSERT_EQ(aimp_DXFTextToSimpleText(blank, nullptr), 0);
+    EXPECT_EQ(MadeTexts().size(), 1u);
+    EXPECT_NE(g_said.find("DXF text contains only blanks."), std::string::npos);
+}
+
+TEST_F(HostTexts, TheTextOfADimensionBlockSetsTheTextHeight) {
+    const auto block = [](std::vector<MDA_PTR> entities) {
+        char name[] = "*D1";
+        char name2[] = "*D1";
+        const double base[3] = {0, 0, 0};
+        MDA_PTR b = 0;
+        EXPECT_EQ(dxcr_Block(0, 0, 1, name, name2, "", base, "", static_cast<int>(entities.size()), 0,
+                             entities.data(), nullptr, axtx_DXFModel, &b),
+                  0);
+        return b;
+    };
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    MDA_PTR line = 0;
+    ASSERT_EQ(dxcr_Line(0, 0, a, b, z, 0.0, axtx_DXFModel, &line), 0);
+    std::string text;
+    ASSERT_EQ(aimp__RetrieveBlockText(block({line}), &text), 0);
+    EXPECT_EQ(text, "<>");
+
+    dxf_mtext* m = nullptr;
+    ASSERT_EQ(dxcr__New(axtx_DXFModel, DXF_MTEXT_TF, &m), 0);
+    ASSERT_EQ(mda_Malloc(0, m, 16, &m->text), 0);
+    std::strcpy(m->text, "\\A1;12.5");
+    m->height = 3.5;
+    MDA_PTR mtext = 0;
+    ASSERT_EQ(dxcr__Finish(0, m, 0, &mtext, DXCR_NO_REFS, __FILE__, __LINE__), 0);
+    ASSERT_EQ(aimp__RetrieveBlockText(block({line, mtext}), &text), 0) << g_said;
+    EXPECT_EQ(text, "12.5");
+    EXPECT_DOUBLE_EQ(host::model::state_real(Model(), "UGEHAU", -1.0), 3.5);
+}
 
 TEST_F(HostTexts, SeveralLinesSetJustificationAndSpacingFromTheAnchor) {
     struct Case {
