@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "aimp/aimp.h"
+#include "aimp/aimp_dimensions.h"
 #include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
@@ -85,6 +86,10 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
                                      MPM_WARNING);
             }
             return Unsupported(tf);
+        case DXF_LEADER_TF >> 16:
+            return tf == DXF_LEADER_TF ? aimp_DXFLeaderToLeader(ptr, map_info) : Unsupported(tf);
+        case DXF_TOLERANCE_TF >> 16:
+            return aimp_DXFToleranceToGeomTolSym(ptr, map_info);
         case DXF_HATCH_TF >> 16:
             if (aitx__IsSpaceOptionSet()) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DXF_HATCH_UNSUPPORTED_IN_SPACE,

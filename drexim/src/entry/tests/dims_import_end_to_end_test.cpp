@@ -1,0 +1,189 @@
+// Dimensions, leaders and tolerance frames of files that ezdxf writes, imported through WG2REA:
+// host dimensions of each kind with the measured points and the overridden texts, or exploded
+// dimension blocks; host leaders or plain lines; tolerance symbols compartment by compartment;
+// and drawings with a broken dimension or leader, whose rest is imported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/model/annotation_data.h"
+#include "host/model/routines.h"
+#include "import_fixture.h"
+
+namespace {
+
+using host::model::AnnotationData;
+
+// An annotation of the imported model: element, form (1 a text, 2 a dimension), its annotation
+// type and components.
+struct Annotation {
+    int element = 0, form = 0, type = 0;
+    AnnotationData data;
+};
+
+class DimsImport : public import_test::ImportFixture {
+  protected:
+    DimsImport() : ImportFixture("dimi") {}
+    // Writes the drawing `kind` with ezdxf and imports it into an empty drafting model in `mode`;
+    // the run's ier.
+    int Run(const std::string& kind, const std::string& mode, const std::string& format = "text") {
+        Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
+                     "VLKDXF.GENERAL.MODE STRING \"" + mode + "\"\n");
+        EmptyModel();
+        base_ = kind + "-" + mode + "-" + format;
+        const std::string file = dir_ + "/" + base_ + ".dxf";
+        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py " + kind +
+                                    " R2000 " + format + " '" + file + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return Import(file);
+    }
+    std::string RunLog() { return Log(base_); }
+    static std::vector<Annotation> Annotations() {
+        using namespace host::model;
+        std::vector<Annotation> out;
+        const host::model::Model& m = *slot(1);
+        for (int e = 1; e <= m.elements(); ++e) {
+            const Word* r = record(m, e);
+            if (r == nullptr || header(r).type != kind::kAnnotation) continue;
+            Annotation a{e, header(r).form, 0, load_annotation(m, e)};
+            const int n = 1;
+            int ier = 0;
+            gyratp(&n, &e, &a.type, &ier);
+            out.push_back(std::move(a));
+        }
+        return out;
+    }
+    static int CountOf(int type) {
+        using namespace host::model;
+        const host::model::Model& m = *slot(1);
+        int count = 0;
+        for (int e = 1; e <= m.elements(); ++e) {
+            const Word* r = record(m, e);
+            count += r != nullptr && header(r).type == type;
+        }
+        return count;
+    }
+    std::string base_;
+};
+
+TEST_F(DimsImport, ToleranceFramesBecomeSymbolsCompartmentByCompartment) {
+    ASSERT_EQ(Run("tolerances", "concept"), 0) << RunLog();
+    using Cell = host::model::ToleranceCell;
+    // Symbol codes of the GDT letters a b c d e f g h i j k r t u.
+    const int codes[] = {10, 12, 3, 1, 6, 11, 5, 21, 15, 13, 2, 14, 20, 4};
+    struct Want {
+        double x, y, angle;
+        std::vector<Cell> cells;
+    };
+    std::vector<Want> want;
+    for (int k = 0; k < 14; ++k) {
+        want.push_back({0.0, 10.0 * k, 0.0,
+                        {{1, 1, codes[k], 1, 1, 0, ""},
+                         {1, 2, 0, 1, 1, 0, "0." + std::to_string(k + 1)},
+                         {1, 2, 0, 1, 1, 0, "A"}}});
+    }
+    // A diameter before the value (value kind 2), modifiers after it and after a datum; a frame
+    // turned a quarter.
+    want.push_back({50.0, 0.0, 90.0,
+                    {{1, 1, 13, 1, 1, 0, ""},
+                     {1, 2, 0, 2, 2, 30, "0.5"},
+                     {1, 2, 0, 1, 2, 31, "A"},
+                     {1, 2, 0, 1, 1, 0, "B"}}});
+    // Two rows.
+    want.push_back({50.0, 20.0, 0.0,
+                    {{1, 1, 14, 1, 1, 0, ""},
+                     {1, 2, 0, 1, 1, 0, "0.2"},
+                     {1, 2, 0, 1, 1, 0, "A"},
+                     {2, 1, 14, 1, 1, 0, ""},
+                     {2, 2, 0, 1, 1, 0, "0.05"}}});
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k);
+        const AnnotationData& a = got[k].data;
+        EXPECT_EQ(got[k].type, 13);
+        EXPECT_NEAR(a.tx, want[k].x, 1e-12);
+        EXPECT_NEAR(a.ty, want[k].y, 1e-12);
+        EXPECT_NEAR(a.tangle, want[k].angle, 1e-12);
+        ASSERT_EQ(a.cells.size(), want[k].cells.size());
+        for (std::size_t c = 0; c < a.cells.size(); ++c) {
+            Cell g = a.cells[c];
+            const Cell& w = want[k].cells[c];
+            // The row of a further symbol is where the host puts it.
+            if (c > 0 && w.kind == 1) g.row = w.row;
+            EXPECT_EQ((std::vector<int>{g.row, g.kind, g.code, g.value_kind, g.modifier_kind,
+                                        g.modifier}),
+                      (std::vector<int>{w.row, w.kind, w.code, w.value_kind, w.modifier_kind,
+                                        w.modifier}))
+                << c;
+            EXPECT_EQ(g.text, w.text) << c;
+        }
+    }
+    // The frame without a symbol is reported and left out; the others are counted.
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("holds no geometric characteristic symbol"), std::string::npos) << log;
+}
+
+TEST_F(DimsImport, LeadersInOtherModesAreLinesWithTwoShortArrowLines) {
+    ASSERT_EQ(Run("leaders", "graphic"), 0) << RunLog();
+    std::vector<import_test::Element> lines = Imported();
+    // 2 + 19 + 2 leader segments, the arrow lines of the first and third leaders, the line.
+    ASSERT_EQ(lines.size(), 28u) << import_test::Describe(lines);
+    const double c = std::cos(0.2), s = std::sin(0.2), u = std::sqrt(0.5);
+    const double tips[2][2] = {{u * c - u * s, u * s + u * c}, {u * c + u * s, -u * s + u * c}};
+    for (const auto& tip : tips) {
+        bool found = false;
+        for (const auto& l : lines) {
+            found = found || (std::fabs(l.xyz[0]) < 1e-12 && std::fabs(l.xyz[1]) < 1e-12 &&
+                              std::fabs(l.xyz[2] - tip[0]) < 1e-12 &&
+                              std::fabs(l.xyz[3] - tip[1]) < 1e-12);
+        }
+        EXPECT_TRUE(found) << tip[0] << " " << tip[1] << "\n" << import_test::Describe(lines);
+    }
+    for (const auto& a : Annotations()) EXPECT_TRUE(a.data.leader.empty()) << a.element;
+}
+
+TEST_F(DimsImport, LeadersInConceptModeLeadFromATextToTheArrowPoint) {
+    ASSERT_EQ(Run("leaders", "concept"), 0) << RunLog();
+    // Leaders by their arrow point, the last of their points.
+    std::map<std::pair<double, double>, const Annotation*> leaders;
+    const auto got = Annotations();
+    for (const auto& a : got) {
+        const auto& p = a.data.leader;
+        if (p.size() >= 2) leaders[{p[p.size() - 2], p.back()}] = &a;
+    }
+    ASSERT_EQ(leaders.size(), 3u) << RunLog();
+    // Three points from the last vertex to the arrow point, with its arrow, on a blank text
+    // raised above the last vertex.
+    const Annotation* first = leaders[{0, 0}];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->data.leader, (std::vector<double>{10, 5, 5, 5, 0, 0}));
+    EXPECT_EQ(first->data.leader_arrow, 1);
+    ASSERT_EQ(first->data.texts.size(), 1u);
+    EXPECT_EQ(first->data.texts[0].text, " ");
+    EXPECT_GT(first->data.texts[0].cy, 5.0);
+    // Twenty vertices: the first fifteen, from the fifteenth back to the first.
+    const Annotation* many = leaders[{20, 0}];
+    ASSERT_NE(many, nullptr);
+    std::vector<double> fifteen;
+    for (int k = 14; k >= 0; --k) fifteen.push_back(20 + k), fifteen.push_back((k % 2) * 2.0);
+    EXPECT_EQ(many->data.leader, fifteen);
+    EXPECT_EQ(many->data.leader_arrow, 0);
+    // The MTEXT's own text carries the third; it is counted as a leader text, not as a text.
+    const Annotation* noted = leaders[{40, 0}];
+    ASSERT_NE(noted, nullptr);
+    ASSERT_EQ(noted->data.texts.size(), 1u);
+    EXPECT_EQ(noted->data.texts[0].text, "NOTE");
+    EXPECT_EQ(noted->data.leader, (std::vector<double>{45, 10, 43, 10, 40, 0}));
+    EXPECT_EQ(got.size(), 3u);
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("Leader Text (old) 3"), std::string::npos) << log;
+    // No row of plain texts: the MTEXT's text was counted over to its leader.
+    EXPECT_EQ(log.find("Text (old)"), log.rfind("Text (old)")) << log;
+    EXPECT_EQ(log.find("(AICR"), std::string::npos) << log;
+}
+
+}  // namespace
