@@ -69,10 +69,6 @@ inline double gdx__Dist2(const double* a, const double* b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Surface kinds without a tessellator of their own: iso lines over the parameter rectangle,
-// sampled through the evaluation dispatch.
-KXX_CODE gdx__ApproxSampledSurf(int options, const void* surface);
-
 // Squared distance of q from the segment a-b.
 inline double gdx__SegmentDist2(const double* a, const double* b, const double* q) {
     double ab[3], aq[3], len2 = 0.0, dot = 0.0;

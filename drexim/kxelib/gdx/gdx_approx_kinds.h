@@ -176,17 +176,6 @@ inline void gdx__PlaneSecondAxis(const gdx_plane* s, double* w) {
     mth_UnitizeVector(3, w, w);
 }
 
-// Facets of a surface without a facet routine of its own: the sampled grid over its parameter
-// rectangle, whatever the workspace's facet setting says.
-inline KXX_CODE gdx__ApproxSampledFacets(int options, const void* s) {
-    gdx_approx_settings& settings = *gdx__ApproxData->settings;
-    const int facets = settings.facets;
-    settings.facets = 1;
-    const KXX_CODE rc = gdx__ApproxSampledSurf(options, s);
-    if (gdx__ApproxData != nullptr) gdx__ApproxData->settings->facets = facets;
-    return rc;
-}
-
 // Joins the row of points first..num_of_pnts-1 to the row before it (prev_first on), point for
 // point, and closes the strip.
 inline KXX_CODE gdx__ApproxJoinRow(gdx_approx_data* ws, int prev_first, int first) {
