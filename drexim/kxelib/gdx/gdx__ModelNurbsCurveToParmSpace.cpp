@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -164,6 +165,19 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
         w.lowered = true;
     }
     int nu = 0, nv = 0, aspect = 0;
+    GdxRunsToCurves f;
+    f.model = model;
+    std::copy_n(b, 4, f.b);
+    f.u_closed = uc, f.v_closed = vc, f.pole_bits = pole_mask, f.segs = segs, f.p = s;
+    f.orig = orig;
+    f.eval = [surface](double u, double v, double* S) { gdx_EvalNurbSurfPnt(0, surface, u, v, S); };
+    f.direction = [curve, surface](double t, bool left, const double* uv, double* d) {
+        gdx__NurbParmDirection(curve, surface, t, left, uv, d);
+    };
+    f.fit_run = [&](gdx_parm_run* r, gdx_nurb_curve** c) {
+        return gdx__FitNurbParmRun(r, degree, tol, max_ctrl_pts, model, curve, surface, pole_mask,
+                                   out_dev, c);
+    };
 
     for (int sgi = 0; sgi < segs; ++sgi) {
         const double ts = w.ranges[2 * sgi], te = w.ranges[2 * sgi + 1];
@@ -177,95 +191,8 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
                        &w.grid, last_uv, &nu, &nv, &aspect)) {
             return rc;
         }
-        int run_count = 0;
-        for (const gdx_parm_run* r = w.runs; r != nullptr; r = r->next) ++run_count;
-        double incoming[2] = {0.0, 0.0};
-        bool have_incoming = false;
-        for (int k = 0; w.runs != nullptr; ++k) {
-            gdx_parm_run* r = w.runs;
-            const int n = r->num_of_pnts;
-            GDX_OUT made{};
-            KXX_CODE made_rc = 0;
-            if (n == 2) {
-                double a[3] = {r->uv_pnts[0], r->uv_pnts[1], 0.0};
-                double c[3] = {r->uv_pnts[2], r->uv_pnts[3], 0.0};
-                double Sa[3], Sc[3], Sm[3];
-                gdx_EvalNurbSurfPnt(0, surface, a[0], a[1], Sa);
-                gdx_EvalNurbSurfPnt(0, surface, c[0], c[1], Sc);
-                gdx_EvalNurbSurfPnt(0, surface, 0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), Sm);
-                const bool point =
-                    mth_GetDistance(2, a, c) <= gdx_Tol(PARM_SPACE_PNT_TOL) ||
-                    mth_GetDistance(3, Sa, Sm) + mth_GetDistance(3, Sc, Sm) <=
-                        gdx_Tol(MODEL_SPACE_PNT_TOL);
-                const bool drop = point && (segs > 1 || run_count > 1);
-                // A piece along a seam goes to the side the curve comes from and goes to.
-                if (!point && closed && segs > 1 && (a[0] == c[0] || a[1] == c[1])) {
-                    const int code_u = uc && a[0] == c[0] ? (a[0] == b[0] ? 1 : a[0] == b[1] ? 2 : 0) : 0;
-                    const int code_v = vc && a[1] == c[1] ? (a[1] == b[2] ? 1 : a[1] == b[3] ? 2 : 0) : 0;
-                    if (code_u || code_v) {
-                        double din[2] = {0, 0}, dout[2] = {0, 0};
-                        if (util1) {
-                            if (k == 0 || !have_incoming)
-                                gdx__NurbParmDirection(curve, surface, ts, true, a, din);
-                            else
-                                din[0] = incoming[0], din[1] = incoming[1];
-                            if (r->next == nullptr)
-                                gdx__NurbParmDirection(curve, surface, te, false, c, dout);
-                            else if (r->next->num_of_pnts >= 2)
-                                dout[0] = r->next->uv_pnts[2] - r->next->uv_pnts[0],
-                                dout[1] = r->next->uv_pnts[3] - r->next->uv_pnts[1];
-                        } else {
-                            gdx__NurbParmDirection(curve, surface, r->crv_parms[0], true, a, din);
-                            gdx__NurbParmDirection(curve, surface, r->crv_parms[1], false, c, dout);
-                        }
-                        gdx__SeamSideOfPiece(a, c, din, dout, code_u, code_v, b, s);
-                    }
-                }
-                if (!drop) {
-                    if (point) {
-                        const double m[3] = {0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), 0.0};
-                        made_rc = gdx__PointToNurbCurve(0, model, m, &made);
-                    } else {
-                        made_rc = gdx__LineToNurbCurve(0, model, a, c, &made);
-                    }
-                }
-            } else if (util1) {
-                made_rc = gdx__PolylineToNurbCurve(0, model, 1, 0.0, n, r->uv_pnts,
-                                                   gdx_Tol(PARM_SPACE_PNT_TOL), &made);
-            } else if (n < 7) {
-                for (int i = 0; i < n; ++i) {
-                    r->model_pnts[3 * i] = r->uv_pnts[2 * i];
-                    r->model_pnts[3 * i + 1] = r->uv_pnts[2 * i + 1];
-                    r->model_pnts[3 * i + 2] = 0.0;
-                }
-                gdx_nurb_curve* c = nullptr;
-                made_rc = gdx_NurbCurveThruNPoints(0, model, r->model_pnts, n, 3, r->fit_parms,
-                                                   nullptr, 0, gdx_Tol(PARM_SPACE_PNT_TOL), &c);
-                made.entity = c;
-            } else {
-                gdx_nurb_curve* c = nullptr;
-                if (const KXX_CODE rc = gdx__FitNurbParmRun(r, degree, tol, max_ctrl_pts, model,
-                                                            curve, surface, pole_mask, out_dev,
-                                                            &c))
-                    return rc;
-                made.entity = c;
-            }
-            if (made_rc != 0)
-                return util1 ? mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR)
-                             : mpm__SetError(0, made_rc, MPM_ERROR);
-            if (made.entity != nullptr) {
-                mda_SetOrigDbptr(0, made.entity, orig);
-                w.chain.push_back({static_cast<gdx_nurb_curve*>(made.entity), false});
-                if (util1) {
-                    incoming[0] = r->uv_pnts[2 * n - 2] - r->uv_pnts[2 * n - 4];
-                    incoming[1] = r->uv_pnts[2 * n - 1] - r->uv_pnts[2 * n - 3];
-                    have_incoming = true;
-                }
-            }
-            w.runs = r->next;
-            gdx__FreeParmRun(r);
-        }
-        if (!w.chain.empty()) w.chain.back().last_of_segment = true;
+        if (const KXX_CODE rc = gdx__RunsToParmCurves(f, util1, ts, te, &w.runs, &w.chain))
+            return rc;
     }
     w.free_grid();
     w.restore();
@@ -304,25 +231,9 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
     }
 
     for (auto& g : gdx__GroupParmCurves(w.chain)) {
-        gdx_nurb_curve* result = g.front();
-        if (g.size() > 1) {
-            GDX_OUT joined{};
-            if (const KXX_CODE rc = gdx__CompositeToNurbCurve(0, model, static_cast<int>(g.size()),
-                                                              g.data(), gdx_Tol(MODEL_SPACE_PNT_TOL),
-                                                              &joined))
-                return rc;
-            result = static_cast<gdx_nurb_curve*>(joined.entity);
-            mda_SetOrigDbptr(1, result, orig);
-            for (gdx_nurb_curve* m : g)
-                for (auto& e : w.chain)
-                    if (e.curve == m) {
-                        gdx__Discard(m);
-                        e.curve = nullptr;
-                    }
-        } else {
-            for (auto& e : w.chain)
-                if (e.curve == result) e.curve = nullptr;
-        }
+        gdx_nurb_curve* result = nullptr;
+        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, &result)) return rc;
+        if (g.size() > 1) mda_SetOrigDbptr(1, result, orig);
         w.results.push_back(result);
         const KXX_CODE rc = gdx__ModelToParmUtility5(0, result, surface);
         if (rc != 0) return rc;

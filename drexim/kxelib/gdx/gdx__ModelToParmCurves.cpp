@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +87,6 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
     int uc = 0, vc = 0;
     if (!(options & GDX_PARM_OPEN))
         if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surface, &uc, &vc)) return rc;
-    const bool closed = uc || vc;
 
     int degenerate = 0;
     if (const KXX_CODE rc =
@@ -119,6 +119,22 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
     }
     const double p = 100.0 * gdx_Tol(PARM_SPACE_PNT_TOL);
     double last_uv[2] = {0.0, 0.0};
+    GdxRunsToCurves rc_frame;
+    rc_frame.model = model;
+    std::copy_n(b, 4, rc_frame.b);
+    rc_frame.u_closed = uc, rc_frame.v_closed = vc, rc_frame.pole_bits = bits;
+    rc_frame.segs = segs, rc_frame.p = p;
+    rc_frame.snap_ends = true, rc_frame.fit = fit, rc_frame.chord_of_dropped = true;
+    rc_frame.eval = [surface](double u, double v, double* S) {
+        gdx_EvalSurfacePnt(0, surface, u, v, S);
+    };
+    rc_frame.direction = [curve, surface](double t, bool left, const double* uv, double* d) {
+        gdx__ParmDirection(curve, surface, t, left, uv, d);
+    };
+    rc_frame.fit_run = [&](gdx_parm_run* r, gdx_nurb_curve** c) {
+        return gdx__FitParmRun(flags, model, curve, surface, r, degree, max_iter, tol, &w.grid,
+                               out_dev, c);
+    };
 
     for (int sgi = 0; sgi < segs; ++sgi) {
         const double ts = w.ranges[2 * sgi], te = w.ranges[2 * sgi + 1];
@@ -132,110 +148,8 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
                        last_uv)) {
             return rc;
         }
-        int run_count = 0;
-        for (const gdx_parm_run* r = w.runs; r != nullptr; r = r->next) ++run_count;
-        double incoming[2] = {0.0, 0.0};
-        bool have_incoming = false;
-        for (int k = 0; w.runs != nullptr; ++k) {
-            gdx_parm_run* r = w.runs;
-            const int n = r->num_of_pnts;
-            GDX_OUT made{};
-            KXX_CODE made_rc = 0;
-            if (n == 2) {
-                double a[3] = {r->uv_pnts[0], r->uv_pnts[1], 0.0};
-                double c[3] = {r->uv_pnts[2], r->uv_pnts[3], 0.0};
-                const auto is_degenerate = [&]() {
-                    if (mth_GetDistance(2, a, c) <= gdx_Tol(PARM_SPACE_PNT_TOL)) return true;
-                    double Sa[3], Sc[3], Sm[3];
-                    gdx_EvalSurfacePnt(0, surface, a[0], a[1], Sa);
-                    gdx_EvalSurfacePnt(0, surface, c[0], c[1], Sc);
-                    gdx_EvalSurfacePnt(0, surface, 0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), Sm);
-                    return mth_GetDistance(3, Sa, Sm) + mth_GetDistance(3, Sc, Sm) <=
-                           gdx_Tol(MODEL_SPACE_PNT_TOL);
-                };
-                bool point = is_degenerate();
-                if (!point && (closed || bits != 0)) {
-                    const double saved = gdx_Tol(PARM_SPACE_PNT_TOL);
-                    gdx__Tolerances[PARM_SPACE_PNT_TOL] = p;
-                    KXX_CODE rc = gdx__CheckSurfParmRange(GDX_EVAL_SNAP, &a[0], &a[1], b[0], b[1],
-                                                          b[2], b[3]);
-                    if (rc == 0)
-                        rc = gdx__CheckSurfParmRange(GDX_EVAL_SNAP, &c[0], &c[1], b[0], b[1], b[2],
-                                                     b[3]);
-                    gdx__Tolerances[PARM_SPACE_PNT_TOL] = saved;
-                    if (rc != 0) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
-                    point = mth_GetDistance(2, a, c) <= gdx_Tol(PARM_SPACE_PNT_TOL);
-                }
-                if (!point && bits != 0)
-                    point = ((bits & 1) && a[1] == b[2] && c[1] == b[2]) ||
-                            ((bits & 2) && a[0] == b[1] && c[0] == b[1]) ||
-                            ((bits & 4) && a[1] == b[3] && c[1] == b[3]) ||
-                            ((bits & 8) && a[0] == b[0] && c[0] == b[0]);
-                const bool drop = point && (segs > 1 || run_count > 1);
-                // A piece along a seam goes to the side the curve comes from and goes to.
-                if (!point && closed && segs > 1 && (a[0] == c[0] || a[1] == c[1])) {
-                    const int code_u = uc && a[0] == c[0] ? (a[0] == b[0] ? 1 : a[0] == b[1] ? 2 : 0) : 0;
-                    const int code_v = vc && a[1] == c[1] ? (a[1] == b[2] ? 1 : a[1] == b[3] ? 2 : 0) : 0;
-                    if (code_u || code_v) {
-                        double din[2] = {0, 0}, dout[2] = {0, 0};
-                        if (util1) {
-                            if (k == 0 || !have_incoming)
-                                gdx__ParmDirection(curve, surface, ts, true, a, din);
-                            else
-                                din[0] = incoming[0], din[1] = incoming[1];
-                            if (r->next == nullptr)
-                                gdx__ParmDirection(curve, surface, te, false, c, dout);
-                            else if (r->next->num_of_pnts >= 2)
-                                dout[0] = r->next->uv_pnts[2] - r->next->uv_pnts[0],
-                                dout[1] = r->next->uv_pnts[3] - r->next->uv_pnts[1];
-                        } else {
-                            gdx__ParmDirection(curve, surface, r->crv_parms[0], true, a, din);
-                            gdx__ParmDirection(curve, surface, r->crv_parms[1], false, c, dout);
-                        }
-                        gdx__SeamSideOfPiece(a, c, din, dout, code_u, code_v, b, p);
-                    }
-                }
-                if (!drop) {
-                    if (point) {
-                        const double m[3] = {0.5 * (a[0] + c[0]), 0.5 * (a[1] + c[1]), 0.0};
-                        made_rc = gdx__PointToNurbCurve(0, model, m, &made);
-                    } else {
-                        made_rc = gdx__LineToNurbCurve(0, model, a, c, &made);
-                    }
-                }
-            } else if (fit && !util1 && n < 7) {
-                for (int i = 0; i < n; ++i) {
-                    r->model_pnts[3 * i] = r->uv_pnts[2 * i];
-                    r->model_pnts[3 * i + 1] = r->uv_pnts[2 * i + 1];
-                    r->model_pnts[3 * i + 2] = 0.0;
-                }
-                gdx_nurb_curve* c = nullptr;
-                made_rc = gdx_NurbCurveThruNPoints(0, model, r->model_pnts, n, 3, r->fit_parms,
-                                                   nullptr, 0, gdx_Tol(PARM_SPACE_PNT_TOL), &c);
-                made.entity = c;
-            } else if (fit && !util1) {
-                gdx_nurb_curve* c = nullptr;
-                if (const KXX_CODE rc = gdx__FitParmRun(flags, model, curve, surface, r, degree,
-                                                        max_iter, tol, &w.grid, out_dev, &c))
-                    return rc;
-                made.entity = c;
-            } else {
-                made_rc = gdx__PolylineToNurbCurve(0, model, 1, 0.0, n, r->uv_pnts,
-                                                   gdx_Tol(PARM_SPACE_PNT_TOL), &made);
-            }
-            if (made_rc != 0)
-                return util1 ? mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR)
-                             : mpm__SetError(0, made_rc, MPM_ERROR);
-            if (made.entity != nullptr) w.chain.push_back({static_cast<gdx_nurb_curve*>(made.entity), false});
-            if (util1 && n >= 2) {
-                incoming[0] = r->uv_pnts[2 * n - 2] - r->uv_pnts[2 * n - 4];
-                incoming[1] = r->uv_pnts[2 * n - 1] - r->uv_pnts[2 * n - 3];
-                have_incoming = true;
-            }
-            w.runs = r->next;
-            gdx__FreeParmRun(r);
-        }
-        if (!w.chain.empty()) w.chain.back().last_of_segment = true;
+        if (const KXX_CODE rc = gdx__RunsToParmCurves(rc_frame, util1, ts, te, &w.runs, &w.chain))
+            return rc;
     }
     if (w.grid != nullptr) {
         mda_FreeEntity(0, w.grid);
@@ -249,24 +163,8 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
 
     std::vector<std::vector<gdx_nurb_curve*>> groups = gdx__GroupParmCurves(w.chain);
     for (auto& g : groups) {
-        gdx_nurb_curve* result = g.front();
-        if (g.size() > 1) {
-            GDX_OUT joined{};
-            if (const KXX_CODE rc = gdx__CompositeToNurbCurve(0, model, static_cast<int>(g.size()),
-                                                              g.data(), gdx_Tol(MODEL_SPACE_PNT_TOL),
-                                                              &joined))
-                return rc;
-            result = static_cast<gdx_nurb_curve*>(joined.entity);
-            for (gdx_nurb_curve* m : g)
-                for (auto& e : w.chain)
-                    if (e.curve == m) {
-                        gdx__Discard(m);
-                        e.curve = nullptr;
-                    }
-        } else {
-            for (auto& e : w.chain)
-                if (e.curve == result) e.curve = nullptr;
-        }
+        gdx_nurb_curve* result = nullptr;
+        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, &result)) return rc;
         w.results.push_back(result);
         if (const KXX_CODE rc = gdx__GenModelToParmUtility5(0, result, surface)) return rc;
     }

@@ -38,7 +38,7 @@ KXX_CODE gdx__ModelToParmUtility1(int /*options*/, int model, const gdx_nurb_cur
     const double step_tol = 3.0 * mspt, perp_tol = 4e-05, far = 100.0 * mspt;
     const double band_u = ptol * urange, band_v = ptol * vrange;
     const double ju = 0.4 * urange, jv = 0.4 * vrange;
-    const int limit = 8, uc = surface->u_closed != 0, vc = surface->v_closed != 0;
+    const int uc = surface->u_closed != 0, vc = surface->v_closed != 0;
     const bool closed = uc || vc;
     auto* s = const_cast<gdx_nurb_surf*>(surface);
 
@@ -64,29 +64,11 @@ KXX_CODE gdx__ModelToParmUtility1(int /*options*/, int model, const gdx_nurb_cur
     std::vector<double> uv(2 * (n + 5));
     std::vector<int> map(n + 5, 0);
 
-    // Projections: Newton from a seed inside the rectangle, else a search of the conversion's
-    // grid (mode 0 builds it, 1 reuses it), or of a grid ten times as dense over a window of a
-    // fifth of each range about (wu, wv) (mode -1).
-    struct Foot {
-        double u = 0, v = 0, S[3] = {0, 0, 0}, d2 = 0;
-        int status = -1;
-    };
+    using Foot = GdxNurbFoot;
     const auto project = [&](const double* P, double us, double vs, int mode, Foot* f,
                              double wu = 0, double wv = 0) {
-        double range[4] = {b[0], b[1], b[2], b[3]};
-        int gu = *nu, gv = *nv;
-        double*** own = nullptr;
-        double**** g = grid;
-        if (mode == -1) {
-            range[0] = std::max(b[0], wu - 0.1 * urange), range[1] = std::min(b[1], wu + 0.1 * urange);
-            range[2] = std::max(b[2], wv - 0.1 * vrange), range[3] = std::min(b[3], wv + 0.1 * vrange);
-            gu *= 10, gv *= 10, g = &own;
-        }
-        const KXX_CODE rc = gdx__ProjectPtSurfaceGlobal(0, surface, P, us, vs, mode, &gu, &gv, g,
-                                                        range, limit, step_tol, perp_tol,
-                                                        pole_mask, &f->u, &f->v, f->S, &f->status);
-        f->d2 = mth_GetSquaredDistance(3, P, f->S);
-        return rc;
+        return gdx__ProjectNurbFoot(surface, P, us, vs, mode, grid, *nu, *nv, pole_mask, step_tol,
+                                    perp_tol, f, wu, wv);
     };
     const double no_u = b[0] - 1, no_v = b[2] - 1;
 

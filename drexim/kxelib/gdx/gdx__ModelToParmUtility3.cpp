@@ -6,14 +6,7 @@
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/gdx_surfproj_int.h"
 
-namespace {
-// One projection result: (u, v), the surface point, its squared distance from the curve point
-// and the projection's status (negative: no convergence).
-struct GdxFoot {
-    double u = 0, v = 0, S[3] = {0, 0, 0}, d2 = 1e20;
-    int status = -1;
-};
-}  // namespace
+using GdxFoot = GdxNurbFoot;
 
 // The samples of a segment of a NURBS curve on a NURBS surface followed from point to point:
 // Newton from the previous sample, a grid search where a sample turns out bad (off the curve's
@@ -49,7 +42,6 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     const int uc = surface->u_closed != 0, vc = surface->v_closed != 0;
     const bool closed = uc || vc;
     const double step_tol = 3.0 * mspt, perp_tol = 4e-6;
-    const int limit = 8;
     double pd = ptol, md = mspt;
     gdx__SurfGoodProjDistPole(0, surface->hdr.db_ptr, b, pole_bits, utol, vtol, ptol, &pd, &md);
     const bool first_segment = *grid == nullptr;
@@ -77,25 +69,10 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
         return rc;
     };
 
-    // Projections: Newton from a start inside the range, else a grid search (mode 1: the cached
-    // grid; -1: a grid of its own at ten times the densities over a window of 0.1 of the ranges
-    // about (wu, wv)).
     const auto project = [&](const double* P, double us, double vs, int mode, GdxFoot* f,
                              double wu = 0, double wv = 0) {
-        double range[4] = {b[0], b[1], b[2], b[3]};
-        int gu = *nu, gv = *nv;
-        double*** own = nullptr;
-        double**** g = grid;
-        if (mode == -1) {
-            range[0] = std::max(b[0], wu - 0.1 * urange), range[1] = std::min(b[1], wu + 0.1 * urange);
-            range[2] = std::max(b[2], wv - 0.1 * vrange), range[3] = std::min(b[3], wv + 0.1 * vrange);
-            gu *= 10, gv *= 10, g = &own;
-        }
-        const KXX_CODE rc = gdx__ProjectPtSurfaceGlobal(0, surface, P, us, vs, mode, &gu, &gv, g,
-                                                        range, limit, step_tol, perp_tol,
-                                                        pole_bits, &f->u, &f->v, f->S, &f->status);
-        f->d2 = mth_GetSquaredDistance(3, P, f->S);
-        return rc;
+        return gdx__ProjectNurbFoot(surface, P, us, vs, mode, grid, *nu, *nv, pole_bits, step_tol,
+                                    perp_tol, f, wu, wv);
     };
 
     // The first point: found on the surface by the first segment, carried over by later ones.

@@ -261,6 +261,34 @@ struct GdxChainEntry {
 // before it when that one ends its segment where this one starts (within 1e-12 in (u, v)).
 std::vector<std::vector<gdx_nurb_curve*>> gdx__GroupParmCurves(
     const std::vector<GdxChainEntry>& chain);
+// How the runs of a segment become parameter curves on one surface: its rectangle, closure and
+// pole bits, the number of segments of the curve, the seam tolerance p; snap_ends brings a
+// straight piece's ends onto the rectangle and takes a piece along a pole edge for a point; fit
+// interpolates or fits the runs of the curve-following utility (fit_run, seven points or more),
+// else they become polylines; a polyline run dropped as a point still hands its last chord on
+// with chord_of_dropped; orig, when set, is recorded on each curve. eval: a surface point;
+// direction: the (u, v) direction of the curve's tangent at t (from the left or right) at uv.
+struct GdxRunsToCurves {
+    int model = 0;
+    double b[4] = {};
+    int u_closed = 0, v_closed = 0, pole_bits = 0, segs = 0;
+    double p = 0;
+    bool snap_ends = false, fit = true, chord_of_dropped = false;
+    MDA_PTR orig = 0;
+    std::function<void(double u, double v, double* S)> eval;
+    std::function<void(double t, bool left, const double* uv, double* d)> direction;
+    std::function<KXX_CODE(gdx_parm_run* run, gdx_nurb_curve** fit)> fit_run;
+};
+// The runs of the segment [ts, te] (util1: made by a polyline utility) turned into parameter
+// curves appended to chain in order, each run freed as it is used: two-point runs as lines (a
+// point, or dropped when the curve has more pieces, for no length; on a seam, the side the curve
+// comes from or goes to), others as polylines, quadratics or fits.
+KXX_CODE gdx__RunsToParmCurves(const GdxRunsToCurves& f, bool util1, double ts, double te,
+                               gdx_parm_run** runs, std::vector<GdxChainEntry>* chain);
+// One result of a group of curves: the group joined into one curve (its members freed), or its
+// only curve; the chain holds none of them any more.
+KXX_CODE gdx__JoinParmGroup(int model, std::vector<gdx_nurb_curve*>& group,
+                            std::vector<GdxChainEntry>& chain, gdx_nurb_curve** result);
 // The ends of the parameter curves of a closed model curve made to meet: within p of each other
 // both go to their midpoint (a single curve is then marked closed); on opposite bounds of a
 // closed direction (b: the rectangle) each keeps its bound and both take the mean of the other
@@ -333,6 +361,20 @@ KXX_CODE gdx__FitRunLoop(const GdxRunFitOps& ops, int model, gdx_parm_run* run, 
 // its aspect: 0, 1 long in u, 2 long in v.
 void gdx__NurbProjectionDensity(const gdx_nurb_surf* surface, int pole_mask, int* nu, int* nv,
                                 int* aspect);
+// One projection onto a NURBS surface: (u, v), the surface point, its squared distance from
+// the point projected and the Newton status (negative: no convergence).
+struct GdxNurbFoot {
+    double u = 0, v = 0, S[3] = {0, 0, 0}, d2 = 1e20;
+    int status = -1;
+};
+// The projections of the NURBS utilities, at most eight Newton steps: from (us, vs) when it lies
+// in the rectangle, else a search of the conversion's grid (mode 0 builds it at nu x nv points a
+// span, 1 reuses it), or of a grid ten times as dense over a fifth of each range about (wu, wv)
+// (mode -1).
+KXX_CODE gdx__ProjectNurbFoot(const gdx_nurb_surf* surface, const double* P, double us, double vs,
+                              int mode, double**** grid, int nu, int nv, int pole_mask,
+                              double step_tol, double perp_tol, GdxNurbFoot* f, double wu = 0,
+                              double wv = 0);
 // The same loop for a run of a NURBS curve on a NURBS surface (both in the store), bounded by
 // max_ctrl_pts control points.
 KXX_CODE gdx__FitNurbParmRun(gdx_parm_run* run, int degree, double tol, int max_ctrl_pts,
