@@ -1,6 +1,6 @@
-// Curves lying on cylinders and spheres converted into the surfaces' parameter space at one
-// tolerance, against the reference library's projection of a curve onto a surface. Each case
-// reports the largest distance of the parameter curves' images from the curve.
+// Curves lying on cylinders, spheres and a free-form NURBS surface converted into the surfaces'
+// parameter space at one tolerance, against the reference library's projection of a curve onto a
+// surface. Each case reports the largest distance of the parameter curves' images from the curve.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,11 +22,13 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <gp_Ax3.hxx>
 #endif
 
@@ -37,6 +39,7 @@ constexpr double kTol = 1e-5;
 // A rational quadratic arc over [0, 1]: knots, then control points (x, y, z, w).
 struct Arc {
     std::vector<double> knots, net;
+    int degree = 2;
 };
 Arc MakeArc(const double* C, const double* X, const double* Y, double r, double a0, double a1,
             const double* affine = nullptr) {
@@ -65,10 +68,11 @@ Arc MakeArc(const double* C, const double* X, const double* Y, double r, double 
     return arc;
 }
 
+enum Kind { kCylinder, kSphere, kFreeForm };
 struct Case {
     const char* name;
-    bool sphere;
-    Arc arc;
+    Kind kind;
+    Arc arc;  // empty for the free-form case: its curve is made on the surface
 };
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = [] {
@@ -77,9 +81,10 @@ const std::vector<Case>& Cases() {
         const double origin[3] = {0, 0, 0};
         const double tilt[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0.5 * std::cos(1.0), 0.5 * std::sin(1.0), 0, 2};
         return std::vector<Case>{
-            {"cylinder arc across the seam", false, MakeArc(O, X, Y, 2, -1.0, 1.2)},
-            {"cylinder tilted ellipse", false, MakeArc(origin, X, Y, 1, -1.0, 2.0, tilt)},
-            {"sphere meridian through the pole", true, MakeArc(S, M, Z, 3, pi / 6, 5 * pi / 6)},
+            {"cylinder arc across the seam", kCylinder, MakeArc(O, X, Y, 2, -1.0, 1.2)},
+            {"cylinder tilted ellipse", kCylinder, MakeArc(origin, X, Y, 1, -1.0, 2.0, tilt)},
+            {"sphere meridian through the pole", kSphere, MakeArc(S, M, Z, 3, pi / 6, 5 * pi / 6)},
+            {"free-form NURBS surface, cubic through 101 of its points", kFreeForm, Arc{}},
         };
     }();
     return cases;
@@ -88,9 +93,19 @@ const std::vector<Case>& Cases() {
 // The library started once with one model holding the surfaces and curves.
 struct Ours {
     int model = 0;
-    MDA_PTR cylinder = 0, sphere = 0;
+    MDA_PTR cylinder = 0, sphere = 0, free_form = 0;
     std::vector<MDA_PTR> curves;
+    MDA_PTR surface(Kind k) const {
+        return k == kCylinder ? cylinder : k == kSphere ? sphere : free_form;
+    }
 };
+
+// The free-form surface: bicubic over [0, 1] x [0, 1], 6 x 6 points on a wave.
+constexpr int kNet = 6;
+double FreeFormKnot(int i) { return i < 4 ? 0.0 : i >= kNet ? 1.0 : (i - 3) / double(kNet - 3); }
+void FreeFormPoint(int i, int j, double* p) {
+    p[0] = 2.0 * i, p[1] = 1.5 * j, p[2] = 0.8 * std::sin(0.9 * i) * std::cos(0.7 * j);
+}
 const Ours& TheOurs() {
     static const Ours ours = [] {
         static std::string tmp = [] {
@@ -126,7 +141,43 @@ const Ours& TheOurs() {
         const double zero[3] = {0, 0, 0}, S[3] = {1, 2, 3};
         o.cylinder = analytic(GDX_CYLINDER_TF, zero, 2);
         o.sphere = analytic(GDX_SPHERE_TF, S, 3);
+        {
+            void* e = nullptr;
+            mda_MallocEntity2(0, o.model, GDX_NURB_SURF_TF, &e);
+            auto* s = static_cast<gdx_nurb_surf*>(e);
+            s->u_degree = s->v_degree = 3, s->u_order = s->v_order = 4;
+            s->num_of_u_knots = s->num_of_v_knots = kNet + 4;
+            s->num_of_u_ctrl_pts = s->num_of_v_ctrl_pts = kNet, s->u_coords = 4 * kNet;
+            mda_Malloc(0, s, sizeof(double) * (kNet + 4), &s->u_knots);
+            mda_Malloc(0, s, sizeof(double) * (kNet + 4), &s->v_knots);
+            for (int i = 0; i < kNet + 4; ++i) s->u_knots[i] = s->v_knots[i] = FreeFormKnot(i);
+            mda_MallocArray(0, s, sizeof(double), &s->ctrl_pts, 2, kNet, 4 * kNet);
+            for (int j = 0; j < kNet; ++j)
+                for (int i = 0; i < kNet; ++i) {
+                    FreeFormPoint(i, j, &s->ctrl_pts[j][4 * i]);
+                    s->ctrl_pts[j][4 * i + 3] = 1;
+                }
+            s->u_bounds[1] = s->v_bounds[1] = 1;
+            mda_CreateEntity(0, s, &o.free_form);
+        }
         for (const Case& c : Cases()) {
+            if (c.kind == kFreeForm) {
+                std::vector<double> pts;
+                for (int i = 0; i <= 100; ++i) {
+                    const double f = i / 100.0;
+                    double Q[3];
+                    gdx_EvalSurfacePnt(0, o.free_form, 0.1 + 0.8 * f,
+                                       0.2 + 0.6 * f + 0.1 * std::sin(pi * f), Q);
+                    pts.insert(pts.end(), Q, Q + 3);
+                }
+                gdx_nurb_curve* n = nullptr;
+                gdx_NurbCurveThruNPoints(0, o.model, pts.data(), 101, 4, nullptr, nullptr, 1, 1e-9,
+                                         &n);
+                MDA_PTR p = 0;
+                mda_CreateEntity(0, n, &p);
+                o.curves.push_back(p);
+                continue;
+            }
             void* e = nullptr;
             mda_MallocEntity2(0, o.model, GDX_NURB_CURVE_TF, &e);
             auto* n = static_cast<gdx_nurb_curve*>(e);
@@ -172,18 +223,47 @@ Handle(Geom_BSplineCurve) RefCurve(const Arc& arc) {
     TColStd_Array1OfInteger mults(1, static_cast<int>(distinct.size()));
     for (std::size_t i = 0; i < distinct.size(); ++i)
         knots.SetValue(int(i) + 1, distinct[i]), mults.SetValue(int(i) + 1, mult[i]);
-    return new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+    return new Geom_BSplineCurve(poles, weights, knots, mults, arc.degree);
 }
-Handle(Geom_Surface) RefSurface(bool sphere) {
-    if (sphere) return new Geom_SphericalSurface(gp_Ax3(gp_Pnt(1, 2, 3), gp::DZ(), gp::DX()), 3);
-    return new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 2);
+Handle(Geom_Surface) RefSurface(Kind kind) {
+    if (kind == kSphere)
+        return new Geom_SphericalSurface(gp_Ax3(gp_Pnt(1, 2, 3), gp::DZ(), gp::DX()), 3);
+    if (kind == kCylinder) return new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 2);
+    TColgp_Array2OfPnt poles(1, kNet, 1, kNet);
+    for (int i = 0; i < kNet; ++i)
+        for (int j = 0; j < kNet; ++j) {
+            double p[3];
+            FreeFormPoint(i, j, p);
+            poles.SetValue(i + 1, j + 1, gp_Pnt(p[0], p[1], p[2]));
+        }
+    TColStd_Array1OfReal knots(1, kNet - 2);
+    TColStd_Array1OfInteger mults(1, kNet - 2);
+    for (int i = 0; i < kNet - 2; ++i)
+        knots.SetValue(i + 1, FreeFormKnot(i + 3)), mults.SetValue(i + 1, i == 0 || i == kNet - 3 ? 4 : 1);
+    return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+// The curve of a case as the reference library holds it: the free-form case's from our entity.
+Arc RefArc(const Case& c, MDA_PTR curve) {
+    if (c.kind != kFreeForm) return c.arc;
+    void* e = nullptr;
+    mda_LockEntity(0, curve, &e);
+    const auto* n = static_cast<const gdx_nurb_curve*>(e);
+    Arc arc;
+    arc.degree = n->degree;
+    arc.knots.assign(n->knots, n->knots + n->num_of_knots);
+    for (int i = 0; i < n->num_of_ctrl_pts; ++i) {
+        const double* q = n->ctrl_pts + 4 * i;
+        arc.net.insert(arc.net.end(), {q[0] / q[3], q[1] / q[3], q[2] / q[3], q[3]});
+    }
+    mda_UnlockEntity(0, curve);
+    return arc;
 }
 #endif
 
 // The largest distance of the images of our parameter curves from the curve.
 double OurDeviation(const Case& c, MDA_PTR curve) {
     const Ours& o = TheOurs();
-    const MDA_PTR surface = c.sphere ? o.sphere : o.cylinder;
+    const MDA_PTR surface = o.surface(c.kind);
     GDX_OUT* out = nullptr;
     int count = 0;
     double dev = 0;
@@ -192,7 +272,7 @@ double OurDeviation(const Case& c, MDA_PTR curve) {
     double worst = 0;
 #ifdef VLK_BENCH_REFERENCE
     GeomAPI_ProjectPointOnCurve proj;
-    Handle(Geom_BSplineCurve) ref = RefCurve(c.arc);
+    Handle(Geom_BSplineCurve) ref = RefCurve(RefArc(c, curve));
 #endif
     for (int i = 0; i < count; ++i) {
         auto* p = static_cast<gdx_nurb_curve*>(out[i].entity);
@@ -214,7 +294,7 @@ double OurDeviation(const Case& c, MDA_PTR curve) {
 void BM_ParameterCurves_Ours(benchmark::State& state) {
     const Ours& o = TheOurs();
     const Case& c = Cases()[state.range(0)];
-    const MDA_PTR surface = c.sphere ? o.sphere : o.cylinder;
+    const MDA_PTR surface = o.surface(c.kind);
     for (auto _ : state) {
         GDX_OUT* out = nullptr;
         int count = 0;
@@ -227,13 +307,13 @@ void BM_ParameterCurves_Ours(benchmark::State& state) {
     state.SetLabel(c.name);
     state.counters["deviation"] = OurDeviation(c, o.curves[state.range(0)]);
 }
-BENCHMARK(BM_ParameterCurves_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterCurves_Ours)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 #ifdef VLK_BENCH_REFERENCE
 void BM_ParameterCurves_Reference(benchmark::State& state) {
     const Case& c = Cases()[state.range(0)];
-    Handle(Geom_BSplineCurve) curve = RefCurve(c.arc);
-    Handle(Geom_Surface) surface = RefSurface(c.sphere);
+    Handle(Geom_BSplineCurve) curve = RefCurve(RefArc(c, TheOurs().curves[state.range(0)]));
+    Handle(Geom_Surface) surface = RefSurface(c.kind);
     Handle(Geom2d_Curve) result;
     for (auto _ : state) {
         double tol = kTol;
@@ -254,6 +334,6 @@ void BM_ParameterCurves_Reference(benchmark::State& state) {
     state.SetLabel(c.name);
     state.counters["deviation"] = worst;
 }
-BENCHMARK(BM_ParameterCurves_Reference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterCurves_Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 #endif
 }  // namespace
