@@ -145,6 +145,8 @@ KXX_CODE aomp__ReadDimFrameData(int model, int element, OLM_LIST* map_info, void
 KXX_CODE aomp__ReadDimMaskData(int model, int element, OLM_LIST* map_info, void* record);
 KXX_CODE aomp__ReadDimGeomCompData(int model, int element, OLM_LIST* map_info, void* record);
 KXX_CODE aomp__ReadDimParentData(int model, int element, OLM_LIST* map_info, void* record);
+// The texts, read by the text export into a VLK_DIM_TEXT_DATA record.
+KXX_CODE aomp__ReadTextData(int model, int element, OLM_LIST* map_info, void* record);
 // 1 when a dimension-line component of the type is drawn at the view's scale, else 0.
 int aomp__ScaleVlkDimElem(int model, int element, int annotation_type, int comp_type);
 // The scale of the current view (1.0 when it cannot be read); the scale of an element's text
