@@ -128,10 +128,10 @@ KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int mod
     return 0;
 }
 
-KXX_CODE aicr_SimpleText(const double* position, double height, int count,
-                         const char* const* lines, double rotation, double width, double slant,
-                         const char* graphism, int mirror, int anchor, int fit, int direction,
-                         double spacing, int kind, int flag, int model, int* element) {
+KXX_CODE aicr_SimpleText(const double* position, double height, int count, const char* const* lines,
+                         double rotation, double width, double slant, const char* graphism,
+                         int mirror, int anchor, int fit, int direction, double spacing, int kind,
+                         int flag, int model, int* element) {
     *element = 0;
     if (count <= 0) return 0;
     int markers[AICR_MARKERS] = {-1, -1, -1, -1};
@@ -223,11 +223,12 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count,
     return status;
 }
 
-KXX_CODE aicr_SpaceText(const double* position, double height, int count,
-                        const char* const* lines, double rotation, const char* graphism,
-                        int colour, int /*mirror*/, int /*anchor*/, int model, int* element) {
+KXX_CODE aicr_SpaceText(const double* position, double height, int count, const char* const* lines,
+                        double rotation, const char* graphism, int colour, int /*mirror*/,
+                        int /*anchor*/, int model, int* element) {
     *element = 0;
-    const double size = std::isfinite(height) ? std::clamp(std::trunc(height / 2.0), 1.0, 4.0) : 1.0;
+    const double size =
+        std::isfinite(height) ? std::clamp(std::trunc(height / 2.0), 1.0, 4.0) : 1.0;
     const int character_size = static_cast<int>(size);
     const host::Fixed<8> old("$$OLD");
     const double direction[3] = {0.0, 1.0, 0.0};

@@ -29,9 +29,10 @@ const char* Graphism(const char* style) {
 }
 
 int HostColour(std::int32_t colour) {
-    const void* c = axtx_ColorTable != nullptr
-                        ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR, &colour)
-                        : nullptr;
+    const void* c =
+        axtx_ColorTable != nullptr
+            ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR, &colour)
+            : nullptr;
     return c != nullptr ? *static_cast<const std::int32_t*>(c) : 1;
 }
 
@@ -102,12 +103,25 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     const int mirror = t->tflag == 2 ? 3 : t->tflag == 4 ? 2 : t->tflag == 6 ? 4 : 1;
     int anchor = 1, fit = 1;
     switch (t->hjust) {
-        case 1: anchor = 4; break;
-        case 2: anchor = 7; break;
-        case 3: std::memcpy(position, t->xyzloc, sizeof position); break;  // aligned
-        case 4: anchor = 4; t->vjust = 2; break;                            // middle
-        case 5: fit = 2; std::memcpy(position, t->xyzloc, sizeof position); break;
-        default: break;
+        case 1:
+            anchor = 4;
+            break;
+        case 2:
+            anchor = 7;
+            break;
+        case 3:
+            std::memcpy(position, t->xyzloc, sizeof position);
+            break;  // aligned
+        case 4:
+            anchor = 4;
+            t->vjust = 2;
+            break;  // middle
+        case 5:
+            fit = 2;
+            std::memcpy(position, t->xyzloc, sizeof position);
+            break;
+        default:
+            break;
     }
     anchor += t->vjust == 2 ? 1 : t->vjust == 3 ? 0 : 2;
 
@@ -127,8 +141,10 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
         }
     } else {
         if (mirror == 2 || mirror == 3) {
-            if (anchor <= 3) anchor += 6;
-            else if (anchor >= 7) anchor -= 6;
+            if (anchor <= 3)
+                anchor += 6;
+            else if (anchor >= 7)
+                anchor -= 6;
         }
         const double width = (t->hjust == 5 ? t->xscale / 100.0 : t->xscale) * height;
         // The file's oblique angle is kept in degrees; the host slants by radians.
@@ -158,7 +174,8 @@ KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     std::vector<std::string> pieces;
     for (std::size_t from = 0;;) {
         const std::size_t at = copy.find("\\P", from);
-        pieces.push_back(copy.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        pieces.push_back(
+            copy.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos) break;
         from = at + 2;
     }
@@ -171,14 +188,16 @@ KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     int mirror = 1;
     if (m->dxfhdr.extrusion[2] < 0.0) {
         mirror = 2;
-        if (anchor % 3 == 1) anchor += 2;       // top row to the bottom
-        else if (anchor % 3 == 0) anchor -= 2;  // bottom row to the top
+        if (anchor % 3 == 1)
+            anchor += 2;  // top row to the bottom
+        else if (anchor % 3 == 0)
+            anchor -= 2;  // bottom row to the top
     }
     int element = 0;
-    const KXX_CODE code = aicr_SimpleText(
-        m->xyzloc, m->height, static_cast<int>(lines.size()), lines.data(), rotation,
-        m->height * width_factor, 0.0, Graphism(m->style), mirror, anchor, 1, direction,
-        m->linespacingfactor, 1, 1, axtx__GetVlkModel(), &element);
+    const KXX_CODE code =
+        aicr_SimpleText(m->xyzloc, m->height, static_cast<int>(lines.size()), lines.data(),
+                        rotation, m->height * width_factor, 0.0, Graphism(m->style), mirror, anchor,
+                        1, direction, m->linespacingfactor, 1, 1, axtx__GetVlkModel(), &element);
     const KXX_CODE finished = Finish(code, entity, map_info, element);
     if (element != 0 && aimp_MtextTree != nullptr) {
         const std::int32_t pair[2] = {static_cast<std::int32_t>(entity), element};
@@ -191,9 +210,9 @@ KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
 template <class Attribute>
 KXX_CODE AsText(const Attribute* a, double height, OLM_LIST* map_info) {
     MDA_PTR text = 0;
-    KXX_CODE code = dxcr_Text(0, 0, a->txtstr, height, a->text, a->rang, a->xscale, a->oang,
-                              a->tstyle, a->tflag, a->hjust, a->vjust, a->xyzaln,
-                              axtx__GetDXFModel(), &text);
+    KXX_CODE code =
+        dxcr_Text(0, 0, a->txtstr, height, a->text, a->rang, a->xscale, a->oang, a->tstyle,
+                  a->tflag, a->hjust, a->vjust, a->xyzaln, axtx__GetDXFModel(), &text);
     if (code != 0) return code;
     void* address = nullptr;
     code = mda_LockEntity(0, text, &address);
@@ -297,8 +316,8 @@ KXX_CODE aimp__RetrieveBlockText(MDA_PTR block, std::string* text) {
             }
             found = true;
             if (mda_UnlockEntity(0, b->ent_ptr[i]) != 0) {
-                return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aimp/aimp__RetrieveBlockText",
-                                     176);
+                return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR,
+                                     "src/aimp/aimp__RetrieveBlockText", 176);
             }
         }
         return KXX_CODE{0};

@@ -78,4 +78,3 @@ KXX_CODE aomp__GetTextAlignmentPoint(double /*height*/, double /*length*/, doubl
     }
     return 0;
 }
-

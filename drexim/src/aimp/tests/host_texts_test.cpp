@@ -43,9 +43,10 @@ class HostTexts : public ::testing::Test {
         host::model::clear_all();
         guerjo();
         std::string why;
-        auto m = host::model::build("model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
-                                    "view 1 0 0 0 -500 500 -400 400\n",
-                                    &why);
+        auto m = host::model::build(
+            "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
+            "view 1 0 0 0 -500 500 -400 400\n",
+            &why);
         ASSERT_TRUE(m) << why;
         host::model::put(1, std::move(m));
         axtx_VlkModel = 1;
@@ -93,8 +94,9 @@ class HostTexts : public ::testing::Test {
     static MDA_PTR DxfText(const char* text, Adjust adjust) {
         const double at[3] = {10, 20, 0}, aln[3] = {30, 40, 0};
         MDA_PTR ptr = 0;
-        EXPECT_EQ(dxcr_Text(0, 0, at, 2.5, text, 0, 1, 0, "SIMPLEX", 0, 0, 0, aln, axtx_DXFModel, &ptr),
-                  0);
+        EXPECT_EQ(
+            dxcr_Text(0, 0, at, 2.5, text, 0, 1, 0, "SIMPLEX", 0, 0, 0, aln, axtx_DXFModel, &ptr),
+            0);
         void* e = nullptr;
         EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
         auto* t = static_cast<dxf_text*>(e);
@@ -203,8 +205,8 @@ TEST_F(HostTexts, TheTextOfADimensionBlockSetsTheTextHeight) {
         char name2[] = "*D1";
         const double base[3] = {0, 0, 0};
         MDA_PTR b = 0;
-        EXPECT_EQ(dxcr_Block(0, 0, 1, name, name2, "", base, "", static_cast<int>(entities.size()), 0,
-                             entities.data(), nullptr, axtx_DXFModel, &b),
+        EXPECT_EQ(dxcr_Block(0, 0, 1, name, name2, "", base, "", static_cast<int>(entities.size()),
+                             0, entities.data(), nullptr, axtx_DXFModel, &b),
                   0);
         return b;
     };

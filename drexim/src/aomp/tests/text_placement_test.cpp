@@ -26,8 +26,8 @@ TEST(TextPlacement, BoxPointsOfEachJustificationTurnWithTheText) {
         int h, v;
         double x, y;
     };
-    for (const Case& k : {Case{0, 0, 6, 19}, Case{0, 1, 6, 19}, Case{1, 2, 10, 20}, Case{2, 3, 14, 21},
-                          Case{2, 0, 14, 19}}) {
+    for (const Case& k : {Case{0, 0, 6, 19}, Case{0, 1, 6, 19}, Case{1, 2, 10, 20},
+                          Case{2, 3, 14, 21}, Case{2, 0, 14, 19}}) {
         ASSERT_EQ(aomp__GetPlacementPoint(2, 8, 0, c, k.h, k.v, p), 0);
         ExpectPoint(p, k.x, k.y, "unturned");
     }
@@ -44,9 +44,9 @@ TEST(TextPlacement, BoxPointsOfEachJustificationTurnWithTheText) {
 TEST(TextPlacement, AnchorJustificationTurnsToTheSideOfTheBox) {
     struct Case {
         const char* what;
-        double angle;     // radians
-        double cx, cy;    // box centre, the anchor at the origin
-        int h, v;         // justification given
+        double angle;   // radians
+        double cx, cy;  // box centre, the anchor at the origin
+        int h, v;       // justification given
         int want_h, want_v;
     };
     const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
