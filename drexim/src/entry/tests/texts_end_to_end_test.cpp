@@ -2,13 +2,16 @@
 // ATTRIB of paper space become host simple texts with the same characters in their graphism's
 // font, position, height, rotation, anchor and mirroring; TEXT of model space becomes a space point
 // carrying the text. Blank, tilted and invisible texts are left out with their warnings, and the
-// rest of the drawing still comes in.
+// rest of the drawing still comes in. Exported through WG1WRI, the texts are read by ezdxf with
+// their characters and placement, and come back into the host as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,8 +61,8 @@ class TextsImport : public import_test::ImportFixture {
         EmptyModel();
     }
     void MakeTexts(const std::string& release, const std::string& format, const std::string& file) {
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py make " + release +
-                                    " " + format + " '" + file + "'";
+        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py make " +
+                                    release + " " + format + " '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };
@@ -129,8 +132,9 @@ TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
             EXPECT_NEAR(slanted.first.width, 0.8 * 3 * 0.68, 1e-12);
             const std::string log = Log(base);
             EXPECT_NE(log.find("DXF text contains only blanks."), std::string::npos) << log;
-            EXPECT_NE(log.find("DXF text that is not parallel to the XY plane cannot be processed."),
-                      std::string::npos)
+            EXPECT_NE(
+                log.find("DXF text that is not parallel to the XY plane cannot be processed."),
+                std::string::npos)
                 << log;
         }
     }
@@ -157,6 +161,140 @@ TEST_F(TextsImport, ModelSpaceTextIsASpacePointCarryingTheText) {
         ++found;
     }
     EXPECT_EQ(found, 1);  // the tilted one is left out
+}
+
+}  // namespace
+
+namespace {
+
+// A TEXT of the exported file as ezdxf reads it.
+struct FileText {
+    double x = 0, y = 0, height = 0, rotation = 0;
+    int halign = 0, valign = 0;
+    std::string style, text;
+};
+
+std::string Unhex(const std::string& hex) {
+    std::string out;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+        out.push_back(static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16)));
+    }
+    return out;
+}
+
+class TextsRoundTrip : public TextsImport {
+  protected:
+    // The TEXTs ezdxf reads from a file by their characters, and its audit's error count.
+    std::map<std::string, FileText> View(const std::string& file, int* audit) {
+        const std::string out = import_test::Output(
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py view '" + file + "'");
+        std::map<std::string, FileText> texts;
+        std::istringstream in(out);
+        *audit = -1;
+        for (std::string row; std::getline(in, row);) {
+            std::istringstream w(row);
+            std::string kind, width, hex;
+            w >> kind;
+            if (kind == "AUDIT") w >> *audit;
+            if (kind != "TEXT") continue;
+            FileText t;
+            w >> t.x >> t.y >> t.height >> t.rotation >> t.halign >> t.valign >> t.style >> width >>
+                hex;
+            t.text = hex == "-" ? "" : Unhex(hex);
+            texts[t.text] = t;
+        }
+        return texts;
+    }
+};
+
+TEST_F(TextsRoundTrip, ExportedTextsAreReadByEzdxfWithTheirCharactersAndPlacement) {
+    const std::string file = dir_ + "/in.dxf", out = dir_ + "/out.dxf";
+    MakeTexts("R2000", "text", file);
+    ASSERT_EQ(Import(file), 0) << Log("in");
+    ASSERT_EQ(Export(out), 0) << Slurp(dir_ + "/out.log");
+    int audit = -1;
+    const std::map<std::string, FileText> got = View(out, &audit);
+    EXPECT_EQ(audit, 0);
+    struct Want {
+        std::string text;
+        double x, y, height, rotation;
+        int halign, valign;
+    };
+    // Bottom is written as the baseline, the middle of a "middle" text as centre middle.
+    const std::vector<Want> want = {
+        {"A0 left", 10, 10, 2.5, 0, 0, 0},
+        {"A1 right", 60, 10, 3.5, 15, 2, 0},
+        {"A2 bottom_center", 30, 20, 4.5, 30, 1, 0},
+        {"A3 middle_left", 10, 30, 5.5, 45, 0, 2},
+        {"A4 top_right", 60, 40, 6.5, 60, 2, 3},
+        {"A5 middle_center", 30, 50, 7.5, 75, 1, 2},
+        {"A6 middle", 30, 60, 8.5, 90, 1, 2},
+        {"backwards", 80, 10, 3, 0, 2, 0},
+        {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
+             Bytes({233, 't', 233}),
+         80, 30, 2.5, 0, 0, 0},
+        {std::string(132, 'x'), 80, 60, 2.5, 0, 0, 0},
+        // The lines of an MTEXT one spacing (4 x 10 / 6) apart, the last at its insertion point.
+        {"Line 1", 100 - 2 * 20.0 / 3.0, 10, 4, 90, 0, 0},
+        {"Line {2}", 100 - 20.0 / 3.0, 10, 4, 90, 0, 0},
+        {"xy", 100, 10, 4, 90, 0, 0},
+        {"unbalanced brace", 100, 40, 2, 0, 1, 2},
+        {"value", 120, 65, 2, 0, 0, 0},
+    };
+    for (const Want& w : want) {
+        const auto it = got.find(w.text);
+        ASSERT_NE(it, got.end()) << w.text;
+        const FileText& t = it->second;
+        EXPECT_NEAR(t.x, w.x, 1e-6) << w.text;  // the view prints 12 digits
+        EXPECT_NEAR(t.y, w.y, 1e-6) << w.text;
+        EXPECT_NEAR(t.height, w.height, 1e-9) << w.text;
+        EXPECT_NEAR(t.rotation, w.rotation, 1e-9) << w.text;
+        EXPECT_EQ(t.halign, w.halign) << w.text;
+        EXPECT_EQ(t.valign, w.valign) << w.text;
+    }
+}
+
+TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
+    const std::string file = dir_ + "/in.dxf", out = dir_ + "/out.dxf";
+    MakeTexts("R2000", "text", file);
+    ASSERT_EQ(Import(file), 0) << Log("in");
+    const std::map<std::string, HostText> before = Texts(*host::model::slot(1));
+    ASSERT_EQ(Export(out), 0) << Slurp(dir_ + "/out.log");
+    EmptyModel();
+    ASSERT_EQ(Import(out), 0) << Log("out");
+    const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
+    for (const auto& [text, t] : before) {
+        // The text of the block's constant attribute lies in a detail, which the export of the
+        // drafting ditto does not bring out.
+        if (text == "fixed") continue;
+        if (t.lines.size() > 1) {
+            // Each line of a text of several lines comes back as a text of its own; the start
+            // file has no style of the table's fonts, so they come back in the standard font,
+            // where only their plain ASCII lines keep their bytes.
+            for (const std::string& line : t.lines) {
+                const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == ' ';
+                });
+                if (plain) {
+                    EXPECT_EQ(after.count(line), 1u) << line;
+                }
+            }
+            continue;
+        }
+        const auto it = after.find(text);
+        ASSERT_NE(it, after.end()) << text;
+        const HostText& u = it->second;
+        EXPECT_NEAR(u.first.ax, t.first.ax, 1e-9) << text;
+        EXPECT_NEAR(u.first.ay, t.first.ay, 1e-9) << text;
+        EXPECT_NEAR(u.first.height, t.first.height, 1e-12) << text;
+        EXPECT_NEAR(u.first.rotation, t.first.rotation, 1e-9) << text;
+        EXPECT_EQ(u.first.hmirror, t.first.hmirror) << text;
+        EXPECT_EQ(u.first.vmirror, t.first.vmirror) << text;
+        // A mirrored text's anchor moves to the other column on import, which the export keeps.
+        if (t.first.hmirror == 1 && t.first.vmirror == 1) {
+            EXPECT_EQ(u.anchor, t.anchor) << text;
+        }
+    }
 }
 
 }  // namespace
