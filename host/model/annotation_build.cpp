@@ -93,6 +93,24 @@ int take_current_state(Model& m, int elem) {
     return 0;
 }
 
+int make_annotation(Model& m, int form, std::span<const Word> blk, AnnotationData& a, int* elem,
+                    void (*done)(Model&, int, AnnotationData&)) {
+    const Snapshot before(m);
+    int e = 0;
+    int code = add_element(m, kind::kAnnotation, form, blk, &e);
+    if (!code) code = take_current_state(m, e);
+    if (!code) {
+        if (done) done(m, e, a);
+        code = store_annotation(m, e, a);
+    }
+    if (code) {
+        before.restore(m);
+        return code;
+    }
+    *elem = e;
+    return 0;
+}
+
 double box_length(const TextLine& t) {
     const double n = static_cast<double>(t.text.size());
     return n > 0 ? n * t.width + (n - 1) * t.spacing * t.height : 0.0;

@@ -120,6 +120,11 @@ double state_real(const Model& m, std::string_view name, double fallback, int in
 int state_int(const Model& m, std::string_view name, int fallback, int index = 0, int owner = 0);
 // Copies the model's current-state parameters to an annotation as its own: 0 or the host error.
 int take_current_state(Model& m, int elem);
+// A new text (form 1) or dimension (form 2) of a data block on the current plane, taking the
+// current state and, once done(model, element, components) has run, its components: 0 or the
+// host error with the model as it was.
+int make_annotation(Model& m, int form, std::span<const Word> block, AnnotationData& a, int* elem,
+                    void (*done)(Model&, int, AnnotationData&) = nullptr);
 // Places the lines of a text about the anchor point of its first line (anchor 1 to 9 down the
 // columns), each box centred on its line.
 void lay_out_text(AnnotationData& a);

@@ -102,26 +102,15 @@ void finish(const Model& m, int elem, AnnotationData& a) {
     a.masks.push_back(k);
 }
 
-// A new dimension of an annotation type with its value and components: the current state becomes
-// its own. The model is left as it was on failure.
+// A new dimension of an annotation type with its value and components; the model is left as it
+// was on failure.
 int make_dimension(Model& m, int type, double value, AnnotationData a, int* dim, int* ier) {
     std::array<Word, 3> b{};
     set32(b[0], 0, type);
     set32(b[1], 0, 1);
     set_real(b[2], value);
-    const Snapshot before(m);
-    int e = 0;
-    int code = add_element(m, kind::kAnnotation, 2, b, &e);
-    if (!code) code = take_current_state(m, e);
-    if (!code) {
-        finish(m, e, a);
-        code = store_annotation(m, e, a);
-    }
-    if (code) {
-        before.restore(m);
+    if (const int code = make_annotation(m, 2, b, a, dim, [](Model& mm, int e, AnnotationData& x) { finish(mm, e, x); }))
         return refuse(ier, code);
-    }
-    *dim = e;
     return host::succeed(ier);
 }
 
@@ -213,6 +202,20 @@ int read_item(const int* n, const int* elem, int* ier, F&& f) {
     return f(a) ? host::kFailed : host::succeed(ier);
 }
 
+// Segment j of component i of a list (symbols, frames, masks), read by the routines of each.
+template <class T>
+int read_segment(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier,
+                 std::vector<T> AnnotationData::*list) {
+    return read_item(n, elem, ier, [&](const AnnotationData& x) {
+        const T* c = item(x.*list, *i, ier);
+        const Segment* g = c ? item(c->segs, *j, ier) : nullptr;
+        if (!g) return 1;
+        *pnt_type = g->pnt_type;
+        put(g->d, d);
+        return 0;
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -283,14 +286,7 @@ int gygayi(const int* n, const int* elem, const int* i, int* symbol_type, double
 }
 
 int gygayg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier) {
-    return read_item(n, elem, ier, [&](const AnnotationData& x) {
-        const Symbol* s = item(x.symbols, *i, ier);
-        const Segment* g = s ? item(s->segs, *j, ier) : nullptr;
-        if (!g) return 1;
-        *pnt_type = g->pnt_type;
-        put(g->d, d);
-        return 0;
-    });
+    return read_segment(n, elem, i, j, pnt_type, d, ier, &AnnotationData::symbols);
 }
 
 int gygafi(const int* n, const int* elem, const int* i, int* frame_type, double* thickness, int* contour_colour,
@@ -310,14 +306,7 @@ int gygafi(const int* n, const int* elem, const int* i, int* frame_type, double*
 }
 
 int gygafg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier) {
-    return read_item(n, elem, ier, [&](const AnnotationData& x) {
-        const Frame* f = item(x.frames, *i, ier);
-        const Segment* g = f ? item(f->segs, *j, ier) : nullptr;
-        if (!g) return 1;
-        *pnt_type = g->pnt_type;
-        put(g->d, d);
-        return 0;
-    });
+    return read_segment(n, elem, i, j, pnt_type, d, ier, &AnnotationData::frames);
 }
 
 int gygami(const int* n, const int* elem, const int* i, int* mask_type, int* segments, int* text, int* ier) {
@@ -332,14 +321,7 @@ int gygami(const int* n, const int* elem, const int* i, int* mask_type, int* seg
 }
 
 int gygamg(const int* n, const int* elem, const int* i, const int* j, int* pnt_type, double* d, int* ier) {
-    return read_item(n, elem, ier, [&](const AnnotationData& x) {
-        const Mask* k = item(x.masks, *i, ier);
-        const Segment* g = k ? item(k->segs, *j, ier) : nullptr;
-        if (!g) return 1;
-        *pnt_type = g->pnt_type;
-        put(g->d, d);
-        return 0;
-    });
+    return read_segment(n, elem, i, j, pnt_type, d, ier, &AnnotationData::masks);
 }
 
 int gygagg(const int* n, const int* elem, const int* i, int* comp_type, double* thickness, int* colour,

@@ -164,16 +164,7 @@ int gyctgn(const int* n, const int*, const int*, const double* angle, const int*
     build_tolerance(a);
     std::array<Word, 3> b{};
     set32(b[0], 0, kToleranceType);
-    const Snapshot before(*m);
-    int e = 0;
-    int c = add_element(*m, kind::kAnnotation, 2, b, &e);
-    if (!c) c = take_current_state(*m, e);
-    if (!c) c = store_annotation(*m, e, a);
-    if (c) {
-        before.restore(*m);
-        return refuse(ier, c);
-    }
-    *symbol = e;
+    if (const int code = make_annotation(*m, 2, b, a, symbol)) return refuse(ier, code);
     return host::succeed(ier);
 }
 

@@ -140,16 +140,7 @@ int gycttc(const int* n, const int* kind, const int* dir, const int*, const doub
     std::array<Word, 3> b{};
     set32(b[0], 0, 9);
     set32(b[1], 4, *kind);
-    const Snapshot before(*m);
-    int e = 0;
-    int code = add_element(*m, kind::kAnnotation, 1, b, &e);
-    if (!code) code = take_current_state(*m, e);
-    if (!code) code = store_annotation(*m, e, a);
-    if (code) {
-        before.restore(*m);
-        return refuse(ier, code);
-    }
-    *elem = e;
+    if (const int code = make_annotation(*m, 1, b, a, elem)) return refuse(ier, code);
     return host::succeed(ier);
 }
 

@@ -20,13 +20,7 @@ class DimensionTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        int ier = -1;
-        const double dim = 10000, unit = 1;
-        const int zero = 0;
-        ASSERT_EQ(gimcrd(&n_, &dim, &unit, &zero, &zero, &zero, &ier), 0);
-        const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-        int plane = 0, view = 0, out = 0;
-        ASSERT_EQ(gcdbpl(&n_, o, x, y, &zero, &plane, &view, &out, &ier), 0);
+        drafting_model(n_);
     }
     int point(double x, double y) {
         int e = 0, ier = -1;

@@ -19,13 +19,7 @@ class TextTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        int ier = -1;
-        const double dim = 10000, unit = 1;
-        const int zero = 0;
-        ASSERT_EQ(gimcrd(&n_, &dim, &unit, &zero, &zero, &zero, &ier), 0);
-        const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-        int plane = 0, view = 0, out = 0;
-        ASSERT_EQ(gcdbpl(&n_, o, x, y, &zero, &plane, &view, &out, &ier), 0);
+        drafting_model(n_);
     }
     void set_int(std::string_view name, int v) {
         const host::Name8 nm(name);

@@ -52,6 +52,16 @@ class ModelTest : public HostTest {
         ASSERT_TRUE(m) << why;
         host::model::put(slot, std::move(m));
     }
+    // An empty model in a slot, 10000 long in millimetres, with a background plane to draw on.
+    static void drafting_model(int slot) {
+        int ier = -1;
+        const double dim = 10000, unit = 1;
+        const int zero = 0;
+        ASSERT_EQ(gimcrd(&slot, &dim, &unit, &zero, &zero, &zero, &ier), 0);
+        const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        int plane = 0, view = 0, out = 0;
+        ASSERT_EQ(gcdbpl(&slot, o, x, y, &zero, &plane, &view, &out, &ier), 0);
+    }
     std::vector<std::string> files() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir_))
