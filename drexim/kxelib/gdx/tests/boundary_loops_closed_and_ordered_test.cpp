@@ -170,3 +170,29 @@ TEST_F(BoundaryLoopsClosedAndOrdered, LoopsOutOfOrderAreReplacedInOrder) {
     }
 }
 }  // namespace
+
+namespace {
+// The replacement keeps the outer-loop flags of the surface it replaces.
+TEST_F(BoundaryLoopsClosedAndOrdered, ReplacementKeepsTheFlags) {
+    const MDA_PTR plane = Plane(10, 10);
+    const struct {
+        int implicit_outer, first_is_outer;
+    } cases[] = {{0, 1}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.implicit_outer * 2 + c.first_is_outer);
+        const MDA_PTR cec = Cec({1, 1, 1}, {ParmEdge(plane, {0, 0, 4, 0}), ParmEdge(plane, {0, 3, 0, 0}),
+                                            ParmEdge(plane, {4, 0, 0, 3})});
+        MDA_PTR cbs = 0;
+        ASSERT_EQ(gcr_CurveBoundedSurf2(0, 0, plane, c.implicit_outer, c.first_is_outer, 1, &cec,
+                                        model_, &cbs),
+                  0);
+        const MDA_PTR old_cbs = cbs;
+        int all_closed = -1;
+        ASSERT_EQ(gdx_CBSImproveParmCECCont(0, &cbs, &all_closed), 0);
+        ASSERT_NE(cbs, old_cbs);
+        const auto& s = Read<gdx_curve_bounded_surf>(cbs);
+        EXPECT_EQ(s.implicit_outer, c.implicit_outer);
+        EXPECT_EQ(s.first_is_outer, c.first_is_outer);
+    }
+}
+}  // namespace
