@@ -113,8 +113,9 @@ TEST_F(LoopOrderAndNesting, CellsOutOfOrderBecomeOneClosedChain) {
         for (int i = 0; i < cco.cco.num_cells; ++i) {
             EXPECT_EQ(cco.cco.cells[i].start_pnt[0], c.starts[i][0]) << i;
             EXPECT_EQ(cco.cco.cells[i].start_pnt[1], c.starts[i][1]) << i;
-            if (i + 1 < cco.cco.num_cells && c.closed)
+            if (i + 1 < cco.cco.num_cells && c.closed) {
                 EXPECT_EQ(mth_GetDistance(3, cco.cco.cells[i].end_pnt, cco.cco.cells[i + 1].start_pnt), 0.0);
+            }
         }
         EXPECT_EQ(cco.cco.start_pnt[0], c.starts[0][0]);
         EXPECT_EQ(cco.cco.end_pnt[0], cco.cco.cells[cco.cco.num_cells - 1].end_pnt[0]);

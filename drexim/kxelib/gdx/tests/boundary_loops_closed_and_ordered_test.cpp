@@ -81,7 +81,9 @@ TEST_F(BoundaryLoopsClosedAndOrdered, BandAcrossTheSeamBecomesOneLoopInTheRectan
         const auto areas = LoopAreas(closed);
         ASSERT_EQ(areas.size(), hole ? 2u : 1u);
         EXPECT_NEAR(areas[0], 3 * kTwoPi, 1e-9);
-        if (hole) EXPECT_NEAR(areas[1], -0.5, 1e-12);
+        if (hole) {
+            EXPECT_NEAR(areas[1], -0.5, 1e-12);
+        }
         // The old surface keeps its loops.
         EXPECT_EQ(Read<gdx_curve_bounded_surf>(cbs).num_of_bounds, hole ? 3 : 2);
     }
@@ -129,7 +131,7 @@ TEST_F(BoundaryLoopsClosedAndOrdered, LoopsOutOfOrderAreReplacedInOrder) {
     const auto triangle = [&](bool open) {
         const MDA_PTR ab = ParmEdge(plane, {0, 0, 4, 0});
         const MDA_PTR ca = ParmEdge(plane, {0, 3, 0, 0});
-        const MDA_PTR bc = ParmEdge(plane, {4, 0, open ? 1 : 0, 3});
+        const MDA_PTR bc = ParmEdge(plane, {4, 0, open ? 1.0 : 0.0, 3});
         return Cbs(plane, {Cec({1, 1, 1}, {ab, ca, bc})});
     };
     const struct {
