@@ -149,6 +149,28 @@ TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveOfAnArcAcrossTheSeam) {
     }
 }
 
+// A great circle through both poles of a sphere comes back in three pieces, one composite.
+TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveOfAGreatCircleThroughThePoles) {
+    const MDA_PTR sphere = Sphere(3);
+    const double c1 = std::cos(1.0), s1 = std::sin(1.0);
+    // Rows of the placement: columns x = (c1, s1, 0), y = (0, 0, 1), z = x * y; centre (1, 2, 3).
+    const double m[12] = {c1, 0, s1, 1, s1, 0, -c1, 2, 0, 1, 0, 3};
+    for (const int sense : {1, 0}) {
+        SCOPED_TRACE(sense);
+        const MDA_PTR circle = PlacedArc(3, 0.0, kTwoPi, m);
+        const MDA_PTR ec = EdgeCurve(circle, {sphere}, {0});
+        int generated = -1, status = -1;
+        ASSERT_EQ(gdx__ECGenerateParmCurve(0, sphere, sense, 1, 1e-5, 10, 3, ec, &generated,
+                                           &status),
+                  0);
+        EXPECT_EQ(status, 2);
+        const MDA_PTR parm = FaceParm(ec, 0);
+        ASSERT_NE(parm, 0u);
+        EXPECT_EQ(Members(parm).size(), 3u);
+        EXPECT_LT(ImageDistance(sphere, parm, circle, sense == 0), 1e-5);
+    }
+}
+
 TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveStatusAndOptions) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const MDA_PTR plane = Plane(4, 4);
