@@ -198,39 +198,84 @@ std::vector<Segment> box_segments(const TextLine& t, double gap) {
     return out;
 }
 
-void move_annotation(AnnotationData& a, double dx, double dy) {
+namespace {
+
+// Applies f(x, y) to every point of an annotation.
+template <class F>
+void each_point(AnnotationData& a, F&& f) {
     const auto pts = [&](Points6& d, int pnt_type) {
-        // A point type 3 curve keeps no points here: its doubles are moved with the curve.
+        // A point type 3 curve keeps no points here.
         if (pnt_type == 3) return;
-        for (int k = 0; k < 6; k += 2) {
-            d[k] += dx;
-            d[k + 1] += dy;
-        }
+        for (int k = 0; k < 6; k += 2) f(d[k], d[k + 1]);
     };
     for (ExtLine& e : a.ext) pts(e.d, e.pnt_type);
     for (DimLine& e : a.dim) pts(e.d, e.pnt_type);
     for (GeomComp& e : a.comps) pts(e.d, e.pnt_type);
     for (Symbol& s : a.symbols) {
-        s.x += dx;
-        s.y += dy;
+        f(s.x, s.y);
         for (Segment& g : s.segs) pts(g.d, g.pnt_type);
     }
-    for (Frame& f : a.frames)
-        for (Segment& g : f.segs) pts(g.d, g.pnt_type);
+    for (Frame& fr : a.frames)
+        for (Segment& g : fr.segs) pts(g.d, g.pnt_type);
     for (Mask& k : a.masks)
         for (Segment& g : k.segs) pts(g.d, g.pnt_type);
     for (TextLine& t : a.texts) {
-        t.cx += dx;
-        t.cy += dy;
-        t.ax += dx;
-        t.ay += dy;
+        f(t.cx, t.cy);
+        f(t.ax, t.ay);
     }
-    for (std::size_t k = 0; k + 1 < a.leader.size(); k += 2) {
-        a.leader[k] += dx;
-        a.leader[k + 1] += dy;
+    for (std::size_t k = 0; k + 1 < a.leader.size(); k += 2) f(a.leader[k], a.leader[k + 1]);
+    f(a.tx, a.ty);
+}
+
+}  // namespace
+
+void move_annotation(AnnotationData& a, double dx, double dy) {
+    each_point(a, [&](double& x, double& y) {
+        x += dx;
+        y += dy;
+    });
+}
+
+int place_annotation(AnnotationData& a, const double* t) {
+    const double c1 = std::hypot(t[0], t[1]), c2 = std::hypot(t[2], t[3]);
+    const double tol = 1e-9 * std::max(c1, c2);
+    if (!(c1 > 0) || std::fabs(c1 - c2) > tol || std::fabs(t[0] * t[2] + t[1] * t[3]) > tol * c1)
+        return err::kBadValue;
+    const bool mirror = t[0] * t[3] - t[1] * t[2] < 0;
+    const double turn = std::atan2(t[1], t[0]) / kDegree;
+    each_point(a, [&](double& x, double& y) {
+        const double u = t[0] * x + t[2] * y + t[4], v = t[1] * x + t[3] * y + t[5];
+        x = u;
+        y = v;
+    });
+    // Arcs keep running counter-clockwise: a mirror swaps their ends.
+    const auto arcs = [&](Points6& d, int pnt_type) {
+        if (mirror && pnt_type == 2) {
+            std::swap(d[0], d[2]);
+            std::swap(d[1], d[3]);
+        }
+    };
+    for (ExtLine& e : a.ext) arcs(e.d, e.pnt_type);
+    for (DimLine& e : a.dim) arcs(e.d, e.pnt_type);
+    for (GeomComp& e : a.comps) arcs(e.d, e.pnt_type);
+    for (Symbol& s : a.symbols)
+        for (Segment& g : s.segs) arcs(g.d, g.pnt_type);
+    for (Frame& f : a.frames)
+        for (Segment& g : f.segs) arcs(g.d, g.pnt_type);
+    for (Mask& k : a.masks)
+        for (Segment& g : k.segs) arcs(g.d, g.pnt_type);
+    for (TextLine& x : a.texts) {
+        // A mirrored text reads upside down along its mirrored direction.
+        x.rotation = (mirror ? -x.rotation : x.rotation) + turn;
+        if (mirror) x.hmirror = x.hmirror == 2 ? 1 : 2;
+        x.height *= c1;
+        x.width *= c1;
+        x.length *= c1;
     }
-    a.tx += dx;
-    a.ty += dy;
+    a.line_spacing *= c1;
+    a.theight *= c1;
+    a.tangle = (mirror ? -a.tangle : a.tangle) + turn;
+    return 0;
 }
 
 std::string format_value(double v, double precision) {

@@ -138,6 +138,10 @@ Symbol arrow_symbol(int type, double x, double y, double ux, double uy, double l
 std::vector<Segment> box_segments(const TextLine& t, double gap);
 // Moves every point of an annotation by (dx, dy).
 void move_annotation(AnnotationData& a, double dx, double dy);
+// Places every point of an annotation by t ((x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5)),
+// its texts turned, scaled and mirrored with it: 0, or kBadValue for a placement that does not
+// keep shapes.
+int place_annotation(AnnotationData& a, const double* t);
 // The value of a measure as a dimension shows it, rounded to the precision (0: up to 6 decimals,
 // trailing zeros dropped).
 std::string format_value(double v, double precision);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/lists/lists.h"
+#include "host/model/annotation_data.h"
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -197,7 +198,7 @@ int place_words(const Model& m, const Header& h, std::span<const Word> in, const
             put_placement(out, 1, p.after(placement_at(in, 1)));
             return 0;
         case kind::kAnnotation:
-            // The store keeps no geometry of texts and dimensions beside their type and members.
+            // The geometry of texts and dimensions is in their component records, placed apart.
             return 0;
         default:
             break;
@@ -228,6 +229,7 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
     };
     std::map<int, int> copy_of;
     std::vector<int> sets;
+    std::vector<std::pair<int, AnnotationData>> components;
     std::vector<Word> b;
     // Taken before the copies are made, which are not copied again.
     for (const int e : workspace_elements(m, ws)) {
@@ -256,10 +258,18 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
                 set32(block(record(m, c))[3], 0, cp);
             }
         }
-        // The parameters of a text or dimension go with its copy.
+        // The parameters of a text or dimension go with its copy, and its components placed.
         for (const int pr : owned_parameters(m, e)) {
             int cp = 0;
             if (const int code = copy_record(m, pr, c, &cp)) return undo(code);
+        }
+        if (annotation_record(m, e)) {
+            AnnotationData a = load_annotation(m, e);
+            if (const int code = place_annotation(a, p.t)) {
+                *failed_elem = e;
+                return undo(code);
+            }
+            components.emplace_back(c, std::move(a));
         }
         if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) sets.push_back(c);
         copy_of[e] = c;
@@ -272,6 +282,14 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
             const auto it = copy_of.find(get32(w, 0));
             if (it != copy_of.end()) set32(w, 0, it->second);
         }
+    }
+    // A copied dimension measures the copies of its parents.
+    for (auto& [c, a] : components) {
+        for (Parent& parent : a.parents) {
+            const auto it = copy_of.find(parent.elem);
+            if (it != copy_of.end()) parent.elem = it->second;
+        }
+        if (const int code = store_annotation(m, c, a)) return undo(code);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -351,6 +352,60 @@ TEST_F(DimensionTest, ComponentsKeptThroughAModelFile) {
     EXPECT_EQ(dim_line(dim, 1), before);
     EXPECT_EQ(text(dim, 1), "20.00");
     EXPECT_EQ(counts(dim).sym, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A dimension in a detail placed by a ditto that turns it a quarter turn, doubles it and moves it
+// by (10, 20): exploding the ditto places the copy's components and texts, and the copy measures
+// the copies of its points.
+TEST_F(DimensionTest, ExplodedDittoPlacesItsDimensions) {
+    put(n_, R"(model 10000 1
+detail D                                 # 2
+bplane 0 0 0 1 0 0 0 1 0                 # 3
+dpoint 0 0                               # 4
+dpoint 20 0                              # 5
+master
+draft A                                  # 6
+bplane 0 0 0 1 0 0 0 1 0                 # 7
+element 90:1 i:2,0 1 2 0 2 -2 0 10 20    # 8
+)");
+    int ier = -1;
+    const int detail = 2, plane = 3, p1 = 4, p2 = 5, ditto = 8;
+    ASSERT_EQ(gicdet(&n_, &detail, &ier), 0);
+    ASSERT_EQ(gicbpl(&n_, &plane, &ier), 0);
+    const double at[2] = {0, 10}, zero = 0;
+    const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
+    int dim = 0;
+    ASSERT_EQ(gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0);
+    ASSERT_EQ(gicmas(&n_, &ier), 0);
+    int stack = 0;
+    ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
+    int size = 0, count = 0;
+    ASSERT_EQ(gusinf(&stack, &size, &count, &ier), 0);
+    std::vector<int> made(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) ASSERT_EQ(gusrea(&stack, &i, &made[static_cast<std::size_t>(i - 1)], &ier), 0);
+    ASSERT_EQ(gusend(&stack, &ier), 0);
+    ASSERT_EQ(made.size(), 3u);
+    const int copy = made[2];
+    // (x, y) goes to (-2 y + 10, 2 x + 20).
+    const auto d = dim_line(copy, 1);
+    EXPECT_NEAR(d[0], -10, kTol);
+    EXPECT_NEAR(d[1], 20, kTol);
+    EXPECT_NEAR(d[2], -10, kTol);
+    EXPECT_NEAR(d[3], 60, kTol);
+    double refs[4], geom[5];
+    EXPECT_EQ(text(copy, 1, refs, geom), "20.00");
+    EXPECT_NEAR(geom[1], 7.0, kTol);
+    EXPECT_NEAR(geom[4], 90.0, kTol);
+    int parents[5], types[5];
+    ASSERT_EQ(gyxapa(&n_, &copy, parents, types, &ier), 0);
+    EXPECT_EQ(parents[0], made[0]);
+    EXPECT_EQ(parents[1], made[1]);
+    // The dimension in the detail is as it was.
+    EXPECT_NEAR(dim_line(dim, 1)[1], 10, kTol);
 }
 
 }  // namespace
