@@ -40,16 +40,35 @@ void gdx__ReconcileStraight(double first, double* last, double lo, double hi, do
             }
     }
 }
+// A straight piece along a parameter line within the line tolerances lt runs exactly along it:
+// on the bound when it starts within the snap tolerance of one.
+void gdx__AlignIsoPiece(const GdxSpanFrame& f, double* q, const double* lt) {
+    const double* b = f.b;
+    for (int c = 0; c < 2; ++c) {
+        const int o = 1 - c;  // c held, o running
+        if (!(std::fabs(q[c] - q[2 + c]) <= lt[c] && std::fabs(q[o] - q[2 + o]) > lt[o])) continue;
+        const double snap = c == 0 ? f.snap_u : f.snap_v;
+        if (q[c] - b[2 * c] <= snap)
+            q[c] = q[2 + c] = b[2 * c];
+        else if (b[2 * c + 1] - q[c] <= snap)
+            q[c] = q[2 + c] = b[2 * c + 1];
+        else
+            q[2 + c] = q[c];
+        return;
+    }
+}
 }  // namespace
 
 KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, const double* t,
                                    const double* S, int run_count, const int* run_ends,
-                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt) {
+                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt,
+                                   bool end_at_pole) {
     const double* b = f.b;
     std::vector<double> w;
     for (int k = 0, a = 0; k < run_count; a = run_ends[k] + 1, ++k) {
         const int last = run_ends[k], count = last - a + 1;
-        const bool straight = gdx__UnwrapStraightRun(f, uv + 2 * a, count, &w, lt);
+        const bool straight = gdx__UnwrapStraightRun(
+            f, uv + 2 * a, count, &w, lt, f.curve_following && run_count == 1 && !end_at_pole);
 
         gdx_parm_run* r = nullptr;
         if (const KXX_CODE rc = gdx__NewParmRun(straight ? 2 : count, &r)) return rc;
@@ -61,6 +80,7 @@ KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, cons
         if (straight) {
             std::memcpy(r->uv_pnts, w.data(), sizeof(double) * 2);
             std::memcpy(r->uv_pnts + 2, w.data() + 2 * (count - 1), sizeof(double) * 2);
+            if (f.curve_following) gdx__AlignIsoPiece(f, r->uv_pnts, lt);
             r->crv_parms[0] = t[a], r->crv_parms[1] = t[last];
             std::memcpy(r->model_pnts, S + 3 * a, sizeof(double) * 3);
             std::memcpy(r->model_pnts + 3, S + 3 * last, sizeof(double) * 3);

@@ -139,6 +139,8 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     // The samples.
     const bool u_jumps = !(pole_bits & (1 | 4)) && !uc, v_jumps = !(pole_bits & (2 | 8)) && !vc;
     int k = 1, memory = 0;
+    GdxFoot last_foot;  // the latest sample's projection, kept or not
+    double last_t = t0;
     double length = 0.0, Pp[3], Tp[3], Sp[3];
     std::copy_n(D0, 3, Pp), std::copy_n(T0, 3, Tp), std::copy_n(&S[0], 3, Sp);
     for (int i = 1; i < N; ++i) {
@@ -200,6 +202,7 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
             }
         }
         std::copy_n(P, 3, Pp), std::copy_n(T, 3, Tp), std::copy_n(best.S, 3, Sp);
+        last_foot = best, last_t = ti;
         const double* r = &uv[2 * (k - 1)];
         if (is_bad && tests) {
             if (std::hypot(best.u - r[0], best.v - r[1]) <= ztol) continue;
@@ -227,6 +230,11 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
                 pole_bits))
             return fail(rc);
     N = k;
+    // A span whose samples all fell on its start still has its end: the last projection.
+    if (k == 1 && last_t != t0) {
+        uv[2] = last_foot.u, uv[3] = last_foot.v, t[1] = last_t;
+        std::copy_n(last_foot.S, 3, &S[3]);
+    }
 
     // Poles, runs, seams and refinement as for any surface.
     GdxSpanFrame f{};
@@ -240,6 +248,7 @@ KXX_CODE gdx__ModelToParmUtility3(int /*options*/, int model, const gdx_nurb_cur
     f.aspect = *density_code;
     for (int e = 0; e < 4; ++e) f.pole_flags[e] = (pole_bits >> e) & 1;
     f.start_pole_code = first_edge + 1;
+    f.curve_following = true;
     gdx_rect_mesh* mesh = nullptr;
     f.grid = &mesh;
     bool degenerate = false;

@@ -43,6 +43,8 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
         r->crv_parms[0] = t_start, r->crv_parms[1] = t_end;
         std::memcpy(r->model_pnts, S, sizeof(double) * 6);
         r->fit_parms[1] = 1.0;
+        // The next span starts where this one leaves the pole.
+        if (f.curve_following) last_uv[0] = uv[2], last_uv[1] = uv[3];
         *runs = r;
         return 0;
     }
@@ -59,8 +61,8 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
 
     // Step 6: the runs.
     double lt[2] = {10 * f.snap_u, 10 * f.snap_v};
-    if (const KXX_CODE rc = gdx__BuildRunsForUtility3(f, uv, t, S, run_count,
-                                                      run_ends, &head, &tail, lt))
+    if (const KXX_CODE rc = gdx__BuildRunsForUtility3(f, uv, t, S, run_count, run_ends, &head,
+                                                      &tail, lt, end_at_pole != 0))
         return fail(rc);
 
     // Step 7: seams.

@@ -1,10 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
 bool gdx__UnwrapStraightRun(const GdxSpanFrame& f, const double* uv, int count,
-                            std::vector<double>* unwrapped, double* lt) {
+                            std::vector<double>* unwrapped, double* lt, bool bear_one_off) {
     const double* b = f.b;
     const double range_u = b[1] - b[0], range_v = b[3] - b[2];
     std::vector<double>& w = *unwrapped;
@@ -38,6 +39,7 @@ bool gdx__UnwrapStraightRun(const GdxSpanFrame& f, const double* uv, int count,
             (std::fabs(D[1]) <= 10 * ltv && near_bound(P[1], b[2], b[3], 10 * ltv)))
             ltv *= 10.0;
         P[2] = D[2] = 0.0;
+        bool off_seen = false;
         for (int j = 1; j < count && straight; ++j) {
             const double e[2] = {w[2 * j] - w[2 * j - 2], w[2 * j + 1] - w[2 * j - 1]};
             if ((std::fabs(e[0]) > f.snap_u || std::fabs(e[1]) > f.snap_v) &&
@@ -46,7 +48,16 @@ bool gdx__UnwrapStraightRun(const GdxSpanFrame& f, const double* uv, int count,
             const double q[3] = {w[2 * j], w[2 * j + 1], 0.0};
             double F[3], s = 0.0;
             mth_PointToLine(2, P, D, q, F, &s);
-            if (std::fabs(q[0] - F[0]) > ltu || std::fabs(q[1] - F[1]) > ltv) straight = false;
+            if (!straight || (std::fabs(q[0] - F[0]) <= ltu && std::fabs(q[1] - F[1]) <= ltv))
+                continue;
+            if (!bear_one_off || off_seen) {
+                straight = false;
+            } else if (j == count - 1) {
+                w[2 * j] = f.u_closed ? F[0] : std::clamp(F[0], b[0], b[1]);
+                w[2 * j + 1] = f.v_closed ? F[1] : std::clamp(F[1], b[2], b[3]);
+            } else {
+                off_seen = true;
+            }
         }
     }
     lt[0] = ltu, lt[1] = ltv;

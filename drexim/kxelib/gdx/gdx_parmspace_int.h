@@ -97,6 +97,10 @@ struct GdxSpanFrame {
     int pole_flags[4];
     int start_pole_code;
     gdx_rect_mesh** grid;
+    // The rules of the NURBS converter: a collapsed span hands on the end it leaves from, one
+    // point off a lone run's line is borne, and a straight piece along a parameter line is made
+    // exactly one (on the bound within the snap tolerance).
+    bool curve_following = false;
 };
 
 // The runs of a span from its n samples (capacity n + 5; m the largest squared distance between
@@ -112,13 +116,15 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
 // closed curve reconciled. lt: the u and v line tolerances of the last run.
 KXX_CODE gdx__BuildRunsForUtility3(const GdxSpanFrame& f, const double* uv, const double* t,
                                    const double* S, int run_count, const int* run_ends,
-                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt);
+                                   gdx_parm_run** head, gdx_parm_run** tail, double* lt,
+                                   bool end_at_pole = false);
 // The count points of a run unwrapped across the seams of the closed directions (w), and
 // whether they lie on a straight line in (u, v): near the least-squares line within the line
 // tolerances, no chord across it. lt: the u and v line tolerances, widened along a seam, for a
-// run that jumps the seam often or along the long direction.
+// run that jumps the seam often or along the long direction. bear_one_off: one point off the
+// line is borne, the last one then put on the line (inside the bounds of an open direction).
 bool gdx__UnwrapStraightRun(const GdxSpanFrame& f, const double* uv, int count,
-                            std::vector<double>* w, double* lt);
+                            std::vector<double>* w, double* lt, bool bear_one_off = false);
 // Refines every run of the list where its chords are uneven (quadratic arcs next to a pole),
 // gives it normalised chord-length fit parameters and drops coincident points.
 KXX_CODE gdx__RefineRunsForUtility3(const GdxSpanFrame& f, gdx_parm_run* head, int end_at_pole,
