@@ -332,4 +332,30 @@ TEST_F(HostTexts, SpaceTextsSizeTheirCharactersAndSkipEmptyLines) {
     }
 }
 
+TEST_F(HostTexts, ADrawingInCodePage850IsReadAsISO88591BeforeTheFont) {
+    const auto line = [](const char* dxf, const char* font) {
+        std::string resolved, out;
+        int markers[AICR_MARKERS] = {-1, -1, -1, -1};
+        EXPECT_EQ(aicr__ProcessDXFText(dxf, &resolved, font, markers), 0);
+        EXPECT_EQ(aicr__ProcessVelkaFont(font, resolved, &out), 0);
+        return out;
+    };
+    EXPECT_EQ(line("\x82", "ISO1"), "\x82");
+    MDA_PTR header = 0;
+    ASSERT_EQ(axtx_GetHeaderPtr(&header), 0);
+    if (header == 0) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_AllocateEntity2(0, axtx_DXFModel, DXF_HEADER_TF, &e, &header), 0);
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, header);
+    }
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, header, &e), 0);
+    dxfi__CopyName(static_cast<dxf_header*>(e)->dwgcodepage, 256, "dos850");
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, header);
+    EXPECT_EQ(aicr__IsIBM850CodePage(), 1);
+    // e acute of code page 850 is 233 in the file's set, then the German font's 233 stays.
+    EXPECT_EQ(line("\x82", "ISO1"), "\xE9");
+    EXPECT_EQ(line("\x82%%d", "QFDT"), "\xE9\xEF");
+}
+
 }  // namespace
