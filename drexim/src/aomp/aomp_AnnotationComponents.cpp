@@ -13,6 +13,7 @@
 #include "aomp/aomp_blocks.h"
 #include "aomp/aomp_curves.h"
 #include "aomp/aomp_frame.h"
+#include "aotx/aotx.h"
 #include "axtx/axtx.h"
 #include "axtx/axtx_map.h"
 #include "axtx/axtx_run.h"
@@ -56,6 +57,14 @@ KXX_CODE LineOrArc(int type, const double* data, MDA_PTR* made) {
 }
 
 }  // namespace
+
+AOMP_IN_BLOCK::AOMP_IN_BLOCK(int element)
+    : AOMP_ATTRIBUTES([space = aotx_IsSpaceElement(axtx_VlkModel, element) ? 0
+                               : aotx__IsPaperOptionSet()                    ? 1
+                                                                             : 0](DXF_HDR& r) {
+          r.block_flag = 1;
+          r.space = space;
+      }) {}
 
 KXX_CODE aomp__CreateDXFEntity(int element, int type, const double* data, OLM_LIST* map_info) {
     MDA_PTR made = 0;

@@ -9,7 +9,6 @@
 #include "aomp/aomp_blocks.h"
 #include "aomp/aomp_frame.h"
 #include "aopr/aopr.h"
-#include "aotx/aotx.h"
 #include "axtx/axtx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
@@ -98,13 +97,7 @@ KXX_CODE aomp_ArrowToDXF(int element, OLM_LIST* map_info) {
         AOMP_INNER_LIST pieces(map_info, 10);
         if (pieces.list == nullptr) code = mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL);
         if (code == 0) {
-            const int space = aotx_IsSpaceElement(axtx_VlkModel, element) ? 0
-                              : aotx__IsPaperOptionSet()                    ? 1
-                                                                            : 0;
-            const AOMP_ATTRIBUTES in_block([space](DXF_HDR& r) {
-                r.block_flag = 1;
-                r.space = space;
-            });
+            const AOMP_IN_BLOCK in_block(element);
             code = aomp__CreateArrowComps(static_cast<VLK_ARROW_2D*>(record), element,
                                           pieces.list);
         }

@@ -3,9 +3,16 @@
 // cut where masks and text frames lie over them, the roughness symbol, the block that gathers an
 // annotation's entities, the DIMENSION text and the overrides of dimension variables.
 #include "aomp/aomp.h"
+#include "aomp/aomp_blocks.h"
 #include "dxf/dxfi.h"
 
 struct VLK_ARROW_2D;
+
+// The default attributes of the pieces of an element's block, pushed for the scope: in the block,
+// in model space for a space element, else in paper space when drafts go there.
+struct AOMP_IN_BLOCK : AOMP_ATTRIBUTES {
+    explicit AOMP_IN_BLOCK(int element);
+};
 
 // Arrows: a named "ARROW<n>" block of the shaft and head placed at the origin; the INSERT joins
 // the mapping information record's list. The pieces of one arrow join the given list.

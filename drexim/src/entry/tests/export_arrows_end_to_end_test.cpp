@@ -1,0 +1,80 @@
+// Drafting arrows exported through the module's entry WG1WRI and their blocks read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "export_fixture.h"
+
+namespace {
+
+class ExportArrowsEndToEnd : public export_test::ExportFixture {
+  protected:
+    ExportArrowsEndToEnd() : ExportFixture("arrows") {}
+    void Declarations(const std::string& release) {
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.GENERAL.MODE STRING \"graphic\"\n" + export_test::kTables +
+                          export_test::kStartModel +
+                          "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
+                          "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n"
+                          "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
+                          release + "\n");
+    }
+    static std::string Blocks(const std::string& file) {
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_annotation_blocks.py '" + file + "' 2>&1";
+        std::string out;
+        if (std::FILE* p = ::popen(command.c_str(), "r")) {
+            char buf[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+};
+
+// A closed head, an open head with its tail turned a quarter, and a circle head; the pieces in
+// drawing coordinates, the blocks placed at the origin in paper space.
+TEST_F(ExportArrowsEndToEnd, EachArrowIsABlockOfItsPiecesPlacedAtTheOrigin) {
+    Model("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+          "arrowstyle 0 45 2\n"
+          "arrow 0 0 0 0 10 0 0 0 1 1 0 0\n"
+          "arrow 0 0 0 0 5 15 5 5 1 3 0 0\n"
+          "arrow 0 0 0 0 20 20 20 10 2 8 0 0\n");
+    for (const char* release : {"12", "2000"}) {
+        SCOPED_TRACE(release);
+        Declarations(release);
+        const std::string file = dir_ + "/arrows" + release + ".dxf";
+        ASSERT_EQ(Export(file), 0) << Slurp(dir_ + "/arrows" + release + ".log");
+        std::string out = Blocks(file);
+        // Block numbers run on between exports: compare without them.
+        for (std::size_t at = out.find("ARROW"); at != std::string::npos;
+             at = out.find("ARROW", at + 5)) {
+            std::size_t end = at + 5;
+            while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end]))) ++end;
+            out.replace(at + 5, end - at - 5, "#");
+        }
+        // Sides of 2 / cos 45 from the head at 45 degrees either side of the way to the tail.
+        EXPECT_EQ(out,
+                  "INSERT PS ARROW# 0.000000 0.000000 0.000000 1.000000 1.000000 0.000000\n"
+                  "  LINE 0.000000 0.000000 2.000000 2.000000\n"
+                  "  LINE 0.000000 0.000000 2.000000 -2.000000\n"
+                  "  LINE 2.000000 2.000000 2.000000 -2.000000\n"
+                  "  LINE 0.000000 0.000000 10.000000 0.000000\n"
+                  "  FLAGS 64\n"
+                  "INSERT PS ARROW# 0.000000 0.000000 0.000000 1.000000 1.000000 0.000000\n"
+                  "  LINE 5.000000 5.000000 3.000000 7.000000\n"
+                  "  LINE 5.000000 5.000000 7.000000 7.000000\n"
+                  "  LINE 5.000000 5.000000 5.000000 15.000000\n"
+                  "  FLAGS 64\n"
+                  "INSERT PS ARROW# 0.000000 0.000000 0.000000 1.000000 1.000000 0.000000\n"
+                  "  CIRCLE 20.000000 10.000000 2.000000\n"
+                  "  LINE 20.000000 10.000000 20.000000 20.000000\n"
+                  "  FLAGS 64\n"
+                  "AUDIT 0\n");
+    }
+}
+
+}  // namespace
