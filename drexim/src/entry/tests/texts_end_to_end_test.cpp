@@ -132,6 +132,9 @@ TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
             EXPECT_NEAR(slanted.first.width, 0.8 * 3 * 0.68, 1e-12);
             const std::string log = Log(base);
             EXPECT_NE(log.find("DXF text contains only blanks."), std::string::npos) << log;
+            EXPECT_NE(log.find("The DXF font NOSUCH was not found in the table."),
+                      std::string::npos)
+                << log;
             EXPECT_NE(
                 log.find("DXF text that is not parallel to the XY plane cannot be processed."),
                 std::string::npos)
