@@ -255,13 +255,14 @@ int gyrdvd(const int* n, const int* elem, const int*, int* format, char* graphis
 }
 
 int gymtyp(const int* n, const int* elem, const int* kind, const int*, int* ier) {
-    const auto [m, r] = annotation_arg(n, *elem, 1, ier);
-    if (!r) return host::kFailed;
-    if (*kind != 1 && *kind != 2) return refuse(ier, err::kBadValue, {}, {*kind});
-    const auto b = block(r);
-    if (b.size() < 2) return refuse(ier, err::kWrongKind, {}, {*elem, kind::kAnnotation});
-    set32(b[1], 4, *kind);
-    return change_annotation(n, *elem, 1, ier, [&](Model&, AnnotationData& a) {
+    if (*kind != 1 && *kind != 2) {
+        if (!annotation_arg(n, *elem, 1, ier)) return host::kFailed;
+        return refuse(ier, err::kBadValue, {}, {*kind});
+    }
+    return change_annotation(n, *elem, 1, ier, [&](Model& m, AnnotationData& a) {
+        const auto b = block(record(m, *elem));
+        if (b.size() < 2) return err::kWrongKind;
+        set32(b[1], 4, *kind);
         for (TextLine& t : a.texts) t.kind = *kind;
         return 0;
     });
