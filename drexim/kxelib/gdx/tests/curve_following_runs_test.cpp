@@ -15,13 +15,6 @@ class CurveFollowingRunsTest : public ParmSpaceTest {
         head_ = nullptr;
         ParmSpaceTest::TearDown();
     }
-    MDA_PTR NurbsOf(MDA_PTR analytic) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, analytic, model_, 1e-7, 0, 0, 10,
-                                               &out),
-                  0);
-        return out.db_ptr;
-    }
     // The runs of [t0, t1] of a curve on a NURBS surface, as the first segment of a conversion.
     KXX_CODE Follow(MDA_PTR curve, MDA_PTR surface, double t0, double t1, double* carried) {
         LockedSurf ls(surface), lc(curve);

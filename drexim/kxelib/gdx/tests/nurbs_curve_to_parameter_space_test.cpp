@@ -20,13 +20,6 @@ class NurbsParmSpaceTest : public ParmSpaceTest {
     static gdx_nurb_curve* Curve(const LockedSurf& l) {
         return static_cast<gdx_nurb_curve*>(static_cast<void*>(l.surf()));
     }
-    MDA_PTR NurbsOf(MDA_PTR analytic) {
-        GDX_OUT out{};
-        EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, analytic, model_, 1e-7, 0, 0, 10,
-                                               &out),
-                  0);
-        return out.db_ptr;
-    }
     // The surface at fractions (fu, fv) of its ranges, fu taken round the seam.
     std::array<double, 3> AtFraction(MDA_PTR surface, double fu, double fv) {
         LockedSurf ls(surface);

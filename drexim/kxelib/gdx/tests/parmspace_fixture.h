@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
@@ -82,6 +83,14 @@ class ParmSpaceTest : public SurfaceFixture {
             point(a0 + (k + 1) * d, 1, 1);
         }
         return Nurbs(2, knots, net);
+    }
+    // The exact NURBS form of a surface, entered.
+    MDA_PTR NurbsOf(MDA_PTR surface) {
+        GDX_OUT out{};
+        EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, surface, model_, 1e-7, 0, 0, 10,
+                                               &out),
+                  0);
+        return out.db_ptr;
     }
     // Messages on the error stack.
     static int Posted() { return mpm__ErrorStack->count; }
