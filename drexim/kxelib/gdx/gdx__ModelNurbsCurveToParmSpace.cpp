@@ -84,6 +84,11 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
                                          int* out_count, double* out_dev) {
     if (degree < 1 || degree > GDX_MAX_DEG)
         return mpm__SetError(0, GDX_BAD_FIT_DEGREE, MPM_ERROR, degree, GDX_MAX_ORDER);
+    // A curve with a point or knot that is no number would give runs of points that are none.
+    for (int i = 0; i < 4 * curve->num_of_ctrl_pts; ++i)
+        if (!std::isfinite(curve->ctrl_pts[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    for (int i = 0; i < curve->num_of_knots; ++i)
+        if (!std::isfinite(curve->knots[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     // A surface whose net collapses to one point has no parameters to give a curve.
     double P0[3], Pij[3];
     bool spread = false;

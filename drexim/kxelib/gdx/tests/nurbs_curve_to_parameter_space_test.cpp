@@ -318,7 +318,8 @@ TEST_F(NurbsParmSpaceTest, AClosedCurveRoundACylinderMeetsItself) {
 }
 
 // The short paths: a curve of no length is the point of the surface nearest to it, a flat patch
-// maps the curve exactly, a fit degree outside 1 to 30 is refused.
+// maps the curve exactly; a curve with a point that is no number and a fit degree outside 1 to
+// 30 are refused.
 TEST_F(NurbsParmSpaceTest, PointsFlatPatchesAndRefusedDegrees) {
     const MDA_PTR wavy = Wavy(false);
     const auto P = AtFraction(wavy, 0.3, 0.6);
@@ -344,6 +345,11 @@ TEST_F(NurbsParmSpaceTest, PointsFlatPatchesAndRefusedDegrees) {
     const auto end = Uv(f.curves[0], f.curves[0]->bounds[1]);
     EXPECT_NEAR(end[0], 0.9, 1e-15);
     EXPECT_NEAR(end[1], 0.3, 1e-15);
+
+    // A curve with a coordinate that is no number.
+    ParmCurves nan;
+    Convert(nan, Nurbs(1, {0, 0, 1, 1}, {0.2, 0.2, 0, 1, std::nan(""), 0.5, 0, 1}), wavy, 1e-4);
+    EXPECT_EQ(nan.rc, GDX_BADDATA);
 
     LockedSurf ls(flat), lc(curve);
     for (const int degree : {0, 31}) {
