@@ -33,20 +33,22 @@ KXX_CODE Host(const char* routine, const char* function, Call call) {
 // once: what is left stays in the model.
 KXX_CODE Complete(int model, int dimension, std::initializer_list<int> temporaries,
                   const char* function) {
-    if (KXX_CODE code = Host("gydapa", function,
-                             [&](int* ier) { return gydapa(&model, &dimension, ier); })) {
+    if (KXX_CODE code =
+            Host("gydapa", function, [&](int* ier) { return gydapa(&model, &dimension, ier); })) {
         return code;
     }
     for (int element : temporaries) {
-        if (KXX_CODE code = Host("gieras", function,
-                                 [&](int* ier) { return gieras(&model, &element, ier); })) {
+        if (KXX_CODE code =
+                Host("gieras", function, [&](int* ier) { return gieras(&model, &element, ier); })) {
             return code;
         }
     }
     return 0;
 }
 
-double Distance2D(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+double Distance2D(const double* a, const double* b) {
+    return std::hypot(b[0] - a[0], b[1] - a[1]);
+}
 
 // Angle of the half-turn test of a line-angle: whether `a` lies in the half-turn counter-clockwise
 // from `from`.
@@ -105,8 +107,8 @@ KXX_CODE aicr_RadiusDim(int model, const double* p10, const double* p15, const d
                         int* dimension) {
     constexpr const char* kFunction = "aicr_RadiusDim";
     int circle = 0;
-    if (KXX_CODE code = aicr_DrawCircle(p10, Distance2D(p10, p15), 0.0, 360.0, model, kNoWeight,
-                                        &circle)) {
+    if (KXX_CODE code =
+            aicr_DrawCircle(p10, Distance2D(p10, p15), 0.0, 360.0, model, kNoWeight, &circle)) {
         return code;
     }
     const int one = 1;
@@ -181,8 +183,7 @@ KXX_CODE aicr_CirAngleDim(int model, const double* p15, const double* p13, const
 }
 
 KXX_CODE aicr_LinAngleDim(int model, const double* p15, const double* p13, const double* p10,
-                          const double* p14, const double* p16, const double* p11,
-                          int* dimension) {
+                          const double* p14, const double* p16, const double* p11, int* dimension) {
     constexpr const char* kFunction = "aicr_LinAngleDim";
     const double d1[3] = {p10[0] - p15[0], p10[1] - p15[1], 0.0};
     const double d2[3] = {p14[0] - p13[0], p14[1] - p13[1], 0.0};
@@ -205,10 +206,17 @@ KXX_CODE aicr_LinAngleDim(int model, const double* p15, const double* p13, const
     const int sector = (InHalfTurn(a2, a0) ? 1 : 0) + (InHalfTurn(a2, a1) ? 2 : 0);
     double t1 = a0, t2 = a1 + kPi;
     switch (sector) {
-        case 1: t1 = a0, t2 = a1; break;
-        case 2: t1 = a1 + kPi, t2 = a0 + kPi; break;
-        case 3: t1 = a1, t2 = a0 + kPi; break;
-        default: break;
+        case 1:
+            t1 = a0, t2 = a1;
+            break;
+        case 2:
+            t1 = a1 + kPi, t2 = a0 + kPi;
+            break;
+        case 3:
+            t1 = a1, t2 = a0 + kPi;
+            break;
+        default:
+            break;
     }
     double q1[3] = {0, 0, 0}, q2[3] = {0, 0, 0};
     mth_OffsetPoint(c, t1, r, q1);
@@ -231,9 +239,8 @@ KXX_CODE aicr_LinAngleDim(int model, const double* p15, const double* p13, const
         })) {
         return code;
     }
-    if (KXX_CODE code = Host("gymdvp", kFunction, [&](int* ier) {
-            return gymdvp(&model, dimension, &one, p11, ier);
-        })) {
+    if (KXX_CODE code = Host("gymdvp", kFunction,
+                             [&](int* ier) { return gymdvp(&model, dimension, &one, p11, ier); })) {
         return code;
     }
     return Complete(model, *dimension, {l1, l2}, kFunction);

@@ -48,8 +48,8 @@ int SymbolCode(char letter) {
     static constexpr struct {
         char letter;
         int code;
-    } kCodes[] = {{'a', 10}, {'b', 12}, {'c', 3},  {'d', 1},  {'e', 6},  {'f', 11}, {'g', 5},
-                  {'h', 21}, {'i', 15}, {'j', 13}, {'k', 2},  {'r', 14}, {'t', 20}, {'u', 4}};
+    } kCodes[] = {{'a', 10}, {'b', 12}, {'c', 3},  {'d', 1}, {'e', 6},  {'f', 11}, {'g', 5},
+                  {'h', 21}, {'i', 15}, {'j', 13}, {'k', 2}, {'r', 14}, {'t', 20}, {'u', 4}};
     for (const auto& c : kCodes) {
         if (c.letter == letter) return c.code;
     }
@@ -59,21 +59,28 @@ int SymbolCode(char letter) {
 // Modifier (kind, code) of a GDT group that follows a value; (1, 0) for none.
 std::pair<int, int> Modifier(char letter) {
     switch (letter) {
-        case 'm': return {2, 30};
-        case 'l': return {2, 31};
-        case 's': return {2, 32};
-        case 'p': return {2, 33};
-        default: return {1, 0};
+        case 'm':
+            return {2, 30};
+        case 'l':
+            return {2, 31};
+        case 's':
+            return {2, 32};
+        case 'p':
+            return {2, 33};
+        default:
+            return {1, 0};
     }
 }
 
-bool IsGroup(const std::string& token) { return !token.empty() && token.front() == '{'; }
+bool IsGroup(const std::string& token) {
+    return !token.empty() && token.front() == '{';
+}
 
 int HostColour(std::int32_t dxf_colour) {
-    const void* v = axtx_ColorTable != nullptr
-                        ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR,
-                                             &dxf_colour)
-                        : nullptr;
+    const void* v =
+        axtx_ColorTable != nullptr
+            ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR, &dxf_colour)
+            : nullptr;
     return v != nullptr ? *static_cast<const std::int32_t*>(v) : 1;
 }
 
@@ -195,8 +202,8 @@ KXX_CODE aicr_GeomTolSymbol(MDA_PTR tolerance, int count, const std::vector<std:
                 first_value = false;
             } else {
                 Warn("gyatgr", kFunction, [&](int* ier) {
-                    return gyatgr(&model, symbol, &row, &length, token.data(), &mod_kind,
-                                  &mod_code, ier, token.size());
+                    return gyatgr(&model, symbol, &row, &length, token.data(), &mod_kind, &mod_code,
+                                  ier, token.size());
                 });
             }
         }
@@ -222,8 +229,7 @@ KXX_CODE aimp_DXFToleranceToGeomTolSym(MDA_PTR entity, OLM_LIST* map_info) {
     if (code == 0 && symbol == -1) {
         // A frame without a characteristic symbol has nothing its values could go to; it is
         // reported and the drawing goes on.
-        mpm__SetError(MPM_ISSUENOW, AIMP_TOLERANCE_WITHOUT_SYMBOL, MPM_WARNING,
-                      tol->dxfhdr.handle);
+        mpm__SetError(MPM_ISSUENOW, AIMP_TOLERANCE_WITHOUT_SYMBOL, MPM_WARNING, tol->dxfhdr.handle);
     } else if (code == 0) {
         code = aimp__IncrementVelkaEntityCount(0, kToleranceKind);
         if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &symbol);
@@ -252,7 +258,8 @@ KXX_CODE aimp_DXFLeaderToLeader(MDA_PTR entity, OLM_LIST* map_info) {
             int line = 0;
             code = aicr_DrawLine(leader->vertex[k], 1, leader->vertex[k + 1], 1, model, 1.0, &line);
             if (code == 0) code = aimp__IncrementVelkaEntityCount(0, kLine2DKind);
-            if (code == 0) code = aimp_MapAttributes(0, entity, model, line, aimp__AttrStack(map_info));
+            if (code == 0)
+                code = aimp_MapAttributes(0, entity, model, line, aimp__AttrStack(map_info));
             if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &line);
         }
         if (code == 0 && leader->arrowhead == 1) {

@@ -85,7 +85,9 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
                 return mpm__SetError(MPM_ISSUENOW, AITX_DIMENSION_UNSUPPORTED_IN_SPACE,
                                      MPM_WARNING);
             }
-            return Unsupported(tf);
+            return aitx_IsConceptOptionSet() || aitx__IsOutOfScaleOptionSet()
+                       ? aimp_DXFDimensionToDimension(ptr, map_info)
+                       : aimp_DXFDimensionExplode(ptr, map_info);
         case DXF_LEADER_TF >> 16:
             return tf == DXF_LEADER_TF ? aimp_DXFLeaderToLeader(ptr, map_info) : Unsupported(tf);
         case DXF_TOLERANCE_TF >> 16:

@@ -35,9 +35,10 @@ class DimensionCreation : public ::testing::Test {
         host::model::clear_all();
         guerjo();
         std::string why;
-        auto m = host::model::build("model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
-                                    "view 1 0 0 0 -500 500 -400 400\n",
-                                    &why);
+        auto m = host::model::build(
+            "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
+            "view 1 0 0 0 -500 500 -400 400\n",
+            &why);
         ASSERT_TRUE(m) << why;
         host::model::put(1, std::move(m));
         axtx_VlkModel = 1;
@@ -68,14 +69,13 @@ class DimensionCreation : public ::testing::Test {
             const Word* r = record(m, e);
             if (r == nullptr) continue;
             const int type = header(r).type;
-            count += type == kind::kDrawPoint || type == kind::kDrawLine ||
-                     type == kind::kDrawCircle;
+            count +=
+                type == kind::kDrawPoint || type == kind::kDrawLine || type == kind::kDrawCircle;
         }
         return count;
     }
 };
 
-double Degrees(double radians) { return radians * 180.0 / kPi; }
 std::vector<double> At(double degrees, double r, double cx = 0, double cy = 0) {
     return {cx + r * std::cos(degrees * kPi / 180.0), cy + r * std::sin(degrees * kPi / 180.0), 0};
 }
@@ -127,7 +127,10 @@ TEST_F(DimensionCreation, ALinearDimensionIsHorizontalVerticalOrTurnedByItsRotat
     const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
     const struct {
         double rotation, value;
-    } cases[] = {{0.0005, 10.0}, {-0.0009, 10.0}, {89.9995, 5.0}, {30.0, 10 * c30 + 5 * s30},
+    } cases[] = {{0.0005, 10.0},
+                 {-0.0009, 10.0},
+                 {89.9995, 5.0},
+                 {30.0, 10 * c30 + 5 * s30},
                  {0.002, 10 * std::cos(0.002 * kPi / 180) + 5 * std::sin(0.002 * kPi / 180)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -141,7 +144,10 @@ TEST_F(DimensionCreation, ALinearDimensionIsHorizontalVerticalOrTurnedByItsRotat
 TEST_F(DimensionCreation, AnAngleOnAnArcSweepsThroughItsArcPoint) {
     const struct {
         double leg1, leg2, arc, value;
-    } cases[] = {{10, 80, 45, 70}, {10, 80, 200, 290}, {350, 20, 5, 30}, {80, 10, 45, 70},
+    } cases[] = {{10, 80, 45, 70},
+                 {10, 80, 200, 290},
+                 {350, 20, 5, 30},
+                 {80, 10, 45, 70},
                  {20, 350, 180, 330}};
     const double vertex[3] = {3, 4, 0};
     for (const auto& c : cases) {
@@ -161,8 +167,8 @@ TEST_F(DimensionCreation, AnAngleBetweenLinesTakesTheSectorOfItsArcPoint) {
     const struct {
         double arc, value;
         bool crossing;
-    } cases[] = {{30, 60, false}, {120, 120, false}, {210, 60, false}, {300, 120, false},
-                 {30, 60, true}, {300, 120, true}};
+    } cases[] = {{30, 60, false},   {120, 120, false}, {210, 60, false},
+                 {300, 120, false}, {30, 60, true},    {300, 120, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arc);
         const auto p16 = At(c.arc, 4), p11 = At(c.arc, 5);

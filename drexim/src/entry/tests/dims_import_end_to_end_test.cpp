@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,10 @@ class DimsImport : public import_test::ImportFixture {
     // Writes the drawing `kind` with ezdxf and imports it into an empty drafting model in `mode`;
     // the run's ier.
     int Run(const std::string& kind, const std::string& mode, const std::string& format = "text") {
-        Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
-                     "VLKDXF.GENERAL.MODE STRING \"" + mode + "\"\n");
+        Declarations(
+            "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
+            "VLKDXF.GENERAL.MODE STRING \"" +
+            mode + "\"\n");
         EmptyModel();
         base_ = kind + "-" + mode + "-" + format;
         const std::string file = dir_ + "/" + base_ + ".dxf";
@@ -56,13 +60,21 @@ class DimsImport : public import_test::ImportFixture {
         }
         return out;
     }
+    // Elements of a type in the master workspace.
     static int CountOf(int type) {
         using namespace host::model;
         const host::model::Model& m = *slot(1);
-        int count = 0;
+        int master = 0, count = 0;
+        for (int e = 1; e <= m.elements() && master == 0; ++e) {
+            const Word* r = record(m, e);
+            if (r != nullptr && header(r).type == kind::kWorkspace &&
+                header(r).form == kind::kMasterForm) {
+                master = e;
+            }
+        }
         for (int e = 1; e <= m.elements(); ++e) {
             const Word* r = record(m, e);
-            count += r != nullptr && header(r).type == type;
+            count += r != nullptr && header(r).type == type && header(r).workspace == master;
         }
         return count;
     }
@@ -80,20 +92,26 @@ TEST_F(DimsImport, ToleranceFramesBecomeSymbolsCompartmentByCompartment) {
     };
     std::vector<Want> want;
     for (int k = 0; k < 14; ++k) {
-        want.push_back({0.0, 10.0 * k, 0.0,
+        want.push_back({0.0,
+                        10.0 * k,
+                        0.0,
                         {{1, 1, codes[k], 1, 1, 0, ""},
                          {1, 2, 0, 1, 1, 0, "0." + std::to_string(k + 1)},
                          {1, 2, 0, 1, 1, 0, "A"}}});
     }
     // A diameter before the value (value kind 2), modifiers after it and after a datum; a frame
     // turned a quarter.
-    want.push_back({50.0, 0.0, 90.0,
+    want.push_back({50.0,
+                    0.0,
+                    90.0,
                     {{1, 1, 13, 1, 1, 0, ""},
                      {1, 2, 0, 2, 2, 30, "0.5"},
                      {1, 2, 0, 1, 2, 31, "A"},
                      {1, 2, 0, 1, 1, 0, "B"}}});
     // Two rows.
-    want.push_back({50.0, 20.0, 0.0,
+    want.push_back({50.0,
+                    20.0,
+                    0.0,
                     {{1, 1, 14, 1, 1, 0, ""},
                      {1, 2, 0, 1, 1, 0, "0.2"},
                      {1, 2, 0, 1, 1, 0, "A"},
@@ -137,9 +155,9 @@ TEST_F(DimsImport, LeadersInOtherModesAreLinesWithTwoShortArrowLines) {
     for (const auto& tip : tips) {
         bool found = false;
         for (const auto& l : lines) {
-            found = found || (std::fabs(l.xyz[0]) < 1e-12 && std::fabs(l.xyz[1]) < 1e-12 &&
-                              std::fabs(l.xyz[2] - tip[0]) < 1e-12 &&
-                              std::fabs(l.xyz[3] - tip[1]) < 1e-12);
+            found = found ||
+                    (std::fabs(l.xyz[0]) < 1e-12 && std::fabs(l.xyz[1]) < 1e-12 &&
+                     std::fabs(l.xyz[2] - tip[0]) < 1e-12 && std::fabs(l.xyz[3] - tip[1]) < 1e-12);
         }
         EXPECT_TRUE(found) << tip[0] << " " << tip[1] << "\n" << import_test::Describe(lines);
     }
@@ -184,6 +202,175 @@ TEST_F(DimsImport, LeadersInConceptModeLeadFromATextToTheArrowPoint) {
     // No row of plain texts: the MTEXT's text was counted over to its leader.
     EXPECT_EQ(log.find("Text (old)"), log.rfind("Text (old)")) << log;
     EXPECT_EQ(log.find("(AICR"), std::string::npos) << log;
+}
+
+TEST_F(DimsImport, ABrokenDimensionOrLeaderIsReportedAndTheRestImported) {
+    ASSERT_EQ(Run("bad", "graphic"), 0) << RunLog();
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("refers to no block of the file. The dimension has been left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("has 1 vertices, fewer than the 2 a leader needs"), std::string::npos)
+        << log;
+    // The good dimension is placed once; the line is there.
+    EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 1);
+    bool line = false;
+    for (const auto& l : Imported()) {
+        line = line || (l.kind == "dline" && l.xyz == std::vector<double>{0, -10, 10, -10});
+    }
+    EXPECT_TRUE(line) << import_test::Describe(Imported());
+}
+
+// Text point (P11) and measured points (P13, P14) of each DIMENSION of a file, as ezdxf reads
+// them.
+struct DxfDim {
+    int type;
+    double p[6];
+};
+std::vector<DxfDim> ReadDims(const std::string& file) {
+    std::vector<DxfDim> out;
+    std::istringstream in(import_test::Output(
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py view '" + file + "'"));
+    std::string word;
+    while (in >> word) {
+        if (word != "DIM") continue;
+        DxfDim d{};
+        in >> d.type;
+        for (double& v : d.p) in >> v;
+        out.push_back(d);
+    }
+    return out;
+}
+
+TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) {
+    ASSERT_EQ(Run("dims", "concept"), 0) << RunLog();
+    const auto dxf = ReadDims(dir_ + "/" + base_ + ".dxf");
+    ASSERT_EQ(dxf.size(), 10u);
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = 0.5;
+    // Host annotation type (1 distance, 2 length, 3 angle, 4 radius, 5 diameter; 15 the text of
+    // an ordinate's leader), measure and text; overrides with the value inside, in its place and
+    // a blank.
+    const struct {
+        int form, type;
+        double value;
+        const char* text;
+    } want[] = {
+        {2, 1, 10.0, "10.00 mm"},
+        {2, 1, 8.0, "8.00"},
+        {2, 1, 10 * c30 + 5 * s30, "WIDTH"},
+        {2, 2, 10.0, "10.00"},
+        {2, 4, 4.0, "R4.00"},
+        {2, 5, 10.0, "10.00"},
+        {2, 3, std::atan2(8.0, 5.0) * 180 / std::numbers::pi, "57.99"},
+        {2, 3, 90.0, ""},
+        {1, 15, 0.0, "130.000000"},
+        {1, 15, 0.0, "4.000000"},
+    };
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), std::size(want)) << RunLog();
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Annotation& a = got[k];
+        EXPECT_EQ(a.form, want[k].form);
+        EXPECT_EQ(a.type, want[k].type);
+        ASSERT_EQ(a.data.texts.size(), 1u);
+        EXPECT_EQ(a.data.texts[0].text, want[k].text);
+        EXPECT_NEAR(a.data.texts[0].cx, dxf[k].p[0], 1e-12);
+        EXPECT_NEAR(a.data.texts[0].cy, dxf[k].p[1], 1e-12);
+        if (a.form != 2) continue;
+        const int n = 1;
+        int element = a.element, ier = 0;
+        double value = 0.0;
+        EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
+        EXPECT_NEAR(value, want[k].value, 1e-9);
+        // The extension lines of a linear dimension start at its measured points, off them by
+        // the style's gap.
+        if (a.type <= 2) {
+            ASSERT_EQ(a.data.ext.size(), 2u);
+            for (int e = 0; e < 2; ++e) {
+                EXPECT_NEAR(std::hypot(a.data.ext[e].d[0] - dxf[k].p[2 + 2 * e],
+                                       a.data.ext[e].d[1] - dxf[k].p[3 + 2 * e]),
+                            0.125, 1e-12)
+                    << e;
+            }
+        }
+    }
+    // The ordinate along X: its text upright, the leader from the leader end bending twice
+    // towards the feature, short of it by the gap.
+    EXPECT_EQ(got[8].data.texts[0].rotation, 90.0);
+    const std::vector<double> leader = {130, 12, 130, 11.65, 130, 11.3, 130, 3.125};
+    ASSERT_EQ(got[8].data.leader.size(), leader.size());
+    for (std::size_t k = 0; k < leader.size(); ++k) {
+        EXPECT_NEAR(got[8].data.leader[k], leader[k], 1e-12) << k;
+    }
+    EXPECT_EQ(got[9].data.texts[0].rotation, 0.0);
+    const std::string log = RunLog();
+    for (const char* row :
+         {"Distance Dimension (old) 3", "Length Dimension (old) 1", "Angle Dimension (old) 2",
+          "Radius Dimension (old) 1", "Diameter Dimension (old) 1", "Leader Text (old) 2"}) {
+        EXPECT_NE(log.find(row), std::string::npos) << row << "\n" << log;
+    }
+    // The temporary geometry is gone.
+    EXPECT_EQ(CountOf(host::model::kind::kDrawPoint) + CountOf(host::model::kind::kDrawCircle), 0);
+    EXPECT_EQ(Imported().size(), 1u) << import_test::Describe(Imported());
+}
+
+TEST_F(DimsImport, TheStateAroundADimensionIsPutBackAndArrowSettingsStay) {
+    // A host model with its annotation state set as the host keeps it.
+    std::string state;
+    for (const char* p : {"STEXCO int 3", "SLDACO int 4", "SLDCCO int 5", "ICOSYM int 6",
+                          "SECRIT int 1", "USYPOS int 1", "SSYLO1 real 9 9 9 9 9 9 9 9 9 9 9 9 9",
+                          "SPOREL2 real 1 1 1 1 1 1 1", "UJESOC int 0 0 0 0 0 0 0 0 0 0 0 0"}) {
+        state += std::string("param ") + p + "\n";
+    }
+    Declarations(
+        "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
+        "VLKDXF.GENERAL.MODE STRING \"concept\"\n");
+    Model(
+        "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+        "param STEXEP real 0.35\n" +
+        state);
+    const std::string file = dir_ + "/state.dxf";
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py dims R2000 text '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(Import(file), 0) << Log("state");
+    const auto read = [](const char* name, int size, int count, void* values) {
+        const int n = 1;
+        int got = 0, ier = 0;
+        const host::Fixed<8> field(name);
+        gyrcpn(&n, field.data(), &size, &count, values, &got, &ier, field.size());
+    };
+    for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{{"STEXCO", 3},
+                                                                              {"SLDACO", 4},
+                                                                              {"SLDCCO", 5},
+                                                                              {"ICOSYM", 6},
+                                                                              {"SECRIT", 1},
+                                                                              {"USYPOS", 1}}) {
+        std::int32_t v = 0;
+        read(name, 4, 1, &v);
+        EXPECT_EQ(v, value) << name;
+    }
+    // The arrows of radius and diameter dimensions stay as the last one set them.
+    double arrow = 0.0, size = 0.0;
+    std::vector<double> placing(7);
+    read("SSYLO1", 8, 1, &arrow);
+    read("SLDACA", 8, 1, &size);
+    read("SPOREL2", 8, 7, placing.data());
+    EXPECT_NE(arrow, 9.0);
+    EXPECT_GT(size, 0.0);
+    EXPECT_EQ(placing, (std::vector<double>{1, 2 * size, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(Log("state").find("(AICR"), std::string::npos) << Log("state");
+}
+
+TEST_F(DimsImport, DimensionsInGraphicModeAreTheirBlocksPlacedOnce) {
+    ASSERT_EQ(Run("dims", "graphic"), 0) << RunLog();
+    EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 10);
+    // Their texts are in the details, none in the drawing itself.
+    EXPECT_EQ(CountOf(host::model::kind::kAnnotation), 0);
+    const std::string log = RunLog();
+    EXPECT_EQ(log.find("(AIMP_DIMENSION"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not supported"), std::string::npos) << log;
 }
 
 }  // namespace

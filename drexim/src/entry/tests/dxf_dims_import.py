@@ -12,7 +12,9 @@
                      symbol;
          bad:        a dimension whose block is gone, a leader of one vertex, beside a line and a
                      good dimension (text format only).
-    RELEASE R2000 (or later); FORMAT text or bin."""
+    RELEASE R2000 (or later); FORMAT text or bin.
+  dxf_dims_import.py view PATH
+      each DIMENSION of model space in file order: "DIM type x11 y11 x13 y13 x14 y14"."""
 import sys
 
 import ezdxf
@@ -25,7 +27,9 @@ def dims(doc):
     msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), text="<> mm").render()
     msp.add_linear_dim(base=(25, 0), p1=(20, 0), p2=(20, 8), angle=90).render()
     msp.add_linear_dim(base=(30, 10), p1=(30, 0), p2=(40, 5), angle=30, text="WIDTH").render()
-    msp.add_aligned_dim(p1=(50, 0), p2=(58, 6), distance=3).render()
+    aligned = msp.add_aligned_dim(p1=(50, 0), p2=(58, 6), distance=3)
+    aligned.render()
+    aligned.dimension.dxf.dimtype = 1 | 32  # ezdxf writes it as a turned linear one
     msp.add_radius_dim(center=(70, 0), radius=4, angle=45, text="R<>").render()
     msp.add_diameter_dim(center=(85, 0), radius=5, angle=30).render()
     msp.add_angular_dim_2l(base=(108, 6), line1=((100, 0), (110, 0)),
@@ -86,7 +90,16 @@ def one_vertex(path):
         f.write("\n".join(lines))
 
 
+def view(path):
+    for d in ezdxf.readfile(path).modelspace().query("DIMENSION"):
+        points = [d.dxf.text_midpoint, d.dxf.get("defpoint2", (0, 0)), d.dxf.get("defpoint3", (0, 0))]
+        print("DIM", d.dxf.dimtype, " ".join("%.17g %.17g" % (p[0], p[1]) for p in points))
+
+
 def main():
+    if sys.argv[1] == "view":
+        view(sys.argv[2])
+        return
     kind, release, fmt, path = sys.argv[1:5]
     doc = ezdxf.new(release, setup=True)
     {"dims": dims, "leaders": leaders, "tolerances": tolerances, "bad": bad}[kind](doc)
