@@ -373,4 +373,24 @@ TEST_F(DimsImport, DimensionsInGraphicModeAreTheirBlocksPlacedOnce) {
     EXPECT_EQ(log.find("is not supported"), std::string::npos) << log;
 }
 
+TEST_F(DimsImport, TypeFlagsAreReadAndAnOrdinateFlagElsewhereIsBogus) {
+    testing::internal::CaptureStdout();
+    const int ier = Run("types", "concept");
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ier, 0) << RunLog();
+    // 32 is a linear dimension, 164 a radius, 230 an ordinate along X; 64 and 96 are said only.
+    std::vector<std::pair<int, int>> kinds;
+    for (const auto& a : Annotations()) kinds.emplace_back(a.form, a.type);
+    EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{2, 1}, {2, 4}, {1, 15}}));
+    std::size_t bogus = 0;
+    for (std::size_t at = out.find("BOGUS DIMENSION\n"); at != std::string::npos;
+         at = out.find("BOGUS DIMENSION\n", at + 1)) {
+        ++bogus;
+    }
+    EXPECT_EQ(bogus, 2u) << out;
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].data.texts.at(0).text, "130.000000");
+}
+
 }  // namespace

@@ -10,6 +10,10 @@
          tolerances: one frame per GDT symbol letter with a value and a datum, a frame turned a
                      quarter with a diameter, modifiers and datums, one of two rows, one without a
                      symbol;
+         types:      dimensions whose type carries flags: a linear one with 32 (its own
+                     block), a radius with 128 and 32 (text placed by the user), an ordinate along
+                     X with all flags (230), and two linear ones with the ordinate's flag 64 (64
+                     and 96), which no dimension may carry;
          bad:        a dimension whose block is gone, a leader of one vertex, beside a line and a
                      good dimension (text format only).
     RELEASE R2000 (or later); FORMAT text or bin.
@@ -67,6 +71,20 @@ def tolerances(doc):
     tolerance(msp, "0.3%%vA", (50, 40))
 
 
+def types(doc):
+    msp = doc.modelspace()
+    for k, dimtype in enumerate((32, 64, 96)):
+        d = msp.add_linear_dim(base=(20 * k, 5), p1=(20 * k, 0), p2=(20 * k + 10, 0))
+        d.render()
+        d.dimension.dxf.dimtype = dimtype
+    radius = msp.add_radius_dim(center=(70, 0), radius=4, angle=45)
+    radius.render()
+    radius.dimension.dxf.dimtype = 164
+    ordinate = msp.add_ordinate_x_dim(feature_location=(130, 3), offset=(0, 9), origin=(0, 0))
+    ordinate.render()
+    ordinate.dimension.dxf.dimtype = 230
+
+
 def bad(doc):
     msp = doc.modelspace()
     gone = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0))
@@ -102,7 +120,7 @@ def main():
         return
     kind, release, fmt, path = sys.argv[1:5]
     doc = ezdxf.new(release, setup=True)
-    {"dims": dims, "leaders": leaders, "tolerances": tolerances, "bad": bad}[kind](doc)
+    {"dims": dims, "types": types, "leaders": leaders, "tolerances": tolerances, "bad": bad}[kind](doc)
     doc.saveas(path, fmt="bin" if fmt == "bin" else "asc")
     if kind == "bad":
         one_vertex(path)
