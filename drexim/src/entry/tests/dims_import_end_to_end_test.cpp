@@ -295,13 +295,17 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
             }
         }
     }
-    // The ordinate along X: its text upright, the leader from the leader end bending twice
-    // towards the feature, short of it by the gap.
+    // The ordinates: the X one's text upright; each leader runs from the leader end bending
+    // twice towards the feature, short of it by the gap.
     EXPECT_EQ(got[8].data.texts[0].rotation, 90.0);
-    const std::vector<double> leader = {130, 12, 130, 11.65, 130, 11.3, 130, 3.125};
-    ASSERT_EQ(got[8].data.leader.size(), leader.size());
-    for (std::size_t k = 0; k < leader.size(); ++k) {
-        EXPECT_NEAR(got[8].data.leader[k], leader[k], 1e-12) << k;
+    const std::vector<double> leaders[2] = {{130, 12, 130, 11.65, 130, 11.3, 130, 3.125},
+                                            {148, 4, 147.65, 4, 147.3, 4, 140.125, 4}};
+    for (int o = 0; o < 2; ++o) {
+        const auto& leader = got[8 + static_cast<std::size_t>(o)].data.leader;
+        ASSERT_EQ(leader.size(), leaders[o].size());
+        for (std::size_t k = 0; k < leader.size(); ++k) {
+            EXPECT_NEAR(leader[k], leaders[o][k], 1e-12) << o << " " << k;
+        }
     }
     EXPECT_EQ(got[9].data.texts[0].rotation, 0.0);
     const std::string log = RunLog();
