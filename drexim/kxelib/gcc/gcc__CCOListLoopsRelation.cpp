@@ -16,10 +16,37 @@ struct GccPolygons {
     }
 };
 
-// Relation of loops a and b: 1 b lies in a, -1 a in b, anything else neither.
-KXX_CODE gcc__Relation(const GccPolygons& p, std::int32_t a, std::int32_t b, std::int32_t* r) {
-    return mth_LoopInnerOuter(0, 3, p.counts[a], p.points[a], p.counts[b], p.points[b], r);
-}
+// Which loop lies in which, and how deep each lies. A loop is paired only with the loop right
+// around it, and only when that one is an outer loop (held by an even number of loops): a hole's
+// island is an outer loop of its own, never a second hole of the loop around the hole.
+struct GccNesting {
+    std::int32_t n = 0;
+    std::vector<char> in;  // in[a * n + b]: b lies in a
+    std::vector<std::int32_t> depth;
+
+    KXX_CODE build(const GccPolygons& p) {
+        n = static_cast<std::int32_t>(p.points.size());
+        in.assign(static_cast<std::size_t>(n) * n, 0);
+        depth.assign(n, 0);
+        for (std::int32_t a = 0; a < n; ++a)
+            for (std::int32_t b = a + 1; b < n; ++b) {
+                std::int32_t r = 0;
+                if (const KXX_CODE rc = mth_LoopInnerOuter(0, 3, p.counts[a], p.points[a],
+                                                           p.counts[b], p.points[b], &r))
+                    return rc;
+                if (r == 1) in[a * n + b] = 1, ++depth[b];
+                if (r == -1) in[b * n + a] = 1, ++depth[a];
+            }
+        return 0;
+    }
+    bool holds(std::int32_t a, std::int32_t b) const {
+        return in[a * n + b] != 0 && depth[a] % 2 == 0 && depth[b] == depth[a] + 1;
+    }
+    // 1 b lies in a, -1 a in b, 0 neither.
+    std::int32_t relation(std::int32_t a, std::int32_t b) const {
+        return holds(a, b) ? 1 : holds(b, a) ? -1 : 0;
+    }
+};
 }  // namespace
 
 // Which closed loops of the list lie in which: {G, then per group its size, its outer loop and
@@ -35,14 +62,15 @@ KXX_CODE gcc__CCOListLoopsRelation(int /*options*/, const CCO_LIST* list, std::i
         if (const KXX_CODE rc =
                 gcc__CCOApprox(0, &list->ccos[i], 0.01, &poly.points[i], &poly.counts[i]))
             return rc;
+    GccNesting nest;
+    if (const KXX_CODE rc = nest.build(poly)) return rc;
     std::vector<std::int32_t> out{0};
     std::vector<char> grouped(n, 0);
     for (std::int32_t i = 0; i < n; ++i) {
         if (grouped[i]) continue;
         for (std::int32_t j = i + 1; j < n; ++j) {
             if (grouped[j]) continue;
-            std::int32_t r = 0;
-            if (const KXX_CODE rc = gcc__Relation(poly, i, j, &r)) return rc;
+            const std::int32_t r = nest.relation(i, j);
             if (r != 1 && r != -1) continue;
             const std::int32_t holder = r == 1 ? i : j, inside = r == 1 ? j : i;
             const std::size_t at = out.size();
@@ -52,9 +80,7 @@ KXX_CODE gcc__CCOListLoopsRelation(int /*options*/, const CCO_LIST* list, std::i
             // the second.
             for (std::int32_t k = r == 1 ? j + 1 : 0; k < n; ++k) {
                 if (grouped[k] || k == holder) continue;
-                std::int32_t rk = 0;
-                if (const KXX_CODE rc = gcc__Relation(poly, holder, k, &rk)) return rc;
-                if (rk != 1) continue;
+                if (!nest.holds(holder, k)) continue;
                 out.push_back(k);
                 ++out[at];
                 grouped[k] = 1;

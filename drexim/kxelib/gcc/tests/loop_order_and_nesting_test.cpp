@@ -135,6 +135,16 @@ TEST_F(LoopOrderAndNesting, LoopsAreGroupedUnderTheLoopThatHoldsThem) {
         {"two outer loops with a hole each",
          {{0, 0, 4, 4}, {10, 0, 14, 4}, {11, 1, 12, 2}, {1, 1, 2, 2}},
          {2, 2, 0, 3, 2, 1, 2}},
+        // An island in a hole is an outer loop of its own; no loop is in two groups.
+        {"hole holding an island", {{0, 0, 10, 10}, {1, 1, 9, 9}, {4, 4, 5, 5}},
+         {2, 2, 0, 1, 1, 2}},
+        {"island first", {{4, 4, 5, 5}, {1, 1, 9, 9}, {0, 0, 10, 10}}, {2, 1, 0, 2, 2, 1}},
+        {"four deep", {{0, 0, 10, 10}, {1, 1, 9, 9}, {2, 2, 8, 8}, {3, 3, 7, 7}},
+         {2, 2, 0, 1, 2, 2, 3}},
+        {"four deep, innermost first", {{3, 3, 7, 7}, {2, 2, 8, 8}, {1, 1, 9, 9}, {0, 0, 10, 10}},
+         {2, 2, 1, 0, 2, 3, 2}},
+        {"an island beside a hole", {{0, 0, 10, 10}, {1, 1, 5, 9}, {2, 2, 3, 3}, {6, 1, 9, 9}},
+         {2, 3, 0, 1, 3, 1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
