@@ -35,7 +35,9 @@ KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PT
     int corrected = 0;
     if (const KXX_CODE rc = gcc__CCOListCorrectSeamCurves(0, &work.list, surface, tol, &corrected))
         return rc;
-    if (changed == 0 && corrected == 0)
+    // The seam correction cuts and chains the whole list; the pole removal only the loops it
+    // shortened, so a loop beside them may still jump across the seam.
+    if (corrected == 0)
         if (const KXX_CODE rc = gcc__CCOListFormContCCO(options, tol, surface, &work.list))
             return rc;
     if (work.list.num_ccos == 1 && work.list.ccos[0].cco_flag == 1) return 0;

@@ -73,6 +73,18 @@ TEST_F(ClosingParameterLoops, LoopThroughAPoleIsClosedAlongThePoleEdge) {
     EXPECT_NEAR(Area(loop), kPi / 2, 1e-12);
 }
 
+// A loop that only crosses the seam is cut there also when another loop of the list lost a piece
+// along a pole: a region below a circle round the sphere, notched up from the pole.
+TEST_F(ClosingParameterLoops, LoopBesideAPolePieceIsStillCutAtTheSeam) {
+    const MDA_PTR sphere = Sphere(2);
+    ListGuard in, out;
+    in.list = List({Loop({{2, 0, 2, vs}, {2, vs, 1, vs}, {1, vs, 1, 0}, {1, 0, 2, 0}}),
+                    Loop({{kPi, 0.5, 0, 0.5}, {U, 0.5, kPi, 0.5}})});
+    ASSERT_EQ(Close(sphere, in.list, &out.list), 0);
+    ASSERT_EQ(out.list.num_ccos, 1);
+    EXPECT_NEAR(Area(out.list.ccos[0]), U * (0.5 + kPi / 2) - kPi / 2, 1e-12);
+}
+
 // A patch left of the seam whose seam piece came out on the wrong side (u min, running up):
 // the piece is moved onto u max and the loop needs no closing.
 TEST_F(ClosingParameterLoops, SeamPieceOnTheWrongSideIsMovedAcross) {
