@@ -89,6 +89,29 @@ TEST_F(BoundaryLoopsClosedAndOrdered, BandAcrossTheSeamBecomesOneLoopInTheRectan
     }
 }
 
+// A band across the seam with a hole holding an island: the island becomes a surface of its own,
+// counter-clockwise; it is not a second hole of the band.
+TEST_F(BoundaryLoopsClosedAndOrdered, IslandInAHoleBecomesASurfaceOfItsOwn) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto& b = Read<gdx_curve_bounded_surf>(CylinderBand(cyl));
+    const MDA_PTR hole = Cec({1}, {ParmEdge(cyl, {1, 0.5, 1, 2.5, 4, 2.5, 4, 0.5, 1, 0.5})});
+    const MDA_PTR island = Cec({1}, {ParmEdge(cyl, {2, 1, 3, 1, 3, 2, 2, 2, 2, 1})});
+    const MDA_PTR cbs = Cbs(cyl, {b.comp_edge_curve[0], b.comp_edge_curve[1], hole, island});
+    MDA_PTR* made = nullptr;
+    std::int32_t count = -1;
+    ASSERT_EQ(gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count), 0);
+    const std::vector<MDA_PTR> surfaces(made, made + count);
+    std::free(made);
+    ASSERT_EQ(surfaces.size(), 2u);
+    const auto band = LoopAreas(surfaces[0]);
+    ASSERT_EQ(band.size(), 2u);
+    EXPECT_NEAR(band[0], 3 * kTwoPi, 1e-9);
+    EXPECT_NEAR(band[1], -6.0, 1e-12);
+    const auto alone = LoopAreas(surfaces[1]);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_NEAR(alone[0], 1.0, 1e-12);
+}
+
 // A loop inside the rectangle and a hole in it need no closing; nor does a surface whose outer
 // bound is the surface's own.
 TEST_F(BoundaryLoopsClosedAndOrdered, LoopsThatNeedNoClosingGiveNoSurfaces) {
