@@ -121,9 +121,9 @@ KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_in
     }
     const int annotation = aotx_GetAnnotationType(element);
     if (annotation == 9) return aomp_SimpleTextToDXFText(element, map_info);
-    if ((annotation >= 1 && annotation <= 7) || annotation == 9 ||
-        (annotation >= 11 && annotation <= 17)) {
-        return aotx__UnsupportedEntityMessage(type, form, element);
+    // Dimensions not written as DIMENSIONs, leaders, tolerances and roughness symbols.
+    if ((annotation >= 1 && annotation <= 7) || (annotation >= 11 && annotation <= 17)) {
+        return aomp_DimensionExplode(element, map_info);
     }
     return mpm__SetError(MPM_ISSUENOW, AOTX_UNSUPPORTED_ANNOTATION_ENTITY, MPM_WARNING, annotation,
                          element);

@@ -1,10 +1,12 @@
-// Drafting arrows exported through the module's entry WG1WRI and their blocks read back by ezdxf.
+// Drafting arrows and exploded annotations exported through the module's entry WG1WRI, and their
+// blocks read back by ezdxf.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "export_fixture.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -75,6 +77,46 @@ TEST_F(ExportArrowsEndToEnd, EachArrowIsABlockOfItsPiecesPlacedAtTheOrigin) {
                   "  FLAGS 64\n"
                   "AUDIT 0\n");
     }
+}
+
+// A horizontal distance between two drafting points in the mode "graphic": its lines and value
+// text in one anonymous block placed at the origin.
+TEST_F(ExportArrowsEndToEnd, DistanceExplodedIntoAnAnonymousBlock) {
+    Model("model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+          "dpoint 0 0\ndpoint 10 0\n");
+    const int last = host::model::slot(1)->elements();
+    int model = 1, ier = 0, dim = 0, p1 = last - 1, p2 = last, zero = 0;
+    const int kind[2] = {4, 3};
+    const double angle = 0.0, at[2] = {5, 8}, none[2] = {0, 0};
+    ASSERT_EQ(gycdbe(&model, &zero, kind, &zero, &angle, &zero, at, none, &zero, &p1, &p2, none,
+                     none, &dim, &ier),
+              0)
+        << ier;
+    Declarations("2000");
+    const std::string file = dir_ + "/distance.dxf";
+    ASSERT_EQ(Export(file), 0) << Slurp(dir_ + "/distance.log");
+    std::string out = Blocks(file);
+    // The block's number runs on between exports; where the text stands is the text export's.
+    const std::size_t number = out.find("*UDIM") + 5;
+    out.erase(number, out.find(' ', number) - number);
+    const std::size_t text = out.find("TEXT '10.00'");
+    ASSERT_NE(text, std::string::npos) << out;
+    out.erase(text + 12, out.find('\n', text) - text - 12);
+    // Extension lines, the dimension line, its two closed arrow heads and the value.
+    EXPECT_EQ(out,
+              "INSERT PS *UDIM 0.000000 0.000000 0.000000 1.000000 1.000000 0.000000\n"
+              "  LINE 0.000000 0.000000 0.000000 8.000000\n"
+              "  LINE 10.000000 0.000000 10.000000 8.000000\n"
+              "  LINE 0.000000 8.000000 10.000000 8.000000\n"
+              "  LINE 0.000000 8.000000 2.500000 7.330127\n"
+              "  LINE 2.500000 7.330127 2.500000 8.669873\n"
+              "  LINE 2.500000 8.669873 0.000000 8.000000\n"
+              "  LINE 10.000000 8.000000 7.500000 8.669873\n"
+              "  LINE 7.500000 8.669873 7.500000 7.330127\n"
+              "  LINE 7.500000 7.330127 10.000000 8.000000\n"
+              "  TEXT '10.00'\n"
+              "  FLAGS 65\n"
+              "AUDIT 0\n");
 }
 
 }  // namespace
