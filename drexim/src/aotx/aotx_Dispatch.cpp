@@ -7,6 +7,7 @@
 #include "aomp/aomp.h"
 #include "aomp/aomp_annotation.h"
 #include "aomp/aomp_texts.h"
+#include "aomp/aomp_dimensions.h"
 #include "aopr/aopr.h"
 #include "aotx/aotx.h"
 #include "axtx/axtx_map.h"
@@ -120,6 +121,9 @@ KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_in
         return aotx__UnsupportedEntityMessage(type, form, element);
     }
     const int annotation = aotx_GetAnnotationType(element);
+    if (annotation >= 1 && annotation <= 7 && aotx__IsConceptOptionSet()) {
+        return aomp_DimensionToDXFDimension(annotation, element, map_info);
+    }
     if (annotation == 9) return aomp_SimpleTextToDXFText(element, map_info);
     // Dimensions not written as DIMENSIONs, leaders, tolerances and roughness symbols.
     if ((annotation >= 1 && annotation <= 7) || (annotation >= 11 && annotation <= 17)) {
