@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -23,7 +24,11 @@ KXX_CODE gcc__LoopSweep(const CCO& cco, const double* matrix, std::vector<double
     if (rc == 0)
         rc = mth_SweepAnglesLoop(0, 3, curves, counts, points, pts, gdx_Tol(PARM_SPACE_PNT_TOL),
                                  &count, &swept, &through);
-    if (rc == 0 && swept != nullptr) ranges->insert(ranges->end(), swept, swept + 2 * count);
+    // A point that is no number gives no angle to measure.
+    const bool finite = std::all_of(pts, pts + (rc == 0 && pts != nullptr ? 3 * points : 0),
+                                    [](double v) { return std::isfinite(v); });
+    if (rc == 0 && finite && swept != nullptr)
+        ranges->insert(ranges->end(), swept, swept + 2 * count);
     *on_axis = through != 0 ? 1 : 0;
     std::free(counts);
     std::free(pts);
@@ -54,6 +59,8 @@ void gcc__SeamAngle(double s, double e, double* angle, int* full) {
 
 KXX_CODE gcc__RotateAngle(const CCO_LIST* list, const double* origin, const double* axis,
                           const double* ref, int* ok, double* angle, int* full, int* on_axis) {
+    for (const double* v : {origin, axis, ref})
+        if (!std::all_of(v, v + 3, [](double c) { return std::isfinite(c); })) return 0;
     double z[3], x[3], y[3];
     double zx[3];
     if (const KXX_CODE rc = mth_UnitizeVector(3, axis, z)) return rc;

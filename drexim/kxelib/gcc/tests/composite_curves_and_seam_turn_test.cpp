@@ -1,6 +1,7 @@
 // CCOs made composite curves whose members run the cells' way, and the turn about the axis of a
 // surface of revolution that puts its seam in the gap between its boundary loops.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -117,6 +118,31 @@ TEST_F(CompositeCurvesAndSeamTurn, SeamIsTurnedIntoTheGapOfTheLoops) {
         if (c.ok == 0) continue;
         EXPECT_EQ(full, c.full);
         EXPECT_NEAR(angle, c.angle, 1e-9);
+    }
+}
+// An axis, origin or reference direction, or a point of a loop, that is no number gives no
+// turn; the loops alone would give one.
+TEST_F(CompositeCurvesAndSeamTurn, NoTurnFromValuesThatAreNoNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int bad = 0; bad < 5; ++bad) {
+        SCOPED_TRACE(bad);
+        double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 3}, ref[3] = {2, 0, 0};
+        ListGuard list;
+        list.list = ListOf({Sector(0.5, 5.0)});
+        if (bad == 1) origin[0] = nan;
+        if (bad == 2) axis[1] = nan;
+        if (bad == 3) ref[2] = std::numeric_limits<double>::infinity();
+        if (bad == 4) {
+            const MDA_PTR poly = Poly({2, 0, 0, nan, 1, 0, 0, 2, 0, 2, 0, 0});
+            list.list.ccos[0].cells[0].curve = poly;
+        }
+        int ok = -1, full = -1, on_axis = -1;
+        double angle = -9;
+        ASSERT_EQ(gcc__CCOListRotateAngleModel(0, &list.list, origin, axis, ref, &ok, &angle, &full,
+                                               &on_axis),
+                  0);
+        EXPECT_EQ(ok, bad == 0 ? 1 : 0);
+        EXPECT_EQ(angle, 0.0);
     }
 }
 }  // namespace
