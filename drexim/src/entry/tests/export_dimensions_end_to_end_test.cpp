@@ -1,0 +1,163 @@
+// Host dimensions of every kind exported in the concept mode through WG1WRI and read back by ezdxf:
+// the file is audit-clean, each dimension a DIMENSION of style "STANDARD" with the measured
+// points and text of its host dimension, its block in the file, and the overrides of a dimension
+// that differs from the first.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import_fixture.h"
+#include "host/callconv.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+// Two points, a line, a circle and an arc; the state the dimensions take.
+constexpr const char* kDrawing = R"(model 100000 1
+draft A
+bplane 0 0 0 1 0 0 0 1 0
+view 1 0 0 0 -500 500 -400 400
+param SPELRB real 2
+param SDEPLR real 1
+param SINNEN real 1 2
+param UNBWHO int 0
+param SPLCLB real 1
+param SMODO6 int 1
+param UVAPRE real 0.05 0.05 0.5 0.05 0.05 0.05
+param SCHOA2 int 2 2 2 2 2 2 2 2
+param SSYLO1 real 2.5 3 3.5 4 4.5 5 5.5 6 6.5 7 7.5 8 8.5
+param SECHE1 real 1 1 1 1 1 1 1 1
+param UGEHAU real 3.5
+dpoint 0 0
+dpoint 50 0
+dline 0 100 30 140
+dcircle 100 0 10 0 360
+dcircle 200 0 10 0 90
+)";
+
+class ExportDimensionsEndToEnd : public export_test::ExportFixture {
+  protected:
+    ExportDimensionsEndToEnd() : ExportFixture("dims") {}
+    // The model with its five dimensions and a second distance dimension of a wider text gap.
+    void Build() {
+        Model(kDrawing);
+        int n = 1, zero = 0, ier = 0, dim = 0;
+        const int last = host::model::slot(1)->elements();
+        const int p1 = last - 4, p2 = last - 3, line = last - 2, circle = last - 1, arc = last;
+        const double o[2] = {0, 0};
+        int kind[2] = {4, 3};
+        const double angle = 0.0, at[2] = {25, 8};
+        ASSERT_EQ(gycdbe(&n, &zero, kind, &zero, &angle, &zero, at, o, &zero, &p1, &p2, o, o,
+                         &dim, &ier), 0);
+        const double along[2] = {7, 126};
+        ASSERT_EQ(gycdln(&n, &zero, &zero, along, o, &zero, &line, &zero, &zero, &zero, &dim,
+                         &ier), 0);
+        const double out[2] = {120, 0};
+        ASSERT_EQ(gycdrc(&n, &zero, out, o, &circle, &dim, &ier), 0);
+        ASSERT_EQ(gycddc(&n, &zero, out, &circle, &dim, &ier), 0);
+        const double arm[2] = {215, 0};
+        ASSERT_EQ(gycdac(&n, &zero, &zero, arm, o, &zero, &arc, &dim, &ier), 0);
+        const host::Fixed<8> gap("SPLCLB");
+        int size = 8, count = 1;
+        const double wider = 2.5;
+        ASSERT_EQ(gymcpn(&n, gap.data(), &size, &count, &wider, &ier, gap.size()), 0);
+        const double below[2] = {25, -20};
+        ASSERT_EQ(gycdbe(&n, &zero, kind, &zero, &angle, &zero, below, o, &zero, &p1, &p2, o, o,
+                         &dim, &ier), 0);
+        // Its value text overridden by the user's.
+        int sel[4] = {0, 11, 1, 1};
+        const std::string text = "ABOUT <>";
+        const int length = static_cast<int>(text.size());
+        ASSERT_EQ(gymaxc(&n, &dim, sel, &zero, &zero, &length, text.data(), &ier, text.size()), 0);
+    }
+    std::string ExportAndRead(int release) {
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel +
+                          "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
+                          "VLKDXF.EXPORT.DRAFT STRING \"model\"\n"
+                          "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
+                          std::to_string(release) + "\n");
+        const std::string file = dir_ + "/dims" + std::to_string(release) + ".dxf";
+        EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/dims" + std::to_string(release) + ".log");
+        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + file +
+                                   "'");
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text, const std::string& start) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(start, 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines) {
+        if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(ExportDimensionsEndToEnd, EveryKindReadsBackWithItsMeasuredPoints) {
+    for (int release : {2000, 12}) {
+        SCOPED_TRACE("release " + std::to_string(release));
+        Build();
+        if (HasFatalFailure()) return;
+        const std::string text = ExportAndRead(release);
+        EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+        const auto dims = Lines(text, "DIM ");
+        ASSERT_EQ(dims.size(), 6u) << text;
+        for (const auto& d : dims) {
+            EXPECT_NE(d.find("style=STANDARD"), std::string::npos) << d;
+            EXPECT_NE(d.find(":yes "), std::string::npos) << "block missing: " << d;
+        }
+        // Rotated linear, aligned, radius, diameter, angular: ezdxf's kind numbers 0, 1, 4, 3, 5.
+        const std::string expected[] = {
+            "DIM type=0 style=STANDARD def=(50.000000,8.000000,0.000000) "
+            "mid=(25.000000,8.000000,0.000000) p13=(0.000000,0.000000,0.000000) "
+            "p14=(50.000000,0.000000,0.000000)",
+            "DIM type=1 style=STANDARD def=(22.000000,146.000000,0.000000) "
+            "mid=(7.000000,126.000000,0.000000) p13=(0.000000,100.000000,0.000000) "
+            "p14=(30.000000,140.000000,0.000000)",
+            "DIM type=4 style=STANDARD def=(100.000000,0.000000,0.000000) "
+            "mid=(105.000000,0.000000,0.000000)",
+            "DIM type=3 style=STANDARD def=(110.000000,0.000000,0.000000) "
+            "mid=(100.000000,0.000000,0.000000)",
+            "DIM type=5 style=STANDARD def=(210.606602,10.606602,0.000000) "
+            "mid=(210.606602,10.606602,0.000000) p13=(210.000000,0.000000,0.000000) "
+            "p14=(200.000000,10.000000,0.000000) p15=(200.000000,0.000000,0.000000)",
+            "DIM type=0 style=STANDARD def=(50.000000,-20.000000,0.000000) "
+            "mid=(25.000000,-20.000000,0.000000) p13=(0.000000,0.000000,0.000000) "
+            "p14=(50.000000,0.000000,0.000000) p15=(0.000000,0.000000,0.000000) rot=0.000000 "
+            "obl=0.000000 text='ABOUT <>'",
+        };
+        for (const auto& e : expected) EXPECT_TRUE(Has(dims, e)) << e << "\n" << text;
+        // The values the host shows, and the radius and diameter dimensions' points on the circle.
+        for (const char* value : {"text='50.0'", "text='10.0'", "text='20.0'", "text='90.0'"}) {
+            EXPECT_TRUE(Has(dims, value)) << value << "\n" << text;
+        }
+        EXPECT_TRUE(Has(dims, "p15=(110.000000,0.000000,0.000000)")) << text;
+        EXPECT_TRUE(Has(dims, "p15=(90.000000,0.000000,0.000000)")) << text;
+        // Overrides only where a dimension differs from the style: the variables in force are the
+        // host's, the wider gap for the last dimension and one place for the angle (precision 0.5).
+        for (const auto& d : dims) {
+            EXPECT_NE(d.find(" same= "), std::string::npos) << d;
+            const bool wide = d.find("def=(50.000000,-20.000000") != std::string::npos;
+            const bool angle = d.find("type=5") != std::string::npos;
+            const std::string force =
+                std::string("force=dimtxt=3.500000 dimgap=") + (wide ? "2.500000" : "1.000000") +
+                " dimtad=1 dimtih=0 dimtoh=0 dimdec=" + (angle ? "1" : "2") +
+                " dimtdec=" + (angle ? "1" : "2") +
+                " dimasz=3.000000 dimsah=1 dimexo=2.000000 dimexe=1.000000 dimclre=7 dimclrt=7";
+            EXPECT_NE(d.find(force), std::string::npos) << force << "\n" << d;
+        }
+    }
+}
+
+}  // namespace
