@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kxelib/gcr/gcr.h"
@@ -157,6 +158,9 @@ KXX_CODE ResampleRail(MDA_PTR surface, int model, const double* b, double u0, do
         }
         double* P = &points[3 * static_cast<std::size_t>(m)];
         if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, P)) return rc;
+        // A rail with a coordinate that is no number would give a fit of none.
+        if (!std::isfinite(P[0]) || !std::isfinite(P[1]) || !std::isfinite(P[2]))
+            return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         if (i > 0 && mth_GetDistance(3, P, P - 3) <= tol) {
             if (i == kSamples - 1) std::copy_n(P, 3, P - 3), lambda[m - 1] = 1.0;
             continue;
@@ -214,7 +218,9 @@ KXX_CODE gdx__ExtractSubRuledSurf(int /*options*/, MDA_PTR surface, int model, d
     if (NeedsResampling(first) || NeedsResampling(second) ||
         (!whole_v && !(PolynomialRail(first) && PolynomialRail(second)))) {
         const double span = u0 < u1 ? u1 - u0 : (b[1] - u0) + (u1 - b[0]);
-        rc = ResampleRail(surface, model, b, u0, u1, span, v0, tol, &a);
+        // From the end of the u range across the seam to its start is no span at all.
+        if (!(span > 0.0)) rc = mpm__SetError(0, GDX_BADSUBPARMS, MPM_ERROR, surface);
+        if (rc == 0) rc = ResampleRail(surface, model, b, u0, u1, span, v0, tol, &a);
         if (rc == 0) rc = ResampleRail(surface, model, b, u0, u1, span, v1, tol, &c);
         if (rc == 0) rc = gcr_RuledSurf(0, s->hdr.orig_db_ptr, 0, a, c, model, result);
     } else {
