@@ -55,7 +55,7 @@ KXX_CODE gdx__SeamCrossing(GdxSeamSearch& s, const gdx_parm_run* r, int i, int d
 }
 }  // namespace
 
-KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surface,
+KXX_CODE gdx__FindSeamCrossForUtility3(int options, int model, MDA_PTR surface,
                                        MDA_PTR curve, double t0, double t1, gdx_parm_run** head,
                                        gdx_parm_run** tail, double tol_u, double tol_v,
                                        double dev_tol, int* poles, double iso_tol) {
@@ -105,8 +105,13 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
 
     int total = 0, events = 0;
     for (const gdx_parm_run* r = *head; r != nullptr; r = r->next) total += r->num_of_pnts;
-    const auto event = [&]() {
-        return ++events > total ? mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR) : 0;
+    // Following a NURBS curve the caller acts on the code: converting the reversed curve after
+    // too many jumps in v.
+    const bool following = (options & GDX_SEAM_CURVE_FOLLOWING) != 0;
+    const auto event = [&](bool in_v = false) -> KXX_CODE {
+        if (++events <= total) return 0;
+        if (!following) return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
+        return in_v ? GDX_TOO_MANY_SEAM_JUMPS : GDX_NOCONVERGE;
     };
     for (gdx_parm_run* r = *head; r != nullptr; r = r->next) {
         const int n = r->num_of_pnts;
@@ -138,7 +143,7 @@ KXX_CODE gdx__FindSeamCrossForUtility3(int /*options*/, int model, MDA_PTR surfa
             int count = 0;
             for (int dir = 0; dir < 2; ++dir) {
                 if (!(dir == 0 ? jump_u : jump_v)) continue;
-                if (const KXX_CODE rc = event()) return rc;
+                if (const KXX_CODE rc = event(dir == 1)) return rc;
                 if (const KXX_CODE rc =
                         gdx__SeamCrossing(s, r, i, dir, dir == 0 ? jump_v : jump_u, t0, t1,
                                           cuv[count], &ct[count], cP[count]))

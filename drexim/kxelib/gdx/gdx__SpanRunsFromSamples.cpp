@@ -68,7 +68,8 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
     // Step 7: seams.
     if (closed)
         if (const KXX_CODE rc =
-                gdx__FindSeamCrossForUtility3(0, model, surface, curve, t_start, t_end, &head,
+                gdx__FindSeamCrossForUtility3(f.curve_following ? GDX_SEAM_CURVE_FOLLOWING : 0,
+                                              model, surface, curve, t_start, t_end, &head,
                                               &tail, lt[0], lt[1], f.p, f.pole_flags, tol))
             return fail(rc);
 

@@ -134,6 +134,9 @@ KXX_CODE gdx__RefineRunsForUtility3(const GdxSpanFrame& f, gdx_parm_run* head, i
 // crossing, a sampled run at a sample on the seam or at the point where the curve meets the seam
 // between two samples. Each cut ends one run and starts the next on the seam, on the side the
 // curve arrives from and leaves into. NOCONVERGE (posted) when the cuts do not come to an end.
+// Option of the seam search following a NURBS curve: too many cuts are returned unposted, as
+// TOO_MANY_SEAM_JUMPS when the last was a crossing in v.
+inline constexpr int GDX_SEAM_CURVE_FOLLOWING = 0x1;
 KXX_CODE gdx__FindSeamCrossForUtility3(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                        double t0, double t1, gdx_parm_run** head,
                                        gdx_parm_run** tail, double tol_u, double tol_v,
