@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,7 +29,9 @@ KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_
             if (const KXX_CODE rc = c.lock(0, curve)) return s.close(rc);
             if (c.tf() == GDX_NURB_CURVE_TF) {
                 auto* nc = c.as<gdx_nurb_curve>();
-                const int max_ctrl = max_iter * nc->num_of_ctrl_pts * 20;
+                // Widened, since a large iteration count would overflow the bound.
+                const long long bound = 20LL * max_iter * nc->num_of_ctrl_pts;
+                const int max_ctrl = static_cast<int>(std::min<long long>(bound, INT_MAX));
                 const KXX_CODE rc = gdx__ModelNurbsCurveToParmSpace(
                     options, model, s.as<gdx_nurb_surf>(), nc, tol, max_ctrl, degree, bits,
                     out_curves, out_count, out_dev);

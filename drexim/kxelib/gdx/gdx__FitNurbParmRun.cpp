@@ -6,6 +6,11 @@ KXX_CODE gdx__FitNurbParmRun(gdx_parm_run* run, int degree, double tol, int max_
                              int model, const gdx_nurb_curve* curve,
                              const gdx_nurb_surf* surface, int pole_mask, double* out_dev,
                              gdx_nurb_curve** result) {
+    // No fit of the degree has so few control points.
+    if (max_ctrl_pts < degree + 1) {
+        *result = nullptr;
+        return mpm__SetError(0, GDX_NOCONVERGE_FIT, MPM_ERROR);
+    }
     GdxRunFitOps ops;
     ops.curve = curve->hdr.db_ptr, ops.surface = surface->hdr.db_ptr;
     ops.max_ctrl = max_ctrl_pts;

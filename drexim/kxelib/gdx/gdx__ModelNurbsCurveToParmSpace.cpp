@@ -89,6 +89,15 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
         if (!std::isfinite(curve->ctrl_pts[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     for (int i = 0; i < curve->num_of_knots; ++i)
         if (!std::isfinite(curve->knots[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // Nor has a surface such a value: every projection onto it would fail or find no point.
+    for (int j = 0; j < surface->num_of_v_ctrl_pts; ++j)
+        for (int i = 0; i < surface->u_coords; ++i)
+            if (!std::isfinite(surface->ctrl_pts[j][i]))
+                return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    for (int i = 0; i < surface->num_of_u_knots; ++i)
+        if (!std::isfinite(surface->u_knots[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    for (int i = 0; i < surface->num_of_v_knots; ++i)
+        if (!std::isfinite(surface->v_knots[i])) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     // A surface whose net collapses to one point has no parameters to give a curve.
     double P0[3], Pij[3];
     bool spread = false;
