@@ -50,6 +50,7 @@ TEST(ImportFontCharacters, ControlCodesAndEscapesResolve) {
         {"QFSD", "%%123%%%%%65x", "{%A" "x"},
         {"QFSD", "%%1234", Bytes({123}) + "4"},  // three digits at most
         {"QFSD", "%%300", Bytes({300 & 0xFF})},  // the low eight bits
+        {"QFSD", "a%%0b%%256c\\U+0000d", "abcd"},  // byte 0 would end the host's line
         {"QFSD", "a%%v", "av"},
         {"QFIS", "a%%v", "a"},
         {"QFESX", "%%vb", "b"},  // fonts beginning with a symbol font's code
