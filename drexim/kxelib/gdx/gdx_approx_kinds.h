@@ -236,6 +236,9 @@ template <class E>
 KXX_CODE gdx__ApproxIsoAnalytic(int n, int selector, double value, double start, double end,
                                 const double* rect, E eval) {
     gdx_approx_data* ws = gdx__ApproxData;
+    // A line at or over parameters that are no number has no points.
+    if (std::isnan(value) || std::isnan(start) || std::isnan(end))
+        return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     n = std::max(n, 2);
     if (const KXX_CODE rc = gdx__ApproxReserve(ws, n)) return rc;
     const double step = (end - start) / (n - 1);

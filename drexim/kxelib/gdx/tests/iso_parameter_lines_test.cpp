@@ -2,7 +2,9 @@
 // running from start to end, chords within the tolerance; counts by method; trimmed
 // rectangles, breakpoint walks, patch joins and refusals.
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
 
 #include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/tests/tessellation_fixture.h"
@@ -160,6 +162,32 @@ TEST_F(IsoParameterLinesTest, AnalyticLinesAskedDownwardsRunTheOtherWay) {
                 EXPECT_NEAR(ws->parm(j)[1 - run], 0.4, 1e-16) << i;
                 EXPECT_LE(Dist(ws->point(j), ws->point(i)), 4e-13) << i;
             }
+            gdx__FreeApprox();
+        }
+}
+
+// A held value or an end that is no number is refused before any point is written; the lines
+// were written through points that are none, with success.
+TEST_F(IsoParameterLinesTest, AnalyticLinesAtParametersThatAreNoNumberAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        MDA_PTR surface;
+        int selector;
+    };
+    const Case cases[] = {
+        {"plane", Plane(4.0, 2.0), 1},          {"cylinder ruling", Cylinder(2.0, 3.0), 0},
+        {"cylinder circle", Cylinder(2.0, 3.0), 1}, {"cone ruling", Cone(2.0, 0.3, 3.0), 0},
+        {"sphere meridian", Sphere(2.0), 0},    {"torus", Torus(5.0, 1.0), 1},
+    };
+    const double ranges[][3] = {{nan, 0.15, 0.8}, {0.4, nan, 0.8}, {0.4, 0.8, nan}};
+    for (const Case& c : cases)
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(r[0]) + " " +
+                         std::to_string(r[1]) + " " + std::to_string(r[2]));
+            gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 6);
+            EXPECT_EQ(IsoLine(c.surface, c.selector, r[0], r[1], r[2], GDX_PARMOUTOFRANGE), 0);
+            ASSERT_EQ(gdx__ApproxData, ws);
             gdx__FreeApprox();
         }
 }
