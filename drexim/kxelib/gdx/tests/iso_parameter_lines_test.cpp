@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/tests/tessellation_fixture.h"
@@ -27,6 +28,18 @@ class IsoParameterLinesTest : public TessellationTest {
         for (int i = first; i + 1 < gdx__ApproxData->num_of_pnts; ++i)
             worst = std::max(worst, SurfaceChordDeviation(s, i, i + 1));
         return worst;
+    }
+    struct AnalyticLine {
+        const char* name;
+        MDA_PTR surface;
+        int selector;
+    };
+    // A line of each kind the shared analytic stepping serves, straight and round.
+    std::vector<AnalyticLine> AnalyticLines() {
+        return {{"plane", Plane(4.0, 2.0), 1},         {"cylinder ruling", Cylinder(2.0, 3.0), 0},
+                {"cylinder circle", Cylinder(2.0, 3.0), 1}, {"cone circle", Cone(2.0, 0.3, 3.0), 1},
+                {"sphere meridian", Sphere(2.0), 0},   {"sphere parallel", Sphere(2.0), 1},
+                {"torus", Torus(5.0, 1.0), 1}};
     }
     MDA_PTR Profile() {
         const double w = std::sqrt(0.5);
@@ -138,18 +151,7 @@ TEST_F(IsoParameterLinesTest, AnalyticLinesAreCountedByTheirKindAndMethod) {
 // upwards, in the other order, as many of them; the running parameters, stepped by addition,
 // part by a few units in the last place.
 TEST_F(IsoParameterLinesTest, AnalyticLinesAskedDownwardsRunTheOtherWay) {
-    struct Case {
-        const char* name;
-        MDA_PTR surface;
-        int selector;
-    };
-    const Case cases[] = {
-        {"plane", Plane(4.0, 2.0), 1},         {"cylinder ruling", Cylinder(2.0, 3.0), 0},
-        {"cylinder circle", Cylinder(2.0, 3.0), 1}, {"cone circle", Cone(2.0, 0.3, 3.0), 1},
-        {"sphere meridian", Sphere(2.0), 0},   {"sphere parallel", Sphere(2.0), 1},
-        {"torus", Torus(5.0, 1.0), 1},
-    };
-    for (const Case& c : cases)
+    for (const AnalyticLine& c : AnalyticLines())
         for (const int method : {GDX_APPROX_NUM_PNTS, GDX_APPROX_CHORD}) {
             SCOPED_TRACE(std::string(c.name) + (method == GDX_APPROX_CHORD ? " chord" : " count"));
             gdx_approx_data* ws = Push(method, 1e-3, 10, 6);
@@ -170,18 +172,8 @@ TEST_F(IsoParameterLinesTest, AnalyticLinesAskedDownwardsRunTheOtherWay) {
 // were written through points that are none, with success.
 TEST_F(IsoParameterLinesTest, AnalyticLinesAtParametersThatAreNoNumberAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
-        const char* name;
-        MDA_PTR surface;
-        int selector;
-    };
-    const Case cases[] = {
-        {"plane", Plane(4.0, 2.0), 1},          {"cylinder ruling", Cylinder(2.0, 3.0), 0},
-        {"cylinder circle", Cylinder(2.0, 3.0), 1}, {"cone ruling", Cone(2.0, 0.3, 3.0), 0},
-        {"sphere meridian", Sphere(2.0), 0},    {"torus", Torus(5.0, 1.0), 1},
-    };
     const double ranges[][3] = {{nan, 0.15, 0.8}, {0.4, nan, 0.8}, {0.4, 0.8, nan}};
-    for (const Case& c : cases)
+    for (const AnalyticLine& c : AnalyticLines())
         for (const auto& r : ranges) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(r[0]) + " " +
                          std::to_string(r[1]) + " " + std::to_string(r[2]));
