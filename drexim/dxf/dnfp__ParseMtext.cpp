@@ -1,5 +1,7 @@
 // MTEXT: a long text comes in the kit's data stream, a short one in the record.
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "dxf/dnfp.h"
 
@@ -41,7 +43,13 @@ KXX_CODE Fill(void* entity) {
     auto* e = static_cast<dxf_mtext*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
-    dnfp__CopyPoint(p.point(11, {1, 0, 0}), e->textdir);
+    if (p.has(11) || !p.has(50)) {
+        dnfp__CopyPoint(p.point(11, {1, 0, 0}), e->textdir);
+    } else {
+        // Turned by its rotation alone, which files hold in degrees.
+        const double turn = p.real(50) * std::numbers::pi / 180.0;
+        dnfp__CopyPoint({std::cos(turn), std::sin(turn), 0.0}, e->textdir);
+    }
     e->height = p.real(40);
     e->width = p.real(41);
     e->attpnt = static_cast<std::int8_t>(p.integer(71, 1));

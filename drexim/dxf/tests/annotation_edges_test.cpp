@@ -457,3 +457,31 @@ TEST_F(AnnotationEdgesTest, ActiveViewportReplacesTheNewDrawingsOwn) {
 }
 
 }  // namespace
+
+// A multiline text turned by its rotation alone (group 50, in degrees) reads with that direction;
+// a direction the file gives (group 11) wins over the rotation.
+TEST_F(AnnotationEdgesTest, MultilineTextTurnedByItsRotationAloneReadsThatDirection) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> groups;
+        double x, y;
+    };
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+    const Case cases[] = {
+        {{{50, "30"}}, c30, s30},
+        {{{50, "-90"}}, 0.0, -1.0},
+        {{{11, "0"}, {21, "1"}, {31, "0"}, {50, "30"}}, 0.0, 1.0},
+        {{}, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> ents = {{0, "MTEXT"}, {8, "0"}, {10, "1"}, {20, "2"},
+                                                         {30, "0"}, {40, "2.5"}, {1, "turned"}};
+        ents.insert(ents.end(), c.groups.begin(), c.groups.end());
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, File("turned.dxf", ents)), 0);
+        ASSERT_EQ(KindCount(m, DXF_MTEXT_TFI), 1);
+        const auto mt = Read<dxf_mtext>(All(m, DXF_MTEXT_TFI)[0]);
+        EXPECT_NEAR(mt.textdir[0], c.x, 1e-15) << c.groups.size();
+        EXPECT_NEAR(mt.textdir[1], c.y, 1e-15) << c.groups.size();
+        EXPECT_EQ(mt.textdir[2], 0.0);
+    }
+}
