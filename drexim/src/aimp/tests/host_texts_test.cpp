@@ -23,59 +23,14 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/mpm/mpm.h"
+#include "import_run_fixture.h"
 
 namespace {
 
-std::string g_said;
+using aimp_test::g_said;
 
-class HostTexts : public ::testing::Test {
+class HostTexts : public aimp_test::ImportRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/aicr-texts-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        g_said.clear();
-        mpm__Output = [](const char* text, std::FILE*) {
-            g_said += text;
-            return 0;
-        };
-        host::model::clear_all();
-        guerjo();
-        std::string why;
-        auto m = host::model::build(
-            "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
-            "view 1 0 0 0 -500 500 -400 400\n",
-            &why);
-        ASSERT_TRUE(m) << why;
-        host::model::put(1, std::move(m));
-        axtx_VlkModel = 1;
-        axtx_Deallocate = 0;
-        const std::string data = VLKDXF_DIR;
-        const std::string cfg = dir_ + "/run.cfg";
-        std::ofstream(cfg) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
-                           << "velka_general_parameters:\n direction = \"import\";\n";
-        for (const char* table : {"color", "line_type", "character_font", "layer", "pattern"}) {
-            std::ofstream(cfg, std::ios::app)
-                << " " << table << "_table = \"" << data << "/" << table << ".tab\";\n";
-        }
-        std::ofstream(cfg, std::ios::app) << "velka_import_parameters:\n units = \"mm\";\n";
-        const char* argv[] = {"vlkdxf", cfg.c_str()};
-        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said;
-        started_ = true;
-        aitx_Initialize();
-    }
-    void TearDown() override {
-        if (started_) {
-            aitx_Terminate();
-            axtx_Terminate();
-        }
-        mpm__Output = nullptr;
-        host::model::clear_all();
-        guerjo();
-        std::filesystem::remove_all(dir_);
-        ::unsetenv("KXELIB_TMP");
-    }
     static const host::model::Model& Model() { return *host::model::slot(1); }
     static host::model::AnnotationData Text(int element) {
         return host::model::load_annotation(Model(), element);
@@ -117,8 +72,6 @@ class HostTexts : public ::testing::Test {
         }
         return out;
     }
-    std::string dir_;
-    bool started_ = false;
 };
 
 TEST(MtextCodes, FormattingIsRemovedAndParagraphsAndEscapesKept) {
