@@ -18,18 +18,26 @@ KXX_CODE gdx__CloseParmCurveEnds(std::vector<gdx_nurb_curve*>& results, const do
         if (results.size() == 1) first->closed = 1;
         return 0;
     }
-    // Ends on opposite sides of a seam: one on each bound, at the mean of the other coordinate.
+    // Ends on opposite sides of a seam: one on each bound, at the mean of the other coordinate,
+    // or on its bounds too where the curve closes through the corner of two seams.
+    const double end[2][2] = {{Au, Bu}, {Av, Bv}};
+    const auto across = [&](int c, bool* a_low) {
+        if (!(c == 0 ? u_closed : v_closed)) return false;
+        const double a = end[c][0], e = end[c][1], lo = b[2 * c], hi = b[2 * c + 1];
+        *a_low = a - lo <= p && hi - e <= p;
+        return *a_low || (e - lo <= p && hi - a <= p);
+    };
     for (int c = 0; c < 2; ++c) {
-        if (!(c == 0 ? u_closed : v_closed)) continue;
-        const double a = c == 0 ? Au : Av, e = c == 0 ? Bu : Bv;
-        const double lo = b[2 * c], hi = b[2 * c + 1];
-        const bool a_low = a - lo <= p && hi - e <= p;
-        const bool a_high = e - lo <= p && hi - a <= p;
-        if (!a_low && !a_high) continue;
+        bool a_low = false, o_low = false;
+        if (!across(c, &a_low)) continue;
         const int o = 1 - c;
-        const double mean = 0.5 * ((o == 0 ? Au : Av) + (o == 0 ? Bu : Bv));
-        set(A, o, mean), set(B, o, mean);
-        set(A, c, a_low ? lo : hi), set(B, c, a_low ? hi : lo);
+        if (across(o, &o_low)) {
+            set(A, o, o_low ? b[2 * o] : b[2 * o + 1]), set(B, o, o_low ? b[2 * o + 1] : b[2 * o]);
+        } else {
+            const double mean = 0.5 * (end[o][0] + end[o][1]);
+            set(A, o, mean), set(B, o, mean);
+        }
+        set(A, c, a_low ? b[2 * c] : b[2 * c + 1]), set(B, c, a_low ? b[2 * c + 1] : b[2 * c]);
         break;
     }
     return 0;

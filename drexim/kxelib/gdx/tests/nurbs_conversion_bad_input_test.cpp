@@ -116,6 +116,46 @@ TEST_F(NurbsConversionBadInputTest, NoIterationsAllowNoFit) {
     }
 }
 
+// A closed curve round a torus along its diagonal starts and ends at the corner of both seams:
+// its ends go one on each bound of either seam, where the v of both was set to their mean and
+// the curve came back as the line v = 0.5 round the torus.
+TEST_F(NurbsConversionBadInputTest, AClosedCurveThroughTheCornerOfBothSeamsKeepsItsEnds) {
+    const MDA_PTR torus = NurbsOf(Torus(5, 1));
+    LockedSurf ls(torus);
+    const gdx_nurb_surf* s = ls.surf();
+    const double* b0 = s->u_bounds;
+    const double* b1 = s->v_bounds;
+    std::vector<double> pts;
+    for (int i = 0; i <= 200; ++i) {
+        const double f = i / 200.0;
+        double P[3];
+        gdx_EvalNurbSurfPnt(0, s, b0[0] + f * (b0[1] - b0[0]), b1[0] + f * (b1[1] - b1[0]), P);
+        pts.insert(pts.end(), P, P + 3);
+    }
+    gdx_nurb_curve* c = nullptr;
+    ASSERT_EQ(gdx_NurbCurveThruNPoints(0, model_, pts.data(), 201, 4, nullptr, nullptr, 1, 1e-9,
+                                       &c),
+              0);
+    c->closed = 1;
+    const MDA_PTR curve = Enter(c);
+    ParmCurves r;
+    ASSERT_EQ(Convert(r, curve, torus, 1e-4, 10), 0);
+    ASSERT_FALSE(r.curves.empty());
+    const auto start = Uv(r.curves.front(), r.curves.front()->bounds[0]);
+    const auto end = Uv(r.curves.back(), r.curves.back()->bounds[1]);
+    EXPECT_EQ(start[0], b0[0]);
+    EXPECT_EQ(start[1], b1[0]);
+    EXPECT_EQ(end[0], b0[1]);
+    EXPECT_EQ(end[1], b1[1]);
+    // The image runs along the diagonal of the parameter square.
+    for (const gdx_nurb_curve* x : r.curves)
+        for (int i = 0; i <= 400; ++i) {
+            const auto q = Uv(x, x->bounds[0] + (x->bounds[1] - x->bounds[0]) * i / 400);
+            EXPECT_NEAR((q[0] - b0[0]) / (b0[1] - b0[0]), (q[1] - b1[0]) / (b1[1] - b1[0]), 1e-7)
+                << i;
+        }
+}
+
 // The cuts of a run at the seams stop once they outnumber its points. A run of three samples on a
 // torus whose curve goes across the corner of both seams and straight back gives two crossings a
 // chord; the fourth, in v, passes the three points. Following a NURBS curve, that is said as too
