@@ -21,6 +21,7 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dxcr.h"
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mpm/mpm.h"
@@ -101,6 +102,12 @@ KXX_CODE aomp_GetMaskIntersectionPnts(int type, const double* points, int count,
     KXX_CODE code = MaskCurve(type, points, model, &component);
     if (code == 0 && component == 0) code = dxcr__InvalidArg();
     for (int k = 0; code == 0 && k < count; ++k) {
+        // An arc of no radius is no curve to cut with, like a segment of any other type.
+        if (segments[k].pnt_type == 2) {
+            const double* d = segments[k].def_pnts;
+            const double r = std::hypot(d[0] - d[4], d[1] - d[5]);
+            if (!(r > gdx_Tol(ZERO_TOL)) || !std::isfinite(r)) continue;
+        }
         MDA_PTR segment = 0;
         code = MaskCurve(segments[k].pnt_type, segments[k].def_pnts, model, &segment);
         if (code != 0 || segment == 0) continue;  // a segment of no line or arc cuts nothing

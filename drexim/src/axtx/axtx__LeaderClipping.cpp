@@ -68,7 +68,10 @@ KXX_CODE axtx__LeaderClipping(int element, OLM_LIST* map_info, int kind, const d
     if (out1 != out2) {
         double i0[2] = {};
         if (hits > 0) {
-            at(t[0], i0);
+            // An end on the mask's edge meets it there too: the outer end keeps the piece up to
+            // the crossing nearest to it, not one at the far end across the mask.
+            const auto [low, high] = std::minmax_element(t, t + hits);
+            at(out1 ? *low : *high, i0);
         } else {
             // The crossing was not found: the line stays as it is rather than being lost.
             i0[0] = out1 ? p2[0] : p1[0];

@@ -125,6 +125,18 @@ TEST_F(ExportArrowsTest, ArrowsWithoutAKnownHeadAreCountedButGiveNoBlock) {
     }
 }
 
+// A head whose opening angle is no number has sides that are none: refused before any piece.
+TEST_F(ExportArrowsTest, HeadOfAnOpeningAngleThatIsNoNumberIsRefused) {
+    Run("arrow 0 0 0 0 10 0 0 0 1 1 0 0\n");
+    for (double angle : {std::nan(""), HUGE_VAL}) {
+        VLK_ARROW_2D arrow{};
+        arrow.xytail[0] = 10;
+        arrow.scale = 1, arrow.symang = angle, arrow.symlen = 2, arrow.headtype = 1;
+        EXPECT_NE(aomp__CreateArrowComps(&arrow, Last(), axtx_MapInfo), 0) << angle;
+        EXPECT_TRUE(Made().empty()) << angle;
+    }
+}
+
 // Blocks are numbered on: the next arrow's block is the next number.
 TEST_F(ExportArrowsTest, EachArrowGetsABlockOfTheNextNumber) {
     Run("arrow 0 0 0 0 10 0 0 0 1 1 0 0\narrow 0 0 0 0 0 10 0 0 1 3 0 0\n");

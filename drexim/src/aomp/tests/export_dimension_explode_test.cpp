@@ -96,6 +96,11 @@ TEST_F(ExplodeTest, LineCutWhereTheMaskLiesOverIt) {
         {"crossed once", box(4, 12), {{0, 0, 4, 0}}},
         {"not crossed", box(14, 16), {{0, 0, 10, 0}}},
         {"three cuts keep the outer two", three, {{0, 0, 2, 0}, {8, 0, 10, 0}}},
+        {"an arc of no radius cuts nothing", [&] {
+             auto s = box(4, 6);
+             s.push_back({2, {7, 7, 7, 7, 7, 7}});
+             return s;
+         }(), {{0, 0, 4, 0}, {6, 0, 10, 0}}},
     };
     const double line[6] = {0, 0, 10, 0, 0, 0};
     for (const auto& c : cases) {
@@ -157,6 +162,9 @@ TEST_F(ExplodeTest, LeaderLinesClippedAtTheMask) {
         {"on its edge", {4, 0, 5, 0}, {}},
         {"into it", {0, 0, 5, 0}, {{0, 0, 4, 0}}},
         {"out of it", {5, 0, 5, 3}, {{5, 1, 5, 3}}},
+        // An end on the edge meets the mask there as well as where the line leaves it.
+        {"from its edge across it", {5, -1, 5, 3}, {{5, 1, 5, 3}}},
+        {"across it to its edge", {5, 3, 5, -1}, {{5, 3, 5, 1}}},
         {"beside it", {0, 5, 10, 5}, {{0, 5, 10, 5}}},
     };
     for (const auto& c : cases) {
