@@ -22,6 +22,14 @@ constexpr double kToDegrees = 360.0 * 0.159154943;
 constexpr MDA_TF kDistanceCount = ddf_MakeTF(99, 3);
 constexpr MDA_TF kLengthCount = ddf_MakeTF(99, 4);
 
+bool Finite(const AOMP_DIMENSION& dim) {
+    const auto all = [](const double* p) {
+        return p == nullptr || (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+    };
+    return all(dim.def) && all(dim.mid) && all(dim.df1) && all(dim.df2) && all(dim.df3) &&
+           std::isfinite(dim.rotation) && std::isfinite(dim.oblique);
+}
+
 }  // namespace
 
 void aomp__DimPoint(const double* def_pnts, int k, double* p) {
@@ -57,6 +65,8 @@ KXX_CODE aomp__DimensionFrame(int element, OLM_LIST* map_info, const char* sourc
     char* text = nullptr;
     if (code == 0) code = aomp_GetDimensionText(AOMP_DimTexts, &text);
     if (code == 0 && dim.edit_text != nullptr) dim.edit_text(text);
+    // A point that is no number would make the whole file unreadable.
+    if (code == 0 && !Finite(dim)) code = dxcr__InvalidArg();
     MDA_PTR made = 0;
     if (code == 0) {
         code =
@@ -181,27 +191,20 @@ KXX_CODE LinearPoints(int element, OLM_LIST*, void* data, AOMP_DIMENSION* dim) {
 KXX_CODE aomp__LinearDimToDXFLinearDim(int element, OLM_LIST* map_info, int type) {
     const auto* l = static_cast<const VLK_DIM_LINE_DATA*>(AOMP_DimLines);
     if (aomp__DimLineCount() > 0 && l->dim_lines[0].pnt_type == 3) {
-        // A curved dimension line has no DIMENSION form.
-        MDA_PTR block = 0;
-        if (KXX_CODE code = aomp_GetDimensionBlock(element, map_info, &block); code != 0) {
-            return code;
-        }
+        // A curved dimension line has no DIMENSION form: exploded once, it is counted as an
+        // exploded annotation only, and no block is left behind for a DIMENSION never written.
         aomp_DimensionExplode(element, map_info);
         return 0;
     }
     Linear linear{type};
     return aomp__DimensionFrame(element, map_info, "src/aomp/aomp__LinearDimToDXFLinearDim",
-                                LinearPoints, &linear, 0);
+                                LinearPoints, &linear, type == 128 ? kDistanceCount : kLengthCount);
 }
 
 KXX_CODE aomp_DistanceDimToDXFLinearDim(int element, OLM_LIST* map_info) {
-    KXX_CODE code = aomp__LinearDimToDXFLinearDim(element, map_info, 128);
-    if (code == 0) code = aomp__Count(kDistanceCount);
-    return code;
+    return aomp__LinearDimToDXFLinearDim(element, map_info, 128);
 }
 
 KXX_CODE aomp_LengthDimToDXFAlignedDim(int element, OLM_LIST* map_info) {
-    KXX_CODE code = aomp__LinearDimToDXFLinearDim(element, map_info, 129);
-    if (code == 0) code = aomp__Count(kLengthCount);
-    return code;
+    return aomp__LinearDimToDXFLinearDim(element, map_info, 129);
 }

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "aomp/aomp_dimdata.h"
 #include "aomp/aomp_dimensions.h"
+#include "aopr/aopr.h"
 #include "axtx/axtx_map.h"
+#include "dxf/dxcr.h"
 #include "host/callconv.h"
+#include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 #include "export_fixture.h"
 
@@ -200,22 +204,34 @@ TEST_F(DimensionExportTest, AngleTakesTheMiddleOfItsArc) {
     }
 }
 
-TEST_F(DimensionExportTest, RadiusTextLosesTheSignItsKindDraws) {
+TEST_F(DimensionExportTest, RadiusAndDiameterTextsLoseTheSignTheirKindDraws) {
+    // The diameter sign is byte 216 in the file's set: typed so in an ISO font (graphism 1),
+    // converted from 245 in the host's national fonts (graphism 3).
     const struct {
+        int annotation;
+        const char* graphism;
         const char* text;
         const char* written;
-    } cases[] = {{"R<>", "<>"}, {"2 x R<>", "2 x <>"}, {"R10", "R10"}, {"<>", "<>"}};
+    } cases[] = {{4, "int 1", "R<>", "<>"},
+                 {4, "int 1", "2 x R<>", "2 x <>"},
+                 {4, "int 1", "R10", "R10"},
+                 {4, "int 1", "<>", "<>"},
+                 {5, "int 1", "\xD8<>", "<>"},
+                 {5, "int 3", "\xF5<>", "<>"},
+                 {5, "int 3", "2x\xF5<>", "2x<>"},
+                 {5, "int 1", "\xD8" "10", "\xD8" "10"},
+                 {5, "int 1", "<>\xD8", "<>\xD8"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        StartWith("dcircle 0 0 10 0 360\n");
+        StartWith("dcircle 0 0 10 0 360\n", {{"UGRAPH", c.graphism}});
         int dim = 0, ier = 0;
-        ASSERT_EQ(Radius(last_, &dim, &ier), 0);
+        ASSERT_EQ((c.annotation == 4 ? Radius : Diameter)(last_, &dim, &ier), 0);
         // The dimension's value text replaced by the user's.
         int n = 1, sel[4] = {0, 11, 1, 1}, zero = 0;
         const int length = static_cast<int>(std::strlen(c.text));
         ASSERT_EQ(gymaxc(&n, &dim, sel, &zero, &zero, &length, c.text, &ier, std::strlen(c.text)),
                   0);
-        const MDA_PTR made = Export(dim, 4);
+        const MDA_PTR made = Export(dim, c.annotation);
         ASSERT_NE(made, 0) << g_said;
         void* e = nullptr;
         ASSERT_EQ(mda_LockEntity(0, made, &e), 0);
@@ -424,6 +440,105 @@ TEST_F(DimensionExportTest, ExtensionLineAnalysisWithoutLinesTakesTheNoColour) {
     const void* mapped = axtx__GetAttribute(0, axtx_ColorTable, AXTX_TF_COLOR, &none);
     ASSERT_NE(mapped, nullptr);
     EXPECT_EQ(clre, *static_cast<const std::int32_t*>(mapped));
+}
+
+int Counted(MDA_TF kind) {
+    const int k = ddf_FindTF(vlkdat_ddf.typeforms, vlkdat_ddf.tf_count, kind);
+    return mda__Model[axtx_VELKAModel].entity_lists->counts[k];
+}
+// Rewrites the components of a dimension as a damaged or unusual drawing may hold them.
+void Change(int dim, void (*edit)(host::model::AnnotationData&)) {
+    auto a = host::model::load_annotation(*host::model::slot(1), dim);
+    edit(a);
+    ASSERT_EQ(host::model::store_annotation(*host::model::slot(1), dim, a), 0);
+}
+
+TEST_F(DimensionExportTest, DimensionWithoutItsFormIsExplodedAndCountedOnceAsSuch) {
+    const struct {
+        const char* name;
+        const char* geometry;
+        int (*make)(int, int*, int*);
+        int annotation;
+        void (*edit)(host::model::AnnotationData&);
+        MDA_TF kind;
+    } cases[] = {
+        {"distance, curved dimension line", "dpoint 0 0\ndpoint 50 0\n", Distance, 1,
+         [](host::model::AnnotationData& a) { a.dim[0].pnt_type = 3; }, ddf_MakeTF(99, 3)},
+        {"length, curved dimension line", "dline 0 0 30 40\n", Length, 2,
+         [](host::model::AnnotationData& a) { a.dim[0].pnt_type = 3; }, ddf_MakeTF(99, 4)},
+        {"radius without text", "dcircle 0 0 10 0 360\n", Radius, 4,
+         [](host::model::AnnotationData& a) { a.texts.clear(); }, ddf_MakeTF(99, 6)},
+        {"angle without arc", "dcircle 0 0 10 0 90\n", Angle, 3,
+         [](host::model::AnnotationData& a) {
+             for (auto& l : a.dim) l.pnt_type = 1;
+         },
+         ddf_MakeTF(99, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(c.geometry);
+        int dim = 0, ier = 0;
+        ASSERT_EQ(c.make(last_, &dim, &ier), 0);
+        Change(dim, c.edit);
+        ASSERT_EQ(Export(dim, c.annotation), 0);
+        const auto made = Made();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(KindOf(made[0]), DXF_INSERT_TF);
+        EXPECT_EQ(Counted(c.kind), 0);
+        EXPECT_EQ(Counted(ddf_MakeTF(99, 1)), 1);
+    }
+}
+
+TEST_F(DimensionExportTest, DimensionCountedUnderItsKind) {
+    const struct {
+        const char* geometry;
+        int (*make)(int, int*, int*);
+        int annotation;
+        MDA_TF kind;
+    } cases[] = {
+        {"dpoint 0 0\ndpoint 50 0\n", Distance, 1, ddf_MakeTF(99, 3)},
+        {"dline 0 0 30 40\n", Length, 2, ddf_MakeTF(99, 4)},
+        {"dcircle 0 0 10 0 90\n", Angle, 3, ddf_MakeTF(99, 5)},
+        {"dcircle 0 0 10 0 360\n", Radius, 4, ddf_MakeTF(99, 6)},
+        {"dcircle 0 0 10 0 360\n", Diameter, 5, ddf_MakeTF(99, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.annotation);
+        StartWith(c.geometry);
+        int dim = 0, ier = 0;
+        ASSERT_EQ(c.make(last_, &dim, &ier), 0);
+        ASSERT_NE(Export(dim, c.annotation), 0) << g_said;
+        for (int k = 3; k <= 7; ++k) {
+            EXPECT_EQ(Counted(ddf_MakeTF(99, k)), c.kind == ddf_MakeTF(99, k) ? 1 : 0) << k;
+        }
+    }
+}
+
+TEST_F(DimensionExportTest, PointThatIsNoNumberWritesNoDimension) {
+    const struct {
+        const char* name;
+        void (*edit)(host::model::AnnotationData&);
+    } cases[] = {
+        {"dimension line end", [](host::model::AnnotationData& a) { a.dim[0].d[2] = NAN; }},
+        {"extension line start", [](host::model::AnnotationData& a) { a.ext[0].d[0] = NAN; }},
+        {"text point",
+         [](host::model::AnnotationData& a) { a.texts[0].cx = a.texts[0].ax = INFINITY; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith("dpoint 0 0\ndpoint 50 0\n");
+        int dim = 0, ier = 0;
+        ASSERT_EQ(Distance(last_, &dim, &ier), 0);
+        Change(dim, c.edit);
+        olm_RemoveAll(0, axtx_MapInfo);
+        EXPECT_EQ(aomp_DimensionToDXFDimension(1, dim, axtx_MapInfo), DXCR_INVALID_ARG);
+        EXPECT_TRUE(Made().empty());
+        EXPECT_EQ(Counted(ddf_MakeTF(99, 3)), 0);
+        // The components are released after the failure too.
+        EXPECT_EQ(AOMP_DimLines, nullptr);
+        EXPECT_EQ(AOMP_ExtLines, nullptr);
+        EXPECT_EQ(AOMP_DimTexts, nullptr);
+    }
 }
 
 }  // namespace
