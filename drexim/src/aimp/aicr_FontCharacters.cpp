@@ -292,12 +292,15 @@ void aicr__PutKanjiChar(std::string* output, unsigned char byte) {
     PutCode(output, byte >= 33 && byte <= 126 ? kFullWidth[byte - 33] : kFullWidthBlank);
 }
 
-KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* /*font*/,
-                            int* /*markers*/) {
+namespace {
+// The kanji walk, ending before the first character that would take the result past `limit`
+// bytes, so that no double-byte code loses its second byte.
+void Kanji(const char* line, std::size_t limit, std::string* result) {
     result->clear();
     unsigned value = 0;
     std::size_t i = 0;
     while (line[i] != '\0') {
+        const std::size_t whole = result->size();
         if (IsEscape(line, i, 'U')) {
             ReadHex(line, i + 3, 4, &value);
             if (value == 0x221E) PutCode(result, 0x8187);       // infinity
@@ -319,6 +322,21 @@ KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* /
         } else {
             aicr__PutKanjiChar(result, static_cast<unsigned char>(line[i++]));
         }
+        if (result->size() > limit) {
+            result->resize(whole);
+            break;
+        }
     }
+}
+}  // namespace
+
+KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* /*font*/,
+                            int* /*markers*/) {
+    Kanji(line, std::string::npos, result);
+    return 0;
+}
+
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result) {
+    Kanji(line, AICR_LINE_MAX, result);
     return 0;
 }

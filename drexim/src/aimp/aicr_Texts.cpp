@@ -31,7 +31,7 @@ KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int*
                      bool blank_if_empty, std::string* out) {
     KXX_CODE code = 0;
     if (kanji) {
-        code = aicr__ProcessKanji(line, out, font.c_str(), markers);
+        code = aicr__ProcessKanjiLine(line, out);
     } else {
         std::string resolved;
         code = aicr__ProcessDXFText(line, &resolved, font.c_str(), markers);

@@ -33,6 +33,8 @@ KXX_CODE aicr__ProcessFontQFUS(const unsigned char* in, unsigned char* out);
 KXX_CODE aicr__ProcessFontI850(const unsigned char* in, unsigned char* out);
 // A DXF line as double-byte codes of the host kanji font.
 KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* font, int* markers);
+// As aicr__ProcessKanji, ending with the last whole character within a host line.
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result);
 // The full-width double-byte form of an ASCII byte (a full-width blank for anything else).
 void aicr__PutKanjiChar(std::string* output, unsigned char byte);
 // The font code (up to 8 characters, no trailing blanks) and spacing factor of a host graphism;

@@ -244,6 +244,30 @@ TEST_F(HostTexts, AMultibyteEscapeMakesTheWholeTextKanji) {
     EXPECT_EQ(a.texts[1].text, "\x88\xA0");
 }
 
+// A kanji line over the host's limit loses whole characters: a one-byte character ahead of the
+// double-byte ones would otherwise leave the last code's lead byte without its trail.
+TEST_F(HostTexts, AKanjiLineIsCutBetweenItsCharacters) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += s;
+        return out;
+    };
+    const std::string blank = "\x81\x40", pairs = repeat("\\M+18140", 66);
+    struct Case {
+        std::string line, want;
+    };
+    const Case cases[] = {
+        {"\\U+00B0" + pairs, "\xB0" + repeat(blank, 65)},
+        {"\\U+00B0\\U+00B1" + pairs, "\xB0\xB1" + repeat(blank, 65)},
+        {pairs + "\\U+00B0", repeat(blank, 66)},
+    };
+    for (const Case& c : cases) {
+        int element = 0;
+        ASSERT_EQ(Make({c.line}, &element), 0) << g_said;
+        EXPECT_EQ(Text(element).texts.at(0).text, c.want) << c.line.substr(0, 14);
+    }
+}
+
 TEST_F(HostTexts, ScoringCodesOfTheFirstLineOnly) {
     int element = 0;
     ASSERT_EQ(Make({"%%oab%%ocd", "e%%uf%%u"}, &element), 0) << g_said;
