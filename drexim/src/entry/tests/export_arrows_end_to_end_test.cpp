@@ -2,7 +2,7 @@
 // blocks read back by ezdxf.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cctype>
 #include <string>
 
 #include "export_fixture.h"
@@ -24,16 +24,8 @@ class ExportArrowsEndToEnd : public export_test::ExportFixture {
                           release + "\n");
     }
     static std::string Blocks(const std::string& file) {
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_annotation_blocks.py '" + file + "' 2>&1";
-        std::string out;
-        if (std::FILE* p = ::popen(command.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            ::pclose(p);
-        }
-        return out;
+        return export_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_annotation_blocks.py '" +
+                                   file + "'");
     }
 };
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,16 +64,7 @@ class ExportEndToEnd : public export_test::ExportFixture {
                           extra);
     }
     static std::string View(const std::string& file) {
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "' 2>&1";
-        std::string out;
-        if (std::FILE* p = ::popen(command.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            ::pclose(p);
-        }
-        return out;
+        return export_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "'");
     }
 };
 

@@ -105,17 +105,7 @@ inline void ExpectSame(std::vector<Element> want, const std::vector<Element>& go
     }
 }
 
-// Everything a command writes, its standard output and error together.
-inline std::string Output(const std::string& command) {
-    std::string text;
-    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-        ::pclose(p);
-    }
-    return text;
-}
+using export_test::Output;
 
 class ImportFixture : public export_test::ExportFixture {
   protected:
