@@ -233,7 +233,8 @@ KXX_CODE aimp__SetDimNumericalDisp(const dxf_dimension*, const dxf_dimension_sty
 KXX_CODE aimp__SetDimPrecision(const dxf_dimension_style_table_data* style, int model) {
     if (style->dimdec == -1) return 0;
     double p = 1.0;
-    for (int k = 0; k < style->dimdec; ++k) p *= 0.1;
+    // Once nothing is left the rest of a huge count changes nothing.
+    for (int k = 0; k < style->dimdec && p != 0.0; ++k) p *= 0.1;
     SetDoubles("UVAPRE", p, 6, model);
     return 0;
 }

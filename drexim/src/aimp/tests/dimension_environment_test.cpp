@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,16 @@ TEST_F(DimensionEnvironmentTest, PrecisionAndSlantedExtensionLines) {
         EXPECT_EQ(Ints("SORLIN", 1)[0], 2);
         EXPECT_EQ(Doubles("SVALO5", 1)[0], c.expect);
     }
+}
+
+// A precision of more decimals than a double holds gives no unit at all, and is found at once:
+// the file's count of decimals bounds nothing.
+TEST_F(DimensionEnvironmentTest, PrecisionOfHugeDecimalCount) {
+    Start();
+    const auto began = std::chrono::steady_clock::now();
+    Load(Dimension(Style([](auto& s) { s.dimdec = std::numeric_limits<std::int32_t>::max(); }), [](auto&) {}));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+    EXPECT_EQ(Doubles("UVAPRE", 6), std::vector<double>(6, 0.0));
 }
 
 // Tolerances, frames and dual values stay on until a dimension without them turns them off;
