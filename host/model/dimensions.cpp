@@ -88,20 +88,6 @@ Symbol arrow_at(const Style& s, P2 tip, P2 dir) {
     return y;
 }
 
-// The frame and mask of a dimension's value text when its state asks for a framed text.
-void finish(const Model& m, int elem, AnnotationData& a) {
-    a.frames.clear();
-    a.masks.clear();
-    if (a.texts.empty() || state_int(m, "UJFRAC", 1, 0, elem) != 2 || a.texts.front().text.empty()) return;
-    const double gap = std::max(0.0, state_real(m, "SPLCLB", 1.0, 0, elem));
-    Frame f;
-    f.segs = box_segments(a.texts.front(), gap);
-    a.frames.push_back(f);
-    Mask k;
-    k.segs = f.segs;
-    a.masks.push_back(k);
-}
-
 // A new dimension of an annotation type with its value and components; the model is left as it
 // was on failure.
 int make_dimension(Model& m, int type, double value, AnnotationData a, int* dim, int* ier) {
@@ -109,7 +95,8 @@ int make_dimension(Model& m, int type, double value, AnnotationData a, int* dim,
     set32(b[0], 0, type);
     set32(b[1], 0, 1);
     set_real(b[2], value);
-    if (const int code = make_annotation(m, 2, b, a, dim, [](Model& mm, int e, AnnotationData& x) { finish(mm, e, x); }))
+    const auto framed = [](Model& mm, int e, AnnotationData& x) { frame_value_text(mm, e, x); };
+    if (const int code = make_annotation(m, 2, b, a, dim, framed))
         return refuse(ier, code);
     return host::succeed(ier);
 }
@@ -217,6 +204,23 @@ int read_segment(const int* n, const int* elem, const int* i, const int* j, int*
 }
 
 }  // namespace
+
+namespace host::model {
+
+void frame_value_text(const Model& m, int elem, AnnotationData& a) {
+    a.frames.clear();
+    a.masks.clear();
+    if (a.texts.empty() || state_int(m, "UJFRAC", 1, 0, elem) != 2 || a.texts.front().text.empty()) return;
+    const double gap = std::max(0.0, state_real(m, "SPLCLB", 1.0, 0, elem));
+    Frame f;
+    f.segs = box_segments(a.texts.front(), gap);
+    a.frames.push_back(f);
+    Mask k;
+    k.segs = f.segs;
+    a.masks.push_back(k);
+}
+
+}  // namespace host::model
 
 extern "C" {
 
@@ -516,7 +520,7 @@ int gycdal(const int* n, const int*, const int*, const double* p, const double*,
 
 int gydapa(const int* n, const int* dim, int* ier) {
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
-        finish(m, *dim, a);
+        frame_value_text(m, *dim, a);
         return 0;
     });
 }
@@ -530,7 +534,7 @@ int gymdvp(const int* n, const int* dim, const int*, const double* point, int* i
         TextLine& t = a.texts.front();
         t.cx = t.ax = point[0];
         t.cy = t.ay = point[1];
-        finish(m, *dim, a);
+        frame_value_text(m, *dim, a);
         return 0;
     });
 }
@@ -540,7 +544,7 @@ int gybmte(const int* n, const int* dim, const int*, int* ier) {
         if (a.texts.empty()) return err::kBadValue;
         a.texts.front().text.clear();
         a.texts.front().length = 0.0;
-        finish(m, *dim, a);
+        frame_value_text(m, *dim, a);
         return 0;
     });
 }
@@ -556,7 +560,7 @@ int gyadwc(const int* n, const int* dim, const int*, const int* position, const 
         TextLine& t = a.texts.front();
         t.text = *position == 1 ? std::string(add) + t.text : t.text + std::string(add);
         t.length = box_length(t);
-        finish(m, *dim, a);
+        frame_value_text(m, *dim, a);
         return 0;
     });
 }
@@ -583,7 +587,7 @@ int gymdva(const int* n, const int* dim, const int*, const int*, const int*, con
         numbers.fill(g->number);
         if (const int code = set_parameter(m, "UGRAPH", 4, 12, numbers.data(), *dim)) return code;
         if (const int code = set_parameter(m, "UGEHAU", 8, 1, height, *dim)) return code;
-        finish(m, *dim, a);
+        frame_value_text(m, *dim, a);
         return 0;
     });
 }

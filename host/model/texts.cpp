@@ -149,11 +149,12 @@ int gymaxc(const int* n, const int* elem, const int* sel, const int*, const int*
     std::string line;
     if (!line_arg(length, text, text_len, line)) return refuse(ier, err::kBadValue, {}, {*length});
     const int form = sel[1] == 11 ? 2 : 1;
-    return change_annotation(n, *elem, form, ier, [&](Model&, AnnotationData& a) {
+    return change_annotation(n, *elem, form, ier, [&](Model& m, AnnotationData& a) {
         if (form == 2) {
             if (a.texts.empty()) return err::kBadValue;
             a.texts.front().text = line;
             a.texts.front().length = box_length(a.texts.front());
+            frame_value_text(m, *elem, a);
             return 0;
         }
         const int at = sel[2];

@@ -287,6 +287,48 @@ TEST_F(DimensionTest, ValueTextChanged) {
     EXPECT_EQ(ier, err::kNoSuchResource);
 }
 
+// A value text replaced by one of another length, or put back after it was blanked, keeps its frame
+// and mask round its own box.
+TEST_F(DimensionTest, ReplacedValueTextKeepsItsFrame) {
+    set_int("UJFRAC", {2, 2, 2, 2, 2, 2, 2});
+    set_real("SPLCLB", {0.5});
+    const int p1 = point(0, 0), p2 = point(20, 0);
+    const double at[2] = {0, 10}, zero = 0;
+    const int kind[2] = {4, 3}, z = 0, one = 1, three = 3, four = 4;
+    int dim = 0, ier = -1;
+    ASSERT_EQ(gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0);
+    ASSERT_EQ(gydapa(&n_, &dim, &ier), 0);
+    const int sel[4] = {0, 11, 1, 1}, minus = -1;
+    const std::string texts[] = {"A MUCH LONGER VALUE", "X"};
+    for (const bool blank_first : {false, true}) {
+        for (const std::string& t : texts) {
+            SCOPED_TRACE(t);
+            if (blank_first) {
+                ASSERT_EQ(gybmte(&n_, &dim, &four, &ier), 0);
+            }
+            const int len = static_cast<int>(t.size());
+            ASSERT_EQ(gymaxc(&n_, &dim, sel, &minus, &z, &len, t.data(), &ier, t.size()), 0);
+            double refs[4], geom[5];
+            ASSERT_EQ(text(dim, 1, refs, geom), t);
+            ASSERT_EQ(counts(dim).frames, 1);
+            ASSERT_EQ(counts(dim).masks, 1);
+            // The box's lower side runs the text's length plus the gap at each end, below its centre.
+            int pt = 0, ft = 0, cc = 0, ic = 0, tx = 0, segs = 0, ti = 0, mt = 0;
+            double th = 0, f[6], k[6];
+            const int i = 1;
+            ASSERT_EQ(gygafi(&n_, &dim, &i, &ft, &th, &cc, &ic, &tx, &segs, &ti, &ier), 0);
+            ASSERT_EQ(segs, 4);
+            ASSERT_EQ(gygafg(&n_, &dim, &i, &i, &pt, f, &ier), 0);
+            EXPECT_NEAR(std::hypot(f[2] - f[0], f[3] - f[1]), geom[0] + 1.0, 1e-12);
+            EXPECT_NEAR(f[0], refs[0] - geom[0] / 2 - 0.5, 1e-12);
+            EXPECT_NEAR(f[1], refs[1] - geom[1] / 2 - 0.5, 1e-12);
+            ASSERT_EQ(gygami(&n_, &dim, &i, &mt, &segs, &ti, &ier), 0);
+            ASSERT_EQ(gygamg(&n_, &dim, &i, &i, &pt, k, &ier), 0);
+            for (int c = 0; c < 6; ++c) EXPECT_EQ(k[c], f[c]) << c;
+        }
+    }
+}
+
 TEST_F(DimensionTest, RefusedGeometryAndIndexes) {
     const int p1 = point(0, 0), p2 = point(0, 0), l1 = line(0, 0, 1, 0), l2 = line(0, 1, 1, 1);
     const double at[2] = {0, 10}, zero = 0, q1[2] = {1, 0}, q2[2] = {1, 1};
