@@ -397,4 +397,28 @@ TEST_F(DimsImport, TypeFlagsAreReadAndAnOrdinateFlagElsewhereIsBogus) {
     EXPECT_EQ(got[2].data.texts.at(0).text, "130.000000");
 }
 
+TEST_F(DimsImport, OutOfScaleDimensionsTakeTheTextOfTheirBlock) {
+    ASSERT_EQ(Run("dims", "out_of_scale"), 0) << RunLog();
+    // The texts ezdxf drew into each block, the diameter and degree signs in the graphism's
+    // font; a block without text keeps the measured value.
+    const char* want[] = {"10.00 mm",
+                          "800",
+                          "WIDTH",
+                          "1000",
+                          "R4.00",
+                          "\xd8"
+                          "1000",
+                          "302.01\xb0",
+                          "90.00",
+                          "130.000000",
+                          "4.000000"};
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), std::size(want)) << RunLog();
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(got[k].data.texts.size(), 1u);
+        EXPECT_EQ(got[k].data.texts[0].text, want[k]);
+    }
+}
+
 }  // namespace
