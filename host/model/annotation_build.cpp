@@ -236,11 +236,21 @@ void move_annotation(AnnotationData& a, double dx, double dy) {
     });
 }
 
-int place_annotation(AnnotationData& a, const double* t) {
+namespace {
+
+// The scale of a placement that keeps shapes (turns, mirrors, one scale), 0 for any other.
+double shape_scale(const double* t) {
     const double c1 = std::hypot(t[0], t[1]), c2 = std::hypot(t[2], t[3]);
     const double tol = 1e-9 * std::max(c1, c2);
-    if (!(c1 > 0) || std::fabs(c1 - c2) > tol || std::fabs(t[0] * t[2] + t[1] * t[3]) > tol * c1)
-        return err::kBadValue;
+    if (!(c1 > 0) || std::fabs(c1 - c2) > tol || std::fabs(t[0] * t[2] + t[1] * t[3]) > tol * c1) return 0.0;
+    return c1;
+}
+
+}  // namespace
+
+int place_annotation(AnnotationData& a, const double* t) {
+    const double c1 = shape_scale(t);
+    if (c1 == 0.0) return err::kBadValue;
     const bool mirror = t[0] * t[3] - t[1] * t[2] < 0;
     const double turn = std::atan2(t[1], t[0]) / kDegree;
     each_point(a, [&](double& x, double& y) {
@@ -275,6 +285,22 @@ int place_annotation(AnnotationData& a, const double* t) {
     a.line_spacing *= c1;
     a.theight *= c1;
     a.tangle = (mirror ? -a.tangle : a.tangle) + turn;
+    return 0;
+}
+
+int place_associated_texts(AnnotationData& a, const double* t) {
+    const double c1 = shape_scale(t);
+    if (c1 == 0.0) return err::kBadValue;
+    // Their two direction vectors, kept where a line's centre and anchor are, turn with the placement.
+    const auto turn = [&](double& x, double& y) {
+        const double u = (t[0] * x + t[2] * y) / c1, v = (t[1] * x + t[3] * y) / c1;
+        x = u;
+        y = v;
+    };
+    for (TextLine& x : a.texts) {
+        turn(x.cx, x.cy);
+        turn(x.ax, x.ay);
+    }
     return 0;
 }
 

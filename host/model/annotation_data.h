@@ -142,6 +142,9 @@ void move_annotation(AnnotationData& a, double dx, double dy);
 // its texts turned, scaled and mirrored with it: 0, or kBadValue for a placement that does not
 // keep shapes.
 int place_annotation(AnnotationData& a, const double* t);
+// The same for the texts associated with an element, which stand at the element's point: their
+// directions turned and mirrored with t, their size kept.
+int place_associated_texts(AnnotationData& a, const double* t);
 // The frame and mask of a dimension's value text, made anew round its box when the dimension's
 // state asks for a framed text, and none otherwise.
 void frame_value_text(const Model& m, int elem, AnnotationData& a);

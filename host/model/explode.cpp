@@ -265,7 +265,8 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
         }
         if (annotation_record(m, e)) {
             AnnotationData a = load_annotation(m, e);
-            if (const int code = place_annotation(a, p.t)) {
+            const bool annotation = h.type == kind::kAnnotation;
+            if (const int code = annotation ? place_annotation(a, p.t) : place_associated_texts(a, p.t)) {
                 *failed_elem = e;
                 return undo(code);
             }

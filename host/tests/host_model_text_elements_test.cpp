@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -345,6 +346,48 @@ TEST_F(TextTest, AssociatedTextsOfAPoint) {
     EXPECT_EQ(ier, err::kBadValue);
     const int five = 5;
     EXPECT_EQ(giwtxt(&n_, &pt, old.data(), dir, dir, &colour, &rot, &five, &len, "ABC", &ier, old.size(), 3), 1);
+}
+
+// A point in a detail placed by a ditto that turns it a quarter turn, doubles it and moves it by
+// (10, 20): the copy's associated text turns its directions with it, stays where the copied point
+// is and keeps its size.
+TEST_F(TextTest, AssociatedTextsOfAnExplodedDitto) {
+    put(n_, R"(model 10000 1
+detail D                                 # 2
+bplane 0 0 0 1 0 0 0 1 0                 # 3
+dpoint 3 4                               # 4
+master
+draft A                                  # 5
+bplane 0 0 0 1 0 0 0 1 0                 # 6
+element 90:1 i:2,0 1 2 0 2 -2 0 10 20    # 7
+)");
+    int ier = -1, pt = 4;
+    const int ditto = 7;
+    const host::Name8 old("$$OLD");
+    const double dir1[3] = {0.6, 0.8, 0}, dir2[3] = {-0.8, 0.6, 0}, rot = 30;
+    const int colour = 5, size = 2, len = 3, one = 1;
+    ASSERT_EQ(giwtxt(&n_, &pt, old.data(), dir1, dir2, &colour, &rot, &size, &len, "ABC", &ier, old.size(), 3), 0);
+    int stack = 0;
+    ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
+    int words = 0, count = 0;
+    ASSERT_EQ(gusinf(&stack, &words, &count, &ier), 0);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(gusrea(&stack, &one, &pt, &ier), 0);
+    ASSERT_EQ(gusend(&stack, &ier), 0);
+    int length = 0, a = 0, b = 0, c = 0, s = 0, display = 0;
+    char buf[16];
+    double pos[3], dirs[6], r = 0;
+    ASSERT_EQ(girtex(&n_, &pt, &one, &length, buf, pos, &a, &b, &ier, sizeof buf), 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(length)), "ABC");
+    EXPECT_NEAR(pos[0], 2, kTol);  // (3, 4) placed at (-2 * 4 + 10, 2 * 3 + 20)
+    EXPECT_NEAR(pos[1], 26, kTol);
+    host::Name8 g("");
+    ASSERT_EQ(girtxt(&n_, &pt, &one, dirs, g.data(), &c, &r, &a, &s, &b, &display, &ier, g.size()), 0);
+    // (x, y) turns to (-y, x).
+    const double expect[6] = {-0.8, 0.6, 0, -0.6, -0.8, 0};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(dirs[k], expect[k], kTol) << k;
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(c, 5);
 }
 
 }  // namespace
