@@ -47,6 +47,12 @@ bool ReadReals(int element, int model, const char* name, double* values, int max
            count > 0;
 }
 
+// A variable takes a value only when it is a number: the file cannot hold any other, and a
+// variable left alone keeps the style's value, as when its source cannot be read.
+void SetReal(double* variable, double value) {
+    if (std::isfinite(value)) *variable = value;
+}
+
 // Decimal places of a precision below 1 (0.5 one, 0.05 two); 0 for a precision that gives none.
 int Places(double p) {
     if (!(p > 0.0) || p >= 1.0) return 0;
@@ -175,12 +181,12 @@ KXX_CODE aomp__AnalyzeTextAttrs(int element, int model, const void* texts, char*
     double inner[2] = {0.0, 0.0};
     // A gap the element does not give is left as it was.
     bool gap_given = ReadReals(element, model, "SINNEN", inner, 2);
-    if (gap_given) *dimgap = boxed == 2 ? inner[1] : inner[0];
+    double gap = boxed == 2 ? inner[1] : inner[0];
     double above = 0.0;
     if (ReadReals(element, model, "SPLCLB", &above, 1)) {
         if (above > 0.0) {
             *dimtad = 1;
-            *dimgap = above;
+            gap = above;
             gap_given = true;
         } else {
             *dimtad = 0;
@@ -190,8 +196,8 @@ KXX_CODE aomp__AnalyzeTextAttrs(int element, int model, const void* texts, char*
     if (KXX_CODE code = TextScale(element, &ts); code != 0) return code;
     if (gap_given) {
         // A negative gap draws a box around the text.
-        if (boxed == 2) *dimgap = -*dimgap;
-        *dimgap *= ts;
+        if (boxed == 2) gap = -gap;
+        SetReal(dimgap, gap * ts);
     }
     int inside = 2;
     ReadInts(element, model, "SMODO6", &inside, 1);
@@ -206,7 +212,7 @@ KXX_CODE aomp__AnalyzeTextAttrs(int element, int model, const void* texts, char*
     if (const int n = Places(p); n > 0) *dimdec = *dimtdec = n;
     const auto* t = static_cast<const VLK_DIM_TEXT_DATA*>(texts);
     if (t != nullptr && t->num_texts > 0 && t->texts != nullptr) {
-        *dimtxt = t->texts[0].chr_height;
+        SetReal(dimtxt, t->texts[0].chr_height);
         *dimclrt = DXFColour(t->texts[0].color);
     }
     dimpost[0] = '\0';
@@ -259,7 +265,7 @@ KXX_CODE aomp__AnalyzeEndSymbolAttrs(int element, int model, const void* /*symbo
     std::strcpy(dimblk1, arrow.block);
     std::strcpy(dimblk2, arrow.block);
     *dimsah = arrow.sah;
-    *dimasz = sizes[arrow.size] * g;
+    SetReal(dimasz, sizes[arrow.size] * g);
     return 0;
 }
 
@@ -279,8 +285,8 @@ KXX_CODE aomp__AnalyzeExtLineAttrs(int element, int model, const void* ext_lines
         code != 0) {
         return code;
     }
-    *dimexo = offset * ts;
-    *dimexe = extension * ts;
+    SetReal(dimexo, offset * ts);
+    SetReal(dimexe, extension * ts);
     const auto* x = static_cast<const VLK_EXT_LINE_DATA*>(ext_lines);
     const bool any = x != nullptr && x->num_ext_lines > 0 && x->ext_lines != nullptr;
     *dimclre = DXFColour(any ? x->ext_lines[0].color : -1);
@@ -297,7 +303,7 @@ KXX_CODE aomp__CheckDimTextAttrs(DXF_XDATA** list, int* count,
     const auto* t = static_cast<const VLK_DIM_TEXT_DATA*>(texts);
     const bool any = t != nullptr && t->num_texts > 0 && t->texts != nullptr;
     KXX_CODE code = 0;
-    if (any && v.dimtxt != style->dimtxt) {
+    if (any && v.dimtxt != style->dimtxt && std::isfinite(MainText(*t).chr_height)) {
         double height = MainText(*t).chr_height;
         code = aomp__AddXData(list, count, 140, &height);
     }

@@ -541,4 +541,65 @@ TEST_F(DimensionExportTest, PointThatIsNoNumberWritesNoDimension) {
     }
 }
 
+// The dimension variables of the first dimension's style and header, and the reals a DIMENSION
+// overrides them with.
+std::vector<double> StyleReals(const dxf_dimension_style_table_data& s) {
+    return {s.dimtxt, s.dimgap, s.dimasz, s.dimexo, s.dimexe};
+}
+
+TEST_F(DimensionExportTest, StateValueThatIsNoNumberLeavesItsVariable) {
+    // The variable that keeps the table's value (its place in StyleReals), -1 for none: a
+    // text above the line that is no number puts the text on the line with the inner gap.
+    const struct {
+        const char* name;
+        int count;
+        std::map<std::string, std::string> state;
+        int kept;
+    } cases[] = {{"SSYLO1", 13, {}, 2},
+                 {"SECHE1", 8, {}, 2},
+                 {"SPELRB", 1, {}, 3},
+                 {"SDEPLR", 1, {}, 4},
+                 {"SINNEN", 2, {{"SPLCLB", "real 0"}}, 1},
+                 {"SPLCLB", 1, {}, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(first ? "sets the defaults" : "overrides them");
+            StartWith("dcircle 0 0 10 0 360\n", c.state);
+            const auto before = StyleReals(Standard());
+            int plain = 0, dim = 0, ier = 0;
+            ASSERT_EQ(Radius(last_, &plain, &ier), 0);
+            ASSERT_EQ(Radius(last_, &dim, &ier), 0);
+            SetOwn<double>(dim, c.name, std::vector<double>(c.count, std::nan("")));
+            if (!first) {
+                ASSERT_NE(Export(plain, 4), 0) << g_said;
+            }
+            const MDA_PTR made = Export(dim, 4);
+            ASSERT_NE(made, 0) << g_said;
+            const auto after = StyleReals(Standard());
+            for (double v : after) EXPECT_TRUE(std::isfinite(v));
+            if (first && c.kept >= 0) {
+                EXPECT_EQ(after[c.kept], before[c.kept]);
+            }
+            MDA_PTR header_ptr = 0;
+            ASSERT_EQ(axtx_GetHeaderPtr(&header_ptr), 0);
+            const auto header = Read<dxf_header>(header_ptr);
+            for (double v : {header.dimtxt, header.dimgap, header.dimasz, header.dimexo,
+                             header.dimexe}) {
+                EXPECT_TRUE(std::isfinite(v));
+            }
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, made, &e), 0);
+            const DXF_XED& xed = static_cast<dxf_dimension*>(e)->dxfxed;
+            for (MDA_COUNT i = 0; xed.napps == 1 && i < xed.appxdata[0].ngroups; ++i) {
+                const DXF_XDATA& x = xed.appxdata[0].xdata[i];
+                if (x.gc == 1040) {
+                    EXPECT_TRUE(std::isfinite(x.gc_data.fval)) << i;
+                }
+            }
+            mda_UnlockEntity(0, made);
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // that differs from the first.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +159,58 @@ TEST_F(ExportDimensionsEndToEnd, EveryKindReadsBackWithItsMeasuredPoints) {
             EXPECT_NE(d.find(force), std::string::npos) << force << "\n" << d;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A diameter dimension keeps its sign once: the DIMENSION of the diameter kind draws it before the
+// measured value, a sign before a value the user wrote stays.
+TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
+    for (int release : {2000, 12}) {
+        SCOPED_TRACE("release " + std::to_string(release));
+        Model(kDrawing);
+        int n = 1, zero = 0, ier = 0, measured = 0, written = 0;
+        const int circle = host::model::slot(1)->elements() - 1;
+        const double out[2] = {120, 0};
+        ASSERT_EQ(gycddc(&n, &zero, out, &circle, &measured, &ier), 0);
+        ASSERT_EQ(gycddc(&n, &zero, out, &circle, &written, &ier), 0);
+        int sel[4] = {0, 11, 1, 1};
+        const std::string sign_value = "\xD8<>";
+        int length = static_cast<int>(sign_value.size());
+        ASSERT_EQ(gymaxc(&n, &measured, sel, &zero, &zero, &length, sign_value.data(), &ier,
+                         sign_value.size()),
+                  0);
+        const std::string sign = "\xD8";
+        int before = 1;
+        length = 1;
+        ASSERT_EQ(gyadwc(&n, &written, &zero, &before, &length, sign.data(), &ier, sign.size()),
+                  0);
+        const std::string text = ExportAndRead(release);
+        EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+        const auto dims = Lines(text, "DIM type=3 ");
+        ASSERT_EQ(dims.size(), 2u) << text;
+        EXPECT_TRUE(Has(dims, "text='<>'")) << text;
+        EXPECT_TRUE(Has(dims, "text='\xC3\x98" "20.0'")) << text;
+    }
+}
+
+// An arrow size that is no number in a dimension's own state leaves the drawing's arrow size as
+// it was: the file is written whole and reads back.
+TEST_F(ExportDimensionsEndToEnd, ArrowSizeThatIsNoNumberKeepsTheFileWhole) {
+    Model(kDrawing);
+    int n = 1, zero = 0, ier = 0, dim = 0;
+    const int circle = host::model::slot(1)->elements() - 1;
+    const double out[2] = {120, 0};
+    ASSERT_EQ(gycddc(&n, &zero, out, &circle, &dim, &ier), 0);
+    const host::Fixed<8> sizes("SSYLO1");
+    int size = 8, count = 13;
+    const std::vector<double> none(13, std::nan(""));
+    ASSERT_EQ(gympar(&n, &dim, sizes.data(), &size, &count, none.data(), &ier, sizes.size()), 0);
+    const std::string text = ExportAndRead(2000);
+    EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+    EXPECT_EQ(Lines(text, "DIM type=3 ").size(), 1u) << text;
 }
 
 }  // namespace
