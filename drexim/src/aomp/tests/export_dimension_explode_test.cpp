@@ -165,6 +165,8 @@ TEST_F(ExplodeTest, LeaderLinesClippedAtTheMask) {
         // An end on the edge meets the mask there as well as where the line leaves it.
         {"from its edge across it", {5, -1, 5, 3}, {{5, 1, 5, 3}}},
         {"across it to its edge", {5, 3, 5, -1}, {{5, 3, 5, 1}}},
+        {"in at a corner", {6.5, -2, 4.5, 2}, {{6.5, -2, 6, -1}, {5, 1, 4.5, 2}}},
+        {"out at a corner", {4.5, 2, 6.5, -2}, {{4.5, 2, 5, 1}, {6, -1, 6.5, -2}}},
         {"beside it", {0, 5, 10, 5}, {{0, 5, 10, 5}}},
     };
     for (const auto& c : cases) {
