@@ -44,6 +44,7 @@ def make(release, fmt, path):
     m.dxf.text_direction = (0, 1, 0)
     psp.add_mtext("unbalanced {\\H2;brace", dxfattribs={"insert": (100, 40), "char_height": 2,
                                                          "attachment_point": 5})
+    psp.add_mtext("turned", dxfattribs={"insert": (100, 70), "char_height": 2, "rotation": 30})
     # Model space: space texts.
     msp.add_text("space text", dxfattribs={"insert": (1, 2, 3), "height": 5})
     msp.add_text("tilted", dxfattribs={"insert": (1, 2, 3), "height": 5, "extrusion": (0.5, 0, 0.866)})

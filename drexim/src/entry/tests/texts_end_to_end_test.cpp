@@ -95,6 +95,7 @@ TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
         // MTEXT: bottom left, turned a quarter by its direction, the font's own braces.
         {"Line 1", 100, 10, 4, 90, 3, 1, 1, "SIMPLEX"},
         {"unbalanced brace", 100, 40, 2, 0, 5, 1, 1, "STANDARD"},
+        {"turned", 100, 70, 2, 30, 1, 1, 1, "STANDARD"},  // by its rotation alone
         {"fixed", 0, 2, 2, 0, 3, 1, 1, "STANDARD"},  // in the block's detail
         {"value", 120, 65, 2, 0, 3, 1, 1, "STANDARD"},
     };
