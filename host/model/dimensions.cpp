@@ -101,8 +101,20 @@ int make_dimension(Model& m, int type, double value, AnnotationData a, int* dim,
     return host::succeed(ier);
 }
 
-// Drafting geometry a dimension measures; each posts kNoSuchElement or kWrongKind.
-const Word* parent_arg(Model& m, int elem, int type, int* ier) { return kind_arg(m, elem, type, 0, ier); }
+// Drafting geometry a dimension measures; each posts kNoSuchElement or kWrongKind, and kBadValue
+// for a record (read from a file) too short for its geometry or holding a value that is no number.
+const Word* parent_arg(Model& m, int elem, int type, int* ier) {
+    const Word* r = kind_arg(m, elem, type, 0, ier);
+    if (!r) return nullptr;
+    const auto b = block(r);
+    const std::size_t words = type == kind::kDrawPoint ? 2 : 5;
+    if (b.size() < words ||
+        !std::all_of(b.begin(), b.begin() + words, [](const Word& w) { return std::isfinite(get_real(w)); })) {
+        refuse(ier, err::kBadValue, {}, {elem, type});
+        return nullptr;
+    }
+    return r;
+}
 P2 point_of(const Word* r) {
     const auto b = block(r);
     return {get_real(b[0]), get_real(b[1])};

@@ -380,6 +380,53 @@ TEST_F(DimensionTest, RefusedGeometryAndIndexes) {
     EXPECT_EQ(ier, err::kWrongKind);
 }
 
+// Drafting geometry from a model file whose record is too short for its kind, or holds a value that
+// is no number, is refused as a parent; nothing is read beyond its record and nothing made.
+TEST_F(DimensionTest, ParentsOfShortOrBadRecordsRefused) {
+    put(n_, R"(model 10000 1
+draft A                                  # 2
+bplane 0 0 0 1 0 0 0 1 0                 # 3
+dpoint 0 0                               # 4
+element 80:1 3 x:7ff8000000000000        # 5 a point that is no number
+element 81:1 0 1                         # 6 a line of two words
+element 82:1 0 0 5                       # 7 a circle of three words
+element 80:1 7                           # 8 a point of one word, last in the data
+)");
+    int ier = -1;
+    const int plane = 3;
+    ASSERT_EQ(gicbpl(&n_, &plane, &ier), 0);
+    const int good = 4, nan_point = 5, line = 6, circle = 7, point = 8;
+    const double at[2] = {0, 10}, zero = 0;
+    const int kind[2] = {4, 3}, z = 0, one = 1, three = 3, ccw = 2;
+    const double q1[2] = {1, 0}, q2[2] = {0, 1};
+    int dim = 0;
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"short point",
+         [&] { return gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &good, &point, at, at, &dim, &ier); }},
+        {"point no number",
+         [&] { return gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &nan_point, &good, at, at, &dim, &ier); }},
+        {"short line", [&] { return gycdln(&n_, &z, &z, at, &zero, &z, &line, &z, &z, &z, &dim, &ier); }},
+        {"short lines at an angle",
+         [&] { return gycdal(&n_, &one, &one, at, &zero, &z, &line, &line, q1, q2, &ccw, &dim, &ier); }},
+        {"short circle radius", [&] { return gycdrc(&n_, &one, at, at, &circle, &dim, &ier); }},
+        {"short circle diameter", [&] { return gycddc(&n_, &one, at, &circle, &dim, &ier); }},
+        {"short arc", [&] { return gycdac(&n_, &one, &one, at, &zero, &z, &circle, &dim, &ier); }},
+    };
+    const int before = hm::slot(n_)->elements();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dim = -5;
+        EXPECT_EQ(c.call(), 1);
+        EXPECT_EQ(ier, err::kBadValue);
+        EXPECT_EQ(dim, -5);
+    }
+    EXPECT_EQ(hm::slot(n_)->elements(), before);
+}
+
 // A model written and read back keeps its dimensions' components.
 TEST_F(DimensionTest, ComponentsKeptThroughAModelFile) {
     const int p1 = point(0, 0), p2 = point(20, 0);
