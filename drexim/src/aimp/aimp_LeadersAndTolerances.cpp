@@ -162,7 +162,9 @@ KXX_CODE aicr_GeomTolSymbol(MDA_PTR tolerance, int count, const std::vector<std:
     set("SENCCO", 4, &frame_colour);
 
     const double xaxis[3] = {1.0, 0.0, 0.0};
-    const double angle = std::acos(mth_CosineTwoVectors(xaxis, vector, 3)) * 360.0 / (2.0 * kPi);
+    // The cosine alone cannot tell a frame turned clockwise from one turned as far the other way.
+    const double turn = std::acos(mth_CosineTwoVectors(xaxis, vector, 3)) * 360.0 / (2.0 * kPi);
+    const double angle = vector[1] < 0.0 ? -turn : turn;
     int row = 1;
     bool first_value = true;
     const int n = std::min(count, static_cast<int>(tokens.size()));

@@ -117,6 +117,13 @@ TEST_F(DimsImport, ToleranceFramesBecomeSymbolsCompartmentByCompartment) {
                      {1, 2, 0, 1, 1, 0, "A"},
                      {2, 1, 14, 1, 1, 0, ""},
                      {2, 2, 0, 1, 1, 0, "0.05"}}});
+    // Frames turned clockwise keep the sense of their turn.
+    for (const double angle : {-90.0, -30.0}) {
+        want.push_back({80.0,
+                        angle == -90.0 ? 0.0 : 20.0,
+                        angle,
+                        {{1, 1, 11, 1, 1, 0, ""}, {1, 2, 0, 1, 1, 0, "0.1"}}});
+    }
     const auto got = Annotations();
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {

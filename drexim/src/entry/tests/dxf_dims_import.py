@@ -9,7 +9,7 @@
                      annotation is an MTEXT, and a line;
          tolerances: one frame per GDT symbol letter with a value and a datum, a frame turned a
                      quarter with a diameter, modifiers and datums, one of two rows, one without a
-                     symbol;
+                     symbol, two turned clockwise (a quarter and 30 degrees);
          types:      dimensions whose type carries flags: a linear one with 32 (its own
                      block), a radius with 128 and 32 (text placed by the user), an ordinate along
                      X with all flags (230), and two linear ones with the ordinate's flag 64 (64
@@ -69,6 +69,8 @@ def tolerances(doc):
     tolerance(msp, "{\\Fgdt;j}%%v{\\Fgdt;n}0.5{\\Fgdt;m}%%vA{\\Fgdt;l}%%vB", (50, 0), (0, 1, 0))
     tolerance(msp, "{\\Fgdt;r}%%v0.2%%vA^J{\\Fgdt;r}%%v0.05", (50, 20))
     tolerance(msp, "0.3%%vA", (50, 40))
+    tolerance(msp, "{\\Fgdt;f}%%v0.1", (80, 0), (0, -1, 0))
+    tolerance(msp, "{\\Fgdt;f}%%v0.1", (80, 20), (3 ** 0.5 / 2, -0.5, 0))
 
 
 def types(doc):
