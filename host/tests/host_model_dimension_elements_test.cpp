@@ -427,6 +427,40 @@ element 80:1 7                           # 8 a point of one word, last in the da
     EXPECT_EQ(hm::slot(n_)->elements(), before);
 }
 
+// A model whose component record of a dimension is damaged is refused when read, whatever count
+// or length it claims, so that every routine may trust the components.
+TEST_F(DimensionTest, DamagedComponentRecordRefused) {
+    const int p1 = point(0, 0), p2 = point(20, 0);
+    const double at[2] = {0, 10}, zero = 0;
+    const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
+    int dim = 0, ier = -1;
+    ASSERT_EQ(gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0);
+    const hm::Model good = *hm::slot(n_);
+    const int rec = hm::next_element(good, 0, hm::kind::kAnnotationData);
+    ASSERT_NE(rec, 0);
+    std::string why;
+    ASSERT_NE(hm::read_image(hm::image(good), &why), nullptr) << why;
+    struct Case {
+        const char* what;
+        std::function<void(hm::Word*)> damage;
+    };
+    const Case cases[] = {
+        {"layout tag", [](hm::Word* r) { hm::set32(r[hm::kHeaderWords], 4, 0); }},
+        {"huge count", [](hm::Word* r) { hm::set32(r[hm::kHeaderWords + 1], 0, 0x7FFFFFFF); }},
+        {"negative count", [](hm::Word* r) { hm::set32(r[hm::kHeaderWords + 1], 0, -1); }},
+        {"count beyond the record", [](hm::Word* r) { hm::set32(r[hm::kHeaderWords + 1], 0, 1 << 19); }},
+        {"last word cut off",
+         [](hm::Word* r) { hm::set32(r[0], 4, static_cast<std::int32_t>(hm::header(r).length - 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hm::Model m = good;
+        c.damage(hm::record(m, rec));
+        EXPECT_EQ(hm::read_image(hm::image(m), &why), nullptr);
+        EXPECT_EQ(why, "element " + std::to_string(rec) + ": annotation components do not hold together");
+    }
+}
+
 // A model written and read back keeps its dimensions' components.
 TEST_F(DimensionTest, ComponentsKeptThroughAModelFile) {
     const int p1 = point(0, 0), p2 = point(20, 0);
