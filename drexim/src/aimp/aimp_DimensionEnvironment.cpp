@@ -346,7 +346,8 @@ KXX_CODE aimp__SetDimExtLineAttrs(const dxf_dimension* dimension, const dxf_dime
 KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension, int model) {
     std::string text;
     bool given = false;
-    if (aitx__IsOutOfScaleOptionSet()) {
+    // A dimension whose block is gone keeps its own text.
+    if (aitx__IsOutOfScaleOptionSet() && dimension->block != 0) {
         if (KXX_CODE code = aimp__RetrieveBlockText(dimension->block, &text); code != 0) return code;
         given = true;
     } else if (dimension->dimtxt != nullptr) {

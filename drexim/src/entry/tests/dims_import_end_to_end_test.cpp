@@ -428,4 +428,21 @@ TEST_F(DimsImport, OutOfScaleDimensionsTakeTheTextOfTheirBlock) {
     }
 }
 
+TEST_F(DimsImport, OutOfScaleADimensionWhoseBlockIsGoneKeepsItsOwnText) {
+    ASSERT_EQ(Run("bad", "out_of_scale"), 0) << RunLog();
+    const auto dxf = ReadDims(dir_ + "/" + base_ + ".dxf");
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), 2u) << RunLog();
+    ASSERT_EQ(dxf.size(), 2u);
+    EXPECT_EQ(got[0].data.texts.at(0).text, "10.00 mm");
+    // Both placed at their text points.
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(got[k].data.texts.at(0).cx, dxf[k].p[0], 1e-12) << k;
+        EXPECT_NEAR(got[k].data.texts.at(0).cy, dxf[k].p[1], 1e-12) << k;
+    }
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("Distance Dimension (old) 2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MDA_INVALID_PTR"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
                      block), a radius with 128 and 32 (text placed by the user), an ordinate along
                      X with all flags (230), and two linear ones with the ordinate's flag 64 (64
                      and 96), which no dimension may carry;
-         bad:        a dimension whose block is gone, a leader of one vertex, beside a line and a
+         bad:        a dimension whose block is gone (its text "<> mm"), a leader of one vertex, beside a line and a
                      good dimension (text format only).
     RELEASE R2000 (or later); FORMAT text or bin.
   dxf_dims_import.py view PATH
@@ -89,7 +89,7 @@ def types(doc):
 
 def bad(doc):
     msp = doc.modelspace()
-    gone = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0))
+    gone = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), text="<> mm")
     gone.render()
     doc.blocks.delete_block(gone.dimension.dxf.geometry, safe=False)
     msp.add_linear_dim(base=(20, 5), p1=(20, 0), p2=(26, 0)).render()
