@@ -257,6 +257,8 @@ KXX_CODE aimp_DXFLeaderToLeader(MDA_PTR entity, OLM_LIST* map_info) {
                       vertices);
     } else if (!aitx_IsConceptOptionSet()) {
         for (int k = 0; k + 1 < vertices && code == 0; ++k) {
+            // A vertex given twice draws nothing between its copies; the leader goes on.
+            if (mth_CheckCoinPoint(2, leader->vertex[k], leader->vertex[k + 1])) continue;
             int line = 0;
             code = aicr_DrawLine(leader->vertex[k], 1, leader->vertex[k + 1], 1, model, 1.0, &line);
             if (code == 0) code = aimp__IncrementVelkaEntityCount(0, kLine2DKind);

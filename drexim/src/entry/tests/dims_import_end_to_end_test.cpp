@@ -219,13 +219,20 @@ TEST_F(DimsImport, ABrokenDimensionOrLeaderIsReportedAndTheRestImported) {
         << log;
     EXPECT_NE(log.find("has 1 vertices, fewer than the 2 a leader needs"), std::string::npos)
         << log;
-    // The good dimension is placed once; the line is there.
+    // The good dimension is placed once; the line is there, and the leader with a vertex given
+    // twice draws its segments on both sides of it.
     EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 1);
-    bool line = false;
-    for (const auto& l : Imported()) {
-        line = line || (l.kind == "dline" && l.xyz == std::vector<double>{0, -10, 10, -10});
+    const double wants[3][4] = {{0, -10, 10, -10}, {30, 20, 35, 25}, {35, 25, 40, 25}};
+    for (const auto& want : wants) {
+        bool line = false;
+        for (const auto& l : Imported()) {
+            bool same = l.kind == "dline" && l.xyz.size() == 4;
+            for (std::size_t k = 0; same && k < 4; ++k)
+                same = std::fabs(l.xyz[k] - want[k]) < 1e-12;
+            line = line || same;
+        }
+        EXPECT_TRUE(line) << want[0] << "\n" << import_test::Describe(Imported());
     }
-    EXPECT_TRUE(line) << import_test::Describe(Imported());
 }
 
 // Text point (P11) and measured points (P13, P14) of each DIMENSION of a file, as ezdxf reads
