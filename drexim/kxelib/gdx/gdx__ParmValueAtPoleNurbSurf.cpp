@@ -1,12 +1,76 @@
 #include <algorithm>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
-// Along a collapsed edge the derivative across it is a non-zero multiple of the weighted sum of
-// the neighbour row's offsets from the pole, so the curve with control points dir x (P - Q_i)
-// vanishes where that derivative is parallel to dir: projecting the origin onto it finds the
-// value, started from the neighbour point that points most nearly along dir.
+// Along a collapsed edge the derivative across it is a positive multiple of D(t), the weighted
+// sum of the neighbour row's offsets from the pole, so the value sought is where D points most
+// nearly along dir. The cosine is maximised, not |dir x D| minimised: |D| varies along a
+// rational row, and for a dir out of the tangent plane that pulled the value off its azimuth.
+// The search starts from the neighbour point that points most nearly along dir.
+namespace {
+
+// The t nearest t0 uphill at which the cosine of dir and the curve's value D(t) peaks: walk up
+// the slope a control point's share at a time until it turns, then safeguarded Newton steps on
+// the slope inside that bracket. A closed curve is walked across its seam.
+double PeakOfCosine(const gdx_nurb_curve* c, const double* dir, double t0) {
+    const double lo = c->bounds[0], hi = c->bounds[1], period = hi - lo;
+    const bool closed = c->closed != 0;
+    const auto inside = [&](double t) {
+        if (!closed) return std::clamp(t, lo, hi);
+        t = lo + std::fmod(t - lo, period);
+        return t < lo ? t + period : std::min(t, hi);
+    };
+    // h = dir.D / |D| (the cosine times |dir|): its first two derivatives along t.
+    const auto slope = [&](double t, double& h1, double& h2) {
+        double d[9];
+        if (gdx__EvalNurbCurveDerivs(0, c, inside(t), 2, d) != 0) return false;
+        const double a = mth_DotVector(3, dir, d), a1 = mth_DotVector(3, dir, d + 3),
+                     a2 = mth_DotVector(3, dir, d + 6);
+        const double b = mth_DotVector(3, d, d), b1 = 2 * mth_DotVector(3, d, d + 3),
+                     b2 = 2 * (mth_DotVector(3, d + 3, d + 3) + mth_DotVector(3, d, d + 6));
+        if (!(b > 0.0)) return false;
+        const double r = 1.0 / std::sqrt(b), r3 = r / b;
+        h1 = a1 * r - 0.5 * a * b1 * r3;
+        h2 = a2 * r - a1 * b1 * r3 + 0.75 * a * b1 * b1 * r3 / b - 0.5 * a * b2 * r3;
+        return std::isfinite(h1) && std::isfinite(h2);
+    };
+    double h1, h2;
+    if (!slope(t0, h1, h2) || h1 == 0.0) return inside(t0);
+    const bool up = h1 > 0.0;
+    const double share = period / c->num_of_ctrl_pts;
+    // Bracket: the slope is positive at left and negative at right.
+    double left = t0, right = t0, t = t0;
+    bool bracketed = false;
+    for (int k = 0; k <= c->num_of_ctrl_pts && !bracketed; ++k) {
+        double next = t + (up ? share : -share);
+        if (!closed) next = std::clamp(next, lo, hi);
+        if (next == t) return t;  // the cosine still rises at the bound
+        double g1, g2;
+        if (!slope(next, g1, g2)) return inside(t);
+        if (g1 == 0.0) return inside(next);
+        if ((g1 > 0.0) != up) {
+            (up ? left : right) = t, (up ? right : left) = next;
+            bracketed = true;
+        }
+        t = next, h1 = g1, h2 = g2;
+    }
+    if (!bracketed) return inside(t);
+    const double step_tol = gdx_Tol(PARM_SPACE_PNT_TOL);
+    for (int it = 0; it < 60; ++it) {
+        double tn = h2 < 0.0 ? t - h1 / h2 : left - 1.0;
+        if (!(tn > left && tn < right)) tn = 0.5 * (left + right);
+        const double s = tn - t;
+        t = tn;
+        if (std::fabs(s) <= step_tol || !slope(t, h1, h2) || h1 == 0.0) break;
+        (h1 > 0.0 ? left : right) = t;
+    }
+    return inside(t);
+}
+
+}  // namespace
+
 KXX_CODE gdx__ParmValueAtPoleNurbSurf(int /*options*/, gdx_nurb_surf* surface, int edge,
                                       const double* dir, double* value) {
     if (edge < 0 || edge > 3 || !gdx__NurbSurfCountsAgree(surface)) return GDX_BADDATA;
@@ -55,28 +119,24 @@ KXX_CODE gdx__ParmValueAtPoleNurbSurf(int /*options*/, gdx_nurb_surf* surface, i
         c->bounds[0] = K[degree], c->bounds[1] = K[nk - 1 - degree];
         double P[3];
         net(pole, 0, P);
-        const double sign = edge == 0 || edge == 3 ? -1.0 : 1.0;
+        // The offsets run as the derivative across the edge does: away from the pole at a min
+        // edge, towards it at a max edge.
+        const double sign = edge == 0 || edge == 3 ? 1.0 : -1.0;
         double best_cos = -2.0;
         int best = 0;
         for (int i = 0; i < n; ++i) {
-            double Q[3], e[3];
+            double Q[3];
             const double w = net(next, i, Q);
-            for (int k = 0; k < 3; ++k) e[k] = P[k] - Q[k];
-            const double cs = sign * mth_CosineTwoVectors(dir, e, 3);
+            double* D = c->ctrl_pts + 4 * i;
+            for (int k = 0; k < 3; ++k) D[k] = sign * w * (Q[k] - P[k]);
+            D[3] = 1.0;
+            const double cs = mth_CosineTwoVectors(dir, D, 3);
             if (cs > best_cos) best_cos = cs, best = i;
-            double* C = c->ctrl_pts + 4 * i;
-            mth_CrossVector(dir, e, C);
-            for (int k = 0; k < 3; ++k) C[k] *= w;
-            C[3] = 1.0;
         }
         double t0 = 0.0;
         for (int k = 1; k <= degree; ++k) t0 += K[best + k];
         t0 /= degree;
-        const double origin[3] = {0.0, 0.0, 0.0};
-        const double mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
-        double t = t0, foot[3];
-        gdx__ProjectPtCurveNewton(0, c, origin, t0, 8, 2.0 * mspt, 2e-5, &t, foot);
-        *value = t;
+        *value = PeakOfCosine(c, dir, t0);
     }
     if (c != nullptr && mda_FreeEntity(0, c) != 0 && status == 0)
         status = gdx__CleanupError("gdx__ParmValueAtPoleNurbSurf", __LINE__);

@@ -180,7 +180,7 @@ TEST_F(NurbsParmSpaceTest, PolylinesAreCutAtSeamsAndPoles) {
         {"cylinder, across the seam", cylinder, {0.8, 0.1, 0.9, 0.3, 1.05, 0.4, 1.2, 0.7},
          {3, 3}},
         {"sphere, through the pole", sphere, {0.2, 0.6, 0.2, 0.8, 0.2, 1.0, 0.7, 0.8, 0.7, 0.6},
-         {3, 3}},
+         {2, 2}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -216,11 +216,11 @@ TEST_F(NurbsParmSpaceTest, PolylinesAreCutAtSeamsAndPoles) {
             if (std::string(k.name).find("pole") != std::string::npos) {
                 EXPECT_EQ(e[1], s->v_bounds[1]);
                 EXPECT_EQ(a[1], s->v_bounds[1]);
-                // The pole's u comes from the chord to it, which leaves the tangent plane
-                // there: near the meridian's, not on it.
+                // The pole's u is the azimuth of the chord to it, out of the tangent plane but
+                // in the meridian's plane: the meridian's u, so each run is straight in (u, v).
                 const double U = s->u_bounds[1] - s->u_bounds[0];
-                EXPECT_NEAR(e[0], s->u_bounds[0] + 0.2 * U, 5e-3);
-                EXPECT_NEAR(a[0], s->u_bounds[0] + 0.7 * U, 5e-3);
+                EXPECT_NEAR(e[0], s->u_bounds[0] + 0.2 * U, 1e-12);
+                EXPECT_NEAR(a[0], s->u_bounds[0] + 0.7 * U, 1e-12);
             } else {
                 EXPECT_EQ(e[0], s->u_bounds[1]);
                 EXPECT_EQ(a[0], s->u_bounds[0]);

@@ -92,6 +92,54 @@ TEST_F(NurbsBoundaryValueTest, OnAPoleEdgeTheTangentSettlesTheFreeParameter) {
     EXPECT_EQ(u, 0.25);
 }
 
+// A direction out of the tangent plane at a pole of a NURBS sphere still gives the u of its
+// azimuth: the surface leaves the pole along the direction's projection on that plane. The rows
+// are rational quarter circles, on which tan of half the angle from a quarter's middle runs
+// linearly with the parameter. The same sphere with u and v swapped has its poles on the edges
+// u = u_min and u = u_max.
+TEST_F(NurbsBoundaryValueTest, AtAPoleTheAzimuthOfTheDirectionGivesTheValue) {
+    const MDA_PTR sphere = NurbsSphere(3);
+    LockedSurf lock(sphere);
+    const gdx_nurb_surf* s = lock.surf();
+    std::vector<double> net;
+    for (int j = 0; j < s->num_of_u_ctrl_pts; ++j)
+        for (int i = 0; i < s->num_of_v_ctrl_pts; ++i) {
+            const double* Q = s->ctrl_pts[i] + 4 * j;
+            net.insert(net.end(), {Q[0] / Q[3], Q[1] / Q[3], Q[2] / Q[3], Q[3]});
+        }
+    const MDA_PTR swapped =
+        NurbSurf(s->v_degree, s->u_degree, {s->v_knots, s->v_knots + s->num_of_v_knots},
+                 {s->u_knots, s->u_knots + s->num_of_u_knots}, s->num_of_v_ctrl_pts,
+                 s->num_of_u_ctrl_pts, net, true);
+    LockedSurf swapped_lock(swapped);
+    swapped_lock.surf()->v_closed = 1;
+
+    const auto u_of = [](double phi) {
+        const int q = int(phi / (pi / 2));
+        const double psi = phi - q * pi / 2 - pi / 4;
+        return (q + 0.5 * (std::tan(psi / 2) / std::tan(pi / 8) + 1)) / 4;
+    };
+    struct Case {
+        int edge;   // 0 and 3: the pole against the axis; 2 and 1: the pole along it
+        double up;  // angle of the direction above the tangent plane
+    };
+    const Case cases[] = {{0, 0.0}, {0, 0.4},  {0, -0.9}, {0, 1.3},  {2, 0.0}, {2, -0.4},
+                          {2, 0.9}, {2, -1.3}, {3, 0.0},  {3, -0.7}, {1, 0.0}, {1, 0.7}};
+    for (const Case& c : cases) {
+        gdx_nurb_surf* surf = c.edge == 0 || c.edge == 2 ? lock.surf() : swapped_lock.surf();
+        for (const double phi : {0.3, 0.8, 1.6, 2.5, 3.5, 4.8, 6.0}) {
+            // Next to the pole along the axis the parameter across the edge increases towards
+            // the pole: the derivative points inwards.
+            const double along = c.edge == 0 || c.edge == 3 ? std::cos(c.up) : -std::cos(c.up);
+            const double dir[3] = {along * std::cos(phi), along * std::sin(phi), std::sin(c.up)};
+            double value = -1.0;
+            ASSERT_EQ(gdx__ParmValueAtPoleNurbSurf(0, surf, c.edge, dir, &value), 0);
+            EXPECT_NEAR(value, u_of(phi), 1e-12)
+                << "edge " << c.edge << " up " << c.up << " phi " << phi;
+        }
+    }
+}
+
 // On the seam of the closed direction the tangent picks the bound the curve moves away from,
 // or, running along the seam, the reference the nearer bound; a pole on the seam decides first.
 TEST_F(NurbsBoundaryValueTest, OnTheSeamTheTangentOrTheReferencePicksTheBound) {
