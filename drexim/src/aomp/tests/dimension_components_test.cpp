@@ -204,7 +204,9 @@ TEST_F(DimensionComponentsTest, SymbolsAtTheSymbolScale) {
     for (const bool in_ditto : {false, true}) {
         SCOPED_TRACE(in_ditto ? "in a ditto" : "outside");
         const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-        if (in_ditto) ASSERT_EQ(axtx__PushDittoStack(identity), 0);
+        if (in_ditto) {
+            ASSERT_EQ(axtx__PushDittoStack(identity), 0);
+        }
         ASSERT_EQ(aomp_InitDimData(), 0);
         ASSERT_EQ(aomp__ReadDimensionDefinition(dim, axtx_MapInfo), 0);
         const auto* y = Record<VLK_DIM_SYMBOL_DATA>(AOMP_DimSymbols);
@@ -222,9 +224,48 @@ TEST_F(DimensionComponentsTest, SymbolsAtTheSymbolScale) {
         // The placement is put back.
         EXPECT_EQ(aomp__Placement(axtx_MapInfo)[0], 1.0);
         ASSERT_EQ(aomp_DeleteDimData(), 0);
-        if (in_ditto) ASSERT_EQ(axtx__PopDittoStack(), 0);
+        if (in_ditto) {
+            ASSERT_EQ(axtx__PopDittoStack(), 0);
+        }
     }
     (void)two;
+}
+
+// Shown at the view's scale ("SECHVU" 1), a symbol under a placement that doubles the drawing is
+// scaled back about its tip by the view scale over the placement's: it keeps its drawn size there.
+TEST_F(DimensionComponentsTest, SymbolsAtTheViewScale) {
+    Run("", " symbol_scale = 1.0;");
+    Place({2, 0, 0, 10, 0, 2, 0, 20, 0, 0, 2, 0});
+    const int dim = Distance();
+    SetInt(dim, "SECHVU", {1});
+    double view = 0.0;
+    ASSERT_EQ(aomp__GetBackgroundViewScale(1, &view), 0);
+    const double s = view / 2;
+    ASSERT_NE(s, 1.0);  // else nothing would be scaled
+    ASSERT_EQ(aomp_InitDimData(), 0);
+    ASSERT_EQ(aomp__ReadDimensionDefinition(dim, axtx_MapInfo), 0);
+    const auto* y = Record<VLK_DIM_SYMBOL_DATA>(AOMP_DimSymbols);
+    ASSERT_EQ(y->num_symbols, 2);
+    const int n = 1;
+    int pt = 0, ier = 0;
+    for (int i = 1; i <= 2; ++i) {
+        double first[6];
+        ASSERT_EQ(gygayg(&n, &dim, &i, &n, &pt, first, &ier), 0);
+        // The tip, where the placement puts it.
+        const double tip[2] = {2 * first[4] + 10, 2 * first[5] + 20};
+        for (int j = 1; j <= y->symbols[i - 1].num_segments; ++j) {
+            SCOPED_TRACE(std::to_string(i) + "." + std::to_string(j));
+            double d[6];
+            ASSERT_EQ(gygayg(&n, &dim, &i, &j, &pt, d, &ier), 0);
+            const double* got = y->symbols[i - 1].segments[j - 1].def_pnts;
+            for (int k = 0; k < 6; k += 2) {
+                EXPECT_NEAR(got[k], tip[0] + s * (2 * d[k] + 10 - tip[0]), kTol);
+                EXPECT_NEAR(got[k + 1], tip[1] + s * (2 * d[k + 1] + 20 - tip[1]), kTol);
+            }
+        }
+    }
+    EXPECT_EQ(aomp__Placement(axtx_MapInfo)[0], 2.0);
+    ASSERT_EQ(aomp_DeleteDimData(), 0);
 }
 
 // The rescale rule by annotation type, component type and the counts of the annotation.
