@@ -268,7 +268,10 @@ KXX_CODE aimp_DXFLeaderToLeader(MDA_PTR entity, OLM_LIST* map_info) {
         }
         if (code == 0 && leader->arrowhead == 1) {
             const double* p0 = leader->vertex[0];
-            const double* p1 = leader->vertex[1];
+            // The arrow points along the first segment that has a length.
+            int next = 1;
+            while (next + 1 < vertices && mth_CheckCoinPoint(2, p0, leader->vertex[next])) ++next;
+            const double* p1 = leader->vertex[next];
             const double d[3] = {p1[0] - p0[0], p1[1] - p0[1], 0.0};
             double u[3] = {0, 0, 0};
             if (mth_UnitizeVector(2, d, u) == 0) {

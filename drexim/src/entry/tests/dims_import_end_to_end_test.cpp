@@ -219,10 +219,16 @@ TEST_F(DimsImport, ABrokenDimensionOrLeaderIsReportedAndTheRestImported) {
         << log;
     EXPECT_NE(log.find("has 1 vertices, fewer than the 2 a leader needs"), std::string::npos)
         << log;
-    // The good dimension is placed once; the line is there, and the leader with a vertex given
-    // twice draws its segments on both sides of it.
+    // The good dimension is placed once; the line is there, and the leaders with a vertex given
+    // twice draw their segments on both sides of it, the arrow along the first that has a length.
     EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 1);
-    const double wants[3][4] = {{0, -10, 10, -10}, {30, 20, 35, 25}, {35, 25, 40, 25}};
+    const double c = std::cos(0.2), s = std::sin(0.2), ux = 0.6, uy = 0.8;
+    const double wants[][4] = {{0, -10, 10, -10},
+                               {30, 20, 35, 25},
+                               {35, 25, 40, 25},
+                               {50, 20, 53, 24},
+                               {50, 20, 50 + ux * c + uy * s, 20 - ux * s + uy * c},
+                               {50, 20, 50 + ux * c - uy * s, 20 + ux * s + uy * c}};
     for (const auto& want : wants) {
         bool line = false;
         for (const auto& l : Imported()) {

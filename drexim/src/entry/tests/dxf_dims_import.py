@@ -14,8 +14,8 @@
                      block), a radius with 128 and 32 (text placed by the user), an ordinate along
                      X with all flags (230), and two linear ones with the ordinate's flag 64 (64
                      and 96), which no dimension may carry;
-         bad:        a dimension whose block is gone (its text "<> mm"), a leader of one vertex, one with a vertex
-                     given twice, beside a line and a good dimension (text format only).
+         bad:        a dimension whose block is gone (its text "<> mm"), a leader of one vertex, two with a vertex
+                     given twice (one of them the arrow point), beside a line and a good dimension (text format only).
     RELEASE R2000 (or later); FORMAT text or bin.
   dxf_dims_import.py view PATH
       each DIMENSION of model space in file order: "DIM type x11 y11 x13 y13 x14 y14"."""
@@ -95,6 +95,7 @@ def bad(doc):
     msp.add_linear_dim(base=(20, 5), p1=(20, 0), p2=(26, 0)).render()
     msp.add_leader([(0, 20), (5, 25)])
     msp.add_leader([(30, 20), (35, 25), (35, 25), (40, 25)])
+    msp.add_leader([(50, 20), (50, 20), (53, 24)])
     msp.add_line((0, -10), (10, -10))
 
 
