@@ -51,7 +51,6 @@ TEST_F(OffsetSurfaceTest, PointsLieAtTheDistanceAlongTheNormal) {
 
 TEST_F(OffsetSurfaceTest, VanishingNormalsGiveTheBasePoint) {
     const MDA_PTR apex_cone = Cone(0, 0.4, 5);
-    const MDA_PTR on_axis = Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi);
     const struct {
         const char* name;
         MDA_PTR base;
@@ -60,7 +59,6 @@ TEST_F(OffsetSurfaceTest, VanishingNormalsGiveTheBasePoint) {
         {"sphere north pole", Sphere(3), 0.8, kPi / 2},
         {"sphere south pole", Sphere(3), 2.0, -kPi / 2},
         {"cone apex", apex_cone, 1.3, 0},
-        {"revolved curve on the axis", on_axis, 0, 1.0},
     };
     for (const auto& c : cases) {
         double base[3], off[3];
@@ -73,6 +71,53 @@ TEST_F(OffsetSurfaceTest, VanishingNormalsGiveTheBasePoint) {
     double p[3] = {7, 7, 7};
     EXPECT_EQ(gdx_EvalSurfacePnt(0, OffsetSurf(along, 1), 0.5, 0.5, p), GDX_DEGEN_PARM);
     EXPECT_EQ(p[0], 7);
+}
+
+// Where a generatrix meets the axis the offset leaves along the limit of the normal down the
+// generatrix: a dome's pole moves along the axis onto the grown (or shrunk) sphere, a cone's apex
+// onto the circle its offset lines come from. Raw and normalised parameters, the pole at either
+// end of a generatrix whose range is not [0, 1].
+TEST_F(OffsetSurfaceTest, RevolvedOffsetsLeaveThePoleAlongTheLimitOfTheNormal) {
+    const double r = 2.0, d = 0.5, w = std::sqrt(0.5);
+    // Quarter circles of radius r about the origin in the xz plane, over [1, 3].
+    const MDA_PTR pole_first = Nurbs(2, {1, 1, 1, 3, 3, 3}, {0, 0, r, 1, r, 0, r, w, r, 0, 0, 1});
+    const MDA_PTR pole_last = Nurbs(2, {1, 1, 1, 3, 3, 3}, {r, 0, 0, 1, r, 0, r, w, 0, 0, r, 1});
+    const struct {
+        const char* name;
+        MDA_PTR base;
+        double pole;     // fraction of the generatrix range at the pole
+        double radius;   // of the sphere the offset lies on
+    } domes[] = {
+        {"pole at the start, normal outwards", Rev(pole_first, {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), 0, r + d},
+        {"pole at the end, normal inwards", Rev(pole_last, {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), 1, r - d},
+    };
+    for (const auto& c : domes)
+        for (const int opt : {0, int{GDX_EVAL_NORMALISED}})
+            for (const double f : {0.0, 5e-4, 0.01, 0.5})
+                for (const double v : {0.0, 0.3, 0.9}) {
+                    SCOPED_TRACE(testing::Message() << c.name << " option " << opt << " at " << f << ", " << v);
+                    const double g = c.pole == 0 ? f : 1 - f;
+                    double p[3];
+                    ASSERT_EQ(gdx_EvalSurfacePnt(opt, OffsetSurf(c.base, d), opt ? g : 1 + 2 * g,
+                                                 opt ? v : 2 * kPi * v, p), 0);
+                    EXPECT_NEAR(std::hypot(p[0], p[1], p[2]), c.radius, 1e-12);
+                    if (f == 0) {
+                        EXPECT_EQ(p[0], 0.0);
+                        EXPECT_EQ(p[1], 0.0);
+                    }
+                }
+    // A line from the axis at 45 degrees: the offset along each line of constant angle is the
+    // line moved by d along its normal, the apex included.
+    const MDA_PTR cone = OffsetSurf(Rev(Line({0, 0, 0}, {1, 0, 1}, 1, 3), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), d);
+    for (const double u : {1.0, 1.0 + 1e-9, 1.5})
+        for (const double v : {0.0, 1.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << "cone at " << u << ", " << v);
+            const double t = (u - 1) / 2, c = std::cos(v), s = std::sin(v);
+            const double want[3] = {(t - d * w) * c, (t - d * w) * s, t + d * w};
+            double p[3];
+            ASSERT_EQ(gdx_EvalSurfacePnt(0, cone, u, v, p), 0);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k], 1e-12) << k;
+        }
 }
 
 TEST_F(OffsetSurfaceTest, DerivativesAgreeWithDifferences) {
