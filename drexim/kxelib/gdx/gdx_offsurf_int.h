@@ -249,16 +249,13 @@ GDX_OFF_KIND(gdx_offset_surf, gdx__ApproxOffsetOffsetSurf, gdx__ApproxIsoParmOff
 #undef GDX_OFF_KIND
 
 // A line of constant v = value through the listed u values between start and end, each the
-// offset point of the base at (u, value) stored as it is.
+// offset point of the base at (u, value); under the tolerance method pieces are refined.
 inline KXX_CODE gdx__OffSectionLine(const void* base, double distance, const std::vector<double>& list,
                                     double value, double start, double end) {
-    gdx_approx_data* ws = gdx__ApproxData;
-    for (const double u : gdx__OffClipSamples(list, start, end)) {
-        double P[3];
-        if (const KXX_CODE rc = gdx__OffPointN(base, distance, u, value, P)) return rc;
-        if (const KXX_CODE rc = gdx__ApproxReserve(ws, 1)) return rc;
-        if (const KXX_CODE rc = gdx__ApproxPutSurfPoint(ws, P, u, value, 0.0, 0.0, 1.0, 1.0))
-            return rc;
-    }
-    return 0;
+    // The list follows the generating curve's own offset, which misses where the true offset
+    // leaves its plane (oblique extrusions, generatrices in space): pieces are refined.
+    return gdx__OffRefinedLine(
+        base, distance, gdx__OffClipSamples(list, start, end),
+        [&](double u, double* P) { return gdx__OffPointN(base, distance, u, value, P); },
+        [value](double u, double* pu, double* pv) { *pu = u, *pv = value; });
 }

@@ -57,6 +57,10 @@ class OffsetSurfaceTessellationTest : public TessellationTest {
         const double w = std::sqrt(0.5);
         return Nurbs(2, {0, 0, 0, 1, 1, 1}, {3, 0, 0, 1, 3, 0, 1, w, 2, 0, 1, 1});
     }
+    MDA_PTR DomeProfile() {  // a quarter circle of radius 2 from the pole on the z axis down
+        const double w = std::sqrt(0.5);
+        return Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 2, 1, 2, 0, 2, w, 2, 0, 0, 1});
+    }
     // Two bicubic patches along u meeting with a common tangent, one along v.
     MDA_PTR TwoPatches() {
         std::vector<std::vector<double>> p;
@@ -86,6 +90,9 @@ class OffsetSurfaceTessellationTest : public TessellationTest {
             {"extruded inwards", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0, 0, 1}, 2.0), -0.4},
             {"oblique extrusion", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0.6, 0, 1}, 2.0), 0.2},
             {"revolved", Rev(QuarterProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.25},
+            {"revolved space curve", Rev(Bent(), {-1, 0, 0}, {0.6, 0, 0.8}, 0.2, 1.4 * kPi), 0.1},
+            {"dome", Rev(DomeProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.25},
+            {"cone from its apex", Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.2},
             {"ruled", Ruled(arc, Arc(0, 0, 2, 3.0, 0.0, 0.7 * kPi), 0), 0.3},
             {"nurbs", Wavy(false), 0.1},
             {"rational nurbs", Wavy(true), -0.15},
@@ -108,11 +115,8 @@ TEST_F(OffsetSurfaceTessellationTest, MeshLinesOfEveryBaseLieOnTheOffsetWithinTh
                 EXPECT_GE(ws->seg_ends[k] - (k == 0 ? 0 : ws->seg_ends[k - 1]), 2) << k;
             EXPECT_LE(WorstOffSurface(off), 1e-12);
             EXPECT_LE(WorstDistanceFromBase(b.base, b.d), 1e-12);
-            // The copies of an oblique extrusion's section are sampled where the section's
-            // offset in its own plane needs points, which only approaches the true offset's.
-            const double slack = std::string(b.name) == "oblique extrusion" ? 1.1 : 1.0;
             if (method == GDX_APPROX_CHORD) {
-                EXPECT_LE(WorstRowChord(off), slack * kTol);
+                EXPECT_LE(WorstRowChord(off), kTol);
             }
             EXPECT_EQ(Depth(), 1);
             gdx__FreeApprox();
@@ -133,8 +137,7 @@ TEST_F(OffsetSurfaceTessellationTest, FacetGridsOfEveryBaseLieOnTheOffsetWithinT
         EXPECT_EQ(ws->num_of_strips, nu - 1);
         EXPECT_LE(WorstOffSurface(off), 1e-12);
         EXPECT_LE(WorstRowChord(off), kTol);
-        // As for the mesh lines of an oblique extrusion.
-        EXPECT_LE(WorstRungChord(off), std::string(b.name) == "oblique extrusion" ? 1.1 * kTol : kTol);
+        EXPECT_LE(WorstRungChord(off), kTol);
         EXPECT_EQ(Depth(), 1);
         gdx__FreeApprox();
     }
