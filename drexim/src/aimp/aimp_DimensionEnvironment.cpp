@@ -140,7 +140,14 @@ KXX_CODE aimp__SetDimTextDisplay(const dxf_dimension* dimension, const dxf_dimen
                                  OLM_LIST* map_info, int model) {
     const dxf_text_style_table_data* text_style = nullptr;
     void* t = nullptr;
-    const bool locked = style->shapefileobjhandle != 0 && mda_LockEntity(0, style->shapefileobjhandle, &t) == 0;
+    // The file names the text style by a handle, which may lead to an entity of another kind: that
+    // one is not read as a text style.
+    int type = 0, form = 0;
+    const bool locked = style->shapefileobjhandle != 0 &&
+                        mda_ReadTypeForm(style->shapefileobjhandle, &type, &form) == 0 &&
+                        ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)) ==
+                            DXF_TEXT_STYLE_TABLE_DATA_TF &&
+                        mda_LockEntity(0, style->shapefileobjhandle, &t) == 0;
     if (locked) text_style = static_cast<const dxf_text_style_table_data*>(t);
     // The host graphism of the text style, by the character-font table.
     const char* font = text_style != nullptr ? text_style->entry_name : "STANDARD";

@@ -169,6 +169,38 @@ TEST_F(DimensionEnvironmentTest, StateFromTheStyle) {
     EXPECT_EQ(Ints("UFDUAL", 1)[0], 1);
 }
 
+TEST_F(DimensionEnvironmentTest, TextStyleHandleOfAnotherKindIsNotReadAsOne) {
+    Start();
+    // A style of no text height takes it from its text style; a handle leading to a line gives
+    // what a style without a text style gives.
+    Load(Dimension(Style([](auto& s) { s.dimtxt = 0.0; }), [](auto&) {}));
+    const auto font = Ints("UNMGEC", 1);
+    const auto height = Doubles("UGEHAU", 1);
+    void* e = nullptr;
+    MDA_PTR line = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, axtx_DXFModel, DXF_LINE_TF, &e, &line), 0);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+    Load(Dimension(Style([&](auto& s) {
+                       s.dimtxt = 0.0;
+                       s.shapefileobjhandle = line;
+                   }),
+                   [](auto&) {}));
+    EXPECT_EQ(Ints("UNMGEC", 1), font);
+    EXPECT_EQ(Doubles("UGEHAU", 1), height);
+    // A text style proper gives its height.
+    MDA_PTR text = 0;
+    ASSERT_EQ(mda_AllocateEntity2(0, axtx_DXFModel, DXF_TEXT_STYLE_TABLE_DATA_TF, &e, &text), 0);
+    std::strcpy(static_cast<dxf_text_style_table_data*>(e)->entry_name, "STANDARD");
+    static_cast<dxf_text_style_table_data*>(e)->height = 7.0;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, text);
+    Load(Dimension(Style([&](auto& s) {
+                       s.dimtxt = 0.0;
+                       s.shapefileobjhandle = text;
+                   }),
+                   [](auto&) {}));
+    EXPECT_EQ(Doubles("UGEHAU", 1), std::vector<double>{7.0});
+}
+
 TEST_F(DimensionEnvironmentTest, ArrowCodesByBlockName) {
     Start();
     const struct {
