@@ -138,6 +138,59 @@ KXX_CODE gdx__ApproxProjSurfLoopCurve(int options, MDA_PTR surface, const gdx_co
                                       std::int32_t* open_u, std::int32_t* open_v,
                                       double* max_deviation);
 
+// ---- Boundary loops tessellated on their surfaces -------------------------------------------
+// Composite edge curves reach these through gdx_ApproxCurve. Points are appended to the current
+// workspace with their (u, v) normalised over the surface's bounds.
+//
+// A loop on a surface closed in u or v, by its parameter curves (or projected where the model
+// curves are preferred or a parameter curve is missing). Across a seam its values run on past 1
+// (up to 2); u_seam, v_seam: the finished loop runs across that seam. deviation: the largest
+// distance of a projected point from its model curve point (0 by the parameter curves).
+KXX_CODE gdx__ApproxSurfCompEdgeCurve(int options, const gdx_comp_edge_curve* cec,
+                                      std::int32_t* u_seam, std::int32_t* v_seam,
+                                      double* deviation);
+// The parameter step, taken at the surface's centre in u and in v, whose surface point stays
+// within tol of the centre point: the smaller of the two. *eps holds the starting step on entry
+// (normalised); GDX_EVAL_NORMALISED (1) gives the result in the surface's own units.
+KXX_CODE gdx__FindSurfaceApproxParmEps(int options, MDA_PTR surf, double tol, double* eps);
+// The two stages that settle the seams of a closed loop (workspace entries first..num_of_pnts-1):
+// the seam pass makes a single crossing explicit (the loop rotated to begin there, the seam point
+// doubled) and gives the count of crossings; the final form brings flagged loops onto one turn,
+// closes unseamed ones and lifts stretches that fall back from 2.
+KXX_CODE gdx__CECSeamPass(int first, int u_closed, int v_closed, std::int32_t* u_seam,
+                          std::int32_t* v_seam, int* crossings);
+// crossings < 0: the seam pass did not run.
+KXX_CODE gdx__CECSeamFinalForm(int first, int u_closed, int v_closed, int loop_closed, double eps,
+                               std::int32_t* u_seam, std::int32_t* v_seam, int crossings);
+// gdx__ApproxOpenSurfCmpEdgCrv: close the loop (its last point on the first).
+inline constexpr int GDX_CEC_CLOSE_LOOP = 0x400;
+// gdx__ApproxCurve: a composite edge curve goes to the open-surface tessellator whatever its
+// surface's closure.
+inline constexpr int GDX_CEC_AS_OPEN = 0x800;
+// A loop on a surface closed in neither direction, edge curve by edge curve, by the parameter
+// curve or projected from the model curve; poles doubled where the loop runs through them.
+// deviation: the largest distance moved onto the surface by the last projected edge curve.
+KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* cec,
+                                      double* deviation);
+// One model curve tessellated and projected onto the surface (model: the surface's model); the
+// sample grid is made at the first projection that needs it and kept for the loop's next ones.
+KXX_CODE gdx__ApproxProjOpenSurfLoopCrv(int options, int model, MDA_PTR surf,
+                                        gdx_rect_mesh** grid, MDA_PTR model_curve,
+                                        double* deviation);
+// Points of the surface along the parameter curve from breaks[0] to breaks[count - 1]
+// (GDX_EVAL_NORMALISED: breaks normalised over the curve), one run of one segment end.
+KXX_CODE gdx__SubDivOpenSurfLoopCurve(int options, MDA_PTR surf, MDA_PTR curve,
+                                      const double* breaks, int count);
+// Points of the surface along a loop of count normalised (u, v) points (values past a seam carried
+// on up to 2) taken from pieces: piece_ends[i] loop points up to the end of piece i, whose curve is
+// piece_curves[i]; piece_parms: each point's normalised parameter on its piece. A seam point is
+// inserted where the loop meets the seam; u_seam, v_seam: the loop runs across that seam. Values of
+// loop_uv may be folded back by 1 in place.
+KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
+                                  const std::int32_t* piece_ends, const MDA_PTR* piece_curves,
+                                  const double* piece_parms, int count, std::int32_t* u_seam,
+                                  std::int32_t* v_seam);
+
 // ---- Parameter loops closed over poles and seams --------------------------------------------
 // Loop arrays: (u, v) and model points of all loops one after another (grown here with realloc
 // and handed back, also on failure), the loops' sizes and the total count.
@@ -166,6 +219,47 @@ KXX_CODE gdx__AddApproxAllParmBndry(int options, MDA_PTR surf, std::int32_t* num
 // points through point k along it leaves free: low[side], high[side] in the other parameter.
 KXX_CODE gdx__ApproxFindTangentParms(int options, const double* loop_parm_pnts, int n, int k,
                                      int d, double* low, double* high);
+
+// ---- Curve-bounded surfaces tessellated -----------------------------------------------------
+// A locked curve-bounded surface appended to the current workspace as a curve mesh or, with the
+// settings' facets switch at 1, as facets; the entity is left as it is (the work is done on a
+// copy and its pieces, deleted again). deviation: the largest distance of a projected bound
+// point from the surface.
+KXX_CODE gdx__ApproxCBS(int options, const gdx_curve_bounded_surf* cbs, double* deviation);
+// Iso-parameter lines clipped to the bounds, then the bound loops, as polylines.
+KXX_CODE gdx__ApproxCBSAsMesh(int options, const gdx_curve_bounded_surf* cbs, double* deviation);
+// Columns of constant u between the bound points, joined into facet strips.
+KXX_CODE gdx__ApproxCBSAsFacets(int options, const gdx_curve_bounded_surf* cbs,
+                                double* deviation);
+// The bounds as closed loops of normalised (u, v) points with their model points (heap arrays
+// handed to the caller on success, who frees them): counts per loop, the open loop (-1 none, or
+// after the outer-loop check the loop of positive area), the seams it is open across, the box
+// of all parameter points and the largest deviation reported by the bound tessellation.
+KXX_CODE gdx__ApproxCBSAsParmLoops(int options, const gdx_curve_bounded_surf* cbs,
+                                   std::int32_t* num_loops, std::int32_t** counts, double** uv,
+                                   double** xyz, std::int32_t* num_points, std::int32_t* open_loop,
+                                   std::int32_t* u_open, std::int32_t* v_open, double* min,
+                                   double* max, double* range, double* deviation);
+// Moves the n points of the current workspace (one bound) into the loop arrays, which have room
+// for them: a bound that stays in one period as a loop of its own; one that runs across the u or
+// v seam (u_seam, v_seam) rotated to start at the seam and added to the open loop.
+KXX_CODE gdx__ApproxCheckOpenParmLoop(int options, int u_seam, int v_seam, int n,
+                                      std::int32_t* total, std::int32_t* counts, double* xyz,
+                                      double* uv, std::int32_t* num_loops,
+                                      std::int32_t* open_loop, std::int32_t* u_open,
+                                      std::int32_t* v_open);
+// Closes the open loop: its first point repeated after its last, joined by the iso-parameter
+// line between them.
+KXX_CODE gdx__ApproxCheckParmLoopClosed(int options, MDA_PTR surf, int u_open, int v_open,
+                                        int open_loop, int num_loops, std::int32_t* total,
+                                        std::int32_t* counts, double** xyz, double** uv);
+// With no loop open, the first loop of positive area becomes the open loop; with none, the
+// natural boundary of the surface is added as the outer loop (a single loop that is not
+// clockwise is left alone).
+KXX_CODE gdx__ApproxCheckAllDegnParmBnd(int options, MDA_PTR surf, std::int32_t* u_open,
+                                        std::int32_t* v_open, std::int32_t* open_loop,
+                                        std::int32_t* num_loops, std::int32_t* total,
+                                        std::int32_t** counts, double** xyz, double** uv);
 
 // ---- Boundary upkeep: gaps between loop curves, degenerate edge curves ----------------------
 // The parameter distance of the (u, v, 0) points p and q on a surface of the given bounds (u low,
@@ -267,3 +361,31 @@ inline constexpr int GDX_CONT_REPORT_ONLY = 2;
 // the old one is deleted and *cbs names the new one.
 KXX_CODE gdx__CBSImproveCECCont(int options, MDA_PTR* cbs, int parm_flag, int* all_closed);
 KXX_CODE gdx_CBSImproveParmCECCont(int options, MDA_PTR* cbs, int* all_closed);
+
+// ---- Preparing a curve-bounded surface for tessellation -------------------------------------
+// Generates the missing parameter curves of every edge curve of every bound on the base surface
+// (tolerance and the two counts handed to the generation), then splits composite ones.
+KXX_CODE gdx_CBSGenerateParmCurves(int options, double tol, int max_iter, int degree, MDA_PTR cbs);
+// Replaces every edge curve whose parameter curve is composite by one edge curve per member, in
+// the order the bound travels. A cbs of 0 does nothing.
+KXX_CODE gdx_CBSSplitCCParmCurves(int options, MDA_PTR cbs);
+// gdx__CBSImproveCECCont on the model curves (MODEL_SPACE_PNT_TOL).
+KXX_CODE gdx_CBSImproveModelCECCont(int options, MDA_PTR* cbs, int* all_closed);
+// A cbs whose natural boundary is its outer one gets that boundary as explicit edge curves, first
+// among its bounds; the handle designates the new surface. Otherwise nothing changes.
+KXX_CODE gdx_CBSRemoveImplicit(int options, MDA_PTR cbs);
+
+// ---- Seam crossings ---------------------------------------------------------------------------
+// gdx_CBSRemoveSeamCrossing: either bit skips turning the surface away from its seam.
+inline constexpr int GDX_SEAM_NO_ROTATE = 0x80;
+inline constexpr int GDX_SEAM_NO_ROTATE2 = 0x08;
+// Turns a full surface of revolution about its axis so that its seam lies in an angular gap that
+// no bound touches; its parameter curves are then deleted. status: 0 turned, 1 less than a full
+// turn, 2 natural outer boundary or already free, 3 no free angle, 4 not a usable surface of
+// revolution. flag and count: as the angle search gives them (count -1 unless it ran).
+KXX_CODE gdx_CBSRotateSurfFromSeam(int options, MDA_PTR cbs, int* status, int* flag, int* count);
+// Makes the bounds of cbs usable in parameter space across the seam of a closed base surface.
+// status: 1 turned away from the seam, usable as it is; 2 the loops closed into new curve-bounded
+// surfaces (array of count, malloc'd, the caller owns them and the array); 4 nothing done.
+KXX_CODE gdx_CBSRemoveSeamCrossing(int options, MDA_PTR cbs, double tol, int max_iter, int degree,
+                                   int* status, MDA_PTR** new_cbs, std::int32_t* new_count);
