@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surffit_int.h"
 
 namespace {
