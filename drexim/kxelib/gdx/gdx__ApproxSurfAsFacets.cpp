@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_cbs.h"
 
 // Facets of a surface given by its handle, by its kind. Analytic surfaces other than the plane
 // have no facet routine here.
@@ -29,10 +30,12 @@ KXX_CODE gdx__ApproxSurfAsFacets(int options, MDA_PTR surface) {
         case GDX_OFFSET_SURF_TF:
             rc = gdx__ApproxOffsetSurfAsFacets(options, static_cast<const gdx_offset_surf*>(e));
             break;
-        case GDX_CURVE_BOUNDED_SURF_TF:
-            // Bounded surfaces are tessellated through their own entry.
-            rc = mpm__SetError(0, GDX_ENTITYNOTSUPPORTED, MPM_ERROR);
+        case GDX_CURVE_BOUNDED_SURF_TF: {
+            double deviation = 0.0;
+            rc = gdx__ApproxCBSAsFacets(options, static_cast<const gdx_curve_bounded_surf*>(e),
+                                        &deviation);
             break;
+        }
         default:
             rc = mpm__SetError(0, GDX_ENTITYNOTSURFACE, MPM_ERROR);
     }
