@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_curvetools.h"
+#include "kxelib/mth/mth.h"
 
 namespace {
 struct GdxSplitEdgeCurve {
@@ -107,6 +109,29 @@ KXX_CODE gdx__SplitMember(GdxSplitEdgeCurve& copy, int model, std::size_t split_
     }
     return rc;
 }
+// The pieces come in the order of the members, which is the order of the composite's use; one
+// made for a use against the model curve is turned round, so that the first piece is the one at
+// the start of the model curve.
+KXX_CODE gdx__SplitInModelOrder(MDA_PTR mod_curve, MDA_PTR* made, int n) {
+    if (n < 2) return 0;
+    double start[3], first[3], last[3];
+    const auto piece_start = [](MDA_PTR ec, double* p) {
+        MDA_PTR piece = 0;
+        if (const KXX_CODE rc = gdx__WithLock(ec, [&](GdxLock& l) {
+                piece = l.as<const gdx_edge_curve>()->mod_curve;
+                return 0;
+            }))
+            return rc;
+        return gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, piece, 0.0, 0, p);
+    };
+    if (const KXX_CODE rc = gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, mod_curve, 0.0, 0, start))
+        return rc;
+    if (const KXX_CODE rc = piece_start(made[0], first)) return rc;
+    if (const KXX_CODE rc = piece_start(made[n - 1], last)) return rc;
+    if (mth_GetDistance(3, last, start) < mth_GetDistance(3, first, start))
+        std::reverse(made, made + n);
+    return 0;
+}
 }  // namespace
 
 KXX_CODE gdx__ECSplitCCParmCurves(int /*options*/, MDA_PTR edge_curve, int* count,
@@ -135,6 +160,10 @@ KXX_CODE gdx__ECSplitCCParmCurves(int /*options*/, MDA_PTR edge_curve, int* coun
         if (n == 0) {
             std::free(made);
             continue;
+        }
+        if (const KXX_CODE rc = gdx__SplitInModelOrder(copy.mod_curve, made, n)) {
+            std::free(made);
+            return rc;
         }
         *count = n;
         *new_edge_curves = made;
