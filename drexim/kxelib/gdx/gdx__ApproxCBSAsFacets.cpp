@@ -390,6 +390,17 @@ class GdxFacetSweep {
 };
 }  // namespace
 
+KXX_CODE gdx__ApproxParmLoopsAsFacets(MDA_PTR surf, GdxParmLoopSet* loops) {
+    double eu = 0.0, ev = 0.0;
+    if (const KXX_CODE rc = gdx__FindCBSParmEps(0, surf, loops->min, loops->max, &eu, &ev))
+        return rc;
+    if (const KXX_CODE rc = gdx__OuterLoopFirst(loops)) return rc;
+    if (const KXX_CODE rc = gdx__OuterLoopOriented(loops)) return rc;
+    if (const KXX_CODE rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS)) return rc;
+    GdxFacetSweep sweep(surf, *loops, eu, ev);
+    return sweep.run();
+}
+
 KXX_CODE gdx__ApproxCBSAsFacets(int /*options*/, const gdx_curve_bounded_surf* cbs,
                                 double* deviation) {
     *deviation = 0.0;
@@ -402,14 +413,7 @@ KXX_CODE gdx__ApproxCBSAsFacets(int /*options*/, const gdx_curve_bounded_surf* c
     ws->attr_proc = 0;
     GdxParmLoopSet loops;
     if (const KXX_CODE rc = loops.build(cbs, deviation)) return rc;
-    double eu = 0.0, ev = 0.0;
-    if (const KXX_CODE rc = gdx__FindCBSParmEps(0, cbs->surf, loops.min, loops.max, &eu, &ev))
-        return rc;
-    if (const KXX_CODE rc = gdx__OuterLoopFirst(&loops)) return rc;
-    if (const KXX_CODE rc = gdx__OuterLoopOriented(&loops)) return rc;
-    if (const KXX_CODE rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS)) return rc;
-    GdxFacetSweep sweep(cbs->surf, loops, eu, ev);
-    if (const KXX_CODE rc = sweep.run()) return rc;
+    if (const KXX_CODE rc = gdx__ApproxParmLoopsAsFacets(cbs->surf, &loops)) return rc;
     ws = gdx__ApproxData;
     ws->attr_proc = attr_in;
     ws->point_type = type_in;

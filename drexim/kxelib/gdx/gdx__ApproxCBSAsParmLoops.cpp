@@ -114,6 +114,19 @@ KXX_CODE gdx__ApproxCBSAsParmLoops(int /*options*/, const gdx_curve_bounded_surf
     }
     temp.pop();
     if (const KXX_CODE rc = add_degenerate()) return rc;
+    // A loop still open across the seam of a surface closed in one direction is closed along
+    // the seam line: the sweeps and crossing tests read every loop as closed, and the stretch
+    // between the loop's ends would otherwise be missing.
+    if ((w.u_open || w.v_open) && w.open_loop >= 0 && w.counts[w.open_loop] > 1) {
+        const std::int64_t first = gdx__LoopStart(w.counts, w.open_loop);
+        const std::int64_t last = first + w.counts[w.open_loop] - 1;
+        if (mth_GetDistance(2, w.uv + 2 * first, w.uv + 2 * last) > gdx_Tol(ZERO_TOL))
+            if (const KXX_CODE rc = gdx__ApproxCheckParmLoopClosed(0, surf, w.u_open, w.v_open,
+                                                                   w.open_loop, w.num_loops,
+                                                                   &w.total, w.counts, &w.xyz,
+                                                                   &w.uv))
+                return rc;
+    }
     double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
     if (w.total > 0) mth_FindMinMaxCoord(0, 2, w.total, w.uv, lo, hi);
     const double span[2] = {hi[0] - lo[0], hi[1] - lo[1]};

@@ -33,3 +33,8 @@ struct GdxParmLoopSet {
     }
     std::int64_t start(int loop) const { return gdx__LoopStart(counts, loop); }
 };
+
+// The facet sweep of gdx__ApproxCBSAsFacets over a loop set already built: the outer loop put
+// first and counter-clockwise, then columns of constant u between the bound points joined into
+// strips, appended to the current workspace.
+KXX_CODE gdx__ApproxParmLoopsAsFacets(MDA_PTR surf, GdxParmLoopSet* loops);

@@ -1,0 +1,213 @@
+// The facet sweep of a curve-bounded surface over loops of its parameter square: columns of
+// constant u through the bound points, joined into strips whose quadrilaterals cover exactly the
+// region inside the outer loop and outside the holes.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kxelib/gdx/gdx_cbs_approx_int.h"
+#include "kxelib/gdx/tests/cbs_fixture.h"
+
+namespace {
+
+using UV = std::vector<double>;  // (u, v) pairs, closed: the last repeats the first
+
+// A regular polygon of n sides about (cu, cv), counter-clockwise unless turned.
+UV Polygon(double cu, double cv, double r, int n, bool clockwise = false) {
+    UV out;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2.0 * M_PI * (i % n) / n * (clockwise ? -1.0 : 1.0) + 0.1;
+        out.insert(out.end(), {cu + r * std::cos(a), cv + r * std::sin(a)});
+    }
+    return out;
+}
+UV Reversed(const UV& l) {
+    UV out;
+    for (int i = int(l.size() / 2) - 1; i >= 0; --i) out.insert(out.end(), {l[2 * i], l[2 * i + 1]});
+    return out;
+}
+double Area(const UV& l) { return mth_Get2DArea(int(l.size() / 2), 2, l.data()); }
+
+// Whether (u, v) lies inside the closed polygon, by crossings.
+bool Inside(const UV& l, double u, double v) {
+    bool in = false;
+    const int n = int(l.size() / 2);
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const double ui = l[2 * i], vi = l[2 * i + 1], uj = l[2 * j], vj = l[2 * j + 1];
+        if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) in = !in;
+    }
+    return in;
+}
+
+class FacetSweep : public CbsFixture {
+  protected:
+    void SetUp() override {
+        CbsFixture::SetUp();
+        Push(2, 0.001);
+        ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    }
+    // The loop set of the loops, model points on the surface.
+    void Load(MDA_PTR surf, const std::vector<UV>& loops) {
+        set_.release();
+        for (const UV& l : loops) {
+            const int n = int(l.size() / 2);
+            set_.counts = static_cast<std::int32_t*>(std::realloc(set_.counts, sizeof(std::int32_t) * (set_.num_loops + 1)));
+            set_.uv = static_cast<double*>(std::realloc(set_.uv, sizeof(double) * 2 * (set_.total + n)));
+            set_.xyz = static_cast<double*>(std::realloc(set_.xyz, sizeof(double) * 3 * (set_.total + n)));
+            for (int i = 0; i < n; ++i) {
+                set_.uv[2 * (set_.total + i)] = l[2 * i];
+                set_.uv[2 * (set_.total + i) + 1] = l[2 * i + 1];
+                // A value past the seam stands for its point in the base period.
+                const double u = l[2 * i] > 1.0 ? l[2 * i] - 1.0 : l[2 * i];
+                ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, u, l[2 * i + 1],
+                                             set_.xyz + 3 * (set_.total + i)),
+                          0);
+            }
+            set_.counts[set_.num_loops++] = n;
+            set_.total += n;
+        }
+        set_.open_loop = -1;
+        mth_FindMinMaxCoord(0, 2, set_.total, set_.uv, set_.min, set_.max);
+        set_.range[0] = set_.max[0] - set_.min[0];
+        set_.range[1] = set_.max[1] - set_.min[1];
+    }
+    // The quadrilaterals of the strips, as the result entities make them: each pair of
+    // consecutive rungs (a, b), (c, d) of a strip bounds a, b, d, c.
+    static std::vector<std::array<int, 4>> Quads() {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        std::vector<std::array<int, 4>> out;
+        for (int s = 0, begin = 0; s < ws->num_of_strips; begin = ws->strip_ends[s++])
+            for (int e = begin + 1; e < ws->strip_ends[s]; ++e)
+                out.push_back({ws->facet_edges[2 * (e - 1)], ws->facet_edges[2 * (e - 1) + 1],
+                               ws->facet_edges[2 * e + 1], ws->facet_edges[2 * e]});
+        return out;
+    }
+    // Signed area in (u, v) of a quadrilateral, counter-clockwise positive.
+    static double QuadArea(const std::array<int, 4>& q) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        double a = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double* p = ws->parm(q[k]);
+            const double* r = ws->parm(q[(k + 1) % 4]);
+            a += p[0] * r[1] - r[0] * p[1];
+        }
+        return 0.5 * a;
+    }
+    // Area of a quadrilateral on the surface, by its two triangles.
+    static double ModelArea(const std::array<int, 4>& q) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        const auto tri = [ws](int a, int b, int c) {
+            double ab[3], ac[3], x[3];
+            for (int k = 0; k < 3; ++k)
+                ab[k] = ws->point(b)[k] - ws->point(a)[k], ac[k] = ws->point(c)[k] - ws->point(a)[k];
+            mth_CrossVector(ab, ac, x);
+            return 0.5 * mth_GetVectorMag(3, x);
+        };
+        return tri(q[0], q[1], q[2]) + tri(q[0], q[2], q[3]);
+    }
+    GdxParmLoopSet set_;
+};
+
+TEST_F(FacetSweep, QuadrilateralsCoverTheRegionExactlyOnAPlane) {
+    // On a plane the columns meet every bound vertex and the bounds are straight between
+    // columns: the quadrilaterals add up to the region to rounding, none reversed (no overlap),
+    // none with its centre in a hole or outside the outer loop.
+    const UV square = {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1};
+    const UV hole = Reversed({0.4, 0.4, 0.6, 0.4, 0.6, 0.6, 0.4, 0.6, 0.4, 0.4});
+    const UV diamond = Reversed({0.5, 0.2, 0.7, 0.35, 0.5, 0.5, 0.3, 0.35, 0.5, 0.2});
+    const UV ell = {0.1, 0.1, 0.9, 0.1, 0.9, 0.4, 0.45, 0.4, 0.45, 0.9, 0.1, 0.9, 0.1, 0.1};
+    const struct {
+        const char* what;
+        std::vector<UV> loops;
+    } cases[] = {
+        {"square", {square}},
+        {"clockwise square", {Reversed(square)}},
+        {"square hole", {square, hole}},
+        {"hole first", {hole, square}},
+        {"diamond hole", {square, diamond}},
+        {"two holes", {square, Reversed({0.2, 0.2, 0.3, 0.2, 0.3, 0.8, 0.2, 0.8, 0.2, 0.2}), hole}},
+        {"L shape", {ell}},
+        {"polygon with polygon hole", {Polygon(0.5, 0.5, 0.45, 24), Polygon(0.45, 0.55, 0.2, 11, true)}},
+    };
+    const MDA_PTR plane = Plane(2.0, 1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gdx_ResetApprox();
+        Load(plane, c.loops);
+        ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(plane, &set_), 0);
+        // The outer loop is the one of the largest area; the others are holes.
+        double outer = 0.0;
+        const UV* outer_loop = nullptr;
+        for (const UV& l : c.loops)
+            if (std::fabs(Area(l)) > outer) outer = std::fabs(Area(l)), outer_loop = &l;
+        double region = outer;
+        for (const UV& l : c.loops) {
+            if (&l != outer_loop) region -= std::fabs(Area(l));
+        }
+        const auto quads = Quads();
+        ASSERT_FALSE(quads.empty());
+        double uv_sum = 0.0, model_sum = 0.0;
+        for (const auto& q : quads) {
+            const double a = QuadArea(q);
+            EXPECT_GT(a, -1e-12);
+            uv_sum += a;
+            model_sum += ModelArea(q);
+            double cu = 0.0, cv = 0.0;
+            for (const int i : q) cu += gdx__ApproxData->parm(i)[0] / 4, cv += gdx__ApproxData->parm(i)[1] / 4;
+            if (a < 1e-9) continue;
+            EXPECT_TRUE(Inside(*outer_loop, cu, cv)) << cu << " " << cv;
+            for (const UV& l : c.loops) {
+                if (&l == outer_loop) continue;
+                EXPECT_FALSE(Inside(l, cu, cv)) << cu << " " << cv;
+            }
+        }
+        EXPECT_NEAR(uv_sum, region, 1e-12);
+        EXPECT_NEAR(model_sum, 2.0 * region, 1e-12);
+        EXPECT_LE(WorstOffSurface(plane), 1e-12);
+    }
+}
+
+TEST_F(FacetSweep, LoopRoundTheSeamGivesTheWholeTube) {
+    // The loop of a tube bounded by two circles: the bottom circle from the seam at u = 1 to its
+    // far copy at 2, the seam line, the top circle back and the seam line down. The sweep runs
+    // from one copy of the seam to the other and ends on the seam line, so the strips close the
+    // tube.
+    const double r = 2.0, h = 3.0;
+    const MDA_PTR cyl = Cylinder(r, h);
+    const int n = 64;
+    UV loop;
+    for (int k = 0; k <= n; ++k) loop.insert(loop.end(), {1.0 + double(k) / n, 0.0});
+    for (int k = n; k >= 0; --k) loop.insert(loop.end(), {1.0 + double(k) / n, 1.0});
+    loop.insert(loop.end(), {1.0, 0.0});
+    Load(cyl, {loop});
+    set_.open_loop = 0, set_.u_open = 1;
+    ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(cyl, &set_), 0);
+    double area = 0.0;
+    for (const auto& q : Quads()) area += ModelArea(q);
+    // The facets are the flat panels between the bound's 64 generators.
+    const double panels = n * 2.0 * r * std::sin(M_PI / n) * h;
+    EXPECT_NEAR(area, panels, 1e-9);
+    EXPECT_LE(WorstOffSurface(cyl), 1e-12);
+}
+
+TEST_F(FacetSweep, LoopsWithoutAnOuterOneOrAreaAreRefused) {
+    const MDA_PTR plane = Plane(1.0, 1.0);
+    const struct {
+        const char* what;
+        std::vector<UV> loops;
+        KXX_CODE code;
+    } cases[] = {
+        {"two islands",
+         {{0.1, 0.1, 0.4, 0.1, 0.4, 0.4, 0.1, 0.1}, {0.6, 0.6, 0.9, 0.6, 0.9, 0.9, 0.6, 0.6}},
+         GDX_BADBNDRY},
+        {"no area", {{0.1, 0.1, 0.9, 0.9, 0.1, 0.1}}, GDX_ZEROAREASURFACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(plane, c.loops);
+        EXPECT_EQ(gdx__ApproxParmLoopsAsFacets(plane, &set_), c.code);
+    }
+}
+
+}  // namespace
