@@ -164,26 +164,8 @@ class GdxFacetSweep {
                std::abs(idx(i + 1) - idx(i)) > 1 && du > gdx_Tol(ZERO_TOL);
     }
 
-    // A line of constant u' from va to vb, cut at whole values of v so that each piece lies in
-    // the base period; the points' v run on continuously.
     KXX_CODE line(double u, double va, double vb) {
-        const double lo = std::min(va, vb), hi = std::max(va, vb);
-        double a = lo;
-        while (true) {
-            const double whole = std::floor(a);
-            double b = std::min(hi, whole + 1.0);
-            gdx_approx_data* ws = gdx__ApproxData;
-            const int first = ws->num_of_pnts;
-            if (const KXX_CODE rc = gdx__ApproxIsoParmSurf(1, surf_, 0, u, a - whole, b - whole))
-                return rc;
-            ws = gdx__ApproxData;
-            for (int p = first; p < ws->num_of_pnts; ++p) ws->parm(p)[1] += whole;
-            if (b >= hi) break;
-            // The piece's last point is the next piece's first.
-            if (ws->num_of_pnts > first) --ws->num_of_pnts;
-            a = b;
-        }
-        return 0;
+        return gdx__ApproxIsoParmAcrossSeam(surf_, 0, u, va, vb);
     }
 
     KXX_CODE end_polyline(bool marked) {

@@ -41,8 +41,9 @@ KXX_CODE gdx__CBSMeshLines(MDA_PTR surf, const GdxParmLoopSet& loops, int d, int
             };
             const double a = snap(-0.01 + reach * pos[k] + loops.min[o]);
             const double b = snap(-0.01 + reach * pos[k + 1] + loops.min[o]);
-            if (0.0 <= a && a <= 1.0 && b <= 1.0)
-                if (const KXX_CODE rc = gdx__ApproxIsoParmSurf(1, surf, d, at, a, b)) return rc;
+            // Ends past the seam lie on the second turn of a bound that runs across it.
+            if (0.0 <= a && a <= 2.0 && b <= 2.0)
+                if (const KXX_CODE rc = gdx__ApproxIsoParmAcrossSeam(surf, d, at, a, b)) return rc;
             if (const KXX_CODE rc = gdx__ApproxEndSeg(gdx__ApproxData)) return rc;
         }
     }
@@ -50,25 +51,19 @@ KXX_CODE gdx__CBSMeshLines(MDA_PTR surf, const GdxParmLoopSet& loops, int d, int
 }
 }  // namespace
 
-KXX_CODE gdx__ApproxCBSAsMesh(int /*options*/, const gdx_curve_bounded_surf* cbs,
-                              double* deviation) {
-    *deviation = 0.0;
+KXX_CODE gdx__ApproxParmLoopsAsMesh(MDA_PTR surf, const GdxParmLoopSet& loops) {
     gdx_approx_data* ws = gdx__ApproxData;
-    if (ws == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
-    const std::int32_t attr_in = ws->attr_proc, type_in = ws->point_type;
-    GdxParmLoopSet loops;
-    if (const KXX_CODE rc = loops.build(cbs, deviation)) return rc;
     const int mu = ws->u_mesh_curves, mv = ws->v_mesh_curves;
     if (mu > 2 || mv > 2) {
         double eps[2] = {0.0, 0.0};
-        if (const KXX_CODE rc = gdx__FindCBSParmEps(0, cbs->surf, loops.min, loops.max, &eps[0], &eps[1]))
+        if (const KXX_CODE rc = gdx__FindCBSParmEps(0, surf, loops.min, loops.max, &eps[0], &eps[1]))
             return rc;
         // Ends of constant-u lines run in v and snap with the v epsilon, and the other way round.
         if (mu > 2)
-            if (const KXX_CODE rc = gdx__CBSMeshLines(cbs->surf, loops, 0, mu, loops.u_open, eps[1]))
+            if (const KXX_CODE rc = gdx__CBSMeshLines(surf, loops, 0, mu, loops.u_open, eps[1]))
                 return rc;
         if (mv > 2)
-            if (const KXX_CODE rc = gdx__CBSMeshLines(cbs->surf, loops, 1, mv, loops.v_open, eps[0]))
+            if (const KXX_CODE rc = gdx__CBSMeshLines(surf, loops, 1, mv, loops.v_open, eps[0]))
                 return rc;
     }
     std::int64_t start = 0;
@@ -84,6 +79,18 @@ KXX_CODE gdx__ApproxCBSAsMesh(int /*options*/, const gdx_curve_bounded_surf* cbs
         if (const KXX_CODE rc = gdx__ApproxEndSeg(ws)) return rc;
         start += n;
     }
+    return 0;
+}
+
+KXX_CODE gdx__ApproxCBSAsMesh(int /*options*/, const gdx_curve_bounded_surf* cbs,
+                              double* deviation) {
+    *deviation = 0.0;
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
+    const std::int32_t attr_in = ws->attr_proc, type_in = ws->point_type;
+    GdxParmLoopSet loops;
+    if (const KXX_CODE rc = loops.build(cbs, deviation)) return rc;
+    if (const KXX_CODE rc = gdx__ApproxParmLoopsAsMesh(cbs->surf, loops)) return rc;
     ws = gdx__ApproxData;
     ws->attr_proc = attr_in;
     ws->point_type = type_in;
