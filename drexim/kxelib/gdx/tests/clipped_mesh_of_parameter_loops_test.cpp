@@ -5,41 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kxelib/gdx/gdx_cbs_approx_int.h"
-#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gdx/tests/parm_loop_fixture.h"
 
 namespace {
 
-using UV = std::vector<double>;
-
-class ClippedMesh : public CbsFixture {
+class ClippedMesh : public ParmLoopFixture {
   protected:
-    void SetUp() override {
-        CbsFixture::SetUp();
-        Push(2, 0.001);
-    }
-    void Load(MDA_PTR surf, const std::vector<UV>& loops, int open_u = 0) {
-        set_.release();
-        for (const UV& l : loops) {
-            const int n = int(l.size() / 2);
-            set_.counts = static_cast<std::int32_t*>(std::realloc(set_.counts, sizeof(std::int32_t) * (set_.num_loops + 1)));
-            set_.uv = static_cast<double*>(std::realloc(set_.uv, sizeof(double) * 2 * (set_.total + n)));
-            set_.xyz = static_cast<double*>(std::realloc(set_.xyz, sizeof(double) * 3 * (set_.total + n)));
-            for (int i = 0; i < n; ++i) {
-                const int k = set_.total + i;
-                set_.uv[2 * k] = l[2 * i], set_.uv[2 * k + 1] = l[2 * i + 1];
-                const double u = l[2 * i] > 1.0 ? l[2 * i] - 1.0 : l[2 * i];
-                ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, u, l[2 * i + 1], set_.xyz + 3 * k), 0);
-            }
-            set_.counts[set_.num_loops++] = n;
-            set_.total += n;
-        }
-        set_.open_loop = open_u ? 0 : -1;
-        set_.u_open = open_u;
-        mth_FindMinMaxCoord(0, 2, set_.total, set_.uv, set_.min, set_.max);
-        set_.range[0] = set_.max[0] - set_.min[0];
-        set_.range[1] = set_.max[1] - set_.min[1];
-    }
     // Each polyline as (held value, first running value, last running value, point count).
     struct Run {
         double held, from, to;
@@ -58,7 +29,6 @@ class ClippedMesh : public CbsFixture {
         }
         return out;
     }
-    GdxParmLoopSet set_;
 };
 
 TEST_F(ClippedMesh, LinesStopAtTheOuterLoopAndAtHoles) {
@@ -106,12 +76,7 @@ TEST_F(ClippedMesh, BoundRoundTheSeamGetsLinesHalfAStepOffAndWholeCircles) {
     // A tube from seam to seam: constant-u lines half a step off the seam, so none falls on it;
     // the circle at mid height runs from one copy of the seam to the other.
     const MDA_PTR cyl = Cylinder(2.0, 3.0);
-    UV loop;
-    const int n = 16;
-    for (int k = 0; k <= n; ++k) loop.insert(loop.end(), {1.0 + double(k) / n, 0.0});
-    for (int k = n; k >= 0; --k) loop.insert(loop.end(), {1.0 + double(k) / n, 1.0});
-    loop.insert(loop.end(), {1.0, 0.0});
-    Load(cyl, {loop}, 1);
+    Load(cyl, {Tube(16)}, 1);
     gdx_approx_data* ws = gdx__ApproxData;
     ws->u_mesh_curves = 5, ws->v_mesh_curves = 3;
     ASSERT_EQ(gdx__ApproxParmLoopsAsMesh(cyl, set_), 0);

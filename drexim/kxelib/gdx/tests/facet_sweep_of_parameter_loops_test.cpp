@@ -6,12 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "kxelib/gdx/gdx_cbs_approx_int.h"
-#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gdx/tests/parm_loop_fixture.h"
 
 namespace {
 
-using UV = std::vector<double>;  // (u, v) pairs, closed: the last repeats the first
+using UV = std::vector<double>;  // closed (u, v) loops: the last point repeats the first
 
 // A regular polygon of n sides about (cu, cv), counter-clockwise unless turned.
 UV Polygon(double cu, double cv, double r, int n, bool clockwise = false) {
@@ -40,37 +39,11 @@ bool Inside(const UV& l, double u, double v) {
     return in;
 }
 
-class FacetSweep : public CbsFixture {
+class FacetSweep : public ParmLoopFixture {
   protected:
     void SetUp() override {
-        CbsFixture::SetUp();
-        Push(2, 0.001);
+        ParmLoopFixture::SetUp();
         ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
-    }
-    // The loop set of the loops, model points on the surface.
-    void Load(MDA_PTR surf, const std::vector<UV>& loops) {
-        set_.release();
-        for (const UV& l : loops) {
-            const int n = int(l.size() / 2);
-            set_.counts = static_cast<std::int32_t*>(std::realloc(set_.counts, sizeof(std::int32_t) * (set_.num_loops + 1)));
-            set_.uv = static_cast<double*>(std::realloc(set_.uv, sizeof(double) * 2 * (set_.total + n)));
-            set_.xyz = static_cast<double*>(std::realloc(set_.xyz, sizeof(double) * 3 * (set_.total + n)));
-            for (int i = 0; i < n; ++i) {
-                set_.uv[2 * (set_.total + i)] = l[2 * i];
-                set_.uv[2 * (set_.total + i) + 1] = l[2 * i + 1];
-                // A value past the seam stands for its point in the base period.
-                const double u = l[2 * i] > 1.0 ? l[2 * i] - 1.0 : l[2 * i];
-                ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, u, l[2 * i + 1],
-                                             set_.xyz + 3 * (set_.total + i)),
-                          0);
-            }
-            set_.counts[set_.num_loops++] = n;
-            set_.total += n;
-        }
-        set_.open_loop = -1;
-        mth_FindMinMaxCoord(0, 2, set_.total, set_.uv, set_.min, set_.max);
-        set_.range[0] = set_.max[0] - set_.min[0];
-        set_.range[1] = set_.max[1] - set_.min[1];
     }
     // The quadrilaterals of the strips, as the result entities make them: each pair of
     // consecutive rungs (a, b), (c, d) of a strip bounds a, b, d, c.
@@ -106,7 +79,6 @@ class FacetSweep : public CbsFixture {
         };
         return tri(q[0], q[1], q[2]) + tri(q[0], q[2], q[3]);
     }
-    GdxParmLoopSet set_;
 };
 
 TEST_F(FacetSweep, QuadrilateralsCoverTheRegionExactlyOnAPlane) {
@@ -169,19 +141,12 @@ TEST_F(FacetSweep, QuadrilateralsCoverTheRegionExactlyOnAPlane) {
 }
 
 TEST_F(FacetSweep, LoopRoundTheSeamGivesTheWholeTube) {
-    // The loop of a tube bounded by two circles: the bottom circle from the seam at u = 1 to its
-    // far copy at 2, the seam line, the top circle back and the seam line down. The sweep runs
-    // from one copy of the seam to the other and ends on the seam line, so the strips close the
-    // tube.
+    // The sweep runs from one copy of the seam to the other and ends on the seam line, so the
+    // strips close the tube.
     const double r = 2.0, h = 3.0;
     const MDA_PTR cyl = Cylinder(r, h);
     const int n = 64;
-    UV loop;
-    for (int k = 0; k <= n; ++k) loop.insert(loop.end(), {1.0 + double(k) / n, 0.0});
-    for (int k = n; k >= 0; --k) loop.insert(loop.end(), {1.0 + double(k) / n, 1.0});
-    loop.insert(loop.end(), {1.0, 0.0});
-    Load(cyl, {loop});
-    set_.open_loop = 0, set_.u_open = 1;
+    Load(cyl, {Tube(n)}, 1);
     ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(cyl, &set_), 0);
     double area = 0.0;
     for (const auto& q : Quads()) area += ModelArea(q);
