@@ -103,7 +103,14 @@ public:
     virtual Rc ensureOwner(std::string_view owner, DbError& err) = 0;
     // Rows the statement done last (a prepared one or an immediate one) changed; -1 when unknown.
     virtual std::int64_t changes() const { return -1; }
+    // What was read of the catalogue (the tables of owner QLMSYS) stands while this stays the
+    // same; 0 when nothing read stands (another session's changes may be seen at any statement).
+    virtual std::uint64_t catalogue_epoch() const { return 0; }
 };
+
+// Whether a statement text may change rows of the catalogue: a change of rows that names its
+// owner, or anything but a query or a change of rows (a change of the schema, a transaction's end).
+bool may_change_catalogue(std::string_view sql);
 
 std::unique_ptr<Backend> make_sqlite_backend();
 std::unique_ptr<Backend> make_postgres_backend();

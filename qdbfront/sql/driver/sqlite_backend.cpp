@@ -58,6 +58,16 @@ void map_error(sqlite3* db, int rc, DbError& e) {
 
 class SqliteBackend;
 
+// Moves on whenever what was read of the catalogue may no longer hold (shared by every
+// connection, so that one made anew never meets the count of the one before).
+std::uint64_t catalogue_count = 1;
+void catalogue_may_change() { ++catalogue_count; }
+
+// Rows changed by anything, a trigger too: a row of the catalogue's tables moves the count on.
+void row_changed(void*, int, const char*, const char* table, sqlite3_int64) {
+    if (table && std::strncmp(table, "QLMSYS.", 7) == 0) catalogue_may_change();
+}
+
 // Statements the front end is done with, kept for the next prepare of the same text: the front
 // end prepares the same few statements again for every instance. A change of the schema empties it.
 class StmtCache {
@@ -109,7 +119,8 @@ class SqliteStmt final : public Stmt {
 public:
     SqliteStmt(SqliteBackend& b, sqlite3_stmt* s, std::shared_ptr<StmtCache> cache, std::string sql)
         : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0),
-          cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()) {}
+          cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()),
+          changes_catalogue_(may_change_catalogue(sql_)) {}
     ~SqliteStmt() override { cache_->give(std::move(sql_), s_, made_); }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
@@ -197,6 +208,7 @@ private:
     std::shared_ptr<StmtCache> cache_;
     std::string sql_;
     unsigned made_;
+    const bool changes_catalogue_;
 };
 
 class SqliteBackend final : public Backend {
@@ -220,11 +232,14 @@ public:
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_, 10000);
+        sqlite3_update_hook(db_, row_changed, nullptr);
         cache_ = std::make_shared<StmtCache>(db_);
+        catalogue_may_change();
         return true;
     }
     void disconnect() override {
         if (!db_) return;
+        catalogue_may_change();
         if (cache_) cache_->close();
         cache_.reset();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -251,6 +266,7 @@ public:
         if (!begin(err)) return Rc::Error;
         if (changes_schema(sql)) cache_->clear();
         int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (may_change_catalogue(sql)) catalogue_may_change();
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
             return Rc::Error;
@@ -264,10 +280,16 @@ public:
     }
     Rc ensureOwner(std::string_view, DbError&) override { return Rc::Ok; }
     std::int64_t changes() const override { return db_ ? sqlite3_changes64(db_) : -1; }
+    // Reads inside one transaction see one state of the database: what was read stands until the
+    // transaction ends or this connection may have changed it. Outside one, nothing stands.
+    std::uint64_t catalogue_epoch() const override {
+        return db_ && !sqlite3_get_autocommit(db_) ? catalogue_count : 0;
+    }
 
     // A transaction starts with the first statement after a commit or rollback.
     bool begin(DbError& err) {
         if (!sqlite3_get_autocommit(db_)) return true;
+        catalogue_may_change();
         int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
@@ -291,6 +313,7 @@ private:
         return true;
     }
     Rc end(const char* what, DbError& err) {
+        catalogue_may_change();
         if (sqlite3_get_autocommit(db_)) return Rc::Ok;
         int rc = sqlite3_exec(db_, what, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -402,6 +425,7 @@ Rc SqliteStmt::execute_with(const Sqlda* da, DaPlan& plan, std::vector<Value>& v
 Rc SqliteStmt::run(DbError& err) {
     int rc = sqlite3_step(s_);
     stepped_ = true;
+    if (changes_catalogue_) catalogue_may_change();
     if (rc == SQLITE_ROW) {
         pending_ = true;
         first_rc_ = rc;

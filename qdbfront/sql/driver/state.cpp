@@ -88,6 +88,21 @@ bool counts_rows(std::string_view sql) {
     return word("UPDATE") || word("DELETE");
 }
 
+bool may_change_catalogue(std::string_view sql) {
+    while (!sql.empty() && (sql.front() == ' ' || sql.front() == '(' || sql.front() == '\n')) sql.remove_prefix(1);
+    auto at = [&](std::size_t i, std::string_view w) {
+        if (sql.size() - i < w.size()) return false;
+        for (std::size_t k = 0; k < w.size(); ++k)
+            if (host::to_upper(sql[i + k]) != w[k]) return false;
+        return true;
+    };
+    if (at(0, "SELECT") || at(0, "VALUES")) return false;
+    if (!at(0, "INSERT") && !at(0, "UPDATE") && !at(0, "DELETE") && !at(0, "WITH")) return true;
+    for (std::size_t i = 0; i + 6 <= sql.size(); ++i)
+        if (at(i, "QLMSYS")) return true;
+    return false;
+}
+
 void report_done(Dbca* dbca, bool counts) {
     Driver& d = driver();
     if (counts && d.be && d.be->changes() == 0) report(dbca, kNoMoreRows, nullptr, d.product);
