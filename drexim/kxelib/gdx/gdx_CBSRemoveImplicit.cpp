@@ -12,18 +12,14 @@ struct GdxImplicitCBS {
 };
 
 KXX_CODE gdx__ReadImplicitCBS(MDA_PTR cbs, GdxImplicitCBS* out) {
-    GdxLock lock;
-    if (const KXX_CODE rc = gdx__LockKind(lock, cbs, GDX_CURVE_BOUNDED_SURF_TF)) return rc;
-    const auto* s = lock.as<const gdx_curve_bounded_surf>();
-    out->implicit_outer = s->implicit_outer;
-    out->surf = s->surf;
-    try {
-        if (s->comp_edge_curve != nullptr && s->num_of_bounds > 0)
-            out->bounds.assign(s->comp_edge_curve, s->comp_edge_curve + s->num_of_bounds);
-    } catch (const std::bad_alloc&) {
-        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
-    }
-    return lock.close(0, 0, __LINE__);
+    return gdx__ReadEntityArray<gdx_curve_bounded_surf>(
+        cbs, GDX_CURVE_BOUNDED_SURF_TF,
+        [out](const gdx_curve_bounded_surf& s) {
+            out->implicit_outer = s.implicit_outer;
+            out->surf = s.surf;
+            return std::pair{s.comp_edge_curve, s.num_of_bounds};
+        },
+        &out->bounds);
 }
 
 // One side of the parameter rectangle as an edge curve: the straight parameter curve from
