@@ -206,6 +206,44 @@ TEST_F(CbsPreparation, EdgeCurveAcrossTheSeamIsCutInTheOrderOfTravel) {
     }
 }
 
+// The rectangle of angles -1 to 1.2 and heights 1 to 2 on a cylinder: both its arcs cross the
+// seam, one used forwards and one backwards; the bound is scanned until neither needs cutting.
+TEST_F(CbsPreparation, EveryEdgeCurveAcrossTheSeamInABoundIsCut) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto arc = [&](double z) {
+        const double m[12] = {std::cos(-1.0), -std::sin(-1.0), 0, 0, std::sin(-1.0),
+                              std::cos(-1.0), 0, 0, 0, 0, 1, z};
+        return EdgeCurve(PlacedArc(2, 0.0, 2.2, m), {cyl}, {0});
+    };
+    const auto side = [&](double a, double z0, double z1) {
+        const double x = 2 * std::cos(a), y = 2 * std::sin(a);
+        return EdgeCurve(Poly({x, y, z0, x, y, z1}), {cyl}, {0});
+    };
+    const MDA_PTR cec = Cec({1, 1, 0, 1}, {arc(1), side(1.2, 1, 2), arc(2), side(-1.0, 2, 1)});
+    const MDA_PTR cbs = Cbs(cyl, {cec});
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(0, kTol, 10, 3, cbs), 0);
+    const UseList uses = Uses(cec);
+    ASSERT_EQ(uses.size(), 6u);
+    const std::vector<int> senses = {1, 1, 1, 0, 0, 1};
+    double area = 0.0;
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "use " << k);
+        EXPECT_EQ(uses[k].first, senses[k]);
+        const MDA_PTR parm = Parm(uses[k].second);
+        ASSERT_NE(Kind(parm), GDX_COMP_CURVE_TF);
+        const auto& next = uses[(k + 1) % uses.size()];
+        const auto end = UseEnd(uses[k].second, uses[k].first, 1);
+        const auto start = UseEnd(next.second, next.first, 0);
+        EXPECT_LT(mth_GetDistance(3, end.data(), start.data()), 1e-9);
+        // Each piece is straight in the parameters: its trapezoid under v = 0.
+        const auto a = CurvePoint(parm, 0.0), b = CurvePoint(parm, 1.0);
+        area += 0.5 * (b[0] - a[0]) * (a[1] + b[1]);
+    }
+    // The integral of v du round the pieces, the jumps along the seam left out: the negated area
+    // of the 2.2 x 1 rectangle travelled counter-clockwise.
+    EXPECT_NEAR(area, -2.2, 1e-9);
+}
+
 // The natural boundary of a plane of parameter rectangle [0, 4] x [0, 3] with two holes becomes
 // the first of three bounds: four edge curves counter-clockwise round the rectangle, each with its
 // straight parameter curve and the surface's line over it.
