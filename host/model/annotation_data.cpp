@@ -10,7 +10,9 @@ namespace host::model {
 
 namespace {
 
-inline constexpr std::int64_t kTag = 0x414E4E31;  // "ANN1": the layout of the words below
+inline constexpr std::int64_t kTag = 0x414E4E32;  // "ANN2": the layout of the words below
+// "ANN1": the same without the value scale at the end, as records were written before it.
+inline constexpr std::int64_t kTagWithoutScale = 0x414E4E31;
 // A component list or text longer than this is not one an annotation can hold.
 inline constexpr std::size_t kMaxItems = 1u << 20;
 
@@ -194,12 +196,15 @@ std::vector<Word> encode(const AnnotationData& a) {
         for (int v : {c.row, c.kind, c.code, c.value_kind, c.modifier_kind, c.modifier}) w.i(v);
         w.s(c.text);
     }
+    w.r(a.value_scale);
     return std::move(w.words);
 }
 
 bool decode(std::span<const Word> words, AnnotationData& a) {
     a = {};
-    if (words.empty() || get_int(words[0]) != kTag) return false;
+    if (words.empty()) return false;
+    const std::int64_t tag = get_int(words[0]);
+    if (tag != kTag && tag != kTagWithoutScale) return false;
     Reader r(words.subspan(1));
     a.ext.resize(r.count(8));
     for (ExtLine& e : a.ext) {
@@ -268,6 +273,7 @@ bool decode(std::span<const Word> words, AnnotationData& a) {
         for (int* v : {&c.row, &c.kind, &c.code, &c.value_kind, &c.modifier_kind, &c.modifier}) *v = r.i();
         c.text = r.s();
     }
+    if (tag == kTag) a.value_scale = r.r();
     return r.done();
 }
 

@@ -84,6 +84,8 @@ struct AnnotationData {
     // A geometric tolerance: its point, angle (degrees), height and compartments.
     double tx = 0.0, ty = 0.0, tangle = 0.0, theight = 0.0;
     std::vector<ToleranceCell> cells;
+    // The scale of a dimension's value definition.
+    double value_scale = 1.0;
 };
 
 // The words of a component record and back; false when the words do not hold together.

@@ -215,6 +215,35 @@ int read_segment(const int* n, const int* elem, const int* i, const int* j, int*
     });
 }
 
+// Sets the graphism and height of a dimension's value text, the dimension's own state saying the
+// same for those that read them from it, and what `more` sets of its components (false: a value
+// it refuses): the routine's result.
+template <class F>
+int set_value_text(const int* n, int dim, const char* graphism, std::size_t graphism_len, const double* height,
+                   int* ier, F&& more) {
+    const std::string_view gname(graphism, graphism_len);
+    const Graphism* g = graphism_by_name(gname);
+    if (!g) {
+        if (!annotation_arg(n, dim, 2, ier)) return host::kFailed;
+        return refuse(ier, err::kNoSuchResource, {host::rtrim(gname)});
+    }
+    if (!(*height > 0.0) || !std::isfinite(*height)) return refuse(ier, err::kBadValue, {}, {dim});
+    return change_annotation(n, dim, 2, ier, [&](Model& m, AnnotationData& a) {
+        if (a.texts.empty() || !more(a)) return err::kBadValue;
+        TextLine& t = a.texts.front();
+        t.graphism = std::string(g->name);
+        t.height = *height;
+        t.width = *height * g->spacing;
+        t.length = box_length(t);
+        std::array<std::int32_t, 12> numbers;
+        numbers.fill(g->number);
+        if (const int code = set_parameter(m, "UGRAPH", 4, 12, numbers.data(), dim)) return code;
+        if (const int code = set_parameter(m, "UGEHAU", 8, 1, height, dim)) return code;
+        frame_value_text(m, dim, a);
+        return 0;
+    });
+}
+
 }  // namespace
 
 namespace host::model {
@@ -580,27 +609,15 @@ int gyadwc(const int* n, const int* dim, const int*, const int* position, const 
 int gymdva(const int* n, const int* dim, const int*, const int*, const int*, const char* graphism, const char*,
            const double* height, const double*, const int*, const char*, const int*, const char*, int* ier,
            std::size_t graphism_len, std::size_t, std::size_t, std::size_t) {
-    const std::string_view gname(graphism, graphism_len);
-    const Graphism* g = graphism_by_name(gname);
-    if (!g) {
-        if (!annotation_arg(n, *dim, 2, ier)) return host::kFailed;
-        return refuse(ier, err::kNoSuchResource, {host::rtrim(gname)});
-    }
-    if (!(*height > 0.0) || !std::isfinite(*height)) return refuse(ier, err::kBadValue, {}, {*dim});
-    return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
-        if (a.texts.empty()) return err::kBadValue;
-        TextLine& t = a.texts.front();
-        t.graphism = std::string(g->name);
-        t.height = *height;
-        t.width = *height * g->spacing;
-        t.length = box_length(t);
-        // The dimension's own state says the same, for those that read the graphism from it.
-        std::array<std::int32_t, 12> numbers;
-        numbers.fill(g->number);
-        if (const int code = set_parameter(m, "UGRAPH", 4, 12, numbers.data(), *dim)) return code;
-        if (const int code = set_parameter(m, "UGEHAU", 8, 1, height, *dim)) return code;
-        frame_value_text(m, *dim, a);
-        return 0;
+    return set_value_text(n, *dim, graphism, graphism_len, height, ier, [](AnnotationData&) { return true; });
+}
+
+int gymdvd(const int* n, const int* elem, const int*, const int*, const char* graphism, const int*, const int*,
+           const double* scale, const double* height, int* ier, std::size_t graphism_len) {
+    return set_value_text(n, *elem, graphism, graphism_len, height, ier, [&](AnnotationData& a) {
+        if (!(*scale > 0.0) || !std::isfinite(*scale)) return false;
+        a.value_scale = *scale;
+        return true;
     });
 }
 

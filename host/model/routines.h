@@ -368,10 +368,17 @@ int gyraxd(const int* n, const int* elem, const int* line, char* graphism, doubl
 // (sel[0] and sel[1] are not read); a and b receive the line and string; width the character width.
 int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* graphism,
            double* height, double* width, int* ier, std::size_t graphism_len);
-// A dimension's value text: its graphism (16) and reference character height; format receives the
-// value format, scale 1, a and b 0 (part is not read).
+// The number of lines of a text (a and b are not read).
+int gynaxi(const int* n, const int* elem, const int* a, const int* b, int* lines, int* ier);
+// A dimension's value definition: its text's graphism (16) and reference character height and the
+// value scale; format receives the value format, a and b 0 (part is not read). gymdvd writes the
+// graphism, height and scale back (part, format, a and b are not read); kNoSuchResource for an
+// unknown graphism, kBadValue for a height or scale not above 0.
 int gyrdvd(const int* n, const int* elem, const int* part, int* format, char* graphism, int* a, int* b,
            double* scale, double* height, int* ier, std::size_t graphism_len);
+int gymdvd(const int* n, const int* elem, const int* part, const int* format, const char* graphism,
+           const int* a, const int* b, const double* scale, const double* height, int* ier,
+           std::size_t graphism_len);
 // A text's kind set (1 or 2); the anchor point it was made at; its enclosing box as four points
 // (xmin, ymin), (xmax, ymax), (xmax, ymin), (xmin, ymax) (the first two are its corners); moving a
 // text and all its components by an offset (mode is not read).

@@ -247,9 +247,11 @@ int gicbpl(const int* n, const int* bplane, int* ier) {
     return make_current(n, *bplane, kind::kPlane, kind::kBplaneForm, ges::kBplane, ier);
 }
 
+// The background planes of the current workspace.
 int gisbpl(const int* n, int* bplane, int* end, int* ier) {
-    return walk(n, bplane, kind::kPlane, end, ier,
-                [](const Model&, const Header& h, int) { return h.form == kind::kBplaneForm; });
+    return walk(n, bplane, kind::kPlane, end, ier, [](const Model& m, const Header& h, int) {
+        return h.form == kind::kBplaneForm && h.workspace == m.g(ges::kWorkspace);
+    });
 }
 
 int girdtl(const int* n, int* state, int* ier) {

@@ -241,6 +241,13 @@ int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* 
     });
 }
 
+int gynaxi(const int* n, const int* elem, const int*, const int*, int* lines, int* ier) {
+    return read_annotation(n, *elem, 1, ier, [&](const Model&, const AnnotationData& a) {
+        *lines = static_cast<int>(a.texts.size());
+        return 0;
+    });
+}
+
 int gyrdvd(const int* n, const int* elem, const int*, int* format, char* graphism, int* a, int* b,
            double* scale, double* height, int* ier, std::size_t graphism_len) {
     return read_annotation(n, *elem, 2, ier, [&](const Model& m, const AnnotationData& d) {
@@ -249,7 +256,7 @@ int gyrdvd(const int* n, const int* elem, const int*, int* format, char* graphis
         *format = blk.size() > 2 ? get32(blk[1], 0) : 0;
         host::copy_out(d.texts.front().graphism, graphism, graphism_len);
         *a = *b = 0;
-        *scale = 1.0;
+        *scale = d.value_scale;
         *height = d.texts.front().height;
         return 0;
     });

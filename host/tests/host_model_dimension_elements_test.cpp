@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/lists/lists.h"
+#include "host/model/annotation_data.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -459,6 +460,59 @@ TEST_F(DimensionTest, DamagedComponentRecordRefused) {
         EXPECT_EQ(hm::read_image(hm::image(m), &why), nullptr);
         EXPECT_EQ(why, "element " + std::to_string(rec) + ": annotation components do not hold together");
     }
+}
+
+// The value definition's scale is the dimension's own: written with its text's graphism and
+// height, refused when it is not above 0, kept through a model file; a record written before
+// dimensions kept one gives 1.
+TEST_F(DimensionTest, ValueScaleWrittenReadAndKept) {
+    const int p1 = point(0, 0), p2 = point(20, 0);
+    const double at[2] = {0, 10}, zero = 0;
+    const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
+    int dim = 0, ier = -1;
+    ASSERT_EQ(gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0);
+    const auto definition = [&](double* scale, double* height) {
+        int format = 0, a = -1, b = -1;
+        char graphism[16];
+        EXPECT_EQ(gyrdvd(&n_, &dim, &one, &format, graphism, &a, &b, scale, height, &ier, sizeof graphism), 0);
+        EXPECT_EQ(format, 1);
+        return std::string(graphism, sizeof graphism);
+    };
+    double scale = 0, height = 0;
+    EXPECT_EQ(definition(&scale, &height), "STANDARD        ");
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(height, 3.5);
+    const host::Fixed<16> roman("ROMAN"), nosuch("NOSUCH");
+    const double twice = 2.5, taller = 5.0;
+    ASSERT_EQ(gymdvd(&n_, &dim, &one, &one, roman.data(), &z, &z, &twice, &taller, &ier, 16), 0);
+    EXPECT_EQ(definition(&scale, &height), "ROMAN           ");
+    EXPECT_EQ(scale, 2.5);
+    EXPECT_EQ(height, 5.0);
+    double geom[5];
+    text(dim, 1, nullptr, geom);
+    EXPECT_NEAR(geom[0], 5 * 5.0 * 0.68, kTol);  // "20.00" in the new graphism's width
+    for (const double bad : {0.0, -2.0, std::nan("")}) {
+        EXPECT_EQ(gymdvd(&n_, &dim, &one, &one, roman.data(), &z, &z, &bad, &taller, &ier, 16), 1);
+        EXPECT_EQ(ier, err::kBadValue);
+    }
+    EXPECT_EQ(gymdvd(&n_, &dim, &one, &one, nosuch.data(), &z, &z, &twice, &taller, &ier, 16), 1);
+    EXPECT_EQ(ier, err::kNoSuchResource);
+    definition(&scale, &height);
+    EXPECT_EQ(scale, 2.5);
+    ASSERT_EQ(write(n_, "DIMS", &ier), 0);
+    hm::clear_all();
+    ASSERT_EQ(read(n_, "DIMS", &ier), 0) << ier;
+    definition(&scale, &height);
+    EXPECT_EQ(scale, 2.5);
+    // The older layout: its own tag, no scale at the end.
+    const hm::Model& m = *hm::slot(n_);
+    std::vector<hm::Word> old = hm::encode(hm::load_annotation(m, dim));
+    old.pop_back();
+    hm::set_int(old[0], 0x414E4E31);
+    hm::AnnotationData a;
+    ASSERT_TRUE(hm::decode(old, a));
+    EXPECT_EQ(a.value_scale, 1.0);
+    EXPECT_EQ(a.texts.front().text, "20.00");
 }
 
 // A model written and read back keeps its dimensions' components.

@@ -60,7 +60,13 @@ TEST_F(StructureTest, WalksGiveTheElementsOfTheirContainerInOrder) {
     EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
     const int draft = 2, plane3 = 3, plane6 = 6, plane14 = 14, set9 = 9, set11 = 11;
     EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisvi1(&n_, &draft, a, e, i); }), (std::vector<int>{4, 7}));
-    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisbpl(&n_, a, e, i); }), (std::vector<int>{3, 6, 14}));
+    // The background planes of the current workspace: the master's, then the detail's.
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisbpl(&n_, a, e, i); }), (std::vector<int>{3, 6}));
+    const int detail = 13;
+    int ier = 0;
+    ASSERT_EQ(gicdet(&n_, &detail, &ier), 0);
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisbpl(&n_, a, e, i); }), (std::vector<int>{14}));
+    ASSERT_EQ(gicmas(&n_, &ier), 0);
     EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane3, a, e, i); }), (std::vector<int>{5}));
     EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane6, a, e, i); }), (std::vector<int>{8}));
     EXPECT_EQ(walk([&](int* a, int* e, int* i) { return giselb(&n_, &plane14, a, e, i); }), (std::vector<int>{15}));

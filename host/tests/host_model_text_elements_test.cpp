@@ -122,7 +122,12 @@ TEST_F(TextTest, LinesLaidOutFromTheAnchor) {
     EXPECT_EQ(anchor[1], 20);
     // A second line: the first moves up by the spacing, the block's bottom stays at the anchor.
     const int sel[4] = {0, 1, 2, 1}, minus = -1, z = 0, two = 2;
+    int lines = 0;
+    ASSERT_EQ(gynaxi(&n_, &e, &z, &z, &lines, &ier), 0);
+    EXPECT_EQ(lines, 1);
     ASSERT_EQ(gymaxc(&n_, &e, sel, &minus, &z, &two, "EF", &ier, 2), 0);
+    ASSERT_EQ(gynaxi(&n_, &e, &z, &z, &lines, &ier), 0);
+    EXPECT_EQ(lines, 2);
     EXPECT_EQ(line(e, 2, refs), "EF");
     EXPECT_NEAR(refs[1], 21, kTol);
     line(e, 1, refs);
