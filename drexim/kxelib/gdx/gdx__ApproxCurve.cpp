@@ -1,4 +1,25 @@
 #include "kxelib/gdx/gdx_approx_kinds.h"
+#include "kxelib/gdx/gdx_loopcurve_int.h"
+
+namespace {
+// A boundary loop goes to the tessellator of its surface's closure; the results are left in the
+// workspace for the curve-bounded surface code.
+KXX_CODE gdx__ApproxCompEdgeCurve(int options, const gdx_comp_edge_curve* cec) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    ws->edge_result = 0.0;
+    ws->edge_result_a = ws->edge_result_b = 0;
+    if (options & GDX_CEC_AS_OPEN) return gdx__ApproxOpenSurfCmpEdgCrv(options, cec, &ws->edge_result);
+    if (cec->num_of_edge_curves < 1 || cec->surf_curves == nullptr)
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    GdxLoopEdge e0;
+    if (const KXX_CODE rc = gdx__ReadLoopEdge(cec->surf_curves[0].edge_curve, &e0)) return rc;
+    int u_closed = 0, v_closed = 0;
+    if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, e0.surf, &u_closed, &v_closed)) return rc;
+    if (!u_closed && !v_closed) return gdx__ApproxOpenSurfCmpEdgCrv(options, cec, &ws->edge_result);
+    return gdx__ApproxSurfCompEdgeCurve(options, cec, &ws->edge_result_a, &ws->edge_result_b,
+                                        &ws->edge_result);
+}
+}  // namespace
 
 KXX_CODE gdx__ApproxCurve(int options, void* curve) {
     gdx_approx_data* ws = gdx__ApproxData;
@@ -21,6 +42,8 @@ KXX_CODE gdx__ApproxCurve(int options, void* curve) {
             return gdx_ApproxTrimCurve(options, static_cast<const gdx_trim_curve*>(curve));
         case GDX_OFFSET_CURVE_TF:
             return gdx_ApproxOffsetCurve(options, static_cast<const gdx_offset_curve*>(curve));
+        case GDX_COMP_EDGE_CURVE_TF:
+            return gdx__ApproxCompEdgeCurve(options, static_cast<const gdx_comp_edge_curve*>(curve));
         default:
             return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
     }
