@@ -145,6 +145,54 @@ TEST_F(CbsPreparation, ParameterCurvesOfEveryEdgeFollowTheirModelCurves) {
     }
 }
 
+// A face on a cylinder with a hole, used turned round: its curve-bounded surface has the surface
+// turned round and no parameter curves. Made again, they follow the model curves and run so that
+// the outer loop encloses its share of the parameter rectangle counter-clockwise, the hole its
+// share clockwise.
+TEST_F(CbsPreparation, ParameterCurvesOfAFaceUsedTurnedRound) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto arc = [&](double z, double a0, double a1) {
+        const double m[12] = {std::cos(a0), -std::sin(a0), 0, 0, std::sin(a0), std::cos(a0), 0, 0,
+                              0, 0, 1, z};
+        return EdgeCurve(PlacedArc(2, 0.0, a1 - a0, m), {cyl},
+                         {Poly({a0, z, 0, a1, z, 0})});
+    };
+    const auto side = [&](double a, double z0, double z1) {
+        const double x = 2 * std::cos(a), y = 2 * std::sin(a);
+        return EdgeCurve(Poly({x, y, z0, x, y, z1}), {cyl}, {Poly({a, z0, 0, a, z1, 0})});
+    };
+    // Outer [1, 2.5] x [0.5, 2] counter-clockwise, hole [1.5, 2] x [1, 1.5] clockwise.
+    const MDA_PTR outer = Loop({{1, Edge(arc(0.5, 1, 2.5), 1)}, {1, Edge(side(2.5, 0.5, 2), 1)},
+                                {0, Edge(arc(2, 1, 2.5), 1)}, {1, Edge(side(1, 2, 0.5), 1)}});
+    const MDA_PTR hole = Loop({{1, Edge(side(1.5, 1, 1.5), 1)}, {1, Edge(arc(1.5, 1.5, 2), 1)},
+                               {1, Edge(side(2, 1.5, 1), 1)}, {0, Edge(arc(1, 1.5, 2), 1)}});
+    MDA_PTR cbs = 0;
+    ASSERT_EQ(gdx_FaceToCBS(1, Face(cyl, 1, {{1, outer}, {1, hole}}), 0, &cbs), 0);
+    const MDA_PTR surf = Read<gdx_curve_bounded_surf>(cbs).surf;
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+    const std::vector<MDA_PTR> bounds = Bounds(cbs);
+    ASSERT_EQ(bounds.size(), 2u);
+    // As fractions of the parameter rectangle, which the turned surface may scale.
+    double rect[4];
+    ASSERT_EQ(gdx_GetSurfPBounds(0, surf, rect), 0);
+    const double scale = (rect[1] - rect[0]) * (rect[3] - rect[2]) / (kTwoPi * 3);
+    const double want[2] = {1.5 * 1.5 * scale, -0.5 * 0.5 * scale};
+    for (std::size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(testing::Message() << "bound " << b);
+        double area = 0.0;
+        for (const auto& [sense, ec] : Uses(bounds[b])) {
+            const MDA_PTR parm = Parm(ec);
+            ASSERT_NE(parm, 0u);
+            EXPECT_LT(ImageGap(surf, parm, Read<gdx_edge_curve>(ec).mod_curve), kTol);
+            for (int i = 0; i < 32; ++i) {
+                const auto p = CurvePoint(parm, i / 32.0), q = CurvePoint(parm, (i + 1) / 32.0);
+                area += 0.5 * (p[0] * q[1] - q[0] * p[1]);
+            }
+        }
+        EXPECT_NEAR(area, want[b], 1e-9);
+    }
+}
+
 TEST_F(CbsPreparation, EdgeCurvesThatHaveTheirParameterCurvesAreLeftAlone) {
     const MDA_PTR plane = Plane(4, 3);
     const MDA_PTR parm = Poly({0.5, 0.5, 0, 3, 0.5, 0});
@@ -331,6 +379,7 @@ TEST_F(CbsPreparation, BadInput) {
     const MDA_PTR plane = Plane(4, 3);
     EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, 0), 0);
     EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, plane), GDX_INVALIDENTITYTYPE);
+    EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, mda_MakePtr(model_ + 7, 1)), GDX_INVALIDMODEL);
     EXPECT_EQ(gdx_CBSGenerateParmCurves(0, kTol, 10, 3, plane), GDX_INVALIDENTITYTYPE);
     EXPECT_EQ(gdx_CBSRemoveImplicit(0, plane), GDX_INVALIDENTITYTYPE);
     MDA_PTR cbs = plane;
