@@ -68,11 +68,11 @@ class ShellAndSolidApproximationTest : public CbsFixture {
     }
 };
 
-// Curve-bounded surfaces of faces are not tessellated yet: every face is reported and left out,
-// and the shell still succeeds, with its surfaces gone from both models.
+// Faces on an entity that is no surface cannot be made curve-bounded surfaces: every face is
+// reported and left out, and the shell still succeeds, with nothing left in either model.
 TEST_F(ShellAndSolidApproximationTest, FacesThatGiveNothingAreReportedAndLeftOut) {
-    const MDA_PTR plane = Plane(10, 10);
-    const MDA_PTR shell = Shell({Square(plane, 4, 0, 1), Square(plane, 0, 0, 2)});
+    const MDA_PTR not_a_surface = Poly({0, 0, 0, 1, 0, 0});
+    const MDA_PTR shell = Shell({Square(not_a_surface, 4, 0, 1), Square(not_a_surface, 0, 0, 2)});
     const MDA_PTR solid = Solid({shell});
     const int target = NewModel();
     const int before = EntitiesIn(model_);
