@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_cbs_approx_int.h"
+#include "kxelib/gdx/gdx_loopcurve_int.h"
 
 namespace {
 // The loop set being assembled; its arrays are released unless handed on.
@@ -9,25 +10,6 @@ struct GdxLoopWork {
     std::int32_t* counts = nullptr;
     double *uv = nullptr, *xyz = nullptr;
     ~GdxLoopWork() { std::free(counts), std::free(uv), std::free(xyz); }
-};
-
-// Pops the temporary workspace on the way out while it is still the current one.
-class GdxTempApprox {
-  public:
-    KXX_CODE push() {
-        if (const KXX_CODE rc = gdx__AllocateNewApproxFromLast()) return rc;
-        ws_ = gdx__ApproxData;
-        return 0;
-    }
-    gdx_approx_data* get() const { return gdx__ApproxData == ws_ ? ws_ : nullptr; }
-    void pop() {
-        if (ws_ != nullptr && gdx__ApproxData == ws_) gdx__FreeApprox();
-        ws_ = nullptr;
-    }
-    ~GdxTempApprox() { pop(); }
-
-  private:
-    gdx_approx_data* ws_ = nullptr;
 };
 }  // namespace
 
@@ -40,7 +22,7 @@ KXX_CODE gdx__ApproxCBSAsParmLoops(int /*options*/, const gdx_curve_bounded_surf
     if (gdx__ApproxData == nullptr) return mpm__SetError(0, GDX_NOAPPROXDATA, MPM_ERROR);
     const MDA_PTR surf = cbs->surf;
     const int bounds = cbs->num_of_bounds > 0 && cbs->comp_edge_curve != nullptr ? cbs->num_of_bounds : 0;
-    GdxTempApprox temp;
+    GdxScratchApprox temp;
     if (const KXX_CODE rc = temp.push()) return rc;
     int closed_u = 0, closed_v = 0;
     if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surf, &closed_u, &closed_v)) return rc;

@@ -13,14 +13,11 @@ namespace {
 constexpr int kDetailNotLoadable = 5643;
 constexpr int kNoPatternData = 1726;
 
-void ErrorBlock(const char* detail, int ier) {
-    std::printf(" \n %s\n   IER = %d\n \n", detail, ier);
-}
-
 struct Failed {
     int ier;
 };
-void Check(int result, int ier) {
+// ier is read once the call has run.
+void Check(int result, const int& ier) {
     if (result != 0 || ier != 0) throw Failed{ier != 0 ? ier : 1};
 }
 
@@ -189,7 +186,7 @@ extern "C" int wg3det(const int* model_arg, const double* scale, int* ier) {
         }
     } catch (const Failed& f) {
         *ier = f.ier;
-        ErrorBlock("- Error in exploding flipped/rotated dittos", *ier);
+        entry_ErrorBlock(nullptr, "- Error in exploding flipped/rotated dittos", *ier);
         return 1;
     }
     return 0;

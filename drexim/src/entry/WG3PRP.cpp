@@ -7,24 +7,6 @@
 
 namespace {
 
-// The master scale: the current view's scale in the drawing state, else 1.0.
-int Initialize(int model, double* master, int* ier) {
-    *ier = 0;
-    *master = 1.0;
-    if (gicmas(&model, ier) != 0) return 1;
-    int ws = 0, state = 0, draft = 0, vref = 0, view = 0, layer = 0;
-    if (gircur(&model, &ws, &state, &draft, &vref, &view, &layer, ier) != 0) return 1;
-    if (state > 1) return 0;
-    int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
-    double scale = 1.0, angle = 0, origin[2], window[4];
-    if (girvie(&model, &view, &d, &w, &filter, &bplane, &set, &scale, &mirror, &angle, origin,
-               window, &flag, ier) != 0) {
-        return 1;
-    }
-    *master = scale;
-    return 0;
-}
-
 void Step(const char* name, int ier) {
     if (ier != 0) {
         std::printf("  - error in %s : %d\n", name, ier);
@@ -40,7 +22,7 @@ extern "C" int wg3prp(const int* model, double* symbol_scale, int* ier) {
     std::printf("\n\nSPECIFIC KARVEN PREPROCESSING\n");
     double master = 1.0;
     int e = 0;
-    Initialize(*model, &master, &e);
+    entry_ViewScale(*model, &master, &e);
     Step(e != 0 ? "initializating" : "initializating", e);
     *symbol_scale = master != 0.0 ? 1.0 / master : 1.0;
     wg3det(model, &master, &e);

@@ -17,7 +17,17 @@ int dxfuni(const char* name, const int* length, double* factor, std::size_t name
 int dxfwdw(const int* model, int* ier);
 int wg3det(const int* model, const double* scale, int* ier);
 int wg3prp(const int* model, double* symbol_scale, int* ier);
+int wg4pop(const int* model, int* ier);
 }
+
+// The scale of the current view of a host model, its master workspace made current first; 1.0
+// outside the drawing state. 1 on a failing host call, with its error in ier.
+int entry_ViewScale(int model, double* scale, int* ier);
+// The error block of the pre- and post-processing on standard output: a blank line, the header
+// and the detail line when given, the error number and a blank line, each with one leading
+// blank. The number stands a blank further on under the header of texts and dimensions.
+inline constexpr char kEntryProcessorError[] = "ERROR IN PROCESSOR TO DXF";
+void entry_ErrorBlock(const char* header, const char* detail, int ier);
 
 // The translator status as the export entry's host error number.
 int entry_ExportError(int status);
@@ -37,7 +47,8 @@ std::string entry_Declaration(const char* key, std::size_t max = kEntryWord);
 struct EntryFailed {
     int ier;
 };
-void entry_Check(int result, int ier);
+// ier is read once the call has run: an argument read beside the call may be read before it.
+void entry_Check(int result, const int& ier);
 // The text of a keyword's value as written (its real value into *real when asked).
 std::string entry_Field(const char* key, double* real = nullptr);
 std::string entry_Lower(const std::string& text);

@@ -35,7 +35,7 @@ void entry_LoadDeclarations() {
     g7alod(&mode, "VLKDXF                     ", &value, &ier, 27);
 }
 
-void entry_Check(int result, int ier) {
+void entry_Check(int result, const int& ier) {
     if (result != 0 || ier != 0) throw EntryFailed{ier != 0 ? ier : 1};
 }
 

@@ -45,17 +45,6 @@ class FacetSweep : public ParmLoopFixture {
         ParmLoopFixture::SetUp();
         ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
     }
-    // The quadrilaterals of the strips, as the result entities make them: each pair of
-    // consecutive rungs (a, b), (c, d) of a strip bounds a, b, d, c.
-    static std::vector<std::array<int, 4>> Quads() {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        std::vector<std::array<int, 4>> out;
-        for (int s = 0, begin = 0; s < ws->num_of_strips; begin = ws->strip_ends[s++])
-            for (int e = begin + 1; e < ws->strip_ends[s]; ++e)
-                out.push_back({ws->facet_edges[2 * (e - 1)], ws->facet_edges[2 * (e - 1) + 1],
-                               ws->facet_edges[2 * e + 1], ws->facet_edges[2 * e]});
-        return out;
-    }
     // Signed area in (u, v) of a quadrilateral, counter-clockwise positive.
     static double QuadArea(const std::array<int, 4>& q) {
         const gdx_approx_data* ws = gdx__ApproxData;
@@ -117,7 +106,7 @@ TEST_F(FacetSweep, QuadrilateralsCoverTheRegionExactlyOnAPlane) {
         for (const UV& l : c.loops) {
             if (&l != outer_loop) region -= std::fabs(Area(l));
         }
-        const auto quads = Quads();
+        const auto quads = FacetQuads();
         ASSERT_FALSE(quads.empty());
         double uv_sum = 0.0, model_sum = 0.0;
         for (const auto& q : quads) {
@@ -149,7 +138,7 @@ TEST_F(FacetSweep, LoopRoundTheSeamGivesTheWholeTube) {
     Load(cyl, {Tube(n)}, 1);
     ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(cyl, &set_), 0);
     double area = 0.0;
-    for (const auto& q : Quads()) area += ModelArea(q);
+    for (const auto& q : FacetQuads()) area += ModelArea(q);
     // The facets are the flat panels between the bound's 64 generators.
     const double panels = n * 2.0 * r * std::sin(M_PI / n) * h;
     EXPECT_NEAR(area, panels, 1e-9);

@@ -1,10 +1,23 @@
 #pragma once
 // Loop sets of a surface's parameter square made by hand, for the tessellators that work on them.
+#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "kxelib/gdx/gdx_cbs_approx_int.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
+
+// The quadrilaterals of the facet strips in the current workspace, as the result entities make
+// them: each pair of consecutive rungs (a, b), (c, d) of a strip bounds a, b, d, c.
+inline std::vector<std::array<int, 4>> FacetQuads() {
+    const gdx_approx_data* ws = gdx__ApproxData;
+    std::vector<std::array<int, 4>> out;
+    for (int s = 0, begin = 0; s < ws->num_of_strips; begin = ws->strip_ends[s++])
+        for (int e = begin + 1; e < ws->strip_ends[s]; ++e)
+            out.push_back({ws->facet_edges[2 * (e - 1)], ws->facet_edges[2 * (e - 1) + 1],
+                           ws->facet_edges[2 * e + 1], ws->facet_edges[2 * e]});
+    return out;
+}
 
 class ParmLoopFixture : public CbsFixture {
   protected:

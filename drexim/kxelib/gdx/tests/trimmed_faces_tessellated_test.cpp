@@ -1,0 +1,300 @@
+// Faces with holes on a plane, a cylinder, a sphere and a NURBS surface tessellated into facets:
+// the facets cover the trimmed region (their area that of the region within what the chord
+// tolerance allows), none lies in a hole or outside the outer loop, and strips meet without
+// gaps along the loops and across the seams; bounds that cannot make a region are refused.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/tests/parm_loop_fixture.h"
+
+namespace {
+using P3 = std::array<double, 3>;
+constexpr double kPi = std::numbers::pi;
+constexpr double kTol = 0.001;
+
+class TrimmedFaces : public CbsFixture {
+  protected:
+    void SetUp() override {
+        CbsFixture::SetUp();
+        Push(2, kTol);
+        ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+        ASSERT_EQ(gdx_SetLinearApproxWarnings(0), 0);
+    }
+    // A placement: origin o, x axis x, z axis z (3 x 4, row-major).
+    static std::array<double, 12> Frame(P3 o, P3 x, P3 z) {
+        double y[3];
+        mth_CrossVector(z.data(), x.data(), y);
+        return {x[0], y[0], z[0], o[0], x[1], y[1], z[1], o[1], x[2], y[2], z[2], o[2]};
+    }
+    MDA_PTR ModelEdge(MDA_PTR surf, MDA_PTR curve) { return EdgeCurve(curve, {surf}, {0}); }
+    MDA_PTR LoopOf(const std::vector<MDA_PTR>& edge_curves) {
+        std::vector<gdx_edge_use> uses;
+        for (const MDA_PTR ec : edge_curves) uses.push_back({1, Edge(ec, 1)});
+        return Loop(uses);
+    }
+    // The face or curve-bounded surface tessellated into the workspace.
+    KXX_CODE Tessellate(MDA_PTR e) {
+        gdx_ResetApprox();
+        return gdx_ApproxSurface(0, e);
+    }
+    static P3 Pnt(int i) {
+        const double* p = gdx__ApproxData->point(i);
+        return {p[0], p[1], p[2]};
+    }
+    static double TriArea(const P3& a, const P3& b, const P3& c) {
+        double ab[3], ac[3], x[3];
+        for (int k = 0; k < 3; ++k) ab[k] = b[k] - a[k], ac[k] = c[k] - a[k];
+        mth_CrossVector(ab, ac, x);
+        return 0.5 * mth_GetVectorMag(3, x);
+    }
+    // Area of all facets, each corner and the centre of each facet held against the region:
+    // inside(p) is the signed distance of a model point from the region's border along the
+    // surface, positive inside.
+    struct Measure {
+        double area = 0.0, worst_corner = 0.0, worst_centre = 0.0;
+        int facets = 0;
+    };
+    static Measure Facets(const std::function<double(const P3&)>& inside) {
+        Measure m;
+        for (const auto& q : FacetQuads()) {
+            const P3 a = Pnt(q[0]), b = Pnt(q[1]), c = Pnt(q[2]), d = Pnt(q[3]);
+            const double area = TriArea(a, b, c) + TriArea(a, c, d);
+            m.area += area;
+            if (area <= 1e-12) continue;
+            ++m.facets;
+            for (const P3& p : {a, b, c, d}) m.worst_corner = std::min(m.worst_corner, inside(p));
+            P3 centre{};
+            for (int k = 0; k < 3; ++k) centre[k] = (a[k] + b[k] + c[k] + d[k]) / 4;
+            m.worst_centre = std::min(m.worst_centre, inside(centre));
+        }
+        return m;
+    }
+};
+
+TEST_F(TrimmedFaces, PlaneWithAHoleIsCoveredExactly) {
+    // The rectangle (1, 1)-(5, 4) at z = 1 less the square (2, 2)-(3, 3): straight bounds on a
+    // plane, so the facets give the area to rounding.
+    const MDA_PTR plane = Plane(10, 10);
+    const auto ec = [&](std::vector<double> xyz) { return ModelEdge(plane, Poly(xyz)); };
+    const MDA_PTR outer = LoopOf({ec({1, 1, 1, 5, 1, 1, 5, 4, 1, 1, 4, 1, 1, 1, 1})});
+    const MDA_PTR hole = LoopOf({ec({2, 2, 1, 2, 3, 1, 3, 3, 1, 3, 2, 1, 2, 2, 1})});
+    const MDA_PTR face = Face(plane, 1, {{1, outer}, {1, hole}});
+    ASSERT_EQ(Tessellate(face), 0);
+    const Measure m = Facets([](const P3& p) {
+        const double out = std::min({p[0] - 1, 5 - p[0], p[1] - 1, 4 - p[1]});
+        const double in = std::max({2 - p[0], p[0] - 3, 2 - p[1], p[1] - 3});
+        return std::min(out, in);
+    });
+    EXPECT_NEAR(m.area, 11.0, 1e-9);
+    EXPECT_GE(m.worst_corner, -1e-9);
+    EXPECT_GE(m.worst_centre, -1e-9);
+    EXPECT_GT(m.facets, 4);
+}
+
+TEST_F(TrimmedFaces, TubeWithAHoleAcrossTheSeam) {
+    // A tube of radius 2 and height 3 bounded by its bottom and top circles, with a hole from
+    // -30 to 30 degrees and height 1 to 2 that straddles the seam at 0 degrees. Chords within
+    // tol of a circle of radius r lose at most tol / (3 r) of the area they span: the outer
+    // facets lose that much, the hole's facets give back as much of the hole.
+    const double r = 2.0, h = 3.0, a = kPi / 6;
+    const MDA_PTR cyl = Cylinder(r, h);
+    const auto at = [&](double t, double z) { return P3{r * std::cos(t), r * std::sin(t), z}; };
+    const auto line = [&](P3 p, P3 q) { return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]})); };
+    // Circle arcs at height z from angle t on, counter-clockwise seen from above or not.
+    const auto arc = [&](double z, double t, double sweep, bool ccw) {
+        const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
+        return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
+    };
+    // The tube on the left of both circles; the hole clockwise seen from outside.
+    const MDA_PTR bottom = LoopOf({arc(0, 0, 2 * kPi, true)});
+    const MDA_PTR top = LoopOf({arc(h, 0, 2 * kPi, false)});
+    const MDA_PTR hole = LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
+                                 line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)});
+    const MDA_PTR face = Face(cyl, 1, {{1, bottom}, {1, top}, {1, hole}});
+    ASSERT_EQ(Tessellate(face), 0);
+    const double outer = 2 * kPi * r * h, cut = 2 * a * r * 1.0, loss = kTol / (3 * r);
+    const Measure m = Facets([&](const P3& p) {
+        const double t = std::atan2(p[1], p[0]);
+        const double off_hole = std::max(r * (std::fabs(t) - a), std::fabs(p[2] - 1.5) - 0.5);
+        return std::min({p[2], h - p[2], off_hole});
+    });
+    EXPECT_GE(m.area, outer * (1 - loss) - cut - 1e-9);
+    EXPECT_LE(m.area, outer - cut * (1 - loss) + 1e-9);
+    EXPECT_GE(m.worst_corner, -1e-9);
+    EXPECT_GE(m.worst_centre, -kTol);
+}
+
+TEST_F(TrimmedFaces, SphereCapThroughThePole) {
+    // A cap of angular radius 40 degrees about a direction 40 degrees from the axis: its circle
+    // passes through the north pole. Its loop runs counter-clockwise about the surface normal.
+    const double R = 2.0, al = 40.0 * kPi / 180.0;
+    const MDA_PTR sphere = Sphere(R);
+    const P3 c{1, 2, 3}, d{std::sin(al), 0, std::cos(al)};
+    const SurfDerivs sd = Eval(sphere, 0.0, 0.5, 1, GDX_EVAL_NORMALISED);
+    double n[3];
+    mth_CrossVector(At(sd, 1, 0), At(sd, 0, 1), n);
+    const double* p0 = At(sd, 0, 0);
+    const double outward = n[0] * (p0[0] - c[0]) + n[1] * (p0[1] - c[1]) + n[2] * (p0[2] - c[2]);
+    const double side = outward > 0 ? 1.0 : -1.0;
+    const P3 o{c[0] + R * std::cos(al) * d[0], c[1], c[2] + R * std::cos(al) * d[2]};
+    const auto f = Frame(o, {0, 1, 0}, {side * d[0], 0, side * d[2]});
+    const MDA_PTR face = Face(sphere, 1, {{1, LoopOf({ModelEdge(sphere, PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data()))})}});
+    ASSERT_EQ(Tessellate(face), 0);
+    const double cap = 2 * kPi * R * R * (1 - std::cos(al));
+    // The angle from d, less the cap's: inside the cap when negative.
+    const Measure m = Facets([&](const P3& p) {
+        const P3 q{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+        const double len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+        return R * (al - std::acos(std::clamp((q[0] * d[0] + q[2] * d[2]) / len, -1.0, 1.0)));
+    });
+    EXPECT_NEAR(m.area, cap, cap * 2 * kTol / R);
+    EXPECT_LE(m.area, cap + 1e-9);
+    // Columns end on the chords of the bound's parameter image, which stray from the circle on
+    // the surface by no more than the chord tolerance.
+    EXPECT_GE(m.worst_corner, -kTol);
+    EXPECT_GE(m.worst_centre, -kTol);
+}
+
+TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
+    // A wavy bicubic-by-quadratic surface trimmed to the rectangle 0.1..0.9 by 1.2..2.8 of its
+    // parameters less the disc of radius 0.3 about (0.5, 2): bounds given by their parameter
+    // curves alone. The region's area is the integral of |Su x Sv| over it.
+    const MDA_PTR s = Wavy(false);
+    // Each edge is taken by its parameter curve; its model curve, a fine polyline of surface
+    // points along it, only stands by.
+    const auto parm_edge = [&](MDA_PTR parm) {
+        std::vector<double> xyz;
+        for (int i = 0; i <= 400; ++i) {
+            const P3 uv = CurvePoint(parm, i / 400.0);
+            double p[3];
+            EXPECT_EQ(gdx_EvalSurfacePnt(0, s, uv[0], uv[1], p), 0);
+            xyz.insert(xyz.end(), p, p + 3);
+        }
+        return EdgeCurve(Poly(xyz), {s}, {parm}, 0);
+    };
+    const MDA_PTR rect_curve = Poly({0.1, 1.2, 0, 0.9, 1.2, 0, 0.9, 2.8, 0, 0.1, 2.8, 0, 0.1, 1.2, 0});
+    const auto f = Frame({0.5, 2.0, 0}, {1, 0, 0}, {0, 0, -1});
+    const MDA_PTR circle = PlacedArc(0.3, 0, 2 * kPi, f.data());
+    const MDA_PTR face = Face(s, 1, {{1, LoopOf({parm_edge(rect_curve)})}, {1, LoopOf({parm_edge(circle)})}});
+    ASSERT_EQ(Tessellate(face), 0);
+    const auto dA = [&](double u, double v) {
+        const SurfDerivs d = Eval(s, u, v, 1);
+        double n[3];
+        mth_CrossVector(At(d, 1, 0), At(d, 0, 1), n);
+        return mth_GetVectorMag(3, n);
+    };
+    // Composite Simpson over the rectangle and, in polar form, over the disc.
+    const auto simpson = [](int n, double a, double b, const std::function<double(double)>& g) {
+        const double hs = (b - a) / n;
+        double sum = g(a) + g(b);
+        for (int i = 1; i < n; ++i) sum += g(a + i * hs) * (i % 2 ? 4 : 2);
+        return sum * hs / 3;
+    };
+    const double rect = simpson(160, 0.1, 0.9, [&](double u) {
+        return simpson(320, 1.2, 2.8, [&](double v) { return dA(u, v); });
+    });
+    const double disc = simpson(120, 0.0, 0.3, [&](double rho) {
+        return rho * simpson(240, 0.0, 2 * kPi, [&](double t) {
+            return dA(0.5 + rho * std::cos(t), 2.0 + rho * std::sin(t));
+        });
+    });
+    // Corners against the region in the parameters they carry (normalised over u 0..1 and
+    // v 1..3); the surface moves more than one unit per unit of either parameter.
+    const auto region = [](double u, double v) {
+        const double out = std::min({u - 0.1, 0.9 - u, v - 1.2, 2.8 - v});
+        return std::min(out, std::hypot(u - 0.5, v - 2.0) - 0.3);
+    };
+    const gdx_approx_data* ws = gdx__ApproxData;
+    double worst = 0.0;
+    for (const auto& q : FacetQuads())
+        for (const int i : q) worst = std::min(worst, region(ws->parm(i)[0], 1.0 + 2.0 * ws->parm(i)[1]));
+    EXPECT_GE(worst, -kTol);
+    // The bounds' chords stray from the bounds by the tolerance at most: a strip of that width
+    // along the bounds holds the difference in area.
+    double length = 0.0;
+    for (const MDA_PTR parm : {rect_curve, circle}) {
+        P3 last{};
+        for (int i = 0; i <= 2000; ++i) {
+            const P3 uv = CurvePoint(parm, i / 2000.0);
+            P3 p{};
+            ASSERT_EQ(gdx_EvalSurfacePnt(0, s, uv[0], uv[1], p.data()), 0);
+            if (i > 0) length += std::hypot(p[0] - last[0], p[1] - last[1], p[2] - last[2]);
+            last = p;
+        }
+    }
+    const Measure m = Facets([](const P3&) { return 0.0; });
+    EXPECT_NEAR(m.area, rect - disc, length * kTol);
+    EXPECT_GT(m.facets, 100);
+}
+
+TEST_F(TrimmedFaces, FaceAndItsCurveBoundedSurfaceGiveTheSamePointsAndLeaveTheModelAlone) {
+    const MDA_PTR cyl = Cylinder(2.0, 3.0);
+    const auto ring = [&](double z, bool ccw) {
+        const auto f = Frame({0, 0, z}, {1, 0, 0}, {0, 0, ccw ? 1.0 : -1.0});
+        return LoopOf({ModelEdge(cyl, PlacedArc(2.0, 0, 2 * kPi, f.data()))});
+    };
+    const MDA_PTR face = Face(cyl, 1, {{1, ring(0.5, true)}, {1, ring(2.5, false)}});
+    MDA_PTR cbs = 0;
+    ASSERT_EQ(gdx_FaceToCBS(0, face, 1, &cbs), 0);
+    const auto entities = [&]() {
+        MDA_MODEL_INFO info{};
+        EXPECT_EQ(mda_GetModelInfo(model_, &info), 0);
+        return info.entity_count;
+    };
+    const int before = entities(), depth = Depth();
+    std::vector<std::vector<double>> points;
+    for (const MDA_PTR e : {face, cbs}) {
+        ASSERT_EQ(Tessellate(e), 0);
+        const gdx_approx_data* ws = gdx__ApproxData;
+        points.emplace_back(ws->points.data(), ws->points.data() + 3 * ws->num_of_pnts);
+        EXPECT_EQ(entities(), before);
+        EXPECT_EQ(Depth(), depth);
+    }
+    EXPECT_EQ(points[0], points[1]);
+    EXPECT_GT(points[0].size(), 30u);
+}
+
+TEST_F(TrimmedFaces, BoundsThatMakeNoRegionAreRefused) {
+    const MDA_PTR plane = Plane(10, 10);
+    const auto loop = [&](std::vector<double> xyz) { return LoopOf({ModelEdge(plane, Poly(xyz))}); };
+    const struct {
+        const char* what;
+        std::vector<std::vector<double>> loops;
+        KXX_CODE code;
+    } cases[] = {
+        // Neither loop spans the box of both: there is no outer loop.
+        {"two islands",
+         {{1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 1, 1, 1}, {3, 3, 1, 4, 3, 1, 4, 4, 1, 3, 4, 1, 3, 3, 1}},
+         GDX_BADBNDRY},
+        {"flat loop", {{1, 1, 1, 5, 1, 1, 1, 1, 1}}, GDX_ZEROAREASURFACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<gdx_loop_use> loops;
+        for (const auto& l : c.loops) loops.push_back({1, loop(l)});
+        const int depth = Depth();
+        EXPECT_EQ(Tessellate(Face(plane, 1, loops)), c.code);
+        EXPECT_EQ(Depth(), depth);
+    }
+}
+
+TEST_F(TrimmedFaces, LoopThatDoesNotCloseIsWarnedOf) {
+    // The outer loop stops short of its start: a warning, and the face is still tessellated.
+    const MDA_PTR plane = Plane(10, 10);
+    const MDA_PTR open = LoopOf({ModelEdge(plane, Poly({1, 1, 1, 5, 1, 1, 5, 4, 1, 1, 4, 1, 1, 1.5, 1}))});
+    mpm_ClearStack(0);
+    EXPECT_EQ(Tessellate(Face(plane, 1, {{1, open}})), 0);
+    bool warned = false;
+    for (int i = 1; i <= mpm__ErrorStack->count; ++i) {
+        const auto* r = static_cast<const MPM_ERROR_RECORD*>(olm_GetObject(0, mpm__ErrorStack, i));
+        warned = warned || (r->code == GDX_UNCLOSED_LOOP && r->severity == MPM_WARNING);
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_GT(gdx__ApproxData->num_of_strips, 0);
+}
+
+}  // namespace
