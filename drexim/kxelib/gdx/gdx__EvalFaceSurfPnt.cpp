@@ -1,14 +1,4 @@
-#include "kxelib/gdx/gdx_cbs_int.h"
-
-namespace {
-// A normalised value within rounding of 0 or 1 is that value exactly.
-double gdx__SnapUnit(double x) {
-    constexpr double kEps = 2.22e-16;
-    if (x <= kEps) return 0.0;
-    if (x >= 1.0 - kEps) return 1.0;
-    return x;
-}
-}  // namespace
+#include "kxelib/gdx/gdx_loopcurve_int.h"
 
 KXX_CODE gdx__EvalFaceSurfPnt(int options, MDA_PTR surf, const double* box, MDA_PTR curve,
                               double t, double* uv, double* point) {
@@ -17,8 +7,8 @@ KXX_CODE gdx__EvalFaceSurfPnt(int options, MDA_PTR surf, const double* box, MDA_
                                                   t, held, point))
         return rc;
     if (options & GDX_EVAL_NORMALISED) {
-        uv[0] = gdx__SnapUnit((held[0] - box[0]) / (box[1] - box[0]));
-        uv[1] = gdx__SnapUnit((held[1] - box[2]) / (box[3] - box[2]));
+        uv[0] = gdx__SnapUnitParm((held[0] - box[0]) / (box[1] - box[0]));
+        uv[1] = gdx__SnapUnitParm((held[1] - box[2]) / (box[3] - box[2]));
     } else {
         uv[0] = held[0], uv[1] = held[1];
     }

@@ -234,6 +234,26 @@ TEST_F(BoundaryLoops, ParameterStepFromTheSurfaceCentre) {
     EXPECT_EQ(eps, 0.1);
 }
 
+TEST_F(BoundaryLoops, FacePointsWithinRoundingOfTheBoxEdgesSnapOntoThem) {
+    // The largest value that snaps is the machine epsilon itself, from either edge.
+    const MDA_PTR plane = Plane(1, 1);
+    const double box[4] = {0, 1, 0, 1}, eps = 2.220446049250313e-16;
+    const struct {
+        double u, v, want_u, want_v;
+    } cases[] = {
+        {eps, 1 - eps, 0.0, 1.0},
+        {2 * eps, 1 - 2 * eps, 2 * eps, 1 - 2 * eps},
+    };
+    for (const auto& c : cases) {
+        double uv[2], xyz[3];
+        ASSERT_EQ(gdx__EvalFaceSurfPnt(GDX_EVAL_NORMALISED, plane, box, ParmPoly({c.u, c.v, c.u, c.v}),
+                                       0.5, uv, xyz),
+                  0);
+        EXPECT_EQ(uv[0], c.want_u);
+        EXPECT_EQ(uv[1], c.want_v);
+    }
+}
+
 TEST_F(BoundaryLoops, OpenSubdivisionPlacesPointsByMethod) {
     // A quarter turn at v = 1 on a cylinder wide enough that no point merges; breaks at the
     // curve's start, middle and end.
