@@ -67,8 +67,11 @@ KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
     };
 
     for (int k = 1; k < count; ++k) {
+        // A piece that added no point of its own (a member shrunk to a point) ends where the
+        // one before it does: it is passed over, not followed in place of the next.
         if (k == piece_ends[piece]) {
-            curve = piece_curves[++piece];
+            while (k == piece_ends[piece]) ++piece;
+            curve = piece_curves[piece];
             t_prev = 0.0;
         }
         const int n_start = gdx__ApproxData->num_of_pnts;

@@ -209,6 +209,60 @@ TEST_F(BoundaryLoops, ProjectedEdgesReportTheLastEdgesDeviation) {
     EXPECT_LE(Mismatch(plane), 1e-12);
 }
 
+TEST_F(BoundaryLoops, CompositeParameterCurveGivesOnePiecePerMember) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    Push(2, 0.001);
+    const std::vector<Pts> pieces = {{1, 0.5, 1.5, 0.5}, {1.5, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5},
+                                     {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    // The bottom edge's parameter curve holds three members, the middle one a single point that
+    // adds nothing: the loop goes on along the third.
+    const MDA_PTR bottom = Composite({ParmPoly(pieces[0]), ParmPoly({1.5, 0.5, 1.5, 0.5}), ParmPoly(pieces[1])});
+    std::vector<MDA_PTR> ecs = {EdgeCurve(0, {cyl}, {bottom}, 0)};
+    for (int i = 2; i < 5; ++i) ecs.push_back(EdgeCurve(0, {cyl}, {ParmPoly(pieces[i])}, 0));
+    ASSERT_EQ(gdx_ApproxCurve(0, Cec({1, 1, 1, 1}, ecs)), 0);
+    ExpectFaithful(cyl, Truth(cyl, pieces), 0.001);
+    // The members are released again: the composite can be deleted.
+    EXPECT_EQ(gdx_DeleteEntity(0, bottom), 0);
+}
+
+TEST_F(BoundaryLoops, ModelCurvesProjectedOntoAClosedSurface) {
+    // A circle 0.01 outside a cylinder of radius 2, at height 1, preferred to its parameter
+    // curve: the loop lies on the cylinder and reports how far it moved.
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const gdx_approx_data* ws = Push(2, 0.001);
+    const double frame[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1};
+    const MDA_PTR circle = PlacedArc(2.01, 0, 2 * kPi, frame);
+    const MDA_PTR ec = EdgeCurve(circle, {cyl}, {ParmPoly({0, 1, 2 * kPi, 1})}, 1);
+    ASSERT_EQ(gdx_ApproxCurve(0, Cec({1}, {ec})), 0);
+    EXPECT_NEAR(ws->edge_result, 0.01, 1e-9);
+    EXPECT_LE(Mismatch(cyl), 1e-9);
+    for (int i = 0; i < ws->num_of_pnts; ++i) {
+        EXPECT_NEAR(std::hypot(ws->point(i)[0], ws->point(i)[1]), 2.0, 1e-9);
+        EXPECT_NEAR(ws->point(i)[2], 1.0, 1e-9);
+    }
+}
+
+TEST_F(BoundaryLoops, CurveProjectedThroughAPoleKeepsThePoleTwice) {
+    // Half a great circle over the north pole of a sphere, forced onto the open-surface path.
+    const MDA_PTR sph = Sphere(1.5);
+    const gdx_approx_data* ws = Push(2, 0.001);
+    const double frame[12] = {1, 0, 0, 1, 0, 0, -1, 2, 0, 1, 0, 3};
+    const MDA_PTR arc = PlacedArc(1.5, kPi / 4, 3 * kPi / 4, frame);
+    ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_AS_OPEN, Cec({1}, {EdgeCurve(arc, {sph}, {}, 1)})), 0);
+    EXPECT_LE(ws->edge_result, 1e-9);
+    EXPECT_LE(Mismatch(sph), 1e-9);
+    // Two points at the pole in a row: one with the meridian it came up on, one with the one it
+    // leaves by (a half turn apart).
+    int pole = -1;
+    for (int i = 0; i + 1 < ws->num_of_pnts; ++i)
+        if (ws->parm(i)[1] == 1.0 && ws->parm(i + 1)[1] == 1.0) pole = i;
+    ASSERT_GE(pole, 1);
+    EXPECT_EQ(ws->parm(pole)[0], ws->parm(pole - 1)[0]);
+    EXPECT_EQ(ws->parm(pole + 1)[0], ws->parm(pole + 2)[0]);
+    EXPECT_NEAR(std::fabs(ws->parm(pole + 1)[0] - ws->parm(pole)[0]), 0.5, 1e-9);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ws->point(pole)[k], ws->point(pole + 1)[k]);
+}
+
 TEST_F(BoundaryLoops, ParameterStepFromTheSurfaceCentre) {
     // Plane: 10 model units per unit of normalised parameter, so the step that moves less than
     // 0.001 halves to 9.765625e-5 and the one before the overshooting doubling is kept. Cylinder:
