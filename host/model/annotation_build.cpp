@@ -72,7 +72,8 @@ constexpr Default kDefaults[] = {
     {"SLDRCO", 4, 1, 1},   {"SORLIN", 4, 1, 1},   {"SRFDI5", 4, 1, 3},   {"SPTACT", 4, 1, 1},
     {"UMIRUL", 4, 1, 1},   {"IAFHAU", 8, 1, 3.5}, {"UPACLN", 8, 1, 0.0}, {"UHAULI", 8, 1, 0.0},
     {"SJUSTE", 4, 1, 1},   {"ULINUM", 4, 1, 0},   {"SECRIT", 4, 1, 1},   {"UGRPRG", 4, 1, 1},
-    {"SENCCO", 4, 1, 1},
+    {"SENCCO", 4, 1, 1},   {"SECHE1", 8, 8, 1.0}, {"UNBWHO", 4, 1, 1},   {"SINNEN", 8, 2, 1.0},
+    {"SMODO6", 4, 1, 2},
 };
 
 int take_current_state(Model& m, int elem) {

@@ -147,8 +147,12 @@ int place_annotation(AnnotationData& a, const double* t);
 // The same for the texts associated with an element, which stand at the element's point: their
 // directions turned and mirrored with t, their size kept.
 int place_associated_texts(AnnotationData& a, const double* t);
-// The frame and mask of a dimension's value text, made anew round its box when the dimension's
-// state asks for a framed text, and none otherwise.
+// Kinds of a dimension's texts: its measured value (always the first text), a text of its own in
+// place of the value, and texts added before and after the value.
+inline constexpr int kValueText = 1, kTextBefore = 7, kTextAfter = 8, kOwnText = 11;
+// Lays the texts added before and after a dimension's value beside it, then makes the frame and
+// mask of the value text anew round its box when the dimension's state asks for a framed text,
+// and none otherwise.
 void frame_value_text(const Model& m, int elem, AnnotationData& a);
 // The value of a measure as a dimension shows it, rounded to the precision (0: up to 6 decimals,
 // trailing zeros dropped).

@@ -60,7 +60,7 @@ Style style_of(const Model& m) {
 // right).
 TextLine value_text(const Style& s, double value, P2 c, P2 u) {
     TextLine t;
-    t.kind = 7;
+    t.kind = kValueText;
     t.text = format_value(value, s.precision);
     t.graphism = std::string(s.graphism->name);
     t.height = s.height;
@@ -248,7 +248,29 @@ int set_value_text(const int* n, int dim, const char* graphism, std::size_t grap
 
 namespace host::model {
 
+static void place_value_parts(AnnotationData& a) {
+    if (a.texts.empty()) return;
+    const TextLine& v = a.texts.front();
+    const P2 u{std::cos(v.rotation * kDegree), std::sin(v.rotation * kDegree)};
+    for (std::size_t k = 1; k < a.texts.size(); ++k) {
+        TextLine& t = a.texts[k];
+        if (t.kind != kTextBefore && t.kind != kTextAfter) continue;
+        const int kind = t.kind;
+        std::string text = std::move(t.text);
+        t = v;
+        t.kind = kind;
+        t.text = std::move(text);
+        t.length = box_length(t);
+        // Beside the value, one character gap apart.
+        const double off = v.length / 2 + v.spacing * v.height + t.length / 2;
+        const P2 c = P2{v.cx, v.cy} + (t.kind == kTextBefore ? -off : off) * u;
+        t.cx = c.x;
+        t.cy = c.y;
+    }
+}
+
 void frame_value_text(const Model& m, int elem, AnnotationData& a) {
+    place_value_parts(a);
     a.frames.clear();
     a.masks.clear();
     if (a.texts.empty() || state_int(m, "UJFRAC", 1, 0, elem) != 2 || a.texts.front().text.empty()) return;
@@ -270,7 +292,9 @@ extern "C" {
 int gyganl(const int* n, const int* elem, int* texts, int* ext_lines, int* dim_lines, int* symbols, int* frames,
            int* comps, int* masks, int* curve_doubles, int* ier) {
     return read_item(n, elem, ier, [&](const AnnotationData& a) {
-        *texts = static_cast<int>(a.texts.size());
+        // A value blanked out, alone, is no text to show.
+        const bool blank = a.texts.size() == 1 && a.texts.front().text.empty();
+        *texts = blank ? 0 : static_cast<int>(a.texts.size());
         *ext_lines = static_cast<int>(a.ext.size());
         *dim_lines = static_cast<int>(a.dim.size());
         *symbols = static_cast<int>(a.symbols.size());
@@ -598,9 +622,17 @@ int gyadwc(const int* n, const int* dim, const int*, const int* position, const 
     const std::string_view add(text, static_cast<std::size_t>(*length));
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
         if (a.texts.empty()) return err::kBadValue;
-        TextLine& t = a.texts.front();
-        t.text = *position == 1 ? std::string(add) + t.text : t.text + std::string(add);
-        t.length = box_length(t);
+        // The value stays a text of its own, so that it still reads as the measure; what is added
+        // before or after it is a text of kind 7 or 8 beside it.
+        const int kind = *position == 1 ? kTextBefore : kTextAfter;
+        auto part = std::find_if(a.texts.begin() + 1, a.texts.end(), [&](const TextLine& t) { return t.kind == kind; });
+        if (part == a.texts.end()) {
+            TextLine t = a.texts.front();
+            t.kind = kind;
+            t.text.clear();
+            part = a.texts.insert(a.texts.end(), t);
+        }
+        part->text = *position == 1 ? std::string(add) + part->text : part->text + std::string(add);
         frame_value_text(m, *dim, a);
         return 0;
     });

@@ -152,6 +152,9 @@ int gymaxc(const int* n, const int* elem, const int* sel, const int*, const int*
     return change_annotation(n, *elem, form, ier, [&](Model& m, AnnotationData& a) {
         if (form == 2) {
             if (a.texts.empty()) return err::kBadValue;
+            // The dimension's whole text becomes this one, which no longer shows the measure.
+            a.texts.resize(1);
+            a.texts.front().kind = kOwnText;
             a.texts.front().text = line;
             a.texts.front().length = box_length(a.texts.front());
             frame_value_text(m, *elem, a);

@@ -65,7 +65,7 @@ class DimensionTest : public ModelTest {
                   0);
         return c;
     }
-    std::string text(int e, int i, double* refs = nullptr, double* geom = nullptr) {
+    std::string text(int e, int i, double* refs = nullptr, double* geom = nullptr, int* kind_out = nullptr) {
         int kind = 0, count = 0, pnt = 0, ints[4], more[4], colour = 0, a = 0, ier = -1;
         char buf[64], font[8];
         double r[4], g[5];
@@ -74,6 +74,7 @@ class DimensionTest : public ModelTest {
                   0);
         if (refs) std::copy(r, r + 4, refs);
         if (geom) std::copy(g, g + 5, geom);
+        if (kind_out) *kind_out = kind;
         return std::string(buf, static_cast<std::size_t>(count));
     }
     std::array<double, 6> dim_line(int e, int i, int* pnt_type = nullptr) {
@@ -248,11 +249,41 @@ TEST_F(DimensionTest, ValueTextChanged) {
     const int before = 1, after = 2, len = 2;
     ASSERT_EQ(gyadwc(&n_, &dim, &z, &before, &len, "M ", &ier, 2), 0);
     ASSERT_EQ(gyadwc(&n_, &dim, &z, &after, &len, "mm", &ier, 2), 0);
-    EXPECT_EQ(text(dim, 1), "M 20.00mm");
+    // The value stays the measure (kind 1); the added texts (7 before, 8 after) stand beside it,
+    // one character gap apart, on its line.
+    ASSERT_EQ(counts(dim).texts, 3);
+    const struct {
+        const char* text;
+        int kind;
+    } parts[] = {{"20.00", 1}, {"M ", 7}, {"mm", 8}};
+    double value_geom[5], value_refs[4];
+    for (int k = 0; k < 3; ++k) {
+        int kind = 0;
+        double refs[4], geom[5];
+        EXPECT_EQ(text(dim, k + 1, refs, geom, &kind), parts[k].text);
+        EXPECT_EQ(kind, parts[k].kind);
+        if (k == 0) {
+            std::copy(refs, refs + 4, value_refs);
+            std::copy(geom, geom + 5, value_geom);
+            continue;
+        }
+        const double gap = value_geom[3] * value_geom[1];
+        const double off = value_geom[0] / 2 + gap + geom[0] / 2;
+        EXPECT_NEAR(refs[0], value_refs[0] + (k == 1 ? -off : off), kTol);
+        EXPECT_NEAR(refs[1], value_refs[1], kTol);
+        EXPECT_EQ(geom[1], value_geom[1]);
+    }
+    // Added to again, a side's text grows.
+    ASSERT_EQ(gyadwc(&n_, &dim, &z, &after, &len, "!!", &ier, 2), 0);
+    EXPECT_EQ(text(dim, 3), "mm!!");
     const int sel[4] = {0, 11, 1, 1}, minus = -1, four = 4;
     const int l3 = 3;
     ASSERT_EQ(gymaxc(&n_, &dim, sel, &minus, &z, &l3, "ABC", &ier, 3), 0);
-    EXPECT_EQ(text(dim, 1), "ABC");
+    // The whole text is replaced by one of its own, no longer the measure.
+    int own = 0;
+    EXPECT_EQ(text(dim, 1, nullptr, nullptr, &own), "ABC");
+    EXPECT_EQ(own, 11);
+    EXPECT_EQ(counts(dim).texts, 1);
     const double to[3] = {5, -7, 0};
     ASSERT_EQ(gymdvp(&n_, &dim, &one, to, &ier), 0);
     double refs[4];
@@ -270,6 +301,8 @@ TEST_F(DimensionTest, ValueTextChanged) {
     EXPECT_NEAR(s[5], -7, kTol);
     ASSERT_EQ(gybmte(&n_, &dim, &four, &ier), 0);
     EXPECT_EQ(text(dim, 1), "");
+    // Blanked, the dimension shows no text.
+    EXPECT_EQ(counts(dim).texts, 0);
     EXPECT_EQ(counts(dim).frames, 0);
     // The graphism and height of the value text.
     const host::Fixed<16> iso("ISO"), nosuch("NOSUCH");

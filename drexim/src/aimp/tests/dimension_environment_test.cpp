@@ -383,16 +383,27 @@ TEST_F(DimensionEnvironmentTest, HostDimensionTextReplaced) {
         EXPECT_EQ(aimp__ModifyDimTextPos(d, host_dim, 1), 0);
         d->dimtxt = nullptr;
         mda_UnlockEntity(0, dim);
-        const int i = 1;
-        int tk = 0, count = 0, pt = 0, ints[4], more[4], colour = 0, a = 0;
-        char buf[64], font[8];
-        double refs[4], geom[5];
-        ASSERT_EQ(gygaxg(&n, &host_dim, &i, &tk, &count, buf, font, &pt, refs, geom, ints, more, &colour, &a, &ier,
-                         sizeof buf, sizeof font),
+        // The texts the dimension shows: the value first, then what was added before (kind 7)
+        // and after (kind 8) it.
+        int texts = 0, other[7];
+        ASSERT_EQ(gyganl(&n, &host_dim, &texts, &other[0], &other[1], &other[2], &other[3], &other[4], &other[5],
+                         &other[6], &ier),
                   0);
-        EXPECT_EQ(std::string(buf, static_cast<std::size_t>(count)), c.expect);
-        EXPECT_EQ(refs[0], 7.0);
-        EXPECT_EQ(refs[1], 8.0);
+        std::string shown[3];
+        for (int i = 1; i <= texts; ++i) {
+            int tk = 0, count = 0, pt = 0, ints[4], more[4], colour = 0, a = 0;
+            char buf[64], font[8];
+            double refs[4], geom[5];
+            ASSERT_EQ(gygaxg(&n, &host_dim, &i, &tk, &count, buf, font, &pt, refs, geom, ints, more, &colour, &a,
+                             &ier, sizeof buf, sizeof font),
+                      0);
+            shown[tk == 7 ? 0 : tk == 8 ? 2 : 1] = std::string(buf, static_cast<std::size_t>(count));
+            if (i == 1) {
+                EXPECT_EQ(refs[0], 7.0);
+                EXPECT_EQ(refs[1], 8.0);
+            }
+        }
+        EXPECT_EQ(shown[0] + shown[1] + shown[2], c.expect);
     }
 }
 

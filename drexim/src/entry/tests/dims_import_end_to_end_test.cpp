@@ -4,11 +4,13 @@
 // and drawings with a broken dimension or leader, whose rest is imported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/model/annotation_data.h"
@@ -25,6 +27,16 @@ struct Annotation {
     int element = 0, form = 0, type = 0;
     AnnotationData data;
 };
+
+// The text a dimension shows: what was added before its value, the value (its first text), and
+// what was added after it.
+std::string Shown(const AnnotationData& a) {
+    std::string before, after;
+    for (std::size_t k = 1; k < a.texts.size(); ++k) {
+        (a.texts[k].kind == 7 ? before : after) += a.texts[k].text;
+    }
+    return a.texts.empty() ? "" : before + a.texts[0].text + after;
+}
 
 class DimsImport : public import_test::ImportFixture {
   protected:
@@ -293,8 +305,8 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
         const Annotation& a = got[k];
         EXPECT_EQ(a.form, want[k].form);
         EXPECT_EQ(a.type, want[k].type);
-        ASSERT_EQ(a.data.texts.size(), 1u);
-        EXPECT_EQ(a.data.texts[0].text, want[k].text);
+        ASSERT_FALSE(a.data.texts.empty());
+        EXPECT_EQ(Shown(a.data), want[k].text);
         EXPECT_NEAR(a.data.texts[0].cx, dxf[k].p[0], 1e-12);
         EXPECT_NEAR(a.data.texts[0].cy, dxf[k].p[1], 1e-12);
         if (a.form != 2) continue;
@@ -337,6 +349,42 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
     // The temporary geometry is gone.
     EXPECT_EQ(CountOf(host::model::kind::kDrawPoint) + CountOf(host::model::kind::kDrawCircle), 0);
     EXPECT_EQ(Imported().size(), 1u) << import_test::Describe(Imported());
+}
+
+TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText) {
+    ASSERT_EQ(Run("dims", "concept"), 0) << RunLog();
+    // The host dimensions, by kind, measure and text; the ordinates became texts with leaders.
+    const auto dimensions = [] {
+        std::vector<std::tuple<int, long long, std::string>> out;
+        for (const Annotation& a : Annotations()) {
+            if (a.form != 2) continue;
+            const int n = 1;
+            int element = a.element, ier = 0;
+            double value = 0.0;
+            EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
+            out.emplace_back(a.type, std::llround(value * 1e9), Shown(a.data));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto before = dimensions();
+    ASSERT_EQ(before.size(), 8u);
+    // A release that carries the count of decimals (DIMDEC), which the value's format travels in.
+    Declarations(
+        "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
+        "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
+        "VLKDXF.EXPORT.DRAFT STRING \"model\"\n"
+        "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 2000\n");
+    const std::string again = dir_ + "/again.dxf";
+    ASSERT_EQ(Export(again), 0) << Log("again");
+    EmptyModel();
+    ASSERT_EQ(Import(again), 0) << Log("again");
+    // A radius or diameter dimension measures a circle that the import made only to create it
+    // and erased after: written again it has no circle to refer to and goes as its drawn parts,
+    // placed once like the ordinates' texts with their leaders.
+    std::erase_if(before, [](const auto& d) { return std::get<0>(d) == 4 || std::get<0>(d) == 5; });
+    EXPECT_EQ(dimensions(), before) << Log("again");
+    EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 4) << Log("again");
 }
 
 TEST_F(DimsImport, TheStateAroundADimensionIsPutBackAndArrowSettingsStay) {
@@ -436,8 +484,8 @@ TEST_F(DimsImport, OutOfScaleDimensionsTakeTheTextOfTheirBlock) {
     ASSERT_EQ(got.size(), std::size(want)) << RunLog();
     for (std::size_t k = 0; k < got.size(); ++k) {
         SCOPED_TRACE(k);
-        ASSERT_EQ(got[k].data.texts.size(), 1u);
-        EXPECT_EQ(got[k].data.texts[0].text, want[k]);
+        ASSERT_FALSE(got[k].data.texts.empty());
+        EXPECT_EQ(Shown(got[k].data), want[k]);
     }
 }
 
@@ -447,7 +495,7 @@ TEST_F(DimsImport, OutOfScaleADimensionWhoseBlockIsGoneKeepsItsOwnText) {
     const auto got = Annotations();
     ASSERT_EQ(got.size(), 2u) << RunLog();
     ASSERT_EQ(dxf.size(), 2u);
-    EXPECT_EQ(got[0].data.texts.at(0).text, "10.00 mm");
+    EXPECT_EQ(Shown(got[0].data), "10.00 mm");
     // Both placed at their text points.
     for (std::size_t k = 0; k < 2; ++k) {
         EXPECT_NEAR(got[k].data.texts.at(0).cx, dxf[k].p[0], 1e-12) << k;

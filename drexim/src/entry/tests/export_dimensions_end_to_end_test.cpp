@@ -4,6 +4,7 @@
 // that differs from the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -139,10 +140,12 @@ TEST_F(ExportDimensionsEndToEnd, EveryKindReadsBackWithItsMeasuredPoints) {
             "obl=0.000000 text='ABOUT <>'",
         };
         for (const auto& e : expected) EXPECT_TRUE(Has(dims, e)) << e << "\n" << text;
-        // The values the host shows, and the radius and diameter dimensions' points on the circle.
-        for (const char* value : {"text='50.0'", "text='10.0'", "text='20.0'", "text='90.0'"}) {
-            EXPECT_TRUE(Has(dims, value)) << value << "\n" << text;
-        }
+        // The values the host shows are the measures, written as such for the reader to measure;
+        // and the radius and diameter dimensions' points on the circle.
+        EXPECT_EQ(std::count_if(dims.begin(), dims.end(),
+                                [](const std::string& d) { return d.find("text='<>'") != std::string::npos; }),
+                  5)
+            << text;
         EXPECT_TRUE(Has(dims, "p15=(110.000000,0.000000,0.000000)")) << text;
         EXPECT_TRUE(Has(dims, "p15=(90.000000,0.000000,0.000000)")) << text;
         // Overrides only where a dimension differs from the style: the variables in force are the
@@ -166,7 +169,7 @@ TEST_F(ExportDimensionsEndToEnd, EveryKindReadsBackWithItsMeasuredPoints) {
 namespace {
 
 // A diameter dimension keeps its sign once: the DIMENSION of the diameter kind draws it before the
-// measured value, a sign before a value the user wrote stays.
+// measured value, a sign in a text the user wrote in place of the value stays.
 TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
     for (int release : {2000, 12}) {
         SCOPED_TRACE("release " + std::to_string(release));
@@ -176,16 +179,15 @@ TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
         const double out[2] = {120, 0};
         ASSERT_EQ(gycddc(&n, &zero, out, &circle, &measured, &ier), 0);
         ASSERT_EQ(gycddc(&n, &zero, out, &circle, &written, &ier), 0);
-        int sel[4] = {0, 11, 1, 1};
-        const std::string sign_value = "\xD8<>";
-        int length = static_cast<int>(sign_value.size());
-        ASSERT_EQ(gymaxc(&n, &measured, sel, &zero, &zero, &length, sign_value.data(), &ier,
-                         sign_value.size()),
-                  0);
         const std::string sign = "\xD8";
-        int before = 1;
-        length = 1;
-        ASSERT_EQ(gyadwc(&n, &written, &zero, &before, &length, sign.data(), &ier, sign.size()),
+        int before = 1, length = 1;
+        ASSERT_EQ(gyadwc(&n, &measured, &zero, &before, &length, sign.data(), &ier, sign.size()),
+                  0);
+        int sel[4] = {0, 11, 1, 1};
+        const std::string sign_value = "\xD8" "20.0";
+        length = static_cast<int>(sign_value.size());
+        ASSERT_EQ(gymaxc(&n, &written, sel, &zero, &zero, &length, sign_value.data(), &ier,
+                         sign_value.size()),
                   0);
         const std::string text = ExportAndRead(release);
         EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
