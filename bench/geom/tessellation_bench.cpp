@@ -3,7 +3,10 @@
 // points as facets against its incremental mesh of the same surface as a face. Counters give the
 // points each makes and the largest chord deviation found by dense sampling. A sphere, a torus
 // and a surface of revolution as facets at one chord tolerance against the reference library's
-// incremental mesh of the same faces: time, points and triangles of each.
+// incremental mesh of the same faces: time, points and triangles of each. Trimmed faces (a plane
+// with a square hole, a tube with a hole, a sphere cap, a bicubic surface with a round hole) as
+// facets at one chord tolerance against the reference library's incremental mesh of the same
+// regions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx.h"
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/kxx/kxx.h"
@@ -22,7 +26,14 @@
 #include "kxelib/mpm/mpm.h"
 
 #ifdef VLK_BENCH_REFERENCE
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <GCE2d_MakeSegment.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <Geom_Circle.hxx>
@@ -39,7 +50,9 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 #endif
 
@@ -253,7 +266,8 @@ MDA_PTR MakeKind(int kind) {
 
 // Points and non-degenerate triangles of the facets in the current workspace, and the largest
 // distance between a facet's centre and the surface point at the mean of its corners' parameters
-// (how far the facets' insides stray, where the chords keep to the tolerance).
+// (how far the facets' insides stray, where the chords keep to the tolerance; not measured for a
+// surface of 0).
 void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_dev) {
     const gdx_approx_data* ws = gdx__ApproxData;
     *points = ws->num_of_pnts;
@@ -277,6 +291,7 @@ void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_de
                 for (int d = 0; d < 3; ++d) c[d] += 0.25 * ws->point(k)[d];
                 u += 0.25 * ws->parm(k)[0], v += 0.25 * ws->parm(k)[1];
             }
+            if (surface == 0) continue;
             gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surface, u, v, q);
             *centre_dev = std::max(*centre_dev, std::hypot(c[0] - q[0], c[1] - q[1], c[2] - q[2]));
         }
@@ -322,6 +337,137 @@ void BM_FacetsOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_FacetsOurs)
     ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- Trimmed faces as facets ------------------------------------------------------------------
+// A plane with a square hole: the rectangle 0..8 by 0..6 less the square 3..5 by 2..4. A tube of
+// radius 2 and height 3 with a hole of 60 degrees by 1 (across the seam in ours). A sphere cap of
+// radius 10 and angular radius 40 degrees (through the pole in ours). The bicubic surface above
+// trimmed to its parameters 1..8 by 1..8 less the disc of radius 2 about (4.5, 4.5).
+enum TrimKind { kTrimPlane = 0, kTrimTube = 1, kTrimCap = 2, kTrimBicubic = 3 };
+constexpr double kTubeR = 2.0, kTubeH = 3.0, kCapR = 10.0, kCapAngle = 40.0 * M_PI / 180.0;
+
+MDA_PTR Poly(const std::vector<double>& xyz) {
+    MDA_PTR p = 0;
+    gcr_Polyline2(0, 0, int(xyz.size() / 3), xyz.data(), Lib().model, &p);
+    return p;
+}
+// A circle arc of radius r in the placement with origin o, x axis x and z axis z.
+MDA_PTR Arc(double r, double sweep, const double* o, const double* x, const double* z) {
+    double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+    const double m[12] = {x[0], y[0], z[0], o[0], x[1], y[1], z[1], o[1], x[2], y[2], z[2], o[2]};
+    MDA_PTR p = 0;
+    gcr_Arc(0, 0, nullptr, 0.0, r, 0.0, sweep, m, Lib().model, &p);
+    return p;
+}
+// A bound of one edge curve on the surface (model curve, parameter curve or both).
+MDA_PTR Bound(MDA_PTR surf, MDA_PTR model_curve, MDA_PTR parm = 0, int prefer_model = 1) {
+    MDA_PTR ec = 0, cec = 0;
+    gcr_EdgeCurve2(0, 0, model_curve, 1, &surf, 1, &parm, prefer_model, Lib().model, &ec);
+    const std::int32_t sense = 1;
+    gcr_CompEdgeCurve2(0, 0, 1, &sense, &ec, Lib().model, &cec);
+    return cec;
+}
+MDA_PTR BoundOf(MDA_PTR surf, const std::vector<MDA_PTR>& model_curves) {
+    std::vector<MDA_PTR> ecs;
+    for (const MDA_PTR c : model_curves) {
+        MDA_PTR parm = 0, ec = 0;
+        gcr_EdgeCurve2(0, 0, c, 1, &surf, 1, &parm, 1, Lib().model, &ec);
+        ecs.push_back(ec);
+    }
+    const std::vector<std::int32_t> senses(ecs.size(), 1);
+    MDA_PTR cec = 0;
+    gcr_CompEdgeCurve2(0, 0, int(ecs.size()), senses.data(), ecs.data(), Lib().model, &cec);
+    return cec;
+}
+MDA_PTR Bounded(MDA_PTR surf, const std::vector<MDA_PTR>& bounds) {
+    MDA_PTR p = 0;
+    gcr_CurveBoundedSurf2(0, 0, surf, 0, 1, int(bounds.size()), bounds.data(), Lib().model, &p);
+    return p;
+}
+MDA_PTR MakeTrimmed(int kind) {
+    const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1}, ex[3] = {1, 0, 0};
+    if (kind == kTrimPlane) {
+        auto* s = NewEntity<gdx_plane>(GDX_PLANE_TF);
+        Frame(s), s->u_parm = 10.0, s->v_parm = 10.0;
+        const MDA_PTR plane = Enter(s);
+        return Bounded(plane, {Bound(plane, Poly({0, 0, 0, 8, 0, 0, 8, 6, 0, 0, 6, 0, 0, 0, 0})),
+                               Bound(plane, Poly({3, 2, 0, 3, 4, 0, 5, 4, 0, 5, 2, 0, 3, 2, 0}))});
+    }
+    if (kind == kTrimTube) {
+        auto* s = NewEntity<gdx_cylinder>(GDX_CYLINDER_TF);
+        Frame(s), s->radius = kTubeR, s->top_parm = kTubeH;
+        const MDA_PTR cyl = Enter(s);
+        const double a = M_PI / 6, o0[3] = {0, 0, 0}, oh[3] = {0, 0, kTubeH}, o1[3] = {0, 0, 1}, o2[3] = {0, 0, 2};
+        const double xm[3] = {std::cos(-a), std::sin(-a), 0}, xp[3] = {std::cos(a), std::sin(a), 0};
+        const auto at = [&](double t, double z) {
+            return std::vector<double>{kTubeR * std::cos(t), kTubeR * std::sin(t), z};
+        };
+        const auto line = [&](double t, double z0, double z1) {
+            std::vector<double> xyz = at(t, z0), q = at(t, z1);
+            xyz.insert(xyz.end(), q.begin(), q.end());
+            return Poly(xyz);
+        };
+        return Bounded(cyl, {BoundOf(cyl, {Arc(kTubeR, 2 * M_PI, o0, ex, up)}),
+                             BoundOf(cyl, {Arc(kTubeR, 2 * M_PI, oh, ex, down)}),
+                             BoundOf(cyl, {line(-a, 1, 2), Arc(kTubeR, 2 * a, o2, xm, up), line(a, 2, 1),
+                                           Arc(kTubeR, 2 * a, o1, xp, down)})});
+    }
+    if (kind == kTrimCap) {
+        auto* s = NewEntity<gdx_sphere>(GDX_SPHERE_TF);
+        Frame(s), s->radius = kCapR;
+        const MDA_PTR sphere = Enter(s);
+        const double d[3] = {std::sin(kCapAngle), 0, std::cos(kCapAngle)};
+        const double o[3] = {kCapR * std::cos(kCapAngle) * d[0], 0, kCapR * std::cos(kCapAngle) * d[2]};
+        const double y[3] = {0, 1, 0};
+        return Bounded(sphere, {BoundOf(sphere, {Arc(kCapR * std::sin(kCapAngle), 2 * M_PI, o, y, d)})});
+    }
+    // Bounds by their parameter curves, each with a fine polyline of surface points standing by.
+    const MDA_PTR surf = MakeSurface();
+    const auto by_parms = [&](MDA_PTR parm) {
+        std::vector<double> xyz;
+        for (int i = 0; i <= 400; ++i) {
+            double uv[3], p[3];
+            gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, parm, i / 400.0, 0, uv);
+            gdx_EvalSurfacePnt(0, surf, uv[0], uv[1], p);
+            xyz.insert(xyz.end(), p, p + 3);
+        }
+        return Bound(surf, Poly(xyz), parm, 0);
+    };
+    const double centre[3] = {4.5, 4.5, 0};
+    return Bounded(surf, {by_parms(Poly({1, 1, 0, 8, 1, 0, 8, 8, 0, 1, 8, 0, 1, 1, 0})),
+                          by_parms(Arc(2.0, 2 * M_PI, centre, ex, down))});
+}
+
+void BM_TrimmedFacetsOurs(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const double tol = std::pow(10.0, -double(state.range(1)));
+    const MDA_PTR cbs = MakeTrimmed(kind);
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    const auto run = [&]() {
+        gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info);
+        gdx_SetLinearApproxTol(tol);
+        gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
+        gdx_SetLinearApproxFacets(1);
+        gdx_SetLinearApproxWarnings(0);
+        return gdx_ApproxSurface(0, cbs);
+    };
+    for (auto _ : state) {
+        run();
+        benchmark::DoNotOptimize(gdx__ApproxData->points.data());
+        gdx__FreeApprox();
+    }
+    if (run() != 0) state.SkipWithError("not tessellated");
+    int points = 0, triangles = 0;
+    double centre = 0.0;
+    CountFacets(0, &points, &triangles, &centre);
+    gdx__FreeApprox();
+    state.counters["points"] = points;
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_TrimmedFacetsOurs)
+    ->ArgsProduct({{kTrimPlane, kTrimTube, kTrimCap, kTrimBicubic}, {2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef VLK_BENCH_REFERENCE
@@ -433,6 +579,86 @@ void BM_FacetsReference(benchmark::State& state) {
 }
 BENCHMARK(BM_FacetsReference)
     ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+// The same regions for the reference library: each bound a wire of edges made from curves in the
+// surface's parameters. The tube's seam lies opposite its hole, and the cap sits on the pole.
+TopoDS_Wire ReferenceWire(const Handle(Geom_Surface)& s, const std::vector<Handle(Geom2d_Curve)>& curves) {
+    BRepBuilderAPI_MakeWire w;
+    for (const auto& c : curves) w.Add(BRepBuilderAPI_MakeEdge(c, s).Edge());
+    TopoDS_Wire wire = w.Wire();
+    BRepLib::BuildCurves3d(wire);
+    return wire;
+}
+std::vector<Handle(Geom2d_Curve)> ReferencePolygon(const std::vector<double>& uv) {
+    std::vector<Handle(Geom2d_Curve)> out;
+    for (std::size_t i = 0; i + 3 < uv.size(); i += 2)
+        out.push_back(GCE2d_MakeSegment(gp_Pnt2d(uv[i], uv[i + 1]), gp_Pnt2d(uv[i + 2], uv[i + 3])).Value());
+    return out;
+}
+TopoDS_Face ReferenceTrimmed(int kind) {
+    if (kind == kTrimCap)
+        return BRepBuilderAPI_MakeFace(new Geom_SphericalSurface(gp_Ax3(), kCapR), 0, 2 * M_PI,
+                                       M_PI / 2 - kCapAngle, M_PI / 2, 1e-7);
+    Handle(Geom_Surface) s;
+    std::vector<double> outer, hole;
+    std::vector<Handle(Geom2d_Curve)> hole_curves;
+    if (kind == kTrimPlane) {
+        s = new Geom_Plane(gp_Ax3());
+        outer = {0, 0, 8, 0, 8, 6, 0, 6, 0, 0};
+        hole = {3, 2, 3, 4, 5, 4, 5, 2, 3, 2};
+    } else if (kind == kTrimTube) {
+        s = new Geom_CylindricalSurface(gp_Ax3(), kTubeR);
+        BRepBuilderAPI_MakeFace tube(s, 0, 2 * M_PI, 0, kTubeH, 1e-7);
+        const double a = M_PI / 6;
+        tube.Add(ReferenceWire(s, ReferencePolygon({M_PI - a, 1, M_PI - a, 2, M_PI + a, 2, M_PI + a, 1, M_PI - a, 1})));
+        return tube.Face();
+    } else {
+        const std::vector<double> poles = SurfPoles();
+        TColgp_Array2OfPnt P(1, kSurfPoles, 1, kSurfPoles);
+        for (int j = 0; j < kSurfPoles; ++j)
+            for (int i = 0; i < kSurfPoles; ++i) {
+                const double* q = &poles[3 * (j * kSurfPoles + i)];
+                P(i + 1, j + 1) = gp_Pnt(q[0], q[1], q[2]);
+            }
+        const int nk = kSurfPoles - kDeg + 1;
+        TColStd_Array1OfReal K(1, nk);
+        TColStd_Array1OfInteger M(1, nk);
+        for (int i = 0; i < nk; ++i) K(i + 1) = i, M(i + 1) = (i == 0 || i == nk - 1) ? kDeg + 1 : 1;
+        s = new Geom_BSplineSurface(P, K, K, M, M, kDeg, kDeg);
+        outer = {1, 1, 8, 1, 8, 8, 1, 8, 1, 1};
+        hole_curves.push_back(new Geom2d_Circle(gp_Ax2d(gp_Pnt2d(4.5, 4.5), gp_Dir2d(1, 0)), 2.0, Standard_False));
+    }
+    BRepBuilderAPI_MakeFace face(s, ReferenceWire(s, ReferencePolygon(outer)), Standard_True);
+    face.Add(ReferenceWire(s, hole.empty() ? hole_curves : ReferencePolygon(hole)));
+    return face.Face();
+}
+
+void BM_TrimmedFacetsReference(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const double tol = std::pow(10.0, -double(state.range(1)));
+    TopoDS_Face face;
+    for (auto _ : state) {
+        face = ReferenceTrimmed(kind);
+        // A lax angle, so that the chord deflection decides as ours does.
+        BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
+        benchmark::DoNotOptimize(face);
+    }
+    std::ostringstream text;
+    BRepTools::Write(face, text);
+    std::istringstream in(text.str());
+    std::string word;
+    double nodes = 0, triangles = 0;
+    while (in >> word)
+        if (word == "Triangulations") {
+            int count = 0;
+            in >> count >> nodes >> triangles;
+            break;
+        }
+    state.counters["points"] = nodes;
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_TrimmedFacetsReference)
+    ->ArgsProduct({{kTrimPlane, kTrimTube, kTrimCap, kTrimBicubic}, {2, 3}})
     ->Unit(benchmark::kMicrosecond);
 #endif
 }  // namespace
