@@ -1,5 +1,6 @@
 // Boundary loops (composite edge curves) tessellated on their surfaces, closed and open, by their
 // parameter curves or projected from their model curves.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -139,6 +140,23 @@ TEST_F(BoundaryLoops, PatchAcrossTheSeamOfACylinder) {
         if (u[i] == 1.0 && u[i - 1] == 1.0) ++doubled;
     }
     EXPECT_EQ(doubled, 1);
+}
+
+TEST_F(BoundaryLoops, PatchAcrossTheSeamAlongTheCylindersBottom) {
+    // The bottom edge runs along v = 0: the pieces after the seam are carried a turn on, up to
+    // the point on the seam that the top edge comes back to, so the loop runs on without a jump.
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const gdx_approx_data* ws = Push(2, 0.001);
+    const double a = 5.5, b = 0.8, hi = 2.5, T = 2 * kPi;
+    const std::vector<Pts> pieces = {{a, 0, T, 0}, {0, 0, b, 0}, {b, 0, b, hi},
+                                     {b, hi, 0, hi}, {T, hi, a, hi}, {a, hi, a, 0}};
+    ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
+    ExpectFaithful(cyl, Truth(cyl, pieces), 0.001);
+    EXPECT_EQ(ws->edge_result_a, 0);
+    const std::vector<double> u = Us();
+    for (std::size_t i = 1; i < u.size(); ++i) EXPECT_LT(std::fabs(u[i] - u[i - 1]), 0.05) << i;
+    EXPECT_NEAR(*std::min_element(u.begin(), u.end()), a / T, 1e-15);
+    EXPECT_NEAR(*std::max_element(u.begin(), u.end()), b / T + 1, 1e-15);
 }
 
 TEST_F(BoundaryLoops, LoopOnASphereThroughItsPole) {
