@@ -36,6 +36,12 @@ int HostColour(std::int32_t dxf_colour) {
 }
 
 // The parameter setters report what the host refuses; the steps go on regardless.
+// The style's overall scale. 0 asks for the scale of the viewport the dimension is seen in, which
+// in the drawing itself is 1; taken as a factor it made every size 0, which the host refuses.
+double DimScale(const dxf_dimension_style_table_data* style) {
+    return style->dimscale > 0.0 && std::isfinite(style->dimscale) ? style->dimscale : 1.0;
+}
+
 void SetInts(const char* name, int value, int count, int model) {
     std::int32_t v[14];
     for (int k = 0; k < count; ++k) v[k] = value;
@@ -159,14 +165,14 @@ KXX_CODE aimp__SetDimTextDisplay(const dxf_dimension* dimension, const dxf_dimen
     SetInts("UNMGEC", f, 1, model);
     double h = 0.0;
     if (style->dimtxt != 0.0) {
-        h = style->dimtxt * style->dimscale;
+        h = style->dimtxt * DimScale(style);
     } else if (text_style != nullptr) {
-        h = text_style->height * style->dimscale;
+        h = text_style->height * DimScale(style);
     } else {
         MDA_PTR header = 0;
         void* hd = nullptr;
         if (axtx_GetHeaderPtr(&header) == 0 && header != 0 && mda_LockEntity(0, header, &hd) == 0) {
-            h = static_cast<const dxf_header*>(hd)->textsize * style->dimscale;
+            h = static_cast<const dxf_header*>(hd)->textsize * DimScale(style);
             mda_UnlockEntity(0, header);
         }
     }
@@ -186,7 +192,7 @@ KXX_CODE aimp__SetDimTextDisplay(const dxf_dimension* dimension, const dxf_dimen
     SetDoubles("UGEHAU", h, 1, model);
     SetInts("UGRAPH", f, 12, model);
     SetDoubles("IASHAU", h, 12, model);
-    SetDoubles("SPLCLB", style->dimgap * style->dimscale, 1, model);
+    SetDoubles("SPLCLB", style->dimgap * DimScale(style), 1, model);
     SetInts("STEXCO", HostColour(style->dimclrt), 1, model);
     if (locked && mda_UnlockEntity(0, style->shapefileobjhandle) != 0)
         return Cleanup("src/aimp/aimp__SetDimTextDisplay", __LINE__);
@@ -264,7 +270,7 @@ KXX_CODE aimp__SetDimTextFraming(const dxf_dimension_style_table_data* style, in
 KXX_CODE aimp__SetDimLineAttrs(const dxf_dimension* dimension, const dxf_dimension_style_table_data* style,
                                int model) {
     SetInts("SEXILI", 2, 2, model);
-    const double dep[2] = {style->dimasz * style->dimscale, 0.0};
+    const double dep[2] = {style->dimasz * DimScale(style), 0.0};
     aicr_SetDoubleCurStateParam("SDEPAS", dep, 2, model);
     SetInts("SPROLO", 2, 4, model);
     SetInts("SLDCCO", HostColour(style->dimclrd), 1, model);
@@ -294,7 +300,7 @@ KXX_CODE aimp__SetDimLineAttrs(const dxf_dimension* dimension, const dxf_dimensi
 KXX_CODE aimp__SetDimEndSymbol(const dxf_dimension*, dxf_dimension_style_table_data* style, OLM_LIST*, int model) {
     for (char* c = style->dimblk1; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     SetInts("SCHOA2", ArrowCode(style->dimblk1), 8, model);
-    double size = style->dimasz * style->dimscale;
+    double size = style->dimasz * DimScale(style);
     aimp__GetArrowLength(model, &size);
     SetDoubles("SSYLO1", size, 13, model);
     SetInts("ICOSYM", HostColour(style->dimclrd), 1, model);
@@ -338,8 +344,8 @@ KXX_CODE aimp__GetArrowLength(int model, double* length) {
 
 KXX_CODE aimp__SetDimExtLineAttrs(const dxf_dimension* dimension, const dxf_dimension_style_table_data* style,
                                   int model) {
-    SetDoubles("SPELRB", style->dimexo * style->dimscale, 1, model);
-    SetDoubles("SDEPLR", style->dimexe * style->dimscale, 1, model);
+    SetDoubles("SPELRB", style->dimexo * DimScale(style), 1, model);
+    SetDoubles("SDEPLR", style->dimexe * DimScale(style), 1, model);
     SetInts("SLDRCO", HostColour(style->dimclre), 1, model);
     const bool oblique = dimension->oblang != 0.0;
     SetInts("SORLIN", oblique ? 2 : 1, 1, model);

@@ -169,6 +169,22 @@ TEST_F(DimensionEnvironmentTest, StateFromTheStyle) {
     EXPECT_EQ(Ints("UFDUAL", 1)[0], 1);
 }
 
+// A scale of 0 (the viewport's, 1 in the drawing) or one that is no number leaves the sizes as the
+// style gives them; they were all 0, a text height the host refuses.
+TEST_F(DimensionEnvironmentTest, ScaleOfZeroIsTheDrawingsOwn) {
+    Start();
+    for (const double scale : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(scale);
+        Load(Dimension(Style([&](auto& s) { s.dimscale = scale; }), [](auto&) {}));
+        EXPECT_EQ(Doubles("UGEHAU", 1)[0], 3.5);
+        EXPECT_EQ(Doubles("SPLCLB", 1)[0], 0.625);
+        EXPECT_EQ(Doubles("SSYLO1", 1)[0], 2.5);
+        EXPECT_EQ(Doubles("SDEPAS", 2), (std::vector<double>{2.5, 0.0}));
+        EXPECT_EQ(Doubles("SPELRB", 1)[0], 0.625);
+        EXPECT_EQ(Doubles("SDEPLR", 1)[0], 1.25);
+    }
+}
+
 TEST_F(DimensionEnvironmentTest, TextStyleHandleOfAnotherKindIsNotReadAsOne) {
     Start();
     // A style of no text height takes it from its text style; a handle leading to a line gives
