@@ -19,12 +19,25 @@ namespace {
 // The group of an element of the index's type by its header and data block; nothing for none.
 using KeyOf = std::optional<int> (*)(const Header&, std::span<const Word>);
 
-// Elements grouped by a key, each group in element order. The one rule that keeps every index
-// right: it is built again when asked about another model, or about one whose words were replaced
-// or cut back since (another serial, fewer elements); otherwise only the elements added since are
-// indexed. Element numbers are never reused, an erased element never comes back, and no routine
-// changes what an element is grouped by, so erasure is the only other change: erased elements are
-// dropped from a group as it is read.
+// The model an index was built on and how far. The one rule that keeps every index right: it is
+// built again when asked about another model, or about one whose words were replaced or cut back
+// since (another serial, fewer elements); otherwise only the elements added since are indexed.
+struct Built {
+    const Model* model = nullptr;
+    std::uint64_t serial = 0;
+    int upto = 0;
+    // Whether what the index holds must go: then it is built from the first element again.
+    bool renew(const Model& m) noexcept {
+        if (model == &m && serial == m.serial && upto <= m.elements()) return false;
+        *this = {&m, m.serial, 0};
+        return true;
+    }
+};
+
+// Elements grouped by a key, each group in element order, indexed as Built says. Element numbers
+// are never reused, an erased element never comes back, and no routine changes what an element is
+// grouped by, so erasure is the only other change: erased elements are dropped from a group as it
+// is read.
 class ElementGroups {
   public:
     ElementGroups(int type, KeyOf key_of) noexcept : type_(type), key_of_(key_of) {}
@@ -39,17 +52,12 @@ class ElementGroups {
 
   private:
     void keep_up(const Model& m) {
-        if (model_ != &m || serial_ != m.serial || seen_ > m.elements()) {
-            groups_.clear();
-            model_ = &m;
-            serial_ = m.serial;
-            seen_ = 0;
-        }
-        for (int e = seen_; (e = next_element(m, e, type_)) != 0;) {
+        if (built_.renew(m)) groups_.clear();
+        for (int e = built_.upto; (e = next_element(m, e, type_)) != 0;) {
             const Word* r = record(m, e);
             if (const auto key = key_of_(header(r), block(r))) groups_[*key].push_back(e);
         }
-        seen_ = m.elements();
+        built_.upto = m.elements();
     }
     // Whether an element is live and still in the group (the words of a data block can be written
     // through the data area).
@@ -60,9 +68,7 @@ class ElementGroups {
         return k && *k == key;
     }
 
-    const Model* model_ = nullptr;
-    std::uint64_t serial_ = 0;
-    int seen_ = 0;
+    Built built_;
     int type_;
     KeyOf key_of_;
     std::unordered_map<int, std::vector<int>> groups_;
@@ -80,6 +86,48 @@ std::optional<int> by_placed(const Header& h, std::span<const Word> b) {
 }
 
 std::optional<int> as_one(const Header&, std::span<const Word>) { return 0; }
+
+// Each member of a dimension set with its set and its place in the set's list, indexed as Built
+// says. What it tells is checked against the set's words when asked, so that an erased set or a
+// list written over since gives no member.
+class SetMembers {
+  public:
+    int set_of(const Model& m, int elem) {
+        keep_up(m);
+        const auto it = where_.find(elem);
+        if (it == where_.end()) return 0;
+        const auto [set, at] = it->second;
+        const Word* r = record(m, set);
+        if (!r || header(r).type != kind::kAnnotation || header(r).form != kind::kDimensionSetForm)
+            return 0;
+        const auto b = block(r);
+        if (!member_list_fits(b, 1) || at >= static_cast<std::size_t>(get32(b[1], 0)) ||
+            get32(b[2 + at], 0) != elem)
+            return 0;
+        return set;
+    }
+
+  private:
+    void keep_up(const Model& m) {
+        if (built_.renew(m)) where_.clear();
+        for (int s = built_.upto;
+             (s = next_element(m, s, kind::kAnnotation, kind::kDimensionSetForm)) != 0;) {
+            const auto b = block(record(m, s));
+            if (!member_list_fits(b, 1)) continue;
+            const auto count = static_cast<std::size_t>(get32(b[1], 0));
+            for (std::size_t i = 0; i < count; ++i)
+                if (const int e = get32(b[2 + i], 0); e != s) where_.insert_or_assign(e, Place{s, i});
+        }
+        built_.upto = m.elements();
+    }
+
+    struct Place {
+        int set;
+        std::size_t at;
+    };
+    Built built_;
+    std::unordered_map<int, Place> where_;
+};
 
 }  // namespace
 
@@ -106,6 +154,11 @@ std::vector<int> placements(const Model& m, int placed) {
 std::vector<int> colour_assignments(const Model& m) {
     thread_local ElementGroups x(kind::kColourAssignment, as_one);
     return x.members(m, 0);
+}
+
+int containing_set(const Model& m, int elem) {
+    thread_local SetMembers x;
+    return x.set_of(m, elem);
 }
 
 }  // namespace host::model

@@ -180,8 +180,9 @@ int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int*
            double* scale, int* mirror, double* angle, double* origin, double* window, int* flag,
            int* ier);
 int gicvie(const int* n, const int* view, int* ier);
-// Background planes; the elements on one; the detail state of the current one; the workspace
-// kind of a plane and the set of the first view that shows it.
+// Background planes; the elements on one (the members of a dimension set are not among them: they
+// are reached through the set); the detail state of the current one; the workspace kind of a plane
+// and the set of the first view that shows it.
 int girbpl(const int* n, int* bplane, int* ier);
 int gicbpl(const int* n, const int* bplane, int* ier);
 int gisbpl(const int* n, int* bplane, int* end, int* ier);
@@ -234,8 +235,9 @@ int girddi(const int* n, const int* ditto, int* detail, double* t, int* ier);
 int girwdi(const int* n, const int* ditto, int* detail, double* placement, int* ier);
 int girocc(const int* n, const int* detail, int* stack, int* ier);
 // Geometric sets of the current workspace and their elements: the space elements made while the
-// set was current and the drafting elements of the planes made while it was current. A detail
-// without sets gives itself as its one set, of the elements outside any set; symbols.
+// set was current and the drafting elements of the planes made while it was current, members of
+// dimension sets left to their set as on a plane. A detail without sets gives itself as its one
+// set, of the elements outside any set; symbols.
 int gisset(const int* n, int* set, int* end, int* ier);
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
@@ -278,7 +280,8 @@ int girfil(const int* n, const int* filter, int* kind, int* visible, int* ier);
 
 // Explosion. A drafting ditto is replaced by copies of its detail's drafting elements placed by
 // its transformation, on the ditto's background plane with their own attributes; stack receives
-// a new host list of the new elements (4-byte element numbers, freed by the caller with gusend).
+// a new host list of the new elements (4-byte element numbers, freed by the caller with gusend),
+// the members of a dimension set left to the set's copy as on a plane.
 // A symbol occurrence is replaced in the same way by the elements of its symbol's detail. Points,
 // lines, circles, ellipses, line strings, shapes (with a pattern record of their own), dittos,
 // symbol occurrences, texts and dimensions (with their sets and parameters) are placed; a detail

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -265,8 +266,9 @@ int girdtl(const int* n, int* state, int* ier) {
 
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
     const int p = *bplane;
-    return walk(n, elem, 0, end, ier, [p](const Model&, const Header& h, int) {
-        return is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == p;
+    return walk(n, elem, 0, end, ier, [p](const Model& m, const Header& h, int e) {
+        return is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == p &&
+               containing_set(m, e) == 0;
     });
 }
 
@@ -392,9 +394,9 @@ int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
                    ? get32(block(r)[9], 4)
                    : -1;
     };
-    return walk(n, elem, 0, end, ier, [s, whole, ws, set_of](const Model& m, const Header& h, int) {
+    return walk(n, elem, 0, end, ier, [s, whole, ws, set_of](const Model& m, const Header& h, int e) {
         if (is_structure(h.type, h.form) || h.workspace != ws) return false;
-        return set_of(m, h) == (whole ? 0 : s);
+        return set_of(m, h) == (whole ? 0 : s) && containing_set(m, e) == 0;
     });
 }
 

@@ -89,9 +89,10 @@ TEST_F(ExplodeTest, DittoBecomesItsDetailsElementsPlaced) {
     int ier = -1, stack = 0;
     const int ditto = 15;
     ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
-    // Copies of 5 to 12 in order; the shape's own pattern record (25) is not one of them.
+    // Copies of 5 to 12 in order; the shape's own pattern record (25) is not one of them, nor
+    // the dimension's copy (27), reached through the set's copy.
     const std::vector<int> made = drain(stack);
-    ASSERT_EQ(made, (std::vector<int>{20, 21, 22, 23, 24, 26, 27, 28}));
+    ASSERT_EQ(made, (std::vector<int>{20, 21, 22, 23, 24, 26, 28}));
     int type = 0, form = 0;
     EXPECT_EQ(girtps(&n_, &ditto, &type, &form, &ier), 1);  // the ditto is gone
     EXPECT_EQ(ier, err::kNoSuchElement);
@@ -132,7 +133,7 @@ TEST_F(ExplodeTest, MirroredDittoTurnsArcsAround) {
     const int ditto = 16;
     ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
     const std::vector<int> made = drain(stack);
-    ASSERT_EQ(made.size(), 8u);
+    ASSERT_EQ(made.size(), 7u);
     expect_near(reals(made[0]), {1, -2});
     expect_near(line_ends(reals(made[1])), {0, 0, 4, 0});
     expect_near(reals(made[2]), {1, -1, 2, -90, 0});

@@ -283,4 +283,67 @@ TEST_F(ModelTest, DimensionSetWalkIsLinear) {
     EXPECT_EQ(at, 0);
 }
 
+// The members of a dimension set are reached through the set: the walks of a plane and of a
+// geometric set give the set and pass its members by, so that each is met once.
+TEST_F(ModelTest, DimensionSetMembersAreNotWalkedBesideTheirSet) {
+    put(1, "set G\n"                                   // 2
+           "bplane 0 0 0 1 0 0 0 1 0\n"                // 3, in G
+           "element 98:1 i:9,0\n"                      // 4 a text
+           "element 98:2 i:1,0\n"                      // 5
+           "element 98:2 i:1,0\n"                      // 6
+           "element 98:3 i:0,0 i:2,0 i:6,0 i:5,0\n"    // 7 the set of 6 and 5
+           "element 98:2 i:1,0\n");                    // 8 a dimension of its own
+    const int n = 1, plane = 3, geometric = 2;
+    const auto walked = [&](auto step) {
+        std::vector<int> got;
+        int at = 0, end = 0, ier = -1;
+        while (step(&at, &end, &ier) == 0 && !end) got.push_back(at);
+        EXPECT_EQ(ier, 0);
+        return got;
+    };
+    const std::vector<int> want{4, 7, 8};
+    EXPECT_EQ(walked([&](int* a, int* e, int* i) { return giselb(&n, &plane, a, e, i); }), want);
+    EXPECT_EQ(walked([&](int* a, int* e, int* i) { return gisels(&n, &geometric, a, e, i); }), want);
+}
+
+// Passing members by costs a look-up per element: a plane of 200000 dimensions, all but one in
+// one set, is walked in a step per element, where looking for each in the set's list would take
+// minutes.
+TEST_F(ModelTest, PlaneWalkPastALargeDimensionSetIsLinear) {
+    auto m = hm::make_model(10000, 1, true);
+    std::vector<hm::Word> plane(hm::kBplaneWords);
+    hm::set_real(plane[3], 1);
+    hm::set_real(plane[7], 1);
+    int bp = 0;
+    ASSERT_EQ(hm::add_element(*m, hm::kind::kPlane, hm::kind::kBplaneForm, plane, &bp), 0);
+    m->set_g(hm::ges::kBplane, bp);
+    const int count = 200000;
+    std::vector<hm::Word> dim(1), set(2 + count);
+    hm::set32(dim[0], 0, 1);
+    hm::set32(set[0], 0, 1);
+    hm::set32(set[1], 0, count);
+    std::vector<int> dims(count + 1);
+    for (int& d : dims) ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 2, dim, &d), 0);
+    // Listed last first, as a walk from the front would find them last.
+    for (int i = 0; i < count; ++i) hm::set32(set[2 + static_cast<std::size_t>(i)], 0, dims[count - 1 - i]);
+    int s = 0;
+    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, set, &s), 0);
+    hm::put(1, std::move(m));
+    const int n = 1;
+    int at = 0, end = 0, ier = -1, seen = 0;
+    std::vector<int> got;
+    const auto start = std::chrono::steady_clock::now();
+    bool in_time = true;
+    while (giselb(&n, &bp, &at, &end, &ier) == 0 && !end) {
+        got.push_back(at);
+        if (++seen % 1024 == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            in_time = false;
+            break;
+        }
+    }
+    ASSERT_TRUE(in_time);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(got, (std::vector<int>{dims[count], s}));
+}
+
 }  // namespace

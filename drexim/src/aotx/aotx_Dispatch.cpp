@@ -115,10 +115,29 @@ int aotx_GetAnnotationType(int element) {
 }
 
 KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_info) {
-    (void)map_info;
     if (form == 3) {
-        // Dimension systems are exported with the annotations.
-        return aotx__UnsupportedEntityMessage(type, form, element);
+        // A set within a set would walk without end when it holds itself.
+        if (aotx_Current_Dimension_System != 0) {
+            return aotx__UnsupportedEntityMessage(type, form, element);
+        }
+        aotx_Current_Dimension_System = element;
+        KXX_CODE status = 0;
+        if (aotx__IsConceptOptionSet()) {
+            int model = axtx_VlkModel, member = 0, end = 0, ier = 0;
+            while (true) {
+                if (gyssee(&model, &element, &member, &end, &ier) != 0 || ier != 0) {
+                    status = mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier,
+                                           "gyssee", "aotx__DispatchTextDim");
+                    break;
+                }
+                if (end != 0) break;
+                status = aotx_DispatchEntity(member, map_info);
+            }
+        } else {
+            status = aomp_DimensionExplode(element, map_info);
+        }
+        aotx_Current_Dimension_System = 0;
+        return status;
     }
     const int annotation = aotx_GetAnnotationType(element);
     if (annotation >= 1 && annotation <= 7 && aotx__IsConceptOptionSet()) {

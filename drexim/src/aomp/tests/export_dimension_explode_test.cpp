@@ -458,4 +458,60 @@ TEST_F(ExplodeTest, RoughnessLeaderWithItsHeadAndFrameLine) {
     EXPECT_EQ(Made().size(), 7u);
 }
 
+
+// A dimension set in the concept mode: each member exported on its own, the set remembered only
+// while its members are.
+TEST_F(ExplodeTest, DimensionSetExportedMemberByMember) {
+    const std::string state =
+        "param SPELRB real 2\nparam SDEPLR real 1\nparam SINNEN real 1 2\nparam UNBWHO int 0\n"
+        "param SPLCLB real 1\nparam SMODO6 int 1\nparam SMODO5 int 0\nparam SVALO5 real 0\n"
+        "param UVAPRE real 0.05 0.05 0.5 0.05 0.05 0.05\nparam SCHOA2 int 2 2 2 2 2 2 2 2\n"
+        "param SECHE1 real 1 1 1 1 1 1 1 1\nparam UGEHAU real 3.5\n"
+        "param SSYLO1 real 2.5 3 3.5 4 4.5 5 5.5 6 6.5 7 7.5 8 8.5\ndpoint 0 0\ndpoint 10 0\n";
+    // The members are made after the set; a first run tells their numbers.
+    std::string members = "i:0,0\n";
+    int dims[2] = {}, set = 0;
+    for (int run = 0; run < 2; ++run) {
+        if (started_) {
+            aotx_Terminate();
+            axtx_Terminate();
+            started_ = false;
+        }
+        Run(state + "element 98:3 i:0,0 " + members, " mode = \"concept\";");
+        set = Last();
+        int model = 1, ier = 0, zero = 0, p1 = set - 2, p2 = set - 1;
+        const int kind[2] = {4, 3};
+        const double angle = 0.0, none[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const double at[2] = {5, 8.0 + 4.0 * k};
+            ASSERT_EQ(gycdbe(&model, &zero, kind, &zero, &angle, &zero, at, none, &zero, &p1, &p2,
+                             none, none, &dims[k], &ier),
+                      0)
+                << ier;
+        }
+        members = "i:2,0 i:" + std::to_string(dims[0]) + ",0 i:" + std::to_string(dims[1]) + ",0\n";
+        if (run == 0) continue;
+        ASSERT_EQ(aotx_DispatchEntity(set, axtx_MapInfo), 0) << g_said;
+        const auto made = Made();
+        ASSERT_EQ(made.size(), 2u);
+        for (MDA_PTR m : made) EXPECT_EQ(KindOf(m), DXF_DIMENSION_TF);
+        // The two dimension lines, 4 apart.
+        const auto a = Read<dxf_dimension>(made[0]), b = Read<dxf_dimension>(made[1]);
+        EXPECT_NEAR(b.xyzdef[1] - a.xyzdef[1], 4.0, 1e-9);
+        EXPECT_EQ(aotx_Current_Dimension_System, 0);
+    }
+    // A set listing itself is walked once: within itself it is said to be unsupported.
+    aotx_Terminate();
+    axtx_Terminate();
+    started_ = false;
+    Run(state + "element 98:3 i:0,0 i:1,0 i:" + std::to_string(set) + ",0\n",
+        " mode = \"concept\";");
+    ASSERT_EQ(Last(), set);
+    g_said.clear();
+    aotx_DispatchEntity(set, axtx_MapInfo);
+    EXPECT_NE(g_said.find("not supported"), std::string::npos) << g_said;
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(aotx_Current_Dimension_System, 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // details holding texts, exploded into plain elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,22 @@ std::vector<int> Dittos() {
     return out;
 }
 
+// Puts the drawing as model 1 and runs WG3DET on it; its ier, what it printed in `said`.
+int RunOn(const std::string& drawing, std::string* said) {
+    host::model::clear_all();
+    std::string why;
+    auto m = host::model::build(drawing, &why);
+    EXPECT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const int n = 1;
+    const double scale = 1.0;
+    int ier = -1;
+    testing::internal::CaptureStdout();
+    wg3det(&n, &scale, &ier);
+    *said = testing::internal::GetCapturedStdout();
+    return ier;
+}
+
 TEST(DittoExplosion, ByWhatTheDetailHolds) {
     const struct {
         const char* annotations;
@@ -51,20 +68,33 @@ TEST(DittoExplosion, ByWhatTheDetailHolds) {
         {"element 98:2 i:15,0\n", {12}},
     };
     for (const auto& c : cases) {
-        host::model::clear_all();
-        std::string why;
-        auto m = host::model::build(Model(c.annotations), &why);
-        ASSERT_TRUE(m) << why;
-        host::model::put(1, std::move(m));
-        const int n = 1;
-        const double scale = 1.0;
-        int ier = -1;
-        testing::internal::CaptureStdout();
-        wg3det(&n, &scale, &ier);
-        const std::string said = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(ier, 0) << said;
+        std::string said;
+        EXPECT_EQ(RunOn(Model(c.annotations), &said), 0) << said;
         EXPECT_EQ(Dittos(), c.left) << c.annotations;
     }
+    host::model::clear_all();
+    guerjo();
+}
+
+// A dimension in a set is exploded with the set and its value follows the ditto's factor once.
+TEST(DittoExplosion, DimensionOfASetScaledOnce) {
+    // The dimension (7) of value 12 in the set 8; dittos 11 (factor 2) and 12 (factor 1).
+    std::string said;
+    ASSERT_EQ(RunOn(Model("element 98:2 i:3,0 i:1,0 12\nelement 98:3 i:0,0 i:1,0 i:7,0\n"), &said), 0)
+        << said;
+    const int n = 1;
+    int ier = 0;
+    std::vector<double> values;
+    const host::model::Model& model = *host::model::slot(1);
+    for (int e = 9; e <= model.elements(); ++e) {
+        const host::model::Word* r = host::model::record(model, e);
+        if (r == nullptr || host::model::header(r).type != 98 || host::model::header(r).form != 2) continue;
+        double value = 0;
+        ASSERT_EQ(gyrdvl(&n, &e, &value, &ier), 0);
+        values.push_back(value);
+    }
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<double>{6, 12}));
     host::model::clear_all();
     guerjo();
 }

@@ -1,7 +1,7 @@
 // Host dimensions of every kind exported in the concept mode through WG1WRI and read back by ezdxf:
 // the file is audit-clean, each dimension a DIMENSION of style "STANDARD" with the measured
 // points and text of its host dimension, its block in the file, and the overrides of a dimension
-// that differs from the first.
+// that differs from the first. The members of a dimension set are written once each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +213,90 @@ TEST_F(ExportDimensionsEndToEnd, ArrowSizeThatIsNoNumberKeepsTheFileWhole) {
     const std::string text = ExportAndRead(2000);
     EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
     EXPECT_EQ(Lines(text, "DIM type=3 ").size(), 1u) << text;
+}
+
+}  // namespace
+
+namespace {
+
+class DimensionSetEndToEnd : public import_test::ImportFixture {
+  protected:
+    DimensionSetEndToEnd() : ImportFixture("dimset") {}
+    // Three distance dimensions between the first two points on layer 0 and the set of them on
+    // layer 7.
+    void Build() {
+        Model(kDrawing);
+        host::model::Model& m = *host::model::slot(1);
+        const int n = 1, zero = 0, p1 = m.elements() - 4, p2 = m.elements() - 3;
+        int ier = 0;
+        const double o[2] = {0, 0}, angle = 0.0;
+        int kind[2] = {4, 3};
+        std::vector<host::model::Word> set(2 + 3);
+        host::model::set32(set[1], 0, 3);
+        for (int k = 0; k < 3; ++k) {
+            const double at[2] = {25, 8.0 * (k + 1)};
+            int dim = 0;
+            ASSERT_EQ(gycdbe(&n, &zero, kind, &zero, &angle, &zero, at, o, &zero, &p1, &p2, o, o,
+                             &dim, &ier),
+                      0);
+            host::model::set32(set[2 + static_cast<std::size_t>(k)], 0, dim);
+        }
+        int made = 0;
+        ASSERT_EQ(host::model::add_element(m, host::model::kind::kAnnotation,
+                                           host::model::kind::kDimensionSetForm, set, &made),
+                  0);
+        const int layer = 7;
+        ASSERT_EQ(giclay(&n, &made, &layer, &ier), 0);
+    }
+    // Exports model 1 in the concept mode to `base`.dxf; what ezdxf reads of it.
+    std::string ExportAndRead(const std::string& base) {
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel +
+                          "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
+                          "VLKDXF.EXPORT.DRAFT STRING \"model\"\n");
+        const std::string file = dir_ + "/" + base + ".dxf";
+        EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/" + base + ".log");
+        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + file +
+                                   "'");
+    }
+    // The kind, style, measured points and layer of each DIMENSION, in order.
+    static std::vector<std::string> Dimensions(const std::string& text) {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines(text, "DIM "))
+            out.push_back(line.substr(0, line.find(" p15=")) + line.substr(line.rfind(" layer=")));
+        return out;
+    }
+};
+
+// Each member of a set is exported once, as a DIMENSION on the set's layer, and the three come
+// back as host dimensions that export as before.
+TEST_F(DimensionSetEndToEnd, EachMemberExportedOnceAndImportedBack) {
+    Build();
+    if (HasFatalFailure()) return;
+    const std::string text = ExportAndRead("set");
+    EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+    std::vector<std::string> want;
+    for (const char* y : {"8", "16", "24"}) {
+        want.push_back(std::string("DIM type=0 style=STANDARD def=(50.000000,") + y +
+                       ".000000,0.000000) mid=(25.000000," + y +
+                       ".000000,0.000000) p13=(0.000000,0.000000,0.000000) "
+                       "p14=(50.000000,0.000000,0.000000) layer=7");
+    }
+    EXPECT_EQ(Dimensions(text), want) << text;
+
+    Declarations(
+        "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\nVLKDXF.GENERAL.MODE STRING \"concept\"\n");
+    EmptyModel();
+    ASSERT_EQ(Import(dir_ + "/set.dxf"), 0) << Log("set");
+    const host::model::Model& m = *host::model::slot(1);
+    int count = 0;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const host::model::Word* r = host::model::record(m, e);
+        count += r != nullptr && host::model::header(r).type == host::model::kind::kAnnotation;
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Dimensions(ExportAndRead("back")), want);
 }
 
 }  // namespace
