@@ -377,6 +377,9 @@ TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText
         "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 2000\n");
     const std::string again = dir_ + "/again.dxf";
     ASSERT_EQ(Export(again), 0) << Log("again");
+    const std::string read =
+        import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + again + "'");
+    EXPECT_NE(read.find("AUDIT 0\n"), std::string::npos) << read;
     EmptyModel();
     ASSERT_EQ(Import(again), 0) << Log("again");
     // A radius or diameter dimension measures a circle that the import made only to create it
