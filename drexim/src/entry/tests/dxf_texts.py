@@ -4,7 +4,11 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 two TEXTs in model space (space texts), a block
                                                 with constant and variable attribute definitions
                                                 inserted with attribute values, bad input
-       dxf_texts.py view PATH                   one line per TEXT, MTEXT, ATTRIB or ATTDEF as ezdxf
+       dxf_texts.py fonts RELEASE PATH          one TEXT in each text style of the character-font
+                                                table, of letters and signs that style's font holds
+                                                beside ASCII
+       dxf_texts.py view PATH                   one line "STYLE name font" per text style, then one
+                                                line per TEXT, MTEXT, ATTRIB or ATTDEF as ezdxf
                                                 reads it: kind, x, y, height, rotation, halign,
                                                 valign, style, then the text as hexadecimal bytes
                                                 of its plain characters; then "AUDIT n"."""
@@ -62,8 +66,31 @@ def make(release, fmt, path):
         doc.saveas(path)
 
 
+# Per text style, a text of characters its host font draws in places of its own.
+FONT_TEXTS = (
+    ("STANDARD", "std \u00e9\u00df\u00b0"),
+    ("ISO", "iso \u00f1\u00c7\u00b1"),
+    ("ROMANS", "roman \u00a2\u00a6\u00ac\u00b0\u00b1\u00d8"),
+    ("SIMPLEX", "simplex \u00e4\u00e5\u00d6\u00c4\u00c5\u00e9\u00fc"),
+    ("GOTHICE", "gothic \u00dc\u00a7\u00d6\u00e4\u00fc\u00f6\u00c4\u00df"),
+    ("ITALICC", "italic \u00e9\u00a3\u00a7\u00e7\u00e0\u00e8\u00f2\u00b0\u00ec"),
+)
+
+
+def fonts(release, path):
+    doc = ezdxf.new(release)
+    psp = doc.layout()
+    for k, (style, text) in enumerate(FONT_TEXTS):
+        if style not in doc.styles:
+            doc.styles.new(style, dxfattribs={"font": "txt"})
+        psp.add_text(text, dxfattribs={"insert": (10, 10 + 10 * k), "height": 2.5, "style": style})
+    doc.saveas(path)
+
+
 def view(path):
     doc = ezdxf.readfile(path)
+    for style in doc.styles:
+        print("STYLE %s %s" % (style.dxf.name, style.dxf.get("font", "-") or "-"))
     layouts = [doc.modelspace()] + [l for l in doc.layouts if l.is_any_paperspace]
     rows = []
 
@@ -97,5 +124,7 @@ def view(path):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "fonts":
+        fonts(sys.argv[2], sys.argv[3])
     else:
         view(sys.argv[2])

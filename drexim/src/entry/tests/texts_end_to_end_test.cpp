@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -272,17 +271,8 @@ TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
         // drafting ditto does not bring out.
         if (text == "fixed") continue;
         if (t.lines.size() > 1) {
-            // Each line of a text of several lines comes back as a text of its own; the start
-            // file has no style of the table's fonts, so they come back in the standard font,
-            // where only their plain ASCII lines keep their bytes.
-            for (const std::string& line : t.lines) {
-                const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
-                    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == ' ';
-                });
-                if (plain) {
-                    EXPECT_EQ(after.count(line), 1u) << line;
-                }
-            }
+            // Each line of a text of several lines comes back as a text of its own, in its font.
+            for (const std::string& line : t.lines) EXPECT_EQ(after.count(line), 1u) << line;
             continue;
         }
         const auto it = after.find(text);
@@ -298,6 +288,57 @@ TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
         if (t.first.hmirror == 1 && t.first.vmirror == 1) {
             EXPECT_EQ(u.anchor, t.anchor) << text;
         }
+    }
+}
+
+// A text in each font family of the character-font table, of letters and signs its font holds in
+// places of its own: written in its table style, which the file defines, read by ezdxf with the
+// same characters, and back in the host in the same graphism with the same bytes.
+TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
+    const std::string file = dir_ + "/fonts.dxf", out = dir_ + "/fonts-out.dxf";
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(Import(file), 0) << Log("fonts");
+    const std::map<std::string, HostText> before = Texts(*host::model::slot(1));
+    ASSERT_EQ(before.size(), 6u);
+    ASSERT_EQ(Export(out), 0) << Slurp(dir_ + "/fonts-out.log");
+    int audit = -1;
+    const std::map<std::string, FileText> got = View(out, &audit);
+    EXPECT_EQ(audit, 0);
+    const std::string styles = import_test::Output(
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py view '" + out + "'");
+    const struct {
+        const char *style, *graphism;
+        std::string text;
+    } want[] = {
+        {"STANDARD", "STANDARD", "std " + Bytes({233, 223, 176})},
+        {"ISO", "ISO", "iso " + Bytes({241, 199, 177})},
+        {"ROMANS", "ROMAN", "roman " + Bytes({162, 166, 172, 176, 177, 216})},
+        {"SIMPLEX", "SIMPLEX", "simplex " + Bytes({228, 229, 214, 196, 197, 233, 252})},
+        {"GOTHICE", "GOTHIC", "gothic " + Bytes({220, 167, 214, 228, 252, 246, 196, 223})},
+        {"ITALICC", "ITALIC", "italic " + Bytes({233, 163, 167, 231, 224, 232, 242, 176, 236})},
+    };
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.style);
+        EXPECT_NE(styles.find(std::string("STYLE ") + w.style + " "), std::string::npos) << styles;
+        const auto it = got.find(w.text);
+        ASSERT_NE(it, got.end()) << styles;
+        EXPECT_EQ(it->second.style, w.style);
+    }
+    EmptyModel();
+    ASSERT_EQ(Import(out), 0) << Log("fonts-out");
+    const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.style);
+        const auto was = std::find_if(before.begin(), before.end(), [&](const auto& t) {
+            return t.second.first.graphism == w.graphism;
+        });
+        ASSERT_NE(was, before.end());
+        const auto it = after.find(was->first);
+        ASSERT_NE(it, after.end());
+        EXPECT_EQ(it->second.first.graphism, w.graphism);
     }
 }
 
