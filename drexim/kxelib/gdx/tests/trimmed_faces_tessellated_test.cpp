@@ -231,6 +231,67 @@ TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
     EXPECT_GT(m.facets, 100);
 }
 
+TEST_F(TrimmedFaces, TorusBandBetweenTwoCircles) {
+    // The outer half of a torus (radii 3 and 1): the band between the circles of radius 3 at
+    // heights -1 and 1, on a surface closed both ways.
+    const double R = 3.0, r = 1.0;
+    const MDA_PTR torus = Torus(R, r);
+    const auto ring = [&](double z, bool ccw) {
+        const auto f = Frame({0, 0, z}, {1, 0, 0}, {0, 0, ccw ? 1.0 : -1.0});
+        return LoopOf({ModelEdge(torus, PlacedArc(R, 0, 2 * kPi, f.data()))});
+    };
+    const MDA_PTR face = Face(torus, 1, {{1, ring(-r, true)}, {1, ring(r, false)}});
+    ASSERT_EQ(Tessellate(face), 0);
+    // Pappus: the outer half circle (length pi r, centroid R + 2r/pi from the axis) swept once.
+    const double band = 2 * kPi * (R + 2 * r / kPi) * kPi * r;
+    const Measure m = Facets([&](const P3& p) { return std::hypot(p[0], p[1]) - R; });
+    EXPECT_NEAR(m.area, band, band * 2 * kTol / r);
+    EXPECT_GE(m.worst_corner, -1e-9);
+}
+
+TEST_F(TrimmedFaces, TubeAsAMeshOfLinesInsideItsBounds) {
+    // Without facets: lines along the tube and circles round it, cut where they meet the hole,
+    // then the bounds; every point on the tube and none in the hole or beyond the ends.
+    const double r = 2.0, h = 3.0, a = kPi / 6;
+    const MDA_PTR cyl = Cylinder(r, h);
+    const auto at = [&](double t, double z) { return P3{r * std::cos(t), r * std::sin(t), z}; };
+    const auto line = [&](P3 p, P3 q) { return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]})); };
+    const auto arc = [&](double z, double t, double sweep, bool ccw) {
+        const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
+        return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
+    };
+    const MDA_PTR face = Face(cyl, 1, {{1, LoopOf({arc(0, 0, 2 * kPi, true)})},
+                                       {1, LoopOf({arc(h, 0, 2 * kPi, false)})},
+                                       {1, LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
+                                                   line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)})}});
+    ASSERT_EQ(gdx_SetLinearApproxFacets(0), 0);
+    gdx__ApproxData->u_mesh_curves = gdx__ApproxData->v_mesh_curves = 5;
+    ASSERT_EQ(Tessellate(face), 0);
+    const gdx_approx_data* ws = gdx__ApproxData;
+    EXPECT_EQ(ws->num_of_facet_edges, 0);
+    int circles = 0;
+    for (int s = 0, b = 0; s < ws->num_of_segs; b = ws->seg_ends[s++]) {
+        const int e = ws->seg_ends[s];
+        for (int i = b; i < e; ++i) {
+            const P3 p = Pnt(i);
+            EXPECT_NEAR(std::hypot(p[0], p[1]), r, 1e-12) << i;
+            EXPECT_GE(p[2], -1e-12);
+            EXPECT_LE(p[2], h + 1e-12);
+            const bool in_hole = std::fabs(std::atan2(p[1], p[0])) < a - 1e-9 && std::fabs(p[2] - 1.5) < 0.5 - 1e-9;
+            EXPECT_FALSE(in_hole) << i;
+        }
+        // The lines round the tube at heights clear of the hole go all the way, back to their
+        // start.
+        const double z = Pnt(b)[2];
+        if (e - b > 2 && (std::fabs(z - 0.75) < 1e-12 || std::fabs(z - 2.25) < 1e-12)) {
+            ++circles;
+            EXPECT_LT(std::hypot(Pnt(b)[0] - Pnt(e - 1)[0], Pnt(b)[1] - Pnt(e - 1)[1]), 1e-9);
+            for (int i = b; i < e; ++i) EXPECT_EQ(Pnt(i)[2], z);
+        }
+    }
+    EXPECT_EQ(circles, 2);
+}
+
 TEST_F(TrimmedFaces, FaceAndItsCurveBoundedSurfaceGiveTheSamePointsAndLeaveTheModelAlone) {
     const MDA_PTR cyl = Cylinder(2.0, 3.0);
     const auto ring = [&](double z, bool ccw) {
