@@ -25,9 +25,10 @@ enum Verb { kVerbNone, kDeclare, kOpen, kFetch, kClose, kExecute, kPrepare, kPur
 constexpr std::string_view kVerbs[] = {"",         "DECLARE ", "OPEN ",  "FETCH ",     "CLOSE ",  "EXECUTE ",
                                        "PREPARE ", "PURGE ",   "DESCRIBE ", "COMMIT ", "ROLLBACK "};
 
-// The last statement an executor analysed. When the same text comes again (without symbolic
-// variables) and finds the work area and the token table as that analysis left them, it is not
-// analysed again: a program that runs one prepared statement in a loop pays the analysis once.
+// The last statements an executor analysed. When the same text comes again (without symbolic
+// variables), the work area and the token table are set as its analysis left them, which depends
+// on nothing but the text: a program that runs the same few statements in a loop pays the
+// analysis of each once.
 struct Analysed {
     bool valid = false;
     int len = 0;  // the statement's length before its ";"
@@ -40,6 +41,7 @@ struct Analysed {
     std::vector<std::int32_t> tokens;  // kinds, starts and lengths
 };
 constexpr int kAnalysedText = 1024, kAnalysedTokens = 64;  // larger statements are analysed each time
+constexpr int kAnalysedKept = 8;
 
 // The last text whose end a replayed FETCH or a trace statement searched, and that end.
 struct Ended {
@@ -52,17 +54,18 @@ struct Executor {
     bool inner;        // DBEXC
     int slot;          // journal slot
     char* work;        // VARCHAR work area
-    Analysed last;
+    Analysed kept[kAnalysedKept];
+    int next_kept = 0;  // the entry the next analysis replaces
     Ended ended;
 };
 
 Executor& outer() {
-    static Executor x{"DBEXEC", false, 1, sa().work, {}, {}};
+    static Executor x{"DBEXEC", false, 1, sa().work, {}, 0, {}};
     return x;
 }
 Executor& inner() {
     static char work[2 + kWorkCap];
-    static Executor x{"DBEXC", true, 2, work, {}, {}};
+    static Executor x{"DBEXC", true, 2, work, {}, 0, {}};
     return x;
 }
 
@@ -124,26 +127,33 @@ int text_end(Executor& x, std::string_view s) {
     return n;
 }
 
-// The statement is the one last analysed and nothing has touched the work area or the token
-// table since: its analysis stands.
-bool analysis_stands(const Executor& x, const char* stmt, std::size_t stmt_len) {
-    const Analysed& a = x.last;
-    if (!a.valid || stmt_len <= std::size_t(a.len) || std::memcmp(stmt, a.text.data(), a.text.size()) != 0)
-        return false;
-    if (std::memcmp(x.work, a.work.data(), a.work.size()) != 0) return false;
-    const TokenTable& t = sa().tokens;
-    if (t.pos != a.pos || t.stop != -1 || t.count != a.count) return false;
-    const std::size_t n = std::size_t(a.count) * sizeof(std::int32_t);
-    const std::int32_t* k = a.tokens.data();
-    return std::memcmp(t.kind, k, n) == 0 && std::memcmp(t.start, k + a.count, n) == 0 &&
-           std::memcmp(t.len, k + 2 * a.count, n) == 0;
+// The kept analysis of the statement (its text up to its ";"), set again in the work area and
+// the token table; null when there is none.
+const Analysed* analysed_before(Executor& x, const char* stmt, std::size_t stmt_len) {
+    for (const Analysed& a : x.kept) {
+        if (!a.valid || stmt_len <= std::size_t(a.len) || std::memcmp(stmt, a.text.data(), a.text.size()) != 0)
+            continue;
+        std::memcpy(x.work, a.work.data(), a.work.size());
+        TokenTable& t = sa().tokens;
+        t.pos = a.pos;
+        t.stop = -1;
+        t.count = a.count;
+        const std::size_t n = std::size_t(a.count);
+        const std::int32_t* k = a.tokens.data();
+        std::copy_n(k, n, t.kind);
+        std::copy_n(k + n, n, t.start);
+        std::copy_n(k + 2 * n, n, t.len);
+        return &a;
+    }
+    return nullptr;
 }
 
 void remember_analysis(Executor& x, const char* stmt, int len, int L, int p, Verb v) {
-    Analysed& a = x.last;
+    Analysed& a = x.kept[x.next_kept];
     const TokenTable& t = sa().tokens;
     a.valid = len < kAnalysedText && t.count <= kAnalysedTokens && t.count >= 0;
     if (!a.valid) return;
+    x.next_kept = (x.next_kept + 1) % kAnalysedKept;
     a.len = len;
     a.L = L;
     a.p = p;
@@ -230,15 +240,14 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
     int substituted = 0, L = 0, p = 3;
     Verb verb = kVerbNone;
     auto& t = s.tokens;
-    if (analysis_stands(x, stmt, stmt_len)) {
-        len = x.last.len;
-        L = x.last.L;
-        p = x.last.p;
-        verb = x.last.verb;
+    if (const Analysed* a = analysed_before(x, stmt, stmt_len)) {
+        len = a->len;
+        L = a->L;
+        p = a->p;
+        verb = a->verb;
         if (x.inner) s.context[6] = s.context[8] = 0;
         else s.context[5] = s.context[8] = 0;
     } else {
-        x.last.valid = false;
         int ier = 0;
         dbrepv(stmt, &len, &ier, stmt_len);
         if (ier != 0) return leave(len);

@@ -301,6 +301,31 @@ TEST_P(Repeated, ExecuteOfAPreparedStatementRefusesBadForms) {
     run("PURGE P;");
 }
 
+// The same few statements in turn, as a program storing one row after the other runs them: the
+// preparation, which rewrites its own text in the work area, and the rest come out as the first
+// time, also with the other executor and a change of the table in between.
+TEST_P(Repeated, StatementsInTurnComeOutAsTheFirstTime) {
+    Da in(1);
+    label("IN", in);
+    std::string expected;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const bool inner = n % 2 == 0;
+        if (n == 3) {
+            ASSERT_EQ(run("EXECUTE IMMEDIATE ALTER TABLE " + t("NUMS") + " ADD COLUMN M INTEGER;"), 0) << detail.dbcod;
+        }
+        ASSERT_EQ(run("PURGE P;"), n == 1 ? 10 : 0);
+        ASSERT_EQ(run("PREPARE P FROM INSERT INTO " + t("NUMS") + " (N) VALUES (?);"), 0) << detail.dbcod;
+        in.i32(0, n);
+        ASSERT_EQ(run("EXECUTE P USING DESCRIPTOR :IN;"), 0) << detail.dbcod;
+        expected += std::to_string(n) + " ";
+        EXPECT_EQ(values("", inner), expected);
+        EXPECT_EQ(exec("DECLARE R CURSOR FOR SELECT N FROM " + t("NUMS") + " WHERE N = 9;", inner), 0);
+        EXPECT_EQ(exec("PURGE R;", inner), 0);
+    }
+    run("PURGE P;");
+}
+
 TEST_P(Repeated, AutomaticCommitAfterEachGoodExecution) {
     const int on = 1, off = 0;
     orauin(&on);
