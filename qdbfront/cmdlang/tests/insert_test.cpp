@@ -214,6 +214,48 @@ TEST_P(Insert, StructureNotFoundPolicy) {
     }
 }
 
+// Each INSERT follows the table and the structure as they are when it runs, whatever the INSERT
+// before it found.
+TEST_P(Insert, ChangesOfTheTableAndTheStructureBetweenTwoInserts) {
+    const std::string piece = env_ + ".PIECE";
+    struct Case {
+        const char* what;
+        std::vector<std::string> change;
+        const char* coi;
+        const char* columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"as made", {}, "COI00001", "$COID,$COMPID,N,TXT", {"COI00001|P1|1|n1"}},
+        {"the table made again without the text column",
+         {"EXECUTE IMMEDIATE DROP TABLE " + piece + ";",
+          "EXECUTE IMMEDIATE CREATE TABLE " + piece + " ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+          "N INTEGER NOT NULL);"},
+         "COI00002",
+         "$COID,$COMPID,N",
+         {"COI00002|P1|1"}},
+        {"the type's structure taken away",
+         {"EXECUTE IMMEDIATE DELETE FROM QLMSYS.$STRUCTURE WHERE $CXNMID = 'TYPEPIEC';"},
+         "COI00003",
+         "$COID,$COMPID,N",
+         {"COI00002|P1|1"}},
+        {"the table and the structure back",
+         {"ROLLBACK WORK;"},
+         "COI00004",
+         "$COID,$COMPID,N,TXT",
+         {"COI00001|P1|1|n1", "COI00004|P1|1|n1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& s : c.change) ASSERT_EQ(sql(s), 0);
+        options({});
+        ASSERT_EQ(command(gspins, instance(c.coi, {{"P1", 1}})), 0) << why();
+        EXPECT_EQ(rows("PIECE", c.columns), c.rows);
+        if (c.change.empty()) {
+            ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        }
+    }
+}
+
 // A row the database refuses in the middle of the stream: the command fails on that row, the
 // generate list ends with its description, and ROLLBACK leaves rows and files as they were.
 TEST_P(Insert, FailureMidStreamThenRollback) {

@@ -68,36 +68,43 @@ void row_changed(void*, int, const char*, const char* table, sqlite3_int64) {
     if (table && std::strncmp(table, "QLMSYS.", 7) == 0) catalogue_may_change();
 }
 
+// A statement with the description of its columns, once made.
+struct KeptStmt {
+    sqlite3_stmt* s = nullptr;
+    std::vector<ColMeta> cols;
+    bool described = false;
+};
+
 // Statements the front end is done with, kept for the next prepare of the same text: the front
 // end prepares the same few statements again for every instance. A change of the schema empties it.
 class StmtCache {
 public:
     explicit StmtCache(sqlite3* db) : db_(db) {}
     ~StmtCache() { clear(); }
-    sqlite3_stmt* take(const std::string& sql) {
+    KeptStmt take(const std::string& sql) {
         auto it = idle_.find(sql);
-        if (it == idle_.end() || it->second.empty()) return nullptr;
-        sqlite3_stmt* s = it->second.back();
+        if (it == idle_.end() || it->second.empty()) return {};
+        KeptStmt k = std::move(it->second.back());
         it->second.pop_back();
         --count_;
-        return s;
+        return k;
     }
     // A statement made before the store was last emptied may describe what is gone.
-    void give(std::string sql, sqlite3_stmt* s, unsigned made) {
+    void give(std::string sql, KeptStmt k, unsigned made) {
         if (!db_ || count_ >= kMax || made != generation_) {
-            sqlite3_finalize(s);
+            sqlite3_finalize(k.s);
             return;
         }
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        idle_[std::move(sql)].push_back(s);
+        sqlite3_reset(k.s);
+        sqlite3_clear_bindings(k.s);
+        idle_[std::move(sql)].push_back(std::move(k));
         ++count_;
     }
     unsigned generation() const { return generation_; }
     void clear() {
         ++generation_;
         for (auto& [sql, list] : idle_)
-            for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+            for (KeptStmt& k : list) sqlite3_finalize(k.s);
         idle_.clear();
         count_ = 0;
     }
@@ -110,18 +117,19 @@ public:
 private:
     static constexpr std::size_t kMax = 64;
     sqlite3* db_;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
+    std::unordered_map<std::string, std::vector<KeptStmt>> idle_;
     std::size_t count_ = 0;
     unsigned generation_ = 0;
 };
 
 class SqliteStmt final : public Stmt {
 public:
-    SqliteStmt(SqliteBackend& b, sqlite3_stmt* s, std::shared_ptr<StmtCache> cache, std::string sql)
-        : b_(b), s_(s), nparams_(sqlite3_bind_parameter_count(s)), query_(sqlite3_column_count(s) > 0),
+    SqliteStmt(SqliteBackend& b, KeptStmt k, std::shared_ptr<StmtCache> cache, std::string sql)
+        : b_(b), s_(k.s), nparams_(sqlite3_bind_parameter_count(k.s)), query_(sqlite3_column_count(k.s) > 0),
+          described_(k.described), cols_(std::move(k.cols)),
           cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()),
           changes_catalogue_(may_change_catalogue(sql_)) {}
-    ~SqliteStmt() override { cache_->give(std::move(sql_), s_, made_); }
+    ~SqliteStmt() override { cache_->give(std::move(sql_), {s_, std::move(cols_), described_}, made_); }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
@@ -247,7 +255,8 @@ public:
         db_ = nullptr;
     }
     std::unique_ptr<Stmt> prepare(const std::string& sql, int, DbError& err) override {
-        if (sqlite3_stmt* kept = cache_->take(sql)) return std::make_unique<SqliteStmt>(*this, kept, cache_, sql);
+        if (KeptStmt kept = cache_->take(sql); kept.s)
+            return std::make_unique<SqliteStmt>(*this, std::move(kept), cache_, sql);
         // A statement prepared before a change of the schema could describe what is gone.
         if (changes_schema(sql)) cache_->clear();
         sqlite3_stmt* s = nullptr;
@@ -260,7 +269,7 @@ public:
             err = {-104, "42601", "", "empty statement"};
             return nullptr;
         }
-        return std::make_unique<SqliteStmt>(*this, s, cache_, sql);
+        return std::make_unique<SqliteStmt>(*this, KeptStmt{s, {}, false}, cache_, sql);
     }
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;

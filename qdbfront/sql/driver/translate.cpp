@@ -493,7 +493,7 @@ Translation translate_anew(std::string_view text, int mode, const TranslateConte
 
 // The front end sends the same few texts again and again (a statement per instance): the
 // translation of each, which depends on nothing else, is kept.
-Translation translate(std::string_view text, int mode, const TranslateContext& ctx) {
+const Translation& translate(std::string_view text, int mode, const TranslateContext& ctx) {
     static std::unordered_map<std::string, Translation> kept;
     std::string key;
     key.reserve(text.size() + ctx.user.size() + 3);
@@ -506,8 +506,7 @@ Translation translate(std::string_view text, int mode, const TranslateContext& c
     if (auto it = kept.find(key); it != kept.end()) return it->second;
     Translation tr = translate_anew(text, mode, ctx);
     if (kept.size() >= 256) kept.clear();
-    kept.emplace(std::move(key), tr);
-    return tr;
+    return kept.emplace(std::move(key), std::move(tr)).first->second;
 }
 
 }  // namespace qdb::drv

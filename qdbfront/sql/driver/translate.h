@@ -52,8 +52,9 @@ struct TranslateContext {
 };
 
 // mode: 1 plain, 4 PREPARE .. FROM .., 5 DECLARE .. CURSOR FOR ..; the leading clause is dropped
-// whenever it is there, so a raw DECLARE text prepares too.
-Translation translate(std::string_view text, int mode, const TranslateContext& ctx);
+// whenever it is there, so a raw DECLARE text prepares too. The translation stays valid until the
+// next call.
+const Translation& translate(std::string_view text, int mode, const TranslateContext& ctx);
 
 // An upper bound of the translated length of a text of n characters.
 inline std::size_t translation_bound(std::size_t n) { return 8 * n + 64; }
