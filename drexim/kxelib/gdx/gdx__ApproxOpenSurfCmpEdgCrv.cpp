@@ -105,6 +105,9 @@ KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* ce
         }
         const int curve_start = ws->num_of_pnts;
         ws->num_of_segs = saved_segs;
+        // Points of this edge curve never merge into those stored before it: a pole reached by
+        // the last edge curve is left by this one at the same model point, another (u, v).
+        ws->run_start = curve_start;
         const bool project = (e.mod_curve != 0 && e.mod_pref != 0 && ws->settings->edge_flag != 0) ||
                              e.parm == 0;
         if (project) {

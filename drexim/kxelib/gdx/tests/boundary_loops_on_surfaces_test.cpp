@@ -193,6 +193,26 @@ TEST_F(BoundaryLoops, LoopOnANurbsSurfaceClosedByTheCaller) {
     EXPECT_LE(std::sqrt(gdx__Dist2(ws->point(n - 1), ws->point(0))), 1e-12);
 }
 
+TEST_F(BoundaryLoops, EdgeCurvesMeetingAtAPoleKeepBothEnds) {
+    // A flat triangle as a surface whose side v = 1 is one point; the loop goes up to that point
+    // along one edge curve and leaves it along another.
+    const MDA_PTR tri = NurbSurf(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2,
+                                 {0, 0, 0, 1, 4, 0, 0, 1, 2, 4, 0, 1, 2, 4, 0, 1}, false);
+    int poles = 0;
+    ASSERT_EQ(gdx_GetSurfPoles(0, tri, &poles), 0);
+    ASSERT_EQ(poles, 4);
+    const gdx_approx_data* ws = Push(2, 0.001);
+    const std::vector<Pts> pieces = {{0.25, 0, 0.25, 1}, {0.75, 1, 0.75, 0}, {0.75, 0, 0.25, 0}};
+    ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_CLOSE_LOOP, ParmLoop(tri, pieces)), 0);
+    ExpectFaithful(tri, Truth(tri, pieces), 0.001);
+    // The pole twice; where the other edge curves meet, one point.
+    ASSERT_EQ(ws->num_of_pnts, 5);
+    const double uv[5][2] = {{0.25, 0}, {0.25, 1}, {0.75, 1}, {0.75, 0}, {0.25, 0}};
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 2; ++k) EXPECT_EQ(ws->parm(i)[k], uv[i][k]) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ws->point(1)[k], ws->point(2)[k]);
+}
+
 TEST_F(BoundaryLoops, StraightLoopOnAPlaneKeepsItsBreaks) {
     const MDA_PTR plane = Plane(10, 10);
     const gdx_approx_data* ws = Push(2, 0.001);
