@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/tests/parm_loop_fixture.h"
 
@@ -317,6 +318,29 @@ TEST_F(TrimmedFaces, FaceAndItsCurveBoundedSurfaceGiveTheSamePointsAndLeaveTheMo
     }
     EXPECT_EQ(points[0], points[1]);
     EXPECT_GT(points[0].size(), 30u);
+}
+
+TEST_F(TrimmedFaces, NaturalOuterBoundary) {
+    // The plane's own rectangle (10 by 10) is the outer boundary: without bounds the facets are
+    // the plane's own; with a hole the hole is cut out of the whole rectangle.
+    const MDA_PTR plane = Plane(10, 10);
+    ASSERT_EQ(gdx__ApproxSurfAsFacets(0, plane), 0);
+    const std::vector<double> own(gdx__ApproxData->points.data(),
+                                  gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts);
+    gdx_ResetApprox();
+    ASSERT_EQ(gdx__ApproxSurfAsFacets(0, Cbs(plane, {}, 1)), 0);
+    EXPECT_EQ(std::vector<double>(gdx__ApproxData->points.data(),
+                                  gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts),
+              own);
+    const MDA_PTR hole = Cec({1}, {ModelEdge(plane, Poly({2, 2, 1, 2, 3, 1, 3, 3, 1, 3, 2, 1, 2, 2, 1}))});
+    ASSERT_EQ(Tessellate(Cbs(plane, {hole}, 1)), 0);
+    const Measure m = Facets([](const P3& p) {
+        const double out = std::min({p[0] - 1, 11 - p[0], p[1] - 1, 11 - p[1]});
+        return std::min(out, std::max({2 - p[0], p[0] - 3, 2 - p[1], p[1] - 3}));
+    });
+    EXPECT_NEAR(m.area, 99.0, 1e-9);
+    EXPECT_GE(m.worst_corner, -1e-9);
+    EXPECT_GE(m.worst_centre, -1e-9);
 }
 
 TEST_F(TrimmedFaces, BoundsThatMakeNoRegionAreRefused) {
