@@ -262,6 +262,23 @@ TEST_F(CbsSeamCrossings, TorusTurnedUntilItsLoopsClose) {
     EXPECT_NEAR(std::fabs(ParmArea(cbs)), 2.2 * (v1 - v0), 1e-6);
 }
 
+// A cap round the north pole of a sphere, bounded by the circle of latitude 1: its loop runs
+// round the axis, so the loop is closed along the seam and the pole into the cap's share of the
+// parameter rectangle, 2 pi x (pi / 2 - 1).
+TEST_F(CbsSeamCrossings, CapRoundThePoleIsClosedAlongTheSeamAndThePole) {
+    const MDA_PTR sphere = Sphere(3);
+    const double r = 3 * std::cos(1.0), z = 3 + 3 * std::sin(1.0);
+    const double m[12] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, z};
+    const MDA_PTR circle = PlacedArc(r, 0.5, 0.5 + kTwoPi, m);
+    const MDA_PTR cbs = Cbs(sphere, {Cec({1}, {EdgeCurve(circle, {sphere}, {0})})});
+    const SeamResult res = RemoveSeamCrossing(0, cbs);
+    ASSERT_EQ(res.rc, 0);
+    EXPECT_EQ(res.status, 2);
+    double total = 0.0;
+    for (const MDA_PTR made : res.made) total += ParmArea(made);
+    EXPECT_NEAR(total, kTwoPi * (kPi / 2 - 1.0), 1e-9);
+}
+
 TEST_F(CbsSeamCrossings, RotationStatus) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const MDA_PTR half = Rev(Line({2, 0, 0}, {2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, kPi);
