@@ -2,6 +2,7 @@
 // parameter curves or projected from their model curves.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -115,6 +116,31 @@ TEST_F(BoundaryLoops, PatchOnACylinderAwayFromTheSeam) {
     EXPECT_EQ(ws->parm(0)[0], ws->parm(n - 1)[0]);
     EXPECT_EQ(ws->parm(0)[1], ws->parm(n - 1)[1]);
     for (const double u : Us()) EXPECT_LT(u, 1.0);
+}
+
+TEST_F(BoundaryLoops, PatchOnACylinderByPointCounts) {
+    // Seven points per parameter polyline (method 0), only their ends (method 1), or three
+    // points per step of the loop with straight runs merged (method 3, four per segment): each
+    // step of the loop contributes its start, the loop's end comes last.
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const std::vector<Pts> pieces = {{1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const struct {
+        int method, want;
+    } cases[] = {{0, 4 * 6 + 1}, {1, 4 + 1}, {3, 3 + 2 + 3 + 1 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        gdx_approx_data* ws = Push(c.method, 0.001, 4, 7);
+        ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
+        EXPECT_EQ(ws->num_of_pnts, c.want);
+        EXPECT_LE(Mismatch(cyl), 1e-12);
+        // Every point lies on the patch's edges.
+        for (int i = 0; i < ws->num_of_pnts; ++i) {
+            const double u = ws->parm(i)[0] * 2 * kPi, v = ws->parm(i)[1] * 3;
+            EXPECT_TRUE(std::fabs(u - 1) < 1e-12 || std::fabs(u - 2) < 1e-12 ||
+                        std::fabs(v - 0.5) < 1e-12 || std::fabs(v - 2.5) < 1e-12);
+        }
+        gdx__FreeApprox();
+    }
 }
 
 TEST_F(BoundaryLoops, PatchAcrossTheSeamOfACylinder) {
