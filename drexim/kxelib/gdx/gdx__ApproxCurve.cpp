@@ -8,7 +8,8 @@ KXX_CODE gdx__ApproxCompEdgeCurve(int options, const gdx_comp_edge_curve* cec) {
     gdx_approx_data* ws = gdx__ApproxData;
     ws->edge_result = 0.0;
     ws->edge_result_a = ws->edge_result_b = 0;
-    if (options & GDX_CEC_AS_OPEN) return gdx__ApproxOpenSurfCmpEdgCrv(options, cec, &ws->edge_result);
+    if (options & GDX_CEC_AS_OPEN)
+        return gdx__ApproxOpenSurfCmpEdgCrv(options, cec, &ws->edge_result);
     if (cec->num_of_edge_curves < 1 || cec->surf_curves == nullptr)
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     GdxLoopEdge e0;
@@ -43,7 +44,8 @@ KXX_CODE gdx__ApproxCurve(int options, void* curve) {
         case GDX_OFFSET_CURVE_TF:
             return gdx_ApproxOffsetCurve(options, static_cast<const gdx_offset_curve*>(curve));
         case GDX_COMP_EDGE_CURVE_TF:
-            return gdx__ApproxCompEdgeCurve(options, static_cast<const gdx_comp_edge_curve*>(curve));
+            return gdx__ApproxCompEdgeCurve(options,
+                                            static_cast<const gdx_comp_edge_curve*>(curve));
         default:
             return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
     }

@@ -72,7 +72,8 @@ KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* ce
     gdx_rect_mesh* grid = nullptr;
     const auto finish = [&grid](KXX_CODE status) {
         if (grid != nullptr && mda_FreeEntity(0, grid) != 0)
-            return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "gdx__ApproxOpenSurfCmpEdgCrv", 281);
+            return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "gdx__ApproxOpenSurfCmpEdgCrv",
+                                 281);
         return status;
     };
     std::vector<double> breaks;
@@ -95,11 +96,13 @@ KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* ce
                 double c[3];
                 if (const KXX_CODE rc = gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, e.parm, 0.0, 0, c))
                     return finish(rc);
-                if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surf, c[0], c[1], S)) return finish(rc);
+                if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surf, c[0], c[1], S))
+                    return finish(rc);
             }
             ws = gdx__ApproxData;
             if ((model_first || e.parm != 0) &&
-                mth_GetDistance(3, S, ws->point(ws->num_of_pnts - 1)) < gdx_Tol(MODEL_SPACE_PNT_TOL) &&
+                mth_GetDistance(3, S, ws->point(ws->num_of_pnts - 1)) <
+                    gdx_Tol(MODEL_SPACE_PNT_TOL) &&
                 !gdx__OnPoleSide(ws->parm(ws->num_of_pnts - 1), poles))
                 --ws->num_of_pnts;
         }
@@ -108,11 +111,11 @@ KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* ce
         // Points of this edge curve never merge into those stored before it: a pole reached by
         // the last edge curve is left by this one at the same model point, another (u, v).
         ws->run_start = curve_start;
-        const bool project = (e.mod_curve != 0 && e.mod_pref != 0 && ws->settings->edge_flag != 0) ||
-                             e.parm == 0;
+        const bool project =
+            (e.mod_curve != 0 && e.mod_pref != 0 && ws->settings->edge_flag != 0) || e.parm == 0;
         if (project) {
-            if (const KXX_CODE rc = gdx__ApproxProjOpenSurfLoopCrv(0, mda_PtrModel(surf), surf, &grid,
-                                                                   e.mod_curve, deviation))
+            if (const KXX_CODE rc = gdx__ApproxProjOpenSurfLoopCrv(0, mda_PtrModel(surf), surf,
+                                                                   &grid, e.mod_curve, deviation))
                 return finish(rc);
             if (use.sense == 0) {
                 ws = gdx__ApproxData;
@@ -130,16 +133,20 @@ KXX_CODE gdx__ApproxOpenSurfCmpEdgCrv(int options, const gdx_comp_edge_curve* ce
                 ws = gdx__ApproxData;
                 if (count > 1 && ws->num_of_pnts > loop_start) {
                     std::copy_n(ws->parm(loop_start), 2, F);
-                } else if (const KXX_CODE rc = gdx__ParmCurveUnitUV(e.parm, breaks.front(), box, F)) {
+                } else if (const KXX_CODE rc =
+                               gdx__ParmCurveUnitUV(e.parm, breaks.front(), box, F)) {
                     return finish(rc);
                 }
                 if (const KXX_CODE rc = gdx__ParmCurveUnitUV(e.parm, breaks.back(), box, L))
                     return finish(rc);
-                if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, F[0], F[1], PF))
+                if (const KXX_CODE rc =
+                        gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, F[0], F[1], PF))
                     return finish(rc);
-                if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, L[0], L[1], PL))
+                if (const KXX_CODE rc =
+                        gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, L[0], L[1], PL))
                     return finish(rc);
-                if (mth_GetDistance(3, PF, PL) > gdx_Tol(MODEL_SPACE_PNT_TOL) && breaks.back() != 1.0)
+                if (mth_GetDistance(3, PF, PL) > gdx_Tol(MODEL_SPACE_PNT_TOL) &&
+                    breaks.back() != 1.0)
                     breaks.push_back(1.0);
             }
             if (const KXX_CODE rc = gdx__SubDivOpenSurfLoopCurve(GDX_EVAL_NORMALISED, surf, e.parm,

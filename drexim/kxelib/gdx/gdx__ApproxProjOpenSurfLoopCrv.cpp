@@ -17,8 +17,10 @@ void gdx__SeamSide(int j, int d) {
     const int o = 1 - d;
     const double x = gdx__LoopUV(j, d);
     if (x != 0.0 && x != 1.0) return;
-    const bool backwards = d == 0 ? ((x == 0.0 && gdx__LoopUV(j, o) > gdx__LoopUV(j - 1, o)) || (x == 1.0 && gdx__LoopUV(j, o) < gdx__LoopUV(j - 1, o)))
-                                  : ((x == 0.0 && gdx__LoopUV(j, o) < gdx__LoopUV(j - 1, o)) || (x == 1.0 && gdx__LoopUV(j, o) > gdx__LoopUV(j - 1, o)));
+    const bool backwards = d == 0 ? ((x == 0.0 && gdx__LoopUV(j, o) > gdx__LoopUV(j - 1, o)) ||
+                                     (x == 1.0 && gdx__LoopUV(j, o) < gdx__LoopUV(j - 1, o)))
+                                  : ((x == 0.0 && gdx__LoopUV(j, o) < gdx__LoopUV(j - 1, o)) ||
+                                     (x == 1.0 && gdx__LoopUV(j, o) > gdx__LoopUV(j - 1, o)));
     if (x == gdx__LoopUV(j - 1, d) && backwards) {
         int k = j - 2;
         while (k >= 0 && gdx__LoopUV(k, d) == x) --k;
@@ -79,10 +81,11 @@ KXX_CODE gdx__ApproxProjOpenSurfLoopCrv(int /*options*/, int model, MDA_PTR surf
             guess[0] = gdx__LoopUV(first, 0), guess[1] = gdx__LoopUV(first, 1);
             loop_closed = true;
         }
-        const int opts = GDX_EVAL_NORMALISED | (guess[0] < 0.0 || guess[1] < 0.0 ? GDX_SURF_PROJ_SEARCH : 0);
+        const int opts =
+            GDX_EVAL_NORMALISED | (guess[0] < 0.0 || guess[1] < 0.0 ? GDX_SURF_PROJ_SEARCH : 0);
         double Q[3], uv[2];
-        const KXX_CODE prc = gdx_ProjectPointSurfaceGrid(opts, model, surf, grid, ws->point(j), guess[0],
-                                                         guess[1], 10, Q, &uv[0], &uv[1]);
+        const KXX_CODE prc = gdx_ProjectPointSurfaceGrid(opts, model, surf, grid, ws->point(j),
+                                                         guess[0], guess[1], 10, Q, &uv[0], &uv[1]);
         if (prc != 0 && prc != GDX_NOCONVERGE) return prc;
         const double dj = mth_GetSquaredDistance(3, Q, ws->point(j));
         std::copy_n(Q, 3, ws->point(j));
@@ -133,7 +136,8 @@ KXX_CODE gdx__ApproxProjOpenSurfLoopCrv(int /*options*/, int model, MDA_PTR surf
         guess[0] = gdx__LoopUV(j, 0), guess[1] = gdx__LoopUV(j, 1);
         if (j >= 1)
             for (int d = 0; d < 2; ++d) {
-                if (!closed[d] || std::fabs(gdx__LoopUV(j, d) - gdx__LoopUV(j - 1, d)) <= 0.5) continue;
+                if (!closed[d] || std::fabs(gdx__LoopUV(j, d) - gdx__LoopUV(j - 1, d)) <= 0.5)
+                    continue;
                 if (j > 1) {
                     gdx__LoopUV(j, d) = gdx__LoopUV(j - 1, d);
                 } else {
@@ -152,7 +156,8 @@ KXX_CODE gdx__ApproxProjOpenSurfLoopCrv(int /*options*/, int model, MDA_PTR surf
     }
     ws = gdx__ApproxData;
     int last = ws->num_of_pnts - 1;
-    if (loop_closed && mth_GetSquaredDistance(2, ws->parm(first), ws->parm(last)) > gdx_Tol(ZERO_TOL)) {
+    if (loop_closed &&
+        mth_GetSquaredDistance(2, ws->parm(first), ws->parm(last)) > gdx_Tol(ZERO_TOL)) {
         if (!pending) {
             std::copy_n(ws->parm(last), 2, ws->parm(first));
             std::copy_n(ws->point(last), 3, ws->point(first));
@@ -167,7 +172,8 @@ KXX_CODE gdx__ApproxProjOpenSurfLoopCrv(int /*options*/, int model, MDA_PTR surf
         if (!closed[d]) continue;
         for (int k = first + 1; k < ws->num_of_pnts; ++k) {
             const double x = gdx__LoopUV(k, d);
-            if ((x <= parm_tol || 1.0 - x <= parm_tol) && std::fabs(x - gdx__LoopUV(k - 1, d)) > 0.5)
+            if ((x <= parm_tol || 1.0 - x <= parm_tol) &&
+                std::fabs(x - gdx__LoopUV(k - 1, d)) > 0.5)
                 gdx__LoopUV(k, d) = 1.0 - x;
         }
     }

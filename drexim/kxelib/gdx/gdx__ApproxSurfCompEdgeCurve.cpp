@@ -5,10 +5,10 @@
 namespace {
 // The working lists of a loop collected from its parameter curves.
 struct GdxLoopLists {
-    std::vector<double> uv;       // normalised (u, v) per loop point
-    std::vector<double> t;        // the point's parameter on its piece
+    std::vector<double> uv;          // normalised (u, v) per loop point
+    std::vector<double> t;           // the point's parameter on its piece
     std::vector<std::int32_t> ends;  // loop points up to the end of each piece
-    std::vector<MDA_PTR> curves;  // each piece's parameter curve
+    std::vector<MDA_PTR> curves;     // each piece's parameter curve
     int size() const { return static_cast<int>(t.size()); }
 };
 
@@ -119,7 +119,8 @@ KXX_CODE gdx__ApproxSurfCompEdgeCurve(int /*options*/, const gdx_comp_edge_curve
     if (e0.parm == 0 || (e0.mod_pref != 0 && gdx__ApproxData->settings->edge_flag != 0)) {
         if (const KXX_CODE rc = gdx__AllocateApproxParmPoints()) return rc;
         first = gdx__ApproxData->num_of_pnts;
-        if (const KXX_CODE rc = gdx__ApproxProjSurfLoopCurve(0, surf, cec, u_seam, v_seam, deviation))
+        if (const KXX_CODE rc =
+                gdx__ApproxProjSurfLoopCurve(0, surf, cec, u_seam, v_seam, deviation))
             return rc;
     } else {
         GdxLoopLists L;
@@ -152,16 +153,16 @@ KXX_CODE gdx__ApproxSurfCompEdgeCurve(int /*options*/, const gdx_comp_edge_curve
         gdx_approx_data* ws = gdx__ApproxData;
         first = ws->num_of_pnts;
         const int saved_segs = ws->num_of_segs;
-        if (const KXX_CODE rc = gdx__SubDivSurfLoopCurve(GDX_EVAL_NORMALISED, surf, L.uv.data(),
-                                                         L.ends.data(), L.curves.data(), L.t.data(),
-                                                         L.size(), u_seam, v_seam))
+        if (const KXX_CODE rc =
+                gdx__SubDivSurfLoopCurve(GDX_EVAL_NORMALISED, surf, L.uv.data(), L.ends.data(),
+                                         L.curves.data(), L.t.data(), L.size(), u_seam, v_seam))
             return rc;
         ws = gdx__ApproxData;
         ws->num_of_segs = saved_segs;
         ws->run_start = first;
         const int n = ws->num_of_pnts;
-        if (n > first &&
-            mth_GetSquaredDistance(3, ws->point(first), ws->point(n - 1)) <= gdx_Tol(MODEL_SPACE_PNT_TOL)) {
+        if (n > first && mth_GetSquaredDistance(3, ws->point(first), ws->point(n - 1)) <=
+                             gdx_Tol(MODEL_SPACE_PNT_TOL)) {
             // Closed in space: closed exactly in the parameters too, unless its ends lie a whole
             // turn apart.
             const double d = mth_GetDistance(2, ws->parm(first), ws->parm(n - 1));
@@ -170,7 +171,8 @@ KXX_CODE gdx__ApproxSurfCompEdgeCurve(int /*options*/, const gdx_comp_edge_curve
                 gdx__PutLoopPoint(n, gdx__GetLoopPoint(first));
                 ++gdx__ApproxData->num_of_pnts;
             }
-            if (const KXX_CODE rc = gdx__CECSeamPass(first, closed[0], closed[1], u_seam, v_seam, &crossings))
+            if (const KXX_CODE rc =
+                    gdx__CECSeamPass(first, closed[0], closed[1], u_seam, v_seam, &crossings))
                 return rc;
         }
     }

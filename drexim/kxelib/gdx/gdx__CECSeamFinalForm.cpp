@@ -8,15 +8,18 @@ void gdx__LoopBox(int first, double* lo, double* hi) {
     const gdx_approx_data* ws = gdx__ApproxData;
     lo[0] = lo[1] = kGdxUnbounded, hi[0] = hi[1] = -kGdxUnbounded;
     for (int i = first; i < ws->num_of_pnts; ++i)
-        for (int d = 0; d < 2; ++d) lo[d] = std::min(lo[d], gdx__LoopUV(i, d)), hi[d] = std::max(hi[d], gdx__LoopUV(i, d));
+        for (int d = 0; d < 2; ++d)
+            lo[d] = std::min(lo[d], gdx__LoopUV(i, d)), hi[d] = std::max(hi[d], gdx__LoopUV(i, d));
 }
 
 // A flagged loop that begins (2, 1, >1) or ends (>1, 1, 2) on the far copy of the seam is brought
 // down one turn, a loop that begins there being rotated to start at its last point below 1.
 KXX_CODE gdx__SettleFlaggedEnds(int first, int d) {
     const int n = gdx__ApproxData->num_of_pnts;
-    const bool start = gdx__LoopUV(first, d) == 2.0 && gdx__LoopUV(first + 1, d) == 1.0 && gdx__LoopUV(first + 2, d) > 1.0;
-    const bool end = gdx__LoopUV(n - 1, d) == 2.0 && gdx__LoopUV(n - 2, d) == 1.0 && gdx__LoopUV(n - 3, d) > 1.0;
+    const bool start = gdx__LoopUV(first, d) == 2.0 && gdx__LoopUV(first + 1, d) == 1.0 &&
+                       gdx__LoopUV(first + 2, d) > 1.0;
+    const bool end =
+        gdx__LoopUV(n - 1, d) == 2.0 && gdx__LoopUV(n - 2, d) == 1.0 && gdx__LoopUV(n - 3, d) > 1.0;
     if (!start && !end) return 0;
     if (gdx__LoopUV(first, d) == 2.0) {
         int e = n - 2;
@@ -35,7 +38,8 @@ KXX_CODE gdx__SettleFlaggedEnds(int first, int d) {
         const int run = n - 1 - e;
         std::memmove(ws->point(first + 1), ws->point(e), sizeof(double) * 3 * run);
         std::memmove(ws->parm(first + 1), ws->parm(e), sizeof(double) * 2 * run);
-        for (std::size_t i = 0; i < moved.size(); ++i) gdx__PutLoopPoint(first + 1 + run + int(i), moved[i]);
+        for (std::size_t i = 0; i < moved.size(); ++i)
+            gdx__PutLoopPoint(first + 1 + run + int(i), moved[i]);
         const GdxLoopPoint head = gdx__GetLoopPoint(first + 1);
         gdx__PutLoopPoint(n - 1, head);
         gdx__PutLoopPoint(first, head);
@@ -52,7 +56,8 @@ KXX_CODE gdx__SettleFlaggedEnds(int first, int d) {
 
 // A loop that lies wholly on the far side along the seam comes down a turn; the flag stays only
 // while the loop still runs across the seam.
-void gdx__CheckFlaggedRange(int first, int d, double eps, std::int32_t* seam, double* lo, double* hi) {
+void gdx__CheckFlaggedRange(int first, int d, double eps, std::int32_t* seam, double* lo,
+                            double* hi) {
     const int o = 1 - d;
     const int n = gdx__ApproxData->num_of_pnts;
     if (lo[d] >= 1.0 && hi[d] <= 2.0) {
@@ -81,7 +86,8 @@ void gdx__CheckFlaggedRange(int first, int d, double eps, std::int32_t* seam, do
 KXX_CODE gdx__LiftRoundLoop(int first, int d, double eps, std::int32_t* seam) {
     const int o = 1 - d;
     const int n = gdx__ApproxData->num_of_pnts;
-    if (!(1.0 - std::fabs(gdx__LoopUV(first, d) - gdx__LoopUV(n - 1, d)) <= eps && std::fabs(gdx__LoopUV(first, o) - gdx__LoopUV(n - 1, o)) <= eps))
+    if (!(1.0 - std::fabs(gdx__LoopUV(first, d) - gdx__LoopUV(n - 1, d)) <= eps &&
+          std::fabs(gdx__LoopUV(first, o) - gdx__LoopUV(n - 1, o)) <= eps))
         return 0;
     *seam = 1;
     const bool down = 1.0 - gdx__LoopUV(first, d) <= eps;
@@ -110,7 +116,8 @@ void gdx__LiftExcursions(int first, int d) {
               (gdx__LoopUV(e, d) == 1.0 || (e - 2 >= first && gdx__LoopUV(e - 2, d) < 2.0))))
             continue;
         int f = e + 1;
-        while (f < gdx__ApproxData->num_of_pnts && gdx__LoopUV(f, d) != 2.0) gdx__LoopUV(f++, d) += 1.0;
+        while (f < gdx__ApproxData->num_of_pnts && gdx__LoopUV(f, d) != 2.0)
+            gdx__LoopUV(f++, d) += 1.0;
         gdx__RemoveLoopPoint(e);
         // The point at 2 that ends the lifted run stays, and the loop leaving it goes on as it
         // was: the scan resumes past it.
@@ -135,7 +142,8 @@ KXX_CODE gdx__CECSeamFinalForm(int first, int u_closed, int v_closed, int loop_c
     }
     {
         const int n = gdx__ApproxData->num_of_pnts;
-        if (crossings == 0 && mth_GetDistance(2, gdx__ApproxData->parm(first), gdx__ApproxData->parm(n - 1)) > eps) {
+        if (crossings == 0 &&
+            mth_GetDistance(2, gdx__ApproxData->parm(first), gdx__ApproxData->parm(n - 1)) > eps) {
             if (const KXX_CODE rc = gdx__LoopRoomForOne()) return rc;
             gdx__PutLoopPoint(n, gdx__GetLoopPoint(first));
             ++gdx__ApproxData->num_of_pnts;

@@ -11,7 +11,8 @@ int gdx__CountSeamCrossings(int first, int n, int d) {
     for (int c = first; c < n; ++c) {
         const double t = gdx__LoopUV(c, d);
         if (t != 0.0 && t != 1.0) continue;
-        const double a = gdx__LoopUV(c == first ? n - 2 : c - 1, d), b = gdx__LoopUV(c == n - 1 ? first + 1 : c + 1, d);
+        const double a = gdx__LoopUV(c == first ? n - 2 : c - 1, d),
+                     b = gdx__LoopUV(c == n - 1 ? first + 1 : c + 1, d);
         if ((a < t && t < b) || (a > t && t > b)) ++count;
     }
     // The loop's own ends on the seam, joined through the closing point.
@@ -19,7 +20,8 @@ int gdx__CountSeamCrossings(int first, int n, int d) {
     while (L > first && gdx__LoopUV(L, d) == 1.0) --L;
     ++L;
     if (gdx__LoopUV(first, d) == 1.0 && gdx__LoopUV(L, d) == 1.0 &&
-        ((gdx__LoopUV(first + 1, d) < 1.0 && gdx__LoopUV(L - 1, d) > 1.0) || (gdx__LoopUV(first + 1, d) > 1.0 && gdx__LoopUV(L - 1, d) < 1.0)))
+        ((gdx__LoopUV(first + 1, d) < 1.0 && gdx__LoopUV(L - 1, d) > 1.0) ||
+         (gdx__LoopUV(first + 1, d) > 1.0 && gdx__LoopUV(L - 1, d) < 1.0)))
         ++count;
     return count;
 }
@@ -36,7 +38,8 @@ KXX_CODE gdx__RotateToCrossing(int first, int d, std::int32_t* seam) {
     int c = first;
     while (c < n && gdx__LoopUV(c, d) != 0.0 && gdx__LoopUV(c, d) != 1.0) ++c;
     if (c == n) return 0;
-    const double a = gdx__LoopUV(c == first ? n - 2 : c - 1, d), b = gdx__LoopUV(c == n - 1 ? first + 1 : c + 1, d);
+    const double a = gdx__LoopUV(c == first ? n - 2 : c - 1, d),
+                 b = gdx__LoopUV(c == n - 1 ? first + 1 : c + 1, d);
     if (a > 1.0 && b < 1.0)
         gdx__LiftLoop(c, n - 1, d);
     else if (a < 1.0 && b > 1.0)
@@ -100,12 +103,14 @@ KXX_CODE gdx__CECSeamPass(int first, int u_closed, int v_closed, std::int32_t* u
         int count = 0;
         if (n - first >= 2) count = gdx__CountSeamCrossings(first, n, d);
         *crossings = count;
-        if (count > 1 && 1.0 - std::fabs(gdx__LoopUV(first, d) - gdx__LoopUV(n - 1, d)) <= gdx_Tol(ZERO_TOL)) {
+        if (count > 1 &&
+            1.0 - std::fabs(gdx__LoopUV(first, d) - gdx__LoopUV(n - 1, d)) <= gdx_Tol(ZERO_TOL)) {
             // Several crossings with the ends a turn apart: the start is lifted to the far side,
             // and where the loop runs up through the seam the seam point is doubled.
             int c = first;
             while (c < n && gdx__LoopUV(c, d) != 1.0) ++c;
-            if (c + 2 < n && c != first && gdx__LoopUV(c - 1, d) < 1.0 && gdx__LoopUV(c + 1, d) > 1.0) {
+            if (c + 2 < n && c != first && gdx__LoopUV(c - 1, d) < 1.0 &&
+                gdx__LoopUV(c + 1, d) > 1.0) {
                 *seam[d] = 1;
                 if (const KXX_CODE rc = gdx__LoopRoomForOne()) return rc;
                 gdx__LiftLoop(first, c - 1, d);

@@ -12,7 +12,8 @@ KXX_CODE gdx__SubDivOpenSurfLoopCurve(int options, MDA_PTR surf, MDA_PTR curve,
     if (const KXX_CODE rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS)) return rc;
 
     double t_prev = breaks[0], uv_prev[2], P_prev[3];
-    if (const KXX_CODE rc = gdx__FaceCurveSurfPnt(options, surf, box, curve, t_prev, uv_prev, P_prev))
+    if (const KXX_CODE rc =
+            gdx__FaceCurveSurfPnt(options, surf, box, curve, t_prev, uv_prev, P_prev))
         return rc;
     // A single break stands for its own point.
     double uv_k[2] = {uv_prev[0], uv_prev[1]}, P_k[3] = {P_prev[0], P_prev[1], P_prev[2]};

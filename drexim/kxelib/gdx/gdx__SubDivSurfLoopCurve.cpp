@@ -77,14 +77,17 @@ KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
         const int n_start = gdx__ApproxData->num_of_pnts;
         const double t_k = T[k];
         for (int d = 0; d < 2; ++d) gdx__FoldLoopValue(&f[d], UV[k - 1][d], UV[k][d], itol);
-        for (int d = 0; d < 2; ++d) f[d].prev = std::min(f[d].prev, 1.0), f[d].cur = std::min(f[d].cur, 1.0);
+        for (int d = 0; d < 2; ++d)
+            f[d].prev = std::min(f[d].prev, 1.0), f[d].cur = std::min(f[d].cur, 1.0);
 
         // Where the loop meets the seam the point there is stored on the near side as well.
         if (count == 2) {
             for (int d = 0; d < 2; ++d)
-                if ((at2(UV[0][d]) && at1(UV[1][d])) || (at1(UV[0][d]) && at2(UV[1][d]))) *seam[d] = 1;
+                if ((at2(UV[0][d]) && at1(UV[1][d])) || (at1(UV[0][d]) && at2(UV[1][d])))
+                    *seam[d] = 1;
         } else {
-            const bool case_a = (at2(UV[k][0]) && at1(UV[k - 1][0])) || (at2(UV[k][1]) && at1(UV[k - 1][1]));
+            const bool case_a =
+                (at2(UV[k][0]) && at1(UV[k - 1][0])) || (at2(UV[k][1]) && at1(UV[k - 1][1]));
             const bool case_b = !case_a && ((at2(UV[k - 1][0]) && at1(UV[k][0])) ||
                                             (at2(UV[k - 1][1]) && at1(UV[k][1])));
             if (case_a || case_b) {
@@ -92,7 +95,8 @@ KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
                     if (const KXX_CODE rc = gdx__ResizeApprox()) return rc;
                 gdx_approx_data* ws = gdx__ApproxData;
                 const int at = ws->num_of_pnts;
-                if (const KXX_CODE rc = gdx_EvalSurfacePnt(options, surf, f[0].prev, f[1].prev, ws->point(at)))
+                if (const KXX_CODE rc =
+                        gdx_EvalSurfacePnt(options, surf, f[0].prev, f[1].prev, ws->point(at)))
                     return rc;
                 double* pp = ws->parm(at);
                 pp[0] = UV[k - 1][0], pp[1] = UV[k - 1][1];
@@ -121,10 +125,12 @@ KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
             if (const KXX_CODE rc = gdx_EvalSurfacePnt(options, surf, f[0].cur, f[1].cur, P_k))
                 return rc;
             const gdx_approx_data* ws = gdx__ApproxData;
-            const int n = ws->method == GDX_APPROX_PER_SEG ? std::max(ws->settings->pnts_per_seg - 1, 1) : 1;
+            const int n =
+                ws->method == GDX_APPROX_PER_SEG ? std::max(ws->settings->pnts_per_seg - 1, 1) : 1;
             const double uv_prev[2] = {f[0].prev, f[1].prev};
-            if (const KXX_CODE rc = gdx__SampleLoopInterval(options, surf, curve, box, &t_prev, t_k,
-                                                            P_prev, P_k, uv_prev, unit_lo, unit_hi, n))
+            if (const KXX_CODE rc =
+                    gdx__SampleLoopInterval(options, surf, curve, box, &t_prev, t_k, P_prev, P_k,
+                                            uv_prev, unit_lo, unit_hi, n))
                 return rc;
             for (int d = 0; d < 2; ++d)
                 if (!f[d].wrap && gdx__ApproxData->num_of_pnts > n_start &&

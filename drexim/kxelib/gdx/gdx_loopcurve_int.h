@@ -54,8 +54,8 @@ inline KXX_CODE gdx__SampleLoopInterval(int options, MDA_PTR surf, MDA_PTR curve
             std::copy_n(P_prev, 3, ws->point(ws->num_of_pnts++));
             if (const KXX_CODE rc = gdx_AddApproxSurfaceParmPoint(w[0], w[1], 0.0, 0.0, 1.0, 1.0))
                 return rc;
-        } else if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P_prev, ws->tolerance, w[0], w[1],
-                                                                   0.0, 0.0, 1.0, 1.0)) {
+        } else if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P_prev, ws->tolerance, w[0],
+                                                                   w[1], 0.0, 0.0, 1.0, 1.0)) {
             return rc;
         }
     }
@@ -152,4 +152,6 @@ inline KXX_CODE gdx__ReadLoopEdge(MDA_PTR edge_curve, GdxLoopEdge* e) {
 }
 
 // Coordinate d of the parameter point i of the current workspace.
-inline double& gdx__LoopUV(int i, int d) { return gdx__ApproxData->parm(i)[d]; }
+inline double& gdx__LoopUV(int i, int d) {
+    return gdx__ApproxData->parm(i)[d];
+}

@@ -2,7 +2,6 @@
 // parameter curves or projected from their model curves.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -94,7 +93,8 @@ class BoundaryLoops : public CbsFixture {
     }
     static std::vector<double> Us() {
         std::vector<double> u;
-        for (int i = 0; i < gdx__ApproxData->num_of_pnts; ++i) u.push_back(gdx__ApproxData->parm(i)[0]);
+        for (int i = 0; i < gdx__ApproxData->num_of_pnts; ++i)
+            u.push_back(gdx__ApproxData->parm(i)[0]);
         return u;
     }
 };
@@ -103,7 +103,8 @@ TEST_F(BoundaryLoops, PatchOnACylinderAwayFromTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
     gdx_approx_data* ws = Push(2, 0.001);
     ws->attr_proc = 1;
-    const std::vector<Pts> pieces = {{1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const std::vector<Pts> pieces = {
+        {1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
     ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
     ExpectFaithful(cyl, Truth(cyl, pieces), 0.001);
     EXPECT_EQ(ws->edge_result_a, 0);
@@ -123,7 +124,8 @@ TEST_F(BoundaryLoops, PatchOnACylinderByPointCounts) {
     // points per step of the loop with straight runs merged (method 3, four per segment): each
     // step of the loop contributes its start, the loop's end comes last.
     const MDA_PTR cyl = Cylinder(2, 3);
-    const std::vector<Pts> pieces = {{1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const std::vector<Pts> pieces = {
+        {1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
     const struct {
         int method, want;
     } cases[] = {{0, 4 * 6 + 1}, {1, 4 + 1}, {3, 3 + 2 + 3 + 1 + 1}};
@@ -174,7 +176,7 @@ TEST_F(BoundaryLoops, PatchAcrossTheSeamAlongTheCylindersBottom) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const gdx_approx_data* ws = Push(2, 0.001);
     const double a = 5.5, b = 0.8, hi = 2.5, T = 2 * kPi;
-    const std::vector<Pts> pieces = {{a, 0, T, 0}, {0, 0, b, 0}, {b, 0, b, hi},
+    const std::vector<Pts> pieces = {{a, 0, T, 0},   {0, 0, b, 0},   {b, 0, b, hi},
                                      {b, hi, 0, hi}, {T, hi, a, hi}, {a, hi, a, 0}};
     ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
     ExpectFaithful(cyl, Truth(cyl, pieces), 0.001);
@@ -209,7 +211,8 @@ TEST_F(BoundaryLoops, LoopOnASphereThroughItsPole) {
 TEST_F(BoundaryLoops, LoopOnANurbsSurfaceClosedByTheCaller) {
     const MDA_PTR surf = Wavy(true);
     const gdx_approx_data* ws = Push(2, 0.001);
-    const std::vector<Pts> pieces = {{0.1, 1.2, 0.9, 1.4}, {0.9, 1.4, 0.7, 2.8}, {0.7, 2.8, 0.1, 1.2}};
+    const std::vector<Pts> pieces = {
+        {0.1, 1.2, 0.9, 1.4}, {0.9, 1.4, 0.7, 2.8}, {0.7, 2.8, 0.1, 1.2}};
     ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_CLOSE_LOOP, ParmLoop(surf, pieces)), 0);
     ExpectFaithful(surf, Truth(surf, pieces), 0.001);
     // Edge curves meet in one point each, and the loop's last point is its first.
@@ -259,7 +262,8 @@ TEST_F(BoundaryLoops, ProjectedEdgesReportTheLastEdgesDeviation) {
     gdx_approx_data* ws = Push(2, 0.001);
     const MDA_PTR m1 = Line({2, 2, 1.02}, {6, 2, 1.02}), m2 = Line({6, 2, 1.01}, {2, 2, 1.01});
     const MDA_PTR p1 = ParmPoly({1, 1, 5, 1}), p2 = ParmPoly({5, 1, 1, 1});
-    const MDA_PTR cec = Cec({1, 1}, {EdgeCurve(m1, {plane}, {p1}, 1), EdgeCurve(m2, {plane}, {p2}, 1)});
+    const MDA_PTR cec =
+        Cec({1, 1}, {EdgeCurve(m1, {plane}, {p1}, 1), EdgeCurve(m2, {plane}, {p2}, 1)});
     ASSERT_EQ(gdx_ApproxCurve(0, cec), 0);
     EXPECT_NEAR(ws->edge_result, 0.01, 1e-12);
     EXPECT_LE(Mismatch(plane), 1e-12);
@@ -276,11 +280,15 @@ TEST_F(BoundaryLoops, ProjectedEdgesReportTheLastEdgesDeviation) {
 TEST_F(BoundaryLoops, CompositeParameterCurveGivesOnePiecePerMember) {
     const MDA_PTR cyl = Cylinder(2, 3);
     Push(2, 0.001);
-    const std::vector<Pts> pieces = {{1, 0.5, 1.5, 0.5}, {1.5, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5},
-                                     {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const std::vector<Pts> pieces = {{1, 0.5, 1.5, 0.5},
+                                     {1.5, 0.5, 2, 0.5},
+                                     {2, 0.5, 2, 2.5},
+                                     {2, 2.5, 1, 2.5},
+                                     {1, 2.5, 1, 0.5}};
     // The bottom edge's parameter curve holds three members, the middle one a single point that
     // adds nothing: the loop goes on along the third.
-    const MDA_PTR bottom = Composite({ParmPoly(pieces[0]), ParmPoly({1.5, 0.5, 1.5, 0.5}), ParmPoly(pieces[1])});
+    const MDA_PTR bottom =
+        Composite({ParmPoly(pieces[0]), ParmPoly({1.5, 0.5, 1.5, 0.5}), ParmPoly(pieces[1])});
     std::vector<MDA_PTR> ecs = {EdgeCurve(0, {cyl}, {bottom}, 0)};
     for (int i = 2; i < 5; ++i) ecs.push_back(EdgeCurve(0, {cyl}, {ParmPoly(pieces[i])}, 0));
     ASSERT_EQ(gdx_ApproxCurve(0, Cec({1, 1, 1, 1}, ecs)), 0);
@@ -364,8 +372,8 @@ TEST_F(BoundaryLoops, FacePointsWithinRoundingOfTheBoxEdgesSnapOntoThem) {
     };
     for (const auto& c : cases) {
         double uv[2], xyz[3];
-        ASSERT_EQ(gdx__EvalFaceSurfPnt(GDX_EVAL_NORMALISED, plane, box, ParmPoly({c.u, c.v, c.u, c.v}),
-                                       0.5, uv, xyz),
+        ASSERT_EQ(gdx__EvalFaceSurfPnt(GDX_EVAL_NORMALISED, plane, box,
+                                       ParmPoly({c.u, c.v, c.u, c.v}), 0.5, uv, xyz),
                   0);
         EXPECT_EQ(uv[0], c.want_u);
         EXPECT_EQ(uv[1], c.want_v);
@@ -383,9 +391,9 @@ TEST_F(BoundaryLoops, OpenSubdivisionPlacesPointsByMethod) {
         double tol;
         int want;
     } cases[] = {
-        {3, 0.2, 3 + 3 + 1},  // ceil(0.5 / 0.2) per interval
-        {3, 0.05, 9 + 9 + 1}, // capped below the points per segment
-        {3, 0.6, 3},          // intervals no longer than the tolerance: their starts
+        {3, 0.2, 3 + 3 + 1},   // ceil(0.5 / 0.2) per interval
+        {3, 0.05, 9 + 9 + 1},  // capped below the points per segment
+        {3, 0.6, 3},           // intervals no longer than the tolerance: their starts
         {0, 0.2, 3},
     };
     for (const auto& c : cases) {
@@ -506,14 +514,42 @@ TEST_F(LoopSeams, FinalForm) {
         std::int32_t want_seam;
     } cases[] = {
         {"open loop closed", {0.2, 0.4, 0.6}, 0, 0, 0, {0.2, 0.4, 0.6, 0.2}, 0},
-        {"flag of a loop on the near side dropped", {0.2, 0.4, 0.6, 0.2}, 1, 0, 1, {0.2, 0.4, 0.6, 0.2}, 0},
-        {"loop round the surface lifted onto one turn", {0.0, 0.25, 0.5, 0.75, 1.0}, 0, 1, -1,
-         {1.0, 1.25, 1.5, 1.75, 2.0, 1.0}, 1},
-        {"excursion from 2 lifted", {1.5, 2.0, 1.0, 0.7, 2.0, 1.5}, 0, 0, 2, {1.5, 2.0, 1.7, 2.0, 1.5}, 0},
+        {"flag of a loop on the near side dropped",
+         {0.2, 0.4, 0.6, 0.2},
+         1,
+         0,
+         1,
+         {0.2, 0.4, 0.6, 0.2},
+         0},
+        {"loop round the surface lifted onto one turn",
+         {0.0, 0.25, 0.5, 0.75, 1.0},
+         0,
+         1,
+         -1,
+         {1.0, 1.25, 1.5, 1.75, 2.0, 1.0},
+         1},
+        {"excursion from 2 lifted",
+         {1.5, 2.0, 1.0, 0.7, 2.0, 1.5},
+         0,
+         0,
+         2,
+         {1.5, 2.0, 1.7, 2.0, 1.5},
+         0},
         // Brought down a turn and started on the seam; then wholly on the near side, unflagged.
-        {"start on the far seam brought down", {2.0, 1.0, 1.25, 1.5, 2.0}, 1, 0, 1,
-         {1.0, 0.0, 0.25, 0.5, 1.0}, 0},
-        {"end on the far seam brought down", {1.5, 1.75, 1.0, 2.0}, 1, 0, 1, {0.5, 0.75, 0.0, 1.0}, 0},
+        {"start on the far seam brought down",
+         {2.0, 1.0, 1.25, 1.5, 2.0},
+         1,
+         0,
+         1,
+         {1.0, 0.0, 0.25, 0.5, 1.0},
+         0},
+        {"end on the far seam brought down",
+         {1.5, 1.75, 1.0, 2.0},
+         1,
+         0,
+         1,
+         {0.5, 0.75, 0.0, 1.0},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
