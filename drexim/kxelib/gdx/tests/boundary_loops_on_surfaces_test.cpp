@@ -335,6 +335,23 @@ TEST_F(BoundaryLoops, CurveProjectedThroughAPoleKeepsThePoleTwice) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ws->point(pole)[k], ws->point(pole + 1)[k]);
 }
 
+TEST_F(BoundaryLoops, ClosedModelCurveProjectedOntoAPlaneClosesOnItsStart) {
+    // A circle 0.005 above the plane z = 1; the loop's last point takes the first one's (u, v).
+    const MDA_PTR plane = Plane(10, 10);
+    const gdx_approx_data* ws = Push(2, 0.001);
+    const double frame[12] = {1, 0, 0, 6, 0, 1, 0, 6, 0, 0, 1, 1.005};
+    const MDA_PTR circle = PlacedArc(2, 0, 2 * kPi, frame);
+    ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_CLOSE_LOOP, Cec({1}, {EdgeCurve(circle, {plane}, {}, 1)})),
+              0);
+    EXPECT_NEAR(ws->edge_result, 0.005, 1e-12);
+    EXPECT_LE(Mismatch(plane), 1e-12);
+    const int n = ws->num_of_pnts;
+    ASSERT_GT(n, 8);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(ws->parm(n - 1)[k], ws->parm(0)[k]);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(std::hypot(ws->point(i)[0] - 6, ws->point(i)[1] - 6), 2.0, 1e-12);
+}
+
 TEST_F(BoundaryLoops, ParameterStepFromTheSurfaceCentre) {
     // Plane: 10 model units per unit of normalised parameter, so the step that moves less than
     // 0.001 halves to 9.765625e-5 and the one before the overshooting doubling is kept. Cylinder:
