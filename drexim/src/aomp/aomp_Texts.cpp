@@ -281,9 +281,17 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
         }
         const int flags = (t.hor_mirror == 2 ? 4 : 0) + (t.ver_mirror == 2 ? 2 : 0);
         if (t.text[0] == '\0') continue;
+        // A TEXT mirrored one way runs from its justification point towards the other side, and
+        // is read back with its column turned: its left and right are the box's right and left.
+        // Left on the baseline, it stands on its insertion point, which is then that point.
+        int jh = h;
+        if ((t.hor_mirror == 2) != (t.ver_mirror == 2) && jh != 1) {
+            jh = 2 - jh;
+            if (jh == 0 && v == 0) std::copy(alignment, alignment + 3, insertion);
+        }
         MDA_PTR made = 0;
         status = dxcr_Text(0, 0, insertion, H, t.text, t.rotang, width, t.oblique_ang * kToDegrees,
-                           style, flags, h, v, alignment, axtx__GetDXFModel(), &made);
+                           style, flags, jh, v, alignment, axtx__GetDXFModel(), &made);
         if (made != 0) {
             aomp_MapAttributes(0, model, element, made);
             olm_AddObject(0, map_info, OLM_LAST, &made);

@@ -36,6 +36,10 @@ def make(release, fmt, path):
         t.set_placement(at, align=TextEntityAlignment[name])
     psp.add_text("backwards", dxfattribs={"insert": (80, 10), "height": 3, "text_generation_flag": 2,
                                           "style": "SIMPLEX"})
+    psp.add_text("backwards right", dxfattribs={"height": 3, "text_generation_flag": 2,
+                                                "style": "SIMPLEX"}).set_placement(
+        (60, 70), align=TextEntityAlignment.RIGHT)
+    psp.add_text("upside down", dxfattribs={"insert": (60, 80), "height": 3, "text_generation_flag": 4})
     psp.add_text("slanted", dxfattribs={"insert": (80, 20), "height": 3, "oblique": 15.0,
                                         "width": 0.8, "style": "GOTHICE"})
     psp.add_text("%%c10 %%p0.1 45%%d 50%%% \\U+00e9t\u00e9", dxfattribs={"insert": (80, 30), "height": 2.5})

@@ -83,8 +83,11 @@ TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
         {"A4 top_right", 60, 40, 6.5, 60, 7, 1, 1, "ROMAN"},
         {"A5 middle_center", 30, 50, 7.5, 75, 5, 1, 1, "ROMAN"},
         {"A6 middle", 30, 60, 8.5, 90, 5, 1, 1, "ROMAN"},
-        // Backwards: mirrored about the vertical, its left anchor moved to the right column.
+        // Mirrored one way (backwards about the vertical, upside down about the horizontal): its
+        // anchor moved to the other column.
         {"backwards", 80, 10, 3, 0, 9, 1, 2, "SIMPLEX"},
+        {"backwards right", 60, 70, 3, 0, 3, 1, 2, "SIMPLEX"},
+        {"upside down", 60, 80, 3, 0, 9, 2, 1, "STANDARD"},
         {"slanted", 80, 20, 3, 0, 3, 1, 1, "GOTHIC"},
         {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
              Bytes({233, 't', 233}),
@@ -232,7 +235,10 @@ TEST_F(TextsRoundTrip, ExportedTextsAreReadByEzdxfWithTheirCharactersAndPlacemen
         {"A4 top_right", 60, 40, 6.5, 60, 2, 3},
         {"A5 middle_center", 30, 50, 7.5, 75, 1, 2},
         {"A6 middle", 30, 60, 8.5, 90, 1, 2},
-        {"backwards", 80, 10, 3, 0, 2, 0},
+        // Mirrored one way, justified from the other end of the box: as the file had them.
+        {"backwards", 80, 10, 3, 0, 0, 0},
+        {"backwards right", 60, 70, 3, 0, 2, 0},
+        {"upside down", 60, 80, 3, 0, 0, 0},
         {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
              Bytes({233, 't', 233}),
          80, 30, 2.5, 0, 0, 0},
@@ -284,10 +290,7 @@ TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
         EXPECT_NEAR(u.first.rotation, t.first.rotation, 1e-9) << text;
         EXPECT_EQ(u.first.hmirror, t.first.hmirror) << text;
         EXPECT_EQ(u.first.vmirror, t.first.vmirror) << text;
-        // A mirrored text's anchor moves to the other column on import, which the export keeps.
-        if (t.first.hmirror == 1 && t.first.vmirror == 1) {
-            EXPECT_EQ(u.anchor, t.anchor) << text;
-        }
+        EXPECT_EQ(u.anchor, t.anchor) << text;
     }
 }
 
