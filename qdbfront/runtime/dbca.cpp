@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/callconv.h"
 #include "host/strings/strings.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
@@ -142,6 +143,15 @@ void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
     qdb::copy_area(dbca, image ? image : &qdb::areas().work);
 }
 
+// The length of a field without its trailing blanks and NULs; a report's parameters are mostly
+// blanks, passed over eight at a time.
+size_t significant(const char* p, size_t n) noexcept {
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (n >= 8 && std::memcmp(p + n - 8, kBlanks, 8) == 0) n -= 8;
+    while (n > 0 && host::is_pad(p[n - 1])) --n;
+    return n;
+}
+
 // Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
 void log_report(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
     const qdb::Areas& a = qdb::areas();
@@ -223,10 +233,11 @@ int dberd2(Dbca* dbca, const char* routine, const int* ierr, const int* npar, co
     int p = 0;
     const int n = std::min(*npar, 10);
     for (int k = 0; k < n && p < 254; ++k) {
-        const int mode = 2, inlen = static_cast<int>(params_len);
-        int out = std::min(80, 253 - p), err = 0;
-        crksup(&mode, params + static_cast<size_t>(k) * params_len, &inlen, w.dbparm.text + p, &out,
-               &err, params_len, 1);
+        // Each parameter without its trailing blanks, cut at what the text has room for.
+        const char* param = params + static_cast<size_t>(k) * params_len;
+        const int out = static_cast<int>(std::min<size_t>(significant(param, params_len),
+                                                          static_cast<size_t>(std::min(80, 253 - p))));
+        std::memcpy(w.dbparm.text + p, param, static_cast<size_t>(out));
         p += out + 1;
         w.dbparm.text[p - 1] = static_cast<char>(qdb::kParmSeparator);
     }

@@ -88,6 +88,7 @@ TEST(Dbca, ParameterText) {
              Case{{"A", "B"}, 0, {}, 0},
              Case{{"A", "B"}, -3, {}, 0},
              Case{std::vector<std::string>(12, "X"), 12, std::vector<std::string>(10, "X"), 20},
+             Case{{"A          B", "C"}, 2, {"A          B", "C"}, 15},
          }) {
         qdb::Dbca d;
         dberin(&d, "T", 1);
