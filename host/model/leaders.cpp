@@ -44,11 +44,13 @@ void build_leader(const Model& m, int elem, AnnotationData& a) {
 }
 
 // The compartments of a tolerance symbol laid out in rows from its point, turned by its angle:
-// each compartment a text in a frame. Symbols are written as their letters in the tolerance font.
+// each compartment a text in a frame. Symbols are written as their glyphs in the tolerance font,
+// which holds most at the letters drawing files use for them, those files write as b, t and u at
+// places of its own.
 char symbol_letter(int code) {
-    static constexpr std::pair<int, char> kLetters[] = {{10, 'a'}, {12, 'b'}, {3, 'c'},  {1, 'd'},  {6, 'e'},
+    static constexpr std::pair<int, char> kLetters[] = {{10, 'a'}, {12, 't'}, {3, 'c'},  {1, 'd'},  {6, 'e'},
                                                         {11, 'f'}, {5, 'g'},  {21, 'h'}, {15, 'i'}, {13, 'j'},
-                                                        {2, 'k'},  {14, 'r'}, {20, 't'}, {4, 'u'}};
+                                                        {2, 'k'},  {14, 'r'}, {20, 'w'}, {4, 'n'}};
     for (const auto& [c, l] : kLetters)
         if (c == code) return l;
     return ' ';

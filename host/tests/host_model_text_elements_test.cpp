@@ -300,7 +300,7 @@ TEST_F(TextTest, GeometricToleranceInRows) {
     int kind = 0, count = 0, pnt = 0, ints[4], more[4], colour = 0, a = 0;
     char buf[16], font[8];
     double refs[4], geom[5];
-    const char* expect[5] = {"j", "0.05", "A", "b", "0.01"};
+    const char* expect[5] = {"j", "0.05", "A", "t", "0.01"};  // b has a glyph of its own
     const char* fonts[5] = {"QFIS", "ISO1", "ISO1", "QFIS", "ISO1"};
     double first_row = 0;
     for (int k = 0; k < 5; ++k) {

@@ -36,7 +36,8 @@ constexpr ByteMap kQFSD = Table({{33, 164}, {35, 196}, {36, 197}, {64, 214}, {92
 constexpr ByteMap kQFHB = Table({{95, 166}, {126, 172}, {213, 162}});
 constexpr ByteMap kQFUK = Table({{36, 163}, {126, 172}, {203, 166}, {229, 175}});
 constexpr ByteMap kQFUS = Table({{126, 172}, {203, 166}, {213, 162}});
-constexpr ByteMap kTolerances = Table({{98, 111}, {110, 45}, {111, 101}, {113, 107}, {116, 98},
+// The host's straightness glyph (110, the glyph "u" comes in as) goes back out as "u".
+constexpr ByteMap kTolerances = Table({{98, 111}, {110, 117}, {111, 101}, {113, 107}, {116, 98},
                                        {117, 121}, {118, 122}, {119, 116}, {121, 95}, {122, 95},
                                        {126, 172}, {203, 166}, {213, 162}, {235, 113},
                                        {242, 118}, {243, 120}, {245, 110}, {252, 119}});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aomp/aomp.h"
+#include "aimp/aimp_texts.h"
 #include "aomp/aomp_texts.h"
 #include "kxelib/mpm/mpm.h"
 
@@ -47,7 +48,7 @@ TEST(ExportFontCharacters, EachFontFamilyMapsItsOwnBytesThenTheSharedOnes) {
         // Tolerance glyphs as the letters of the file's tolerance font; 245 is its own, not the
         // shared diameter.
         {"QFIS", Bytes({98, 110, 111, 113, 116, 117, 118, 119, 121, 122, 235, 242, 243, 245, 252}),
-         Bytes({111, 45, 101, 107, 98, 121, 122, 116, 95, 95, 113, 118, 120, 110, 119})},
+         Bytes({111, 117, 101, 107, 98, 121, 122, 116, 95, 95, 113, 118, 120, 110, 119})},
         {"QFFT", Bytes({98, 120, 239}), Bytes({111, 120, 176})},
         // No routine of its own: ASCII kept, the shared symbols, `_` for the rest.
         {"QFES", Bytes({65, 239, 240, 245, 253, 254, 255, 124, 200}),
@@ -146,6 +147,18 @@ TEST(ExportFontCharacters, LongTextsStayWithinTheRecordField) {
     for (int i = 0; i < 400; ++i) kanji += Bytes({0x88, 0xA0});
     const std::string out = Convert(kanji, "KANK");
     EXPECT_EQ(out.size(), 127u * 8u);  // whole escapes only
+}
+
+// A letter of the file's tolerance font that comes in as a host tolerance glyph goes out as the
+// same letter: a symbol keeps its meaning over a round trip.
+TEST(FontCharacters, ToleranceLettersComeBackThemselves) {
+    for (const char* font : {"QFIS", "QFFT"}) {
+        for (char letter = 'a'; letter <= 'x'; ++letter) {
+            std::string glyph;
+            ASSERT_EQ(aicr__ProcessVelkaFont(font, std::string(1, letter), &glyph), 0);
+            EXPECT_EQ(Convert(glyph, font), std::string(1, letter)) << font << " " << letter;
+        }
+    }
 }
 
 }  // namespace
