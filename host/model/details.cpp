@@ -22,7 +22,9 @@ bool finite_all(std::initializer_list<double> values) {
 }
 
 // A detail workspace of the form (2 drafting, 4 space) and name, made current. Details are
-// records of the master workspace, whichever workspace is current.
+// records of the master workspace, whichever workspace is current. A drafting detail gets a
+// background plane in its XY plane, made current: its drafting elements lie on it, as everywhere
+// else, so that the walks of its planes and sets find them.
 int make_detail(const int* n, int form, int namelen, const char* name, std::size_t name_len, int* detail,
                 int* ier) {
     Model* m = model_arg(n, ier);
@@ -31,10 +33,22 @@ int make_detail(const int* n, int form, int namelen, const char* name, std::size
         {static_cast<std::size_t>(std::max(namelen, 0)), name_len, std::size_t{16}});
     std::vector<Word> b(form == 2 ? kDrawDetailWords : 3);
     set_text(std::span(b).first(kNameWords), {name, length});
-    int e = 0;
+    const Snapshot before(*m);
+    int e = 0, plane = 0;
     if (const int code = add_element_in(*m, kind::kWorkspace, form, b, static_cast<int>(m->g(ges::kMaster)), 0, &e))
         return refuse(ier, code);
+    if (form == 2) {
+        std::array<Word, kBplaneWords> pb{};
+        set_real(pb[3], 1.0);
+        set_real(pb[7], 1.0);
+        set32(pb[9], 0, 1);
+        if (const int code = add_element_in(*m, kind::kPlane, kind::kBplaneForm, pb, e, 0, &plane)) {
+            before.restore(*m);
+            return refuse(ier, code);
+        }
+    }
     if (gicdet(n, &e, ier)) return host::kFailed;
+    if (plane) m->set_g(ges::kBplane, plane);
     *detail = e;
     return host::kOk;
 }

@@ -246,7 +246,8 @@ int gissym(const int* n, int* sym, int* end, int* ier);
 int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len);
 // Details and dittos made: a space or drafting detail of a name (namelen characters), made the
 // current workspace (the second argument of giwdet and the two further outputs of giddet are not
-// used); the origin of the current drafting detail, given as an axis system along (1, 0), (0, 1);
+// used), a drafting detail with a background plane in its XY plane made current; the origin of
+// the current drafting detail, given as an axis system along (1, 0), (0, 1);
 // a space ditto of a detail placed by scale and a matrix of 12 reals by columns (the images of X,
 // Y and Z, then the translation); a drafting ditto of a detail mirrored (1 in its X axis, 2 in its Y
 // axis, 0 not), turned by an angle in degrees and scaled about its origin, placed at a point.

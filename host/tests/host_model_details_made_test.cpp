@@ -64,6 +64,32 @@ TEST_F(DetailsMadeTest, DraftingDittoPlacesTheDetailOriginMirroredTurnedAndScale
     }
 }
 
+// The drafting elements made in a new drafting detail lie on a background plane of its own, and
+// so are found by the walks of its planes and of its elements, and of nothing of the master.
+TEST_F(DetailsMadeTest, DraftingDetailHoldsItsElementsOnAPlaneOfItsOwn) {
+    const int detail = DrawDetail("NUT");
+    int ier = 0, plane = 0, end = 0, point = 0;
+    const double at[2] = {3, 4};
+    ASSERT_EQ(gidpt(&n_, at, &point, &ier), 0);
+    ASSERT_EQ(gisbpl(&n_, &plane, &end, &ier), 0);
+    ASSERT_EQ(end, 0);
+    EXPECT_EQ(hm::header(hm::record(*hm::slot(n_), plane)).workspace, detail);
+    int next = plane;
+    ASSERT_EQ(gisbpl(&n_, &next, &end, &ier), 0);
+    EXPECT_EQ(end, 1);  // the only one
+    int elem = 0;
+    ASSERT_EQ(giselb(&n_, &plane, &elem, &end, &ier), 0);
+    EXPECT_EQ(elem, point);
+    int set = 0;
+    ASSERT_EQ(gisset(&n_, &set, &end, &ier), 0);
+    ASSERT_EQ(set, detail);  // a detail without sets is its own
+    elem = 0;
+    ASSERT_EQ(gisels(&n_, &set, &elem, &end, &ier), 0);
+    EXPECT_EQ(elem, point);
+    ASSERT_EQ(gisels(&n_, &set, &elem, &end, &ier), 0);
+    EXPECT_EQ(end, 1);
+}
+
 TEST_F(DetailsMadeTest, DittosRefuseWhatCannotPlaceADetail) {
     const int draw = DrawDetail("D");
     int ier = 0, ditto = 0, one = 1;

@@ -273,9 +273,6 @@ TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
     ASSERT_EQ(Import(out), 0) << Log("out");
     const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
     for (const auto& [text, t] : before) {
-        // The text of the block's constant attribute lies in a detail, which the export of the
-        // drafting ditto does not bring out.
-        if (text == "fixed") continue;
         if (t.lines.size() > 1) {
             // Each line of a text of several lines comes back as a text of its own, in its font.
             for (const std::string& line : t.lines) EXPECT_EQ(after.count(line), 1u) << line;
