@@ -3,8 +3,8 @@
   dxf_annotation_blocks.py PATH
       every INSERT of both spaces: "INSERT space name x y z xscale yscale rotation" followed by
       the entities of its block, one a line: "  LINE x0 y0 x1 y1", "  CIRCLE cx cy r",
-      "  ARC cx cy r start end", "  TEXT 'text' x y height" or "  <type>"; then the block's
-      flags "  FLAGS n"; last "AUDIT <errors>"."""
+      "  ARC cx cy r start end", "  TEXT 'text' x y height style rotation" or "  <type>";
+      then the block's flags "  FLAGS n"; last "AUDIT <errors>"."""
 import sys
 
 import ezdxf
@@ -24,7 +24,8 @@ def entity(e):
         return "ARC " + " ".join(num(v) for v in (e.dxf.center.x, e.dxf.center.y, e.dxf.radius,
                                                    e.dxf.start_angle, e.dxf.end_angle))
     if t == "TEXT":
-        return "TEXT '%s' %s %s %s" % (e.dxf.text, num(e.dxf.insert.x), num(e.dxf.insert.y), num(e.dxf.height))
+        return "TEXT '%s' %s %s %s %s %s" % (e.dxf.text, num(e.dxf.insert.x), num(e.dxf.insert.y), num(e.dxf.height),
+                                           e.dxf.style, num(e.dxf.rotation))
     return t
 
 
