@@ -71,6 +71,9 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
             return aitx__DispatchLWPolyline(ptr, map_info);
         case DXF_SPLINE_TF >> 16:
         case DXF_SPLINE_FIT_TF >> 16:
+        // Spline-fit 3D polylines (quadratic or cubic, or of the Bezier kind).
+        case DXF_BSPLINE_CURVE_TF >> 16:
+        case DXF_BEZIER_BSPLINE_CURVE_TF >> 16:
             return aimp_DXFSplineToCurve(axtx__Is3D(ptr) ? 1 : 2, ptr, map_info);
         case DXF_TEXT_TF >> 16:
             return aimp_DXFTextToSimpleText(ptr, map_info);

@@ -4,12 +4,14 @@
       KIND polylines: LWPOLYLINEs and POLYLINEs with bulges and widths, open and closed, raised,
                       mirrored and tilted, in model space; shapes, lines and solids in paper space,
                       with a TRACE and a 3DFACE;
-           splines:   open, closed, rational and fit-point splines (a spline-fit POLYLINE at R12);
+           splines:   open, closed, rational and fit-point splines (at R12 a spline-fit POLYLINE,
+                      and in model space two spline-fit 3D POLYLINEs, quadratic and cubic);
            bad:       a polyline without vertices, a spline with too few control points and one
                       whose knots are all equal,
                       beside a good polyline and a good spline.
   dxf_polylines.py view PATH
-      per entity a line "ENTITY kind space layer color closed length", then its geometry in world
+      per entity a line "ENTITY kind space layer color closed length flags" (flags of a POLYLINE,
+      else 0), then its geometry in world
       coordinates, one row each: "LINE x0 y0 z0 x1 y1 z1", "ARC c u v t0 t1" (the points
       c + u cos t + v sin t), "PT x y z" (points on a curve, corners of a solid) or "FIT x y z"
       (fit points of a spline without control points); then "AUDIT <errors>"."""
@@ -86,6 +88,11 @@ def splines(doc):
             fit.dxf.flags = fit.dxf.flags | 4
             fit.dxf.smooth_type = 6
             fit.append_vertices([c[:2] for c in ctrl], dxfattribs={"flags": 16})
+        for smooth in (5, 6):
+            fit = msp.add_polyline3d([], dxfattribs={"layer": "9", "color": smooth})
+            fit.dxf.flags = fit.dxf.flags | 4
+            fit.dxf.smooth_type = smooth
+            fit.append_vertices([(x, y + 10 * smooth, z + 1) for x, y, z in ctrl], dxfattribs={"flags": 16 | 32})
         return
     msp.add_open_spline(ctrl, degree=3, dxfattribs={"layer": "9", "color": 1})
     msp.add_spline().set_closed([(20, 0, 0), (24, 0, 1), (24, 4, 2), (20, 4, 1)], degree=3)
@@ -202,8 +209,9 @@ def view(path):
             rows, length = got
             closed = int(e.closed) if e.dxftype() == "LWPOLYLINE" else \
                 int(e.is_closed) if e.dxftype() == "POLYLINE" else 0
-            print("ENTITY %s %s %s %d %d %.17g" % (e.dxftype(), space, e.dxf.layer,
-                                                  e.dxf.get("color", 256), closed, length))
+            flags = e.dxf.flags if e.dxftype() == "POLYLINE" else 0
+            print("ENTITY %s %s %s %d %d %.17g %d" % (e.dxftype(), space, e.dxf.layer,
+                                                     e.dxf.get("color", 256), closed, length, flags))
             for row in rows:
                 print(row)
     print("AUDIT %d" % len(doc.audit().errors))

@@ -14,6 +14,7 @@
 
 #include "curve_fixture.h"
 #include "host/model/blocks.h"
+#include "host/model/routines.h"
 #include "import_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ using curve_test::Curve;
 
 struct PeerEntity {
     std::string kind, space, layer;
-    int colour = 0;
+    int colour = 0, flags = 0;
     bool closed = false;
     double length = 0;
     std::vector<std::array<P3, 2>> lines;
@@ -51,7 +52,7 @@ PeerView Peer(const std::string& file) {
         if (what == "ENTITY") {
             PeerEntity e;
             int closed = 0;
-            w >> e.kind >> e.space >> e.layer >> e.colour >> closed >> e.length;
+            w >> e.kind >> e.space >> e.layer >> e.colour >> closed >> e.length >> e.flags;
             e.closed = closed != 0;
             view.entities.push_back(e);
         } else if (what == "LINE" && !view.entities.empty()) {
@@ -459,8 +460,10 @@ TEST_F(PolylinesEndToEnd, EzdxfSplinesImportAsHostCurvesThroughTheSamePoints) {
                 }
                 EXPECT_TRUE(found) << e.kind << " " << e.space << " colour " << e.colour;
             }
+            // At R12 the spline-fit POLYLINE of model space and the two spline-fit 3D POLYLINEs
+            // are space curves.
             const bool r12 = std::string(release) == "R12";
-            for (const std::string row : {r12 ? "Space Curve 1" : "Space Curve 4",
+            for (const std::string row : {r12 ? "Space Curve 3" : "Space Curve 4",
                                           r12 ? "Draw Curve 1" : "Draw Curve 3"}) {
                 EXPECT_TRUE(Has(log, row)) << row << "\n" << log;
             }
@@ -507,5 +510,75 @@ TEST_F(PolylinesEndToEnd, PolylinesWithoutVerticesAndSplinesWithoutEnoughPointsA
             EXPECT_TRUE(Has(log, "GCR_NURB_CTRL_PNTS")) << log;
             EXPECT_TRUE(Has(log, "GCR_NURB_KNOTS")) << log;
         }
+    }
+}
+
+// The space curves that spline-fit POLYLINEs, flat and 3D, became go out at R12 as 3D POLYLINEs
+// that are not spline-fit: their vertices lie on the curve, their ends are its ends and their
+// chords stay within the model's curve tolerance of it.
+TEST_F(PolylinesEndToEnd, SplineFitPolylinesGoOutAtR12AsPolylinesOnTheirCurves) {
+    const std::string file12 = dir_ + "/splines12.dxf";
+    MakePeer("splines", "R12", "text", file12);
+    // Space elements are exported from the geometric sets: the import fills the current one.
+    Model(
+        "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+        "param STEXEP real 0.35\nset GEO\n");
+    ASSERT_EQ(Import(file12), 0) << Log("splines12");
+    const std::string log = Log("splines12");
+    const HostView host = Host();
+    std::vector<std::vector<Piece>> space;
+    for (std::size_t k = 0; k < host.curves.size(); ++k) {
+        if (host.curve_kinds[k] == "curve") space.push_back(host.curves[k]);
+    }
+    ASSERT_EQ(space.size(), 3u) << log;
+    const int n = 1;
+    double tolerance = 0, point = 0, infinity = 0, sag = 0, distance = 0;
+    int ier = 0;
+    ASSERT_EQ(girtol(&n, &tolerance, &point, &infinity, &sag, &distance, &ier), 0);
+    WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                      "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                      export_test::kTables + export_test::kStartModel +
+                      "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 12\n");
+    const std::string file = dir_ + "/out12.dxf";
+    ASSERT_EQ(Export(file), 0) << Log("out12");
+    // The file holds coordinates to 6 decimals.
+    constexpr double kWritten = 1e-6;
+    const PeerView out = Peer(file);
+    EXPECT_EQ(out.audit, 0) << out.text;
+    std::vector<bool> used(out.entities.size(), false);
+    for (const auto& curve : space) {
+        const P3 first = curve.front().At(0), last = curve.back().At(1);
+        bool found = false;
+        for (std::size_t k = 0; k < out.entities.size() && !found; ++k) {
+            const PeerEntity& e = out.entities[k];
+            if (used[k] || e.kind != "POLYLINE" || e.space != "MS" || e.lines.empty()) continue;
+            const bool on = std::all_of(e.lines.begin(), e.lines.end(), [&](const auto& l) {
+                return OffPieces(curve, l[0].data()) <= kWritten &&
+                       OffPieces(curve, l[1].data()) <= kWritten;
+            });
+            if (!on || curve_test::Distance(e.lines.front()[0].data(), first.data()) > kWritten ||
+                curve_test::Distance(e.lines.back()[1].data(), last.data()) > kWritten) {
+                continue;
+            }
+            used[k] = found = true;
+            EXPECT_EQ(e.flags, 8);
+            EXPECT_FALSE(e.closed);
+            double stray = 0;
+            for (const Piece& piece : curve) {
+                for (int j = 0; j <= 200; ++j) {
+                    const P3 p = piece.At(j / 200.0);
+                    double nearest = 1e300;
+                    for (const auto& l : e.lines)
+                        nearest =
+                            std::min(nearest, SegmentDistance(p.data(), l[0].data(), l[1].data()));
+                    stray = std::max(stray, nearest);
+                }
+            }
+            EXPECT_LE(stray, tolerance + kWritten);
+            EXPECT_GT(stray, 0.0);  // chords, not the curve itself
+        }
+        EXPECT_TRUE(found) << "no POLYLINE on the curve from " << first[0] << " " << first[1] << " "
+                           << first[2] << "\n"
+                           << out.text.substr(0, 4000);
     }
 }
