@@ -18,7 +18,8 @@ int IntParameter(int model, int elem, const char* name) {
     const host::Name8 key(name);
     const int size = 4, one = 1;
     int value = 0, got = 0, ier = 0;
-    entry_Check(gyrepn(&model, &elem, key.data(), &size, &one, &value, &got, &ier, key.size()), ier);
+    entry_Check(gyrepn(&model, &elem, key.data(), &size, &one, &value, &got, &ier, key.size()),
+                ier);
     return value;
 }
 
@@ -27,7 +28,8 @@ double RealParameter(int model, int elem, const char* name) {
     const int size = 8, one = 1;
     int got = 0, ier = 0;
     double value = 0;
-    entry_Check(gyrepn(&model, &elem, key.data(), &size, &one, &value, &got, &ier, key.size()), ier);
+    entry_Check(gyrepn(&model, &elem, key.data(), &size, &one, &value, &got, &ier, key.size()),
+                ier);
     return value;
 }
 
@@ -89,17 +91,20 @@ int wg4txt(int model, int text, double scale, int* ier) {
             char graphism[16], frame[16];
             double height = 0, width = 0, slant = 0;
             int scoring = 0, first = 0, last = 0, fit = 0, flag = 0, thickness[3];
-            entry_Check(gyraxd(&model, &text, &line, graphism, &height, &width, &slant, &scoring, &first,
-                               &last, &fit, &flag, frame, thickness, &e, sizeof graphism, sizeof frame),
-                        e);
+            entry_Check(
+                gyraxd(&model, &text, &line, graphism, &height, &width, &slant, &scoring, &first,
+                       &last, &fit, &flag, frame, thickness, &e, sizeof graphism, sizeof frame),
+                e);
             // The space between characters goes with their height.
             height *= scale;
             width *= scale;
-            entry_Check(gymaxd(&model, &text, &line, graphism, &height, &width, &slant, &scoring, &first,
-                               &last, &fit, &flag, frame, thickness, &e, sizeof graphism, sizeof frame),
-                        e);
+            entry_Check(
+                gymaxd(&model, &text, &line, graphism, &height, &width, &slant, &scoring, &first,
+                       &last, &fit, &flag, frame, thickness, &e, sizeof graphism, sizeof frame),
+                e);
         }
-        if (lines > 1) SetRealParameter(model, text, "UPACLN", RealParameter(model, text, "UPACLN") * scale);
+        if (lines > 1)
+            SetRealParameter(model, text, "UPACLN", RealParameter(model, text, "UPACLN") * scale);
     });
 }
 
@@ -108,7 +113,8 @@ int wg4txt(int model, int text, double scale, int* ier) {
 int wg4dim(int model, int dim, double scale, int* ier) {
     return Edit(model, dim, ier, "- Error in recomputing dimensions", [&] {
         const int treated = IntParameter(model, dim, "SECHVU");
-        SetRealParameter(model, dim, "SPLCLB", RealParameter(model, dim, "SPLCLB") * (1.0 - 1.0 / scale));
+        SetRealParameter(model, dim, "SPLCLB",
+                         RealParameter(model, dim, "SPLCLB") * (1.0 - 1.0 / scale));
         if (treated == 1) ScaleValue(model, dim, scale);
     });
 }
@@ -180,11 +186,12 @@ int wg4vie(int model, double scale, int* ier) {
         if (state != 1) throw EntryFailed{kNotDrawing};
         int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
         double s = 1.0, angle = 0, origin[2], window[4];
-        entry_Check(girvie(&model, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle, origin,
-                           window, &flag, ier),
+        entry_Check(girvie(&model, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle,
+                           origin, window, &flag, ier),
                     *ier);
         entry_Check(gicvie(&model, &view, ier), *ier);
-        entry_Check(gicdvi(&model, &view, &scale, &mirror, &angle, origin, window, &flag, ier), *ier);
+        entry_Check(gicdvi(&model, &view, &scale, &mirror, &angle, origin, window, &flag, ier),
+                    *ier);
         RescalePlane(model, bplane, scale, wg4dim);
     } catch (const EntryFailed& f) {
         *ier = f.ier;

@@ -15,8 +15,8 @@ int entry_ViewScale(int model, double* scale, int* ier) {
     if (state > 1) return 0;
     int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
     double s = 1.0, angle = 0, origin[2], window[4];
-    if (girvie(&model, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle, origin, window, &flag,
-               ier) != 0) {
+    if (girvie(&model, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle, origin, window,
+               &flag, ier) != 0) {
         return 1;
     }
     *scale = s;

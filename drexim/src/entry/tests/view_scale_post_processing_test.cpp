@@ -66,28 +66,33 @@ std::map<std::string, Annotation> Annotations() {
         a.splclb = Real(e, "SPLCLB");
         a.value_scale = d.value_scale;
         // Dimensions by their place in the drawing, their values alike.
-        out[a.form == 2 ? (a.in_detail ? "DIMENSION IN DETAIL" : "DIMENSION") : d.texts.front().text] = a;
+        out[a.form == 2 ? (a.in_detail ? "DIMENSION IN DETAIL" : "DIMENSION")
+                        : d.texts.front().text] = a;
     }
     return out;
 }
 
 // A text of one line of the current state at (10, 10) on the current plane.
 void MakeText(const std::string& line) {
-    const int n = 1, kind = 1, dir[3] = {4, 5, 2}, z = 0, ones[2] = {1, 1}, length = static_cast<int>(line.size());
+    const int n = 1, kind = 1, dir[3] = {4, 5, 2}, z = 0, ones[2] = {1, 1},
+              length = static_cast<int>(line.size());
     const double at[2] = {10, 10}, zero = 0;
     int text = 0, ier = 0;
-    ASSERT_EQ(gycttc(&n, &kind, dir, &z, &zero, ones, at, &zero, &z, &length, line.data(), &text, &ier, line.size()),
+    ASSERT_EQ(gycttc(&n, &kind, dir, &z, &zero, ones, at, &zero, &z, &length, line.data(), &text,
+                     &ier, line.size()),
               0)
         << ier;
 }
 
 double CurrentViewScale() {
     const int n = 1;
-    int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0, ws = 0, state = 0, draft = 0, vref = 0,
-        view = 0, layer = 0, ier = 0;
+    int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0, ws = 0, state = 0,
+        draft = 0, vref = 0, view = 0, layer = 0, ier = 0;
     double s = 0, angle = 0, origin[2], window[4];
     EXPECT_EQ(gircur(&n, &ws, &state, &draft, &vref, &view, &layer, &ier), 0);
-    EXPECT_EQ(girvie(&n, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle, origin, window, &flag, &ier), 0);
+    EXPECT_EQ(girvie(&n, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle, origin, window,
+                     &flag, &ier),
+              0);
     return s;
 }
 
@@ -106,8 +111,8 @@ class ViewScale : public import_test::ImportFixture {
     ViewScale() : ImportFixture("wg4") {}
     // Imports the ezdxf drawing into an empty drafting model whose view has `scale`, its texts
     // free of the view's scale (to be treated) or linked to it.
-    void Run(const std::string& scale, const std::string& release = "R2000", const std::string& format = "text",
-             const std::string& texts = "free") {
+    void Run(const std::string& scale, const std::string& release = "R2000",
+             const std::string& format = "text", const std::string& texts = "free") {
         Declarations(
             "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
             "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
@@ -117,8 +122,8 @@ class ViewScale : public import_test::ImportFixture {
               " 0 0 0 -500 500 -400 400\nparam STEXEP real 0.35\n");
         const std::string base = "scale-" + release + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view_scale.py " + release +
-                                    " " + format + " '" + file + "'";
+        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view_scale.py " +
+                                    release + " " + format + " '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         ASSERT_EQ(Import(file), 0) << Log(base);
     }
@@ -130,7 +135,8 @@ TEST_F(ViewScale, TextsAndDimensionsGrowByTheViewScale) {
         Run("2", "R2000", format);
         if (HasFatalFailure()) return;
         auto before = Annotations();
-        for (const char* name : {"NOTE", "KEEP", "TOP", "DIMENSION"}) ASSERT_EQ(before.count(name), 1u) << name;
+        for (const char* name : {"NOTE", "KEEP", "TOP", "DIMENSION"})
+            ASSERT_EQ(before.count(name), 1u) << name;
         ASSERT_EQ(before["TOP"].heights.size(), 2u);
         SetInt(before["KEEP"].element, "SECHVU", 2);  // a text not to be treated
         SetReal(before["TOP"].element, "UPACLN", 1.25);
@@ -167,7 +173,8 @@ TEST_F(ViewScale, TextsLinkedToTheViewStayAsTheyAre) {
     EXPECT_EQ(PostProcess(&said), 0);
     EXPECT_EQ(said, "");
     auto after = Annotations();
-    for (const char* name : {"NOTE", "KEEP", "TOP"}) EXPECT_EQ(after[name].heights, before[name].heights) << name;
+    for (const char* name : {"NOTE", "KEEP", "TOP"})
+        EXPECT_EQ(after[name].heights, before[name].heights) << name;
     EXPECT_EQ(after["DIMENSION"].value_scale, 1.0);
     EXPECT_EQ(after["DIMENSION"].splclb, before["DIMENSION"].splclb * 0.5);
 }
@@ -175,8 +182,10 @@ TEST_F(ViewScale, TextsLinkedToTheViewStayAsTheyAre) {
 // The texts and dimensions of a detail: texts grow, dimensions take the scale into their value
 // definition and keep their text gap.
 TEST_F(ViewScale, DetailsAreTreatedAsWell) {
-    Model("model 10000 1\nparam SECHVU int 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 0 0\ndpoint 20 0\n"
-          "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 3 0 0 0 -500 500 -400 400\n");
+    Model(
+        "model 10000 1\nparam SECHVU int 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 0 0\ndpoint "
+        "20 0\n"
+        "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 3 0 0 0 -500 500 -400 400\n");
     const int n = 1, detail = 3, plane = 4, p1 = 5, p2 = 6;
     int ier = 0;
     ASSERT_EQ(gicdet(&n, &detail, &ier), 0);
@@ -185,7 +194,9 @@ TEST_F(ViewScale, DetailsAreTreatedAsWell) {
     const double at[2] = {0, 10}, zero = 0;
     const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
     int dim = 0;
-    ASSERT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0) << ier;
+    ASSERT_EQ(
+        gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier), 0)
+        << ier;
     ASSERT_EQ(gicmas(&n, &ier), 0);
     auto before = Annotations();
     ASSERT_TRUE(before["INSIDE"].in_detail);
@@ -221,9 +232,10 @@ TEST_F(ViewScale, DrawingsAtScaleOneOrWithoutAScaleStayAsTheyAre) {
 // A dimension of a detail that cannot be read prints its block and that of the details; the
 // view's texts are treated all the same, and the edit of the dimension is closed.
 TEST_F(ViewScale, AFailingDimensionInADetailLeavesTheViewTreated) {
-    Model("model 10000 1\nparam SECHVU int 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"
-          "element 98:2 i:1,0 i:1,0 12.5\n"  // 5: a dimension without its components
-          "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n");
+    Model(
+        "model 10000 1\nparam SECHVU int 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"
+        "element 98:2 i:1,0 i:1,0 12.5\n"  // 5: a dimension without its components
+        "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n");
     const int n = 1, broken = 5;
     SetInt(broken, "SECHVU", 1);
     MakeText("NOTE");
@@ -232,9 +244,11 @@ TEST_F(ViewScale, AFailingDimensionInADetailLeavesTheViewTreated) {
     std::string said;
     const int code = host::model::err::kBadValue;
     EXPECT_EQ(PostProcess(&said), 0);
-    EXPECT_EQ(said, " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions in dittos\n   IER  = " +
-                        std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n   IER = " +
-                        std::to_string(code) + "\n \n");
+    EXPECT_EQ(
+        said,
+        " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions in dittos\n   IER  = " +
+            std::to_string(code) +
+            "\n \n \n DXF POSTPROCESSOR ERROR:\n   IER = " + std::to_string(code) + "\n \n");
     EXPECT_EQ(Annotations()["NOTE"].heights, std::vector<double>{7.0});
     EXPECT_EQ(gygaiv(&n, &broken, &ier), 0);
     EXPECT_EQ(gygaev(&n, &broken, &ier), 0);
