@@ -25,10 +25,11 @@ bool blank_name(const char* name) {
 int find(const char* name) {
     // The label found last is asked for again first: a program fetches through one label.
     static int last = 1;
-    if (std::memcmp(labels()[last - 1].name, name, 18) == 0) return blank_name(name) ? 0 : last;
+    const LabelSlot* l = labels();
+    if (std::memcmp(l[last - 1].name, name, 18) == 0) return blank_name(name) ? 0 : last;
     if (blank_name(name)) return 0;
     for (int k = 1; k <= kLabels; ++k)
-        if (std::memcmp(labels()[k - 1].name, name, 18) == 0) return last = k;
+        if (std::memcmp(l[k - 1].name, name, 18) == 0) return last = k;
     return 0;
 }
 
@@ -101,8 +102,9 @@ int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::
         bind(labels()[k - 1], l1base, *i4len);
     } else {
         int free = 0;
+        const LabelSlot* l = labels();
         for (int i = 1; i <= kLabels && !free; ++i)
-            if (qdb::sql::blank(labels()[i - 1].name, 18)) free = i;
+            if (qdb::sql::blank(l[i - 1].name, 18)) free = i;
         if (!free) {
             qdb::sql::report(dbca, "DBLABW", 855, {qdb::fmt_i(kLabels, 10)});
         } else {

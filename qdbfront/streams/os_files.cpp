@@ -474,24 +474,42 @@ int cread5(const int* capacity, char* buffer, int* length, int* eof, int* code, 
     return 0;
 }
 
+// A record still in the buffer is stepped back over there.
+bool back_in_buffer(Buffer& b) {
+    if (b.writing || b.pos < 8) return false;
+    const auto len = static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 4));
+    if (len < 0 || static_cast<std::size_t>(len) + 8 > b.pos ||
+        static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 8 - len)) != len)
+        return false;
+    b.pos -= static_cast<std::size_t>(len) + 8;
+    return true;
+}
+
+// The buffer filled with the bytes before the file's position, so that the records before it are
+// stepped back over in the buffer: a reader goes back over a whole run of records at once.
+bool hold_before(int fd) {
+    const off_t here = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
+    if (here <= 0) return false;
+    Buffer& b = buffer_of(fd);
+    const off_t from = here > static_cast<off_t>(b.bytes.size()) ? here - static_cast<off_t>(b.bytes.size()) : 0;
+    const std::size_t n = static_cast<std::size_t>(here - from);
+    if (::pread(fd, b.bytes.data(), n, from) != static_cast<ssize_t>(n)) return false;
+    b.fill = b.pos = n;
+    return true;
+}
+
 int cback(const int* fd, int* code) {
     *code = 0;
-    // A record still in the buffer is stepped back over there.
     auto& all = buffers();
-    if (*fd >= 0 && static_cast<std::size_t>(*fd) < all.size()) {
-        Buffer& b = all[static_cast<std::size_t>(*fd)];
-        if (!b.writing && b.pos >= 8) {
-            const auto len = static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 4));
-            if (len >= 0 && static_cast<std::size_t>(len) + 8 <= b.pos &&
-                static_cast<std::int32_t>(host::load_be32(b.bytes.data() + b.pos - 8 - len)) == len) {
-                b.pos -= static_cast<std::size_t>(len) + 8;
-                return 0;
-            }
-        }
-    }
+    if (*fd >= 0 && static_cast<std::size_t>(*fd) < all.size() && back_in_buffer(all[static_cast<std::size_t>(*fd)]))
+        return 0;
     if (!settle(*fd)) {
         *code = kShort;
         return 0;
+    }
+    if (hold_before(*fd)) {
+        if (back_in_buffer(buffer_of(*fd))) return 0;
+        settle(*fd);
     }
     const off_t here = ::lseek(*fd, 0, SEEK_CUR);
     std::int32_t len = 0, lead = 0;

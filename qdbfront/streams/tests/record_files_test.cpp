@@ -80,6 +80,30 @@ TEST_F(RecordFiles, SteppingBackAfterTheEnd) {
     EXPECT_EQ(fread(10).second, "one");
 }
 
+// A reader that goes back over a run of records larger than what is read ahead at once, past a
+// record larger than that too, and forth again: each step lands on the record before.
+TEST_F(RecordFiles, SteppingBackOverRunsLongerThanTheReadAhead) {
+    std::vector<std::string> recs;
+    for (int i = 0; i < 3000; ++i) recs.push_back("R" + std::to_string(i) + std::string(std::size_t(40 + i % 37), '.'));
+    recs[1500] = std::string(70000, 'L');
+    std::string bytes;
+    for (const std::string& r : recs) bytes += framed(r);
+    write_file(dir / "REC.DAT", bytes);
+    ASSERT_EQ(fopen("DSR-----"), 500);
+    for (std::size_t i = 0; i < recs.size(); ++i) ASSERT_EQ(fread(80000).second, recs[i]) << i;
+    for (int round = 0; round < 2; ++round) {
+        // From the end back to record 100, then forth over the next ten.
+        for (std::size_t i = recs.size(); i > 100; --i) ASSERT_EQ(fback(), 500) << i;
+        for (std::size_t i = 100; i < 110; ++i) ASSERT_EQ(fread(80000).second, recs[i]) << i;
+        // Cut reads read the head of each record; stepping back gives the record whole.
+        ASSERT_EQ(fread(10).second, recs[110].substr(0, 10));
+        ASSERT_EQ(fback(), 500);
+        ASSERT_EQ(fread(80000).second, recs[110]);
+        for (std::size_t i = 111; i < recs.size(); ++i) ASSERT_EQ(fread(80000).second, recs[i]) << i;
+    }
+    EXPECT_EQ(fread(10).first, 510);
+}
+
 TEST_F(RecordFiles, TextLines) {
     write_file(dir / "REC.DAT", "hello\n\n\t\tab\tc\n" + std::string(50, 'z') + "\nlast");
     ASSERT_EQ(fopen("CSR-----"), 500);
