@@ -135,9 +135,12 @@ TEST_F(ViewScale, TextsAndDimensionsGrowByTheViewScale) {
         Run("2", "R2000", format);
         if (HasFatalFailure()) return;
         auto before = Annotations();
-        for (const char* name : {"NOTE", "KEEP", "TOP", "DIMENSION"})
+        for (const char* name :
+             {"NOTE", "KEEP", "TOP", "DIMENSION", "INSIDE", "DIMENSION IN DETAIL"}) {
             ASSERT_EQ(before.count(name), 1u) << name;
+        }
         ASSERT_EQ(before["TOP"].heights.size(), 2u);
+        ASSERT_TRUE(before["INSIDE"].in_detail);  // the block became a detail
         SetInt(before["KEEP"].element, "SECHVU", 2);  // a text not to be treated
         SetReal(before["TOP"].element, "UPACLN", 1.25);
         before["TOP"].upacln = 1.25;
@@ -158,6 +161,11 @@ TEST_F(ViewScale, TextsAndDimensionsGrowByTheViewScale) {
         EXPECT_EQ(before["DIMENSION"].value_scale, 1.0);
         EXPECT_EQ(after["DIMENSION"].value_scale, 2.0);
         EXPECT_EQ(after["DIMENSION"].heights, before["DIMENSION"].heights);
+        // In the detail of the block: its text grows, its dimension takes the scale into its value
+        // definition and keeps its text gap.
+        EXPECT_EQ(after["INSIDE"].heights, std::vector<double>{4.0});
+        EXPECT_EQ(after["DIMENSION IN DETAIL"].value_scale, 2.0);
+        EXPECT_EQ(after["DIMENSION IN DETAIL"].splclb, before["DIMENSION IN DETAIL"].splclb);
         // The view keeps its scale and stays current.
         EXPECT_EQ(CurrentViewScale(), 2.0);
     }
@@ -216,7 +224,7 @@ TEST_F(ViewScale, DrawingsAtScaleOneOrWithoutAScaleStayAsTheyAre) {
         Run(scale);
         if (HasFatalFailure()) return;
         const auto before = Annotations();
-        ASSERT_EQ(before.size(), 4u);
+        ASSERT_EQ(before.size(), 6u);
         std::string said;
         EXPECT_EQ(PostProcess(&said), 0);
         EXPECT_EQ(said, "");
