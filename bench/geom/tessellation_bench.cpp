@@ -459,12 +459,22 @@ void BM_TrimmedFacetsOurs(benchmark::State& state) {
         gdx__FreeApprox();
     }
     if (run() != 0) state.SkipWithError("not tessellated");
+    // The bicubic surface is tessellated in its own parameters (the others' working copies are
+    // bounded or turned first), so there the facets' centres can be held against it.
+    MDA_PTR base = 0;
+    if (kind == kTrimBicubic) {
+        void* e = nullptr;
+        mda_LockEntity(0, cbs, &e);
+        base = static_cast<gdx_curve_bounded_surf*>(e)->surf;
+        mda_UnlockEntity(0, cbs);
+    }
     int points = 0, triangles = 0;
     double centre = 0.0;
-    CountFacets(0, &points, &triangles, &centre);
+    CountFacets(base, &points, &triangles, &centre);
     gdx__FreeApprox();
     state.counters["points"] = points;
     state.counters["triangles"] = triangles;
+    if (base != 0) state.counters["centre/tol"] = centre / tol;
 }
 BENCHMARK(BM_TrimmedFacetsOurs)
     ->ArgsProduct({{kTrimPlane, kTrimTube, kTrimCap, kTrimBicubic}, {2, 3}})
