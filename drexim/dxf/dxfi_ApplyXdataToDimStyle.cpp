@@ -8,7 +8,8 @@
 
 namespace {
 using Style = dxf_dimension_style_table_data;
-enum Kind { kText, kDouble, kInt };
+// A handle field names an entity of one kind: the text style, or the block of an arrow.
+enum Kind { kText, kDouble, kInt, kTextStyle, kBlock };
 struct Var {
     int code;
     Kind kind;
@@ -36,9 +37,9 @@ constexpr Var kVars[] = {
     V(279, kInt, dimtmove),   V(280, kInt, dimjust),   V(281, kInt, dimsd1),
     V(282, kInt, dimsd2),     V(283, kInt, dimtolj),   V(284, kInt, dimtzin),
     V(285, kInt, dimaltz),    V(286, kInt, dimalttz),  V(287, kInt, dimfit),
-    V(288, kInt, dimupt),     V(340, kInt, shapefileobjhandle), V(341, kInt, dimldrblk),
-    V(342, kInt, dimblkobjhandle), V(343, kInt, dimblk1objhandle),
-    V(344, kInt, dimblk2objhandle), V(371, kInt, dimlwd), V(372, kInt, dimlwe),
+    V(288, kInt, dimupt),     V(340, kTextStyle, shapefileobjhandle), V(341, kBlock, dimldrblk),
+    V(342, kBlock, dimblkobjhandle), V(343, kBlock, dimblk1objhandle),
+    V(344, kBlock, dimblk2objhandle), V(371, kInt, dimlwd), V(372, kInt, dimlwe),
 };
 #undef V
 static_assert(sizeof(MDA_PTR) == sizeof(std::int32_t));
@@ -62,6 +63,22 @@ void Copy(Style* style, const Var& var, const DXF_GC_DATA& value) {
         case kInt:
             std::memcpy(field, &value.ival, sizeof(std::int32_t));
             break;
+        case kTextStyle:
+        case kBlock: {
+            // A handle leading to an entity of another kind is not taken: whoever reads the
+            // field reads it as the kind it names. None (0) clears it.
+            MDA_PTR ptr = 0;
+            std::memcpy(&ptr, &value.ival, sizeof ptr);
+            int type = 0, form = 0;
+            const MDA_TF want =
+                var.kind == kTextStyle ? DXF_TEXT_STYLE_TABLE_DATA_TF : DXF_BLOCK_TF;
+            if (ptr != 0 &&
+                (mda_ReadTypeForm(ptr, &type, &form) != 0 ||
+                 ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)) != want))
+                break;
+            std::memcpy(field, &ptr, sizeof ptr);
+            break;
+        }
     }
 }
 

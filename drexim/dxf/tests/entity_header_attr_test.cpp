@@ -175,6 +175,9 @@ struct Xdata {
             if (g.gc == 1070) {
                 g.gc_data.selector = DXFI_XD_INT;
                 g.gc_data.ival = std::stoi(v);
+            } else if (g.gc == 1005) {
+                g.gc_data.selector = DXFI_XD_PTR;
+                g.gc_data.pval = static_cast<MDA_PTR>(std::stol(v));
             } else if (g.gc == 1040) {
                 g.gc_data.selector = DXFI_XD_DOUBLE;
                 g.gc_data.fval = std::stod(v);
@@ -235,6 +238,53 @@ TEST_F(EntityHeader, DimensionStyleOverridesReadTextOnlyFromTextValues) {
     EXPECT_EQ(dxfi_ApplyXdataToDimStyle(0, style, &brace.xed), DXFI_TRELLIFORM_ERR);
     EXPECT_EQ(style->dimscale, 2.5);
     mda_FreeEntity(0, style);
+}
+
+// A handle override is taken only when it leads to an entity of the kind its variable names: a
+// text style for 340, a block for 341 to 344; another kind leaves the style's own handle.
+TEST_F(EntityHeader, DimensionStyleHandleOverridesOfAnotherKindAreNotTaken) {
+    const auto make = [&](MDA_TF tf) {
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        EXPECT_EQ(mda_AllocateEntity2(MDA_DEFAULTS, model_, tf, &e, &p), 0);
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+        return p;
+    };
+    const MDA_PTR text_style = make(DXF_TEXT_STYLE_TABLE_DATA_TF), block = make(DXF_BLOCK_TF),
+                  line = make(DXF_LINE_TF), own_style = make(DXF_TEXT_STYLE_TABLE_DATA_TF),
+                  own_block = make(DXF_BLOCK_TF);
+    using Field = MDA_PTR dxf_dimension_style_table_data::*;
+    const struct {
+        int code;
+        Field field;
+        MDA_PTR right, own;
+    } vars[] = {
+        {340, &dxf_dimension_style_table_data::shapefileobjhandle, text_style, own_style},
+        {341, &dxf_dimension_style_table_data::dimldrblk, block, own_block},
+        {342, &dxf_dimension_style_table_data::dimblkobjhandle, block, own_block},
+        {343, &dxf_dimension_style_table_data::dimblk1objhandle, block, own_block},
+        {344, &dxf_dimension_style_table_data::dimblk2objhandle, block, own_block},
+    };
+    for (const auto& v : vars) {
+        SCOPED_TRACE(v.code);
+        const MDA_PTR wrong = v.right == block ? text_style : block;
+        struct {
+            MDA_PTR given, kept;
+        } cases[] = {{line, v.own}, {wrong, v.own}, {987654, v.own}, {v.right, v.right}, {0, 0}};
+        for (const auto& c : cases) {
+            dxf_dimension_style_table_data* style = nullptr;
+            ASSERT_EQ(dxcr__New(model_, DXF_DIMENSION_STYLE_TABLE_DATA_TF, &style), 0);
+            style->*v.field = v.own;
+            const Xdata acad(style, "ACAD",
+                             {{1000, "DSTYLE"}, {1002, "{"}, {1070, std::to_string(v.code)},
+                              {1005, std::to_string(c.given)}, {1070, "40"}, {1040, "2.5"},
+                              {1002, "}"}});
+            EXPECT_EQ(dxfi_ApplyXdataToDimStyle(0, style, &acad.xed), 0);
+            EXPECT_EQ(style->*v.field, c.kept) << c.given;
+            EXPECT_EQ(style->dimscale, 2.5);  // the overrides after it are applied
+            mda_FreeEntity(0, style);
+        }
+    }
 }
 
 }  // namespace
