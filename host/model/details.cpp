@@ -42,7 +42,8 @@ int make_detail(const int* n, int form, int namelen, const char* name, std::size
         set_real(pb[3], 1.0);
         set_real(pb[7], 1.0);
         set32(pb[9], 0, 1);
-        if (const int code = add_element_in(*m, kind::kPlane, kind::kBplaneForm, pb, e, 0, &plane)) {
+        if (const int code =
+                add_element_in(*m, kind::kPlane, kind::kBplaneForm, pb, e, 0, &plane)) {
             before.restore(*m);
             return refuse(ier, code);
         }

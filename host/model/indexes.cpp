@@ -116,7 +116,8 @@ class SetMembers {
             if (!member_list_fits(b, 1)) continue;
             const auto count = static_cast<std::size_t>(get32(b[1], 0));
             for (std::size_t i = 0; i < count; ++i)
-                if (const int e = get32(b[2 + i], 0); e != s) where_.insert_or_assign(e, Place{s, i});
+                if (const int e = get32(b[2 + i], 0); e != s)
+                    where_.insert_or_assign(e, Place{s, i});
         }
         built_.upto = m.elements();
     }

@@ -303,7 +303,8 @@ TEST_F(ModelTest, DimensionSetMembersAreNotWalkedBesideTheirSet) {
     };
     const std::vector<int> want{4, 7, 8};
     EXPECT_EQ(walked([&](int* a, int* e, int* i) { return giselb(&n, &plane, a, e, i); }), want);
-    EXPECT_EQ(walked([&](int* a, int* e, int* i) { return gisels(&n, &geometric, a, e, i); }), want);
+    EXPECT_EQ(walked([&](int* a, int* e, int* i) { return gisels(&n, &geometric, a, e, i); }),
+              want);
 }
 
 // Passing members by costs a look-up per element: a plane of 200000 dimensions, all but one in
@@ -325,7 +326,8 @@ TEST_F(ModelTest, PlaneWalkPastALargeDimensionSetIsLinear) {
     std::vector<int> dims(count + 1);
     for (int& d : dims) ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 2, dim, &d), 0);
     // Listed last first, as a walk from the front would find them last.
-    for (int i = 0; i < count; ++i) hm::set32(set[2 + static_cast<std::size_t>(i)], 0, dims[count - 1 - i]);
+    for (int i = 0; i < count; ++i)
+        hm::set32(set[2 + static_cast<std::size_t>(i)], 0, dims[count - 1 - i]);
     int s = 0;
     ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, set, &s), 0);
     hm::put(1, std::move(m));
@@ -336,7 +338,8 @@ TEST_F(ModelTest, PlaneWalkPastALargeDimensionSetIsLinear) {
     bool in_time = true;
     while (giselb(&n, &bp, &at, &end, &ier) == 0 && !end) {
         got.push_back(at);
-        if (++seen % 1024 == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (++seen % 1024 == 0 && spent > std::chrono::seconds(10)) {
             in_time = false;
             break;
         }

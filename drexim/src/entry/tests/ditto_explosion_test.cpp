@@ -80,15 +80,16 @@ TEST(DittoExplosion, ByWhatTheDetailHolds) {
 TEST(DittoExplosion, DimensionOfASetScaledOnce) {
     // The dimension (7) of value 12 in the set 8; dittos 11 (factor 2) and 12 (factor 1).
     std::string said;
-    ASSERT_EQ(RunOn(Model("element 98:2 i:3,0 i:1,0 12\nelement 98:3 i:0,0 i:1,0 i:7,0\n"), &said), 0)
-        << said;
+    const std::string set = "element 98:2 i:3,0 i:1,0 12\nelement 98:3 i:0,0 i:1,0 i:7,0\n";
+    ASSERT_EQ(RunOn(Model(set), &said), 0) << said;
     const int n = 1;
     int ier = 0;
     std::vector<double> values;
     const host::model::Model& model = *host::model::slot(1);
     for (int e = 9; e <= model.elements(); ++e) {
         const host::model::Word* r = host::model::record(model, e);
-        if (r == nullptr || host::model::header(r).type != 98 || host::model::header(r).form != 2) continue;
+        if (r == nullptr || host::model::header(r).type != 98 || host::model::header(r).form != 2)
+            continue;
         double value = 0;
         ASSERT_EQ(gyrdvl(&n, &e, &value, &ier), 0);
         values.push_back(value);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "host/callconv.h"
-#include "host/model/annotation_data.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
