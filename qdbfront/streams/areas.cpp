@@ -160,12 +160,18 @@ std::string ptext(std::string_view s) { return fixed(s, 80); }
 std::string plog(bool v) { return fixed(v ? "T" : "F", 80); }
 
 void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string> params) {
-    std::vector<char> p(80 * (params.size() ? params.size() : 1), ' ');
-    std::size_t k = 0;
-    for (const std::string& s : params) put_fixed(p.data() + 80 * k++, 80, s);
-    const std::string r = fixed(routine, 8);
-    const int count = static_cast<int>(params.size());
-    dberd2(dbca, r.data(), &n, &count, p.data(), 8, 80);
+    // A layer routine starts every call with a report: its parameters are made on the stack.
+    char p[10][80];
+    int count = 0;
+    for (const std::string& s : params) {
+        if (count == 10) break;
+        put_fixed(p[count++], 80, s);
+    }
+    if (count == 0) std::memset(p[0], ' ', 80);
+    char r[8];
+    put_fixed(r, 8, routine);
+    count = static_cast<int>(params.size());
+    dberd2(dbca, r, &n, &count, &p[0][0], 8, 80);
 }
 
 int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params) {
