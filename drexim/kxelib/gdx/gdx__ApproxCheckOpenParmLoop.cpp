@@ -72,6 +72,7 @@ KXX_CODE gdx__ApproxCheckOpenParmLoop(int /*options*/, int u_seam, int v_seam, i
     // A piece that never meets its seam gives nothing, and opens no loop.
     if (added == 0) return 0;
     if (*u_open || *v_open) {
+        if (*open_loop < 0 || *open_loop >= *num_loops) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         const std::int64_t end = gdx__LoopStart(counts, *open_loop) + counts[*open_loop];
         // The new points follow the open loop's own, ahead of the loops after it.
         if (*num_loops - *open_loop > 1) {

@@ -149,6 +149,13 @@ TEST_F(ParmLoops, SecondBoundAcrossTheSeamJoinsTheOpenLoopAheadOfLaterLoops) {
     ExpectPaired();
 }
 
+TEST_F(ParmLoops, OpenFlagWithoutAnOpenLoopIsRefused) {
+    Bound({1.0, 0.0, 1.5, 0.0, 2.0, 0.0, 1.0, 0.0});
+    u_open_ = 1;
+    EXPECT_EQ(Add(1, 0), GDX_BADDATA);
+    EXPECT_EQ(total_, 0);
+}
+
 TEST_F(ParmLoops, BoundThatNeverMeetsItsSeamAddsNothing) {
     Bound({0.2, 0.2, 0.4, 0.2, 0.4, 0.4, 0.2, 0.2});
     ASSERT_EQ(Add(1, 0), 0);
