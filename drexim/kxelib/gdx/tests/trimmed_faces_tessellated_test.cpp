@@ -129,35 +129,51 @@ TEST_F(TrimmedFaces, TubeWithAHoleAcrossTheSeam) {
     EXPECT_GE(m.worst_centre, -kTol);
 }
 
-TEST_F(TrimmedFaces, SphereCapThroughThePole) {
-    // A cap of angular radius 40 degrees about a direction 40 degrees from the axis: its circle
-    // passes through the north pole. Its loop runs counter-clockwise about the surface normal.
-    const double R = 2.0, al = 40.0 * kPi / 180.0;
-    const MDA_PTR sphere = Sphere(R);
-    const P3 c{1, 2, 3}, d{std::sin(al), 0, std::cos(al)};
-    const SurfDerivs sd = Eval(sphere, 0.0, 0.5, 1, GDX_EVAL_NORMALISED);
-    double n[3];
-    mth_CrossVector(At(sd, 1, 0), At(sd, 0, 1), n);
-    const double* p0 = At(sd, 0, 0);
-    const double outward = n[0] * (p0[0] - c[0]) + n[1] * (p0[1] - c[1]) + n[2] * (p0[2] - c[2]);
-    const double side = outward > 0 ? 1.0 : -1.0;
-    const P3 o{c[0] + R * std::cos(al) * d[0], c[1], c[2] + R * std::cos(al) * d[2]};
-    const auto f = Frame(o, {0, 1, 0}, {side * d[0], 0, side * d[2]});
-    const MDA_PTR face = Face(sphere, 1, {{1, LoopOf({ModelEdge(sphere, PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data()))})}});
-    ASSERT_EQ(Tessellate(face), 0);
-    const double cap = 2 * kPi * R * R * (1 - std::cos(al));
-    // The angle from d, less the cap's: inside the cap when negative.
-    const Measure m = Facets([&](const P3& p) {
-        const P3 q{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
-        const double len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-        return R * (al - std::acos(std::clamp((q[0] * d[0] + q[2] * d[2]) / len, -1.0, 1.0)));
-    });
-    EXPECT_NEAR(m.area, cap, cap * 2 * kTol / R);
-    EXPECT_LE(m.area, cap + 1e-9);
-    // Columns end on the chords of the bound's parameter image, which stray from the circle on
-    // the surface by no more than the chord tolerance.
-    EXPECT_GE(m.worst_corner, -kTol);
-    EXPECT_GE(m.worst_centre, -kTol);
+TEST_F(TrimmedFaces, SphereCapsThroughRoundAndAcrossThePoleAndSeam) {
+    // Caps of angular radius al about a direction at colatitude be in the plane of the seam; the
+    // loop runs counter-clockwise about the surface normal.
+    const double R = 2.0, deg = kPi / 180.0;
+    const struct {
+        const char* what;
+        double be, al;
+    } cases[] = {
+        {"through the pole", 40 * deg, 40 * deg},
+        {"round the pole", 0.0, 30 * deg},
+        {"across the seam", 90 * deg, 25 * deg},
+    };
+    const P3 c{1, 2, 3};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const MDA_PTR sphere = Sphere(R);
+        const P3 d{std::sin(k.be), 0, std::cos(k.be)};
+        const SurfDerivs sd = Eval(sphere, 0.0, 0.5, 1, GDX_EVAL_NORMALISED);
+        double n[3];
+        mth_CrossVector(At(sd, 1, 0), At(sd, 0, 1), n);
+        const double* p0 = At(sd, 0, 0);
+        const double outward = n[0] * (p0[0] - c[0]) + n[1] * (p0[1] - c[1]) + n[2] * (p0[2] - c[2]);
+        const double side = outward > 0 ? 1.0 : -1.0;
+        const double h = R * std::cos(k.al);
+        const auto f = Frame({c[0] + h * d[0], c[1], c[2] + h * d[2]}, {0, 1, 0}, {side * d[0], 0, side * d[2]});
+        const MDA_PTR face =
+            Face(sphere, 1, {{1, LoopOf({ModelEdge(sphere, PlacedArc(R * std::sin(k.al), 0, 2 * kPi, f.data()))})}});
+        ASSERT_EQ(Tessellate(face), 0);
+        const double cap = 2 * kPi * R * R * (1 - std::cos(k.al));
+        // The angle from d, less the cap's: inside the cap when negative.
+        const Measure m = Facets([&](const P3& p) {
+            const P3 q{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+            const double len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+            return R * (k.al - std::acos(std::clamp((q[0] * d[0] + q[2] * d[2]) / len, -1.0, 1.0)));
+        });
+        // Inscribed facets: the chords across the surface lose at most tol / R of the area, the
+        // bound's chords a strip of width tol along its length.
+        const double length = 2 * kPi * R * std::sin(k.al);
+        EXPECT_GE(m.area, cap - kTol * (cap / R + length));
+        EXPECT_LE(m.area, cap + 1e-9);
+        // Columns end on the chords of the bound's parameter image, which stray from the circle
+        // on the surface by no more than the chord tolerance.
+        EXPECT_GE(m.worst_corner, -kTol);
+        EXPECT_GE(m.worst_centre, -kTol);
+    }
 }
 
 TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
