@@ -45,7 +45,9 @@ struct Made {
     char text[qdb::kDbcaTextCap];
     Dbca image;
 };
-constexpr int kMade = 8;
+// Enough for a program that stores an instance with a dozen statements and labels, each with
+// its initialisation and its summary: taken in turn, fewer would be replaced before they come again.
+constexpr int kMade = 32;
 Made made[kMade];
 int next_made = 0;
 
