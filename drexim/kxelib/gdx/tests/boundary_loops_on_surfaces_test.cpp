@@ -312,6 +312,21 @@ TEST_F(BoundaryLoops, ModelCurvesProjectedOntoAClosedSurface) {
         EXPECT_NEAR(std::hypot(ws->point(i)[0], ws->point(i)[1]), 2.0, 1e-9);
         EXPECT_NEAR(ws->point(i)[2], 1.0, 1e-9);
     }
+    // Without the setting the parameter curve is followed once round, from the seam at 0 up to
+    // 1; its ends a turn apart, the loop is closed by a step of 1 back to its start.
+    gdx_approx_data* w = gdx__ApproxData;
+    ASSERT_EQ(gdx_ResetApprox(), 0);
+    ASSERT_EQ(gdx_SetLinearApproxPointType(2), 0);
+    w->settings->edge_flag = 0;
+    ASSERT_EQ(gdx_ApproxCurve(0, Cec({1}, {ec})), 0);
+    EXPECT_EQ(w->edge_result, 0.0);
+    EXPECT_EQ(w->edge_result_a, 0);
+    ExpectFaithful(cyl, Truth(cyl, {{0, 1, 2 * kPi, 1}}), 0.001);
+    const std::vector<double> u = Us();
+    EXPECT_EQ(u.front(), 0.0);
+    EXPECT_EQ(u[u.size() - 2], 1.0);
+    EXPECT_EQ(u.back(), 0.0);
+    for (std::size_t i = 1; i + 1 < u.size(); ++i) EXPECT_GT(u[i], u[i - 1]);
 }
 
 TEST_F(BoundaryLoops, CurveProjectedThroughAPoleKeepsThePoleTwice) {
