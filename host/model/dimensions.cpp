@@ -238,6 +238,7 @@ int set_value_text(const int* n, int dim, const char* graphism, std::size_t grap
         std::array<std::int32_t, 12> numbers;
         numbers.fill(g->number);
         if (const int code = set_parameter(m, "UGRAPH", 4, 12, numbers.data(), dim)) return code;
+        if (const int code = set_parameter(m, "UNMGEC", 4, 1, numbers.data(), dim)) return code;
         if (const int code = set_parameter(m, "UGEHAU", 8, 1, height, dim)) return code;
         frame_value_text(m, dim, a);
         return 0;

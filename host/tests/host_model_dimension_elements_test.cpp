@@ -315,6 +315,14 @@ TEST_F(DimensionTest, ValueTextChanged) {
     double geom[5];
     text(dim, 1, nullptr, geom);
     EXPECT_EQ(geom[1], 7.0);
+    // The dimension's own state names it, for those that read the value's graphism there.
+    for (const char* name : {"UNMGEC", "UGRAPH"}) {
+        const host::Name8 nm(name);
+        const int int_size = 4;
+        int number = 0, nread = 0;
+        ASSERT_EQ(gyrepn(&n_, &dim, nm.data(), &int_size, &one, &number, &nread, &ier, nm.size()), 0) << name;
+        EXPECT_EQ(number, 2) << name;  // ISO
+    }
     EXPECT_EQ(gymdva(&n_, &dim, &z, ones, minus2, nosuch.data(), nosuch.data(), &h, &h, &four, nuts.data(), &four,
                      nuts.data(), &ier, 16, 16, 4, 4),
               1);
