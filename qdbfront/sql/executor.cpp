@@ -41,7 +41,7 @@ struct Analysed {
     std::vector<std::int32_t> tokens;  // kinds, starts and lengths
 };
 constexpr int kAnalysedText = 1024, kAnalysedTokens = 64;  // larger statements are analysed each time
-constexpr int kAnalysedKept = 8;
+constexpr int kAnalysedKept = 16;
 
 // The last text whose end a replayed FETCH or a trace statement searched, and that end.
 struct Ended {
