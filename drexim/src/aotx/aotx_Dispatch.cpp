@@ -121,20 +121,18 @@ KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_in
             return aotx__UnsupportedEntityMessage(type, form, element);
         }
         aotx_Current_Dimension_System = element;
+        // Each member goes its own way: a DIMENSION in the concept modes, exploded in the others.
+        // The host gives no components of a set as a whole, so the set itself is not exploded.
         KXX_CODE status = 0;
-        if (aotx__IsConceptOptionSet()) {
-            int model = axtx_VlkModel, member = 0, end = 0, ier = 0;
-            while (true) {
-                if (gyssee(&model, &element, &member, &end, &ier) != 0 || ier != 0) {
-                    status = mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier,
-                                           "gyssee", "aotx__DispatchTextDim");
-                    break;
-                }
-                if (end != 0) break;
-                status = aotx_DispatchEntity(member, map_info);
+        int model = axtx_VlkModel, member = 0, end = 0, ier = 0;
+        while (true) {
+            if (gyssee(&model, &element, &member, &end, &ier) != 0 || ier != 0) {
+                status = mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier,
+                                       "gyssee", "aotx__DispatchTextDim");
+                break;
             }
-        } else {
-            status = aomp_DimensionExplode(element, map_info);
+            if (end != 0) break;
+            status = aotx_DispatchEntity(member, map_info);
         }
         aotx_Current_Dimension_System = 0;
         return status;

@@ -248,17 +248,18 @@ class DimensionSetEndToEnd : public import_test::ImportFixture {
         const int layer = 7;
         ASSERT_EQ(giclay(&n, &made, &layer, &ier), 0);
     }
-    // Exports model 1 in the concept mode to `base`.dxf; what ezdxf reads of it.
-    std::string ExportAndRead(const std::string& base) {
+    // Exports model 1 in the mode to `base`.dxf; what `reader` (ezdxf) reads of it.
+    std::string ExportAndRead(const std::string& base, const char* mode = "concept",
+                              const char* reader = "dxf_dimensions.py") {
         WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
                           "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
                           export_test::kTables + export_test::kStartModel +
-                          "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
+                          "VLKDXF.GENERAL.MODE STRING \"" + mode + "\"\n" +
                           "VLKDXF.EXPORT.DRAFT STRING \"model\"\n");
         const std::string file = dir_ + "/" + base + ".dxf";
         EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/" + base + ".log");
-        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + file +
-                                   "'");
+        return import_test::Output(std::string(ENTRY_PYTHON " " ENTRY_TEST_DIR "/") + reader +
+                                   " '" + file + "'");
     }
     // The kind, style, measured points and layer of each DIMENSION, in order.
     static std::vector<std::string> Dimensions(const std::string& text) {
@@ -297,6 +298,28 @@ TEST_F(DimensionSetEndToEnd, EachMemberExportedOnceAndImportedBack) {
     }
     EXPECT_EQ(count, 3);
     EXPECT_EQ(Dimensions(ExportAndRead("back")), want);
+}
+
+// In the mode "graphic" each member is exploded into a block of its own.
+TEST_F(DimensionSetEndToEnd, EachMemberExplodedInTheGraphicMode) {
+    Build();
+    if (HasFatalFailure()) return;
+    const std::string text = ExportAndRead("graphic", "graphic", "dxf_annotation_blocks.py");
+    EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+    // Each block's dimension line, between the extension lines at 0 and 50.
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    int inserts = 0;
+    for (std::string line; std::getline(in, line);) {
+        inserts += line.rfind("INSERT MS *UDIM", 0) == 0;
+        if (line.rfind("  LINE 0.000000 ", 0) == 0 && line.find(" 50.000000 ") != std::string::npos)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(inserts, 3) << text;
+    EXPECT_EQ(lines, (std::vector<std::string>{"  LINE 0.000000 8.000000 50.000000 8.000000",
+                                               "  LINE 0.000000 16.000000 50.000000 16.000000",
+                                               "  LINE 0.000000 24.000000 50.000000 24.000000"}))
+        << text;
 }
 
 }  // namespace
