@@ -608,6 +608,8 @@ int gymdvp(const int* n, const int* dim, const int*, const double* point, int* i
 int gybmte(const int* n, const int* dim, const int*, int* ier) {
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
         if (a.texts.empty()) return err::kBadValue;
+        // The whole text goes, what was added to the value with it.
+        a.texts.resize(1);
         a.texts.front().text.clear();
         a.texts.front().length = 0.0;
         frame_value_text(m, *dim, a);

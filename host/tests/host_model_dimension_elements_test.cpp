@@ -299,9 +299,10 @@ TEST_F(DimensionTest, ValueTextChanged) {
     ASSERT_EQ(gygafg(&n_, &dim, &i, &i, &pt, s, &ier), 0);
     EXPECT_NEAR(s[4], 5, kTol);
     EXPECT_NEAR(s[5], -7, kTol);
+    ASSERT_EQ(gyadwc(&n_, &dim, &z, &after, &len, "mm", &ier, 2), 0);
     ASSERT_EQ(gybmte(&n_, &dim, &four, &ier), 0);
     EXPECT_EQ(text(dim, 1), "");
-    // Blanked, the dimension shows no text.
+    // Blanked, the dimension shows no text, nor what was added to it.
     EXPECT_EQ(counts(dim).texts, 0);
     EXPECT_EQ(counts(dim).frames, 0);
     // The graphism and height of the value text.
