@@ -68,11 +68,13 @@ void row_changed(void*, int, const char*, const char* table, sqlite3_int64) {
     if (table && std::strncmp(table, "QLMSYS.", 7) == 0) catalogue_may_change();
 }
 
-// A statement with the description of its columns, once made.
+// A statement with the description of its columns, once made, and whether running it may change
+// the catalogue.
 struct KeptStmt {
     sqlite3_stmt* s = nullptr;
     std::vector<ColMeta> cols;
     bool described = false;
+    bool changes_catalogue = false;
 };
 
 // Statements the front end is done with, kept for the next prepare of the same text: the front
@@ -128,8 +130,10 @@ public:
         : b_(b), s_(k.s), nparams_(sqlite3_bind_parameter_count(k.s)), query_(sqlite3_column_count(k.s) > 0),
           described_(k.described), cols_(std::move(k.cols)),
           cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()),
-          changes_catalogue_(may_change_catalogue(sql_)) {}
-    ~SqliteStmt() override { cache_->give(std::move(sql_), {s_, std::move(cols_), described_}, made_); }
+          changes_catalogue_(k.changes_catalogue) {}
+    ~SqliteStmt() override {
+        cache_->give(std::move(sql_), {s_, std::move(cols_), described_, changes_catalogue_}, made_);
+    }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
     const std::vector<ColMeta>& columns() override;
@@ -269,7 +273,7 @@ public:
             err = {-104, "42601", "", "empty statement"};
             return nullptr;
         }
-        return std::make_unique<SqliteStmt>(*this, KeptStmt{s, {}, false}, cache_, sql);
+        return std::make_unique<SqliteStmt>(*this, KeptStmt{s, {}, false, may_change_catalogue(sql)}, cache_, sql);
     }
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
