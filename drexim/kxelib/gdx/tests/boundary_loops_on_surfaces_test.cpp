@@ -222,6 +222,21 @@ TEST_F(BoundaryLoops, LoopOnANurbsSurfaceClosedByTheCaller) {
     EXPECT_LE(std::sqrt(gdx__Dist2(ws->point(n - 1), ws->point(0))), 1e-12);
 }
 
+TEST_F(BoundaryLoops, ChordsHoldWhereTheSurfaceCurveCrossesThem) {
+    // Diagonals over the wavy rational surface: between some chord's ends the surface curve
+    // turns from one side of the chord to the other, its middle on the chord.
+    const MDA_PTR surf = Wavy(true);
+    const double a = 0.31, b = 0.73;
+    const std::vector<Pts> pieces = {{a, 1.05, b, 2.95}, {b, 2.95, 0.5, 1.9}, {0.5, 1.9, a, 1.05}};
+    for (const double tol : {0.01, 0.003}) {
+        SCOPED_TRACE(tol);
+        Push(2, tol);
+        ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_CLOSE_LOOP, ParmLoop(surf, pieces)), 0);
+        ExpectFaithful(surf, Truth(surf, pieces), tol);
+        gdx__FreeApprox();
+    }
+}
+
 TEST_F(BoundaryLoops, EdgeCurvesMeetingAtAPoleKeepBothEnds) {
     // A flat triangle as a surface whose side v = 1 is one point; the loop goes up to that point
     // along one edge curve and leaves it along another.
