@@ -23,6 +23,13 @@ struct GdxCrossings {
     ~GdxCrossings() { std::free(records), std::free(loops); }
     double t(int k) const { return records[2 * k]; }
     double& flag(int k) { return records[2 * k + 1]; }
+    // In order along the probe.
+    void sort() {
+        std::vector<std::array<double, 2>> r(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) r[k] = {records[2 * k], records[2 * k + 1]};
+        std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+        for (int k = 0; k < count; ++k) records[2 * k] = r[k][0], records[2 * k + 1] = r[k][1];
+    }
 };
 
 // Moves loop k of the set to the front, the loops before it following in their order.
@@ -196,10 +203,7 @@ class GdxFacetSweep {
             return rc;
         int n = hits_.count;
         if (n == 0) return 0;
-        {
-            auto* r = reinterpret_cast<std::array<double, 2>*>(hits_.records);
-            std::stable_sort(r, r + n, [](const auto& a, const auto& b) { return a[0] < b[0]; });
-        }
+        hits_.sort();
         const double itol = gdx_Tol(INTERSECT_TOL), ptol = gdx_Tol(PARM_SPACE_PNT_TOL);
         collapse_end_pairs(&n, itol);
         flag_pairs(n, itol);
