@@ -45,14 +45,12 @@ KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t* 
         }
         return dof__AppendBlock(handle, size, number, list.size_class, offset);
     }
-    for (std::int32_t slot = list.free_head; slot >= 0; slot = list.slots[slot].next) {
-        if (list.slots[slot].capacity >= size) {
-            const std::int32_t at = list.slots[slot].offset + kDofBlockHdr;
-            if (dof__AllocateSlot(handle, &list, slot, &header) == 0) {
-                *offset = at;
-                return 0;
-            }
-            break;
+    // First fit: the first free block in offset order that is large enough.
+    if (const std::int32_t slot = dof__IndexFirstFit(list, size); slot >= 0) {
+        const std::int32_t at = list.slots[slot].offset + kDofBlockHdr;
+        if (dof__AllocateSlot(handle, &list, slot, &header) == 0) {
+            *offset = at;
+            return 0;
         }
     }
     return dof__AppendBlock(handle, size, number, size, offset);

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "kxelib/dof/dof_int.h"
 
 namespace {
@@ -30,32 +32,42 @@ KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset) {
     // Slot after which the freed block goes; -1 pushes it at the head of the chain.
     std::int32_t prev = -1;
     if (header.list == handle->last_list) {
-        for (std::int32_t slot = list.free_head; slot >= 0; slot = list.slots[slot].next) {
-            DOF_SLOT& s = list.slots[slot];
-            if (start >= s.offset && start < s.offset + kDofBlockHdr + s.capacity)
+        // The chain is in ascending offset order, its blocks neither overlap nor touch: only the
+        // free block before the freed one (by offset) can hold it or end right before it, and
+        // only the one after it can begin right after it.
+        const auto& by_offset = list.index.by_offset;
+        const auto after_it = by_offset.upper_bound(start);
+        const std::int32_t after = after_it == by_offset.end() ? -1 : after_it->second;
+        if (after_it != by_offset.begin()) {
+            const std::int32_t before = std::prev(after_it)->second;
+            DOF_SLOT& s = list.slots[before];
+            if (start < s.offset + kDofBlockHdr + s.capacity)
                 return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
-            if (s.offset == offset + capacity) {  // begins right after the freed block
-                ++list.frees;
-                s.offset = start;
-                s.capacity += capacity + kDofBlockHdr;
-                return 0;
-            }
             if (s.offset + s.capacity + 2 * kDofBlockHdr == offset) {  // ends right before it
                 ++list.frees;
+                dof__IndexLeave(list, before);
                 s.capacity += capacity + kDofBlockHdr;
-                const std::int32_t after = s.next;
-                if (after >= 0 &&
-                    list.slots[after].offset == s.offset + kDofBlockHdr + s.capacity) {
+                if (after >= 0 && list.slots[after].offset == s.offset + kDofBlockHdr + s.capacity) {
+                    dof__IndexLeave(list, after);
                     s.capacity += list.slots[after].capacity + kDofBlockHdr;
                     s.next = list.slots[after].next;
                     list.slots[after].next = list.unused_head;
                     list.unused_head = after;
                     --list.free_blocks;
                 }
+                dof__IndexEnter(list, before);
                 return 0;
             }
-            if (s.offset > start) break;  // the chain stays in ascending offset order
-            prev = slot;
+            prev = before;
+        }
+        if (after >= 0 && list.slots[after].offset == offset + capacity) {  // begins right after
+            DOF_SLOT& s = list.slots[after];
+            ++list.frees;
+            dof__IndexLeave(list, after);
+            s.offset = start;
+            s.capacity += capacity + kDofBlockHdr;
+            dof__IndexEnter(list, after);
+            return 0;
         }
     }
     if (list.unused_head < 0) {
@@ -67,5 +79,6 @@ KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset) {
     list.slots[slot].next = link;
     link = slot;
     ++list.free_blocks;
+    if (header.list == handle->last_list) dof__IndexEnter(list, slot);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Module data of the paging file.
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,15 @@ struct DOF_SLOT {
     std::int32_t next;      // slot number, -1 ends
 };
 
+// The general list's free blocks looked up by offset, and the largest free capacity of each
+// stretch of the heap in a max-tree: a free finds its neighbours, and a first-fit allocation its
+// block, without walking every free block before them.
+struct DOF_FREEINDEX {
+    static constexpr int kStretchShift = 14;         // 16 KB of heap per stretch
+    std::map<std::int32_t, std::int32_t> by_offset;  // header offset -> slot
+    std::vector<std::int32_t> largest;               // tree of maxima; leaves from size()/2 on
+};
+
 struct DOF_FREELIST {
     std::int32_t size_class = 0;
     std::int32_t free_head = -1;    // chain of free blocks
@@ -37,6 +48,7 @@ struct DOF_FREELIST {
     std::int32_t frees = 0;
     float requested = 0.0f;
     std::int32_t free_blocks = 0;
+    DOF_FREEINDEX index;  // kept for the chain of the general list only
 };
 
 struct DOF_COUNTERS {
@@ -67,5 +79,13 @@ struct DOF_HANDLE {
 
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,
                            DOF_BLOCKHDR* header);
+// The index follows a slot of the general list's chain: entered once it is in the chain with its
+// offset and capacity, left before either changes or the slot leaves the chain.
+void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot);
+void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot);
+// The free block of the general list that first fit takes for `size` bytes: the first one in
+// offset order whose capacity is at least the size; -1 when none is that large.
+std::int32_t dof__IndexFirstFit(const DOF_FREELIST& list, std::int32_t size);
+
 // Chains `count` new unused slots onto a list.
 KXX_CODE dof__GrowSlots(DOF_HANDLE* handle, DOF_FREELIST* list);
