@@ -109,6 +109,93 @@ KXX_CODE gdx__RefineEmptySpans(GdxSegmentFit& f, MDA_PTR working, MDA_PTR surfac
     return 0;
 }
 
+// The image of the working curve at tt, moved onto the surface's bounds when just outside, and
+// its squared distance from the fit, projected from the fit parameter pm.
+KXX_CODE gdx__ImageOffFit(MDA_PTR working, MDA_PTR surface, const double* box,
+                          const gdx_nurb_curve* fit, double tt, double pm, double* P, double* d2) {
+    double uv[3], foot[3], at = 0.0;
+    if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, working, tt, 0, uv)) return rc;
+    if (const KXX_CODE rc =
+            gdx__CheckSurfParmRange(0, &uv[0], &uv[1], box[0], box[1], box[2], box[3]))
+        return rc;
+    if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, uv[0], uv[1], P)) return rc;
+    gdx__ProjectPtCurveNewton(0, fit, P, pm, 8, 4.0 * gdx_Tol(MODEL_SPACE_PNT_TOL), 0.00004, &at,
+                              foot);
+    *d2 = mth_GetSquaredDistance(3, foot, P);
+    return 0;
+}
+
+// The largest distance of the image from the fit at the middle of each pair of the n samples
+// taken at the working-curve parameters t, whose fit parameters are parms.
+KXX_CODE gdx__DeviationBetweenSamples(MDA_PTR working, MDA_PTR surface, const gdx_nurb_curve* fit,
+                                      const double* t, const double* parms, int n,
+                                      double* deviation) {
+    double box[4];
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, box)) return rc;
+    double worst = 0.0;
+    for (int i = 0; i + 1 < n; ++i) {
+        double P[3], d2 = 0.0;
+        if (const KXX_CODE rc = gdx__ImageOffFit(working, surface, box, fit, (t[i] + t[i + 1]) / 2,
+                                                 (parms[i] + parms[i + 1]) / 2, P, &d2))
+            return rc;
+        worst = std::max(worst, d2);
+    }
+    *deviation = std::sqrt(worst);
+    return 0;
+}
+
+// The checker measures the fit at its samples only, and where the knots lie closer together than
+// the samples the curve can swing away from the image between two of them. The image is measured
+// at the middle of every pair of samples as well; each middle point off by more than the bound
+// becomes a sample, at the mean of its neighbours' fit parameters. Answers the number added and,
+// when none was, the largest distance measured.
+KXX_CODE gdx__CheckBetweenSamples(GdxSegmentFit& f, MDA_PTR working, MDA_PTR surface,
+                                  double bound, int* added, double* deviation) {
+    *added = 0;
+    *deviation = 0.0;
+    const int n = static_cast<int>(f.t.size());
+    double box[4];
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, box)) return rc;
+    std::vector<double> points, t, parms;
+    try {
+        points.reserve(6 * n);
+        t.reserve(2 * n);
+        parms.reserve(2 * n);
+    } catch (const std::bad_alloc&) {
+        return gdx__SegmentNoMemory();
+    }
+    double worst = 0.0;
+    for (int i = 0; i < n; ++i) {
+        points.insert(points.end(), &f.points[3 * i], &f.points[3 * i + 3]);
+        t.push_back(f.t[i]);
+        parms.push_back(f.parms[i]);
+        if (i + 1 == n) break;
+        const double tt = (f.t[i] + f.t[i + 1]) / 2, pm = (f.parms[i] + f.parms[i + 1]) / 2;
+        double P[3], d2 = 0.0;
+        if (const KXX_CODE rc = gdx__ImageOffFit(working, surface, box, f.curve, tt, pm, P, &d2))
+            return rc;
+        if (d2 > bound) {
+            points.insert(points.end(), P, P + 3);
+            t.push_back(tt);
+            parms.push_back(pm);
+        }
+        worst = std::max(worst, d2);
+    }
+    *added = static_cast<int>(t.size()) - n;
+    if (*added == 0) {
+        *deviation = std::sqrt(worst);
+        return 0;
+    }
+    auto* kept = static_cast<double*>(std::malloc(sizeof(double) * parms.size()));
+    if (kept == nullptr) return gdx__SegmentNoMemory();
+    std::copy(parms.begin(), parms.end(), kept);
+    std::free(f.parms);
+    f.parms = kept;
+    f.points = std::move(points);
+    f.t = std::move(t);
+    return 0;
+}
+
 // Reports a failure of the fallback again, as the fit's own.
 KXX_CODE gdx__RepostFallback(KXX_CODE rc) {
     return mpm__SetError(0, rc, rc == GDX_NOMEMORY ? MPM_FATAL : MPM_ERROR);
@@ -122,8 +209,8 @@ double gdx__LargestBound(const std::vector<double>& bounds) {
 // When the iterations are spent: the samples interpolated by a polyline whose knots are removed
 // within the tolerance; for a higher degree the remaining vertices interpolated again at that
 // degree and reduced once more.
-KXX_CODE gdx__SegmentFallback(GdxSegmentFit& f, int model, double tol, int degree,
-                              double* deviation, double* measured) {
+KXX_CODE gdx__SegmentFallback(GdxSegmentFit& f, MDA_PTR working, MDA_PTR surface, int model,
+                              double tol, int degree, double* deviation, double* measured) {
     int n = static_cast<int>(f.t.size());
     std::vector<double> p(n), knots, bounds(n, 0.0);
     p[0] = 0.0;
@@ -132,6 +219,17 @@ KXX_CODE gdx__SegmentFallback(GdxSegmentFit& f, int model, double tol, int degre
     const double total = p[n - 1];
     for (int i = 1; i < n; ++i) p[i] = total > 0.0 ? p[i] / total : double(i) / (n - 1);
     p[n - 1] = 1.0;
+    // The knot removal bounds the error at the samples; the image between them is measured too.
+    const std::vector<double> sample_t = f.t, sample_p = p;
+    const auto between = [&]() -> KXX_CODE {
+        double d = 0.0;
+        if (const KXX_CODE rc = gdx__DeviationBetweenSamples(working, surface, f.curve,
+                                                             sample_t.data(), sample_p.data(),
+                                                             static_cast<int>(sample_t.size()), &d))
+            return rc;
+        *measured = std::max(*measured, d);
+        return 0;
+    };
     knots.push_back(0.0);
     knots.insert(knots.end(), p.begin(), p.end());
     knots.push_back(1.0);
@@ -144,7 +242,7 @@ KXX_CODE gdx__SegmentFallback(GdxSegmentFit& f, int model, double tol, int degre
                                                          degree == 1 ? tol : tol * 0.1))
         return gdx__RepostFallback(rc);
     *measured = gdx__LargestBound(bounds);
-    if (degree == 1) return 0;
+    if (degree == 1) return between();
 
     if (line->num_of_ctrl_pts < n) {
         // The vertices that remain stand for the samples, at their knots.
@@ -176,7 +274,7 @@ KXX_CODE gdx__SegmentFallback(GdxSegmentFit& f, int model, double tol, int degre
         return mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR);
     }
     *measured = gdx__LargestBound(bounds);
-    return 0;
+    return between();
 }
 }  // namespace
 
@@ -228,9 +326,23 @@ KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double 
                                                                &f.knots, &measured, &added))
                 return rc2;
             if (added == 0) {
-                *deviation = std::max(*deviation, measured);
-                *result = f.take();
-                return 0;
+                double between = 0.0;
+                if (const KXX_CODE rc2 = gdx__CheckBetweenSamples(f, working, surface,
+                                                                  0.9 * tol * tol, &added, &between))
+                    return rc2;
+                if (added == 0) {
+                    *deviation = std::max({*deviation, measured, between});
+                    *result = f.take();
+                    return 0;
+                }
+                // Refitted on the same knots with the new samples, every span measured anew.
+                n += added;
+                const auto* fit = f.curve;
+                f.knots = static_cast<double*>(std::malloc(sizeof(double) * fit->num_of_knots));
+                if (f.knots == nullptr) return gdx__SegmentNoMemory();
+                std::copy(fit->knots, fit->knots + fit->num_of_knots, f.knots);
+                std::fill(f.marks + 1, f.marks + f.marks[0], static_cast<int>(GDX_SPAN_TEST));
+                continue;
             }
             c += added;
             continue;
@@ -263,7 +375,8 @@ KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double 
         if (const KXX_CODE rc2 = gdx__SampleSegment(f, working, t0, t1, surface, n)) return rc2;
     }
     gdx__Discard(f.take());
-    if (const KXX_CODE rc = gdx__SegmentFallback(f, model, tol, degree, deviation, &measured))
+    if (const KXX_CODE rc = gdx__SegmentFallback(f, working, surface, model, tol, degree, deviation,
+                                                &measured))
         return rc;
     *deviation = std::max(*deviation, measured);
     *result = f.take();

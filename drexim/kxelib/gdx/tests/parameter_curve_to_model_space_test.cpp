@@ -121,6 +121,29 @@ TEST_F(ParmCurveToModelSpace, ResultFollowsTheImage) {
     }
 }
 
+// A line across the knot line u = 0.4 of the wavy surfaces, where the image's curvature jumps:
+// fits that pass every sample swung away from the image between them (1e-5 off under a reported
+// 6e-7 at 1e-6). The deviation given out is the image's distance from the result, also between the
+// samples; and refitting with the image's middle points as samples keeps the result close.
+TEST_F(ParmCurveToModelSpace, DeviationCountsTheImageBetweenTheSamples) {
+    for (const bool rational : {false, true}) {
+        const MDA_PTR surf = Wavy(rational);
+        const MDA_PTR line = UVPoly({0.1, 1.2, 0.9, 2.8});
+        for (const double tol : {1e-6, 1e-8}) {
+            SCOPED_TRACE(testing::Message() << "rational " << rational << ", tol " << tol);
+            double dev = -1;
+            const MDA_PTR result = Convert(0, surf, line, tol, 3, &dev);
+            ASSERT_NE(result, 0u);
+            double to_result = 0, to_surface = 0;
+            Measure(surf, line, result, &to_result, &to_surface);
+            // Dense samples of the image find the largest distance between the middle points
+            // measured; no more than a quarter above them.
+            EXPECT_LE(to_result, 1.25 * std::max(dev, tol));
+            EXPECT_LE(to_result, 3e-6);
+        }
+    }
+}
+
 // Straight pieces of constant u or v are the surface's iso-parameter curves: a ruling and an arc
 // of the cylinder joined in order, or one NURBS curve on request.
 TEST_F(ParmCurveToModelSpace, StraightPiecesAreIsoCurves) {
