@@ -149,6 +149,15 @@ TEST_F(ParmLoops, SecondBoundAcrossTheSeamJoinsTheOpenLoopAheadOfLaterLoops) {
     ExpectPaired();
 }
 
+TEST_F(ParmLoops, BoundAcrossBothSeamsGoesInOnceOpenInU) {
+    Bound({1.0, 1.2, 1.5, 1.4, 2.0, 1.6, 1.0, 1.2});
+    ASSERT_EQ(Add(1, 1), 0);
+    EXPECT_EQ(Loop(0), (UV{1.0, 1.2, 1.5, 1.4, 2.0, 1.6}));
+    EXPECT_EQ(total_, 3);
+    EXPECT_EQ(u_open_, 1);
+    EXPECT_EQ(v_open_, 0);
+}
+
 TEST_F(ParmLoops, OpenFlagWithoutAnOpenLoopIsRefused) {
     Bound({1.0, 0.0, 1.5, 0.0, 2.0, 0.0, 1.0, 0.0});
     u_open_ = 1;
