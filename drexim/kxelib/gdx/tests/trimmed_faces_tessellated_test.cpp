@@ -37,6 +37,25 @@ class TrimmedFaces : public CbsFixture {
         for (const MDA_PTR ec : edge_curves) uses.push_back({1, Edge(ec, 1)});
         return Loop(uses);
     }
+    // The tube of radius kTubeR and height kTubeH between its bottom and top circles (on the left
+    // of both), with a hole from -kHoleA to kHoleA about the seam at 0 and from height 1 to 2,
+    // clockwise seen from outside.
+    static constexpr double kTubeR = 2.0, kTubeH = 3.0, kHoleA = kPi / 6;
+    MDA_PTR TubeWithAHole() {
+        const double r = kTubeR, a = kHoleA;
+        const MDA_PTR cyl = Cylinder(r, kTubeH);
+        const auto at = [&](double t, double z) { return P3{r * std::cos(t), r * std::sin(t), z}; };
+        const auto line = [&](P3 p, P3 q) { return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]})); };
+        // Circle arcs at height z from angle t on, counter-clockwise seen from above or not.
+        const auto arc = [&](double z, double t, double sweep, bool ccw) {
+            const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
+            return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
+        };
+        return Face(cyl, 1, {{1, LoopOf({arc(0, 0, 2 * kPi, true)})},
+                             {1, LoopOf({arc(kTubeH, 0, 2 * kPi, false)})},
+                             {1, LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
+                                         line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)})}});
+    }
     // The face or curve-bounded surface tessellated into the workspace.
     KXX_CODE Tessellate(MDA_PTR e) {
         gdx_ResetApprox();
@@ -97,25 +116,11 @@ TEST_F(TrimmedFaces, PlaneWithAHoleIsCoveredExactly) {
 }
 
 TEST_F(TrimmedFaces, TubeWithAHoleAcrossTheSeam) {
-    // A tube of radius 2 and height 3 bounded by its bottom and top circles, with a hole from
-    // -30 to 30 degrees and height 1 to 2 that straddles the seam at 0 degrees. Chords within
-    // tol of a circle of radius r lose at most tol / (3 r) of the area they span: the outer
-    // facets lose that much, the hole's facets give back as much of the hole.
-    const double r = 2.0, h = 3.0, a = kPi / 6;
-    const MDA_PTR cyl = Cylinder(r, h);
-    const auto at = [&](double t, double z) { return P3{r * std::cos(t), r * std::sin(t), z}; };
-    const auto line = [&](P3 p, P3 q) { return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]})); };
-    // Circle arcs at height z from angle t on, counter-clockwise seen from above or not.
-    const auto arc = [&](double z, double t, double sweep, bool ccw) {
-        const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
-        return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
-    };
-    // The tube on the left of both circles; the hole clockwise seen from outside.
-    const MDA_PTR bottom = LoopOf({arc(0, 0, 2 * kPi, true)});
-    const MDA_PTR top = LoopOf({arc(h, 0, 2 * kPi, false)});
-    const MDA_PTR hole = LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
-                                 line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)});
-    const MDA_PTR face = Face(cyl, 1, {{1, bottom}, {1, top}, {1, hole}});
+    // The hole straddles the seam. Chords within tol of a circle of radius r lose at most
+    // tol / (3 r) of the area they span: the outer facets lose that much, the hole's facets give
+    // back as much of the hole.
+    const double r = kTubeR, h = kTubeH, a = kHoleA;
+    const MDA_PTR face = TubeWithAHole();
     ASSERT_EQ(Tessellate(face), 0);
     const double outer = 2 * kPi * r * h, cut = 2 * a * r * 1.0, loss = kTol / (3 * r);
     const Measure m = Facets([&](const P3& p) {
@@ -269,18 +274,8 @@ TEST_F(TrimmedFaces, TorusBandBetweenTwoCircles) {
 TEST_F(TrimmedFaces, TubeAsAMeshOfLinesInsideItsBounds) {
     // Without facets: lines along the tube and circles round it, cut where they meet the hole,
     // then the bounds; every point on the tube and none in the hole or beyond the ends.
-    const double r = 2.0, h = 3.0, a = kPi / 6;
-    const MDA_PTR cyl = Cylinder(r, h);
-    const auto at = [&](double t, double z) { return P3{r * std::cos(t), r * std::sin(t), z}; };
-    const auto line = [&](P3 p, P3 q) { return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]})); };
-    const auto arc = [&](double z, double t, double sweep, bool ccw) {
-        const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
-        return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
-    };
-    const MDA_PTR face = Face(cyl, 1, {{1, LoopOf({arc(0, 0, 2 * kPi, true)})},
-                                       {1, LoopOf({arc(h, 0, 2 * kPi, false)})},
-                                       {1, LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
-                                                   line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)})}});
+    const double r = kTubeR, h = kTubeH, a = kHoleA;
+    const MDA_PTR face = TubeWithAHole();
     ASSERT_EQ(gdx_SetLinearApproxFacets(0), 0);
     gdx__ApproxData->u_mesh_curves = gdx__ApproxData->v_mesh_curves = 5;
     ASSERT_EQ(Tessellate(face), 0);
