@@ -71,7 +71,7 @@ class CbsSeamCrossings : public CbsFixture {
     }
     // The signed parameter-space area of the bounds of cbs, their parameter curves (which run
     // the way their bound travels) sampled densely; the u range of all their points in lo, hi.
-    double ParmArea(MDA_PTR cbs, double* lo = nullptr, double* hi = nullptr) {
+    double ParmArea(MDA_PTR cbs, double* lo = nullptr, double* hi = nullptr, int per_curve = 64) {
         const MDA_PTR surf = Read<gdx_curve_bounded_surf>(cbs).surf;
         double area = 0.0, u_lo = 1e300, u_hi = -1e300;
         for (const MDA_PTR cec : Bounds(cbs)) {
@@ -80,7 +80,8 @@ class CbsSeamCrossings : public CbsFixture {
                 const MDA_PTR parm = ParmOn(ec, surf);
                 EXPECT_NE(parm, 0u);
                 if (parm == 0) return NAN;
-                for (int i = 0; i < 64; ++i) pts.push_back(CurvePoint(parm, i / 64.0));
+                for (int i = 0; i < per_curve; ++i)
+                    pts.push_back(CurvePoint(parm, i / double(per_curve)));
             }
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 const auto& a = pts[i];
@@ -277,6 +278,38 @@ TEST_F(CbsSeamCrossings, CapRoundThePoleIsClosedAlongTheSeamAndThePole) {
     double total = 0.0;
     for (const MDA_PTR made : res.made) total += ParmArea(made);
     EXPECT_NEAR(total, kTwoPi * (kPi / 2 - 1.0), 1e-9);
+}
+
+// A cap round the pole cut off by a tilted plane: its bound runs round the axis at a latitude
+// that changes along it. Turned or not, the loop is closed along the seam and the pole into one
+// surface whose parameter area is the integral of pi / 2 less the bound's latitude over a turn.
+TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
+    const double tilt = 0.3, lat = 1.0;
+    const double nx = std::sin(tilt), nz = std::cos(tilt);
+    // On the sphere of radius 3 about (1, 2, 3), the bound is where the direction from the
+    // centre, cos v (cos u, sin u) + sin v (0, 0, 1), makes sin(lat) with (nx, 0, nz).
+    double want = 0.0;
+    const int steps = 100000;
+    for (int i = 0; i < steps; ++i) {
+        const double u = (i + 0.5) * kTwoPi / steps, a = nx * std::cos(u);
+        const double v = std::asin(std::sin(lat) / std::hypot(a, nz)) - std::atan2(a, nz);
+        want += (kPi / 2 - v) * kTwoPi / steps;
+    }
+    for (const int options : {0, GDX_SEAM_NO_ROTATE2}) {
+        SCOPED_TRACE(options);
+        const MDA_PTR sphere = Sphere(3);
+        const double c[3] = {1 + 3 * std::sin(lat) * nx, 2, 3 + 3 * std::sin(lat) * nz};
+        const double m[12] = {nz, 0, nx, c[0], 0, 1, 0, c[1], -nx, 0, nz, c[2]};
+        const MDA_PTR circle = PlacedArc(3 * std::cos(lat), 0.5, 0.5 + kTwoPi, m);
+        const MDA_PTR cbs = Cbs(sphere, {Cec({1}, {EdgeCurve(circle, {sphere}, {0})})});
+        const SeamResult r = RemoveSeamCrossing(options, cbs);
+        ASSERT_EQ(r.rc, 0);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(r.made.size(), 1u);
+        // Parameter curves within 1e-6 in model space on a radius of 3.
+        EXPECT_NEAR(ParmArea(r.made[0], nullptr, nullptr, 2048), want, 1e-6);
+        for (const MDA_PTR made : r.made) EXPECT_EQ(gdx_DeleteEntity(0, made), 0);
+    }
 }
 
 TEST_F(CbsSeamCrossings, RotationStatus) {
