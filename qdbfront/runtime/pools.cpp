@@ -86,10 +86,14 @@ bool entries(const Descriptor& d, std::vector<Entry>& out) {
 // The index of the entry whose name equals the given text (trailing blanks ignored, case
 // significant); -1 when none.
 int find_entry(const std::vector<Entry>& es, std::string_view name) {
-    const Varchar wanted(64, name);
+    char wanted[2 + 64];
+    std::memset(wanted, ' ', sizeof wanted);
+    const std::size_t n = std::min<std::size_t>(name.size(), 64);
+    std::memcpy(wanted + 2, name.data(), n);
+    vc_set_prefix(wanted, static_cast<int>(n));
     for (std::size_t i = 0; i < es.size(); ++i) {
         int answer = 0;
-        dbc2co(es[i].at, wanted.data(), &answer, 2 + static_cast<std::size_t>(es[i].name_len), wanted.size());
+        dbc2co(es[i].at, wanted, &answer, 2 + static_cast<std::size_t>(es[i].name_len), sizeof wanted);
         if (answer == 0) return static_cast<int>(i);
     }
     return -1;
@@ -232,7 +236,8 @@ Result read(const std::string& pool, const char* cident, int lident, char* cvalu
     if (Result r = lookup(pool, k); r.code != 700) return r;
     const Descriptor& d = descriptor(k);
     if (d.nvars == 0) return fail(768, {pool});
-    std::vector<Entry> es;
+    // Variables are read far more often than written: the list of entries keeps its room.
+    static std::vector<Entry> es;
     if (!entries(d, es)) return fail(773);
     const int i = find_entry(es, text(cident, lident));
     if (i < 0) return fail(769, {text(cident, static_cast<int>(std::min<std::size_t>(cident_len, 64))), pool});
