@@ -100,4 +100,38 @@ TEST(DittoExplosion, DimensionOfASetScaledOnce) {
     guerjo();
 }
 
+// A ditto that cannot be exploded (its placement shears the dimension of its detail) ends the
+// explosion with the host's error in ier and in the printed block.
+TEST(DittoExplosion, AFailingExplosionGivesTheHostError) {
+    host::model::clear_all();
+    std::string why;
+    // Detail D (2) with its plane (3) and points (4, 5); a ditto of it that shears.
+    auto m = host::model::build(
+        "model 10000 1\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 0 0\ndpoint 20 0\n"
+        "master\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nelement 90:1 i:2,0 1 1 1 0 1 1 0 0\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const int n = 1, detail = 2, plane = 3, p1 = 4, p2 = 5, kind[2] = {4, 3}, z = 0, one = 1,
+              three = 3;
+    const double at[2] = {0, 10}, zero = 0, scale = 1.0;
+    int ier = 0, dim = 0;
+    ASSERT_EQ(gicdet(&n, &detail, &ier), 0);
+    ASSERT_EQ(gicbpl(&n, &plane, &ier), 0);
+    ASSERT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim,
+                     &ier),
+              0)
+        << ier;
+    ASSERT_EQ(gicmas(&n, &ier), 0);
+    testing::internal::CaptureStdout();
+    wg3det(&n, &scale, &ier);
+    const std::string said = testing::internal::GetCapturedStdout();
+    const int code = host::model::err::kBadValue;
+    EXPECT_EQ(ier, code);
+    EXPECT_EQ(said, " \n - Error in exploding flipped/rotated dittos\n   IER = " +
+                        std::to_string(code) + "\n \n");
+    host::model::clear_all();
+    guerjo();
+}
+
 }  // namespace
