@@ -6,6 +6,7 @@
                       with a TRACE and a 3DFACE;
            splines:   open, closed, rational and fit-point splines (at R12 a spline-fit POLYLINE,
                       and in model space two spline-fit 3D POLYLINEs, quadratic and cubic);
+           bezier:    a spline-fit 3D POLYLINE of the Bezier kind in model space (R12);
            bad:       a polyline without vertices, a spline with too few control points and one
                       whose knots are all equal,
                       beside a good polyline and a good spline.
@@ -78,6 +79,19 @@ def polylines(doc):
     psp.add_3dface([(20, 10, 0), (21, 10, 0), (21, 11, 1)])
 
 
+def spline_fit_3d(layout, frame, smooth):
+    """A spline-fit 3D POLYLINE of its frame vertices and smooth type, coloured by the type."""
+    fit = layout.add_polyline3d([], dxfattribs={"layer": "9", "color": smooth})
+    fit.dxf.flags = fit.dxf.flags | 4
+    fit.dxf.smooth_type = smooth
+    fit.append_vertices(frame, dxfattribs={"flags": 16 | 32})
+
+
+def bezier(doc):
+    layers(doc)
+    spline_fit_3d(doc.modelspace(), [(0, 0, 0), (2, 3, 1), (5, 3, 2), (7, 0, 1)], 8)
+
+
 def splines(doc):
     layers(doc)
     msp, psp = doc.modelspace(), doc.layout()
@@ -89,10 +103,7 @@ def splines(doc):
             fit.dxf.smooth_type = 6
             fit.append_vertices([c[:2] for c in ctrl], dxfattribs={"flags": 16})
         for smooth in (5, 6):
-            fit = msp.add_polyline3d([], dxfattribs={"layer": "9", "color": smooth})
-            fit.dxf.flags = fit.dxf.flags | 4
-            fit.dxf.smooth_type = smooth
-            fit.append_vertices([(x, y + 10 * smooth, z + 1) for x, y, z in ctrl], dxfattribs={"flags": 16 | 32})
+            spline_fit_3d(msp, [(x, y + 10 * smooth, z + 1) for x, y, z in ctrl], smooth)
         return
     msp.add_open_spline(ctrl, degree=3, dxfattribs={"layer": "9", "color": 1})
     msp.add_spline().set_closed([(20, 0, 0), (24, 0, 1), (24, 4, 2), (20, 4, 1)], degree=3)
@@ -223,7 +234,7 @@ def main(argv):
         return
     kind, release, fmt, path = argv[2:6]
     doc = ezdxf.new(release)
-    {"polylines": polylines, "splines": splines, "bad": bad}[kind](doc)
+    {"polylines": polylines, "splines": splines, "bezier": bezier, "bad": bad}[kind](doc)
     if fmt == "bin":
         doc.saveas(path, fmt="bin")
     else:

@@ -582,3 +582,18 @@ TEST_F(PolylinesEndToEnd, SplineFitPolylinesGoOutAtR12AsPolylinesOnTheirCurves) 
                            << out.text.substr(0, 4000);
     }
 }
+
+// A spline-fit 3D POLYLINE of the Bezier kind comes in as a space curve from its first frame
+// vertex to its last.
+TEST_F(PolylinesEndToEnd, BezierSplineFit3DPolylineComesInAsASpaceCurve) {
+    std::string log;
+    Run("bezier", "R12", "text", &log);
+    const HostView host = Host();
+    ASSERT_EQ(host.curves.size(), 1u) << log;
+    EXPECT_EQ(host.curve_kinds[0], "curve");
+    const P3 first = host.curves[0].front().At(0), last = host.curves[0].back().At(1);
+    EXPECT_LE(curve_test::Distance(first.data(), P3{0, 0, 0}.data()), 1e-12);
+    EXPECT_LE(curve_test::Distance(last.data(), P3{7, 0, 1}.data()), 1e-12);
+    EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
+    EXPECT_FALSE(Has(log, "is not supported")) << log;
+}
