@@ -106,6 +106,8 @@ class SetMembers {
             return 0;
         return set;
     }
+    // The next look-up reads every set's list again.
+    void forget() noexcept { built_ = {}; }
 
   private:
     void keep_up(const Model& m) {
@@ -129,6 +131,8 @@ class SetMembers {
     Built built_;
     std::unordered_map<int, Place> where_;
 };
+
+thread_local SetMembers set_members;
 
 }  // namespace
 
@@ -157,9 +161,8 @@ std::vector<int> colour_assignments(const Model& m) {
     return x.members(m, 0);
 }
 
-int containing_set(const Model& m, int elem) {
-    thread_local SetMembers x;
-    return x.set_of(m, elem);
-}
+int containing_set(const Model& m, int elem) { return set_members.set_of(m, elem); }
+
+void reread_set_lists() noexcept { set_members.forget(); }
 
 }  // namespace host::model

@@ -266,6 +266,8 @@ int girdtl(const int* n, int* state, int* ier) {
 
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
     const int p = *bplane;
+    // A walk starts from the sets as they stand.
+    if (*elem <= 0) reread_set_lists();
     return walk(n, elem, 0, end, ier, [p](const Model& m, const Header& h, int e) {
         return is_drafting(h.type) && !is_structure(h.type, h.form) && h.owner == p &&
                containing_set(m, e) == 0;
@@ -394,6 +396,7 @@ int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
                    ? get32(block(r)[9], 4)
                    : -1;
     };
+    if (*elem <= 0) reread_set_lists();
     return walk(n, elem, 0, end, ier, [s, whole, ws, set_of](const Model& m, const Header& h, int e) {
         if (is_structure(h.type, h.form) || h.workspace != ws) return false;
         return set_of(m, h) == (whole ? 0 : s) && containing_set(m, e) == 0;
