@@ -312,6 +312,36 @@ TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
     }
 }
 
+// The face of a tube as a solid bounds it: the bottom circle, the seam line up, the top circle
+// back and the seam line down, as two edge curves on either side of the seam; with a hole across
+// the seam. Closed along the seam, the new surfaces cover the tube's rectangle less the hole once.
+// Left out of the runs until the loop closing is mended: it closes the hole's pieces with the
+// bounds into the rectangle less the hole, and keeps the outer loop, already closed, as a second
+// surface of the whole rectangle (parameter area 2 x 6 pi - 1; a face tessellated twice over).
+TEST_F(CbsSeamCrossings, DISABLED_HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const MDA_PTR up = EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPi, 0, 0, kTwoPi, 3, 0})});
+    const MDA_PTR down = EdgeCurve(Rising(2, 0, 3, 0), {cyl}, {Poly({0, 3, 0, 0, 0, 0})});
+    const MDA_PTR outer =
+        Cec({1, 1, 0, 1}, {EdgeCurve(ArcAt(2, 0, 0, kTwoPi), {cyl}, {0}), up,
+                           EdgeCurve(ArcAt(2, 3, 0, kTwoPi), {cyl}, {0}), down});
+    // The hole of angles -0.5 to 0.5 and heights 1 to 2, clockwise seen from outside.
+    const MDA_PTR hole = Cec({0, 1, 0, 0}, {EdgeCurve(Rising(2, -0.5, 2, 1), {cyl}, {0}),
+                                            EdgeCurve(ArcAt(2, 2, -0.5, 0.5), {cyl}, {0}),
+                                            EdgeCurve(Rising(2, 0.5, 1, 2), {cyl}, {0}),
+                                            EdgeCurve(ArcAt(2, 1, -0.5, 0.5), {cyl}, {0})});
+    for (const int options : {0, GDX_SEAM_NO_ROTATE2}) {
+        SCOPED_TRACE(options);
+        const MDA_PTR cbs = Cbs(cyl, {outer, hole});
+        const SeamResult r = RemoveSeamCrossing(options, cbs);
+        ASSERT_EQ(r.rc, 0);
+        ASSERT_EQ(r.status, 2);
+        double total = 0.0;
+        for (const MDA_PTR made : r.made) total += ParmArea(made, nullptr, nullptr, 256);
+        EXPECT_NEAR(total, 3 * kTwoPi - 1.0, 1e-6);
+    }
+}
+
 TEST_F(CbsSeamCrossings, RotationStatus) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const MDA_PTR half = Rev(Line({2, 0, 0}, {2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, kPi);
