@@ -1,4 +1,5 @@
 // Blob routines: typed items in and out of the kit's variable-length data streams.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -108,7 +109,10 @@ int refuseReals(AdBlobCursor c, std::initializer_list<double> v) {
 
 AdBlob adCreateBlobEx(long size_hint) {
     Blob* b = newBlob();
-    if (size_hint > 0) b->bytes.reserve(std::size_t(size_hint));
+    // Callers give the same large hint for every stream, most of which hold a few vertices and
+    // live as long as the session: only a small start is taken, the stream grows as written.
+    constexpr long kFirstReserve = 256;
+    if (size_hint > 0) b->bytes.reserve(std::size_t(std::min(size_hint, kFirstReserve)));
     return b;
 }
 
