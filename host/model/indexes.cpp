@@ -117,8 +117,11 @@ class SetMembers {
             const auto b = block(record(m, s));
             if (!member_list_fits(b, 1)) continue;
             const auto count = static_cast<std::size_t>(get32(b[1], 0));
+            // A set is walked on its own wherever it is listed: sets listing each other would
+            // otherwise both be passed by, and with them every member.
             for (std::size_t i = 0; i < count; ++i)
-                if (const int e = get32(b[2 + i], 0); e != s)
+                if (const int e = get32(b[2 + i], 0);
+                    !is_kind(m, e, kind::kAnnotation, kind::kDimensionSetForm))
                     where_.insert_or_assign(e, Place{s, i});
         }
         built_.upto = m.elements();

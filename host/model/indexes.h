@@ -20,8 +20,9 @@ std::vector<int> owned_components(const Model& m, int owner);
 std::vector<int> placements(const Model& m, int placed);
 // The colour assignments of the model.
 std::vector<int> colour_assignments(const Model& m);
-// The dimension set that lists an element among its members, 0 when none (a set is not a member of
-// itself). Members are reached through their set, so the walks of planes and sets pass them by.
+// The dimension set that lists an element among its members, 0 when none and for a set (a set
+// listed by a set is walked on its own). Members are reached through their set, so the walks of
+// planes and sets pass them by.
 int containing_set(const Model& m, int elem);
 // Makes the next containing_set read the sets' lists again: lists written in place through the
 // data area (members taken out, moved or added) are not seen otherwise.

@@ -107,3 +107,22 @@ TEST_F(DimensionSetIndexTest, ModelReadBackIsIndexedAgain) {
 }
 
 }  // namespace
+
+// A set listed by another set is walked on its plane all the same, so that the members reached
+// only through it are met: sets listing each other would otherwise both be passed by with all
+// their members, and a set within a set is not walked from its outer set.
+TEST_F(DimensionSetIndexTest, SetsListedBySetsAreWalked) {
+    const struct {
+        const char* what;
+        const char* sets;  // elements 5 and 6
+    } cases[] = {
+        {"listing each other",
+         "element 98:3 i:0,0 i:2,0 i:4,0 i:6,0\nelement 98:3 i:0,0 i:1,0 i:5,0\n"},
+        {"one within the other", "element 98:3 i:0,0 i:1,0 i:4,0\nelement 98:3 i:0,0 i:1,0 i:5,0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(1, std::string("set G\nbplane 0 0 0 1 0 0 0 1 0\nelement 98:2 i:1,0\n") + c.sets);
+        EXPECT_EQ(walked(), (std::vector<int>{5, 6}));
+    }
+}
