@@ -293,9 +293,7 @@ extern "C" {
 int gyganl(const int* n, const int* elem, int* texts, int* ext_lines, int* dim_lines, int* symbols, int* frames,
            int* comps, int* masks, int* curve_doubles, int* ier) {
     return read_item(n, elem, ier, [&](const AnnotationData& a) {
-        // A value blanked out, alone, is no text to show.
-        const bool blank = a.texts.size() == 1 && a.texts.front().text.empty();
-        *texts = blank ? 0 : static_cast<int>(a.texts.size());
+        *texts = static_cast<int>(a.texts.size());
         *ext_lines = static_cast<int>(a.ext.size());
         *dim_lines = static_cast<int>(a.dim.size());
         *symbols = static_cast<int>(a.symbols.size());
@@ -608,8 +606,10 @@ int gymdvp(const int* n, const int* dim, const int*, const double* point, int* i
 int gybmte(const int* n, const int* dim, const int*, int* ier) {
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
         if (a.texts.empty()) return err::kBadValue;
-        // The whole text goes, what was added to the value with it.
+        // The whole text goes, what was added to the value with it; the blank left is no longer
+        // the measure, nor is it with what may be added to it later.
         a.texts.resize(1);
+        a.texts.front().kind = kOwnText;
         a.texts.front().text.clear();
         a.texts.front().length = 0.0;
         frame_value_text(m, *dim, a);

@@ -301,9 +301,12 @@ TEST_F(DimensionTest, ValueTextChanged) {
     EXPECT_NEAR(s[5], -7, kTol);
     ASSERT_EQ(gyadwc(&n_, &dim, &z, &after, &len, "mm", &ier, 2), 0);
     ASSERT_EQ(gybmte(&n_, &dim, &four, &ier), 0);
-    EXPECT_EQ(text(dim, 1), "");
-    // Blanked, the dimension shows no text, nor what was added to it.
-    EXPECT_EQ(counts(dim).texts, 0);
+    // Blanked, the dimension shows an empty text of its own, not the measure, and nothing added
+    // to it.
+    int blank = 0;
+    EXPECT_EQ(text(dim, 1, nullptr, nullptr, &blank), "");
+    EXPECT_EQ(blank, 11);
+    EXPECT_EQ(counts(dim).texts, 1);
     EXPECT_EQ(counts(dim).frames, 0);
     // The graphism and height of the value text.
     const host::Fixed<16> iso("ISO"), nosuch("NOSUCH");

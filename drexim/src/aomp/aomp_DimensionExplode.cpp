@@ -308,11 +308,9 @@ KXX_CODE aomp_GetDimensionText(const void* record, char** text) {
             }
         }
     };
-    if (n == 0) {
-        s = " ";
-    } else if (n == 1) {
+    if (n == 1) {
         s = t->texts[0].text_type == 1 ? "<>" : text_of(0);
-    } else {
+    } else if (n > 1) {
         first(7);
         first(15);
         for (int k = 0; k < n; ++k) {
@@ -326,6 +324,8 @@ KXX_CODE aomp_GetDimensionText(const void* record, char** text) {
         first(16);
         first(8);
     }
+    // No text, or only empty ones: an empty text would be read as the measure, a blank shows none.
+    if (s.empty()) s = " ";
     if (s.size() > kDimensionTextMax) s.resize(kDimensionTextMax);
     *text = static_cast<char*>(std::malloc(s.size() + 1));
     if (*text == nullptr) return MemoryError();

@@ -198,6 +198,48 @@ TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
     }
 }
 
+// A dimension whose value was blanked shows only what was added to it afterwards: the DIMENSION
+// text holds that alone, without the measure the reader would put back; blanked alone it is the
+// single blank that suppresses the text. Each keeps its dimension line and text point.
+TEST_F(ExportDimensionsEndToEnd, BlankedValueStaysBlankBesideAddedTexts) {
+    Model(kDrawing);
+    int n = 1, zero = 0, ier = 0, four = 4;
+    const int last = host::model::slot(1)->elements();
+    const int p1 = last - 4, p2 = last - 3;
+    const double o[2] = {0, 0}, angle = 0.0;
+    int kind[2] = {4, 3};
+    const struct {
+        int position;
+        const char* added;
+        const char* points;
+        const char* written;
+    } cases[] = {
+        {0, "", "def=(50.000000,10.000000,0.000000) mid=(25.000000,10.000000,0.000000)", "text=' '"},
+        {1, "PRE", "def=(50.000000,20.000000,0.000000) mid=(25.000000,20.000000,0.000000)", "text='PRE'"},
+        {2, "mm", "def=(50.000000,30.000000,0.000000) mid=(25.000000,30.000000,0.000000)", "text='mm'"}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const double at[2] = {25, 10.0 * static_cast<double>(k + 1)};
+        int dim = 0;
+        ASSERT_EQ(gycdbe(&n, &zero, kind, &zero, &angle, &zero, at, o, &zero, &p1, &p2, o, o,
+                         &dim, &ier), 0);
+        ASSERT_EQ(gybmte(&n, &dim, &four, &ier), 0);
+        if (cases[k].position == 0) continue;
+        const std::string added = cases[k].added;
+        int position = cases[k].position, length = static_cast<int>(added.size());
+        ASSERT_EQ(gyadwc(&n, &dim, &zero, &position, &length, added.data(), &ier, added.size()),
+                  0);
+    }
+    const std::string text = ExportAndRead(2000);
+    EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
+    const auto dims = Lines(text, "DIM ");
+    ASSERT_EQ(dims.size(), std::size(cases)) << text;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(std::any_of(dims.begin(), dims.end(), [&](const std::string& d) {
+            return d.find(c.points) != std::string::npos && d.find(c.written) != std::string::npos;
+        })) << c.points << " " << c.written << "\n" << text;
+    }
+}
+
 // An arrow size that is no number in a dimension's own state leaves the drawing's arrow size as
 // it was: the file is written whole and reads back.
 TEST_F(ExportDimensionsEndToEnd, ArrowSizeThatIsNoNumberKeepsTheFileWhole) {
