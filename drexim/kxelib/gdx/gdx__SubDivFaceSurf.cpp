@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kxelib/gdx/gdx_cbs_int.h"
+#include "kxelib/gdx/gdx_loopcurve_int.h"
 
 KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accept_all, double* t0,
                              double t1, const double* box, double* P0, const double* P1) {
@@ -11,10 +11,13 @@ KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accep
     // split halves it, so an interval shorter than the convergence tolerance ends the descent.
     while (!gdx__FaceSurfSubDivCritMet(options, surf, curve, accept_all, *t0, t1, box, P0, P1, &tm,
                                        Pm) &&
-           std::fabs(tm - *t0) > converge)
+           std::fabs(tm - *t0) > converge) {
+        // A middle that is not a number fails every test: halving it would not end.
+        if (!gdx__LoopPointFinite(Pm)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         if (const KXX_CODE rc = gdx__SubDivFaceSurf(options, surf, curve, accept_all, t0, tm, box,
                                                     P0, Pm))
             return rc;
+    }
     // An interval taken whole by the caller's flag has no middle to measure.
     if (!accept_all && std::fabs(tm - *t0) < converge) gdx__ApproxWarning(GDX_NOCONVERGE);
     double uv[2];

@@ -43,6 +43,7 @@ KXX_CODE gdx__SubDivOpenSurfLoopCurve(int options, MDA_PTR surf, MDA_PTR curve,
         if (k < count - 1 || mth_GetDistance(3, P_prev, P_k) <= w->tolerance)
             w->run_start = w->num_of_pnts;
     }
+    if (!gdx__LoopPointFinite(P_k)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P_k, gdx__ApproxData->tolerance, uv_k[0],
                                                         uv_k[1], lo[0], lo[1], hi[0], hi[1]))
         return rc;

@@ -149,6 +149,7 @@ KXX_CODE gdx__SubDivSurfLoopCurve(int options, MDA_PTR surf, double* loop_uv,
                 if (ws->parm(i)[d] <= 1.0) ws->parm(i)[d] += 1.0;
         }
     }
+    if (!gdx__LoopPointFinite(P_k)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P_k, gdx__ApproxData->tolerance, f[0].cur,
                                                         f[1].cur, 0.0, 0.0, 1.0, 1.0))
         return rc;

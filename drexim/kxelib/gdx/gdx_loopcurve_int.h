@@ -16,6 +16,12 @@ inline double gdx__SnapUnitParm(double x) {
     return x;
 }
 
+// A loop point with a coordinate that is not a number has no place on the surface: its chord
+// test never holds, and halving would go on down to the convergence step.
+inline bool gdx__LoopPointFinite(const double* p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
 // Appends the points of the interval [*t_prev, t_k] of the parameter curve on the surface (box:
 // u low, u high, v low, v high), the end excluded. Under the chord tolerance the start point
 // P_prev goes in with (u, v) normalised over (lo, hi) when the chord holds, else the interval is
@@ -26,6 +32,8 @@ inline KXX_CODE gdx__SampleLoopInterval(int options, MDA_PTR surf, MDA_PTR curve
                                         double* t_prev, double t_k, double* P_prev,
                                         const double* P_k, const double* uv, const double* lo,
                                         const double* hi, int n) {
+    if (!gdx__LoopPointFinite(P_prev) || !gdx__LoopPointFinite(P_k))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     gdx_approx_data* ws = gdx__ApproxData;
     if (ws->method == GDX_APPROX_CHORD) {
         double tm = 0.0, Pm[3];
@@ -46,6 +54,7 @@ inline KXX_CODE gdx__SampleLoopInterval(int options, MDA_PTR surf, MDA_PTR curve
         if (const KXX_CODE rc =
                 gdx__EvalFaceSurfPnt(options, surf, box, curve, *t_prev + i * h, w, P_prev))
             return rc;
+        if (!gdx__LoopPointFinite(P_prev)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         ws = gdx__ApproxData;
         if (ws->method == GDX_APPROX_NUM_PNTS) {
             if (ws->num_of_pnts == ws->capacity)

@@ -2,6 +2,7 @@
 // parameter curves or projected from their model curves.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -610,6 +611,35 @@ TEST_F(LoopSeams, FinalForm) {
 }
 
 // ---- Bad input ----------------------------------------------------------------------------------
+TEST_F(BoundaryLoops, LoopsThroughPointsThatAreNotNumbersAreRefused) {
+    // A corner of a parameter curve, or the surface itself, that is not a number: no chord over
+    // it ever holds, and halving it went on down to the convergence step, point after point.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const MDA_PTR cyl = Cylinder(2, 3), plane = Plane(10, 10), void_cyl = Cylinder(nan, 3);
+    const std::vector<Pts> box = {
+        {1, 0.5, 2, 0.5}, {2, 0.5, 2, 2.5}, {2, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const std::vector<Pts> corner = {
+        {1, 0.5, 2, 0.5}, {2, 0.5, nan, 2.5}, {nan, 2.5, 1, 2.5}, {1, 2.5, 1, 0.5}};
+    const struct {
+        const char* what;
+        MDA_PTR surf;
+        const std::vector<Pts>& pieces;
+        int method;
+    } cases[] = {
+        {"closed surface, corner", cyl, corner, 2},
+        {"closed surface, corner, by point count", cyl, corner, 0},
+        {"open surface, corner", plane, corner, 2},
+        {"surface", void_cyl, box, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Push(c.method, 0.001);
+        EXPECT_EQ(gdx_ApproxCurve(0, ParmLoop(c.surf, c.pieces)), GDX_BADDATA);
+        EXPECT_EQ(Depth(), 1);
+        gdx__FreeApprox();
+    }
+}
+
 TEST_F(BoundaryLoops, BadLoopsAreRefusedAndTheStackKept) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const MDA_PTR plane = Plane(10, 10);
