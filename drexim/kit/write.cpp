@@ -37,6 +37,12 @@ class Writer {
           r12header_(o.r12header) {}
 
     std::string run() {
+        // Room for the whole file at once, so that it is not copied as it grows: a few hundred
+        // bytes an item is more than most take, and what is not written is never touched.
+        std::size_t items = d_.objects.size();
+        for (const auto& l : d_.lists)
+            if (l) items += l->items.size();
+        w_.out().reserve(64 * 1024 + 256 * items);
         if (r13_) addStock(d_);
         if (!r13_ && hasViewports()) acadAppid();
         blockEnds();  // everything gets its handle before the header writes the seed
