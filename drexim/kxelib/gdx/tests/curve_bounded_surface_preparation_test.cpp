@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "kxelib/gdx/gdx_approx_kinds.h"
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_parmspace.h"
-#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gdx/tests/parm_loop_fixture.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
@@ -363,6 +364,42 @@ TEST_F(CbsPreparation, NaturalBoundaryOfASphereRunsRoundItsRectangle) {
             EXPECT_LT(ImageGap(sphere, Parm(outer[k].second), ec.mod_curve), 1e-12);
         }
     }
+}
+
+// A tube with its natural boundary and a hole of angles -0.5 to 0.5 and heights 1 to 2, across
+// the seam, tessellated into facets: they should cover the tube less the hole. Left out of the
+// runs until it holds: the rectangle made explicit runs along the seam, which the hole crosses,
+// and the facets cover the whole tube and more (38.4 where 2 pi x 2 x 3 - 2 is 35.7).
+TEST_F(CbsPreparation, DISABLED_HoleAcrossTheSeamOfANaturalBoundary) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto arc = [&](double z, double from, double to) {
+        const double m[12] = {std::cos(from), -std::sin(from), 0, 0, std::sin(from),
+                              std::cos(from), 0, 0, 0, 0, 1, z};
+        return EdgeCurve(PlacedArc(2, 0.0, to - from, m), {cyl}, {0});
+    };
+    const auto side = [&](double a, double z0, double z1) {
+        const double x = 2 * std::cos(a), y = 2 * std::sin(a);
+        return EdgeCurve(Poly({x, y, z0, x, y, z1}), {cyl}, {0});
+    };
+    const MDA_PTR hole = Cec({1, 1, 1, 0}, {side(-0.5, 1, 2), arc(2, -0.5, 0.5), side(0.5, 2, 1),
+                                            arc(1, -0.5, 0.5)});
+    Push(2, 0.001);
+    ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
+    ASSERT_EQ(gdx_ApproxSurface(0, Cbs(cyl, {hole}, 1)), 0);
+    double area = 0.0;
+    for (const auto& q : FacetQuads()) {
+        for (const auto& [b, c] : {std::pair{q[1], q[2]}, std::pair{q[2], q[3]}}) {
+            const double* a = gdx__ApproxData->point(q[0]);
+            const double* pb = gdx__ApproxData->point(b);
+            const double* pc = gdx__ApproxData->point(c);
+            double ab[3], ac[3], x[3];
+            for (int k = 0; k < 3; ++k) ab[k] = pb[k] - a[k], ac[k] = pc[k] - a[k];
+            mth_CrossVector(ab, ac, x);
+            area += 0.5 * mth_GetVectorMag(3, x);
+        }
+    }
+    // Chords within 0.001 of circles of radius 2 lose at most 0.001 / 6 of the area.
+    EXPECT_NEAR(area, 2 * kTwoPi * 3 - 2.0, 2 * kTwoPi * 3 * 0.001 / 6);
 }
 
 TEST_F(CbsPreparation, ExplicitOuterBoundaryIsKept) {
