@@ -133,11 +133,15 @@ KXX_CODE gdx__ApproxSurfCompEdgeCurve(int /*options*/, const gdx_comp_edge_curve
             gdx_GetSurfPBounds(0, surf, box);
             if (tmp->method == GDX_APPROX_CHORD ||
                 (tmp->method == GDX_APPROX_PER_SEG && tmp->tolerance > gdx_Tol(ZERO_TOL))) {
-                // The parameter curves are followed in the surface's own units.
+                // The parameter curves are followed in the surface's own units; the loop's
+                // points are held against the seams as normalised values, by a normalised step.
+                const double tol = tmp->tolerance;
+                double own = 0.1;
+                gdx__FindSurfaceApproxParmEps(1, surf, tol, &own);
+                tmp->tolerance = own;
+                tmp->tolerance_sq = own * own;
                 eps = 0.1;
-                gdx__FindSurfaceApproxParmEps(1, surf, tmp->tolerance, &eps);
-                tmp->tolerance = eps;
-                tmp->tolerance_sq = eps * eps;
+                gdx__FindSurfaceApproxParmEps(0, surf, tol, &eps);
             }
             try {
                 if (const KXX_CODE rc = gdx__CollectLoop(cec, tmp, box, closed, eps, &L)) return rc;

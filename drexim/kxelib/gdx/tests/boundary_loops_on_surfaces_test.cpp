@@ -92,6 +92,20 @@ class BoundaryLoops : public CbsFixture {
         ASSERT_EQ(ws->num_of_segs, 1);
         EXPECT_EQ(ws->seg_ends[0], ws->num_of_pnts);
     }
+    // A rational cylinder round the z axis, of radius r and height h, its u over [0, ku] and
+    // its v over [0, kv].
+    MDA_PTR NurbCylinder(double r, double h, double ku, double kv) {
+        const double w = std::sqrt(0.5), x[9] = {1, 1, 0, -1, -1, -1, 0, 1, 1},
+                     y[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+        std::vector<double> net;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 9; ++i) net.insert(net.end(), {r * x[i], r * y[i], h * j, i % 2 ? w : 1});
+        std::vector<double> uk = {0, 0, 0, .25, .25, .5, .5, .75, .75, 1, 1, 1};
+        for (double& k : uk) k *= ku;
+        const MDA_PTR s = NurbSurf(2, 1, uk, {0, 0, kv, kv}, 9, 2, net, true);
+        With<gdx_nurb_surf>(s, [](gdx_nurb_surf* n) { n->u_closed = 1; });
+        return s;
+    }
     static std::vector<double> Us() {
         std::vector<double> u;
         for (int i = 0; i < gdx__ApproxData->num_of_pnts; ++i)
@@ -186,6 +200,31 @@ TEST_F(BoundaryLoops, PatchAcrossTheSeamAlongTheCylindersBottom) {
     for (std::size_t i = 1; i < u.size(); ++i) EXPECT_LT(std::fabs(u[i] - u[i - 1]), 0.05) << i;
     EXPECT_NEAR(*std::min_element(u.begin(), u.end()), a / T, 1e-15);
     EXPECT_NEAR(*std::max_element(u.begin(), u.end()), b / T + 1, 1e-15);
+}
+
+TEST_F(BoundaryLoops, PatchAcrossTheSeamWhateverTheParameterUnits) {
+    // One cylinder with its parameters over [0, 1] and over [0, 1000]: the same patch across the
+    // seam gives the same loop. Measured in the larger units the step near the seam was read as
+    // most of the normalised range, every piece's start taken for a seam jump.
+    std::vector<double> want_uv;
+    for (const double k : {1.0, 1000.0}) {
+        SCOPED_TRACE(k);
+        const MDA_PTR cyl = NurbCylinder(2, 3, k, k);
+        const gdx_approx_data* ws = Push(2, 0.01);
+        const double a = 0.875 * k, b = 0.125 * k, lo = 0.2 * k, hi = 0.8 * k;
+        const std::vector<Pts> pieces = {{a, lo, k, lo}, {0, lo, b, lo}, {b, lo, b, hi},
+                                         {b, hi, 0, hi}, {k, hi, a, hi}, {a, hi, a, lo}};
+        ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
+        ExpectFaithful(cyl, Truth(cyl, pieces), 0.01);
+        EXPECT_EQ(ws->edge_result_a, 1);
+        EXPECT_NEAR(Us().front(), 1.875, 1e-15);
+        std::vector<double> uv;
+        for (int i = 0; i < ws->num_of_pnts; ++i) uv.insert(uv.end(), ws->parm(i), ws->parm(i) + 2);
+        if (want_uv.empty()) want_uv = uv;
+        ASSERT_EQ(uv.size(), want_uv.size());
+        for (std::size_t i = 0; i < uv.size(); ++i) EXPECT_NEAR(uv[i], want_uv[i], 1e-12) << i;
+        gdx__FreeApprox();
+    }
 }
 
 TEST_F(BoundaryLoops, LoopOnASphereThroughItsPole) {
