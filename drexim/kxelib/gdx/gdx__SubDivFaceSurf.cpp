@@ -14,8 +14,8 @@ KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accep
            std::fabs(tm - *t0) > converge) {
         // A middle that is not a number fails every test: halving it would not end.
         if (!gdx__LoopPointFinite(Pm)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
-        if (const KXX_CODE rc = gdx__SubDivFaceSurf(options, surf, curve, accept_all, t0, tm, box,
-                                                    P0, Pm))
+        if (const KXX_CODE rc =
+                gdx__SubDivFaceSurf(options, surf, curve, accept_all, t0, tm, box, P0, Pm))
             return rc;
     }
     // An interval taken whole by the caller's flag has no middle to measure.
@@ -23,8 +23,8 @@ KXX_CODE gdx__SubDivFaceSurf(int options, MDA_PTR surf, MDA_PTR curve, int accep
     double uv[2];
     if (const KXX_CODE rc = gdx__FaceCurveUV(options & GDX_EVAL_NORMALISED, box, curve, *t0, uv))
         return rc;
-    if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P0, gdx__ApproxData->tolerance, uv[0], uv[1],
-                                                        box[0], box[2], box[1], box[3]))
+    if (const KXX_CODE rc = gdx__AddApproxPointSurfParm(P0, gdx__ApproxData->tolerance, uv[0],
+                                                        uv[1], box[0], box[2], box[1], box[3]))
         return rc;
     std::copy_n(P1, 3, P0);
     *t0 = t1;

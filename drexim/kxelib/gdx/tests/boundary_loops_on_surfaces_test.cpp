@@ -99,7 +99,8 @@ class BoundaryLoops : public CbsFixture {
                      y[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
         std::vector<double> net;
         for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 9; ++i) net.insert(net.end(), {r * x[i], r * y[i], h * j, i % 2 ? w : 1});
+            for (int i = 0; i < 9; ++i)
+                net.insert(net.end(), {r * x[i], r * y[i], h * j, i % 2 ? w : 1});
         std::vector<double> uk = {0, 0, 0, .25, .25, .5, .5, .75, .75, 1, 1, 1};
         for (double& k : uk) k *= ku;
         const MDA_PTR s = NurbSurf(2, 1, uk, {0, 0, kv, kv}, 9, 2, net, true);
