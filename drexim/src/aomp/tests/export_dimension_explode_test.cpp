@@ -242,6 +242,9 @@ TEST(ExplodeDimensionText, TextsComposedInTheirOrder) {
         {{{7, "A"}, {6, "B"}, {1, "12"}, {11, "C"}}, "AB<>C"},
         // Texts of type 6 after the value are not taken; the first of each other type is.
         {{{8, "Z"}, {1, "9"}, {6, "late"}, {16, "Y"}, {15, "X"}, {7, "W"}, {7, "V"}}, "WX<>YZ"},
+        // Texts that come out empty, which the reader would take for the measure: a blank.
+        {{{11, ""}}, " "},
+        {{{11, ""}, {8, ""}}, " "},
     };
     for (const auto& c : cases) {
         const VLK_DIM_TEXT_DATA r = record(c.texts);
