@@ -364,4 +364,37 @@ TEST_F(DimensionSetEndToEnd, EachMemberExplodedInTheGraphicMode) {
         << text;
 }
 
+// Sets listing sets: the set of Build keeps its first two dimensions, or its first and a second
+// set, and the second set lists the first set and the third dimension. Each dimension is written
+// once.
+TEST_F(DimensionSetEndToEnd, SetsListingSetsWriteEachDimensionOnce) {
+    for (const bool each_other : {false, true}) {
+        SCOPED_TRACE(each_other ? "listing each other" : "one within the other");
+        Build();
+        if (HasFatalFailure()) return;
+        host::model::Model& m = *host::model::slot(1);
+        const int first = m.elements(), second = first + 1;
+        const auto list = host::model::block(host::model::record(m, first));
+        const int last = host::model::get32(list[4], 0);
+        host::model::set32(list[1], 0, 2);
+        if (each_other) host::model::set32(list[3], 0, second);
+        std::vector<host::model::Word> set(2 + 2);
+        host::model::set32(set[1], 0, 2);
+        host::model::set32(set[2], 0, first);
+        host::model::set32(set[3], 0, last);
+        int made = 0;
+        ASSERT_EQ(host::model::add_element(m, host::model::kind::kAnnotation,
+                                           host::model::kind::kDimensionSetForm, set, &made),
+                  0);
+        ASSERT_EQ(made, second);
+        std::vector<std::string> written;
+        for (const std::string& d : Lines(ExportAndRead(each_other ? "cycle" : "nested"), "DIM "))
+            written.push_back(d.substr(d.find(" def=") + 1, 30));
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"def=(50.000000,16.000000,0.000",
+                                                     "def=(50.000000,24.000000,0.000",
+                                                     "def=(50.000000,8.000000,0.0000"}));
+    }
+}
+
 }  // namespace
