@@ -150,6 +150,9 @@ int gyssee(const int* n, const int* set, int* member, int* end, int* ier) {
     const Word* r = kind_arg(*m, *set, kind::kAnnotation, kind::kDimensionSetForm, ier);
     if (!r) return host::kFailed;
     const auto b = block(r);
+    // A list written over through the data area may claim more members than its record holds.
+    if (!member_list_fits(b, 1))
+        return refuse(ier, err::kBadValue, {}, {b.size() > 1 ? get32(b[1], 0) : -1});
     const auto count = static_cast<std::size_t>(get32(b[1], 0));
     const auto at = [&](std::size_t i) { return get32(b[2 + i], 0); };
     // Where the last walk stopped; trusted only when the member it gave is there (members are

@@ -126,3 +126,15 @@ TEST_F(DimensionSetIndexTest, SetsListedBySetsAreWalked) {
         EXPECT_EQ(walked(), (std::vector<int>{5, 6}));
     }
 }
+
+// A set whose count, written over in place, claims more members than its record holds is refused
+// by the walk of its members, which would read past the record; the walks of the plane pass it by.
+TEST_F(DimensionSetIndexTest, SetWalkRefusesAListLongerThanItsRecord) {
+    put(1, kSets);
+    hm::set32(hm::block(hm::record(*hm::slot(1), 8))[1], 0, 1000);
+    const int n = 1, set = 8;
+    int member = 0, end = -1, ier = 0;
+    EXPECT_NE(gyssee(&n, &set, &member, &end, &ier), 0);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    EXPECT_EQ(walked(), (std::vector<int>{7, 8}));
+}
