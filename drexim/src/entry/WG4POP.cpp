@@ -1,6 +1,8 @@
 // Post-processing of a host drawing after an import into a view of a scale other than 1: the
 // character sizes of its texts and the value scales of its dimensions multiplied by the view's
 // scale, in that view and in every detail.
+#include <unordered_set>
+
 #include "entry/entry.h"
 #include "host/callconv.h"
 #include "host/model/routines.h"
@@ -126,24 +128,37 @@ int wg4di2(int model, int dim, double scale, int* ier) {
     });
 }
 
-// The texts and dimensions of a background plane, the dimensions handed to `dimension`.
-void RescalePlane(int model, int bplane, double scale, int (*dimension)(int, int, double, int*)) {
-    int element = 0, end = 0, ier = 0;
+// The texts and dimensions of a background plane, the dimensions handed to `dimension`, each
+// once: a dimension may be listed by more than one set, and a set listed by a set is walked on its
+// plane, not as a member. `done` holds those treated already.
+void RescalePlane(int model, int bplane, double scale, int (*dimension)(int, int, double, int*),
+                  std::unordered_set<int>& done) {
+    int ier = 0;
+    // The form of an annotation, 0 for any other element.
+    const auto form_of = [&](int element) {
+        int type = 0, form = 0;
+        entry_Check(girtps(&model, &element, &type, &form, &ier), ier);
+        return type == kAnnotation ? form : 0;
+    };
+    const auto treat = [&](int element, int form) {
+        if ((form != kText && form != kDimension) || !done.insert(element).second) return;
+        if (form == kText) entry_Check(wg4txt(model, element, scale, &ier), ier);
+        if (form == kDimension) entry_Check(dimension(model, element, scale, &ier), ier);
+    };
+    int element = 0, end = 0;
     for (;;) {
         entry_Check(giselb(&model, &bplane, &element, &end, &ier), ier);
         if (end) return;
-        int type = 0, form = 0;
-        entry_Check(girtps(&model, &element, &type, &form, &ier), ier);
-        if (type != kAnnotation) continue;
-        if (form == kText) entry_Check(wg4txt(model, element, scale, &ier), ier);
-        if (form == kDimension) entry_Check(dimension(model, element, scale, &ier), ier);
-        if (form == kDimensionSet) {
-            int member = 0, last = 0;
-            for (;;) {
-                entry_Check(gyssee(&model, &element, &member, &last, &ier), ier);
-                if (last) break;
-                entry_Check(dimension(model, member, scale, &ier), ier);
-            }
+        const int form = form_of(element);
+        if (form != kDimensionSet) {
+            treat(element, form);
+            continue;
+        }
+        int member = 0, last = 0;
+        for (;;) {
+            entry_Check(gyssee(&model, &element, &member, &last, &ier), ier);
+            if (last) break;
+            treat(member, form_of(member));
         }
     }
 }
@@ -154,7 +169,7 @@ int wg4ini(int model, double* scale, int* ier) {
     return 1;
 }
 
-int wg4det(int model, double scale, int* ier) {
+int wg4det(int model, double scale, std::unordered_set<int>& done, int* ier) {
     *ier = 0;
     try {
         int ws = 0, kind = 0, end = 0;
@@ -166,7 +181,7 @@ int wg4det(int model, double scale, int* ier) {
             for (;;) {
                 entry_Check(gisbpl(&model, &plane, &last, ier), *ier);
                 if (last) break;
-                RescalePlane(model, plane, scale, wg4di2);
+                RescalePlane(model, plane, scale, wg4di2, done);
             }
         }
     } catch (const EntryFailed& f) {
@@ -177,7 +192,7 @@ int wg4det(int model, double scale, int* ier) {
     return 0;
 }
 
-int wg4vie(int model, double scale, int* ier) {
+int wg4vie(int model, double scale, std::unordered_set<int>& done, int* ier) {
     *ier = 0;
     try {
         entry_Check(gicmas(&model, ier), *ier);
@@ -192,7 +207,7 @@ int wg4vie(int model, double scale, int* ier) {
         entry_Check(gicvie(&model, &view, ier), *ier);
         entry_Check(gicdvi(&model, &view, &scale, &mirror, &angle, origin, window, &flag, ier),
                     *ier);
-        RescalePlane(model, bplane, scale, wg4dim);
+        RescalePlane(model, bplane, scale, wg4dim, done);
     } catch (const EntryFailed& f) {
         *ier = f.ier;
         entry_ErrorBlock(kPostError, "- Error in views processing", *ier);
@@ -206,7 +221,8 @@ int wg4vie(int model, double scale, int* ier) {
 extern "C" int wg4pop(const int* model, int* ier) {
     double scale = 1.0;
     if (wg4ini(*model, &scale, ier) != 0 || !(scale > 0.0) || scale == 1.0) return 0;
-    wg4det(*model, scale, ier);
-    wg4vie(*model, scale, ier);
+    std::unordered_set<int> done;
+    wg4det(*model, scale, done, ier);
+    wg4vie(*model, scale, done, ier);
     return 0;
 }

@@ -5,6 +5,8 @@
 // drawing is still treated.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "host/errors/errors.h"
 #include "host/model/annotation_data.h"
 #include "host/model/layout.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
 
@@ -261,6 +264,62 @@ TEST_F(ViewScale, AFailingDimensionInADetailLeavesTheViewTreated) {
     EXPECT_EQ(gygaiv(&n, &broken, &ier), 0);
     EXPECT_EQ(gygaev(&n, &broken, &ier), 0);
     guerjo();
+}
+
+// A dimension set on the current plane listing `members`.
+int MakeSet(std::initializer_list<int> members) {
+    hm::Model& m = *hm::slot(1);
+    std::vector<hm::Word> b(2 + members.size());
+    hm::set32(b[1], 0, static_cast<std::int32_t>(members.size()));
+    std::size_t i = 2;
+    for (int e : members) hm::set32(b[i++], 0, e);
+    int set = 0;
+    EXPECT_EQ(hm::add_element(m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, b, &set), 0);
+    return set;
+}
+
+class ViewScaleSets : public ViewScale {
+  protected:
+    // A view of scale 2 with the text NOTE and a dimension between two points on its plane.
+    void Build() {
+        Model(
+            "model 10000 1\nparam SECHVU int 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
+            "view 2 0 0 0 -500 500 -400 400\ndpoint 0 0\ndpoint 20 0\n");
+        const int n = 1, p2 = hm::slot(1)->elements(), p1 = p2 - 1;
+        MakeText("NOTE");
+        const double at[2] = {0, 10}, zero = 0;
+        const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
+        int ier = 0;
+        ASSERT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim_,
+                         &ier),
+                  0)
+            << ier;
+        SetReal(dim_, "SPLCLB", 4.0);
+    }
+    int dim_ = 0;
+};
+
+// A dimension is treated once however many sets list it, and a set listed by a set, walked on
+// its plane, is not taken for a dimension of the outer set.
+TEST_F(ViewScaleSets, EachDimensionIsTreatedOnce) {
+    const struct {
+        const char* what;
+        int sets;  // 1: two sets list the dimension; 2: a set lists the set that lists it
+    } cases[] = {{"listed by two sets", 1}, {"in a set within a set", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        if (HasFatalFailure()) return;
+        const int inner = MakeSet({dim_});
+        MakeSet({c.sets == 1 ? dim_ : inner});
+        std::string said;
+        EXPECT_EQ(PostProcess(&said), 0);
+        EXPECT_EQ(said, "");
+        auto after = Annotations();
+        EXPECT_EQ(after["DIMENSION"].value_scale, 2.0);
+        EXPECT_EQ(after["DIMENSION"].splclb, 2.0);
+        EXPECT_EQ(after["NOTE"].heights, std::vector<double>{7.0});
+    }
 }
 
 }  // namespace
