@@ -118,7 +118,8 @@ TEST_F(DimensionSetIndexTest, SetsListedBySetsAreWalked) {
     } cases[] = {
         {"listing each other",
          "element 98:3 i:0,0 i:2,0 i:4,0 i:6,0\nelement 98:3 i:0,0 i:1,0 i:5,0\n"},
-        {"one within the other", "element 98:3 i:0,0 i:1,0 i:4,0\nelement 98:3 i:0,0 i:1,0 i:5,0\n"},
+        {"one within the other",
+         "element 98:3 i:0,0 i:1,0 i:4,0\nelement 98:3 i:0,0 i:1,0 i:5,0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
