@@ -1,6 +1,7 @@
 // Post-processing of a host drawing after an import into a view of a scale other than 1: the
 // character sizes of its texts and the value scales of its dimensions multiplied by the view's
 // scale, in that view and in every detail.
+#include <cmath>
 #include <unordered_set>
 
 #include "entry/entry.h"
@@ -13,6 +14,8 @@ constexpr char kPostError[] = "DXF POSTPROCESSOR ERROR:";
 // What the current state is when it is not the drawing's.
 constexpr int kNotDrawing = 19999;
 constexpr int kAnnotation = 98, kText = 1, kDimension = 2, kDimensionSet = 3;
+// The host's number for a value it refuses.
+constexpr int kValueRefused = 9708;
 // Annotation type of the dimensions whose value definition is not rewritten.
 constexpr int kKeptValue = 3;
 
@@ -115,8 +118,10 @@ int wg4txt(int model, int text, double scale, int* ier) {
 int wg4dim(int model, int dim, double scale, int* ier) {
     return Edit(model, dim, ier, "- Error in recomputing dimensions", [&] {
         const int treated = IntParameter(model, dim, "SECHVU");
-        SetRealParameter(model, dim, "SPLCLB",
-                         RealParameter(model, dim, "SPLCLB") * (1.0 - 1.0 / scale));
+        const double gap = RealParameter(model, dim, "SPLCLB") * (1.0 - 1.0 / scale);
+        // A scale so small that its inverse overflows leaves the gap without a value.
+        if (!std::isfinite(gap)) throw EntryFailed{kValueRefused};
+        SetRealParameter(model, dim, "SPLCLB", gap);
         if (treated == 1) ScaleValue(model, dim, scale);
     });
 }

@@ -143,7 +143,7 @@ TEST_F(ViewScale, TextsAndDimensionsGrowByTheViewScale) {
             ASSERT_EQ(before.count(name), 1u) << name;
         }
         ASSERT_EQ(before["TOP"].heights.size(), 2u);
-        ASSERT_TRUE(before["INSIDE"].in_detail);  // the block became a detail
+        ASSERT_TRUE(before["INSIDE"].in_detail);      // the block became a detail
         SetInt(before["KEEP"].element, "SECHVU", 2);  // a text not to be treated
         SetReal(before["TOP"].element, "UPACLN", 1.25);
         before["TOP"].upacln = 1.25;
@@ -280,19 +280,19 @@ int MakeSet(std::initializer_list<int> members) {
 
 class ViewScaleSets : public ViewScale {
   protected:
-    // A view of scale 2 with the text NOTE and a dimension between two points on its plane.
-    void Build() {
-        Model(
-            "model 10000 1\nparam SECHVU int 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n"
-            "view 2 0 0 0 -500 500 -400 400\ndpoint 0 0\ndpoint 20 0\n");
+    // A view of `scale` with the text NOTE and a dimension of text gap 4 between two points on
+    // its plane.
+    void Build(const std::string& scale = "2") {
+        Model("model 10000 1\nparam SECHVU int 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview " +
+              scale + " 0 0 0 -500 500 -400 400\ndpoint 0 0\ndpoint 20 0\n");
         const int n = 1, p2 = hm::slot(1)->elements(), p1 = p2 - 1;
         MakeText("NOTE");
         const double at[2] = {0, 10}, zero = 0;
         const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
         int ier = 0;
-        ASSERT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim_,
-                         &ier),
-                  0)
+        ASSERT_EQ(
+            gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim_, &ier),
+            0)
             << ier;
         SetReal(dim_, "SPLCLB", 4.0);
     }
@@ -320,6 +320,21 @@ TEST_F(ViewScaleSets, EachDimensionIsTreatedOnce) {
         EXPECT_EQ(after["DIMENSION"].splclb, 2.0);
         EXPECT_EQ(after["NOTE"].heights, std::vector<double>{7.0});
     }
+}
+
+// A view scale so small that its inverse overflows gives a dimension's text gap no value: the
+// dimension is refused and keeps its gap, where minus infinity was written.
+TEST_F(ViewScaleSets, AGapWithoutAValueIsRefused) {
+    Build("1e-310");
+    if (HasFatalFailure()) return;
+    std::string said;
+    const int code = host::model::err::kBadValue;
+    EXPECT_EQ(PostProcess(&said), code);
+    EXPECT_EQ(said,
+              " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions\n   IER  = " +
+                  std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n" +
+                  " - Error in views processing\n   IER = " + std::to_string(code) + "\n \n");
+    EXPECT_EQ(Annotations()["DIMENSION"].splclb, 4.0);
 }
 
 }  // namespace
