@@ -352,42 +352,53 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
 }
 
 TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText) {
-    ASSERT_EQ(Run("dims", "concept"), 0) << RunLog();
     // The host dimensions, by kind, measure and text; the ordinates became texts with leaders.
-    const auto dimensions = [] {
+    // Without the value's digits, the measured value stands as "<>".
+    const auto dimensions = [](bool digits) {
         std::vector<std::tuple<int, long long, std::string>> out;
-        for (const Annotation& a : Annotations()) {
+        for (Annotation a : Annotations()) {
             if (a.form != 2) continue;
             const int n = 1;
             int element = a.element, ier = 0;
             double value = 0.0;
             EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
+            if (!digits && !a.data.texts.empty() && a.data.texts[0].kind == 1)
+                a.data.texts[0].text = "<>";
             out.emplace_back(a.type, std::llround(value * 1e9), Shown(a.data));
         }
         std::sort(out.begin(), out.end());
         return out;
     };
-    auto before = dimensions();
-    ASSERT_EQ(before.size(), 8u);
-    // A release that carries the count of decimals (DIMDEC), which the value's format travels in.
-    Declarations(
-        "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
-        "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
-        "VLKDXF.EXPORT.DRAFT STRING \"model\"\n"
-        "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 2000\n");
-    const std::string again = dir_ + "/again.dxf";
-    ASSERT_EQ(Export(again), 0) << Log("again");
-    const std::string read =
-        import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + again + "'");
-    EXPECT_NE(read.find("AUDIT 0\n"), std::string::npos) << read;
-    EmptyModel();
-    ASSERT_EQ(Import(again), 0) << Log("again");
-    // A radius or diameter dimension measures a circle that the import made only to create it
-    // and erased after: written again it has no circle to refer to and goes as its drawn parts,
-    // placed once like the ordinates' texts with their leaders.
-    std::erase_if(before, [](const auto& d) { return std::get<0>(d) == 4 || std::get<0>(d) == 5; });
-    EXPECT_EQ(dimensions(), before) << Log("again");
-    EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 4) << Log("again");
+    // A release that carries the count of decimals (DIMDEC), which the value's format travels in,
+    // and one that does not, where the value takes the receiving drawing's format.
+    for (const int release : {2000, 12}) {
+        SCOPED_TRACE(release);
+        ASSERT_EQ(Run("dims", "concept"), 0) << RunLog();
+        const bool digits = release != 12;
+        auto before = dimensions(digits);
+        ASSERT_EQ(before.size(), 8u);
+        Declarations(
+            "VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n"
+            "VLKDXF.GENERAL.MODE STRING \"concept\"\n"
+            "VLKDXF.EXPORT.DRAFT STRING \"model\"\n"
+            "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
+            std::to_string(release) + "\n");
+        const std::string base = "again" + std::to_string(release),
+                          again = dir_ + "/" + base + ".dxf";
+        ASSERT_EQ(Export(again), 0) << Log(base);
+        const std::string read = import_test::Output(
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + again + "'");
+        EXPECT_NE(read.find("AUDIT 0\n"), std::string::npos) << read;
+        EmptyModel();
+        ASSERT_EQ(Import(again), 0) << Log(base);
+        // A radius or diameter dimension measures a circle that the import made only to create it
+        // and erased after: written again it has no circle to refer to and goes as its drawn parts,
+        // placed once like the ordinates' texts with their leaders.
+        std::erase_if(before,
+                      [](const auto& d) { return std::get<0>(d) == 4 || std::get<0>(d) == 5; });
+        EXPECT_EQ(dimensions(digits), before) << Log(base);
+        EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 4) << Log(base);
+    }
 }
 
 TEST_F(DimsImport, TheStateAroundADimensionIsPutBackAndArrowSettingsStay) {

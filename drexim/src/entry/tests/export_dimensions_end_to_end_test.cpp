@@ -213,30 +213,36 @@ TEST_F(ExportDimensionsEndToEnd, BlankedValueStaysBlankBesideAddedTexts) {
         const char* added;
         const char* points;
         const char* written;
-    } cases[] = {
-        {0, "", "def=(50.000000,10.000000,0.000000) mid=(25.000000,10.000000,0.000000)", "text=' '"},
-        {1, "PRE", "def=(50.000000,20.000000,0.000000) mid=(25.000000,20.000000,0.000000)", "text='PRE'"},
-        {2, "mm", "def=(50.000000,30.000000,0.000000) mid=(25.000000,30.000000,0.000000)", "text='mm'"}};
+    } cases[] = {{0, "", "def=(50.000000,10.000000,0.000000) mid=(25.000000,10.000000,0.000000)",
+                  "text=' '"},
+                 {1, "PRE", "def=(50.000000,20.000000,0.000000) mid=(25.000000,20.000000,0.000000)",
+                  "text='PRE'"},
+                 {2, "mm", "def=(50.000000,30.000000,0.000000) mid=(25.000000,30.000000,0.000000)",
+                  "text='mm'"}};
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const double at[2] = {25, 10.0 * static_cast<double>(k + 1)};
         int dim = 0;
-        ASSERT_EQ(gycdbe(&n, &zero, kind, &zero, &angle, &zero, at, o, &zero, &p1, &p2, o, o,
-                         &dim, &ier), 0);
+        ASSERT_EQ(
+            gycdbe(&n, &zero, kind, &zero, &angle, &zero, at, o, &zero, &p1, &p2, o, o, &dim, &ier),
+            0);
         ASSERT_EQ(gybmte(&n, &dim, &four, &ier), 0);
         if (cases[k].position == 0) continue;
         const std::string added = cases[k].added;
         int position = cases[k].position, length = static_cast<int>(added.size());
-        ASSERT_EQ(gyadwc(&n, &dim, &zero, &position, &length, added.data(), &ier, added.size()),
-                  0);
+        ASSERT_EQ(gyadwc(&n, &dim, &zero, &position, &length, added.data(), &ier, added.size()), 0);
     }
     const std::string text = ExportAndRead(2000);
     EXPECT_NE(text.find("AUDIT 0\n"), std::string::npos) << text;
     const auto dims = Lines(text, "DIM ");
     ASSERT_EQ(dims.size(), std::size(cases)) << text;
     for (const auto& c : cases) {
-        EXPECT_TRUE(std::any_of(dims.begin(), dims.end(), [&](const std::string& d) {
-            return d.find(c.points) != std::string::npos && d.find(c.written) != std::string::npos;
-        })) << c.points << " " << c.written << "\n" << text;
+        EXPECT_TRUE(std::any_of(dims.begin(), dims.end(),
+                                [&](const std::string& d) {
+                                    return d.find(c.points) != std::string::npos &&
+                                           d.find(c.written) != std::string::npos;
+                                }))
+            << c.points << " " << c.written << "\n"
+            << text;
     }
 }
 
