@@ -678,6 +678,11 @@ TEST_F(BoundaryLoops, LoopsThroughPointsThatAreNotNumbersAreRefused) {
         EXPECT_EQ(Depth(), 1);
         gdx__FreeApprox();
     }
+    // A model curve through such a point, projected onto an open surface.
+    Push(2, 0.001);
+    const MDA_PTR through = Poly({2, 2, 1, nan, 3, 1, 4, 4, 1, 2, 2, 1});
+    EXPECT_EQ(gdx_ApproxCurve(0, Cec({1}, {EdgeCurve(through, {plane}, {}, 1)})), GDX_BADDATA);
+    EXPECT_EQ(Depth(), 1);
 }
 
 TEST_F(BoundaryLoops, BadLoopsAreRefusedAndTheStackKept) {
