@@ -7,6 +7,9 @@
            splines:   open, closed, rational and fit-point splines (at R12 a spline-fit POLYLINE,
                       and in model space two spline-fit 3D POLYLINEs, quadratic and cubic);
            bezier:    a spline-fit 3D POLYLINE of the Bezier kind in model space (R12);
+           bad3d:     spline-fit 3D POLYLINEs without vertices, with one frame vertex, with fit
+                      vertices only and of the Bezier kind with one vertex, beside a quadratic one
+                      whose frame vertices come with fit vertices (R12);
            bad:       a polyline without vertices, a spline with too few control points and one
                       whose knots are all equal,
                       beside a good polyline and a good spline.
@@ -79,17 +82,31 @@ def polylines(doc):
     psp.add_3dface([(20, 10, 0), (21, 10, 0), (21, 11, 1)])
 
 
-def spline_fit_3d(layout, frame, smooth):
-    """A spline-fit 3D POLYLINE of its frame vertices and smooth type, coloured by the type."""
+def spline_fit_3d(layout, frame, smooth, flags=16 | 32):
+    """A spline-fit 3D POLYLINE of its frame vertices (or those of `flags`) and smooth type,
+    coloured by the type."""
     fit = layout.add_polyline3d([], dxfattribs={"layer": "9", "color": smooth})
     fit.dxf.flags = fit.dxf.flags | 4
     fit.dxf.smooth_type = smooth
-    fit.append_vertices(frame, dxfattribs={"flags": 16 | 32})
+    if frame:
+        fit.append_vertices(frame, dxfattribs={"flags": flags})
+    return fit
 
 
 def bezier(doc):
     layers(doc)
     spline_fit_3d(doc.modelspace(), [(0, 0, 0), (2, 3, 1), (5, 3, 2), (7, 0, 1)], 8)
+
+
+def bad3d(doc):
+    layers(doc)
+    msp = doc.modelspace()
+    spline_fit_3d(msp, [], 6)
+    spline_fit_3d(msp, [(1, 2, 3)], 6)
+    spline_fit_3d(msp, [(0, 0, 0), (1, 1, 1), (2, 0, 1)], 6, flags=8 | 32)
+    spline_fit_3d(msp, [(4, 4, 4)], 8)
+    good = spline_fit_3d(msp, [(0, 0, 0), (2, 3, 1), (5, 3, 2), (7, 0, 1)], 5)
+    good.append_vertices([(1, 1, 9), (3, 3, 9)], dxfattribs={"flags": 8 | 32})
 
 
 def splines(doc):
@@ -234,7 +251,8 @@ def main(argv):
         return
     kind, release, fmt, path = argv[2:6]
     doc = ezdxf.new(release)
-    {"polylines": polylines, "splines": splines, "bezier": bezier, "bad": bad}[kind](doc)
+    {"polylines": polylines, "splines": splines, "bezier": bezier, "bad": bad,
+     "bad3d": bad3d}[kind](doc)
     if fmt == "bin":
         doc.saveas(path, fmt="bin")
     else:

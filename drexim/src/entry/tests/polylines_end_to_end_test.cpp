@@ -597,3 +597,23 @@ TEST_F(PolylinesEndToEnd, BezierSplineFit3DPolylineComesInAsASpaceCurve) {
     EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
     EXPECT_FALSE(Has(log, "is not supported")) << log;
 }
+
+// Spline-fit 3D POLYLINEs without two frame vertices (none at all, one, fit vertices only, one of
+// the Bezier kind) are reported and passed over; one whose frame vertices come with fit vertices
+// is a space curve of its frame alone, from its first frame vertex to its last.
+TEST_F(PolylinesEndToEnd, SplineFit3DPolylinesWithoutAFrameArePassedOver) {
+    std::string log;
+    Run("bad3d", "R12", "text", &log);
+    const HostView host = Host();
+    ASSERT_EQ(host.curves.size(), 1u) << log;
+    EXPECT_EQ(host.curve_kinds[0], "curve");
+    const P3 first = host.curves[0].front().At(0), last = host.curves[0].back().At(1);
+    EXPECT_LE(curve_test::Distance(first.data(), P3{0, 0, 0}.data()), 1e-12);
+    EXPECT_LE(curve_test::Distance(last.data(), P3{7, 0, 1}.data()), 1e-12);
+    // No point of the curve comes near the fit vertices' height.
+    for (const Piece& piece : host.curves[0]) {
+        for (int j = 0; j <= 100; ++j) EXPECT_LE(piece.At(j / 100.0)[2], 2.0 + 1e-12) << j;
+    }
+    EXPECT_TRUE(Has(log, "was issued 4 times. Data for DXF curve type")) << log;
+    EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
+}
