@@ -213,13 +213,14 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
     if (b.size() < need) return "data block too short";
     if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) {
         if (!member_list_fits(b, 1)) return "members outside its record";
-        // A walk of the members goes from one member to the next: each may appear once.
+        // A walk of the members goes from one member to the next: each may appear once, and
+        // none may be 0 or below, which would stand for the start of the walk or no element.
         std::vector<std::int32_t> members;
         for (const Word& w : b.subspan(2, static_cast<std::size_t>(get32(b[1], 0))))
             members.push_back(get32(w, 0));
         std::sort(members.begin(), members.end());
         if (std::adjacent_find(members.begin(), members.end()) != members.end() ||
-            (!members.empty() && members.front() == 0))
+            (!members.empty() && members.front() <= 0))
             return "a member listed twice or none";
     }
     if (h.type == kind::kCompositeCurve && !member_list_fits(b, 0)) return "members outside its record";

@@ -155,6 +155,10 @@ int gyssee(const int* n, const int* set, int* member, int* end, int* ier) {
         return refuse(ier, err::kBadValue, {}, {b.size() > 1 ? get32(b[1], 0) : -1});
     const auto count = static_cast<std::size_t>(get32(b[1], 0));
     const auto at = [&](std::size_t i) { return get32(b[2 + i], 0); };
+    // A member of 0 or below would be given as the start of a walk, which never ended then.
+    if (*member == 0)
+        for (std::size_t i = 0; i < count; ++i)
+            if (at(i) <= 0) return refuse(ier, err::kBadValue, {}, {at(i)});
     // Where the last walk stopped; trusted only when the member it gave is there (members are
     // listed once each).
     thread_local struct {

@@ -139,3 +139,24 @@ TEST_F(DimensionSetIndexTest, SetWalkRefusesAListLongerThanItsRecord) {
     EXPECT_EQ(ier, host::model::err::kBadValue);
     EXPECT_EQ(walked(), (std::vector<int>{7, 8}));
 }
+
+// A set listing a member that is no element (0 or below) is refused: a walk of its members gave
+// that member as one not yet started from, so that the walk began again and never ended. A model
+// file or description holding one is refused as read; a list written over in place is refused by
+// the walk of its members.
+TEST_F(DimensionSetIndexTest, SetListingNoElementIsRefused) {
+    for (const char* members : {"i:2,0 i:-1,0 i:0,0", "i:2,0 i:4,0 i:-3,0", "i:1,0 i:0,0"}) {
+        SCOPED_TRACE(members);
+        std::string why;
+        EXPECT_FALSE(hm::build(std::string(kSets) + "element 98:3 i:0,0 " + members + "\n", &why));
+        EXPECT_NE(why.find("a member listed twice or none"), std::string::npos) << why;
+    }
+    for (const std::vector<int>& members : {std::vector<int>{4, 0}, std::vector<int>{-2, 4}}) {
+        put(1, kSets);
+        list(8, members);
+        const int n = 1, set = 8;
+        int member = 0, end = -1, ier = 0;
+        EXPECT_NE(gyssee(&n, &set, &member, &end, &ier), 0);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+    }
+}
