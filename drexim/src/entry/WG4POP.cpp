@@ -139,31 +139,31 @@ int wg4di2(int model, int dim, double scale, int* ier) {
 void RescalePlane(int model, int bplane, double scale, int (*dimension)(int, int, double, int*),
                   std::unordered_set<int>& done) {
     int ier = 0;
-    // The form of an annotation, 0 for any other element.
-    const auto form_of = [&](int element) {
-        int type = 0, form = 0;
-        entry_Check(girtps(&model, &element, &type, &form, &ier), ier);
-        return type == kAnnotation ? form : 0;
-    };
-    const auto treat = [&](int element, int form) {
-        if ((form != kText && form != kDimension) || !done.insert(element).second) return;
-        if (form == kText) entry_Check(wg4txt(model, element, scale, &ier), ier);
-        if (form == kDimension) entry_Check(dimension(model, element, scale, &ier), ier);
+    const auto treat = [&](int element, bool text) {
+        if (!done.insert(element).second) return;
+        entry_Check(
+            text ? wg4txt(model, element, scale, &ier) : dimension(model, element, scale, &ier),
+            ier);
     };
     int element = 0, end = 0;
     for (;;) {
         entry_Check(giselb(&model, &bplane, &element, &end, &ier), ier);
         if (end) return;
-        const int form = form_of(element);
-        if (form != kDimensionSet) {
-            treat(element, form);
-            continue;
-        }
+        int type = 0, form = 0;
+        entry_Check(girtps(&model, &element, &type, &form, &ier), ier);
+        if (type != kAnnotation) continue;
+        if (form == kText || form == kDimension) treat(element, form == kText);
+        if (form != kDimensionSet) continue;
         int member = 0, last = 0;
         for (;;) {
             entry_Check(gyssee(&model, &element, &member, &last, &ier), ier);
             if (last) break;
-            treat(member, form_of(member));
+            // A member that cannot be read fails as a dimension.
+            int e = 0;
+            const bool annotation =
+                girtps(&model, &member, &type, &form, &e) == 0 && e == 0 && type == kAnnotation;
+            if (annotation && form == kDimensionSet) continue;
+            treat(member, annotation && form == kText);
         }
     }
 }

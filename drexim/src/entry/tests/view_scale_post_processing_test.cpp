@@ -299,19 +299,24 @@ class ViewScaleSets : public ViewScale {
     int dim_ = 0;
 };
 
-// A dimension is treated once however many sets list it, and a set listed by a set, walked on
-// its plane, is not taken for a dimension of the outer set.
-TEST_F(ViewScaleSets, EachDimensionIsTreatedOnce) {
+// A dimension is treated once however many sets list it; a set listed by a set, walked on its
+// plane, is not taken for a dimension of the outer set; a text a set lists is treated as a text.
+TEST_F(ViewScaleSets, SetMembersAreTreatedOnceEachAsWhatTheyAre) {
     const struct {
         const char* what;
-        int sets;  // 1: two sets list the dimension; 2: a set lists the set that lists it
-    } cases[] = {{"listed by two sets", 1}, {"in a set within a set", 2}};
+        int sets;  // 1: two sets list the dimension; 2: a set lists the set that lists it; 3: a
+                   // set lists the text and the dimension
+    } cases[] = {{"listed by two sets", 1}, {"in a set within a set", 2}, {"beside a text", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Build();
         if (HasFatalFailure()) return;
-        const int inner = MakeSet({dim_});
-        MakeSet({c.sets == 1 ? dim_ : inner});
+        if (c.sets == 3) {
+            MakeSet({Annotations()["NOTE"].element, dim_});
+        } else {
+            const int inner = MakeSet({dim_});
+            MakeSet({c.sets == 1 ? dim_ : inner});
+        }
         std::string said;
         EXPECT_EQ(PostProcess(&said), 0);
         EXPECT_EQ(said, "");
