@@ -342,4 +342,21 @@ TEST_F(ViewScaleSets, AGapWithoutAValueIsRefused) {
     EXPECT_EQ(Annotations()["DIMENSION"].splclb, 4.0);
 }
 
+// A set listing an element that is gone: the dimension treatment reports it, and the view's walk
+// ends there.
+TEST_F(ViewScaleSets, AMemberThatIsGoneIsReportedAsADimension) {
+    Build();
+    if (HasFatalFailure()) return;
+    const int gone = hm::slot(1)->elements() + 100;
+    MakeSet({gone});
+    std::string said;
+    const int code = host::model::err::kNoSuchElement;
+    EXPECT_EQ(PostProcess(&said), code);
+    EXPECT_EQ(said,
+              " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions\n   IER  = " +
+                  std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n" +
+                  " - Error in views processing\n   IER = " + std::to_string(code) + "\n \n");
+    guerjo();
+}
+
 }  // namespace
