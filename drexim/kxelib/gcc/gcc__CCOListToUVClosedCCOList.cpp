@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <utility>
+
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/mpm/mpm.h"
+#include "kxelib/mth/mth.h"
 
 namespace {
 // A list that frees itself.
@@ -9,6 +13,48 @@ struct OwnedList {
     CCO_LIST list{};
     ~OwnedList() { gcc__CCOListFree(0, &list); }
 };
+
+// A closed loop that runs along a whole seam side (a face bounded by its seam) would stay beside
+// the loop the closing makes of the open chains along the same bounds, and cover the rectangle a
+// second time. Such loops lose their whole-side seam cells and join the open chains as the runs
+// left between them; the closing lays the bounds again where the chains leave room.
+KXX_CODE OpenAtWholeSeams(MDA_PTR surface, const double* bounds, double tol, CCO_LIST* open,
+                          CCO_LIST* inner) {
+    OwnedList kept, runs;
+    kept.list.orig_ptr = inner->orig_ptr;
+    runs.list.orig_ptr = inner->orig_ptr;
+    for (std::int32_t i = 0; i < inner->num_ccos; ++i) {
+        const CCO& loop = inner->ccos[i];
+        CCO cut{};
+        int removed = 0;
+        KXX_CODE rc = gcc__CCORemoveSeamPole(1, &loop, surface, tol, &cut, &removed);
+        if (rc == 0 && removed == 0) rc = gcc__CCOListAddCCO(0, inner->orig_ptr, &loop, &kept.list);
+        if (rc == 0 && removed != 0) {
+            // Start at a gap left by a removed cell, so that no run is cut at the loop's end.
+            const std::int32_t n = cut.num_cells;
+            std::int32_t first = 0;
+            while (first < n &&
+                   mth_CheckCoinPointsTol(0, tol, 3, cut.cells[(first + n - 1) % n].end_pnt,
+                                          cut.cells[first].start_pnt))
+                ++first;
+            if (first < n) std::rotate(cut.cells, cut.cells + first, cut.cells + n);
+            OwnedList pieces;
+            rc = gcc__CCOSplitAtDiscont(0, inner->orig_ptr, tol, &cut, &pieces.list);
+            for (std::int32_t k = 0; rc == 0 && k < pieces.list.num_ccos; ++k)
+                rc = gcc__CCOListAddCCO(0, inner->orig_ptr, &pieces.list.ccos[k], &runs.list);
+        }
+        gcc__CCOFree(0, &cut);
+        if (rc != 0) return rc;
+    }
+    if (runs.list.num_ccos == 0) return 0;
+    OwnedList broken;
+    if (const KXX_CODE rc = gcc__CCOListToUVBoundCCOList(0, bounds, &runs.list, tol, open,
+                                                         &kept.list, &broken.list))
+        return rc;
+    if (broken.list.num_ccos > 0) return mpm__SetError(0, GCC_CCO_INTERNAL_DISCONT, MPM_ERROR);
+    std::swap(*inner, kept.list);
+    return 0;
+}
 }  // namespace
 
 // The boundary loops of a surface closed in u or v, as loops closed inside its parameter
@@ -50,6 +96,8 @@ KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PT
         return rc;
     if (broken.list.num_ccos > 0) return mpm__SetError(0, GCC_CCO_INTERNAL_DISCONT, MPM_ERROR);
     if (open.list.num_ccos == 0) return 0;
+    if (const KXX_CODE rc = OpenAtWholeSeams(surface, bounds, tol, &open.list, &inner.list))
+        return rc;
     if (const KXX_CODE rc = gcc__CCOListToCloseBoundCCOList(options, bounds, closure, &open.list,
                                                             &inner.list, tol, out))
         return rc;

@@ -314,11 +314,10 @@ TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
 
 // The face of a tube as a solid bounds it: the bottom circle, the seam line up, the top circle
 // back and the seam line down, as two edge curves on either side of the seam; with a hole across
-// the seam. Closed along the seam, the new surfaces cover the tube's rectangle less the hole once.
-// Left out of the runs until the loop closing is mended: it closes the hole's pieces with the
-// bounds into the rectangle less the hole, and keeps the outer loop, already closed, as a second
-// surface of the whole rectangle (parameter area 2 x 6 pi - 1; a face tessellated twice over).
-TEST_F(CbsSeamCrossings, DISABLED_HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
+// the seam. Closed along the seam, the new surfaces cover the tube's rectangle less the hole once:
+// the outer loop, closed already, must join the closing of the hole's pieces and not stay beside
+// it as a second surface of the whole rectangle (a face tessellated twice over).
+TEST_F(CbsSeamCrossings, HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const MDA_PTR up = EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPi, 0, 0, kTwoPi, 3, 0})});
     const MDA_PTR down = EdgeCurve(Rising(2, 0, 3, 0), {cyl}, {Poly({0, 3, 0, 0, 0, 0})});
@@ -336,6 +335,7 @@ TEST_F(CbsSeamCrossings, DISABLED_HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
         const SeamResult r = RemoveSeamCrossing(options, cbs);
         ASSERT_EQ(r.rc, 0);
         ASSERT_EQ(r.status, 2);
+        EXPECT_EQ(r.made.size(), 1u);
         double total = 0.0;
         for (const MDA_PTR made : r.made) total += ParmArea(made, nullptr, nullptr, 256);
         EXPECT_NEAR(total, 3 * kTwoPi - 1.0, 1e-6);
