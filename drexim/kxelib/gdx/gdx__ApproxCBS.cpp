@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,40 @@ struct GdxCBSWork {
     }
     ~GdxCBSWork() { clean(); }
 };
+
+// A piece is tessellated on a copy of the surface bounded to its loops, perhaps turned about its
+// axis: its parameter points, from index first on, are carried over to the surface given. The two
+// differ by their bounds and a shift of the parameters, found where the piece's middle lies on
+// the surface given.
+KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
+    gdx_approx_data* ws = gdx__ApproxData;
+    if (ws == nullptr || !ws->parm_points.present() || ws->num_of_pnts <= first) return 0;
+    double bf[4], bt[4];
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, from, bf)) return rc;
+    if (const KXX_CODE rc = gdx_GetSurfPBounds(0, to, bt)) return rc;
+    // Fractions of a surface without bounds mean nothing: they are left as they are.
+    for (int k = 0; k < 2; ++k)
+        if (!std::isfinite(bt[2 * k + 1] - bt[2 * k]) || bt[2 * k + 1] <= bt[2 * k]) return 0;
+    double mid[3], near[3], at[2] = {0.0, 0.0};
+    if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, from, 0.5, 0.5, mid)) return rc;
+    if (const KXX_CODE rc = gdx_ProjectPointSurface(
+            0, to, mid, 0.5 * (bt[0] + bt[1]), 0.5 * (bt[2] + bt[3]), 50, near, &at[0], &at[1]);
+        rc != 0 && rc != GDX_NOCONVERGE)
+        return rc;
+    const double tol = gdx_Tol(PARM_SPACE_PNT_TOL);
+    for (int k = 0; k < 2; ++k) {
+        const double lo = bf[2 * k], hi = bf[2 * k + 1], span = bt[2 * k + 1] - bt[2 * k];
+        const double shift = at[k] - 0.5 * (lo + hi);
+        // A direction the copy left alone keeps its values exactly: an end off by rounding would
+        // be given back at the other end of the range.
+        if (lo == bt[2 * k] && hi == bt[2 * k + 1] && std::fabs(shift) <= tol * span) continue;
+        for (int i = first; i < ws->num_of_pnts; ++i) {
+            double& t = ws->parm(i)[k];
+            t = (lo + t * (hi - lo) + shift - bt[2 * k]) / span;
+        }
+    }
+    return 0;
+}
 
 KXX_CODE gdx__ApproxCBSWork(const gdx_curve_bounded_surf* cbs, GdxCBSWork* w, double* deviation) {
     const gdx_approx_data* ws = gdx__ApproxData;
@@ -58,9 +93,11 @@ KXX_CODE gdx__ApproxCBSWork(const gdx_curve_bounded_surf* cbs, GdxCBSWork* w, do
         const auto* piece = lock.as<const gdx_curve_bounded_surf>();
         double d = 0.0;
         const gdx_approx_data* cur = gdx__ApproxData;
-        const KXX_CODE rc = cur != nullptr && cur->settings->facets == 1
-                                ? gdx__ApproxCBSAsFacets(0, piece, &d)
-                                : gdx__ApproxCBSAsMesh(0, piece, &d);
+        const int first = cur != nullptr ? cur->num_of_pnts : 0;
+        KXX_CODE rc = cur != nullptr && cur->settings->facets == 1
+                          ? gdx__ApproxCBSAsFacets(0, piece, &d)
+                          : gdx__ApproxCBSAsMesh(0, piece, &d);
+        if (rc == 0) rc = gdx__CBSParmsToSurf(piece->surf, cbs->surf, first);
         if (rc == 0 && *deviation < d) *deviation = d;
         if (const KXX_CODE closed = lock.close(rc)) return closed;
     }

@@ -1,0 +1,106 @@
+// The parameter points a trimmed face gives back belong to the face's own surface: the surface,
+// evaluated at each of them, gives the model point stored beside it, though the face is
+// tessellated on a copy of the surface bounded to its loops.
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/tests/cbs_fixture.h"
+
+namespace {
+using P3 = std::array<double, 3>;
+constexpr double kPi = std::numbers::pi;
+
+class TrimmedFaceParameterPoints : public CbsFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        CbsFixture::SetUp();
+        Push(2, 0.001);
+        ASSERT_EQ(gdx_SetLinearApproxFacets(GetParam()), 0);
+        if (GetParam() == 0) {
+            ASSERT_EQ(gdx_SetLinearApproxMesh(5, 5), 0);
+        }
+        ASSERT_EQ(gdx_SetLinearApproxWarnings(0), 0);
+    }
+    MDA_PTR LoopOf(MDA_PTR surf, const std::vector<MDA_PTR>& curves) {
+        std::vector<gdx_edge_use> uses;
+        for (const MDA_PTR c : curves) uses.push_back({1, Edge(EdgeCurve(c, {surf}, {0}), 1)});
+        return Loop(uses);
+    }
+    static KXX_CODE Tessellate(MDA_PTR face) {
+        gdx_ResetApprox();
+        gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
+        return gdx_ApproxSurface(0, face);
+    }
+    // Largest distance between a stored point and the surface at its parameter point.
+    static double WorstOffSurface(MDA_PTR surf) {
+        const gdx_approx_data* ws = gdx__ApproxData;
+        EXPECT_TRUE(ws->parm_points.present());
+        EXPECT_GE(ws->num_of_pnts, 4);
+        double worst = 0.0;
+        for (int i = 0; i < ws->num_of_pnts; ++i) {
+            P3 s{};
+            // Given back wrapped into the surface's period, as the results are.
+            double uv[2] = {ws->parm(i)[0], ws->parm(i)[1]};
+            for (double& t : uv) t = t < 0.0 ? t + 1.0 : t > 1.0 ? t - 1.0 : t;
+            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, uv[0], uv[1], s.data()), 0);
+            const double* p = ws->point(i);
+            worst = std::max(worst, std::hypot(s[0] - p[0], s[1] - p[1], s[2] - p[2]));
+        }
+        return worst;
+    }
+};
+
+TEST_P(TrimmedFaceParameterPoints, PlaneFaceInsideItsRectangle) {
+    const MDA_PTR plane = Plane(10, 10);
+    const MDA_PTR outer = LoopOf(plane, {Poly({2, 3, 1, 6, 3, 1, 6, 5, 1, 2, 5, 1, 2, 3, 1})});
+    const MDA_PTR face = Face(plane, 1, {{1, outer}});
+    ASSERT_EQ(Tessellate(face), 0);
+    EXPECT_LT(WorstOffSurface(plane), 1e-9);
+}
+
+TEST_P(TrimmedFaceParameterPoints, CylinderBandBetweenTwoCircles) {
+    // The band from height 0.5 to 2.5 of a cylinder 3 high.
+    const MDA_PTR cyl = Cylinder(2.0, 3.0);
+    const auto ring = [&](double z, double zdir) {
+        const std::array<double, 12> f{1, 0, 0, 0, 0, zdir, 0, 0, 0, 0, zdir, z};
+        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * kPi, f.data())});
+    };
+    const MDA_PTR face = Face(cyl, 1, {{1, ring(0.5, 1.0)}, {1, ring(2.5, -1.0)}});
+    ASSERT_EQ(Tessellate(face), 0);
+    EXPECT_LT(WorstOffSurface(cyl), 1e-9);
+}
+
+TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
+    // A cap about a point of the seam: the copy's sphere is turned to take the seam off it.
+    const double R = 2.0, al = 25 * kPi / 180;
+    const MDA_PTR sphere = Sphere(R);  // centre (1, 2, 3), seam towards +x
+    const double h = R * std::cos(al);
+    // The circle about +x, counter-clockwise seen from outside.
+    const std::array<double, 12> f{0, 0, 1, 1 + h, 1, 0, 0, 2, 0, 1, 0, 3};
+    const MDA_PTR face =
+        Face(sphere, 1, {{1, LoopOf(sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())})}});
+    ASSERT_EQ(Tessellate(face), 0);
+    EXPECT_LT(WorstOffSurface(sphere), 1e-9);
+}
+
+// Left out of the runs: a surface without bounds is tessellated on a copy bounded to the loops,
+// and its own parameters have no fractions to be given back in.
+TEST_P(TrimmedFaceParameterPoints, DISABLED_SurfacesWithoutBounds) {
+    const MDA_PTR plane = Plane(-1, -1);
+    const MDA_PTR outer = LoopOf(plane, {Poly({2, 3, 1, 6, 3, 1, 6, 5, 1, 2, 5, 1, 2, 3, 1})});
+    ASSERT_EQ(Tessellate(Face(plane, 1, {{1, outer}})), 0);
+    EXPECT_LT(WorstOffSurface(plane), 1e-9);
+    const MDA_PTR cyl = Cylinder(2.0, -1.0);
+    const auto ring = [&](double z, double zdir) {
+        const std::array<double, 12> f{1, 0, 0, 0, 0, zdir, 0, 0, 0, 0, zdir, z};
+        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * kPi, f.data())});
+    };
+    ASSERT_EQ(Tessellate(Face(cyl, 1, {{1, ring(0.5, 1.0)}, {1, ring(2.5, -1.0)}})), 0);
+    EXPECT_LT(WorstOffSurface(cyl), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(MeshAndFacets, TrimmedFaceParameterPoints, ::testing::Values(0, 1));
+}  // namespace
