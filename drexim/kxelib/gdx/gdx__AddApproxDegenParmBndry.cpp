@@ -45,14 +45,17 @@ KXX_CODE gdx__AddApproxDegenParmBndry(int /*options*/, MDA_PTR surf, int u_flag,
     std::int64_t i0 = -1, i1 = -1;
     gdx__FindPeriodEnds(*uv, d, start, end, &i0, &i1);
     if (i0 < 0 || i1 < 0) return 0;
-    // A loop point repeated after where it comes back is dropped from the count.
-    if (i1 + 2 <= *total && mth_GetDistance(2, *uv + 2 * i1, *uv + 2 * (i1 + 1)) <= gdx_Tol(ZERO_TOL))
-        --sizes[loop], --*total;
+    // A loop point repeated after where it comes back is dropped: the points behind it close
+    // up over it, so that the last point of the arrays is kept. The first point of the next
+    // loop is not this loop's to drop.
+    const bool repeated =
+        i1 + 1 < end && mth_GetDistance(2, *uv + 2 * i1, *uv + 2 * (i1 + 1)) <= gdx_Tol(ZERO_TOL);
+    if (repeated) --sizes[loop], --*total;
     if (const KXX_CODE rc = gdx__GrowLoopArray(xyz, 3, *total + 2)) return rc;
     if (const KXX_CODE rc = gdx__GrowLoopArray(uv, 2, *total + 2)) return rc;
-    const std::int64_t after = *total - (i1 + 1), a = i1 + 1, b = i1 + 2;
-    std::memmove(*xyz + 3 * (i1 + 3), *xyz + 3 * (i1 + 1), sizeof(double) * 3 * std::max<std::int64_t>(after, 0));
-    std::memmove(*uv + 2 * (i1 + 3), *uv + 2 * (i1 + 1), sizeof(double) * 2 * std::max<std::int64_t>(after, 0));
+    const std::int64_t after = *total - (i1 + 1), a = i1 + 1, b = i1 + 2, from = i1 + 1 + repeated;
+    std::memmove(*xyz + 3 * (i1 + 3), *xyz + 3 * from, sizeof(double) * 3 * std::max<std::int64_t>(after, 0));
+    std::memmove(*uv + 2 * (i1 + 3), *uv + 2 * from, sizeof(double) * 2 * std::max<std::int64_t>(after, 0));
     double* U = *uv;
     // The pole line lies at the far bound when the loop reached the far copy of the seam.
     const double beta = (d == 0 && U[2 * i1] == 2.0) || (d == 1 && U[2 * i0 + 1] == 2.0) ? 1.0 : 0.0;

@@ -90,6 +90,40 @@ TEST_F(LoopsOverPoles, LoopRoundTheSphereIsClosedOverThePole) {
     EXPECT_EQ(uv_[2 * (total_ - 1) + 1], 0.2);
 }
 
+TEST_F(LoopsOverPoles, PointRepeatedWhereTheLoopComesBackIsDropped) {
+    const struct {
+        const char* what;
+        std::vector<double> loop, hole;
+    } cases[] = {
+        // The parallel runs back from u = 2 to u = 1, where its last point repeats.
+        {"repeated in the loop", {2.0, 0.8, 1.75, 0.8, 1.5, 0.8, 1.25, 0.8, 1.0, 0.8, 1.0, 0.8},
+         {0.4, 0.2, 0.5, 0.2, 0.5, 0.3, 0.4, 0.2}},
+        // The next loop starts where this one ends: its point is not this loop's to drop.
+        {"next loop starts there", {1.0, 0.8, 1.25, 0.8, 1.5, 0.8, 1.75, 0.8, 2.0, 0.8},
+         {2.0, 0.8, 2.0, 0.6, 1.9, 0.6, 2.0, 0.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::free(uv_), std::free(xyz_);
+        uv_ = xyz_ = nullptr;
+        Load(sphere_, {c.loop, c.hole});
+        ASSERT_EQ(gdx__AddApproxDegenParmBndry(0, sphere_, 1, 0, 0, 2, &total_, sizes_.data(), &xyz_, &uv_), 0);
+        const int n = sizes_[0];
+        ASSERT_EQ(sizes_[1], 4);
+        ASSERT_EQ(total_, n + 4);
+        // No two neighbours of the loop coincide.
+        for (int i = 1; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(uv_[2 * i] == uv_[2 * i - 2] && uv_[2 * i + 1] == uv_[2 * i - 1]);
+        }
+        // The loop ends with its two points on the pole line; the hole behind it keeps every
+        // point.
+        EXPECT_EQ(uv_[2 * (n - 1) + 1], uv_[2 * (n - 2) + 1]);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(uv_[2 * n + i], c.hole[i]) << i;
+        ExpectOnSurface(sphere_);
+    }
+}
+
 TEST_F(LoopsOverPoles, LoopWithinOnePeriodIsLeftAlone) {
     Load(sphere_, {{0.2, 0.3, 0.6, 0.3, 0.6, 0.5, 0.2, 0.3}});
     ASSERT_EQ(gdx__AddApproxDegenParmBndry(0, sphere_, 1, 0, 0, 1, &total_, sizes_.data(), &xyz_, &uv_), 0);
