@@ -32,14 +32,16 @@ KXX_CODE gdx__ApproxAddedIsoParmLine(int /*options*/, MDA_PTR surf, int u_flag, 
                                      int index, int loop, std::int32_t* total, std::int32_t* sizes,
                                      double** xyz, double** uv) {
     const int k = u_flag ? 1 : 0, f = 1 - k;
-    std::int64_t g = gdx__LoopStart(sizes, loop) + index;
+    const std::int64_t start = gdx__LoopStart(sizes, loop);
+    std::int64_t g = start + index;
     double shift_f = 0.0, shift_k = 0.0;
     gdx__IsoStretch s{};
     gdx__ReadStretch(*uv, g, g + 1, k, f, false, &s, &shift_f, &shift_k);
     // No length to fill: the stretch before it gives the line, and its points go there, so that
     // the loop does not run back over them.
     if (std::fabs(s.b - s.a) <= gdx_Tol(ZERO_TOL)) {
-        if (g < 1) return 0;
+        // At the loop's first point the point before belongs to another loop.
+        if (g <= start) return 0;
         gdx__ReadStretch(*uv, g - 1, g, k, f, true, &s, &shift_f, &shift_k);
         --g;
     }

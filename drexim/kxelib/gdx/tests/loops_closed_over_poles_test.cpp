@@ -124,6 +124,20 @@ TEST_F(LoopsOverPoles, PointRepeatedWhereTheLoopComesBackIsDropped) {
     }
 }
 
+TEST_F(LoopsOverPoles, IsoLineAtALoopsFirstPointStaysInTheLoop) {
+    // The first stretch of the hole has no length in v; there is no stretch before it in the
+    // hole, and the outer loop's last point is no neighbour of it.
+    const std::vector<double> outer = {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1};
+    const std::vector<double> hole = {0.3, 0.5, 0.6, 0.5, 0.6, 0.7, 0.3, 0.5};
+    Load(sphere_, {outer, hole});
+    ASSERT_EQ(gdx__ApproxAddedIsoParmLine(0, sphere_, 1, 0, 0, 1, &total_, sizes_.data(), &xyz_, &uv_), 0);
+    ASSERT_EQ(total_, 9);
+    EXPECT_EQ(sizes_[0], 5);
+    EXPECT_EQ(sizes_[1], 4);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(uv_[i], outer[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(uv_[10 + i], hole[i]) << i;
+}
+
 TEST_F(LoopsOverPoles, LoopWithinOnePeriodIsLeftAlone) {
     Load(sphere_, {{0.2, 0.3, 0.6, 0.3, 0.6, 0.5, 0.2, 0.3}});
     ASSERT_EQ(gdx__AddApproxDegenParmBndry(0, sphere_, 1, 0, 0, 1, &total_, sizes_.data(), &xyz_, &uv_), 0);
