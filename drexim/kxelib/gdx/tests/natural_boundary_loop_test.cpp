@@ -198,6 +198,32 @@ TEST_F(NaturalBoundary, HoleAcrossTheSeamOfASurfaceClosedInVIsStitchedIntoTheOut
     EXPECT_EQ(near, 3);  // both corners, the one where the loop closes twice
 }
 
+TEST_F(NaturalBoundary, TwoHolesAcrossTheSeamAreBothStitchedIn) {
+    // Clockwise holes over the seam of a cylinder, the upper one first in the set; each meets
+    // the seam twice, the lower one at a third point as well.
+    const MDA_PTR cyl = Cylinder(2, 3);
+    Push(2, 0.01);
+    const std::vector<double> upper = {0.9, 0.6, 0.9, 0.75, 1.0, 0.75, 1.1, 0.75, 1.1, 0.6, 1.0, 0.6, 0.9, 0.6};
+    const std::vector<double> lower = {0.8, 0.2, 0.8, 0.35, 1.0, 0.35, 1.2, 0.35,
+                                       1.2, 0.2, 1.0, 0.2, 0.9, 0.2, 1.0, 0.25, 0.8, 0.2};
+    std::vector<double> uv = upper;
+    uv.insert(uv.end(), lower.begin(), lower.end());
+    Load(uv);
+    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
+    counts_[0] = 7, counts_[1] = 9, num_loops_ = 2;
+    ASSERT_EQ(Complete(cyl), 0);
+    ASSERT_EQ(num_loops_, 1);
+    ASSERT_EQ(num_points_, counts_[0]);
+    std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
+    // The square less both holes, with the lower hole's notch at the seam.
+    const double notch = 0.5 * 0.05 * 0.1;
+    EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), 1.0 - 0.2 * 0.15 - 0.4 * 0.15 + notch, 1e-12);
+    for (int i = 0; i < counts_[0]; ++i) {
+        EXPECT_GE(flat[2 * i], 0.0) << i;
+        EXPECT_LE(flat[2 * i], 1.0) << i;
+    }
+}
+
 TEST_F(NaturalBoundary, SeamValuesThatDoNotPairUpAreRefused) {
     // One loop meets the seam at v = 0.2 and 0.5, another only touches it at 0.7: three values,
     // none of them a corner.
