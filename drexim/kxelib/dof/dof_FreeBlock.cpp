@@ -70,6 +70,9 @@ KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset) {
             return 0;
         }
     }
+    if (header.list == handle->last_list) {
+        if (KXX_CODE rc = dof__IndexReserve(list, start, true); rc != 0) return rc;
+    }
     if (list.unused_head < 0) {
         if (KXX_CODE rc = dof__GrowSlots(handle, &list); rc != 0) return rc;
     }

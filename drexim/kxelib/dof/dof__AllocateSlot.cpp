@@ -32,6 +32,10 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
     }
     // Split: the front becomes the block, the slot keeps the rest in its place in the chain.
     header->capacity = header->requested;
+    if (general) {
+        const std::int32_t rest = s.offset + header->requested + kDofBlockHdr;
+        if (KXX_CODE rc = dof__IndexReserve(*list, rest, false); rc != 0) return rc;
+    }
     if (KXX_CODE rc = dof_ReadWrite(1, handle, kDofBlockHdr, s.offset, header); rc != 0) return rc;
     if (general) dof__IndexLeave(*list, slot);
     s.offset += header->requested + kDofBlockHdr;

@@ -1,5 +1,6 @@
 // The index of the general free list (see DOF_FREEINDEX).
 #include <algorithm>
+#include <new>
 
 #include "kxelib/dof/dof_int.h"
 
@@ -38,10 +39,30 @@ void dof__Cover(const DOF_FREELIST& list, Index& x, std::int32_t offset) {
 }
 }  // namespace
 
+KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int32_t offset, bool new_block) {
+    Index& x = list.index;
+    try {
+        if (new_block && x.spare.empty()) {
+            decltype(x.by_offset) scratch;
+            x.spare = scratch.extract(scratch.emplace(0, 0).first);
+        }
+        dof__Cover(list, x, offset);
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, DOF_MALLOC_ERR, kDofSeverity);
+    }
+    return 0;
+}
+
 void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot) {
     Index& x = list.index;
     const std::int32_t offset = list.slots[slot].offset;
-    x.by_offset.emplace(offset, slot);
+    if (x.spare.empty()) {
+        x.by_offset.emplace(offset, slot);
+    } else {
+        x.spare.key() = offset;
+        x.spare.mapped() = slot;
+        x.by_offset.insert(std::move(x.spare));
+    }
     dof__Cover(list, x, offset);
     dof__Refresh(list, x, static_cast<std::size_t>(offset) >> Index::kStretchShift);
 }
@@ -49,7 +70,11 @@ void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot) {
 void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot) {
     Index& x = list.index;
     const std::int32_t offset = list.slots[slot].offset;
-    x.by_offset.erase(offset);
+    if (x.spare.empty()) {
+        x.spare = x.by_offset.extract(offset);
+    } else {
+        x.by_offset.erase(offset);
+    }
     dof__Refresh(list, x, static_cast<std::size_t>(offset) >> Index::kStretchShift);
 }
 

@@ -37,6 +37,9 @@ struct DOF_FREEINDEX {
     static constexpr int kStretchShift = 14;         // 16 KB of heap per stretch
     std::map<std::int32_t, std::int32_t> by_offset;  // header offset -> slot
     std::vector<std::int32_t> largest;               // tree of maxima; leaves from size()/2 on
+    // A node taken ahead, so that a block re-entered or entered after its room was reserved
+    // needs no memory.
+    std::map<std::int32_t, std::int32_t>::node_type spare;
 };
 
 struct DOF_FREELIST {
@@ -83,6 +86,9 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
 // offset and capacity, left before either changes or the slot leaves the chain.
 void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot);
 void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot);
+// Room for a block at `offset` is reserved first (posting the memory error), a node too for a
+// block new to the chain: entering it then takes no memory, nor does re-entering one just left.
+KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int32_t offset, bool new_block);
 // The free block of the general list that first fit takes for `size` bytes: the first one in
 // offset order whose capacity is at least the size; -1 when none is that large.
 std::int32_t dof__IndexFirstFit(const DOF_FREELIST& list, std::int32_t size);

@@ -1,0 +1,108 @@
+// The general free list's index takes memory as the heap grows: running out of it while a block
+// is freed or split is reported as the paging file's memory error, and the index stays in step
+// with the chain either way.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "paging_file_fixture.h"
+
+namespace {
+// Allocations fail from the armed one on, until disarmed.
+int fail_after = -1;  // -1: never
+
+void* Take(std::size_t n) {
+    if (fail_after == 0) throw std::bad_alloc();
+    if (fail_after > 0) --fail_after;
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+
+// Runs a call with allocations failing from the `after`th on; a throw comes back as -2, so
+// that nothing allocates while memory is refused.
+template <class Call>
+KXX_CODE Failing(int after, Call call) {
+    fail_after = after;
+    KXX_CODE rc = -2;
+    try {
+        rc = call();
+    } catch (...) {
+    }
+    fail_after = -1;
+    return rc;
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Take(n); }
+void* operator new[](std::size_t n) { return Take(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+class FreeIndexMemory : public PagingFile {
+  protected:
+    // The index holds exactly the chain's blocks, and each stretch's largest capacity.
+    void ExpectIndexFollowsChain() {
+        const DOF_FREELIST& list = General();
+        const DOF_FREEINDEX& x = list.index;
+        std::map<std::int32_t, std::int32_t> chain;
+        for (std::int32_t s = list.free_head; s >= 0; s = list.slots[s].next)
+            chain[list.slots[s].offset] = s;
+        EXPECT_EQ(x.by_offset, chain);
+        const std::size_t leaves = x.largest.size() / 2;
+        std::vector<std::int32_t> most(leaves, 0);
+        for (const auto& [at, slot] : chain) {
+            const auto stretch = static_cast<std::size_t>(at) >> DOF_FREEINDEX::kStretchShift;
+            ASSERT_LT(stretch, leaves);
+            most[stretch] = std::max(most[stretch], list.slots[slot].capacity);
+        }
+        for (std::size_t s = 0; s < leaves; ++s) EXPECT_EQ(x.largest[leaves + s], most[s]) << s;
+        for (std::size_t n = 1; n < leaves; ++n)
+            EXPECT_EQ(x.largest[n], std::max(x.largest[2 * n], x.largest[2 * n + 1])) << n;
+    }
+};
+
+// A free that enters a new block, far enough out that the index must grow to cover it, fails
+// with the memory error at each allocation it makes, leaving the block in use; once memory is
+// back the same free succeeds.
+TEST_F(FreeIndexMemory, OutOfMemoryWhileFreeingIsReportedAndLeavesTheIndexInStep) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 8, 4096);
+    Alloc(100);
+    Alloc(3 << 20);  // the next blocks lie past the stretches the index starts with
+    const std::int32_t far = Alloc(200);
+    Alloc(100);
+    for (int after = 0;; ++after) {
+        const KXX_CODE rc = Failing(after, [&] { return dof_FreeBlock(file_, far); });
+        ExpectIndexFollowsChain();
+        if (rc == 0) break;
+        ASSERT_EQ(rc, DOF_MALLOC_ERR) << after;
+        EXPECT_TRUE(FreeBlocks().empty()) << after;
+    }
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                                {far - kDofBlockHdr, 200}}));
+}
+
+// Frees that merge with their neighbours and allocations that split or take a free block whole
+// take no memory for the index once it covers their stretch.
+TEST_F(FreeIndexMemory, MergesAndSplitsTakeNoMemory) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 8, 4096);
+    std::vector<std::int32_t> at;
+    for (int i = 0; i < 6; ++i) at.push_back(Alloc(20000));  // across 16 KB stretches
+    ASSERT_EQ(dof_FreeBlock(file_, at[0]), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, at[2]), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, at[4]), 0);
+    std::int32_t got = -1;
+    // Between two free blocks, then after one.
+    EXPECT_EQ(Failing(0, [&] { return dof_FreeBlock(file_, at[1]); }), 0);
+    EXPECT_EQ(Failing(0, [&] { return dof_FreeBlock(file_, at[5]); }), 0);
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(Failing(0, [&] { return dof_AllocateBlock(file_, 1000, &got); }), 0);
+    EXPECT_EQ(got, at[0]);
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(Failing(0, [&] { return dof_AllocateBlock(file_, 58900 + kDofBlockHdr, &got); }), 0);
+    EXPECT_EQ(got, at[0] + 1000 + kDofBlockHdr);
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                                {at[4] - kDofBlockHdr, 40000 + kDofBlockHdr}}));
+}
