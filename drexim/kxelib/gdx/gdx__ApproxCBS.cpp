@@ -70,12 +70,16 @@ KXX_CODE gdx__ApproxCBSWork(const gdx_curve_bounded_surf* cbs, GdxCBSWork* w, do
     if (const KXX_CODE rc = gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, tol, 10, 3, w->copy))
         return rc;
     if (cbs->implicit_outer != 0) {
-        // The natural boundary never crosses a seam: nothing to repair or split.
+        // The natural boundary never crosses a seam: nothing to repair.
         if (const KXX_CODE rc = gdx_CBSRemoveImplicit(0, w->copy)) return rc;
     } else {
         int closed = 1;
         if (const KXX_CODE rc = gdx_CBSImproveModelCECCont(1, &w->copy, &closed)) return rc;
         if (closed == 0) mpm__SetError(0, GDX_UNCLOSED_LOOP, MPM_WARNING);
+    }
+    // A hole may cross a seam all the same, and the sweeps read it only closed inside the
+    // rectangle: it is closed there with the bounds made explicit.
+    if (cbs->implicit_outer == 0 || cbs->num_of_bounds > 0) {
         int seam_status = 0;
         if (const KXX_CODE rc = gdx_CBSRemoveSeamCrossing(0, w->copy, tol, 10, 3, &seam_status,
                                                           &w->pieces, &w->count))

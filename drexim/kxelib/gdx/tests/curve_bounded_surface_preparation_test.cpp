@@ -367,10 +367,11 @@ TEST_F(CbsPreparation, NaturalBoundaryOfASphereRunsRoundItsRectangle) {
 }
 
 // A tube with its natural boundary and a hole of angles -0.5 to 0.5 and heights 1 to 2, across
-// the seam, tessellated into facets: they should cover the tube less the hole. Left out of the
-// runs until it holds: the rectangle made explicit runs along the seam, which the hole crosses,
-// and the facets cover the whole tube and more (38.4 where 2 pi x 2 x 3 - 2 is 35.7).
-TEST_F(CbsPreparation, DISABLED_HoleAcrossTheSeamOfANaturalBoundary) {
+// the seam, tessellated into facets: they cover the tube less the hole. The rectangle made
+// explicit runs along the seam the hole crosses, and the two must be closed into one loop inside
+// the rectangle; the hole left across the seam, the facets covered the whole tube and more (38.3
+// where 2 pi x 2 x 3 - 2 is 35.7).
+TEST_F(CbsPreparation, HoleAcrossTheSeamOfANaturalBoundary) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const auto arc = [&](double z, double from, double to) {
         const double m[12] = {std::cos(from), -std::sin(from), 0, 0, std::sin(from),
@@ -396,6 +397,13 @@ TEST_F(CbsPreparation, DISABLED_HoleAcrossTheSeamOfANaturalBoundary) {
             for (int k = 0; k < 3; ++k) ab[k] = pb[k] - a[k], ac[k] = pc[k] - a[k];
             mth_CrossVector(ab, ac, x);
             area += 0.5 * mth_GetVectorMag(3, x);
+            // The centre's angle about the axis lies between its corners', so none of a facet
+            // outside the hole falls in it.
+            const double m[3] = {(a[0] + pb[0] + pc[0]) / 3, (a[1] + pb[1] + pc[1]) / 3,
+                                 (a[2] + pb[2] + pc[2]) / 3};
+            EXPECT_FALSE(std::fabs(std::atan2(m[1], m[0])) < 0.5 - 1e-9 && m[2] > 1 + 1e-9 &&
+                         m[2] < 2 - 1e-9)
+                << m[0] << " " << m[1] << " " << m[2];
         }
     }
     // Chords within 0.001 of circles of radius 2 lose at most 0.001 / 6 of the area.
