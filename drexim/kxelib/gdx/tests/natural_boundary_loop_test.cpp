@@ -224,6 +224,29 @@ TEST_F(NaturalBoundary, TwoHolesAcrossTheSeamAreBothStitchedIn) {
     }
 }
 
+TEST_F(NaturalBoundary, TwoHolesAcrossTheSeamOfASurfaceClosedInVAreBothStitchedIn) {
+    // A line turned a full turn about z: closed in v. Clockwise holes over its seam, the one at
+    // smaller u second in the set.
+    const MDA_PTR rev = Rev(Poly({2, 0, 0, 2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi);
+    Push(2, 0.01);
+    const std::vector<double> high = {0.6, 0.9, 0.6, 1.0, 0.6, 1.1, 0.8, 1.1, 0.8, 1.0, 0.8, 0.9, 0.6, 0.9};
+    const std::vector<double> low = {0.1, 0.85, 0.1, 1.0, 0.1, 1.2, 0.3, 1.2, 0.3, 1.0, 0.3, 0.85, 0.1, 0.85};
+    std::vector<double> uv = high;
+    uv.insert(uv.end(), low.begin(), low.end());
+    Load(uv);
+    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
+    counts_[0] = 7, counts_[1] = 7, num_loops_ = 2;
+    ASSERT_EQ(Complete(rev), 0);
+    ASSERT_EQ(num_loops_, 1);
+    ASSERT_EQ(num_points_, counts_[0]);
+    std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
+    EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), 1.0 - 0.2 * 0.2 - 0.2 * 0.35, 1e-12);
+    for (int i = 0; i < counts_[0]; ++i) {
+        EXPECT_GE(flat[2 * i + 1], 0.0) << i;
+        EXPECT_LE(flat[2 * i + 1], 1.0) << i;
+    }
+}
+
 TEST_F(NaturalBoundary, SeamValuesThatDoNotPairUpAreRefused) {
     // One loop meets the seam at v = 0.2 and 0.5, another only touches it at 0.7: three values,
     // none of them a corner.
