@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "aimp/aimp_texts.h"
 #include "aomp/aomp.h"
 #include "aomp/aomp_annotation.h"
 #include "aomp/aomp_dimdata.h"
@@ -241,7 +242,7 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
     const double anchor[3] = {count > 0 ? r->texts[0].aln_pnt[0] : 0.0,
                               count > 0 ? r->texts[0].aln_pnt[1] : 0.0, 0.0};
     const int model = axtx__GetVlkModel();
-    KXX_CODE status = 0;
+    KXX_CODE status = 0, graphism_status = 0;
     for (int i = 0; i < count; ++i) {
         const VLK_DIM_TEXT& t = r->texts[i];
         const double centre[3] = {t.def_pnt[0], t.def_pnt[1], 0.0};
@@ -275,8 +276,16 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
             if (KXX_CODE big = aomp__AddBigfont(0, style); big != 0) return big;
         } else {
             style = StyleOf(t.graphism);
+            // The file's width factor is relative to the font's own width, which the host's
+            // graphism gives as its spacing factor; a text read in is made that much wider.
+            std::string font;
+            double natural = 1.0;
+            if (KXX_CODE info = aicr__GetGraphismInfo(t.graphism, &font, &natural); info != 0) {
+                graphism_status = info;
+                natural = 1.0;
+            }
             // A text of no characters or no height keeps its own width.
-            const double across = t.orig_str_length * H;
+            const double across = t.orig_str_length * H * (natural > 0.0 ? natural : 1.0);
             if (across != 0.0) width = (L + t.chr_spacing * H) / across;
         }
         const int flags = (t.hor_mirror == 2 ? 4 : 0) + (t.ver_mirror == 2 ? 2 : 0);
@@ -297,7 +306,8 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
             olm_AddObject(0, map_info, OLM_LAST, &made);
         }
     }
-    return status;
+    // A graphism that could not be read still has its text written, at the host's own width.
+    return status != 0 ? status : graphism_status;
 }
 
 KXX_CODE aomp_SimpleTextToDXFText(int element, OLM_LIST* map_info) {

@@ -85,9 +85,10 @@ TEST_F(ExportTexts, StyleWidthAndFlagsFollowTheFontAndMirroring) {
         double width;
         int flags;
     };
-    const Want want[] = {{"spaced", "ROMANS", (21 + 0.2 * 3.5) / (5 * 3.5), 0},
-                         {"mirrored", "STANDARD", 21 / 17.5, 6},
-                         {"upside", "STANDARD", 21 / 17.5, 4},
+    // Widths relative to the font's own: ROMAN's spacing factor is 0.68, STANDARD's 0.815.
+    const Want want[] = {{"spaced", "ROMANS", (21 + 0.2 * 3.5) / (5 * 3.5 * 0.68), 0},
+                         {"mirrored", "STANDARD", 21 / (17.5 * 0.815), 6},
+                         {"upside", "STANDARD", 21 / (17.5 * 0.815), 4},
                          {"tol", "TOLERANCE", 1.0, 0},
                          {"kanji", "STANDARD", 1.0, 0}};
     for (std::size_t k = 0; k < made.size(); ++k) {
@@ -101,7 +102,7 @@ TEST_F(ExportTexts, StyleWidthAndFlagsFollowTheFontAndMirroring) {
         EXPECT_EQ(t.tflag, want[k].flags) << want[k].text;
         EXPECT_DOUBLE_EQ(t.height, 3.5);
     }
-    EXPECT_NEAR(Read<dxf_text>(made[0]).xscale, 1.24, 1e-15);
+    EXPECT_NEAR(Read<dxf_text>(made[0]).xscale, 1.24 / 0.68, 1e-15);
 }
 
 TEST_F(ExportTexts, KanjiGivesItsStyleABigFont) {

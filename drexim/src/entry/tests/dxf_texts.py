@@ -6,12 +6,13 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 inserted with attribute values, bad input
        dxf_texts.py fonts RELEASE PATH          one TEXT in each text style of the character-font
                                                 table, of letters and signs that style's font holds
-                                                beside ASCII
+                                                beside ASCII, each of its own width factor
        dxf_texts.py view PATH                   one line "STYLE name font" per text style, then one
                                                 line per TEXT, MTEXT, ATTRIB or ATTDEF as ezdxf
                                                 reads it: kind, x, y, height, rotation, halign,
-                                                valign, style, then the text as hexadecimal bytes
-                                                of its plain characters; then "AUDIT n"."""
+                                                valign, style, width factor, then the text as
+                                                hexadecimal bytes of its plain characters; then
+                                                "AUDIT n"."""
 import sys
 
 import ezdxf
@@ -70,24 +71,26 @@ def make(release, fmt, path):
         doc.saveas(path)
 
 
-# Per text style, a text of characters its host font draws in places of its own.
+# Per text style, a text of characters its host font draws in places of its own, and its width
+# factor.
 FONT_TEXTS = (
-    ("STANDARD", "std \u00e9\u00df\u00b0"),
-    ("ISO", "iso \u00f1\u00c7\u00b1"),
-    ("ROMANS", "roman \u00a2\u00a6\u00ac\u00b0\u00b1\u00d8"),
-    ("SIMPLEX", "simplex \u00e4\u00e5\u00d6\u00c4\u00c5\u00e9\u00fc"),
-    ("GOTHICE", "gothic \u00dc\u00a7\u00d6\u00e4\u00fc\u00f6\u00c4\u00df"),
-    ("ITALICC", "italic \u00e9\u00a3\u00a7\u00e7\u00e0\u00e8\u00f2\u00b0\u00ec"),
+    ("STANDARD", "std \u00e9\u00df\u00b0", 0.75),
+    ("ISO", "iso \u00f1\u00c7\u00b1", 1.3),
+    ("ROMANS", "roman \u00a2\u00a6\u00ac\u00b0\u00b1\u00d8", 0.9),
+    ("SIMPLEX", "simplex \u00e4\u00e5\u00d6\u00c4\u00c5\u00e9\u00fc", 1.0),
+    ("GOTHICE", "gothic \u00dc\u00a7\u00d6\u00e4\u00fc\u00f6\u00c4\u00df", 1.15),
+    ("ITALICC", "italic \u00e9\u00a3\u00a7\u00e7\u00e0\u00e8\u00f2\u00b0\u00ec", 0.6),
 )
 
 
 def fonts(release, path):
     doc = ezdxf.new(release)
     psp = doc.layout()
-    for k, (style, text) in enumerate(FONT_TEXTS):
+    for k, (style, text, width) in enumerate(FONT_TEXTS):
         if style not in doc.styles:
             doc.styles.new(style, dxfattribs={"font": "txt"})
-        psp.add_text(text, dxfattribs={"insert": (10, 10 + 10 * k), "height": 2.5, "style": style})
+        psp.add_text(text, dxfattribs={"insert": (10, 10 + 10 * k), "height": 2.5, "style": style,
+                                       "width": width})
     doc.saveas(path)
 
 

@@ -175,7 +175,7 @@ namespace {
 
 // A TEXT of the exported file as ezdxf reads it.
 struct FileText {
-    double x = 0, y = 0, height = 0, rotation = 0;
+    double x = 0, y = 0, height = 0, rotation = 0, width = 1;
     int halign = 0, valign = 0;
     std::string style, text;
 };
@@ -199,12 +199,12 @@ class TextsRoundTrip : public TextsImport {
         *audit = -1;
         for (std::string row; std::getline(in, row);) {
             std::istringstream w(row);
-            std::string kind, width, hex;
+            std::string kind, hex;
             w >> kind;
             if (kind == "AUDIT") w >> *audit;
             if (kind != "TEXT") continue;
             FileText t;
-            w >> t.x >> t.y >> t.height >> t.rotation >> t.halign >> t.valign >> t.style >> width >>
+            w >> t.x >> t.y >> t.height >> t.rotation >> t.halign >> t.valign >> t.style >> t.width >>
                 hex;
             t.text = hex == "-" ? "" : Unhex(hex);
             texts[t.text] = t;
@@ -291,6 +291,26 @@ TEST_F(TextsRoundTrip, HostToFileToHostKeepsEveryText) {
     }
 }
 
+// The texts of the file of fonts: style, graphism, characters, width factor, and the spacing
+// factor of the graphism's font (its characters' own width over their height).
+struct FontText {
+    const char *style, *graphism;
+    std::string text;
+    double width, spacing;
+};
+const std::vector<FontText>& FontTexts() {
+    static const std::vector<FontText> texts = {
+        {"STANDARD", "STANDARD", "std " + Bytes({233, 223, 176}), 0.75, 0.815},
+        {"ISO", "ISO", "iso " + Bytes({241, 199, 177}), 1.3, 0.815},
+        {"ROMANS", "ROMAN", "roman " + Bytes({162, 166, 172, 176, 177, 216}), 0.9, 0.68},
+        {"SIMPLEX", "SIMPLEX", "simplex " + Bytes({228, 229, 214, 196, 197, 233, 252}), 1.0, 0.68},
+        {"GOTHICE", "GOTHIC", "gothic " + Bytes({220, 167, 214, 228, 252, 246, 196, 223}), 1.15, 0.68},
+        {"ITALICC", "ITALIC", "italic " + Bytes({233, 163, 167, 231, 224, 232, 242, 176, 236}), 0.6,
+         0.68},
+    };
+    return texts;
+}
+
 // A text in each font family of the character-font table, of letters and signs its font holds in
 // places of its own: written in its table style, which the file defines, read by ezdxf with the
 // same characters, and back in the host in the same graphism with the same bytes.
@@ -308,18 +328,7 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
     EXPECT_EQ(audit, 0);
     const std::string styles = import_test::Output(
         ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py view '" + out + "'");
-    const struct {
-        const char *style, *graphism;
-        std::string text;
-    } want[] = {
-        {"STANDARD", "STANDARD", "std " + Bytes({233, 223, 176})},
-        {"ISO", "ISO", "iso " + Bytes({241, 199, 177})},
-        {"ROMANS", "ROMAN", "roman " + Bytes({162, 166, 172, 176, 177, 216})},
-        {"SIMPLEX", "SIMPLEX", "simplex " + Bytes({228, 229, 214, 196, 197, 233, 252})},
-        {"GOTHICE", "GOTHIC", "gothic " + Bytes({220, 167, 214, 228, 252, 246, 196, 223})},
-        {"ITALICC", "ITALIC", "italic " + Bytes({233, 163, 167, 231, 224, 232, 242, 176, 236})},
-    };
-    for (const auto& w : want) {
+    for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
         EXPECT_NE(styles.find(std::string("STYLE ") + w.style + " "), std::string::npos) << styles;
         const auto it = got.find(w.text);
@@ -330,7 +339,7 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
     ASSERT_EQ(Import(out), 0) << Log("fonts-out");
     const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
     EXPECT_EQ(after.size(), before.size());
-    for (const auto& w : want) {
+    for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
         const auto was = std::find_if(before.begin(), before.end(), [&](const auto& t) {
             return t.second.first.graphism == w.graphism;
@@ -339,6 +348,50 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
         const auto it = after.find(was->first);
         ASSERT_NE(it, after.end());
         EXPECT_EQ(it->second.first.graphism, w.graphism);
+    }
+}
+
+// A text comes in as wide as the file's width factor makes its font's own characters; it goes out
+// with that width factor again and comes back in as wide as it was, in fonts of different spacing.
+TEST_F(TextsRoundTrip, WidthKeepsThroughTheFileAndBack) {
+    const std::string file = dir_ + "/widths.dxf", out = dir_ + "/widths-out.dxf";
+    const std::string command =
+        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(Import(file), 0) << Log("widths");
+    const std::map<std::string, HostText> before = Texts(*host::model::slot(1));
+    const auto host_text = [](const std::map<std::string, HostText>& texts, const char* graphism) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& t) {
+            return t.second.first.graphism == graphism;
+        });
+    };
+    for (const FontText& w : FontTexts()) {
+        SCOPED_TRACE(w.style);
+        const auto it = host_text(before, w.graphism);
+        ASSERT_NE(it, before.end());
+        const double width = w.width * 2.5 * w.spacing;
+        EXPECT_NEAR(it->second.first.width, width, 1e-12 * width);
+    }
+    ASSERT_EQ(Export(out), 0) << Slurp(dir_ + "/widths-out.log");
+    int audit = -1;
+    const std::map<std::string, FileText> got = View(out, &audit);
+    EXPECT_EQ(audit, 0);
+    for (const FontText& w : FontTexts()) {
+        SCOPED_TRACE(w.style);
+        const auto it = got.find(w.text);
+        ASSERT_NE(it, got.end());
+        EXPECT_NEAR(it->second.width, w.width, 1e-12 * w.width);
+    }
+    EmptyModel();
+    ASSERT_EQ(Import(out), 0) << Log("widths-out");
+    const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
+    for (const FontText& w : FontTexts()) {
+        SCOPED_TRACE(w.style);
+        const auto was = host_text(before, w.graphism), is = host_text(after, w.graphism);
+        ASSERT_NE(was, before.end());
+        ASSERT_NE(is, after.end());
+        EXPECT_NEAR(is->second.first.width, was->second.first.width,
+                    1e-12 * was->second.first.width);
     }
 }
 
