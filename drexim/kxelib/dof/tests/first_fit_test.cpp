@@ -86,6 +86,8 @@ TEST_F(PagingFile, FirstFitFollowsTheFreeSpaceInOffsetOrder) {
         }
         ASSERT_EQ(chain, space.Blocks()) << step;
         ASSERT_EQ(General().free_blocks, static_cast<std::int32_t>(chain.size())) << step;
+        ExpectIndexFollowsChain();
+        ASSERT_FALSE(HasFailure()) << step;
     }
 }
 
@@ -102,4 +104,29 @@ TEST_F(PagingFile, FreeingInsideAFreeBlockIsRefused) {
     EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 416}}));
     EXPECT_EQ(Alloc(400), a);  // the merged block is found and used whole
     EXPECT_TRUE(FreeBlocks().empty());
+}
+
+// Blocks at the end of a heap that has outgrown the index's first stretches many times over:
+// they are merged and found by first fit, and a block that spans every stretch before them is
+// merged and split.
+TEST_F(PagingFile, FirstFitAtTheEndOfALargeHeap) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    constexpr std::int32_t kBig = 48 << 20;
+    const std::int32_t a = Alloc(100), big = Alloc(kBig);
+    const std::int32_t c = Alloc(1000), d = Alloc(1000), e = Alloc(1000);
+    ASSERT_EQ(dof_FreeBlock(file_, c), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, e), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, d), 0);
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                                {c - kDofBlockHdr, 3000 + 2 * kDofBlockHdr}}));
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(Alloc(2000), c);
+    ASSERT_EQ(dof_FreeBlock(file_, big), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, a), 0);
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(Alloc(kBig - 100), a);
+    EXPECT_EQ(Alloc(900), c + 2000 + kDofBlockHdr);  // the rest at the start is too small
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(FreeBlocks(),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{a + kBig - 100, 200}}));
 }

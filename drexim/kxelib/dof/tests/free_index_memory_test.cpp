@@ -1,7 +1,6 @@
 // The general free list's index takes memory as the heap grows: running out of it while a block
 // is freed or split is reported as the paging file's memory error, and the index stays in step
 // with the chain either way.
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -35,33 +34,22 @@ KXX_CODE Failing(int after, Call call) {
 
 void* operator new(std::size_t n) { return Take(n); }
 void* operator new[](std::size_t n) { return Take(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Take(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-class FreeIndexMemory : public PagingFile {
-  protected:
-    // The index holds exactly the chain's blocks, and each stretch's largest capacity.
-    void ExpectIndexFollowsChain() {
-        const DOF_FREELIST& list = General();
-        const DOF_FREEINDEX& x = list.index;
-        std::map<std::int32_t, std::int32_t> chain;
-        for (std::int32_t s = list.free_head; s >= 0; s = list.slots[s].next)
-            chain[list.slots[s].offset] = s;
-        EXPECT_EQ(x.by_offset, chain);
-        const std::size_t leaves = x.largest.size() / 2;
-        std::vector<std::int32_t> most(leaves, 0);
-        for (const auto& [at, slot] : chain) {
-            const auto stretch = static_cast<std::size_t>(at) >> DOF_FREEINDEX::kStretchShift;
-            ASSERT_LT(stretch, leaves);
-            most[stretch] = std::max(most[stretch], list.slots[slot].capacity);
-        }
-        for (std::size_t s = 0; s < leaves; ++s) EXPECT_EQ(x.largest[leaves + s], most[s]) << s;
-        for (std::size_t n = 1; n < leaves; ++n)
-            EXPECT_EQ(x.largest[n], std::max(x.largest[2 * n], x.largest[2 * n + 1])) << n;
-    }
-};
+using FreeIndexMemory = PagingFile;
 
 // A free that enters a new block, far enough out that the index must grow to cover it, fails
 // with the memory error at each allocation it makes, leaving the block in use; once memory is

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,25 @@ class PagingFile : public ::testing::Test {
         for (std::int32_t s = General().free_head; s >= 0; s = General().slots[s].next)
             out.emplace_back(General().slots[s].offset, General().slots[s].capacity);
         return out;
+    }
+    // The index holds exactly the chain's blocks, and each stretch's largest capacity.
+    void ExpectIndexFollowsChain() {
+        const DOF_FREELIST& list = General();
+        const DOF_FREEINDEX& x = list.index;
+        std::map<std::int32_t, std::int32_t> chain;
+        for (std::int32_t s = list.free_head; s >= 0; s = list.slots[s].next)
+            chain[list.slots[s].offset] = s;
+        EXPECT_EQ(x.by_offset, chain);
+        const std::size_t leaves = x.largest.size() / 2;
+        std::vector<std::int32_t> most(leaves, 0);
+        for (const auto& [at, slot] : chain) {
+            const auto stretch = static_cast<std::size_t>(at) >> DOF_FREEINDEX::kStretchShift;
+            ASSERT_LT(stretch, leaves);
+            most[stretch] = std::max(most[stretch], list.slots[slot].capacity);
+        }
+        for (std::size_t s = 0; s < leaves; ++s) EXPECT_EQ(x.largest[leaves + s], most[s]) << s;
+        for (std::size_t n = 1; n < leaves; ++n)
+            EXPECT_EQ(x.largest[n], std::max(x.largest[2 * n], x.largest[2 * n + 1])) << n;
     }
     std::string dir_;
     DOF_HANDLE* file_ = nullptr;
