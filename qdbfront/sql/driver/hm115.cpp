@@ -67,11 +67,13 @@ std::uint64_t epoch_now() {
     return d.be ? d.be->catalogue_epoch() : 0;
 }
 
+// Each value with its length before it: a value may hold any byte.
 std::string key_of(std::initializer_list<std::string_view> values) {
     std::string k;
     for (auto x : values) {
-        k.append(host::rtrim(x));
-        k.push_back('\0');
+        x = host::rtrim(x);
+        k.append(std::to_string(x.size())).push_back(':');
+        k.append(x);
     }
     return k;
 }

@@ -68,6 +68,14 @@ void row_changed(void*, int, const char*, const char* table, sqlite3_int64) {
     if (table && std::strncmp(table, "QLMSYS.", 7) == 0) catalogue_may_change();
 }
 
+// A table of the catalogue emptied whole (a trigger's DELETE without a condition too) is emptied
+// row by row: emptied at once, no row change is told to the hook.
+int authorise(void*, int action, const char* table, const char*, const char*, const char*) {
+    return action == SQLITE_DELETE && table && std::strncmp(table, "QLMSYS.", 7) == 0
+               ? SQLITE_IGNORE
+               : SQLITE_OK;
+}
+
 // A statement with the description of its columns, once made, and whether running it may change
 // the catalogue.
 struct KeptStmt {
@@ -75,6 +83,7 @@ struct KeptStmt {
     std::vector<ColMeta> cols;
     bool described = false;
     bool changes_catalogue = false;
+    int described_made = 0;  // times the statement was made again when it was described
 };
 
 // Statements the front end is done with, kept for the next prepare of the same text: the front
@@ -128,11 +137,12 @@ class SqliteStmt final : public Stmt {
 public:
     SqliteStmt(SqliteBackend& b, KeptStmt k, std::shared_ptr<StmtCache> cache, std::string sql)
         : b_(b), s_(k.s), nparams_(sqlite3_bind_parameter_count(k.s)), query_(sqlite3_column_count(k.s) > 0),
-          described_(k.described), cols_(std::move(k.cols)),
+          described_(k.described), described_made_(k.described_made), cols_(std::move(k.cols)),
           cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()),
           changes_catalogue_(k.changes_catalogue) {}
     ~SqliteStmt() override {
-        cache_->give(std::move(sql_), {s_, std::move(cols_), described_, changes_catalogue_}, made_);
+        cache_->give(std::move(sql_), {s_, std::move(cols_), described_, changes_catalogue_, described_made_},
+                     made_);
     }
     int paramCount() const override { return nparams_; }
     bool isQuery() const override { return query_; }
@@ -213,6 +223,7 @@ private:
     const bool query_;
     bool stepped_ = false;  // stepped since the last reset
     bool described_ = false;
+    int described_made_ = 0;
     bool pending_ = false;  // the first row is stepped already
     bool done_ = false;
     int first_rc_ = SQLITE_DONE;
@@ -245,6 +256,7 @@ public:
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_update_hook(db_, row_changed, nullptr);
+        sqlite3_set_authorizer(db_, authorise, nullptr);
         cache_ = std::make_shared<StmtCache>(db_);
         catalogue_may_change();
         return true;
@@ -273,7 +285,8 @@ public:
             err = {-104, "42601", "", "empty statement"};
             return nullptr;
         }
-        return std::make_unique<SqliteStmt>(*this, KeptStmt{s, {}, false, may_change_catalogue(sql)}, cache_, sql);
+        return std::make_unique<SqliteStmt>(
+            *this, KeptStmt{s, {}, false, may_change_catalogue(sql), 0}, cache_, sql);
     }
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
@@ -378,7 +391,10 @@ void SqliteBackend::name_unique_index(DbError& err) {
 }
 
 const std::vector<ColMeta>& SqliteStmt::columns() {
-    if (described_) return cols_;
+    // A change of the schema (by another connection too) makes the statement again when it runs.
+    const int made = sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (described_ && made == described_made_) return cols_;
+    described_made_ = made;
     int n = sqlite3_column_count(s_);
     cols_.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {

@@ -14,9 +14,12 @@ protected:
         std::string own = env_, tab(table);
         own.resize(8, ' ');
         tab.resize(18, ' ');
+        return objects_of(own, tab, first_only);
+    }
+    std::string objects_of(std::string own, std::string tab, bool first_only = false) {
         dbdsc3(&ca);
         if (ca.dbcod != 0) return "prepare " + std::to_string(ca.dbcod);
-        dbosc3(own.data(), tab.data(), &ca, 8, 18);
+        dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
         if (ca.dbcod != 0) return "open " + std::to_string(ca.dbcod);
         std::string got;
         for (;;) {
@@ -66,18 +69,8 @@ TEST_P(CatalogueAnswers, EachChangeIsSeenByTheNextQuestion) {
         {"a rollback", [&]() -> int { return dbldrw(&ca), ca.dbcod; }, "A/P B/P "},
         {"an insert by another connection after a commit",
          [&]() -> int {
-             auto other = GetParam() == Dialect::Sqlite ? qdb::drv::make_sqlite_backend()
-                                                        : qdb::drv::make_postgres_backend();
-             qdb::drv::ConnOptions o;
-             o.target = qdb::drv::database_target();
-             qdb::drv::DbError e;
              if (dbldcw(&ca), ca.dbcod) return ca.dbcod;
-             if (!other->connect(o, e)) return -1;
-             auto tr = qdb::drv::translate(object_row("PARTS", "D", 4), 1,
-                                           {GetParam(), std::string(8, ' ')});
-             if (other->execImmediate(tr.sql, e) != qdb::drv::Rc::Ok || other->commit(e) != qdb::drv::Rc::Ok) return -2;
-             other->disconnect();
-             return 0;
+             return elsewhere({object_row("PARTS", "D", 4)});
          },
          "A/P B/P D/P "},
     };
@@ -105,6 +98,39 @@ TEST_P(CatalogueAnswers, ARowWrittenByATriggerIsSeen) {
     EXPECT_EQ(objects("PARTS"), "A/P ");
     ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('X', 'Y')"), 0) << sqlerrm();
     EXPECT_EQ(objects("PARTS"), "A/P T/P ");
+}
+
+// Rows of the catalogue taken away all at once by a trigger are seen as gone.
+TEST_P(CatalogueAnswers, RowsTakenAwayWholeByATriggerAreSeen) {
+    if (GetParam() != Dialect::Sqlite) GTEST_SKIP() << "the trigger is written for SQLite";
+    ASSERT_EQ(exec(object_row("PARTS", "A", 1)), 0) << sqlerrm();
+    qdb::drv::DbError e;
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate(
+                  "CREATE TRIGGER \"" + env_ + ".T\" AFTER INSERT ON \"" + t("PART_LIST") +
+                      "\" BEGIN DELETE FROM \"QLMSYS.$OBJECTS\"; END",
+                  e),
+              qdb::drv::Rc::Ok)
+        << e.message;
+    EXPECT_EQ(objects("PARTS"), "A/P ");
+    ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('X', 'Y')"), 0)
+        << sqlerrm();
+    EXPECT_EQ(objects("PARTS"), "");
+}
+
+// Two questions whose values differ only in where a zero byte divides them are two questions.
+TEST_P(CatalogueAnswers, ValuesWithAZeroByteInsideAreKeptApart) {
+    if (GetParam() != Dialect::Sqlite) GTEST_SKIP() << "PostgreSQL takes no zero byte in a text";
+    qdb::drv::DbError e;
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate(
+                  "INSERT INTO \"QLMSYS.$OBJECTS\" (\"$CREATOR\", \"$TABLE\", \"$COID\", "
+                  "\"$COMPID\", \"$OBJ\", \"$PARAM\", \"$SEQNO\") VALUES ('Z', '" +
+                      env_ + "' || char(0) || 'PARTS', 'C', 'C', 'A', 'P', 1)",
+                  e),
+              qdb::drv::Rc::Ok)
+        << e.message;
+    const std::string z(1, '\0');
+    EXPECT_EQ(objects_of("Z", env_ + z + "PARTS"), "A/P ");
+    EXPECT_EQ(objects_of("Z" + z + env_, "PARTS"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogueAnswers, ::testing::Values(Dialect::Sqlite, Dialect::Postgres),

@@ -196,6 +196,22 @@ protected:
         return ca.dbcod;
     }
     std::string t(std::string_view table) const { return env_ + "." + std::string(table); }
+    // Runs statement texts on a connection of its own and commits them: 0 when all went.
+    int elsewhere(std::initializer_list<std::string> texts) {
+        auto other = GetParam() == Dialect::Sqlite ? qdb::drv::make_sqlite_backend()
+                                                   : qdb::drv::make_postgres_backend();
+        qdb::drv::ConnOptions o;
+        o.target = qdb::drv::database_target();
+        qdb::drv::DbError e;
+        if (!other->connect(o, e)) return -1;
+        for (const std::string& text : texts) {
+            auto tr = qdb::drv::translate(text, 1, {GetParam(), std::string(8, ' ')});
+            if (other->execImmediate(tr.sql, e) != qdb::drv::Rc::Ok) return -2;
+        }
+        if (other->commit(e) != qdb::drv::Rc::Ok) return -3;
+        other->disconnect();
+        return 0;
+    }
     // The rows of a table of the environment (-1 when it cannot be counted), through cursor 7.
     int rows_in(std::string_view table) {
         Da n(1);

@@ -494,6 +494,33 @@ TEST_P(Statements, AStatementInUseAcrossAChangeOfTheTableIsNotGivenAgain) {
     EXPECT_EQ(described.var(1).sqltype, qdb::kInteger + 1);
 }
 
+// A table made anew by another connection is described as it stands once a statement over it ran.
+TEST_P(Statements, ATableMadeAnewElsewhereIsDescribedAsItStands) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("SHAPE") + " (K INTEGER NOT NULL)"), 0) << sqlerrm();
+    const std::string all = "SELECT * FROM " + t("SHAPE");
+    Da described(2);
+    int n = 3;
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    dbldds(&n, described.get());
+    ASSERT_EQ(described.get()->sqld, 1);
+    ASSERT_EQ(prepare(3, "SELECT 1 FROM " + t("SHAPE")), 0) << sqlerrm();
+    dbldcw(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(elsewhere({"DROP TABLE " + t("SHAPE"),
+                         "CREATE TABLE " + t("SHAPE") + " (V VARCHAR(12), K INTEGER)"}),
+              0);
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    ASSERT_EQ(open(3), 0) << sqlerrm();
+    ASSERT_EQ(close(3), 0);
+    ASSERT_EQ(prepare(3, "SELECT 1 FROM " + t("SHAPE")), 0) << sqlerrm();
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    dbldds(&n, described.get());
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(described.get()->sqld, 2);
+    EXPECT_EQ(described.var(0).sqltype, qdb::kVarchar + 1);
+    EXPECT_EQ(described.var(1).sqltype, qdb::kInteger + 1);
+}
+
 TEST_P(Statements, ProductAndKind) {
     char name[18];
     int kind = 0;
