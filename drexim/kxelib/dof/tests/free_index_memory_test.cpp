@@ -94,3 +94,22 @@ TEST_F(FreeIndexMemory, MergesAndSplitsTakeNoMemory) {
     EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
                                 {at[4] - kDofBlockHdr, 40000 + kDofBlockHdr}}));
 }
+
+// A split whose rest lies past the stretches the index covers needs memory for it: without it
+// the block is taken from the end of the heap instead, the free block left as it was.
+TEST_F(FreeIndexMemory, SplitWithoutMemoryTakesTheBlockFromTheEnd) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 8, 4096);
+    Alloc(1048000);  // the free block below starts in the last stretch first covered
+    const std::int32_t y = Alloc(200000);
+    Alloc(100);
+    ASSERT_EQ(dof_FreeBlock(file_, y), 0);
+    const std::int32_t end = file_->end;
+    std::int32_t got = -1;
+    EXPECT_EQ(Failing(0, [&] { return dof_AllocateBlock(file_, 150000, &got); }), 0);
+    EXPECT_EQ(got, end + kDofBlockHdr);
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                                {y - kDofBlockHdr, 200000}}));
+    ExpectIndexFollowsChain();
+    EXPECT_EQ(Alloc(150000), y);
+    ExpectIndexFollowsChain();
+}
