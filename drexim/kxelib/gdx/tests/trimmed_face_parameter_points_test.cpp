@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
@@ -74,16 +75,27 @@ TEST_P(TrimmedFaceParameterPoints, CylinderBandBetweenTwoCircles) {
 }
 
 TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
-    // A cap about a point of the seam: the copy's sphere is turned to take the seam off it.
+    // A cap about a point of the seam: the copy's sphere is turned to take the seam off it. The
+    // sphere's exact NURBS form is turned as well; its points carry the rounding of a rational
+    // evaluation and of the projection that finds the turn.
     const double R = 2.0, al = 25 * kPi / 180;
-    const MDA_PTR sphere = Sphere(R);  // centre (1, 2, 3), seam towards +x
-    const double h = R * std::cos(al);
-    // The circle about +x, counter-clockwise seen from outside.
-    const std::array<double, 12> f{0, 0, 1, 1 + h, 1, 0, 0, 2, 0, 1, 0, 3};
-    const MDA_PTR face =
-        Face(sphere, 1, {{1, LoopOf(sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())})}});
-    ASSERT_EQ(Tessellate(face), 0);
-    EXPECT_LT(WorstOffSurface(sphere), 1e-9);
+    const MDA_PTR analytic = Sphere(R);  // centre (1, 2, 3), seam towards +x
+    GDX_OUT nurbs{};
+    ASSERT_EQ(
+        gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, analytic, model_, 1e-7, 0, 0, 10, &nurbs),
+        0);
+    const struct {
+        MDA_PTR sphere;
+        double tol;
+    } cases[] = {{analytic, 1e-9}, {nurbs.db_ptr, 1e-8}};
+    for (const auto& k : cases) {
+        const double h = R * std::cos(al);
+        // The circle about +x, counter-clockwise seen from outside.
+        const std::array<double, 12> f{0, 0, 1, 1 + h, 1, 0, 0, 2, 0, 1, 0, 3};
+        const MDA_PTR loop = LoopOf(k.sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())});
+        ASSERT_EQ(Tessellate(Face(k.sphere, 1, {{1, loop}})), 0);
+        EXPECT_LT(WorstOffSurface(k.sphere), k.tol);
+    }
 }
 
 // Left out of the runs: a surface without bounds is tessellated on a copy bounded to the loops,
