@@ -190,6 +190,12 @@ std::string Unhex(const std::string& hex) {
 
 class TextsRoundTrip : public TextsImport {
   protected:
+    // One TEXT in each text style of the character-font table (FontTexts).
+    void MakeFonts(const std::string& file) {
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
     // The TEXTs ezdxf reads from a file by their characters, and its audit's error count.
     std::map<std::string, FileText> View(const std::string& file, int* audit) {
         const std::string out = import_test::Output(
@@ -311,14 +317,19 @@ const std::vector<FontText>& FontTexts() {
     return texts;
 }
 
+// The text of a graphism among texts by their characters.
+std::map<std::string, HostText>::const_iterator ByGraphism(const std::map<std::string, HostText>& texts,
+                                                           const char* graphism) {
+    return std::find_if(texts.begin(), texts.end(),
+                        [&](const auto& t) { return t.second.first.graphism == graphism; });
+}
+
 // A text in each font family of the character-font table, of letters and signs its font holds in
 // places of its own: written in its table style, which the file defines, read by ezdxf with the
 // same characters, and back in the host in the same graphism with the same bytes.
 TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
     const std::string file = dir_ + "/fonts.dxf", out = dir_ + "/fonts-out.dxf";
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeFonts(file);
     ASSERT_EQ(Import(file), 0) << Log("fonts");
     const std::map<std::string, HostText> before = Texts(*host::model::slot(1));
     ASSERT_EQ(before.size(), 6u);
@@ -341,9 +352,7 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
     EXPECT_EQ(after.size(), before.size());
     for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
-        const auto was = std::find_if(before.begin(), before.end(), [&](const auto& t) {
-            return t.second.first.graphism == w.graphism;
-        });
+        const auto was = ByGraphism(before, w.graphism);
         ASSERT_NE(was, before.end());
         const auto it = after.find(was->first);
         ASSERT_NE(it, after.end());
@@ -355,19 +364,12 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
 // with that width factor again and comes back in as wide as it was, in fonts of different spacing.
 TEST_F(TextsRoundTrip, WidthKeepsThroughTheFileAndBack) {
     const std::string file = dir_ + "/widths.dxf", out = dir_ + "/widths-out.dxf";
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeFonts(file);
     ASSERT_EQ(Import(file), 0) << Log("widths");
     const std::map<std::string, HostText> before = Texts(*host::model::slot(1));
-    const auto host_text = [](const std::map<std::string, HostText>& texts, const char* graphism) {
-        return std::find_if(texts.begin(), texts.end(), [&](const auto& t) {
-            return t.second.first.graphism == graphism;
-        });
-    };
     for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
-        const auto it = host_text(before, w.graphism);
+        const auto it = ByGraphism(before, w.graphism);
         ASSERT_NE(it, before.end());
         const double width = w.width * 2.5 * w.spacing;
         EXPECT_NEAR(it->second.first.width, width, 1e-12 * width);
@@ -387,7 +389,7 @@ TEST_F(TextsRoundTrip, WidthKeepsThroughTheFileAndBack) {
     const std::map<std::string, HostText> after = Texts(*host::model::slot(1));
     for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
-        const auto was = host_text(before, w.graphism), is = host_text(after, w.graphism);
+        const auto was = ByGraphism(before, w.graphism), is = ByGraphism(after, w.graphism);
         ASSERT_NE(was, before.end());
         ASSERT_NE(is, after.end());
         EXPECT_NEAR(is->second.first.width, was->second.first.width,
