@@ -377,13 +377,22 @@ KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension,
     }
     std::string graphism, converted;
     if (KXX_CODE code = HostText(text, model, &graphism, &converted); code != 0) return code;
+    // The host holds a text only so long: the rest is cut, and said so.
+    const auto fit = [&](const std::string& part, std::size_t most) {
+        if (part.size() > most) {
+            mpm__SetError(MPM_ISSUENOW, AIMP_DIMENSION_TEXT_TOO_LONG, MPM_WARNING,
+                          dimension->dxfhdr.handle, static_cast<int>(part.size()),
+                          static_cast<int>(most));
+        }
+        return part.substr(0, most);
+    };
     const int zero = 0;
     if (text.find("<>") != std::string::npos) {
         // The measured value with text before and after it.
         const std::size_t at = converted.find("<>");
         if (at == std::string::npos) return 0;
-        const std::string parts[2] = {converted.substr(0, std::min<std::size_t>(at, 255)),
-                                      converted.substr(at + 2, 255)};
+        const std::string parts[2] = {fit(converted.substr(0, at), 255),
+                                      fit(converted.substr(at + 2), 255)};
         bool first = true;
         for (int position = 1; position <= 2; ++position) {
             const std::string& part = parts[position - 1];
@@ -407,8 +416,9 @@ KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension,
     if (gymdva(&model, &host_dimension, &zero, ones, minus, g.data(), g.data(), &height, &height, &four, nuts.data(),
                &four, nuts.data(), &ier, g.size(), g.size(), nuts.size(), nuts.size()) != 0)
         return HostError(ier, "gymdva", "aimp__ModifyDimText");
-    const int sel[4] = {0, 11, 1, 1}, minus1 = -1, len = static_cast<int>(std::min<std::size_t>(converted.size(), 132));
-    if (gymaxc(&model, &host_dimension, sel, &minus1, &zero, &len, converted.data(), &ier, converted.size()) != 0)
+    const std::string own = fit(converted, 132);
+    const int sel[4] = {0, 11, 1, 1}, minus1 = -1, len = static_cast<int>(own.size());
+    if (gymaxc(&model, &host_dimension, sel, &minus1, &zero, &len, own.data(), &ier, own.size()) != 0)
         return HostError(ier, "gymaxc", "aimp__ModifyDimText");
     return 0;
 }

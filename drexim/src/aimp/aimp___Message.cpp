@@ -36,6 +36,8 @@ extern const char* const aimp___Text[] = {
     " The DXF tolerance %s holds no geometric characteristic symbol. The tolerance has been left "
     "out.\n",
     " The DXF dimension %s refers to no block of the file. The dimension has been left out.\n",
+    " A text of the DXF dimension %s is %d characters long, more than Velka holds. Only its first "
+    "%d characters have been kept.\n",
 };
 extern const KXX_MESSAGE aimp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -59,6 +61,7 @@ extern const KXX_MESSAGE aimp___Message[] = {
     {"INVALID_LEADER", KXX_EXC_NONE, 18},
     {"TOLERANCE_WITHOUT_SYMBOL", KXX_EXC_NONE, 19},
     {"DIMENSION_WITHOUT_BLOCK", KXX_EXC_NONE, 20},
+    {"DIMENSION_TEXT_TOO_LONG", KXX_EXC_NONE, 21},
 };
 extern const KXX_MODULE aimp = kxx_Catalogue(AIMP_ID, "AIMP", aimp___Text, aimp___Message);
 

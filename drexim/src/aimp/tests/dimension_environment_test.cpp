@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,47 @@ class DimensionEnvironmentTest : public ::testing::Test {
     }
     static bool IsSet(const char* name) { return host::model::find_parameter(*host::model::slot(1), name) != 0; }
     static void Load(MDA_PTR dimension) { ASSERT_EQ(aimp_SetVELKADimEnv(dimension, axtx_MapInfo, 1), 0) << g_said; }
+    // The DXF dimension's text override put onto the host dimension, and its text moved to the
+    // dimension's text point.
+    static void Override(MDA_PTR dim, int host_dim, std::string text) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, dim, &e), 0);
+        auto* d = static_cast<dxf_dimension*>(e);
+        d->dimtxt = text.data();
+        EXPECT_EQ(aimp__ModifyDimText(d, host_dim, 1), 0) << g_said;
+        EXPECT_EQ(aimp__ModifyDimTextPos(d, host_dim, 1), 0);
+        d->dimtxt = nullptr;
+        mda_UnlockEntity(0, dim);
+    }
+    // A host dimension between the model's two points.
+    static int HostDimension() {
+        const int n = 1, three = 3, kind[2] = {4, 3}, z = 0, one = 1, p1 = 5, p2 = 6;
+        const double at[2] = {0, 10}, zero = 0;
+        int host_dim = 0, ier = 0;
+        EXPECT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &host_dim, &ier), 0);
+        return host_dim;
+    }
+    // The texts a host dimension shows: what was added before the value (kind 7), the value, and
+    // what was added after it (kind 8); the point of its first text in `at`.
+    static std::string Shown(int host_dim, double* at = nullptr) {
+        const int n = 1;
+        int texts = 0, other[7], ier = 0;
+        EXPECT_EQ(gyganl(&n, &host_dim, &texts, &other[0], &other[1], &other[2], &other[3], &other[4], &other[5],
+                         &other[6], &ier),
+                  0);
+        std::string shown[3];
+        for (int i = 1; i <= texts; ++i) {
+            int tk = 0, count = 0, pt = 0, ints[4], more[4], colour = 0, a = 0;
+            char buf[512], font[8];
+            double refs[4], geom[5];
+            EXPECT_EQ(gygaxg(&n, &host_dim, &i, &tk, &count, buf, font, &pt, refs, geom, ints, more, &colour, &a,
+                             &ier, sizeof buf, sizeof font),
+                      0);
+            shown[tk == 7 ? 0 : tk == 8 ? 2 : 1] = std::string(buf, static_cast<std::size_t>(count));
+            if (i == 1 && at != nullptr) std::copy(refs, refs + 2, at);
+        }
+        return shown[0] + shown[1] + shown[2];
+    }
     std::string dir_;
     bool started_ = false;
 };
@@ -381,45 +423,49 @@ TEST_F(DimensionEnvironmentTest, HostDimensionTextReplaced) {
     } cases[] = {{"<>", "20.00"}, {"A <> mm", "A 20.00 mm"}, {"<>mm", "20.00mm"}, {" ", ""}, {"TEXT", "TEXT"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.override_text);
-        std::string owned = c.override_text;
         const MDA_PTR dim = Dimension(style, [&](auto& d) {
             d.xyzmdp[0] = 7.0;
             d.xyzmdp[1] = 8.0;
         });
         Load(dim);
-        const int n = 1, three = 3, kind[2] = {4, 3}, z = 0, one = 1, p1 = 5, p2 = 6;
-        const double at[2] = {0, 10}, zero = 0;
-        int host_dim = 0, ier = 0;
-        ASSERT_EQ(gycdbe(&n, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &host_dim, &ier), 0);
-        void* e = nullptr;
-        ASSERT_EQ(mda_LockEntity(0, dim, &e), 0);
-        auto* d = static_cast<dxf_dimension*>(e);
-        d->dimtxt = owned.data();
-        EXPECT_EQ(aimp__ModifyDimText(d, host_dim, 1), 0) << g_said;
-        EXPECT_EQ(aimp__ModifyDimTextPos(d, host_dim, 1), 0);
-        d->dimtxt = nullptr;
-        mda_UnlockEntity(0, dim);
-        // The texts the dimension shows: the value first, then what was added before (kind 7)
-        // and after (kind 8) it.
-        int texts = 0, other[7];
-        ASSERT_EQ(gyganl(&n, &host_dim, &texts, &other[0], &other[1], &other[2], &other[3], &other[4], &other[5],
-                         &other[6], &ier),
-                  0);
-        std::string shown[3];
-        for (int i = 1; i <= texts; ++i) {
-            int tk = 0, count = 0, pt = 0, ints[4], more[4], colour = 0, a = 0;
-            char buf[64], font[8];
-            double refs[4], geom[5];
-            ASSERT_EQ(gygaxg(&n, &host_dim, &i, &tk, &count, buf, font, &pt, refs, geom, ints, more, &colour, &a,
-                             &ier, sizeof buf, sizeof font),
-                      0);
-            shown[tk == 7 ? 0 : tk == 8 ? 2 : 1] = std::string(buf, static_cast<std::size_t>(count));
-            if (i == 1) {
-                EXPECT_EQ(refs[0], 7.0);
-                EXPECT_EQ(refs[1], 8.0);
-            }
+        const int host_dim = HostDimension();
+        Override(dim, host_dim, c.override_text);
+        double at[2] = {};
+        EXPECT_EQ(Shown(host_dim, at), c.expect);
+        EXPECT_EQ(at[0], 7.0);
+        EXPECT_EQ(at[1], 8.0);
+    }
+}
+
+// An override longer than the host holds keeps the part that fits, and says what was cut: a text
+// of its own in place of the value, and the parts around the value.
+TEST_F(DimensionEnvironmentTest, OverlongDimensionTextCutAndReported) {
+    Start();
+    const MDA_PTR style = Style([](auto& s) { s.dimdec = 2; });
+    const std::string own(2000, 'a'), before(300, 'b'), after(256, 'c');
+    const struct {
+        std::string override_text, expect, said;
+    } cases[] = {
+        {own, std::string(132, 'a'), "is 2000 characters long, more than Velka holds. Only its first 132 "},
+        {before + "<>" + after, std::string(255, 'b') + "20.00" + std::string(255, 'c'),
+         "is 300 characters long, more than Velka holds. Only its first 255 "},
+        {std::string(132, 'd'), std::string(132, 'd'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override_text.size());
+        g_said.clear();
+        const MDA_PTR dim = Dimension(style, [](auto& d) { std::strcpy(d.dxfhdr.handle, "2A"); });
+        Load(dim);
+        const int host_dim = HostDimension();
+        Override(dim, host_dim, c.override_text);
+        EXPECT_EQ(Shown(host_dim), c.expect);
+        std::string said = g_said;  // as printed, lines broken at the width of the log
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        if (c.said.empty()) {
+            EXPECT_EQ(said.find("more than Velka holds"), std::string::npos) << g_said;
+        } else {
+            EXPECT_NE(said.find("A text of the DXF dimension 2A " + c.said), std::string::npos) << g_said;
         }
-        EXPECT_EQ(shown[0] + shown[1] + shown[2], c.expect);
     }
 }
 
