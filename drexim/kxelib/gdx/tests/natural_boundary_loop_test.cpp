@@ -199,51 +199,47 @@ TEST_F(NaturalBoundary, HoleAcrossTheSeamOfASurfaceClosedInVIsStitchedIntoTheOut
 }
 
 TEST_F(NaturalBoundary, TwoHolesAcrossTheSeamAreBothStitchedIn) {
-    // Clockwise holes over the seam of a cylinder, the upper one first in the set; each meets
-    // the seam twice, the lower one at a third point as well.
+    // Clockwise holes over the seam, one meeting it at a third point as well.
     const MDA_PTR cyl = Cylinder(2, 3);
-    Push(2, 0.01);
-    const std::vector<double> upper = {0.9, 0.6, 0.9, 0.75, 1.0, 0.75, 1.1, 0.75, 1.1, 0.6, 1.0, 0.6, 0.9, 0.6};
-    const std::vector<double> lower = {0.8, 0.2, 0.8, 0.35, 1.0, 0.35, 1.2, 0.35,
-                                       1.2, 0.2, 1.0, 0.2, 0.9, 0.2, 1.0, 0.25, 0.8, 0.2};
-    std::vector<double> uv = upper;
-    uv.insert(uv.end(), lower.begin(), lower.end());
-    Load(uv);
-    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
-    counts_[0] = 7, counts_[1] = 9, num_loops_ = 2;
-    ASSERT_EQ(Complete(cyl), 0);
-    ASSERT_EQ(num_loops_, 1);
-    ASSERT_EQ(num_points_, counts_[0]);
-    std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
-    // The square less both holes, with the lower hole's notch at the seam.
-    const double notch = 0.5 * 0.05 * 0.1;
-    EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), 1.0 - 0.2 * 0.15 - 0.4 * 0.15 + notch, 1e-12);
-    for (int i = 0; i < counts_[0]; ++i) {
-        EXPECT_GE(flat[2 * i], 0.0) << i;
-        EXPECT_LE(flat[2 * i], 1.0) << i;
-    }
-}
-
-TEST_F(NaturalBoundary, TwoHolesAcrossTheSeamOfASurfaceClosedInVAreBothStitchedIn) {
-    // A line turned a full turn about z: closed in v. Clockwise holes over its seam, the one at
-    // smaller u second in the set.
+    // A line turned a full turn about z: closed in v.
     const MDA_PTR rev = Rev(Poly({2, 0, 0, 2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi);
+    const struct {
+        const char* what;
+        MDA_PTR surf;
+        int closed;  // the coordinate the loop keeps within [0, 1]
+        std::vector<double> first, second;
+        double area;
+    } cases[] = {
+        {"cylinder, the upper hole first", cyl, 0,
+         {0.9, 0.6, 0.9, 0.75, 1.0, 0.75, 1.1, 0.75, 1.1, 0.6, 1.0, 0.6, 0.9, 0.6},
+         {0.8, 0.2, 0.8, 0.35, 1.0, 0.35, 1.2, 0.35, 1.2, 0.2, 1.0, 0.2, 0.9, 0.2, 1.0, 0.25, 0.8, 0.2},
+         // the lower hole's notch at the seam given back
+         1.0 - 0.2 * 0.15 - 0.4 * 0.15 + 0.5 * 0.05 * 0.1},
+        {"closed in v, the hole at smaller u second", rev, 1,
+         {0.6, 0.9, 0.6, 1.0, 0.6, 1.1, 0.8, 1.1, 0.8, 1.0, 0.8, 0.9, 0.6, 0.9},
+         {0.1, 0.85, 0.1, 1.0, 0.1, 1.2, 0.3, 1.2, 0.3, 1.0, 0.3, 0.85, 0.1, 0.85},
+         1.0 - 0.2 * 0.2 - 0.2 * 0.35},
+    };
     Push(2, 0.01);
-    const std::vector<double> high = {0.6, 0.9, 0.6, 1.0, 0.6, 1.1, 0.8, 1.1, 0.8, 1.0, 0.8, 0.9, 0.6, 0.9};
-    const std::vector<double> low = {0.1, 0.85, 0.1, 1.0, 0.1, 1.2, 0.3, 1.2, 0.3, 1.0, 0.3, 0.85, 0.1, 0.85};
-    std::vector<double> uv = high;
-    uv.insert(uv.end(), low.begin(), low.end());
-    Load(uv);
-    counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
-    counts_[0] = 7, counts_[1] = 7, num_loops_ = 2;
-    ASSERT_EQ(Complete(rev), 0);
-    ASSERT_EQ(num_loops_, 1);
-    ASSERT_EQ(num_points_, counts_[0]);
-    std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
-    EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), 1.0 - 0.2 * 0.2 - 0.2 * 0.35, 1e-12);
-    for (int i = 0; i < counts_[0]; ++i) {
-        EXPECT_GE(flat[2 * i + 1], 0.0) << i;
-        EXPECT_LE(flat[2 * i + 1], 1.0) << i;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::free(counts_), std::free(pnts_), std::free(parms_);
+        std::vector<double> uv = c.first;
+        uv.insert(uv.end(), c.second.begin(), c.second.end());
+        Load(uv);
+        counts_ = static_cast<std::int32_t*>(std::realloc(counts_, 2 * sizeof(std::int32_t)));
+        counts_[0] = std::int32_t(c.first.size() / 2), counts_[1] = std::int32_t(c.second.size() / 2);
+        num_loops_ = 2;
+        ASSERT_EQ(Complete(c.surf), 0);
+        ASSERT_EQ(num_loops_, 1);
+        ASSERT_EQ(num_points_, counts_[0]);
+        // The square less both holes, every point back within the period.
+        std::vector<double> flat(parms_, parms_ + 2 * counts_[0]);
+        EXPECT_NEAR(mth_Get2DArea(counts_[0], 2, flat.data()), c.area, 1e-12);
+        for (int i = 0; i < counts_[0]; ++i) {
+            EXPECT_GE(flat[2 * i + c.closed], 0.0) << i;
+            EXPECT_LE(flat[2 * i + c.closed], 1.0) << i;
+        }
     }
 }
 
