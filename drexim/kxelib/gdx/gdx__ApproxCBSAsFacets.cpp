@@ -100,6 +100,8 @@ class GdxFacetSweep {
     std::vector<std::int32_t> prev_flags_, cur_flags_;
     int prev_touch_ = 0, cur_touch_ = 0;
     GdxCrossings hits_;
+    // The u of the last column put out.
+    double last_c_ = 0.0;
 
     int idx(int i) const { return static_cast<int>(e_[i].index); }
     int K() const { return s_.counts[0]; }
@@ -160,6 +162,7 @@ class GdxFacetSweep {
         prev_first_ = start, new_first_ = ws->num_of_pnts;
         prev_seg_ = segs, new_seg_ = ws->num_of_segs;
         prev_touch_ = 0;
+        last_c_ = e_[0].u;
         return 0;
     }
 
@@ -189,11 +192,67 @@ class GdxFacetSweep {
         int last = i;
         while (last + 1 < end && std::fabs(e_[last + 1].u - e_[i].u) <= eu_) ++last;
         const double c = e_[last].u;
+        if (const KXX_CODE rc = fill_gap(c)) return rc;
         if (last > i)
             for (int m = i; m <= last; ++m) {
                 e_[m].u = c;
                 s_.uv[2 * idx(m)] = c;
             }
+        last_c_ = c;
+        return probe(c, i, end);
+    }
+
+    // The surface point at (u, v) of the loop set, values past a seam taken back once.
+    KXX_CODE eval(double u, double v, double* P) const {
+        const auto wrap = [](double t) { return t > 1.0 ? t - 1.0 : t < 0.0 ? t + 1.0 : t; };
+        return gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf_, wrap(u), wrap(v), P);
+    }
+
+    // Whether the surface across each of the pieces of [c0, c0 + width] lies within the chord
+    // tolerance of its chord, at every sampled v of the bounds.
+    KXX_CODE within(double c0, double width, int pieces, bool* ok) const {
+        constexpr int kSamples = 5;
+        const double tol = gdx__ApproxData->tolerance;
+        *ok = true;
+        for (int k = 0; k < kSamples && *ok; ++k) {
+            const double v = s_.min[1] + s_.range[1] * k / (kSamples - 1);
+            double a[3], b[3], m[3];
+            if (const KXX_CODE rc = eval(c0, v, a)) return rc;
+            for (int j = 1; j <= pieces && *ok; ++j) {
+                const double ua = c0 + width * (j - 1) / pieces, ub = c0 + width * j / pieces;
+                if (const KXX_CODE rc = eval(ub, v, b)) return rc;
+                if (const KXX_CODE rc = eval(0.5 * (ua + ub), v, m)) return rc;
+                double mid[3];
+                for (int x = 0; x < 3; ++x) mid[x] = 0.5 * (a[x] + b[x]);
+                *ok = mth_GetDistance(3, m, mid) <= tol;
+                std::copy_n(b, 3, a);
+            }
+        }
+        return 0;
+    }
+
+    // Columns stand at the u of the bound points only. Where the bounds leave a stretch of u
+    // without points, as a pole line does (it has no length on the surface), one strip would span
+    // it and cut through the surface: the stretch from the last column up to c1 gets columns of
+    // its own, evenly spaced, their number doubled until the surface lies within the tolerance.
+    KXX_CODE fill_gap(double c1) {
+        constexpr int kMaxPieces = 4096;
+        const double c0 = last_c_, width = c1 - c0;
+        if (gdx__ApproxData->method != GDX_APPROX_CHORD || !(width > 2.0 * eu_)) return 0;
+        int pieces = 1;
+        for (bool ok = false;; pieces *= 2) {
+            if (const KXX_CODE rc = within(c0, width, pieces, &ok)) return rc;
+            if (ok || pieces >= kMaxPieces || width / (2 * pieces) <= eu_) break;
+        }
+        const int none = static_cast<int>(e_.size());
+        for (int j = 1; j < pieces; ++j)
+            if (const KXX_CODE rc = probe(c0 + width * j / pieces, none, none)) return rc;
+        return 0;
+    }
+
+    // The column at c: its inside intervals from the probe through the loops, joined to the
+    // column before. Its members are the entries from i, none when i is end.
+    KXX_CODE probe(double c, int i, int end) {
         const double us = c > 1.0 ? c - 1.0 : c < 0.0 ? c + 1.0 : c;
         const double vlow = s_.min[1] - 0.01, vhigh = s_.max[1] + 0.01, L = s_.range[1] + 0.02;
         const double seg[4] = {c, vlow, c, vhigh};
@@ -352,6 +411,8 @@ class GdxFacetSweep {
 
     KXX_CODE high_column() {
         const int n = static_cast<int>(e_.size());
+        if (hi_first_ < n)
+            if (const KXX_CODE rc = fill_gap(e_[hi_first_].u)) return rc;
         gdx_approx_data* ws = gdx__ApproxData;
         const std::int32_t segs = ws->num_of_segs;
         const double itol = gdx_Tol(INTERSECT_TOL), ptol = gdx_Tol(PARM_SPACE_PNT_TOL);

@@ -139,8 +139,9 @@ TEST_F(FacetSweep, LoopRoundTheSeamGivesTheWholeTube) {
     ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(cyl, &set_), 0);
     double area = 0.0;
     for (const auto& q : FacetQuads()) area += ModelArea(q);
-    // The facets are the flat panels between the bound's 64 generators.
-    const double panels = n * 2.0 * r * std::sin(M_PI / n) * h;
+    // The bound's 64 generators lie further apart than the chord tolerance allows: a column
+    // halves each gap, and the facets are the flat panels between 128 generators.
+    const double panels = 2 * n * 2.0 * r * std::sin(M_PI / (2 * n)) * h;
     EXPECT_NEAR(area, panels, 1e-9);
     EXPECT_LE(WorstOffSurface(cyl), 1e-12);
 }

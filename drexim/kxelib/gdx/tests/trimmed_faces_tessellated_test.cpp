@@ -181,6 +181,57 @@ TEST_F(TrimmedFaces, SphereCapsThroughRoundAndAcrossThePoleAndSeam) {
     }
 }
 
+TEST_F(TrimmedFaces, SphereLunesFromPoleToPole) {
+    // Lunes between two meridians: every bound point lies on a meridian, and the pole lines
+    // joining them have no length, so the facets across the lune are spaced by the surface.
+    const double R = 1.5;
+    const P3 c{1, 2, 3};
+    const struct {
+        const char* what;
+        double u0, w;
+    } cases[] = {{"a half", 1.0, kPi}, {"wide", 1.0, 2.5}, {"narrow", 1.0, 1.0}, {"across the seam", 5.5, 1.5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const MDA_PTR sphere = Sphere(R);
+        // The meridian at u by its parameter line, south to north (dir 1) or back; a fine
+        // polyline of surface points along it stands by as its model curve.
+        const auto meridian = [&](double u, double dir) {
+            const double top = dir * kPi / 2;
+            std::vector<double> model;
+            for (int i = 0; i <= 64; ++i) {
+                double q[3];
+                EXPECT_EQ(gdx_EvalSurfacePnt(0, sphere, u, -top + 2 * top * i / 64, q), 0);
+                model.insert(model.end(), q, q + 3);
+            }
+            return EdgeCurve(Poly(model), {sphere}, {Poly({u, -top, 0, u, top, 0})}, 0);
+        };
+        const double u1 = std::fmod(k.u0 + k.w, 2 * kPi);
+        ASSERT_EQ(Tessellate(Cbs(sphere, {Cec({1, 1}, {meridian(u1, 1), meridian(k.u0, -1)})})), 0);
+        // The angle round the axis to the nearer meridian, negative outside, on the parallel.
+        const Measure m = Facets([&](const P3& p) {
+            const double x = p[0] - c[0], y = p[1] - c[1];
+            const double a = std::fmod(std::atan2(y, x) - k.u0 + 4 * kPi, 2 * kPi);
+            const double angle = a <= k.w ? std::min(a, k.w - a) : -std::min(a - k.w, 2 * kPi - a);
+            return std::hypot(x, y) * angle;
+        });
+        const double lune = 2 * R * R * k.w, length = 2 * kPi * R;
+        EXPECT_GE(m.area, lune - kTol * (lune / R + length));
+        EXPECT_LE(m.area, lune + 1e-9);
+        EXPECT_GE(m.worst_corner, -kTol);
+        EXPECT_GE(m.worst_centre, -kTol);
+        // Chords within the tolerance across and along the lune keep each facet's centre
+        // within twice the tolerance of the surface.
+        double deepest = 0.0;
+        for (const auto& q : FacetQuads()) {
+            P3 centre{};
+            for (const int i : q)
+                for (int x = 0; x < 3; ++x) centre[x] += (Pnt(i)[x] - c[x]) / 4;
+            deepest = std::max(deepest, R - std::hypot(centre[0], centre[1], centre[2]));
+        }
+        EXPECT_LE(deepest, 2 * kTol);
+    }
+}
+
 TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
     // A wavy bicubic-by-quadratic surface trimmed to the rectangle 0.1..0.9 by 1.2..2.8 of its
     // parameters less the disc of radius 0.3 about (0.5, 2): bounds given by their parameter
