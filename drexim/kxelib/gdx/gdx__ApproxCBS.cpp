@@ -56,6 +56,28 @@ KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
             t = (lo + t * (hi - lo) + shift - bt[2 * k]) / span;
         }
     }
+    // The shift is exact where the turn moves the parameters evenly; a rational form moves them
+    // unevenly, and a point that falls off the surface so is found on it anew, kept on the turn
+    // its neighbours are on.
+    const double off_tol = 1e-6 * ws->tolerance;
+    for (int i = first; i < ws->num_of_pnts; ++i) {
+        double* uv = ws->parm(i);
+        const double* p = ws->point(i);
+        double w[2], s[3];
+        for (int k = 0; k < 2; ++k)
+            w[k] = uv[k] < 0.0 ? uv[k] + 1.0 : uv[k] > 1.0 ? uv[k] - 1.0 : uv[k];
+        if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, to, w[0], w[1], s))
+            return rc;
+        const double off = mth_GetDistance(3, s, p);
+        if (!(off > off_tol)) continue;
+        double found[2];
+        if (const KXX_CODE rc = gdx_ProjectPointSurface(GDX_EVAL_NORMALISED, to, p, w[0], w[1], 50,
+                                                        s, &found[0], &found[1]);
+            rc != 0 && rc != GDX_NOCONVERGE)
+            return rc;
+        if (!(mth_GetDistance(3, s, p) < off)) continue;
+        for (int k = 0; k < 2; ++k) uv[k] = found[k] + std::round(uv[k] - found[k]);
+    }
     return 0;
 }
 

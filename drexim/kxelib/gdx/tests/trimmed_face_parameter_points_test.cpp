@@ -76,8 +76,8 @@ TEST_P(TrimmedFaceParameterPoints, CylinderBandBetweenTwoCircles) {
 
 TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
     // A cap about a point of the seam: the copy's sphere is turned to take the seam off it. The
-    // sphere's exact NURBS form is turned as well; its points carry the rounding of a rational
-    // evaluation and of the projection that finds the turn.
+    // sphere's exact NURBS form is turned as well, its parameters moved unevenly: its points are
+    // found on the surface by a projection, to its convergence.
     const double R = 2.0, al = 25 * kPi / 180;
     const MDA_PTR analytic = Sphere(R);  // centre (1, 2, 3), seam towards +x
     GDX_OUT nurbs{};
@@ -87,15 +87,18 @@ TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
     const struct {
         MDA_PTR sphere;
         double tol;
-    } cases[] = {{analytic, 1e-9}, {nurbs.db_ptr, 1e-8}};
-    for (const auto& k : cases) {
-        const double h = R * std::cos(al);
-        // The circle about +x, counter-clockwise seen from outside.
-        const std::array<double, 12> f{0, 0, 1, 1 + h, 1, 0, 0, 2, 0, 1, 0, 3};
-        const MDA_PTR loop = LoopOf(k.sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())});
-        ASSERT_EQ(Tessellate(Face(k.sphere, 1, {{1, loop}})), 0);
-        EXPECT_LT(WorstOffSurface(k.sphere), k.tol);
-    }
+    } cases[] = {{analytic, 1e-9}, {nurbs.db_ptr, 1e-7}};
+    for (const auto& k : cases)
+        for (const double at : {0.0, 10 * kPi / 180}) {
+            const double h = R * std::cos(al), c = std::cos(at), s = std::sin(at);
+            // The circle about the direction at angle at from +x, counter-clockwise seen from
+            // outside.
+            const std::array<double, 12> f{0, s, c, 1 + h * c, 0, -c, s, 2 + h * s, 1, 0, 0, 3};
+            const MDA_PTR loop =
+                LoopOf(k.sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())});
+            ASSERT_EQ(Tessellate(Face(k.sphere, 1, {{1, loop}})), 0);
+            EXPECT_LT(WorstOffSurface(k.sphere), k.tol) << at;
+        }
 }
 
 // Left out of the runs: a surface without bounds is tessellated on a copy bounded to the loops,
