@@ -70,24 +70,25 @@ KXX_CODE SetTextData(int model, int element, int line, const TextData& d, int sc
 
 }  // namespace
 
-KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* spacing) {
+bool aicr__QueryGraphism(const char* graphism, std::string* font, double* spacing, int* ier,
+                         const char** routine) {
     const host::Fixed<16> name(graphism);
     const int kind = 2;
-    int ier = 0;
-    if (gyrpin(name.data(), &kind, &ier, name.size()) != 0 || ier != 0) {
-        return HostError(ier, "gyrpin", "aicr__GetGraphismInfo");
-    }
+    *ier = 0;
+    *routine = "gyrpin";
+    if (gyrpin(name.data(), &kind, ier, name.size()) != 0 || *ier != 0) return false;
     double reals[5] = {};
     int ints[2] = {};
     host::Fixed<8> code;
     int length = 0;
-    if (gyrpds(name.data(), &kind, reals, ints, code.data(), &length, &ier, name.size(),
+    *routine = "gyrpds";
+    if (gyrpds(name.data(), &kind, reals, ints, code.data(), &length, ier, name.size(),
                code.size()) != 0 ||
-        ier != 0) {
-        return HostError(ier, "gyrpds", "aicr__GetGraphismInfo");
+        *ier != 0) {
+        return false;
     }
     *font = std::string(code.text());
-    if (ints[0] != 1) return 0;
+    if (ints[0] != 1) return true;
     if (ints[1] == 1) {
         *spacing = reals[4];
     } else if (ints[1] == 2) {
@@ -102,6 +103,15 @@ KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* 
         }
     } else {
         *spacing = 1.0;
+    }
+    return true;
+}
+
+KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* spacing) {
+    int ier = 0;
+    const char* routine = nullptr;
+    if (!aicr__QueryGraphism(graphism, font, spacing, &ier, &routine)) {
+        return HostError(ier, routine, "aicr__GetGraphismInfo");
     }
     return 0;
 }

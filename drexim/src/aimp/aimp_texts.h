@@ -40,6 +40,10 @@ void aicr__PutKanjiChar(std::string* output, unsigned char byte);
 // The font code (up to 8 characters, no trailing blanks) and spacing factor of a host graphism;
 // the factor is left as given when the graphism does not set it.
 KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* spacing);
+// The same without a word, for callers of other message families: true, or false with the host's
+// error and the host routine that gave it.
+bool aicr__QueryGraphism(const char* graphism, std::string* font, double* spacing, int* ier,
+                         const char** routine);
 
 // Limits of a host text: characters of a line after conversion, and lines.
 inline constexpr std::size_t AICR_LINE_MAX = 132;

@@ -280,8 +280,11 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
             // graphism gives as its spacing factor; a text read in is made that much wider.
             std::string font;
             double natural = 1.0;
-            if (KXX_CODE info = aicr__GetGraphismInfo(t.graphism, &font, &natural); info != 0) {
-                graphism_status = info;
+            int ier = 0;
+            const char* routine = nullptr;
+            if (!aicr__QueryGraphism(t.graphism, &font, &natural, &ier, &routine)) {
+                graphism_status = mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR,
+                                                ier, routine, "aomp__CreateDXFText");
                 natural = 1.0;
             }
             // A text of no characters or no height keeps its own width.

@@ -3,10 +3,12 @@
 // shown at another scale pulled towards its anchor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "aomp/aomp.h"
 #include "aomp/aomp_dimdata.h"
 #include "aomp/aomp_texts.h"
 #include "export_fixture.h"
@@ -103,6 +105,20 @@ TEST_F(ExportTexts, StyleWidthAndFlagsFollowTheFontAndMirroring) {
         EXPECT_DOUBLE_EQ(t.height, 3.5);
     }
     EXPECT_NEAR(Read<dxf_text>(made[0]).xscale, 1.24 / 0.68, 1e-15);
+}
+
+// A graphism the host does not know is reported, and its text still written at the host's width.
+TEST_F(ExportTexts, TextOfAnUnknownGraphismIsStillWritten) {
+    Fill({Text("lost", "ISO1", "NOSUCH", 20, 10)});
+    EXPECT_EQ(aomp__CreateDXFText(element_, 1, axtx_MapInfo), AOMP_VLKGEO_GENERIC_ERROR);
+    std::string said = g_said;  // as printed, lines broken at the width of the log
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find("'gyrpin' from the translator function 'aomp__CreateDXFText'"),
+              std::string::npos)
+        << g_said;
+    const std::vector<MDA_PTR> made = Made();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(Read<dxf_text>(made[0]).xscale, 21 / 17.5, 1e-15);
 }
 
 TEST_F(ExportTexts, KanjiGivesItsStyleABigFont) {
