@@ -217,8 +217,9 @@ TEST_F(DataStreams, ExceptionListOfALongStreamIsReadInLinearTime) {
     ASSERT_EQ(got.size(), std::size_t(n) * 24);
     EXPECT_EQ(std::string(got.data() + 8, 8), "00000000");
     EXPECT_EQ(std::string(got.data() + 24 * (n - 1) + 8, 8), "00039999");
-    // Comparing each record with every entry before it took several times the reads.
-    EXPECT_LT(list, 3 * reads + 0.2) << "reads " << reads;
+    // Comparing each record with every entry before it took seconds (1.2e9 comparisons); the reads
+    // alone take tens of milliseconds, so the slack is for a loaded machine, not for that.
+    EXPECT_LT(list, 3 * reads + 1.0) << "reads " << reads;
 }
 
 TEST_F(DataStreams, InputAdvancesToTheNextInstance) {
