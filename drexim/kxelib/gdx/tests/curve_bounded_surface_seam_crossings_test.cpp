@@ -4,6 +4,7 @@
 // trimmed region.
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 
 #include "kxelib/gdx/gdx_cbs.h"
@@ -316,29 +317,49 @@ TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
 // back and the seam line down, as two edge curves on either side of the seam; with a hole across
 // the seam. Closed along the seam, the new surfaces cover the tube's rectangle less the hole once:
 // the outer loop, closed already, must join the closing of the hole's pieces and not stay beside
-// it as a second surface of the whole rectangle (a face tessellated twice over).
+// it as a second surface of the whole rectangle (a face tessellated twice over). The loop may
+// start anywhere, also halfway along the top circle, where the run its seam lines leave goes on
+// over the loop's end.
 TEST_F(CbsSeamCrossings, HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR up = EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPi, 0, 0, kTwoPi, 3, 0})});
-    const MDA_PTR down = EdgeCurve(Rising(2, 0, 3, 0), {cyl}, {Poly({0, 3, 0, 0, 0, 0})});
-    const MDA_PTR outer =
-        Cec({1, 1, 0, 1}, {EdgeCurve(ArcAt(2, 0, 0, kTwoPi), {cyl}, {0}), up,
-                           EdgeCurve(ArcAt(2, 3, 0, kTwoPi), {cyl}, {0}), down});
-    // The hole of angles -0.5 to 0.5 and heights 1 to 2, clockwise seen from outside.
-    const MDA_PTR hole = Cec({0, 1, 0, 0}, {EdgeCurve(Rising(2, -0.5, 2, 1), {cyl}, {0}),
-                                            EdgeCurve(ArcAt(2, 2, -0.5, 0.5), {cyl}, {0}),
-                                            EdgeCurve(Rising(2, 0.5, 1, 2), {cyl}, {0}),
-                                            EdgeCurve(ArcAt(2, 1, -0.5, 0.5), {cyl}, {0})});
-    for (const int options : {0, GDX_SEAM_NO_ROTATE2}) {
-        SCOPED_TRACE(options);
-        const MDA_PTR cbs = Cbs(cyl, {outer, hole});
-        const SeamResult r = RemoveSeamCrossing(options, cbs);
-        ASSERT_EQ(r.rc, 0);
-        ASSERT_EQ(r.status, 2);
-        EXPECT_EQ(r.made.size(), 1u);
-        double total = 0.0;
-        for (const MDA_PTR made : r.made) total += ParmArea(made, nullptr, nullptr, 256);
-        EXPECT_NEAR(total, 3 * kTwoPi - 1.0, 1e-6);
+    const auto up = [&] {
+        return EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPi, 0, 0, kTwoPi, 3, 0})});
+    };
+    const auto down = [&] {
+        return EdgeCurve(Rising(2, 0, 3, 0), {cyl}, {Poly({0, 3, 0, 0, 0, 0})});
+    };
+    const auto arc = [&](double z, double a0, double a1) {
+        return EdgeCurve(ArcAt(2, z, a0, a1), {cyl}, {0});
+    };
+    const struct {
+        const char* what;
+        std::function<MDA_PTR()> outer;
+    } cases[] = {
+        {"from the bottom circle",
+         [&] { return Cec({1, 1, 0, 1}, {arc(0, 0, kTwoPi), up(), arc(3, 0, kTwoPi), down()}); }},
+        {"from halfway along the top circle",
+         [&] {
+             return Cec({0, 1, 1, 1, 0}, {arc(3, 0, kPi), down(), arc(0, 0, kTwoPi), up(),
+                                          arc(3, kPi, kTwoPi)});
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const int options : {0, GDX_SEAM_NO_ROTATE2}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", options " << options);
+            // The hole of angles -0.5 to 0.5 and heights 1 to 2, clockwise seen from outside.
+            const MDA_PTR hole = Cec({0, 1, 0, 0}, {EdgeCurve(Rising(2, -0.5, 2, 1), {cyl}, {0}),
+                                                    arc(2, -0.5, 0.5),
+                                                    EdgeCurve(Rising(2, 0.5, 1, 2), {cyl}, {0}),
+                                                    arc(1, -0.5, 0.5)});
+            const MDA_PTR cbs = Cbs(cyl, {c.outer(), hole});
+            const SeamResult r = RemoveSeamCrossing(options, cbs);
+            ASSERT_EQ(r.rc, 0);
+            ASSERT_EQ(r.status, 2);
+            EXPECT_EQ(r.made.size(), 1u);
+            double total = 0.0;
+            for (const MDA_PTR made : r.made) total += ParmArea(made, nullptr, nullptr, 256);
+            EXPECT_NEAR(total, 3 * kTwoPi - 1.0, 1e-6);
+        }
     }
 }
 
