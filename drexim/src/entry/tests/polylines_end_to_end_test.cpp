@@ -583,18 +583,22 @@ TEST_F(PolylinesEndToEnd, SplineFitPolylinesGoOutAtR12AsPolylinesOnTheirCurves) 
     }
 }
 
+// The drawing imported holds one space curve, from `first` to `last`, and the log counts it.
+void OneSpaceCurveFromTo(const std::string& log, const P3& first, const P3& last) {
+    const HostView host = Host();
+    ASSERT_EQ(host.curves.size(), 1u) << log;
+    EXPECT_EQ(host.curve_kinds[0], "curve");
+    EXPECT_LE(curve_test::Distance(host.curves[0].front().At(0).data(), first.data()), 1e-12);
+    EXPECT_LE(curve_test::Distance(host.curves[0].back().At(1).data(), last.data()), 1e-12);
+    EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
+}
+
 // A spline-fit 3D POLYLINE of the Bezier kind comes in as a space curve from its first frame
 // vertex to its last.
 TEST_F(PolylinesEndToEnd, BezierSplineFit3DPolylineComesInAsASpaceCurve) {
     std::string log;
     Run("bezier", "R12", "text", &log);
-    const HostView host = Host();
-    ASSERT_EQ(host.curves.size(), 1u) << log;
-    EXPECT_EQ(host.curve_kinds[0], "curve");
-    const P3 first = host.curves[0].front().At(0), last = host.curves[0].back().At(1);
-    EXPECT_LE(curve_test::Distance(first.data(), P3{0, 0, 0}.data()), 1e-12);
-    EXPECT_LE(curve_test::Distance(last.data(), P3{7, 0, 1}.data()), 1e-12);
-    EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
+    OneSpaceCurveFromTo(log, {0, 0, 0}, {7, 0, 1});
     EXPECT_FALSE(Has(log, "is not supported")) << log;
 }
 
@@ -604,16 +608,12 @@ TEST_F(PolylinesEndToEnd, BezierSplineFit3DPolylineComesInAsASpaceCurve) {
 TEST_F(PolylinesEndToEnd, SplineFit3DPolylinesWithoutAFrameArePassedOver) {
     std::string log;
     Run("bad3d", "R12", "text", &log);
-    const HostView host = Host();
-    ASSERT_EQ(host.curves.size(), 1u) << log;
-    EXPECT_EQ(host.curve_kinds[0], "curve");
-    const P3 first = host.curves[0].front().At(0), last = host.curves[0].back().At(1);
-    EXPECT_LE(curve_test::Distance(first.data(), P3{0, 0, 0}.data()), 1e-12);
-    EXPECT_LE(curve_test::Distance(last.data(), P3{7, 0, 1}.data()), 1e-12);
+    OneSpaceCurveFromTo(log, {0, 0, 0}, {7, 0, 1});
+    if (HasFatalFailure()) return;
     // No point of the curve comes near the fit vertices' height.
+    const HostView host = Host();
     for (const Piece& piece : host.curves[0]) {
         for (int j = 0; j <= 100; ++j) EXPECT_LE(piece.At(j / 100.0)[2], 2.0 + 1e-12) << j;
     }
     EXPECT_TRUE(Has(log, "was issued 4 times. Data for DXF curve type")) << log;
-    EXPECT_TRUE(Has(log, "Space Curve 1")) << log;
 }

@@ -278,6 +278,13 @@ int MakeSet(std::initializer_list<int> members) {
     return set;
 }
 
+// What a dimension of the view that fails with `code` prints, with the block of the views.
+std::string ViewDimensionFailed(int code) {
+    return " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions\n   IER  = " +
+           std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n" +
+           " - Error in views processing\n   IER = " + std::to_string(code) + "\n \n";
+}
+
 class ViewScaleSets : public ViewScale {
   protected:
     // A view of `scale` with the text NOTE and a dimension of text gap 4 between two points on
@@ -335,10 +342,7 @@ TEST_F(ViewScaleSets, AGapWithoutAValueIsRefused) {
     std::string said;
     const int code = host::model::err::kBadValue;
     EXPECT_EQ(PostProcess(&said), code);
-    EXPECT_EQ(said,
-              " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions\n   IER  = " +
-                  std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n" +
-                  " - Error in views processing\n   IER = " + std::to_string(code) + "\n \n");
+    EXPECT_EQ(said, ViewDimensionFailed(code));
     EXPECT_EQ(Annotations()["DIMENSION"].splclb, 4.0);
 }
 
@@ -352,10 +356,7 @@ TEST_F(ViewScaleSets, AMemberThatIsGoneIsReportedAsADimension) {
     std::string said;
     const int code = host::model::err::kNoSuchElement;
     EXPECT_EQ(PostProcess(&said), code);
-    EXPECT_EQ(said,
-              " \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions\n   IER  = " +
-                  std::to_string(code) + "\n \n \n DXF POSTPROCESSOR ERROR:\n" +
-                  " - Error in views processing\n   IER = " + std::to_string(code) + "\n \n");
+    EXPECT_EQ(said, ViewDimensionFailed(code));
     guerjo();
 }
 
