@@ -33,6 +33,15 @@ protected:
         dbcsc3(&ca);
         return got;
     }
+    // A trigger that runs the SQLite statement after each insert into PART_LIST; its error, if any.
+    std::string on_part_list(const std::string& statement) {
+        qdb::drv::DbError e;
+        const auto rc = qdb::drv::driver().be->execImmediate(
+            "CREATE TRIGGER \"" + env_ + ".T\" AFTER INSERT ON \"" + t("PART_LIST") + "\" BEGIN " +
+                statement + "; END",
+            e);
+        return rc == qdb::drv::Rc::Ok ? "" : "refused: " + e.message;
+    }
     std::string object_row(std::string_view table, std::string_view obj, int seq) {
         return "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" + env_ +
                "', '" + std::string(table) + "', 'CO000001', 'CM000001', '" + std::string(obj) + "', 'P', " +
@@ -86,15 +95,12 @@ TEST_P(CatalogueAnswers, EachChangeIsSeenByTheNextQuestion) {
 TEST_P(CatalogueAnswers, ARowWrittenByATriggerIsSeen) {
     if (GetParam() != Dialect::Sqlite) GTEST_SKIP() << "the trigger is written for SQLite";
     ASSERT_EQ(exec(object_row("PARTS", "A", 1)), 0) << sqlerrm();
-    qdb::drv::DbError e;
-    ASSERT_EQ(qdb::drv::driver().be->execImmediate(
-                  "CREATE TRIGGER \"" + env_ + ".T\" AFTER INSERT ON \"" + t("PART_LIST") +
-                      "\" BEGIN INSERT INTO \"QLMSYS.$OBJECTS\" (\"$CREATOR\", \"$TABLE\", \"$COID\", \"$COMPID\", "
-                      "\"$OBJ\", \"$PARAM\", \"$SEQNO\") VALUES ('" +
-                      env_ + "', 'PARTS', 'CO000001', 'CM000001', 'T', 'P', 2); END",
-                  e),
-              qdb::drv::Rc::Ok)
-        << e.message;
+    ASSERT_EQ(
+        on_part_list(
+            "INSERT INTO \"QLMSYS.$OBJECTS\" (\"$CREATOR\", \"$TABLE\", \"$COID\", \"$COMPID\", "
+            "\"$OBJ\", \"$PARAM\", \"$SEQNO\") VALUES ('" +
+            env_ + "', 'PARTS', 'CO000001', 'CM000001', 'T', 'P', 2)"),
+        "");
     EXPECT_EQ(objects("PARTS"), "A/P ");
     ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('X', 'Y')"), 0) << sqlerrm();
     EXPECT_EQ(objects("PARTS"), "A/P T/P ");
@@ -104,13 +110,7 @@ TEST_P(CatalogueAnswers, ARowWrittenByATriggerIsSeen) {
 TEST_P(CatalogueAnswers, RowsTakenAwayWholeByATriggerAreSeen) {
     if (GetParam() != Dialect::Sqlite) GTEST_SKIP() << "the trigger is written for SQLite";
     ASSERT_EQ(exec(object_row("PARTS", "A", 1)), 0) << sqlerrm();
-    qdb::drv::DbError e;
-    ASSERT_EQ(qdb::drv::driver().be->execImmediate(
-                  "CREATE TRIGGER \"" + env_ + ".T\" AFTER INSERT ON \"" + t("PART_LIST") +
-                      "\" BEGIN DELETE FROM \"QLMSYS.$OBJECTS\"; END",
-                  e),
-              qdb::drv::Rc::Ok)
-        << e.message;
+    ASSERT_EQ(on_part_list("DELETE FROM \"QLMSYS.$OBJECTS\""), "");
     EXPECT_EQ(objects("PARTS"), "A/P ");
     ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID) VALUES ('X', 'Y')"), 0)
         << sqlerrm();
