@@ -25,35 +25,52 @@ struct GdxCBSWork {
     ~GdxCBSWork() { clean(); }
 };
 
+// Whether a direction of bounds (a, b) has a range its parameters can be fractions of.
+bool gdx__CBSBoundedDir(const double* b, int k) {
+    return std::isfinite(b[2 * k + 1] - b[2 * k]) && b[2 * k + 1] > b[2 * k];
+}
+
 // A piece is tessellated on a copy of the surface bounded to its loops, perhaps turned about its
 // axis: its parameter points, from index first on, are carried over to the surface given. The two
 // differ by their bounds and a shift of the parameters, found where the piece's middle lies on
-// the surface given.
+// the surface given. A direction in which the surface given has no bounds has no fractions: its
+// values are given in the surface's own parameter.
 KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
     gdx_approx_data* ws = gdx__ApproxData;
     if (ws == nullptr || !ws->parm_points.present() || ws->num_of_pnts <= first) return 0;
     double bf[4], bt[4];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, from, bf)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, to, bt)) return rc;
-    // Fractions of a surface without bounds mean nothing: they are left as they are.
-    for (int k = 0; k < 2; ++k)
-        if (!std::isfinite(bt[2 * k + 1] - bt[2 * k]) || bt[2 * k + 1] <= bt[2 * k]) return 0;
+    const bool bounded[2] = {gdx__CBSBoundedDir(bt, 0), gdx__CBSBoundedDir(bt, 1)};
+    // The middle of an unbounded direction is its origin.
+    const auto middle = [&](int k) {
+        return bounded[k] ? 0.5 * (bt[2 * k] + bt[2 * k + 1]) : 0.0;
+    };
+    // The surface's own parameters of a stored point, and back.
+    const auto own = [&](int k, double t) {
+        return bounded[k] ? bt[2 * k] + t * (bt[2 * k + 1] - bt[2 * k]) : t;
+    };
+    const auto stored = [&](int k, double t) {
+        return bounded[k] ? (t - bt[2 * k]) / (bt[2 * k + 1] - bt[2 * k]) : t;
+    };
     double mid[3], near[3], at[2] = {0.0, 0.0};
     if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, from, 0.5, 0.5, mid)) return rc;
     if (const KXX_CODE rc = gdx_ProjectPointSurface(
-            0, to, mid, 0.5 * (bt[0] + bt[1]), 0.5 * (bt[2] + bt[3]), 50, near, &at[0], &at[1]);
+            0, to, mid, middle(0), middle(1), 50, near, &at[0], &at[1]);
         rc != 0 && rc != GDX_NOCONVERGE)
         return rc;
     const double tol = gdx_Tol(PARM_SPACE_PNT_TOL);
     for (int k = 0; k < 2; ++k) {
-        const double lo = bf[2 * k], hi = bf[2 * k + 1], span = bt[2 * k + 1] - bt[2 * k];
+        const double lo = bf[2 * k], hi = bf[2 * k + 1];
         const double shift = at[k] - 0.5 * (lo + hi);
         // A direction the copy left alone keeps its values exactly: an end off by rounding would
         // be given back at the other end of the range.
-        if (lo == bt[2 * k] && hi == bt[2 * k + 1] && std::fabs(shift) <= tol * span) continue;
+        if (bounded[k] && lo == bt[2 * k] && hi == bt[2 * k + 1] &&
+            std::fabs(shift) <= tol * (hi - lo))
+            continue;
         for (int i = first; i < ws->num_of_pnts; ++i) {
             double& t = ws->parm(i)[k];
-            t = (lo + t * (hi - lo) + shift - bt[2 * k]) / span;
+            t = stored(k, lo + t * (hi - lo) + shift);
         }
     }
     // The shift is exact where the turn moves the parameters evenly; a rational form moves them
@@ -64,19 +81,23 @@ KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
         double* uv = ws->parm(i);
         const double* p = ws->point(i);
         double w[2], s[3];
-        for (int k = 0; k < 2; ++k)
-            w[k] = uv[k] < 0.0 ? uv[k] + 1.0 : uv[k] > 1.0 ? uv[k] - 1.0 : uv[k];
-        if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, to, w[0], w[1], s))
-            return rc;
+        for (int k = 0; k < 2; ++k) {
+            w[k] = !bounded[k] ? uv[k] : uv[k] < 0.0 ? uv[k] + 1.0 : uv[k] > 1.0 ? uv[k] - 1.0 : uv[k];
+            w[k] = own(k, w[k]);
+        }
+        if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, to, w[0], w[1], s)) return rc;
         const double off = mth_GetDistance(3, s, p);
         if (!(off > off_tol)) continue;
         double found[2];
-        if (const KXX_CODE rc = gdx_ProjectPointSurface(GDX_EVAL_NORMALISED, to, p, w[0], w[1], 50,
-                                                        s, &found[0], &found[1]);
+        if (const KXX_CODE rc =
+                gdx_ProjectPointSurface(0, to, p, w[0], w[1], 50, s, &found[0], &found[1]);
             rc != 0 && rc != GDX_NOCONVERGE)
             return rc;
         if (!(mth_GetDistance(3, s, p) < off)) continue;
-        for (int k = 0; k < 2; ++k) uv[k] = found[k] + std::round(uv[k] - found[k]);
+        for (int k = 0; k < 2; ++k) {
+            found[k] = stored(k, found[k]);
+            uv[k] = bounded[k] ? found[k] + std::round(uv[k] - found[k]) : found[k];
+        }
     }
     return 0;
 }

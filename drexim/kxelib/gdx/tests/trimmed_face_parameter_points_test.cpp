@@ -35,18 +35,27 @@ class TrimmedFaceParameterPoints : public CbsFixture, public ::testing::WithPara
         gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
         return gdx_ApproxSurface(0, face);
     }
-    // Largest distance between a stored point and the surface at its parameter point.
+    // Largest distance between a stored point and the surface at its parameter point: a fraction
+    // of the surface's range, or its own parameter where it has no bounds.
     static double WorstOffSurface(MDA_PTR surf) {
         const gdx_approx_data* ws = gdx__ApproxData;
         EXPECT_TRUE(ws->parm_points.present());
         EXPECT_GE(ws->num_of_pnts, 4);
+        double b[4];
+        EXPECT_EQ(gdx_GetSurfPBounds(0, surf, b), 0);
         double worst = 0.0;
         for (int i = 0; i < ws->num_of_pnts; ++i) {
             P3 s{};
-            // Given back wrapped into the surface's period, as the results are.
             double uv[2] = {ws->parm(i)[0], ws->parm(i)[1]};
-            for (double& t : uv) t = t < 0.0 ? t + 1.0 : t > 1.0 ? t - 1.0 : t;
-            EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surf, uv[0], uv[1], s.data()), 0);
+            for (int k = 0; k < 2; ++k) {
+                const double lo = b[2 * k], hi = b[2 * k + 1];
+                if (!std::isfinite(hi - lo)) continue;
+                // Given back wrapped into the surface's period, as the results are.
+                double& t = uv[k];
+                t = t < 0.0 ? t + 1.0 : t > 1.0 ? t - 1.0 : t;
+                t = lo + t * (hi - lo);
+            }
+            EXPECT_EQ(gdx_EvalSurfacePnt(0, surf, uv[0], uv[1], s.data()), 0);
             const double* p = ws->point(i);
             worst = std::max(worst, std::hypot(s[0] - p[0], s[1] - p[1], s[2] - p[2]));
         }
@@ -101,9 +110,9 @@ TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
         }
 }
 
-// Left out of the runs: a surface without bounds is tessellated on a copy bounded to the loops,
-// and its own parameters have no fractions to be given back in.
-TEST_P(TrimmedFaceParameterPoints, DISABLED_SurfacesWithoutBounds) {
+// A surface without bounds is tessellated on a copy bounded to the loops; its unbounded
+// directions have no fractions, and give the points in the surface's own parameters.
+TEST_P(TrimmedFaceParameterPoints, SurfacesWithoutBounds) {
     const MDA_PTR plane = Plane(-1, -1);
     const MDA_PTR outer = LoopOf(plane, {Poly({2, 3, 1, 6, 3, 1, 6, 5, 1, 2, 5, 1, 2, 3, 1})});
     ASSERT_EQ(Tessellate(Face(plane, 1, {{1, outer}})), 0);
