@@ -76,6 +76,17 @@ int authorise(void*, int action, const char* table, const char*, const char*, co
                : SQLITE_OK;
 }
 
+// Whether a text may change the schema: anything but a query or a change of rows.
+bool changes_schema(std::string_view sql) {
+    while (!sql.empty() && (sql.front() == ' ' || sql.front() == '(')) sql.remove_prefix(1);
+    for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
+        if (sql.size() >= w.size() && std::equal(w.begin(), w.end(), sql.begin(), [](char a, char b) {
+                return a == (b >= 'a' && b <= 'z' ? char(b - 32) : b);
+            }))
+            return false;
+    return true;
+}
+
 // A statement with the description of its columns, once made, and whether running it may change
 // the catalogue.
 struct KeptStmt {
@@ -139,7 +150,7 @@ public:
         : b_(b), s_(k.s), nparams_(sqlite3_bind_parameter_count(k.s)), query_(sqlite3_column_count(k.s) > 0),
           described_(k.described), described_made_(k.described_made), cols_(std::move(k.cols)),
           cache_(std::move(cache)), sql_(std::move(sql)), made_(cache_->generation()),
-          changes_catalogue_(k.changes_catalogue) {}
+          changes_catalogue_(k.changes_catalogue), changes_schema_(changes_schema(sql_)) {}
     ~SqliteStmt() override {
         cache_->give(std::move(sql_), {s_, std::move(cols_), described_, changes_catalogue_, described_made_},
                      made_);
@@ -232,6 +243,7 @@ private:
     std::string sql_;
     unsigned made_;
     const bool changes_catalogue_;
+    const bool changes_schema_;
 };
 
 class SqliteBackend final : public Backend {
@@ -328,16 +340,6 @@ public:
     void name_unique_index(DbError& err);
 
 private:
-    // Whether a text may change the schema: anything but a query or a change of rows.
-    static bool changes_schema(std::string_view sql) {
-        while (!sql.empty() && (sql.front() == ' ' || sql.front() == '(')) sql.remove_prefix(1);
-        for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
-            if (sql.size() >= w.size() && std::equal(w.begin(), w.end(), sql.begin(), [](char a, char b) {
-                    return a == (b >= 'a' && b <= 'z' ? char(b - 32) : b);
-                }))
-                return false;
-        return true;
-    }
     Rc end(const char* what, DbError& err) {
         catalogue_may_change();
         if (sqlite3_get_autocommit(db_)) return Rc::Ok;
@@ -455,6 +457,8 @@ Rc SqliteStmt::run(DbError& err) {
     int rc = sqlite3_step(s_);
     stepped_ = true;
     if (changes_catalogue_) catalogue_may_change();
+    // Statements kept from before describe the schema as it was.
+    if (changes_schema_) cache_->clear();
     if (rc == SQLITE_ROW) {
         pending_ = true;
         first_rc_ = rc;

@@ -521,6 +521,26 @@ TEST_P(Statements, ATableMadeAnewElsewhereIsDescribedAsItStands) {
     EXPECT_EQ(described.var(1).sqltype, qdb::kInteger + 1);
 }
 
+// A change of the table prepared before a statement over it and run after is described as well.
+TEST_P(Statements, AChangeOfTheTablePreparedBeforeAndRunAfterIsDescribed) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("SHAPE") + " (K INTEGER NOT NULL)"), 0) << sqlerrm();
+    const std::string all = "SELECT * FROM " + t("SHAPE");
+    ASSERT_EQ(prepare(5, "ALTER TABLE " + t("SHAPE") + " ADD COLUMN V VARCHAR(12)"), 0) << sqlerrm();
+    Da described(2);
+    int n = 3;
+    ASSERT_EQ(prepare(3, all), 0) << sqlerrm();
+    dbldds(&n, described.get());
+    ASSERT_EQ(described.get()->sqld, 1);
+    ASSERT_EQ(prepare(3, "SELECT 1 FROM " + t("SHAPE")), 0) << sqlerrm();
+    ASSERT_EQ(run(5, nullptr), 0) << sqlerrm();
+    ASSERT_EQ(prepare(4, all), 0) << sqlerrm();
+    n = 4;
+    dbldds(&n, described.get());
+    ASSERT_EQ(ca.dbcod, 0);
+    ASSERT_EQ(described.get()->sqld, 2);
+    EXPECT_EQ(described.var(1).sqltype, qdb::kVarchar + 1);
+}
+
 TEST_P(Statements, ProductAndKind) {
     char name[18];
     int kind = 0;
