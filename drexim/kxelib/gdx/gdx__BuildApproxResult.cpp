@@ -5,8 +5,9 @@
 
 namespace {
 // The value given back for a normalised parameter s over [a, b]; with option 1 in real units.
+// A direction without bounds already holds its own parameter: it has no range to scale into.
 double gdx__GiveBackParm(int options, double s, double a, double b) {
-    if (!(options & 1)) return s;
+    if (!(options & 1) || !std::isfinite(b - a)) return s;
     if (s < 0.0) s += 1.0;
     while (s > 1.0) s -= 1.0;
     return gdx__FromNormalised(s, a, b);

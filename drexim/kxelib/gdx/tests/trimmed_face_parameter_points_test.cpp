@@ -3,6 +3,7 @@
 // tessellated on a copy of the surface bounded to its loops.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -124,6 +125,56 @@ TEST_P(TrimmedFaceParameterPoints, SurfacesWithoutBounds) {
     };
     ASSERT_EQ(Tessellate(Face(cyl, 1, {{1, ring(0.5, 1.0)}, {1, ring(2.5, -1.0)}})), 0);
     EXPECT_LT(WorstOffSurface(cyl), 1e-9);
+}
+
+// Given back in the surface's own range, the unbounded directions keep their own parameters.
+TEST_P(TrimmedFaceParameterPoints, ResultOfAPlaneWithoutBounds) {
+    const MDA_PTR plane = Plane(-1, -1);
+    const MDA_PTR outer = LoopOf(plane, {Poly({2, 3, 1, 6, 3, 1, 6, 5, 1, 2, 5, 1, 2, 3, 1})});
+    gdx_approx_params p{};
+    p.parm_flag = 1, p.facets = GetParam(), p.warnings = 0;
+    MDA_PTR cbs = 0;
+    ASSERT_EQ(gdx_FaceToCBS(0, Face(plane, 1, {{1, outer}}), 1, &cbs), 0);
+    int count = 0;
+    GDX_OUT* list = nullptr;
+    ASSERT_EQ(gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &p, cbs, model_, &count, &list), 0);
+    ASSERT_EQ(count, 1);
+    const MDA_PTR result = list[0].db_ptr;
+    std::free(list);
+    // Each (u, v) with its model point; the surface evaluated at one gives the other.
+    std::vector<std::array<double, 5>> pts;
+    if (GetParam() == 1) {
+        With<gdx_facet_shell>(result, [&](gdx_facet_shell* fs) {
+            ASSERT_NE(fs->facet_parms, nullptr);
+            for (int i = 0; i < fs->num_facet_points; ++i) {
+                const double* x = fs->facet_points + 3 * i;
+                const double* uv = fs->facet_parms + 2 * i;
+                pts.push_back({uv[0], uv[1], x[0], x[1], x[2]});
+            }
+        });
+    } else {
+        With<gdx_curve_mesh>(result, [&](gdx_curve_mesh* m) {
+            ASSERT_NE(m->parm_curves, nullptr);
+            for (int c = 0; c < m->num_surf_curves; ++c)
+                With<gdx_polyline>(m->curves[c], [&](gdx_polyline* pl) {
+                    With<gdx_polyline>(m->parm_curves[c], [&](gdx_polyline* uv) {
+                        ASSERT_EQ(uv->num_of_pnts, pl->num_of_pnts);
+                        for (int i = 0; i < pl->num_of_pnts; ++i)
+                            pts.push_back({uv->points[3 * i], uv->points[3 * i + 1],
+                                           pl->points[3 * i], pl->points[3 * i + 1],
+                                           pl->points[3 * i + 2]});
+                    });
+                });
+        });
+    }
+    ASSERT_GE(pts.size(), 4u);
+    double worst = 0.0;
+    for (const auto& q : pts) {
+        P3 s{};
+        ASSERT_EQ(gdx_EvalSurfacePnt(0, plane, q[0], q[1], s.data()), 0);
+        worst = std::max(worst, std::hypot(s[0] - q[2], s[1] - q[3], s[2] - q[4]));
+    }
+    EXPECT_LT(worst, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(MeshAndFacets, TrimmedFaceParameterPoints, ::testing::Values(0, 1));
