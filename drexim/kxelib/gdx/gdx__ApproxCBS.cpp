@@ -55,8 +55,8 @@ KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
     };
     double mid[3], near[3], at[2] = {0.0, 0.0};
     if (const KXX_CODE rc = gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, from, 0.5, 0.5, mid)) return rc;
-    if (const KXX_CODE rc = gdx_ProjectPointSurface(
-            0, to, mid, middle(0), middle(1), 50, near, &at[0], &at[1]);
+    if (const KXX_CODE rc =
+            gdx_ProjectPointSurface(0, to, mid, middle(0), middle(1), 50, near, &at[0], &at[1]);
         rc != 0 && rc != GDX_NOCONVERGE)
         return rc;
     const double tol = gdx_Tol(PARM_SPACE_PNT_TOL);
@@ -82,7 +82,10 @@ KXX_CODE gdx__CBSParmsToSurf(MDA_PTR from, MDA_PTR to, int first) {
         const double* p = ws->point(i);
         double w[2], s[3];
         for (int k = 0; k < 2; ++k) {
-            w[k] = !bounded[k] ? uv[k] : uv[k] < 0.0 ? uv[k] + 1.0 : uv[k] > 1.0 ? uv[k] - 1.0 : uv[k];
+            w[k] = !bounded[k]   ? uv[k]
+                   : uv[k] < 0.0 ? uv[k] + 1.0
+                   : uv[k] > 1.0 ? uv[k] - 1.0
+                                 : uv[k];
             w[k] = own(k, w[k]);
         }
         if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, to, w[0], w[1], s)) return rc;
