@@ -14,9 +14,10 @@ using P3 = std::array<double, 3>;
 
 class BoundChordsOnSurface : public CbsFixture {};
 
-// Left out of the runs: the first chord after the rectangle's last corner strays from the
-// surface by 4.5 times the tolerance at 0.01 and 13 times at 0.001.
-TEST_F(BoundChordsOnSurface, DISABLED_RectangleAndCircleOnAWavySurface) {
+// A straight run may not merge a point that lies on the joined chord but away from the place its
+// (u, v) takes there: the first chord after the rectangle's last corner did, and strayed from
+// the surface by 4.5 times the tolerance at 0.01 and 13 times at 0.001.
+TEST_F(BoundChordsOnSurface, RectangleAndCircleOnAWavySurface) {
     for (const double tol : {1e-2, 1e-3}) {
         SCOPED_TRACE(tol);
         Push(2, tol);

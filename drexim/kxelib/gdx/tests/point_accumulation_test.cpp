@@ -53,6 +53,39 @@ TEST_F(PointAccumulationTest, MergedPointCarriesTheNewestParameterAndEndsStay) {
     EXPECT_EQ(ws->num_of_pnts, 3);
 }
 
+// Points with surface parameters merge only where the dropped point sits on the joined chord
+// where its (u, v) puts it; one that slid along the chord stays, with its own parameters.
+TEST_F(PointAccumulationTest, SurfacePointsMergeOnlyWhereTheirParametersAgree) {
+    const struct {
+        const char* name;
+        double x1, u1;  // the middle point, on the line from (0,0,0) to (2,0,0)
+        int stored;
+    } cases[] = {
+        {"in step", 1.0, 0.5, 2},
+        {"slid within half the tolerance", 1.004, 0.5, 2},
+        {"slid past half the tolerance", 1.006, 0.5, 3},
+        {"slid far", 0.9, 0.5, 3},
+        {"parameters slid with it", 0.9, 0.45, 2},
+    };
+    for (const auto& c : cases) {
+        gdx_approx_data* ws = Push(2, 0.01);
+        ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
+        const double pts[3][3] = {{0, 0, 0}, {c.x1, 0, 0}, {2, 0, 0}};
+        const double us[3] = {0.0, c.u1, 1.0};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(gdx__AddApproxPointSurfParm(pts[i], 0.01, us[i], 0.25, 0, 0, 1, 1), 0);
+        ws = gdx__ApproxData;
+        ASSERT_EQ(ws->num_of_pnts, c.stored) << c.name;
+        for (int i = 0; i < ws->num_of_pnts; ++i) {
+            const int from = c.stored == 3 ? i : 2 * i;
+            EXPECT_EQ(ws->point(i)[0], pts[from][0]) << c.name << " point " << i;
+            EXPECT_EQ(ws->parm(i)[0], us[from]) << c.name << " point " << i;
+            EXPECT_EQ(ws->parm(i)[1], 0.25) << c.name << " point " << i;
+        }
+        gdx__FreeApprox();
+    }
+}
+
 TEST_F(PointAccumulationTest, ParametersAreNormalisedAndSnapped) {
     gdx_approx_data* ws = Push(2, 0.001);
     const double p[3] = {0, 0, 0};
