@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_approx_int.h"
 
@@ -9,6 +10,10 @@ namespace {
 bool gdx__MergeHoldsInParms(const double* p0, const double* p1, const double* q,
                             const double* uv0, const double* uv1, const double* uvq, double tol) {
     const double du = uvq[0] - uv0[0], dv = uvq[1] - uv0[1];
+    // Across a seam the stored values of a loop are lifted by a whole turn only after the step:
+    // a jump between neighbours is no measure of the place along the chord.
+    for (const double d : {uv1[0] - uv0[0], uv1[1] - uv0[1], uvq[0] - uv1[0], uvq[1] - uv1[1]})
+        if (std::fabs(d) > 0.5) return true;
     const double len2 = du * du + dv * dv;
     if (!(len2 > 0.0)) return true;
     const double s = ((uv1[0] - uv0[0]) * du + (uv1[1] - uv0[1]) * dv) / len2;
