@@ -152,9 +152,10 @@ TEST_P(ReadBack, SelectedLongFieldInsertedAgainKeepsItsInformation) {
     ASSERT_EQ(sql("COMMIT WORK;"), 0);
     const std::vector<std::string> refs = rows("PIECELF", "$COID,$CUR_ACC_MET_DATA");
     ASSERT_EQ(refs.size(), 2u);
+    // A generated identifier may hold any printable byte, '|' too: the reference follows the last one.
     std::string copy;
     for (const std::string& r : refs)
-        if (r.substr(r.find('|') + 1) != "BIN PATH R1") copy = r.substr(r.find('|') + 1);
+        if (r.substr(r.rfind('|') + 1) != "BIN PATH R1") copy = r.substr(r.rfind('|') + 1);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(read_lf("DBLFAIX", copy), kFirst);
     EXPECT_EQ(info(copy), before);
