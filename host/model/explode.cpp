@@ -320,7 +320,7 @@ int gidxdi(const int* n, const int* ditto, int* stack, int* ier) {
     std::vector<int> made;
     if (explode(*m, *ditto, detail, placement_at(block(r), 3), made, ier)) return host::kFailed;
     // The copies of a set's members are reached through the set's copy, as on a plane.
-    std::erase_if(made, [&](int e) { return containing_set(*m, e) != 0; });
+    std::erase_if(made, [model = m](int e) { return containing_set(*model, e) != 0; });
     if (element_list(made, stack, ier)) {
         before.restore(*m);
         return host::kFailed;

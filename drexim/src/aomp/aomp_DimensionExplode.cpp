@@ -325,7 +325,7 @@ KXX_CODE aomp_GetDimensionText(const void* record, char** text) {
         first(8);
     }
     // No text, or only empty ones: an empty text would be read as the measure, a blank shows none.
-    if (s.empty()) s = " ";
+    if (s.empty()) s.push_back(' ');
     if (s.size() > kDimensionTextMax) s.resize(kDimensionTextMax);
     *text = static_cast<char*>(std::malloc(s.size() + 1));
     if (*text == nullptr) return MemoryError();
