@@ -265,9 +265,9 @@ MDA_PTR MakeKind(int kind) {
 }
 
 // Points and non-degenerate triangles of the facets in the current workspace, and the largest
-// distance between a facet's centre and the surface point at the mean of its corners' parameters
-// (how far the facets' insides stray, where the chords keep to the tolerance; not measured for a
-// surface of 0).
+// distance between a facet's centre and the surface, the centre projected onto it from the mean
+// of its corners' parameters (how far the facets' insides stray, where the chords keep to the
+// tolerance; not measured for a surface of 0).
 void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_dev) {
     const gdx_approx_data* ws = gdx__ApproxData;
     *points = ws->num_of_pnts;
@@ -292,7 +292,10 @@ void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_de
                 u += 0.25 * ws->parm(k)[0], v += 0.25 * ws->parm(k)[1];
             }
             if (surface == 0) continue;
-            gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surface, u, v, q);
+            // The point at the mean parameters lies off the closest one where the parameters
+            // stretch unevenly across the facet, and would count that stretch as deviation.
+            double pu = 0.0, pv = 0.0;
+            gdx_ProjectPointSurface(GDX_EVAL_NORMALISED, surface, c, u, v, 30, q, &pu, &pv);
             *centre_dev = std::max(*centre_dev, std::hypot(c[0] - q[0], c[1] - q[1], c[2] - q[2]));
         }
         e = ws->strip_ends[p];
