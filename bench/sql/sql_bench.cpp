@@ -184,37 +184,41 @@ void Fetch_Frontend(benchmark::State& state) {
 }
 
 // ---- The same work through the sqlite3 C API ------------------------------------------------------
+// In its fastest form: a connection without locks (as the driver opens it), the table the driver's
+// DDL makes, statements prepared once, bound, stepped and reset.
+std::string translated(const char* text) {
+    return qdb::drv::translate(text, 1, {qdb::drv::Dialect::Sqlite, "BENCH"}).sql;
+}
+
 sqlite3* sqlite_start() {
     std::error_code ec;
     std::filesystem::remove(dir() / "direct.sqlite", ec);
     sqlite3* db = nullptr;
-    sqlite3_open((dir() / "direct.sqlite").c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE \"B.ROWS\" (\"$COID\" TEXT COLLATE RTRIM NOT NULL, \"$COMPID\" TEXT COLLATE RTRIM NOT "
-                 "NULL, \"S_NAME\" TEXT COLLATE RTRIM, \"X\" REAL, \"N\" INTEGER)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_open_v2((dir() / "direct.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    sqlite3_exec(db, translated(kCreate).c_str(), nullptr, nullptr, nullptr);
     return db;
 }
 
 void sqlite_inserts(sqlite3* db) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"B.ROWS\" (\"$COID\", \"$COMPID\", \"S_NAME\", \"X\", \"N\") VALUES (?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v3(db, translated("INSERT INTO B.ROWS ($COID, $COMPID, S_NAME, X, N) VALUES (?, ?, ?, ?, ?)").c_str(),
+                       -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < kRows; ++i) {
         char id[16], name[24];
         std::snprintf(id, sizeof id, "%08d", i);
         std::snprintf(name, sizeof name, "PART%-16s", id);
-        sqlite3_bind_text(st, 1, id, 8, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, id, 8, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, "00000000", 8, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, name, 20, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, name, 20, SQLITE_STATIC);
         sqlite3_bind_double(st, 4, i * 0.5);
         sqlite3_bind_int(st, 5, i);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
 }
 
 void Insert_SqliteApi(benchmark::State& state) {
@@ -233,10 +237,12 @@ void Insert_SqliteApi(benchmark::State& state) {
 void Fetch_SqliteApi(benchmark::State& state) {
     sqlite3* db = sqlite_start();
     sqlite_inserts(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v3(db, translated("SELECT $COID, $COMPID, S_NAME, X, N FROM B.ROWS").c_str(), -1,
+                       SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     double sum = 0;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"$COID\", \"$COMPID\", \"S_NAME\", \"X\", \"N\" FROM \"B.ROWS\"", -1, &st, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         int rows = 0;
         char buf[48];
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -247,10 +253,12 @@ void Fetch_SqliteApi(benchmark::State& state) {
             sum += sqlite3_column_double(st, 3);
             rows += sqlite3_column_int(st, 4) >= 0;
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(buf);
         if (rows != kRows) state.SkipWithError("wrong row count");
     }
+    sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
     sqlite3_close(db);
     state.counters["rows"] = kRows;
