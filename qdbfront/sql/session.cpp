@@ -152,6 +152,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
         return done();
     };
     qdb::sql::dbiqlm();
+    qdb::sql::forget_translations();
     dberin(dbca, "ENVIRONMENT CONNECTION", 22);
     sa().exec_mode = 0;  // the host runs interactively here
     for (const char* root : {"VLKQLM", "QLMNLS"}) {
@@ -267,6 +268,7 @@ int dbdisc(Dbca* dbca) {
     qdb::trace('B', "DBDISC", 1, {{dbca, "DBCA", 'D'}});
     if (sa().connected) {
         dberin(dbca, "ENVIRONMENT DISCONNECTION", 25);
+        qdb::sql::forget_translations();
         reset_env();
         int code = 0;
         qdb::sql::drv::dbdedb(&code);

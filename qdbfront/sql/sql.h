@@ -217,5 +217,7 @@ void* read_label(const char* name, Dbca* dbca);
 // code in ier and in dbca); release_translation gives it back (1 when the release failed).
 char* translate(void* work, const char* stmt, std::size_t stmt_len, int* ier, Dbca* dbca);
 int release_translation(Dbca* dbca);
+// Forgets the translations kept: the next connection may have another backend.
+void forget_translations() noexcept;
 
 }  // namespace qdb::sql

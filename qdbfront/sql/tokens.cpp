@@ -1,7 +1,12 @@
 // Token lists: reading, writing and loading the token table, and the translation of the analysed
 // statement for the driver into storage of its own.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "host/endian.h"
 
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/driver_calls.h"
@@ -144,29 +149,109 @@ int dbpopi(Dbca* dbca) {
 
 namespace qdb::sql {
 
+namespace {
+
+// The driver's translation of a statement depends on nothing but its text, the mode, the token
+// table, the user (USER becomes its value) and the connection's backend: a program that prepares
+// the same few statements again and again finds what the driver wrote, and the token starts it
+// moved, kept from the first time. A connection forgets them.
+struct KeptTranslation {
+    bool valid = false;
+    int mode = 0, pos = 0, count = 0, n = 0;
+    char user[8] = {};
+    std::string text;                  // the statement's VARCHAR
+    std::vector<std::int32_t> tokens;  // kinds, starts and lengths before
+    std::string area;                  // the VARCHAR the driver wrote
+    std::vector<std::int32_t> moved;   // the starts after
+};
+constexpr int kKeptTranslations = 8, kKeptTokens = 64;
+KeptTranslation kept_translations[kKeptTranslations];
+int next_translation = 0;
+
+bool same_tokens(const KeptTranslation& k, const qdb::sql::TokenTable& t) {
+    const std::size_t n = std::size_t(t.count);
+    const std::int32_t* v = k.tokens.data();
+    return std::equal(t.kind, t.kind + n, v) && std::equal(t.start, t.start + n, v + n) &&
+           std::equal(t.len, t.len + n, v + 2 * n);
+}
+
+KeptTranslation* kept_translation(int mode, const char* user, std::string_view text) {
+    const auto& t = table();
+    for (KeptTranslation& k : kept_translations) {
+        if (k.valid && k.mode == mode && k.pos == t.pos && k.count == t.count && k.text == text &&
+            std::memcmp(k.user, user, 8) == 0 && same_tokens(k, t))
+            return &k;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void forget_translations() noexcept {
+    for (KeptTranslation& k : kept_translations) k.valid = false;
+}
+
 char* translate(void* work, const char* stmt, std::size_t stmt_len, int* ier, Dbca* dbca) {
     *ier = 0;
-    const int kind = table().count > 0 ? table().kind[0] : -1;
+    auto& t = table();
+    const int kind = t.count > 0 ? t.kind[0] : -1;
     const int mode = kind == kwDeclare ? 5 : kind == kwPrepare ? 4 : 1;
+    char user[8];
+    const int vl = stmt_len >= 2 ? std::int16_t(host::load_be16(stmt)) : -1;
+    const bool keepable = vl >= 0 && std::size_t(vl) + 2 <= stmt_len && t.count >= 0 && t.count <= kKeptTokens &&
+                          drv::dbuser(user, sizeof user) == 0;
+    const std::string_view text(stmt, keepable ? std::size_t(vl) + 2 : 0);
+    // The block for the translation, of the size the driver announced.
+    auto take = [&](int n) -> char* {
+        const int size = n + 8;
+        char* block = nullptr;
+        dbpupi(&size, &block, dbca);
+        if (dbca->dbcod != 0) *ier = dbca->dbcod;
+        return dbca->dbcod != 0 ? nullptr : block;
+    };
+    if (KeptTranslation* k = keepable ? kept_translation(mode, user, text) : nullptr) {
+        char* block = take(k->n);
+        if (!block) return nullptr;
+        std::memcpy(block, k->area.data(), k->area.size());
+        std::copy(k->moved.begin(), k->moved.end(), t.start);
+        return block;
+    }
+    KeptTranslation before;
+    if (keepable) {
+        before.text.assign(text);
+        before.tokens.assign(t.kind, t.kind + t.count);
+        before.tokens.insert(before.tokens.end(), t.start, t.start + t.count);
+        before.tokens.insert(before.tokens.end(), t.len, t.len + t.count);
+        before.pos = t.pos;
+        before.count = t.count;
+    }
     int n = 0;
     drv::drstln(work, &n, ier);
     if (*ier != 0) {
         dbca->dbcod = *ier;
         return nullptr;
     }
+    char* block = take(n);
+    if (!block) return nullptr;
     const int size = n + 8;
-    char* block = nullptr;
-    dbpupi(&size, &block, dbca);
-    if (dbca->dbcod != 0) {
-        *ier = dbca->dbcod;
-        return nullptr;
-    }
-    drv::drstid(work, &mode, stmt, &n, block, ier, stmt_len, std::size_t(size));
+    int written = 0;
+    drv::drstid(work, &mode, stmt, &written, block, ier, stmt_len, std::size_t(size));
     if (*ier != 0) {
         Dbca spare;
         dbpopi(&spare);
         dbca->dbcod = *ier;
         return nullptr;
+    }
+    if (keepable && written >= 2 && written <= size) {
+        KeptTranslation& k = kept_translations[next_translation];
+        next_translation = (next_translation + 1) % kKeptTranslations;
+        k = std::move(before);
+        k.mode = mode;
+        k.n = n;
+        std::memcpy(k.user, user, 8);
+        k.area.assign(block, std::size_t(written));
+        k.moved.assign(t.start, t.start + t.count);
+        k.valid = true;
     }
     return block;
 }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "qdbfront/runtime/internal.h"
@@ -26,6 +27,8 @@ using RetM = int(char*, char*, int*, std::size_t, std::size_t);
 using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
 using AuIn = int(const int*);
 using LfDe = int(const char*, const char*, const int*, Dbca*, Dbca*, std::size_t, std::size_t);
+using TkNm = int(void*, int*, int*, int*);
+using TkQr = int(void*, const int*, int*, int*, int*, int*);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
@@ -33,6 +36,8 @@ const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
 const host::Bound<ExFc> dbexfc{"QDBFRONT", "DBEXFC"};
 const host::Bound<AuIn> orauin{"QDBFRONT", "ORAUIN"};
 const host::Bound<LfDe> dblfde{"QDBFRONT", "DBLFDE"};
+const host::Bound<TkNm> dbtknm{"QDBFRONT", "DBTKNM"};
+const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
 
 // Transaction exits in place of the site's module: the calls they saw, and the error the
 // pre-commit exit leaves.
@@ -245,6 +250,39 @@ TEST_P(Repeated, DatabaseTimeAndUser) {
     qdb::put_fixed(name, 18, "ORRETM_1");
     Dbca d{};
     dblabd(name, &d, 18);
+}
+
+TEST_P(Repeated, TokenStartsOfATranslationFollowTheUser) {
+    // On SQLite the user is the login name: a quote in it makes the translated USER one longer,
+    // so that the tokens after it start one later in the text the driver was given.
+    if (GetParam() != qdbtest::Dialect::Sqlite) GTEST_SKIP() << "the user is the connection's";
+    const std::string s = "DECLARE U CURSOR FOR SELECT USER, N FROM " + t("NUMS") + ";";
+    auto starts = [&](const char* user) {
+        ::setenv("USER", user, 1);
+        std::vector<int> v;
+        if (run(s) != 0) return v;
+        int count = 0, pos = 0, ier = 0;
+        dbtknm(nullptr, &count, &pos, &ier);
+        for (int k = 1; k <= count; ++k) {
+            int start = 0, len = 0, kind = 0;
+            dbtkqr(nullptr, &k, &start, &len, &kind, &ier);
+            v.push_back(start);
+        }
+        run("PURGE U;");
+        return v;
+    };
+    const std::vector<int> plain = starts("AB"), quoted = starts("A'B"), again = starts("AB");
+    ASSERT_GT(plain.size(), 8u);
+    ASSERT_EQ(quoted.size(), plain.size());
+    EXPECT_EQ(again, plain);
+    // The comma after USER (token 7) moved with the literal; no token moved otherwise.
+    EXPECT_EQ(quoted[6], plain[6] + 1);
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        const int moved = quoted[k] - plain[k];
+        EXPECT_TRUE(moved == 0 || (moved == 1 && k > 5)) << k;
+    }
+    EXPECT_EQ(starts("A'B"), quoted);
+    ::unsetenv("USER");
 }
 
 TEST_P(Repeated, DatabaseTimeWhenItsCursorIsTaken) {
