@@ -22,13 +22,17 @@ bool blank_name(const char* name) {
     return std::memcmp(name, blanks, 18) == 0;
 }
 
+// Every slot above this one is empty: a program that defines and deletes a few labels in turn
+// has them searched among the few, also when the name is not there.
+int top = kLabels;
+
 int find(const char* name) {
     // The label found last is asked for again first: a program fetches through one label.
     static int last = 1;
     const LabelSlot* l = labels();
     if (std::memcmp(l[last - 1].name, name, 18) == 0) return blank_name(name) ? 0 : last;
     if (blank_name(name)) return 0;
-    for (int k = 1; k <= kLabels; ++k)
+    for (int k = 1; k <= top; ++k)
         if (std::memcmp(l[k - 1].name, name, 18) == 0) return last = k;
     return 0;
 }
@@ -42,6 +46,7 @@ void bind(LabelSlot& s, void* area, int len) {
 void empty(LabelSlot& s) {
     std::memset(s.name, ' ', 18);
     bind(s, nullptr, 0);
+    while (top > 0 && blank_name(labels()[top - 1].name)) --top;
 }
 
 void reset(Dbca* dbca, std::string_view op, const char* name, std::size_t width) {
@@ -101,15 +106,19 @@ int dblabw(const char* labnam, void* l1base, const int* i4len, Dbca* dbca, std::
         qdb::sql::report(dbca, "DBLABW", 845, {std::string_view(labnam, 18)});
         bind(labels()[k - 1], l1base, *i4len);
     } else {
-        int free = 0;
+        int free = top < kLabels ? top + 1 : 0;
         const LabelSlot* l = labels();
-        for (int i = 1; i <= kLabels && !free; ++i)
-            if (qdb::sql::blank(l[i - 1].name, 18)) free = i;
+        for (int i = 1; i <= top; ++i)
+            if (qdb::sql::blank(l[i - 1].name, 18)) {
+                free = i;
+                break;
+            }
         if (!free) {
             qdb::sql::report(dbca, "DBLABW", 855, {qdb::fmt_i(kLabels, 10)});
         } else {
             std::memcpy(labels()[free - 1].name, labnam, 18);
             bind(labels()[free - 1], l1base, *i4len);
+            top = std::max(top, free);
         }
     }
     qdb::trace('A', "DBLABW", 1, {{dbca, "DBCA", 'D'}});
@@ -146,6 +155,7 @@ int dblabo(const char* name, void** area, int* len, int* status, Dbca* dbca, std
 
 int dblbin() {
     for (int k = 0; k < kLabels; ++k) empty(labels()[k]);
+    top = 0;
     return 0;
 }
 

@@ -104,6 +104,50 @@ TEST(Labels, DefineReadDeleteAndTheFullTable) {
     EXPECT_EQ(qdb::sql::label_area(f("ONE MORE", 18).data(), &l), nullptr);
 }
 
+TEST(Labels, DeletedSlotsAreTakenAgainLowestFirst) {
+    dblbin();
+    qdb::Dbca d{};
+    int area[8];
+    const int len = 4;
+    auto define = [&](const std::string& n, int* a) {
+        dblabw(f(n, 18).data(), a, &len, &d, 18);
+        return d.dbcod;
+    };
+    auto del = [&](const std::string& n) {
+        dblabd(f(n, 18).data(), &d, 18);
+        return d.dbcod;
+    };
+    auto at = [&](const std::string& n) {
+        int l = 0;
+        return qdb::sql::label_area(f(n, 18).data(), &l);
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(define(std::string(1, char('A' + i)), area + i), 0);
+    EXPECT_EQ(del("C"), 0);
+    EXPECT_EQ(del("A"), 0);
+    EXPECT_EQ(del("C"), 840);
+    EXPECT_EQ(at("B"), area + 1);
+    EXPECT_EQ(define("D", area + 3), 0);
+    EXPECT_EQ(define("E", area + 4), 0);
+    EXPECT_EQ(define("B", area + 5), 845);  // still there, bound anew
+    EXPECT_EQ(at("B"), area + 5);
+    EXPECT_EQ(at("D"), area + 3);
+    EXPECT_EQ(at("E"), area + 4);
+    EXPECT_EQ(at("A"), nullptr);
+    EXPECT_EQ(at("C"), nullptr);
+    // The table holds 200 whatever was deleted before: the last slot freed and one inside.
+    dblbin();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(define("X" + std::to_string(i), area), 0) << i;
+    EXPECT_EQ(del("X199"), 0);
+    EXPECT_EQ(del("X7"), 0);
+    EXPECT_EQ(define("Y1", area + 1), 0);
+    EXPECT_EQ(define("Y2", area + 2), 0);
+    EXPECT_EQ(define("Y3", area + 3), 855);
+    EXPECT_EQ(at("Y1"), area + 1);
+    EXPECT_EQ(at("Y2"), area + 2);
+    EXPECT_EQ(at("X198"), area);
+    dblbin();
+}
+
 TEST(ConnectionOptions, StoreReadAndRoom) {
     int ier = 0;
     dbcopd(nullptr, &ier);
