@@ -80,6 +80,16 @@ TEST_F(PagingFile, RequestingABeyondPageExtendsWithZeros) {
     EXPECT_EQ(page->page, 5);
 }
 
+// A kept file grows by the pages asked for and no more: its size is what others read.
+TEST_F(PagingFile, KeptFileGrowsByThePagesAskedFor) {
+    const std::string name = dir_ + "/kept";
+    ASSERT_EQ(dof_Open(DOF_FREELISTS, name.c_str(), 2, 4096, &file_), 0);
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 2, &page), 0);
+    EXPECT_EQ(std::filesystem::file_size(name), 3u * 4096);
+    EXPECT_EQ(file_->stats.pages_written, 3);
+}
+
 TEST_F(PagingFile, TheLeastAgedLongestIdleBufferIsEvicted) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 2, 4096);
     DOF_PAGE* page = nullptr;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -32,12 +33,46 @@ TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
     EXPECT_EQ(Read(3 * 4096 + 10), "far");
 }
 
+// A temporary file takes room on disk for a stretch of pages ahead: the pages in it are added
+// without a write, and read as zeros.
+TEST_F(PagingFileWrites, PagesInTheRoomTakenAheadNeedNoWrite) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    ASSERT_EQ(Write(10, "first"), 0);
+    WriteLimit limit(4096);
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 9, &page), 0);
+    EXPECT_EQ(file_->page_count, 10);
+    EXPECT_EQ(file_->stats.pages_written, 10);
+    EXPECT_TRUE(
+        std::all_of(page->memory, page->memory + 4096, [](unsigned char c) { return c == 0; }));
+    limit.Lift();
+    EXPECT_EQ(Read(10), "first");
+    EXPECT_EQ(Read(5 * 4096), "");
+}
+
+// Near the limit the stretch ahead does not fit but the pages needed do; past it, zero pages are
+// written up to the first that fails, as without room taken ahead.
+TEST_F(PagingFileWrites, RoomAheadShrinksToThePagesNeededNearTheLimit) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    WriteLimit limit(6 * 4096);
+    ASSERT_EQ(Write(3 * 4096 + 10, "near"), 0);
+    EXPECT_EQ(file_->page_count, 4);
+    EXPECT_EQ(Write(7 * 4096 + 10, "past"), DOF_WRITE_ERR);
+    EXPECT_EQ(file_->page_count, 6);
+    EXPECT_EQ(file_->stats.pages_written, 6);
+    limit.Lift();
+    ASSERT_EQ(Write(7 * 4096 + 10, "past"), 0);
+    EXPECT_EQ(file_->page_count, 8);
+    EXPECT_EQ(Read(3 * 4096 + 10), "near");
+    EXPECT_EQ(Read(7 * 4096 + 10), "past");
+}
+
 // A block whose header cannot be written is not allocated: the heap's end stays where it was.
 TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    WriteLimit limit(4096);  // set first, so that no room is taken ahead beyond it
     std::int32_t at = -1;
     ASSERT_EQ(dof_AllocateBlock(file_, 4096 - kDofBlockHdr, &at), 0);
-    WriteLimit limit(4096);
     EXPECT_EQ(dof_AllocateBlock(file_, 10, &at), DOF_WRITE_ERR);
     EXPECT_EQ(file_->end, 4096);
     EXPECT_EQ(file_->lists[file_->last_list].free_blocks, 0);

@@ -141,12 +141,12 @@ TEST_F(WriteFailure, EntityWhoseWriteFailedStaysLockableWithItsChange) {
 // cannot be written, neither block stays taken and the grown entity is kept in memory.
 TEST_F(WriteFailure, GrownEntityThatCannotBeWrittenKeepsNoBlock) {
     const int model = NewModel();
+    WriteLimit limit(4096);  // set first, so that the file takes no room ahead beyond it
     void* e = nullptr;
     MDA_PTR p = 0;
     ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
     FillCurve(static_cast<tst::Curve*>(e), 1, 10);
     ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
-    WriteLimit limit(4096);
 
     ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
     FillCurve(static_cast<tst::Curve*>(e), 20, 30);
