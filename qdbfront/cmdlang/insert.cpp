@@ -77,21 +77,21 @@ private:
         if (traced_) trace_line(" GSISRT : " + std::string(label) + " , DBCOD  = " + i11(service()->dbcod));
         Dbca spare{};
         if (cleanup == 'A') run_spare("PURGE $QLM_GSISRT_S ; ", spare);
-        if (cleanup == 'A' || cleanup == 'B') dblabd(label18("$QLM_GSISRT_L03").data(), &spare, 18);
-        if (cleanup != 'N') dblabd(label18("$QLM_GSISRT_L02").data(), &spare, 18);
+        if (cleanup == 'A' || cleanup == 'B') dblabd(kL03.data(), &spare, 18);
+        if (cleanup != 'N') dblabd(kL02.data(), &spare, 18);
         return code;
     }
     int fail_copy(int code, char cleanup, std::string_view label) {
         copy_stream();
         return fail(code, cleanup, label);
     }
-    static std::string label18(std::string_view n) { return fixed(n, 18); }
+    static inline const std::string kL02 = fixed("$QLM_GSISRT_L02", 18), kL03 = fixed("$QLM_GSISRT_L03", 18);
     static void run_spare(std::string_view text, Dbca& spare) {
         const std::string t = fixed(text, 30);
         Dbca s2{};
         dbexec(t.data(), &spare, &s2, t.size());
     }
-    bool same_coi() const { return coi_key() == key_ && identification() != "LOC_SELF"; }
+    bool same_coi() const { return coi_is(key_) && identification() != "LOC_SELF"; }
     std::string_view component() const { return cdescr(60, 8); }
 
     int walk() {
@@ -107,9 +107,9 @@ private:
         else std::memcpy(f.cnewid, rec().comm.cdescr + 16, 8);
         const int alen = kAreaLen;
         service()->dbcod = 0;
-        dblabw(label18("$QLM_GSISRT_L02").data(), f.l02, &alen, service(), 18);
+        dblabw(kL02.data(), f.l02, &alen, service(), 18);
         if (service()->dbcod != 0) return fail_copy(-9570, 'N', "5010 DBLABW");
-        dblabw(label18("$QLM_GSISRT_L03").data(), f.l03, &alen, service(), 18);
+        dblabw(kL03.data(), f.l03, &alen, service(), 18);
         if (service()->dbcod != 0) return fail_copy(-9570, 'C', "5020 DBLABW");
         Read r = read(curins_, true);
         *nocoro_ = r.number;
@@ -195,8 +195,11 @@ private:
         Read r = read(curins_, false);
         *nocoro_ = r.number;
         if (r.e != 0) return fail_copy(-9760, 'B', "5080 RXXXX");
-        dbda_.assign(11296, '\0');
-        std::memcpy(dbda_.data(), r.text(), std::min<std::size_t>(std::size_t(r.len), dbda_.size()));
+        // The copy is zero past the record, as it is made anew for each run.
+        const std::size_t n = std::min<std::size_t>(std::size_t(r.len), dbda_.size());
+        std::memcpy(dbda_.data(), r.text(), n);
+        if (dbda_len_ > n) std::memset(dbda_.data() + n, 0, dbda_len_ - n);
+        dbda_len_ = n;
         int rank = 0, e = 0;
         if (gsfira("$COMPID", local.data(), &rank, &e, 7, 8)) {
             error("GSISRT", 2070, {i11(e), "GSFIRA", "CALLED BY GSISRT"});
@@ -208,7 +211,9 @@ private:
             return fail(-9510, 'B', "5100 GSFVAL");
         }
         const std::string_view v(view, 80);
-        if (mod::run("DECLARE $QLM_GSISRT_C CURSOR FOR SELECT * FROM " + std::string(v) + " ; ", 150) != 0)
+        std::string& text = statement_text();
+        text.assign("DECLARE $QLM_GSISRT_C CURSOR FOR SELECT * FROM ").append(v).append(" ; ");
+        if (mod::run(text, 150) != 0)
             return fail_copy(-9580, 'B', "5110 DECLARE");
         RowFields& f = fields();
         host::store_be16(f.l02 + 12, 256);
@@ -229,7 +234,7 @@ private:
         if (e != 0 && traced_) trace_line(" GSISRT : 8770 GSQLDA IRETC  = " + i11(e));
         mod::run("PURGE $QLM_GSISRT_S ; ", 30);
         sqld3_ = sqld_of(f.l03);
-        std::string text = "PREPARE $QLM_GSISRT_S FROM INSERT INTO " + fixed(v.substr(0, 27), 27) + " ( ";
+        text.assign("PREPARE $QLM_GSISRT_S FROM INSERT INTO ").append(v.substr(0, 27)).append(" ( ");
         for (int i = 1; i <= sqld3_; ++i) {
             const char* en = entry_of(f.l03, i);
             const int nl = std::clamp<int>(std::int16_t(host::load_be16(en + 12)), 0, 30);
@@ -376,11 +381,13 @@ private:
             char* e = f.l03 + kSqldaHead + kSqlvarSize * std::size_t(i - 1);
             const std::string_view nm = name30(e);
             host::A32 at = 0, ind = 0;
-            if (nm == fixed("$COID", 30)) {
+            static const std::string kCoid = fixed("$COID", 30), kMethod = fixed("$CUR_ACC_MET", 30),
+                                     kData = fixed("$CUR_ACC_MET_DATA", 30);
+            if (nm == kCoid) {
                 at = host::a32(f.cnewid), ind = host::a32(f.zero[0]);
-            } else if (relation && nm == fixed("$CUR_ACC_MET", 30)) {
+            } else if (relation && nm == kMethod) {
                 at = host::a32(f.cractm), ind = host::a32(f.zero[1]);
-            } else if (relation && nm == fixed("$CUR_ACC_MET_DATA", 30)) {
+            } else if (relation && nm == kData) {
                 at = host::a32(f.adatan), ind = host::a32(f.zero[2]);
             } else {
                 int j = 1;
@@ -401,9 +408,9 @@ private:
     int finish() {
         if (mod::run("PURGE $QLM_GSISRT_S ; ", 30) != 0) return fail_copy(-9580, 'B', "5250 PURGE");
         service()->dbcod = 0;
-        dblabd(label18("$QLM_GSISRT_L03").data(), service(), 18);
+        dblabd(kL03.data(), service(), 18);
         if (service()->dbcod != 0) return fail_copy(-9710, 'C', "5260 DBLABD");
-        dblabd(label18("$QLM_GSISRT_L02").data(), service(), 18);
+        dblabd(kL02.data(), service(), 18);
         if (service()->dbcod != 0) return fail_copy(-9710, 'N', "5270 DBLABD");
         return 0;
     }
@@ -413,7 +420,18 @@ private:
     bool global_, subtract_comp_, process_lf_;
     bool traced_ = false, new_ids_ = false, lf_passed_ = false;
     std::string key_, current_;
-    std::string dbda_;
+    // The run's DBDA record: kept from one instance to the next, zero past the last record.
+    static std::string& dbda_buffer() {
+        static std::string b(11296, '\0');
+        return b;
+    }
+    static inline std::size_t dbda_len_ = 11296;
+    std::string& dbda_ = dbda_buffer();
+    // The statement texts made here, in storage kept from one instance to the next.
+    static std::string& statement_text() {
+        static std::string t;
+        return t;
+    }
     int count_ = 0, sqld3_ = 0;
 };
 
@@ -767,7 +785,7 @@ private:
         if (!r.desc()) return wrong_sequence(-5190, 'D', "5190 RXXXX -A-DESC-");
         to_cdescr(r);
         number_ = r.number;
-        if (coi_key() != key) {
+        if (!coi_is(key)) {
             if (traced_) trace_line(" GSPINS: 5200 P_STREAM ( COI ) EN INPT ?");
             release_structure();
             return *next = true, 0;
@@ -808,7 +826,7 @@ private:
                 if (dbda && !data) return wrong_sequence(-5250, 'D', "5250 DBDA SANS DATA");
                 to_cdescr(r);
                 number_ = r.number;
-                if (coi_key() == key && identification() != "LOC_SELF") {
+                if (coi_is(key) && identification() != "LOC_SELF") {
                     component = true;
                     continue;
                 }

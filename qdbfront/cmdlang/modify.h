@@ -44,6 +44,10 @@ void to_cdescr(const Read& r) noexcept;
 
 inline std::string_view cdescr(std::size_t pos1, std::size_t n) noexcept { return {rec().comm.cdescr + pos1 - 1, n}; }
 inline std::string coi_key() { return std::string(rec().comm.cdescr + 8, 16); }
+// Whether the current description's COI key is `key` (16 bytes).
+inline bool coi_is(std::string_view key) noexcept {
+    return key.size() == 16 && std::memcmp(rec().comm.cdescr + 8, key.data(), 16) == 0;
+}
 inline std::string_view identification() noexcept { return cdescr(68, 8); }
 
 // The slot of an option of the current command, 0 when the command does not carry it.
