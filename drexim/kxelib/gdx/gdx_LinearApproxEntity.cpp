@@ -88,7 +88,8 @@ KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MD
     if (entity == 0 || mda_ReadTypeForm(entity, &type, &form) != 0)
         return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     const MDA_TF tf = ddf_MakeTF(type, form);
-    // Shells and solids gather the results of their faces, each in a workspace of its own.
+    // Faces, shells and solids go through curve-bounded surfaces, each in a workspace of its own.
+    if (tf == GDX_FACE_TF) return gdx__LinearApproxFace(options, &p, entity, 1, model, count, results);
     if (tf == GDX_SHELL_TF) return gdx__LinearApproxShell(options, &p, entity, model, count, results);
     if (tf == GDX_SOLID_TF) return gdx__LinearApproxSolid(options, &p, entity, model, count, results);
     const bool curve = gdx_IsCurveTF(tf) || tf == GDX_COMP_EDGE_CURVE_TF;

@@ -1,25 +1,4 @@
 #include "kxelib/gdx/gdx_approx_topology.h"
-#include "kxelib/gdx/gdx_cbs.h"
-
-namespace {
-// The results of one face through its curve-bounded surface in the target model.
-KXX_CODE gdx__LinearApproxShellFace(int options, const gdx_approx_params* params,
-                                    const gdx_face_use& use, int model, int* count,
-                                    GDX_OUT** results) {
-    MDA_PTR cbs = 0;
-    if (const KXX_CODE rc = gdx_FaceToCBS(1, use.face, use.sense, &cbs)) return rc;
-    if (mda_PtrModel(cbs) != model) {
-        MDA_PTR copy = 0;
-        const KXX_CODE rc = gdx_CopyEntity(0, model, cbs, &copy);
-        gdx_DeleteEntity(0, cbs);
-        if (rc != 0) return rc;
-        cbs = copy;
-    }
-    const KXX_CODE rc = gdx_LinearApproxEntity(options, params, cbs, model, count, results);
-    gdx_DeleteEntity(0, cbs);
-    return rc;
-}
-}  // namespace
 
 // Every face in turn; a face that cannot be approximated is reported and left out.
 KXX_CODE gdx__LinearApproxShell(int options, const gdx_approx_params* params, MDA_PTR shell,
@@ -35,7 +14,8 @@ KXX_CODE gdx__LinearApproxShell(int options, const gdx_approx_params* params, MD
     for (int i = 0; i < s->num_of_faces; ++i) {
         int n = 0;
         GDX_OUT* list = nullptr;
-        if (gdx__LinearApproxShellFace(options, params, s->faces[i], model, &n, &list) != 0) {
+        if (gdx__LinearApproxFace(options, params, s->faces[i].face, s->faces[i].sense, model, &n,
+                                  &list) != 0) {
             mpm_DumpStack(MPM_DUMP_ALL);
             continue;
         }

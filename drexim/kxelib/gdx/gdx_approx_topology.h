@@ -10,6 +10,9 @@ KXX_CODE gdx__LinearApproxShell(int options, const gdx_approx_params* params, MD
                                 int model, int* count, GDX_OUT** results);
 KXX_CODE gdx__LinearApproxSolid(int options, const gdx_approx_params* params, MDA_PTR solid,
                                 int model, int* count, GDX_OUT** results);
+// A face used with the sense given, approximated as its curve-bounded surface.
+KXX_CODE gdx__LinearApproxFace(int options, const gdx_approx_params* params, MDA_PTR face,
+                               int sense, int model, int* count, GDX_OUT** results);
 
 // The growing list of results of one call, on the plain heap as the caller receives it. What it
 // still holds when it goes (the call failed) is deleted with the list.

@@ -1,6 +1,7 @@
-// Shells and solids turned into linear results face by face: the results of every face in
-// order, faces that cannot be converted reported and left out, a failing shell failing its
-// solid with nothing left behind, and no curve-bounded surface left in either model.
+// Faces, shells and solids turned into linear results face by face: a face gives what its
+// curve-bounded surface gives, a shell the results of every face in order, faces that cannot be
+// converted reported and left out, a failing shell failing its solid with nothing left behind,
+// and no curve-bounded surface left in either model.
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_approx_topology.h"
@@ -67,6 +68,56 @@ class ShellAndSolidApproximationTest : public CbsFixture {
         return model;
     }
 };
+
+// A face gives the facets of its curve-bounded surface, in memory or entered (its parameters then
+// in the plane's own range), in its own model or another, and leaves no curve-bounded surface
+// behind.
+TEST_F(ShellAndSolidApproximationTest, FaceGivesWhatItsCurveBoundedSurfaceGives) {
+    const MDA_PTR face = Square(Plane(10, 10), 0.5, 0.25, 2);
+    MDA_PTR cbs = 0;
+    ASSERT_EQ(gdx_FaceToCBS(1, face, 1, &cbs), 0);
+    gdx_approx_params p{};
+    p.facets = 1;
+    p.parm_flag = 1;
+    // The points and parameters of the one facet shell of a call, which is then deleted.
+    const auto facets = [&](int options, MDA_PTR e, int model) {
+        Results r;
+        EXPECT_EQ(gdx_LinearApproxEntity(options, &p, e, model, &r.count, &r.list), 0);
+        if (r.count != 1) {
+            ADD_FAILURE() << "count " << r.count;
+            return std::vector<double>{};
+        }
+        gdx_facet_shell f{};
+        if (options == 0) {
+            f = *static_cast<gdx_facet_shell*>(r.list[0].entity);
+        } else {
+            EXPECT_EQ(mda_PtrModel(r.list[0].db_ptr), model);
+            f = Read<gdx_facet_shell>(r.list[0].db_ptr);
+        }
+        EXPECT_EQ(f.hdr.TF, GDX_FACET_SHELL_TF);
+        std::vector<double> v(f.facet_points, f.facet_points + 3 * f.num_facet_points);
+        v.insert(v.end(), f.facet_parms, f.facet_parms + 2 * f.num_facet_points);
+        if (options == 0)
+            gdx_FreeEntity(0, r.list[0].entity);
+        else
+            EXPECT_EQ(gdx_DeleteEntity(0, r.list[0].db_ptr), 0);
+        return v;
+    };
+    const int target = NewModel();
+    for (const int options : {0, int(GDX_LINAPPROX_ENTER)}) {
+        const std::vector<double> want = facets(options, cbs, model_);
+        EXPECT_GT(want.size(), 3u * 5);
+        const int before = EntitiesIn(model_);
+        for (const int model : {model_, target}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << " options " << options);
+            EXPECT_EQ(facets(options, face, model), want);
+            EXPECT_EQ(EntitiesIn(model_), before);
+            EXPECT_EQ(EntitiesIn(target), 0);
+            EXPECT_EQ(gdx__ApproxData, nullptr);
+        }
+    }
+    mda_FreeModel(0, target);
+}
 
 // Faces on an entity that is no surface cannot be made curve-bounded surfaces: every face is
 // reported and left out, and the shell still succeeds, with nothing left in either model.
