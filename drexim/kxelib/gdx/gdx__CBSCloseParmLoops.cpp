@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_cbs_int.h"
@@ -27,19 +29,42 @@ KXX_CODE gdx__ReadCBSFlags(MDA_PTR cbs, MDA_PTR* surf, int* implicit_outer, int*
     return lock.close(0, 0, __LINE__);
 }
 
-// The surfaces of the groups of the closed loops, one per outer loop, in surfaces (count of them).
-KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, MDA_PTR* surfaces,
-                                    std::int32_t* made) {
-    if (const KXX_CODE rc = gcc__CCOListFillCEC(GCC_PARM_CCO, surf, closed)) return rc;
+// What a closing has made so far: the new surfaces, and the curves and edge curves of the gap
+// cells. Unless handed over they are deleted; a gap curve a surface took up goes with it.
+struct GdxCloseMade {
+    std::vector<MDA_PTR> surfaces, gaps;
+    bool kept = false;
+    ~GdxCloseMade() {
+        if (kept) return;
+        for (const MDA_PTR s : surfaces) gdx_DeleteEntity(0, s);
+        for (const MDA_PTR p : gaps)
+            if (p != 0 && !mda_IsDeleted(p)) gdx_DeleteEntity(0, p);
+    }
+};
+
+// The surfaces of the groups of the closed loops, one per outer loop.
+KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade* made) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> gap_cells;
+    for (std::int32_t i = 0; i < closed->num_ccos; ++i)
+        for (std::int32_t k = 0; k < closed->ccos[i].num_cells; ++k)
+            if (closed->ccos[i].cells[k].curve == 0) gap_cells.emplace_back(i, k);
+    const KXX_CODE filled = gcc__CCOListFillCEC(GCC_PARM_CCO, surf, closed);
+    for (const auto& [i, k] : gap_cells) {
+        const CCO_CELL& cell = closed->ccos[i].cells[k];
+        made->gaps.push_back(cell.edge_curve);  // before its curve, which it holds
+        made->gaps.push_back(cell.curve);
+    }
+    if (filled != 0) return filled;
     GdxCloseGroups groups;
     if (const KXX_CODE rc =
             gcc__CCOListToOuterCCOLists(GCC_ORIENT_LOOPS, closed, &groups.lists, &groups.count))
         return rc;
     for (std::int32_t g = 0; g < groups.count; ++g) {
-        if (const KXX_CODE rc = gcc__CCOListToGDXCBS(GCC_CBS_FIRST_IS_OUTER, &groups.lists[g],
-                                                     surf, &surfaces[g]))
+        MDA_PTR s = 0;
+        if (const KXX_CODE rc =
+                gcc__CCOListToGDXCBS(GCC_CBS_FIRST_IS_OUTER, &groups.lists[g], surf, &s))
             return rc;
-        *made = g + 1;
+        made->surfaces.push_back(s);
     }
     return 0;
 }
@@ -62,15 +87,14 @@ KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PT
             gcc__CCOListToUVClosedCCOList(0, &loops.list, surf, closure, tol, &closed.list))
         return rc;
     if (closed.list.num_ccos == 0) return 0;
-    // At most one surface per loop.
-    auto* made = static_cast<MDA_PTR*>(std::calloc(closed.list.num_ccos, sizeof(MDA_PTR)));
-    if (made == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
-    std::int32_t n = 0;
-    if (const KXX_CODE rc = gdx__SurfacesOfClosedLoops(surf, &closed.list, made, &n)) {
-        std::free(made);
-        return rc;
-    }
-    *surfaces = made;
-    *count = n;
+    GdxCloseMade made;
+    if (const KXX_CODE rc = gdx__SurfacesOfClosedLoops(surf, &closed.list, &made)) return rc;
+    const std::size_t n = made.surfaces.size();
+    auto* list = static_cast<MDA_PTR*>(std::malloc(std::max<std::size_t>(n, 1) * sizeof(MDA_PTR)));
+    if (list == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    std::copy(made.surfaces.begin(), made.surfaces.end(), list);
+    made.kept = true;
+    *surfaces = list;
+    *count = static_cast<std::int32_t>(n);
     return 0;
 }

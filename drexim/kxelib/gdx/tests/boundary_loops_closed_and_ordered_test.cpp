@@ -7,6 +7,7 @@
 
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
 #include "kxelib/mth/mth.h"
 
@@ -132,6 +133,62 @@ TEST_F(BoundaryLoopsClosedAndOrdered, LoopsThatNeedNoClosingGiveNoSurfaces) {
         EXPECT_EQ(count, 0);
         EXPECT_EQ(made, nullptr);
     }
+}
+
+// Releases that fail at the n-th call, after releasing: every step of a routine that reads an
+// entity can be made to fail so.
+int gReleases = 0, gFailAt = 0;
+KXX_CODE FailNthRelease(int options, MDA_PTR ptr) {
+    const KXX_CODE rc = mda_UnlockEntity(options, ptr);
+    return ++gReleases == gFailAt ? MDA_INVALID_PTR : rc;
+}
+struct FailingRelease {
+    explicit FailingRelease(int n) {
+        gReleases = 0, gFailAt = n;
+        gdx__Unlock = FailNthRelease;
+    }
+    ~FailingRelease() { gdx__Unlock = mda_UnlockEntity; }
+};
+
+// The island in a hole makes two surfaces: a closing that fails at any step, also after the first
+// surface was made, leaves nothing it made in the store and hands nothing back.
+TEST_F(BoundaryLoopsClosedAndOrdered, FailureAtAnyStepLeavesNothingMade) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto entities = [&]() {
+        MDA_MODEL_INFO info{};
+        EXPECT_EQ(mda_GetModelInfo(model_, &info), 0);
+        return info.entity_count;
+    };
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        const auto& b = Read<gdx_curve_bounded_surf>(CylinderBand(cyl));
+        const MDA_PTR hole = Cec({1}, {ParmEdge(cyl, {1, 0.5, 1, 2.5, 4, 2.5, 4, 0.5, 1, 0.5})});
+        const MDA_PTR island = Cec({1}, {ParmEdge(cyl, {2, 1, 3, 1, 3, 2, 2, 2, 2, 1})});
+        const MDA_PTR cbs = Cbs(cyl, {b.comp_edge_curve[0], b.comp_edge_curve[1], hole, island});
+        const int before = entities();
+        MDA_PTR* made = nullptr;
+        std::int32_t count = -1;
+        KXX_CODE rc = 0;
+        {
+            FailingRelease failing(n);
+            rc = gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count);
+        }
+        if (gReleases < n) {
+            // No release left to fail: the closing is whole.
+            ASSERT_EQ(rc, 0);
+            EXPECT_EQ(count, 2);
+            std::free(made);
+            break;
+        }
+        ASSERT_NE(rc, 0);
+        ++failed;
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(entities(), before);
+        mpm_ClearStack(0);
+    }
+    EXPECT_GT(failed, 2);
 }
 
 // A chain with one end on the seam and one inside cannot be closed: the failure is passed up and
