@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <unordered_set>
 
@@ -37,6 +38,14 @@ void EntityList::reindex() {
 EntItem* EntityList::find(AdHandle h) {
     auto it = index.find(h.value());
     return it == index.end() ? nullptr : &items[it->second];
+}
+
+void EntityList::reserve(std::size_t more) noexcept {
+    try {
+        items.reserve(items.size() + more);
+        index.reserve(index.size() + more);
+    } catch (const std::exception&) {  // too many, or no memory: a hint only
+    }
 }
 
 // BLOCK and ENDBLK replace the list's own, so each addition costs the same however long the

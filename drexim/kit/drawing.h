@@ -133,6 +133,8 @@ struct EntityList {
     void reindex();
     EntItem* find(AdHandle h);
     void add(EntItem&& item);  // BLOCK to the front, others before a closing ENDBLK
+    // Room for that many more items; without the memory, the list grows as it is added to.
+    void reserve(std::size_t more) noexcept;
 };
 
 struct Table {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -520,9 +521,13 @@ class Reader {
     bool entities(bool inBlocks) {
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
+        // The section's entities mostly go to the model space: its list is sized once for them
+        // rather than copied as it grows.
+        if (!inBlocks) model_->reserve(in_.itemsInSection());
         Tag t;
         std::string layerBuf, ltypeBuf, lastLayer = "\x01", lastLtype = "\x01";
         AdHandle lastLayerH, lastLtypeH;
+        AdProps read;  // an entity's properties as they are read
         curBlock_ = nullptr;
         while (next(t)) {
             if (t.code != 0) return structure("group 0 expected");
@@ -540,10 +545,13 @@ class Reader {
             const KindName* kn = d_.kind(kind);
             keptAsRead_ = raw && kind != kEntViewport &&
                           !(kn && (kn->cls.dxfname == "LWPOLYLINE" || kn->cls.dxfname == "HATCH"));
-            const bool ok =
-                item(c, it.ent.props, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf);
+            const bool ok = item(c, read, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf);
             keptAsRead_ = false;
             if (!ok) return false;
+            // Taken over at their number: read grows in steps, and keeps its room for the next.
+            it.ent.props.items.reserve(read.items.size());
+            std::move(read.items.begin(), read.items.end(), std::back_inserter(it.ent.props.items));
+            read.clear();
             if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
             if (layer != lastLayer) {

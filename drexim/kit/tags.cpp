@@ -110,6 +110,7 @@ TagReader::TagReader(std::string_view data, bool binary) : data_(data), binary_(
 
 bool TagReader::fail(int err, std::string_view what) {
     failed_ = true;
+    if (quiet_) return false;
     std::string detail(what);
     if (!binary_)
         detail += " at line " + std::to_string(line_);
@@ -134,6 +135,47 @@ bool TagReader::line(std::string_view& out) {
     pos_ = i;
     ++line_;
     return true;
+}
+
+std::size_t TagReader::itemsInSection() const {
+    TagReader scan = *this;
+    scan.quiet_ = true;
+    std::size_t n = 0;
+    auto item = [&](int code, std::string_view value) {
+        if (code != 0) return true;
+        if (value == "ENDSEC") return false;
+        ++n;
+        return true;
+    };
+    if (scan.has_held_) {
+        scan.has_held_ = false;
+        if (!item(scan.held_.code, scan.held_.s)) return n;
+    }
+    if (scan.failed_) return n;
+    if (scan.binary_) {
+        Tag t;
+        while (scan.nextBinary(t) && item(t.code, t.s)) {
+        }
+        return n;
+    }
+    // Text: the lines are only split at their LF, not converted, as a code of 0 and its name are
+    // all that count here. A file of CR alone counts none, which only costs the list its growth.
+    const char* at = scan.data_.data() + scan.pos_;
+    const char* const end = scan.data_.data() + scan.data_.size();
+    auto line = [&](std::string_view& out) {
+        if (at >= end) return false;
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+        const char* stop = lf ? lf : end;
+        out = std::string_view(at, std::size_t(stop - at));
+        if (!out.empty() && out.front() == '\r') out.remove_prefix(1);  // LF CR
+        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+        at = lf ? lf + 1 : end;
+        return true;
+    };
+    std::string_view c, v;
+    while (line(c) && line(v))
+        if (!item(trimmed(c) == "0" ? 0 : 1, v.substr(0, v.find('\0')))) break;
+    return n;
 }
 
 bool TagReader::next(Tag& t) {

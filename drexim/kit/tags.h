@@ -35,6 +35,9 @@ class TagReader {
     }
     bool failed() const { return failed_; }
     bool binary() const { return binary_; }
+    // The items (group 0 tags) from here to the section's ENDSEC, found without taking a tag: what
+    // the section will add, so that its lists are sized once. A fault stops the count quietly.
+    std::size_t itemsInSection() const;
 
   private:
     bool nextText(Tag& t);
@@ -47,6 +50,7 @@ class TagReader {
     bool binary_;
     bool twoByteCodes_ = true;
     bool failed_ = false;
+    bool quiet_ = false;  // a fault sets no kit error
     bool has_held_ = false;
     Tag held_;
     std::string scratch_;

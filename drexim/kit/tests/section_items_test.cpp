@@ -1,0 +1,106 @@
+// The count of a section's items ahead of the reader, which sizes the section's lists: the group 0
+// tags up to ENDSEC, in every file form, taken without moving the reader or setting the kit error.
+#include <string>
+
+#include "kit/tags.h"
+#include "kit_test_util.h"
+
+using namespace kittest;
+
+namespace {
+
+// An ENTITIES section of four items (the layer "0" puts a lone 0 on a value line of a text
+// file), then an OBJECTS section whose item is not counted.
+std::string twoSections(bool binary, bool twoByteCodes) {
+    kit::TagWriter w(binary, twoByteCodes, 6);
+    w.text(0, "SECTION");
+    w.text(2, "ENTITIES");
+    w.text(0, "LINE");
+    w.text(8, "0");
+    w.point(10, {1, 2, 0});
+    w.point(11, {3, 4, 0});
+    w.text(0, "POLYLINE");
+    w.text(8, "0");
+    w.integer(66, 1);
+    w.integer(70, 0);
+    w.text(0, "VERTEX");
+    w.text(8, "0");
+    w.point(10, {0, 0, 0});
+    w.text(0, "SEQEND");
+    w.text(8, "0");
+    w.text(0, "ENDSEC");
+    w.text(0, "SECTION");
+    w.text(2, "OBJECTS");
+    w.text(0, "DICTIONARY");
+    w.text(0, "ENDSEC");
+    w.text(0, "EOF");
+    return w.out();
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+class SectionItems : public KitTest {};
+
+TEST_F(SectionItems, AreTheGroupZeroTagsUpToEndsecInEveryFileForm) {
+    const std::string lf = twoSections(false, true);
+    const struct {
+        const char* form;
+        std::string data;
+        bool binary;
+    } cases[] = {
+        {"text, LF", lf, false},
+        {"text, CR LF", replaced(lf, "\n", "\r\n"), false},
+        {"text, LF CR", replaced(lf, "\n", "\n\r"), false},
+        {"text, codes not padded", replaced(lf, "  0\n", "0\n"), false},
+        {"binary, two-byte codes", twoSections(true, true), true},
+        {"binary, one-byte codes", twoSections(true, false), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        kit::TagReader in(c.data, c.binary);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t) && in.next(t));
+        ASSERT_EQ(t.s, "ENTITIES");
+        EXPECT_EQ(in.itemsInSection(), 4u);
+        // The reader goes on from where it stood, a tag it holds counted with the rest.
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.code, 0);
+        EXPECT_EQ(t.s, "LINE");
+        in.pushBack(t);
+        EXPECT_EQ(in.itemsInSection(), 4u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.s, "LINE");
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.code, 8);
+        EXPECT_EQ(in.itemsInSection(), 3u);
+    }
+}
+
+TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
+    const std::string whole = twoSections(true, true);
+    // Cut inside the first point; a section that never ends counts to the end of the file.
+    const struct {
+        const char* form;
+        std::string data;
+        bool binary;
+        std::size_t items;
+    } cases[] = {
+        {"binary cut in a real", whole.substr(0, whole.find("LINE") + 12), true, 1},
+        {"text without ENDSEC", replaced(twoSections(false, true), "ENDSEC", "SEQEND"), false, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        kit::TagReader in(c.data, c.binary);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t) && in.next(t));
+        EXPECT_EQ(in.itemsInSection(), c.items);
+        EXPECT_EQ(adError(), 0);
+        EXPECT_FALSE(in.failed());
+    }
+}
+
+}  // namespace
