@@ -124,7 +124,7 @@ bool open_unit_file(std::string_view name18, int u, const char* type, int kind, 
 int read_whole(int u, std::string_view routine, bool aligned, int* len) {
     constexpr int kMax = 32767;
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     for (;;) {
         int cap = w.ilbufr[u];
         foread(&u, nm.data(), &cap, unit_storage(u), len, &w.work, 18, static_cast<std::size_t>(cap));
@@ -147,7 +147,7 @@ void discard_unit(int u, bool close_file, bool drop) {
     Dbca scratch;
     if (drop) drop_at_close(areas().fd[u]);
     if (close_file) {
-        const std::string nm = unit_name(u);
+        const Name18 nm = unit_name(u);
         foclos(&u, nm.data(), &scratch, 18);
     }
     int handle = w.numalo[u];

@@ -4,6 +4,7 @@
 // filter's buffers, all in host storage. Not for other modules.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -114,7 +115,18 @@ inline std::string_view slot_name(int u) noexcept { return {reg().cdname[u], kNa
 bool slot_is(int u, std::string_view name18) noexcept;
 void free_slot(int u) noexcept;
 
-inline std::string unit_name(int u) { return std::string(slot_name(u)); }
+// A stream name of 18 characters held in place: taken on every record read, so no allocation.
+struct Name18 {
+    char text[kNameLen];
+    const char* data() const noexcept { return text; }
+    operator std::string_view() const noexcept { return {text, kNameLen}; }
+};
+// A copy of slot u's name: it stays as it was while the slot is freed.
+inline Name18 unit_name(int u) noexcept {
+    Name18 n;
+    std::memcpy(n.text, reg().cdname[u], kNameLen);
+    return n;
+}
 // The record file layer's call on the work DBCA went well.
 inline bool layer_ok() noexcept { return reg().work.dbcod == kInProgress; }
 // Gives unit u's storage n bytes, keeping its content; aligned storage begins 3 bytes past a word

@@ -19,14 +19,16 @@ constexpr int kAlreadyOpen = 635;
 constexpr int kNoUnit = 620;
 
 // The stream name of a 19-character argument: after a leading ":", else its first 18.
-std::string stream_name(const char* n, std::size_t len) {
-    const std::string_view s(n, len);
-    if (!s.empty() && s[0] == ':') return qdb::fixed(s.substr(1, 18), 18);
-    return qdb::fixed(s.substr(0, 18), 18);
+Name18 stream_name(const char* n, std::size_t len) {
+    std::string_view s(n, len);
+    if (!s.empty() && s[0] == ':') s.remove_prefix(1);
+    Name18 r;
+    qdb::put_fixed(r.text, kNameLen, s);
+    return r;
 }
 
 // Steps 3 and 4 of every entry: the name in text 1 of gsperr, the result reset to `number`.
-void start(const std::string& name, int number, std::string_view routine) {
+void start(std::string_view name, int number, std::string_view routine) {
     qdb::put_fixed(areas().gsperr.text[0], 80, name);
     kind_report(routine, number);
 }
@@ -36,14 +38,14 @@ int copy_result(qdb::Dbca* dbca) {
     return 0;
 }
 
-int find_unit(const std::string& name) {
+int find_unit(std::string_view name) {
     for (int u = reg().iunmin; u <= reg().iunmax; ++u)
         if (slot_is(u, name)) return u;
     return -1;
 }
 
 // Finds the stream of the entry; reports 9980 when none is open.
-int lookup(const std::string& name, std::string_view routine) {
+int lookup(std::string_view name, std::string_view routine) {
     const int u = find_unit(name);
     if (u < 0) kind_report(routine, kNotOpen);
     return u;
@@ -54,7 +56,7 @@ int lookup(const std::string& name, std::string_view routine) {
 extern "C" {
 
 int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* dbca, size_t cddnme_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     const bool memory = cddnme_len > 0 && cddnme[0] == ':';
     int kind = 0;
     switch (*modopn) {
@@ -94,7 +96,7 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
 }
 
 int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 0, "OCLOS");
     const int u = lookup(name, "OCLOS");
     if (u >= 0) {
@@ -115,7 +117,7 @@ int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
 int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori, const char* cbase, int* ixrec,
           int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len,
           size_t ctypen_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 0, "RXXXX");
     const int u = lookup(name, "RXXXX");
     if (u >= 0) {
@@ -145,7 +147,7 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
 
 int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdescr_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 0, "WDESC");
     const int u = lookup(name, "WDESC");
     if (u >= 0) {
@@ -161,7 +163,7 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
 }
 
 int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 0, "WDBDA");
     const int u = lookup(name, "WDBDA");
     if (u >= 0) {
@@ -177,7 +179,7 @@ int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_
 
 int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdata_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 0, "WDATA");
     const int u = lookup(name, "WDATA");
     if (u >= 0) {
@@ -193,7 +195,7 @@ int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* d
 }
 
 int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_len) {
-    const std::string name = stream_name(cddnme, cddnme_len);
+    const Name18 name = stream_name(cddnme, cddnme_len);
     start(name, 600, "OROLL");
     const int u = lookup(name, "OROLL");
     if (u >= 0) {

@@ -35,7 +35,7 @@ int read_one(int u, int* len) {
 // Joins the pieces of a long row whose first piece (len bytes) is in the buffer.
 int join_row(int u, int* len) {
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     long long j = *len;
     for (;;) {
         if (j + kJoinStep > w.ilbufr[u]) {
@@ -125,7 +125,7 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     const int target = *nocori;
     const bool skip_rows = *lprmsq != 0;
     if (target != 0 && skip_rows) {
@@ -226,7 +226,7 @@ int doclos(const int* ilunit, int* ildstr, int* iretco) {
     *ildstr = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     foclos(&u, nm.data(), &w.work, 18);
     if (!layer_ok()) {
         *iretco = pass_work();

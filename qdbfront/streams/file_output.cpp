@@ -24,7 +24,7 @@ std::string last21(int u) { return std::string(last(u), 21); }
 
 bool write_record(int u, int n) {
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     fowrit(&u, nm.data(), &n, unit_storage(u), &w.work, 18, static_cast<std::size_t>(n));
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -39,7 +39,7 @@ bool write_header(int u) {
     const std::string stamp = creation_stamp();
     std::memcpy(h + 20, stamp.data(), 14);
     int n = 42;
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     fowrit(&u, nm.data(), &n, h, &w.work, 18, 42);
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -52,7 +52,7 @@ bool write_header(int u) {
 // buffer. Gives 0 or the error.
 int check_old_content(int u, bool* empty) {
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     int cap = 42, len = 0, count = 0;
     for (;;) {
         char* b = unit_storage(u);
@@ -254,7 +254,7 @@ int boroll(const int* ilunit, const int* nocorl, int* iretco) {
         *iretco = kind_report("BOROLL", 9960, {pnum(target), pnum(w.iposfc[u])});
         return 0;
     }
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     // A roll-back that fails leaves the stream where it stood: the file after its last record,
     // and that record's head in the buffer.
     const std::int64_t end = tell(areas().fd[u]);
@@ -312,7 +312,7 @@ int boclos(const int* ilunit, int* ildstr, int* iretco) {
     *ildstr = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     if (!(last_is(u, 'H') || last_is(u, 'D') || last_tag(u, "DESC"))) {
         *iretco = kind_report("BOCLOS", 9970, {ptext(last21(u))});
         discard_unit(u, true);

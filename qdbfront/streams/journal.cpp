@@ -28,7 +28,7 @@ bool may_follow(int u) {
 
 bool write_record(int u, const char* bytes, int n) {
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     fowrit(&u, nm.data(), &n, bytes, &w.work, 18, static_cast<std::size_t>(n < 0 ? 0 : n));
     if (!layer_ok()) return false;
     w.iposfc[u] = w.iposfc[u] + 1;
@@ -38,7 +38,7 @@ bool write_record(int u, const char* bytes, int n) {
 // Closes the file, frees the storage and the entry; false (with the error reported) on a failure.
 bool close_entry(int u, int* iretco) {
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     foclos(&u, nm.data(), &w.work, 18);
     if (!layer_ok()) {
         *iretco = pass_work();
@@ -158,7 +158,7 @@ int hoopen(const char* name, const int* ilunit, int* iretco, size_t name_len) {
                         false, iretco))
         return 0;
     int cap = 42, len = 0;
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     foread(&u, nm.data(), &cap, unit_storage(u), &len, &w.work, 18, 42);
     if (w.work.dbcod == kEndOfFile) {
         *iretco = kind_report("HOOPEN", 615, {pnum(0)});
@@ -180,7 +180,7 @@ int hoxxxx(const int* ilunit, const int*, int*, const int* nocori, const char* c
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
-    const std::string nm = unit_name(u);
+    const Name18 nm = unit_name(u);
     int len = 0;
     if (*nocori == 0) {
         const int rc = read_whole(u, "HOXXXX", false, &len);
