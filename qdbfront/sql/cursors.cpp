@@ -33,8 +33,8 @@ void reset_slot(CursorSlot& s) noexcept {
 }
 
 void slot_name(int n, char out[18]) {
-    char b[8];
-    std::snprintf(b, sizeof b, "DBS%02d", n);
+    char b[8] = {'D', 'B', 'S', char('0' + n / 10), char('0' + n % 10), 0};
+    if (n < 0 || n > 99) std::snprintf(b, sizeof b, "DBS%02d", n);
     put_fixed(out, 18, b);
 }
 

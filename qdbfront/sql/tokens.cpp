@@ -185,6 +185,14 @@ KeptTranslation* kept_translation(int mode, const char* user, std::string_view t
     return nullptr;
 }
 
+bool names_user(std::string_view text) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i)
+        if (up(text[i]) == 'U' && up(text[i + 1]) == 'S' && up(text[i + 2]) == 'E' && up(text[i + 3]) == 'R')
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void forget_translations() noexcept {
@@ -196,11 +204,13 @@ char* translate(void* work, const char* stmt, std::size_t stmt_len, int* ier, Db
     auto& t = table();
     const int kind = t.count > 0 ? t.kind[0] : -1;
     const int mode = kind == kwDeclare ? 5 : kind == kwPrepare ? 4 : 1;
-    char user[8];
     const int vl = stmt_len >= 2 ? std::int16_t(host::load_be16(stmt)) : -1;
-    const bool keepable = vl >= 0 && std::size_t(vl) + 2 <= stmt_len && t.count >= 0 && t.count <= kKeptTokens &&
-                          drv::dbuser(user, sizeof user) == 0;
+    bool keepable = vl >= 0 && std::size_t(vl) + 2 <= stmt_len && t.count >= 0 && t.count <= kKeptTokens;
     const std::string_view text(stmt, keepable ? std::size_t(vl) + 2 : 0);
+    // Only a text that names USER can depend on who the user is.
+    char user[8];
+    std::memset(user, ' ', sizeof user);
+    if (keepable && names_user(text.substr(2))) keepable = drv::dbuser(user, sizeof user) == 0;
     // The block for the translation, of the size the driver announced.
     auto take = [&](int n) -> char* {
         const int size = n + 8;
