@@ -63,19 +63,25 @@ void finish_row(char* row) {
     std::memcpy(row + 349, "$$$$$$$$", 8);
 }
 
-// A row from the six fields of the describe service.
-std::string make_row(const char* id1, const char* id2, const char* qual, const char* table, const char* role,
+// A row from the six fields of the describe service, made in storage of its own that the next
+// row replaces: a structure is loaded for every instance.
+const char* make_row(const char* id1, const char* id2, const char* qual, const char* table, const char* role,
                      const char* param) {
-    std::string row(kRowLen, ' ');
-    std::memcpy(row.data(), id1, 8);
-    std::memcpy(row.data() + 8, id2, 8);
-    std::string q;
+    static char row[kRowLen];
+    std::memset(row, ' ', kRowLen);
+    std::memcpy(row, id1, 8);
+    std::memcpy(row + 8, id2, 8);
+    char name[8 + 1 + 18];  // the qualifier without blanks, a dot, the table
+    std::size_t n = 0;
     for (char c : std::string_view(qual, 8))
-        if (c != ' ') q.push_back(c);
-    put_fixed(row.data() + 16, 27, q + "." + std::string(host::rtrim({table, 18})));
-    std::memcpy(row.data() + 43, role, 18);
-    vc_put(row.data() + 61, 256, host::rtrim({param, 256}));
-    finish_row(row.data());
+        if (c != ' ') name[n++] = c;
+    name[n++] = '.';
+    const std::string_view t = host::rtrim({table, 18});
+    std::memcpy(name + n, t.data(), t.size());
+    put_fixed(row + 16, 27, {name, n + t.size()});
+    std::memcpy(row + 43, role, 18);
+    vc_put(row + 61, 256, host::rtrim({param, 256}));
+    finish_row(row);
     return row;
 }
 
@@ -95,8 +101,7 @@ bool matches(const Attribute& a, const char* row, std::string_view val) {
 
 void release() {
     Gscomm& c = rec().comm;
-    c.structure.clear();
-    c.structure.shrink_to_fit();
+    c.structure.clear();  // its storage kept for the next instance's structure
     c.structure_held = false;
 }
 
@@ -234,12 +239,12 @@ int gstruc(const char* cxnmid, int* ier, int* status, size_t) {
             *status = service()->dbcod;
             break;
         }
-        const std::string row = make_row(id1, id2, q, t, r, p);
+        const char* row = make_row(id1, id2, q, t, r, p);
         if (level > 2) {
             const int n = int(kRowLen);
-            shexf(row.data(), &n);
+            shexf(row, &n);
         }
-        gswcm3(row.data(), ier, kRowLen);
+        gswcm3(row, ier, kRowLen);
     }
     if (opened) {
         statement()->dbcod = 0;
@@ -315,9 +320,9 @@ int gsvinf(const char* cxnmid, const char* table, int* ier, size_t, size_t table
             break;
         }
         ++fetched;
-        const std::string row = make_row(id1, id2, q, t, r, p);
+        const char* row = make_row(id1, id2, q, t, r, p);
         int e = 0;
-        if (gswstr(row.data(), &e, kRowLen)) {
+        if (gswstr(row, &e, kRowLen)) {
             *ier = 3;
             break;
         }
