@@ -1,8 +1,8 @@
-#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstring>
 
 #include "kxelib/dof/dof_int.h"
@@ -32,34 +32,24 @@ KXX_CODE dof__ReadPage(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) 
     return 0;
 }
 
-// The zero pages that extend a temporary file are not written one by one: the file is given
-// room on disk for a stretch of pages ahead in one call, which reads as zeros and fails on a full
-// disk as the page writes would. Kept files, whose size others see, grow a page at a time.
-// False when no room could be given: the pages are then written.
-bool dof__Reserve(DOF_HANDLE* handle, std::int32_t page) {
-    constexpr std::int64_t kMinAhead = 16, kMaxAhead = 1024;  // pages
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31;    // offsets are signed 32-bit
-    if (!(handle->options & DOF_TEMPORARY) || handle->reserved < 0) return false;
+// A temporary file is extended by a stretch of zero pages in one write, so that the pages after
+// the one asked for are already on disk when the heap reaches them. Kept files, whose size others
+// see, grow by the pages asked for only. Gives the number of whole pages written, 0 when none
+// could be: the pages are then written one at a time.
+std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
+    constexpr std::int64_t kAhead = 16;                     // pages
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;  // offsets are signed 32-bit
+    if (!(handle->options & DOF_TEMPORARY)) return 0;
     const std::int64_t size = handle->page_size;
-    const std::int64_t need = (static_cast<std::int64_t>(page) + 1) * size;
-    if (need <= handle->reserved) return true;
-    if (need > kLimit) return false;
-    const std::int64_t ahead =
-        std::clamp<std::int64_t>(handle->page_count / 4, kMinAhead, kMaxAhead);
-    const std::int64_t stretch = std::min(need + ahead * size, kLimit / size * size);
-    // Near a full disk or a size limit the stretch may fail where the pages needed still fit.
-    for (const std::int64_t to : {stretch, need}) {
-        if (::fallocate(handle->fd, 0, static_cast<off_t>(handle->reserved),
-                        static_cast<off_t>(to - handle->reserved)) == 0) {
-            handle->reserved = to;
-            return true;
-        }
-        if (errno == EOPNOTSUPP || errno == ENOSYS) {
-            handle->reserved = -1;
-            return false;
-        }
-    }
-    return false;
+    const std::int64_t at = static_cast<std::int64_t>(handle->page_count) * size;
+    const std::int64_t pages = std::min(kAhead, (kLimit - at) / size);
+    if (pages <= 1) return 0;
+    std::array<iovec, kAhead> parts;
+    parts.fill(iovec{zeros->memory, static_cast<std::size_t>(size)});
+    const ssize_t n = ::pwritev(handle->fd, parts.data(), static_cast<int>(pages), at);
+    if (n <= 0) return 0;
+    handle->position = at + n;
+    return static_cast<std::int32_t>(n / size);
 }
 }  // namespace
 
@@ -102,15 +92,17 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
         if (KXX_CODE rc = dof__ReadPage(handle, victim, page); rc != 0) return rc;
     } else {
         std::memset(victim->memory, 0, static_cast<std::size_t>(handle->page_size));
-        if (dof__Reserve(handle, page)) {
-            handle->stats.pages_written += page + 1 - handle->page_count;
-            handle->page_count = page + 1;
-        }
         while (handle->page_count <= page) {
-            victim->page = handle->page_count;
-            if (KXX_CODE rc = dof_FlushPage(handle, victim); rc != 0) {
-                victim->page = -1;
-                return rc;
+            if (handle->page_count >= handle->zeroed)
+                handle->zeroed = handle->page_count + dof__WriteZerosAhead(handle, victim);
+            if (handle->page_count < handle->zeroed) {
+                ++handle->stats.pages_written;  // written ahead
+            } else {
+                victim->page = handle->page_count;
+                if (KXX_CODE rc = dof_FlushPage(handle, victim); rc != 0) {
+                    victim->page = -1;
+                    return rc;
+                }
             }
             ++handle->page_count;
         }

@@ -78,9 +78,9 @@ struct DOF_HANDLE {
     std::vector<unsigned char> memory;  // all page memories
     std::string name;
     DOF_COUNTERS stats;
-    // Bytes of a temporary file already given room on disk, ahead of its pages; -1 once the file
-    // system has refused to give room that way.
-    std::int64_t reserved = 0;
+    // Pages of a temporary file up to this one are on disk as zeros, written ahead of the pages
+    // that exist in the file.
+    std::int32_t zeroed = 0;
 };
 
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,

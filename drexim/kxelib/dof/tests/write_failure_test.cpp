@@ -33,9 +33,9 @@ TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
     EXPECT_EQ(Read(3 * 4096 + 10), "far");
 }
 
-// A temporary file takes room on disk for a stretch of pages ahead: the pages in it are added
-// without a write, and read as zeros.
-TEST_F(PagingFileWrites, PagesInTheRoomTakenAheadNeedNoWrite) {
+// A temporary file is extended by a stretch of zero pages at once: the pages in it are added
+// later without a write, and read as zeros.
+TEST_F(PagingFileWrites, PagesWrittenAheadNeedNoWrite) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     ASSERT_EQ(Write(10, "first"), 0);
     WriteLimit limit(4096);
@@ -50,9 +50,9 @@ TEST_F(PagingFileWrites, PagesInTheRoomTakenAheadNeedNoWrite) {
     EXPECT_EQ(Read(5 * 4096), "");
 }
 
-// Near the limit the stretch ahead does not fit but the pages needed do; past it, zero pages are
-// written up to the first that fails, as without room taken ahead.
-TEST_F(PagingFileWrites, RoomAheadShrinksToThePagesNeededNearTheLimit) {
+// Near the limit the stretch ahead stops at it; past it, zero pages are written one at a time up
+// to the first that fails, as without a stretch.
+TEST_F(PagingFileWrites, ZerosAheadStopAtTheLimit) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     WriteLimit limit(6 * 4096);
     ASSERT_EQ(Write(3 * 4096 + 10, "near"), 0);
@@ -70,7 +70,7 @@ TEST_F(PagingFileWrites, RoomAheadShrinksToThePagesNeededNearTheLimit) {
 // A block whose header cannot be written is not allocated: the heap's end stays where it was.
 TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
-    WriteLimit limit(4096);  // set first, so that no room is taken ahead beyond it
+    WriteLimit limit(4096);  // set first, so that no zero pages are written ahead beyond it
     std::int32_t at = -1;
     ASSERT_EQ(dof_AllocateBlock(file_, 4096 - kDofBlockHdr, &at), 0);
     EXPECT_EQ(dof_AllocateBlock(file_, 10, &at), DOF_WRITE_ERR);

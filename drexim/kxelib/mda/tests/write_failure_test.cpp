@@ -141,7 +141,7 @@ TEST_F(WriteFailure, EntityWhoseWriteFailedStaysLockableWithItsChange) {
 // cannot be written, neither block stays taken and the grown entity is kept in memory.
 TEST_F(WriteFailure, GrownEntityThatCannotBeWrittenKeepsNoBlock) {
     const int model = NewModel();
-    WriteLimit limit(4096);  // set first, so that the file takes no room ahead beyond it
+    WriteLimit limit(4096);  // set first, so that no zero pages are written ahead beyond it
     void* e = nullptr;
     MDA_PTR p = 0;
     ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
