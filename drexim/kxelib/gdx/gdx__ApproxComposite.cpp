@@ -63,6 +63,7 @@ KXX_CODE gdx__ApproxComposite(int /*options*/, const gdx_comp_curve* cc) {
     const int entry = ws->num_of_pnts;
     const int n = cc->num_of_curves;
     if (n <= 0) return 0;
+    if (!gdx__CompArraysHoldCount(cc)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     for (int i = 0; i < n; ++i) {
         const int start = ws->num_of_pnts;
         const bool backwards = gdx__CompMemberReversed(cc, i);

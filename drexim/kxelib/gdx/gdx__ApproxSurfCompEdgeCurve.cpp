@@ -83,7 +83,9 @@ KXX_CODE gdx__CollectLoop(const gdx_comp_edge_curve* cec, gdx_approx_data* tmp, 
             ddf_MakeTF(type, form) == GDX_COMP_CURVE_TF) {
             if (const KXX_CODE rc = comp.lock(0, e.parm)) return rc;
             const auto* cc = comp.as<const gdx_comp_curve>();
-            pieces.assign(cc->curves, cc->curves + std::max(cc->num_of_curves, 0));
+            if (!gdx__CompArraysHoldCount(cc))
+                return comp.close(mpm__SetError(0, GDX_BADDATA, MPM_ERROR));
+            pieces.assign(cc->curves, cc->curves + cc->num_of_curves);
         }
         for (const MDA_PTR piece : pieces) {
             tmp->num_of_pnts = tmp->num_of_segs = tmp->run_start = 0;

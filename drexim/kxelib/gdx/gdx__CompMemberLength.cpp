@@ -2,6 +2,8 @@
 
 // A member's share of the composite's parameter: parm_range when given, else its own span.
 KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length) {
+    if (i < 0 || i >= curve->num_of_curves || !gdx__CompArraysHoldCount(curve))
+        return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (curve->parm_range != nullptr) {
         *length = curve->parm_range[i];
         return 0;

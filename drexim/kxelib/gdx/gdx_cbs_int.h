@@ -26,6 +26,8 @@ KXX_CODE gdx__ReadEntityArray(MDA_PTR ptr, MDA_TF tf, F get, std::vector<E>* out
     GdxLock lock;
     if (const KXX_CODE rc = gdx__LockKind(lock, ptr, tf)) return rc;
     const auto [data, n] = get(*lock.as<const T>());
+    if (data != nullptr && !gdx__ArrayHolds(data, sizeof(*data), n))
+        return lock.close(mpm__SetError(0, GDX_BADDATA, MPM_ERROR), 0, __LINE__);
     try {
         out->assign(data, data + (data != nullptr && n > 0 ? n : 0));
     } catch (const std::bad_alloc&) {

@@ -158,6 +158,15 @@ void gdx__EvalCoefForm(const double* coeffs, int n, double t, double* point, dou
 KXX_CODE gdx__EvalTrimCurveDerivs(int options, const gdx_trim_curve* trim, double t, int nder,
                                   double* der);
 KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length);
+// Whether an entity's array (a block of the store, or none) has room for n entries of esize
+// bytes: a count that claims more would be read past the array's end.
+inline bool gdx__ArrayHolds(const void* array, std::size_t esize, std::int64_t n) {
+    std::size_t bytes = 0;
+    mda_GetArraySize(MDA_GETSIZE_PLAIN, array, &bytes);
+    return n <= 0 || bytes / esize >= static_cast<std::uint64_t>(n);
+}
+// Whether each array of a composite has an entry for every member its count claims.
+bool gdx__CompArraysHoldCount(const gdx_comp_curve* curve);
 // 1 when member i of a composite runs against it.
 inline bool gdx__CompMemberReversed(const gdx_comp_curve* curve, int i) {
     return curve->sense != nullptr && curve->sense[i] == 0;

@@ -1,6 +1,10 @@
-// Loops of edge curves under hostile input: an edge curve that a loop uses twice, and an entry
-// replaced by its own edge curve.
+// Loops of edge curves under hostile input: an edge curve that a loop uses twice, an entry
+// replaced by its own edge curve, and a composite parameter curve that claims more members than
+// it holds.
+#include <functional>
+
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
@@ -46,5 +50,59 @@ TEST_F(EdgeCurveLoopHostile, EntryReplacedByItsOwnEdgeCurve) {
     std::int32_t parents = -1;
     ASSERT_EQ(mda_GetParentCount(0, b, &parents), 0);
     EXPECT_EQ(parents, 1);
+}
+// A composite parameter curve whose count claims more members than its member list or its widths
+// hold was read past their ends. It is refused wherever its members are read: by the curve
+// kernel, the composite tessellator, the loop tessellator and the splitting of the loops of a
+// curve-bounded surface.
+TEST_F(EdgeCurveLoopHostile, CompositeParameterCurveClaimingMoreMembersThanItHolds) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    const auto uv = [&](std::vector<double> p) { return Poly({p[0], p[1], 0, p[2], p[3], 0}); };
+    const struct {
+        const char* what;
+        bool widths;
+        std::function<void(gdx_comp_curve*)> spoil;
+    } records[] = {
+        {"count past the members", false, [](gdx_comp_curve* c) { c->num_of_curves = 3; }},
+        {"count past the widths", true,
+         [&](gdx_comp_curve* c) { Array(c, c->parm_range, std::vector<double>{1.0}); }},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.what);
+        const MDA_PTR bottom = Composite({uv({1, 0.5, 1.5, 0.5}), uv({1.5, 0.5, 2, 0.5})});
+        const MDA_PTR loop =
+            Cec({1, 1, 1, 1}, {EdgeCurve(0, {cyl}, {bottom}, 0), EdgeCurve(0, {cyl}, {uv({2, 0.5, 2, 2.5})}, 0),
+                               EdgeCurve(0, {cyl}, {uv({2, 2.5, 1, 2.5})}, 0),
+                               EdgeCurve(0, {cyl}, {uv({1, 2.5, 1, 0.5})}, 0)});
+        const MDA_PTR cbs = Cbs(cyl, {loop});
+        With<gdx_comp_curve>(bottom, [&](gdx_comp_curve* c) {
+            if (c->parm_range != nullptr) mda_Free(0, c, c->parm_range);
+            c->parm_range = nullptr;
+            r.spoil(c);
+        });
+        double range[2], d[3], length = 0.0;
+        // Whether each reads the widths, or the members only.
+        const struct {
+            const char* call;
+            bool widths;
+            std::function<KXX_CODE()> run;
+        } calls[] = {
+            {"bounds", true, [&] { return gdx_GetCurvePBounds(0, bottom, range); }},
+            {"evaluation", true,
+             [&] { return gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, bottom, 0.9, 0, d); }},
+            {"length", true, [&] { return gdx_CurveGetLength(0, bottom, 0.0, 1.0, 0.1, &length); }},
+            {"composite tessellation", true, [&] { return gdx_ApproxCurve(0, bottom); }},
+            {"loop tessellation", true, [&] { return gdx_ApproxCurve(0, loop); }},
+            {"loop splitting", false, [&] { return gdx_CBSSplitCCParmCurves(0, cbs); }},
+        };
+        for (const auto& c : calls) {
+            if (r.widths && !c.widths) continue;
+            SCOPED_TRACE(c.call);
+            Push(2, 0.001);
+            EXPECT_EQ(c.run(), GDX_BADDATA);
+            gdx__FreeApprox();
+            mpm_ClearStack(0);
+        }
+    }
 }
 }  // namespace
