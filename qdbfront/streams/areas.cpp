@@ -159,11 +159,11 @@ std::string pnum(long long v) { return fixed(fmt_i(v, 11), 80); }
 std::string ptext(std::string_view s) { return fixed(s, 80); }
 std::string plog(bool v) { return fixed(v ? "T" : "F", 80); }
 
-void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string> params) {
+void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string_view> params) {
     // A layer routine starts every call with a report: its parameters are made on the stack.
     char p[10][80];
     int count = 0;
-    for (const std::string& s : params) {
+    for (std::string_view s : params) {
         if (count == 10) break;
         put_fixed(p[count++], 80, s);
     }
@@ -174,12 +174,13 @@ void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<s
     dberd2(dbca, r, &n, &count, &p[0][0], 8, 80);
 }
 
-int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params) {
+int kind_report(std::string_view routine, int n, std::initializer_list<std::string_view> params) {
     Gsperr& g = areas().gsperr;
     int k = 1;
-    for (const std::string& s : params) put_fixed(g.text[k++], 80, s);
-    const std::string r = fixed(routine, 8);
-    dberd2(&reg().result, r.data(), &n, &k, g.text[0], 8, 80);
+    for (std::string_view s : params) put_fixed(g.text[k++], 80, s);
+    char r[8];
+    put_fixed(r, 8, routine);
+    dberd2(&reg().result, r, &n, &k, g.text[0], 8, 80);
     return n;
 }
 

@@ -160,10 +160,10 @@ std::string ptext(std::string_view s);
 std::string plog(bool v);
 
 // Reports number n into the DBCA under routine, with the parameter texts given (80 each).
-void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string> params);
+void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string_view> params);
 // Reports from a stream kind into the result DBCA: text 1 of gsperr is the stream name, the
 // texts given follow it. Gives n.
-int kind_report(std::string_view routine, int n, std::initializer_list<std::string> params = {});
+int kind_report(std::string_view routine, int n, std::initializer_list<std::string_view> params = {});
 // Copies the work DBCA into the result DBCA and gives its number (a failure of a service).
 int pass_work() noexcept;
 

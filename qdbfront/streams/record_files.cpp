@@ -32,7 +32,7 @@ bool unit_ok(const int* unit) { return *unit >= 0 && *unit < kUnits; }
 bool binary(int u) { return std::memcmp(areas().mode[u], "DS", 2) == 0; }
 
 // Starts a layer routine: number 500 with the name.
-void begin(qdb::Dbca* dbca, std::string_view routine, const std::string& name) {
+void begin(qdb::Dbca* dbca, std::string_view routine, std::string_view name) {
     report(dbca, routine, kInProgress, {name});
 }
 
