@@ -121,7 +121,7 @@ int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* d
     *n = 0;
     if (!d.connected()) return not_connected(dbca);
     const std::string_view q(text, std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len));
-    Translation tr = translate(q, 1, d.context());
+    Translation tr = translate(q, 1, d.context(q));
     DbError err;
     if (tr.sqlcode || !tr.is_query || tr.nparams) {
         err = {tr.sqlcode ? tr.sqlcode : -104, "42601", tr.bad, "not a query without markers"};

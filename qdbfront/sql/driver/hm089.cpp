@@ -27,7 +27,8 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
     Slot* s = slot(number);
     if (!s) return bad_number(dbca, number);
     if (!d.connected()) return not_connected(dbca);
-    const Translation& tr = translate(varchar_text(text), 1, d.context());
+    const std::string_view t = varchar_text(text);
+    const Translation& tr = translate(t, 1, d.context(t));
     DbError err;
     if (tr.sqlcode) {
         err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
@@ -126,7 +127,7 @@ int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, in
            std::size_t area_len) {
     Driver& d = driver();
     std::string_view text = varchar_text(stmt, stmt_len > 2 ? stmt_len - 2 : 32767);
-    const Translation& tr = translate(text, *mode, d.context());
+    const Translation& tr = translate(text, *mode, d.context(text));
     if (tr.sqlcode) return host::fail(ier, kRefused);
     // An area of more than one byte says its size; otherwise the caller gave what drstln announced.
     std::size_t cap = area_len > 1 ? area_len : 2 + translation_bound(text.size());

@@ -122,7 +122,7 @@ int sys_prepare(int c, Dbca* dbca) {
         report_ok(dbca, d.product);
         return 0;
     }
-    Translation tr = translate(kCursorText[c], 1, d.context());
+    Translation tr = translate(kCursorText[c], 1, d.context(kCursorText[c]));
     DbError err;
     s.stmt = d.be->prepare(tr.sql, tr.nparams, err);
     if (!s.stmt) return refuse(dbca, err);

@@ -22,11 +22,13 @@ std::string database_target() {
     return t && *t ? t : "sqlite:velka.db";
 }
 
-TranslateContext Driver::context() const {
+TranslateContext Driver::context(std::string_view text) const {
     TranslateContext c;
     c.dialect = be ? be->dialect() : Dialect::Sqlite;
-    c.user = current_user();
-    c.user.resize(8, ' ');
+    if (text.find("USER") != std::string_view::npos) {
+        c.user = current_user();
+        c.user.resize(8, ' ');
+    }
     return c;
 }
 
@@ -62,7 +64,7 @@ int exec_text(std::string_view text, Dbca* dbca) {
     Driver& d = driver();
     d.area(dbca);
     if (!d.connected()) return not_connected(dbca);
-    Translation tr = translate(text, 1, d.context());
+    Translation tr = translate(text, 1, d.context(text));
     DbError err;
     if (tr.sqlcode) {
         err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};

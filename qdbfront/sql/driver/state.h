@@ -50,7 +50,9 @@ struct Driver {
         if (given) outcome = given;
         return outcome_fixed ? outcome_fixed : outcome;
     }
-    TranslateContext context() const;
+    // What the translation of text depends on: the user only where the text names USER, the one
+    // word the user's name goes into (asking for it reads the environment).
+    TranslateContext context(std::string_view text) const;
     // Closes every open cursor (commit, rollback, end of session).
     void close_all();
 };

@@ -495,8 +495,8 @@ Translation translate_anew(std::string_view text, int mode, const TranslateConte
 // translation of each, which depends on nothing else, is kept.
 const Translation& translate(std::string_view text, int mode, const TranslateContext& ctx) {
     static std::unordered_map<std::string, Translation> kept;
-    std::string key;
-    key.reserve(text.size() + ctx.user.size() + 3);
+    static std::string key;  // made in place for each look-up: no storage asked for when kept
+    key.clear();
     key += char(ctx.dialect == Dialect::Sqlite ? 'S' : 'P');
     key += std::to_string(mode);
     key += '/';
@@ -506,7 +506,7 @@ const Translation& translate(std::string_view text, int mode, const TranslateCon
     if (auto it = kept.find(key); it != kept.end()) return it->second;
     Translation tr = translate_anew(text, mode, ctx);
     if (kept.size() >= 256) kept.clear();
-    return kept.emplace(std::move(key), std::move(tr)).first->second;
+    return kept.emplace(key, std::move(tr)).first->second;
 }
 
 }  // namespace qdb::drv

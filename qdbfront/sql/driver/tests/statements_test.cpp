@@ -9,6 +9,19 @@ namespace {
 
 using Statements = DriverTest;
 
+// The session's options with USER alone, or with nothing for an empty user.
+void set_user(std::string_view user) {
+    std::string opts(500, '\0');
+    int end = 2, code = 1;
+    if (!user.empty()) {
+        host::store_be16(opts.data(), std::uint16_t(10 + user.size()));
+        std::memcpy(opts.data() + 2, "USER    ", 8);
+        std::memcpy(opts.data() + 10, user.data(), user.size());
+        end = int(12 + user.size());
+    }
+    dbcopt(opts.data(), &end, &code, opts.size());
+    ASSERT_EQ(code, 0);
+}
 
 class Parts : public DriverTest {
 protected:
@@ -205,7 +218,8 @@ TEST_P(Parts, CommitKeepsAndRollbackDrops) {
     o.target = qdb::drv::database_target();
     qdb::drv::DbError e;
     ASSERT_TRUE(other->connect(o, e)) << e.message;
-    auto tr = qdb::drv::translate("SELECT S_PART_NUMBER FROM " + t("PART_LIST"), 1, d.context());
+    const std::string text = "SELECT S_PART_NUMBER FROM " + t("PART_LIST");
+    auto tr = qdb::drv::translate(text, 1, d.context(text));
     auto st = other->prepare(tr.sql, 0, e);
     ASSERT_TRUE(st) << e.message;
     ASSERT_EQ(st->execute({}, e), qdb::drv::Rc::Ok) << e.message;
@@ -321,15 +335,7 @@ TEST_P(Statements, ValuesNeverBecomeStatementText) {
     in.chars(2, evil.substr(0, 18), 18);
     ASSERT_EQ(run(1, &in), 0) << sqlerrm();
     // The user name becomes a literal with its quote doubled.
-    std::string opts(500, ' ');
-    std::string user = "O'NEIL";
-    host::store_be16(opts.data(), std::uint16_t(10 + user.size()));
-    std::memcpy(opts.data() + 2, "USER    ", 8);
-    std::memcpy(opts.data() + 10, user.data(), user.size());
-    host::store_be16(opts.data() + 10 + user.size(), 0);
-    int end = int(12 + user.size()), code = 1;
-    dbcopt(opts.data(), &end, &code, opts.size());
-    ASSERT_EQ(code, 0);
+    set_user("O'NEIL");
     EXPECT_EQ(exec("UPDATE " + t("$LOCK") + " SET C_RESPONSIBLE = USER"), 0) << sqlerrm();
     ASSERT_EQ(prepare(2, "SELECT C_COMPNAME, C_RESPONSIBLE FROM " + t("$LOCK")), 0);
     ASSERT_EQ(open(2), 0);
@@ -340,9 +346,27 @@ TEST_P(Statements, ValuesNeverBecomeStatementText) {
     EXPECT_EQ(out.text(0), evil.substr(0, 18));
     EXPECT_EQ(out.text(1), "O'NEIL  ");
     close(2);
-    std::string none(500, '\0');
-    end = 2;
-    dbcopt(none.data(), &end, &code, none.size());
+    set_user("");
+}
+
+TEST_P(Statements, TheSameTextNamingUserWritesTheUserOfTheMoment) {
+    // The translation of a text is kept for the next time; one naming USER, for each user apart.
+    ASSERT_EQ(exec("INSERT INTO " + t("$LOCK") + " ($COID, $COMPID, C_COMPNAME) VALUES ('U0000001', 'U0000001', 'X')"),
+              0)
+        << sqlerrm();
+    const std::string update = "UPDATE " + t("$LOCK") + " SET C_RESPONSIBLE = USER";
+    for (const char* user : {"ALPHA", "BETA", "ALPHA"}) {
+        set_user(user);
+        ASSERT_EQ(exec(update), 0) << sqlerrm();
+        ASSERT_EQ(prepare(2, "SELECT C_RESPONSIBLE FROM " + t("$LOCK")), 0);
+        ASSERT_EQ(open(2), 0);
+        Da out(1);
+        out.type(0, qdb::kChar + 1, 8);
+        ASSERT_EQ(fetch(2, out), 0);
+        EXPECT_EQ(host::rtrim(out.text(0)), std::string(user));
+        close(2);
+    }
+    set_user("");
 }
 
 TEST_P(Statements, IdentifiersAreUniqueOrderedAndStorable) {
