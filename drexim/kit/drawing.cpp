@@ -9,6 +9,9 @@
 #include <map>
 #include <unordered_set>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace kit {
 
 std::string upperName(std::string_view s) {
@@ -44,8 +47,20 @@ void EntityList::reserve(std::size_t more) noexcept {
     try {
         items.reserve(items.size() + more);
         index.reserve(index.size() + more);
+        mapForWriting(items.data() + items.size(), more * sizeof(EntItem));
     } catch (const std::exception&) {  // too many, or no memory: a hint only
     }
+}
+
+void mapForWriting(void* p, std::size_t bytes) noexcept {
+    // Whole pages inside the range only; a system without the call leaves them to be mapped
+    // one by one as they are first written.
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (std::uintptr_t(p) + page - 1) / page * page;
+    const std::uintptr_t to = (std::uintptr_t(p) + bytes) / page * page;
+#ifdef MADV_POPULATE_WRITE
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 // BLOCK and ENDBLK replace the list's own, so each addition costs the same however long the

@@ -219,6 +219,10 @@ struct Drawing {
     const KindName* kind(int number) const;
 };
 
+// Has the system map the pages of a buffer about to be filled in one go: each page written first
+// otherwise costs a fault of its own, which on some systems takes longer than filling it.
+void mapForWriting(void* p, std::size_t bytes) noexcept;
+
 // Whether a routine may give an item that handle; sets the kit error when not.
 bool acceptHandle(AdHandle h);
 // Whether a drawing may take the item: every real finite (no file can hold another) and no

@@ -1238,6 +1238,8 @@ bool readAll(const char* name, std::string& data) {
         return refuse(kErrMemory, "is larger than the memory the drawing may take");
     try {
         if (n > 0) {
+            data.reserve(std::size_t(n));
+            mapForWriting(data.data(), std::size_t(n));
             data.resize(std::size_t(n));
             data.resize(odior_fread(data.data(), 1, data.size(), f));
         }

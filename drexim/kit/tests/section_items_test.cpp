@@ -1,7 +1,11 @@
-// The count of a section's items ahead of the reader, which sizes the section's lists: the group 0
-// tags up to ENDSEC, in every file form, taken without moving the reader or setting the kit error.
+// Sizing the lists of a section being read: the count of its items ahead of the reader (the group 0
+// tags up to ENDSEC, in every file form, taken without moving the reader or setting the kit error),
+// and the mapping of the room taken for them.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "kit/drawing.h"
 #include "kit/tags.h"
 #include "kit_test_util.h"
 
@@ -100,6 +104,25 @@ TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
         EXPECT_EQ(in.itemsInSection(), c.items);
         EXPECT_EQ(adError(), 0);
         EXPECT_FALSE(in.failed());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Mapping a buffer's pages ahead of filling it leaves what it holds as it was, whatever the range's
+// ends (a call that dropped the pages instead would give back zeros).
+TEST(MapForWriting, KeepsWhatTheBufferHolds) {
+    std::vector<unsigned char> buf(5 * 4096 + 123);
+    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<unsigned char>(i * 7 + 1);
+    const std::vector<unsigned char> before = buf;
+    for (const auto& [from, bytes] : {std::pair<std::size_t, std::size_t>{0, buf.size()},
+                                      {17, 3 * 4096 + 5},
+                                      {4095, 2},
+                                      {100, 0}}) {
+        kit::mapForWriting(buf.data() + from, bytes);
+        ASSERT_EQ(buf, before) << "from " << from << ", " << bytes << " bytes";
     }
 }
 
