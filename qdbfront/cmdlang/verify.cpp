@@ -2,6 +2,7 @@
 // view, the view of the command's object, the long-field relation and the table of all components;
 // and the resolution of the tables a SELECT2 command names.
 #include <algorithm>
+#include <cstring>
 
 #include "host/callconv.h"
 #include "qdbfront/cmdlang/cmdlang.h"
@@ -163,7 +164,11 @@ int gsveri(const char* prefix, int* ier, size_t prefix_len) {
     std::string table;
     if (!value("$NOMTAB", r1, 27, &table, &e)) return soft("PB SOFT GSFVAL");
     const std::string param = std::string(host::rtrim({prefix, prefix_len})) + std::string(host::rtrim(table));
-    Varchar n(64, param), v(1024);
+    // Every component is verified: the two areas are made once and set as new each time.
+    static Varchar n(64), v(1024);
+    for (Varchar* a : {&n, &v}) std::memset(a->data(), ' ', a->size());
+    n.assign(param);
+    v.set_length(0);
     int flag = 0, pe = 0;
     if (dbparg(n.data(), v.data(), &flag, &pe, n.size(), v.size())) {
         if (pe != 1) return soft("PB SOFT DBPARG");
