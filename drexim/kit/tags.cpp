@@ -1,5 +1,6 @@
 #include "kit/tags.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -315,8 +316,38 @@ TagWriter::TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz, b
     if (binary_) out_.append(kBinarySentinel);
 }
 
+namespace {
+// A group code of a text file as written: right-aligned in three columns, then a line end. The
+// common codes are made once.
+struct CodeText {
+    char s[8];
+    std::uint8_t n;
+};
+constexpr int kCodeTexts = 1072;  // up to the extended-data codes
+const std::array<CodeText, kCodeTexts>& codeTexts() {
+    static const std::array<CodeText, kCodeTexts> table = [] {
+        std::array<CodeText, kCodeTexts> t{};
+        for (int c = 0; c < kCodeTexts; ++c) {
+            char* at = t[c].s;
+            if (c < 100) *at++ = ' ';
+            if (c < 10) *at++ = ' ';
+            at = std::to_chars(at, t[c].s + sizeof t[c].s, c).ptr;
+            *at++ = '\n';
+            t[c].n = static_cast<std::uint8_t>(at - t[c].s);
+        }
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
 void TagWriter::code(int c) {
     if (!binary_) {
+        if (c >= 0 && c < kCodeTexts) {
+            const CodeText& t = codeTexts()[std::size_t(c)];
+            out_.append(t.s, t.n);
+            return;
+        }
         char buf[8];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         std::size_t n = std::size_t(r.ptr - buf);
@@ -344,7 +375,11 @@ void TagWriter::text(int c, std::string_view v) {
         out_.push_back('\0');
     } else {
         // A line end inside a value would break the file: it cannot be kept.
-        for (char ch : v) out_.push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
+        const std::size_t from = out_.size();
+        out_.append(v);
+        for (std::size_t i = out_.find_first_of("\n\r", from); i != std::string::npos;
+             i = out_.find_first_of("\n\r", i + 1))
+            out_[i] = ' ';
         out_.push_back('\n');
     }
 }
