@@ -84,8 +84,10 @@ int exec_text(std::string_view text, Dbca* dbca) {
 bool counts_rows(std::string_view sql) {
     sql = host::trim(sql);
     auto word = [&](std::string_view w) {
-        return sql.size() > w.size() && host::upper(sql.substr(0, w.size())) == w &&
-               !(std::isalnum(static_cast<unsigned char>(sql[w.size()])) || sql[w.size()] == '_');
+        if (sql.size() <= w.size()) return false;
+        for (std::size_t k = 0; k < w.size(); ++k)
+            if (host::to_upper(sql[k]) != w[k]) return false;
+        return !(std::isalnum(static_cast<unsigned char>(sql[w.size()])) || sql[w.size()] == '_');
     };
     return word("UPDATE") || word("DELETE");
 }
