@@ -82,7 +82,10 @@ void EntityList::add(EntItem&& item) {
             return;
         }
         items.insert(items.begin(), std::move(item));  // once per list: the front stays a BLOCK
-        reindex();
+        // Every item moved one place on: the index follows them without being made anew. Of two
+        // items of one handle the later is found, as in an index made anew.
+        for (auto& entry : index) ++entry.second;
+        if (!items.front().hdr.handle.null()) index.emplace(items.front().hdr.handle.value(), 0);
         return;
     }
     if (hasEnd && item.hdr.enttype != kEntEndblk) {

@@ -167,7 +167,11 @@ void entityDefaults(Drawing& d, AdEntHdr& hdr, AdEnt& ent) {
     hdr = AdEntHdr{};
     hdr.enttype = kind;
     if (AdTableRec* l = d.table(kTblLayer).find("0")) hdr.layer = l->handle;
+    // The record is reset for each entity written: its properties keep their room.
+    std::vector<AdProp> room = std::move(ent.props.items);
+    room.clear();
     ent = AdEnt{};
+    ent.props.items = std::move(room);
     if (const KindLayout* k = layoutOf(kind)) {
         for (const auto& s : k->slots) {
             if (s.code == 100 || s.code == 39 || s.code == 210 || s.optional) continue;
