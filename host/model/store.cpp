@@ -3,6 +3,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "host/endian.h"
 #include "host/model/annotation_data.h"
@@ -147,6 +152,43 @@ int add_element(Model& m, int type, int form, std::span<const Word> blk, int* el
     return 0;
 }
 
+namespace {
+
+// The data area is mapped by the system a stretch ahead of its end: each page first written would
+// otherwise cost a fault of its own, which on some systems takes longer than filling the page.
+constexpr std::size_t kMapAheadWords = std::size_t{1} << 15;  // 256 KB
+
+void map_for_writing(const Word* from, const Word* to) noexcept {
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+// Room in the data area for `need` words in all, mapped ahead of where the area ends.
+void make_room(std::vector<Word>& data, std::size_t need) {
+    const std::size_t size = data.size();
+    const auto ahead = [](const std::vector<Word>& d, std::size_t from, std::size_t to) {
+        map_for_writing(d.data() + from, d.data() + std::min(d.capacity(), to));
+    };
+    if (need > data.capacity()) {
+        std::vector<Word> bigger;
+        bigger.reserve(std::max(need, 2 * data.capacity()));
+        ahead(bigger, 0, size + kMapAheadWords);
+        bigger.assign(data.begin(), data.end());
+        data.swap(bigger);
+    } else if (need / kMapAheadWords != size / kMapAheadWords) {
+        ahead(data, need, need + kMapAheadWords);
+    }
+}
+
+}  // namespace
+
 int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int workspace, int owner,
                    int* elem) {
     const auto index_cap = static_cast<std::size_t>(m.g(ges::kIndexSize));
@@ -155,6 +197,7 @@ int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int 
         m.data.size() + kHeaderWords + blk.size() > data_cap)
         return err::kModelFull;
     const std::size_t at = m.data.size();
+    make_room(m.data, at + kHeaderWords + blk.size());
     m.data.resize(at + kHeaderWords);
     Word* rec = &m.data[at];
     set16(rec[0], 0, static_cast<std::int16_t>(type));

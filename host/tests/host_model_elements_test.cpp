@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/tests/model_fixture.h"
@@ -71,6 +73,28 @@ TEST_F(ElementTest, SpaceLineRunsFromItsOriginAlongItsDirection) {
     int type = 0, form = 0;
     ASSERT_EQ(girtps(&slot_, &elem, &type, &form, &ier), 0);
     EXPECT_EQ(type * 100 + form, 201);
+}
+
+// The data area grows many times over and is mapped ahead of its end in stretches: every element
+// made on the way keeps its words, those of the first as much as those of the last.
+TEST_F(ElementTest, ElementsKeepTheirDataWhileTheDataAreaGrows) {
+    constexpr int kLines = 40000;
+    const int one = 1;
+    std::vector<int> made(kLines);
+    auto start = [](int k) {
+        return std::array<double, 3>{(k % 400) - 200.0, (k / 400) - 200.0, k * 0.001};
+    };
+    for (int k = 0; k < kLines; ++k) {
+        const auto p1 = start(k);
+        const double p2[3] = {p1[0] + 3, p1[1] + 4, p1[2]};
+        int ier = 0;
+        ASSERT_EQ(gcwln(&slot_, p1.data(), &one, p2, &one, &made[k], &ier), 0) << k;
+    }
+    for (int k = 0; k < kLines; ++k) {
+        const auto p1 = start(k);
+        const std::vector<double> want{0, 5, 0.6, 0.8, 0, p1[0], p1[1], p1[2]};
+        ASSERT_EQ(reals(slot_, made[k]), want) << "line " << k;
+    }
 }
 
 TEST_F(ElementTest, PointsKeepTheirCoordinates) {
