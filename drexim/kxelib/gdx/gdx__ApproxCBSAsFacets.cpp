@@ -102,6 +102,9 @@ class GdxFacetSweep {
     GdxCrossings hits_;
     // The u of the last column put out.
     double last_c_ = 0.0;
+    // The u values of the method's line across the bounds, when it counts points.
+    std::vector<double> steps_;
+    static constexpr int kMaxPieces = 4096;
 
     int idx(int i) const { return static_cast<int>(e_[i].index); }
     int K() const { return s_.counts[0]; }
@@ -231,18 +234,58 @@ class GdxFacetSweep {
         return 0;
     }
 
+    // The u values the counting methods give a line of constant v across the bounds' extent in u:
+    // the spacing they give the surface in that direction.
+    KXX_CODE method_steps() {
+        if (!steps_.empty()) return 0;
+        const double mid = s_.min[1] + 0.5 * s_.range[1];
+        const double v = mid > 1.0 ? mid - 1.0 : mid < 0.0 ? mid + 1.0 : mid;
+        if (const KXX_CODE rc = gdx__AllocateNewApproxFromLast()) return rc;
+        gdx_approx_data* ws = gdx__ApproxData;
+        ws->attr_proc = 0;
+        KXX_CODE rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
+        if (rc == 0) rc = gdx__ApproxIsoParmAcrossSeam(surf_, 1, v, s_.min[0], s_.max[0]);
+        if (rc == 0)
+            for (int i = 0; i < ws->num_of_pnts; ++i) steps_.push_back(ws->parm(i)[0]);
+        if (gdx__ApproxData == ws) gdx__FreeApprox();
+        if (rc == 0 && steps_.size() < 2) steps_ = {s_.min[0], s_.max[0]};
+        return rc;
+    }
+
+    // The steps of the method's spacing that [c0, c1] spans, raised to whole pieces (a stretch
+    // of one step but for rounding is one piece).
+    KXX_CODE method_pieces(double c0, double c1, int* pieces) {
+        if (const KXX_CODE rc = method_steps()) return rc;
+        double spanned = 0.0;
+        for (std::size_t j = 0; j + 1 < steps_.size(); ++j) {
+            const double a = steps_[j], b = steps_[j + 1];
+            const double overlap = std::min(b, c1) - std::max(a, c0);
+            if (b - a > 0.0 && overlap > 0.0) spanned += overlap / (b - a);
+        }
+        *pieces = static_cast<int>(std::clamp(std::ceil(spanned - 1e-9), 1.0, double(kMaxPieces)));
+        return 0;
+    }
+
     // Columns stand at the u of the bound points only. Where the bounds leave a stretch of u
     // without points, as a pole line does (it has no length on the surface), one strip would span
     // it and cut through the surface: the stretch from the last column up to c1 gets columns of
-    // its own, evenly spaced, their number doubled until the surface lies within the tolerance.
+    // its own, evenly spaced; by the chord tolerance their number is doubled until the surface
+    // lies within it. Counting methods leave a stretch across which the surface is straight
+    // alone, and give any other the spacing they give a line across it.
     KXX_CODE fill_gap(double c1) {
-        constexpr int kMaxPieces = 4096;
         const double c0 = last_c_, width = c1 - c0;
-        if (gdx__ApproxData->method != GDX_APPROX_CHORD || !(width > 2.0 * eu_)) return 0;
+        if (!(width > 2.0 * eu_)) return 0;
         int pieces = 1;
-        for (bool ok = false;; pieces *= 2) {
-            if (const KXX_CODE rc = within(c0, width, pieces, &ok)) return rc;
-            if (ok || pieces >= kMaxPieces || width / (2 * pieces) <= eu_) break;
+        if (gdx__ApproxData->method != GDX_APPROX_CHORD) {
+            bool straight = false;
+            if (const KXX_CODE rc = within(c0, width, 1, &straight)) return rc;
+            if (straight) return 0;
+            if (const KXX_CODE rc = method_pieces(c0, c1, &pieces)) return rc;
+        } else {
+            for (bool ok = false;; pieces *= 2) {
+                if (const KXX_CODE rc = within(c0, width, pieces, &ok)) return rc;
+                if (ok || pieces >= kMaxPieces || width / (2 * pieces) <= eu_) break;
+            }
         }
         const int none = static_cast<int>(e_.size());
         for (int j = 1; j < pieces; ++j)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "kxelib/gdx/tests/parm_loop_fixture.h"
@@ -126,6 +127,24 @@ TEST_F(FacetSweep, QuadrilateralsCoverTheRegionExactlyOnAPlane) {
         EXPECT_NEAR(uv_sum, region, 1e-12);
         EXPECT_NEAR(model_sum, 2.0 * region, 1e-12);
         EXPECT_LE(WorstOffSurface(plane), 1e-12);
+    }
+}
+
+TEST_F(FacetSweep, CountingMethodsLeaveStraightStretchesAlone) {
+    // Between the bound points a plane is straight: the columns stay at the bounds' u values
+    // whatever number of points the method asks for.
+    const UV square = {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1};
+    const UV hole = Reversed({0.4, 0.4, 0.6, 0.4, 0.6, 0.6, 0.4, 0.6, 0.4, 0.4});
+    const MDA_PTR plane = Plane(2.0, 1.0);
+    for (const int method : {0, 3}) {
+        SCOPED_TRACE(method);
+        gdx_ResetApprox();
+        ASSERT_EQ(gdx_SetLinearApproxMethod(method), 0);
+        Load(plane, {square, hole});
+        ASSERT_EQ(gdx__ApproxParmLoopsAsFacets(plane, &set_), 0);
+        std::set<double> columns;
+        for (int i = 0; i < gdx__ApproxData->num_of_pnts; ++i) columns.insert(gdx__ApproxData->parm(i)[0]);
+        EXPECT_EQ(columns, (std::set<double>{0.1, 0.4, 0.6, 0.9}));
     }
 }
 

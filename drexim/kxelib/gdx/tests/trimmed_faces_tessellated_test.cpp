@@ -56,6 +56,25 @@ class TrimmedFaces : public CbsFixture {
                              {1, LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
                                          line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)})}});
     }
+    // The lune of a sphere of radius r about c between the meridians at u0 and u0 + w, bounded by
+    // their parameter lines; a fine polyline of surface points along each stands by as its
+    // model curve.
+    MDA_PTR Lune(double r, double u0, double w) {
+        const MDA_PTR sphere = Sphere(r);
+        // South to north (dir 1) or back.
+        const auto meridian = [&](double u, double dir) {
+            const double top = dir * kPi / 2;
+            std::vector<double> model;
+            for (int i = 0; i <= 64; ++i) {
+                double q[3];
+                EXPECT_EQ(gdx_EvalSurfacePnt(0, sphere, u, -top + 2 * top * i / 64, q), 0);
+                model.insert(model.end(), q, q + 3);
+            }
+            return EdgeCurve(Poly(model), {sphere}, {Poly({u, -top, 0, u, top, 0})}, 0);
+        };
+        const double u1 = std::fmod(u0 + w, 2 * kPi);
+        return Cbs(sphere, {Cec({1, 1}, {meridian(u1, 1), meridian(u0, -1)})});
+    }
     // The face or curve-bounded surface tessellated into the workspace.
     KXX_CODE Tessellate(MDA_PTR e) {
         gdx_ResetApprox();
@@ -192,21 +211,7 @@ TEST_F(TrimmedFaces, SphereLunesFromPoleToPole) {
     } cases[] = {{"a half", 1.0, kPi}, {"wide", 1.0, 2.5}, {"narrow", 1.0, 1.0}, {"across the seam", 5.5, 1.5}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        const MDA_PTR sphere = Sphere(R);
-        // The meridian at u by its parameter line, south to north (dir 1) or back; a fine
-        // polyline of surface points along it stands by as its model curve.
-        const auto meridian = [&](double u, double dir) {
-            const double top = dir * kPi / 2;
-            std::vector<double> model;
-            for (int i = 0; i <= 64; ++i) {
-                double q[3];
-                EXPECT_EQ(gdx_EvalSurfacePnt(0, sphere, u, -top + 2 * top * i / 64, q), 0);
-                model.insert(model.end(), q, q + 3);
-            }
-            return EdgeCurve(Poly(model), {sphere}, {Poly({u, -top, 0, u, top, 0})}, 0);
-        };
-        const double u1 = std::fmod(k.u0 + k.w, 2 * kPi);
-        ASSERT_EQ(Tessellate(Cbs(sphere, {Cec({1, 1}, {meridian(u1, 1), meridian(k.u0, -1)})})), 0);
+        ASSERT_EQ(Tessellate(Lune(R, k.u0, k.w)), 0);
         // The angle round the axis to the nearer meridian, negative outside, on the parallel.
         const Measure m = Facets([&](const P3& p) {
             const double x = p[0] - c[0], y = p[1] - c[1];
@@ -229,6 +234,41 @@ TEST_F(TrimmedFaces, SphereLunesFromPoleToPole) {
             deepest = std::max(deepest, R - std::hypot(centre[0], centre[1], centre[2]));
         }
         EXPECT_LE(deepest, 2 * kTol);
+    }
+}
+
+TEST_F(TrimmedFaces, SphereLunesByPointCounts) {
+    // The counting methods give a lune the spacing they give a line across it: n points over
+    // its u extent and over its v extent, angle steps du and dv. A facet's corners lie on the
+    // sphere within an angle (du + dv) / 2 of its middle, so the facet lies within depth
+    // d = R (1 - cos((du + dv) / 2)) of the sphere; seen from the centre the facets cover the
+    // lune, so their area is at least the lune's times ((R - d) / R)^2.
+    const double R = 1.5, w = kPi;
+    const P3 c{1, 2, 3};
+    const struct {
+        const char* what;
+        int method, n;
+    } cases[] = {{"number of points", 0, 17}, {"points per segment", 3, 13}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(gdx_SetLinearApproxMethod(k.method), 0);
+        ASSERT_EQ(k.method == 3 ? gdx_SetLinearApproxPntsPerSeg(k.n) : gdx_SetLinearApproxNumOfPnts(k.n), 0);
+        ASSERT_EQ(Tessellate(Lune(R, 1.0, w)), 0);
+        const double du = w / (k.n - 1), dv = kPi / (k.n - 1);
+        const double d = R * (1 - std::cos((du + dv) / 2));
+        double area = 0.0, deepest = 0.0;
+        for (const auto& q : FacetQuads()) {
+            const P3 a = Pnt(q[0]), b = Pnt(q[1]), e = Pnt(q[2]), f = Pnt(q[3]);
+            area += TriArea(a, b, e) + TriArea(a, e, f);
+            P3 centre{};
+            for (const int i : q)
+                for (int x = 0; x < 3; ++x) centre[x] += (Pnt(i)[x] - c[x]) / 4;
+            deepest = std::max(deepest, R - std::hypot(centre[0], centre[1], centre[2]));
+        }
+        const double lune = 2 * R * R * w;
+        EXPECT_GE(area, lune * (R - d) * (R - d) / (R * R));
+        EXPECT_LE(area, lune + 1e-9);
+        EXPECT_LE(deepest, d);
     }
 }
 
