@@ -5,6 +5,7 @@ KXX_CODE gdx__FreeApprox() {
     if (ws == nullptr) return 0;
     gdx__FreeApproxAttr();
     gdx__ApproxData = ws->previous;
+    gdx__KeepApproxArrays(ws);
     delete ws;  // its arrays, settings block and attribute stack go with it
     return 0;
 }

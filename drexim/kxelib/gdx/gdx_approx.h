@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -37,7 +38,9 @@ struct GDX_ATTR_STACK_FREE {
     void operator()(OLM_LIST* stack) const { eam_FreeAttrStack(0, stack); }
 };
 
-// A growable array of plain values that is not cleared when made; empty means absent.
+// A growable array of plain values that is not cleared when made; empty means absent. It may
+// hold more room than its size (a block kept from an earlier workspace): a size within the room
+// needs no new block.
 template <class T>
 class GdxApproxArray {
   public:
@@ -47,24 +50,36 @@ class GdxApproxArray {
     const T& operator[](std::size_t i) const { return data_[i]; }
     bool present() const { return data_ != nullptr; }
     std::size_t size() const { return size_; }
+    std::size_t room() const { return room_; }
     // Room for n values, the first `keep` kept; false when there is no memory.
     bool resize(std::size_t n, std::size_t keep) {
-        std::unique_ptr<T[]> grown(new (std::nothrow) T[n == 0 ? 1 : n]);
+        if (data_ != nullptr && n <= room_) {
+            size_ = n;
+            return true;
+        }
+        const std::size_t room = n == 0 ? 1 : n;
+        std::unique_ptr<T[]> grown(new (std::nothrow) T[room]);
         if (grown == nullptr) return false;
         if (data_ != nullptr && keep > 0)
             std::memcpy(grown.get(), data_.get(), sizeof(T) * std::min({keep, n, size_}));
         data_ = std::move(grown);
         size_ = n;
+        room_ = room;
         return true;
     }
     void reset() {
         data_.reset();
-        size_ = 0;
+        size_ = room_ = 0;
+    }
+    void swap(GdxApproxArray& other) noexcept {
+        data_.swap(other.data_);
+        std::swap(size_, other.size_);
+        std::swap(room_, other.room_);
     }
 
   private:
     std::unique_ptr<T[]> data_;
-    std::size_t size_ = 0;
+    std::size_t size_ = 0, room_ = 0;
 };
 
 // The caller's record for gdx_LinearApproxEntity; the callee works on a copy.
@@ -158,6 +173,15 @@ KXX_CODE gdx__InitApprox(gdx_approx_settings* settings);
 KXX_CODE gdx__AllocateNewApproxFromLast();
 KXX_CODE gdx__FreeApprox();
 void gdx__FreeApproxAttr();
+// The point, parameter and segment-end blocks of a popped workspace are kept for the next push,
+// so that a run of approximations does not fetch and fault in fresh memory for each one.
+void gdx__KeepApproxArrays(gdx_approx_data* ws);
+// Gives the workspace's absent point and segment-end arrays (parameter points: the absent
+// parameter array) the kept blocks that have room for its capacity; the arrays are then sized
+// as usual.
+void gdx__ReuseApproxArrays(gdx_approx_data* ws);
+void gdx__ReuseApproxParmPoints(gdx_approx_data* ws);
+void gdx__FreeApproxSpareArrays();
 
 // ---- Sizing and growth (a failed allocation pops the workspace unless said otherwise) --------
 KXX_CODE gdx__AllocateApproxData();

@@ -192,6 +192,41 @@ TEST_F(ApproxWorkspaceTest, GrowthDoublesItsStepAndKeepsThePoints) {
     EXPECT_GE(ws->capacity, 22801);
 }
 
+// Blocks of popped workspaces serve later pushes: each new workspace still starts empty at the
+// default capacity, grows by the same steps, and shares nothing with the workspace below it.
+TEST_F(ApproxWorkspaceTest, WorkspaceAfterAGrownOneStartsAfreshAndKeepsItsOwnPoints) {
+    const auto fill = [](int n, double mark) {
+        for (int i = 0; i < n; ++i) {
+            const double p[3] = {double(i), mark, 0.0};
+            ASSERT_EQ(gdx__AddApproxPointCurvParm(p, 0.0, i, 0.0, n), 0);
+        }
+    };
+    ASSERT_EQ(Push(), 0);
+    fill(9000, 1.0);
+    ASSERT_EQ(gdx__ApproxData->capacity, 12500);
+    gdx__FreeApprox();
+
+    ASSERT_EQ(Push(), 0);
+    gdx_approx_data* below = gdx__ApproxData;
+    EXPECT_EQ(below->num_of_pnts, 0);
+    EXPECT_EQ(below->capacity, 5000);
+    EXPECT_EQ(below->increment, 2500);
+    EXPECT_FALSE(below->parm_points.present());
+    fill(6000, 2.0);
+    EXPECT_EQ(below->capacity, 7500);
+    ASSERT_EQ(Push(), 0);
+    fill(6000, 3.0);
+    EXPECT_EQ(gdx__ApproxData->capacity, 7500);
+    gdx__FreeApprox();
+    ASSERT_EQ(gdx__ApproxData, below);
+    ASSERT_EQ(below->num_of_pnts, 6000);
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_EQ(below->point(i)[0], double(i));
+        ASSERT_EQ(below->point(i)[1], 2.0);
+        ASSERT_EQ(below->parm(i)[0], i / 6000.0);
+    }
+}
+
 TEST_F(ApproxWorkspaceTest, SettersRefuseOutOfRangeValuesAndChangeNothing) {
     EXPECT_EQ(gdx_SetLinearApproxMesh(3, 3), GDX_NOAPPROXDATA);
     EXPECT_EQ(gdx_ReallocApproxPoints(0, 1), GDX_NOAPPROXDATA);

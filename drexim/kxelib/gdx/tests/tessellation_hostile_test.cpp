@@ -78,7 +78,8 @@ TEST_F(TessellationHostileTest, FailedGrowthLeavesTheCallersWorkspaceAlone) {
     const MDA_PTR curve = Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1});
     int count = -1;
     GDX_OUT* list = nullptr;
-    fail_arrays_above = 150000;  // room for the first 5000 points, not for more
+    gdx__FreeApproxSpareArrays();  // a block kept from an earlier workspace would spare the growth
+    fail_arrays_above = 150000;    // room for the first 5000 points, not for more
     const KXX_CODE rc = gdx_LinearApproxEntity(0, &p, curve, model_, &count, &list);
     fail_arrays_above = 0;
     EXPECT_EQ(rc, GDX_NOMEMORY);
