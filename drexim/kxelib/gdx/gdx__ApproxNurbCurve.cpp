@@ -165,6 +165,7 @@ KXX_CODE gdx__ApproxNurbCurve(int /*options*/, const gdx_nurb_curve* curve) {
     // Every method walks the knots and poles by the counts.
     if (!gdx__NurbCurveCountsAgree(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const NurbRange r = gdx__NurbApproxRange(curve);
+    const GdxNurbCurveRun run(curve);  // the locked curve stays as it is while it is tessellated
     const bool linear = curve->degree <= 1;
     switch (ws->method) {
         case GDX_APPROX_NUM_PNTS:

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
@@ -55,6 +56,12 @@ struct NurbSpanCache {
     double A[kCacheMaxDeg + 1][kCacheMaxDeg + 1][4];
     const void* pending_curve = nullptr;
     int pending_span = -1;
+    std::uint64_t fills = 0;  // counts the fills, so that a span checked once is known unchanged
+    // The curve that a GdxNurbCurveRun holds unchanged, and the fill whose span was found to be
+    // this curve's: until the next fill that span is served without comparing the key.
+    const void* run_curve = nullptr;
+    std::uint64_t run_fill = 0;
+    bool run_checked = false;
 };
 // The thread's cache lives on the heap: a module with an initial-exec variable must take its whole
 // TLS segment from the static block, whose spare room for modules loaded later is small, so
@@ -93,16 +100,10 @@ bool SameBits(const double* a, const double* b) {
     return diff == 0;
 }
 
-// Derivatives 0..nd of the weighted curve at t from the span's Taylor sums about its middle
-// (x, y, z into der, the weight into w), when the cache holds span s of the curve as it is now;
-// false otherwise.
+// Derivatives 0..nd of the weighted curve at t from the cached span's Taylor sums about its
+// middle (x, y, z into der, the weight into w).
 template <int P>
-bool EvalFromCache(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
-                   double* der, double* w) {
-    if (c.span != s || c.degree != P || c.rational != (curve->rational != 0) ||
-        !SameBits<2 * P>(c.key, curve->knots + s - P + 1) ||
-        !SameBits<4 * (P + 1)>(c.key + 2 * P, curve->ctrl_pts + 4 * (s - P)))
-        return false;
+void EvalCachedSpan(const NurbSpanCache& c, double t, int nd, double* der, double* w) {
     const double dt = t - c.mid;
     for (int k = 0; k <= nd && k <= P; ++k) {
         const double(*a)[4] = c.A[k];
@@ -112,33 +113,50 @@ bool EvalFromCache(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s, d
         for (int q = 0; q < 3; ++q) der[3 * k + q] = acc[q];
         w[k] = acc[3];
     }
-    return true;
 }
 
-bool EvalFromCache(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
-                   double* der, double* w) {
-    switch (curve->degree) {
-        case 1:
-            return EvalFromCache<1>(c, curve, s, t, nd, der, w);
-        case 2:
-            return EvalFromCache<2>(c, curve, s, t, nd, der, w);
-        case 3:
-            return EvalFromCache<3>(c, curve, s, t, nd, der, w);
-        case 4:
-            return EvalFromCache<4>(c, curve, s, t, nd, der, w);
-        case 5:
-            return EvalFromCache<5>(c, curve, s, t, nd, der, w);
-        case 6:
-            return EvalFromCache<6>(c, curve, s, t, nd, der, w);
-        case 7:
-            return EvalFromCache<7>(c, curve, s, t, nd, der, w);
-        case 8:
-            return EvalFromCache<8>(c, curve, s, t, nd, der, w);
-        case 9:
-            return EvalFromCache<9>(c, curve, s, t, nd, der, w);
-        default:
-            return false;
+// Whether the cache holds span s of the curve as it is now.
+template <int P>
+bool HoldsSpan(const NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
+    return c.span == s && c.degree == P && c.rational == (curve->rational != 0) &&
+           SameBits<2 * P>(c.key, curve->knots + s - P + 1) &&
+           SameBits<4 * (P + 1)>(c.key + 2 * P, curve->ctrl_pts + 4 * (s - P));
+}
+
+// f(std::integral_constant<int, p>) for the cached degrees 1 to kCacheMaxDeg; false for others.
+template <class F>
+bool WithCachedDegree(int p, F&& f) {
+    switch (p) {
+        case 1: return f(std::integral_constant<int, 1>{});
+        case 2: return f(std::integral_constant<int, 2>{});
+        case 3: return f(std::integral_constant<int, 3>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        case 5: return f(std::integral_constant<int, 5>{});
+        case 6: return f(std::integral_constant<int, 6>{});
+        case 7: return f(std::integral_constant<int, 7>{});
+        case 8: return f(std::integral_constant<int, 8>{});
+        case 9: return f(std::integral_constant<int, 9>{});
+        default: return false;
     }
+}
+
+// Derivatives 0..nd of the weighted curve at t from the cache, when it holds span s of the curve
+// as it is now; false otherwise. Inside a GdxNurbCurveRun of the curve, a span found to be its
+// own is not compared again until the cache is filled anew.
+bool EvalFromCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
+                   double* der, double* w) {
+    const bool run = c.run_curve == curve;
+    if (run && c.run_checked && c.run_fill == c.fills && c.span == s)
+        return WithCachedDegree(curve->degree, [&](auto P) {
+            EvalCachedSpan<P()>(c, t, nd, der, w);
+            return true;
+        });
+    return WithCachedDegree(curve->degree, [&](auto P) {
+        if (!HoldsSpan<P()>(c, curve, s)) return false;
+        if (run) c.run_fill = c.fills, c.run_checked = true;
+        EvalCachedSpan<P()>(c, t, nd, der, w);
+        return true;
+    });
 }
 
 void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
@@ -160,9 +178,24 @@ void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
     c.span = s;
     c.degree = p;
     c.rational = curve->rational != 0;
+    ++c.fills;
+    c.run_checked = false;
 }
 
 }  // namespace
+
+GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) {
+    NurbSpanCache& c = ThreadSpanCache();
+    previous_ = c.run_curve;
+    c.run_curve = curve;
+    c.run_checked = false;
+}
+
+GdxNurbCurveRun::~GdxNurbCurveRun() {
+    NurbSpanCache& c = ThreadSpanCache();
+    c.run_curve = previous_;
+    c.run_checked = false;
+}
 
 KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, double t, int nder,
                                   double* der) {

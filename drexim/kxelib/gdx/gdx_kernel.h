@@ -92,6 +92,19 @@ KXX_CODE gdx__EvalArcDerivs(int options, const gdx_arc* arc, double t, int nder,
 KXX_CODE gdx__EvalConicDerivs(int options, const gdx_conic* conic, double t, int nder, double* der);
 KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, double t, int nder,
                                   double* der);
+// While it lives, the curve is taken to stay as it is (a tessellation of a locked curve): its
+// evaluations on a span already checked against the thread's span cache skip that check.
+// Results are the same as without it.
+class GdxNurbCurveRun {
+  public:
+    explicit GdxNurbCurveRun(const gdx_nurb_curve* curve);
+    ~GdxNurbCurveRun();
+    GdxNurbCurveRun(const GdxNurbCurveRun&) = delete;
+    GdxNurbCurveRun& operator=(const GdxNurbCurveRun&) = delete;
+
+  private:
+    const void* previous_;
+};
 KXX_CODE gdx__EvalParmSplDerivs(int options, const gdx_spline_curve* spline, double t, int nder,
                                 double* der);
 KXX_CODE gdx_EvalParmSplDerivs(int options, const gdx_spline_curve* spline, double t, int nder,

@@ -1,5 +1,7 @@
 // Runs of NURBS evaluations on one knot span are served from the span's polynomial: they agree
 // with the basis-function form, and a curve changed in place is never answered from stale data.
+#include <cstring>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -105,6 +107,47 @@ TEST_F(NurbsSpanCacheTest, ACurveChangedInPlaceIsEvaluatedAnew) {
     }
     mda_FreeEntity(0, c);
     mda_FreeEntity(0, d);
+}
+
+// Inside a run of one curve its checked spans are served without the key: the points are those
+// of the same evaluations without the run, bit for bit, also where another curve's evaluations
+// refill the cache in between; once the run ends a change in place is seen again.
+TEST_F(NurbsSpanCacheTest, ARunGivesWhatLoneEvaluationsGiveAndEndsItsTrust) {
+    gdx_nurb_curve* c = RandomCurve(3, 12, true);
+    gdx_nurb_curve* d = RandomCurve(4, 12, false);
+    gdx_nurb_curve* other = RandomCurve(2, 5, false);
+    std::vector<std::pair<const gdx_nurb_curve*, double>> calls;
+    for (int i = 0; i <= 400; ++i) {
+        calls.push_back({c, c->bounds[0] + (c->bounds[1] - c->bounds[0]) * i / 400});
+        if (i % 37 == 0) calls.push_back({d, d->bounds[0] + (d->bounds[1] - d->bounds[0]) * i / 400});
+        if (i % 53 == 0) calls.push_back({c, c->knots[c->degree + i % 7]});  // on a knot
+    }
+    const auto run = [&](bool marked) {
+        double scratch[3];
+        for (double t : {0.1, 0.2}) gdx__EvalNurbCurveDerivs(0, other, t, 0, scratch);
+        std::optional<GdxNurbCurveRun> mark;
+        if (marked) mark.emplace(c);
+        std::vector<double> out(3 * calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            EXPECT_EQ(gdx__EvalNurbCurveDerivs(i % 2 ? GDX_EVAL_LEFT : 0, calls[i].first,
+                                               calls[i].second, 0, &out[3 * i]),
+                      0);
+        return out;
+    };
+    const std::vector<double> lone = run(false), in_run = run(true);
+    ASSERT_EQ(std::memcmp(lone.data(), in_run.data(), sizeof(double) * lone.size()), 0);
+
+    double der[3], want[3];
+    {
+        const GdxNurbCurveRun mark(c);
+        for (double t : {2.1, 2.2, 2.3}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, der), 0);
+    }
+    const int s = gdx__FindKnot(0, c->knots, c->num_of_knots, c->order, 2.4);
+    c->ctrl_pts[4 * (s - 1)] += 0.5;
+    ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.4, 0, der), 0);
+    ByBasis(c, 2.4, 0, want);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(der[i], want[i], 1e-11);
+    for (gdx_nurb_curve* e : {c, d, other}) mda_FreeEntity(0, e);
 }
 
 TEST_F(NurbsSpanCacheTest, ThreadsEvaluatingTheirOwnCurvesDoNotShareACache) {
