@@ -7,6 +7,8 @@
 #include "host/endian.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/runtime/trace.h"
+#include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/streams.h"
@@ -135,6 +137,23 @@ int scan_for_trailer(int u) {
     }
 }
 
+// A trace line of the memory input stream, made and written only from the given trace level on
+// (a read stays a few comparisons while the trace is off).
+template <class Line>
+void trace_at(int from, Line&& line) {
+    if (qdb::trace_level() >= from) qdb::write_unit(qdb::trace_unit(), line());
+}
+
+// After a failed label look-up: the label table's capacity and the names of the bound labels.
+void trace_labels(const char* routine) {
+    if (qdb::trace_level() < 2) return;
+    const std::string r = std::string(" ") + routine + ": ";
+    qdb::write_unit(qdb::trace_unit(), r + "MAXLAB = " + std::to_string(qdb::sql::kLabels));
+    for (const qdb::sql::LabelSlot& l : qdb::sql::sa().labels)
+        if (std::string_view(l.name, 18) != std::string(18, ' '))
+            qdb::write_unit(qdb::trace_unit(), r + "LABEL = -" + std::string(l.name, 18) + "-");
+}
+
 // One read of a memory input stream, of either version.
 int read_memory(int u, bool v1, bool skip_rows, int nocori, const char* cbase, int* ixrec, int* ilxxxx,
                 int* nocoro, char* ctypen) {
@@ -212,6 +231,21 @@ int read_memory(int u, bool v1, bool skip_rows, int nocori, const char* cbase, i
         w.iposfc[u] = static_cast<std::int32_t>(next);
         if (hand) return 0;
     }
+}
+
+// Both readers trace under one name.
+int read_traced(bool v1, const int* ilunit, const int* lprmsq, const int* nocori, const char* cbase, int* ixrec,
+                int* ilxxxx, int* nocoro, char* ctypen, int* iretco) {
+    trace_at(2, [&] {
+        return " CSXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " + std::to_string(*nocori) +
+               " LPRMSQ = " + (*lprmsq != 0 ? "T" : "F");
+    });
+    *iretco = read_memory(*ilunit, v1, *lprmsq != 0, *nocori, cbase, ixrec, ilxxxx, nocoro, ctypen);
+    trace_at(2, [&] {
+        return " CSXXXX: IRETCO = " + std::to_string(*iretco) + " ILXXXX = " + std::to_string(*ilxxxx) +
+               " CTYPEN = -" + std::string(1, *ctypen) + "-";
+    });
+    return 0;
 }
 
 }  // namespace
@@ -357,7 +391,15 @@ int csopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
     *iretco = 0;
     const int u = *ilunit;
     const std::string name = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
-    if (!bind_label(name, u, kMemoryIn, iretco)) return 0;
+    trace_at(1, [&] { return " CSOPEN: CDDNAM = -" + name + "- ILUNIT = " + std::to_string(u); });
+    const auto done = [&] {
+        trace_at(2, [&] { return " CSOPEN: IRETCO = " + std::to_string(*iretco); });
+        return 0;
+    };
+    if (!bind_label(name, u, kMemoryIn, iretco)) {
+        trace_labels("CSOPEN");
+        return done();
+    }
     int rc = 1;
     if (size_of(u) >= 42 && std::memcmp(area(u), "HIXF    QLMAPI", 14) == 0) {
         char version[6];
@@ -366,28 +408,28 @@ int csopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
     }
     if (rc != 0) {
         *iretco = fail_free(u, kind_report("CSOPEN", 625, {ptext(bytes_at(u, 0, 19))}));
-        return 0;
+        return done();
     }
     reg().iposfc[u] = 42;
-    return 0;
+    return done();
 }
 
 int csxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const char* cbase, int* ixrec,
            int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
-    *iretco = read_memory(*ilunit, false, *lprmsq != 0, *nocori, cbase, ixrec, ilxxxx, nocoro, ctypen);
-    return 0;
+    return read_traced(false, ilunit, lprmsq, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, iretco);
 }
 
 int csxxv1(const int* ilunit, const int* lprmsq, int*, const int* nocori, const char* cbase, int* ixrec,
            int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
-    *iretco = read_memory(*ilunit, true, *lprmsq != 0, *nocori, cbase, ixrec, ilxxxx, nocoro, ctypen);
-    return 0;
+    return read_traced(true, ilunit, lprmsq, nocori, cbase, ixrec, ilxxxx, nocoro, ctypen, iretco);
 }
 
 int csclos(const int* ilunit, int* ildstr, int* iretco) {
+    trace_at(1, [&] { return " CSCLOS: ILUNIT = " + std::to_string(*ilunit); });
     *iretco = 0;
     *ildstr = 0;
     free_slot(*ilunit);
+    trace_at(2, [&] { return std::string(" CSCLOS: ILDSTR = 0 IRETCO = 0"); });
     return 0;
 }
 

@@ -237,3 +237,54 @@ TEST_F(MemoryStreams, OldVersionRowsTakeTheCountOfTheirDescriptorArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory input stream's own trace lines, by trace level: open and close from 1, every read
+// and every exit from 2, and the bound labels after a failed look-up.
+TEST_F(MemoryStreams, ReadingIsTracedByLevel) {
+    const std::string bytes = header() + app(kDesc) + mem_row("abc") + kTrailer;
+    char* area = bind("TRC", static_cast<int>(bytes.size()));
+    std::memcpy(area, bytes.data(), bytes.size());
+    const auto lines_at = [&](int level) {
+        qdb::areas().dbtrac.level = level;
+        Capture out;
+        EXPECT_EQ(open(":TRC", 1), 0);
+        EXPECT_EQ(read(":TRC").type, 'A');
+        EXPECT_EQ(read(":TRC", 0, true).rc, 610);
+        EXPECT_EQ(close(":TRC"), 0);
+        EXPECT_EQ(open(":NOSUCH", 1), 840);
+        qdb::areas().dbtrac.level = 0;
+        std::vector<std::string> ours;
+        for (const std::string& l : out.lines)
+            if (l.starts_with(" CS")) ours.push_back(l);
+        return ours;
+    };
+    EXPECT_TRUE(lines_at(0).empty());
+    const std::vector<std::string> one = lines_at(1);
+    ASSERT_EQ(one.size(), 3u);
+    EXPECT_TRUE(one[0].starts_with(" CSOPEN: CDDNAM = -TRC               - ILUNIT = ")) << one[0];
+    EXPECT_TRUE(one[1].starts_with(" CSCLOS: ILUNIT = ")) << one[1];
+    EXPECT_TRUE(one[2].starts_with(" CSOPEN: CDDNAM = -NOSUCH")) << one[2];
+    const std::vector<std::string> two = lines_at(2);
+    const std::vector<std::string> want = {
+        " CSOPEN: CDDNAM = -TRC",
+        " CSOPEN: IRETCO = 0",
+        " CSXXXX: ILUNIT = ",
+        " CSXXXX: IRETCO = 0 ILXXXX = " + std::to_string(kDesc.size()) + " CTYPEN = -A-",
+        " CSXXXX: ILUNIT = ",
+        " CSXXXX: IRETCO = 610",
+        " CSCLOS: ILUNIT = ",
+        " CSCLOS: ILDSTR = 0 IRETCO = 0",
+        " CSOPEN: CDDNAM = -NOSUCH",
+        " CSOPEN: MAXLAB = 200",
+        " CSOPEN: LABEL = -:TRC              -",
+        " CSOPEN: IRETCO = 840",
+    };
+    ASSERT_EQ(two.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(two[i].starts_with(want[i])) << two[i];
+    EXPECT_TRUE(two[2].ends_with(" NOCORI = 0 LPRMSQ = F")) << two[2];
+    EXPECT_TRUE(two[4].ends_with(" NOCORI = 0 LPRMSQ = T")) << two[4];
+}
+
+}  // namespace
