@@ -263,7 +263,8 @@ KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR
                                      double t1, int p, double tol, double ptol, int mode,
                                      MDA_PTR* curve) {
     if (p < 2 || p > 5) return GDX_BADDATA;
-    ptol = std::min(tol, ptol);
+    // A point tolerance that is not a number stays so, for the sampling to refuse.
+    ptol = tol < ptol ? tol : ptol;
     Samples s;
     if (const KXX_CODE rc = gdx__GetPntsForG1NurbCurvApprox(
             0, eval, t0, t1, p, tol, ptol, mode, &s.count, &s.pts, &s.parms, &s.length,

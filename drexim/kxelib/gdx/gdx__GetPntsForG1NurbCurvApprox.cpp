@@ -91,6 +91,9 @@ KXX_CODE gdx__GetPntsForG1NurbCurvApprox(int /*options*/, GDX_CURVE_EVALUATOR ev
     *points = *parms = *marks = nullptr;
     *length = 0.0;
     *closed_smoothly = *planar = *straight = 0;
+    // The number of steps follows from the tolerance: one that is not a number or below zero
+    // gives none.
+    if (!(tol >= 0.0) || !(ptol >= 0.0)) return GDX_BADDATA;
 
     // Survey: 15 uniform samples and the length of their polygon.
     double S[15][3];

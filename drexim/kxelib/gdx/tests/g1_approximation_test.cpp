@@ -474,6 +474,32 @@ TEST_F(G1ApproximationTest, DegreesOutsideTwoToFiveAreRefused) {
     EXPECT_EQ(c, 0u);
 }
 
+// A tolerance that is not a number or below zero gives no step count to walk by: refused before
+// the curve is evaluated, where it made a curve of points that are not numbers and reported success.
+TEST_F(G1ApproximationTest, TolerancesThatAreNotNumbersOrNegativeAreRefused) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        double tol, ptol;
+    } cases[] = {{"tolerance not a number", nan, 1e-7},
+                 {"negative tolerance", -1e-3, 1e-7},
+                 {"point tolerance not a number", 1e-3, nan},
+                 {"negative point tolerance", 1e-3, -1e-7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Count(Helix);
+        const Sampled s(Counted, 0, 6, 3, c.tol, c.ptol, 1);
+        EXPECT_EQ(s.rc, GDX_BADDATA);
+        EXPECT_EQ(s.pts, nullptr);
+        EXPECT_EQ(s.count, 0);
+        EXPECT_EQ(g_calls, 0);
+        MDA_PTR h = 0;
+        EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Helix, 0, 6, 3, c.tol, c.ptol, 1, &h),
+                  GDX_BADDATA);
+        EXPECT_EQ(h, 0u);
+    }
+}
+
 // A failure at any call of the evaluator, in the sampling, the refinement of spans with too few
 // samples or the closure, ends the work with the evaluator's code and enters nothing.
 TEST_F(G1ApproximationTest, AnEvaluatorFailingAtAnyCallEntersNothing) {
