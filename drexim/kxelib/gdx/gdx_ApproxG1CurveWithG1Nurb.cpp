@@ -273,9 +273,11 @@ KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR
 
     Record result;
     KXX_CODE rc = 0;
-    if (s.length == 0.0 || s.length <= ptol || s.straight) {
+    // One sample is a point. Two samples apart are a line even when their length, the point
+    // tolerance, is zero.
+    if (s.count == 1 || s.length <= ptol || s.straight) {
         GDX_OUT out{};
-        rc = s.length == 0.0 ? gdx__PointToNurbCurve(0, model, s.pts, &out)
+        rc = s.count == 1 ? gdx__PointToNurbCurve(0, model, s.pts, &out)
                              : gdx__LineToNurbCurve(0, model, s.pts, s.pts + 3 * (s.count - 1), &out);
         if (rc == 0) result.c = static_cast<gdx_nurb_curve*>(out.entity);
     } else if (s.length <= 10.0 * tol) {

@@ -581,6 +581,14 @@ TEST_F(G1ApproximationTest, PointsAndLinesBecomeTheirSimpleCurves) {
     EXPECT_EQ(tiny->type, GDX_NURB_LINE);
     ExpectNear3(tiny->ctrl_pts, {0, 0, 0}, 0.0);
     ExpectNear3(tiny->ctrl_pts + 4, {0.005, 0, 0}, 0.0);
+    // The same with a point tolerance of zero: its two samples apart are a line too, not a point.
+    MDA_PTR z = 0;
+    ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, LateStep, 0, 1, 3, 1e-3, 0.0, 1, &z), 0);
+    const gdx_nurb_curve* step = Lock(z);
+    EXPECT_EQ(step->type, GDX_NURB_LINE);
+    ASSERT_EQ(step->num_of_ctrl_pts, 2);
+    ExpectNear3(step->ctrl_pts, {0, 0, 0}, 0.0);
+    ExpectNear3(step->ctrl_pts + 4, {0.005, 0, 0}, 0.0);
 }
 
 TEST_F(G1ApproximationTest, ShortCurvesGetOneSegmentOrOneInteriorKnot) {
