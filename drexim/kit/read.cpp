@@ -589,7 +589,9 @@ class Reader {
                 if (auto desc = it.ent.props.text(4); !desc.empty()) rec->description = desc;
                 curBlock_ = d_.listOf(rec->handle);
                 it.hdr.owner = rec->handle;
+                // A later definition of the block replaces the earlier one, handles and all.
                 curBlock_->items.clear();
+                curBlock_->index.clear();
                 curBlock_->add(std::move(it));
                 continue;
             }
