@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "qdbfront/sql/tests/session_fixture.h"
@@ -19,6 +20,23 @@ inline std::string trimmed(std::string s) {
 inline std::string first_param(const Dbca& d) {
     std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
     return trimmed(p.substr(0, p.find('\xFF')));
+}
+// The starts of the tokens of the statement analysed last, as its translation for the driver left
+// them.
+inline std::vector<int> token_starts() {
+    using TkNm = int(void*, int*, int*, int*);
+    using TkQr = int(void*, const int*, int*, int*, int*, int*);
+    static const host::Bound<TkNm> dbtknm{"QDBFRONT", "DBTKNM"};
+    static const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
+    int count = 0, pos = 0, ier = 0;
+    dbtknm(nullptr, &count, &pos, &ier);
+    std::vector<int> v;
+    for (int k = 1; k <= count; ++k) {
+        int start = 0, len = 0, kind = 0;
+        dbtkqr(nullptr, &k, &start, &len, &kind, &ier);
+        v.push_back(start);
+    }
+    return v;
 }
 
 // Connects (see Connected::connect) and leaves the test when it was skipped or failed.

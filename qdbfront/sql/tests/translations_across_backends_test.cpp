@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/binder/binder.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
 
 using qdbtest::Dialect;
-
-using TkNm = int(void*, int*, int*, int*);
-using TkQr = int(void*, const int*, int*, int*, int*, int*);
-const host::Bound<TkNm> dbtknm{"QDBFRONT", "DBTKNM"};
-const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
 
 class TranslationsAcrossBackends : public qdbtest::Connected {
 protected:
@@ -32,15 +26,8 @@ protected:
     }
     // Declares the cursor of the text and gives the token starts the translation left.
     std::vector<int> declared(const std::string& s) {
-        std::vector<int> v;
-        if (run(s) != 0) return v;
-        int count = 0, pos = 0, ier = 0;
-        dbtknm(nullptr, &count, &pos, &ier);
-        for (int k = 1; k <= count; ++k) {
-            int start = 0, len = 0, kind = 0;
-            dbtkqr(nullptr, &k, &start, &len, &kind, &ier);
-            v.push_back(start);
-        }
+        if (run(s) != 0) return {};
+        std::vector<int> v = qdbtest::token_starts();
         run("PURGE U;");
         return v;
     }
