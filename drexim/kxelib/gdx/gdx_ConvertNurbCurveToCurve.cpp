@@ -2,6 +2,18 @@
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
+namespace {
+// Knots that fall back, are not numbers or leave no domain send the analysis and the degree
+// reduction past the record's arrays.
+bool KnotsRise(const gdx_nurb_curve* c) {
+    const double* U = c->knots;
+    if (!(U[c->degree] < U[c->num_of_ctrl_pts])) return false;
+    for (int i = 1; i < c->num_of_knots; ++i)
+        if (!(U[i] >= U[i - 1])) return false;
+    return true;
+}
+}  // namespace
+
 // Trusts the form code and goes to the builder it names.
 KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, double tol,
                                      GDX_OUT* result) {
@@ -13,7 +25,8 @@ KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, doub
         // Another kind read as a NURBS record would be read past its end.
         if (lock.tf() != GDX_NURB_CURVE_TF)
             return lock.close(mpm__SetError(0, GDX_ENTITY_NOT_NURBS, MPM_ERROR));
-        if (!gdx__NurbCurveCountsAgree(lock.as<gdx_nurb_curve>()))
+        if (!gdx__NurbCurveCountsAgree(lock.as<gdx_nurb_curve>()) ||
+            !KnotsRise(lock.as<gdx_nurb_curve>()))
             return lock.close(mpm__SetError(0, GDX_BADDATA, MPM_ERROR));
         form = lock.as<gdx_nurb_curve>()->type;
         rational = lock.as<gdx_nurb_curve>()->rational;

@@ -1,6 +1,7 @@
 // Knot removal, data reduction and recognition on records they cannot work on: knots of more
 // copies than a removal handles, counts that disagree, and entities that are no NURBS curve.
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -98,6 +99,33 @@ TEST_F(KnotRemovalBadRecordsTest, RecognitionOfAnotherKindIsRefused) {
     gdx_nurb_curve* bad = Wavy();
     bad->num_of_ctrl_pts = 3;
     EXPECT_EQ(gdx_ConvertNurbCurveToCurve(0, Enter(bad), model_, 1e-3, &out), GDX_BADDATA);
+}
+
+TEST_F(KnotRemovalBadRecordsTest, RecognitionOfKnotsThatDoNotRiseIsRefused) {
+    // A knot that is not a number sent the conic analysis past the poles, knots all equal the
+    // degree reduction; knots that fall back gave a copy of the broken curve.
+    const double nan = std::nan("");
+    const std::vector<double> poles{0, 0, 0, 1, 1, 3, 0, 1, 2, -3, 0, 1, 3, 0, 0, 1};
+    const struct {
+        const char* name;
+        std::vector<double> knots;
+        char form;
+    } cases[] = {
+        {"not a number", {0, 0, 0, nan, 1, 1, 1}, GDX_NURB_GENERAL},
+        {"not a number, conic code", {0, 0, 0, nan, 1, 1, 1}, GDX_NURB_ELLIPSE},
+        {"all equal", {0, 0, 0, 0, 0, 0, 0}, GDX_NURB_GENERAL},
+        {"falling back", {0, 0, 0, 0.7, 0.3, 1, 1}, GDX_NURB_GENERAL},
+        {"falling back, composite code", {0, 0, 0, 0.7, 0.3, 1, 1}, GDX_NURB_COMPOSITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gdx_nurb_curve* bad = NurbsInMemory(2, c.knots, poles);
+        bad->type = c.form;
+        GDX_OUT out{};
+        EXPECT_EQ(gdx_ConvertNurbCurveToCurve(GDX_CONVERT_ENTER, Enter(bad), model_, 1e-3, &out),
+                  GDX_BADDATA);
+        EXPECT_EQ(out.db_ptr, 0u);
+    }
 }
 
 }  // namespace
