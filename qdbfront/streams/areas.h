@@ -11,6 +11,8 @@
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/trace.h"
 #include "qdbfront/streams/file_lists.h"
 #include "qdbfront/streams/long_field_ops.h"
 
@@ -151,6 +153,19 @@ void drop_at_close(int fd);
 std::int64_t tell(int fd);
 bool seek(int fd, std::int64_t at);
 bool cut_here(int fd);
+
+// A trace line of the streams, made and written only from the given trace level on: while the
+// trace is off an operation stays a few comparisons.
+template <class Line>
+void trace_at(int from, Line&& line) {
+    if (trace_level() >= from) write_unit(trace_unit(), line());
+}
+// From the given trace level on, a dump of n bytes (none when n is 0 or less).
+inline void dump_at(int from, const void* area, int n) {
+    if (n > 0 && trace_level() >= from) dump(area, n);
+}
+// A logical in a trace line.
+inline const char* tf(bool v) noexcept { return v ? "T" : "F"; }
 
 // A number as a parameter text: right-aligned in 11 positions, then 69 blanks.
 std::string pnum(long long v);

@@ -38,6 +38,36 @@ int copy_result(qdb::Dbca* dbca) {
     return 0;
 }
 
+// The entry line of an entry: the name as the caller gave it, and what `more` adds.
+template <class More>
+void trace_start(const char* routine, const char* cddnme, std::size_t len, More&& more) {
+    trace_at(1, [&] {
+        return std::string(" ") + routine + ": DEBUT, CDDNME = -" + std::string(cddnme, len < 19 ? len : 19) + "-" +
+               more();
+    });
+}
+void trace_start(const char* routine, const char* cddnme, std::size_t len) {
+    trace_start(routine, cddnme, len, [] { return std::string(); });
+}
+
+// The end of an entry whose kind routine went well: its exit line with the result number and
+// what `more` adds; after a failure, from trace level 2, the dump of its unit (0 when it has
+// none). Then the result goes to the caller.
+template <class More>
+int finish(qdb::Dbca* dbca, const char* routine, int u, More&& more) {
+    trace_at(1, [&] {
+        return std::string(" ") + routine + ": FIN, DBCODE = " + std::to_string(reg().result.dbcod) + more();
+    });
+    if (reg().result.dbcod != 0 && qdb::trace_level() > 1) {
+        const int unit = u < 0 ? 0 : u;
+        woropr(&unit);
+    }
+    return copy_result(dbca);
+}
+int finish(qdb::Dbca* dbca, const char* routine, int u) {
+    return finish(dbca, routine, u, [] { return std::string(); });
+}
+
 int find_unit(std::string_view name) {
     for (int u = reg().iunmin; u <= reg().iunmax; ++u)
         if (slot_is(u, name)) return u;
@@ -66,21 +96,24 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     case 4: kind = memory ? 0 : kJournalOut; break;
     default: break;
     }
+    trace_start("OOPEN", cddnme, cddnme_len, [&] {
+        return "MODOPN = " + std::to_string(*modopn) + " LAPPEN = " + tf(*lappen != 0);
+    });
     start(name, 0, "OOPEN");
     if (kind == 0) {
         kind_report("OOPEN", kNotServed);
-        return copy_result(dbca);
+        return finish(dbca, "OOPEN", -1);
     }
     if (const int u = find_unit(name); u >= 0) {
         kind_report("OOPEN", kAlreadyOpen, {pnum(reg().ifcopn[u])});
-        return copy_result(dbca);
+        return finish(dbca, "OOPEN", u);
     }
     int unit = -1;
     for (int u = reg().iunmin; u <= reg().iunmax && unit < 0; ++u)
         if (reg().ifcopn[u] == 0) unit = u;
     if (unit < 0) {
         kind_report("OOPEN", kNoUnit, {pnum(reg().iunmax)});
-        return copy_result(dbca);
+        return finish(dbca, "OOPEN", -1);
     }
     int rc = 0;
     switch (kind) {
@@ -92,11 +125,14 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     case kHeaderIn: hoopen(name.data(), &unit, &rc, 18); break;
     default: kind_report("OOPEN", kNotServed); break;
     }
-    return copy_result(dbca);
+    // A kind that failed ends the entry without its exit line.
+    if (rc != 0) return copy_result(dbca);
+    return finish(dbca, "OOPEN", unit);
 }
 
 int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    trace_start("OCLOS", cddnme, cddnme_len);
     start(name, 0, "OCLOS");
     const int u = lookup(name, "OCLOS");
     if (u >= 0) {
@@ -110,14 +146,18 @@ int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
         case kHeaderIn: hoclos(&u, &rc); break;
         default: kind_report("OCLOS", kNotServed); break;
         }
+        if (rc != 0) return copy_result(dbca);
     }
-    return copy_result(dbca);
+    return finish(dbca, "OCLOS", u, [&] { return " ILDSTR = " + std::to_string(*ildstr); });
 }
 
 int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori, const char* cbase, int* ixrec,
           int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len,
           size_t ctypen_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    trace_start("RXXXX", cddnme, cddnme_len, [&] {
+        return std::string(" LPRMSQ = ") + tf(*lprmsq != 0) + " NOCORI = " + std::to_string(*nocori);
+    });
     start(name, 0, "RXXXX");
     const int u = lookup(name, "RXXXX");
     if (u >= 0) {
@@ -141,13 +181,28 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
             break;
         default: kind_report("RXXXX", kNotServed); break;
         }
+        if (rc != 0) return copy_result(dbca);
     }
-    return copy_result(dbca);
+    const bool read = u >= 0 && reg().result.dbcod == 0;
+    finish(dbca, "RXXXX", u, [&] {
+        return read ? " ILXXXX = " + std::to_string(*ilxxxx) + "NOCORO = " + std::to_string(*nocoro) + " CTYPEN = -" +
+                          std::string(1, *ctypen) + "-"
+                    : std::string();
+    });
+    if (read && qdb::trace_level() > 0) {
+        // The record read, its first 64 bytes and, in detail, the rest.
+        const char* rec = cbase + (*ixrec - 1);
+        const int head = *ilxxxx < 64 ? *ilxxxx : 64;
+        dump_at(1, rec, head);
+        dump_at(2, rec + head, *ilxxxx - head);
+    }
+    return 0;
 }
 
 int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdescr_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    trace_start("WDESC", cddnme, cddnme_len);
     start(name, 0, "WDESC");
     const int u = lookup(name, "WDESC");
     if (u >= 0) {
@@ -158,12 +213,14 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
         case kMemoryOut: asdesc(&u, cdescr, nocorl, &rc, cdescr_len); break;
         default: kind_report("WDESC", kNotServed); break;
         }
+        if (rc != 0) return copy_result(dbca);
     }
-    return copy_result(dbca);
+    return finish(dbca, "WDESC", u, [&] { return " NOCORL = " + std::to_string(*nocorl); });
 }
 
 int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    trace_start("WDBDA", cddnme, cddnme_len);
     start(name, 0, "WDBDA");
     const int u = lookup(name, "WDBDA");
     if (u >= 0) {
@@ -173,13 +230,15 @@ int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_
         case kMemoryOut: asdbda(&u, cdbda, &rc, cdbda_len); break;
         default: kind_report("WDBDA", kNotServed); break;
         }
+        if (rc != 0) return copy_result(dbca);
     }
-    return copy_result(dbca);
+    return finish(dbca, "WDBDA", u);
 }
 
 int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdata_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    trace_start("WDATA", cddnme, cddnme_len, [&] { return " ILINDT = " + std::to_string(*ilindt); });
     start(name, 0, "WDATA");
     const int u = lookup(name, "WDATA");
     if (u >= 0) {
@@ -190,8 +249,9 @@ int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* d
         case kMemoryOut: asdata(&u, ilindt, cdata, &rc, cdata_len); break;
         default: kind_report("WDATA", kNotServed); break;
         }
+        if (rc != 0) return copy_result(dbca);
     }
-    return copy_result(dbca);
+    return finish(dbca, "WDATA", u);
 }
 
 int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_len) {

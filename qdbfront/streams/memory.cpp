@@ -137,13 +137,6 @@ int scan_for_trailer(int u) {
     }
 }
 
-// A trace line of the memory input stream, made and written only from the given trace level on
-// (a read stays a few comparisons while the trace is off).
-template <class Line>
-void trace_at(int from, Line&& line) {
-    if (qdb::trace_level() >= from) qdb::write_unit(qdb::trace_unit(), line());
-}
-
 // After a failed label look-up: the label table's capacity and the names of the bound labels.
 void trace_labels(const char* routine) {
     if (qdb::trace_level() < 2) return;
@@ -238,7 +231,7 @@ int read_traced(bool v1, const int* ilunit, const int* lprmsq, const int* nocori
                 int* ilxxxx, int* nocoro, char* ctypen, int* iretco) {
     trace_at(2, [&] {
         return " CSXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " + std::to_string(*nocori) +
-               " LPRMSQ = " + (*lprmsq != 0 ? "T" : "F");
+               " LPRMSQ = " + tf(*lprmsq != 0);
     });
     *iretco = read_memory(*ilunit, v1, *lprmsq != 0, *nocori, cbase, ixrec, ilxxxx, nocoro, ctypen);
     trace_at(2, [&] {

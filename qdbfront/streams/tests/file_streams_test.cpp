@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "qdbfront/streams/tests/fixture.h"
 
 using namespace streamtest;
@@ -383,6 +385,90 @@ TEST_F(FileStreams, FailedWriteLeavesNoHalfWrittenFile) {
     EXPECT_EQ(read_file(dir / "FULL.STR"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(open("FULL.STR", 2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The stream entries' own trace lines, by trace level: an entry and an exit line of each entry
+// but OROLL from level 1, the record read dumped (its first 64 bytes, the rest from level 2), and
+// after a failure, from level 2, the registry dump. A kind that fails leaves no exit line.
+TEST_F(FileStreams, EntriesAreTracedByLevel) {
+    std::string r;
+    for (int i = 0; i < 100; ++i) r += static_cast<char>('0' + i % 10);
+    const auto lines_at = [&](int level) {
+        qdb::areas().dbtrac.level = level;
+        Capture out;
+        EXPECT_EQ(open("TR.STR", 2), 0);
+        EXPECT_EQ(put_desc("TR.STR", kDesc), 0);
+        EXPECT_EQ(put_dbda("TR.STR", kDbda), 0);
+        EXPECT_EQ(put_data("TR.STR", r), 0);
+        EXPECT_EQ(roll("NOPE", 1), 9980);
+        EXPECT_EQ(close("TR.STR"), 0);
+        EXPECT_EQ(open("TR.STR", 1), 0);
+        EXPECT_EQ(read("TR.STR").type, 'A');
+        EXPECT_EQ(read("TR.STR").bytes, kDbda);
+        EXPECT_EQ(read("TR.STR").bytes, r);
+        EXPECT_EQ(read("TR.STR").rc, 610);
+        EXPECT_EQ(close("NOPE"), 9980);
+        EXPECT_EQ(close("TR.STR"), 0);
+        qdb::areas().dbtrac.level = 0;
+        return out.lines;
+    };
+    const auto ours = [](const std::vector<std::string>& all) {
+        std::vector<std::string> v;
+        for (const std::string& l : all)
+            for (const char* p : {" OOPEN:", " OCLOS:", " RXXXX:", " WDESC:", " WDBDA:", " WDATA:", " OROLL",
+                                  " WOROPR: FIN"})
+                if (l.starts_with(p)) v.push_back(l);
+        return v;
+    };
+    EXPECT_TRUE(lines_at(0).empty());
+    const std::string n = "-" + N("TR.STR") + "-";
+    std::vector<std::string> want = {
+        " OOPEN: DEBUT, CDDNME = " + n + "MODOPN = 2 LAPPEN = F",
+        " OOPEN: FIN, DBCODE = 0",
+        " WDESC: DEBUT, CDDNME = " + n,
+        " WDESC: FIN, DBCODE = 0 NOCORL = 2",
+        " WDBDA: DEBUT, CDDNME = " + n,
+        " WDBDA: FIN, DBCODE = 0",
+        " WDATA: DEBUT, CDDNME = " + n + " ILINDT = 100",
+        " WDATA: FIN, DBCODE = 0",
+        " OCLOS: DEBUT, CDDNME = " + n,
+        " OCLOS: FIN, DBCODE = 0 ILDSTR = " +
+            std::to_string(42 + 13 + kDesc.size() + 13 + kDbda.size() + 5 + r.size()),
+        " OOPEN: DEBUT, CDDNME = " + n + "MODOPN = 1 LAPPEN = F",
+        " OOPEN: FIN, DBCODE = 0",
+        " RXXXX: DEBUT, CDDNME = " + n + " LPRMSQ = F NOCORI = 0",
+        " RXXXX: FIN, DBCODE = 0 ILXXXX = " + std::to_string(kDesc.size()) + "NOCORO = 2 CTYPEN = -A-",
+        " RXXXX: DEBUT, CDDNME = " + n + " LPRMSQ = F NOCORI = 0",
+        " RXXXX: FIN, DBCODE = 0 ILXXXX = " + std::to_string(kDbda.size()) + "NOCORO = 3 CTYPEN = -A-",
+        " RXXXX: DEBUT, CDDNME = " + n + " LPRMSQ = F NOCORI = 0",
+        " RXXXX: FIN, DBCODE = 0 ILXXXX = 100NOCORO = 4 CTYPEN = -D-",
+        " RXXXX: DEBUT, CDDNME = " + n + " LPRMSQ = F NOCORI = 0",
+        " OCLOS: DEBUT, CDDNME = -" + N("NOPE") + "-",
+        " OCLOS: FIN, DBCODE = 9980 ILDSTR = 0",
+        " OCLOS: DEBUT, CDDNME = " + n,
+        " OCLOS: FIN, DBCODE = 0 ILDSTR = 0",
+    };
+    const std::vector<std::string> one = lines_at(1);
+    EXPECT_EQ(ours(one), want);
+    const std::vector<std::string> two = lines_at(2);
+    want.insert(want.end() - 2, " WOROPR: FIN");
+    EXPECT_EQ(ours(two), want);
+
+    // The data row read: its first 64 bytes, then from level 2 the other 36.
+    for (const std::vector<std::string>* lines : {&one, &two}) {
+        auto at = std::find(lines->begin(), lines->end(), want[17]);
+        ASSERT_NE(at, lines->end());
+        std::vector<std::string> shown;
+        for (++at; at != lines->end() && !at->starts_with(" RXXXX: DEBUT"); ++at)
+            if (at->starts_with(" |")) shown.push_back(at->substr(2, at->find('|', 2) - 2));
+        std::vector<std::string> dumped = {r.substr(0, 64)};
+        if (lines == &two) dumped.push_back(r.substr(64));
+        EXPECT_EQ(shown, dumped);
+    }
 }
 
 }  // namespace
