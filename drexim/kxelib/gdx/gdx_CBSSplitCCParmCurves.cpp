@@ -29,6 +29,9 @@ KXX_CODE gdx__SplitFirstCCParmCurve(MDA_PTR cec, std::size_t from, std::size_t* 
             rc = gdx__CECAddEC(m == 0 ? GDX_CEC_REPLACE : 0, cec, piece, sense,
                                static_cast<int>(j) + m);
         }
+        // Pieces the bound did not take go again; those it holds stay with it.
+        if (rc != 0)
+            for (int m = 0; m < n; ++m) gdx_DeleteEntity(0, pieces[m]);
         std::free(pieces);
         *at = j;
         *added = n;

@@ -1,4 +1,5 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 // A composite curve is converted from a copy without its degenerate members; the caller's curve
 // is never changed.
@@ -25,7 +26,11 @@ KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, doub
         }
     }
     const bool deleted = copy == 0 || gdx_DeleteEntity(0, copy) == 0;
-    if (released != 0) return released;
-    if (!deleted) return gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
-    return rc;
+    if (released == 0 && deleted) return rc;
+    // A clean-up that fails fails the conversion: its curve is not handed out.
+    if (rc == 0) {
+        gdx__DiscardResult(options, *out);
+        *out = GDX_OUT{};
+    }
+    return released != 0 ? released : gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
 }

@@ -262,7 +262,14 @@ KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double 
     // Parameters that are no finite numbers name no point of the surface.
     if (!std::isfinite(iso) || !std::isfinite(t0) || !std::isfinite(t1))
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
-    return gdx__WithLock(surface, [&](const GdxLock& lock) {
+    *result = 0;
+    const KXX_CODE rc = gdx__WithLock(surface, [&](const GdxLock& lock) {
         return gdx__SubIso(options, lock.get(), model, iso, t0, t1, tol, count, result);
     });
+    // A failed release of the surface hands nothing out.
+    if (rc != 0 && *result != 0) {
+        gdx_DeleteEntity(0, *result);
+        *result = 0;
+    }
+    return rc;
 }

@@ -20,9 +20,12 @@ KXX_CODE gdx__EdgeUseToEC(MDA_PTR surf, const gdx_edge_use& use, gdx_surf_curve_
     if (rc == 0)
         rc = gcr_EdgeCurve2(0, orig, ec->mod_curve, 1, &surf, 1, &parm, ec->mod_pref_flag,
                             mda_PtrModel(edge->edge_curve), &made);
-    if (rc == 0) *element = {static_cast<char>(sense), made};
     rc = ec_lock.close(rc, 0, __LINE__);
-    return edge_lock.close(rc, 0, __LINE__);
+    rc = edge_lock.close(rc, 0, __LINE__);
+    // A failed release hands nothing back: the edge curve made goes again.
+    if (rc != 0 && made != 0) mda__FreePtr(0, made);
+    if (rc == 0) *element = {static_cast<char>(sense), made};
+    return rc;
 }
 
 KXX_CODE gdx__ReadLoopUses(MDA_PTR loop, std::vector<gdx_edge_use>* uses) {

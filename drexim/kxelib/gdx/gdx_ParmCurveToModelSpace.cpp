@@ -325,8 +325,14 @@ KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_cu
         else
             gdx__DiscardResult(options, flat);
     }
-    if (rc != GDX_NOPLANE) return lock.close(rc, 0, __LINE__);
-    rc = gdx__ParmToModel(options, surface, orig, parm_curve, tol, max_iterations, degree, model,
-                          result, deviation);
-    return lock.close(rc, 0, __LINE__);
+    if (rc == GDX_NOPLANE)
+        rc = gdx__ParmToModel(options, surface, orig, parm_curve, tol, max_iterations, degree,
+                              model, result, deviation);
+    const KXX_CODE closed = lock.close(rc, 0, __LINE__);
+    // A failed release of the surface hands no curve out.
+    if (rc == 0 && closed != 0) {
+        gdx__DiscardResult(options, *result);
+        *result = GDX_OUT{};
+    }
+    return closed;
 }

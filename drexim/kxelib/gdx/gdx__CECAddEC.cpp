@@ -21,9 +21,13 @@ KXX_CODE gdx__CECAddEC(int options, MDA_PTR cec, MDA_PTR edge_curve, int sense, 
         c->num_of_edge_curves = n + 1;
     }
     c->surf_curves[index].sense = static_cast<char>(sense);
-    KXX_CODE rc = mda_AddPtr(cec, edge_curve, &c->surf_curves[index].edge_curve);
-    rc = lock.close(rc, MDA_UNLOCK_MODIFIED, __LINE__);
-    // The replaced edge curve goes unless another loop still holds it.
-    if (rc == 0 && old != 0) rc = gdx_DeleteEntity(0, old);
+    const KXX_CODE added = mda_AddPtr(cec, edge_curve, &c->surf_curves[index].edge_curve);
+    KXX_CODE rc = lock.close(added, MDA_UNLOCK_MODIFIED, __LINE__);
+    // The replaced edge curve goes unless another loop still holds it, also when the loop's
+    // release fails: it is replaced all the same.
+    if (added == 0 && old != 0) {
+        const KXX_CODE deleted = gdx_DeleteEntity(0, old);
+        if (rc == 0) rc = deleted;
+    }
     return rc;
 }

@@ -44,7 +44,7 @@ KXX_CODE gdx__ConvertReversedModelCurve(int options, int model, MDA_PTR surface,
 }
 
 // One piece is the parameter curve; several are joined in one composite curve that carries the
-// model curve as its original.
+// model curve as its original. When the joining fails, the pieces and a composite left of it go.
 KXX_CODE gdx__JoinParmPieces(int model, MDA_PTR mod_curve, const GdxParmPieces& pieces,
                              MDA_PTR* parm) {
     if (pieces.count == 1) {
@@ -55,8 +55,15 @@ KXX_CODE gdx__JoinParmPieces(int model, MDA_PTR mod_curve, const GdxParmPieces& 
     for (int i = 0; i < pieces.count; ++i) curves[i] = pieces.out[i].db_ptr;
     const double tols[4] = {gdx_Tol(PARM_SPACE_PNT_TOL), gdx_Tol(TANGENT_TOL),
                             gdx_Tol(CURVATURE_TOL), gdx_Tol(DERIVATIVE_TOL)};
-    return gcr_CompCurve2(0, mod_curve, tols, pieces.count, curves.data(), nullptr, nullptr, model,
-                          parm);
+    const KXX_CODE rc = gcr_CompCurve2(0, mod_curve, tols, pieces.count, curves.data(), nullptr,
+                                       nullptr, model, parm);
+    if (rc != 0) {
+        if (*parm != 0) gdx_DeleteEntity(0, *parm);
+        for (const MDA_PTR c : curves)
+            if (!mda_IsDeleted(c)) gdx_DeleteEntity(0, c);
+        *parm = 0;
+    }
+    return rc;
 }
 
 // Each piece of the parameter curve (the members of a composite one) moved across the seam where
@@ -140,12 +147,10 @@ KXX_CODE gdx__ECGenerateParmCurve(int options, MDA_PTR surface, int sense, int s
             return lock.close(rc, 0, __LINE__);
         }
         // Pieces of the curve turned round run from its end: the whole is turned back, so that
-        // the pieces also come in the curve's order.
-        if (turned && (rc = gdx_ReverseCurve(0, made)) != 0) {
-            *status = 0;
-            return lock.close(rc, 0, __LINE__);
-        }
-        if ((rc = mda_AddPtr(edge_curve, made, &face.parm)) != 0) {
+        // the pieces also come in the curve's order. A curve that cannot be attached goes.
+        if ((turned && (rc = gdx_ReverseCurve(0, made)) != 0) ||
+            (rc = mda_AddPtr(edge_curve, made, &face.parm)) != 0) {
+            gdx_DeleteEntity(0, made);
             *status = 0;
             return lock.close(rc, 0, __LINE__);
         }

@@ -149,22 +149,22 @@ KXX_CODE gdx__ECSplitCCParmCurves(int /*options*/, MDA_PTR edge_curve, int* coun
         auto* made = static_cast<MDA_PTR*>(std::calloc(members.size() + 1, sizeof(MDA_PTR)));
         if (made == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
         int n = 0;
+        // A split that fails takes back the edge curves it made.
+        const auto fail = [&](KXX_CODE rc) {
+            for (int k = 0; k < n; ++k) gdx_DeleteEntity(0, made[k]);
+            std::free(made);
+            return rc;
+        };
         for (const MDA_PTR member : members) {
             MDA_PTR ec = 0;
-            if (const KXX_CODE rc = gdx__SplitMember(copy, model, j, member, &ec)) {
-                std::free(made);
-                return rc;
-            }
+            if (const KXX_CODE rc = gdx__SplitMember(copy, model, j, member, &ec)) return fail(rc);
             if (ec != 0) made[n++] = ec;
         }
         if (n == 0) {
             std::free(made);
             continue;
         }
-        if (const KXX_CODE rc = gdx__SplitInModelOrder(copy.mod_curve, made, n)) {
-            std::free(made);
-            return rc;
-        }
+        if (const KXX_CODE rc = gdx__SplitInModelOrder(copy.mod_curve, made, n)) return fail(rc);
         *count = n;
         *new_edge_curves = made;
     }

@@ -64,10 +64,17 @@ KXX_CODE gdx__HandOver(int options, MDA_PTR surface, std::vector<gdx_nurb_curve*
         }
     }
     for (gdx_nurb_curve*& c : results) c = nullptr;
-    *out = array;
-    *count = static_cast<int>(results.size());
+    const int n = static_cast<int>(results.size());
     results.clear();
-    return lock.close(0);
+    // A failed release of the surface hands nothing out.
+    if (const KXX_CODE rc = lock.release()) {
+        for (int i = 0; i < n; ++i) gdx__DiscardResult(options, array[i]);
+        std::free(array);
+        return rc;
+    }
+    *out = array;
+    *count = n;
+    return 0;
 }
 }  // namespace
 

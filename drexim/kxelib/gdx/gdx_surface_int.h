@@ -255,12 +255,13 @@ class GdxNurbForm {
 // Gives a conversion's result the origin orig: with force always, else only while it has none of
 // its own; an entered result (GDX_CONVERT_ENTER) is locked for it and released as modified.
 KXX_CODE gdx__SetResultOrig(int options, const GDX_OUT* result, MDA_PTR orig, bool force);
-// Frees or deletes a result that a failure after its making leaves unwanted.
+// Frees or deletes a result that a failure after its making leaves unwanted, with the parts of
+// it that nothing else holds.
 inline void gdx__DiscardResult(int options, const GDX_OUT& made) {
     if (options & GDX_CONVERT_ENTER)
-        mda__FreePtr(0, made.db_ptr);
+        gdx_DeleteEntity(0, made.db_ptr);
     else
-        mda_FreeEntity(0, made.entity);
+        gdx_FreeEntity(0, made.entity);
 }
 // The wrappers of the conversion to NURBS by kind: the entity's fields to its worker's arguments
 // (the surface locked by the caller).

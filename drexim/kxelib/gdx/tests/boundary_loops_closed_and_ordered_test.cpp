@@ -7,8 +7,8 @@
 
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_cbs.h"
-#include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/gdx/tests/failing_release.h"
 #include "kxelib/mth/mth.h"
 
 namespace {
@@ -135,21 +135,6 @@ TEST_F(BoundaryLoopsClosedAndOrdered, LoopsThatNeedNoClosingGiveNoSurfaces) {
     }
 }
 
-// Releases that fail at the n-th call, after releasing: every step of a routine that reads an
-// entity can be made to fail so.
-int gReleases = 0, gFailAt = 0;
-KXX_CODE FailNthRelease(int options, MDA_PTR ptr) {
-    const KXX_CODE rc = mda_UnlockEntity(options, ptr);
-    return ++gReleases == gFailAt ? MDA_INVALID_PTR : rc;
-}
-struct FailingRelease {
-    explicit FailingRelease(int n) {
-        gReleases = 0, gFailAt = n;
-        gdx__Unlock = FailNthRelease;
-    }
-    ~FailingRelease() { gdx__Unlock = mda_UnlockEntity; }
-};
-
 // The island in a hole makes two surfaces: a closing that fails at any step, also after the first
 // surface was made, leaves nothing it made in the store and hands nothing back.
 TEST_F(BoundaryLoopsClosedAndOrdered, FailureAtAnyStepLeavesNothingMade) {
@@ -174,7 +159,7 @@ TEST_F(BoundaryLoopsClosedAndOrdered, FailureAtAnyStepLeavesNothingMade) {
             FailingRelease failing(n);
             rc = gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count);
         }
-        if (gReleases < n) {
+        if (!FailingRelease::Reached()) {
             // No release left to fail: the closing is whole.
             ASSERT_EQ(rc, 0);
             EXPECT_EQ(count, 2);
