@@ -46,6 +46,39 @@ void fail(qdb::Dbca* dbca, std::string_view routine, int n, const std::string& n
     }
 }
 
+// The entry line of a layer routine, from trace level 2: its unit and name, and what `more` adds.
+template <class More>
+void trace_begin(const char* routine, int unit, const char* name, std::size_t len, More&& more) {
+    trace_at(2, [&] {
+        return std::string(" ") + routine + ": ILUNIT = " + std::to_string(unit) + " CDDNAM =>" +
+               std::string(name, len < 18 ? len : 18) + "<" + more();
+    });
+}
+void trace_begin(const char* routine, int unit, const char* name, std::size_t len) {
+    trace_begin(routine, unit, name, len, [] { return std::string(); });
+}
+
+// The exit line of a layer routine, from trace level 1, whichever way it returns.
+class ExitLine {
+public:
+    ExitLine(const char* routine, const qdb::Dbca* dbca) : routine_(routine), dbca_(dbca) {}
+    ~ExitLine() {
+        trace_at(1, [&] { return " " + qdb::fixed(routine_, 8) + ": DBCOD = " + std::to_string(dbca_->dbcod); });
+    }
+    ExitLine(const ExitLine&) = delete;
+    ExitLine& operator=(const ExitLine&) = delete;
+
+private:
+    const char* routine_;
+    const qdb::Dbca* dbca_;
+};
+
+// The length read and, from trace level 2, the first 64 bytes of it.
+void trace_read(const char* routine, const char* buffer, int length) {
+    trace_at(2, [&] { return std::string(" ") + routine + ": ILREAL = " + std::to_string(length); });
+    dump_at(2, buffer, length < 64 ? length : 64);
+}
+
 void zero_if_done(qdb::Dbca* dbca) {
     if (dbca->dbcod == kInProgress) dbca->dbcod = 0;
 }
@@ -56,6 +89,9 @@ extern "C" {
 
 int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca, size_t name_len,
            size_t type_len) {
+    trace_begin("FOOPEN", *unit, name, name_len,
+                [&] { return " FLTYPE = " + std::string(type, type_len < 8 ? type_len : 8); });
+    const ExitLine exit_line("FOOPEN", dbca);
     std::string n = cut_name(name, name_len);
     begin(dbca, "FOOPEN", n);
     if (!unit_ok(unit)) {
@@ -97,6 +133,9 @@ int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca,
 
 int fowrit(const int* unit, const char* name, const int* length, const char* record, qdb::Dbca* dbca,
            size_t name_len, size_t record_len) {
+    trace_begin("FOWRIT", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*length); });
+    dump_at(2, record, *length < 64 ? *length : 64);
+    const ExitLine exit_line("FOWRIT", dbca);
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOWRIT", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -113,6 +152,8 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
 
 int foread(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
            qdb::Dbca* dbca, size_t name_len, size_t buffer_len) {
+    trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
+    const ExitLine exit_line("FOREAD", dbca);
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOREAD", n);
     *length = 0;
@@ -123,6 +164,7 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
     int code = 0, eof = 0;
     if (binary(*unit)) cread(&areas().fd[*unit], capacity, buffer, length, &eof, &code, buffer_len);
     else cread2(&areas().fd[*unit], capacity, buffer, length, &eof, &code, buffer_len);
+    trace_read("FOREAD", buffer, *length);
     if (code != 0) {
         fail(dbca, "FOREAD", kReadFailed, n, {code});
     } else if (eof != 0) {
@@ -135,6 +177,8 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
 }
 
 int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
+    trace_begin("FOBACK", *unit, name, name_len);
+    const ExitLine exit_line("FOBACK", dbca);
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOBACK", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -153,13 +197,18 @@ int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
     return 0;
 }
 
-int foinqu(const int*, const char* name, int* open, qdb::Dbca* dbca, size_t name_len) {
+int foinqu(const int* unit, const char* name, int* open, qdb::Dbca* dbca, size_t name_len) {
+    trace_begin("FOINQU", *unit, name, name_len);
+    const ExitLine exit_line("FOINQU", dbca);
     begin(dbca, "FOINQU", cut_name(name, name_len));
     *open = 0;
+    trace_at(2, [] { return std::string(" FOINQU: L4OPEN = F"); });
     return 0;
 }
 
 int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
+    trace_begin("FOCLOS", *unit, name, name_len);
+    const ExitLine exit_line("FOCLOS", dbca);
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOCLOS", n);
     if (!unit_ok(unit)) {
@@ -181,10 +230,13 @@ int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
 }
 
 int fordst(const int* capacity, char* buffer, int* length, int* unit, qdb::Dbca* dbca, size_t buffer_len) {
+    trace_begin("FORDST", 0, "STANDARD", 8);
+    const ExitLine exit_line("FORDST", dbca);
     begin(dbca, "FORDST", "STANDARD");
     *unit = 0;
     int eof = 0, code = 0;
     cread5(capacity, buffer, length, &eof, &code, buffer_len);
+    trace_read("FORDST", buffer, *length);
     if (code != 0) fail(dbca, "FORDST", kReadFailed, "STANDARD", {code});
     else if (eof != 0) fail(dbca, "FORDST", kEndOfFile, "STANDARD", {0});
     return 0;

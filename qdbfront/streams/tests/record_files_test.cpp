@@ -384,3 +384,60 @@ TEST_F(RecordFiles, KeptFileRecordsLostAtAnotherOpenFailTheClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layer's trace lines: from level 1 an exit line with the DBCA number, from level 2 an entry
+// line with the unit and name, the lengths read and the first bytes written and read.
+TEST_F(RecordFiles, LayerRoutinesAreTracedByLevel) {
+    struct Line {
+        int level;
+        std::string text;
+    };
+    const auto in = [&](const char* routine, const std::string& n = "REC.DAT") {
+        return std::string(" ") + routine + ": ILUNIT = 3 CDDNAM =>" + qdb::fixed(n, 18) + "<";
+    };
+    const std::vector<Line> lines = {
+        {2, in("FOOPEN") + " FLTYPE = DSWNST--"}, {1, " FOOPEN  : DBCOD = 500"},
+        {2, in("FOWRIT") + " ILAREA = 10"},       {2, "|0123456789|"},
+        {1, " FOWRIT  : DBCOD = 500"},             {2, in("FOCLOS")},
+        {1, " FOCLOS  : DBCOD = 500"},             {2, in("FOOPEN") + " FLTYPE = DSR-----"},
+        {1, " FOOPEN  : DBCOD = 500"},             {2, in("FOREAD") + " ILAREA = 40"},
+        {2, " FOREAD: ILREAL = 10"},               {2, "|0123456789|"},
+        {1, " FOREAD  : DBCOD = 500"},             {2, in("FOREAD") + " ILAREA = 40"},
+        {2, " FOREAD: ILREAL = 0"},                {1, " FOREAD  : DBCOD = 510"},
+        {2, in("FOBACK")},                         {1, " FOBACK  : DBCOD = 500"},
+        {2, in("FOINQU")},                         {2, " FOINQU: L4OPEN = F"},
+        {1, " FOINQU  : DBCOD = 500"},             {2, in("FOCLOS")},
+        {1, " FOCLOS  : DBCOD = 500"},             {2, in("FOOPEN", "NONE.DAT") + " FLTYPE = DSR-----"},
+        {1, " FOOPEN  : DBCOD = 560"},
+    };
+    for (int level : {0, 1, 2}) {
+        qdb::areas().dbtrac.level = level;
+        std::vector<std::string> got;
+        {
+            Capture out;
+            ASSERT_EQ(fopen("DSWNST--"), 500);
+            EXPECT_EQ(fwrite("0123456789"), 500);
+            EXPECT_EQ(fclose(), 500);
+            ASSERT_EQ(fopen("DSR-----"), 500);
+            EXPECT_EQ(fread(40).second, "0123456789");
+            EXPECT_EQ(fread(40).first, 510);
+            EXPECT_EQ(fback(), 500);
+            int open = 1;
+            foinqu(&kUnit, name.data(), &open, &d, 18);
+            EXPECT_EQ(fclose(), 500);
+            EXPECT_EQ(fopen("DSR-----", "NONE.DAT"), 560);
+            qdb::areas().dbtrac.level = 0;
+            for (const std::string& l : out.lines)
+                if (l.starts_with(" FO")) got.push_back(l);
+                else if (l.starts_with(" |")) got.push_back(l.substr(1, l.find('|', 2)));
+        }
+        std::vector<std::string> want;
+        for (const Line& l : lines)
+            if (l.level <= level) want.push_back(l.text);
+        EXPECT_EQ(got, want) << "level " << level;
+    }
+}
+
+}  // namespace
