@@ -58,6 +58,9 @@ KXX_CODE gdx__ParmToModelQuadFitUtility(int /*options*/, int model, MDA_PTR parm
     int n = static_cast<int>(pts.size() / 3);
     for (int i = 0; i < n; ++i) {
         double* p = &pts[3 * i];
+        // The clamp would make a point that is no number a corner of the box.
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
+            return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         p[0] = std::fmin(std::fmax(p[0], b[0]), b[1]);
         p[1] = std::fmin(std::fmax(p[1], b[2]), b[3]);
     }

@@ -153,4 +153,18 @@ TEST_F(QuadRefitTest, PointsOutsideTheBoxAreClampedFirst) {
         EXPECT_GE(p[0], 0.0) << i;
     }
 }
+
+// A point that is not a number has no place in the box: the clamp made it a corner of the box,
+// and the refit passed through it as though it were the curve's.
+TEST_F(QuadRefitTest, PointsThatAreNotNumbersAreRefused) {
+    const double nan = std::nan("");
+    for (const int at : {0, 1}) {
+        SCOPED_TRACE(at);
+        std::vector<double> pts{0.1, 0.1, 0, 0.4, 0.6, 0, 0.7, 0.3, 0, 0.9, 0.8, 0};
+        pts[3 + at] = nan;
+        const MDA_PTR pl = Polyline(pts);
+        EXPECT_EQ(Refit(pl, Range(pl, 0), Range(pl, 1)), nullptr);
+        EXPECT_EQ(rc_, GDX_BADDATA);
+    }
+}
 }  // namespace
