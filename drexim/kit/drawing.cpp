@@ -45,8 +45,13 @@ EntItem* EntityList::find(AdHandle h) {
 
 void EntityList::reserve(std::size_t more) noexcept {
     try {
-        items.reserve(items.size() + more);
-        index.reserve(index.size() + more);
+        // At least doubled when it grows: a file of many sections reserves once for each, and a
+        // list sized to the item each time would be copied whole for every one of them.
+        if (const std::size_t want = items.size() + more; want > items.capacity()) {
+            const std::size_t room = std::max(want, 2 * items.capacity());
+            items.reserve(room);
+            index.reserve(room);
+        }
         mapForWriting(items.data() + items.size(), more * sizeof(EntItem));
     } catch (const std::exception&) {  // too many, or no memory: a hint only
     }

@@ -1,0 +1,71 @@
+// Room reserved for the items of each section read: a drawing of many sections costs what one of
+// the same entities costs, as the list grows at least twofold each time it must grow.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "kit/drawing.h"
+#include "kit_test_util.h"
+
+using namespace kittest;
+
+namespace {
+
+TEST(EntityListGrowth, RoomForOneMoreAtATimeGrowsTheListTwofold) {
+    kit::EntityList l;
+    int moves = 0;
+    const kit::EntItem* at = nullptr;
+    for (std::uint64_t h = 1; h <= 4096; ++h) {
+        l.reserve(1);
+        if (l.items.data() != at && at != nullptr) ++moves;
+        kit::EntItem it;
+        it.hdr.enttype = kEntLine;
+        it.hdr.handle = AdHandle::of(h);
+        l.add(std::move(it));
+        at = l.items.data();
+    }
+    EXPECT_LE(moves, 13);
+    for (std::uint64_t h : {1u, 2048u, 4096u}) {
+        const kit::EntItem* it = l.find(AdHandle::of(h));
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->hdr.handle.value(), h);
+    }
+}
+
+class ManySections : public KitTest {};
+
+// Each line in a section of its own: every one is read, the time linear in their number.
+TEST_F(ManySections, EachLineInASectionOfItsOwnIsRead) {
+    const int n = 20000;
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+    for (int i = 0; i < n; ++i)
+        text += "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + std::to_string(i) +
+                "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n";
+    text += "0\nEOF\n";
+    spit(path("many.dxf"), text);
+    const auto start = std::chrono::steady_clock::now();
+    AdDrawing d = adLoadFile(path("many.dxf").c_str(), 1, 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    AdEntityList l = modelSpace(d);
+    AdEntHdr h;
+    AdEnt e;
+    int lines = 0;
+    double sumX = 0;
+    adStartEntityGet(l);
+    while (adGetEntity(l, &h, &e))
+        if (h.enttype == kEntLine) {
+            ++lines;
+            sumX += e.props.point(10).x;
+        }
+    adCloseFile(d);
+    EXPECT_EQ(lines, n);
+    EXPECT_EQ(sumX, double(n) * (n - 1) / 2);
+    // Copying the list for every section took minutes here; reading them takes well under one.
+    EXPECT_LT(seconds, 20.0);
+}
+
+}  // namespace
