@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
@@ -160,6 +161,20 @@ template <class Line>
 void trace_at(int from, Line&& line) {
     if (trace_level() >= from) write_unit(trace_unit(), line());
 }
+// A trace line written from the given level on when the scope ends, whichever way the routine
+// returns: its exit line.
+template <class Line>
+class ExitTrace {
+public:
+    ExitTrace(int from, Line line) : from_(from), line_(std::move(line)) {}
+    ~ExitTrace() { trace_at(from_, line_); }
+    ExitTrace(const ExitTrace&) = delete;
+    ExitTrace& operator=(const ExitTrace&) = delete;
+
+private:
+    int from_;
+    Line line_;
+};
 // From the given trace level on, a dump of n bytes (none when n is 0 or less).
 inline void dump_at(int from, const void* area, int n) {
     if (n > 0 && trace_level() >= from) dump(area, n);

@@ -53,6 +53,8 @@ int join_row(int u, int* len) {
         if (got < 5 || (b[j] != 'X' && b[j] != 'D'))
             return kind_report("DOXXXX", 660, {ptext(head21(b + j, got)), pnum(w.iposfc[u])});
         const char kind = b[j];
+        trace_at(2, [&] { return " DOXXXX: X IPSCUR = " + std::to_string(j); });
+        trace_at(2, [&] { return " DOXXXX: X CBUFER = -" + std::string(1, kind) + "-"; });
         std::memmove(b + j, b + j + 5, static_cast<std::size_t>(got - 5));
         j += got - 5;
         if (kind == 'D') break;
@@ -91,6 +93,10 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
     Woroco& w = reg();
     const int u = *ilunit;
     const std::string nm = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
+    trace_at(1, [&] { return " DOOPEN: CDDNAM = -" + nm + "- ILUNIT = " + std::to_string(u); });
+    const ExitTrace exit_trace(2, [&] {
+        return " DOOPEN: IRETCO = " + std::to_string(*iretco) + " ILUNIT = " + std::to_string(u);
+    });
     if (!open_unit_file(nm, u, "DSR-----", kFileIn, "DOOPEN", true, iretco)) return 0;
     int cap = 42, len = 0;
     char* b = unit_storage(u);
@@ -122,7 +128,15 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
 
 int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const char* cbase, int* ixrec,
            int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
+    trace_at(2, [&] {
+        return " DOXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " + std::to_string(*nocori) +
+               " LPRMSQ = " + tf(*lprmsq != 0);
+    });
     *iretco = 0;
+    const ExitTrace exit_trace(2, [&] {
+        return " DOXXXX: IRETCO = " + std::to_string(*iretco) + " ILXXXX = " + std::to_string(*ilxxxx) +
+               " CTYPEN = -" + std::string(1, *ctypen) + "-";
+    });
     const int u = *ilunit;
     Woroco& w = reg();
     const Name18 nm = unit_name(u);
@@ -222,8 +236,12 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
 }
 
 int doclos(const int* ilunit, int* ildstr, int* iretco) {
+    trace_at(1, [&] { return " DOCLOS: ILUNIT = " + std::to_string(*ilunit); });
     *iretco = 0;
     *ildstr = 0;
+    const ExitTrace exit_trace(2, [&] {
+        return " DOCLOS: IRETCO = " + std::to_string(*iretco) + " ILDSTR = " + std::to_string(*ildstr);
+    });
     const int u = *ilunit;
     Woroco& w = reg();
     const Name18 nm = unit_name(u);

@@ -1,5 +1,6 @@
 // The file output stream (kind 7): a new or appended stream file with its header, descriptions,
 // descriptor areas and data rows cut into pieces, in the checked order, and its roll-back.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -103,6 +104,26 @@ std::string creation_stamp() {
     return century + t.substr(0, 6) + t.substr(7, 6);
 }
 
+// A larger buffer for the unit, between its trace lines.
+bool grow_traced(int u, int n) {
+    trace_at(2, [&] { return "AVANT DBALTE, ILBUFR = " + std::to_string(n); });
+    const bool ok = grow_storage(u, n);
+    trace_at(2, [&] { return "APRES DBALTE, DBCOD1 = " + std::to_string(reg().work.dbcod); });
+    return ok;
+}
+
+// The entry line of a writer and the first 64 bytes of the record given.
+template <class More>
+void trace_writer(const char* routine, int u, const char* record, std::size_t len, More&& more) {
+    trace_at(1, [&] { return std::string(" ") + routine + ": ILUNIT = " + std::to_string(u) + more(); });
+    dump_at(1, record, static_cast<int>(len < 64 ? len : 64));
+}
+
+// The exit line of a routine that reports only its return code.
+auto iretco_line(const char* routine, const int* iretco) {
+    return [routine, iretco] { return std::string(" ") + routine + ": IRETCO = " + std::to_string(*iretco); };
+}
+
 }  // namespace qdb::streams
 
 extern "C" {
@@ -112,6 +133,12 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
     Woroco& w = reg();
     const int u = *ilunit;
     const std::string nm = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
+    trace_at(1, [&] {
+        return " BOOPEN: CDDNAM = -" + nm + "- ILUNIT = " + std::to_string(u) + " LAPPEN = " + tf(*lappen != 0);
+    });
+    const ExitTrace exit_trace(2, [&] {
+        return " BOOPEN: IRETCO = " + std::to_string(*iretco) + " ILUNIT = " + std::to_string(u);
+    });
     if (!open_unit_file(nm, u, *lappen ? "DSWAST--" : "DSWNST--", kFileOut, "BOOPEN", false, iretco)) return 0;
     bool header = !*lappen;
     if (*lappen) {
@@ -144,7 +171,9 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
 }
 
 int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len) {
+    trace_writer("BODESC", *ilunit, cdescr, cdescr_len, [] { return std::string(); });
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("BODESC", iretco));
     const int u = *ilunit;
     Woroco& w = reg();
     if (cdescr_len < 8 || std::memcmp(cdescr, "DESC", 4) != 0) {
@@ -160,7 +189,7 @@ int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
         *iretco = kind_report("BODESC", 9970, {ptext(last21(u))});
         return 0;
     }
-    if (w.ilbufr[u] < l + 13 && !grow_storage(u, l + 13)) {
+    if (w.ilbufr[u] < l + 13 && !grow_traced(u, l + 13)) {
         *iretco = pass_work();
         return 0;
     }
@@ -175,7 +204,9 @@ int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
 }
 
 int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) {
+    trace_writer("BODBDA", *ilunit, cdbda, cdbda_len, [] { return std::string(); });
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("BODBDA", iretco));
     const int u = *ilunit;
     Woroco& w = reg();
     if (cdbda_len < 8 || std::memcmp(cdbda, "DBDA", 4) != 0) {
@@ -196,7 +227,7 @@ int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) 
         *iretco = kind_report("BODBDA", 9970, {ptext(last21(u))});
         return 0;
     }
-    if (w.ilbufr[u] < l + 13 && !grow_storage(u, l + 13)) {
+    if (w.ilbufr[u] < l + 13 && !grow_traced(u, l + 13)) {
         *iretco = pass_work();
         return 0;
     }
@@ -211,7 +242,10 @@ int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) 
 }
 
 int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len) {
+    trace_writer("BODATA", *ilunit, cdata, *ilindt <= 0 ? 0 : std::min(cdata_len, static_cast<std::size_t>(*ilindt)),
+                 [&] { return " ILINDT = " + std::to_string(*ilindt); });
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("BODATA", iretco));
     const int u = *ilunit;
     Woroco& w = reg();
     if (!(last_is(u, 'D') || last_tag(u, "DBDA") || last_tag(u, "DESC"))) {
@@ -226,7 +260,7 @@ int bodata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco,
         return 0;
     }
     if (static_cast<long long>(n) + 5 > w.ilbufr[u] && w.ilbufr[u] < kPieceLen &&
-        !grow_storage(u, n + 5 < kPieceLen ? n + 5 : kPieceLen)) {
+        !grow_traced(u, n + 5 < kPieceLen ? n + 5 : kPieceLen)) {
         *iretco = pass_work();
         return 0;
     }
@@ -308,8 +342,12 @@ int boroll(const int* ilunit, const int* nocorl, int* iretco) {
 }
 
 int boclos(const int* ilunit, int* ildstr, int* iretco) {
+    trace_at(1, [&] { return " BOCLOS: ILUNIT = " + std::to_string(*ilunit); });
     *iretco = 0;
     *ildstr = 0;
+    const ExitTrace exit_trace(2, [&] {
+        return " BOCLOS: IRETCO = " + std::to_string(*iretco) + " ILDSTR = " + std::to_string(*ildstr);
+    });
     const int u = *ilunit;
     Woroco& w = reg();
     const Name18 nm = unit_name(u);

@@ -58,20 +58,10 @@ void trace_begin(const char* routine, int unit, const char* name, std::size_t le
     trace_begin(routine, unit, name, len, [] { return std::string(); });
 }
 
-// The exit line of a layer routine, from trace level 1, whichever way it returns.
-class ExitLine {
-public:
-    ExitLine(const char* routine, const qdb::Dbca* dbca) : routine_(routine), dbca_(dbca) {}
-    ~ExitLine() {
-        trace_at(1, [&] { return " " + qdb::fixed(routine_, 8) + ": DBCOD = " + std::to_string(dbca_->dbcod); });
-    }
-    ExitLine(const ExitLine&) = delete;
-    ExitLine& operator=(const ExitLine&) = delete;
-
-private:
-    const char* routine_;
-    const qdb::Dbca* dbca_;
-};
+// The exit line of a layer routine, from trace level 1.
+auto exit_line(const char* routine, const qdb::Dbca* dbca) {
+    return [routine, dbca] { return " " + qdb::fixed(routine, 8) + ": DBCOD = " + std::to_string(dbca->dbcod); };
+}
 
 // The length read and, from trace level 2, the first 64 bytes of it.
 void trace_read(const char* routine, const char* buffer, int length) {
@@ -91,7 +81,7 @@ int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca,
            size_t type_len) {
     trace_begin("FOOPEN", *unit, name, name_len,
                 [&] { return " FLTYPE = " + std::string(type, type_len < 8 ? type_len : 8); });
-    const ExitLine exit_line("FOOPEN", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOOPEN", dbca));
     std::string n = cut_name(name, name_len);
     begin(dbca, "FOOPEN", n);
     if (!unit_ok(unit)) {
@@ -135,7 +125,7 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
            size_t name_len, size_t record_len) {
     trace_begin("FOWRIT", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*length); });
     dump_at(2, record, *length < 64 ? *length : 64);
-    const ExitLine exit_line("FOWRIT", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOWRIT", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOWRIT", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -153,7 +143,7 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
 int foread(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
            qdb::Dbca* dbca, size_t name_len, size_t buffer_len) {
     trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
-    const ExitLine exit_line("FOREAD", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOREAD", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOREAD", n);
     *length = 0;
@@ -178,7 +168,7 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
 
 int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
     trace_begin("FOBACK", *unit, name, name_len);
-    const ExitLine exit_line("FOBACK", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOBACK", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOBACK", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -199,7 +189,7 @@ int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
 
 int foinqu(const int* unit, const char* name, int* open, qdb::Dbca* dbca, size_t name_len) {
     trace_begin("FOINQU", *unit, name, name_len);
-    const ExitLine exit_line("FOINQU", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOINQU", dbca));
     begin(dbca, "FOINQU", cut_name(name, name_len));
     *open = 0;
     trace_at(2, [] { return std::string(" FOINQU: L4OPEN = F"); });
@@ -208,7 +198,7 @@ int foinqu(const int* unit, const char* name, int* open, qdb::Dbca* dbca, size_t
 
 int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
     trace_begin("FOCLOS", *unit, name, name_len);
-    const ExitLine exit_line("FOCLOS", dbca);
+    const ExitTrace exit_trace(1, exit_line("FOCLOS", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOCLOS", n);
     if (!unit_ok(unit)) {
@@ -231,7 +221,7 @@ int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
 
 int fordst(const int* capacity, char* buffer, int* length, int* unit, qdb::Dbca* dbca, size_t buffer_len) {
     trace_begin("FORDST", 0, "STANDARD", 8);
-    const ExitLine exit_line("FORDST", dbca);
+    const ExitTrace exit_trace(1, exit_line("FORDST", dbca));
     begin(dbca, "FORDST", "STANDARD");
     *unit = 0;
     int eof = 0, code = 0;

@@ -472,3 +472,84 @@ TEST_F(FileStreams, EntriesAreTracedByLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file streams' own trace lines, by trace level: the opens, the writers (with the first bytes
+// of the record given) and the closes from level 1; the readers, the pieces of a long row joined,
+// the buffer growing and every exit from level 2.
+TEST_F(FileStreams, KindsAreTracedByLevel) {
+    const std::string r = row(19452);
+    const std::string nm = "-" + qdb::fixed("TF.STR", 18) + "-";
+    struct Line {
+        int level;
+        std::string text;
+    };
+    const std::vector<Line> lines = {
+        {1, " BOOPEN: CDDNAM = " + nm + " ILUNIT = 15 LAPPEN = F"},
+        {2, " BOOPEN: IRETCO = 0 ILUNIT = 15"},
+        {1, " BODESC: ILUNIT = 15"},
+        {1, "+"},
+        {2, " BODESC: IRETCO = 0"},
+        {1, " BODBDA: ILUNIT = 15"},
+        {1, "+"},
+        {2, " BODBDA: IRETCO = 0"},
+        {1, " BODATA: ILUNIT = 15 ILINDT = 19452"},
+        {1, "+"},
+        {2, "AVANT DBALTE, ILBUFR = 19456"},
+        {2, "APRES DBALTE, DBCOD1 = 0"},
+        {2, " BODATA: IRETCO = 0"},
+        {1, " BOCLOS: ILUNIT = 15"},
+        {2, " BOCLOS: IRETCO = 0 ILDSTR = " + std::to_string(42 + 13 + kDesc.size() + 13 + kDbda.size() + 19456 + 6)},
+        {1, " DOOPEN: CDDNAM = " + nm + " ILUNIT = 15"},
+        {2, " DOOPEN: IRETCO = 0 ILUNIT = 15"},
+        {2, " DOXXXX: ILUNIT = 15 NOCORI = 0 LPRMSQ = F"},
+        {2, " DOXXXX: IRETCO = 0 ILXXXX = " + std::to_string(kDesc.size()) + " CTYPEN = -A-"},
+        {2, " DOXXXX: ILUNIT = 15 NOCORI = 0 LPRMSQ = F"},
+        {2, " DOXXXX: IRETCO = 0 ILXXXX = " + std::to_string(kDbda.size()) + " CTYPEN = -A-"},
+        {2, " DOXXXX: ILUNIT = 15 NOCORI = 0 LPRMSQ = F"},
+        {2, " DOXXXX: X IPSCUR = 19456"},
+        {2, " DOXXXX: X CBUFER = -D-"},
+        {2, " DOXXXX: IRETCO = 0 ILXXXX = 19452 CTYPEN = -D-"},
+        {2, " DOXXXX: ILUNIT = 15 NOCORI = 0 LPRMSQ = F"},
+        {2, " DOXXXX: IRETCO = 610 ILXXXX = 0 CTYPEN = - -"},
+        {1, " DOCLOS: ILUNIT = 15"},
+        {2, " DOCLOS: IRETCO = 0 ILDSTR = 0"},
+        {1, " DOOPEN: CDDNAM = -" + qdb::fixed("MISSING", 18) + "- ILUNIT = 15"},
+        {2, " DOOPEN: IRETCO = 560 ILUNIT = 15"},
+    };
+    for (int level : {0, 1, 2}) {
+        qdb::areas().dbtrac.level = level;
+        std::vector<std::string> got;
+        {
+            Capture out;
+            ASSERT_EQ(open("TF.STR", 2), 0);
+            EXPECT_EQ(put_desc("TF.STR", kDesc), 0);
+            EXPECT_EQ(put_dbda("TF.STR", kDbda), 0);
+            EXPECT_EQ(put_data("TF.STR", r), 0);
+            EXPECT_EQ(close("TF.STR"), 0);
+            ASSERT_EQ(open("TF.STR", 1), 0);
+            EXPECT_EQ(read("TF.STR").bytes, kDesc);
+            EXPECT_EQ(read("TF.STR").bytes, kDbda);
+            EXPECT_EQ(read("TF.STR").bytes, r);
+            EXPECT_EQ(read("TF.STR").rc, 610);
+            EXPECT_EQ(close("TF.STR"), 0);
+            EXPECT_EQ(open("MISSING", 1), 560);
+            qdb::areas().dbtrac.level = 0;
+            std::string_view before;
+            for (const std::string& l : out.lines) {
+                if (l.starts_with(" BO") || l.starts_with(" DO") || l.starts_with("AVANT") || l.starts_with("APRES"))
+                    got.push_back(l);
+                else if (l.starts_with(" +") && before.starts_with(" BO"))
+                    got.push_back("+");
+                before = l;
+            }
+        }
+        std::vector<std::string> want;
+        for (const Line& l : lines)
+            if (l.level <= level) want.push_back(l.text);
+        EXPECT_EQ(got, want) << "level " << level;
+    }
+}
+
+}  // namespace
