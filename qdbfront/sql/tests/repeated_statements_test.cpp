@@ -27,8 +27,6 @@ using RetM = int(char*, char*, int*, std::size_t, std::size_t);
 using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
 using AuIn = int(const int*);
 using LfDe = int(const char*, const char*, const int*, Dbca*, Dbca*, std::size_t, std::size_t);
-using TkNm = int(void*, int*, int*, int*);
-using TkQr = int(void*, const int*, int*, int*, int*, int*);
 const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
@@ -36,8 +34,6 @@ const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
 const host::Bound<ExFc> dbexfc{"QDBFRONT", "DBEXFC"};
 const host::Bound<AuIn> orauin{"QDBFRONT", "ORAUIN"};
 const host::Bound<LfDe> dblfde{"QDBFRONT", "DBLFDE"};
-const host::Bound<TkNm> dbtknm{"QDBFRONT", "DBTKNM"};
-const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
 
 // Transaction exits in place of the site's module: the calls they saw, and the error the
 // pre-commit exit leaves.
@@ -259,15 +255,8 @@ TEST_P(Repeated, TokenStartsOfATranslationFollowTheUser) {
     const std::string s = "DECLARE U CURSOR FOR SELECT USER, N FROM " + t("NUMS") + ";";
     auto starts = [&](const char* user) {
         ::setenv("USER", user, 1);
-        std::vector<int> v;
-        if (run(s) != 0) return v;
-        int count = 0, pos = 0, ier = 0;
-        dbtknm(nullptr, &count, &pos, &ier);
-        for (int k = 1; k <= count; ++k) {
-            int start = 0, len = 0, kind = 0;
-            dbtkqr(nullptr, &k, &start, &len, &kind, &ier);
-            v.push_back(start);
-        }
+        if (run(s) != 0) return std::vector<int>{};
+        std::vector<int> v = qdbtest::token_starts();
         run("PURGE U;");
         return v;
     };
