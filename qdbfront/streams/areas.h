@@ -181,6 +181,19 @@ inline void dump_at(int from, const void* area, int n) {
 }
 // A logical in a trace line.
 inline const char* tf(bool v) noexcept { return v ? "T" : "F"; }
+// The entry line of a stream writer, from trace level 1, and the first 64 bytes of the record given.
+template <class More>
+void trace_writer(const char* routine, int u, const char* record, std::size_t len, More&& more) {
+    trace_at(1, [&] { return std::string(" ") + routine + ": ILUNIT = " + std::to_string(u) + more(); });
+    dump_at(1, record, static_cast<int>(len < 64 ? len : 64));
+}
+inline void trace_writer(const char* routine, int u, const char* record, std::size_t len) {
+    trace_writer(routine, u, record, len, [] { return std::string(); });
+}
+// The exit line of a stream routine that tells only its return code.
+inline auto iretco_line(const char* routine, const int* iretco) {
+    return [routine, iretco] { return std::string(" ") + routine + ": IRETCO = " + std::to_string(*iretco); };
+}
 
 // A number as a parameter text: right-aligned in 11 positions, then 69 blanks.
 std::string pnum(long long v);

@@ -112,18 +112,6 @@ bool grow_traced(int u, int n) {
     return ok;
 }
 
-// The entry line of a writer and the first 64 bytes of the record given.
-template <class More>
-void trace_writer(const char* routine, int u, const char* record, std::size_t len, More&& more) {
-    trace_at(1, [&] { return std::string(" ") + routine + ": ILUNIT = " + std::to_string(u) + more(); });
-    dump_at(1, record, static_cast<int>(len < 64 ? len : 64));
-}
-
-// The exit line of a routine that reports only its return code.
-auto iretco_line(const char* routine, const int* iretco) {
-    return [routine, iretco] { return std::string(" ") + routine + ": IRETCO = " + std::to_string(*iretco); };
-}
-
 }  // namespace qdb::streams
 
 extern "C" {
@@ -171,7 +159,7 @@ int boopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
 }
 
 int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len) {
-    trace_writer("BODESC", *ilunit, cdescr, cdescr_len, [] { return std::string(); });
+    trace_writer("BODESC", *ilunit, cdescr, cdescr_len);
     *iretco = 0;
     const ExitTrace exit_trace(2, iretco_line("BODESC", iretco));
     const int u = *ilunit;
@@ -204,7 +192,7 @@ int bodesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
 }
 
 int bodbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) {
-    trace_writer("BODBDA", *ilunit, cdbda, cdbda_len, [] { return std::string(); });
+    trace_writer("BODBDA", *ilunit, cdbda, cdbda_len);
     *iretco = 0;
     const ExitTrace exit_trace(2, iretco_line("BODBDA", iretco));
     const int u = *ilunit;

@@ -1,5 +1,6 @@
 // Memory streams: a data stream laid into, or read in place from, the memory area bound to a
 // label of the stream's name (kind 6 writes, kind 8 reads; both versions of the area are read).
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -130,6 +131,7 @@ int scan_for_trailer(int u) {
         } else {
             if (area(u)[p + 4] != 'D') return kind_report("ASOPEN", 660, {ptext(bytes_at(u, p, 21)), pnum(p)});
             const std::int32_t l = word_at(u, p);
+            trace_at(3, [&] { return " ASOPEN: ILDONN = " + std::to_string(l); });
             if (l <= 0) return kind_report("ASOPEN", 670, {pnum(l), pnum(p)});
             p += static_cast<long long>(l) + 9;
         }
@@ -250,7 +252,16 @@ int asopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
     const int u = *ilunit;
     Woroco& w = reg();
     const std::string name = qdb::fixed(std::string_view(cddnam, cddnam_len < 18 ? cddnam_len : 18), 18);
-    if (!bind_label(name, u, kMemoryOut, iretco)) return 0;
+    trace_at(1, [&] {
+        return " ASOPEN: CDDNAM = -" + name + "- ILUNIT = " + std::to_string(u) + " LAPPEN = " + tf(*lappen != 0);
+    });
+    const ExitTrace exit_trace(2, [&] {
+        return " ASOPEN: IRETCO = " + std::to_string(*iretco) + " ILUNIT = " + std::to_string(u);
+    });
+    if (!bind_label(name, u, kMemoryOut, iretco)) {
+        trace_labels("ASOPEN");
+        return 0;
+    }
     if (!*lappen) {
         if (size_of(u) < 63) {
             *iretco = fail_free(u, kind_report("ASOPEN", 825, {pnum(0), pnum(size_of(u)), pnum(42)}));
@@ -270,7 +281,9 @@ int asopen(const char* cddnam, const int* ilunit, const int* lappen, int* iretco
 }
 
 int asdesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size_t cdescr_len) {
+    trace_writer("ASDESC", *ilunit, cdescr, cdescr_len);
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("ASDESC", iretco));
     const int u = *ilunit;
     std::int32_t l = 0;
     if ((*iretco = check_record("ASDESC", cdescr, cdescr_len, "DESC", 1, 32767, &l)) != 0) return 0;
@@ -289,7 +302,9 @@ int asdesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
 }
 
 int asdbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) {
+    trace_writer("ASDBDA", *ilunit, cdbda, cdbda_len);
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("ASDBDA", iretco));
     const int u = *ilunit;
     std::int32_t l = 0;
     if ((*iretco = check_record("ASDBDA", cdbda, cdbda_len, "DBDA", 24, 32739, &l)) != 0) return 0;
@@ -312,7 +327,10 @@ int asdbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) 
 }
 
 int asdata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco, size_t cdata_len) {
+    trace_writer("ASDATA", *ilunit, cdata, *ilindt <= 0 ? 0 : std::min(cdata_len, static_cast<std::size_t>(*ilindt)),
+                 [&] { return " ILINDT = " + std::to_string(*ilindt); });
     *iretco = 0;
+    const ExitTrace exit_trace(2, iretco_line("ASDATA", iretco));
     const int u = *ilunit;
     Woroco& w = reg();
     const int n = *ilindt;
@@ -359,8 +377,12 @@ int asroll(const int* ilunit, const int* nocorl, int* iretco) {
 }
 
 int asclos(const int* ilunit, int* ildstr, int* iretco) {
+    trace_at(2, [&] { return " ASCLOS: ILUNIT = " + std::to_string(*ilunit); });
     *iretco = 0;
     *ildstr = 0;
+    const ExitTrace exit_trace(2, [&] {
+        return " ASCLOS: IRETCO = " + std::to_string(*iretco) + " ILDSTR = " + std::to_string(*ildstr);
+    });
     const int u = *ilunit;
     Woroco& w = reg();
     const Last last = last_of(u);

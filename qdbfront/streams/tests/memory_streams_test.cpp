@@ -288,3 +288,76 @@ TEST_F(MemoryStreams, ReadingIsTracedByLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory output stream's own trace lines, by trace level: the open and the writers (with the
+// first bytes of the record given) from 1; the close, every exit and the bound labels after a
+// failed look-up from 2; the data rows passed over by an appending open from 3.
+TEST_F(MemoryStreams, WritingIsTracedByLevel) {
+    bind("MOUT", 400);
+    const int size = 42 + 13 + static_cast<int>(kDesc.size()) + 13 + static_cast<int>(kDbda.size()) + 9 + 3 + 21;
+    struct Line {
+        int level;
+        std::string text;
+    };
+    const auto opened = [](const char* name, const char* append) {
+        return " ASOPEN: CDDNAM = -" + qdb::fixed(name, 18) + "- ILUNIT = 15 LAPPEN = " + append;
+    };
+    const std::vector<Line> lines = {
+        {1, opened("MOUT", "F")},
+        {2, " ASOPEN: IRETCO = 0 ILUNIT = 15"},
+        {1, " ASDESC: ILUNIT = 15"},
+        {1, "+"},
+        {2, " ASDESC: IRETCO = 0"},
+        {1, " ASDBDA: ILUNIT = 15"},
+        {1, "+"},
+        {2, " ASDBDA: IRETCO = 0"},
+        {1, " ASDATA: ILUNIT = 15 ILINDT = 3"},
+        {1, "+"},
+        {2, " ASDATA: IRETCO = 0"},
+        {2, " ASCLOS: ILUNIT = 15"},
+        {2, " ASCLOS: IRETCO = 0 ILDSTR = " + std::to_string(size)},
+        {1, opened("MOUT", "T")},
+        {3, " ASOPEN: ILDONN = 3"},
+        {2, " ASOPEN: IRETCO = 0 ILUNIT = 15"},
+        {1, " ASDESC: ILUNIT = 15"},
+        {1, "+"},
+        {2, " ASDESC: IRETCO = 0"},
+        {2, " ASCLOS: ILUNIT = 15"},
+        {2, " ASCLOS: IRETCO = 0 ILDSTR = " + std::to_string(size + 13 + 13 + static_cast<int>(kDesc.size()) + 21)},
+        {1, opened("NOLABEL", "F")},
+        {2, " ASOPEN: MAXLAB = 200"},
+        {2, " ASOPEN: LABEL = -" + qdb::fixed(":MOUT", 18) + "-"},
+        {2, " ASOPEN: IRETCO = 840 ILUNIT = 15"},
+    };
+    for (int level : {0, 1, 2, 3}) {
+        qdb::areas().dbtrac.level = level;
+        std::vector<std::string> got;
+        {
+            Capture out;
+            ASSERT_EQ(open(":MOUT", 2), 0);
+            EXPECT_EQ(put_desc(":MOUT", kDesc), 0);
+            EXPECT_EQ(put_dbda(":MOUT", kDbda), 0);
+            EXPECT_EQ(put_data(":MOUT", "row"), 0);
+            EXPECT_EQ(close(":MOUT"), 0);
+            ASSERT_EQ(open(":MOUT", 2, true), 0);
+            EXPECT_EQ(put_desc(":MOUT", kDesc), 0);
+            EXPECT_EQ(close(":MOUT"), 0);
+            EXPECT_EQ(open(":NOLABEL", 2), 840);
+            qdb::areas().dbtrac.level = 0;
+            std::string_view before;
+            for (const std::string& l : out.lines) {
+                if (l.starts_with(" AS")) got.push_back(l);
+                else if (l.starts_with(" +") && before.starts_with(" AS")) got.push_back("+");
+                before = l;
+            }
+        }
+        std::vector<std::string> want;
+        for (const Line& l : lines)
+            if (l.level <= level) want.push_back(l.text);
+        EXPECT_EQ(got, want) << "level " << level;
+    }
+}
+
+}  // namespace
