@@ -481,11 +481,7 @@ namespace {
 TEST_F(FileStreams, KindsAreTracedByLevel) {
     const std::string r = row(19452);
     const std::string nm = "-" + qdb::fixed("TF.STR", 18) + "-";
-    struct Line {
-        int level;
-        std::string text;
-    };
-    const std::vector<Line> lines = {
+    const std::vector<TraceLine> lines = {
         {1, " BOOPEN: CDDNAM = " + nm + " ILUNIT = 15 LAPPEN = F"},
         {2, " BOOPEN: IRETCO = 0 ILUNIT = 15"},
         {1, " BODESC: ILUNIT = 15"},
@@ -536,19 +532,9 @@ TEST_F(FileStreams, KindsAreTracedByLevel) {
             EXPECT_EQ(close("TF.STR"), 0);
             EXPECT_EQ(open("MISSING", 1), 560);
             qdb::areas().dbtrac.level = 0;
-            std::string_view before;
-            for (const std::string& l : out.lines) {
-                if (l.starts_with(" BO") || l.starts_with(" DO") || l.starts_with("AVANT") || l.starts_with("APRES"))
-                    got.push_back(l);
-                else if (l.starts_with(" +") && before.starts_with(" BO"))
-                    got.push_back("+");
-                before = l;
-            }
+            got = lines_of(out.lines, {" BO", " DO", "AVANT", "APRES"});
         }
-        std::vector<std::string> want;
-        for (const Line& l : lines)
-            if (l.level <= level) want.push_back(l.text);
-        EXPECT_EQ(got, want) << "level " << level;
+        EXPECT_EQ(got, lines_at(lines, level)) << "level " << level;
     }
 }
 

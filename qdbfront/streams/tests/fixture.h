@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,32 @@ public:
 private:
     qdb::OutputSink prev_;
 };
+
+// A trace line expected from a trace level on.
+struct TraceLine {
+    int level;
+    std::string text;
+};
+inline std::vector<std::string> lines_at(const std::vector<TraceLine>& lines, int level) {
+    std::vector<std::string> v;
+    for (const TraceLine& l : lines)
+        if (l.level <= level) v.push_back(l.text);
+    return v;
+}
+// The captured lines that begin with one of the prefixes; the heading of a dump right after one
+// of them stands as "+".
+inline std::vector<std::string> lines_of(const std::vector<std::string>& all,
+                                         std::initializer_list<std::string_view> prefixes) {
+    std::vector<std::string> v;
+    bool after_ours = false;
+    for (const std::string& l : all) {
+        const bool ours = std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return l.starts_with(p); });
+        if (ours) v.push_back(l);
+        else if (after_ours && l.starts_with(" +")) v.push_back("+");
+        after_ours = ours;
+    }
+    return v;
+}
 
 // Each test gets its own stream directory, declared as "VLKQLM.D_STREAM" and "VLKQLM.C_STREAM".
 class StreamDir : public ::testing::Test {

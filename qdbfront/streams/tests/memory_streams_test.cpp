@@ -297,14 +297,10 @@ namespace {
 TEST_F(MemoryStreams, WritingIsTracedByLevel) {
     bind("MOUT", 400);
     const int size = 42 + 13 + static_cast<int>(kDesc.size()) + 13 + static_cast<int>(kDbda.size()) + 9 + 3 + 21;
-    struct Line {
-        int level;
-        std::string text;
-    };
     const auto opened = [](const char* name, const char* append) {
         return " ASOPEN: CDDNAM = -" + qdb::fixed(name, 18) + "- ILUNIT = 15 LAPPEN = " + append;
     };
-    const std::vector<Line> lines = {
+    const std::vector<TraceLine> lines = {
         {1, opened("MOUT", "F")},
         {2, " ASOPEN: IRETCO = 0 ILUNIT = 15"},
         {1, " ASDESC: ILUNIT = 15"},
@@ -346,17 +342,9 @@ TEST_F(MemoryStreams, WritingIsTracedByLevel) {
             EXPECT_EQ(close(":MOUT"), 0);
             EXPECT_EQ(open(":NOLABEL", 2), 840);
             qdb::areas().dbtrac.level = 0;
-            std::string_view before;
-            for (const std::string& l : out.lines) {
-                if (l.starts_with(" AS")) got.push_back(l);
-                else if (l.starts_with(" +") && before.starts_with(" AS")) got.push_back("+");
-                before = l;
-            }
+            got = lines_of(out.lines, {" AS"});
         }
-        std::vector<std::string> want;
-        for (const Line& l : lines)
-            if (l.level <= level) want.push_back(l.text);
-        EXPECT_EQ(got, want) << "level " << level;
+        EXPECT_EQ(got, lines_at(lines, level)) << "level " << level;
     }
 }
 

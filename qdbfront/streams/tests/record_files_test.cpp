@@ -390,14 +390,10 @@ namespace {
 // The layer's trace lines: from level 1 an exit line with the DBCA number, from level 2 an entry
 // line with the unit and name, the lengths read and the first bytes written and read.
 TEST_F(RecordFiles, LayerRoutinesAreTracedByLevel) {
-    struct Line {
-        int level;
-        std::string text;
-    };
     const auto in = [&](const char* routine, const std::string& n = "REC.DAT") {
         return std::string(" ") + routine + ": ILUNIT = 3 CDDNAM =>" + qdb::fixed(n, 18) + "<";
     };
-    const std::vector<Line> lines = {
+    const std::vector<TraceLine> lines = {
         {2, in("FOOPEN") + " FLTYPE = DSWNST--"}, {1, " FOOPEN  : DBCOD = 500"},
         {2, in("FOWRIT") + " ILAREA = 10"},       {2, "|0123456789|"},
         {1, " FOWRIT  : DBCOD = 500"},             {2, in("FOCLOS")},
@@ -433,10 +429,7 @@ TEST_F(RecordFiles, LayerRoutinesAreTracedByLevel) {
                 if (l.starts_with(" FO")) got.push_back(l);
                 else if (l.starts_with(" |")) got.push_back(l.substr(1, l.find('|', 2)));
         }
-        std::vector<std::string> want;
-        for (const Line& l : lines)
-            if (l.level <= level) want.push_back(l.text);
-        EXPECT_EQ(got, want) << "level " << level;
+        EXPECT_EQ(got, lines_at(lines, level)) << "level " << level;
     }
 }
 
