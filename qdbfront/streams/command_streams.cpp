@@ -27,14 +27,35 @@ std::string key_of(const char* n, std::size_t len) {
     return qdb::fixed(s.substr(0, 18), 18);
 }
 
-void start(const std::string& key, const char* routine) {
+// The entry line of an entry, from trace level `from` (COPEN traces from 5, the others from 1).
+void start(const std::string& key, const char* routine, int from = 1) {
+    trace_at(from, [&] { return std::string(" ") + routine + ": CDDNME = -" + key + "-"; });
     qdb::put_fixed(areas().gsperr.text[0], 80, key);
     kind_report(routine, 0);
 }
 
-int finish(qdb::Dbca* dbca) {
+// The exit line of an entry with the stream's main unit (0 when it has none) and the result;
+// after a failure, from trace level `dump_from`, the registry entry of the unit.
+int finish(qdb::Dbca* dbca, const char* routine, int main, int from = 1, int dump_from = 99) {
+    const int unit = main < 0 ? 0 : main;
+    trace_at(from, [&] {
+        return std::string(" ") + routine + ": ILUNIT = " + std::to_string(unit) + " DBCODE = " +
+               std::to_string(reg().result.dbcod);
+    });
+    if (reg().result.dbcod != 0 && qdb::trace_level() >= dump_from) woropr(&unit);
     std::memcpy(dbca, &reg().result, qdb::kDbcaSize);
     return 0;
+}
+
+// The entry and exit lines of the open and close routines of a kind, from trace level 1.
+void trace_kind(const char* routine, const std::string& key, int main) {
+    trace_at(1, [&] { return std::string(" ") + routine + ": CDDNAM = -" + key + "- ILUNIT = " + std::to_string(main); });
+}
+int kind_done(const char* routine, int level, int rc) {
+    trace_at(1, [&] {
+        return std::string(" ") + routine + ": ILUNIT = " + std::to_string(level) + " IRETCO = " + std::to_string(rc);
+    });
+    return rc;
 }
 
 int find_entry(const std::string& key, char suffix) {
@@ -269,7 +290,14 @@ int assemble(int main, int level, const char* cbase, int* ixcdes, int* nbsbcm) {
     return 0;
 }
 
+int open_memory_work(const std::string& key, int main, int* level_out);
 int open_memory(const std::string& key, int main) {
+    trace_kind("ZOOPEN", key, main);
+    int level = -1;
+    const int rc = open_memory_work(key, main, &level);
+    return kind_done("ZOOPEN", level, rc);
+}
+int open_memory_work(const std::string& key, int main, int* level_out) {
     Woroco& w = reg();
     claim(main, key, ' ', kMemoryMain);
     const int level = free_unit();
@@ -286,6 +314,7 @@ int open_memory(const std::string& key, int main) {
         return kind_report("ZOOPEN", 840);
     }
     claim(level, key, '0', kMemoryLevel);
+    *level_out = level;
     if (addr == 0 || len < 0) len = 0;
     if (!grow(level, len)) {
         const int rc = w.result.dbcod;
@@ -294,10 +323,18 @@ int open_memory(const std::string& key, int main) {
         return rc;
     }
     if (len > 0) std::memcpy(unit_storage(level), host::ptr(addr), static_cast<std::size_t>(len));
+    dump_at(3, unit_storage(level), len);
     return 0;
 }
 
+int open_file_work(const std::string& key, int main, int* level_out);
 int open_file(const std::string& key, int main) {
+    trace_kind("VOOPEN", key, main);
+    int level = -1;
+    const int rc = open_file_work(key, main, &level);
+    return kind_done("VOOPEN", level, rc);
+}
+int open_file_work(const std::string& key, int main, int* level_out) {
     Woroco& w = reg();
     claim(main, key, ' ', kFileMain);
     w.iposbf[main] = 2;
@@ -320,6 +357,7 @@ int open_file(const std::string& key, int main) {
         return rc;
     }
     claim(level, key, '0', kFileLevel);
+    *level_out = level;
     if (!grow(level, 81)) {
         const int rc = w.result.dbcod;
         qdb::Dbca scratch;
@@ -332,7 +370,13 @@ int open_file(const std::string& key, int main) {
 }
 
 // Releases every level and the main entry; gives 0 or the number reported.
+int close_stream_work(const std::string& key, int main);
 int close_stream(const std::string& key, int main) {
+    const char* routine = reg().ifcopn[main] == kFileMain ? "VOCLOS" : "ZOCLOS";
+    trace_kind(routine, key, main);
+    return kind_done(routine, main, close_stream_work(key, main));
+}
+int close_stream_work(const std::string& key, int main) {
     Woroco& w = reg();
     for (char digit = '0'; digit <= '9'; ++digit) {
         const int l = find_entry(key, digit);
@@ -353,19 +397,19 @@ extern "C" {
 
 int copen(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len) {
     const std::string key = key_of(cddnme, cddnme_len);
-    start(key, "COPEN");
+    start(key, "COPEN", 5);
     Woroco& w = reg();
     if (const int u = find_entry(key, ' '); u >= 0) {
         kind_report("COPEN", 635, {pnum(w.ifcopn[u])});
-        return finish(dbca);
+        return finish(dbca, "COPEN", u, 5, 6);
     }
     const int main = free_unit();
     if (main < 0) {
         kind_report("COPEN", 620, {pnum(w.iunmax)});
-        return finish(dbca);
+        return finish(dbca, "COPEN", main, 5, 6);
     }
     const bool memory = cddnme_len > 0 && cddnme[0] == ':';
-    if ((memory ? open_memory(key, main) : open_file(key, main)) != 0) return finish(dbca);
+    if ((memory ? open_memory(key, main) : open_file(key, main)) != 0) return finish(dbca, "COPEN", main, 5, 6);
     int count = 0, ix = 0, nb = 0;
     const int level = current_level(key, &count);
     const int rc = assemble(main, level, w.cbufer, &ix, &nb);
@@ -373,7 +417,7 @@ int copen(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len) {
         close_stream(key, main);
         kind_report("COPEN", rc);
     }
-    return finish(dbca);
+    return finish(dbca, "COPEN", main, 5, 6);
 }
 
 int rcdes(const char* cddnme, const char* cbase, int* ixcdes, int* nbsbcm, qdb::Dbca* dbca, size_t cddnme_len,
@@ -385,11 +429,11 @@ int rcdes(const char* cddnme, const char* cbase, int* ixcdes, int* nbsbcm, qdb::
     const int main = find_entry(key, ' ');
     if (main < 0) {
         kind_report("RCDES", 9980);
-        return finish(dbca);
+        return finish(dbca, "RCDES", main, 1, 2);
     }
     if (w.ifcopn[main] != kFileMain && w.ifcopn[main] != kMemoryMain) {
         kind_report("RCDES", 9880);
-        return finish(dbca);
+        return finish(dbca, "RCDES", main, 1, 2);
     }
     for (;;) {
         int count = 0;
@@ -418,7 +462,7 @@ int rcdes(const char* cddnme, const char* cbase, int* ixcdes, int* nbsbcm, qdb::
         }
         break;
     }
-    return finish(dbca);
+    return finish(dbca, "RCDES", main, 1, 2);
 }
 
 int wcdes(const char* cddnme, const char* cbase, const int* ixcdes, const int* handle, const int* length,
@@ -428,27 +472,28 @@ int wcdes(const char* cddnme, const char* cbase, const int* ixcdes, const int* h
     else key = qdb::fixed(std::string_view(cddnme, std::min<std::size_t>(cddnme_len, 18)), 18);
     start(key, "WCDES");
     Woroco& w = reg();
-    if (find_entry(key, ' ') < 0) {
+    const int main = find_entry(key, ' ');
+    if (main < 0) {
         kind_report("WCDES", 9980);
-        return finish(dbca);
+        return finish(dbca, "WCDES", main);
     }
     int count = 0;
     current_level(key, &count);
     if (count >= 10) {
         kind_report("WCDES", 640);
-        return finish(dbca);
+        return finish(dbca, "WCDES", main);
     }
     const int u = free_unit();
     if (u < 0) {
         kind_report("WCDES", 620, {pnum(w.iunmax)});
-        return finish(dbca);
+        return finish(dbca, "WCDES", main);
     }
     claim(u, key, static_cast<char>('0' + count), kMemoryLevel);
     const std::int64_t at = static_cast<std::int64_t>(host::a32(cbase)) + *ixcdes - 1;
     w.idecal[u] = static_cast<std::int32_t>(at - host::a32(w.cbufer) + 1);
     w.numalo[u] = *handle;
     w.ilbufr[u] = *length < 0 ? 0 : *length;
-    return finish(dbca);
+    return finish(dbca, "WCDES", main);
 }
 
 int cclos(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len) {
@@ -458,7 +503,7 @@ int cclos(const char* cddnme, qdb::Dbca* dbca, size_t cddnme_len) {
     if (main < 0) kind_report("CCLOS", 9980);
     else if (reg().ifcopn[main] != kFileMain && reg().ifcopn[main] != kMemoryMain) kind_report("CCLOS", 9880);
     else close_stream(key, main);
-    return finish(dbca);
+    return finish(dbca, "CCLOS", main);
 }
 
 }  // extern "C"

@@ -179,3 +179,68 @@ TEST_F(CommandStreams, RegistryFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The command streams' trace lines, by trace level: the entries but COPEN and the opens and
+// closes of both kinds from 1, the registry after a failed read from 2, the label's area dumped
+// from 3, COPEN from 5.
+TEST_F(CommandStreams, EntriesAreTracedByLevel) {
+    label("CMDS", "a;; b;;");
+    write_file(dir / "CMD.TXT", "x;;\n");
+    const auto name = [](const char* n) { return "-" + qdb::fixed(n, 18) + "-"; };
+    const std::vector<TraceLine> lines = {
+        {5, " COPEN: CDDNME = " + name("CMDS")},
+        {1, " ZOOPEN: CDDNAM = " + name("CMDS") + " ILUNIT = 15"},
+        {3, " |a;; b;;|" + std::string(93, ' ') + "    7"},  // the label's area
+        {1, " ZOOPEN: ILUNIT = 16 IRETCO = 0"},
+        {5, " COPEN: ILUNIT = 15 DBCODE = 0"},
+        {1, " RCDES: CDDNME = " + name("CMDS")},
+        {1, " RCDES: ILUNIT = 15 DBCODE = 0"},
+        {1, " RCDES: CDDNME = " + name("CMDS")},
+        {1, " RCDES: ILUNIT = 15 DBCODE = 0"},
+        {1, " RCDES: CDDNME = " + name("CMDS")},
+        {1, " RCDES: ILUNIT = 15 DBCODE = 610"},
+        {2, " WOROPR: FIN"},
+        {1, " CCLOS: CDDNME = " + name("CMDS")},
+        {1, " ZOCLOS: CDDNAM = " + name("CMDS") + " ILUNIT = 15"},
+        {1, " ZOCLOS: ILUNIT = 15 IRETCO = 0"},
+        {1, " CCLOS: ILUNIT = 15 DBCODE = 0"},
+        {1, " RCDES: CDDNME = " + name("NONE")},
+        {1, " RCDES: ILUNIT = 0 DBCODE = 9980"},
+        {2, " WOROPR: FIN"},
+        {5, " COPEN: CDDNME = " + name("CMD.TXT")},
+        {1, " VOOPEN: CDDNAM = " + name("CMD.TXT") + " ILUNIT = 15"},
+        {1, " VOOPEN: ILUNIT = 16 IRETCO = 0"},
+        {5, " COPEN: ILUNIT = 15 DBCODE = 0"},
+        {1, " CCLOS: CDDNME = " + name("CMD.TXT")},
+        {1, " VOCLOS: CDDNAM = " + name("CMD.TXT") + " ILUNIT = 15"},
+        {1, " VOCLOS: ILUNIT = 15 IRETCO = 0"},
+        {1, " CCLOS: ILUNIT = 15 DBCODE = 0"},
+    };
+    for (int level : {0, 1, 2, 3, 5}) {
+        qdb::areas().dbtrac.level = level;
+        std::vector<std::string> got;
+        {
+            Capture out;
+            ASSERT_EQ(copen_(":CMDS"), 0);
+            EXPECT_EQ(next(":CMDS").text, "A;;");
+            EXPECT_EQ(next(":CMDS").text, " B;;");
+            EXPECT_EQ(next(":CMDS").rc, 610);
+            qdb::Dbca x;
+            cclos(N(":CMDS").data(), &x, 19);
+            EXPECT_EQ(x.dbcod, 0);
+            EXPECT_EQ(next(":NONE").rc, 9980);
+            ASSERT_EQ(copen_("CMD.TXT"), 0);
+            cclos(N("CMD.TXT").data(), &x, 19);
+            EXPECT_EQ(x.dbcod, 0);
+            open_.clear();
+            qdb::areas().dbtrac.level = 0;
+            got = lines_of(out.lines, {" COPEN", " RCDES", " WCDES", " CCLOS", " ZOOPEN", " ZOCLOS", " VOOPEN",
+                                       " VOCLOS", " WOROPR: FIN", " |a;; b;;|"});
+        }
+        EXPECT_EQ(got, lines_at(lines, level)) << "level " << level;
+    }
+}
+
+}  // namespace
