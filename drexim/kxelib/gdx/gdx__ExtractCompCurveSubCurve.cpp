@@ -15,7 +15,8 @@ KXX_CODE gdx__EnteredCopy(MDA_PTR source, int model, MDA_PTR* copy) {
         rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, made, copy);
         if (rc == 0) return 0;
     }
-    if (made != nullptr) mda_FreeEntity(0, made);
+    // The copy's parts are entered copies too: they go with it.
+    if (made != nullptr) gdx_FreeEntity(0, made);
     return rc;
 }
 
@@ -104,6 +105,8 @@ KXX_CODE gdx__ExtractCompCurveSubCurve(int options, const gdx_comp_curve* curve,
             ptr = piece.db_ptr;
         }
         res->curves[made++] = ptr;
+        // Counted at once, so that a later failure deletes the pieces with the composite.
+        res->num_of_curves = made;
         return 0;
     };
     double r0[2];
@@ -212,7 +215,7 @@ KXX_CODE gdx__ExtractCompCurveSubCurve(int options, const gdx_comp_curve* curve,
         if (rc == 0) rc = mda_CopyEntity2(0, model, nullptr, lock.get(), &copy);
         rc = lock.close(rc);
         if (rc != 0) {
-            if (copy != nullptr) mda_FreeEntity(0, copy);
+            if (copy != nullptr) gdx_FreeEntity(0, copy);
             return rc;
         }
         out->entity = copy;
