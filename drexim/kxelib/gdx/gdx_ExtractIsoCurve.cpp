@@ -1,8 +1,18 @@
 #include "kxelib/gdx/gdx_iso_int.h"
+#include "kxelib/gdx/gdx_surface_int.h"
 
 KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso, double tol,
                              int count, GDX_OUT* out) {
-    return gdx__WithLock(surface, [&](const GdxLock& lock) {
-        return gdx__ExtractIsoCurve(options, lock.get(), model, iso, tol, count, out);
+    bool made = false;
+    const KXX_CODE rc = gdx__WithLock(surface, [&](const GdxLock& lock) {
+        const KXX_CODE done = gdx__ExtractIsoCurve(options, lock.get(), model, iso, tol, count, out);
+        made = done == 0;
+        return done;
     });
+    // A failed release of the surface hands no curve out.
+    if (rc != 0 && made) {
+        gdx__DiscardResult(options, *out);
+        *out = GDX_OUT{};
+    }
+    return rc;
 }
