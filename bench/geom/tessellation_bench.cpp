@@ -294,8 +294,11 @@ void CountFacets(MDA_PTR surface, int* points, int* triangles, double* centre_de
             if (surface == 0) continue;
             // The point at the mean parameters lies off the closest one where the parameters
             // stretch unevenly across the facet, and would count that stretch as deviation.
+            // Where the projection fails, the surface point at the mean parameters stands in:
+            // it is never nearer than the closest point.
             double pu = 0.0, pv = 0.0;
-            gdx_ProjectPointSurface(GDX_EVAL_NORMALISED, surface, c, u, v, 30, q, &pu, &pv);
+            if (gdx_ProjectPointSurface(GDX_EVAL_NORMALISED, surface, c, u, v, 30, q, &pu, &pv) != 0)
+                gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, surface, u, v, q);
             *centre_dev = std::max(*centre_dev, std::hypot(c[0] - q[0], c[1] - q[1], c[2] - q[2]));
         }
         e = ws->strip_ends[p];
