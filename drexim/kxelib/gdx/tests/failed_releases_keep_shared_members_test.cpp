@@ -63,6 +63,7 @@ class FailedReleasesKeepSharedMembers : public CbsFixture {
                 }
                 mpm_ClearStack(0);
                 ASSERT_EQ(Live(), before) << "rc " << rc;
+                EXPECT_EQ(DanglingRefs(model_), 0);
                 if (!reached) {
                     EXPECT_EQ(rc, 0);
                     break;

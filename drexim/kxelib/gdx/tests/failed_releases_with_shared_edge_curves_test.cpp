@@ -1,7 +1,7 @@
 // A face whose bound shares its edge curves with a neighbouring face, tessellated while one
 // release of the store fails, each release in turn: whatever the call ends with, the model holds
-// exactly the entities it held before (the same ones, not just as many), every parameter curve an
-// edge curve refers to is alive, and both faces give afterwards the facets they gave before.
+// exactly the entities it held before (the same ones, not just as many), no reference names an
+// entity gone, and both faces give afterwards the facets they gave before.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,18 +27,6 @@ class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
         return Loop(uses);
     }
     std::set<MDA_PTR> Live() const { return LiveEntities(model_); }
-    // The parameter curves the edge curves refer to are all alive.
-    void ExpectParmCurvesAlive(const std::vector<MDA_PTR>& edge_curves) {
-        for (const MDA_PTR ec : edge_curves) {
-            const auto e = Read<gdx_edge_curve>(ec);
-            for (int k = 0; k < e.num_faces; ++k) {
-                if (e.faces[k].parm != 0) {
-                    EXPECT_TRUE(mda_IsValidDbptr(e.faces[k].parm));
-                }
-            }
-            EXPECT_TRUE(mda_IsValidDbptr(e.mod_curve));
-        }
-    }
     // The facet points and parameters of a face, the facets then deleted; empty on failure.
     std::vector<double> Facets(MDA_PTR face) {
         gdx_approx_params p{};
@@ -58,8 +46,7 @@ class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
         return v;
     }
     // Fails each release of the tessellation of `face` in turn.
-    void Sweep(MDA_PTR face, const std::vector<MDA_PTR>& faces,
-               const std::vector<MDA_PTR>& edge_curves) {
+    void Sweep(MDA_PTR face, const std::vector<MDA_PTR>& faces) {
         std::vector<std::vector<double>> want;
         for (const MDA_PTR f : faces) {
             want.push_back(Facets(f));
@@ -84,7 +71,7 @@ class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
             std::free(list);
             mpm_ClearStack(0);
             ASSERT_EQ(Live(), before) << "rc " << rc;
-            ExpectParmCurvesAlive(edge_curves);
+            EXPECT_EQ(DanglingRefs(model_), 0);
             if (!reached) break;
         }
         for (std::size_t i = 0; i < faces.size(); ++i) EXPECT_EQ(Facets(faces[i]), want[i]);
@@ -101,11 +88,11 @@ TEST_F(FailedReleasesWithSharedEdgeCurves, PlaneFaceAndTheIslandInItsHole) {
     const MDA_PTR island = Face(plane, 1, {{1, LoopOf({hole}, 0)}});
     {
         SCOPED_TRACE("face with the hole");
-        Sweep(with_hole, {with_hole, island}, {outer, hole});
+        Sweep(with_hole, {with_hole, island});
     }
     {
         SCOPED_TRACE("island");
-        Sweep(island, {with_hole, island}, {outer, hole});
+        Sweep(island, {with_hole, island});
     }
 }
 
@@ -126,16 +113,13 @@ TEST_F(FailedReleasesWithSharedEdgeCurves, TubeAndThePatchAcrossItsSeam) {
     const MDA_PTR tube =
         Face(cyl, 1, {{1, LoopOf({bottom}, 1)}, {1, LoopOf({top}, 1)}, {1, LoopOf(hole, 1)}});
     const MDA_PTR patch = Face(cyl, 1, {{1, LoopOf(hole, 0)}});
-    std::vector<MDA_PTR> all = hole;
-    all.push_back(bottom);
-    all.push_back(top);
     {
         SCOPED_TRACE("patch");
-        Sweep(patch, {tube, patch}, all);
+        Sweep(patch, {tube, patch});
     }
     {
         SCOPED_TRACE("tube");
-        Sweep(tube, {tube, patch}, all);
+        Sweep(tube, {tube, patch});
     }
 }
 }  // namespace

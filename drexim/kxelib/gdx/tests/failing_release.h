@@ -5,7 +5,7 @@
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
-inline int gdx_test_releases = 0, gdx_test_fail_release_at = 0;
+inline int gdx_test_releases = 0, gdx_test_fail_release_at = 0, gdx_test_dangling = 0;
 
 inline KXX_CODE FailNthRelease(int options, MDA_PTR ptr) {
     const KXX_CODE rc = mda_UnlockEntity(options, ptr);
@@ -33,4 +33,30 @@ inline std::set<MDA_PTR> LiveEntities(int model) {
     for (std::uint32_t n = 1; live.size() < std::size_t(info.entity_count) && n < 1u << 24; ++n)
         if (mda_IsValidDbptr(mda_MakePtr(model, n))) live.insert(mda_MakePtr(model, n));
     return live;
+}
+
+// The references held by the live entities of a model that name no live entity of a geometry
+// model: what a deletion on a failure path must never leave.
+inline KXX_CODE CountDanglingRefs(void*, MDA_COUNT count, int code, void* address,
+                                  const DDF_FIELD*) {
+    if (code == MDA_WALK_SUBENT) return KXX_STATUS_SKIP;
+    if (code != DDF_PTR || count < 1 || address == nullptr) return 0;
+    const auto* refs = static_cast<const MDA_PTR*>(address);
+    for (MDA_COUNT i = 0; i < count; ++i)
+        if (refs[i] != 0 && gdx__IsGdxModel(mda_PtrModel(refs[i])) && !mda_IsValidDbptr(refs[i]))
+            ++gdx_test_dangling;
+    return 0;
+}
+inline int DanglingRefs(int model) {
+    gdx_test_dangling = 0;
+    for (const MDA_PTR p : LiveEntities(model)) {
+        void* e = nullptr;
+        if (mda_LockEntity(0, p, &e) != 0) {
+            ++gdx_test_dangling;
+            continue;
+        }
+        mda_TraverseEntity(0, e, CountDanglingRefs);
+        mda_UnlockEntity(0, p);
+    }
+    return gdx_test_dangling;
 }
