@@ -4,7 +4,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -589,19 +591,49 @@ class Reader {
                 if (auto desc = it.ent.props.text(4); !desc.empty()) rec->description = desc;
                 curBlock_ = d_.listOf(rec->handle);
                 it.hdr.owner = rec->handle;
+                setJoinedAside(*curBlock_);
                 // A later definition of the block replaces the earlier one, handles and all.
                 curBlock_->items.clear();
                 curBlock_->index.clear();
                 curBlock_->add(std::move(it));
+                curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
             }
             EntityList* list = listFor(c, it.hdr, inBlocks);
             if (!list) continue;  // outside any block: dropped
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
             list->add(std::move(it));
+            if (inBlocks && kind != kEntEndblk) ++*curDefinition_;
             if (inBlocks && kind == kEntEndblk) curBlock_ = nullptr;
         }
         return structure("section not closed");
+    }
+
+    // A block's list holds its definition (the BLOCK and its own items) at the front, then the
+    // items the ENTITIES section gave it, then the ENDBLK. A definition read after such items
+    // (a BLOCKS section after the ENTITIES one) must not lose them: they are set aside, each at
+    // most once, and go back behind the definition when the file is read.
+    void setJoinedAside(EntityList& list) {
+        auto& items = list.items;
+        const std::size_t from = std::min(definition_[&list], items.size());
+        std::size_t to = items.size();
+        if (to > from && items.back().hdr.enttype == kEntEndblk) --to;
+        if (from == to) return;
+        auto& aside = aside_[&list];
+        aside.reserve(aside.size() + (to - from));
+        std::move(items.begin() + std::ptrdiff_t(from), items.begin() + std::ptrdiff_t(to),
+                  std::back_inserter(aside));
+    }
+
+    void joinAside() {
+        for (auto& [list, aside] : aside_) {
+            auto& items = list->items;
+            const std::size_t at = std::min(definition_[list], items.size());
+            items.insert(items.begin() + std::ptrdiff_t(at), std::make_move_iterator(aside.begin()),
+                         std::make_move_iterator(aside.end()));
+            list->reindex();
+        }
+        aside_.clear();
     }
 
     bool isAcad(std::int64_t appid) {
@@ -1047,6 +1079,7 @@ class Reader {
 
     // After the last section: names become handles, and the optional polyline conversion.
     void finish() {
+        joinAside();
         d_.uniqueHandles();
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
@@ -1193,6 +1226,11 @@ class Reader {
     EntityList* model_ = nullptr;
     EntityList* paper_ = nullptr;
     std::unordered_set<std::uint64_t> sharedBlocks_;
+    // By block list: how many items at its front are its definition's, and the items of the
+    // ENTITIES section set aside while a later definition is read.
+    std::unordered_map<const EntityList*, std::size_t> definition_;
+    std::unordered_map<EntityList*, std::vector<EntItem>> aside_;
+    std::size_t* curDefinition_ = nullptr;  // the entry of curBlock_
     std::unordered_map<std::string, std::size_t> headerIndex_;  // by upper-case name
     std::unordered_map<std::string, AdHandle> mlstyles_;        // by upper-case name, the first
     bool mlstylesMade_ = false;
