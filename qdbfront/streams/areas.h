@@ -162,17 +162,21 @@ void trace_at(int from, Line&& line) {
     if (trace_level() >= from) write_unit(trace_unit(), line());
 }
 // A trace line written from the given level on when the scope ends, whichever way the routine
-// returns: its exit line.
+// returns: its exit line. The level is read when the routine starts (or given, when the routine
+// has read it already), so that the end costs one test.
 template <class Line>
 class ExitTrace {
 public:
-    ExitTrace(int from, Line line) : from_(from), line_(std::move(line)) {}
-    ~ExitTrace() { trace_at(from_, line_); }
+    ExitTrace(int from, Line line) : ExitTrace(trace_level(), from, std::move(line)) {}
+    ExitTrace(int level, int from, Line line) : on_(level >= from), line_(std::move(line)) {}
+    ~ExitTrace() {
+        if (on_) write_unit(trace_unit(), line_());
+    }
     ExitTrace(const ExitTrace&) = delete;
     ExitTrace& operator=(const ExitTrace&) = delete;
 
 private:
-    int from_;
+    bool on_;
     Line line_;
 };
 // From the given trace level on, a dump of n bytes (none when n is 0 or less).

@@ -2,6 +2,7 @@
 // dispatched to the routine of the stream's kind; the version words of the units; the dump.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
@@ -38,34 +39,39 @@ int copy_result(qdb::Dbca* dbca) {
     return 0;
 }
 
-// The entry line of an entry: the name as the caller gave it, and what `more` adds.
+// The entry line of an entry at the trace level read when it starts: the name as the caller gave
+// it, and what `more` adds.
 template <class More>
-void trace_start(const char* routine, const char* cddnme, std::size_t len, More&& more) {
-    trace_at(1, [&] {
-        return std::string(" ") + routine + ": DEBUT, CDDNME = -" + std::string(cddnme, len < 19 ? len : 19) + "-" +
-               more();
-    });
+void trace_start(int level, const char* routine, const char* cddnme, std::size_t len, More&& more) {
+    if (level < 1) return;
+    qdb::write_unit(qdb::trace_unit(), std::string(" ") + routine + ": DEBUT, CDDNME = -" +
+                                           std::string(cddnme, len < 19 ? len : 19) + "-" + more());
 }
-void trace_start(const char* routine, const char* cddnme, std::size_t len) {
-    trace_start(routine, cddnme, len, [] { return std::string(); });
+void trace_start(int level, const char* routine, const char* cddnme, std::size_t len) {
+    trace_start(level, routine, cddnme, len, [] { return std::string(); });
 }
 
 // The end of an entry whose kind routine went well: its exit line with the result number and
 // what `more` adds; after a failure, from trace level 2, the dump of its unit (0 when it has
 // none). Then the result goes to the caller.
 template <class More>
-int finish(qdb::Dbca* dbca, const char* routine, int u, More&& more) {
-    trace_at(1, [&] {
-        return std::string(" ") + routine + ": FIN, DBCODE = " + std::to_string(reg().result.dbcod) + more();
-    });
-    if (reg().result.dbcod != 0 && qdb::trace_level() > 1) {
+int finish_traced(int level, qdb::Dbca* dbca, const char* routine, int u, More&& more) {
+    qdb::write_unit(qdb::trace_unit(), std::string(" ") + routine + ": FIN, DBCODE = " +
+                                           std::to_string(reg().result.dbcod) + more());
+    if (reg().result.dbcod != 0 && level > 1) {
         const int unit = u < 0 ? 0 : u;
         woropr(&unit);
     }
     return copy_result(dbca);
 }
-int finish(qdb::Dbca* dbca, const char* routine, int u) {
-    return finish(dbca, routine, u, [] { return std::string(); });
+// While the trace is off an entry ends with the copy of its result alone.
+template <class More>
+inline int finish(int level, qdb::Dbca* dbca, const char* routine, int u, More&& more) {
+    if (level < 1) return copy_result(dbca);
+    return finish_traced(level, dbca, routine, u, std::forward<More>(more));
+}
+int finish(int level, qdb::Dbca* dbca, const char* routine, int u) {
+    return finish(level, dbca, routine, u, [] { return std::string(); });
 }
 
 int find_unit(std::string_view name) {
@@ -87,6 +93,7 @@ extern "C" {
 
 int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* dbca, size_t cddnme_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
+    const int level = qdb::trace_level();
     const bool memory = cddnme_len > 0 && cddnme[0] == ':';
     int kind = 0;
     switch (*modopn) {
@@ -96,24 +103,24 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     case 4: kind = memory ? 0 : kJournalOut; break;
     default: break;
     }
-    trace_start("OOPEN", cddnme, cddnme_len, [&] {
+    trace_start(level, "OOPEN", cddnme, cddnme_len, [&] {
         return "MODOPN = " + std::to_string(*modopn) + " LAPPEN = " + tf(*lappen != 0);
     });
     start(name, 0, "OOPEN");
     if (kind == 0) {
         kind_report("OOPEN", kNotServed);
-        return finish(dbca, "OOPEN", -1);
+        return finish(level, dbca, "OOPEN", -1);
     }
     if (const int u = find_unit(name); u >= 0) {
         kind_report("OOPEN", kAlreadyOpen, {pnum(reg().ifcopn[u])});
-        return finish(dbca, "OOPEN", u);
+        return finish(level, dbca, "OOPEN", u);
     }
     int unit = -1;
     for (int u = reg().iunmin; u <= reg().iunmax && unit < 0; ++u)
         if (reg().ifcopn[u] == 0) unit = u;
     if (unit < 0) {
         kind_report("OOPEN", kNoUnit, {pnum(reg().iunmax)});
-        return finish(dbca, "OOPEN", -1);
+        return finish(level, dbca, "OOPEN", -1);
     }
     int rc = 0;
     switch (kind) {
@@ -127,12 +134,13 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
     }
     // A kind that failed ends the entry without its exit line.
     if (rc != 0) return copy_result(dbca);
-    return finish(dbca, "OOPEN", unit);
+    return finish(level, dbca, "OOPEN", unit);
 }
 
 int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    trace_start("OCLOS", cddnme, cddnme_len);
+    const int level = qdb::trace_level();
+    trace_start(level, "OCLOS", cddnme, cddnme_len);
     start(name, 0, "OCLOS");
     const int u = lookup(name, "OCLOS");
     if (u >= 0) {
@@ -148,14 +156,15 @@ int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
         }
         if (rc != 0) return copy_result(dbca);
     }
-    return finish(dbca, "OCLOS", u, [&] { return " ILDSTR = " + std::to_string(*ildstr); });
+    return finish(level, dbca, "OCLOS", u, [&] { return " ILDSTR = " + std::to_string(*ildstr); });
 }
 
 int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori, const char* cbase, int* ixrec,
           int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len,
           size_t ctypen_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    trace_start("RXXXX", cddnme, cddnme_len, [&] {
+    const int level = qdb::trace_level();
+    trace_start(level, "RXXXX", cddnme, cddnme_len, [&] {
         return std::string(" LPRMSQ = ") + tf(*lprmsq != 0) + " NOCORI = " + std::to_string(*nocori);
     });
     start(name, 0, "RXXXX");
@@ -183,13 +192,13 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
         }
         if (rc != 0) return copy_result(dbca);
     }
-    const bool read = u >= 0 && reg().result.dbcod == 0;
-    finish(dbca, "RXXXX", u, [&] {
+    const bool read = level > 0 && u >= 0 && reg().result.dbcod == 0;
+    finish(level, dbca, "RXXXX", u, [&] {
         return read ? " ILXXXX = " + std::to_string(*ilxxxx) + "NOCORO = " + std::to_string(*nocoro) + " CTYPEN = -" +
                           std::string(1, *ctypen) + "-"
                     : std::string();
     });
-    if (read && qdb::trace_level() > 0) {
+    if (read) {
         // The record read, its first 64 bytes and, in detail, the rest.
         const char* rec = cbase + (*ixrec - 1);
         const int head = *ilxxxx < 64 ? *ilxxxx : 64;
@@ -202,7 +211,8 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
 int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdescr_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    trace_start("WDESC", cddnme, cddnme_len);
+    const int level = qdb::trace_level();
+    trace_start(level, "WDESC", cddnme, cddnme_len);
     start(name, 0, "WDESC");
     const int u = lookup(name, "WDESC");
     if (u >= 0) {
@@ -215,12 +225,13 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
         }
         if (rc != 0) return copy_result(dbca);
     }
-    return finish(dbca, "WDESC", u, [&] { return " NOCORL = " + std::to_string(*nocorl); });
+    return finish(level, dbca, "WDESC", u, [&] { return " NOCORL = " + std::to_string(*nocorl); });
 }
 
 int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    trace_start("WDBDA", cddnme, cddnme_len);
+    const int level = qdb::trace_level();
+    trace_start(level, "WDBDA", cddnme, cddnme_len);
     start(name, 0, "WDBDA");
     const int u = lookup(name, "WDBDA");
     if (u >= 0) {
@@ -232,13 +243,14 @@ int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_
         }
         if (rc != 0) return copy_result(dbca);
     }
-    return finish(dbca, "WDBDA", u);
+    return finish(level, dbca, "WDBDA", u);
 }
 
 int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdata_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    trace_start("WDATA", cddnme, cddnme_len, [&] { return " ILINDT = " + std::to_string(*ilindt); });
+    const int level = qdb::trace_level();
+    trace_start(level, "WDATA", cddnme, cddnme_len, [&] { return " ILINDT = " + std::to_string(*ilindt); });
     start(name, 0, "WDATA");
     const int u = lookup(name, "WDATA");
     if (u >= 0) {
@@ -251,7 +263,7 @@ int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* d
         }
         if (rc != 0) return copy_result(dbca);
     }
-    return finish(dbca, "WDATA", u);
+    return finish(level, dbca, "WDATA", u);
 }
 
 int oroll(const char* cddnme, const int* nocorl, qdb::Dbca* dbca, size_t cddnme_len) {

@@ -128,12 +128,14 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
 
 int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const char* cbase, int* ixrec,
            int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
-    trace_at(2, [&] {
-        return " DOXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " + std::to_string(*nocori) +
-               " LPRMSQ = " + tf(*lprmsq != 0);
-    });
+    // Called for every record: the trace level is read once.
+    const int level = qdb::trace_level();
+    if (level > 1) {
+        qdb::write_unit(qdb::trace_unit(), " DOXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " +
+                                               std::to_string(*nocori) + " LPRMSQ = " + tf(*lprmsq != 0));
+    }
     *iretco = 0;
-    const ExitTrace exit_trace(2, [&] {
+    const ExitTrace exit_trace(level, 2, [&] {
         return " DOXXXX: IRETCO = " + std::to_string(*iretco) + " ILXXXX = " + std::to_string(*ilxxxx) +
                " CTYPEN = -" + std::string(1, *ctypen) + "-";
     });

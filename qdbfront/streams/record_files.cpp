@@ -123,9 +123,13 @@ int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca,
 
 int fowrit(const int* unit, const char* name, const int* length, const char* record, qdb::Dbca* dbca,
            size_t name_len, size_t record_len) {
-    trace_begin("FOWRIT", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*length); });
-    dump_at(2, record, *length < 64 ? *length : 64);
-    const ExitTrace exit_trace(1, exit_line("FOWRIT", dbca));
+    // Written for every record: the trace level is read once.
+    const int level = qdb::trace_level();
+    if (level > 1) {
+        trace_begin("FOWRIT", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*length); });
+        dump_at(2, record, *length < 64 ? *length : 64);
+    }
+    const ExitTrace exit_trace(level, 1, exit_line("FOWRIT", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOWRIT", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -142,8 +146,10 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
 
 int foread(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
            qdb::Dbca* dbca, size_t name_len, size_t buffer_len) {
-    trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
-    const ExitTrace exit_trace(1, exit_line("FOREAD", dbca));
+    const int level = qdb::trace_level();
+    if (level > 1)
+        trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
+    const ExitTrace exit_trace(level, 1, exit_line("FOREAD", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOREAD", n);
     *length = 0;
@@ -154,7 +160,7 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
     int code = 0, eof = 0;
     if (binary(*unit)) cread(&areas().fd[*unit], capacity, buffer, length, &eof, &code, buffer_len);
     else cread2(&areas().fd[*unit], capacity, buffer, length, &eof, &code, buffer_len);
-    trace_read("FOREAD", buffer, *length);
+    if (level > 1) trace_read("FOREAD", buffer, *length);
     if (code != 0) {
         fail(dbca, "FOREAD", kReadFailed, n, {code});
     } else if (eof != 0) {
@@ -167,8 +173,9 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
 }
 
 int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
-    trace_begin("FOBACK", *unit, name, name_len);
-    const ExitTrace exit_trace(1, exit_line("FOBACK", dbca));
+    const int level = qdb::trace_level();
+    if (level > 1) trace_begin("FOBACK", *unit, name, name_len);
+    const ExitTrace exit_trace(level, 1, exit_line("FOBACK", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOBACK", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
