@@ -1230,7 +1230,8 @@ class Reader {
     // ENTITIES section set aside while a later definition is read.
     std::unordered_map<const EntityList*, std::size_t> definition_;
     std::unordered_map<EntityList*, std::vector<EntItem>> aside_;
-    std::size_t* curDefinition_ = nullptr;  // the entry of curBlock_
+    // The entry of curBlock_.
+    std::size_t* curDefinition_ = nullptr;
     std::unordered_map<std::string, std::size_t> headerIndex_;  // by upper-case name
     std::unordered_map<std::string, AdHandle> mlstyles_;        // by upper-case name, the first
     bool mlstylesMade_ = false;

@@ -99,6 +99,11 @@ int linesOf(AdDrawing d, int modelSpace) {
     return lines;
 }
 
+std::string r12Line(int x) {
+    return "0\nLINE\n8\n0\n10\n" + std::to_string(x) + "\n20\n0\n30\n0\n11\n" + std::to_string(x) +
+           "\n21\n1\n31\n0\n";
+}
+
 // Release 12 names the spaces' blocks with a dollar; the model space's definition has an entity
 // of its own, and the ENTITIES section puts some of its LINEs in paper space. No handles: the
 // handles the reader would make up for the layer and the block's record, among those of the
@@ -106,20 +111,18 @@ int linesOf(AdDrawing d, int modelSpace) {
 std::string r12WithSpaces() {
     auto line = [](int paper, int x) {
         return std::string("0\nLINE\n8\n0\n") + (paper ? "67\n1\n" : "") + "10\n" +
-               std::to_string(x) + "\n20\n0\n30\n0\n11\n" + std::to_string(x) +
-               "\n21\n1\n31\n0\n";
+               std::to_string(x) + "\n20\n0\n30\n0\n11\n" + std::to_string(x) + "\n21\n1\n31\n0\n";
     };
     auto block = [](const char* name) {
-        return std::string("0\nBLOCK\n8\n0\n2\n") + name +
-               "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name + "\n";
+        return std::string("0\nBLOCK\n8\n0\n2\n") + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" +
+               name + "\n";
     };
     auto endblk = [] { return std::string("0\nENDBLK\n8\n0\n"); };
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
            "0\nSECTION\n2\nBLOCKS\n" +
            block("$MODEL_SPACE") + line(0, 9) + endblk() + block("$PAPER_SPACE") + endblk() +
            block("B") + line(0, 7) + endblk() + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-           line(0, 1) + line(1, 2) + line(0, 3) + line(1, 4) + line(0, 5) +
-           "0\nENDSEC\n0\nEOF\n";
+           line(0, 1) + line(1, 2) + line(0, 3) + line(1, 4) + line(0, 5) + "0\nENDSEC\n0\nEOF\n";
 }
 
 // Release 2000 with entities in both spaces, written by the peer.
@@ -187,6 +190,33 @@ TEST_F(BlocksAfterEntities, ReadsAsTheUsualOrder) {
         }
         EXPECT_FALSE(saved[0].empty());
         EXPECT_EQ(saved[1], saved[0]);
+    }
+}
+
+// A model space defined again after its entities were read: the later definition's own entity
+// replaces the earlier one's, and the entities of the ENTITIES section stay, as when both
+// definitions come first.
+TEST_F(BlocksAfterEntities, LaterDefinitionKeepsTheSpacesEntities) {
+    auto blocks = [](int own) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n$MODEL_SPACE\n70\n0\n10\n0\n20\n0\n30\n"
+               "0\n3\n$MODEL_SPACE\n" +
+               r12Line(own) + "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    };
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+    const std::string ents =
+        "0\nSECTION\n2\nENTITIES\n" + r12Line(1) + r12Line(2) + r12Line(3) + "0\nENDSEC\n";
+    spit(path("usual.dxf"), head + blocks(8) + blocks(9) + ents + "0\nEOF\n");
+    spit(path("between.dxf"), head + blocks(8) + ents + blocks(9) + "0\nEOF\n");
+    spit(path("last.dxf"), head + ents + blocks(8) + blocks(9) + "0\nEOF\n");
+    const std::string usual = dumpOf(path("usual.dxf"));
+    ASSERT_EQ(usual.find("LOAD-ERROR"), std::string::npos) << usual;
+    EXPECT_EQ(dumpOf(path("between.dxf")), usual);
+    EXPECT_EQ(dumpOf(path("last.dxf")), usual);
+    for (const char* f : {"usual.dxf", "between.dxf", "last.dxf"}) {
+        AdDrawing d = adLoadFile(path(f).c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << f;
+        EXPECT_EQ(linesOf(d, 1), 4) << f;
+        adCloseFile(d);
     }
 }
 
