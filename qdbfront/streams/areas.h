@@ -155,11 +155,14 @@ std::int64_t tell(int fd);
 bool seek(int fd, std::int64_t at);
 bool cut_here(int fd);
 
+// The general trace level, read straight from its switch: the stream routines read it for every
+// record.
+inline int level_now() noexcept { return qdb::areas().dbtrac.level; }
 // A trace line of the streams, made and written only from the given trace level on: while the
 // trace is off an operation stays a few comparisons.
 template <class Line>
 void trace_at(int from, Line&& line) {
-    if (trace_level() >= from) write_unit(trace_unit(), line());
+    if (level_now() >= from) write_unit(trace_unit(), line());
 }
 // A trace line written from the given level on when the scope ends, whichever way the routine
 // returns: its exit line. The level is read when the routine starts (or given, when the routine
@@ -167,7 +170,7 @@ void trace_at(int from, Line&& line) {
 template <class Line>
 class ExitTrace {
 public:
-    ExitTrace(int from, Line line) : ExitTrace(trace_level(), from, std::move(line)) {}
+    ExitTrace(int from, Line line) : ExitTrace(level_now(), from, std::move(line)) {}
     ExitTrace(int level, int from, Line line) : on_(level >= from), line_(std::move(line)) {}
     ~ExitTrace() {
         if (on_) write_unit(trace_unit(), line_());
@@ -181,7 +184,7 @@ private:
 };
 // From the given trace level on, a dump of n bytes (none when n is 0 or less).
 inline void dump_at(int from, const void* area, int n) {
-    if (n > 0 && trace_level() >= from) dump(area, n);
+    if (n > 0 && level_now() >= from) dump(area, n);
 }
 // A logical in a trace line.
 inline const char* tf(bool v) noexcept { return v ? "T" : "F"; }

@@ -93,7 +93,7 @@ extern "C" {
 
 int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* dbca, size_t cddnme_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     const bool memory = cddnme_len > 0 && cddnme[0] == ':';
     int kind = 0;
     switch (*modopn) {
@@ -139,7 +139,7 @@ int oopen2(const char* cddnme, const int* lappen, const int* modopn, qdb::Dbca* 
 
 int oclos(const char* cddnme, int* ildstr, qdb::Dbca* dbca, size_t cddnme_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     trace_start(level, "OCLOS", cddnme, cddnme_len);
     start(name, 0, "OCLOS");
     const int u = lookup(name, "OCLOS");
@@ -163,7 +163,7 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
           int* ilxxxx, int* nocoro, char* ctypen, qdb::Dbca* dbca, size_t cddnme_len, size_t cbase_len,
           size_t ctypen_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     trace_start(level, "RXXXX", cddnme, cddnme_len, [&] {
         return std::string(" LPRMSQ = ") + tf(*lprmsq != 0) + " NOCORI = " + std::to_string(*nocori);
     });
@@ -211,7 +211,7 @@ int rxxxx(const char* cddnme, const int* lprmsq, int* unused, const int* nocori,
 int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdescr_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     trace_start(level, "WDESC", cddnme, cddnme_len);
     start(name, 0, "WDESC");
     const int u = lookup(name, "WDESC");
@@ -230,7 +230,7 @@ int wdesc(const char* cddnme, const char* cdescr, int* nocorl, qdb::Dbca* dbca, 
 
 int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_len, size_t cdbda_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     trace_start(level, "WDBDA", cddnme, cddnme_len);
     start(name, 0, "WDBDA");
     const int u = lookup(name, "WDBDA");
@@ -249,7 +249,7 @@ int wdbda(const char* cddnme, const char* cdbda, qdb::Dbca* dbca, size_t cddnme_
 int wdata(const char* cddnme, const int* ilindt, const char* cdata, qdb::Dbca* dbca, size_t cddnme_len,
           size_t cdata_len) {
     const Name18 name = stream_name(cddnme, cddnme_len);
-    const int level = qdb::trace_level();
+    const int level = level_now();
     trace_start(level, "WDATA", cddnme, cddnme_len, [&] { return " ILINDT = " + std::to_string(*ilindt); });
     start(name, 0, "WDATA");
     const int u = lookup(name, "WDATA");
@@ -303,7 +303,7 @@ int dbdsvr(const int* unit, const char* function, char* version, int* rc, size_t
 }
 
 int woropr(const int* unit) {
-    const int level = qdb::trace_level();
+    const int level = level_now();
     const int out = qdb::trace_unit();
     Woroco& w = reg();
     auto line = [&](std::string_view label, long long v) {

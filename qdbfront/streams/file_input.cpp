@@ -129,7 +129,7 @@ int doopen(const char* cddnam, const int* ilunit, int* iretco, size_t cddnam_len
 int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const char* cbase, int* ixrec,
            int* ilxxxx, int* nocoro, char* ctypen, int* iretco, size_t, size_t) {
     // Called for every record: the trace level is read once.
-    const int level = qdb::trace_level();
+    const int level = level_now();
     if (level > 1) {
         qdb::write_unit(qdb::trace_unit(), " DOXXXX: ILUNIT = " + std::to_string(*ilunit) + " NOCORI = " +
                                                std::to_string(*nocori) + " LPRMSQ = " + tf(*lprmsq != 0));

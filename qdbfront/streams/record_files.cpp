@@ -124,7 +124,7 @@ int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca,
 int fowrit(const int* unit, const char* name, const int* length, const char* record, qdb::Dbca* dbca,
            size_t name_len, size_t record_len) {
     // Written for every record: the trace level is read once.
-    const int level = qdb::trace_level();
+    const int level = level_now();
     if (level > 1) {
         trace_begin("FOWRIT", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*length); });
         dump_at(2, record, *length < 64 ? *length : 64);
@@ -146,7 +146,7 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
 
 int foread(const int* unit, const char* name, const int* capacity, char* buffer, int* length,
            qdb::Dbca* dbca, size_t name_len, size_t buffer_len) {
-    const int level = qdb::trace_level();
+    const int level = level_now();
     if (level > 1)
         trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
     const ExitTrace exit_trace(level, 1, exit_line("FOREAD", dbca));
@@ -173,7 +173,7 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
 }
 
 int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
-    const int level = qdb::trace_level();
+    const int level = level_now();
     if (level > 1) trace_begin("FOBACK", *unit, name, name_len);
     const ExitTrace exit_trace(level, 1, exit_line("FOBACK", dbca));
     const std::string n = cut_name(name, name_len);
