@@ -620,9 +620,8 @@ class Reader {
         if (to > from && items.back().hdr.enttype == kEntEndblk) --to;
         if (from == to) return;
         auto& aside = aside_[&list];
-        aside.reserve(aside.size() + (to - from));
-        std::move(items.begin() + std::ptrdiff_t(from), items.begin() + std::ptrdiff_t(to),
-                  std::back_inserter(aside));
+        aside.insert(aside.end(), std::make_move_iterator(items.begin() + std::ptrdiff_t(from)),
+                     std::make_move_iterator(items.begin() + std::ptrdiff_t(to)));
     }
 
     void joinAside() {

@@ -2,7 +2,9 @@
 // file in the usual order: the model and paper space definitions read last keep the entities
 // already read into those spaces, their own entities come first as usual, and every entity is
 // found by its handle.
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +220,40 @@ TEST_F(BlocksAfterEntities, LaterDefinitionKeepsTheSpacesEntities) {
         EXPECT_EQ(linesOf(d, 1), 4) << f;
         adCloseFile(d);
     }
+}
+
+// Sections of one entity each, every one followed by a definition of the model space: each
+// entity is set aside once, so eight times the sections take about eight times as long (less
+// than half the 64 times of quadratic time, as a busy machine may slow the larger).
+TEST_F(BlocksAfterEntities, AlternatingSectionsLoadInLinearTime) {
+    const std::string block =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n$MODEL_SPACE\n70\n0\n10\n0\n"
+        "20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    auto fileOf = [&](int n) {
+        std::string s = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+        for (int i = 0; i < n; ++i)
+            s += "0\nSECTION\n2\nENTITIES\n" + r12Line(i) + "0\nENDSEC\n" + block;
+        return s + "0\nEOF\n";
+    };
+    auto loadTime = [&](const std::string& file, int lines) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            AdDrawing d = adLoadFile(file.c_str(), 1, 0);
+            const auto t1 = std::chrono::steady_clock::now();
+            EXPECT_NE(d, nullptr) << adErrorStr(adError());
+            if (!d) return best;
+            EXPECT_EQ(linesOf(d, 1), lines);
+            adCloseFile(d);
+            best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        }
+        return best;
+    };
+    const int small = 4000, large = 8 * small;
+    spit(path("small.dxf"), fileOf(small));
+    spit(path("large.dxf"), fileOf(large));
+    const double ts = loadTime(path("small.dxf"), small), tl = loadTime(path("large.dxf"), large);
+    EXPECT_LT(tl, 32 * std::max(ts, 1e-3)) << ts << " s for " << small << ", " << tl << " s";
 }
 
 }  // namespace
