@@ -10,8 +10,10 @@ KXX_CODE gcr_EllipticalConic(int options, MDA_PTR orig, const double* center, do
     *out = 0;
     if (const KXX_CODE rc = gcr__CheckModel(options, model)) return rc;
     if (!(options & GCR_NO_CHECKS)) {
-        if (radius_1 <= gdx_Tol(ZERO_TOL)) return gcr__Fail(GCR_ELLIPSE_RADIUS_1);
-        if (radius_2 <= gdx_Tol(ZERO_TOL)) return gcr__Fail(GCR_ELLIPSE_RADIUS_2);
+        // Written so that a radius that is no number, or infinite, fails its check too.
+        const double tol = gdx_Tol(ZERO_TOL);
+        if (!(radius_1 > tol) || !std::isfinite(radius_1)) return gcr__Fail(GCR_ELLIPSE_RADIUS_1);
+        if (!(radius_2 > tol) || !std::isfinite(radius_2)) return gcr__Fail(GCR_ELLIPSE_RADIUS_2);
     }
     // The range is normalised whatever the options: t0 into [0, 2pi), t1 into (t0, t0 + 2pi].
     const bool full = std::fabs(t1 - t0) >= kTwoPi;

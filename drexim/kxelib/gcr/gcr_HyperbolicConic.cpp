@@ -1,3 +1,4 @@
+#include <cmath>
 #include <numbers>
 
 #include "kxelib/gcr/gcr_int.h"
@@ -9,10 +10,13 @@ KXX_CODE gcr_HyperbolicConic(int options, MDA_PTR orig, const double* center, do
     *out = 0;
     if (const KXX_CODE rc = gcr__CheckModel(options, model)) return rc;
     if (!(options & GCR_NO_CHECKS)) {
-        if (semi_axis <= gdx_Tol(ZERO_TOL)) return gcr__Fail(GCR_HYPER_SEMI_AXIS);
-        if (semi_imag_axis <= gdx_Tol(ZERO_TOL)) return gcr__Fail(GCR_HYPER_SEMI_IMAG_AXIS);
-        if (t0 < -kHalfPi || t0 > kHalfPi) return gcr__Fail(GCR_HYPER_T0);
-        if (t1 < -kHalfPi || t1 > kHalfPi || t1 == t0) return gcr__Fail(GCR_HYPER_T1);
+        // Written so that a value that is no number, or an infinite axis, fails its check too.
+        const double tol = gdx_Tol(ZERO_TOL);
+        if (!(semi_axis > tol) || !std::isfinite(semi_axis)) return gcr__Fail(GCR_HYPER_SEMI_AXIS);
+        if (!(semi_imag_axis > tol) || !std::isfinite(semi_imag_axis))
+            return gcr__Fail(GCR_HYPER_SEMI_IMAG_AXIS);
+        if (!(t0 >= -kHalfPi && t0 <= kHalfPi)) return gcr__Fail(GCR_HYPER_T0);
+        if (!(t1 >= -kHalfPi && t1 <= kHalfPi) || t1 == t0) return gcr__Fail(GCR_HYPER_T1);
     }
     const double coeffs[5] = {semi_axis, semi_imag_axis, center != nullptr ? center[0] : 0.0,
                               center != nullptr ? center[1] : 0.0, z_depth};

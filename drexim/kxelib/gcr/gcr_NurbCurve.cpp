@@ -8,8 +8,9 @@ KXX_CODE gcr__CheckNurbInput(int degree, int n, const double* knots) {
     if (degree <= 0 || degree > GDX_MAX_DEG) return gcr__Fail(GCR_NURB_DEGREE);
     // Fewer control points than the order leave no complete span to evaluate.
     if (n <= 1 || n < degree + 1) return gcr__Fail(GCR_NURB_CTRL_PNTS);
+    // Written so that a knot that is no number fails too: it has no place in the order.
     for (int k = 1; k < n + degree + 1; ++k)
-        if (knots[k] < knots[k - 1]) return gcr__Fail(GCR_NURB_KNOTS);
+        if (!(knots[k] >= knots[k - 1])) return gcr__Fail(GCR_NURB_KNOTS);
     // Knots that leave the curve no parameter range give no curve at all.
     if (!(knots[n] > knots[degree])) return gcr__Fail(GCR_NURB_KNOTS);
     return 0;

@@ -116,6 +116,8 @@ TEST_F(CurveConstructorTest, EllipseRangeIsNormalised) {
 }
 
 TEST_F(CurveConstructorTest, ConicChecks) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     MDA_PTR out = 0;
     const struct {
         KXX_CODE got, expected;
@@ -137,6 +139,21 @@ TEST_F(CurveConstructorTest, ConicChecks) {
          GCR_HYPER_SEMI_IMAG_AXIS},
         {gcr_ParabolicConic(0, 0, nullptr, 0, 1, 1.0, 1.0, nullptr, model_, &out), GCR_PARA_T1},
         {gcr_ParabolicConic(0, 0, nullptr, 0, 1, 1.0, 0.5, nullptr, model_, &out), GCR_PARA_T1},
+        // Values that are no number, and infinite sizes, fail the check of their value.
+        {gcr_EllipticalConic(0, 0, nullptr, 0, kNaN, 1.0, 0, 1, 0, nullptr, model_, &out),
+         GCR_ELLIPSE_RADIUS_1},
+        {gcr_EllipticalConic(0, 0, nullptr, 0, 1.0, kInf, 0, 1, 0, nullptr, model_, &out),
+         GCR_ELLIPSE_RADIUS_2},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, kNaN, 1, 0.0, 1.0, nullptr, model_, &out),
+         GCR_HYPER_SEMI_AXIS},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, kInf, 0.0, 1.0, nullptr, model_, &out),
+         GCR_HYPER_SEMI_IMAG_AXIS},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, kNaN, 0.5, nullptr, model_, &out),
+         GCR_HYPER_T0},
+        {gcr_HyperbolicConic(0, 0, nullptr, 0, 1, 1, 0.0, kNaN, nullptr, model_, &out),
+         GCR_HYPER_T1},
+        {gcr_ParabolicConic(0, 0, nullptr, 0, 1, kNaN, 0.5, nullptr, model_, &out), GCR_PARA_T1},
+        {gcr_ParabolicConic(0, 0, nullptr, 0, 1, 0.0, kNaN, nullptr, model_, &out), GCR_PARA_T1},
     };
     for (std::size_t k = 0; k < std::size(cases); ++k)
         EXPECT_EQ(cases[k].got, cases[k].expected) << "case " << k;
@@ -163,6 +180,7 @@ TEST_F(CurveConstructorTest, ParabolaAndHyperbolaCoefficients) {
 }
 
 TEST_F(CurveConstructorTest, NurbFailedChecksFreeTheArrays) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     MDA_PTR out = 0;
     const std::vector<double> line = {0, 0, 0, 1, 1, 0, 0, 1};
     const struct {
@@ -177,6 +195,10 @@ TEST_F(CurveConstructorTest, NurbFailedChecksFreeTheArrays) {
         {0, 1, {0, 1, 0.5, 1}, line, GCR_NURB_KNOTS},
         {0, 1, {0.5, 0.5, 0.5, 0.5}, line, GCR_NURB_KNOTS},
         {0, 1, {0, 1, 1, 2}, line, GCR_NURB_KNOTS},
+        // A knot that is no number has no place in the order, first, inner or last.
+        {0, 1, {kNaN, 0, 1, 1}, line, GCR_NURB_KNOTS},
+        {0, 1, {0, 0, kNaN, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1}, GCR_NURB_KNOTS},
+        {0, 1, {0, 0, 1, kNaN}, line, GCR_NURB_KNOTS},
         {0, 1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 0}, GCR_NURB_WEIGHT_ZERO},
         {GCR_NO_CHECKS, 1, {0, 0, 1, 1}, {0, 0, 0, -1, 1, 0, 0, 1}, GCR_NURB_WEIGHT_ZERO},
     };
@@ -388,3 +410,4 @@ TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
 }
 
 }  // namespace
+
