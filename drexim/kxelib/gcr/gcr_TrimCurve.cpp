@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "kxelib/gcr/gcr_int.h"
 
 namespace {
@@ -11,14 +9,9 @@ void gcr__WrapTrimParm(double* t, const double* range, bool closed) {
     const double period = b1 - b0;
     if (*t >= b0 && *t <= b1) return;
     if (closed) {
-        if (!(period > 0.0)) return;
-        if (*t < b0) {
-            *t += std::ceil((b0 - *t) / period) * period;
-            while (*t < b0) *t += period;
-        } else {
-            *t -= std::ceil((*t - b1) / period) * period;
-            while (*t > b1) *t -= period;
-        }
+        // The remainder takes off whole periods exactly; stepping by single periods stalls far
+        // out, where a period is below the spacing of the numbers.
+        if (period > 0.0) mth_NormalizeParameterToRange(*t < b0 ? 2 : 1, b0, period, t);
         return;
     }
     *t = *t < b0 ? b0 : b1;

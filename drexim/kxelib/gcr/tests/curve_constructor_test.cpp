@@ -389,6 +389,10 @@ TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
         {open, 0, 0.4, 0.4, 1, 0.4, 0.4, GCR_TRIM_CURVE_OPEN_SENSE},
         {circle, 1, -kPi / 2, kPi, 1, 3 * kPi / 2, kPi, 0},
         {circle, 0, 9 * kPi, 0.5, 0, kPi, 0.5, 0},
+        // Far out, where a period is below the spacing of the numbers, whole periods still come
+        // off (stepping by single periods stalled there for ever).
+        {circle, 1, 3e47, 0.5, 1, std::fmod(3e47, 2 * kPi), 0.5, 0},
+        {circle, 1, 0.5, -3e47, 1, 0.5, std::fmod(-3e47, 2 * kPi) + 2 * kPi, 0},
     };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
