@@ -99,4 +99,90 @@ TEST_F(Journal, LongRecordsAndDamagedFiles) {
     }
 }
 
+TEST_F(Journal, TracedByLevel) {
+    write_file(dir / "H.JRN", framed(header()));
+    // Dumps show these bytes as they are.
+    const std::string kDesc = "DIRP..JOURNAL:;", kData = "DSOP....FIRST", kEnd = "EDSO.END";
+    const auto name = [](const char* n) { return "-" + qdb::fixed(n, 18) + "-"; };
+    // A line of the dump of the given bytes.
+    const auto dumped = [](const std::string& s) {
+        return " |" + s + "|" + std::string(100 - s.size(), ' ') + num(static_cast<long long>(s.size())).substr(6);
+    };
+    const std::vector<TraceLine> lines = {
+        {1, " JOOPEN: CDDNAM = " + name("J.JRN") + " ILUNIT = 15"},
+        {1, " JOOPEN: IRETCO = 0 ILUNIT = 15"},
+        {1, " JODESC: ILUNIT = 15"},
+        {1, " JODESC: IRETCO = 0 IPOSFC = 2"},
+        {1, " JODATA: ILUNIT = 15 ILINDT = 13"},
+        {1, " JODATA: IRETCO = 0 IPOSFC = 3"},
+        {1, " JODESC: ILUNIT = 15"},
+        {1, " JODESC: IRETCO = 9970 IPOSFC = 3"},
+        {1, " JODATA: ILUNIT = 15 ILINDT = 8"},
+        {1, " JODATA: IRETCO = 0 IPOSFC = 4"},
+        {1, " JOCLOS: ILUNIT = 15"},
+        {1, " JOCLOS: IRETCO = 0"},
+        {1, " HOOPEN: CDDNAM = " + name("J.JRN") + " ILUNIT = 15"},
+        {1, " HOOPEN: IRETCO = 0 ILUNIT = 15"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 0"},
+        {2, " HOXXXX: ILXXXX = 9 CTYPEN = -1-"},
+        {1, " HOXXXX: IRETCO = 0 IPOSFC = 2"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 0"},
+        {2, " HOXXXX: ILXXXX = 5 CTYPEN = -2-"},
+        {1, " HOXXXX: IRETCO = 0 IPOSFC = 3"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 0"},
+        {2, " HOXXXX: ILXXXX = 0 CTYPEN = -3-"},
+        {1, " HOXXXX: IRETCO = 0 IPOSFC = 4"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 0"},
+        {2, " HOXXXX: ILXXXX = 0 CTYPEN = -4-"},
+        {1, " HOXXXX: IRETCO = 0 IPOSFC = 5"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 0"},
+        {1, " HOXXXX: IRETCO = 610 IPOSFC = 6"},
+        {1, " HOXXXX: ILUNIT = 15 NOCORI = 2"},
+        {1, " HOXXXX: 9910, CBUFER = "},
+        {1, "+"},
+        {1, dumped(kDesc)},
+        {1, " HOXXXX: IRETCO = 9910 IPOSFC = 5"},
+        {1, " HOCLOS: ILUNIT = 15"},
+        {1, " HOCLOS: IRETCO = 0"},
+        {1, " HOOPEN: CDDNAM = " + name("H.JRN") + " ILUNIT = 15"},
+        {1, " HOOPEN: 625, CBUFER = "},
+        {1, "+"},
+        {1, dumped("HIXF")},
+        {1, " HOOPEN: IRETCO = 625 ILUNIT = 15"},
+        {1, " HOCLOS: ILUNIT = 15"},
+        {1, " HOCLOS: IRETCO = 0"},
+    };
+    for (int level : {0, 1, 2}) {
+        qdb::areas().dbtrac.level = level;
+        std::vector<std::string> got;
+        {
+            Capture out;
+            ASSERT_EQ(open("J.JRN", 4), 0);
+            EXPECT_EQ(put_desc("J.JRN", kDesc), 0);
+            EXPECT_EQ(put_data("J.JRN", kData), 0);
+            EXPECT_EQ(put_desc("J.JRN", kDesc), 9970);
+            EXPECT_EQ(put_data("J.JRN", kEnd), 0);
+            EXPECT_EQ(close("J.JRN"), 0);
+            ASSERT_EQ(open("J.JRN", 3), 0);
+            for (char type : {'1', '2', '3', '4'}) EXPECT_EQ(read("J.JRN").type, type);
+            EXPECT_EQ(read("J.JRN").rc, 610);
+            EXPECT_EQ(read("J.JRN", 2).rc, 9910);
+            EXPECT_EQ(close("J.JRN"), 0);
+            EXPECT_EQ(open("H.JRN", 3), 625);
+            EXPECT_EQ(close("H.JRN"), 0);
+            qdb::areas().dbtrac.level = 0;
+            // Our lines, and the first line of a dump right after one of them.
+            got = lines_of(out.lines, {" JO", " HO"});
+            auto from = got.begin();
+            for (std::size_t i = 0; i + 2 < out.lines.size(); ++i) {
+                if (!out.lines[i].ends_with("CBUFER = ")) continue;
+                from = std::find(from, got.end(), out.lines[i]);
+                ASSERT_TRUE(got.end() - from >= 2) << out.lines[i];
+                from = got.insert(from + 2, out.lines[i + 2]);
+            }
+        }
+        EXPECT_EQ(got, lines_at(lines, level)) << "level " << level;
+    }
+}
+
 }  // namespace
