@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 
 #include "kxelib/olm/olm_int.h"
 
@@ -9,6 +10,12 @@ OLM_LIST* olm_CreateList(int /*options*/, std::size_t object_size, int per_block
     }
     if (per_block <= 0) {
         mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, per_block);
+        return nullptr;
+    }
+    // A node holds its two links and the object rounded up to 8 bytes: a size with no room for
+    // that cannot be laid out, whatever the memory.
+    if (object_size > std::numeric_limits<std::size_t>::max() - sizeof(OLM_NODE) - 7) {
+        mpm__SetError(0, OLM_NOMEMORY, MPM_ERROR);
         return nullptr;
     }
     auto* list = static_cast<OLM_LIST*>(std::calloc(1, sizeof(OLM_LIST)));

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "kxelib/mpm/tests/message_fixture.h"
@@ -179,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, CreateListTest,
     ::testing::Values(CreateCase{0, 4, "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 0\n"},
                       CreateCase{8, 0, "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 0\n"},
-                      CreateCase{8, -3, "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = -3\n"}));
+                      CreateCase{8, -3, "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = -3\n"},
+                      // sizes whose node would wrap round to a few bytes
+                      CreateCase{SIZE_MAX - 8, 1, "*** Error (OLM_NOMEMORY) ***\nOut of memory\n"},
+                      CreateCase{SIZE_MAX, 4, "*** Error (OLM_NOMEMORY) ***\nOut of memory\n"}));
 
 TEST_F(MessageTest, MissingListIsANullPointer) {
     EXPECT_EQ(olm_GetObject(0, nullptr, 1), nullptr);
