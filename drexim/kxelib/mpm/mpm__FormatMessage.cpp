@@ -13,7 +13,7 @@ namespace {
 struct MPM__WORK {
     std::size_t position;  // of its "%"
     std::size_t length;    // of the whole conversion
-    MPM_CONVERSION* conversion;
+    MPM_CONVERSION* conversion;  // none for a percent sign
 };
 
 // The conversion records by argument number. Frees every result and the tree, also when a
@@ -129,7 +129,8 @@ KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
         std::size_t j = i + 1;
         std::size_t k = j;
         const int number = mpm__Digits(s, &k);
-        if (k > j && s[k] == '$') {
+        const bool positional = k > j && s[k] == '$';
+        if (positional) {
             c.argnum = number;
             j = k + 1;
         } else {
@@ -157,6 +158,14 @@ KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
             i = j;  // not a conversion: kept as written
             continue;
         }
+        // A percent sign takes no argument, so it holds no argument number either: sharing one
+        // with a positional conversion would print that conversion's argument in its place.
+        if (!mpm__IsDirective(c) && c.name[0] == '%' && c.width != -2 && c.precision != -2) {
+            if (!positional) --next;
+            found.push_back({i, j - i, nullptr});
+            i = j;
+            continue;
+        }
         // The first occurrence of an argument number decides its conversion.
         auto* record = static_cast<MPM_CONVERSION*>(otm_AddObject(0, work.tree, &c));
         if (record) found.push_back({i, j - i, record});
@@ -182,7 +191,11 @@ KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
     std::size_t copied = 0;
     for (const MPM__WORK& entry : found) {
         out.append(s + copied, entry.position - copied);
-        if (entry.conversion->result) out += entry.conversion->result;
+        if (!entry.conversion) {
+            out += '%';
+        } else if (entry.conversion->result) {
+            out += entry.conversion->result;
+        }
         copied = entry.position + entry.length;
     }
     out.append(s + copied);

@@ -40,6 +40,9 @@ TEST_F(ExtendedFormatTest, PercentSignsAndUnknownConversions) {
     EXPECT_EQ(Format("100%% sure %d", 5), "100% sure 5");
     EXPECT_EQ(Format("50%! %s", "x"), "50%! x");
     EXPECT_EQ(Format("tail %"), "tail %");
+    // Among positional conversions a percent sign takes no argument number of its own.
+    EXPECT_EQ(Format("%2$s: 100%% of %1$s", "a", "b"), "b: 100% of a");
+    EXPECT_EQ(Format("%s %% %2$s", "a", "b"), "a % b");
 }
 
 TEST_F(ExtendedFormatTest, IntegerConversionsTakeThirtyTwoBits) {
