@@ -5,8 +5,10 @@ namespace {
 bool cfg__IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+// The zero byte that ends the text is never a line break, even when a file made it the
+// terminator: passing it would not move on.
 bool cfg__IsEol(char c) {
-    return cfg__EolLength > 0 && c == cfg__Eol;
+    return cfg__EolLength > 0 && c == cfg__Eol && c != '\0';
 }
 bool cfg__IsEnd(char c) {
     return c == '\0' || static_cast<unsigned char>(c) == 0xFF;

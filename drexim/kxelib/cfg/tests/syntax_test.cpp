@@ -228,6 +228,17 @@ TEST_F(SyntaxTest, TerminatorOfTheFile) {
     EXPECT_EQ(cfg__GetFileType(0, (tmp_ + "/missing").c_str(), &type), CFG_OPEN_ERROR);
 }
 
+// The first byte that is neither printable nor a tab becomes the terminator, here the zero byte
+// that ends the text: the text is read up to it, as any text ends at a zero byte.
+TEST_F(SyntaxTest, ZeroByteBeforeTheFirstLineBreakEndsTheText) {
+    const std::string text("general: max_error = 4;\0junk\n", 30);
+    const std::string path = WriteFile("zero.cfg", text);
+    std::int32_t model = 0;
+    ASSERT_EQ(cfg_ParseFile(0, &cfgt::kDict, path.c_str(), nullptr, &model), 0);
+    EXPECT_EQ(cfg__Eol, '\0');
+    EXPECT_EQ(Entity<cfgt::General>(model, cfgt::kGeneral)->max_error, 4);
+}
+
 TEST_F(SyntaxTest, WithoutAnyTerminatorLinesAreBlanks) {
     cfg__Eol = '\0';
     cfg__EolLength = 0;
