@@ -4,8 +4,10 @@
 
 namespace {
 
+// Bytes beyond ASCII are letters of the text's own encoding (a comment in French or German),
+// never a line break.
 bool cfg__Printable(unsigned char c) {
-    return (c >= 0x20 && c < 0x7F) || c == '\t';
+    return (c >= 0x20 && c != 0x7F) || c == '\t';
 }
 
 }  // namespace

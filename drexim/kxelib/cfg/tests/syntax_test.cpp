@@ -214,7 +214,9 @@ TEST_F(SyntaxTest, TerminatorOfTheFile) {
     } cases[] = {{"a = 1;\nb = 2;\n", '\n', 1},
                  {"a = 1;\r\nb = 2;\r\n", '\r', 2},
                  {"a = 1;\n\nb = 2;\n", '\n', 1},
-                 {"a = 1;", '\n', 1}};
+                 {"a = 1;", '\n', 1},
+                 // letters beyond ASCII are text, not a line break
+                 {"# R\xc3\xa9glages \xff\nb = 2;\n", '\n', 1}};
     for (const auto& c : cases) {
         const std::string path = WriteFile("t.cfg", c.text);
         int type = -1;
@@ -236,7 +238,19 @@ TEST_F(SyntaxTest, ZeroByteBeforeTheFirstLineBreakEndsTheText) {
     std::int32_t model = 0;
     ASSERT_EQ(cfg_ParseFile(0, &cfgt::kDict, path.c_str(), nullptr, &model), 0);
     EXPECT_EQ(cfg__Eol, '\0');
-    EXPECT_EQ(Entity<cfgt::General>(model, cfgt::kGeneral)->max_error, 4);
+    const auto* general = Entity<cfgt::General>(model, cfgt::kGeneral);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->max_error, 4);
+}
+
+TEST_F(SyntaxTest, FirstLineWithLettersBeyondAsciiIsAComment) {
+    const std::string path = WriteFile("accents.cfg", "# R\xc3\xa9glages\ngeneral:\nmax_error = 4;\n");
+    std::int32_t model = 0;
+    ASSERT_EQ(cfg_ParseFile(0, &cfgt::kDict, path.c_str(), nullptr, &model), 0);
+    const auto* general = Entity<cfgt::General>(model, cfgt::kGeneral);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->max_error, 4);
+    EXPECT_EQ(Reports(), "");
 }
 
 TEST_F(SyntaxTest, WithoutAnyTerminatorLinesAreBlanks) {
