@@ -148,6 +148,10 @@ void discard_unit(int u, bool close_file, bool drop = false);
 // or the error reported under routine (9890 for a record of 32767 bytes or more).
 int read_whole(int u, std::string_view routine, bool aligned, int* len);
 
+// Steps the input unit back over `steps` records as that many calls of the record layer's step
+// back would, reporting into the work DBCA; false after a failure (the work DBCA tells it).
+bool step_back(int unit, const char* name18, int steps);
+
 // Operating-system layer helpers: a file being written anew that will not be complete (its close
 // drops it), the position of a descriptor, and the file cut at the current position.
 void drop_at_close(int fd);

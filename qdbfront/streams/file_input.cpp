@@ -167,12 +167,9 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
                 }
             }
         } else if (target < w.iposfc[u] || target < 1) {
-            for (int k = 0; k < w.iposfc[u] - target + 1; ++k) {
-                foback(&u, nm.data(), &w.work, 18);
-                if (!layer_ok()) {
-                    *iretco = pass_work();
-                    return 0;
-                }
+            if (!step_back(u, nm.data(), w.iposfc[u] - target + 1)) {
+                *iretco = pass_work();
+                return 0;
             }
         }
         if (target != w.iposfc[u]) {

@@ -73,6 +73,24 @@ void zero_if_done(qdb::Dbca* dbca) {
     if (dbca->dbcod == kInProgress) dbca->dbcod = 0;
 }
 
+// One step back of FOBACK after its opening report; false after the failure was reported.
+bool back_one(const int* unit, qdb::Dbca* dbca, const std::string& n) {
+    if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
+        fail(dbca, "FOBACK", kBackFailed, n, {kBadUnit});
+        return false;
+    }
+    std::int32_t& state = areas().state[*unit];
+    if (state != 1) {
+        state = -state;
+        return true;
+    }
+    int code = 0;
+    if (binary(*unit)) cback(&areas().fd[*unit], &code);
+    else cback2(&areas().fd[*unit], &code);
+    if (code != 0) fail(dbca, "FOBACK", kBackFailed, n, {code});
+    return code == 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -178,19 +196,7 @@ int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
     const ExitTrace exit_trace(level, 1, exit_line("FOBACK", dbca));
     const std::string n = cut_name(name, name_len);
     begin(dbca, "FOBACK", n);
-    if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
-        fail(dbca, "FOBACK", kBackFailed, n, {kBadUnit});
-        return 0;
-    }
-    std::int32_t& state = areas().state[*unit];
-    if (state != 1) {
-        state = -state;
-        return 0;
-    }
-    int code = 0;
-    if (binary(*unit)) cback(&areas().fd[*unit], &code);
-    else cback2(&areas().fd[*unit], &code);
-    if (code != 0) fail(dbca, "FOBACK", kBackFailed, n, {code});
+    back_one(unit, dbca, n);
     return 0;
 }
 
@@ -281,3 +287,26 @@ int dbrdst(const int* capacity, char* buffer, int* length, qdb::Dbca* dbca, size
 }
 
 }  // extern "C"
+
+namespace qdb::streams {
+
+bool step_back(int unit, const char* name18, int steps) {
+    qdb::Dbca* dbca = &reg().work;
+    // Each step opens with the same report, which leaves the areas as the one before it did: with
+    // nothing traced or logged, one report stands for all of them.
+    if (level_now() > 0 || qdb::areas().dbctra.level > 0) {
+        for (int k = 0; k < steps; ++k) {
+            foback(&unit, name18, dbca, kNameLen);
+            if (!layer_ok()) return false;
+        }
+        return true;
+    }
+    if (steps <= 0) return true;
+    const std::string n = cut_name(name18, kNameLen);
+    begin(dbca, "FOBACK", n);
+    for (int k = 0; k < steps; ++k)
+        if (!back_one(&unit, dbca, n)) return false;
+    return true;
+}
+
+}  // namespace qdb::streams

@@ -98,6 +98,67 @@ TEST_F(FileStreams, EveryRecordReadsBackInPlace) {
     EXPECT_EQ(ildstr, 0);
 }
 
+// Finding a description again by its number steps back over many records at once; with the trace
+// off the step back reports once where it reports every step while traced. The records found and
+// every area a caller sees are the same either way, a failure at the start of the file included.
+TEST_F(FileStreams, StepsBackOverManyRecordsAsOneStepAtATime) {
+    ASSERT_EQ(open("BK.STR", 2), 0);
+    std::vector<int> numbers;
+    for (int i = 0; i < 40; ++i) {
+        int n = 0;
+        ASSERT_EQ(put_desc("BK.STR", desc("instance " + std::to_string(i)), &n), 0);
+        numbers.push_back(n);
+        if (i == 0) {
+            ASSERT_EQ(put_dbda("BK.STR", kDbda), 0);
+        }
+        // Rows of 5000 bytes: a step back crosses the read buffer's edge.
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(put_data("BK.STR", row(5000, static_cast<char>('a' + (i + k) % 7))), 0);
+    }
+    ASSERT_EQ(close("BK.STR"), 0);
+    struct Seen {
+        Got got;
+        std::string caller, result, work;
+    };
+    auto bytes = [](const qdb::Dbca& a) { return std::string(reinterpret_cast<const char*>(&a), qdb::kDbcaSize); };
+    auto walk = [&](int level) {
+        Capture capture;
+        // Both walks start from the same areas: a report leaves in place what it does not write.
+        for (qdb::Dbca* a : {&qdb::areas().work, &qdb::streams::reg().result, &qdb::streams::reg().work, &d})
+            std::memset(static_cast<void*>(a), 0, qdb::kDbcaSize);
+        qdb::areas().dbtrac.level = level;
+        std::vector<Seen> seen;
+        auto look = [&](int nocori) {
+            const Got g = read("BK.STR", nocori);
+            seen.push_back({g, bytes(d), bytes(qdb::streams::reg().result), bytes(qdb::streams::reg().work)});
+        };
+        EXPECT_EQ(open("BK.STR", 1), 0);
+        for (int i = 0; i < 30 * 4; ++i) look(0);
+        for (int target : {numbers[29], numbers[3], numbers[20], numbers[0], numbers[5], -1}) look(target);
+        EXPECT_EQ(close("BK.STR"), 0);
+        qdb::areas().dbtrac.level = 0;
+        return seen;
+    };
+    const std::vector<Seen> quiet = walk(0), traced = walk(1);
+    ASSERT_EQ(quiet.size(), traced.size());
+    for (std::size_t i = 0; i < quiet.size(); ++i) {
+        EXPECT_EQ(quiet[i].got.rc, traced[i].got.rc) << i;
+        EXPECT_EQ(quiet[i].got.bytes, traced[i].got.bytes) << i;
+        EXPECT_EQ(quiet[i].got.number, traced[i].got.number) << i;
+        EXPECT_TRUE(quiet[i].caller == traced[i].caller) << i;
+        EXPECT_TRUE(quiet[i].result == traced[i].result) << i;
+        EXPECT_TRUE(quiet[i].work == traced[i].work) << i;
+    }
+    const std::size_t back = 30 * 4;
+    EXPECT_EQ(quiet[back].got.bytes, desc("instance 29"));
+    EXPECT_EQ(quiet[back + 1].got.bytes, desc("instance 3"));
+    EXPECT_EQ(quiet[back + 2].got.bytes, desc("instance 20"));
+    EXPECT_EQ(quiet[back + 3].got.bytes, desc("instance 0"));
+    EXPECT_EQ(quiet[back + 4].got.bytes, desc("instance 5"));
+    // Before the first record: the step back fails at the start of the file and says so.
+    EXPECT_EQ(quiet[back + 5].got.rc, 540);
+    EXPECT_EQ(quiet[back + 5].work.substr(offsetof(qdb::Dbca, dbrtn), 8), "FOBACK  ");
+}
+
 TEST_F(FileStreams, BodiesStartOnWordBoundaries) {
     ASSERT_EQ(open("AL.STR", 2), 0);
     EXPECT_EQ(put_desc("AL.STR", kDesc), 0);
