@@ -334,6 +334,22 @@ int cread(const int* fd, const int* capacity, char* buffer, int* length, int* eo
     *code = 0;
     *eof = 0;
     *length = 0;
+    // A whole record already read ahead, its two lengths agreeing, is taken from the buffer at once.
+    if (auto& all = buffers(); *fd >= 0 && static_cast<std::size_t>(*fd) < all.size()) {
+        Buffer& b = all[static_cast<std::size_t>(*fd)];
+        const std::size_t held = b.fill - b.pos;
+        if (!b.writing && held >= 8) {
+            const char* p = b.bytes.data() + b.pos;
+            const auto len = static_cast<std::int32_t>(host::load_be32(p));
+            if (len >= 0 && len <= *capacity && static_cast<std::size_t>(len) + 8 <= held &&
+                host::load_be32(p + 4 + len) == host::load_be32(p)) {
+                std::memcpy(buffer, p + 4, static_cast<std::size_t>(len));
+                b.pos += static_cast<std::size_t>(len) + 8;
+                *length = len;
+                return 0;
+            }
+        }
+    }
     unsigned char l[4];
     const ssize_t got = take(*fd, l, 4);
     if (got < 0) {

@@ -20,11 +20,11 @@ constexpr int kBackFailed = 540;
 constexpr int kCloseFailed = 550;
 constexpr int kBadUnit = 9;  // errno EBADF: a unit outside 0 to 32, or a file not open
 
-// The name up to its first blank, at most 18 characters.
-std::string cut_name(const char* name, std::size_t len) {
+// The name up to its first blank, at most 18 characters: a view of the caller's name.
+std::string_view cut_name(const char* name, std::size_t len) {
     std::string_view n(name, len < 18 ? len : 18);
     if (const auto b = n.find(' '); b != std::string_view::npos) n = n.substr(0, b);
-    return std::string(n);
+    return n;
 }
 
 bool unit_ok(const int* unit) { return *unit >= 0 && *unit < kUnits; }
@@ -37,7 +37,7 @@ void begin(qdb::Dbca* dbca, std::string_view routine, std::string_view name) {
 }
 
 // A failure with the name and the numbers given.
-void fail(qdb::Dbca* dbca, std::string_view routine, int n, const std::string& name,
+void fail(qdb::Dbca* dbca, std::string_view routine, int n, std::string_view name,
           std::initializer_list<long long> numbers) {
     switch (numbers.size()) {
     case 1: report(dbca, routine, n, {name, pnum(*numbers.begin())}); break;
@@ -74,7 +74,7 @@ void zero_if_done(qdb::Dbca* dbca) {
 }
 
 // One step back of FOBACK after its opening report; false after the failure was reported.
-bool back_one(const int* unit, qdb::Dbca* dbca, const std::string& n) {
+bool back_one(const int* unit, qdb::Dbca* dbca, std::string_view n) {
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
         fail(dbca, "FOBACK", kBackFailed, n, {kBadUnit});
         return false;
@@ -100,7 +100,7 @@ int foopen(const int* unit, const char* name, const char* type, qdb::Dbca* dbca,
     trace_begin("FOOPEN", *unit, name, name_len,
                 [&] { return " FLTYPE = " + std::string(type, type_len < 8 ? type_len : 8); });
     const ExitTrace exit_trace(1, exit_line("FOOPEN", dbca));
-    std::string n = cut_name(name, name_len);
+    std::string n(cut_name(name, name_len));
     begin(dbca, "FOOPEN", n);
     if (!unit_ok(unit)) {
         fail(dbca, "FOOPEN", kOpenFailed, n, {kBadUnit});
@@ -148,7 +148,7 @@ int fowrit(const int* unit, const char* name, const int* length, const char* rec
         dump_at(2, record, *length < 64 ? *length : 64);
     }
     const ExitTrace exit_trace(level, 1, exit_line("FOWRIT", dbca));
-    const std::string n = cut_name(name, name_len);
+    const std::string_view n = cut_name(name, name_len);
     begin(dbca, "FOWRIT", n);
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
         fail(dbca, "FOWRIT", kWriteFailed, n, {kBadUnit, *length});
@@ -168,7 +168,7 @@ int foread(const int* unit, const char* name, const int* capacity, char* buffer,
     if (level > 1)
         trace_begin("FOREAD", *unit, name, name_len, [&] { return " ILAREA = " + std::to_string(*capacity); });
     const ExitTrace exit_trace(level, 1, exit_line("FOREAD", dbca));
-    const std::string n = cut_name(name, name_len);
+    const std::string_view n = cut_name(name, name_len);
     begin(dbca, "FOREAD", n);
     *length = 0;
     if (!unit_ok(unit) || areas().fd[*unit] <= 2) {
@@ -194,7 +194,7 @@ int foback(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) 
     const int level = level_now();
     if (level > 1) trace_begin("FOBACK", *unit, name, name_len);
     const ExitTrace exit_trace(level, 1, exit_line("FOBACK", dbca));
-    const std::string n = cut_name(name, name_len);
+    const std::string_view n = cut_name(name, name_len);
     begin(dbca, "FOBACK", n);
     back_one(unit, dbca, n);
     return 0;
@@ -212,7 +212,7 @@ int foinqu(const int* unit, const char* name, int* open, qdb::Dbca* dbca, size_t
 int foclos(const int* unit, const char* name, qdb::Dbca* dbca, size_t name_len) {
     trace_begin("FOCLOS", *unit, name, name_len);
     const ExitTrace exit_trace(1, exit_line("FOCLOS", dbca));
-    const std::string n = cut_name(name, name_len);
+    const std::string_view n = cut_name(name, name_len);
     begin(dbca, "FOCLOS", n);
     if (!unit_ok(unit)) {
         fail(dbca, "FOCLOS", kCloseFailed, n, {kBadUnit});
@@ -302,7 +302,7 @@ bool step_back(int unit, const char* name18, int steps) {
         return true;
     }
     if (steps <= 0) return true;
-    const std::string n = cut_name(name18, kNameLen);
+    const std::string_view n = cut_name(name18, kNameLen);
     begin(dbca, "FOBACK", n);
     for (int k = 0; k < steps; ++k)
         if (!back_one(&unit, dbca, n)) return false;

@@ -136,11 +136,17 @@ TEST_F(RecordFiles, DamagedFramingIsAReadFailure) {
         {"cut record whose tail is missing", be32(10) + "abcdefghij", 4},
     };
     for (const Case& c : cases) {
-        write_file(dir / "REC.DAT", c.bytes);
-        ASSERT_EQ(fopen("DSR-----"), 500) << c.what;
-        EXPECT_EQ(fread(c.cap).first, 530) << c.what;
-        EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(-100)})) << c.what;
-        EXPECT_EQ(fclose(), 500);
+        // First read alone, then behind a sound record: read ahead, it lies in the read buffer.
+        for (const bool behind : {false, true}) {
+            write_file(dir / "REC.DAT", behind ? be32(2) + "ok" + be32(2) + c.bytes : c.bytes);
+            ASSERT_EQ(fopen("DSR-----"), 500) << c.what;
+            if (behind) {
+                EXPECT_EQ(fread(40).second, "ok") << c.what;
+            }
+            EXPECT_EQ(fread(c.cap).first, 530) << c.what << behind;
+            EXPECT_EQ(params(d), (std::vector<std::string>{"REC.DAT", num(-100)})) << c.what << behind;
+            EXPECT_EQ(fclose(), 500);
+        }
     }
 }
 
