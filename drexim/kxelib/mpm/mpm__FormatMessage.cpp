@@ -11,8 +11,8 @@ namespace {
 
 // One conversion found in the text, in text order.
 struct MPM__WORK {
-    std::size_t position;  // of its "%"
-    std::size_t length;    // of the whole conversion
+    std::size_t position;        // of its "%"
+    std::size_t length;          // of the whole conversion
     MPM_CONVERSION* conversion;  // none for a percent sign
 };
 

@@ -244,7 +244,8 @@ TEST_F(SyntaxTest, ZeroByteBeforeTheFirstLineBreakEndsTheText) {
 }
 
 TEST_F(SyntaxTest, FirstLineWithLettersBeyondAsciiIsAComment) {
-    const std::string path = WriteFile("accents.cfg", "# R\xc3\xa9glages\ngeneral:\nmax_error = 4;\n");
+    const std::string path =
+        WriteFile("accents.cfg", "# R\xc3\xa9glages\ngeneral:\nmax_error = 4;\n");
     std::int32_t model = 0;
     ASSERT_EQ(cfg_ParseFile(0, &cfgt::kDict, path.c_str(), nullptr, &model), 0);
     const auto* general = Entity<cfgt::General>(model, cfgt::kGeneral);
