@@ -33,8 +33,11 @@ SystemIdSource g_sysid = nullptr;
 
 }  // namespace
 
-Areas& areas() noexcept {
+Areas* areas_at = nullptr;
+
+Areas& first_areas() noexcept {
     static Areas* a = make_areas();
+    areas_at = a;
     return *a;
 }
 

@@ -138,8 +138,14 @@ struct Areas {
     char vartrace_work[4096];  // variable-trace work area (also the buffer of the standard dumps)
 };
 
-// The module's areas, in host storage, set up on first use.
-Areas& areas() noexcept;
+// The module's areas, in host storage, set up on first use. Asked for many times in every
+// statement: after the first use a load of the kept address, without a call.
+Areas& first_areas() noexcept;
+extern Areas* areas_at;
+inline Areas& areas() noexcept {
+    Areas* a = areas_at;
+    return a ? *a : first_areas();
+}
 
 // ---- Hooks of Parts built later ---------------------------------------------------------------
 // The 8-byte system identifier (DBSYSI of the session); null until the session supplies it.

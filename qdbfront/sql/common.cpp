@@ -31,8 +31,11 @@ SqlAreas* make() noexcept {
 }
 }  // namespace
 
-SqlAreas& sa() noexcept {
+SqlAreas* sa_at = nullptr;
+
+SqlAreas& first_sa() noexcept {
     static SqlAreas* a = make();
+    sa_at = a;
     return *a;
 }
 

@@ -50,7 +50,7 @@ struct Ended {
 };
 
 struct Executor {
-    const char* name;  // routine name in traces and reports
+    std::string_view name;  // routine name in traces and reports
     bool inner;        // DBEXC
     int slot;          // journal slot
     char* work;        // VARCHAR work area
@@ -174,26 +174,100 @@ void immediate_begins(bool in) {
     c[8] = 1;
 }
 
+// Steps of a statement that most statements pass over, kept apart so that the steps every
+// statement takes lie together.
+[[gnu::cold, gnu::noinline]] void coroutine_refusal() {
+    std::fputs("\n\nDBEXEC CAN NOT BE CALLED FROM A COROUTINE. USE DBEXC INSTEAD\n\n", stdout);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+[[gnu::cold, gnu::noinline]] void dump_text(std::string_view text) {
+    const std::size_t semi = std::min(text.find(';'), std::min<std::size_t>(text.size(), 8191));
+    const int n = int(std::min(semi + 1, text.size()));
+    shexf(text.data(), &n);
+}
+
+// The statement's context words cleared before its analysis and at its end.
+void clear_context(const Executor& x) {
+    auto& c = sa().context;
+    if (x.inner) c[6] = c[8] = 0;
+    else c[5] = c[8] = 0;
+}
+
+// The end of every statement: the summary for the caller from the main area.
+[[gnu::noinline]] int leave(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, int l) {
+    auto& c = sa().context;
+    if (x.inner) {
+        c[6] = 0;
+        c[8] = c[5];
+    } else {
+        c[5] = c[8] = 0;
+    }
+    dbgerr(&main_dbca(), stmt, dbca, dbcad, std::size_t(std::max(0, std::min(l, 254))));
+    qdb::trace('A', x.name, 2, {{dbca, "ERRGLB", 'D'}, {dbcad, "ERRLOC", 'D'}});
+    return 0;
+}
+
+// A statement not analysed before, from its length to its verb: false when a step reported an
+// error (len then holds the length to report with).
+[[gnu::noinline]] bool analyse(Executor& x, const char* stmt, std::size_t stmt_len, int& len, int& L, int& p,
+                               Verb& verb, int& substituted) {
+    char* w = x.work;
+    Dbca& m = main_dbca();
+    auto& t = sa().tokens;
+    int ier = 0;
+    dbrepv(stmt, &len, &ier, stmt_len);
+    if (ier != 0) return false;
+    int code = 0;
+    dbk2vf(w, stmt, &code, 2 + kWorkCap, std::size_t(len));
+    if (code != 0) {
+        report(&m, x.name, 2070, {"IN A STRING", x.name, "DBK2VF"});
+        return false;
+    }
+    const bool variables = std::memchr(w + 2, '&', std::size_t(std::max(0, vc_prefix(w)))) != nullptr;
+    if (variables) {
+        std::string in(w, std::size_t(2 + kWorkCap));
+        char context[80];
+        dbsubs(in.data(), w, dbparg, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
+        if (m.dbcod != 0) return false;
+    }
+    dbc2rl(w, &L, 2 + kWorkCap);
+    if (L < 0) {
+        dbc2rr(x.name.data(), "DBC2RL 1", &L, &m, x.name.size(), 8);
+        return false;
+    }
+    const int limit = 2 + std::min(L, 255);
+    while (p <= limit && w[p - 1] == ' ') ++p;
+    if (p > limit) {
+        report(&m, x.name, 305);
+        return false;
+    }
+    clear_context(x);
+    t.pos = 3;
+    t.stop = -1;
+    t.count = kMaxTokens;
+    dbanle(w, &t.pos, &t.stop, t.start, t.len, t.kind, &t.count, &ier, &m, 2 + kWorkCap, 4);
+    if (ier != 0) return false;
+    verb = verb_at(w, L, p);
+    if (!variables) remember_analysis(x, stmt, len, L, p, verb);
+    return true;
+}
+
 int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt_len) {
     auto& s = sa();
     char* w = x.work;
     qdb::trace('B', x.name, 1, {{w, "ORDRE", ';', 2 + kWorkCap}});
     if (!x.inner) {
-        if (!blank(qdb::areas().module_name, 8)) {
-            std::fputs("\n\nDBEXEC CAN NOT BE CALLED FROM A COROUTINE. USE DBEXC INSTEAD\n\n", stdout);
-            std::fflush(stdout);
-            std::exit(1);
-        }
+        if (!blank(qdb::areas().module_name, 8)) [[unlikely]]
+            coroutine_refusal();
         s.inner_mark = 0;
     } else {
         s.inner_mark = 1;
     }
     const std::string_view text(stmt, stmt_len);
-    if (err_level() >= 3) {
-        const std::size_t semi = std::min(text.find(';'), std::min<std::size_t>(text.size(), 8191));
-        const int n = int(std::min(semi + 1, text.size()));
-        shexf(stmt, &n);
-    }
+    if (err_level() >= 3) [[unlikely]]
+        dump_text(text);
     const qdb::DeferredWorkImage deferral;
     Dbca& m = main_dbca();
     const bool trace_statement = text.starts_with("SET TRACE ( ");
@@ -214,76 +288,27 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
     dberin(replay ? &s.secondary : &m, stmt, std::min<std::size_t>(stmt_len, 254));
     if (!replay) copy_dbca(&s.secondary, &m);
     copy_dbca(&s.local, &s.secondary);
-    int len = 0;
-    auto leave = [&](int l) {
-        if (x.inner) {
-            s.context[6] = 0;
-            s.context[8] = s.context[5];
-        } else {
-            s.context[5] = s.context[8] = 0;
-        }
-        dbgerr(&m, stmt, dbca, dbcad, std::size_t(std::max(0, std::min(l, 254))));
-        qdb::trace('A', x.name, 2, {{dbca, "ERRGLB", 'D'}, {dbcad, "ERRLOC", 'D'}});
-        return 0;
-    };
-    if (trace_statement) {
+    if (trace_statement) [[unlikely]] {
         set_trace(text);
-        return leave(text_end(text));
+        return leave(x, stmt, dbca, dbcad, text_end(text));
     }
     if (replay) {
         std::memcpy(w + 2, "FETCH ", 6);
         const int again = 1;
         dbfetc(w, &slot, &again);
-        return leave(text_end(x, text));
+        return leave(x, stmt, dbca, dbcad, text_end(x, text));
     }
     dbdjui(&slot);
-    int substituted = 0, L = 0, p = 3;
+    int len = 0, substituted = 0, L = 0, p = 3;
     Verb verb = kVerbNone;
-    auto& t = s.tokens;
     if (const Analysed* a = analysed_before(x, stmt, stmt_len)) {
         len = a->len;
         L = a->L;
         p = a->p;
         verb = a->verb;
-        if (x.inner) s.context[6] = s.context[8] = 0;
-        else s.context[5] = s.context[8] = 0;
-    } else {
-        int ier = 0;
-        dbrepv(stmt, &len, &ier, stmt_len);
-        if (ier != 0) return leave(len);
-        int code = 0;
-        dbk2vf(w, stmt, &code, 2 + kWorkCap, std::size_t(len));
-        if (code != 0) {
-            report(&m, x.name, 2070, {"IN A STRING", x.name, "DBK2VF"});
-            return leave(len);
-        }
-        const bool variables = std::memchr(w + 2, '&', std::size_t(std::max(0, vc_prefix(w)))) != nullptr;
-        if (variables) {
-            std::string in(w, std::size_t(2 + kWorkCap));
-            char context[80];
-            dbsubs(in.data(), w, dbparg, context, &substituted, &m, in.size(), 2 + kWorkCap, sizeof context);
-            if (m.dbcod != 0) return leave(len);
-        }
-        dbc2rl(w, &L, 2 + kWorkCap);
-        if (L < 0) {
-            dbc2rr(x.name, "DBC2RL 1", &L, &m, std::strlen(x.name), 8);
-            return leave(len);
-        }
-        const int limit = 2 + std::min(L, 255);
-        while (p <= limit && w[p - 1] == ' ') ++p;
-        if (p > limit) {
-            report(&m, x.name, 305);
-            return leave(len);
-        }
-        if (x.inner) s.context[6] = s.context[8] = 0;
-        else s.context[5] = s.context[8] = 0;
-        t.pos = 3;
-        t.stop = -1;
-        t.count = kMaxTokens;
-        dbanle(w, &t.pos, &t.stop, t.start, t.len, t.kind, &t.count, &ier, &m, 2 + kWorkCap, 4);
-        if (ier != 0) return leave(len);
-        verb = verb_at(w, L, p);
-        if (!variables) remember_analysis(x, stmt, len, L, p, verb);
+        clear_context(x);
+    } else if (!analyse(x, stmt, stmt_len, len, L, p, verb, substituted)) {
+        return leave(x, stmt, dbca, dbcad, len);
     }
     switch (verb) {
         case kDeclare:
@@ -346,7 +371,7 @@ int run(Executor& x, const char* stmt, Dbca* dbca, Dbca* dbcad, std::size_t stmt
             break;
         }
     }
-    return leave(len);
+    return leave(x, stmt, dbca, dbcad, len);
 }
 
 // EXECUTE name [USING DESCRIPTOR :label]: the statement's cursor number and label.

@@ -161,7 +161,13 @@ struct SqlAreas {
     std::int32_t pile_handle[3], pile_size[3], pile_pos[3];
 };
 
-SqlAreas& sa() noexcept;
+// The interface's areas, set up on first use; after that a load of the kept address.
+SqlAreas& first_sa() noexcept;
+extern SqlAreas* sa_at;
+inline SqlAreas& sa() noexcept {
+    SqlAreas* a = sa_at;
+    return a ? *a : first_sa();
+}
 inline Dbca& main_dbca() noexcept { return areas().sql_current; }
 
 // ---- Helpers -----------------------------------------------------------------------------------
@@ -171,7 +177,7 @@ inline bool blank(const char* p, std::size_t n) noexcept {
     return true;
 }
 // Reports an error into a DBCA with up to ten parameters of 80 characters.
-void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list<std::string_view> params = {});
+[[gnu::cold]] void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list<std::string_view> params = {});
 // The main area's error number.
 inline int main_error() noexcept { return main_dbca().dbcod; }
 inline void copy_dbca(Dbca* to, const Dbca* from) noexcept { copy_area(to, from); }
