@@ -161,10 +161,12 @@ int gsveri(const char* prefix, int* ier, size_t prefix_len) {
         *ier = 915;
         return 0;
     }
-    std::string table;
-    if (!value("$NOMTAB", r1, 27, &table, &e)) return soft("PB SOFT GSFVAL");
-    const std::string param = std::string(host::rtrim({prefix, prefix_len})) + std::string(host::rtrim(table));
-    // Every component is verified: the two areas are made once and set as new each time.
+    // Every component is verified: the texts are made in storage kept from one call to the next.
+    char table[27];
+    std::memset(table, ' ', sizeof table);
+    if (gsfval("$NOMTAB", table, &r1, &e, 7, sizeof table) && e != 10) return soft("PB SOFT GSFVAL");
+    static std::string param;
+    param.assign(host::rtrim({prefix, prefix_len})).append(host::rtrim({table, sizeof table}));
     static Varchar n(64), v(1024);
     for (Varchar* a : {&n, &v}) std::memset(a->data(), ' ', a->size());
     n.assign(param);
@@ -176,7 +178,9 @@ int gsveri(const char* prefix, int* ier, size_t prefix_len) {
         *ier = 6;
         return 0;
     }
-    const std::string view = f(v.text().substr(0, std::min<std::size_t>(27, v.text().size())), 27);
+    char view_text[27];
+    qdb::put_fixed(view_text, sizeof view_text, v.text().substr(0, std::min<std::size_t>(27, v.text().size())));
+    const std::string_view view(view_text, sizeof view_text);
     int r2 = 0;
     if (!find("$NOMTAB", view, &r2, &e)) {
         Varchar vv(27, host::rtrim(view));
