@@ -377,6 +377,9 @@ private:
         const char* d = dbda_.data() + 16;
         const int n = std::min(sqld_of(d), 255);
         std::memset(f.zero, 0, sizeof f.zero);
+        // Addresses of the fields and of the record's bytes, by their distance from where each begins.
+        const host::A32 fields_at = host::a32(&f), record_at = host::a32(data.text());
+        auto field = [&](const char* p) { return fields_at + host::A32(p - reinterpret_cast<const char*>(&f)); };
         for (int i = 1; i <= sqld3_; ++i) {
             char* e = f.l03 + kSqldaHead + kSqlvarSize * std::size_t(i - 1);
             const std::string_view nm = name30(e);
@@ -384,11 +387,11 @@ private:
             static const std::string kCoid = fixed("$COID", 30), kMethod = fixed("$CUR_ACC_MET", 30),
                                      kData = fixed("$CUR_ACC_MET_DATA", 30);
             if (nm == kCoid) {
-                at = host::a32(f.cnewid), ind = host::a32(f.zero[0]);
+                at = field(f.cnewid), ind = field(f.zero[0]);
             } else if (relation && nm == kMethod) {
-                at = host::a32(f.cractm), ind = host::a32(f.zero[1]);
+                at = field(f.cractm), ind = field(f.zero[1]);
             } else if (relation && nm == kData) {
-                at = host::a32(f.adatan), ind = host::a32(f.zero[2]);
+                at = field(f.adatan), ind = field(f.zero[2]);
             } else {
                 int j = 1;
                 while (j <= n && name30(entry_of(d, j)) != nm) ++j;
@@ -396,8 +399,8 @@ private:
                 const char* src = entry_of(d, j);
                 if (!within(src, data)) return false;
                 const long pos = std::int32_t(host::load_be32(src + 4)), pi = std::int32_t(host::load_be32(src + 8));
-                at = host::a32(data.text() + pos - 1);
-                ind = host::a32(pi == 0 ? f.zero[3] : data.text() + pi - 1);
+                at = record_at + host::A32(pos - 1);
+                ind = pi == 0 ? field(f.zero[3]) : record_at + host::A32(pi - 1);
             }
             host::store_be32(e + 4, at);
             host::store_be32(e + 8, ind);

@@ -185,7 +185,7 @@ int kind_report(std::string_view routine, int n, std::initializer_list<std::stri
 }
 
 int pass_work() noexcept {
-    std::memcpy(&reg().result, &reg().work, kDbcaSize);
+    copy_area(&reg().result, &reg().work);
     return reg().work.dbcod;
 }
 

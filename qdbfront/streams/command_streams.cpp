@@ -43,7 +43,7 @@ int finish(qdb::Dbca* dbca, const char* routine, int main, int from = 1, int dum
                std::to_string(reg().result.dbcod);
     });
     if (reg().result.dbcod != 0 && qdb::trace_level() >= dump_from) woropr(&unit);
-    std::memcpy(dbca, &reg().result, qdb::kDbcaSize);
+    qdb::copy_area(dbca, &reg().result);
     return 0;
 }
 

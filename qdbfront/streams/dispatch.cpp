@@ -35,7 +35,7 @@ void start(std::string_view name, int number, std::string_view routine) {
 }
 
 int copy_result(qdb::Dbca* dbca) {
-    std::memcpy(dbca, &reg().result, qdb::kDbcaSize);
+    qdb::copy_area(dbca, &reg().result);
     return 0;
 }
 
