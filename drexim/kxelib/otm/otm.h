@@ -30,6 +30,8 @@ struct OTM_NODE {
     void* object;
 };
 
+struct OTM_POOL;  // the tree's own store of nodes
+
 struct OTM_TREE {
     OTM_NODE* root;
     OTM_NODE* current;  // last found, added or returned
@@ -38,6 +40,7 @@ struct OTM_TREE {
     OTM_COMPARE compare;
     int cursor;  // 1-based step of the cycle under way; 0 = none
     void* user;  // kept for the creator, never read
+    OTM_POOL* nodes;  // made with the first node, freed with the tree
 };
 
 KXX_CODE otm_Initialize();

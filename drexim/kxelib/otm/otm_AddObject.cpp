@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cstring>
 
 #include "kxelib/otm/otm_int.h"
@@ -30,15 +29,13 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
         ++depth;
     }
 
-    auto* fresh = static_cast<OTM_NODE*>(std::calloc(1, sizeof(OTM_NODE)));
-    void* copy = fresh ? std::malloc(tree->object_size) : nullptr;
-    if (!copy) {
-        std::free(fresh);
+    OTM_NODE* fresh = otm__NewNode(tree);
+    if (!fresh) {
         mpm__SetError(0, OTM_NOMEMORY, MPM_ERROR);
         return nullptr;
     }
+    void* copy = fresh->object;
     std::memcpy(copy, object, tree->object_size);
-    fresh->object = copy;
     ++tree->count;
     tree->cursor = 0;
     tree->current = fresh;

@@ -4,7 +4,7 @@
 
 KXX_CODE otm_DeleteTree(int /*options*/, OTM_TREE* tree) {
     if (!tree) return 0;
-    otm__FreeNodes(tree->root);
+    otm__FreeNodes(tree);
     std::free(tree);
     return 0;
 }

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "kxelib/otm/otm_int.h"
 
 namespace {
@@ -49,15 +47,17 @@ bool otm__Remove(OTM_TREE* tree, OTM_NODE** link, const void* key, bool* shorter
     if (!p->left || !p->right) {
         *link = p->left ? p->left : p->right;
         *shorter = true;
-        std::free(p->object);
-        std::free(p);
+        otm__FreeNode(tree, p);
         return true;
     }
-    // Two children: the node keeps its place and takes over its in-order predecessor's object.
+    // Two children: the in-order predecessor takes the node's place, so that every other
+    // object stays where it is.
     OTM_NODE* pred = otm__DetachMax(&p->left, shorter);
-    std::free(p->object);
-    p->object = pred->object;
-    std::free(pred);
+    pred->left = p->left;
+    pred->right = p->right;
+    pred->balance = p->balance;
+    *link = pred;
+    otm__FreeNode(tree, p);
     if (*shorter) otm__Shrunk(link, -1, shorter);
     return true;
 }

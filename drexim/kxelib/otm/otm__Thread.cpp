@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "kxelib/otm/otm_int.h"
 
 OTM_NODE* otm__Thread(OTM_NODE* node, bool descending, OTM_NODE* tail, OTM_NODE** head) {
@@ -12,14 +10,4 @@ OTM_NODE* otm__Thread(OTM_NODE* node, bool descending, OTM_NODE* tail, OTM_NODE*
     }
     node->link = nullptr;
     return otm__Thread(descending ? node->left : node->right, descending, node, head);
-}
-
-void otm__FreeNodes(OTM_NODE* node) {
-    while (node) {
-        otm__FreeNodes(node->left);
-        OTM_NODE* right = node->right;
-        std::free(node->object);
-        std::free(node);
-        node = right;
-    }
 }

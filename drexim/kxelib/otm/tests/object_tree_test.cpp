@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -103,6 +104,28 @@ TEST_F(ObjectTreeTest, RandomAdditionsAndRemovalsMatchAnOrderedSet) {
     CheckedHeight(tree_->root, nullptr, nullptr);
     EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
     EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+}
+
+// A stored object keeps its place while others come and go (their room used again), whether
+// its node is removed around it or takes a removed node's place in the tree.
+TEST_F(ObjectTreeTest, ObjectsStayWhereTheyWereStoredWhileOthersGo) {
+    std::mt19937 draw(11);
+    std::map<int, const int*> stored;
+    for (int step = 0; step < 6000; ++step) {
+        const int v = static_cast<int>(draw() % 300);
+        if (draw() % 2 == 0) {
+            if (otm_RemoveObject(OTM_QUIET, tree_, &v) == 0) stored.erase(v);
+        } else if (auto* at = static_cast<const int*>(otm_AddObject(0, tree_, &v))) {
+            EXPECT_EQ(stored.emplace(v, at).first->second, at) << v;
+        }
+    }
+    mpm_ClearStack(0);
+    CheckedHeight(tree_->root, nullptr, nullptr);
+    ASSERT_EQ(tree_->count, static_cast<int>(stored.size()));
+    for (const auto& [v, at] : stored) {
+        EXPECT_EQ(otm_GetObject(0, tree_, &v), at) << v;
+        EXPECT_EQ(*at, v);
+    }
 }
 
 TEST_F(ObjectTreeTest, AChangeDuringACycleStartsANewOne) {
