@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <unordered_set>
 
@@ -49,8 +50,16 @@ void EntityList::reserve(std::size_t more) noexcept {
         // list sized to the item each time would be copied whole for every one of them.
         if (const std::size_t want = items.size() + more; want > items.capacity()) {
             const std::size_t room = std::max(want, 2 * items.capacity());
-            items.reserve(room);
+            // The new room is mapped in one call before the items move into it: left to the
+            // moves, each of its pages costs a fault of its own.
+            std::vector<EntItem> grown;
+            grown.reserve(room);
+            mapForWriting(grown.data(), want * sizeof(EntItem));
+            grown.insert(grown.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+            items.swap(grown);
             index.reserve(room);
+            return;
         }
         mapForWriting(items.data() + items.size(), more * sizeof(EntItem));
     } catch (const std::exception&) {  // too many, or no memory: a hint only
@@ -81,6 +90,11 @@ void EntityList::add(EntItem&& item) {
         indexAt(i);
     };
     const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
+    if (items.size() == items.capacity()) reserve(1);
+    // The room ahead is mapped a stretch at a time, as the items come, for the same reason.
+    if (constexpr std::size_t stretch = 256; items.size() % stretch == 0)
+        mapForWriting(items.data() + items.size(),
+                      std::min(stretch, items.capacity() - items.size()) * sizeof(EntItem));
     if (item.hdr.enttype == kEntBlock) {
         if (!items.empty() && items.front().hdr.enttype == kEntBlock) {
             replaceAt(0);

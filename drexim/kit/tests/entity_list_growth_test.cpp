@@ -34,6 +34,38 @@ TEST(EntityListGrowth, RoomForOneMoreAtATimeGrowsTheListTwofold) {
     }
 }
 
+// Added one by one, with no room reserved, between a closing ENDBLK and a BLOCK that comes last:
+// every item keeps its own properties through each move to a larger room.
+TEST(EntityListGrowth, ItemsAddedOneByOneKeepTheirPropertiesThroughEachGrowth) {
+    kit::EntityList l;
+    auto item = [](std::int16_t kind, std::uint64_t h) {
+        kit::EntItem it;
+        it.hdr.enttype = kind;
+        it.hdr.handle = AdHandle::of(h);
+        it.ent.props.setReal(40, double(h));
+        it.ent.props.setText(1, "item " + std::to_string(h));
+        return it;
+    };
+    l.add(item(kEntEndblk, 1));
+    const std::uint64_t n = 5000;  // past several growths and whole stretches of mapped room
+    for (std::uint64_t h = 2; h <= n; ++h) l.add(item(kEntLine, h));
+    l.add(item(kEntBlock, n + 1));
+    ASSERT_EQ(l.items.size(), n + 1);
+    EXPECT_EQ(l.items.front().hdr.handle.value(), n + 1);
+    EXPECT_EQ(l.items.back().hdr.enttype, kEntEndblk);
+    for (std::size_t i = 1; i + 1 < l.items.size(); ++i) {
+        const kit::EntItem& it = l.items[i];
+        ASSERT_EQ(it.hdr.handle.value(), i + 1);
+        ASSERT_EQ(it.ent.props.real(40), double(i + 1));
+        ASSERT_EQ(it.ent.props.text(1), "item " + std::to_string(i + 1));
+    }
+    for (std::uint64_t h = 1; h <= n + 1; ++h) {
+        const kit::EntItem* it = l.find(AdHandle::of(h));
+        ASSERT_NE(it, nullptr) << h;
+        ASSERT_EQ(it->hdr.handle.value(), h);
+    }
+}
+
 class ManySections : public KitTest {};
 
 // Each line in a section of its own: every one is read, the time linear in their number.
