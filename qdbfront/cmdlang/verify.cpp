@@ -167,12 +167,17 @@ int gsveri(const char* prefix, int* ier, size_t prefix_len) {
     if (gsfval("$NOMTAB", table, &r1, &e, 7, sizeof table) && e != 10) return soft("PB SOFT GSFVAL");
     static std::string param;
     param.assign(host::rtrim({prefix, prefix_len})).append(host::rtrim({table, sizeof table}));
+    // The value area is blank again where the last look-up wrote its value, as when it was made.
     static Varchar n(64), v(1024);
-    for (Varchar* a : {&n, &v}) std::memset(a->data(), ' ', a->size());
+    static std::size_t v_written = v.size();
+    std::memset(n.data(), ' ', n.size());
+    std::memset(v.data(), ' ', v_written);
     n.assign(param);
     v.set_length(0);
     int flag = 0, pe = 0;
-    if (dbparg(n.data(), v.data(), &flag, &pe, n.size(), v.size())) {
+    const int missing = dbparg(n.data(), v.data(), &flag, &pe, n.size(), v.size());
+    v_written = std::min<std::size_t>(v.size(), 2 + std::size_t(std::max(v.length(), 0)));
+    if (missing) {
         if (pe != 1) return soft("PB SOFT DBPARG");
         report(service(), "GSVERI", 715, {param});
         *ier = 6;
