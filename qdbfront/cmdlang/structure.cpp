@@ -31,7 +31,7 @@ const host::Bound<Declare> dbcsc1{"HM115", "DBCSC1"};
 const host::Bound<Declare> dbcsc2{"HM115", "DBCSC2"};
 
 struct Attribute {
-    const char* name;
+    std::string_view name;  // looked up for every call: its length is known beforehand
     int pos;  // 0-based
     int len;
     bool varchar;
