@@ -177,7 +177,7 @@ inline bool blank(const char* p, std::size_t n) noexcept {
     return true;
 }
 // Reports an error into a DBCA with up to ten parameters of 80 characters.
-[[gnu::cold]] void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list<std::string_view> params = {});
+void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list<std::string_view> params = {});
 // The main area's error number.
 inline int main_error() noexcept { return main_dbca().dbcod; }
 inline void copy_dbca(Dbca* to, const Dbca* from) noexcept { copy_area(to, from); }
