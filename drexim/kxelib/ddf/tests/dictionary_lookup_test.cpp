@@ -106,6 +106,35 @@ TEST_F(Dictionary, LetProgramsComputeFromCounters) {
     ddf__Counters = nullptr;
 }
 
+// Counters read from a file may hold any value: a step beyond the count's range is held at its
+// end, never wrapped (nor trapped, for the one quotient that overflows).
+TEST_F(Dictionary, LetProgramsHoldResultsToTheCountRange) {
+    MDA_COUNT counters[128] = {};
+    ddf__Counters = counters;
+    const struct {
+        char op;
+        MDA_COUNT a, b, want;
+    } cases[] = {
+        {DDF_OP_ADD, INT32_MAX, 1, INT32_MAX},
+        {DDF_OP_SUB, INT32_MIN, 1, INT32_MIN},
+        {DDF_OP_MUL, 1 << 30, 4, INT32_MAX},
+        {DDF_OP_MUL, 1 << 30, -4, INT32_MIN},
+        {DDF_OP_DIV, INT32_MIN, -1, INT32_MAX},
+        {DDF_OP_DIV, 7, 0, 0},
+        {DDF_OP_MUL, 6, 7, 42},
+    };
+    for (const auto& c : cases) {
+        counters[1] = c.a;
+        counters[3] = c.b;
+        const DDF_OPCODE program[] = {{-1, -3, -2, c.op}, {0, 0, 0, DDF_OP_END}};
+        MDA_COUNT field = 0;
+        ASSERT_EQ(ddf__ComputeLet(program, &field), 0);
+        EXPECT_EQ(field, c.want) << c.op << " " << c.a << " " << c.b;
+        EXPECT_EQ(counters[2], c.want);
+    }
+    ddf__Counters = nullptr;
+}
+
 TEST_F(Dictionary, CountFieldOfAnArray) {
     const DDF_FIELD* count = nullptr;
     ASSERT_EQ(ddf_GetPFixedCount(tst::kBody, &tst::kDict.fld_data[tst::kFaces], &count), 0);
