@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "kxelib/otm/otm_int.h"
@@ -12,7 +13,17 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
     int dirs[kOtmMaxDepth];  // -1 left, +1 right, from path[i] to path[i + 1]
     int depth = 0;
     int pivot = 0;  // index of the deepest node with a nonzero balance (or the root)
-    for (OTM_NODE* node = tree->root; node;) {
+    // A key strictly between the neighbours of the place the last miss stopped at belongs there.
+    const OTM_POOL* pool = tree->nodes;
+    if (pool && pool->miss_depth >= 0 &&
+        (!pool->miss_lower || tree->compare(object, pool->miss_lower->object) > 0) &&
+        (!pool->miss_upper || tree->compare(object, pool->miss_upper->object) < 0)) {
+        depth = pool->miss_depth;
+        pivot = pool->miss_pivot;
+        std::copy(pool->miss_path, pool->miss_path + depth, path);
+        std::copy(pool->miss_dirs, pool->miss_dirs + depth, dirs);
+    }
+    for (OTM_NODE* node = depth > 0 ? nullptr : tree->root; node;) {
         const int c = tree->compare(object, node->object);
         if (c == 0) {
             tree->current = node;
@@ -36,6 +47,7 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
     }
     void* copy = fresh->object;
     std::memcpy(copy, object, tree->object_size);
+    otm__Changed(tree);
     ++tree->count;
     tree->cursor = 0;
     tree->current = fresh;

@@ -2,6 +2,7 @@
 
 KXX_CODE otm_RemoveObject(int /*options*/, OTM_TREE* tree, const void* key) {
     if (!tree || !key) return mpm__SetError(0, OTM_NULLPOINTER, MPM_ERROR);
+    otm__Changed(tree);
     bool shorter = false;
     if (!otm__Remove(tree, &tree->root, key, &shorter)) {
         return mpm__SetError(0, OTM_NOTFOUND, MPM_ERROR);

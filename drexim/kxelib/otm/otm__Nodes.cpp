@@ -8,14 +8,6 @@
 
 // Nodes are cut from chunks that double in size, each node with its object right behind it: a
 // tree of many objects costs a few allocations, and a look-up finds node and object together.
-struct OTM_POOL {
-    std::size_t block = 0;       // bytes of a node with its object
-    std::size_t chunk = 8;       // blocks in the next chunk
-    std::size_t room = 0;        // blocks not yet handed out in the newest chunk
-    std::byte* next = nullptr;   // the first of them
-    OTM_NODE* free = nullptr;    // given back, linked through `left`
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
-};
 
 namespace {
 

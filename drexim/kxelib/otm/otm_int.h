@@ -1,5 +1,9 @@
 #pragma once
 // Object tree internals.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/otm/otm.h"
 
@@ -8,6 +12,29 @@ extern const KXX_MESSAGE otm___Message[];
 
 // Deepest possible AVL path for any tree that fits in memory.
 inline constexpr int kOtmMaxDepth = 96;
+
+// The tree's own store of nodes, and where the last look-up that found nothing stopped: an
+// addition of a key that falls in the same empty place starts there, as the look-up is most often
+// followed by the addition of what it did not find. Any change to the tree forgets the place.
+struct OTM_POOL {
+    std::size_t block = 0;      // bytes of a node with its object
+    std::size_t chunk = 8;      // blocks in the next chunk
+    std::size_t room = 0;       // blocks not yet handed out in the newest chunk
+    std::byte* next = nullptr;  // the first of them
+    OTM_NODE* free = nullptr;   // given back, linked through `left`
+    std::vector<std::unique_ptr<std::byte[]>> chunks;
+
+    int miss_depth = -1;             // nodes on the path of the miss; -1 none
+    int miss_pivot = 0;              // deepest of them with a nonzero balance (or the first)
+    OTM_NODE* miss_lower = nullptr;  // nearest node on the path that sorts before the key
+    OTM_NODE* miss_upper = nullptr;  // nearest that sorts after it
+    OTM_NODE* miss_path[kOtmMaxDepth];
+    int miss_dirs[kOtmMaxDepth];  // -1 left, +1 right
+};
+
+inline void otm__Changed(OTM_TREE* tree) noexcept {
+    if (tree->nodes) tree->nodes->miss_depth = -1;
+}
 
 // Removes the object equal to the key from the subtree at *link; sets *shorter when the subtree
 // lost a level. False when no object equals the key.

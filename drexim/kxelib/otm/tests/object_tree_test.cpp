@@ -128,6 +128,74 @@ TEST_F(ObjectTreeTest, ObjectsStayWhereTheyWereStoredWhileOthersGo) {
     }
 }
 
+// An addition may start where the last look-up that found nothing stopped; look-ups of keys that
+// are there and of keys that are not, with additions and removals of the same or other keys in
+// between, must leave the tree what an ordered set would be.
+TEST_F(ObjectTreeTest, LookUpsBetweenAdditionsAndRemovalsMatchAnOrderedSet) {
+    std::mt19937 draw(3);
+    std::set<int> expected;
+    for (int step = 0; step < 20000; ++step) {
+        const int v = static_cast<int>(draw() % 400);
+        switch (draw() % 4) {
+            case 0: {
+                const bool there = expected.contains(v);
+                auto* found = static_cast<int*>(otm_GetObject(OTM_QUIET, tree_, &v));
+                ASSERT_EQ(found != nullptr, there) << v;
+                if (found) {
+                    EXPECT_EQ(*found, v);
+                }
+                break;
+            }
+            case 1:
+                EXPECT_EQ(otm_RemoveObject(OTM_QUIET, tree_, &v) == 0, expected.erase(v) == 1);
+                break;
+            default:
+                ASSERT_NE(otm_AddObject(0, tree_, &v), nullptr);
+                expected.insert(v);
+        }
+    }
+    mpm_ClearStack(0);
+    CheckedHeight(tree_->root, nullptr, nullptr);
+    EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
+    EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+}
+
+// A miss, then a change of the tree or none, then an addition: the addition goes where its key
+// belongs whether or not it is the key that was missed, and a change in between (an addition to
+// the same place, a removal of a neighbour or of a node on the way) is not built upon.
+TEST_F(ObjectTreeTest, AnAdditionAfterAMissGoesWhereItsKeyBelongs) {
+    Add({10, 20, 30, 40, 50, 60, 70});
+    const struct {
+        int missed, changed, added;  // changed: > 0 added, < 0 removed, 0 none
+    } cases[] = {
+        {35, 0, 35},  {35, 0, 36},   {35, 0, 45},   {35, 0, 5},    {75, 0, 75},  {75, 0, 65},
+        {1, 0, 1},    {1, 0, 80},    {35, 36, 35},  {35, 34, 35},  {75, 76, 75}, {35, -30, 35},
+        {35, -40, 35}, {35, -20, 35}, {75, -70, 75}, {5, -10, 5},
+    };
+    for (const auto& c : cases) {
+        OTM_TREE* t = otm_CopyTree(0, tree_);
+        ASSERT_NE(t, nullptr);
+        std::set<int> expected{10, 20, 30, 40, 50, 60, 70};
+        EXPECT_EQ(otm_GetObject(OTM_QUIET, t, &c.missed), nullptr);
+        if (c.changed > 0) {
+            ASSERT_NE(otm_AddObject(0, t, &c.changed), nullptr);
+            expected.insert(c.changed);
+        } else if (c.changed < 0) {
+            const int gone = -c.changed;
+            ASSERT_EQ(otm_RemoveObject(0, t, &gone), 0);
+            expected.erase(gone);
+        }
+        ASSERT_NE(otm_AddObject(0, t, &c.added), nullptr);
+        expected.insert(c.added);
+        CheckedHeight(t->root, nullptr, nullptr);
+        std::vector<int> order;
+        while (auto* v = static_cast<int*>(otm_CycleTree(0, t))) order.push_back(*v);
+        EXPECT_EQ(order, std::vector<int>(expected.begin(), expected.end()))
+            << c.missed << " " << c.changed << " " << c.added;
+        otm_DeleteTree(0, t);
+    }
+}
+
 TEST_F(ObjectTreeTest, AChangeDuringACycleStartsANewOne) {
     Add({1, 2, 3});
     EXPECT_EQ(*static_cast<int*>(otm_CycleTree(0, tree_)), 1);
