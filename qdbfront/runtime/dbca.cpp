@@ -155,10 +155,8 @@ size_t significant(const char* p, size_t n) noexcept {
 }
 
 // Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
-void log_report(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
-    const qdb::Areas& a = qdb::areas();
-    const int level = a.dbctra.level;
-    if (level < 1 || (ierr == 0 && level < 3)) return;
+[[gnu::noinline]] void log_kept(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
+    const int level = qdb::areas().dbctra.level;
     const std::string_view r(routine, std::min<size_t>(routine_len, 4));
     if (r == "DBSV" || r == "DBSW") return;
     char id[8];
@@ -189,13 +187,23 @@ void log_report(const char* routine, size_t routine_len, int ierr, int buffer, c
     if (rc != 0) qdb::write_list(6, std::string(who) + "  - RC(DBSWWR)= " + std::to_string(rc));
 }
 
+// Only under the error trace is a report logged: the reports of a run without it pay one test.
+void log_report(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
+    const int level = qdb::areas().dbctra.level;
+    if (level < 1 || (ierr == 0 && level < 3)) return;
+    log_kept(routine, routine_len, ierr, buffer, who);
+}
+
 void finish_report(Dbca* dbca, const char* routine, size_t routine_len, int ierr) {
     Dbca& w = work();
     if (qdb::areas().dbctra.level >= 1 && ierr >= 2000) errtra();
     std::memcpy(w.dbcaid, "DBCA", 4);
     w.dbcod = ierr;
     w.dbcat = static_cast<std::int16_t>(ierr / 100 + 1);
-    qdb::put_fixed(w.dbrtn, 8, std::string_view(routine, std::min<size_t>(routine_len, 8)));
+    // The routine's name blank padded in place: every report writes it.
+    const size_t k = std::min<size_t>(routine_len, 8);
+    std::memmove(w.dbrtn, routine, k);
+    std::memset(w.dbrtn + k, ' ', 8 - k);
     std::memset(w.csname, ' ', 8);
     if (w.dbcat == 4) std::memcpy(&w.sqlca, &qdb::areas().driver_sqlca, sizeof w.sqlca);
     qdb::copy_area(dbca, &w);
