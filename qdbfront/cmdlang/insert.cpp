@@ -59,7 +59,8 @@ bool within(const char* entry_dbda, const Read& data) {
 class Insertion {
 public:
     Insertion(int* nocoro, std::string curins, std::string curgls, int islid, int islsl, int islplf)
-        : nocoro_(nocoro), curins_(std::move(curins)), curgls_(std::move(curgls)), global_(slot_is(islid, "GLOBAL")),
+        : nocoro_(nocoro), curins_(std::move(curins)), curgls_(std::move(curgls)), listed_(!blank(curgls_)),
+          global_(slot_is(islid, "GLOBAL")),
           subtract_comp_(islsl != 0 && slot_is(islsl, "COMP")), process_lf_(slot_is(islplf, "YES")) {}
 
     int run() {
@@ -269,7 +270,7 @@ private:
             if (const int c = map_reference(data, &new_len)) return c;
         }
         int glnum = 0;
-        if (!blank(curgls_) && write_desc(curgls_, rec().comm.cdescr, &glnum) != 0)
+        if (listed_ && write_desc(curgls_, rec().comm.cdescr, &glnum) != 0)
             return fail_copy(-9740, 'A', "5200 WDESC");
         if (!bind(data, relation)) {
             error("GSISRT", 630, {fixed(curins_, 80)});
@@ -420,6 +421,7 @@ private:
 
     int* nocoro_;
     std::string curins_, curgls_;
+    bool listed_;  // a generate list is written: asked once, not for every row
     bool global_, subtract_comp_, process_lf_;
     bool traced_ = false, new_ids_ = false, lf_passed_ = false;
     std::string key_, current_;
