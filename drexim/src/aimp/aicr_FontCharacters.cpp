@@ -195,12 +195,18 @@ int aicr__IsIBM850CodePage() {
     return dos850;
 }
 
+namespace {
+// The ISO 8859-1 byte of a code-page-850 byte where ISO 8859-1 has its character; else the byte.
+char FromCp850(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 128 || b > 253) return c;
+    const int latin1 = axtx__Cp850ToLatin1(b);
+    return latin1 >= 0 ? static_cast<char>(latin1) : c;
+}
+}  // namespace
+
 KXX_CODE aicr__IBM850ToISO88591(std::string* text) {
-    for (char& c : *text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 128 || b > 253) continue;
-        if (const int latin1 = axtx__Cp850ToLatin1(b); latin1 >= 0) c = static_cast<char>(latin1);
-    }
+    for (char& c : *text) c = FromCp850(c);
     return 0;
 }
 
@@ -208,6 +214,10 @@ KXX_CODE aicr__ProcessDXFText(const char* line, std::string* result, const char*
                               int* markers) {
     result->clear();
     const int symbol = IsSymbolFont(font) ? 1 : 0;
+    // The file's own bytes (and %%nnn) are in the drawing's code page; the characters that the
+    // other codes and the escapes stand for are the same in every code page.
+    const bool dos850 = aicr__IsIBM850CodePage() == 1;
+    const auto own = [dos850](char c) { return dos850 ? FromCp850(c) : c; };
     unsigned value = 0;
     std::size_t i = 0;
     while (line[i] != '\0') {
@@ -220,13 +230,16 @@ KXX_CODE aicr__ProcessDXFText(const char* line, std::string* result, const char*
         } else if (line[i] == '%' && line[i + 1] == '%') {
             int write = 0;
             const std::size_t out = result->size();
+            const bool number = std::isdigit(static_cast<unsigned char>(line[i + 2])) != 0;
             const int byte = aicr__ProcessSpecialChars(line, &i, &out, symbol, &write, markers);
-            if (write == 1) PutByte(result, static_cast<unsigned>(byte));
+            if (write == 1) {
+                PutByte(result, number ? static_cast<unsigned char>(own(static_cast<char>(byte)))
+                                       : static_cast<unsigned>(byte));
+            }
         } else {
-            result->push_back(line[i++]);
+            result->push_back(own(line[i++]));
         }
     }
-    if (aicr__IsIBM850CodePage() == 1) aicr__IBM850ToISO88591(result);
     return 0;
 }
 

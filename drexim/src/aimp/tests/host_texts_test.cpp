@@ -333,6 +333,12 @@ TEST_F(HostTexts, ADrawingInCodePage850IsReadAsISO88591BeforeTheFont) {
     // e acute of code page 850 is 233 in the file's set, then the German font's 233 stays.
     EXPECT_EQ(line("\x82", "ISO1"), "\xE9");
     EXPECT_EQ(line("\x82%%d", "QFDT"), "\xE9\xEF");
+    // Codes and escapes stand for the same characters in every code page: the diameter sign
+    // stays the diameter sign and the escape of e acute stays e acute.
+    EXPECT_EQ(line("%%c", "QFDT"), "\xF5");
+    EXPECT_EQ(line("\\U+00E9\\U+00D8", "ISO1"), "\xE9\xD8");
+    // A byte given by its number is a byte of the drawing's code page, like the file's own.
+    EXPECT_EQ(line("%%130", "ISO1"), "\xE9");
 }
 
 }  // namespace
