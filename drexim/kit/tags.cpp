@@ -401,16 +401,16 @@ void TagWriter::real(int c, double v) {
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
     char buf[400];
     std::to_chars_result r;
-    if (decimals_ > 0 && (v > 1e15 || v < -1e15))
-        r = std::to_chars(buf, buf + sizeof buf, v);
-    else if (decimals_ > 0)
+    // Fixed decimals always give a point and never an exponent.
+    const bool fixed = decimals_ > 0 && v <= 1e15 && v >= -1e15;
+    if (fixed)
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals_);
     else
         r = std::to_chars(buf, buf + sizeof buf, v);
     std::string_view s(buf, std::size_t(r.ptr - buf));
     // Trailing zeros carry nothing; one decimal stays so that the value reads as a real.
-    if (s.find_first_of("eE") == std::string_view::npos) {
-        if (s.find('.') == std::string_view::npos) {
+    if (fixed || s.find_first_of("eE") == std::string_view::npos) {
+        if (!fixed && s.find('.') == std::string_view::npos) {
             out_.append(s);
             out_.append(".0");
         } else {

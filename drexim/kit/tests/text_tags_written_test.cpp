@@ -33,4 +33,32 @@ TEST(TextTagsWritten, CodesAlignedAndLineEndsInValuesBlanked) {
     }
 }
 
+// Reals with a fixed number of decimals lose their trailing zeros but one; beyond 1e15, and with
+// no decimals asked for, the shortest exact form is written, with ".0" when it has no point.
+TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
+    struct Real {
+        int decimals;
+        double value;
+        std::string_view written;
+    };
+    const Real cases[] = {
+        {6, 1.5, "1.5"},
+        {6, 2, "2.0"},
+        {6, 0.1234567, "0.123457"},
+        {6, -0.0, "0.0"},
+        {6, -1e-7, "0.0"},  // rounds to a negative zero
+        {6, 1e15, "1000000000000000.0"},
+        {6, -1e15, "-1000000000000000.0"},
+        {6, 2e15, "2e+15"},
+        {0, 2, "2.0"},
+        {0, 0.1, "0.1"},
+        {0, 1e300, "1e+300"},
+    };
+    for (const Real& c : cases) {
+        kit::TagWriter w(false, false, c.decimals);
+        w.real(40, c.value);
+        EXPECT_EQ(w.out(), " 40\n" + std::string(c.written) + "\n") << c.value;
+    }
+}
+
 }  // namespace
