@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -13,9 +15,12 @@ KXX_CODE gdx__ApproxIsoParmNurbSurf(int options, const gdx_nurb_surf* s, int dir
     const double value = normalised ? gdx__FromNormalised(t, fixed[0], fixed[1]) : t;
     double r0 = normalised ? gdx__FromNormalised(t0, run[0], run[1]) : t0;
     double r1 = normalised ? gdx__FromNormalised(t1, run[0], run[1]) : t1;
+    // A value or range end that is no number has no line: by a number of points it was drawn
+    // as points that are no numbers.
+    if (std::isnan(value) || std::isnan(r0) || std::isnan(r1))
+        return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     if (r0 > r1) std::swap(r0, r1), std::swap(t0, t1);
-    // Too short in the surface's own parameters; a range that is not a number goes on to the
-    // curve tessellation, which refuses it.
+    // Too short in the surface's own parameters.
     if (r1 - r0 < gdx_Tol(ZERO_TOL)) return 0;
     GDX_OUT iso{};
     if (const KXX_CODE rc = gdx_ExtractNurbIsoCurve(u_fixed ? GDX_ISO_U_FIXED : 0, s,

@@ -406,6 +406,26 @@ TEST_F(IsoParameterLinesTest, TrimmedLineThroughValuesNotNumbersIsRefused) {
                 }
 }
 
+// Under every method, not only the chord method's subdivision: by a number of points the line
+// was drawn through points that are no numbers, with success.
+TEST_F(IsoParameterLinesTest, NurbsLineThroughValuesNotNumbersIsRefused) {
+    const double nan = std::nan("");
+    const MDA_PTR s = Wavy(true);
+    for (const int method :
+         {GDX_APPROX_NUM_PNTS, GDX_APPROX_NUM_OR_LINEAR, GDX_APPROX_CHORD, GDX_APPROX_PER_SEG})
+        for (const int options : {0, 1})
+            for (const int which : {0, 1, 2}) {
+                Push(method, 1e-3, 4, 10);
+                double v[3] = {0.5, 0.2, 0.8};
+                if (options == 0) v[0] = 2.0;  // v runs over [1, 3] in its own terms
+                v[which] = nan;
+                EXPECT_EQ(IsoLine(s, 1, v[0], v[1], v[2], GDX_PARMOUTOFRANGE, options), 0)
+                    << method << " " << options << " " << which;
+                EXPECT_GE(IsoLine(s, 1, 0.5, 0.2, 0.8), 2);
+                gdx__FreeApprox();
+            }
+}
+
 TEST_F(IsoParameterLinesTest, NurbsLineOverNoRangeAndAcrossAGap) {
     const MDA_PTR s = Wavy(false);
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
