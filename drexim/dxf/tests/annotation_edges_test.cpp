@@ -39,15 +39,6 @@ class AnnotationEdgesTest : public DxfModelTest {
         dxfi__ModelInfo(model)->file_type = type;
         return dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model, file.c_str(), nullptr);
     }
-    // Every entity of a kind in the model, in its list's order.
-    static std::vector<MDA_PTR> All(int model, int tfi) {
-        std::vector<MDA_PTR> out;
-        MDA_ENTITY_LIST* lists = mda__Model[model].entity_lists;
-        if (lists->counts[tfi] <= 0) return out;
-        lists->cursors[tfi] = lists->heads[tfi];
-        for (MDA_PTR p = 0; mda_CycleEntityList(lists, tfi, &p) == 0;) out.push_back(p);
-        return out;
-    }
     // A new entity of the kind on layer 0, filled by f.
     template <class T, class F>
     MDA_PTR Add(int model, MDA_TF tf, F f) {

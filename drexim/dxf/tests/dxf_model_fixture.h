@@ -70,6 +70,15 @@ class DxfModelTest : public ::testing::Test {
 
     static std::int32_t Count(int model) { return mda__Model[model].entity_count; }
     static int KindCount(int model, int tfi) { return mda__Model[model].entity_lists->counts[tfi]; }
+    // Every entity of a kind in the model, in its list's order.
+    static std::vector<MDA_PTR> All(int model, int tfi) {
+        std::vector<MDA_PTR> out;
+        MDA_ENTITY_LIST* lists = mda__Model[model].entity_lists;
+        if (lists->counts[tfi] <= 0) return out;
+        lists->cursors[tfi] = lists->heads[tfi];
+        for (MDA_PTR p = 0; mda_CycleEntityList(lists, tfi, &p) == 0;) out.push_back(p);
+        return out;
+    }
 
     // Locks an entity for reading; a copy of its record comes back and the lock is released.
     template <class T>

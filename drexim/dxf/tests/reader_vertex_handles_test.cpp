@@ -19,14 +19,6 @@ class ReaderVertexHandles : public DxfModelTest {
             << entities << "0\nENDSEC\n0\nEOF\n";
         return dxfi_ParseFile(0, model, path.c_str(), nullptr);
     }
-    static std::vector<MDA_PTR> All(int model, int tfi) {
-        std::vector<MDA_PTR> out;
-        MDA_ENTITY_LIST* lists = mda__Model[model].entity_lists;
-        if (lists->counts[tfi] <= 0) return out;
-        lists->cursors[tfi] = lists->heads[tfi];
-        for (MDA_PTR p = 0; mda_CycleEntityList(lists, tfi, &p) == 0;) out.push_back(p);
-        return out;
-    }
 };
 
 std::string Vertex(const char* handle, int x) {
