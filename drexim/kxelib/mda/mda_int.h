@@ -137,11 +137,13 @@ inline MDA_MBLOCK* mda__BlockOf(const void* data, bool array) {
 // Small blocks the store frees wait here, most recent last, for the next allocation of the same
 // size: creating and deleting entities of a kind, and reading in and writing out the working
 // copies of a memory-only model, then reuse them without going through the C library's
-// allocator. Released by mda_Terminate. Off under AddressSanitizer, which is to see every free.
+// allocator. Room for 32: an export reads in entities of a dozen sizes in turn, and a few
+// spares of each are still reused. Released by mda_Terminate. Off under AddressSanitizer, which
+// is to see every free.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr int kMdaSpareBlocks = 0;
 #else
-inline constexpr int kMdaSpareBlocks = 8;
+inline constexpr int kMdaSpareBlocks = 32;
 #endif
 struct MDA_SPARE_BLOCKS {
     MDA_MBLOCK* blocks[kMdaSpareBlocks + 1];
