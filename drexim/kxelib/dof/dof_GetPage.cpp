@@ -60,14 +60,24 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
         for (DOF_PAGE& b : handle->pages) b.age >>= 1;
     }
     if (page < handle->page_count) {
-        for (DOF_PAGE& b : handle->pages) {
-            if (b.page == page) {
-                b.age += kDofHitAge;
-                b.last_use = handle->clock;
-                ++handle->stats.page_hits;
-                *out = &b;
-                return 0;
+        // No two buffers hold one page: the last one given is tried before the others.
+        DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
+        if (held->page != page || page < 0) {
+            held = nullptr;
+            for (DOF_PAGE& b : handle->pages) {
+                if (b.page == page) {
+                    held = &b;
+                    break;
+                }
             }
+        }
+        if (held != nullptr) {
+            held->age += kDofHitAge;
+            held->last_use = handle->clock;
+            ++handle->stats.page_hits;
+            handle->last = static_cast<std::int32_t>(held - handle->pages.data());
+            *out = held;
+            return 0;
         }
     }
     // The victim is the least aged buffer that has been idle the longest.
@@ -110,6 +120,7 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     victim->age = kDofHitAge;
     victim->last_use = handle->clock;
     victim->page = page;
+    handle->last = static_cast<std::int32_t>(victim - handle->pages.data());
     *out = victim;
     return 0;
 }

@@ -81,6 +81,8 @@ struct DOF_HANDLE {
     // Pages of a temporary file up to this one are on disk as zeros, written ahead of the pages
     // that exist in the file.
     std::int32_t zeroed = 0;
+    // The buffer given by the last page request: requests come in runs for one page.
+    std::int32_t last = 0;
 };
 
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,

@@ -100,6 +100,27 @@ TEST_F(PagingFile, TheLeastAgedLongestIdleBufferIsEvicted) {
     EXPECT_EQ(held, (std::vector<int>{0, 2}));
 }
 
+// With one buffer, a page asked for again is a hit in it; once another page has taken the buffer,
+// the first is read back from the file with what was written to it.
+TEST_F(PagingFile, PageAskedForAgainIsAHitUntilAnotherTakesItsBuffer) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 1, 4096);
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 0, &page), 0);
+    page->memory[7] = 'a';
+    page->dirty = true;
+    DOF_PAGE* again = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 0, &again), 0);
+    EXPECT_EQ(again, page);
+    EXPECT_EQ(file_->stats.page_hits, 1);
+    ASSERT_EQ(dof_GetPage(file_, 1, &page), 0);
+    EXPECT_EQ(page->memory[7], 0);
+    ASSERT_EQ(dof_GetPage(file_, 0, &page), 0);
+    EXPECT_EQ(page->page, 0);
+    EXPECT_EQ(page->memory[7], 'a');
+    EXPECT_EQ(file_->stats.page_hits, 1);
+    EXPECT_EQ(file_->stats.pages_read, 1);
+}
+
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
     Open();
     const std::string name = file_->name;
