@@ -1,4 +1,7 @@
 // The "VLKDXF" declarations written as configuration text, one section after the other.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -142,8 +145,16 @@ KXX_CODE axtx_GetDclsParameters(const char* file) {
     if (g7alod(&mode, root.data(), &value, &ier, root.size()) != 0 || ier != 0) {
         return mpm__SetError(MPM_ISSUENOW, AXTX_POOL_LOADING_ERROR, MPM_ERROR, "VLKDXF");
     }
-    std::FILE* out = std::fopen(file, "w");
-    if (out == nullptr) return 0;  // the parse that follows reports the missing file
+    // The temporary name is one that others can guess: what lies there is removed where we may,
+    // and the file is made anew. When something is in its place all the same, nothing is written
+    // through it, and the run stops rather than read it as its declarations.
+    ::unlink(file);
+    const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (out == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return mpm__SetError(0, AXTX_FOPEN_ERR, MPM_ERROR, file);
+    }
     std::fputs("velka_initialize_parameters:\n", out);
     axtx__GetDclsInitParams(out);
     std::fputs("\nvelka_general_parameters:\n", out);
@@ -152,6 +163,8 @@ KXX_CODE axtx_GetDclsParameters(const char* file) {
     axtx__GetDclsImportParams(out);
     std::fputs("\nvelka_export_parameters:\n", out);
     axtx__GetDclsExportParams(out);
-    std::fclose(out);
+    // A text cut short by a full disk would pass for declarations that were never made.
+    const bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0 || failed) return mpm__SetError(0, AXTX_FILEIO_ERROR, MPM_ERROR);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "axtx/axtx.h"
 #include "host/decl/decl.h"
 #include "kxelib/cfg/tests/config_fixture.h"
+#include "kxelib/dof/tests/write_limit.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ TEST_F(DeclarationsTest, KeysBecomeLinesOfTheirSections) {
               "    draft = \"model\";\n"
               "    autocad_version = 14;\n");
     EXPECT_EQ(rc, 0);
+}
+
+// The text goes into a file of its own: a link planted under the temporary name is replaced, not
+// followed, and a text the disk cannot hold is reported.
+TEST_F(DeclarationsTest, TextIsWrittenIntoAFileOfItsOwn) {
+    Declare("[VLKDXF]\nVLKDXF.GENERAL.MAX_ERROR INTEGER 50\n");
+    const std::string victim = dir_ + "/victim";
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(::symlink(victim.c_str(), (dir_ + "/config.txt").c_str()), 0);
+    KXX_CODE rc = -1;
+    EXPECT_NE(Written(&rc).find("max_error = 50;"), std::string::npos);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ + "/config.txt"));
+    std::ifstream in(victim);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    EXPECT_EQ(axtx_GetDclsParameters((dir_ + "/missing/config.txt").c_str()), AXTX_FOPEN_ERR);
+
+    WriteLimit limit(16);  // less than the four section headers
+    Written(&rc);
+    EXPECT_EQ(rc, AXTX_FILEIO_ERROR);
 }
 
 TEST_F(DeclarationsTest, EmptyRootStillWritesEverySection) {
