@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kxelib/gcc/gcc.h"
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
@@ -30,7 +31,8 @@ KXX_CODE gdx__ReadCBSFlags(MDA_PTR cbs, MDA_PTR* surf, int* implicit_outer, int*
 }
 
 // What a closing has made so far: the new surfaces, and the curves and edge curves of the gap
-// cells. Unless handed over they are deleted; a gap curve a surface took up goes with it.
+// cells and of the turned cells. Unless handed over they are deleted; a curve a surface took up
+// goes with it.
 struct GdxCloseMade {
     std::vector<MDA_PTR> surfaces, gaps;
     bool kept = false;
@@ -41,6 +43,44 @@ struct GdxCloseMade {
             if (p != 0 && !mda_IsDeleted(p)) gdx_DeleteEntity(0, p);
     }
 };
+
+// A cell that runs against an edge curve of the given surface takes an edge curve of its own,
+// with a copy of the parameter curve on surf: making the loop turns that copy round, and the given
+// surface keeps its curves and senses.
+KXX_CODE gdx__OwnTurnedCell(MDA_PTR surf, CCO_CELL* cell, GdxCloseMade* made) {
+    std::vector<MDA_PTR> surfs, parms;
+    MDA_PTR mod_curve = 0, orig = 0;
+    int mod_pref = 0;
+    {
+        GdxLock lock;
+        if (const KXX_CODE rc = gdx__LockKind(lock, cell->edge_curve, GDX_EDGE_CURVE_TF)) return rc;
+        const auto* ec = lock.as<const gdx_edge_curve>();
+        mod_curve = ec->mod_curve;
+        mod_pref = ec->mod_pref_flag;
+        for (MDA_COUNT f = 0; ec->faces != nullptr && f < ec->num_faces; ++f) {
+            surfs.push_back(ec->faces[f].surf);
+            parms.push_back(ec->faces[f].parm);
+        }
+        if (const KXX_CODE rc = lock.close(0, 0, __LINE__)) return rc;
+    }
+    if (const KXX_CODE rc = mda_ReadOrigDbptr(0, cell->edge_curve, &orig)) return rc;
+    const int model = mda_PtrModel(cell->edge_curve);
+    MDA_PTR curve = 0, edge_curve = 0;
+    if (const KXX_CODE rc = gdx_CopyEntity(0, model, cell->curve, &curve)) return rc;
+    for (std::size_t f = 0; f < surfs.size(); ++f)
+        if (surfs[f] == surf && parms[f] == cell->curve) parms[f] = curve;
+    if (const KXX_CODE rc =
+            gcr_EdgeCurve2(0, orig, mod_curve, int(surfs.size()), surfs.data(), int(parms.size()),
+                           parms.data(), mod_pref, model, &edge_curve)) {
+        made->gaps.push_back(curve);
+        return rc;
+    }
+    made->gaps.push_back(edge_curve);  // before its curve, which it holds
+    made->gaps.push_back(curve);
+    cell->edge_curve = edge_curve;
+    cell->curve = curve;
+    return 0;
+}
 
 // The surfaces of the groups of the closed loops, one per outer loop.
 KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade* made) {
@@ -59,6 +99,19 @@ KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade
     if (const KXX_CODE rc =
             gcc__CCOListToOuterCCOLists(GCC_ORIENT_LOOPS, closed, &groups.lists, &groups.count))
         return rc;
+    const std::size_t filled_gaps = made->gaps.size();
+    for (std::int32_t g = 0; g < groups.count; ++g)
+        for (std::int32_t i = 0; i < groups.lists[g].num_ccos; ++i) {
+            CCO& loop = groups.lists[g].ccos[i];
+            for (std::int32_t k = 0; k < loop.num_cells; ++k) {
+                CCO_CELL& cell = loop.cells[k];
+                const auto gap_end = made->gaps.begin() + std::ptrdiff_t(filled_gaps);
+                if (cell.cell_sense != 0 ||
+                    std::find(made->gaps.begin(), gap_end, cell.edge_curve) != gap_end)
+                    continue;
+                if (const KXX_CODE rc = gdx__OwnTurnedCell(surf, &cell, made)) return rc;
+            }
+        }
     for (std::int32_t g = 0; g < groups.count; ++g) {
         MDA_PTR s = 0;
         if (const KXX_CODE rc =

@@ -1,6 +1,7 @@
 // Curve-bounded surfaces whose loops cross a seam made again with loops closed inside the
 // parameter rectangle, and surfaces whose loop curves are stored out of order replaced by ones
 // with the loops in order, under the same parents.
+#include <array>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
@@ -54,6 +55,38 @@ class BoundaryLoopsClosedAndOrdered : public CbsFixture {
         const MDA_PTR bottom = Cec({1, 1}, {ParmEdge(cyl, {kPi, 0, kTwoPi, 0}), ParmEdge(cyl, {0, 0, kPi, 0})});
         const MDA_PTR top = Cec({1, 1}, {ParmEdge(cyl, {kPi, 3, 0, 3}), ParmEdge(cyl, {kTwoPi, 3, kPi, 3})});
         return Cbs(cyl, {bottom, top}, implicit_outer);
+    }
+    // What the boundary of a surface is: for each entry of each bound its sense, its edge curve with
+    // the edge curve's flag, and three points of each parameter curve (a closed one turned round
+    // differs at 0.3).
+    std::vector<double> BoundaryState(MDA_PTR cbs) {
+        // Arrays are copied while their entity is locked: the store may move them once released.
+        std::vector<MDA_PTR> bounds;
+        With<gdx_curve_bounded_surf>(cbs, [&](const gdx_curve_bounded_surf* s) {
+            bounds.assign(s->comp_edge_curve, s->comp_edge_curve + s->num_of_bounds);
+        });
+        std::vector<double> state;
+        for (const MDA_PTR bound : bounds) {
+            std::vector<gdx_surf_curve_use> uses;
+            With<gdx_comp_edge_curve>(bound, [&](const gdx_comp_edge_curve* c) {
+                uses.assign(c->surf_curves, c->surf_curves + c->num_of_edge_curves);
+            });
+            for (const gdx_surf_curve_use& use : uses) {
+                std::vector<gdx_edge_curve_face> faces;
+                int mod_pref = -1;
+                With<gdx_edge_curve>(use.edge_curve, [&](const gdx_edge_curve* ec) {
+                    mod_pref = ec->mod_pref_flag;
+                    faces.assign(ec->faces, ec->faces + ec->num_faces);
+                });
+                state.insert(state.end(), {double(use.sense), double(use.edge_curve), double(mod_pref)});
+                for (const gdx_edge_curve_face& f : faces)
+                    for (const double t : {0.0, 0.3, 1.0}) {
+                        const auto p = CurvePoint(f.parm, t);
+                        state.insert(state.end(), p.begin(), p.end());
+                    }
+            }
+        }
+        return state;
     }
 };
 
@@ -174,6 +207,44 @@ TEST_F(BoundaryLoopsClosedAndOrdered, FailureAtAnyStepLeavesNothingMade) {
         mpm_ClearStack(0);
     }
     EXPECT_GT(failed, 2);
+}
+
+// A band with a hole given counter-clockwise and an island given clockwise: both loops run the
+// other way in the surfaces made, yet the given surface keeps its loops, curves and senses as
+// they were, whether the closing succeeds or fails at any step.
+TEST_F(BoundaryLoopsClosedAndOrdered, GivenSurfaceIsLeftAsItWas) {
+    const MDA_PTR cyl = Cylinder(2, 3);
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        const auto& b = Read<gdx_curve_bounded_surf>(CylinderBand(cyl));
+        const MDA_PTR hole = Cec({1}, {ParmEdge(cyl, {1, 0.5, 4, 0.5, 4, 2.5, 1, 2.5, 1, 0.5})});
+        const MDA_PTR island = Cec({1}, {ParmEdge(cyl, {2, 1, 2, 2, 3, 2, 3, 1, 2, 1})});
+        const MDA_PTR cbs = Cbs(cyl, {b.comp_edge_curve[0], b.comp_edge_curve[1], hole, island});
+        const auto before = BoundaryState(cbs);
+        MDA_PTR* made = nullptr;
+        std::int32_t count = -1;
+        KXX_CODE rc = 0;
+        {
+            FailingRelease failing(n);
+            rc = gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count);
+        }
+        EXPECT_EQ(BoundaryState(cbs), before);
+        if (n == 0 || !FailingRelease::Reached()) {
+            ASSERT_EQ(rc, 0);
+            ASSERT_EQ(count, 2);
+            const auto band = LoopAreas(made[0]);
+            ASSERT_EQ(band.size(), 2u);
+            EXPECT_NEAR(band[1], -6.0, 1e-12);
+            const auto alone = LoopAreas(made[1]);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_NEAR(alone[0], 1.0, 1e-12);
+            std::free(made);
+            if (n > 0) break;
+            continue;
+        }
+        ASSERT_NE(rc, 0);
+        mpm_ClearStack(0);
+    }
 }
 
 // A chain with one end on the seam and one inside cannot be closed: the failure is passed up and
