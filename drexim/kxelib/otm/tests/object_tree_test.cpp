@@ -49,6 +49,12 @@ class ObjectTreeTest : public MessageTest {
         while (auto* v = static_cast<int*>(otm_CycleTree(options, tree_))) out.push_back(*v);
         return out;
     }
+    // The tree is balanced, in order, and holds just these.
+    void ExpectHolds(const std::set<int>& expected) {
+        CheckedHeight(tree_->root, nullptr, nullptr);
+        EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
+        EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+    }
     OTM_TREE* tree_ = nullptr;
 };
 
@@ -101,9 +107,7 @@ TEST_F(ObjectTreeTest, RandomAdditionsAndRemovalsMatchAnOrderedSet) {
         }
     }
     mpm_ClearStack(0);
-    CheckedHeight(tree_->root, nullptr, nullptr);
-    EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
-    EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+    ExpectHolds(expected);
 }
 
 // A stored object keeps its place while others come and go (their room used again), whether
@@ -155,9 +159,7 @@ TEST_F(ObjectTreeTest, LookUpsBetweenAdditionsAndRemovalsMatchAnOrderedSet) {
         }
     }
     mpm_ClearStack(0);
-    CheckedHeight(tree_->root, nullptr, nullptr);
-    EXPECT_EQ(tree_->count, static_cast<int>(expected.size()));
-    EXPECT_EQ(Cycle(), std::vector<int>(expected.begin(), expected.end()));
+    ExpectHolds(expected);
 }
 
 // A miss, then a change of the tree or none, then an addition: the addition goes where its key
