@@ -1,5 +1,6 @@
 // The file input stream (kind 9): a stream file read back record by record in place, long rows
 // joined, headers and append marks skipped, descriptions found again by their number.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -167,7 +168,10 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
                 }
             }
         } else if (target < w.iposfc[u] || target < 1) {
-            if (!step_back(u, nm.data(), w.iposfc[u] - target + 1)) {
+            // A number far below the first record asks for more steps than an int holds: the
+            // steps stop at the start of the file all the same.
+            const long long steps = static_cast<long long>(w.iposfc[u]) - target + 1;
+            if (!step_back(u, nm.data(), static_cast<int>(std::min<long long>(steps, INT_MAX)))) {
                 *iretco = pass_work();
                 return 0;
             }

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "qdbfront/streams/tests/fixture.h"
 
@@ -157,6 +158,30 @@ TEST_F(FileStreams, StepsBackOverManyRecordsAsOneStepAtATime) {
     // Before the first record: the step back fails at the start of the file and says so.
     EXPECT_EQ(quiet[back + 5].got.rc, 540);
     EXPECT_EQ(quiet[back + 5].work.substr(offsetof(qdb::Dbca, dbrtn), 8), "FOBACK  ");
+}
+
+// A description number far below the first record steps back to the start of the file and fails
+// there, traced or not; the count of steps it asks for does not fit an int.
+TEST_F(FileStreams, NumberFarBelowTheFirstRecordFailsAtTheStart) {
+    ASSERT_EQ(open("HN.STR", 2), 0);
+    ASSERT_EQ(put_desc("HN.STR", kDesc), 0);
+    ASSERT_EQ(put_dbda("HN.STR", kDbda), 0);
+    ASSERT_EQ(put_data("HN.STR", row(10)), 0);
+    ASSERT_EQ(close("HN.STR"), 0);
+    for (int level : {0, 1}) {
+        for (int target : {INT_MIN, INT_MIN + 1}) {
+            ASSERT_EQ(open("HN.STR", 1), 0);
+            ASSERT_EQ(read("HN.STR").rc, 0);
+            ASSERT_EQ(read("HN.STR").rc, 0);
+            Capture capture;
+            qdb::areas().dbtrac.level = level;
+            const Got g = read("HN.STR", target);
+            qdb::areas().dbtrac.level = 0;
+            EXPECT_EQ(g.rc, 540) << level << " " << target;
+            EXPECT_EQ(std::string_view(d.dbrtn, 8), "FOBACK  ") << level << " " << target;
+            EXPECT_EQ(close("HN.STR"), 0) << level << " " << target;
+        }
+    }
 }
 
 TEST_F(FileStreams, BodiesStartOnWordBoundaries) {
