@@ -267,3 +267,43 @@ TEST(Dbca, ReportBytesByClass) {
     }
     std::memset(static_cast<void*>(&drv), 0, sizeof drv);
 }
+
+// The routine's name of a report, blank padded or cut at eight, whatever the error trace: the
+// whole area is the same at every level. A name read from the work image the report rewrites is
+// read before it is (a routine reporting again under the name the last report left there).
+TEST(Dbca, RoutineNameOfAReportAtEveryTraceLevel) {
+    qdb::TraceSwitch& et = qdb::areas().dbctra;
+    struct Case {
+        std::string_view routine;
+        const char* want;
+    };
+    for (const Case& c : {Case{"", "        "}, Case{"D", "D       "}, Case{"DBEXEC12", "DBEXEC12"},
+                          Case{"DBEXECUTE", "DBEXECUT"}}) {
+        for (int e : {0, 350}) {
+            qdb::Dbca at_zero;
+            for (int level : {0, 1, 3}) {
+                et.level = level;
+                qdb::Dbca d;
+                std::memset(static_cast<void*>(&d), 0x55, sizeof d);
+                dberin(&d, "T", 1);
+                const int npar = 1;
+                dberd2(&d, c.routine.data(), &e, &npar, std::string(80, 'P').data(), c.routine.size(), 80);
+                EXPECT_EQ(std::string(d.dbrtn, 8), c.want) << level;
+                if (level == 0) at_zero = d;
+                else EXPECT_EQ(std::memcmp(&d, &at_zero, sizeof d), 0) << c.routine << " " << e << " " << level;
+            }
+        }
+    }
+    et.level = 0;
+
+    qdb::Dbca d;
+    dberin(&d, "T", 1);
+    report(d, "DBEXEC12", 350, {});
+    const char* left = qdb::areas().work.dbrtn;
+    const int e = 311, npar = 0;
+    dberd2(&d, left + 2, &e, &npar, " ", 6, 1);
+    EXPECT_EQ(std::string(d.dbrtn, 8), "EXEC12  ");
+    dberd2(&d, qdb::areas().work.dbrtn, &e, &npar, " ", 3, 1);
+    EXPECT_EQ(std::string(d.dbrtn, 8), "EXE     ");
+    EXPECT_EQ(d.dbcod, 311);
+}
