@@ -90,4 +90,42 @@ TEST(Executor, FullTokenTableIsReportedAsSevere) {
     EXPECT_EQ(o.detail, 2070);
 }
 
+// Statements refused before any database call: the caller's two areas are the same byte for byte
+// whatever the error trace, also with the text dumped (level 3), and each time the text comes again.
+TEST(Executor, RefusedStatementsGiveTheSameAreasAtEveryTraceLevel) {
+    auto& t = qdb::areas().dbctra;
+    const auto saved = t;
+    struct Case {
+        std::string stmt;
+        int detail;
+        const char* routine;
+    };
+    const Case cases[] = {
+        {"", 302, "DBREPV  "},
+        {"   ;", 305, "DBEXEC  "},
+        {"FROBNICATE X;", 311, "DBEXEC  "},
+        {"DECLARE C CURSOR FOR SELECT 'A FROM T;", 302, "DBREPV  "},
+        {"DECLARE C CURSOR FOR SELECT A FROM T", 302, "DBREPV  "},
+        {std::string(9000, 'X'), 302, "DBREPV  "},
+        {"CLOSE " + std::string(300, 'C') + ";", 327, "DBCLOS  "},
+    };
+    for (const Case& c : cases) {
+        Dbca first[2];
+        bool kept = false;
+        for (int level : {0, 1, 2, 3, 0}) {
+            t.level = level;
+            Dbca got[2];
+            std::memset(static_cast<void*>(got), 0x55, sizeof got);
+            dbexec(c.stmt.data(), &got[0], &got[1], c.stmt.size());
+            SCOPED_TRACE(c.stmt.substr(0, 40) + " at level " + std::to_string(level));
+            EXPECT_EQ(got[0].dbcod, 10);
+            EXPECT_EQ(got[1].dbcod, c.detail);
+            EXPECT_EQ(std::string(got[1].dbrtn, 8), c.routine);
+            if (!kept) std::memcpy(static_cast<void*>(first), got, sizeof got), kept = true;
+            else EXPECT_EQ(std::memcmp(first, got, sizeof got), 0);
+        }
+    }
+    t = saved;
+}
+
 }  // namespace
