@@ -1,13 +1,14 @@
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "kxelib/otm/otm_int.h"
 
 // Nodes are cut from chunks that double in size, each node with its object right behind it: a
 // tree of many objects costs a few allocations, and a look-up finds node and object together.
+// The store is taken from the C heap, as nodes always were: a caller whose operator new fails
+// still has its trees (the error stack keeps its counts in one).
 
 namespace {
 
@@ -18,16 +19,12 @@ constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 bool otm__Grow(OTM_POOL& pool) noexcept {
     const std::size_t most = kMaxChunkBytes / pool.block;
     const std::size_t blocks = most < 1 ? 1 : (pool.chunk < most ? pool.chunk : most);
-    try {
-        pool.chunks.reserve(pool.chunks.size() + 1);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    std::unique_ptr<std::byte[]> chunk(new (std::nothrow) std::byte[blocks * pool.block]);
+    auto* chunk = static_cast<std::byte*>(std::malloc(kAlign + blocks * pool.block));
     if (!chunk) return false;
-    pool.next = chunk.get();
+    *reinterpret_cast<void**>(chunk) = pool.chunks;
+    pool.chunks = chunk;
+    pool.next = chunk + kAlign;
     pool.room = blocks;
-    pool.chunks.push_back(std::move(chunk));
     pool.chunk = blocks * 2;
     return true;
 }
@@ -37,8 +34,9 @@ bool otm__Grow(OTM_POOL& pool) noexcept {
 OTM_NODE* otm__NewNode(OTM_TREE* tree) noexcept {
     if (!tree->nodes) {
         if (tree->object_size > SIZE_MAX / 2) return nullptr;  // no block could hold it
-        tree->nodes = new (std::nothrow) OTM_POOL;
-        if (!tree->nodes) return nullptr;
+        void* room = std::malloc(sizeof(OTM_POOL));
+        if (!room) return nullptr;
+        tree->nodes = new (room) OTM_POOL;
         tree->nodes->block = (kObjectAt + tree->object_size + kAlign - 1) / kAlign * kAlign;
     }
     OTM_POOL& pool = *tree->nodes;
@@ -63,7 +61,15 @@ void otm__FreeNode(OTM_TREE* tree, OTM_NODE* node) noexcept {
 }
 
 void otm__FreeNodes(OTM_TREE* tree) noexcept {
-    delete tree->nodes;
+    if (OTM_POOL* pool = tree->nodes) {
+        for (void* chunk = pool->chunks; chunk;) {
+            void* before = *static_cast<void**>(chunk);
+            std::free(chunk);
+            chunk = before;
+        }
+        pool->~OTM_POOL();
+        std::free(pool);
+    }
     tree->nodes = nullptr;
     tree->root = nullptr;
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Object tree internals.
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/otm/otm.h"
@@ -22,7 +20,7 @@ struct OTM_POOL {
     std::size_t room = 0;       // blocks not yet handed out in the newest chunk
     std::byte* next = nullptr;  // the first of them
     OTM_NODE* free = nullptr;   // given back, linked through `left`
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    void* chunks = nullptr;     // the newest chunk; each begins with the address of the one before
 
     int miss_depth = -1;             // nodes on the path of the miss; -1 none
     int miss_pivot = 0;              // deepest of them with a nonzero balance (or the first)
