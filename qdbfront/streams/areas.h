@@ -149,8 +149,9 @@ void discard_unit(int u, bool close_file, bool drop = false);
 int read_whole(int u, std::string_view routine, bool aligned, int* len);
 
 // Steps the input unit back over `steps` records as that many calls of the record layer's step
-// back would, reporting into the work DBCA; false after a failure (the work DBCA tells it).
-bool step_back(int unit, const char* name18, int steps);
+// back would, reporting into the work DBCA; gives the steps made, fewer after a failure (the work
+// DBCA tells it), which leaves the file where the last step made put it.
+int step_back(int unit, const char* name18, int steps);
 
 // Operating-system layer helpers: a file being written anew that will not be complete (its close
 // drops it), the position of a descriptor, and the file cut at the current position.

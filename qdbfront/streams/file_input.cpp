@@ -170,8 +170,12 @@ int doxxxx(const int* ilunit, const int* lprmsq, int*, const int* nocori, const 
         } else if (target < w.iposfc[u] || target < 1) {
             // A number far below the first record asks for more steps than an int holds: the
             // steps stop at the start of the file all the same.
-            const long long steps = static_cast<long long>(w.iposfc[u]) - target + 1;
-            if (!step_back(u, nm.data(), static_cast<int>(std::min<long long>(steps, INT_MAX)))) {
+            const long long wanted = static_cast<long long>(w.iposfc[u]) - target + 1;
+            const int steps = static_cast<int>(std::min<long long>(wanted, INT_MAX));
+            if (const int done = step_back(u, nm.data(), steps); done < steps) {
+                // The file stands where the last step made put it: the records read on are
+                // numbered from there.
+                w.iposfc[u] = w.iposfc[u] - done;
                 *iretco = pass_work();
                 return 0;
             }

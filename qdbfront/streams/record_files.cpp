@@ -290,23 +290,23 @@ int dbrdst(const int* capacity, char* buffer, int* length, qdb::Dbca* dbca, size
 
 namespace qdb::streams {
 
-bool step_back(int unit, const char* name18, int steps) {
+int step_back(int unit, const char* name18, int steps) {
     qdb::Dbca* dbca = &reg().work;
     // Each step opens with the same report, which leaves the areas as the one before it did: with
     // nothing traced or logged, one report stands for all of them.
     if (level_now() > 0 || qdb::areas().dbctra.level > 0) {
         for (int k = 0; k < steps; ++k) {
             foback(&unit, name18, dbca, kNameLen);
-            if (!layer_ok()) return false;
+            if (!layer_ok()) return k;
         }
-        return true;
+        return steps;
     }
-    if (steps <= 0) return true;
+    if (steps <= 0) return steps;
     const std::string_view n = cut_name(name18, kNameLen);
     begin(dbca, "FOBACK", n);
     for (int k = 0; k < steps; ++k)
-        if (!back_one(&unit, dbca, n)) return false;
-    return true;
+        if (!back_one(&unit, dbca, n)) return k;
+    return steps;
 }
 
 }  // namespace qdb::streams

@@ -160,16 +160,17 @@ TEST_F(FileStreams, StepsBackOverManyRecordsAsOneStepAtATime) {
     EXPECT_EQ(quiet[back + 5].work.substr(offsetof(qdb::Dbca, dbrtn), 8), "FOBACK  ");
 }
 
-// A description number far below the first record steps back to the start of the file and fails
-// there, traced or not; the count of steps it asks for does not fit an int.
-TEST_F(FileStreams, NumberFarBelowTheFirstRecordFailsAtTheStart) {
+// A description number below the first record steps back to the start of the file and fails
+// there, traced or not, also where the count of steps it asks for does not fit an int. The stream
+// then stands at the start of the file: its records are read on with their own numbers.
+TEST_F(FileStreams, NumberBelowTheFirstRecordFailsAtTheStart) {
     ASSERT_EQ(open("HN.STR", 2), 0);
     ASSERT_EQ(put_desc("HN.STR", kDesc), 0);
     ASSERT_EQ(put_dbda("HN.STR", kDbda), 0);
     ASSERT_EQ(put_data("HN.STR", row(10)), 0);
     ASSERT_EQ(close("HN.STR"), 0);
     for (int level : {0, 1}) {
-        for (int target : {INT_MIN, INT_MIN + 1}) {
+        for (int target : {INT_MIN, INT_MIN + 1, -1}) {
             ASSERT_EQ(open("HN.STR", 1), 0);
             ASSERT_EQ(read("HN.STR").rc, 0);
             ASSERT_EQ(read("HN.STR").rc, 0);
@@ -179,6 +180,12 @@ TEST_F(FileStreams, NumberFarBelowTheFirstRecordFailsAtTheStart) {
             qdb::areas().dbtrac.level = 0;
             EXPECT_EQ(g.rc, 540) << level << " " << target;
             EXPECT_EQ(std::string_view(d.dbrtn, 8), "FOBACK  ") << level << " " << target;
+            const Got next = read("HN.STR");
+            EXPECT_EQ(next.bytes, kDesc) << level << " " << target;
+            EXPECT_EQ(next.number, 2) << level << " " << target;
+            EXPECT_EQ(read("HN.STR").bytes, kDbda) << level << " " << target;
+            EXPECT_EQ(read("HN.STR").number, 4) << level << " " << target;
+            EXPECT_EQ(read("HN.STR", 2).bytes, kDesc) << level << " " << target;
             EXPECT_EQ(close("HN.STR"), 0) << level << " " << target;
         }
     }

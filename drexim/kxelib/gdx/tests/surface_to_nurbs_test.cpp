@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kxelib/dof/dof.h"
+#include "kxelib/dof/tests/write_limit.h"
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
 #include "kxelib/mth/mth.h"
@@ -258,6 +260,31 @@ TEST_F(SurfaceToNurbsTest, RectangularTrimsConvertTheirPiece) {
     MDA_PTR orig = 0;
     ASSERT_EQ(mda_ReadOrigDbptr(0, out.db_ptr, &orig), 0);
     EXPECT_NE(orig, out.db_ptr);
+}
+
+// A result that cannot be written when it is entered (the paging file of the target model cannot
+// grow) is refused and leaves nothing in that model, which is then freed cleanly.
+TEST_F(SurfaceToNurbsTest, EnteredResultThatCannotBeWrittenLeavesNothing) {
+    const MDA_PTR plane = Plane(2.0, 3.0);
+    MDA_MODEL_INFO info{};
+    mda_GetModelDefaults(0, &info);
+    gdx_InitModelInfo(0, &info);
+    int target = 0;
+    ASSERT_EQ(mda_AllocateModel(0, &info, &target), 0);
+    gdx_InitTolerances(0, target);
+    GDX_OUT out{};
+    out.db_ptr = 77;
+    KXX_CODE rc = 0;
+    {
+        WriteLimit limit(0);
+        rc = gdx_ConvertSurfaceToNurbSurf(GDX_CONVERT_ENTER, plane, target, 1e-6, 3, 3, 10, &out);
+    }
+    EXPECT_EQ(rc, DOF_WRITE_ERR);
+    EXPECT_EQ(out.db_ptr, 77u);
+    ASSERT_EQ(mda_GetModelInfo(target, &info), 0);
+    EXPECT_EQ(info.entity_count, 0);
+    mpm_ClearStack(0);
+    EXPECT_EQ(mda_FreeModel(0, target), 0);
 }
 
 TEST_F(SurfaceToNurbsTest, UnboundedAndNonSurfacesAreRefused) {
