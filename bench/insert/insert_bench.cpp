@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,7 +28,12 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+// INSERT_BENCH_ROWS gives a smaller count for profiling runs.
+const int kRows = [] {
+    const char* v = std::getenv("INSERT_BENCH_ROWS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 100000;
+}();
 int per_instance = 1;
 
 void register_all() {
@@ -235,10 +241,10 @@ void Insert_SqliteApi(benchmark::State& state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO \"B.PARTS\" (\"$COID\", \"$COMPID\", \"S_NAME\", \"X\", \"N\") VALUES (?, ?, ?, ?, ?)",
                            -1, &st, nullptr);
-        char coid[9], compid[9], name[21];
+        char coid[16], compid[16], name[21];
         for (int i = 0; i < kRows; ++i) {
-            std::snprintf(coid, 9, "I%07d", i / per_instance);
-            std::snprintf(compid, 9, "P%07d", i);
+            std::snprintf(coid, sizeof coid, "I%07d", i / per_instance);
+            std::snprintf(compid, sizeof compid, "P%07d", i);
             std::snprintf(name, sizeof name, "PART%-16d", i);
             sqlite3_bind_text(st, 1, coid, 8, SQLITE_STATIC);
             sqlite3_bind_text(st, 2, compid, 8, SQLITE_STATIC);

@@ -76,11 +76,11 @@ const char* make_row(const char* id1, const char* id2, const char* qual, const c
     for (char c : std::string_view(qual, 8))
         if (c != ' ') name[n++] = c;
     name[n++] = '.';
-    const std::string_view t = host::rtrim({table, 18});
+    const std::string_view t(table, qdb::significant(table, 18));
     std::memcpy(name + n, t.data(), t.size());
     put_fixed(row + 16, 27, {name, n + t.size()});
     std::memcpy(row + 43, role, 18);
-    vc_put(row + 61, 256, host::rtrim({param, 256}));
+    vc_put(row + 61, 256, {param, qdb::significant(param, 256)});
     finish_row(row);
     return row;
 }

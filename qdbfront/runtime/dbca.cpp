@@ -145,15 +145,6 @@ void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {
     qdb::copy_area(dbca, image ? image : &qdb::areas().work);
 }
 
-// The length of a field without its trailing blanks and NULs; a report's parameters are mostly
-// blanks, passed over eight at a time.
-size_t significant(const char* p, size_t n) noexcept {
-    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (n >= 8 && std::memcmp(p + n - 8, kBlanks, 8) == 0) n -= 8;
-    while (n > 0 && host::is_pad(p[n - 1])) --n;
-    return n;
-}
-
 // Logs a report as the variable named by the system identifier in the pool "$LOG_PIRATE".
 [[gnu::noinline]] void log_kept(const char* routine, size_t routine_len, int ierr, int buffer, const char* who) {
     const int level = qdb::areas().dbctra.level;
@@ -221,6 +212,34 @@ DeferredWorkImage::~DeferredWorkImage() {
     work();
 }
 
+size_t significant(const char* p, size_t n) noexcept {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    for (std::uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, p + n - 8, 8);
+        if (word != kBlanks && word != 0) break;
+    }
+    while (n > 0 && host::is_pad(p[n - 1])) --n;
+    return n;
+}
+
+void report_texts(Dbca* dbca, std::string_view routine, int ierr, std::span<const std::string_view> params) {
+    Dbca& w = work();
+    w.dberrd[2] = 0;
+    log_report(routine.data(), routine.size(), ierr, 800, "DBERD2");
+    int p = 0;
+    for (const std::string_view param : params) {
+        if (p >= 254) break;
+        // Each parameter without its trailing blanks, cut at what the text has room for.
+        const int out = static_cast<int>(std::min<size_t>(significant(param.data(), param.size()),
+                                                          static_cast<size_t>(std::min(80, 253 - p))));
+        std::memcpy(w.dbparm.text + p, param.data(), static_cast<size_t>(out));
+        p += out + 1;
+        w.dbparm.text[p - 1] = static_cast<char>(qdb::kParmSeparator);
+    }
+    w.dbparm.len = static_cast<std::int16_t>(params.empty() ? 0 : p);
+    finish_report(dbca, routine.data(), routine.size(), ierr);
+}
+
 }  // namespace qdb
 
 extern "C" {
@@ -237,22 +256,10 @@ int dberi3(Dbca* dbca, const char* text, size_t text_len) {
 
 int dberd2(Dbca* dbca, const char* routine, const int* ierr, const int* npar, const char* params,
            size_t routine_len, size_t params_len) {
-    Dbca& w = work();
-    w.dberrd[2] = 0;
-    log_report(routine, routine_len, *ierr, 800, "DBERD2");
-    int p = 0;
-    const int n = std::min(*npar, 10);
-    for (int k = 0; k < n && p < 254; ++k) {
-        // Each parameter without its trailing blanks, cut at what the text has room for.
-        const char* param = params + static_cast<size_t>(k) * params_len;
-        const int out = static_cast<int>(std::min<size_t>(significant(param, params_len),
-                                                          static_cast<size_t>(std::min(80, 253 - p))));
-        std::memcpy(w.dbparm.text + p, param, static_cast<size_t>(out));
-        p += out + 1;
-        w.dbparm.text[p - 1] = static_cast<char>(qdb::kParmSeparator);
-    }
-    w.dbparm.len = static_cast<std::int16_t>(n > 0 ? p : 0);
-    finish_report(dbca, routine, routine_len, *ierr);
+    std::string_view texts[10];
+    const int n = std::clamp(*npar, 0, 10);
+    for (int k = 0; k < n; ++k) texts[k] = {params + static_cast<size_t>(k) * params_len, params_len};
+    qdb::report_texts(dbca, {routine, routine_len}, *ierr, {texts, static_cast<size_t>(n)});
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,14 @@ private:
 
 // Whether the n characters at p are all of the single-byte range (below X'80').
 bool single_byte(const char* p, int n) noexcept;
+
+// The length of a field without its trailing blanks and NULs, as host::rtrim counts it; fields
+// mostly padded are passed over eight characters at a time.
+std::size_t significant(const char* p, std::size_t n) noexcept;
+
+// The report of DBERD2 with its parameters as texts: each without its trailing blanks and NULs,
+// then cut at 80 characters. `routine` is the routine's name as DBERD2 receives it.
+void report_texts(Dbca* dbca, std::string_view routine, int ierr, std::span<const std::string_view> params);
 
 // Copies one whole communication area. The library's copy, out of line: where the compiler sees
 // two distinct areas it makes its inline string-move form of the fixed 720-byte copy, which is

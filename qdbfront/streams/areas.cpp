@@ -160,18 +160,17 @@ std::string ptext(std::string_view s) { return fixed(s, 80); }
 std::string plog(bool v) { return fixed(v ? "T" : "F", 80); }
 
 void report(Dbca* dbca, std::string_view routine, int n, std::initializer_list<std::string_view> params) {
-    // A layer routine starts every call with a report: its parameters are made on the stack.
-    char p[10][80];
-    int count = 0;
+    // A layer routine starts every call with a report: its parameters are the first 80
+    // characters of each text, as their fixed fields would hold them.
+    std::string_view texts[10];
+    std::size_t count = 0;
     for (std::string_view s : params) {
         if (count == 10) break;
-        put_fixed(p[count++], 80, s);
+        texts[count++] = s.substr(0, 80);
     }
-    if (count == 0) std::memset(p[0], ' ', 80);
     char r[8];
     put_fixed(r, 8, routine);
-    count = static_cast<int>(params.size());
-    dberd2(dbca, r, &n, &count, &p[0][0], 8, 80);
+    report_texts(dbca, {r, 8}, n, {texts, count});
 }
 
 int kind_report(std::string_view routine, int n, std::initializer_list<std::string_view> params) {

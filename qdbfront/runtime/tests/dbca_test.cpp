@@ -106,6 +106,37 @@ TEST(Dbca, ParameterText) {
     }
 }
 
+// A parameter field is trimmed of its trailing blanks and NULs over its whole width, and only
+// then cut at 80: blanks inside the first 80 stay when text follows them further on.
+TEST(Dbca, ParameterTrimmedOverItsWholeFieldThenCut) {
+    struct Case {
+        std::string field;  // 100 characters, blank padded
+        std::string want;
+    };
+    const std::string nuls(98, '\0');
+    std::string mixed = "AB";
+    for (int i = 0; i < 49; ++i) mixed += i % 2 ? std::string(1, '\0') : std::string(1, ' ');
+    for (const Case& c : {
+             Case{"AB" + std::string(90, ' ') + "C", "AB" + std::string(78, ' ')},
+             Case{"AB" + nuls, "AB"},
+             Case{mixed, "AB"},
+             Case{"ABCDEFGH" + std::string(8, ' ') + std::string(8, '\0') + "X", "ABCDEFGH" + std::string(8, ' ') +
+                                                                                   std::string(8, '\0') + "X"},
+             Case{"ABCDEFG\0" + std::string(8, ' '), "ABCDEFG"},
+             Case{"", ""},
+         }) {
+        qdb::Dbca d;
+        dberin(&d, "T", 1);
+        std::string buf(100, ' ');
+        std::memcpy(buf.data(), c.field.data(), std::min<std::size_t>(c.field.size(), 100));
+        const int ierr = 761, npar = 1;
+        dberd2(&d, "DBTEST", &ierr, &npar, buf.data(), 6, buf.size());
+        EXPECT_EQ(d.dbparm.len, int(c.want.size()) + 1);
+        EXPECT_EQ(std::string(d.dbparm.text, c.want.size()), c.want);
+        EXPECT_EQ(static_cast<unsigned char>(d.dbparm.text[c.want.size()]), qdb::kParmSeparator);
+    }
+}
+
 TEST(Dbca, ReportsAreLoggedByErrorTraceLevel) {
     qdb::set_system_id_source(fixed_id);
     dbsvpi();

@@ -440,3 +440,35 @@ TEST_F(RecordFiles, LayerRoutinesAreTracedByLevel) {
 }
 
 }  // namespace
+
+// A layer report stands for DBERD2 over fixed fields of 80 holding the texts: the same area byte
+// for byte, a text cut at 80 before its trailing blanks are dropped.
+TEST(LayerReport, IsTheReportOfItsTextsInFieldsOf80) {
+    const std::string long_text = "A" + std::string(79, ' ') + "B";
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"IN.STR"},
+        {long_text, "X"},
+        {std::string(90, 'P'), std::string("N\0\0", 3), "  "},
+        std::vector<std::string>(12, "Q"),
+    };
+    for (const auto& texts : cases) {
+        qdb::Dbca got, want;
+        for (qdb::Dbca* d : {&got, &want}) std::memset(static_cast<void*>(d), 0x5A, sizeof *d);
+        std::string fields(std::max<std::size_t>(texts.size(), 1) * 80, ' ');
+        for (std::size_t i = 0; i < texts.size(); ++i) qdb::put_fixed(fields.data() + 80 * i, 80, texts[i]);
+        const int n = 530, count = static_cast<int>(texts.size());
+        dberd2(&want, "FOREAD  ", &n, &count, fields.data(), 8, 80);
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        switch (views.size()) {
+        case 0: qdb::streams::report(&got, "FOREAD", n, {}); break;
+        case 1: qdb::streams::report(&got, "FOREAD", n, {views[0]}); break;
+        case 2: qdb::streams::report(&got, "FOREAD", n, {views[0], views[1]}); break;
+        case 3: qdb::streams::report(&got, "FOREAD", n, {views[0], views[1], views[2]}); break;
+        default:
+            qdb::streams::report(&got, "FOREAD", n, {views[0], views[1], views[2], views[3], views[4], views[5],
+                                                     views[6], views[7], views[8], views[9], views[10], views[11]});
+        }
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << count << " texts";
+    }
+}
