@@ -239,7 +239,7 @@ Result read(const std::string& pool, const char* cident, int lident, char* cvalu
     // Variables are read far more often than written: the list of entries keeps its room.
     static std::vector<Entry> es;
     if (!entries(d, es)) return fail(773);
-    const int i = find_entry(es, text(cident, lident));
+    const int i = find_entry(es, {cident, static_cast<std::size_t>(lident)});
     if (i < 0) return fail(769, {text(cident, static_cast<int>(std::min<std::size_t>(cident_len, 64))), pool});
     const Entry& e = es[static_cast<std::size_t>(i)];
     *lrvalu = e.value_len;
@@ -432,19 +432,21 @@ int dbsvti(char* stamp, size_t) {
 }
 
 int dbsvnp(const char* nompol, int* number, int* notfound, size_t nompol_len) {
-    const std::string name = name27(std::string_view(nompol, nompol_len));
+    // Every pool operation looks its pool up here: the name is made on the stack.
+    char name[kNameLen];
+    put_fixed(name, kNameLen, std::string_view(nompol, nompol_len));
     *notfound = 0;
     Cache& c = cache();
     for (int s = 0; s < 10; ++s)
-        if (c.numbers[s] != 0 && std::memcmp(c.names[s], name.data(), kNameLen) == 0) {
+        if (c.numbers[s] != 0 && std::memcmp(c.names[s], name, kNameLen) == 0) {
             *number = c.numbers[s];
             return 0;
         }
     for (int i = 1; i <= registry().count; ++i)
-        if (std::memcmp(descriptor(i).name, name.data(), kNameLen) == 0) {
+        if (std::memcmp(descriptor(i).name, name, kNameLen) == 0) {
             *number = i;
             const int slot = c.next < 2 || c.next > 10 ? 2 : c.next;
-            std::memcpy(c.names[slot - 1], name.data(), kNameLen);
+            std::memcpy(c.names[slot - 1], name, kNameLen);
             c.numbers[slot - 1] = i;
             c.next = slot == 10 ? 2 : slot + 1;
             return 0;
