@@ -116,10 +116,10 @@ void remove_entry(Descriptor& d, const Entry& e) {
     d.current = 0;
 }
 
-Result lookup(const std::string& name, int& k) {
+Result lookup(std::string_view name, int& k) {
     int notfound = 0;
     dbsvnp(name.data(), &k, &notfound, kNameLen);
-    if (notfound) return fail(762, {name});
+    if (notfound) return fail(762, {std::string(name)});
     return {};
 }
 
@@ -227,7 +227,7 @@ Result write(const std::string& pool, const char* cident, int lident, const char
     return {};
 }
 
-Result read(const std::string& pool, const char* cident, int lident, char* cvalue, int lmvalu,
+Result read(std::string_view pool, const char* cident, int lident, char* cvalue, int lmvalu,
             int* lrvalu, std::size_t cident_len) {
     *lrvalu = 0;
     if (lident < 1 || lident > 64 || lmvalu < 1 || lmvalu > 1024) return fail(767);
@@ -235,12 +235,13 @@ Result read(const std::string& pool, const char* cident, int lident, char* cvalu
     int k = 0;
     if (Result r = lookup(pool, k); r.code != 700) return r;
     const Descriptor& d = descriptor(k);
-    if (d.nvars == 0) return fail(768, {pool});
+    if (d.nvars == 0) return fail(768, {std::string(pool)});
     // Variables are read far more often than written: the list of entries keeps its room.
     static std::vector<Entry> es;
     if (!entries(d, es)) return fail(773);
     const int i = find_entry(es, {cident, static_cast<std::size_t>(lident)});
-    if (i < 0) return fail(769, {text(cident, static_cast<int>(std::min<std::size_t>(cident_len, 64))), pool});
+    if (i < 0)
+        return fail(769, {text(cident, static_cast<int>(std::min<std::size_t>(cident_len, 64))), std::string(pool)});
     const Entry& e = es[static_cast<std::size_t>(i)];
     *lrvalu = e.value_len;
     std::memcpy(cvalue, e.value(), static_cast<std::size_t>(std::min(e.value_len, lmvalu)));
@@ -519,7 +520,9 @@ int dbswwr(const char* nompol, const char* cident, const int* lident, const char
 }
 int dbswre(const char* nompol, const char* cident, const int* lident, char* cvalue,
            const int* lmvalu, int* lrvalu, int* rc, size_t len, size_t cident_len, size_t) {
-    const std::string name = name27({nompol, len});
+    char pool[kNameLen];
+    put_fixed(pool, kNameLen, {nompol, len});
+    const std::string_view name(pool, kNameLen);
     *rc = worker_rc(guarded([&] { return read(name, cident, *lident, cvalue, *lmvalu, lrvalu, cident_len); }));
     return 0;
 }
