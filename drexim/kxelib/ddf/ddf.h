@@ -1,6 +1,7 @@
 #pragma once
 // Schema dictionaries (module DDF, id 8): the compiled description of every entity kind of a
 // model kind, and the look-ups the entity store makes in it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -197,6 +198,32 @@ KXX_CODE ddf_MakeFieldNum(const char* name, int* field_num);
 KXX_CODE ddf_FindTFIField(int tfi, const char* name, const DDF_FIELD** field);
 KXX_CODE ddf_GetFieldDefault(const DDF_FIELD* field, void* element);
 KXX_CODE ddf__ComputeLet(const DDF_OPCODE* program, MDA_COUNT* field);
+
+// One arithmetic step of a dimension expression or a let program on two operand values. Counts
+// come from entity fields, which a file being read may fill with any value: the step is worked out
+// wide and held to the count's range, and a zero divisor gives 0. False for another operation.
+inline bool ddf__CountStep(char op, std::int64_t a, std::int64_t b, std::int32_t* value) {
+    std::int64_t v = 0;
+    switch (op) {
+        case DDF_OP_ADD:
+            v = a + b;
+            break;
+        case DDF_OP_SUB:
+            v = a - b;
+            break;
+        case DDF_OP_MUL:
+            v = a * b;
+            break;
+        case DDF_OP_DIV:
+            v = b == 0 ? 0 : a / b;
+            break;
+        default:
+            return false;
+    }
+    *value = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    return true;
+}
+
 KXX_CODE ddf_GetPFixedCount(MDA_TF tf, const DDF_FIELD* array_field, const DDF_FIELD** count_field);
 KXX_CODE ddf_Initialize();
 KXX_CODE ddf_Terminate(int options);

@@ -97,6 +97,12 @@ KXX_CODE gcr_NurbCurve(int options, MDA_PTR orig, int form, int degree, int n, d
     if (checks) {
         if (curve->bounds[1] < curve->bounds[0]) rc = gcr__Fail(GCR_NURB_BOUNDS);
         if (rc == 0) rc = gcr__RepairKnots(curve);
+        // Knots closer together than the knot tolerance are made one by the repairs: a range
+        // shorter than that leaves no span to evaluate, and no control points to evaluate.
+        if (rc == 0 && (curve->num_of_ctrl_pts < curve->order ||
+                        curve->num_of_knots != curve->num_of_ctrl_pts + curve->order ||
+                        !(curve->knots[curve->num_of_ctrl_pts] > curve->knots[curve->degree])))
+            rc = gcr__Fail(GCR_NURB_KNOTS);
         if (rc != 0) return gcr__Discard(curve, rc, kName, __LINE__);
     }
     rc = gdx_SetNurbCurvePlanarFlag(0, curve, gdx_Tol(COPLANAR_TOL));

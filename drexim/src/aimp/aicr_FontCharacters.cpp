@@ -230,11 +230,13 @@ KXX_CODE aicr__ProcessDXFText(const char* line, std::string* result, const char*
         } else if (line[i] == '%' && line[i + 1] == '%') {
             int write = 0;
             const std::size_t out = result->size();
-            const bool number = std::isdigit(static_cast<unsigned char>(line[i + 2])) != 0;
+            // Only the diameter, degree and plus-minus signs are not the file's bytes: a number
+            // and a byte that is no code both are.
+            const bool sign = std::strchr("cCdDpP", line[i + 2]) != nullptr && line[i + 2] != '\0';
             const int byte = aicr__ProcessSpecialChars(line, &i, &out, symbol, &write, markers);
             if (write == 1) {
-                PutByte(result, number ? static_cast<unsigned char>(own(static_cast<char>(byte)))
-                                       : static_cast<unsigned>(byte));
+                PutByte(result, sign ? static_cast<unsigned>(byte)
+                                     : static_cast<unsigned char>(own(static_cast<char>(byte))));
             }
         } else {
             result->push_back(own(line[i++]));

@@ -199,6 +199,9 @@ TEST_F(CurveConstructorTest, NurbFailedChecksFreeTheArrays) {
         {0, 1, {kNaN, 0, 1, 1}, line, GCR_NURB_KNOTS},
         {0, 1, {0, 0, kNaN, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1}, GCR_NURB_KNOTS},
         {0, 1, {0, 0, 1, kNaN}, line, GCR_NURB_KNOTS},
+        // A range shorter than the knot tolerance: the repairs leave no span, nor any point.
+        {0, 2, {0, 0, 0, 1e-20, 1e-20, 1e-20}, {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1}, GCR_NURB_KNOTS},
+        {0, 1, {0, 0, 1e-13, 1e-13}, line, GCR_NURB_KNOTS},
         {0, 1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 0}, GCR_NURB_WEIGHT_ZERO},
         {GCR_NO_CHECKS, 1, {0, 0, 1, 1}, {0, 0, 0, -1, 1, 0, 0, 1}, GCR_NURB_WEIGHT_ZERO},
     };

@@ -6,6 +6,10 @@
 #include "kxelib/mpm/tests/message_fixture.h"
 #include "kxelib/otm/otm.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 int CompareInt(const void* key, const void* object) {
@@ -131,6 +135,25 @@ TEST_F(ObjectTreeTest, ObjectsStayWhereTheyWereStoredWhileOthersGo) {
         EXPECT_EQ(*at, v);
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// An object used after its removal is seen by the address checker, as when each node was freed
+// on its own: a removed object's room is closed until an addition takes it again.
+TEST_F(ObjectTreeTest, ARemovedObjectIsClosedToUseUntilItsRoomIsTakenAgain) {
+    Add({10, 20, 30});
+    const int twenty = 20, forty = 40;
+    auto* at = static_cast<const int*>(otm_GetObject(0, tree_, &twenty));
+    ASSERT_NE(at, nullptr);
+    EXPECT_FALSE(__asan_address_is_poisoned(at));
+    ASSERT_EQ(otm_RemoveObject(0, tree_, &twenty), 0);
+    EXPECT_TRUE(__asan_address_is_poisoned(at));
+    auto* again = static_cast<const int*>(otm_AddObject(0, tree_, &forty));
+    ASSERT_EQ(again, at);  // the room of the removed node
+    EXPECT_FALSE(__asan_address_is_poisoned(at));
+    EXPECT_EQ(*again, 40);
+    ExpectHolds({10, 30, 40});
+}
+#endif
 
 // An addition may start where the last look-up that found nothing stopped; look-ups of keys that
 // are there and of keys that are not, with additions and removals of the same or other keys in

@@ -339,6 +339,9 @@ TEST_F(HostTexts, ADrawingInCodePage850IsReadAsISO88591BeforeTheFont) {
     EXPECT_EQ(line("\\U+00E9\\U+00D8", "ISO1"), "\xE9\xD8");
     // A byte given by its number is a byte of the drawing's code page, like the file's own.
     EXPECT_EQ(line("%%130", "ISO1"), "\xE9");
+    // A byte after the percent signs that is no code stands for itself, a byte of the file.
+    EXPECT_EQ(line("%%\x82", "ISO1"), "\xE9");
+    EXPECT_EQ(line("%%\x9D", "ISO1"), "\xD8");
 }
 
 }  // namespace

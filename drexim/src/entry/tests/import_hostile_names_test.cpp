@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -227,10 +228,15 @@ TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
     std::thread writer([&] {
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         if (fd < 0) return;
+        // Without waiting in a write: the opening below that frees a waiting open is a reader
+        // that reads nothing, and a full pipe would hold a blocked writer for ever.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         const std::string text = "999\ncomment\n";
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!done && std::chrono::steady_clock::now() < until) {
-            if (::write(fd, text.data(), text.size()) < 0) break;
+            if (::write(fd, text.data(), text.size()) >= 0) continue;
+            if (errno != EAGAIN) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ::close(fd);
     });
