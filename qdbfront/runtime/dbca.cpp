@@ -60,14 +60,21 @@ bool is(const Made& m, const char* text, size_t n, bool dbcs, int code) noexcept
     return m.n == n && m.code == code && m.used && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0;
 }
 
-const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
-    int i = found_next[last_found];
-    if (!is(made[i], text, n, dbcs, code)) {
-        for (i = 0; i < kMade && !is(made[i], text, n, dbcs, code); ++i) {
-        }
-        if (i == kMade) return nullptr;
-        found_next[last_found] = i;
+[[gnu::noinline]] const Dbca* search_made(const char* text, size_t n, bool dbcs, int code) noexcept {
+    int i = 0;
+    for (; i < kMade && !is(made[i], text, n, dbcs, code); ++i) {
     }
+    if (i == kMade) return nullptr;
+    found_next[last_found] = i;
+    last_found = i;
+    return &made[i].image;
+}
+
+// The image expected next is compared where it is asked for; the others are searched apart.
+inline const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
+    const int i = found_next[last_found];
+    if (!is(made[i], text, n, dbcs, code)) [[unlikely]]
+        return search_made(text, n, dbcs, code);
     last_found = i;
     return &made[i].image;
 }
