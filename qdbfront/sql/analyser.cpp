@@ -59,23 +59,49 @@ constexpr Classes kClass;
 inline bool is_delim(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & 1; }
 inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// The keywords by first letter: the table is sorted, so each letter's entries are one range.
-struct LetterRanges {
-    std::uint8_t lo[27]{}, hi[27]{};
-    constexpr LetterRanges() {
-        for (int i = kKeywordCount - 1; i >= 0; --i) lo[kKeywords[i][0] - 'A'] = std::uint8_t(i);
-        for (int i = 0; i < kKeywordCount; ++i) hi[kKeywords[i][0] - 'A'] = std::uint8_t(i + 1);
+// The keywords by first letter and length, each group in the order of the table: a word is
+// compared with the few of its own letter and length.
+constexpr std::size_t kLongestKeyword = 11;
+struct KeywordGroups {
+    std::uint8_t order[kKeywordCount]{};  // places in the table, group after group
+    std::uint8_t lo[26][kLongestKeyword + 1]{}, hi[26][kLongestKeyword + 1]{};
+    int placed = 0;
+    constexpr KeywordGroups() {
+        for (int letter = 0; letter < 26; ++letter)
+            for (std::size_t n = 2; n <= kLongestKeyword; ++n) {
+                lo[letter][n] = std::uint8_t(placed);
+                for (int i = 0; i < kKeywordCount; ++i)
+                    if (kKeywords[i][0] - 'A' == letter && kKeywords[i].size() == n) order[placed++] = std::uint8_t(i);
+                hi[letter][n] = std::uint8_t(placed);
+            }
     }
 };
-constexpr LetterRanges kLetters;
+constexpr KeywordGroups kGroups;
+static_assert(kGroups.placed == kKeywordCount, "every keyword has 2 to 11 capital letters");
+
+// Whether n bytes (at most 16) at a and b are the same: two loads of each that overlap as
+// needed, where a library compare would cost more than the few characters of a keyword.
+inline bool same_short(const char* a, const char* b, std::size_t n) {
+    auto eq = [&](auto word) {
+        using W = decltype(word);
+        W x, y, u, v;
+        std::memcpy(&x, a, sizeof x), std::memcpy(&y, b, sizeof y);
+        std::memcpy(&u, a + n - sizeof u, sizeof u), std::memcpy(&v, b + n - sizeof v, sizeof v);
+        return ((x ^ y) | (u ^ v)) == 0;
+    };
+    if (n >= 8) return eq(std::uint64_t{});
+    if (n >= 4) return eq(std::uint32_t{});
+    if (n >= 2) return eq(std::uint16_t{});
+    return n == 0 || *a == *b;
+}
 
 // The kind of a word: 499 + its place in the keyword table, 0 when it is none (upper case only).
 int keyword_kind(const char* w, std::size_t n) {
-    if (n < 2 || n > 11 || w[0] < 'A' || w[0] > 'Z') return 0;
+    if (n < 2 || n > kLongestKeyword || w[0] < 'A' || w[0] > 'Z') return 0;
     const int letter = w[0] - 'A';
-    for (int i = kLetters.lo[letter]; i < kLetters.hi[letter]; ++i) {
-        const std::string_view k = kKeywords[i];
-        if (k.size() == n && std::memcmp(k.data() + 1, w + 1, n - 1) == 0) return 500 + i;
+    for (int g = kGroups.lo[letter][n]; g < kGroups.hi[letter][n]; ++g) {
+        const int i = kGroups.order[g];
+        if (same_short(kKeywords[i].data() + 1, w + 1, n - 1)) return 500 + i;
     }
     return 0;
 }
