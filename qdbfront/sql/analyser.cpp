@@ -109,12 +109,13 @@ int keyword_kind(const char* w, std::size_t n) {
 struct Analysis {
     const char* text;  // first character of the text (position 3)
     int L;             // text length
-    int* pos;
+    int pos;  // the position reached, handed back when the analysis ends
     int stop;
     int* starts;
     int* lens;
     int* kinds;
-    int* ntok;
+    int ntok;  // tokens so far, handed back likewise; apart from the caller's words they stay
+               // in registers while the token arrays are written
     int cap;
     bool lenient;
     Dbca* dbca;
@@ -129,7 +130,7 @@ struct Analysis {
         return code;
     }
     void add(int kind, int p, int n) {
-        const int k = (*ntok)++;
+        const int k = ntok++;
         kinds[k] = kind;
         starts[k] = p - 2;
         lens[k] = n;
@@ -157,11 +158,11 @@ struct Analysis {
 
 int Analysis::number(int p) {
     int first = p, state = 0;
-    if (*ntok > 0 && kinds[*ntok - 1] == qdb::sql::kPeriod && starts[*ntok - 1] == p - 3) {
-        --*ntok;
+    if (ntok > 0 && kinds[ntok - 1] == qdb::sql::kPeriod && starts[ntok - 1] == p - 3) {
+        --ntok;
         first = p - 1;
         state = 2;
-        *pos = first;
+        pos = first;
     }
     int i = p + 1, end = 0;
     for (; i <= L + 2; ++i) {
@@ -189,7 +190,7 @@ int Analysis::number(int p) {
             // Read again as a word from the number's first character; a word may not be empty.
             end = std::max(word_end(first == p - 1 ? p : first), first);
             add(qdb::sql::kName, first, end - first + 1);
-            *pos = end + 1;
+            pos = end + 1;
             return 0;
         } else {
             return fail(104, 311, first, i - first + 1);
@@ -198,17 +199,17 @@ int Analysis::number(int p) {
     if (state == 3 || state == 4) return fail(103, 321, first, i - first);
     const int kind = state == 0 ? 10 : state <= 2 ? 11 : state == 5 ? 12 : 803;
     add(kind, first, i - first);
-    *pos = i;
+    pos = i;
     return 0;
 }
 
 int Analysis::run() {
-    *ntok = 0;
+    ntok = 0;
     for (;;) {
-        if (*ntok > 0 && kinds[*ntok - 1] == stop) return 1;
-        int p = *pos;
+        if (ntok > 0 && kinds[ntok - 1] == stop) return 1;
+        int p = pos;
         if (p > L + 2) return 0;
-        if (*ntok >= cap) {
+        if (ntok >= cap) {
             char params[3][80];
             qdb::put_fixed(params[0], 80, qdb::fmt_i(1200, 4));
             qdb::put_fixed(params[1], 80, "DBANLE");
@@ -220,19 +221,19 @@ int Analysis::run() {
         const char c = at(p);
         if (c == ' ') {
             while (p <= L + 2 && at(p) == ' ') ++p;
-            *pos = p;
+            pos = p;
             continue;
         }
         if (c == '\'' || c == '"') {
             const int q = close_quote(p + 1, c, true);
             if (!q) return fail(106, 310, p, L + 3 - p);
             add(c == '\'' ? qdb::sql::kString : qdb::sql::kQuoted, p, q - p + 1);
-            *pos = q + 1;
+            pos = q + 1;
             continue;
         }
         if (kClass.c[static_cast<unsigned char>(c)] & 2) {
             add(kClass.op[static_cast<unsigned char>(c)], p, 1);
-            *pos = p + 1;
+            pos = p + 1;
             continue;
         }
         if (is_digit(c)) {
@@ -243,7 +244,7 @@ int Analysis::run() {
         if (c == ':' || c == '&') {
             const int e = word_end(p);
             add(c == ':' ? qdb::sql::kLabel : qdb::sql::kMacro, p, e - p + 1);
-            *pos = e + 1;
+            pos = e + 1;
             continue;
         }
         if ((c == 'X' || c == 'D' || c == 'T' || c == 'S') && p + 1 <= L + 2 && at(p + 1) == '\'') {
@@ -255,12 +256,12 @@ int Analysis::run() {
                 if (n) return fail(167, 320, p, q - p + 1);
             }
             add(c == 'X' ? 3 : c == 'D' ? 801 : c == 'T' ? 802 : 803, p, q - p + 1);
-            *pos = q + 1;
+            pos = q + 1;
             continue;
         }
         const int e = word_end(p);
         add(keyword_kind(text + (p - 3), std::size_t(e - p + 1)), p, e - p + 1);
-        *pos = e + 1;
+        pos = e + 1;
     }
 }
 
@@ -269,8 +270,10 @@ int analyse(const char* stmt, int* ipos, const int* istop, int* istart, int* ile
     int L = 0;
     dbc2rl(stmt, &L, stmt_len);
     if (L < 0) L = 0;
-    Analysis a{stmt + 2, L, ipos, *istop, istart, ilen, itype, ntok, *ntok, lenient, dbca};
+    Analysis a{stmt + 2, L, *ipos, *istop, istart, ilen, itype, 0, *ntok, lenient, dbca};
     *ier = a.run();
+    *ipos = a.pos;
+    *ntok = a.ntok;
     return 0;
 }
 
