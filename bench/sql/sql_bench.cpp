@@ -206,9 +206,12 @@ void sqlite_inserts(sqlite3* db) {
                        -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < kRows; ++i) {
-        char id[16], name[24];
+        // The row's values made as the front-end side makes them in its area.
+        char id[16], name[20];
         std::snprintf(id, sizeof id, "%08d", i);
-        std::snprintf(name, sizeof name, "PART%-16s", id);
+        std::memset(name, ' ', 20);
+        std::memcpy(name, "PART", 4);
+        std::memcpy(name + 4, id, 8);
         sqlite3_bind_text(st, 1, id, 8, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, "00000000", 8, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, name, 20, SQLITE_STATIC);

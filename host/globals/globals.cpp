@@ -83,12 +83,20 @@ HostArea decalv() noexcept {
     return area;
 }
 
+namespace {
+// Word 4 of decalv: every call of a bound routine reads and sets it twice.
+unsigned char* block_word() noexcept {
+    static unsigned char* const w = decalv().bytes().data() + 4 * (4 - 1);
+    return w;
+}
+}  // namespace
+
 std::int32_t module_block() noexcept {
-    return decalv().word(4);
+    return static_cast<std::int32_t>(load_be32(block_word()));
 }
 void set_module_block(std::int32_t v) noexcept {
     if (v < 0 || std::size_t(v) >= kEnsorSize) trap("host globals: module block outside ensor");
-    decalv().set_word(4, v);
+    store_be32(block_word(), static_cast<std::uint32_t>(v));
 }
 
 namespace {

@@ -60,14 +60,21 @@ bool is(const Made& m, const char* text, size_t n, bool dbcs, int code) noexcept
     return m.n == n && m.code == code && m.used && m.dbcs == dbcs && std::memcmp(m.text, text, n) == 0;
 }
 
-const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
-    int i = found_next[last_found];
-    if (!is(made[i], text, n, dbcs, code)) {
-        for (i = 0; i < kMade && !is(made[i], text, n, dbcs, code); ++i) {
-        }
-        if (i == kMade) return nullptr;
-        found_next[last_found] = i;
+[[gnu::noinline]] const Dbca* search_made(const char* text, size_t n, bool dbcs, int code) noexcept {
+    int i = 0;
+    for (; i < kMade && !is(made[i], text, n, dbcs, code); ++i) {
     }
+    if (i == kMade) return nullptr;
+    found_next[last_found] = i;
+    last_found = i;
+    return &made[i].image;
+}
+
+// The image expected next is compared where it is asked for; the others are searched apart.
+inline const Dbca* made_image(const char* text, size_t n, bool dbcs, int code) noexcept {
+    const int i = found_next[last_found];
+    if (!is(made[i], text, n, dbcs, code)) [[unlikely]]
+        return search_made(text, n, dbcs, code);
     last_found = i;
     return &made[i].image;
 }
@@ -106,21 +113,8 @@ void keep_image(const char* text, size_t n, bool dbcs, int code, const Dbca& ima
     qdb::copy_area(&m.image, &image);
 }
 
-// The work image initialised with the command text (its trailing blanks dropped, cut at 254).
-// True when the text is one whose images are kept.
-// With `made` given, an image found is only named there, the work image left deferred.
-bool initialise_work(const char* text, size_t text_len, bool dbcs, const Dbca** made = nullptr) {
-    const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
-    readable(text, n);
-    if (const Dbca* image = made_image(text, n, dbcs, kInitialised)) {
-        if (made) {
-            deferred = image;
-            *made = image;
-        } else {
-            qdb::copy_area(&work(), image);
-        }
-        return true;
-    }
+// The work image made from the first n characters of a text of which no image is kept.
+[[gnu::noinline]] bool make_work(const char* text, size_t n, bool dbcs) {
     deferred = nullptr;  // written whole below
     Dbca& w = qdb::areas().work;
     char copy[qdb::kDbcaTextCap];
@@ -137,6 +131,24 @@ bool initialise_work(const char* text, size_t text_len, bool dbcs, const Dbca** 
     if (code != 0 || !qdb::single_byte(text, static_cast<int>(n))) return false;
     keep_image(text, n, dbcs, kInitialised, w);
     return true;
+}
+
+// The work image initialised with the command text (its trailing blanks dropped, cut at 254).
+// True when the text is one whose images are kept.
+// With `made` given, an image found is only named there, the work image left deferred.
+inline bool initialise_work(const char* text, size_t text_len, bool dbcs, const Dbca** made = nullptr) {
+    const size_t n = std::min<size_t>(text_len, qdb::kDbcaTextCap);
+    readable(text, n);
+    if (const Dbca* image = made_image(text, n, dbcs, kInitialised)) {
+        if (made) {
+            deferred = image;
+            *made = image;
+        } else {
+            qdb::copy_area(&work(), image);
+        }
+        return true;
+    }
+    return make_work(text, n, dbcs);
 }
 
 void initialise(Dbca* dbca, const char* text, size_t text_len, bool dbcs) {

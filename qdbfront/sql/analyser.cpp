@@ -59,23 +59,49 @@ constexpr Classes kClass;
 inline bool is_delim(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & 1; }
 inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// The keywords by first letter: the table is sorted, so each letter's entries are one range.
-struct LetterRanges {
-    std::uint8_t lo[27]{}, hi[27]{};
-    constexpr LetterRanges() {
-        for (int i = kKeywordCount - 1; i >= 0; --i) lo[kKeywords[i][0] - 'A'] = std::uint8_t(i);
-        for (int i = 0; i < kKeywordCount; ++i) hi[kKeywords[i][0] - 'A'] = std::uint8_t(i + 1);
+// The keywords by first letter and length, each group in the order of the table: a word is
+// compared with the few of its own letter and length.
+constexpr std::size_t kLongestKeyword = 11;
+struct KeywordGroups {
+    std::uint8_t order[kKeywordCount]{};  // places in the table, group after group
+    std::uint8_t lo[26][kLongestKeyword + 1]{}, hi[26][kLongestKeyword + 1]{};
+    int placed = 0;
+    constexpr KeywordGroups() {
+        for (int letter = 0; letter < 26; ++letter)
+            for (std::size_t n = 2; n <= kLongestKeyword; ++n) {
+                lo[letter][n] = std::uint8_t(placed);
+                for (int i = 0; i < kKeywordCount; ++i)
+                    if (kKeywords[i][0] - 'A' == letter && kKeywords[i].size() == n) order[placed++] = std::uint8_t(i);
+                hi[letter][n] = std::uint8_t(placed);
+            }
     }
 };
-constexpr LetterRanges kLetters;
+constexpr KeywordGroups kGroups;
+static_assert(kGroups.placed == kKeywordCount, "every keyword has 2 to 11 capital letters");
+
+// Whether n bytes (at most 16) at a and b are the same: two loads of each that overlap as
+// needed, where a library compare would cost more than the few characters of a keyword.
+inline bool same_short(const char* a, const char* b, std::size_t n) {
+    auto eq = [&](auto word) {
+        using W = decltype(word);
+        W x, y, u, v;
+        std::memcpy(&x, a, sizeof x), std::memcpy(&y, b, sizeof y);
+        std::memcpy(&u, a + n - sizeof u, sizeof u), std::memcpy(&v, b + n - sizeof v, sizeof v);
+        return ((x ^ y) | (u ^ v)) == 0;
+    };
+    if (n >= 8) return eq(std::uint64_t{});
+    if (n >= 4) return eq(std::uint32_t{});
+    if (n >= 2) return eq(std::uint16_t{});
+    return n == 0 || *a == *b;
+}
 
 // The kind of a word: 499 + its place in the keyword table, 0 when it is none (upper case only).
 int keyword_kind(const char* w, std::size_t n) {
-    if (n < 2 || n > 11 || w[0] < 'A' || w[0] > 'Z') return 0;
+    if (n < 2 || n > kLongestKeyword || w[0] < 'A' || w[0] > 'Z') return 0;
     const int letter = w[0] - 'A';
-    for (int i = kLetters.lo[letter]; i < kLetters.hi[letter]; ++i) {
-        const std::string_view k = kKeywords[i];
-        if (k.size() == n && std::memcmp(k.data() + 1, w + 1, n - 1) == 0) return 500 + i;
+    for (int g = kGroups.lo[letter][n]; g < kGroups.hi[letter][n]; ++g) {
+        const int i = kGroups.order[g];
+        if (same_short(kKeywords[i].data() + 1, w + 1, n - 1)) return 500 + i;
     }
     return 0;
 }
@@ -83,12 +109,13 @@ int keyword_kind(const char* w, std::size_t n) {
 struct Analysis {
     const char* text;  // first character of the text (position 3)
     int L;             // text length
-    int* pos;
+    int pos;  // the position reached, handed back when the analysis ends
     int stop;
     int* starts;
     int* lens;
     int* kinds;
-    int* ntok;
+    int ntok;  // tokens so far, handed back likewise; apart from the caller's words they stay
+               // in registers while the token arrays are written
     int cap;
     bool lenient;
     Dbca* dbca;
@@ -103,7 +130,7 @@ struct Analysis {
         return code;
     }
     void add(int kind, int p, int n) {
-        const int k = (*ntok)++;
+        const int k = ntok++;
         kinds[k] = kind;
         starts[k] = p - 2;
         lens[k] = n;
@@ -131,11 +158,11 @@ struct Analysis {
 
 int Analysis::number(int p) {
     int first = p, state = 0;
-    if (*ntok > 0 && kinds[*ntok - 1] == qdb::sql::kPeriod && starts[*ntok - 1] == p - 3) {
-        --*ntok;
+    if (ntok > 0 && kinds[ntok - 1] == qdb::sql::kPeriod && starts[ntok - 1] == p - 3) {
+        --ntok;
         first = p - 1;
         state = 2;
-        *pos = first;
+        pos = first;
     }
     int i = p + 1, end = 0;
     for (; i <= L + 2; ++i) {
@@ -163,7 +190,7 @@ int Analysis::number(int p) {
             // Read again as a word from the number's first character; a word may not be empty.
             end = std::max(word_end(first == p - 1 ? p : first), first);
             add(qdb::sql::kName, first, end - first + 1);
-            *pos = end + 1;
+            pos = end + 1;
             return 0;
         } else {
             return fail(104, 311, first, i - first + 1);
@@ -172,17 +199,17 @@ int Analysis::number(int p) {
     if (state == 3 || state == 4) return fail(103, 321, first, i - first);
     const int kind = state == 0 ? 10 : state <= 2 ? 11 : state == 5 ? 12 : 803;
     add(kind, first, i - first);
-    *pos = i;
+    pos = i;
     return 0;
 }
 
 int Analysis::run() {
-    *ntok = 0;
+    ntok = 0;
     for (;;) {
-        if (*ntok > 0 && kinds[*ntok - 1] == stop) return 1;
-        int p = *pos;
+        if (ntok > 0 && kinds[ntok - 1] == stop) return 1;
+        int p = pos;
         if (p > L + 2) return 0;
-        if (*ntok >= cap) {
+        if (ntok >= cap) {
             char params[3][80];
             qdb::put_fixed(params[0], 80, qdb::fmt_i(1200, 4));
             qdb::put_fixed(params[1], 80, "DBANLE");
@@ -194,19 +221,19 @@ int Analysis::run() {
         const char c = at(p);
         if (c == ' ') {
             while (p <= L + 2 && at(p) == ' ') ++p;
-            *pos = p;
+            pos = p;
             continue;
         }
         if (c == '\'' || c == '"') {
             const int q = close_quote(p + 1, c, true);
             if (!q) return fail(106, 310, p, L + 3 - p);
             add(c == '\'' ? qdb::sql::kString : qdb::sql::kQuoted, p, q - p + 1);
-            *pos = q + 1;
+            pos = q + 1;
             continue;
         }
         if (kClass.c[static_cast<unsigned char>(c)] & 2) {
             add(kClass.op[static_cast<unsigned char>(c)], p, 1);
-            *pos = p + 1;
+            pos = p + 1;
             continue;
         }
         if (is_digit(c)) {
@@ -217,7 +244,7 @@ int Analysis::run() {
         if (c == ':' || c == '&') {
             const int e = word_end(p);
             add(c == ':' ? qdb::sql::kLabel : qdb::sql::kMacro, p, e - p + 1);
-            *pos = e + 1;
+            pos = e + 1;
             continue;
         }
         if ((c == 'X' || c == 'D' || c == 'T' || c == 'S') && p + 1 <= L + 2 && at(p + 1) == '\'') {
@@ -229,12 +256,12 @@ int Analysis::run() {
                 if (n) return fail(167, 320, p, q - p + 1);
             }
             add(c == 'X' ? 3 : c == 'D' ? 801 : c == 'T' ? 802 : 803, p, q - p + 1);
-            *pos = q + 1;
+            pos = q + 1;
             continue;
         }
         const int e = word_end(p);
         add(keyword_kind(text + (p - 3), std::size_t(e - p + 1)), p, e - p + 1);
-        *pos = e + 1;
+        pos = e + 1;
     }
 }
 
@@ -243,8 +270,10 @@ int analyse(const char* stmt, int* ipos, const int* istop, int* istart, int* ile
     int L = 0;
     dbc2rl(stmt, &L, stmt_len);
     if (L < 0) L = 0;
-    Analysis a{stmt + 2, L, ipos, *istop, istart, ilen, itype, ntok, *ntok, lenient, dbca};
+    Analysis a{stmt + 2, L, *ipos, *istop, istart, ilen, itype, 0, *ntok, lenient, dbca};
     *ier = a.run();
+    *ipos = a.pos;
+    *ntok = a.ntok;
     return 0;
 }
 

@@ -56,16 +56,17 @@ struct Executor {
     char* work;        // VARCHAR work area
     Analysed kept[kAnalysedKept];
     int next_kept = 0;  // the entry the next analysis replaces
+    int last_kept = 0;  // the entry found last
     Ended ended;
 };
 
 Executor& outer() {
-    static Executor x{"DBEXEC", false, 1, sa().work, {}, 0, {}};
+    static Executor x{"DBEXEC", false, 1, sa().work, {}, 0, 0, {}};
     return x;
 }
 Executor& inner() {
     static char work[2 + kWorkCap];
-    static Executor x{"DBEXC", true, 2, work, {}, 0, {}};
+    static Executor x{"DBEXC", true, 2, work, {}, 0, 0, {}};
     return x;
 }
 
@@ -130,22 +131,31 @@ int text_end(Executor& x, std::string_view s) {
 // The kept analysis of the statement (its text up to its ";"), set again in the work area and
 // the token table; null when there is none.
 const Analysed* analysed_before(Executor& x, const char* stmt, std::size_t stmt_len) {
-    for (const Analysed& a : x.kept) {
-        if (!a.valid || stmt_len <= std::size_t(a.len) || std::memcmp(stmt, a.text.data(), a.text.size()) != 0)
-            continue;
+    auto is = [&](const Analysed& a) {
+        return a.valid && stmt_len > std::size_t(a.len) && std::memcmp(stmt, a.text.data(), a.text.size()) == 0;
+    };
+    // A loop runs one statement again and again: the one found last is tried first.
+    int k = x.last_kept;
+    if (!is(x.kept[k])) {
+        for (k = 0; k < kAnalysedKept && !is(x.kept[k]); ++k) {
+        }
+        if (k == kAnalysedKept) return nullptr;
+        x.last_kept = k;
+    }
+    {
+        const Analysed& a = x.kept[k];
         std::memcpy(x.work, a.work.data(), a.work.size());
         TokenTable& t = sa().tokens;
         t.pos = a.pos;
         t.stop = -1;
         t.count = a.count;
         const std::size_t n = std::size_t(a.count);
-        const std::int32_t* k = a.tokens.data();
-        std::copy_n(k, n, t.kind);
-        std::copy_n(k + n, n, t.start);
-        std::copy_n(k + 2 * n, n, t.len);
+        const std::int32_t* kept = a.tokens.data();
+        std::copy_n(kept, n, t.kind);
+        std::copy_n(kept + n, n, t.start);
+        std::copy_n(kept + 2 * n, n, t.len);
         return &a;
     }
-    return nullptr;
 }
 
 void remember_analysis(Executor& x, const char* stmt, int len, int L, int p, Verb v) {

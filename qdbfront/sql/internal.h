@@ -172,7 +172,15 @@ inline Dbca& main_dbca() noexcept { return areas().sql_current; }
 
 // ---- Helpers -----------------------------------------------------------------------------------
 inline bool blank(const char* p, std::size_t n) noexcept {
-    for (std::size_t i = 0; i < n; ++i)
+    // Eight characters at a time: every statement asks it of the module name at work.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w != kBlanks) return false;
+    }
+    for (; i < n; ++i)
         if (p[i] != ' ') return false;
     return true;
 }
