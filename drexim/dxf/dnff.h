@@ -106,6 +106,9 @@ double dnff__ToRadians(double degrees);
 double dnff__Positive(double radians);
 // The first entity of a kind in the current model whose text field equals `name` exactly.
 KXX_CODE dnff__FindExact(int tfi, std::size_t offset, const char* name, MDA_PTR* found);
+// Look-ups by name answered from an index of each kind's names while a write reads the model
+// (on), or by walking the kind's entities (off); either way the index is forgotten.
+void dnff__IndexNames(bool on);
 
 // Stock objects, classes, blocks, header, tables.
 KXX_CODE dnff__RegisterStockObjects();

@@ -55,6 +55,7 @@ void FreeState() {
     Free(dnff_g.objhdr);
     Free(dnff_g.obj);
     dnff_g = DNFF_STATE{};
+    dnff__IndexNames(false);
 }
 
 KXX_CODE Write(int options, const char* file) {
@@ -135,6 +136,7 @@ KXX_CODE dnff_FormatFile(int options, const char* file, DXFI_ENTITY_FUNC func) {
         FreeState();
         return DNFF_MALLOC_ERR;
     }
+    dnff__IndexNames(true);
     dnfp__InstallInitHooks();
     short status = 0;
     if (adInitAd2(nullptr, 1, &status) == 0) {
