@@ -89,6 +89,9 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 
 // Common entity data.
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle);
+// Forgets the handles kept beside the entity-handle tree, whenever a node is entered or changed
+// other than by the look-up itself.
+void dnff__ForgetHandles();
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);

@@ -42,6 +42,7 @@ void Free(T*& p) {
 void FreeState() {
     if (dnff__EntHandleTree != nullptr) otm_DeleteTree(0, dnff__EntHandleTree);
     dnff__EntHandleTree = nullptr;
+    dnff__ForgetHandles();
     if (dnff__EntityList != nullptr) mda_FreeEntityList(dnff__EntityList);
     dnff__EntityList = nullptr;
     if (dnff_g.written != nullptr) mda_FreeAppData(dnff_g.written);
@@ -80,6 +81,7 @@ KXX_CODE Write(int options, const char* file) {
     }
     dnff__EntHandleTree = otm_CreateTree(0, sizeof(DNFF_PTR_NODE), dnff__CompPtrs, nullptr);
     if (dnff__EntHandleTree == nullptr) return DNFF_MALLOC_ERR;
+    dnff__ForgetHandles();
     dnff__ZeroHandle = AdHandle{};
     if (KXX_CODE rc = mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, dnff_g.model, &dnff_g.written); rc != 0)
         return rc;
