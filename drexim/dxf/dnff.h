@@ -89,6 +89,9 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 
 // Common entity data.
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle);
+// Forgets the handles kept beside the entity-handle tree, whenever a node is entered or changed
+// other than by the look-up itself.
+void dnff__ForgetHandles();
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);
@@ -106,6 +109,9 @@ double dnff__ToRadians(double degrees);
 double dnff__Positive(double radians);
 // The first entity of a kind in the current model whose text field equals `name` exactly.
 KXX_CODE dnff__FindExact(int tfi, std::size_t offset, const char* name, MDA_PTR* found);
+// Look-ups by name answered from an index of each kind's names while a write reads the model
+// (on), or by walking the kind's entities (off); either way the index is forgotten.
+void dnff__IndexNames(bool on);
 
 // Stock objects, classes, blocks, header, tables.
 KXX_CODE dnff__RegisterStockObjects();

@@ -42,6 +42,7 @@ void Free(T*& p) {
 void FreeState() {
     if (dnff__EntHandleTree != nullptr) otm_DeleteTree(0, dnff__EntHandleTree);
     dnff__EntHandleTree = nullptr;
+    dnff__ForgetHandles();
     if (dnff__EntityList != nullptr) mda_FreeEntityList(dnff__EntityList);
     dnff__EntityList = nullptr;
     if (dnff_g.written != nullptr) mda_FreeAppData(dnff_g.written);
@@ -55,6 +56,7 @@ void FreeState() {
     Free(dnff_g.objhdr);
     Free(dnff_g.obj);
     dnff_g = DNFF_STATE{};
+    dnff__IndexNames(false);
 }
 
 KXX_CODE Write(int options, const char* file) {
@@ -79,6 +81,7 @@ KXX_CODE Write(int options, const char* file) {
     }
     dnff__EntHandleTree = otm_CreateTree(0, sizeof(DNFF_PTR_NODE), dnff__CompPtrs, nullptr);
     if (dnff__EntHandleTree == nullptr) return DNFF_MALLOC_ERR;
+    dnff__ForgetHandles();
     dnff__ZeroHandle = AdHandle{};
     if (KXX_CODE rc = mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, dnff_g.model, &dnff_g.written); rc != 0)
         return rc;
@@ -135,6 +138,7 @@ KXX_CODE dnff_FormatFile(int options, const char* file, DXFI_ENTITY_FUNC func) {
         FreeState();
         return DNFF_MALLOC_ERR;
     }
+    dnff__IndexNames(true);
     dnfp__InstallInitHooks();
     short status = 0;
     if (adInitAd2(nullptr, 1, &status) == 0) {

@@ -18,6 +18,7 @@ std::string Lower(std::string_view s) {
 
 void Register(MDA_PTR ptr, const AdHandle& h) {
     if (ptr == 0 || h.null()) return;
+    dnff__ForgetHandles();
     DNFF_PTR_NODE node{};
     node.ptr = ptr;
     adBinaryObjhandleToAscii(&h, node.text);

@@ -317,6 +317,54 @@ TagWriter::TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz, b
 }
 
 namespace {
+constexpr std::array<std::uint64_t, 10> kTens = {1,         10,         100,         1000,
+                                                 10000,     100000,     1000000,     10000000,
+                                                 100000000, 1000000000};
+}  // namespace
+
+// The value is m * 2^e exactly; m * 10^decimals stays below 2^83, and the scaled value below 1e24,
+// so the digits come from integers alone.
+char* fixedReal(char* at, double v, int decimals) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7ff);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t(1) << 52;
+        e = biased - 1075;
+    }
+    const std::uint64_t ten = kTens[std::size_t(decimals)];
+    using u128 = unsigned __int128;
+    const u128 n = u128(m) * ten;
+    u128 q = 0;
+    if (e >= 0) {
+        q = n << e;
+    } else if (e > -128) {
+        const int shift = -e;
+        q = n >> shift;
+        const u128 rest = n - (q << shift), half = u128(1) << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }  // else below half of the last place: 0
+    if (bits >> 63) *at++ = '-';
+    std::uint64_t whole = 0, part = 0;
+    if (q >> 64 == 0) {
+        whole = std::uint64_t(q) / ten;
+        part = std::uint64_t(q) % ten;
+    } else {
+        whole = std::uint64_t(q / ten);
+        part = std::uint64_t(q % ten);
+    }
+    at = std::to_chars(at, at + 20, whole).ptr;
+    *at++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+        at[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    return at + decimals;
+}
+
+namespace {
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
 // common codes are made once.
 struct CodeText {
@@ -400,10 +448,12 @@ void TagWriter::real(int c, double v) {
     }
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
     char buf[400];
-    std::to_chars_result r;
+    std::to_chars_result r{};
     // Fixed decimals always give a point and never an exponent.
     const bool fixed = decimals_ > 0 && v <= 1e15 && v >= -1e15;
-    if (fixed)
+    if (fixed && decimals_ <= 9)
+        r.ptr = fixedReal(buf, v, decimals_);
+    else if (fixed)
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals_);
     else
         r = std::to_chars(buf, buf + sizeof buf, v);

@@ -56,6 +56,11 @@ class TagReader {
     std::string scratch_;
 };
 
+// A finite real of at most 1e15 either way with `decimals` (1 to 9) decimals, rounded half to even
+// from its exact value, as std::to_chars writes it in fixed form; the end of the text comes back.
+// `at` has room for 32 characters.
+char* fixedReal(char* at, double v, int decimals);
+
 // Writes tags to a growing buffer, text or binary.
 class TagWriter {
   public:

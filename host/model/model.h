@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/model/layout.h"
 
 namespace host::model {
@@ -39,15 +40,24 @@ inline constexpr int kNoSuchResource = 9711;    // T1 the name of a graphism, fr
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------
-std::int64_t get_int(const Word& w) noexcept;
-void set_int(Word& w, std::int64_t v) noexcept;
-double get_real(const Word& w) noexcept;
-void set_real(Word& w, double v) noexcept;
+// Inline: every look at an element's header or data goes through them.
+inline std::int64_t get_int(const Word& w) noexcept { return static_cast<std::int64_t>(load_be64(&w)); }
+inline void set_int(Word& w, std::int64_t v) noexcept { store_be64(&w, static_cast<std::uint64_t>(v)); }
+inline double get_real(const Word& w) noexcept { return load_be_f64(&w); }
+inline void set_real(Word& w, double v) noexcept { store_be_f64(&w, v); }
 // 2- and 4-byte big-endian fields at a byte position of a word.
-std::int16_t get16(const Word& w, std::size_t byte) noexcept;
-void set16(Word& w, std::size_t byte, std::int16_t v) noexcept;
-std::int32_t get32(const Word& w, std::size_t byte) noexcept;
-void set32(Word& w, std::size_t byte, std::int32_t v) noexcept;
+inline std::int16_t get16(const Word& w, std::size_t byte) noexcept {
+    return static_cast<std::int16_t>(load_be16(reinterpret_cast<const unsigned char*>(&w) + byte));
+}
+inline void set16(Word& w, std::size_t byte, std::int16_t v) noexcept {
+    store_be16(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint16_t>(v));
+}
+inline std::int32_t get32(const Word& w, std::size_t byte) noexcept {
+    return static_cast<std::int32_t>(load_be32(reinterpret_cast<const unsigned char*>(&w) + byte));
+}
+inline void set32(Word& w, std::size_t byte, std::int32_t v) noexcept {
+    store_be32(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint32_t>(v));
+}
 std::string get_text(std::span<const Word> words, std::size_t len);
 void set_text(std::span<Word> words, std::string_view s) noexcept;  // blank padded
 inline Word real_word(double v) noexcept {

@@ -17,22 +17,6 @@ namespace host::model {
 
 // ---- Words -------------------------------------------------------------------------------------
 
-std::int64_t get_int(const Word& w) noexcept { return static_cast<std::int64_t>(load_be64(&w)); }
-void set_int(Word& w, std::int64_t v) noexcept { store_be64(&w, static_cast<std::uint64_t>(v)); }
-double get_real(const Word& w) noexcept { return load_be_f64(&w); }
-void set_real(Word& w, double v) noexcept { store_be_f64(&w, v); }
-std::int16_t get16(const Word& w, std::size_t byte) noexcept {
-    return static_cast<std::int16_t>(load_be16(reinterpret_cast<const unsigned char*>(&w) + byte));
-}
-void set16(Word& w, std::size_t byte, std::int16_t v) noexcept {
-    store_be16(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint16_t>(v));
-}
-std::int32_t get32(const Word& w, std::size_t byte) noexcept {
-    return static_cast<std::int32_t>(load_be32(reinterpret_cast<const unsigned char*>(&w) + byte));
-}
-void set32(Word& w, std::size_t byte, std::int32_t v) noexcept {
-    store_be32(reinterpret_cast<unsigned char*>(&w) + byte, static_cast<std::uint32_t>(v));
-}
 std::string get_text(std::span<const Word> words, std::size_t len) {
     len = std::min(len, words.size() * sizeof(Word));
     std::string s(reinterpret_cast<const char*>(words.data()), len);

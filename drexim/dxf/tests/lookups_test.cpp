@@ -1,4 +1,7 @@
 // Look-ups by name in the current model, and the layer tree of a parsed model.
+#include <cstddef>
+
+#include "dxf/dnff.h"
 #include "dxf/tests/dxf_model_fixture.h"
 
 namespace {
@@ -128,3 +131,48 @@ TEST_F(Lookups, LayerTreeTakesOnlyLayerEntries) {
 }
 
 }  // namespace
+
+// The writer's exact look-up gives the same entity, and leaves the kind's cursor where the walk
+// left it, whether it walks the entries or answers from its index of names; the index follows
+// entries added meanwhile.
+TEST_F(Lookups, ExactNamesFoundAlikeWalkedAndFromTheIndex) {
+    const auto layers = AddLayers(model_, {{"A", 1}, {"B", 2}, {"A", 3}, {"a", 4}});
+    mda_SetCurModel(model_);
+    MDA_ENTITY_LIST* lists = mda__Model[model_].entity_lists;
+    constexpr int tfi = DXF_LAYER_TABLE_DATA_TFI;
+    const std::size_t at = offsetof(dxf_layer_table_data, entry_name);
+    const struct {
+        const char* name;
+        MDA_PTR found;
+    } cases[] = {{"A", layers[0]}, {"B", layers[1]}, {"a", layers[3]}, {"C", 0}, {"", 0}, {"A ", 0}};
+    for (bool indexed : {false, true}) {
+        dnff__IndexNames(indexed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(indexed ? "indexed " : "walked ") + "'" + c.name + "'");
+            MDA_PTR walked_cursor = 0;
+            {
+                dnff__IndexNames(false);
+                MDA_PTR p = 7;
+                ASSERT_EQ(dnff__FindExact(tfi, at, c.name, &p), 0);
+                walked_cursor = lists->cursors[tfi];
+                dnff__IndexNames(indexed);
+            }
+            lists->cursors[tfi] = layers[2];
+            MDA_PTR found = 7;
+            ASSERT_EQ(dnff__FindExact(tfi, at, c.name, &found), 0);
+            EXPECT_EQ(found, c.found);
+            EXPECT_EQ(lists->cursors[tfi], walked_cursor);
+        }
+    }
+    // Entries added while the index is kept are found, the first of a name still winning.
+    MDA_PTR found = 0;
+    ASSERT_EQ(dnff__FindExact(tfi, at, "C", &found), 0);
+    EXPECT_EQ(found, 0u);
+    const auto more = AddLayers(model_, {{"C", 5}, {"B", 6}});
+    ASSERT_EQ(dnff__FindExact(tfi, at, "C", &found), 0);
+    EXPECT_EQ(found, more[0]);
+    ASSERT_EQ(dnff__FindExact(tfi, at, "B", &found), 0);
+    EXPECT_EQ(found, layers[1]);
+    dnff__IndexNames(false);
+    for (MDA_PTR p : layers) EXPECT_EQ(mda_LockCount(mda__Entry(p)->status), 0u);
+}

@@ -2,8 +2,15 @@
 // line of its own, and a value whose line ends would break the file written with blanks for them.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/tags.h"
 
@@ -45,6 +52,9 @@ TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
         {6, 1.5, "1.5"},
         {6, 2, "2.0"},
         {6, 0.1234567, "0.123457"},
+        {6, 0.0078125, "0.007812"},  // halfway, to the even digit
+        {6, 0.0234375, "0.023438"},
+        {6, -2.5e-7, "0.0"},
         {6, -0.0, "0.0"},
         {6, -1e-7, "0.0"},  // rounds to a negative zero
         {6, 1e15, "1000000000000000.0"},
@@ -59,6 +69,53 @@ TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
         w.real(40, c.value);
         EXPECT_EQ(w.out(), " 40\n" + std::string(c.written) + "\n") << c.value;
     }
+}
+
+// The fixed form worked out in integers gives the characters of the library's fixed form for
+// every number of decimals it takes: halfway values, the smallest and largest magnitudes, and
+// values of every size drawn at random, both signs.
+TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.25,
+                                  0.125,
+                                  0.0625,
+                                  0.0078125,
+                                  0.0234375,
+                                  0.00048828125,
+                                  9.9999995,
+                                  999999.9999995,
+                                  0.99999999995,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  1e-300,
+                                  18446744073709.551615,
+                                  18446744073709551615.0 / 1e6,
+                                  9007199254740993.0 / 1e6,
+                                  1e15,
+                                  std::nextafter(1e15, 0.0),
+                                  123456789012.345678};
+    std::mt19937_64 random(20261219);
+    for (int i = 0; i < 200000; ++i) {
+        // A random magnitude from 1e-12 to 1e15, and random bits below it.
+        const double size = std::pow(10.0, std::uniform_real_distribution<double>(-12, 15)(random));
+        values.push_back(std::uniform_real_distribution<double>(0, size)(random));
+        // Reals near a tie of the sixth decimal: few bits after the point.
+        values.push_back(double(random() % 100000000) / 128.0);
+    }
+    for (const double value : values)
+        for (const double v : {value, -value})
+            for (int decimals = 1; decimals <= 9; ++decimals) {
+                char want[400], got[40];
+                const auto r = std::to_chars(want, want + sizeof want, v, std::chars_format::fixed, decimals);
+                const char* end = kit::fixedReal(got, v, decimals);
+                ASSERT_EQ(std::string_view(got, std::size_t(end - got)),
+                          std::string_view(want, std::size_t(r.ptr - want)))
+                    << v << " with " << decimals;
+            }
 }
 
 }  // namespace

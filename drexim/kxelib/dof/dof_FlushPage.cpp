@@ -5,6 +5,8 @@
 KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
     const std::int64_t at = static_cast<std::int64_t>(buffer->page) * handle->page_size;
     const auto size = static_cast<std::size_t>(handle->page_size);
+    if (buffer->page >= handle->ahead_first && buffer->page < handle->ahead_first + handle->ahead_count)
+        handle->ahead_count = 0;
     std::size_t done = 0;
     while (done < size) {
         // Positioned: no seek call of its own for each page.

@@ -11,9 +11,36 @@ namespace {
 constexpr std::int32_t kDofHitAge = 128;
 constexpr std::int32_t kDofAgingPeriod = 16;
 
+constexpr std::int32_t kDofReadAhead = 16;  // pages
+
+// The page from the pages read ahead, reading the stretch from it on when it is not among them;
+// false when not even the page itself could be read whole that way.
+bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
+    const auto size = static_cast<std::size_t>(handle->page_size);
+    if (page < handle->ahead_first || page >= handle->ahead_first + handle->ahead_count) {
+        handle->ahead_count = 0;
+        const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
+        if (pages <= 1) return false;
+        handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+        const ssize_t n = ::pread(handle->fd, handle->ahead.data(), size * static_cast<std::size_t>(pages),
+                                  static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
+        if (n < static_cast<ssize_t>(size)) return false;
+        handle->ahead_first = page;
+        handle->ahead_count = static_cast<std::int32_t>(static_cast<std::size_t>(n) / size);
+    }
+    std::memcpy(buffer->memory,
+                handle->ahead.data() + static_cast<std::size_t>(page - handle->ahead_first) * size, size);
+    return true;
+}
+
 KXX_CODE dof__ReadPage(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     const std::int64_t at = static_cast<std::int64_t>(page) * handle->page_size;
     const auto size = static_cast<std::size_t>(handle->page_size);
+    if (dof__ReadAhead(handle, buffer, page)) {
+        handle->position = at + handle->page_size;
+        ++handle->stats.pages_read;
+        return 0;
+    }
     std::size_t done = 0;
     while (done < size) {
         // Positioned: no seek call of its own for each page.

@@ -83,6 +83,12 @@ struct DOF_HANDLE {
     std::int32_t zeroed = 0;
     // The buffer given by the last page request: requests come in runs for one page.
     std::int32_t last = 0;
+    // Pages read from the file in one call after a page read, in file order: the walks of a
+    // model read its pages in runs. Pages `ahead_first` on, `ahead_count` of them; a page
+    // written to the file leaves them.
+    std::vector<unsigned char> ahead;
+    std::int32_t ahead_first = 0;
+    std::int32_t ahead_count = 0;
 };
 
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,

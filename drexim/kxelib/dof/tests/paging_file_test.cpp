@@ -121,6 +121,51 @@ TEST_F(PagingFile, PageAskedForAgainIsAHitUntilAnotherTakesItsBuffer) {
     EXPECT_EQ(file_->stats.pages_read, 1);
 }
 
+// Pages read back in runs, through one buffer so that each is read from the file: every page
+// comes back with what was last written to it, also a page written again after the pages past
+// it were read, and each counts as a page read, as a page read alone did.
+TEST_F(PagingFile, PagesReadBackInRunsKeepWhatWasLastWritten) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 1, 4096);
+    constexpr int kPages = 40;
+    DOF_PAGE* page = nullptr;
+    auto mark = [&](int p, char c) {
+        ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+        page->memory[0] = c;
+        page->memory[4095] = static_cast<char>(c + 1);
+        page->dirty = true;
+    };
+    for (int p = 0; p < kPages; ++p) mark(p, static_cast<char>('A' + p));
+    std::vector<char> want(kPages);
+    for (int p = 0; p < kPages; ++p) want[p] = static_cast<char>('A' + p);
+    const struct {
+        std::vector<int> reads;  // pages read in turn, each from the file
+        int rewritten;           // page written again after the reads, -1 for none
+    } rounds[] = {
+        {{0, 1, 2, 3}, 2},       // written again inside the stretch read
+        {{1, 2, 3, 4, 5}, 30},   // outside it
+        {{39, 38, 20, 21}, 21},  // the last page, runs going back, a jump
+        {{15, 16, 17, 18}, -1},  // across the end of a stretch
+    };
+    for (const auto& round : rounds) {
+        for (int p : round.reads) {
+            const std::int32_t read = file_->stats.pages_read;
+            ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+            EXPECT_EQ(page->page, p);
+            EXPECT_EQ(page->memory[0], want[p]) << p;
+            EXPECT_EQ(page->memory[4095], static_cast<char>(want[p] + 1)) << p;
+            EXPECT_EQ(file_->stats.pages_read, read + 1) << p;
+        }
+        if (round.rewritten >= 0) {
+            want[round.rewritten] = static_cast<char>('a' + round.rewritten % 26);
+            mark(round.rewritten, want[round.rewritten]);
+        }
+    }
+    for (int p = 0; p < kPages; ++p) {
+        ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+        EXPECT_EQ(page->memory[0], want[p]) << p;
+    }
+}
+
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
     Open();
     const std::string name = file_->name;
