@@ -1,5 +1,6 @@
 // Mapping trees: building from the table files, look-up with the report of missing values, and
 // external-reference names.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,16 +225,22 @@ const void* axtx__GetXRefAttribute(OTM_TREE* tree, MDA_TF kind, const char* key)
 }
 
 namespace {
-// A row holding the key in the member the tree compares.
-std::vector<char> Probe(const TreeInfo& info, const void* key) {
+// A row holding the key in the member the tree compares; on the stack, as every attribute of
+// every entity mapped is looked up through one.
+struct ProbeRow {
+    alignas(8) std::array<char, 16> bytes{};  // the widest row of every shape
+    const char* data() const { return bytes.data(); }
+};
+static_assert(sizeof(char*) <= 8);
+ProbeRow Probe(const TreeInfo& info, const void* key) {
     const Shape& s = *info.shape;
     const Member key_member = info.import ? s.exchange : s.velka;
     const std::size_t key_at = info.import ? s.exchange_at : 0;
-    std::vector<char> probe(s.row, 0);
+    ProbeRow probe;
     if (key_member == kText) {
-        std::memcpy(probe.data() + key_at, &key, sizeof key);
+        std::memcpy(probe.bytes.data() + key_at, &key, sizeof key);
     } else {
-        std::memcpy(probe.data() + key_at, key, key_member == kInt ? 4 : 8);
+        std::memcpy(probe.bytes.data() + key_at, key, key_member == kInt ? 4 : 8);
     }
     return probe;
 }
@@ -246,7 +253,7 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
     const Member value_member = info->import ? s.velka : s.exchange;
     const std::size_t key_at = info->import ? s.exchange_at : 0;
     const std::size_t value_at = info->import ? 0 : s.exchange_at;
-    const std::vector<char> probe = Probe(*info, key);
+    const ProbeRow probe = Probe(*info, key);
     if (const void* row = otm_GetObject(OTM_QUIET, tree, probe.data())) {
         return ValueAt(row, value_member, value_at);
     }
@@ -267,7 +274,7 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
 }
 
 int axtx__HasAttribute(OTM_TREE* tree, MDA_TF, const void* key) {
-    const std::vector<char> probe = Probe(*Info(tree), key);
+    const ProbeRow probe = Probe(*Info(tree), key);
     return otm_GetObject(OTM_QUIET, tree, probe.data()) != nullptr ? 1 : 0;
 }
 
