@@ -173,9 +173,10 @@ std::size_t TagReader::itemsInSection() const {
         at = lf ? lf + 1 : end;
         return true;
     };
+    // Only the value of a code 0 is looked at.
     std::string_view c, v;
     while (line(c) && line(v))
-        if (!item(trimmed(c) == "0" ? 0 : 1, v.substr(0, v.find('\0')))) break;
+        if (trimmed(c) == "0" && !item(0, v.substr(0, v.find('\0')))) break;
     return n;
 }
 
