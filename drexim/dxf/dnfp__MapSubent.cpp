@@ -23,7 +23,8 @@ void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHan
     bool found = false;
     if (!handle.null()) {
         found = seek(dnfp_g.dwg, &handle, &rec) != 0;
-        if (found && adError() == 0 && kept.size() < kKeptNames) kept.emplace_back(handle, rec.name);
+        if (found && adError() == 0 && kept.size() < kKeptNames)
+            kept.emplace_back(handle, rec.name);
         dnfp__CheckKit();
     }
     dxfi__CopyName(name, 256, found ? rec.name.c_str() : dflt);

@@ -741,8 +741,9 @@ TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) 
         const int i = static_cast<int>(line->xyzstr[0]);
         SCOPED_TRACE(i);
         EXPECT_EQ(Upper(line->dxfhdr.lay_name), "L" + std::to_string(layerOf(i)));
-        EXPECT_EQ(Upper(line->dxfhdr.line_type),
-                  i % 2 == 0 ? "BYLAYER" : i % 4 == 1 ? "DASHED" : "CONTINUOUS");
+        EXPECT_EQ(Upper(line->dxfhdr.line_type), i % 2 == 0   ? "BYLAYER"
+                                                 : i % 4 == 1 ? "DASHED"
+                                                              : "CONTINUOUS");
         mda_UnlockEntity(0, p);
     }
     EXPECT_EQ(seen, kLines);

@@ -38,6 +38,8 @@ struct PtrPlan {
 };
 struct DictPlans {
     const DDF* dict;
+    const DDF_FIELD* fields;     // with the records it had, should a dictionary come again at
+    const std::int16_t* starts;  // the address of another
     std::vector<PtrPlan> kinds;
 };
 std::vector<DictPlans> mda__PtrPlans;
@@ -116,14 +118,18 @@ const PtrPlan& mda__PlanOf(const DDF* dict, int tfi) {
     DictPlans* plans = nullptr;
     for (DictPlans& p : mda__PtrPlans)
         if (p.dict == dict) plans = &p;
-    if (plans == nullptr) {
-        mda__PtrPlans.push_back({dict, std::vector<PtrPlan>(static_cast<std::size_t>(dict->tf_count))});
-        plans = &mda__PtrPlans.back();
+    if (plans == nullptr) plans = &mda__PtrPlans.emplace_back();
+    if (plans->dict != dict || plans->fields != dict->fld_data ||
+        plans->starts != dict->fld_indices ||
+        plans->kinds.size() != static_cast<std::size_t>(dict->tf_count)) {
+        *plans = DictPlans{dict, dict->fld_data, dict->fld_indices,
+                           std::vector<PtrPlan>(static_cast<std::size_t>(dict->tf_count))};
     }
     PtrPlan& plan = plans->kinds[static_cast<std::size_t>(tfi)];
     if (!plan.built) {
         std::size_t offset = 0;
-        plan.usable = mda__PlanFields(dict, dict->fld_data + dict->fld_indices[tfi], offset, plan, 0);
+        plan.usable =
+            mda__PlanFields(dict, dict->fld_data + dict->fld_indices[tfi], offset, plan, 0);
         plan.built = true;
     }
     return plan;
