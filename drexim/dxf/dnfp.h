@@ -3,7 +3,10 @@
 // current neutral DXF model, one neutral entity per drawing item.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dxf/dxfi.h"
 #include "kit/ad.h"
@@ -50,6 +53,9 @@ struct DNFP_STATE {
     AdHandle last_ltype, last_layer;
     bool have_ltype, have_layer;
     char ltype_name[256], layer_name[256];
+    // The names of the first line types and layers found, by handle: a drawing's tables do not
+    // change while its entities are read.
+    std::vector<std::pair<AdHandle, std::string>> ltypes_found, layers_found;
 };
 extern DNFP_STATE dnfp_g;
 
@@ -138,6 +144,8 @@ KXX_CODE dnfp__ResolveInsertBlockName(int options);
 // ---- Handles and entity creation -----------------------------------------------------------
 
 KXX_CODE dnfp__GetPtrFromHandle(const char* text, MDA_PTR* ptr);
+// The entity handle of a handle text known not to be 0, reserved when there is none yet.
+KXX_CODE dnfp__PtrOfHandle(const char* text, MDA_PTR* ptr);
 KXX_CODE dnfp__GetPtrFromObjHandle(const AdHandle* handle, MDA_PTR* ptr);
 MDA_PTR dnfp__ObjHandleBeenCreated(const AdHandle* handle);
 KXX_CODE dnfp__GetStyleFromHandle(const AdHandle* handle, std::int32_t* style);

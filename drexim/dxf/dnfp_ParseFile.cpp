@@ -23,6 +23,8 @@ void FreeState() {
     dnfp__EntPtrTree = dnfp__HandStyleTree = nullptr;
     Free(dnfp_g.enthdr);
     Free(dnfp_g.ent);
+    dnfp_g.ltypes_found = {};
+    dnfp_g.layers_found = {};
     Free(dnfp_g.table);
     Free(dnfp_g.xdata);
     Free(dnfp_g.objhdr);

@@ -4,9 +4,7 @@
 #include "dxf/dnfp.h"
 #include "kxelib/mpm/mpm.h"
 
-KXX_CODE dnfp__GetPtrFromHandle(const char* text, MDA_PTR* ptr) {
-    *ptr = 0;
-    if (std::strtoull(text, nullptr, 16) == 0) return 0;
+KXX_CODE dnfp__PtrOfHandle(const char* text, MDA_PTR* ptr) {
     DNFP_HANDLE_NODE node{};
     std::strncpy(node.text, text, sizeof node.text - 1);
     if (auto* found = static_cast<DNFP_HANDLE_NODE*>(otm_GetObject(1, dnfp__EntPtrTree, &node))) {
@@ -20,4 +18,10 @@ KXX_CODE dnfp__GetPtrFromHandle(const char* text, MDA_PTR* ptr) {
         return mpm__SetError(0, DNFP_TREE_ERR, MPM_ERROR);
     *ptr = reserved;
     return 0;
+}
+
+KXX_CODE dnfp__GetPtrFromHandle(const char* text, MDA_PTR* ptr) {
+    *ptr = 0;
+    if (std::strtoull(text, nullptr, 16) == 0) return 0;
+    return dnfp__PtrOfHandle(text, ptr);
 }

@@ -2,20 +2,32 @@
 #include "dxf/dnfp.h"
 
 namespace {
+constexpr std::size_t kKeptNames = 64;
+
 // The name of the table entry of a handle, the default when the drawing has none; the last
-// one found is kept. A null handle names no entry, so it is not searched.
+// one found is kept, and the names of the first entries found. A null handle names no entry, so
+// it is not searched.
 void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHandle& handle,
-               AdHandle& last, bool& have, char* name, const char* dflt) {
+               AdHandle& last, bool& have, char* name, const char* dflt,
+               std::vector<std::pair<AdHandle, std::string>>& kept) {
     if (have && last == handle) return;
+    last = handle;
+    have = true;
+    for (const auto& [h, text] : kept) {
+        if (h == handle) {
+            dxfi__CopyName(name, 256, text.c_str());
+            return;
+        }
+    }
     AdTableRec rec;
     bool found = false;
     if (!handle.null()) {
         found = seek(dnfp_g.dwg, &handle, &rec) != 0;
+        if (found && adError() == 0 && kept.size() < kKeptNames)
+            kept.emplace_back(handle, rec.name);
         dnfp__CheckKit();
     }
     dxfi__CopyName(name, 256, found ? rec.name.c_str() : dflt);
-    last = handle;
-    have = true;
 }
 }  // namespace
 
@@ -37,8 +49,9 @@ KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
         return rc;
     // The kit gives no line-type handle to an entity that names no line type: it goes by layer.
     EntryName(adSeekLinetype, k.ltype, dnfp_g.last_ltype, dnfp_g.have_ltype, dnfp_g.ltype_name,
-              k.ltype.null() ? "BYLAYER" : "CONTINUOUS");
-    EntryName(adSeekLayer, k.layer, dnfp_g.last_layer, dnfp_g.have_layer, dnfp_g.layer_name, "0");
+              k.ltype.null() ? "BYLAYER" : "CONTINUOUS", dnfp_g.ltypes_found);
+    EntryName(adSeekLayer, k.layer, dnfp_g.last_layer, dnfp_g.have_layer, dnfp_g.layer_name, "0",
+              dnfp_g.layers_found);
     dxfi__CopyName(hdr->line_type, sizeof hdr->line_type, dnfp_g.ltype_name);
     dxfi__CopyName(hdr->lay_name, sizeof hdr->lay_name, dnfp_g.layer_name);
     return 0;

@@ -77,12 +77,57 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Plain decimals of up to 15 digits, at most 22 of them after the point, are read in one
+// division of two numbers that are both exact: the nearest double, as the full conversion gives
+// it. Any other form is left to that conversion.
+bool shortDecimal(std::string_view s, double& v) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int significant = 0, whole = 0, decimals = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++whole) {
+        digits = digits * 10 + std::uint64_t(*p - '0');
+        if (digits != 0) ++significant;
+    }
+    if (whole == 0) return false;
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
+            digits = digits * 10 + std::uint64_t(*p - '0');
+            if (digits != 0) ++significant;
+        }
+        if (decimals == 0) return false;
+    }
+    if (p != end || significant > 15 || decimals > 22) return false;
+    const double value = double(digits) / kTens[decimals];
+    v = negative ? -value : value;
+    return true;
+}
+
 bool toReal(std::string_view s, double& v) {
     s = trimmed(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (shortDecimal(s, v)) return true;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     // Reals of a drawing are finite: "nan" and "inf" are not values of the format.
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+// A group code of at most four digits, the form of every valid one but -1 to -5.
+bool shortCode(std::string_view s, std::int64_t& code) {
+    if (s.empty() || s.size() > 4) return false;
+    std::int64_t value = 0;
+    for (char ch : s) {
+        if (ch < '0' || ch > '9') return false;
+        value = value * 10 + (ch - '0');
+    }
+    if (!validCode(int(value))) return false;
+    code = value;
+    return true;
 }
 
 bool toInt(std::string_view s, std::int64_t& v) {
@@ -173,9 +218,10 @@ std::size_t TagReader::itemsInSection() const {
         at = lf ? lf + 1 : end;
         return true;
     };
+    // Only the value of a code 0 is looked at.
     std::string_view c, v;
     while (line(c) && line(v))
-        if (!item(trimmed(c) == "0" ? 0 : 1, v.substr(0, v.find('\0')))) break;
+        if (trimmed(c) == "0" && !item(0, v.substr(0, v.find('\0')))) break;
     return n;
 }
 
@@ -193,12 +239,15 @@ bool TagReader::nextText(Tag& t) {
     std::string_view c, v;
     // Blank lines at the very end are tolerated.
     if (!line(c)) return false;
-    if (trimmed(c).empty() && pos_ >= data_.size()) return false;
-    std::int64_t code;
     auto tc = trimmed(c);
-    auto r = std::from_chars(tc.data(), tc.data() + tc.size(), code);
-    if (r.ec != std::errc() || r.ptr != tc.data() + tc.size() || !validCode(int(code)))
-        return fail(kErrGroupCode, "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
+    if (tc.empty() && pos_ >= data_.size()) return false;
+    std::int64_t code;
+    if (!shortCode(tc, code)) {
+        auto r = std::from_chars(tc.data(), tc.data() + tc.size(), code);
+        if (r.ec != std::errc() || r.ptr != tc.data() + tc.size() || !validCode(int(code)))
+            return fail(kErrGroupCode,
+                        "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
+    }
     t.line = line_;
     if (!line(v)) return fail(kErrTruncated, "unexpected end of file");
     t.code = int(code);

@@ -705,3 +705,47 @@ TEST_F(ReaderWriterTest, AnInsertTakesItsNameAfterReadingOnlyFromABlock) {
 }
 
 }  // namespace
+
+namespace {
+// Entities on more layers than are kept by name, in an order that returns to each of them,
+// half of them naming a line type of their own: each comes in on its own layer and line type.
+TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) {
+    constexpr int kLayers = 100, kLines = 400;
+    std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n2\n";
+    for (const char* lt : {"CONTINUOUS", "DASHED"})
+        text += std::string("0\nLTYPE\n2\n") + lt + "\n70\n0\n3\n\n72\n65\n73\n0\n40\n0.0\n";
+    text += "0\nENDTAB\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(kLayers) + "\n";
+    for (int k = 0; k < kLayers; ++k)
+        text += "0\nLAYER\n2\nL" + std::to_string(k) + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+    text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    auto layerOf = [](int i) { return (i * 37) % kLayers; };
+    for (int i = 0; i < kLines; ++i) {
+        text += "0\nLINE\n8\nL" + std::to_string(layerOf(i)) + "\n";
+        if (i % 2 == 1) text += std::string("6\n") + (i % 4 == 1 ? "DASHED" : "CONTINUOUS") + "\n";
+        text += "10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) +
+                "\n21\n1\n31\n0\n";
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    const std::string file = tmp_ + "/layers.dxf";
+    std::ofstream(file) << text;
+    const int m = NewDxfModel();
+    ASSERT_EQ(Parse(m, file), 0);
+    mda_SetCurModel(m);
+    MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
+    lists->cursors[DXF_LINE_TFI] = lists->heads[DXF_LINE_TFI];
+    int seen = 0;
+    for (MDA_PTR p = 0; mda_CycleEntityList(lists, DXF_LINE_TFI, &p) == 0; ++seen) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+        const auto* line = static_cast<const dxf_line*>(e);
+        const int i = static_cast<int>(line->xyzstr[0]);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Upper(line->dxfhdr.lay_name), "L" + std::to_string(layerOf(i)));
+        EXPECT_EQ(Upper(line->dxfhdr.line_type), i % 2 == 0   ? "BYLAYER"
+                                                 : i % 4 == 1 ? "DASHED"
+                                                              : "CONTINUOUS");
+        mda_UnlockEntity(0, p);
+    }
+    EXPECT_EQ(seen, kLines);
+}
+}  // namespace

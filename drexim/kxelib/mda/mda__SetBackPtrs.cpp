@@ -1,3 +1,6 @@
+#include <cstring>
+#include <vector>
+
 #include "kxelib/mda/mda_int.h"
 
 namespace {
@@ -17,6 +20,147 @@ KXX_CODE mda__AddChildren(void* entity, MDA_COUNT count, int code, void* address
     }
     return 0;
 }
+
+// Where a kind keeps its references, read off its field records once: the references of its
+// fixed part by offset, in the order the field walk meets them, and the slots whose blocks
+// could hold more. An entity whose slots are all empty has its references there and nowhere
+// else; one with a block in such a slot, or a kind whose fixed part the records alone do not
+// place (a structure or union held in place, a counted array, a computed count), is walked.
+struct PtrRun {
+    std::size_t offset;
+    MDA_COUNT count;
+};
+struct PtrPlan {
+    bool built = false;
+    bool usable = false;
+    std::vector<PtrRun> runs;
+    std::vector<std::size_t> slots;
+};
+struct DictPlans {
+    const DDF* dict;
+    const DDF_FIELD* fields;     // with the records it had, should a dictionary come again at
+    const std::int16_t* starts;  // the address of another
+    std::vector<PtrPlan> kinds;
+};
+std::vector<DictPlans> mda__PtrPlans;
+
+bool mda__FixedDims(const DDF_FIELD* rec) {
+    const int n = mda__ArrayDims(rec);
+    if (rec->flags & DDF_UNSIZED) return false;
+    for (int k = 0; k < n && k < 4; ++k)
+        if (rec->dims[k].a < 0 || rec->dims[k].b < 0) return false;
+    return n <= 4;
+}
+
+// Follows the walk over one entity's or sub-entity's records from `offset`; false where the
+// records alone do not tell.
+bool mda__PlanFields(const DDF* dict, const DDF_FIELD* rec, std::size_t& offset, PtrPlan& plan,
+                     int level) {
+    if (level > 16) return false;
+    for (;;) {
+        const int type = rec->type;
+        if (type == DDF_ENDENT || type == DDF_DERIVED) return true;
+        if (type == DDF_UNION || type == DDF_ENDUNION || type == DDF_METHOD ||
+            type == DDF_ENDSTRUCT) {
+            ++rec;
+            continue;
+        }
+        const bool in_slot = (rec->flags & (DDF_PTRFIXED | DDF_VARIABLE)) != 0;
+        const std::size_t esize = ddf__ElementSize(rec);
+        if (type == DDF_STRUCT) {
+            if (!in_slot) return false;
+            const DDF_FIELD* end = rec + rec->count;
+            plan.slots.push_back(offset);
+            offset += kDdfSlot + end->offset;
+            rec = end + 1;
+            continue;
+        }
+        if (type == DDF_SUBENT) {
+            if (rec->key >= 0 && rec->key < dict->subent_count) {
+                const int tfi = dict->subent_tfis[rec->key];
+                std::size_t inner = offset;
+                if (!mda__PlanFields(dict, dict->fld_data + dict->fld_indices[tfi], inner, plan,
+                                     level + 1))
+                    return false;
+            }
+            offset += rec->count + rec->offset;
+            ++rec;
+            continue;
+        }
+        if (type == DDF_COUNT) {
+            offset += sizeof(MDA_COUNT) + rec->offset;
+            ++rec;
+            continue;
+        }
+        if (type == DDF_LET) return false;
+        if (type < DDF_SHORT || type > DDF_PTR) {
+            ++rec;
+            continue;
+        }
+        if (!(rec->flags & DDF_ARRAY)) {
+            if (type == DDF_PTR) plan.runs.push_back({offset, 1});
+            offset += esize + rec->offset;
+        } else if (!in_slot) {
+            if (!mda__FixedDims(rec)) return false;
+            const MDA_COUNT count = mda__FieldCount(rec, nullptr);
+            const MDA_COUNT shown = count > 0 ? count : 0;
+            if (type == DDF_PTR && shown > 0) plan.runs.push_back({offset, shown});
+            offset += esize * static_cast<std::size_t>(shown) + rec->offset;
+        } else {
+            if (type == DDF_PTR) plan.slots.push_back(offset);
+            offset += kDdfSlot + rec->offset;
+        }
+        ++rec;
+    }
+}
+
+const PtrPlan& mda__PlanOf(const DDF* dict, int tfi) {
+    DictPlans* plans = nullptr;
+    for (DictPlans& p : mda__PtrPlans)
+        if (p.dict == dict) plans = &p;
+    if (plans == nullptr) plans = &mda__PtrPlans.emplace_back();
+    if (plans->dict != dict || plans->fields != dict->fld_data ||
+        plans->starts != dict->fld_indices ||
+        plans->kinds.size() != static_cast<std::size_t>(dict->tf_count)) {
+        *plans = DictPlans{dict, dict->fld_data, dict->fld_indices,
+                           std::vector<PtrPlan>(static_cast<std::size_t>(dict->tf_count))};
+    }
+    PtrPlan& plan = plans->kinds[static_cast<std::size_t>(tfi)];
+    if (!plan.built) {
+        std::size_t offset = 0;
+        plan.usable =
+            mda__PlanFields(dict, dict->fld_data + dict->fld_indices[tfi], offset, plan, 0);
+        plan.built = true;
+    }
+    return plan;
+}
+
+// The references of an entity whose plan places them all; false when it has to be walked.
+bool mda__AddPlanned(const DDF* dict, void* entity) {
+    const auto* header = static_cast<MDA_ENTITY_HEADER*>(entity);
+    if (header->TFI >= static_cast<std::uint32_t>(dict->tf_count)) return false;
+    const PtrPlan& plan = mda__PlanOf(dict, static_cast<int>(header->TFI));
+    if (!plan.usable) return false;
+    const auto* data = static_cast<const unsigned char*>(entity) + sizeof(MDA_ENTITY_HEADER);
+    for (std::size_t at : plan.slots) {
+        void* stored = nullptr;
+        std::memcpy(&stored, data + at, sizeof stored);
+        if (stored != nullptr) return false;
+    }
+    for (const PtrRun& run : plan.runs) {
+        for (MDA_COUNT i = 0; i < run.count; ++i) {
+            MDA_PTR child = MDA_NULL_PTR;
+            std::memcpy(&child, data + run.offset + sizeof child * static_cast<std::size_t>(i),
+                        sizeof child);
+            if (child == MDA_NULL_PTR) continue;
+            if (KXX_CODE rc = mda_AddPtr(header->db_ptr, child, nullptr); rc != 0) {
+                mda__BackPtrFailure = rc;
+                return true;
+            }
+        }
+    }
+    return true;
+}
 }  // namespace
 
 KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
@@ -25,8 +169,12 @@ KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
     const DDF* dict = mda__Model[mda_PtrModel(ptr)].ddf;
     const auto* header = static_cast<MDA_ENTITY_HEADER*>(entity);
     mda__BackPtrFailure = 0;
-    if (dict->ent_info[header->TFI] & DDF_INFO_HASPTRS)
-        mda_TraverseEntity(0, entity, mda__AddChildren);
+    if (dict->ent_info[header->TFI] & DDF_INFO_HASPTRS) {
+        // Every entity made is entered here: its kind's records are read once, not walked for
+        // each entity.
+        if (header->db_ptr != ptr || !mda__AddPlanned(dict, entity))
+            mda_TraverseEntity(0, entity, mda__AddChildren);
+    }
     const KXX_CODE failure = mda__BackPtrFailure;
     const KXX_CODE unlocked = mda_UnlockEntity(0, ptr);
     return failure != 0 ? failure : unlocked;

@@ -225,19 +225,22 @@ const void* axtx__GetXRefAttribute(OTM_TREE* tree, MDA_TF kind, const char* key)
 }
 
 namespace {
-// A row holding the key in the member the tree compares; rows are at most 16 bytes, and every
-// mapped element looks up its colour, line type, width and layer.
-constexpr std::size_t kLongestRow = 16;
-using ProbeRow = std::array<char, kLongestRow>;
+// A row holding the key in the member the tree compares; on the stack, as every attribute of
+// every entity mapped is looked up through one.
+struct ProbeRow {
+    alignas(8) std::array<char, 16> bytes{};  // the widest row of every shape
+    const char* data() const { return bytes.data(); }
+};
+static_assert(sizeof(char*) <= 8);
 ProbeRow Probe(const TreeInfo& info, const void* key) {
     const Shape& s = *info.shape;
     const Member key_member = info.import ? s.exchange : s.velka;
     const std::size_t key_at = info.import ? s.exchange_at : 0;
-    ProbeRow probe{};
+    ProbeRow probe;
     if (key_member == kText) {
-        std::memcpy(probe.data() + key_at, &key, sizeof key);
+        std::memcpy(probe.bytes.data() + key_at, &key, sizeof key);
     } else {
-        std::memcpy(probe.data() + key_at, key, key_member == kInt ? 4 : 8);
+        std::memcpy(probe.bytes.data() + key_at, key, key_member == kInt ? 4 : 8);
     }
     return probe;
 }

@@ -120,6 +120,31 @@ TEST_F(ReferenceTest, SetBackPtrsRebuildsFromTheStoredReferences) {
     EXPECT_EQ(Count(child), 2);
 }
 
+// Entities entered again record the references of their own fields and of their blocks, in the
+// order of their fields, whether their blocks are there or not.
+TEST_F(ReferenceTest, SetBackPtrsFindsReferencesInFieldsAndBlocks) {
+    model_ = NewModel(MDA_MEMORY_ONLY, false);  // no table: every reference comes from the rebuild
+    const MDA_PTR c1 = NewPoint();
+    const MDA_PTR c2 = NewPoint();
+    const MDA_PTR point = NewPoint(c1);
+    MDA_PTR with_refs = 0, without_refs = 0, body = 0;
+    auto* cv = WithArrays<Curve>(kCurve, 2, &with_refs);
+    cv->refs[0] = c2;
+    cv->refs[1] = c1;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, with_refs);
+    WithArrays<Curve>(kCurve, 0, &without_refs);
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, without_refs);
+    auto* b = WithArrays<Body>(kBody, 2, &body);
+    b->faces[1].surf = c2;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, body);
+    const MDA_PTR last = NewPoint(c2);
+    EXPECT_EQ(Count(c1), 0);
+    ASSERT_EQ(mda_SetBackPtrs(0, model_), 0);
+    EXPECT_EQ(Parents(c1), (std::vector<MDA_PTR>{point, with_refs}));
+    EXPECT_EQ(Parents(c2), (std::vector<MDA_PTR>{with_refs, body, last}));
+    EXPECT_EQ(Count(without_refs), 0);
+}
+
 // A -> {B, C}, B -> C: the deep copy copies C once.
 TEST_F(ReferenceTest, DeepCopyCopiesASharedChildOnce) {
     const int target = NewModel(MDA_MEMORY_ONLY, true);

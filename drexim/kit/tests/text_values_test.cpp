@@ -1,0 +1,121 @@
+// Values of a text file read as the full conversions read them: every real the nearest double
+// to its decimal text, every group code in each of its forms, and what is no value refused.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kit/drawing.h"
+#include "kit/tags.h"
+
+namespace {
+
+// The real read from a file of one tag 10 with `value` on its value line; false when refused.
+bool readReal(const std::string& value, double& out) {
+    const std::string data = " 10\n" + value + "\n";
+    kit::TagReader in(data, false);
+    kit::Tag t;
+    if (!in.next(t)) return false;
+    out = t.r;
+    return true;
+}
+
+double fullConversion(std::string s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    if (!s.empty() && s.front() == '+') s.erase(0, 1);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+TEST(TextValues, RealsAreTheNearestDoubleToTheirText) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.0",
+                                      "1",
+                                      "7.5",
+                                      "-2.5",
+                                      "+3.25",
+                                      "  12.125 ",
+                                      "0.1",
+                                      "0.3",
+                                      "123456789012345",
+                                      "999999999999999",
+                                      "1234567890123456",
+                                      "12345678901234567890",
+                                      "0.000000000000000000001",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "1.7976931348623157",
+                                      "2.2250738585072014",
+                                      "4503599627370497",
+                                      "9007199254740993",
+                                      "0.1000000000000000055511151231257827",
+                                      "1e5",
+                                      "1E-3",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      "00012.50",
+                                      "3.14159265358979",
+                                      "3.141592653589793",
+                                      "2.718281828459045"};
+    std::mt19937_64 random(20261219);
+    char buf[64];
+    for (int k = 0; k < 20000; ++k) {
+        const int decimals = int(random() % 24);
+        const double x = double(random() % 2000000000000ULL) / std::pow(10.0, random() % 12);
+        std::snprintf(buf, sizeof buf, "%s%.*f", k % 3 == 0 ? "-" : "", decimals, x);
+        texts.push_back(buf);
+        std::snprintf(buf, sizeof buf, "%.17g", x);
+        texts.push_back(buf);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        double got = 0;
+        ASSERT_TRUE(readReal(text, got));
+        const double want = fullConversion(text);
+        EXPECT_EQ(std::signbit(got), std::signbit(want));
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(TextValues, WhatIsNoRealIsRefused) {
+    for (const char* text :
+         {"", "-", ".", "1.2.3", "12a", "1-2", "- 1", "nan", "inf", "--1", "1e400"}) {
+        SCOPED_TRACE(text);
+        double got = 0;
+        EXPECT_FALSE(readReal(text, got));
+    }
+}
+
+TEST(TextValues, GroupCodesInEveryForm) {
+    const struct {
+        const char* line;
+        bool valid;
+        int code;
+    } cases[] = {{"10", true, 10},       {"  10", true, 10}, {"10  ", true, 10},
+                 {"\t1071", true, 1071}, {"0010", true, 10}, {"-1", true, -1},
+                 {"-5", true, -5},       {"-6", false, 0},   {"1072", false, 0},
+                 {"+10", false, 0},      {"1 0", false, 0},  {"00000010", true, 10},
+                 {"99999", false, 0},    {"1x", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string data = std::string(c.line) + "\n1\n";
+        kit::TagReader in(data, false);
+        kit::Tag t;
+        const bool read = in.next(t);
+        EXPECT_EQ(read, c.valid);
+        if (read && c.valid) {
+            EXPECT_EQ(t.code, c.code);
+        }
+    }
+}
+
+}  // namespace
