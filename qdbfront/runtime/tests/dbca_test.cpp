@@ -1,5 +1,7 @@
 // The communication area: initialisation, error reports and their log, coroutine diagnostics and
 // the summary for the caller.
+#include <memory>
+
 #include "host/globals/globals.h"
 #include "qdbfront/runtime/pools.h"
 #include "qdbfront/runtime/tests/fixture.h"
@@ -135,6 +137,20 @@ TEST(Dbca, ParameterTrimmedOverItsWholeFieldThenCut) {
         EXPECT_EQ(std::string(d.dbparm.text, c.want.size()), c.want);
         EXPECT_EQ(static_cast<unsigned char>(d.dbparm.text[c.want.size()]), qdb::kParmSeparator);
     }
+}
+
+// A field's significant length is its length without trailing blanks and NULs, in any mix, with
+// one character that is neither at any place or none; read from storage of exactly its size.
+TEST(Dbca, SignificantLengthOfFieldsOfEverySizeAndPadding) {
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (int pad = 0; pad < 3; ++pad)
+            for (std::size_t x = 0; x <= n; ++x) {
+                const auto field = std::make_unique<char[]>(n);
+                for (std::size_t i = 0; i < n; ++i) field[i] = pad == 0 ? ' ' : pad == 1 ? '\0' : (i * 7 + n) % 3 ? ' ' : '\0';
+                if (x < n) field[x] = x % 2 ? 'X' : '\xFF';
+                const std::size_t want = x < n ? x + 1 : 0;
+                EXPECT_EQ(qdb::significant(field.get(), n), want) << n << " " << pad << " " << x;
+            }
 }
 
 TEST(Dbca, ReportsAreLoggedByErrorTraceLevel) {
