@@ -317,3 +317,16 @@ TEST_F(Pools, PoolNamesOfEveryWidthAreThoseOfTheOtherOperations) {
         EXPECT_EQ(read("POOL", name), (std::pair<int, std::string>{0, "pool"})) << name.size();
     EXPECT_EQ(read("POOL", std::string("V\0", 2)).first, 769);
 }
+
+// A pool name of no characters may come without an address: it names no pool, as blanks do.
+TEST_F(Pools, PoolNameOfNoCharactersWithoutAnAddress) {
+    ASSERT_EQ(create("POOL"), 0);
+    char value[8] = {};
+    const int li = 1, lm = 8;
+    int lr = -1, rc = -1;
+    dbswre(nullptr, "V", &li, value, &lm, &lr, &rc, 0, 1, sizeof value);
+    EXPECT_EQ(rc, 762);
+    int number = -1, notfound = 0;
+    dbsvnp(nullptr, &number, &notfound, 0);
+    EXPECT_EQ(notfound, 1);
+}
