@@ -420,6 +420,14 @@ int find_exact(std::string_view name) noexcept {
 
 std::string name27(std::string_view s) { return fixed(s, kNameLen); }
 
+namespace {
+// The pool's name cut or blank padded to 27 on the stack. A name of no characters may come
+// without an address, as it may to name27.
+void name27_at(char (&out)[kNameLen], const char* nompol, std::size_t len) noexcept {
+    put_fixed(out, kNameLen, {len ? nompol : "", len});
+}
+}  // namespace
+
 }  // namespace qdb::pools
 
 using namespace qdb;
@@ -435,7 +443,7 @@ int dbsvti(char* stamp, size_t) {
 int dbsvnp(const char* nompol, int* number, int* notfound, size_t nompol_len) {
     // Every pool operation looks its pool up here: the name is made on the stack.
     char name[kNameLen];
-    put_fixed(name, kNameLen, std::string_view(nompol, nompol_len));
+    name27_at(name, nompol, nompol_len);
     *notfound = 0;
     Cache& c = cache();
     for (int s = 0; s < 10; ++s)
@@ -521,7 +529,7 @@ int dbswwr(const char* nompol, const char* cident, const int* lident, const char
 int dbswre(const char* nompol, const char* cident, const int* lident, char* cvalue,
            const int* lmvalu, int* lrvalu, int* rc, size_t len, size_t cident_len, size_t) {
     char pool[kNameLen];
-    put_fixed(pool, kNameLen, {nompol, len});
+    name27_at(pool, nompol, len);
     const std::string_view name(pool, kNameLen);
     *rc = worker_rc(guarded([&] { return read(name, cident, *lident, cvalue, *lmvalu, lrvalu, cident_len); }));
     return 0;

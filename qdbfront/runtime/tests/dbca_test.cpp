@@ -1,5 +1,8 @@
 // The communication area: initialisation, error reports and their log, coroutine diagnostics and
 // the summary for the caller.
+#include <memory>
+#include <optional>
+
 #include "host/globals/globals.h"
 #include "qdbfront/runtime/pools.h"
 #include "qdbfront/runtime/tests/fixture.h"
@@ -137,6 +140,20 @@ TEST(Dbca, ParameterTrimmedOverItsWholeFieldThenCut) {
     }
 }
 
+// A field's significant length is its length without trailing blanks and NULs, in any mix, with
+// one character that is neither at any place or none; read from storage of exactly its size.
+TEST(Dbca, SignificantLengthOfFieldsOfEverySizeAndPadding) {
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (int pad = 0; pad < 3; ++pad)
+            for (std::size_t x = 0; x <= n; ++x) {
+                const auto field = std::make_unique<char[]>(n);
+                for (std::size_t i = 0; i < n; ++i) field[i] = pad == 0 ? ' ' : pad == 1 ? '\0' : (i * 7 + n) % 3 ? ' ' : '\0';
+                if (x < n) field[x] = x % 2 ? 'X' : '\xFF';
+                const std::size_t want = x < n ? x + 1 : 0;
+                EXPECT_EQ(qdb::significant(field.get(), n), want) << n << " " << pad << " " << x;
+            }
+}
+
 TEST(Dbca, ReportsAreLoggedByErrorTraceLevel) {
     qdb::set_system_id_source(fixed_id);
     dbsvpi();
@@ -240,6 +257,54 @@ TEST(Dbca, SummaryIsItsStepsByteForByte) {
             EXPECT_EQ(std::memcmp(&mine, &want_mine, sizeof mine), 0) << text << " " << e;
             EXPECT_EQ(std::memcmp(&work, &qdb::areas().work, sizeof work), 0) << text << " " << e;
         }
+    }
+}
+
+// Initialisations of more texts than are kept, again in other orders, by either entry, with and
+// without the work image deferred: each area is its text's initialisation byte for byte, and so
+// is the work image once written. Among the texts: two that differ only after the 254 characters
+// kept (one image), two that differ in the 254th, one with NULs and one of bytes above X'7F'.
+TEST(Dbca, InitialisationsInAnyOrderAreThoseOfTheirTexts) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back("FETCH C" + std::to_string(i) + ";");
+    const std::string a254(253, 'A');
+    for (const std::string& t : {a254 + "B" + "X", a254 + "B" + "Y", a254 + "C", std::string("N\0\0L", 4),
+                                 std::string("CAF\xC9 \xFF"), std::string("TRAILING   ")})
+        texts.push_back(t);
+    auto expected = [](const std::string& t) {
+        qdb::Dbca e;
+        std::memset(static_cast<void*>(&e), ' ', sizeof e);
+        std::memcpy(e.dbcaid, "DBCA", 4);
+        e.dbcal = 720;
+        e.dbcod = 0;
+        e.dbcat = 0;
+        e.dbsev = 0;
+        e.dbparm.len = 0;
+        std::size_t n = std::min<std::size_t>(t.size(), 254);
+        while (n > 0 && t[n - 1] == ' ') --n;
+        e.dbor.len = static_cast<std::int16_t>(n);
+        std::memcpy(e.dbor.text, t.data(), n);
+        return e;
+    };
+    auto check = [&](std::size_t i, bool dbcs, bool deferred) {
+        SCOPED_TRACE(std::to_string(i) + (dbcs ? " dbcs" : "") + (deferred ? " deferred" : ""));
+        const qdb::Dbca want = expected(texts[i]);
+        qdb::Dbca d;
+        std::memset(static_cast<void*>(&d), 0x55, sizeof d);
+        {
+            std::optional<qdb::DeferredWorkImage> deferral;
+            if (deferred) deferral.emplace();
+            (dbcs ? dberin : dberi3)(&d, texts[i].data(), texts[i].size());
+            EXPECT_EQ(std::memcmp(&d, &want, sizeof d), 0);
+        }
+        EXPECT_EQ(std::memcmp(&qdb::areas().work, &want, sizeof want), 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+        const bool deferred = round == 1;
+        for (std::size_t i = 0; i < texts.size(); ++i) check(i, true, deferred);
+        for (std::size_t i = 0; i < texts.size(); ++i) check(i, true, deferred), check(i, false, deferred);
+        for (std::size_t i = texts.size(); i-- > 0;) check(i, i % 3 == 0, deferred);
+        for (std::size_t i = 0; i < texts.size(); ++i) check((i * 7) % texts.size(), true, deferred);
     }
 }
 

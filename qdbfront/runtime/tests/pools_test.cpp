@@ -276,3 +276,57 @@ TEST_F(Pools, ReadByPrefixedName) {
     EXPECT_EQ(rr("GLOBAL_X").second, "shadowed");
     EXPECT_EQ(rr("Z").first, 769);
 }
+
+// A pool named by its caller at any width: blank padded or cut at 27 and looked up as every
+// other operation looks it up, trailing blanks counting for nothing and a NUL for a character;
+// a variable named with trailing blanks is the one without them.
+TEST_F(Pools, PoolNamesOfEveryWidthAreThoseOfTheOtherOperations) {
+    const std::string full(27, 'W');
+    ASSERT_EQ(create("POOL"), 0);
+    ASSERT_EQ(create(full), 0);
+    ASSERT_EQ(write("POOL", "V", "pool"), 0);
+    ASSERT_EQ(write(full, "V", "full"), 0);
+    struct Case {
+        std::string pool;
+        int rc;
+        std::string value;
+    };
+    for (const Case& c : {
+             Case{"POOL", 0, "pool"},
+             Case{"POOL" + std::string(40, ' '), 0, "pool"},
+             Case{full, 0, "full"},
+             Case{full + "X", 0, "full"},
+             Case{full + std::string(30, '\0'), 0, "full"},
+             Case{std::string("POOL\0", 5), 762, ""},
+             Case{std::string(26, 'W'), 762, ""},
+             Case{"POO", 762, ""},
+             Case{"", 762, ""},
+         }) {
+        SCOPED_TRACE(std::to_string(c.pool.size()));
+        char value[8] = {};
+        const int li = 1, lm = 8;
+        int lr = -1, rc = -1, qrc = -1;
+        dbswre(c.pool.data(), "V", &li, value, &lm, &lr, &rc, c.pool.size(), 1, sizeof value);
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_EQ(std::string(value, std::size_t(std::max(lr, 0))), c.value);
+        char stamp[8];
+        dbswqt(c.pool.data(), stamp, &qrc, c.pool.size(), sizeof stamp);
+        EXPECT_EQ(qrc, rc);
+    }
+    for (const std::string& name : {std::string("V"), std::string("V   "), "V" + std::string(63, ' ')})
+        EXPECT_EQ(read("POOL", name), (std::pair<int, std::string>{0, "pool"})) << name.size();
+    EXPECT_EQ(read("POOL", std::string("V\0", 2)).first, 769);
+}
+
+// A pool name of no characters may come without an address: it names no pool, as blanks do.
+TEST_F(Pools, PoolNameOfNoCharactersWithoutAnAddress) {
+    ASSERT_EQ(create("POOL"), 0);
+    char value[8] = {};
+    const int li = 1, lm = 8;
+    int lr = -1, rc = -1;
+    dbswre(nullptr, "V", &li, value, &lm, &lr, &rc, 0, 1, sizeof value);
+    EXPECT_EQ(rc, 762);
+    int number = -1, notfound = 0;
+    dbsvnp(nullptr, &number, &notfound, 0);
+    EXPECT_EQ(notfound, 1);
+}

@@ -41,6 +41,22 @@ Result analyse(const std::string& text, bool lenient = false, int cap = 2000, in
     return r;
 }
 
+// The keyword table in its order, one blank between entries.
+const std::string kKeywordTable =
+    "ACQUIRE ADD ADDGROUP ADDUSER ALL ALTER ALTGROUP ALTUSER AND ANY AS ASC ASSIGN AVG BETWEEN "
+    "BUFFERPOOL BY CHAR CLOSE CLOSE_LF CLUSTER COLUMN COMMENT COMMIT CONNECT COPY COUNT CREATE "
+    "CURRENT CURSOR DATABASE DATE DBA DBSPACE DECIMAL DECLARE DECLARE_LF DELETE DELETE_LF DELGROUP "
+    "DELUSER DESC DESCRIBE DESCRIPTOR DISCARD DISTINCT DROP EDITPROC ENVIRONMENT ERASE EXCLUSIVE "
+    "EXECUTE EXISTS EXPLAIN FETCH FETCH_LF FIELDPROC FLOAT FOR FREE FROM GENERIC GLOBAL GO GOTO "
+    "GRANT GRAPHIC GROUP HAVING IDENTIFIED IMMEDIATE IN INDEX INSERT INSERT_LF INTEGER INTO IS KEY "
+    "LIKE LISTGROUP LISTUSER LOCAL LOCK LOCKSIZE LONG LONGFIELD MANAGER MAP MAX MIN MODE NAME NAMED "
+    "NHEADER NOSPECIAL NOT NULL NUMPARTS OBJECT OF OFF ON OPEN OPEN_LF OPTION OR ORDER PAGE PAGES "
+    "PART PCTFREE PCTINDEX PLAN PREPARE PRIQTY PRIVATE PRIVILEGES PROGRAM PUBLIC PURGE PUT PUT_LF "
+    "RELEASE REMOVE RESOURCE REVOKE ROLLBACK ROW RUN SCHEDULE SECQTY SELECT SET SHARE SMALLINT "
+    "SPECIAL STATEMENT STATISTICS STOGROUP STORPOOL SUM SUPGROUP SYNONYM TABLE TABLESPACE TIME "
+    "TIMESTAMP TO TRACE UNION UNIQUE UPDATE USER USERID USING VALIDPROC VALUES VARCHAR VARGRAPHIC "
+    "VCAT VIEW VOLUMES WHERE WITH WORK";
+
 struct Case {
     const char* text;
     std::vector<int> kinds;
@@ -91,26 +107,48 @@ TEST(Analyser, EveryKeywordHasItsKind) {
     EXPECT_EQ(analyse("WORKS").kinds, std::vector<int>{0});
     // The whole table in its order: kind 499 + place, whatever other keywords share a word's
     // first letter and length.
-    const std::string table =
-        "ACQUIRE ADD ADDGROUP ADDUSER ALL ALTER ALTGROUP ALTUSER AND ANY AS ASC ASSIGN AVG BETWEEN "
-        "BUFFERPOOL BY CHAR CLOSE CLOSE_LF CLUSTER COLUMN COMMENT COMMIT CONNECT COPY COUNT CREATE "
-        "CURRENT CURSOR DATABASE DATE DBA DBSPACE DECIMAL DECLARE DECLARE_LF DELETE DELETE_LF DELGROUP "
-        "DELUSER DESC DESCRIBE DESCRIPTOR DISCARD DISTINCT DROP EDITPROC ENVIRONMENT ERASE EXCLUSIVE "
-        "EXECUTE EXISTS EXPLAIN FETCH FETCH_LF FIELDPROC FLOAT FOR FREE FROM GENERIC GLOBAL GO GOTO "
-        "GRANT GRAPHIC GROUP HAVING IDENTIFIED IMMEDIATE IN INDEX INSERT INSERT_LF INTEGER INTO IS KEY "
-        "LIKE LISTGROUP LISTUSER LOCAL LOCK LOCKSIZE LONG LONGFIELD MANAGER MAP MAX MIN MODE NAME NAMED "
-        "NHEADER NOSPECIAL NOT NULL NUMPARTS OBJECT OF OFF ON OPEN OPEN_LF OPTION OR ORDER PAGE PAGES "
-        "PART PCTFREE PCTINDEX PLAN PREPARE PRIQTY PRIVATE PRIVILEGES PROGRAM PUBLIC PURGE PUT PUT_LF "
-        "RELEASE REMOVE RESOURCE REVOKE ROLLBACK ROW RUN SCHEDULE SECQTY SELECT SET SHARE SMALLINT "
-        "SPECIAL STATEMENT STATISTICS STOGROUP STORPOOL SUM SUPGROUP SYNONYM TABLE TABLESPACE TIME "
-        "TIMESTAMP TO TRACE UNION UNIQUE UPDATE USER USERID USING VALIDPROC VALUES VARCHAR VARGRAPHIC "
-        "VCAT VIEW VOLUMES WHERE WITH WORK";
-    const Result all = analyse(table);
+    const Result all = analyse(kKeywordTable);
     ASSERT_EQ(all.kinds.size(), 166u);
     for (std::size_t i = 0; i < all.kinds.size(); ++i) EXPECT_EQ(all.kinds[i], 500 + int(i)) << all.texts[i];
     // Words of a keyword's letter and length, or one letter off, that are none.
     const Result none = analyse("DATA DESK DROPS AT A ENVIRONMENTS ZONE YES QUIT XY Select");
     EXPECT_EQ(none.kinds, std::vector<int>(11, 0));
+}
+
+// A word one character off a keyword at any place, with any byte that is no delimiter (lower
+// case, digits, bytes above X'7F', NUL), or a keyword cut short or run on, is the keyword it
+// then spells or none; each word analysed alone, at the very end of its text.
+TEST(Analyser, WordsNextToAKeywordAreWhatTheySpell) {
+    std::vector<std::string> table;
+    for (std::size_t b = 0, e; b < kKeywordTable.size(); b = e + 1) {
+        e = std::min(kKeywordTable.find(' ', b), kKeywordTable.size());
+        table.push_back(kKeywordTable.substr(b, e - b));
+    }
+    ASSERT_EQ(table.size(), 166u);
+    auto kind_of = [&](const std::string& w) {
+        if (w[0] < 'A' || w[0] > 'Z') return 0;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] == w) return 500 + int(i);
+        return 0;
+    };
+    std::string bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_a$#9";
+    bytes += std::string("\x80\xC1\xFF\0", 4);
+    auto check = [&](const std::string& w) {
+        const Result r = analyse(w);
+        ASSERT_EQ(r.kinds.size(), 1u) << w;
+        EXPECT_EQ(r.kinds[0], kind_of(w)) << w;
+    };
+    for (const std::string& k : table) {
+        for (std::size_t at = 0; at < k.size(); ++at)
+            for (char c : bytes) {
+                if (at == 0 && c == '9') continue;  // a number
+                std::string w = k;
+                w[at] = c;
+                check(w);
+            }
+        for (std::size_t n = 1; n < k.size(); ++n) check(k.substr(0, n));
+        for (char c : bytes) check(k + c);
+    }
 }
 
 TEST(Analyser, ErrorsWithTheirNumbersAndParameters) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
@@ -92,6 +93,45 @@ TEST(ExecutorAreas, ReplayedAndAnalysedStatementsLeaveTheSameAreas) {
             EXPECT_TRUE(same(r.local, initialised(fetch)));
         }
     }
+}
+
+// Statements refused after their analysis, run again in other orders: each run leaves the areas
+// its first run left, whether its analysis is the one kept last, another kept one, or one made
+// again after more statements than are kept came between. Among them: verbs with NULs and bytes
+// above X'7F', words that share a verb's letter and length or run on from it, texts that differ
+// only after their ";", and more texts than the executor keeps.
+TEST(ExecutorAreas, StatementsAnalysedAgainInAnyOrderLeaveTheirFirstAreas) {
+    std::vector<std::string> texts = {
+        std::string("ZAP\0\x80Q X;", 9), "\xC1\xC2\xC3 X;", "DECLARX C;", "DECLARE_LF C;", "CLOSEX C;",
+        "FETCHES C;", "CLOSE NOCURSOR;", "CLOSE NOCURSOR2;", "XX A; one", "XX A; two", "XX A;",
+        std::string("XX A\0;", 6), "EXECUTEIMMEDIATE X;", "COMMITT;", "ROLLBACKS;", "PURGES X;",
+        "DESCRIBED X;", "PREPARED X;", "OPENS X;", "FETCH_LF C;",
+    };
+    std::vector<Areas> first;
+    for (const std::string& t : texts) first.push_back(run(t));
+    auto check = [&](std::size_t i, const char* round) {
+        const Areas r = run(texts[i]);
+        SCOPED_TRACE(std::string(round) + " " + std::to_string(i));
+        EXPECT_TRUE(same(r.summary, first[i].summary));
+        EXPECT_TRUE(same(r.detail, first[i].detail));
+        EXPECT_TRUE(same(r.work, first[i].work));
+        EXPECT_TRUE(same(r.main, first[i].main));
+        EXPECT_TRUE(same(r.secondary, first[i].secondary));
+        EXPECT_TRUE(same(r.local, first[i].local));
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) check(i, "in order");
+    for (std::size_t i = 0; i < texts.size(); ++i) check(i, "twice"), check(i, "twice");
+    for (std::size_t i = texts.size(); i-- > 0;) check(i, "backwards");
+    for (std::size_t i = 0; i < texts.size(); i += 2) check(i, "every other"), check((i + 7) % texts.size(), "and one further");
+    // The refusals are those of their texts: the verb's word with its own bytes, or no cursor.
+    EXPECT_EQ(first[0].detail.dbcod, 311);
+    EXPECT_EQ(text_of(first[0].detail.dbparm), std::string("ZAP\0\x80Q\xFF", 7));
+    EXPECT_EQ(first[6].detail.dbcod, 944);
+    EXPECT_EQ(first[9].detail.dbcod, 311);
+    EXPECT_EQ(text_of(first[9].detail.dbparm), "XX\xFF");
+    EXPECT_EQ(text_of(first[9].detail.dbor), "XX A; two");
+    EXPECT_EQ(text_of(first[9].summary.dbor), "XX A");
+    EXPECT_EQ(text_of(first[11].summary.dbor), std::string("XX A\0", 5));
 }
 
 // A statement without a report before its end: the summary of success, the work image with it.
