@@ -138,7 +138,9 @@ KXX_CODE dnff_FormatFile(int options, const char* file, DXFI_ENTITY_FUNC func) {
         FreeState();
         return DNFF_MALLOC_ERR;
     }
-    dnff__IndexNames(true);
+    // A link routine may change the model between two entities: its names are then looked up
+    // in the model itself each time.
+    dnff__IndexNames(func == nullptr);
     dnfp__InstallInitHooks();
     short status = 0;
     if (adInitAd2(nullptr, 1, &status) == 0) {
