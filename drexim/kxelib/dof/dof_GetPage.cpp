@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "kxelib/dof/dof_int.h"
 
@@ -21,7 +22,12 @@ bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
         handle->ahead_count = 0;
         const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
         if (pages <= 1) return false;
-        handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+        // Room for the stretch is only a saving: without it the page is read alone.
+        try {
+            handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         const ssize_t n = ::pread(handle->fd, handle->ahead.data(), size * static_cast<std::size_t>(pages),
                                   static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
         if (n < static_cast<ssize_t>(size)) return false;

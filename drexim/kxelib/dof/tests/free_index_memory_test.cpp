@@ -113,3 +113,26 @@ TEST_F(FreeIndexMemory, SplitWithoutMemoryTakesTheBlockFromTheEnd) {
     EXPECT_EQ(Alloc(150000), y);
     ExpectIndexFollowsChain();
 }
+
+// The room for pages read ahead is taken at the first read from the file: when memory is refused
+// there, the page is read alone and comes back whole, and later reads take the stretch as usual.
+TEST_F(FreeIndexMemory, PageReadWhileMemoryIsRefusedIsReadAlone) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 1, 4096);
+    DOF_PAGE* page = nullptr;
+    for (int p = 0; p < 4; ++p) {
+        ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+        page->memory[0] = static_cast<char>('A' + p);
+        page->memory[4095] = static_cast<char>('a' + p);
+        page->dirty = true;
+    }
+    const KXX_CODE rc = Failing(0, [&] { return dof_GetPage(file_, 1, &page); });
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(page->page, 1);
+    EXPECT_EQ(page->memory[0], 'B');
+    EXPECT_EQ(page->memory[4095], 'b');
+    for (int p : {2, 3, 0}) {
+        ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+        EXPECT_EQ(page->memory[0], static_cast<char>('A' + p)) << p;
+        EXPECT_EQ(page->memory[4095], static_cast<char>('a' + p)) << p;
+    }
+}
