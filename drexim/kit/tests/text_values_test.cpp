@@ -86,6 +86,40 @@ TEST(TextValues, RealsAreTheNearestDoubleToTheirText) {
     }
 }
 
+// What the full conversion alone made of a value line: the same refusals and the same bits.
+bool fullConversionAccepts(std::string s, double& v) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    if (!s.empty() && s.front() == '+') s.erase(0, 1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+TEST(TextValues, HostileRealsAreReadOrRefusedAsTheFullConversionDoes) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        " 1", "1 ", "\t-2.5\t", "+", "+-1", "-+1", "++1", "+0", "-0", "-0.", "-0.0000", "0.",
+        ".5", "5.", "-5.", "+.5", "1e5", "1E+5", "1e-5", "1.5e", "1.5e+", "0x10", "1_0",
+        "123456789012345", "1234567890123456", "-999999999999999", "-9999999999999999",
+        "12345678901234.5", "1234567890123.45", "123456789012345.0", "1234567890123450",
+        "0.1234567890123456789012", "0.12345678901234567890123", "0.0000000000000000000001",
+        "0.00000000000000000000001", "0.000000000000000000000010", "9.999999999999999999999",
+        "000000000000000000000000000000001.25", "0000000000000000.0000000000000000000000001",
+        "100000000000000000000000", "0.000000000000001000000", "999999999999999.9",
+        "1\0"s, "1\0.5"s, "\0"s, "1.\0"s, "1.5 x", "1 .5", "1. 5", "1,5", "١",
+        "1.5\x80", "\xff", "9007199254740993", "900719925474099.3", "0.9007199254740993"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        double got = 0, want = 0;
+        const bool read = readReal(text, got);
+        ASSERT_EQ(read, fullConversionAccepts(text, want));
+        if (read) {
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST(TextValues, WhatIsNoRealIsRefused) {
     for (const char* text :
          {"", "-", ".", "1.2.3", "12a", "1-2", "- 1", "nan", "inf", "--1", "1e400"}) {
