@@ -1,9 +1,11 @@
 #include "kit/tags.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "kit/drawing.h"
 
@@ -244,7 +246,10 @@ bool TagReader::nextText(Tag& t) {
     std::int64_t code;
     if (!shortCode(tc, code)) {
         auto r = std::from_chars(tc.data(), tc.data() + tc.size(), code);
-        if (r.ec != std::errc() || r.ptr != tc.data() + tc.size() || !validCode(int(code)))
+        // Held to the range of int before narrowing, which would take 4294967306 for 10.
+        const auto narrowed = int(std::clamp<std::int64_t>(
+            code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (r.ec != std::errc() || r.ptr != tc.data() + tc.size() || !validCode(narrowed))
             return fail(kErrGroupCode,
                         "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
     }

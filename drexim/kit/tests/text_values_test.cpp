@@ -138,7 +138,12 @@ TEST(TextValues, GroupCodesInEveryForm) {
                  {"\t1071", true, 1071}, {"0010", true, 10}, {"-1", true, -1},
                  {"-5", true, -5},       {"-6", false, 0},   {"1072", false, 0},
                  {"+10", false, 0},      {"1 0", false, 0},  {"00000010", true, 10},
-                 {"99999", false, 0},    {"1x", false, 0}};
+                 {"99999", false, 0},    {"1x", false, 0},     {"-0", true, 0},
+                 {"0000", true, 0},      {"00000", true, 0},   {"01071", true, 1071},
+                 {"-05", true, -5},      {"+0", false, 0},     {"--1", false, 0},
+                 {"- 1", false, 0},      {"1.0", false, 0},    {"10\x01", false, 0},
+                 {"4294967306", false, 0}, {"-4294967297", false, 0},
+                 {"18446744073709551616", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string data = std::string(c.line) + "\n1\n";
