@@ -749,3 +749,58 @@ TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) 
     EXPECT_EQ(seen, kLines);
 }
 }  // namespace
+
+namespace {
+// Two drawings read in turn, whose tables give their entries the same handles under other
+// names, one of them with its tables after its entities: the lines of each come in on the
+// layers and line types of their own drawing, beyond the first names too.
+TEST_F(ReaderWriterTest, EachDrawingReadInTurnNamesItsOwnLayersAndLineTypes) {
+    constexpr int kLayers = 70, kLines = 140;
+    auto drawing = [&](const std::string& prefix, bool tables_last) {
+        std::string tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n2\n";
+        for (const std::string& lt : {prefix + "DOT", prefix + "DASH"})
+            tables += "0\nLTYPE\n2\n" + lt + "\n70\n0\n3\n\n72\n65\n73\n0\n40\n0.0\n";
+        tables += "0\nENDTAB\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(kLayers) + "\n";
+        for (int k = 0; k < kLayers; ++k)
+            tables += "0\nLAYER\n2\n" + prefix + std::to_string(k) + "\n70\n0\n62\n7\n6\n" +
+                      prefix + "DOT\n";
+        tables += "0\nENDTAB\n0\nENDSEC\n";
+        std::string entities = "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < kLines; ++i) {
+            entities += "0\nLINE\n8\n" + prefix + std::to_string((i * 13) % kLayers) + "\n6\n" +
+                        prefix + (i % 2 ? "DASH" : "DOT") + "\n10\n" + std::to_string(i) +
+                        "\n20\n0\n30\n0\n11\n0\n21\n1\n31\n0\n";
+        }
+        entities += "0\nENDSEC\n";
+        return (tables_last ? entities + tables : tables + entities) + "0\nEOF\n";
+    };
+    const struct {
+        const char* prefix;
+        bool tables_last;
+    } reads[] = {{"A", false}, {"B", false}, {"C", true}, {"A", false}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.prefix);
+        const std::string file = tmp_ + "/" + r.prefix + ".dxf";
+        std::ofstream(file) << drawing(r.prefix, r.tables_last);
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, file), 0);
+        mda_SetCurModel(m);
+        MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
+        lists->cursors[DXF_LINE_TFI] = lists->heads[DXF_LINE_TFI];
+        int seen = 0;
+        for (MDA_PTR p = 0; mda_CycleEntityList(lists, DXF_LINE_TFI, &p) == 0; ++seen) {
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+            const auto* line = static_cast<const dxf_line*>(e);
+            const int i = static_cast<int>(line->xyzstr[0]);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Upper(line->dxfhdr.lay_name),
+                      std::string(r.prefix) + std::to_string((i * 13) % kLayers));
+            EXPECT_EQ(Upper(line->dxfhdr.line_type),
+                      std::string(r.prefix) + (i % 2 ? "DASH" : "DOT"));
+            mda_UnlockEntity(0, p);
+        }
+        EXPECT_EQ(seen, kLines);
+    }
+}
+}  // namespace
