@@ -479,9 +479,8 @@ void TagWriter::text(int c, std::string_view v) {
         // A line end inside a value would break the file: it cannot be kept.
         const std::size_t from = out_.size();
         out_.append(v);
-        for (std::size_t i = out_.find_first_of("\n\r", from); i != std::string::npos;
-             i = out_.find_first_of("\n\r", i + 1))
-            out_[i] = ' ';
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] == '\n' || v[i] == '\r') out_[from + i] = ' ';
         out_.push_back('\n');
     }
 }
