@@ -492,14 +492,31 @@ void TagWriter::real(int c, double v) {
         if (nonFinite_ < 0) nonFinite_ = c;
         v = 0;
     }
-    code(c);
     if (binary_) {
+        code(c);
         char b[8];
         std::memcpy(b, &v, 8);
         out_.append(b, 8);
         return;
     }
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
+    if (decimals_ > 0 && decimals_ <= 9 && v <= 1e15 && v >= -1e15 && c >= 0 && c < kCodeTexts) {
+        // The common case: the code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[64];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* const value = line + t.n;
+        char* end = fixedReal(value, v, decimals_);
+        while (end - value > 2 && end[-1] == '0' && end[-2] != '.') --end;
+        if (!negzero_ && end - value == 4 && std::memcmp(value, "-0.0", 4) == 0) {
+            std::memcpy(value, "0.0", 3);
+            --end;
+        }
+        *end++ = '\n';
+        out_.append(line, std::size_t(end - line));
+        return;
+    }
+    code(c);
     char buf[400];
     std::to_chars_result r{};
     // Fixed decimals always give a point and never an exponent.
@@ -534,6 +551,24 @@ void TagWriter::point(int c, const AdPoint& p, bool withZ) {
 }
 
 void TagWriter::integer(int c, std::int64_t v) {
+    if (!binary_ && c >= 0 && c < kCodeTexts) {
+        // The code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[48];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* at = line + t.n;
+        char digits[24];
+        const std::size_t n = std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+        if (c >= 60 && c <= 79 && n < 6) {  // the customary right alignment
+            std::memset(at, ' ', 6 - n);
+            at += 6 - n;
+        }
+        std::memcpy(at, digits, n);
+        at += n;
+        *at++ = '\n';
+        out_.append(line, std::size_t(at - line));
+        return;
+    }
     if (!binary_) {
         code(c);
         char buf[24];

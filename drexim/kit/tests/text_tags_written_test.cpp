@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/tags.h"
@@ -68,6 +69,43 @@ TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
         kit::TagWriter w(false, false, c.decimals);
         w.real(40, c.value);
         EXPECT_EQ(w.out(), " 40\n" + std::string(c.written) + "\n") << c.value;
+    }
+}
+
+// A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
+TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
+    const std::pair<double, std::string_view> cases[] = {
+        {-0.0, "-0.0"}, {-1e-7, "-0.0"}, {0.0, "0.0"}, {-2.5, "-2.5"}};
+    for (const auto& [value, written] : cases) {
+        kit::TagWriter w(false, false, 6, true, true);
+        w.real(10, value);
+        EXPECT_EQ(w.out(), " 10\n" + std::string(written) + "\n") << value;
+    }
+}
+
+// Integers of the 16-bit codes 60 to 79 stand right-aligned in six columns, others at the start
+// of their line; the codes beyond those made ahead are aligned as they are.
+TEST(TextTagsWritten, IntegersInTheirColumns) {
+    const struct {
+        int code;
+        std::int64_t value;
+        std::string_view written;
+    } cases[] = {
+        {62, 1, " 62\n     1\n"},
+        {70, -32768, " 70\n-32768\n"},
+        {79, 1234567, " 79\n1234567\n"},
+        {59, 1, " 59\n1\n"},
+        {80, 1, " 80\n1\n"},
+        {90, -7, " 90\n-7\n"},
+        {160, std::numeric_limits<std::int64_t>::min(), "160\n-9223372036854775808\n"},
+        {1071, 42, "1071\n42\n"},
+        {1072, 42, "1072\n42\n"},
+        {-1, 3, " -1\n3\n"},
+    };
+    for (const auto& c : cases) {
+        kit::TagWriter w(false, false, 6);
+        w.integer(c.code, c.value);
+        EXPECT_EQ(w.out(), c.written) << c.code;
     }
 }
 
