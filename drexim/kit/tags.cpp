@@ -471,6 +471,17 @@ void TagWriter::code(int c) {
 }
 
 void TagWriter::text(int c, std::string_view v) {
+    if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
+        // The common case: the code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[8 + 120 + 1];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* at = line + t.n;
+        for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
+        *at++ = '\n';
+        out_.append(line, std::size_t(at - line));
+        return;
+    }
     code(c);
     if (binary_) {
         out_.append(v.substr(0, v.find('\0')));

@@ -39,6 +39,16 @@ TEST(TextTagsWritten, CodesAlignedAndLineEndsInValuesBlanked) {
         w.text(c.code, c.value);
         EXPECT_EQ(w.out(), c.written) << c.code;
     }
+    // Values of every length around the one made in place, with line ends first and last.
+    for (std::size_t n = 1; n <= 300; ++n) {
+        std::string value(n, 'x'), blanked(n, 'x');
+        value.front() = '\r';
+        value.back() = '\n';
+        blanked.front() = blanked.back() = ' ';
+        kit::TagWriter w(false, false, 6);
+        w.text(1, value);
+        EXPECT_EQ(w.out(), "  1\n" + blanked + "\n") << n;
+    }
 }
 
 // Reals with a fixed number of decimals lose their trailing zeros but one; beyond 1e15, and with
