@@ -517,7 +517,15 @@ void TagWriter::real(int c, double v) {
         char line[64];
         std::memcpy(line, t.s, sizeof t.s);
         char* const value = line + t.n;
-        char* end = fixedReal(value, v, decimals_);
+        char* end = nullptr;
+        if (v == std::trunc(v) && (v != 0 || !std::signbit(v))) {
+            // A whole number, as most coordinates are: its digits and one decimal.
+            end = std::to_chars(value, value + 20, std::int64_t(v)).ptr;
+            *end++ = '.';
+            *end++ = '0';
+        } else {
+            end = fixedReal(value, v, decimals_);
+        }
         while (end - value > 2 && end[-1] == '0' && end[-2] != '.') --end;
         if (!negzero_ && end - value == 4 && std::memcmp(value, "-0.0", 4) == 0) {
             std::memcpy(value, "0.0", 3);

@@ -82,6 +82,34 @@ TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
     }
 }
 
+// A real of fixed decimals is the library's fixed form less its trailing zeros but one: whole
+// numbers of every size up to 1e15, halves, values drawn at random and zeros, both signs, for
+// every number of decimals up to 9.
+TEST(TextTagsWritten, FixedRealsWrittenAsTheLibraryFormTrimmed) {
+    std::vector<double> values = {0.0, 1.0, 10.0, 0.5, 7.5, 999999999999999.0, 1e15,
+                                  std::nextafter(1e15, 0.0), 4503599627370495.5 / 8, 1e-7};
+    std::mt19937_64 random(20261219);
+    for (int i = 0; i < 20000; ++i) {
+        const double size = std::pow(10.0, std::uniform_real_distribution<double>(0, 15)(random));
+        values.push_back(std::trunc(std::uniform_real_distribution<double>(0, size)(random)));
+        values.push_back(std::trunc(std::uniform_real_distribution<double>(0, size)(random)) + 0.5);
+        values.push_back(std::uniform_real_distribution<double>(0, size)(random));
+    }
+    for (const double value : values)
+        for (const double v : {value, -value})
+            for (int decimals = 1; decimals <= 9; ++decimals) {
+                char fixed[400];
+                const auto r = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, decimals);
+                std::string_view want(fixed, std::size_t(r.ptr - fixed));
+                while (want.size() > 2 && want.back() == '0' && want[want.size() - 2] != '.')
+                    want.remove_suffix(1);
+                if (want == "-0.0") want = "0.0";
+                kit::TagWriter w(false, false, decimals);
+                w.real(20, v);
+                ASSERT_EQ(w.out(), " 20\n" + std::string(want) + "\n") << v << " with " << decimals;
+            }
+}
+
 // A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
     const std::pair<double, std::string_view> cases[] = {
