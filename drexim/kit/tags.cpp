@@ -447,26 +447,26 @@ void TagWriter::code(int c) {
     if (!binary_) {
         if (c >= 0 && c < kCodeTexts) {
             const CodeText& t = codeTexts()[std::size_t(c)];
-            out_.append(t.s, t.n);
+            put(t.s, t.n);
             return;
         }
         char buf[8];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         std::size_t n = std::size_t(r.ptr - buf);
-        if (n < 3) out_.append(3 - n, ' ');
-        out_.append(buf, n);
-        out_.push_back('\n');
+        if (n < 3) direct().append(3 - n, ' ');
+        direct().append(buf, n);
+        direct().push_back('\n');
         return;
     }
     if (two_) {
-        out_.push_back(char(c & 0xff));
-        out_.push_back(char((c >> 8) & 0xff));
+        direct().push_back(char(c & 0xff));
+        direct().push_back(char((c >> 8) & 0xff));
     } else if (c >= 0 && c < 255) {
-        out_.push_back(char(c));
+        direct().push_back(char(c));
     } else {
-        out_.push_back(char(255));
-        out_.push_back(char(c & 0xff));
-        out_.push_back(char((c >> 8) & 0xff));
+        direct().push_back(char(255));
+        direct().push_back(char(c & 0xff));
+        direct().push_back(char((c >> 8) & 0xff));
     }
 }
 
@@ -479,20 +479,20 @@ void TagWriter::text(int c, std::string_view v) {
         char* at = line + t.n;
         for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
         *at++ = '\n';
-        out_.append(line, std::size_t(at - line));
+        put(line, std::size_t(at - line));
         return;
     }
     code(c);
     if (binary_) {
-        out_.append(v.substr(0, v.find('\0')));
-        out_.push_back('\0');
+        direct().append(v.substr(0, v.find('\0')));
+        direct().push_back('\0');
     } else {
         // A line end inside a value would break the file: it cannot be kept.
-        const std::size_t from = out_.size();
-        out_.append(v);
+        const std::size_t from = direct().size();
+        direct().append(v);
         for (std::size_t i = 0; i < v.size(); ++i)
-            if (v[i] == '\n' || v[i] == '\r') out_[from + i] = ' ';
-        out_.push_back('\n');
+            if (v[i] == '\n' || v[i] == '\r') direct()[from + i] = ' ';
+        direct().push_back('\n');
     }
 }
 
@@ -507,7 +507,7 @@ void TagWriter::real(int c, double v) {
         code(c);
         char b[8];
         std::memcpy(b, &v, 8);
-        out_.append(b, 8);
+        direct().append(b, 8);
         return;
     }
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
@@ -532,7 +532,7 @@ void TagWriter::real(int c, double v) {
             --end;
         }
         *end++ = '\n';
-        out_.append(line, std::size_t(end - line));
+        put(line, std::size_t(end - line));
         return;
     }
     code(c);
@@ -550,17 +550,17 @@ void TagWriter::real(int c, double v) {
     // Trailing zeros carry nothing; one decimal stays so that the value reads as a real.
     if (fixed || s.find_first_of("eE") == std::string_view::npos) {
         if (!fixed && s.find('.') == std::string_view::npos) {
-            out_.append(s);
-            out_.append(".0");
+            direct().append(s);
+            direct().append(".0");
         } else {
             while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.') s.remove_suffix(1);
             if (s == "-0.0" && !negzero_) s = "0.0";
-            out_.append(s);
+            direct().append(s);
         }
     } else {
-        out_.append(s);
+        direct().append(s);
     }
-    out_.push_back('\n');
+    direct().push_back('\n');
 }
 
 void TagWriter::point(int c, const AdPoint& p, bool withZ) {
@@ -585,7 +585,7 @@ void TagWriter::integer(int c, std::int64_t v) {
         std::memcpy(at, digits, n);
         at += n;
         *at++ = '\n';
-        out_.append(line, std::size_t(at - line));
+        put(line, std::size_t(at - line));
         return;
     }
     if (!binary_) {
@@ -593,28 +593,28 @@ void TagWriter::integer(int c, std::int64_t v) {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         std::size_t n = std::size_t(r.ptr - buf);
-        if (c >= 60 && c <= 79 && n < 6) out_.append(6 - n, ' ');  // the customary right alignment
-        out_.append(buf, n);
-        out_.push_back('\n');
+        if (c >= 60 && c <= 79 && n < 6) direct().append(6 - n, ' ');  // the customary right alignment
+        direct().append(buf, n);
+        direct().push_back('\n');
         return;
     }
     code(c);
     switch (valueType(c)) {
         case VType::Int16: {
             auto x = std::int16_t(v);
-            out_.append(reinterpret_cast<const char*>(&x), 2);
+            direct().append(reinterpret_cast<const char*>(&x), 2);
             break;
         }
         case VType::Int32: {
             auto x = std::int32_t(v);
-            out_.append(reinterpret_cast<const char*>(&x), 4);
+            direct().append(reinterpret_cast<const char*>(&x), 4);
             break;
         }
         case VType::Bool:
-            out_.push_back(char(v));
+            direct().push_back(char(v));
             break;
         default:
-            out_.append(reinterpret_cast<const char*>(&v), 8);
+            direct().append(reinterpret_cast<const char*>(&v), 8);
             break;
     }
 }
@@ -630,15 +630,15 @@ void TagWriter::bytes(int c, std::string_view raw) {
         raw.remove_prefix(part.size());
         code(c);
         if (binary_) {
-            out_.push_back(char(part.size()));
-            out_.append(part);
+            direct().push_back(char(part.size()));
+            direct().append(part);
         } else {
             static constexpr char hex[] = "0123456789ABCDEF";
             for (unsigned char b : part) {
-                out_.push_back(hex[b >> 4]);
-                out_.push_back(hex[b & 15]);
+                direct().push_back(hex[b >> 4]);
+                direct().push_back(hex[b & 15]);
             }
-            out_.push_back('\n');
+            direct().push_back('\n');
         }
     } while (!raw.empty());
 }
