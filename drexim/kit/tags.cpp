@@ -620,6 +620,19 @@ void TagWriter::integer(int c, std::int64_t v) {
 }
 
 void TagWriter::handle(int c, std::uint64_t h) {
+    if (!binary_ && c >= 0 && c < kCodeTexts) {
+        // The code's line and the handle's upper-case hexadecimal made in place.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[8 + 16 + 1];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* const digits = line + t.n;
+        char* end = std::to_chars(digits, digits + 16, h, 16).ptr;
+        for (char* at = digits; at < end; ++at)
+            if (*at >= 'a' && *at <= 'f') *at = char(*at - 32);
+        *end++ = '\n';
+        put(line, std::size_t(end - line));
+        return;
+    }
     text(c, handleText(h));
 }
 

@@ -147,6 +147,26 @@ TEST(TextTagsWritten, IntegersInTheirColumns) {
     }
 }
 
+// Handles in upper-case hexadecimal without leading zeros, beside codes made ahead and not.
+TEST(TextTagsWritten, HandlesInUpperCaseHexadecimal) {
+    const struct {
+        int code;
+        std::uint64_t handle;
+        std::string_view written;
+    } cases[] = {
+        {5, 0, "  5\n0\n"},
+        {5, 0x2F, "  5\n2F\n"},
+        {330, 0xABCDEF0123, "330\nABCDEF0123\n"},
+        {1005, std::numeric_limits<std::uint64_t>::max(), "1005\nFFFFFFFFFFFFFFFF\n"},
+        {1072, 0xA, "1072\nA\n"},
+    };
+    for (const auto& c : cases) {
+        kit::TagWriter w(false, false, 6);
+        w.handle(c.code, c.handle);
+        EXPECT_EQ(w.out(), c.written) << c.handle;
+    }
+}
+
 // The fixed form worked out in integers gives the characters of the library's fixed form for
 // every number of decimals it takes: halfway values, the smallest and largest magnitudes, and
 // values of every size drawn at random, both signs.
