@@ -420,27 +420,27 @@ char* fixedReal(char* at, double v, int decimals) {
 
 namespace {
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
-// common codes are made once.
+// common codes are made ahead, with the program.
 struct CodeText {
     char s[8];
     std::uint8_t n;
 };
 constexpr int kCodeTexts = 1072;  // up to the extended-data codes
-const std::array<CodeText, kCodeTexts>& codeTexts() {
-    static const std::array<CodeText, kCodeTexts> table = [] {
-        std::array<CodeText, kCodeTexts> t{};
-        for (int c = 0; c < kCodeTexts; ++c) {
-            char* at = t[c].s;
-            if (c < 100) *at++ = ' ';
-            if (c < 10) *at++ = ' ';
-            at = std::to_chars(at, t[c].s + sizeof t[c].s, c).ptr;
-            *at++ = '\n';
-            t[c].n = static_cast<std::uint8_t>(at - t[c].s);
-        }
-        return t;
-    }();
-    return table;
-}
+constexpr std::array<CodeText, kCodeTexts> kCodeTable = [] {
+    std::array<CodeText, kCodeTexts> t{};
+    for (int c = 0; c < kCodeTexts; ++c) {
+        char digits[4] = {};
+        int n = 0;
+        for (int v = c; n == 0 || v > 0; v /= 10) digits[n++] = char('0' + v % 10);
+        char* at = t[std::size_t(c)].s;
+        for (int pad = n; pad < 3; ++pad) *at++ = ' ';
+        while (n > 0) *at++ = digits[--n];
+        *at++ = '\n';
+        t[std::size_t(c)].n = static_cast<std::uint8_t>(at - t[std::size_t(c)].s);
+    }
+    return t;
+}();
+const std::array<CodeText, kCodeTexts>& codeTexts() { return kCodeTable; }
 }  // namespace
 
 void TagWriter::code(int c) {
