@@ -378,9 +378,10 @@ constexpr std::array<std::uint64_t, 10> kTens = {1,         10,         100,    
 
 // The value is m * 2^e exactly; m * 10^decimals stays below 2^83, and the scaled value below 1e24,
 // so the digits come from integers alone.
-char* fixedReal(char* at, double v, int decimals) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
+namespace {
+// The value times 10^decimals rounded to the nearest integer, ties to even: m * 2^e exactly, with
+// m * 10^decimals below 2^83 and the scaled value below 1e24, so worked out in integers alone.
+unsigned __int128 scaled(std::uint64_t bits, std::uint64_t ten) {
     const int biased = int((bits >> 52) & 0x7ff);
     std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
     int e = -1074;
@@ -388,7 +389,6 @@ char* fixedReal(char* at, double v, int decimals) {
         m |= std::uint64_t(1) << 52;
         e = biased - 1075;
     }
-    const std::uint64_t ten = kTens[std::size_t(decimals)];
     using u128 = unsigned __int128;
     const u128 n = u128(m) * ten;
     u128 q = 0;
@@ -400,17 +400,51 @@ char* fixedReal(char* at, double v, int decimals) {
         const u128 rest = n - (q << shift), half = u128(1) << (shift - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     }  // else below half of the last place: 0
+    return q;
+}
+
+// The sign, the whole part and the point of a fixed form; the decimals' digits are left in *part.
+char* wholeAndPoint(char* at, double v, int decimals, std::uint64_t* part) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t ten = kTens[std::size_t(decimals)];
+    const unsigned __int128 q = scaled(bits, ten);
     if (bits >> 63) *at++ = '-';
-    std::uint64_t whole = 0, part = 0;
+    std::uint64_t whole = 0;
     if (q >> 64 == 0) {
         whole = std::uint64_t(q) / ten;
-        part = std::uint64_t(q) % ten;
+        *part = std::uint64_t(q) % ten;
     } else {
         whole = std::uint64_t(q / ten);
-        part = std::uint64_t(q % ten);
+        *part = std::uint64_t(q % ten);
     }
     at = std::to_chars(at, at + 20, whole).ptr;
     *at++ = '.';
+    return at;
+}
+}  // namespace
+
+char* fixedReal(char* at, double v, int decimals) {
+    std::uint64_t part = 0;
+    at = wholeAndPoint(at, v, decimals, &part);
+    for (int i = decimals - 1; i >= 0; --i) {
+        at[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    return at + decimals;
+}
+
+char* fixedRealTrimmed(char* at, double v, int decimals) {
+    std::uint64_t part = 0;
+    at = wholeAndPoint(at, v, decimals, &part);
+    if (part == 0) {
+        *at++ = '0';
+        return at;
+    }
+    while (part % 10 == 0) {
+        part /= 10;
+        --decimals;
+    }
     for (int i = decimals - 1; i >= 0; --i) {
         at[i] = char('0' + part % 10);
         part /= 10;
@@ -518,15 +552,14 @@ void TagWriter::real(int c, double v) {
         std::memcpy(line, t.s, sizeof t.s);
         char* const value = line + t.n;
         char* end = nullptr;
-        if (v == std::trunc(v) && (v != 0 || !std::signbit(v))) {
+        if (const auto whole = std::int64_t(v); double(whole) == v && (v != 0 || !std::signbit(v))) {
             // A whole number, as most coordinates are: its digits and one decimal.
-            end = std::to_chars(value, value + 20, std::int64_t(v)).ptr;
+            end = std::to_chars(value, value + 20, whole).ptr;
             *end++ = '.';
             *end++ = '0';
         } else {
-            end = fixedReal(value, v, decimals_);
+            end = fixedRealTrimmed(value, v, decimals_);
         }
-        while (end - value > 2 && end[-1] == '0' && end[-2] != '.') --end;
         if (!negzero_ && end - value == 4 && std::memcmp(value, "-0.0", 4) == 0) {
             std::memcpy(value, "0.0", 3);
             --end;

@@ -62,6 +62,8 @@ class TagReader {
 // from its exact value, as std::to_chars writes it in fixed form; the end of the text comes back.
 // `at` has room for 32 characters.
 char* fixedReal(char* at, double v, int decimals);
+// The same less the trailing zeros of the decimals, one decimal kept.
+char* fixedRealTrimmed(char* at, double v, int decimals);
 
 // Writes tags to a growing buffer, text or binary.
 class TagWriter {

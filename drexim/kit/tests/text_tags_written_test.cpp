@@ -168,8 +168,9 @@ TEST(TextTagsWritten, HandlesInUpperCaseHexadecimal) {
 }
 
 // The fixed form worked out in integers gives the characters of the library's fixed form for
-// every number of decimals it takes: halfway values, the smallest and largest magnitudes, and
-// values of every size drawn at random, both signs.
+// every number of decimals it takes, and less its trailing zeros but one when trimmed: halfway
+// values, the smallest and largest magnitudes, and values of every size drawn at random, both
+// signs.
 TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -208,9 +209,14 @@ TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
                 char want[400], got[40];
                 const auto r = std::to_chars(want, want + sizeof want, v, std::chars_format::fixed, decimals);
                 const char* end = kit::fixedReal(got, v, decimals);
-                ASSERT_EQ(std::string_view(got, std::size_t(end - got)),
-                          std::string_view(want, std::size_t(r.ptr - want)))
+                std::string_view fixed(want, std::size_t(r.ptr - want));
+                ASSERT_EQ(std::string_view(got, std::size_t(end - got)), fixed)
                     << v << " with " << decimals;
+                while (fixed.size() > 2 && fixed.back() == '0' && fixed[fixed.size() - 2] != '.')
+                    fixed.remove_suffix(1);
+                end = kit::fixedRealTrimmed(got, v, decimals);
+                ASSERT_EQ(std::string_view(got, std::size_t(end - got)), fixed)
+                    << v << " with " << decimals << ", trimmed";
             }
 }
 
