@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -218,6 +219,45 @@ TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
                 ASSERT_EQ(std::string_view(got, std::size_t(end - got)), fixed)
                     << v << " with " << decimals << ", trimmed";
             }
+}
+
+
+// Tags of every kind, gathered or added straight to the output, come out in the order written and
+// as each writes alone, across many stretches; what is asked for midway is all written so far.
+TEST(TextTagsWritten, MixedTagsKeepTheirOrderAcrossStretches) {
+    const std::vector<std::function<void(kit::TagWriter&)>> kinds = {
+        [](kit::TagWriter& w) { w.text(1, std::string(120, 'a')); },
+        [](kit::TagWriter& w) { w.text(1, std::string(121, 'b')); },
+        [](kit::TagWriter& w) { w.text(1072, "c"); },
+        [](kit::TagWriter& w) { w.real(10, 9.9999999995); },
+        [](kit::TagWriter& w) { w.real(40, -3e20); },
+        [](kit::TagWriter& w) { w.real(2000, 0.25); },
+        [](kit::TagWriter& w) { w.integer(70, std::numeric_limits<std::int32_t>::max()); },
+        [](kit::TagWriter& w) { w.integer(1072, -1); },
+        [](kit::TagWriter& w) { w.handle(5, std::numeric_limits<std::uint64_t>::max()); },
+        [](kit::TagWriter& w) { w.bytes(310, std::string(300, '\x5a')); },
+    };
+    std::vector<std::string> alone;
+    for (const auto& write : kinds) {
+        kit::TagWriter w(false, false, 6);
+        write(w);
+        alone.push_back(w.out());
+    }
+    std::mt19937 random(7);
+    kit::TagWriter w(false, false, 6);
+    std::string want;
+    // Runs of one kind, some long enough to fill more than one stretch.
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t k = random() % kinds.size();
+        for (int run = int(random() % 200); run >= 0; --run) {
+            kinds[k](w);
+            want += alone[k];
+        }
+        if (i % 37 == 0) {
+            ASSERT_EQ(w.out(), want) << i;
+        }
+    }
+    EXPECT_EQ(w.out(), want);
 }
 
 }  // namespace
