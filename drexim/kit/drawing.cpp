@@ -220,9 +220,8 @@ bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
     // Nearly every entity is taken: its name, which only a refusal tells, is made for one alone.
     bool taken = std::isfinite(hdr.thickness) && std::isfinite(hdr.ltscale) &&
                  std::isfinite(hdr.extrusion.x) && std::isfinite(hdr.extrusion.y) &&
-                 std::isfinite(hdr.extrusion.z) &&
-                 std::all_of(ent.props.items.begin(), ent.props.items.end(), finite) &&
-                 !(hdr.xdata && hdr.xdata->refused);
+                 std::isfinite(hdr.extrusion.z) && !(hdr.xdata && hdr.xdata->refused);
+    for (const AdProp& p : ent.props.items) taken = taken && finite(p);
     for (AdBlob b : ent.blob) taken = taken && !(b && b->refused);
     if (taken) return true;
     std::string what(entityName(hdr.enttype));
