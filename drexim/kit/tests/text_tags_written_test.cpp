@@ -96,19 +96,22 @@ TEST(TextTagsWritten, FixedRealsWrittenAsTheLibraryFormTrimmed) {
         values.push_back(std::trunc(std::uniform_real_distribution<double>(0, size)(random)) + 0.5);
         values.push_back(std::uniform_real_distribution<double>(0, size)(random));
     }
-    for (const double value : values)
-        for (const double v : {value, -value})
-            for (int decimals = 1; decimals <= 9; ++decimals) {
+    // One writer for each number of decimals: each tag is checked as it joins the output.
+    for (int decimals = 1; decimals <= 9; ++decimals) {
+        kit::TagWriter w(false, false, decimals);
+        for (const double value : values)
+            for (const double v : {value, -value}) {
                 char fixed[400];
                 const auto r = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, decimals);
                 std::string_view want(fixed, std::size_t(r.ptr - fixed));
                 while (want.size() > 2 && want.back() == '0' && want[want.size() - 2] != '.')
                     want.remove_suffix(1);
                 if (want == "-0.0") want = "0.0";
-                kit::TagWriter w(false, false, decimals);
+                const std::size_t from = w.out().size();
                 w.real(20, v);
-                ASSERT_EQ(w.out(), " 20\n" + std::string(want) + "\n") << v << " with " << decimals;
+                ASSERT_EQ(w.out().substr(from), " 20\n" + std::string(want) + "\n") << v << " with " << decimals;
             }
+    }
 }
 
 // A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
