@@ -189,13 +189,19 @@ bool acceptHandle(AdHandle h) {
     return false;
 }
 
+namespace {
+// Whether the reals of a group are all finite; groups of other values have none.
+bool finite(const AdProp& p) {
+    if (p.type == AdProp::Real) return std::isfinite(p.p.x);
+    if (p.type == AdProp::Point)
+        return std::isfinite(p.p.x) && std::isfinite(p.p.y) && (p.dims != 3 || std::isfinite(p.p.z));
+    return true;
+}
+}  // namespace
+
 bool acceptReals(const AdProps& props, std::string_view what) {
     for (const AdProp& p : props.items) {
-        const bool bad = p.type == AdProp::Real   ? !std::isfinite(p.p.x)
-                         : p.type == AdProp::Point ? !std::isfinite(p.p.x) || !std::isfinite(p.p.y) ||
-                                                         (p.dims == 3 && !std::isfinite(p.p.z))
-                                                   : false;
-        if (bad) {
+        if (!finite(p)) {
             setError(kErrBadArgument,
                      std::string(what) + ": group " + std::to_string(p.code) + " is not finite");
             return false;
@@ -211,6 +217,13 @@ bool acceptData(AdBlob blob, std::string_view what) {
 }
 
 bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
+    // Nearly every entity is taken: its name, which only a refusal tells, is made for one alone.
+    bool taken = std::isfinite(hdr.thickness) && std::isfinite(hdr.ltscale) &&
+                 std::isfinite(hdr.extrusion.x) && std::isfinite(hdr.extrusion.y) &&
+                 std::isfinite(hdr.extrusion.z) && !(hdr.xdata && hdr.xdata->refused);
+    for (const AdProp& p : ent.props.items) taken = taken && finite(p);
+    for (AdBlob b : ent.blob) taken = taken && !(b && b->refused);
+    if (taken) return true;
     std::string what(entityName(hdr.enttype));
     if (what.empty())
         what = d.kind(hdr.enttype) ? d.kind(hdr.enttype)->cls.dxfname

@@ -207,4 +207,36 @@ TEST_F(MappingTest, NestedExternalReferencesTakeTheInnermostName) {
     EXPECT_EQ(Count("The external reference layer"), 2);
 }
 
+
+// The small host numbers and those just beyond them, present and missing, asked for again and in
+// turn from two tables: each table gives its own rows, and a missing number is reported once.
+TEST_F(MappingTest, SmallNumbersAtTheirEdgesFromTwoTables) {
+    const std::string colours = WriteFile(
+        "colours.tab", "vlkatt_color_map:\n table = {0, 7}, {-2, 1}, {-1, 2}, {256, 3}, {257, 4};\n");
+    const std::string others = WriteFile(
+        "others.tab", "vlkatt_color_map:\n table = {0, 250}, {-1, 251}, {256, 252};\n");
+    OTM_TREE* second = nullptr;
+    ASSERT_EQ(axtx__BuildAttributeTable(0, colours.c_str(), AXTX_TF_COLOR, &tree_), 0);
+    ASSERT_EQ(axtx__BuildAttributeTable(0, others.c_str(), AXTX_TF_COLOR, &second), 0);
+    const struct {
+        std::int32_t key;
+        int first, second;
+    } cases[] = {{-2, 1, 250}, {-1, 2, 251}, {0, 7, 250}, {255, 7, 250}, {256, 3, 252}, {257, 4, 250}, {-3, 7, 250}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            EXPECT_EQ(Int(axtx__GetAttribute(0, tree_, AXTX_TF_COLOR, &c.key)), c.first) << c.key;
+            EXPECT_EQ(Int(axtx__GetAttribute(0, second, AXTX_TF_COLOR, &c.key)), c.second) << c.key;
+        }
+    EXPECT_EQ(Count("The VELKA color 255 was not found in the table."), 2);
+    EXPECT_EQ(Count("The VELKA color -2 was not found in the table."), 1);
+    EXPECT_EQ(Count("The VELKA color 257 was not found in the table."), 1);
+    EXPECT_EQ(Count("The VELKA color -3 was not found in the table."), 2);
+    axtx__DeleteAttributeTable(&second);
+    // A table made again gives the rows of its new file, not the values of the one before.
+    axtx__DeleteAttributeTable(&tree_);
+    ASSERT_EQ(axtx__BuildAttributeTable(0, others.c_str(), AXTX_TF_COLOR, &tree_), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(Int(axtx__GetAttribute(0, tree_, AXTX_TF_COLOR, &c.key)), c.second) << c.key;
+}
+
 }  // namespace
