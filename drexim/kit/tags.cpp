@@ -73,6 +73,17 @@ namespace {
 
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
+bool blank(char ch) { return ch == ' ' || ch == '\t'; }
+bool lineEnd(char ch) { return ch == '\n' || ch == '\r'; }
+// Past the line end at p (CR, LF, CR LF or LF CR), as line() takes it.
+const char* pastLineEnd(const char* p, const char* end) {
+    if (p < end) {
+        const char e = *p++;
+        if (p < end && *p == (e == '\r' ? '\n' : '\r')) ++p;
+    }
+    return p;
+}
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -208,22 +219,34 @@ std::size_t TagReader::itemsInSection() const {
     }
     // Text: the lines are only split at their LF, not converted, as a code of 0 and its name are
     // all that count here. A file of CR alone counts none, which only costs the list its growth.
+    // Lines are short: they are walked by hand rather than searched.
     const char* at = scan.data_.data() + scan.pos_;
     const char* const end = scan.data_.data() + scan.data_.size();
-    auto line = [&](std::string_view& out) {
-        if (at >= end) return false;
-        const char* lf = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-        const char* stop = lf ? lf : end;
-        out = std::string_view(at, std::size_t(stop - at));
-        if (!out.empty() && out.front() == '\r') out.remove_prefix(1);  // LF CR
-        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-        at = lf ? lf + 1 : end;
-        return true;
+    auto lineEndAt = [&](const char* from) {
+        while (from < end && *from != '\n') ++from;
+        return from;
     };
-    // Only the value of a code 0 is looked at.
-    std::string_view c, v;
-    while (line(c) && line(v))
-        if (trimmed(c) == "0" && !item(0, v.substr(0, v.find('\0')))) break;
+    while (at < end) {
+        const char* const codeEnd = lineEndAt(at);
+        const char* const v = codeEnd + 1;
+        if (v >= end) break;  // a code line with no value line after it
+        const char* const valueEnd = lineEndAt(v);
+        // Only the value of a code 0 is looked at: the code line, its CR at either end taken
+        // off, is "0" between blanks.
+        const char* c = at;
+        const char* ce = codeEnd;
+        if (c < ce && *c == '\r') ++c;
+        if (c < ce && ce[-1] == '\r') --ce;
+        while (c < ce && blank(*c)) ++c;
+        while (c < ce && blank(ce[-1])) --ce;
+        if (ce - c == 1 && *c == '0') {
+            std::string_view value(v, std::size_t(valueEnd - v));
+            if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
+            if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+            if (!item(0, value.substr(0, value.find('\0')))) break;
+        }
+        at = valueEnd < end ? valueEnd + 1 : end;
+    }
     return n;
 }
 
@@ -237,7 +260,56 @@ bool TagReader::next(Tag& t) {
     return binary_ ? nextBinary(t) : nextText(t);
 }
 
+// The usual tag of a text file, a code of up to four digits and a value that reads, taken in
+// one pass over its two lines. Anything else, and any fault, is left to the full reading, which
+// then starts from the same place: nothing is taken here unless the tag is.
+bool TagReader::quickText(Tag& t) {
+    const char* const end = data_.data() + data_.size();
+    const char* p = data_.data() + pos_;
+    while (p < end && blank(*p)) ++p;
+    int code = 0, digits = 0;
+    for (; p < end && unsigned(*p - '0') < 10; ++p) {
+        if (++digits > 4) return false;
+        code = code * 10 + (*p - '0');
+    }
+    if (digits == 0) return false;
+    while (p < end && blank(*p)) ++p;
+    if (p >= end || !lineEnd(*p) || !validCode(code)) return false;
+    p = pastLineEnd(p, end);
+    if (p >= end) return false;
+    const char* const v = p;
+    while (p < end && !lineEnd(*p)) ++p;
+    const std::string_view value(v, std::size_t(p - v));
+    const VType type = valueType(code);
+    switch (type) {
+        case VType::Real:
+            if (!toReal(value, t.r)) return false;
+            break;
+        case VType::Int16:
+        case VType::Int32:
+        case VType::Int64:
+        case VType::Bool:
+            if (!toInt(value, t.i)) return false;
+            break;
+        case VType::Bytes:
+            return false;
+        case VType::Handle:
+        case VType::Text: {
+            const void* nul = std::memchr(value.data(), 0, value.size());
+            t.s = nul ? value.substr(0, std::size_t(static_cast<const char*>(nul) - v)) : value;
+            break;
+        }
+    }
+    t.code = code;
+    t.type = type;
+    t.line = line_ + 1;
+    line_ += 2;
+    pos_ = std::size_t(pastLineEnd(p, end) - data_.data());
+    return true;
+}
+
 bool TagReader::nextText(Tag& t) {
+    if (quickText(t)) return true;
     std::string_view c, v;
     // Blank lines at the very end are tolerated.
     if (!line(c)) return false;

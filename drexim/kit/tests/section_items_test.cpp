@@ -95,6 +95,9 @@ TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
     } cases[] = {
         {"binary cut in a real", whole.substr(0, whole.find("LINE") + 12), true, 1},
         {"text without ENDSEC", replaced(twoSections(false, true), "ENDSEC", "SEQEND"), false, 9},
+        // The last line of the file is a code 0 whose name never comes: it is no item.
+        {"text cut after a code line",
+         twoSections(false, true).substr(0, twoSections(false, true).find("SEQEND")), false, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);

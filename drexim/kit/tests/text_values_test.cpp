@@ -157,4 +157,57 @@ TEST(TextValues, GroupCodesInEveryForm) {
     }
 }
 
+std::string withLineEnds(std::string s, const std::string& end) {
+    std::string out;
+    for (char ch : s) {
+        if (ch == '\n')
+            out += end;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Tags keep their values and the numbers of their code lines in every line-end form, the last
+// value ending the file without one; a fault is reported at the line where it stands.
+TEST(TextValues, TagsAndTheirLinesInEveryLineEndForm) {
+    using namespace std::string_literals;
+    const std::string lf = "  0\nLINE\n  8\nWALLS\0x\n 10\n1.5\n 62\n  3\n  5\n1F"s;
+    for (const std::string end : {"\n", "\r\n", "\n\r", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const std::string data = withLineEnds(lf, end);
+        kit::TagReader in(data, false);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.code, 0);
+        EXPECT_EQ(t.s, "LINE");
+        EXPECT_EQ(t.line, 1u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.s, "WALLS");  // up to the NUL
+        EXPECT_EQ(t.line, 3u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.r, 1.5);
+        EXPECT_EQ(t.line, 5u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.i, 3);
+        EXPECT_EQ(t.line, 7u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.s, "1F");
+        EXPECT_EQ(t.line, 9u);
+        EXPECT_FALSE(in.next(t));
+        EXPECT_FALSE(in.failed());
+
+        adErrorClear();
+        const std::string bad = withLineEnds("  0\nLINE\n 10\n1.5x\n", end);
+        kit::TagReader faulty(bad, false);
+        ASSERT_TRUE(faulty.next(t));
+        EXPECT_FALSE(faulty.next(t));
+        EXPECT_TRUE(faulty.failed());
+        EXPECT_NE(std::string(adErrorStr(adError())).find("invalid real \"1.5x\" at line 4"),
+                  std::string::npos)
+            << adErrorStr(adError());
+        adErrorClear();
+    }
+}
+
 }  // namespace
