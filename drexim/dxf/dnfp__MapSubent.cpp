@@ -29,6 +29,19 @@ void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHan
     }
     dxfi__CopyName(name, 256, found ? rec.name.c_str() : dflt);
 }
+
+// The entity handle of a layer or line-type handle, taken from the slot of the handle when it
+// holds that handle.
+KXX_CODE RefPtr(const AdHandle& handle, MDA_PTR* out) {
+    auto& slot = dnfp_g.refs[handle.value() % dnfp_g.refs.size()];
+    if (slot.used && slot.handle == handle) {
+        *out = slot.ptr;
+        return 0;
+    }
+    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&handle, out); rc != 0) return rc;
+    slot = {handle, *out, true};
+    return 0;
+}
 }  // namespace
 
 KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
@@ -43,10 +56,8 @@ KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
     hdr->space = (k.flags & kEntPaperSpace) ? 1 : 0;
     hdr->visibility = (k.flags & kEntInvisible) ? 1 : 0;
     dnfp__CopyPoint(k.extrusion, hdr->extrusion);
-    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&k.layer, &hdr->entlayerobjhandle); rc != 0)
-        return rc;
-    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&k.ltype, &hdr->entltypeobjhandle); rc != 0)
-        return rc;
+    if (KXX_CODE rc = RefPtr(k.layer, &hdr->entlayerobjhandle); rc != 0) return rc;
+    if (KXX_CODE rc = RefPtr(k.ltype, &hdr->entltypeobjhandle); rc != 0) return rc;
     // The kit gives no line-type handle to an entity that names no line type: it goes by layer.
     EntryName(adSeekLinetype, k.ltype, dnfp_g.last_ltype, dnfp_g.have_ltype, dnfp_g.ltype_name,
               k.ltype.null() ? "BYLAYER" : "CONTINUOUS", dnfp_g.ltypes_found);
