@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <bit>
 #include <limits>
 
 #include "kit/drawing.h"
@@ -75,6 +76,36 @@ constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
 bool blank(char ch) { return ch == ' ' || ch == '\t'; }
 bool lineEnd(char ch) { return ch == '\n' || ch == '\r'; }
+
+static_assert(std::endian::native == std::endian::little, "bytes are found from the lowest up");
+// The bytes of w equal to b, as the high bit of each byte; the lowest one set is exact.
+std::uint64_t bytesEqual(std::uint64_t w, char b) {
+    const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
+    return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+}
+
+// The bytes of w equal to b, as the high bit of each byte, every one of them exact.
+std::uint64_t exactBytesEqual(std::uint64_t w, char b) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+    const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// The first LF, or with cr the first LF or CR, from p on; end when there is none. Eight bytes at
+// a time, lines being short.
+template <bool cr>
+const char* findLineEnd(const char* p, const char* end) {
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        std::uint64_t hits = bytesEqual(w, '\n');
+        if constexpr (cr) hits |= bytesEqual(w, '\r');
+        if (hits != 0) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+    while (p < end && *p != '\n' && !(cr && *p == '\r')) ++p;
+    return p;
+}
 // Past the line end at p (CR, LF, CR LF or LF CR), as line() takes it.
 const char* pastLineEnd(const char* p, const char* end) {
     if (p < end) {
@@ -219,34 +250,52 @@ std::size_t TagReader::itemsInSection() const {
     }
     // Text: the lines are only split at their LF, not converted, as a code of 0 and its name are
     // all that count here. A file of CR alone counts none, which only costs the list its growth.
-    // Lines are short: they are walked by hand rather than searched.
-    const char* at = scan.data_.data() + scan.pos_;
     const char* const end = scan.data_.data() + scan.data_.size();
-    auto lineEndAt = [&](const char* from) {
-        while (from < end && *from != '\n') ++from;
-        return from;
-    };
-    while (at < end) {
-        const char* const codeEnd = lineEndAt(at);
-        const char* const v = codeEnd + 1;
-        if (v >= end) break;  // a code line with no value line after it
-        const char* const valueEnd = lineEndAt(v);
-        // Only the value of a code 0 is looked at: the code line, its CR at either end taken
-        // off, is "0" between blanks.
-        const char* c = at;
+    const char* lineStart = scan.data_.data() + scan.pos_;
+    const char* codeStart = nullptr;
+    const char* codeEnd = nullptr;
+    bool codeLine = true;
+    // The line from lineStart to stop has ended: a code line is kept for its value line; of a
+    // value line only that of a code 0 is looked at. False once the section's end is found.
+    auto ended = [&](const char* stop) {
+        if (codeLine) {
+            codeStart = lineStart;
+            codeEnd = stop;
+            codeLine = false;
+            return true;
+        }
+        codeLine = true;
+        // The code line, its CR at either end taken off, is "0" between blanks.
+        const char* c = codeStart;
         const char* ce = codeEnd;
         if (c < ce && *c == '\r') ++c;
         if (c < ce && ce[-1] == '\r') --ce;
         while (c < ce && blank(*c)) ++c;
         while (c < ce && blank(ce[-1])) --ce;
-        if (ce - c == 1 && *c == '0') {
-            std::string_view value(v, std::size_t(valueEnd - v));
-            if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
-            if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-            if (!item(0, value.substr(0, value.find('\0')))) break;
+        if (ce - c != 1 || *c != '0') return true;
+        std::string_view value(lineStart, std::size_t(stop - lineStart));
+        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
+        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+        return item(0, value.substr(0, value.find('\0')));
+    };
+    // The line feeds are found eight bytes at a time, each word's taken in turn.
+    const char* p = lineStart;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        for (std::uint64_t feeds = exactBytesEqual(w, '\n'); feeds != 0; feeds &= feeds - 1) {
+            const char* const lf = p + (__builtin_ctzll(feeds) >> 3);
+            if (!ended(lf)) return n;
+            lineStart = lf + 1;
         }
-        at = valueEnd < end ? valueEnd + 1 : end;
     }
+    for (; p < end; ++p) {
+        if (*p != '\n') continue;
+        if (!ended(p)) return n;
+        lineStart = p + 1;
+    }
+    // A last value line may end the file without a line end; a last code line has no value.
+    if (!codeLine && lineStart < end) ended(end);
     return n;
 }
 
@@ -259,6 +308,15 @@ bool TagReader::next(Tag& t) {
     if (failed_) return false;
     return binary_ ? nextBinary(t) : nextText(t);
 }
+
+namespace {
+// Value types of the codes a text tag of four digits can have, looked up once.
+const std::array<VType, 1072> kCodeTypes = [] {
+    std::array<VType, 1072> types{};
+    for (int c = 0; c < int(types.size()); ++c) types[std::size_t(c)] = valueType(c);
+    return types;
+}();
+}  // namespace
 
 // The usual tag of a text file, a code of up to four digits and a value that reads, taken in
 // one pass over its two lines. Anything else, and any fault, is left to the full reading, which
@@ -274,16 +332,20 @@ bool TagReader::quickText(Tag& t) {
     }
     if (digits == 0) return false;
     while (p < end && blank(*p)) ++p;
-    if (p >= end || !lineEnd(*p) || !validCode(code)) return false;
+    if (p >= end || !lineEnd(*p) || code >= int(kCodeTypes.size())) return false;
     p = pastLineEnd(p, end);
     if (p >= end) return false;
     const char* const v = p;
-    while (p < end && !lineEnd(*p)) ++p;
+    p = findLineEnd<true>(p, end);
     const std::string_view value(v, std::size_t(p - v));
-    const VType type = valueType(code);
+    const VType type = kCodeTypes[std::size_t(code)];
     switch (type) {
         case VType::Real:
-            if (!toReal(value, t.r)) return false;
+            // A value with nothing around its digits needs no trimming.
+            if (value.empty() || blank(value.front()) || blank(value.back()) ||
+                value.front() == '+' || !shortDecimal(value, t.r)) {
+                if (!toReal(value, t.r)) return false;
+            }
             break;
         case VType::Int16:
         case VType::Int32:
