@@ -62,6 +62,25 @@ std::string handleText(std::uint64_t h) {
 }
 
 bool parseHandle(std::string_view s, std::uint64_t& h) {
+    // The usual form: hexadecimal digits alone.
+    if (!s.empty() && s.size() <= 16) {
+        std::uint64_t v = 0;
+        bool plain = true;
+        for (char ch : s) {
+            const unsigned d = unsigned(ch - '0') < 10       ? unsigned(ch - '0')
+                               : unsigned((ch | 0x20) - 'a') < 6 ? unsigned((ch | 0x20) - 'a') + 10
+                                                                 : 16u;
+            if (d == 16) {
+                plain = false;
+                break;
+            }
+            v = v * 16 + d;
+        }
+        if (plain) {
+            h = v;
+            return true;
+        }
+    }
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     h = 0;
@@ -324,15 +343,26 @@ const std::array<VType, 1072> kCodeTypes = [] {
 bool TagReader::quickText(Tag& t) {
     const char* const end = data_.data() + data_.size();
     const char* p = data_.data() + pos_;
-    while (p < end && blank(*p)) ++p;
-    int code = 0, digits = 0;
-    for (; p < end && unsigned(*p - '0') < 10; ++p) {
-        if (++digits > 4) return false;
-        code = code * 10 + (*p - '0');
+    auto digit = [](char ch) { return unsigned(ch - '0') < 10; };
+    int code = 0;
+    if (end - p >= 4 && lineEnd(p[3]) && digit(p[2]) &&
+        (digit(p[1]) ? digit(p[0]) || blank(p[0]) : blank(p[1]) && blank(p[0]))) {
+        // The code right-aligned in three columns, as writers put it.
+        code = (digit(p[0]) ? (p[0] - '0') * 100 : 0) + (digit(p[1]) ? (p[1] - '0') * 10 : 0) +
+               (p[2] - '0');
+        p += 3;
+    } else {
+        while (p < end && blank(*p)) ++p;
+        int digits = 0;
+        for (; p < end && digit(*p); ++p) {
+            if (++digits > 4) return false;
+            code = code * 10 + (*p - '0');
+        }
+        if (digits == 0) return false;
+        while (p < end && blank(*p)) ++p;
+        if (p >= end || !lineEnd(*p)) return false;
     }
-    if (digits == 0) return false;
-    while (p < end && blank(*p)) ++p;
-    if (p >= end || !lineEnd(*p) || code >= int(kCodeTypes.size())) return false;
+    if (code >= int(kCodeTypes.size())) return false;
     p = pastLineEnd(p, end);
     if (p >= end) return false;
     const char* const v = p;

@@ -143,7 +143,12 @@ TEST(TextValues, GroupCodesInEveryForm) {
                  {"-05", true, -5},      {"+0", false, 0},     {"--1", false, 0},
                  {"- 1", false, 0},      {"1.0", false, 0},    {"10\x01", false, 0},
                  {"4294967306", false, 0}, {"-4294967297", false, 0},
-                 {"18446744073709551616", false, 0}};
+                 {"18446744073709551616", false, 0},
+                 // Three columns, the usual form.
+                 {"  0", true, 0},          {" 10", true, 10},  {"330", true, 330},
+                 {"\t 5", true, 5},         {" \t5", true, 5},  {"0 0", false, 0},
+                 {" 1 ", true, 1},          {"1\t5", false, 0}, {" -1", true, -1},
+                 {"  -", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string data = std::string(c.line) + "\n1\n";
@@ -207,6 +212,30 @@ TEST(TextValues, TagsAndTheirLinesInEveryLineEndForm) {
                   std::string::npos)
             << adErrorStr(adError());
         adErrorClear();
+    }
+}
+
+// Handles are read as the full conversion of their trimmed text reads them.
+TEST(TextValues, HandlesAreReadAsTheFullConversionReadsThem) {
+    for (const char* text : {"1F", "1f", "aBc", "  1F\t", "", " ", "0", "00000000000000001",
+                             "FFFFFFFFFFFFFFFF", "ffffffffffffffff", "10000000000000000", "G1",
+                             "1G", "-1", "+1", "0x1F", "1 F", "\x80", "@", "`", "/", ":"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        std::string s = text;
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+        std::uint64_t want = 0;
+        bool ok = s.empty();
+        if (!s.empty() && s.size() <= 16) {
+            auto r = std::from_chars(s.data(), s.data() + s.size(), want, 16);
+            ok = r.ec == std::errc() && r.ptr == s.data() + s.size();
+        }
+        if (!ok || s.empty()) want = 0;
+        std::uint64_t got = 7;
+        EXPECT_EQ(kit::parseHandle(text, got), ok);
+        if (ok) {
+            EXPECT_EQ(got, want);
+        }
     }
 }
 
