@@ -1,8 +1,18 @@
 // The common entity header of the entity in the kit records.
+#include <cstring>
+
 #include "dxf/dnfp.h"
 
 namespace {
 constexpr std::size_t kKeptNames = 64;
+
+// Two handles compared as the one word they are.
+bool Same(const AdHandle& a, const AdHandle& b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.b.data(), sizeof x);
+    std::memcpy(&y, b.b.data(), sizeof y);
+    return x == y;
+}
 
 // The name of the table entry of a handle, the default when the drawing has none; the last
 // one found is kept, and the names of the first entries found. A null handle names no entry, so
@@ -10,11 +20,11 @@ constexpr std::size_t kKeptNames = 64;
 void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHandle& handle,
                AdHandle& last, bool& have, char* name, const char* dflt,
                std::vector<std::pair<AdHandle, std::string>>& kept) {
-    if (have && last == handle) return;
+    if (have && Same(last, handle)) return;
     last = handle;
     have = true;
     for (const auto& [h, text] : kept) {
-        if (h == handle) {
+        if (Same(h, handle)) {
             dxfi__CopyName(name, 256, text.c_str());
             return;
         }
@@ -34,7 +44,7 @@ void EntryName(int (*seek)(AdDrawing, const AdHandle*, AdTableRec*), const AdHan
 // holds that handle.
 KXX_CODE RefPtr(const AdHandle& handle, MDA_PTR* out) {
     auto& slot = dnfp_g.refs[handle.value() % dnfp_g.refs.size()];
-    if (slot.used && slot.handle == handle) {
+    if (slot.used && Same(slot.handle, handle)) {
         *out = slot.ptr;
         return 0;
     }
