@@ -372,3 +372,34 @@ TEST_F(ImportEndToEnd, LinesByLayerTakeTheirOwnDrawingsLayerColoursRunAfterRun) 
     EXPECT_EQ(attributes(two, true), a1);
 }
 }  // namespace
+
+namespace {
+// The same drawing imported twice in one process, the second time through other colour and
+// layer tables: each run maps through its own tables, not what the run before them gave.
+TEST_F(ImportEndToEnd, EachRunMapsColoursAndLayersThroughItsOwnTables) {
+    const std::string file = dir_ + "/mapped.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nA\n62\n1\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n1\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        int colour, layer;
+    } runs[] = {{4, 3}, {6, 8}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.colour);
+        const std::string colours = dir_ + "/colours" + std::to_string(run.colour) + ".tab";
+        const std::string layers = dir_ + "/layers" + std::to_string(run.layer) + ".tab";
+        std::ofstream(colours) << "vlkatt_color_map:\n    table = {1, 7}, {" << run.colour
+                               << ", 1};\n";
+        std::ofstream(layers) << "vlkatt_layer_map:\n    table = {0, \"0\"}, {" << run.layer
+                              << ", \"A\"};\n";
+        Declarations("VLKDXF.GENERAL.COLOR_TABLE STRING \"" + colours + "\"\n" +
+                     "VLKDXF.GENERAL.LAYER_TABLE STRING \"" + layers + "\"\n");
+        EmptyModel();
+        ASSERT_EQ(Import(file), 0) << Log("mapped");
+        const std::vector<Element> got = Imported();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].colour, run.colour);
+        EXPECT_EQ(got[0].layer, run.layer);
+    }
+}
+}  // namespace
