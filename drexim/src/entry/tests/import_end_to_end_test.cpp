@@ -325,3 +325,81 @@ TEST_F(ScratchImport, BatchImportReadsEveryListedMember) {
 }
 
 }  // namespace
+
+namespace {
+// Two drawings imported in turn whose layers of the same names carry each other's colours and
+// line types: the lines that go by layer take those of their own drawing's layers, in each run.
+TEST_F(ImportEndToEnd, LinesByLayerTakeTheirOwnDrawingsLayerColoursRunAfterRun) {
+    auto drawing = [](int colour_a, int colour_b, const char* type_a, const char* type_b) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n2\n";
+        for (const char* lt : {"DASHED", "CENTER"})
+            text += std::string("0\nLTYPE\n2\n") + lt + "\n70\n0\n3\n\n72\n65\n73\n0\n40\n0.0\n";
+        text += "0\nENDTAB\n0\nTABLE\n2\nLAYER\n70\n2\n";
+        text += "0\nLAYER\n2\nA\n70\n0\n62\n" + std::to_string(colour_a) + "\n6\n" + type_a + "\n";
+        text += "0\nLAYER\n2\nB\n70\n0\n62\n" + std::to_string(colour_b) + "\n6\n" + type_b + "\n";
+        text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 6; ++i)
+            text += std::string("0\nLINE\n8\n") + (i % 2 ? "B" : "A") + "\n10\n" +
+                    std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) +
+                    "\n21\n5\n31\n1\n";
+        return text + "0\nENDSEC\n0\nEOF\n";
+    };
+    // Colour and line type of the line starting at x, by the layer of that x.
+    auto attributes = [](const std::vector<Element>& lines, bool layer_b) {
+        std::vector<std::pair<int, int>> out;
+        for (const Element& e : lines)
+            if (e.kind == "line" && (int(std::lround(e.xyz[0])) % 2 == 1) == layer_b)
+                out.emplace_back(e.colour, e.line_type);
+        return out;
+    };
+    const std::string first = dir_ + "/layers1.dxf", second = dir_ + "/layers2.dxf";
+    std::ofstream(first) << drawing(1, 5, "DASHED", "CENTER");
+    std::ofstream(second) << drawing(5, 1, "CENTER", "DASHED");
+    ASSERT_EQ(Import(first), 0) << Log("layers1");
+    const std::vector<Element> one = Imported();
+    EmptyModel();
+    ASSERT_EQ(Import(second), 0) << Log("layers2");
+    const std::vector<Element> two = Imported();
+    const auto a1 = attributes(one, false), b1 = attributes(one, true);
+    ASSERT_EQ(a1.size(), 3u);
+    ASSERT_EQ(b1.size(), 3u);
+    EXPECT_NE(a1[0], b1[0]);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(a1[std::size_t(k)], a1[0]);
+        EXPECT_EQ(b1[std::size_t(k)], b1[0]);
+    }
+    EXPECT_EQ(attributes(two, false), b1);
+    EXPECT_EQ(attributes(two, true), a1);
+}
+}  // namespace
+
+namespace {
+// The same drawing imported twice in one process, the second time through other colour and
+// layer tables: each run maps through its own tables, not what the run before them gave.
+TEST_F(ImportEndToEnd, EachRunMapsColoursAndLayersThroughItsOwnTables) {
+    const std::string file = dir_ + "/mapped.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nA\n62\n1\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n1\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        int colour, layer;
+    } runs[] = {{4, 3}, {6, 8}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.colour);
+        const std::string colours = dir_ + "/colours" + std::to_string(run.colour) + ".tab";
+        const std::string layers = dir_ + "/layers" + std::to_string(run.layer) + ".tab";
+        std::ofstream(colours) << "vlkatt_color_map:\n    table = {1, 7}, {" << run.colour
+                               << ", 1};\n";
+        std::ofstream(layers) << "vlkatt_layer_map:\n    table = {0, \"0\"}, {" << run.layer
+                              << ", \"A\"};\n";
+        Declarations("VLKDXF.GENERAL.COLOR_TABLE STRING \"" + colours + "\"\n" +
+                     "VLKDXF.GENERAL.LAYER_TABLE STRING \"" + layers + "\"\n");
+        EmptyModel();
+        ASSERT_EQ(Import(file), 0) << Log("mapped");
+        const std::vector<Element> got = Imported();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].colour, run.colour);
+        EXPECT_EQ(got[0].layer, run.layer);
+    }
+}
+}  // namespace
