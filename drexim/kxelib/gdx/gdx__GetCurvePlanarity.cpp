@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mth/mth.h"
@@ -124,21 +122,27 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             gdx_SetLinearApproxTol(0.0);
             gdx_SetLinearApproxPntsPerSeg(20);
             gdx_SetLinearApproxPointType(GDX_APPROX_POINTS);
-            KXX_CODE rc = gdx__ApproxCurve(options, entity);
-            std::vector<double> pts;
-            if (rc == 0)
-                pts.assign(gdx__ApproxData->points.data(),
-                           gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts);
+            // The plane is fitted to the points where the workspace keeps them.
+            const KXX_CODE rc = gdx__ApproxCurve(options, entity);
+            int r = 0;
+            double z0 = 0.0;
+            bool any = false;
+            if (rc == 0) {
+                const gdx_approx_data* ws = gdx__ApproxData;
+                const double* pts = ws->points.data();
+                const int n = ws->num_of_pnts;
+                any = n > 0;
+                if (any) z0 = pts[2];
+                r = mth_PointsInPlane(0, pts, n, tol, normal, d);
+            }
             gdx__FreeApprox();
             if (rc != 0) return rc;
-            const int r =
-                mth_PointsInPlane(0, pts.data(), static_cast<int>(pts.size() / 3), tol, normal, d);
             if (r == 0 || r == -1) return 0;
             if (r == 2 || r == -2 || 1.0 - std::fabs(normal[2]) <= gdx_Tol(NORMAL_MAG_TOL)) {
                 *planar = r == -2 ? 0 : 1;
                 *xy_planar = 1;
                 gdx__SetNormal(normal, 0, 0, 1);
-                if (!*planar && !pts.empty()) *d = pts[2];
+                if (!*planar && any) *d = z0;
             } else {
                 *planar = 1;
             }
