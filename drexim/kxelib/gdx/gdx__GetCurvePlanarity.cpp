@@ -46,11 +46,13 @@ void gdx__NurbsPlane(const gdx_nurb_curve* c, const double* P0, int* planar, int
 }
 
 // Whether every point drawn for the composite will stand at one height: members that are
-// polylines with all their points at it, or arcs whose own plane is level at it. Anything else,
-// and a member that cannot be read, leaves the question to the points themselves.
-bool gdx__MembersAtOneHeight(const gdx_comp_curve* cc, double* height) {
-    if (cc->num_of_curves < 1 || cc->continuity == -1 || !gdx__CompArraysHoldCount(cc))
-        return false;
+// polylines with all their points at it, or arcs whose own plane is level at it. Anything else
+// leaves the question to the points themselves. Only members before the first that is not level
+// are read, all of which draw without a posting: a member that cannot be read fails here as the
+// drawing would fail on it, reported once, and a failed release is the query's status.
+KXX_CODE gdx__MembersAtOneHeight(const gdx_comp_curve* cc, bool* level_all, double* height) {
+    *level_all = false;
+    if (cc->num_of_curves < 1 || cc->continuity == -1 || !gdx__CompArraysHoldCount(cc)) return 0;
     bool first = true;
     double span = 0.0;  // summed as the drawing shares out its parameters, which refuses none
     const auto at = [&](double z) {
@@ -59,10 +61,7 @@ bool gdx__MembersAtOneHeight(const gdx_comp_curve* cc, double* height) {
     };
     for (int i = 0; i < cc->num_of_curves; ++i) {
         GdxLock lock;
-        if (lock.lock(0, cc->curves[i]) != 0) return false;
-        double b[2];
-        if (gdx__GetCurvePBounds(0, lock.get(), b) != 0) return false;
-        span += b[1] - b[0];
+        if (const KXX_CODE rc = lock.lock(0, cc->curves[i])) return rc;
         bool level = false;
         if (lock.tf() == GDX_POLYLINE_TF) {
             const auto* p = lock.as<gdx_polyline>();
@@ -83,9 +82,16 @@ bool gdx__MembersAtOneHeight(const gdx_comp_curve* cc, double* height) {
                 level = at(p[2]);
             }
         }
-        if (lock.release() != 0 || !level) return false;
+        double b[2];  // the bounds of a polyline or an arc are read without a failure
+        if (level && gdx__GetCurvePBounds(0, lock.get(), b) == 0)
+            span += b[1] - b[0];
+        else
+            level = false;
+        if (const KXX_CODE rc = lock.release()) return rc;
+        if (!level) return 0;
     }
-    return !(span < gdx_Tol(ZERO_TOL));
+    *level_all = !(span < gdx_Tol(ZERO_TOL));
+    return 0;
 }
 
 struct GdxPlaneStop {
@@ -185,7 +191,12 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             const auto* cc = static_cast<const gdx_comp_curve*>(entity);
             GdxPlaneStop stop{tol, false};
             double height = 0.0;
-            if (gdx__MembersAtOneHeight(cc, &height) && std::fabs(height) <= tol) {
+            bool level = false;
+            if (const KXX_CODE rc = gdx__MembersAtOneHeight(cc, &level, &height)) {
+                gdx__FreeApprox();
+                return rc;
+            }
+            if (level && std::fabs(height) <= tol) {
                 gdx__ApproxData->enough = gdx__PlaneSettled;
                 gdx__ApproxData->enough_for = cc;
                 gdx__ApproxData->enough_arg = &stop;
