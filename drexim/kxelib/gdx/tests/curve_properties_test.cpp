@@ -201,6 +201,8 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
     const double tilted[12] = {1, 0, 0, 0, 0, 0.8, -0.6, 0, 0, 0.6, 0.8, 0};
     const double lifted[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 3};
     const double low = 0.25 * tol;  // a height within the tolerance of 0
+    const double over[12] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0};  // turned over about x
+    const double raised[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, low};
     const struct {
         const char* name;
         std::vector<MDA_PTR> members;
@@ -228,6 +230,22 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
           Polyline({1, 1e-14, 0, 1, 2, 0}), Polyline({1, 2, 0, 0, 0, 0})}},
         {"steps below the zero tolerance", {Polyline({0, 0, 0, 1e-14, 0, 0, 2e-14, 1e-14, 0}),
                                             Polyline({2e-14, 1e-14, 0, 1, 1, 0, 2, 0, 0})}},
+        {"closed outline", {Polyline({0, 0, 0, 4, 0, 0}), Arc(4, 2, 0, 2, -kPi / 2, kPi / 2),
+                            Polyline({4, 4, 0, 0, 4, 0, 0, 0, 0})}},
+        {"members of no length", {Polyline({0, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 0, 0}),
+                                  Polyline({1, 0, 0}), Polyline({1, 0, 0, 1, 1, 0})}},
+        {"collinear until the last member", {Polyline({0, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 2, 0, 0}),
+                                             Polyline({2, 0, 0, 3, 0, 0}), Polyline({3, 0, 0, 3, 1, 0})}},
+        {"members drawn backwards", {Polyline({2, 0, 0, 0, 0, 0}), Polyline({2, 0, 0, 2, 2, 0}),
+                                     Polyline({0, 2, 0, 2, 2, 0})}},
+        {"another kind after the polylines",
+         {Polyline({0, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 1, 0}),
+          Nurbs(1, {0, 0, 1, 1}, {1, 1, 0, 1, 0, 1, 0, 1})}},
+        {"arcs turned over and raised within the tolerance",
+         {Polyline({0, 0, low, 1, 0, low}), Arc(0, 0, -low, 1, 0, kPi / 2, over),
+          Arc(0, 0, 0, 1, kPi / 2, kPi, raised), Polyline({-1, 0, low, 0, 0, low})}},
+        {"far from the origin", {Polyline({0, 0, 0, 1e150, 0, 0}), Polyline({1e150, 0, 0, 1e150, 1e150, 0}),
+                                 Polyline({1e150, 1e150, 0, 0, 0, 0})}},
     };
     for (const auto& k : cases) {
         for (const bool built : {false, true}) {
