@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "curve_fixture.h"
+#include "failing_release.h"
+#include "kxelib/mda/mda_dbg.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 
 class CuspsTest : public CurveTest {
@@ -217,4 +219,39 @@ TEST_F(CuspsTest, LocalMinimumBetweenNurbsCurves) {
     EXPECT_NEAR(ta, 0.25, 1e-12);
     EXPECT_NEAR(tb, 0.25, 1e-12);
     for (auto* e : {a, b, c}) mda_FreeEntity(0, e);
+}
+
+// Every release of the decomposition, the classifying points' one among them, failed in turn: the
+// call reports the failure, delivers nothing and leaves neither a lock nor a piece behind.
+TEST_F(CuspsTest, DecompositionReportsEveryFailedRelease) {
+    const MDA_PTR curve =
+        Composite({Polyline({0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}), Arc(3, 1, 0, 1, -std::numbers::pi / 2, 0),
+                   Polyline({4, 1, 0, 4, 3, 0})});
+    const std::set<MDA_PTR> live = LiveEntities(model_);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        double* ranges = nullptr;
+        char* kinds = nullptr;
+        int count = -1;
+        KXX_CODE rc = 0;
+        bool reached = false;
+        {
+            FailingRelease failing(n);
+            rc = gdx_DecompCurveToSimpleSegs(0, curve, 1e-6, &ranges, &kinds, &count);
+            reached = FailingRelease::Reached();
+        }
+        EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+        EXPECT_EQ(LiveEntities(model_), live);
+        if (!reached) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_GT(count, 1);
+            std::free(ranges);
+            std::free(kinds);
+            break;
+        }
+        EXPECT_EQ(rc, KXX_CLEANUP_ERR);
+        EXPECT_EQ(ranges, nullptr);
+        EXPECT_EQ(kinds, nullptr);
+        EXPECT_EQ(count, 0);
+    }
 }
