@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "curve_fixture.h"
+#include "failing_release.h"
+#include "kxelib/mda/mda_dbg.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 
 class CuspsTest : public CurveTest {
@@ -99,6 +101,48 @@ TEST_F(CuspsTest, CornersOfTheLinearApproximation) {
     }
 }
 
+// A polyline's corners are found on its own points; a linear NURBS curve through the same points,
+// one knot a point, is drawn into the approximation first. Both must give the same parameters.
+TEST_F(CuspsTest, PolylineCornersAreThoseOfItsDrawnChords) {
+    const struct {
+        const char* name;
+        std::vector<double> points;
+    } cases[] = {
+        {"zigzag", {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0, 5, 1, 0, 6, 0, 0}},
+        {"runs and a corner",
+         {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 3, 1, 0, 3, 2, 0, 3, 3, 0, 2.9, 3.1, 0}},
+        {"fold back", {0, 0, 0, 2, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"repeated point", {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 0.3, 1.2, 0.1}},
+        {"three points", {0.1, 0.2, 0.3, 1.7, 0.9, 0.4, 0.2, 2.3, 1.1}},
+        {"in space", {0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1, 3, 0, 0, 4, 1, 0, 5}},
+    };
+    for (const auto& k : cases) {
+        const int n = static_cast<int>(k.points.size() / 3);
+        std::vector<double> knots{0};
+        std::vector<double> weighted;
+        for (int i = 0; i < n; ++i) {
+            knots.push_back(i);
+            weighted.insert(weighted.end(), k.points.begin() + 3 * i, k.points.begin() + 3 * i + 3);
+            weighted.push_back(1);
+        }
+        knots.push_back(n - 1);
+        const MDA_PTR polyline = Polyline(k.points), drawn = Nurbs(1, knots, weighted);
+        for (const int options : {0, static_cast<int>(GDX_EVAL_NORMALISED)}) {
+            std::vector<double> got[2];
+            const MDA_PTR curves[2] = {polyline, drawn};
+            for (int c = 0; c < 2; ++c) {
+                double* a = nullptr;
+                int m = -1;
+                ASSERT_EQ(gdx_LocatePLinCurveCusps(options, curves[c], 0.866, &a, &m), 0) << k.name;
+                got[c].assign(a, a + m);
+                std::free(a);
+            }
+            EXPECT_FALSE(got[0].empty()) << k.name;
+            EXPECT_EQ(got[0], got[1]) << k.name << " options " << options;
+        }
+    }
+}
+
 TEST_F(CuspsTest, StraightRunsAndSimpleSegments) {
     const MDA_PTR m1 = Line(0, 0, 1, 0, 0, 1), m2 = Line(1, 0, 3, 0, 5, 7),
                   m3 = Line(3, 0, 3, 1, 2, 3);
@@ -175,4 +219,39 @@ TEST_F(CuspsTest, LocalMinimumBetweenNurbsCurves) {
     EXPECT_NEAR(ta, 0.25, 1e-12);
     EXPECT_NEAR(tb, 0.25, 1e-12);
     for (auto* e : {a, b, c}) mda_FreeEntity(0, e);
+}
+
+// Every release of the decomposition, the classifying points' one among them, failed in turn: the
+// call reports the failure, delivers nothing and leaves neither a lock nor a piece behind.
+TEST_F(CuspsTest, DecompositionReportsEveryFailedRelease) {
+    const MDA_PTR curve =
+        Composite({Polyline({0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}), Arc(3, 1, 0, 1, -std::numbers::pi / 2, 0),
+                   Polyline({4, 1, 0, 4, 3, 0})});
+    const std::set<MDA_PTR> live = LiveEntities(model_);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        double* ranges = nullptr;
+        char* kinds = nullptr;
+        int count = -1;
+        KXX_CODE rc = 0;
+        bool reached = false;
+        {
+            FailingRelease failing(n);
+            rc = gdx_DecompCurveToSimpleSegs(0, curve, 1e-6, &ranges, &kinds, &count);
+            reached = FailingRelease::Reached();
+        }
+        EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+        EXPECT_EQ(LiveEntities(model_), live);
+        if (!reached) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_GT(count, 1);
+            std::free(ranges);
+            std::free(kinds);
+            break;
+        }
+        EXPECT_EQ(rc, KXX_CLEANUP_ERR);
+        EXPECT_EQ(ranges, nullptr);
+        EXPECT_EQ(kinds, nullptr);
+        EXPECT_EQ(count, 0);
+    }
 }

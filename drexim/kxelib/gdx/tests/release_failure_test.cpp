@@ -1,9 +1,11 @@
 // A release that fails in a routine's clean-up turns into CLEANUP_ERR of that routine: posted with
 // its source name and a line, and returned in place of the routine's own status.
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "curve_fixture.h"
+#include "failing_release.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mda/mda_dbg.h"
 
@@ -162,5 +164,46 @@ TEST_F(ReleaseFailureTest, FailedReleaseAfterACopyLeavesNoCopy) {
     }
     ExpectCleanupError("gdx_CopyEntity");
     EXPECT_EQ(copy, 0u);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+}
+
+
+// The plane of a composite level at z = 0 reads its members before drawing them: a release that
+// fails there is the routine's status like any other, and a member that cannot be read is
+// reported once, as the drawing reports it.
+TEST_F(ReleaseFailureTest, LevelCompositePlaneReportsEveryFailedReleaseAndBadMemberOnce) {
+    const MDA_PTR level = RawComposite({Polyline({0, 0, 0, 2, 0, 0}), Polyline({2, 0, 0, 2, 2, 0}),
+                                        Arc(1, 2, 0, 1, 0, std::numbers::pi)});
+    double normal[3], d = 0;
+    int planar = 0, xy = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        mpm_ClearStack(0);
+        KXX_CODE rc = 0;
+        bool reached = false;
+        {
+            FailingRelease failing(n);
+            rc = gdx_GetCurvePlanarity(0, level, 0.001, &planar, &xy, &d, normal);
+            reached = FailingRelease::Reached();
+        }
+        if (!reached) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(planar, 1);
+            EXPECT_EQ(xy, 1);
+            break;
+        }
+        EXPECT_EQ(rc, KXX_CLEANUP_ERR);
+        EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+    }
+
+    const MDA_PTR gone = Polyline({2, 0, 0, 2, 2, 0});
+    const MDA_PTR broken = RawComposite({Polyline({0, 0, 0, 2, 0, 0}), gone});
+    ASSERT_EQ(mda_DeepDeleteEntity(0, gone), 0);
+    mpm_ClearStack(0);
+    EXPECT_EQ(gdx_GetCurvePlanarity(0, broken, 0.001, &planar, &xy, &d, normal), MDA_INVALID_PTR);
+    ASSERT_NE(mpm__ErrorStack, nullptr);
+    EXPECT_EQ(mpm__ErrorStack->count, 1);
+    ASSERT_NE(Stacked(1), nullptr);
+    EXPECT_EQ(Stacked(1)->code, MDA_INVALID_PTR);
     EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
 }

@@ -1,5 +1,6 @@
 // Recognising lines, circles and planes in sets of points.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "mth_fixture.h"
@@ -166,6 +167,37 @@ TEST(MthPointSets, FittedPlaneRecoversTheGeneratingPlane) {
     EXPECT_NEAR(normal[1], -sign / len, 1e-12);
     EXPECT_NEAR(normal[2], sign * 3 / len, 1e-12);
     EXPECT_NEAR(d, sign * 6 / len, 1e-12);
+}
+
+// In z = 0 a step shorter than the zero tolerance (1e-13) is a repeated point and is stepped
+// over. After the step here comes a far point off the line: stepping over the step finds the
+// triple (2); taking it as a chord of its own finds none (-2).
+TEST(MthPointSets, StepShorterThanTheZeroToleranceIsARepeatedPoint) {
+    constexpr double z = 1e-13;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double sx, sy;
+        int result;
+    } cases[] = {
+        {"at the tolerance", z, 0, -2},
+        {"just below it", std::nextafter(z, 0.0), 0, 2},
+        {"just above it", std::nextafter(z, 1.0), 0, -2},
+        {"across, below it", 0, 0.5 * z, 2},
+        {"both parts below it, length below", 0.7 * z, 0.7 * z, 2},
+        {"both parts below it, length above", 0.75 * z, 0.75 * z, -2},
+        {"negative parts below it", -0.7 * z, -0.7 * z, 2},
+        {"one part twice it", 2 * z, 0, -2},
+        {"large, off the line", 1e300, 1e300, 2},
+        {"not a number", nan, 0, -2},
+        {"infinite", inf, 0, -2},
+    };
+    for (const auto& c : cases) {
+        const double pts[12] = {-1e6, 0, 0, 0, 0, 0, c.sx, c.sy, 0, 1e6, 1, 0};
+        double normal[3], d;
+        EXPECT_EQ(mth_PointsInPlane(0, pts, 4, 1e-6, normal, &d), c.result) << c.name;
+    }
 }
 
 }  // namespace
