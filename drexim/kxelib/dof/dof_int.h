@@ -91,6 +91,24 @@ struct DOF_HANDLE {
     std::int32_t ahead_count = 0;
 };
 
+inline constexpr std::int32_t kDofHitAge = 128;
+inline constexpr std::int32_t kDofAgingPeriod = 16;
+
+// A page request for the page of the buffer given last, counted and aged as dof_GetPage counts
+// and ages a hit; null when the page is not that buffer's, for dof_GetPage to look for.
+inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
+    DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
+    if (held->page != page || page < 0 || page >= handle->page_count) return nullptr;
+    ++handle->stats.page_requests;
+    if (++handle->clock % kDofAgingPeriod == 0) {
+        for (DOF_PAGE& b : handle->pages) b.age >>= 1;
+    }
+    held->age += kDofHitAge;
+    held->last_use = handle->clock;
+    ++handle->stats.page_hits;
+    return held;
+}
+
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,
                            DOF_BLOCKHDR* header);
 // The index follows a slot of the general list's chain: entered once it is in the chain with its
