@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include "kxelib/dof/dof_int.h"
 
 namespace {
-
 constexpr std::int32_t kDofReadAhead = 16;  // pages
 
 // The page from the pages read ahead, reading the stretch from it on when it is not among them;
@@ -76,13 +74,6 @@ std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
     const std::int64_t at = static_cast<std::int64_t>(handle->page_count) * size;
     const std::int64_t pages = std::min(kAhead, (kLimit - at) / size);
     if (pages <= 1) return 0;
-    // Space taken for the stretch reads as zeros without the zeros going through the page
-    // cache; it is refused at the same limits as the write. Where it cannot be taken the zeros
-    // are written, up to the first page refused.
-    if (::fallocate(handle->fd, 0, at, pages * size) == 0) {
-        handle->position = -1;
-        return static_cast<std::int32_t>(pages);
-    }
     std::array<iovec, kAhead> parts;
     parts.fill(iovec{zeros->memory, static_cast<std::size_t>(size)});
     const ssize_t n = ::pwritev(handle->fd, parts.data(), static_cast<int>(pages), at);
