@@ -7,7 +7,8 @@ KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
     const auto size = static_cast<std::size_t>(handle->page_size);
     if (buffer->page >= handle->ahead_first && buffer->page < handle->ahead_first + handle->ahead_count)
         handle->ahead_count = 0;
-    std::size_t done = 0;
+    // Written ahead with the page before it, and not changed since: nothing to transfer.
+    std::size_t done = buffer->on_disk ? size : 0;
     while (done < size) {
         // Positioned: no seek call of its own for each page.
         const ssize_t n = ::pwrite(handle->fd, buffer->memory + done, size - done,
@@ -21,5 +22,6 @@ KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
     handle->position = at + handle->page_size;
     ++handle->stats.pages_written;
     buffer->dirty = false;
+    buffer->on_disk = true;
     return 0;
 }

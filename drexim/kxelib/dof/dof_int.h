@@ -109,6 +109,10 @@ inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
     return held;
 }
 
+// dof_GetPage for the paging file's own transfers, which say themselves whether they change the
+// page: the buffer given keeps knowing whether its memory is on disk.
+KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out);
+
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,
                            DOF_BLOCKHDR* header);
 // The index follows a slot of the general list's chain: entered once it is in the chain with its
