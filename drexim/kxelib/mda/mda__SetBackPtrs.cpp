@@ -108,8 +108,9 @@ const PtrPlan& mda__PlanOf(const DDF* dict, int tfi) {
     });
 }
 
-// The references of an entity whose plan places them all; false when it has to be walked.
-bool mda__AddPlanned(const DDF* dict, void* entity) {
+}  // namespace
+
+bool mda__PlannedRefs(const DDF* dict, void* entity, MdaRefVisitor each, KXX_CODE* failure) {
     const auto* header = static_cast<MDA_ENTITY_HEADER*>(entity);
     if (header->TFI >= static_cast<std::uint32_t>(dict->tf_count)) return false;
     const PtrPlan& plan = mda__PlanOf(dict, static_cast<int>(header->TFI));
@@ -126,15 +127,14 @@ bool mda__AddPlanned(const DDF* dict, void* entity) {
             std::memcpy(&child, data + run.offset + sizeof child * static_cast<std::size_t>(i),
                         sizeof child);
             if (child == MDA_NULL_PTR) continue;
-            if (KXX_CODE rc = mda_AddPtr(header->db_ptr, child, nullptr); rc != 0) {
-                mda__BackPtrFailure = rc;
+            if (KXX_CODE rc = each(header->db_ptr, child); rc != 0) {
+                *failure = rc;
                 return true;
             }
         }
     }
     return true;
 }
-}  // namespace
 
 KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
     void* entity = nullptr;
@@ -145,7 +145,10 @@ KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
     if (dict->ent_info[header->TFI] & DDF_INFO_HASPTRS) {
         // Every entity made is entered here: its kind's records are read once, not walked for
         // each entity.
-        if (header->db_ptr != ptr || !mda__AddPlanned(dict, entity))
+        const MdaRefVisitor add = [](MDA_PTR parent, MDA_PTR child) {
+            return mda_AddPtr(parent, child, nullptr);
+        };
+        if (header->db_ptr != ptr || !mda__PlannedRefs(dict, entity, add, &mda__BackPtrFailure))
             mda_TraverseEntity(0, entity, mda__AddChildren);
     }
     const KXX_CODE failure = mda__BackPtrFailure;

@@ -51,3 +51,10 @@ inline bool mda__FixedDims(const DDF_FIELD* rec) {
         if (rec->dims[k].a < 0 || rec->dims[k].b < 0) return false;
     return n <= 4;
 }
+
+// The references of an entity's fixed part, in the order the field walk meets them, when the
+// records of its kind place them all and its slots hold no block: `each(parent, child)` for every
+// one that is not null, until one fails, whose code goes to *failure. False when the entity has
+// to be walked instead.
+using MdaRefVisitor = KXX_CODE (*)(MDA_PTR parent, MDA_PTR child);
+bool mda__PlannedRefs(const DDF* dict, void* entity, MdaRefVisitor each, KXX_CODE* failure);
