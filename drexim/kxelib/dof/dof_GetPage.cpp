@@ -104,12 +104,18 @@ void dof__WriteRun(DOF_HANDLE* handle, DOF_PAGE* victim) {
     const std::int64_t at = static_cast<std::int64_t>(victim->page) * handle->page_size;
     const ssize_t n = ::pwritev(handle->fd, parts.data(), count, at);
     handle->position = -1;
-    if (n != static_cast<ssize_t>(size * static_cast<std::size_t>(count))) return;
+    if (n != static_cast<ssize_t>(size * static_cast<std::size_t>(count))) {
+        // What the file holds of these pages is not known now.
+        if (victim->page < handle->ahead_first + handle->ahead_count &&
+            handle->ahead_first < victim->page + count)
+            handle->ahead_count = 0;
+        return;
+    }
     handle->position = at + n;
-    if (victim->page < handle->ahead_first + handle->ahead_count &&
-        handle->ahead_first < victim->page + count)
-        handle->ahead_count = 0;
-    for (std::int32_t i = 0; i < count; ++i) run[static_cast<std::size_t>(i)]->on_disk = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        dof__AheadFollows(handle, run[static_cast<std::size_t>(i)]);
+        run[static_cast<std::size_t>(i)]->on_disk = true;
+    }
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // Module data of the paging file.
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -107,6 +108,17 @@ inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
     held->last_use = handle->clock;
     ++handle->stats.page_hits;
     return held;
+}
+
+// A page just written to the file: the copy of it among the pages read ahead, if any, becomes
+// what was written, so that the stretch stays as the file holds it.
+inline void dof__AheadFollows(DOF_HANDLE* handle, const DOF_PAGE* buffer) {
+    if (buffer->page < handle->ahead_first ||
+        buffer->page >= handle->ahead_first + handle->ahead_count)
+        return;
+    const auto size = static_cast<std::size_t>(handle->page_size);
+    std::memcpy(handle->ahead.data() + static_cast<std::size_t>(buffer->page - handle->ahead_first) * size,
+                buffer->memory, size);
 }
 
 // dof_GetPage for the paging file's own transfers, which say themselves whether they change the

@@ -209,6 +209,22 @@ TEST_F(PagingFile, PagesWrittenBackTogetherKeepWhatWasLastPutInThem) {
     }
 }
 
+// Pages read ahead, then changed and written back together, read back as they were written.
+TEST_F(PagingFile, PagesReadAheadFollowThePagesWrittenBackTogether) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    auto put = [&](int p, char v) { ASSERT_EQ(dof_ReadWrite(1, file_, 1, p * 4096 + 7, &v), 0); };
+    auto get = [&](int p) {
+        char v = 0;
+        EXPECT_EQ(dof_ReadWrite(0, file_, 1, p * 4096 + 7, &v), 0);
+        return v;
+    };
+    for (int p = 0; p < 20; ++p) put(p, 'a');
+    EXPECT_EQ(get(0), 'a');  // pages 0-15 read ahead
+    for (int p = 1; p < 5; ++p) put(p, 'b');
+    for (int p = 5; p < 10; ++p) get(p);  // from the stretch; pages 1-4 go back together
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(get(p), p >= 1 && p < 5 ? 'b' : 'a') << p;
+}
+
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
     Open();
     const std::string name = file_->name;
