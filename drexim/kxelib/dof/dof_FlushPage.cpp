@@ -6,7 +6,8 @@ KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
     const std::int64_t at = static_cast<std::int64_t>(buffer->page) * handle->page_size;
     const auto size = static_cast<std::size_t>(handle->page_size);
     // Written ahead with the page before it, and not changed since: nothing to transfer.
-    std::size_t done = buffer->on_disk ? size : 0;
+    const bool transfer = !buffer->on_disk || buffer->lent;
+    std::size_t done = transfer ? 0 : size;
     while (done < size) {
         // Positioned: no seek call of its own for each page.
         const ssize_t n = ::pwrite(handle->fd, buffer->memory + done, size - done,
@@ -21,7 +22,7 @@ KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (!buffer->on_disk) dof__AheadFollows(handle, buffer);
+    if (transfer) dof__AheadFollows(handle, buffer);
     handle->position = at + handle->page_size;
     ++handle->stats.pages_written;
     buffer->dirty = false;

@@ -87,12 +87,12 @@ std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
 // the transfer does not complete, each page is written back in its turn as before.
 void dof__WriteRun(DOF_HANDLE* handle, DOF_PAGE* victim) {
     constexpr std::int32_t kRun = 16;  // pages
-    if (!(handle->options & DOF_TEMPORARY) || victim->on_disk) return;
+    if (!(handle->options & DOF_TEMPORARY) || victim->on_disk || victim->lent) return;
     std::array<DOF_PAGE*, kRun> run{};
     run[0] = victim;
     for (DOF_PAGE& b : handle->pages) {
         const std::int64_t k = static_cast<std::int64_t>(b.page) - victim->page;
-        if (k > 0 && k < kRun && b.dirty && !b.on_disk) run[static_cast<std::size_t>(k)] = &b;
+        if (k > 0 && k < kRun && b.dirty && !b.on_disk && !b.lent) run[static_cast<std::size_t>(k)] = &b;
     }
     std::int32_t count = 1;
     while (count < kRun && run[static_cast<std::size_t>(count)] != nullptr) ++count;
@@ -122,7 +122,10 @@ void dof__WriteRun(DOF_HANDLE* handle, DOF_PAGE* victim) {
 KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     const KXX_CODE rc = dof__GetPage(handle, page, out);
     // The caller may change the page's memory from here on.
-    if (rc == 0) (*out)->on_disk = false;
+    if (rc == 0) {
+        (*out)->on_disk = false;
+        (*out)->lent = true;
+    }
     return rc;
 }
 
@@ -173,6 +176,7 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     victim->page = -1;
     victim->dirty = false;
     victim->on_disk = false;
+    victim->lent = false;
     if (page < handle->page_count) {
         if (KXX_CODE rc = dof__ReadPage(handle, victim, page); rc != 0) return rc;
     } else {

@@ -225,6 +225,56 @@ TEST_F(PagingFile, PagesReadAheadFollowThePagesWrittenBackTogether) {
     for (int p = 0; p < 6; ++p) EXPECT_EQ(get(p), p >= 1 && p < 5 ? 'b' : 'a') << p;
 }
 
+// A page asked for may be changed through its memory for as long as its buffer holds it: each
+// write back, and the write of the dirty pages after an evicted one, then writes what the memory
+// holds at that time, in a kept file as in a temporary one.
+TEST_F(PagingFile, PageChangedWhileHeldIsWrittenAsItIsThen) {
+    const std::string name = dir_ + "/kept";
+    DOF_PAGE* held = nullptr;
+    DOF_PAGE* other = nullptr;
+    auto disk = [&](int p) {
+        char c = 0;
+        EXPECT_EQ(::pread(file_->fd, &c, 1, p * 4096 + 100), 1);
+        return c;
+    };
+    // Kept file: flushed, changed again, flushed again and closed.
+    ASSERT_EQ(dof_Open(DOF_FREELISTS, name.c_str(), 4, 4096, &file_), 0);
+    ASSERT_EQ(dof_GetPage(file_, 0, &held), 0);
+    held->memory[100] = 'a';
+    held->dirty = true;
+    ASSERT_EQ(dof_FlushPage(file_, held), 0);
+    held->memory[100] = 'b';
+    held->dirty = true;
+    ASSERT_EQ(dof_FlushPage(file_, held), 0);
+    EXPECT_EQ(disk(0), 'b');
+    held->memory[100] = 'c';
+    held->dirty = true;
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_READONLY, name.c_str(), 4, 4096, &file_), 0);
+    char back = 0;
+    ASSERT_EQ(dof_ReadWrite(0, file_, 1, 100, &back), 0);
+    EXPECT_EQ(back, 'c');
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    file_ = nullptr;
+
+    // Temporary file: page 1, held and dirty, goes to disk with the evicted page 0, and is
+    // changed after that through the memory still held.
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    char v = 'A';
+    ASSERT_EQ(dof_ReadWrite(1, file_, 1, 100, &v), 0);
+    ASSERT_EQ(dof_GetPage(file_, 1, &held), 0);
+    held->memory[100] = 'B';
+    held->dirty = true;
+    for (int p = 2; p < 5; ++p) ASSERT_EQ(dof_GetPage(file_, p, &other), 0);  // page 0 leaves
+    ASSERT_EQ(held->page, 1);
+    held->memory[100] = 'C';
+    for (int p = 5; p < 12; ++p) ASSERT_EQ(dof_GetPage(file_, p, &other), 0);
+    for (const DOF_PAGE& b : file_->pages) ASSERT_NE(b.page, 1);
+    EXPECT_EQ(disk(1), 'C');
+    ASSERT_EQ(dof_ReadWrite(0, file_, 1, 4096 + 100, &back), 0);
+    EXPECT_EQ(back, 'C');
+}
+
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
     Open();
     const std::string name = file_->name;
