@@ -273,6 +273,20 @@ TEST_F(PagingFile, PageChangedWhileHeldIsWrittenAsItIsThen) {
     EXPECT_EQ(disk(1), 'C');
     ASSERT_EQ(dof_ReadWrite(0, file_, 1, 4096 + 100, &back), 0);
     EXPECT_EQ(back, 'C');
+
+    // A page among those read ahead, written back twice while held: read back from the stretch
+    // as last written.
+    ASSERT_EQ(dof_ReadWrite(0, file_, 1, 100, &back), 0);  // pages 0-11 read ahead
+    ASSERT_EQ(dof_GetPage(file_, 3, &held), 0);
+    for (const char c : {'D', 'E'}) {
+        held->memory[100] = c;
+        held->dirty = true;
+        ASSERT_EQ(dof_FlushPage(file_, held), 0);
+    }
+    for (int p = 4; p < 12; ++p) ASSERT_EQ(dof_GetPage(file_, p, &other), 0);
+    for (const DOF_PAGE& b : file_->pages) ASSERT_NE(b.page, 3);
+    ASSERT_EQ(dof_ReadWrite(0, file_, 1, 3 * 4096 + 100, &back), 0);
+    EXPECT_EQ(back, 'E');
 }
 
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
