@@ -1,7 +1,7 @@
 // Entering an entity records every reference its fields hold, for each kind of the DXF and the
 // geometry model alike: the rebuild of the back pointers finds in each child exactly the
 // references that a walk over the entity's fields meets, and dropping each parent's back pointers
-// leaves every child without parents.
+// leaves every child without parents, passing over the children deleted before.
 #include <map>
 #include <vector>
 
@@ -77,8 +77,15 @@ class EnteredReferencesTest : public DxfModelTest {
             ASSERT_EQ(mda_GetParentCount(0, c, &n), 0);
             EXPECT_EQ(n, seen.count(c) ? seen[c] : 0);
         }
+        // Some children deleted first, parents and all: their parents' references to them are
+        // passed over.
+        for (std::size_t i = 0; i < children.size(); i += 7) {
+            ASSERT_EQ(mda__FreePtr(2, children[i]), 0);
+            ASSERT_TRUE(mda_IsDeleted(children[i]));
+        }
         for (MDA_PTR p : parents) ASSERT_EQ(mda_DeleteBackPtrs(0, p), 0);
         for (MDA_PTR c : children) {
+            if (mda_IsDeleted(c)) continue;
             SCOPED_TRACE(c);
             std::int32_t n = -1;
             ASSERT_EQ(mda_GetParentCount(0, c, &n), 0);
