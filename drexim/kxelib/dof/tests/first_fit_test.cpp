@@ -57,37 +57,54 @@ class FreeSpace {
 
 // Thousands of allocations and frees of mixed sizes, as a model's entities are written, grow and
 // are deleted: every block lands where first fit over the free space in offset order puts it,
-// and the free blocks after each step are the merged free space, in offset order.
+// and the free blocks after each step are the merged free space, in offset order. Also with a
+// few sizes only, so that a stretch's largest free block often has equals beside it.
 TEST_F(PagingFile, FirstFitFollowsTheFreeSpaceInOffsetOrder) {
-    Open(DOF_FREELISTS | DOF_TEMPORARY, 16, 4096);
-    FreeSpace space;
-    std::int32_t end = 0;
-    std::mt19937 random(7);
-    for (int step = 0; step < 6000; ++step) {
-        const auto& taken = space.Taken();
-        if (!taken.empty() && random() % 5 < 2) {
-            auto victim = taken.begin();
-            std::advance(victim, random() % taken.size());
-            const std::int32_t offset = victim->first;
-            ASSERT_EQ(dof_FreeBlock(file_, offset), 0) << step;
-            space.Free(offset);
-        } else {
-            // Mostly entity-sized blocks, now and then one far larger.
-            const auto size = static_cast<std::int32_t>(
-                random() % 10 == 0 ? 20000 + random() % 50000 : 24 + random() % 1200);
-            const std::int32_t expected = space.Allocate(size, end);
-            ASSERT_EQ(Alloc(size), expected) << step;
+    const struct {
+        const char* how;
+        unsigned seed;
+        bool few_sizes;
+    } cases[] = {{"mixed sizes", 7, false}, {"few sizes", 11, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (file_ != nullptr) {
+            ASSERT_EQ(dof_Close(0, file_), 0);
+            file_ = nullptr;
         }
-        ASSERT_EQ(file_->end, end) << step;
-        std::map<std::int32_t, std::int32_t> chain;
-        for (std::int32_t s = General().free_head; s >= 0; s = General().slots[s].next) {
-            ASSERT_TRUE(chain.empty() || General().slots[s].offset > chain.rbegin()->first) << step;
-            chain[General().slots[s].offset] = General().slots[s].capacity;
+        Open(DOF_FREELISTS | DOF_TEMPORARY, 16, 4096);
+        FreeSpace space;
+        std::int32_t end = 0;
+        std::mt19937 random(c.seed);
+        for (int step = 0; step < 6000; ++step) {
+            const auto& taken = space.Taken();
+            if (!taken.empty() && random() % 5 < 2) {
+                auto victim = taken.begin();
+                std::advance(victim, random() % taken.size());
+                const std::int32_t offset = victim->first;
+                ASSERT_EQ(dof_FreeBlock(file_, offset), 0) << step;
+                space.Free(offset);
+            } else {
+                // Mostly entity-sized blocks, now and then one far larger.
+                constexpr std::int32_t kFew[] = {64, 64, 200, 416, 5000};
+                const auto size =
+                    static_cast<std::int32_t>(c.few_sizes ? kFew[random() % std::size(kFew)]
+                                              : random() % 10 == 0 ? 20000 + random() % 50000
+                                                                   : 24 + random() % 1200);
+                const std::int32_t expected = space.Allocate(size, end);
+                ASSERT_EQ(Alloc(size), expected) << step;
+            }
+            ASSERT_EQ(file_->end, end) << step;
+            std::map<std::int32_t, std::int32_t> chain;
+            for (std::int32_t s = General().free_head; s >= 0; s = General().slots[s].next) {
+                ASSERT_TRUE(chain.empty() || General().slots[s].offset > chain.rbegin()->first)
+                    << step;
+                chain[General().slots[s].offset] = General().slots[s].capacity;
+            }
+            ASSERT_EQ(chain, space.Blocks()) << step;
+            ASSERT_EQ(General().free_blocks, static_cast<std::int32_t>(chain.size())) << step;
+            ExpectIndexFollowsChain();
+            ASSERT_FALSE(HasFailure()) << step;
         }
-        ASSERT_EQ(chain, space.Blocks()) << step;
-        ASSERT_EQ(General().free_blocks, static_cast<std::int32_t>(chain.size())) << step;
-        ExpectIndexFollowsChain();
-        ASSERT_FALSE(HasFailure()) << step;
     }
 }
 

@@ -105,3 +105,32 @@ TEST_F(PagingFileWrites, CloseReportsAPageItCannotWriteBack) {
     EXPECT_EQ(dof_Close(0, file_), DOF_WRITE_ERR);
     file_ = nullptr;
 }
+
+// Dirty pages that go to disk together with an evicted one, the transfer stopped part way by the
+// limit: each evicted page is still written alone, the one the limit refuses stays dirty in its
+// buffer until the limit is lifted, and every page then reads back, from the file and on disk,
+// as last written.
+TEST_F(PagingFileWrites, PagesWrittenTogetherThatStopPartWayKeepTheirData) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    const char* texts[] = {"p0", "p1", "p2", "p3"};
+    for (int p = 0; p < 4; ++p) ASSERT_EQ(Write(p * 4096 + 8, texts[p]), 0);
+    WriteLimit limit(2 * 4096);
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 4, &page), 0);  // page 0 leaves, pages 1-3 stop part way
+    ASSERT_EQ(dof_GetPage(file_, 5, &page), 0);  // page 1 leaves
+    EXPECT_EQ(dof_GetPage(file_, 6, &page), DOF_WRITE_ERR);  // page 2 cannot
+    for (const DOF_PAGE& b : file_->pages) {
+        if (b.page == 2 || b.page == 3) {
+            EXPECT_TRUE(b.dirty) << b.page;
+        }
+    }
+    limit.Lift();
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(Read(p * 4096 + 8), texts[p]) << p;
+    for (int p = 4; p < 12; ++p) ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+    for (int p = 0; p < 4; ++p) {
+        char disk[3] = {};
+        ASSERT_EQ(::pread(file_->fd, disk, 2, p * 4096 + 8), 2);
+        EXPECT_STREQ(disk, texts[p]) << p;
+        EXPECT_EQ(Read(p * 4096 + 8), texts[p]) << p;
+    }
+}

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -246,4 +247,51 @@ TEST_F(FieldWalk, UnsizedFieldsTakeTheirCountFromTheBlock) {
     EXPECT_EQ(g_visits[0].count, 5);
     EXPECT_NE(*reinterpret_cast<void**>(static_cast<char*>(e) + kItemsSlot), nullptr);
     mda_FreeEntity(0, e);
+}
+
+// Defaulting an entity leaves every byte of it as the walk with the default of each field does,
+// whatever the bytes held before, also those between its fields, and whether the kind is
+// defaulted from what its records place or walked.
+TEST_F(FieldWalk, DefaultingLeavesTheBytesTheFieldWalkLeaves) {
+    for (const MDA_TF tf : {tst::kPoint, tst::kCurve, tst::kBody}) {
+        for (const unsigned char fill : {0x00, 0xA5, 0xFF}) {
+            SCOPED_TRACE(std::to_string(tf) + " " + std::to_string(fill));
+            void* e[2] = {Malloc(tf), Malloc(tf)};
+            const MDA_MBLOCK* block = mda__Block(e[0]);
+            ASSERT_EQ(block->next, nullptr);
+            const std::size_t size = block->size - kMBlockHdr - sizeof(MDA_ENTITY_HEADER);
+            for (void* x : e) {
+                auto* data = static_cast<unsigned char*>(x) + sizeof(MDA_ENTITY_HEADER);
+                std::memset(data, fill, size);
+                if (tf != tst::kPoint) {  // slots and counts the walk follows stay empty
+                    std::memset(data, 0, size);
+                    for (std::size_t i = 0; i < size; i += 3) data[i] = fill;
+                    if (tf == tst::kCurve) {
+                        auto* c = static_cast<tst::Curve*>(x);
+                        c->ncoef = 0;
+                        c->coefs = nullptr;
+                        c->name = nullptr;
+                        c->refs = nullptr;
+                        c->grid = nullptr;
+                    } else {
+                        auto* b = static_cast<tst::Body*>(x);
+                        b->nfaces = 0;
+                        b->faces = nullptr;
+                    }
+                }
+            }
+            ASSERT_EQ(mda_DefaultEntity(0, e[0]), 0);
+            ASSERT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE, e[1], mda__DefaultEntity), 0);
+            EXPECT_EQ(std::memcmp(static_cast<char*>(e[0]) + sizeof(MDA_ENTITY_HEADER),
+                                  static_cast<char*>(e[1]) + sizeof(MDA_ENTITY_HEADER), size),
+                      0);
+            if (tf == tst::kPoint) {
+                const auto* p = static_cast<const tst::Point*>(e[0]);
+                EXPECT_EQ(p->xyz[0], 0.0);
+                EXPECT_EQ(p->xyz[2], 0.0);
+                EXPECT_EQ(p->tag, 7);
+            }
+            for (void* x : e) mda_FreeEntity(0, x);
+        }
+    }
 }
