@@ -12,7 +12,8 @@
 
 namespace kit {
 
-VType valueType(int c) noexcept {
+namespace {
+constexpr VType typeOfCode(int c) noexcept {
     if (c >= 0 && c <= 9) return c == 5 ? VType::Handle : VType::Text;
     if (c >= 10 && c <= 59) return VType::Real;
     if (c >= 60 && c <= 79) return VType::Int16;
@@ -40,6 +41,9 @@ VType valueType(int c) noexcept {
     if (c == 1071) return VType::Int32;
     return VType::Text;
 }
+}  // namespace
+
+VType valueType(int c) noexcept { return typeOfCode(c); }
 
 bool isPointCode(int c) noexcept {
     return (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013);
@@ -329,10 +333,11 @@ bool TagReader::next(Tag& t) {
 }
 
 namespace {
-// Value types of the codes a text tag of four digits can have, looked up once.
-const std::array<VType, 1072> kCodeTypes = [] {
+// Value types of the codes a text tag of four digits can have, made with the program, so that a
+// reader used while the program starts finds them too.
+constexpr std::array<VType, 1072> kCodeTypes = [] {
     std::array<VType, 1072> types{};
-    for (int c = 0; c < int(types.size()); ++c) types[std::size_t(c)] = valueType(c);
+    for (int c = 0; c < int(types.size()); ++c) types[std::size_t(c)] = typeOfCode(c);
     return types;
 }();
 }  // namespace
