@@ -89,9 +89,11 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 
 // Common entity data.
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle);
-// Forgets the handles kept beside the entity-handle tree, whenever a node is entered or changed
-// other than by the look-up itself.
+// Forgets the handles kept beside the entity-handle tree, with the tree.
 void dnff__ForgetHandles();
+// Enters an entity's kit handle into the entity-handle tree, in place of any it had, and beside
+// it.
+void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h);
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);

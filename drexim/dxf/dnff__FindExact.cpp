@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "dxf/dnff.h"
@@ -16,6 +17,11 @@ struct Found {
     MDA_PTR ptr;
     MDA_PTR next;
 };
+// Names are looked up as they stand in the entities, without a string made for each.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
 struct NameIndex {
     MDA_ENTITY_LIST* lists = nullptr;
     int model = -1;
@@ -23,7 +29,7 @@ struct NameIndex {
     std::size_t offset = 0;
     MDA_PTR head = 0, tail = 0;
     std::int32_t count = -1;
-    std::unordered_map<std::string, Found> names;
+    std::unordered_map<std::string, Found, NameHash, std::equal_to<>> names;
 };
 std::array<NameIndex, 4> g_indexes;
 std::size_t g_next_index = 0;
@@ -94,7 +100,7 @@ KXX_CODE dnff__FindExact(int tfi, std::size_t offset, const char* name, MDA_PTR*
     KXX_CODE rc = 0;
     const NameIndex* x = IndexOf(lists, tfi, offset, rc);
     if (x == nullptr) return rc;
-    const auto it = x->names.find(name);
+    const auto it = x->names.find(std::string_view(name));
     lists->cursors[tfi] = it != x->names.end() ? it->second.next : MDA_NULL_PTR;
     if (it != x->names.end()) *found = it->second.ptr;
     return 0;

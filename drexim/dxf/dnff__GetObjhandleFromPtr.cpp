@@ -1,21 +1,68 @@
 // One kit handle per neutral entity for the whole write, given out at its first use.
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
 // The handles of the entities asked for again and again (layers, line types, blocks of the
-// inserts), found in the tree once and kept here: every entity asks for its layer and line type.
+// inserts), kept here: every entity asks for its layer and line type.
 struct Kept {
     MDA_PTR ptr;
     AdHandle handle;
 };
 std::array<Kept, 64> g_kept{};
 Kept& Slot(MDA_PTR ptr) { return g_kept[(ptr * 2654435761u) >> 26]; }
+// Every node of the entity-handle tree, by entity handle: an entity met for the first time is
+// told from one met before without a search of the tree, which grows by one node per entity.
+// The entities of one model are numbered from 1 on, as many as its directory has room for: theirs
+// are kept by number, those of any other model by handle. A node's handle is never null.
+struct Entered {
+    int model = -1;
+    std::vector<AdHandle> by_number;
+    std::unordered_map<MDA_PTR, AdHandle> others;
+
+    const AdHandle* find(MDA_PTR ptr) const {
+        if (mda_PtrModel(ptr) == model) {
+            const std::uint32_t n = mda_PtrNumber(ptr);
+            return n < by_number.size() && !by_number[n].null() ? &by_number[n] : nullptr;
+        }
+        const auto it = others.find(ptr);
+        return it != others.end() ? &it->second : nullptr;
+    }
+    void put(MDA_PTR ptr, const AdHandle& h) {
+        if (model < 0) model = mda_PtrModel(ptr);
+        if (mda_PtrModel(ptr) != model) {
+            others.insert_or_assign(ptr, h);
+            return;
+        }
+        const std::uint32_t n = mda_PtrNumber(ptr);
+        if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
+        by_number[n] = h;
+    }
+};
+Entered g_entered;
 }  // namespace
 
-void dnff__ForgetHandles() { g_kept.fill(Kept{}); }
+void dnff__ForgetHandles() {
+    g_kept.fill(Kept{});
+    g_entered = Entered{};
+}
+
+void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h) {
+    DNFF_PTR_NODE node{};
+    node.ptr = ptr;
+    adBinaryObjhandleToAscii(&h, node.text);
+    if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(1, dnff__EntHandleTree, &node)))
+        *found = node;
+    else if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
+        return;
+    g_entered.put(ptr, h);
+    if (Kept& kept = Slot(ptr); kept.ptr == ptr) kept = Kept{};
+}
 
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle) {
     *handle = AdHandle{};
@@ -28,17 +75,18 @@ KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle) {
         *handle = kept.handle;
         return 0;
     }
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
-    if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(1, dnff__EntHandleTree, &node))) {
-        adAsciiObjhandleToBinary(found->text, handle);
+    if (const AdHandle* found = g_entered.find(ptr)) {
+        *handle = *found;
         kept = Kept{ptr, *handle};
         return 0;
     }
+    DNFF_PTR_NODE node{};
+    node.ptr = ptr;
     adGenerateObjhandle(dnff_g.dwg, handle);
     dnfp__CheckKit();
     adBinaryObjhandleToAscii(handle, node.text);
     if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
         return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
+    g_entered.put(ptr, *handle);
     return 0;
 }

@@ -18,14 +18,7 @@ std::string Lower(std::string_view s) {
 
 void Register(MDA_PTR ptr, const AdHandle& h) {
     if (ptr == 0 || h.null()) return;
-    dnff__ForgetHandles();
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
-    adBinaryObjhandleToAscii(&h, node.text);
-    if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(1, dnff__EntHandleTree, &node)))
-        *found = node;
-    else
-        otm_AddObject(0, dnff__EntHandleTree, &node);
+    dnff__EnterHandle(ptr, h);
 }
 
 // Every entity of a kind whose name (lower-cased) is in `names` takes that handle.

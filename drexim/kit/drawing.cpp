@@ -210,7 +210,26 @@ bool acceptData(AdBlob blob, std::string_view what) {
     return false;
 }
 
+namespace {
+bool finiteReals(const AdProps& props) {
+    for (const AdProp& p : props.items) {
+        if (p.type == AdProp::Real && !std::isfinite(p.p.x)) return false;
+        if (p.type == AdProp::Point && (!std::isfinite(p.p.x) || !std::isfinite(p.p.y) ||
+                                        (p.dims == 3 && !std::isfinite(p.p.z))))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
+    // Nearly every entity is taken: its name, which only a refusal tells, is made for one alone.
+    bool taken = std::isfinite(hdr.thickness) && std::isfinite(hdr.ltscale) &&
+                 std::isfinite(hdr.extrusion.x) && std::isfinite(hdr.extrusion.y) &&
+                 std::isfinite(hdr.extrusion.z) && finiteReals(ent.props) &&
+                 !(hdr.xdata && hdr.xdata->refused);
+    for (AdBlob b : ent.blob) taken = taken && !(b && b->refused);
+    if (taken) return true;
     std::string what(entityName(hdr.enttype));
     if (what.empty())
         what = d.kind(hdr.enttype) ? d.kind(hdr.enttype)->cls.dxfname

@@ -378,9 +378,10 @@ constexpr std::array<std::uint64_t, 10> kTens = {1,         10,         100,    
 
 // The value is m * 2^e exactly; m * 10^decimals stays below 2^83, and the scaled value below 1e24,
 // so the digits come from integers alone.
-char* fixedReal(char* at, double v, int decimals) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
+namespace {
+// The value times 10^decimals rounded to the nearest integer, ties to even: m * 2^e exactly, with
+// m * 10^decimals below 2^83 and the scaled value below 1e24, so worked out in integers alone.
+unsigned __int128 scaled(std::uint64_t bits, std::uint64_t ten) {
     const int biased = int((bits >> 52) & 0x7ff);
     std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
     int e = -1074;
@@ -388,7 +389,6 @@ char* fixedReal(char* at, double v, int decimals) {
         m |= std::uint64_t(1) << 52;
         e = biased - 1075;
     }
-    const std::uint64_t ten = kTens[std::size_t(decimals)];
     using u128 = unsigned __int128;
     const u128 n = u128(m) * ten;
     u128 q = 0;
@@ -400,17 +400,51 @@ char* fixedReal(char* at, double v, int decimals) {
         const u128 rest = n - (q << shift), half = u128(1) << (shift - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     }  // else below half of the last place: 0
+    return q;
+}
+
+// The sign, the whole part and the point of a fixed form; the decimals' digits are left in *part.
+char* wholeAndPoint(char* at, double v, int decimals, std::uint64_t* part) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t ten = kTens[std::size_t(decimals)];
+    const unsigned __int128 q = scaled(bits, ten);
     if (bits >> 63) *at++ = '-';
-    std::uint64_t whole = 0, part = 0;
+    std::uint64_t whole = 0;
     if (q >> 64 == 0) {
         whole = std::uint64_t(q) / ten;
-        part = std::uint64_t(q) % ten;
+        *part = std::uint64_t(q) % ten;
     } else {
         whole = std::uint64_t(q / ten);
-        part = std::uint64_t(q % ten);
+        *part = std::uint64_t(q % ten);
     }
     at = std::to_chars(at, at + 20, whole).ptr;
     *at++ = '.';
+    return at;
+}
+}  // namespace
+
+char* fixedReal(char* at, double v, int decimals) {
+    std::uint64_t part = 0;
+    at = wholeAndPoint(at, v, decimals, &part);
+    for (int i = decimals - 1; i >= 0; --i) {
+        at[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    return at + decimals;
+}
+
+char* fixedRealTrimmed(char* at, double v, int decimals) {
+    std::uint64_t part = 0;
+    at = wholeAndPoint(at, v, decimals, &part);
+    if (part == 0) {
+        *at++ = '0';
+        return at;
+    }
+    while (part % 10 == 0) {
+        part /= 10;
+        --decimals;
+    }
     for (int i = decimals - 1; i >= 0; --i) {
         at[i] = char('0' + part % 10);
         part /= 10;
@@ -420,69 +454,79 @@ char* fixedReal(char* at, double v, int decimals) {
 
 namespace {
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
-// common codes are made once.
+// common codes are made ahead, with the program.
 struct CodeText {
     char s[8];
     std::uint8_t n;
 };
 constexpr int kCodeTexts = 1072;  // up to the extended-data codes
-const std::array<CodeText, kCodeTexts>& codeTexts() {
-    static const std::array<CodeText, kCodeTexts> table = [] {
-        std::array<CodeText, kCodeTexts> t{};
-        for (int c = 0; c < kCodeTexts; ++c) {
-            char* at = t[c].s;
-            if (c < 100) *at++ = ' ';
-            if (c < 10) *at++ = ' ';
-            at = std::to_chars(at, t[c].s + sizeof t[c].s, c).ptr;
-            *at++ = '\n';
-            t[c].n = static_cast<std::uint8_t>(at - t[c].s);
-        }
-        return t;
-    }();
-    return table;
-}
+constexpr std::array<CodeText, kCodeTexts> kCodeTable = [] {
+    std::array<CodeText, kCodeTexts> t{};
+    for (int c = 0; c < kCodeTexts; ++c) {
+        char digits[4] = {};
+        int n = 0;
+        for (int v = c; n == 0 || v > 0; v /= 10) digits[n++] = char('0' + v % 10);
+        char* at = t[std::size_t(c)].s;
+        for (int pad = n; pad < 3; ++pad) *at++ = ' ';
+        while (n > 0) *at++ = digits[--n];
+        *at++ = '\n';
+        t[std::size_t(c)].n = static_cast<std::uint8_t>(at - t[std::size_t(c)].s);
+    }
+    return t;
+}();
+const std::array<CodeText, kCodeTexts>& codeTexts() { return kCodeTable; }
 }  // namespace
 
 void TagWriter::code(int c) {
     if (!binary_) {
         if (c >= 0 && c < kCodeTexts) {
             const CodeText& t = codeTexts()[std::size_t(c)];
-            out_.append(t.s, t.n);
+            put(t.s, t.n);
             return;
         }
         char buf[8];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         std::size_t n = std::size_t(r.ptr - buf);
-        if (n < 3) out_.append(3 - n, ' ');
-        out_.append(buf, n);
-        out_.push_back('\n');
+        if (n < 3) direct().append(3 - n, ' ');
+        direct().append(buf, n);
+        direct().push_back('\n');
         return;
     }
     if (two_) {
-        out_.push_back(char(c & 0xff));
-        out_.push_back(char((c >> 8) & 0xff));
+        direct().push_back(char(c & 0xff));
+        direct().push_back(char((c >> 8) & 0xff));
     } else if (c >= 0 && c < 255) {
-        out_.push_back(char(c));
+        direct().push_back(char(c));
     } else {
-        out_.push_back(char(255));
-        out_.push_back(char(c & 0xff));
-        out_.push_back(char((c >> 8) & 0xff));
+        direct().push_back(char(255));
+        direct().push_back(char(c & 0xff));
+        direct().push_back(char((c >> 8) & 0xff));
     }
 }
 
 void TagWriter::text(int c, std::string_view v) {
+    if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
+        // The common case: the code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[8 + 120 + 1];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* at = line + t.n;
+        for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
+        *at++ = '\n';
+        put(line, std::size_t(at - line));
+        return;
+    }
     code(c);
     if (binary_) {
-        out_.append(v.substr(0, v.find('\0')));
-        out_.push_back('\0');
+        direct().append(v.substr(0, v.find('\0')));
+        direct().push_back('\0');
     } else {
         // A line end inside a value would break the file: it cannot be kept.
-        const std::size_t from = out_.size();
-        out_.append(v);
-        for (std::size_t i = out_.find_first_of("\n\r", from); i != std::string::npos;
-             i = out_.find_first_of("\n\r", i + 1))
-            out_[i] = ' ';
-        out_.push_back('\n');
+        const std::size_t from = direct().size();
+        direct().append(v);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] == '\n' || v[i] == '\r') direct()[from + i] = ' ';
+        direct().push_back('\n');
     }
 }
 
@@ -493,14 +537,38 @@ void TagWriter::real(int c, double v) {
         if (nonFinite_ < 0) nonFinite_ = c;
         v = 0;
     }
-    code(c);
     if (binary_) {
+        code(c);
         char b[8];
         std::memcpy(b, &v, 8);
-        out_.append(b, 8);
+        direct().append(b, 8);
         return;
     }
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
+    if (decimals_ > 0 && decimals_ <= 9 && v <= 1e15 && v >= -1e15 && c >= 0 && c < kCodeTexts) {
+        // The common case: the code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[64];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* const value = line + t.n;
+        char* end = nullptr;
+        if (const auto whole = std::int64_t(v); double(whole) == v && (v != 0 || !std::signbit(v))) {
+            // A whole number, as most coordinates are: its digits and one decimal.
+            end = std::to_chars(value, value + 20, whole).ptr;
+            *end++ = '.';
+            *end++ = '0';
+        } else {
+            end = fixedRealTrimmed(value, v, decimals_);
+        }
+        if (!negzero_ && end - value == 4 && std::memcmp(value, "-0.0", 4) == 0) {
+            std::memcpy(value, "0.0", 3);
+            --end;
+        }
+        *end++ = '\n';
+        put(line, std::size_t(end - line));
+        return;
+    }
+    code(c);
     char buf[400];
     std::to_chars_result r{};
     // Fixed decimals always give a point and never an exponent.
@@ -515,17 +583,17 @@ void TagWriter::real(int c, double v) {
     // Trailing zeros carry nothing; one decimal stays so that the value reads as a real.
     if (fixed || s.find_first_of("eE") == std::string_view::npos) {
         if (!fixed && s.find('.') == std::string_view::npos) {
-            out_.append(s);
-            out_.append(".0");
+            direct().append(s);
+            direct().append(".0");
         } else {
             while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.') s.remove_suffix(1);
             if (s == "-0.0" && !negzero_) s = "0.0";
-            out_.append(s);
+            direct().append(s);
         }
     } else {
-        out_.append(s);
+        direct().append(s);
     }
-    out_.push_back('\n');
+    direct().push_back('\n');
 }
 
 void TagWriter::point(int c, const AdPoint& p, bool withZ) {
@@ -535,38 +603,69 @@ void TagWriter::point(int c, const AdPoint& p, bool withZ) {
 }
 
 void TagWriter::integer(int c, std::int64_t v) {
+    if (!binary_ && c >= 0 && c < kCodeTexts) {
+        // The code's line and the value's made in place and added at once.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[48];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* at = line + t.n;
+        char digits[24];
+        const std::size_t n = std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+        if (c >= 60 && c <= 79 && n < 6) {  // the customary right alignment
+            std::memset(at, ' ', 6 - n);
+            at += 6 - n;
+        }
+        std::memcpy(at, digits, n);
+        at += n;
+        *at++ = '\n';
+        put(line, std::size_t(at - line));
+        return;
+    }
     if (!binary_) {
         code(c);
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         std::size_t n = std::size_t(r.ptr - buf);
-        if (c >= 60 && c <= 79 && n < 6) out_.append(6 - n, ' ');  // the customary right alignment
-        out_.append(buf, n);
-        out_.push_back('\n');
+        if (c >= 60 && c <= 79 && n < 6) direct().append(6 - n, ' ');  // the customary right alignment
+        direct().append(buf, n);
+        direct().push_back('\n');
         return;
     }
     code(c);
     switch (valueType(c)) {
         case VType::Int16: {
             auto x = std::int16_t(v);
-            out_.append(reinterpret_cast<const char*>(&x), 2);
+            direct().append(reinterpret_cast<const char*>(&x), 2);
             break;
         }
         case VType::Int32: {
             auto x = std::int32_t(v);
-            out_.append(reinterpret_cast<const char*>(&x), 4);
+            direct().append(reinterpret_cast<const char*>(&x), 4);
             break;
         }
         case VType::Bool:
-            out_.push_back(char(v));
+            direct().push_back(char(v));
             break;
         default:
-            out_.append(reinterpret_cast<const char*>(&v), 8);
+            direct().append(reinterpret_cast<const char*>(&v), 8);
             break;
     }
 }
 
 void TagWriter::handle(int c, std::uint64_t h) {
+    if (!binary_ && c >= 0 && c < kCodeTexts) {
+        // The code's line and the handle's upper-case hexadecimal made in place.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char line[8 + 16 + 1];
+        std::memcpy(line, t.s, sizeof t.s);
+        char* const digits = line + t.n;
+        char* end = std::to_chars(digits, digits + 16, h, 16).ptr;
+        for (char* at = digits; at < end; ++at)
+            if (*at >= 'a' && *at <= 'f') *at = char(*at - 32);
+        *end++ = '\n';
+        put(line, std::size_t(end - line));
+        return;
+    }
     text(c, handleText(h));
 }
 
@@ -577,15 +676,15 @@ void TagWriter::bytes(int c, std::string_view raw) {
         raw.remove_prefix(part.size());
         code(c);
         if (binary_) {
-            out_.push_back(char(part.size()));
-            out_.append(part);
+            direct().push_back(char(part.size()));
+            direct().append(part);
         } else {
             static constexpr char hex[] = "0123456789ABCDEF";
             for (unsigned char b : part) {
-                out_.push_back(hex[b >> 4]);
-                out_.push_back(hex[b & 15]);
+                direct().push_back(hex[b >> 4]);
+                direct().push_back(hex[b & 15]);
             }
-            out_.push_back('\n');
+            direct().push_back('\n');
         }
     } while (!raw.empty());
 }

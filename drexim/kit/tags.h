@@ -1,6 +1,8 @@
 #pragma once
 // DXF group tags: value types by group code, and the text and binary tokenizers and writers.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,8 @@ class TagReader {
 // from its exact value, as std::to_chars writes it in fixed form; the end of the text comes back.
 // `at` has room for 32 characters.
 char* fixedReal(char* at, double v, int decimals);
+// The same less the trailing zeros of the decimals, one decimal kept.
+char* fixedRealTrimmed(char* at, double v, int decimals);
 
 // Writes tags to a growing buffer, text or binary.
 class TagWriter {
@@ -75,12 +79,36 @@ class TagWriter {
     void handle(int code, std::uint64_t h);
     void bytes(int code, std::string_view raw);
     void prop(const AdProp& p);
-    std::string& out() { return out_; }
+    // Everything written so far.
+    std::string& out() {
+        flush();
+        return out_;
+    }
     // The group of the first real that was not finite and so not written; -1 when none.
     int nonFinite() const { return nonFinite_; }
 
   private:
     void code(int c);
+    // Lines are gathered a stretch at a time before they join the output: an addition to the
+    // output is a call of its own, a few for each tag.
+    void put(const char* p, std::size_t n) {
+        if (staged_ + n > stage_.size()) flush();
+        if (n > stage_.size()) {
+            out_.append(p, n);
+            return;
+        }
+        std::memcpy(stage_.data() + staged_, p, n);
+        staged_ += n;
+    }
+    void flush() {
+        if (staged_ == 0) return;
+        out_.append(stage_.data(), staged_);
+        staged_ = 0;
+    }
+    std::string& direct() {
+        flush();
+        return out_;
+    }
     bool binary_;
     bool two_;
     int decimals_;
@@ -88,6 +116,8 @@ class TagWriter {
     bool negzero_;
     int nonFinite_ = -1;
     std::string out_;
+    std::array<char, 8192> stage_;
+    std::size_t staged_ = 0;
 };
 
 std::string handleText(std::uint64_t h);

@@ -95,17 +95,42 @@ struct Header {
     int workspace = 0, owner = 0;
 };
 
-// The record of a live element, or nullptr (erased, never used or out of range).
-const Word* record(const Model& m, int elem) noexcept;
-Word* record(Model& m, int elem) noexcept;
-Header header(const Word* rec) noexcept;
+// The record of a live element, or nullptr (erased, never used or out of range). Inline, as
+// header() and block() are: every walk of the model asks for them once per element.
+inline const Word* record(const Model& m, int elem) noexcept {
+    if (elem < 1 || elem > m.elements()) return nullptr;
+    const std::int64_t at = get_int(m.indexe[static_cast<std::size_t>(elem) - 1]);
+    return at > 0 ? m.data.data() + (at - 1) : nullptr;
+}
+inline Word* record(Model& m, int elem) noexcept {
+    return const_cast<Word*>(record(static_cast<const Model&>(m), elem));
+}
+inline Header header(const Word* rec) noexcept {
+    Header h;
+    h.type = get16(rec[0], 0);
+    h.form = get16(rec[0], 2);
+    h.length = static_cast<std::uint32_t>(get32(rec[0], 4));
+    h.colour = get16(rec[1], 0);
+    h.line_type = get16(rec[1], 2);
+    h.layer = get16(rec[1], 4);
+    const auto* b = reinterpret_cast<const unsigned char*>(&rec[1]);
+    h.thickness = b[6];
+    h.state = b[7];
+    h.workspace = get32(rec[2], 0);
+    h.owner = get32(rec[2], 4);
+    return h;
+}
 // Writes the attributes of a header into a record; its workspace and owner must be the record's own.
 void set_attributes(Word* rec, const Header& h) noexcept;
+// The number of words of a record's data block.
+inline std::size_t block_length(const Word* rec) noexcept {
+    return static_cast<std::uint32_t>(get32(rec[0], 4));
+}
 inline std::span<const Word> block(const Word* rec) noexcept {
-    return {rec + kHeaderWords, header(rec).length};
+    return {rec + kHeaderWords, block_length(rec)};
 }
 inline std::span<Word> block(Word* rec) noexcept {
-    return {rec + kHeaderWords, header(rec).length};
+    return {rec + kHeaderWords, block_length(rec)};
 }
 // Whether elem is live and of the type (form 0: any form).
 bool is_kind(const Model& m, int elem, int type, int form = 0) noexcept;

@@ -68,38 +68,6 @@ bool member_list_fits(std::span<const Word> b, std::size_t at) noexcept {
     return count >= 0 && static_cast<std::size_t>(count) <= b.size() - at - 1;
 }
 
-namespace {
-
-bool in_use(const Model& m, int elem) noexcept {
-    return elem >= 1 && elem <= m.elements() && get_int(m.indexe[elem - 1]) > 0;
-}
-
-}  // namespace
-
-const Word* record(const Model& m, int elem) noexcept {
-    if (!in_use(m, elem)) return nullptr;
-    return m.data.data() + (get_int(m.indexe[elem - 1]) - 1);
-}
-Word* record(Model& m, int elem) noexcept {
-    return const_cast<Word*>(record(static_cast<const Model&>(m), elem));
-}
-
-Header header(const Word* rec) noexcept {
-    Header h;
-    h.type = get16(rec[0], 0);
-    h.form = get16(rec[0], 2);
-    h.length = static_cast<std::uint32_t>(get32(rec[0], 4));
-    h.colour = get16(rec[1], 0);
-    h.line_type = get16(rec[1], 2);
-    h.layer = get16(rec[1], 4);
-    const auto* b = reinterpret_cast<const unsigned char*>(&rec[1]);
-    h.thickness = b[6];
-    h.state = b[7];
-    h.workspace = get32(rec[2], 0);
-    h.owner = get32(rec[2], 4);
-    return h;
-}
-
 void set_attributes(Word* rec, const Header& h) noexcept {
     set16(rec[1], 0, static_cast<std::int16_t>(h.colour));
     set16(rec[1], 2, static_cast<std::int16_t>(h.line_type));
@@ -207,7 +175,7 @@ int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int 
 }
 
 int erase_element(Model& m, int elem) {
-    if (!in_use(m, elem)) return err::kNoSuchElement;
+    if (!record(m, elem)) return err::kNoSuchElement;
     set_int(m.indexe[elem - 1], -get_int(m.indexe[elem - 1]));
     return 0;
 }
@@ -216,8 +184,7 @@ int next_element(const Model& m, int after, int type, int form) noexcept {
     for (int e = std::max(after, 0) + 1; e <= m.elements(); ++e) {
         const Word* r = record(m, e);
         if (!r) continue;
-        const Header h = header(r);
-        if ((type == 0 || h.type == type) && (form == 0 || h.form == form)) return e;
+        if ((type == 0 || get16(r[0], 0) == type) && (form == 0 || get16(r[0], 2) == form)) return e;
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/tags.h"
@@ -37,6 +38,16 @@ TEST(TextTagsWritten, CodesAlignedAndLineEndsInValuesBlanked) {
         kit::TagWriter w(false, false, 6);
         w.text(c.code, c.value);
         EXPECT_EQ(w.out(), c.written) << c.code;
+    }
+    // Values of every length around the one made in place, with line ends first and last.
+    for (std::size_t n = 1; n <= 300; ++n) {
+        std::string value(n, 'x'), blanked(n, 'x');
+        value.front() = '\r';
+        value.back() = '\n';
+        blanked.front() = blanked.back() = ' ';
+        kit::TagWriter w(false, false, 6);
+        w.text(1, value);
+        EXPECT_EQ(w.out(), "  1\n" + blanked + "\n") << n;
     }
 }
 
@@ -71,9 +82,95 @@ TEST(TextTagsWritten, RealsInFixedAndShortestForms) {
     }
 }
 
+// A real of fixed decimals is the library's fixed form less its trailing zeros but one: whole
+// numbers of every size up to 1e15, halves, values drawn at random and zeros, both signs, for
+// every number of decimals up to 9.
+TEST(TextTagsWritten, FixedRealsWrittenAsTheLibraryFormTrimmed) {
+    std::vector<double> values = {0.0, 1.0, 10.0, 0.5, 7.5, 999999999999999.0, 1e15,
+                                  std::nextafter(1e15, 0.0), 4503599627370495.5 / 8, 1e-7};
+    std::mt19937_64 random(20261219);
+    for (int i = 0; i < 20000; ++i) {
+        const double size = std::pow(10.0, std::uniform_real_distribution<double>(0, 15)(random));
+        values.push_back(std::trunc(std::uniform_real_distribution<double>(0, size)(random)));
+        values.push_back(std::trunc(std::uniform_real_distribution<double>(0, size)(random)) + 0.5);
+        values.push_back(std::uniform_real_distribution<double>(0, size)(random));
+    }
+    for (const double value : values)
+        for (const double v : {value, -value})
+            for (int decimals = 1; decimals <= 9; ++decimals) {
+                char fixed[400];
+                const auto r = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, decimals);
+                std::string_view want(fixed, std::size_t(r.ptr - fixed));
+                while (want.size() > 2 && want.back() == '0' && want[want.size() - 2] != '.')
+                    want.remove_suffix(1);
+                if (want == "-0.0") want = "0.0";
+                kit::TagWriter w(false, false, decimals);
+                w.real(20, v);
+                ASSERT_EQ(w.out(), " 20\n" + std::string(want) + "\n") << v << " with " << decimals;
+            }
+}
+
+// A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
+TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
+    const std::pair<double, std::string_view> cases[] = {
+        {-0.0, "-0.0"}, {-1e-7, "-0.0"}, {0.0, "0.0"}, {-2.5, "-2.5"}};
+    for (const auto& [value, written] : cases) {
+        kit::TagWriter w(false, false, 6, true, true);
+        w.real(10, value);
+        EXPECT_EQ(w.out(), " 10\n" + std::string(written) + "\n") << value;
+    }
+}
+
+// Integers of the 16-bit codes 60 to 79 stand right-aligned in six columns, others at the start
+// of their line; the codes beyond those made ahead are aligned as they are.
+TEST(TextTagsWritten, IntegersInTheirColumns) {
+    const struct {
+        int code;
+        std::int64_t value;
+        std::string_view written;
+    } cases[] = {
+        {62, 1, " 62\n     1\n"},
+        {70, -32768, " 70\n-32768\n"},
+        {79, 1234567, " 79\n1234567\n"},
+        {59, 1, " 59\n1\n"},
+        {80, 1, " 80\n1\n"},
+        {90, -7, " 90\n-7\n"},
+        {160, std::numeric_limits<std::int64_t>::min(), "160\n-9223372036854775808\n"},
+        {1071, 42, "1071\n42\n"},
+        {1072, 42, "1072\n42\n"},
+        {-1, 3, " -1\n3\n"},
+    };
+    for (const auto& c : cases) {
+        kit::TagWriter w(false, false, 6);
+        w.integer(c.code, c.value);
+        EXPECT_EQ(w.out(), c.written) << c.code;
+    }
+}
+
+// Handles in upper-case hexadecimal without leading zeros, beside codes made ahead and not.
+TEST(TextTagsWritten, HandlesInUpperCaseHexadecimal) {
+    const struct {
+        int code;
+        std::uint64_t handle;
+        std::string_view written;
+    } cases[] = {
+        {5, 0, "  5\n0\n"},
+        {5, 0x2F, "  5\n2F\n"},
+        {330, 0xABCDEF0123, "330\nABCDEF0123\n"},
+        {1005, std::numeric_limits<std::uint64_t>::max(), "1005\nFFFFFFFFFFFFFFFF\n"},
+        {1072, 0xA, "1072\nA\n"},
+    };
+    for (const auto& c : cases) {
+        kit::TagWriter w(false, false, 6);
+        w.handle(c.code, c.handle);
+        EXPECT_EQ(w.out(), c.written) << c.handle;
+    }
+}
+
 // The fixed form worked out in integers gives the characters of the library's fixed form for
-// every number of decimals it takes: halfway values, the smallest and largest magnitudes, and
-// values of every size drawn at random, both signs.
+// every number of decimals it takes, and less its trailing zeros but one when trimmed: halfway
+// values, the smallest and largest magnitudes, and values of every size drawn at random, both
+// signs.
 TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -112,9 +209,14 @@ TEST(TextTagsWritten, FixedRealsAsTheLibraryWritesThem) {
                 char want[400], got[40];
                 const auto r = std::to_chars(want, want + sizeof want, v, std::chars_format::fixed, decimals);
                 const char* end = kit::fixedReal(got, v, decimals);
-                ASSERT_EQ(std::string_view(got, std::size_t(end - got)),
-                          std::string_view(want, std::size_t(r.ptr - want)))
+                std::string_view fixed(want, std::size_t(r.ptr - want));
+                ASSERT_EQ(std::string_view(got, std::size_t(end - got)), fixed)
                     << v << " with " << decimals;
+                while (fixed.size() > 2 && fixed.back() == '0' && fixed[fixed.size() - 2] != '.')
+                    fixed.remove_suffix(1);
+                end = kit::fixedRealTrimmed(got, v, decimals);
+                ASSERT_EQ(std::string_view(got, std::size_t(end - got)), fixed)
+                    << v << " with " << decimals << ", trimmed";
             }
 }
 

@@ -43,6 +43,11 @@ struct FilterCache {
     int current = 0;
 } g_filter;
 
+// The set of the plane last asked about, for the walk under way.
+struct PlaneSet {
+    int model = 0, bplane = 0, set = 0;
+} g_plane_set;
+
 // The layer filter of a view (kind 3 reads the general filter) with the current layer shown.
 int ReadFilter(int model, int view, int* kind, unsigned char* mask, int* current) {
     int ier = 0;
@@ -77,8 +82,14 @@ KXX_CODE aotx__AddElement(int element, int bplane, int view, int set, const doub
     entry.bplane = bplane;
     entry.view = view;
     if (set == 0 && bplane > 0) {
-        int model = axtx_VlkModel, kind = 0, ier = 0;
-        girsbw(&model, &bplane, &kind, &set, &ier);
+        // Every element of a plane asks for the plane's set; the walk changes no view.
+        if (g_plane_set.model == axtx_VlkModel && g_plane_set.bplane == bplane) {
+            set = g_plane_set.set;
+        } else {
+            int model = axtx_VlkModel, kind = 0, ier = 0;
+            if (girsbw(&model, &bplane, &kind, &set, &ier) == 0 && ier == 0)
+                g_plane_set = PlaneSet{model, bplane, set};
+        }
     }
     entry.set = set;
     std::memcpy(entry.matrix, matrix, sizeof entry.matrix);
@@ -279,6 +290,7 @@ KXX_CODE aotx__ReadSymbols(int model, OLM_LIST* list) {
 KXX_CODE aotx_TraverseVELKA() {
     int model = axtx_VlkModel, ier = 0, ws = 0, kind = 0, end = 0;
     g_filter = FilterCache{};
+    g_plane_set = PlaneSet{};
     for (;;) {
         AOTX_CALL(giswsp(&model, &ws, &kind, &end, &ier), "giswsp", "aotx_TraverseVELKA");
         if (end) break;

@@ -1,6 +1,7 @@
 // Mapping trees: building from the table files, look-up with the report of missing values, and
 // external-reference names.
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,17 @@ struct TreeInfo {
     bool import;
     std::vector<char> first;  // the first row of the file
     std::vector<std::unique_ptr<char[]>> texts;
+    // The values found for the small integer keys, which every entity mapped asks for: a row is
+    // never removed nor changed once in the tree.
+    static constexpr std::int32_t kLowKey = -1, kKeptKeys = 258;
+    std::array<const void*, kKeptKeys> kept{};
+    const void** Kept(Member key_member, const void* key) {
+        if (key_member != kInt) return nullptr;
+        std::int32_t k = 0;
+        std::memcpy(&k, key, sizeof k);
+        if (k < kLowKey || k >= kLowKey + kKeptKeys) return nullptr;
+        return &kept[static_cast<std::size_t>(k - kLowKey)];
+    }
 };
 
 const char* TextAt(const void* row, std::size_t at) {
@@ -253,9 +265,13 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
     const Member value_member = info->import ? s.velka : s.exchange;
     const std::size_t key_at = info->import ? s.exchange_at : 0;
     const std::size_t value_at = info->import ? 0 : s.exchange_at;
+    const void** kept = info->Kept(key_member, key);
+    if (kept != nullptr && *kept != nullptr) return *kept;
     const ProbeRow probe = Probe(*info, key);
     if (const void* row = otm_GetObject(OTM_QUIET, tree, probe.data())) {
-        return ValueAt(row, value_member, value_at);
+        const void* value = ValueAt(row, value_member, value_at);
+        if (kept != nullptr) *kept = value;
+        return value;
     }
     // Missing: the default, reported once, and remembered under the key.
     const void* fallback = ValueAt(info->first.data(), value_member, value_at);
@@ -270,7 +286,10 @@ const void* axtx__GetAttribute(int, OTM_TREE* tree, MDA_TF kind, const void* key
     Store(info, row.data(), key_member, key_at, key);
     Store(info, row.data(), value_member, value_at, fallback);
     const void* added = otm_AddObject(0, tree, row.data());
-    return added ? ValueAt(added, value_member, value_at) : fallback;
+    if (added == nullptr) return fallback;
+    const void* value = ValueAt(added, value_member, value_at);
+    if (kept != nullptr) *kept = value;
+    return value;
 }
 
 int axtx__HasAttribute(OTM_TREE* tree, MDA_TF, const void* key) {
