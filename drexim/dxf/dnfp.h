@@ -1,6 +1,7 @@
 #pragma once
 // The drawing reader (module DNFP, id 105): a DXF file read through the drawing kit into the
 // current neutral DXF model, one neutral entity per drawing item.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,14 @@ struct DNFP_STATE {
     // The names of the first line types and layers found, by handle: a drawing's tables do not
     // change while its entities are read.
     std::vector<std::pair<AdHandle, std::string>> ltypes_found, layers_found;
+    // Entity handles of the layer and line-type handles met, by the handle's low bits: a handle
+    // keeps its entity handle for the whole read, and entities name a few layers in turn.
+    struct RefSlot {
+        AdHandle handle;
+        MDA_PTR ptr;
+        bool used;
+    };
+    std::array<RefSlot, 64> refs;
 };
 extern DNFP_STATE dnfp_g;
 

@@ -116,6 +116,8 @@ KXX_CODE dxfi__FindByName(MDA_TF tf, std::size_t offset, const char* name, MDA_P
 
 // Copies of the layer entries of the last parsed model, by exact name; 0 before the first parse.
 extern OTM_TREE* dxfi__LayerTree;
+// Counts the layer trees made, so that what was found in one is not taken for another.
+extern unsigned dxfi__LayerTreesMade;
 KXX_CODE dxfi_CreateLayerTable(int options, int model);
 KXX_CODE dxfi_GetLayerInfo(int options, const char* layer, int* flag, int* color, char* line_type);
 

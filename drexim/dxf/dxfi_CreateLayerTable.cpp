@@ -46,6 +46,7 @@ KXX_CODE AddTableEntries(MDA_PTR table_ptr) {
 
 KXX_CODE dxfi_CreateLayerTable(int /*options*/, int model) {
     if (dxfi__LayerTree != nullptr) otm_DeleteTree(0, dxfi__LayerTree);
+    ++dxfi__LayerTreesMade;
     dxfi__LayerTree = otm_CreateTree(0, sizeof(dxf_layer_table_data), CompareLayerNames, nullptr);
     if (dxfi__LayerTree == nullptr) return mpm__SetError(0, DXFI_MALLOC_ERROR, MPM_FATAL);
     const int saved = mda__CurModelNum;

@@ -2,6 +2,8 @@
 // its layer; blocks and inserts compose the placement of what they hold.
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 #include "dxf/dgdx.h"
 #include "dxf/dxfi.h"
@@ -23,12 +25,46 @@ void TakeHeader(DXFI_ATTR* r, const DXF_HDR& h) {
     r->visibility = h.visibility;
 }
 
+// What the layer tree gives for the layer names met, while the tree stays the one they were
+// found in (it is made once per parse, and no entry changes after). Bounded, as the names come
+// from the file.
+struct LayerInfo {
+    int color;
+    std::string line_type;
+};
+struct KeptLayers {
+    const OTM_TREE* tree = nullptr;
+    unsigned made = 0;
+    long count = -1;
+    std::unordered_map<std::string, LayerInfo> found;
+};
+KeptLayers kept_layers;
+constexpr std::size_t kKeptLayers = 256;
+
 void TakeLayer(DXFI_ATTR* r) {
-    int flag = 0;
     int color = 256;
-    char line_type[256] = "";
-    if (dxfi__LayerTree != nullptr && dxfi__LayerTree->count > 0)
-        dxfi_GetLayerInfo(0, r->layer, &flag, &color, line_type);
+    const char* line_type = "";
+    char found_type[256];
+    if (dxfi__LayerTree != nullptr && dxfi__LayerTree->count > 0) {
+        KeptLayers& k = kept_layers;
+        if (k.tree != dxfi__LayerTree || k.made != dxfi__LayerTreesMade ||
+            k.count != long(dxfi__LayerTree->count)) {
+            k.found.clear();
+            k.tree = dxfi__LayerTree;
+            k.made = dxfi__LayerTreesMade;
+            k.count = long(dxfi__LayerTree->count);
+        }
+        if (auto at = k.found.find(r->layer); at != k.found.end()) {
+            color = at->second.color;
+            line_type = at->second.line_type.c_str();
+        } else {
+            int flag = 0;
+            found_type[0] = '\0';
+            dxfi_GetLayerInfo(0, r->layer, &flag, &color, found_type);
+            line_type = found_type;
+            if (k.found.size() < kKeptLayers) k.found.emplace(r->layer, LayerInfo{color, found_type});
+        }
+    }
     if (r->color == 256) r->color = color;
     if (r->line_type[0] == '\0' || std::strcmp(r->line_type, "BYLAYER") == 0)
         dxfi__CopyName(r->line_type, sizeof r->line_type, line_type);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <bit>
 #include <limits>
 
 #include "kit/drawing.h"
@@ -61,6 +62,25 @@ std::string handleText(std::uint64_t h) {
 }
 
 bool parseHandle(std::string_view s, std::uint64_t& h) {
+    // The usual form: hexadecimal digits alone.
+    if (!s.empty() && s.size() <= 16) {
+        std::uint64_t v = 0;
+        bool plain = true;
+        for (char ch : s) {
+            const unsigned d = unsigned(ch - '0') < 10       ? unsigned(ch - '0')
+                               : unsigned((ch | 0x20) - 'a') < 6 ? unsigned((ch | 0x20) - 'a') + 10
+                                                                 : 16u;
+            if (d == 16) {
+                plain = false;
+                break;
+            }
+            v = v * 16 + d;
+        }
+        if (plain) {
+            h = v;
+            return true;
+        }
+    }
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     h = 0;
@@ -72,6 +92,47 @@ bool parseHandle(std::string_view s, std::uint64_t& h) {
 namespace {
 
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+bool blank(char ch) { return ch == ' ' || ch == '\t'; }
+bool lineEnd(char ch) { return ch == '\n' || ch == '\r'; }
+
+static_assert(std::endian::native == std::endian::little, "bytes are found from the lowest up");
+// The bytes of w equal to b, as the high bit of each byte; the lowest one set is exact.
+std::uint64_t bytesEqual(std::uint64_t w, char b) {
+    const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
+    return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+}
+
+// The bytes of w equal to b, as the high bit of each byte, every one of them exact.
+std::uint64_t exactBytesEqual(std::uint64_t w, char b) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+    const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// The first LF, or with cr the first LF or CR, from p on; end when there is none. Eight bytes at
+// a time, lines being short.
+template <bool cr>
+const char* findLineEnd(const char* p, const char* end) {
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        std::uint64_t hits = bytesEqual(w, '\n');
+        if constexpr (cr) hits |= bytesEqual(w, '\r');
+        if (hits != 0) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+    while (p < end && *p != '\n' && !(cr && *p == '\r')) ++p;
+    return p;
+}
+// Past the line end at p (CR, LF, CR LF or LF CR), as line() takes it.
+const char* pastLineEnd(const char* p, const char* end) {
+    if (p < end) {
+        const char e = *p++;
+        if (p < end && *p == (e == '\r' ? '\n' : '\r')) ++p;
+    }
+    return p;
+}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -208,22 +269,52 @@ std::size_t TagReader::itemsInSection() const {
     }
     // Text: the lines are only split at their LF, not converted, as a code of 0 and its name are
     // all that count here. A file of CR alone counts none, which only costs the list its growth.
-    const char* at = scan.data_.data() + scan.pos_;
     const char* const end = scan.data_.data() + scan.data_.size();
-    auto line = [&](std::string_view& out) {
-        if (at >= end) return false;
-        const char* lf = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-        const char* stop = lf ? lf : end;
-        out = std::string_view(at, std::size_t(stop - at));
-        if (!out.empty() && out.front() == '\r') out.remove_prefix(1);  // LF CR
-        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-        at = lf ? lf + 1 : end;
-        return true;
+    const char* lineStart = scan.data_.data() + scan.pos_;
+    const char* codeStart = nullptr;
+    const char* codeEnd = nullptr;
+    bool codeLine = true;
+    // The line from lineStart to stop has ended: a code line is kept for its value line; of a
+    // value line only that of a code 0 is looked at. False once the section's end is found.
+    auto ended = [&](const char* stop) {
+        if (codeLine) {
+            codeStart = lineStart;
+            codeEnd = stop;
+            codeLine = false;
+            return true;
+        }
+        codeLine = true;
+        // The code line, its CR at either end taken off, is "0" between blanks.
+        const char* c = codeStart;
+        const char* ce = codeEnd;
+        if (c < ce && *c == '\r') ++c;
+        if (c < ce && ce[-1] == '\r') --ce;
+        while (c < ce && blank(*c)) ++c;
+        while (c < ce && blank(ce[-1])) --ce;
+        if (ce - c != 1 || *c != '0') return true;
+        std::string_view value(lineStart, std::size_t(stop - lineStart));
+        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
+        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+        return item(0, value.substr(0, value.find('\0')));
     };
-    // Only the value of a code 0 is looked at.
-    std::string_view c, v;
-    while (line(c) && line(v))
-        if (trimmed(c) == "0" && !item(0, v.substr(0, v.find('\0')))) break;
+    // The line feeds are found eight bytes at a time, each word's taken in turn.
+    const char* p = lineStart;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        for (std::uint64_t feeds = exactBytesEqual(w, '\n'); feeds != 0; feeds &= feeds - 1) {
+            const char* const lf = p + (__builtin_ctzll(feeds) >> 3);
+            if (!ended(lf)) return n;
+            lineStart = lf + 1;
+        }
+    }
+    for (; p < end; ++p) {
+        if (*p != '\n') continue;
+        if (!ended(p)) return n;
+        lineStart = p + 1;
+    }
+    // A last value line may end the file without a line end; a last code line has no value.
+    if (!codeLine && lineStart < end) ended(end);
     return n;
 }
 
@@ -237,7 +328,80 @@ bool TagReader::next(Tag& t) {
     return binary_ ? nextBinary(t) : nextText(t);
 }
 
+namespace {
+// Value types of the codes a text tag of four digits can have, looked up once.
+const std::array<VType, 1072> kCodeTypes = [] {
+    std::array<VType, 1072> types{};
+    for (int c = 0; c < int(types.size()); ++c) types[std::size_t(c)] = valueType(c);
+    return types;
+}();
+}  // namespace
+
+// The usual tag of a text file, a code of up to four digits and a value that reads, taken in
+// one pass over its two lines. Anything else, and any fault, is left to the full reading, which
+// then starts from the same place: nothing is taken here unless the tag is.
+bool TagReader::quickText(Tag& t) {
+    const char* const end = data_.data() + data_.size();
+    const char* p = data_.data() + pos_;
+    auto digit = [](char ch) { return unsigned(ch - '0') < 10; };
+    int code = 0;
+    if (end - p >= 4 && lineEnd(p[3]) && digit(p[2]) &&
+        (digit(p[1]) ? digit(p[0]) || blank(p[0]) : blank(p[1]) && blank(p[0]))) {
+        // The code right-aligned in three columns, as writers put it.
+        code = (digit(p[0]) ? (p[0] - '0') * 100 : 0) + (digit(p[1]) ? (p[1] - '0') * 10 : 0) +
+               (p[2] - '0');
+        p += 3;
+    } else {
+        while (p < end && blank(*p)) ++p;
+        int digits = 0;
+        for (; p < end && digit(*p); ++p) {
+            if (++digits > 4) return false;
+            code = code * 10 + (*p - '0');
+        }
+        if (digits == 0) return false;
+        while (p < end && blank(*p)) ++p;
+        if (p >= end || !lineEnd(*p)) return false;
+    }
+    if (code >= int(kCodeTypes.size())) return false;
+    p = pastLineEnd(p, end);
+    if (p >= end) return false;
+    const char* const v = p;
+    p = findLineEnd<true>(p, end);
+    const std::string_view value(v, std::size_t(p - v));
+    const VType type = kCodeTypes[std::size_t(code)];
+    switch (type) {
+        case VType::Real:
+            // A value with nothing around its digits needs no trimming.
+            if (value.empty() || blank(value.front()) || blank(value.back()) ||
+                value.front() == '+' || !shortDecimal(value, t.r)) {
+                if (!toReal(value, t.r)) return false;
+            }
+            break;
+        case VType::Int16:
+        case VType::Int32:
+        case VType::Int64:
+        case VType::Bool:
+            if (!toInt(value, t.i)) return false;
+            break;
+        case VType::Bytes:
+            return false;
+        case VType::Handle:
+        case VType::Text: {
+            const void* nul = std::memchr(value.data(), 0, value.size());
+            t.s = nul ? value.substr(0, std::size_t(static_cast<const char*>(nul) - v)) : value;
+            break;
+        }
+    }
+    t.code = code;
+    t.type = type;
+    t.line = line_ + 1;
+    line_ += 2;
+    pos_ = std::size_t(pastLineEnd(p, end) - data_.data());
+    return true;
+}
+
 bool TagReader::nextText(Tag& t) {
+    if (quickText(t)) return true;
     std::string_view c, v;
     // Blank lines at the very end are tolerated.
     if (!line(c)) return false;

@@ -43,6 +43,7 @@ class TagReader {
 
   private:
     bool nextText(Tag& t);
+    bool quickText(Tag& t);
     bool nextBinary(Tag& t);
     bool line(std::string_view& out);
     bool fail(int err, std::string_view what);

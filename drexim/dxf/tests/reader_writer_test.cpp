@@ -707,8 +707,9 @@ TEST_F(ReaderWriterTest, AnInsertTakesItsNameAfterReadingOnlyFromABlock) {
 }  // namespace
 
 namespace {
-// Entities on more layers than are kept by name, in an order that returns to each of them,
-// half of them naming a line type of their own: each comes in on its own layer and line type.
+// Entities on more layers than are kept by name or by handle, in an order that returns to each,
+// half of them naming a line type of their own: each comes in on its own layer and line type,
+// names and entries both.
 TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) {
     constexpr int kLayers = 100, kLines = 400;
     std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n2\n";
@@ -732,6 +733,20 @@ TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) 
     ASSERT_EQ(Parse(m, file), 0);
     mda_SetCurModel(m);
     MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
+    // The entity handles of the table entries, by name: each line refers to its own.
+    std::map<std::string, MDA_PTR> entries;
+    for (int tfi : {DXF_LAYER_TABLE_DATA_TFI, DXF_LINE_TYPE_TABLE_DATA_TFI}) {
+        lists->cursors[tfi] = lists->heads[tfi];
+        for (MDA_PTR p = 0; mda_CycleEntityList(lists, tfi, &p) == 0;) {
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+            const char* name = tfi == DXF_LAYER_TABLE_DATA_TFI
+                                   ? static_cast<const dxf_layer_table_data*>(e)->entry_name
+                                   : static_cast<const dxf_line_type_table_data*>(e)->entry_name;
+            entries[(tfi == DXF_LAYER_TABLE_DATA_TFI ? "layer " : "ltype ") + Upper(name)] = p;
+            mda_UnlockEntity(0, p);
+        }
+    }
     lists->cursors[DXF_LINE_TFI] = lists->heads[DXF_LINE_TFI];
     int seen = 0;
     for (MDA_PTR p = 0; mda_CycleEntityList(lists, DXF_LINE_TFI, &p) == 0; ++seen) {
@@ -740,10 +755,18 @@ TEST_F(ReaderWriterTest, EntitiesOnManyLayersTakeTheirOwnLayerAndLineTypeNames) 
         const auto* line = static_cast<const dxf_line*>(e);
         const int i = static_cast<int>(line->xyzstr[0]);
         SCOPED_TRACE(i);
-        EXPECT_EQ(Upper(line->dxfhdr.lay_name), "L" + std::to_string(layerOf(i)));
-        EXPECT_EQ(Upper(line->dxfhdr.line_type), i % 2 == 0   ? "BYLAYER"
-                                                 : i % 4 == 1 ? "DASHED"
-                                                              : "CONTINUOUS");
+        const std::string layer = "L" + std::to_string(layerOf(i));
+        const std::string ltype = i % 2 == 0 ? "BYLAYER" : i % 4 == 1 ? "DASHED" : "CONTINUOUS";
+        EXPECT_EQ(Upper(line->dxfhdr.lay_name), layer);
+        EXPECT_EQ(Upper(line->dxfhdr.line_type), ltype);
+        ASSERT_TRUE(entries.count("layer " + layer));
+        EXPECT_EQ(line->dxfhdr.entlayerobjhandle, entries["layer " + layer]);
+        if (i % 2 == 0) {
+            EXPECT_EQ(line->dxfhdr.entltypeobjhandle, 0u);
+        } else {
+            ASSERT_TRUE(entries.count("ltype " + ltype));
+            EXPECT_EQ(line->dxfhdr.entltypeobjhandle, entries["ltype " + ltype]);
+        }
         mda_UnlockEntity(0, p);
     }
     EXPECT_EQ(seen, kLines);

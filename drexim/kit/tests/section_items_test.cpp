@@ -1,7 +1,9 @@
 // Sizing the lists of a section being read: the count of its items ahead of the reader (the group 0
 // tags up to ENDSEC, in every file form, taken without moving the reader or setting the kit error),
 // and the mapping of the room taken for them.
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,9 @@ TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
     } cases[] = {
         {"binary cut in a real", whole.substr(0, whole.find("LINE") + 12), true, 1},
         {"text without ENDSEC", replaced(twoSections(false, true), "ENDSEC", "SEQEND"), false, 9},
+        // The last line of the file is a code 0 whose name never comes: it is no item.
+        {"text cut after a code line",
+         twoSections(false, true).substr(0, twoSections(false, true).find("SEQEND")), false, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
@@ -104,6 +109,52 @@ TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
         EXPECT_EQ(in.itemsInSection(), c.items);
         EXPECT_EQ(adError(), 0);
         EXPECT_FALSE(in.failed());
+    }
+}
+
+// The count as the lines give it, one pair at a time: split at LF, a CR at either end off.
+std::size_t countedByPairs(std::string_view data) {
+    auto line = [&](std::string_view& out) {
+        if (data.empty()) return false;
+        const std::size_t lf = data.find('\n');
+        out = data.substr(0, lf);
+        data.remove_prefix(lf == std::string_view::npos ? data.size() : lf + 1);
+        if (!out.empty() && out.front() == '\r') out.remove_prefix(1);
+        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+        return true;
+    };
+    std::size_t n = 0;
+    std::string_view c, v;
+    while (line(c) && line(v)) {
+        while (!c.empty() && (c.front() == ' ' || c.front() == '\t')) c.remove_prefix(1);
+        while (!c.empty() && (c.back() == ' ' || c.back() == '\t')) c.remove_suffix(1);
+        if (c != "0") continue;
+        if (v.substr(0, v.find('\0')) == "ENDSEC") break;
+        ++n;
+    }
+    return n;
+}
+
+// Texts of lines of every length about the size of a word, codes 0 in their forms among other
+// lines, ending with or without a line end: counted as the pairs of lines give it.
+TEST_F(SectionItems, AreCountedAsThePairsOfLinesGiveThem) {
+    const std::vector<std::string> pieces = {
+        "0",      "  0",     "\t0 ",      "\r0",     "0\r",    "00",      "10",  "",
+        "LINE",   "ENDSEC",  "ENDSEC\r",  " ENDSEC", "\x0b",   "\x0b" "0",    "\r",  std::string("ENDSEC\0x", 8),
+        "1234567", "12345678", "123456789", "0123456789ABCDEF0"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = "  0\nSECTION\n  2\nENTITIES\n";
+        const int lines = int(random() % 40);
+        for (int k = 0; k < lines; ++k) {
+            data += pieces[random() % pieces.size()];
+            if (k + 1 < lines || random() % 2) data += '\n';
+        }
+        SCOPED_TRACE(testing::PrintToString(data));
+        kit::TagReader in(data, false);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t) && in.next(t));
+        EXPECT_EQ(in.itemsInSection(), countedByPairs(std::string_view(data).substr(25)));
     }
 }
 

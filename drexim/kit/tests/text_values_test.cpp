@@ -143,7 +143,12 @@ TEST(TextValues, GroupCodesInEveryForm) {
                  {"-05", true, -5},      {"+0", false, 0},     {"--1", false, 0},
                  {"- 1", false, 0},      {"1.0", false, 0},    {"10\x01", false, 0},
                  {"4294967306", false, 0}, {"-4294967297", false, 0},
-                 {"18446744073709551616", false, 0}};
+                 {"18446744073709551616", false, 0},
+                 // Three columns, the usual form.
+                 {"  0", true, 0},          {" 10", true, 10},  {"330", true, 330},
+                 {"\t 5", true, 5},         {" \t5", true, 5},  {"0 0", false, 0},
+                 {" 1 ", true, 1},          {"1\t5", false, 0}, {" -1", true, -1},
+                 {"  -", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string data = std::string(c.line) + "\n1\n";
@@ -153,6 +158,83 @@ TEST(TextValues, GroupCodesInEveryForm) {
         EXPECT_EQ(read, c.valid);
         if (read && c.valid) {
             EXPECT_EQ(t.code, c.code);
+        }
+    }
+}
+
+std::string withLineEnds(std::string s, const std::string& end) {
+    std::string out;
+    for (char ch : s) {
+        if (ch == '\n')
+            out += end;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Tags keep their values and the numbers of their code lines in every line-end form, the last
+// value ending the file without one; a fault is reported at the line where it stands.
+TEST(TextValues, TagsAndTheirLinesInEveryLineEndForm) {
+    using namespace std::string_literals;
+    const std::string lf = "  0\nLINE\n  8\nWALLS\0x\n 10\n1.5\n 62\n  3\n  5\n1F"s;
+    for (const std::string end : {"\n", "\r\n", "\n\r", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const std::string data = withLineEnds(lf, end);
+        kit::TagReader in(data, false);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.code, 0);
+        EXPECT_EQ(t.s, "LINE");
+        EXPECT_EQ(t.line, 1u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.s, "WALLS");  // up to the NUL
+        EXPECT_EQ(t.line, 3u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.r, 1.5);
+        EXPECT_EQ(t.line, 5u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.i, 3);
+        EXPECT_EQ(t.line, 7u);
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(t.s, "1F");
+        EXPECT_EQ(t.line, 9u);
+        EXPECT_FALSE(in.next(t));
+        EXPECT_FALSE(in.failed());
+
+        adErrorClear();
+        const std::string bad = withLineEnds("  0\nLINE\n 10\n1.5x\n", end);
+        kit::TagReader faulty(bad, false);
+        ASSERT_TRUE(faulty.next(t));
+        EXPECT_FALSE(faulty.next(t));
+        EXPECT_TRUE(faulty.failed());
+        EXPECT_NE(std::string(adErrorStr(adError())).find("invalid real \"1.5x\" at line 4"),
+                  std::string::npos)
+            << adErrorStr(adError());
+        adErrorClear();
+    }
+}
+
+// Handles are read as the full conversion of their trimmed text reads them.
+TEST(TextValues, HandlesAreReadAsTheFullConversionReadsThem) {
+    for (const char* text : {"1F", "1f", "aBc", "  1F\t", "", " ", "0", "00000000000000001",
+                             "FFFFFFFFFFFFFFFF", "ffffffffffffffff", "10000000000000000", "G1",
+                             "1G", "-1", "+1", "0x1F", "1 F", "\x80", "@", "`", "/", ":"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        std::string s = text;
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+        std::uint64_t want = 0;
+        bool ok = s.empty();
+        if (!s.empty() && s.size() <= 16) {
+            auto r = std::from_chars(s.data(), s.data() + s.size(), want, 16);
+            ok = r.ec == std::errc() && r.ptr == s.data() + s.size();
+        }
+        if (!ok || s.empty()) want = 0;
+        std::uint64_t got = 7;
+        EXPECT_EQ(kit::parseHandle(text, got), ok);
+        if (ok) {
+            EXPECT_EQ(got, want);
         }
     }
 }

@@ -187,6 +187,8 @@ KXX_CODE aimp_DXFBlockToDrawDetail(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_ProcessBlockName(char* name);
 // Forgets the details of the run's blocks kept beside the cross-reference tree.
 void aimp__ForgetDetails();
+// Drops the host values of the attributes mapped in a run (their tables go with the run).
+void aimp__ForgetMappedAttributes();
 KXX_CODE aimp_DXFInsertToDitto(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_DXFInsertToDrawDitto(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp__GetInsertPlacement(int options, const void* insert, int row, int column,

@@ -1,6 +1,8 @@
 // The attributes of a DXF entity put onto the host element made from it: colour, line type and
 // layer through the run's mapping tables, and the show state.
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "aimp/aimp.h"
 #include "axtx/axtx_map.h"
@@ -14,7 +16,43 @@ int Mapped(OTM_TREE* tree, MDA_TF kind, const void* key, int fallback) {
     const void* v = axtx__GetAttribute(AXTX_MAP_IMPORT, tree, kind, key);
     return v != nullptr ? *static_cast<const std::int32_t*>(v) : fallback;
 }
+
+// The host values of the colours, line types and layers mapped in this run, by key. The mapping
+// tables only grow while entities are mapped, and a key that is in its table keeps its value: a
+// key is kept once the table holds it, so that a key the table could not take is looked up (and
+// reported) as before. Bounded, as the keys come from the file.
+constexpr std::size_t kKeptKeys = 256;
+template <class Key>
+struct KeptValues {
+    OTM_TREE* tree = nullptr;
+    std::unordered_map<Key, int> values;
+
+    int get(OTM_TREE* t, MDA_TF kind, const Key& key, const void* probe, int fallback) {
+        if (t != tree) {
+            values.clear();
+            tree = t;
+        }
+        if (t == nullptr) return fallback;
+        if (auto at = values.find(key); at != values.end()) return at->second;
+        const int value = Mapped(t, kind, probe, fallback);
+        if (values.size() < kKeptKeys && axtx__HasAttribute(t, kind, probe) != 0)
+            values.emplace(key, value);
+        return value;
+    }
+    void forget() {
+        tree = nullptr;
+        values.clear();
+    }
+};
+KeptValues<std::int32_t> kept_colours;
+KeptValues<std::string> kept_line_types, kept_layers;
 }  // namespace
+
+void aimp__ForgetMappedAttributes() {
+    kept_colours.forget();
+    kept_line_types.forget();
+    kept_layers.forget();
+}
 
 KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
                             OLM_LIST* attr_stack) {
@@ -33,10 +71,13 @@ KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int elem
             if (width != 1) gicthk(&model, &element, &width, &ier);
         }
         const int host_colour =
-            kind == DXF_INSERT_TF ? 0 : Mapped(axtx_ColorTable, AXTX_TF_COLOR, &colour, 1);
-        const int line_type = Mapped(axtx_LineTypeTable, AXTX_TF_LINE_TYPE, applied->line_type, 1);
-        const int layer =
-            Mapped(axtx_LayerTable, AXTX_TF_LAYER, dxfi__Entity(address)->dxfhdr.lay_name, 0);
+            kind == DXF_INSERT_TF
+                ? 0
+                : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
+        const int line_type = kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
+                                                  applied->line_type, applied->line_type, 1);
+        const char* lay_name = dxfi__Entity(address)->dxfhdr.lay_name;
+        const int layer = kept_layers.get(axtx_LayerTable, AXTX_TF_LAYER, lay_name, lay_name, 0);
         giccol(&model, &element, &host_colour, &ier);
         gictxt(&model, &element, &line_type, &ier);
         giclay(&model, &element, &layer, &ier);

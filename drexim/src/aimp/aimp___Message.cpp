@@ -110,6 +110,7 @@ int aimp__CmpMtext(const void* a, const void* b) { return CompareWords(Word(a, 1
 
 KXX_CODE aimp_Initialize() {
     kxx__Register(aimp);
+    aimp__ForgetMappedAttributes();
     aimp_ColorTree = otm_CreateTree(0, 8, aimp__CmpColor, nullptr);
     aimp_DetailNameTree = otm_CreateTree(0, 17, aimp__CmpDetailName, nullptr);
     aimp_MtextTree = otm_CreateTree(0, 8, aimp__CmpMtext, nullptr);
@@ -118,6 +119,7 @@ KXX_CODE aimp_Initialize() {
 
 KXX_CODE aimp_Terminate() {
     aimp__ForgetDetails();
+    aimp__ForgetMappedAttributes();
     for (OTM_TREE** tree : {&aimp_ColorTree, &aimp_DetailNameTree, &aimp_MtextTree}) {
         if (*tree != nullptr) otm_DeleteTree(0, *tree);
         *tree = nullptr;

@@ -325,3 +325,50 @@ TEST_F(ScratchImport, BatchImportReadsEveryListedMember) {
 }
 
 }  // namespace
+
+namespace {
+// Two drawings imported in turn whose layers of the same names carry each other's colours and
+// line types: the lines that go by layer take those of their own drawing's layers, in each run.
+TEST_F(ImportEndToEnd, LinesByLayerTakeTheirOwnDrawingsLayerColoursRunAfterRun) {
+    auto drawing = [](int colour_a, int colour_b, const char* type_a, const char* type_b) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n2\n";
+        for (const char* lt : {"DASHED", "CENTER"})
+            text += std::string("0\nLTYPE\n2\n") + lt + "\n70\n0\n3\n\n72\n65\n73\n0\n40\n0.0\n";
+        text += "0\nENDTAB\n0\nTABLE\n2\nLAYER\n70\n2\n";
+        text += "0\nLAYER\n2\nA\n70\n0\n62\n" + std::to_string(colour_a) + "\n6\n" + type_a + "\n";
+        text += "0\nLAYER\n2\nB\n70\n0\n62\n" + std::to_string(colour_b) + "\n6\n" + type_b + "\n";
+        text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 6; ++i)
+            text += std::string("0\nLINE\n8\n") + (i % 2 ? "B" : "A") + "\n10\n" +
+                    std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) +
+                    "\n21\n5\n31\n1\n";
+        return text + "0\nENDSEC\n0\nEOF\n";
+    };
+    // Colour and line type of the line starting at x, by the layer of that x.
+    auto attributes = [](const std::vector<Element>& lines, bool layer_b) {
+        std::vector<std::pair<int, int>> out;
+        for (const Element& e : lines)
+            if (e.kind == "line" && (int(std::lround(e.xyz[0])) % 2 == 1) == layer_b)
+                out.emplace_back(e.colour, e.line_type);
+        return out;
+    };
+    const std::string first = dir_ + "/layers1.dxf", second = dir_ + "/layers2.dxf";
+    std::ofstream(first) << drawing(1, 5, "DASHED", "CENTER");
+    std::ofstream(second) << drawing(5, 1, "CENTER", "DASHED");
+    ASSERT_EQ(Import(first), 0) << Log("layers1");
+    const std::vector<Element> one = Imported();
+    EmptyModel();
+    ASSERT_EQ(Import(second), 0) << Log("layers2");
+    const std::vector<Element> two = Imported();
+    const auto a1 = attributes(one, false), b1 = attributes(one, true);
+    ASSERT_EQ(a1.size(), 3u);
+    ASSERT_EQ(b1.size(), 3u);
+    EXPECT_NE(a1[0], b1[0]);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(a1[std::size_t(k)], a1[0]);
+        EXPECT_EQ(b1[std::size_t(k)], b1[0]);
+    }
+    EXPECT_EQ(attributes(two, false), b1);
+    EXPECT_EQ(attributes(two, true), a1);
+}
+}  // namespace
