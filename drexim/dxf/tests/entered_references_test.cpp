@@ -1,6 +1,7 @@
 // Entering an entity records every reference its fields hold, for each kind of the DXF and the
 // geometry model alike: the rebuild of the back pointers finds in each child exactly the
-// references that a walk over the entity's fields meets.
+// references that a walk over the entity's fields meets, and dropping each parent's back pointers
+// leaves every child without parents.
 #include <map>
 #include <vector>
 
@@ -46,6 +47,7 @@ class EnteredReferencesTest : public DxfModelTest {
             mda_UnlockEntity(MDA_UNLOCK_MODIFIED, c);
         }
         std::map<MDA_PTR, int> seen;
+        std::vector<MDA_PTR> parents;
         g_children = &children;
         g_seen = &seen;
         int checked = 0;
@@ -59,6 +61,7 @@ class EnteredReferencesTest : public DxfModelTest {
             mda_TraverseEntity(0, e, Fill);
             mda_TraverseEntity(0, e, Collect);
             mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p);
+            parents.push_back(p);
             if (g_next > first) ++checked;
             if (g_next + 40 > children.size()) break;
         }
@@ -69,6 +72,13 @@ class EnteredReferencesTest : public DxfModelTest {
             std::int32_t n = -1;
             ASSERT_EQ(mda_GetParentCount(0, c, &n), 0);
             EXPECT_EQ(n, seen.count(c) ? seen[c] : 0);
+        }
+        for (MDA_PTR p : parents) ASSERT_EQ(mda_DeleteBackPtrs(0, p), 0);
+        for (MDA_PTR c : children) {
+            SCOPED_TRACE(c);
+            std::int32_t n = -1;
+            ASSERT_EQ(mda_GetParentCount(0, c, &n), 0);
+            EXPECT_EQ(n, 0);
         }
         g_children = nullptr;
         g_seen = nullptr;

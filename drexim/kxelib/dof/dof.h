@@ -44,6 +44,9 @@ struct DOF_PAGE {
     std::int32_t last_use;
     std::int32_t page;  // -1 none
     unsigned char* memory;
+    // The memory is on disk as it is: its page was read, or written ahead with its neighbours,
+    // and nothing changed it since. A write back then counts without a transfer.
+    bool on_disk = false;
 };
 
 KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle);

@@ -9,9 +9,6 @@
 #include "kxelib/dof/dof_int.h"
 
 namespace {
-constexpr std::int32_t kDofHitAge = 128;
-constexpr std::int32_t kDofAgingPeriod = 16;
-
 constexpr std::int32_t kDofReadAhead = 16;  // pages
 
 // The page from the pages read ahead, reading the stretch from it on when it is not among them;
@@ -84,9 +81,52 @@ std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
     handle->position = at + n;
     return static_cast<std::int32_t>(n / size);
 }
+// Writes the victim's page in one transfer with the dirty pages that follow it in other
+// buffers: those are then on disk as they are, and their own write back, when their turn comes,
+// transfers nothing. Only a temporary file, which no one else reads, is written ahead so; where
+// the transfer does not complete, each page is written back in its turn as before.
+void dof__WriteRun(DOF_HANDLE* handle, DOF_PAGE* victim) {
+    constexpr std::int32_t kRun = 16;  // pages
+    if (!(handle->options & DOF_TEMPORARY) || victim->on_disk) return;
+    std::array<DOF_PAGE*, kRun> run{};
+    run[0] = victim;
+    for (DOF_PAGE& b : handle->pages) {
+        const std::int64_t k = static_cast<std::int64_t>(b.page) - victim->page;
+        if (k > 0 && k < kRun && b.dirty && !b.on_disk) run[static_cast<std::size_t>(k)] = &b;
+    }
+    std::int32_t count = 1;
+    while (count < kRun && run[static_cast<std::size_t>(count)] != nullptr) ++count;
+    if (count == 1) return;
+    const auto size = static_cast<std::size_t>(handle->page_size);
+    std::array<iovec, kRun> parts;
+    for (std::int32_t i = 0; i < count; ++i)
+        parts[static_cast<std::size_t>(i)] = iovec{run[static_cast<std::size_t>(i)]->memory, size};
+    const std::int64_t at = static_cast<std::int64_t>(victim->page) * handle->page_size;
+    const ssize_t n = ::pwritev(handle->fd, parts.data(), count, at);
+    handle->position = -1;
+    if (n != static_cast<ssize_t>(size * static_cast<std::size_t>(count))) {
+        // What the file holds of these pages is not known now.
+        if (victim->page < handle->ahead_first + handle->ahead_count &&
+            handle->ahead_first < victim->page + count)
+            handle->ahead_count = 0;
+        return;
+    }
+    handle->position = at + n;
+    for (std::int32_t i = 0; i < count; ++i) {
+        dof__AheadFollows(handle, run[static_cast<std::size_t>(i)]);
+        run[static_cast<std::size_t>(i)]->on_disk = true;
+    }
+}
 }  // namespace
 
 KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
+    const KXX_CODE rc = dof__GetPage(handle, page, out);
+    // The caller may change the page's memory from here on.
+    if (rc == 0) (*out)->on_disk = false;
+    return rc;
+}
+
+KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     ++handle->stats.page_requests;
     ++handle->clock;
     if (handle->clock % kDofAgingPeriod == 0) {
@@ -126,11 +166,13 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
         }
     }
     if (victim->dirty) {
+        dof__WriteRun(handle, victim);
         if (KXX_CODE rc = dof_FlushPage(handle, victim); rc != 0) return rc;
     }
     // From here on the buffer no longer holds its former page, whatever happens.
     victim->page = -1;
     victim->dirty = false;
+    victim->on_disk = false;
     if (page < handle->page_count) {
         if (KXX_CODE rc = dof__ReadPage(handle, victim, page); rc != 0) return rc;
     } else {
@@ -142,6 +184,7 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
                 ++handle->stats.pages_written;  // written ahead
             } else {
                 victim->page = handle->page_count;
+                victim->on_disk = false;
                 if (KXX_CODE rc = dof_FlushPage(handle, victim); rc != 0) {
                     victim->page = -1;
                     return rc;
@@ -150,6 +193,8 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
             ++handle->page_count;
         }
     }
+    // Read from the file, or zeros as the file now holds them.
+    victim->on_disk = true;
     victim->age = kDofHitAge;
     victim->last_use = handle->clock;
     victim->page = page;

@@ -21,12 +21,16 @@ KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::i
     std::int32_t in_page = offset % handle->page_size;
     std::int32_t remaining = count;
     while (remaining > 0) {
-        DOF_PAGE* p = nullptr;
-        if (KXX_CODE rc = dof_GetPage(handle, page, &p); rc != 0) return rc;
+        // Requests come in runs for one page: the buffer given last is tried here.
+        DOF_PAGE* p = dof__LastHit(handle, page);
+        if (p == nullptr) {
+            if (KXX_CODE rc = dof__GetPage(handle, page, &p); rc != 0) return rc;
+        }
         const std::int32_t n = std::min(remaining, handle->page_size - in_page);
         if (write) {
             std::memcpy(p->memory + in_page, bytes, static_cast<std::size_t>(n));
             p->dirty = true;
+            p->on_disk = false;
         } else {
             std::memcpy(bytes, p->memory + in_page, static_cast<std::size_t>(n));
         }

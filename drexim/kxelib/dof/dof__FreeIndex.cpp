@@ -23,6 +23,15 @@ void dof__Refresh(const DOF_FREELIST& list, Index& x, std::size_t stretch) {
         x.largest[node] = std::max(x.largest[2 * node], x.largest[2 * node + 1]);
 }
 
+// A block entered in a stretch can only raise its largest capacity.
+void dof__Raise(Index& x, std::size_t stretch, std::int32_t capacity) {
+    std::size_t node = dof__Leaves(x) + stretch;
+    if (x.largest[node] >= capacity) return;
+    x.largest[node] = capacity;
+    for (node /= 2; node >= 1; node /= 2)
+        x.largest[node] = std::max(x.largest[2 * node], x.largest[2 * node + 1]);
+}
+
 // Room for the stretch of this offset: the leaves double and the tree is built again.
 void dof__Cover(const DOF_FREELIST& list, Index& x, std::int32_t offset) {
     const auto stretch = static_cast<std::size_t>(offset) >> Index::kStretchShift;
@@ -64,7 +73,8 @@ void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot) {
         x.by_offset.insert(std::move(x.spare));
     }
     dof__Cover(list, x, offset);
-    dof__Refresh(list, x, static_cast<std::size_t>(offset) >> Index::kStretchShift);
+    dof__Raise(x, static_cast<std::size_t>(offset) >> Index::kStretchShift,
+               list.slots[slot].capacity);
 }
 
 void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot) {
@@ -75,7 +85,11 @@ void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot) {
     } else {
         x.by_offset.erase(offset);
     }
-    dof__Refresh(list, x, static_cast<std::size_t>(offset) >> Index::kStretchShift);
+    // Only the block that was the largest of its stretch leaves it another largest.
+    const auto stretch = static_cast<std::size_t>(offset) >> Index::kStretchShift;
+    if (stretch < dof__Leaves(x) &&
+        list.slots[slot].capacity >= x.largest[dof__Leaves(x) + stretch])
+        dof__Refresh(list, x, stretch);
 }
 
 std::int32_t dof__IndexFirstFit(const DOF_FREELIST& list, std::int32_t size) {

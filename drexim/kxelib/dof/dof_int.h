@@ -1,5 +1,6 @@
 #pragma once
 // Module data of the paging file.
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -90,6 +91,39 @@ struct DOF_HANDLE {
     std::int32_t ahead_first = 0;
     std::int32_t ahead_count = 0;
 };
+
+inline constexpr std::int32_t kDofHitAge = 128;
+inline constexpr std::int32_t kDofAgingPeriod = 16;
+
+// A page request for the page of the buffer given last, counted and aged as dof_GetPage counts
+// and ages a hit; null when the page is not that buffer's, for dof_GetPage to look for.
+inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
+    DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
+    if (held->page != page || page < 0 || page >= handle->page_count) return nullptr;
+    ++handle->stats.page_requests;
+    if (++handle->clock % kDofAgingPeriod == 0) {
+        for (DOF_PAGE& b : handle->pages) b.age >>= 1;
+    }
+    held->age += kDofHitAge;
+    held->last_use = handle->clock;
+    ++handle->stats.page_hits;
+    return held;
+}
+
+// A page just written to the file: the copy of it among the pages read ahead, if any, becomes
+// what was written, so that the stretch stays as the file holds it.
+inline void dof__AheadFollows(DOF_HANDLE* handle, const DOF_PAGE* buffer) {
+    if (buffer->page < handle->ahead_first ||
+        buffer->page >= handle->ahead_first + handle->ahead_count)
+        return;
+    const auto size = static_cast<std::size_t>(handle->page_size);
+    std::memcpy(handle->ahead.data() + static_cast<std::size_t>(buffer->page - handle->ahead_first) * size,
+                buffer->memory, size);
+}
+
+// dof_GetPage for the paging file's own transfers, which say themselves whether they change the
+// page: the buffer given keeps knowing whether its memory is on disk.
+KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out);
 
 KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t slot,
                            DOF_BLOCKHDR* header);

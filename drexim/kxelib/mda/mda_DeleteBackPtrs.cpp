@@ -1,4 +1,5 @@
 #include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_plan_int.h"
 
 namespace {
 KXX_CODE mda__DeleteFailure = 0;  // first failure met inside the walk
@@ -27,7 +28,13 @@ KXX_CODE mda_DeleteBackPtrs(int /*options*/, MDA_PTR ptr) {
     void* entity = nullptr;
     if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
     mda__DeleteFailure = 0;
-    mda_TraverseEntity(0, entity, mda__DropChildren);
+    const MdaRefVisitor drop = [](MDA_PTR parent, MDA_PTR child) {
+        return mda_IsDeleted(child) ? KXX_CODE{0} : mda_DeletePtr(parent, child);
+    };
+    // The references are where the kind's records place them, unless a slot holds a block.
+    if (static_cast<MDA_ENTITY_HEADER*>(entity)->db_ptr != ptr ||
+        !mda__PlannedRefs(m.ddf, entity, drop, &mda__DeleteFailure))
+        mda_TraverseEntity(0, entity, mda__DropChildren);
     const KXX_CODE failure = mda__DeleteFailure;
     mda_UnlockEntity(0, ptr);
     return failure;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
+#include "kxelib/mda/mda_plan_int.h"
 
 namespace {
 KXX_CODE mda__BackPtrFailure = 0;  // first failure met inside the walk
@@ -31,26 +32,11 @@ struct PtrRun {
     MDA_COUNT count;
 };
 struct PtrPlan {
-    bool built = false;
     bool usable = false;
     std::vector<PtrRun> runs;
     std::vector<std::size_t> slots;
 };
-struct DictPlans {
-    const DDF* dict;
-    const DDF_FIELD* fields;     // with the records it had, should a dictionary come again at
-    const std::int16_t* starts;  // the address of another
-    std::vector<PtrPlan> kinds;
-};
-std::vector<DictPlans> mda__PtrPlans;
-
-bool mda__FixedDims(const DDF_FIELD* rec) {
-    const int n = mda__ArrayDims(rec);
-    if (rec->flags & DDF_UNSIZED) return false;
-    for (int k = 0; k < n && k < 4; ++k)
-        if (rec->dims[k].a < 0 || rec->dims[k].b < 0) return false;
-    return n <= 4;
-}
+MdaKindPlans<PtrPlan> mda__PtrPlans;
 
 // Follows the walk over one entity's or sub-entity's records from `offset`; false where the
 // records alone do not tell.
@@ -115,28 +101,16 @@ bool mda__PlanFields(const DDF* dict, const DDF_FIELD* rec, std::size_t& offset,
 }
 
 const PtrPlan& mda__PlanOf(const DDF* dict, int tfi) {
-    DictPlans* plans = nullptr;
-    for (DictPlans& p : mda__PtrPlans)
-        if (p.dict == dict) plans = &p;
-    if (plans == nullptr) plans = &mda__PtrPlans.emplace_back();
-    if (plans->dict != dict || plans->fields != dict->fld_data ||
-        plans->starts != dict->fld_indices ||
-        plans->kinds.size() != static_cast<std::size_t>(dict->tf_count)) {
-        *plans = DictPlans{dict, dict->fld_data, dict->fld_indices,
-                           std::vector<PtrPlan>(static_cast<std::size_t>(dict->tf_count))};
-    }
-    PtrPlan& plan = plans->kinds[static_cast<std::size_t>(tfi)];
-    if (!plan.built) {
+    return mda__PtrPlans.Of(dict, tfi, [&](PtrPlan& plan) {
         std::size_t offset = 0;
         plan.usable =
             mda__PlanFields(dict, dict->fld_data + dict->fld_indices[tfi], offset, plan, 0);
-        plan.built = true;
-    }
-    return plan;
+    });
 }
 
-// The references of an entity whose plan places them all; false when it has to be walked.
-bool mda__AddPlanned(const DDF* dict, void* entity) {
+}  // namespace
+
+bool mda__PlannedRefs(const DDF* dict, void* entity, MdaRefVisitor each, KXX_CODE* failure) {
     const auto* header = static_cast<MDA_ENTITY_HEADER*>(entity);
     if (header->TFI >= static_cast<std::uint32_t>(dict->tf_count)) return false;
     const PtrPlan& plan = mda__PlanOf(dict, static_cast<int>(header->TFI));
@@ -153,15 +127,14 @@ bool mda__AddPlanned(const DDF* dict, void* entity) {
             std::memcpy(&child, data + run.offset + sizeof child * static_cast<std::size_t>(i),
                         sizeof child);
             if (child == MDA_NULL_PTR) continue;
-            if (KXX_CODE rc = mda_AddPtr(header->db_ptr, child, nullptr); rc != 0) {
-                mda__BackPtrFailure = rc;
+            if (KXX_CODE rc = each(header->db_ptr, child); rc != 0) {
+                *failure = rc;
                 return true;
             }
         }
     }
     return true;
 }
-}  // namespace
 
 KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
     void* entity = nullptr;
@@ -172,7 +145,10 @@ KXX_CODE mda__SetBackPtrs(int /*options*/, MDA_PTR ptr) {
     if (dict->ent_info[header->TFI] & DDF_INFO_HASPTRS) {
         // Every entity made is entered here: its kind's records are read once, not walked for
         // each entity.
-        if (header->db_ptr != ptr || !mda__AddPlanned(dict, entity))
+        const MdaRefVisitor add = [](MDA_PTR parent, MDA_PTR child) {
+            return mda_AddPtr(parent, child, nullptr);
+        };
+        if (header->db_ptr != ptr || !mda__PlannedRefs(dict, entity, add, &mda__BackPtrFailure))
             mda_TraverseEntity(0, entity, mda__AddChildren);
     }
     const KXX_CODE failure = mda__BackPtrFailure;

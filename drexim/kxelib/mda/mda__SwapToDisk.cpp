@@ -4,14 +4,15 @@
 #include "kxelib/mda/mda_int.h"
 
 namespace {
-// What the write changes in a block, so that it can be put back.
+// What the write changes in a block, so that it can be put back. Plain data: the table's fixed
+// part is left unset until a block is entered.
 struct MDA_SWAPREC {
     MDA_MBLOCK* block;
     std::int64_t offset;  // in the paging file
     MDA_MBLOCK* next;
     void** link;
-    void* target;            // the pointer value stored at link
-    std::size_t holder = 0;  // number of the block that holds link
+    void* target;        // the pointer value stored at link
+    std::size_t holder;  // number of the block that holds link
 };
 
 void mda__RestoreChain(MdaBlockTable<MDA_SWAPREC>& table) {
@@ -37,7 +38,7 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
     MdaBlockTable<MDA_SWAPREC> table;
     std::int64_t total = 0;
     for (MDA_MBLOCK* b = mda__Block(entry->Mloc); b != nullptr; b = b->next) {
-        table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr});
+        table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr, 0});
         total += b->size;
     }
     if (total > INT32_MAX - 2 * kDofBlockHdr)

@@ -147,6 +147,8 @@ inline constexpr int kMdaSpareBlocks = 32;
 #endif
 struct MDA_SPARE_BLOCKS {
     MDA_MBLOCK* blocks[kMdaSpareBlocks + 1];
+    // Each block's size beside it: a look-up compares these without touching the blocks.
+    std::uint32_t sizes[kMdaSpareBlocks + 1];
     int count;
 };
 extern MDA_SPARE_BLOCKS mda__Spare MDA_LIBRARY_DATA;
@@ -155,9 +157,11 @@ inline constexpr std::size_t kMdaSmallBlock = 1024;
 // runs out); its contents are undefined.
 inline MDA_MBLOCK* mda__TakeBlock(std::size_t total) {
     for (int i = mda__Spare.count - 1; i >= 0; --i) {
-        MDA_MBLOCK* b = mda__Spare.blocks[i];
-        if (b->size == total) {
-            mda__Spare.blocks[i] = mda__Spare.blocks[--mda__Spare.count];
+        if (mda__Spare.sizes[i] == total) {
+            MDA_MBLOCK* b = mda__Spare.blocks[i];
+            --mda__Spare.count;
+            mda__Spare.blocks[i] = mda__Spare.blocks[mda__Spare.count];
+            mda__Spare.sizes[i] = mda__Spare.sizes[mda__Spare.count];
             return b;
         }
     }
@@ -174,6 +178,7 @@ inline void mda__DropBlock(MDA_MBLOCK* block) {
         if (block->magic[0] == '\0') [[unlikely]]
             return;  // a spare already
         block->magic[0] = '\0';
+        mda__Spare.sizes[mda__Spare.count] = block->size;
         mda__Spare.blocks[mda__Spare.count++] = block;
         return;
     }

@@ -166,6 +166,65 @@ TEST_F(PagingFile, PagesReadBackInRunsKeepWhatWasLastWritten) {
     }
 }
 
+// A dirty page evicted from a temporary file goes to disk with the dirty pages after it, and
+// their own write backs then count as before: a page changed after it went to disk, through a
+// write or through the memory of a page asked for, is written again, and every page reads back
+// with what was last put in it, from the file and as the file itself holds it.
+TEST_F(PagingFile, PagesWrittenBackTogetherKeepWhatWasLastPutInThem) {
+    const struct {
+        const char* how;
+        bool through_page;  // changed through the memory of a page asked for
+    } cases[] = {{"write", false}, {"page memory", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+        auto put = [&](int p, char v) {
+            ASSERT_EQ(dof_ReadWrite(1, file_, 1, p * 4096 + 100, &v), 0);
+        };
+        for (int p = 0; p < 4; ++p) put(p, static_cast<char>('A' + p));
+        DOF_PAGE* page = nullptr;
+        ASSERT_EQ(dof_GetPage(file_, 4, &page), 0);  // evicts page 0, pages 1-3 go with it
+        // Each page of the file counts once as a zero page, and each dirty page evicted once.
+        EXPECT_EQ(file_->stats.pages_written, file_->page_count + 1);
+        if (c.through_page) {
+            ASSERT_EQ(dof_GetPage(file_, 2, &page), 0);
+            page->memory[100] = 'x';
+            page->dirty = true;
+        } else {
+            put(2, 'x');
+        }
+        for (int p = 5; p < 24; ++p) ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+        for (const DOF_PAGE& b : file_->pages) ASSERT_GE(b.page, 4);
+        EXPECT_EQ(file_->stats.pages_written, file_->page_count + 4);
+        const char want[] = {'A', 'B', 'x', 'D'};
+        for (int p = 0; p < 4; ++p) {
+            char disk = 0, back = 0;
+            ASSERT_EQ(::pread(file_->fd, &disk, 1, p * 4096 + 100), 1);
+            EXPECT_EQ(disk, want[p]) << p;
+            ASSERT_EQ(dof_ReadWrite(0, file_, 1, p * 4096 + 100, &back), 0);
+            EXPECT_EQ(back, want[p]) << p;
+        }
+        ASSERT_EQ(dof_Close(0, file_), 0);
+        file_ = nullptr;
+    }
+}
+
+// Pages read ahead, then changed and written back together, read back as they were written.
+TEST_F(PagingFile, PagesReadAheadFollowThePagesWrittenBackTogether) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    auto put = [&](int p, char v) { ASSERT_EQ(dof_ReadWrite(1, file_, 1, p * 4096 + 7, &v), 0); };
+    auto get = [&](int p) {
+        char v = 0;
+        EXPECT_EQ(dof_ReadWrite(0, file_, 1, p * 4096 + 7, &v), 0);
+        return v;
+    };
+    for (int p = 0; p < 20; ++p) put(p, 'a');
+    EXPECT_EQ(get(0), 'a');  // pages 0-15 read ahead
+    for (int p = 1; p < 5; ++p) put(p, 'b');
+    for (int p = 5; p < 10; ++p) get(p);  // from the stretch; pages 1-4 go back together
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(get(p), p >= 1 && p < 5 ? 'b' : 'a') << p;
+}
+
 TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
     Open();
     const std::string name = file_->name;
