@@ -78,11 +78,20 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
         }
         std::free(cusps);
     }
+    // The curve is locked once for all its classifying points, not once a point.
+    void* locked = nullptr;
+    if (const KXX_CODE rc = mda_LockEntity(0, curve, &locked)) return rc;
+    const auto release = [curve] {
+        return gdx__Unlock(0, curve) != 0 ? gdx__CleanupError("gdx_EvalCurveDerivs", 100) : 0;
+    };
     for (SimpleSeg& seg : segs) {
         double pts[27];
         for (int i = 0; i <= 8; ++i) {
             const double t = i == 8 ? seg.b : seg.a + (seg.b - seg.a) * i / 8.0;
-            if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, t, 0, pts + 3 * i)) return rc;
+            if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, locked, t, 0, pts + 3 * i)) {
+                const KXX_CODE gone = release();
+                return gone != 0 ? gone : rc;
+            }
         }
         double length = 0.0;
         for (int i = 0; i < 8; ++i) length += mth_GetDistance(3, pts + 3 * i, pts + 3 * i + 3);
@@ -91,6 +100,7 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
         else if (mth_PointsCollinear(pts, 9, 3, 0.0, gdx_Tol(ANGLE_TOL)))
             seg.kind = 2;
     }
+    if (const KXX_CODE rc = release()) return rc;
     const std::size_t n = segs.size();
     auto* R = static_cast<double*>(std::malloc(sizeof(double) * 2 * n));
     auto* K = static_cast<char*>(std::malloc(n));

@@ -47,7 +47,7 @@ KXX_CODE gdx__ApproxArc(int /*options*/, const gdx_arc* arc) {
         p[0] = arc->center[0] + arc->radius * std::cos(a);
         p[1] = arc->center[1] + arc->radius * std::sin(a);
         p[2] = arc->z_depth;
-        return gdx_AddApproxCurveParmPoint(a, a0, a1);
+        return gdx__PutCurveParm(ws, a, a0, a1);
     };
     if (const KXX_CODE rc = put(a0)) return rc;
     double a = a0;

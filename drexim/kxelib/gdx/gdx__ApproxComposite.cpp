@@ -105,6 +105,7 @@ KXX_CODE gdx__ApproxComposite(int /*options*/, const gdx_comp_curve* cc) {
                 if (const KXX_CODE arc = gdx_AddApproxCurveParmPoint(1.0, 0.0, 1.0)) return arc;
             }
         }
+        if (ws->enough != nullptr && ws->enough_for == cc && i + 1 < n && ws->enough(ws)) return 0;
     }
     if (const KXX_CODE rc = gdx__RemapCompositeParms(cc, entry)) return rc;
     ws->run_start = entry;

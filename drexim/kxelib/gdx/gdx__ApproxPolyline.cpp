@@ -12,7 +12,7 @@ KXX_CODE gdx__ApproxPolyline(int /*options*/, const gdx_polyline* pl) {
     const auto put = [&](const double* q, double t, double t1) {
         double* dst = ws->point(ws->num_of_pnts++);
         for (int c = 0; c < 3; ++c) dst[c] = q[c];
-        return gdx_AddApproxCurveParmPoint(t, 0.0, t1);
+        return gdx__PutCurveParm(ws, t, 0.0, t1);
     };
     if (ws->method == GDX_APPROX_NUM_PNTS) {
         const int N = ws->settings->num_of_pnts;

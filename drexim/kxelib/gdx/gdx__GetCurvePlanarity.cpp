@@ -1,4 +1,4 @@
-#include <vector>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -43,6 +43,62 @@ void gdx__NurbsPlane(const gdx_nurb_curve* c, const double* P0, int* planar, int
     } else if (c->planar) {
         *d = mth_DotVector(3, normal, P0);
     }
+}
+
+// Whether every point drawn for the composite will stand at one height: members that are
+// polylines with all their points at it, or arcs whose own plane is level at it. Anything else,
+// and a member that cannot be read, leaves the question to the points themselves.
+bool gdx__MembersAtOneHeight(const gdx_comp_curve* cc, double* height) {
+    if (cc->num_of_curves < 1 || cc->continuity == -1 || !gdx__CompArraysHoldCount(cc))
+        return false;
+    bool first = true;
+    double span = 0.0;  // summed as the drawing shares out its parameters, which refuses none
+    const auto at = [&](double z) {
+        if (first) *height = z, first = false;
+        return std::isfinite(z) && z == *height;
+    };
+    for (int i = 0; i < cc->num_of_curves; ++i) {
+        GdxLock lock;
+        if (lock.lock(0, cc->curves[i]) != 0) return false;
+        double b[2];
+        if (gdx__GetCurvePBounds(0, lock.get(), b) != 0) return false;
+        span += b[1] - b[0];
+        bool level = false;
+        if (lock.tf() == GDX_POLYLINE_TF) {
+            const auto* p = lock.as<gdx_polyline>();
+            level = p->num_of_pnts >= 1 && p->points != nullptr;
+            for (int k = 0; k < p->num_of_pnts && level; ++k) level = at(p->points[3 * k + 2]);
+        } else if (lock.tf() == GDX_ARC_TF) {
+            const auto* a = lock.as<gdx_arc>();
+            const double* m = a->matrix;
+            // Under a matrix with no x and y in its z row, finite x and y add exact zeros.
+            const double reach = std::fabs(a->radius);
+            level = std::isfinite(a->start_angle) && std::isfinite(a->end_angle) &&
+                    std::fabs(a->center[0]) + reach < 1e300 &&
+                    std::fabs(a->center[1]) + reach < 1e300 &&
+                    (m == nullptr || (m[8] == 0.0 && m[9] == 0.0));
+            if (level) {
+                double p[3] = {a->center[0], a->center[1], a->z_depth};
+                if (m != nullptr) gdx_ApplyMatrix3D(0, 1, m, p, p);
+                level = at(p[2]);
+            }
+        }
+        if (lock.release() != 0 || !level) return false;
+    }
+    return !(span < gdx_Tol(ZERO_TOL));
+}
+
+struct GdxPlaneStop {
+    double tol;
+    bool stopped;
+};
+
+// All points but the last of those drawn so far are final: a triple among them that is not
+// collinear settles the answer.
+bool gdx__PlaneSettled(gdx_approx_data* ws) {
+    auto* stop = static_cast<GdxPlaneStop*>(ws->enough_arg);
+    stop->stopped = mth__PlaneTripleAmong(ws->points.data(), ws->num_of_pnts - 1, stop->tol);
+    return stop->stopped;
 }
 }  // namespace
 
@@ -124,21 +180,41 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             gdx_SetLinearApproxTol(0.0);
             gdx_SetLinearApproxPntsPerSeg(20);
             gdx_SetLinearApproxPointType(GDX_APPROX_POINTS);
-            KXX_CODE rc = gdx__ApproxCurve(options, entity);
-            std::vector<double> pts;
-            if (rc == 0)
-                pts.assign(gdx__ApproxData->points.data(),
-                           gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts);
+            // Points all at one height within the tolerance of z = 0 only ask whether they are
+            // collinear: the drawing ends once points that are final show they are not.
+            const auto* cc = static_cast<const gdx_comp_curve*>(entity);
+            GdxPlaneStop stop{tol, false};
+            double height = 0.0;
+            if (gdx__MembersAtOneHeight(cc, &height) && std::fabs(height) <= tol) {
+                gdx__ApproxData->enough = gdx__PlaneSettled;
+                gdx__ApproxData->enough_for = cc;
+                gdx__ApproxData->enough_arg = &stop;
+            }
+            // The plane is fitted to the points where the workspace keeps them.
+            const KXX_CODE rc = gdx__ApproxCurve(options, entity);
+            int r = 0;
+            double z0 = 0.0;
+            bool any = false;
+            if (rc == 0 && stop.stopped) {
+                gdx__SetNormal(normal, 0, 0, 1);
+                *d = 0.0;
+                r = 2;
+            } else if (rc == 0) {
+                const gdx_approx_data* ws = gdx__ApproxData;
+                const double* pts = ws->points.data();
+                const int n = ws->num_of_pnts;
+                any = n > 0;
+                if (any) z0 = pts[2];
+                r = mth_PointsInPlane(0, pts, n, tol, normal, d);
+            }
             gdx__FreeApprox();
             if (rc != 0) return rc;
-            const int r =
-                mth_PointsInPlane(0, pts.data(), static_cast<int>(pts.size() / 3), tol, normal, d);
             if (r == 0 || r == -1) return 0;
             if (r == 2 || r == -2 || 1.0 - std::fabs(normal[2]) <= gdx_Tol(NORMAL_MAG_TOL)) {
                 *planar = r == -2 ? 0 : 1;
                 *xy_planar = 1;
                 gdx__SetNormal(normal, 0, 0, 1);
-                if (!*planar && !pts.empty()) *d = pts[2];
+                if (!*planar && any) *d = z0;
             } else {
                 *planar = 1;
             }

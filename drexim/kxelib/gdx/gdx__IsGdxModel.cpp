@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "kxelib/gdx/gdx_int.h"
+#include "kxelib/mda/mda_int.h"
 
 namespace {
 // The store refuses a model that is not in use with a posting. Here that is an answer, not an
@@ -28,6 +29,8 @@ bool gdx__ModelInUse(int model, MDA_MODEL_INFO* info) {
 
 bool gdx__IsGdxModel(int model) {
     if (model < 1 || model > kMdaMaxModels || gdx__DDF == nullptr) return false;
+    // A model in use answers by its dictionary alone, read where the store keeps it.
+    if (mda__Model[model].in_use) return mda__Model[model].ddf == gdx__DDF;
     MDA_MODEL_INFO info{};
     return gdx__ModelInUse(model, &info) && info.ddf == gdx__DDF;
 }

@@ -147,6 +147,11 @@ struct gdx_approx_data {
     double edge_result = 0.0;    // largest distance of a projected edge loop from its surface
     std::int32_t edge_result_a = 0;  // the edge loop ran on across the u seam
     std::int32_t edge_result_b = 0;  // ... across the v seam
+    // Asked after each member of the composite `enough_for` but its last: true ends its drawing
+    // there, for a caller that has its answer from the points drawn so far.
+    bool (*enough)(gdx_approx_data* ws) = nullptr;
+    const void* enough_for = nullptr;
+    void* enough_arg = nullptr;
     gdx_approx_data* previous = nullptr;
 
     double* point(int i) { return points.data() + 3 * static_cast<std::size_t>(i); }

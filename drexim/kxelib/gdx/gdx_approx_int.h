@@ -1,5 +1,7 @@
 #pragma once
 // Private helpers of the tessellation engine.
+#include <algorithm>
+
 #include "kxelib/gdx/gdx_int.h"
 
 // Records the end of the polyline that ends at the current point count.
@@ -31,6 +33,18 @@ inline KXX_CODE gdx__ApproxEndStrip(gdx_approx_data* ws) {
         return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     }
     ws->strip_ends[ws->num_of_strips++] = ws->num_of_facet_edges;
+    return 0;
+}
+
+// The parameter of the point stored last, normalised over [t0, t1]; the parameter points are
+// made at the first one.
+inline KXX_CODE gdx__PutCurveParm(gdx_approx_data* ws, double t, double t0, double t1) {
+    if (!ws->parm_points.present())
+        if (const KXX_CODE rc = gdx__AllocateApproxParmPoints()) return rc;
+    const double range = t1 - t0;
+    double u = 0.0;
+    if (range > 0.0) u = std::clamp((t - t0) / range, 0.0, 1.0);
+    ws->parm(ws->num_of_pnts - 1)[0] = u;
     return 0;
 }
 

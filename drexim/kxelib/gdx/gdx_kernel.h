@@ -88,6 +88,8 @@ KXX_CODE gdx__FreeBezierMatrix(int options, double** matrix);
 // ---- Curve evaluation -----------------------------------------------------------------------
 
 KXX_CODE gdx_EvalCurveDerivs(int options, MDA_PTR curve, double t, int nder, double* der);
+// The same on a curve its caller holds locked.
+KXX_CODE gdx__EvalLockedCurveDerivs(int options, const void* curve, double t, int nder, double* der);
 KXX_CODE gdx__EvalArcDerivs(int options, const gdx_arc* arc, double t, int nder, double* der);
 KXX_CODE gdx__EvalConicDerivs(int options, const gdx_conic* conic, double t, int nder, double* der);
 KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, double t, int nder,

@@ -239,6 +239,10 @@ std::int32_t mth_PointsDefineCircle(const double* points, std::int32_t count,
 //  2 in z = 0, not all collinear; 1 planar; 0 not planar; -1 no plane; -2 in z = 0 but no plane.
 std::int32_t mth_PointsInPlane(std::int32_t options, const double* points, std::int32_t count,
                                double tolerance, double* normal, double* d);
+// Whether the first count points of a longer run in z = 0 already settle that the run is not all
+// collinear (mth_PointsInPlane gives 2 for the run when its heights are all within the
+// tolerance of 0): a triple found without stepping over repeated points up to the last one.
+bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance);
 
 // ---- Plane loops --------------------------------------------------------------------------------
 // Point i of an array with stride s has x at i.s and y at i.s + 1. Loops close implicitly; a

@@ -10,9 +10,19 @@ double mth__Det3(const double (&m)[3][3]) {
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
+// The length of a vector is at least its longest component: hypot is only asked about one whose
+// components are both short.
+bool Short(const double (&v)[2]) {
+    return std::fabs(v[0]) < kMthZeroTol && std::fabs(v[1]) < kMthZeroTol &&
+           std::hypot(v[0], v[1]) < kMthZeroTol;
+}
+
 // Whether the plane points (all in z = 0) hold a triple that is not collinear in x, y; repeated
 // neighbours of an interior point are stepped over.
-bool mth__HasPlaneTriple(const double* points, std::int32_t count, double tolerance) {
+// Settled only: a triple whose search ended on the points given, not on their end, so that more
+// points after them could not change it.
+bool mth__HasPlaneTriple(const double* points, std::int32_t count, double tolerance,
+                         bool settled_only = false) {
     const auto p = [points](std::int32_t k) { return points + 3 * static_cast<std::ptrdiff_t>(k); };
     for (std::int32_t i = 1; i <= count - 2; ++i) {
         std::int32_t j = i + 1;
@@ -25,12 +35,13 @@ bool mth__HasPlaneTriple(const double* points, std::int32_t count, double tolera
             a[1] = p(j)[1] - p(i)[1];
             b[0] = p(k)[0] - p(i)[0];
             b[1] = p(k)[1] - p(i)[1];
-            const bool short_a = std::hypot(a[0], a[1]) < kMthZeroTol;
-            const bool short_b = std::hypot(b[0], b[1]) < kMthZeroTol;
+            const bool short_a = Short(a);
+            const bool short_b = Short(b);
             if (short_a) ++j;
             if (short_b) --k;
             stepped = short_a || short_b;
         } while (stepped && j < count && k >= 0);
+        if (settled_only && stepped) continue;
         if (std::fabs(a[0] * b[1] - a[1] * b[0]) > tolerance) return true;
     }
     return false;
@@ -138,4 +149,8 @@ std::int32_t mth_PointsInPlane(std::int32_t options, const double* points, std::
     for (int i = 0; i < 3; ++i) normal[i] = fit[i];
     *d = fit_d;
     return result;
+}
+
+bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance) {
+    return mth__HasPlaneTriple(points, count, tolerance, true);
 }

@@ -2,6 +2,8 @@
 #include <numbers>
 
 #include "curve_fixture.h"
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/mth/mth.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -161,4 +163,81 @@ TEST_F(CurvePropertiesTest, DegeneracyByTheBoxOfSampledPoints) {
     EXPECT_EQ(degenerate, 1);
     ASSERT_EQ(gdx_CheckCurveDegenerate(0, Polyline({0, 0, 0, 1, 0, 0}), 0.5, &degenerate), 0);
     EXPECT_EQ(degenerate, 0);
+}
+
+// The plane of a composite fitted to every point of its drawing, against the plane query, which
+// may stop drawing once the points drawn so far settle the answer.
+TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
+    const double tol = gdx_Tol(COPLANAR_TOL);
+    const auto drawn = [tol](MDA_PTR curve) {
+        EAM_ATTR_INFO info{};
+        gdx_InitAttrInfo(0, &info);
+        EXPECT_EQ(gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info), 0);
+        gdx_SetLinearApproxAttrProc(0);
+        gdx_SetLinearApproxMethod(3);
+        gdx_SetLinearApproxTol(0.0);
+        gdx_SetLinearApproxPntsPerSeg(20);
+        gdx_SetLinearApproxPointType(GDX_APPROX_POINTS);
+        EXPECT_EQ(gdx_ApproxCurve(0, curve), 0);
+        const std::vector<double> pts(gdx__ApproxData->points.data(),
+                                      gdx__ApproxData->points.data() + 3 * gdx__ApproxData->num_of_pnts);
+        gdx__FreeApprox();
+        Plane p;
+        p.planar = p.xy_planar = 0;
+        const int r = mth_PointsInPlane(0, pts.data(), static_cast<int>(pts.size() / 3), tol,
+                                        p.normal, &p.d);
+        if (r == 0 || r == -1) return p;
+        if (r == 2 || r == -2 || 1.0 - std::fabs(p.normal[2]) <= gdx_Tol(NORMAL_MAG_TOL)) {
+            p.planar = r == -2 ? 0 : 1;
+            p.xy_planar = 1;
+            p.normal[0] = p.normal[1] = 0.0, p.normal[2] = 1.0;
+            if (!p.planar && !pts.empty()) p.d = pts[2];
+        } else {
+            p.planar = 1;
+        }
+        return p;
+    };
+    const double level[12] = {1, 0, 0, 2, 0, 1, 0, -1, 0, 0, 1, 0};    // turned, z row (0 0 1 0)
+    const double tilted[12] = {1, 0, 0, 0, 0, 0.8, -0.6, 0, 0, 0.6, 0.8, 0};
+    const double lifted[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 3};
+    const double low = 0.25 * tol;  // a height within the tolerance of 0
+    const struct {
+        const char* name;
+        std::vector<MDA_PTR> members;
+    } cases[] = {
+        {"run, arc, run",
+         {Polyline({0, 0, 0, 6, 0, 0}), Arc(6, 2, 0, 2, -kPi / 2, 0.3), Polyline({8, 2, 0, 0, 6, 0})}},
+        {"straight runs first", {Polyline({0, 0, 0, 2, 0, 0}), Polyline({2, 0, 0, 5, 0, 0}),
+                                 Polyline({5, 0, 0, 5, 4, 0}), Polyline({5, 4, 0, 0, 0, 0})}},
+        {"all on one line", {Polyline({0, 0, 0, 1, 1, 0}), Polyline({1, 1, 0, 3, 3, 0})}},
+        {"at a height within the tolerance",
+         {Polyline({0, 0, low, 3, 0, low}), Arc(3, 1, low, 1, -kPi / 2, kPi / 2),
+          Polyline({3, 2, low, 0, 2, low})}},
+        {"above the plane", {Polyline({0, 0, 1, 3, 0, 1}), Polyline({3, 0, 1, 3, 3, 1}),
+                             Polyline({3, 3, 1, 0, 0, 1})}},
+        {"arc turned in its plane", {Polyline({0, 0, 0, 2, 0, 0}), Arc(0, 0, 0, 1, 0, kPi, level),
+                                     Polyline({1, 0, 0, 1, 5, 0})}},
+        {"arc tilted out of the plane", {Polyline({0, 0, 0, 1, 0, 0}), Arc(0, 0, 0, 1, 0, 1, tilted),
+                                         Polyline({1, 0, 0, 1, 5, 0})}},
+        {"arc lifted by its matrix", {Polyline({0, 0, 0, 1, 0, 0}), Arc(0, 0, 0, 1, 0, 1, lifted),
+                                      Polyline({1, 0, 0, 1, 5, 0})}},
+        {"one point lifted", {Polyline({0, 0, 0, 1, 0, 0, 2, 1, 0}), Polyline({2, 1, 0, 3, 0, 1e-3}),
+                              Polyline({3, 0, 0, 0, 4, 0})}},
+        {"repeated points at the joints",
+         {Polyline({0, 0, 0, 1, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 0, 0, 1, 1e-14, 0}),
+          Polyline({1, 1e-14, 0, 1, 2, 0}), Polyline({1, 2, 0, 0, 0, 0})}},
+        {"steps below the zero tolerance", {Polyline({0, 0, 0, 1e-14, 0, 0, 2e-14, 1e-14, 0}),
+                                            Polyline({2e-14, 1e-14, 0, 1, 1, 0, 2, 0, 0})}},
+    };
+    for (const auto& k : cases) {
+        for (const bool built : {false, true}) {
+            const MDA_PTR c = built ? Composite(k.members) : RawComposite(k.members);
+            const Plane want = drawn(c);
+            const Plane got = Planarity(c);
+            EXPECT_EQ(got.planar, want.planar) << k.name << (built ? " built" : "");
+            EXPECT_EQ(got.xy_planar, want.xy_planar) << k.name;
+            EXPECT_EQ(std::memcmp(&got.d, &want.d, sizeof got.d), 0) << k.name << " d " << got.d;
+            EXPECT_EQ(std::memcmp(got.normal, want.normal, sizeof got.normal), 0) << k.name;
+        }
+    }
 }

@@ -99,6 +99,48 @@ TEST_F(CuspsTest, CornersOfTheLinearApproximation) {
     }
 }
 
+// A polyline's corners are found on its own points; a linear NURBS curve through the same points,
+// one knot a point, is drawn into the approximation first. Both must give the same parameters.
+TEST_F(CuspsTest, PolylineCornersAreThoseOfItsDrawnChords) {
+    const struct {
+        const char* name;
+        std::vector<double> points;
+    } cases[] = {
+        {"zigzag", {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0, 5, 1, 0, 6, 0, 0}},
+        {"runs and a corner",
+         {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 3, 1, 0, 3, 2, 0, 3, 3, 0, 2.9, 3.1, 0}},
+        {"fold back", {0, 0, 0, 2, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"repeated point", {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 0.3, 1.2, 0.1}},
+        {"three points", {0.1, 0.2, 0.3, 1.7, 0.9, 0.4, 0.2, 2.3, 1.1}},
+        {"in space", {0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1, 3, 0, 0, 4, 1, 0, 5}},
+    };
+    for (const auto& k : cases) {
+        const int n = static_cast<int>(k.points.size() / 3);
+        std::vector<double> knots{0};
+        std::vector<double> weighted;
+        for (int i = 0; i < n; ++i) {
+            knots.push_back(i);
+            weighted.insert(weighted.end(), k.points.begin() + 3 * i, k.points.begin() + 3 * i + 3);
+            weighted.push_back(1);
+        }
+        knots.push_back(n - 1);
+        const MDA_PTR polyline = Polyline(k.points), drawn = Nurbs(1, knots, weighted);
+        for (const int options : {0, static_cast<int>(GDX_EVAL_NORMALISED)}) {
+            std::vector<double> got[2];
+            const MDA_PTR curves[2] = {polyline, drawn};
+            for (int c = 0; c < 2; ++c) {
+                double* a = nullptr;
+                int m = -1;
+                ASSERT_EQ(gdx_LocatePLinCurveCusps(options, curves[c], 0.866, &a, &m), 0) << k.name;
+                got[c].assign(a, a + m);
+                std::free(a);
+            }
+            EXPECT_FALSE(got[0].empty()) << k.name;
+            EXPECT_EQ(got[0], got[1]) << k.name << " options " << options;
+        }
+    }
+}
+
 TEST_F(CuspsTest, StraightRunsAndSimpleSegments) {
     const MDA_PTR m1 = Line(0, 0, 1, 0, 0, 1), m2 = Line(1, 0, 3, 0, 5, 7),
                   m3 = Line(3, 0, 3, 1, 2, 3);
