@@ -34,6 +34,7 @@ enum Error : int {
 };
 void setError(Error e);
 void setError(Error e, std::string detail);  // the text names what went wrong
+void setError(Error e, const char* what, std::uint64_t handle);  // detail: what, then the handle
 
 std::string upperName(std::string_view s);
 bool sameName(std::string_view a, std::string_view b);  // without regard to case

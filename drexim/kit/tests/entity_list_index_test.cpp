@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/drawing.h"
+#include "kit_test_util.h"
 
 namespace {
 
@@ -73,6 +74,31 @@ TEST(EntityListIndex, HandleIndexHoldsWhatAMapOfTheSameStepsHolds) {
         }
         EXPECT_EQ(index.find(0), nullptr);
     }
+}
+
+class EntityListErrors_ : public kittest::KitTest {};
+
+// A handle looked for and not found is named in the error's text; an error after it without a
+// name of its own names nothing.
+TEST_F(EntityListErrors_, ItemNotFoundNamesTheHandleSought) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntityList l = kittest::modelSpace(d);
+    AdEntHdr h;
+    AdEnt e;
+    const AdHandle missing = AdHandle::of(0xBEEF7A);
+    EXPECT_EQ(adSeekEntity(d, l, &missing, &h, &e), 0);
+    EXPECT_EQ(adError(), kit::kErrNotFound);
+    EXPECT_STREQ(adErrorStr(adError()), "Item not found. entity BEEF7A");
+    AdObjHdr oh;
+    AdObj o;
+    EXPECT_EQ(adSeekObject(d, &missing, &oh, &o), 0);
+    EXPECT_STREQ(adErrorStr(adError()), "Item not found. object BEEF7A");
+    EXPECT_EQ(adSeekEntity(d, l, nullptr, &h, &e), 0);
+    EXPECT_STREQ(adErrorStr(adError()), "Item not found.");
+    EXPECT_EQ(adSeekEntity(d, l, &missing, &h, &e), 0);
+    adErrorClear();
+    EXPECT_STREQ(adErrorStr(kit::kErrNotFound), "Item not found.");
+    adCloseFile(d);
 }
 
 }  // namespace
