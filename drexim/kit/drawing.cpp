@@ -33,15 +33,92 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+HandleIndex::Entry* HandleIndex::find(std::uint64_t key) noexcept {
+    if (key == 0 || count_ == 0) return nullptr;
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        if (places_[i].first == key) return &places_[i];
+        if (places_[i].first == 0) return nullptr;
+    }
+}
+
+std::size_t& HandleIndex::operator[](std::uint64_t key) {
+    if (2 * (count_ + 1) > places_.size()) regrow(std::max<std::size_t>(16, 2 * places_.size()));
+    const std::size_t mask = places_.size() - 1;
+    std::size_t i = home(key);
+    for (; places_[i].first != 0; i = (i + 1) & mask)
+        if (places_[i].first == key) return places_[i].second;
+    places_[i].first = key;
+    places_[i].second = 0;
+    ++count_;
+    return places_[i].second;
+}
+
+void HandleIndex::emplace(std::uint64_t key, std::size_t pos) {
+    if (find(key)) return;
+    (*this)[key] = pos;
+}
+
+void HandleIndex::erase(Entry* e) noexcept {
+    // The entries after it in its run move back where their own place allows, so that no run
+    // is broken by the free place.
+    const std::size_t mask = places_.size() - 1;
+    std::size_t gap = std::size_t(e - places_.data());
+    for (std::size_t j = (gap + 1) & mask; places_[j].first != 0; j = (j + 1) & mask) {
+        const std::size_t k = home(places_[j].first);
+        const bool stays = gap <= j ? gap < k && k <= j : gap < k || k <= j;
+        if (stays) continue;
+        places_[gap] = places_[j];
+        gap = j;
+    }
+    places_[gap] = Entry{};
+    --count_;
+}
+
+void HandleIndex::reserve(std::size_t n) {
+    std::size_t want = 16;
+    while (want < 2 * n) want *= 2;
+    if (want > places_.size()) regrow(want);
+}
+
+void HandleIndex::clear() noexcept {
+    places_.clear();
+    count_ = 0;
+}
+
+void HandleIndex::regrow(std::size_t places) {
+    std::vector<Entry> old(places, Entry{});
+    old.swap(places_);
+    const std::size_t mask = places_.size() - 1;
+    for (const Entry& e : old)
+        if (e.first != 0) {
+            std::size_t i = home(e.first);
+            while (places_[i].first != 0) i = (i + 1) & mask;
+            places_[i] = e;
+        }
+}
+
+bool HandleIndex::operator==(const HandleIndex& o) const noexcept {
+    if (count_ != o.count_) return false;
+    auto& other = const_cast<HandleIndex&>(o);
+    for (const Entry& e : places_)
+        if (e.first != 0) {
+            const Entry* f = other.find(e.first);
+            if (!f || f->second != e.second) return false;
+        }
+    return true;
+}
+
 void EntityList::reindex() {
     index.clear();
+    index.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!items[i].hdr.handle.null()) index[items[i].hdr.handle.value()] = i;
 }
 
 EntItem* EntityList::find(AdHandle h) {
-    auto it = index.find(h.value());
-    return it == index.end() ? nullptr : &items[it->second];
+    const HandleIndex::Entry* it = index.find(h.value());
+    return it ? &items[it->second] : nullptr;
 }
 
 void EntityList::reserve(std::size_t more) noexcept {
@@ -84,8 +161,8 @@ void EntityList::add(EntItem&& item) {
         if (!items[i].hdr.handle.null()) index[items[i].hdr.handle.value()] = i;
     };
     auto replaceAt = [&](std::size_t i) {
-        auto it = index.find(items[i].hdr.handle.value());
-        if (it != index.end() && it->second == i) index.erase(it);
+        HandleIndex::Entry* it = index.find(items[i].hdr.handle.value());
+        if (it && it->second == i) index.erase(it);
         items[i] = std::move(item);
         indexAt(i);
     };
@@ -103,7 +180,7 @@ void EntityList::add(EntItem&& item) {
         items.insert(items.begin(), std::move(item));  // once per list: the front stays a BLOCK
         // Every item moved one place on: the index follows them without being made anew. Of two
         // items of one handle the later is found, as in an index made anew.
-        for (auto& entry : index) ++entry.second;
+        index.forEach([](HandleIndex::Entry& entry) { ++entry.second; });
         if (!items.front().hdr.handle.null()) index.emplace(items.front().hdr.handle.value(), 0);
         return;
     }

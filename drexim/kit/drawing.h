@@ -34,6 +34,7 @@ enum Error : int {
 };
 void setError(Error e);
 void setError(Error e, std::string detail);  // the text names what went wrong
+void setError(Error e, const char* what, std::uint64_t handle);  // detail: what, then the handle
 
 std::string upperName(std::string_view s);
 bool sameName(std::string_view a, std::string_view b);  // without regard to case
@@ -125,10 +126,42 @@ struct EntItem {
     AdEnt ent;
 };
 
+// Positions of a list's items by handle, in one array (open addressing): a list of many entities
+// costs no allocation and no chase from node to node for each, neither as it is filled nor when
+// it goes. Handle 0 is never entered.
+class HandleIndex {
+  public:
+    struct Entry {
+        std::uint64_t first = 0;  // the handle; 0 marks a free place
+        std::size_t second = 0;   // the item's position
+    };
+    Entry* find(std::uint64_t key) noexcept;           // null when not held
+    std::size_t& operator[](std::uint64_t key);        // entered at 0 when new
+    void emplace(std::uint64_t key, std::size_t pos);  // a held handle keeps its position
+    void erase(Entry* e) noexcept;
+    void reserve(std::size_t n);
+    void clear() noexcept;
+    std::size_t size() const noexcept { return count_; }
+    template <class F>
+    void forEach(F f) {
+        for (Entry& e : places_)
+            if (e.first != 0) f(e);
+    }
+    bool operator==(const HandleIndex& o) const noexcept;
+
+  private:
+    std::size_t home(std::uint64_t key) const noexcept {
+        return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32) & (places_.size() - 1);
+    }
+    void regrow(std::size_t places);
+    std::vector<Entry> places_;  // a power of two of them, at most half held; or none
+    std::size_t count_ = 0;
+};
+
 struct EntityList {
     AdHandle block;
     std::vector<EntItem> items;
-    std::unordered_map<std::uint64_t, std::size_t> index;
+    HandleIndex index;
     std::size_t cursor = 0;
     void reindex();
     EntItem* find(AdHandle h);

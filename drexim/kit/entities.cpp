@@ -27,7 +27,7 @@ int adGetEntity(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
 int adSeekEntity(AdDrawing, AdEntityList l, const AdHandle* h, AdEntHdr* hdr, AdEnt* ent) {
     EntItem* it = l && h ? l->find(*h) : nullptr;
     if (!it) {
-        setError(kErrNotFound, h ? "entity " + handleText(h->value()) : std::string());
+        h ? setError(kErrNotFound, "entity ", h->value()) : setError(kErrNotFound, std::string());
         return 0;
     }
     if (hdr) *hdr = it->hdr;
@@ -57,7 +57,7 @@ int adReplaceEntity(AdDrawing d, AdEntityList l, const AdHandle* h, const AdEntH
     if (!acceptEntity(*d, *hdr, *ent)) return 0;
     EntItem* it = l && h ? l->find(*h) : nullptr;
     if (!it) {
-        setError(kErrNotFound, h ? "entity " + handleText(h->value()) : std::string());
+        h ? setError(kErrNotFound, "entity ", h->value()) : setError(kErrNotFound, std::string());
         return 0;
     }
     it->hdr = *hdr;
@@ -126,7 +126,7 @@ int adGetObject(AdDrawing d, AdObjHdr* hdr, AdObj* obj) {
 int adSeekObject(AdDrawing d, const AdHandle* h, AdObjHdr* hdr, AdObj* obj) {
     ObjItem* o = d && h ? d->object(*h) : nullptr;
     if (!o) {
-        setError(kErrNotFound, h ? "object " + handleText(h->value()) : std::string());
+        h ? setError(kErrNotFound, "object ", h->value()) : setError(kErrNotFound, std::string());
         return 0;
     }
     if (hdr) *hdr = o->hdr;

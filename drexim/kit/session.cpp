@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/drawing.h"
+#include "kit/tags.h"
 
 namespace kit {
 namespace {
@@ -13,6 +14,10 @@ struct Session {
     bool convertPlines = false;
     int error = kErrNone;
     std::string detail;
+    // A detail of a name and a handle is made into text only when asked for: a caller that
+    // looks for an item before it adds it is told "not found" for nearly every one.
+    const char* detailOf = nullptr;
+    std::uint64_t detailHandle = 0;
     std::string text;  // the last text handed out by adErrorStr
     std::vector<std::unique_ptr<Blob>> blobs;
     std::vector<std::unique_ptr<BlobCursor>> cursors;
@@ -46,11 +51,20 @@ constexpr std::array<const char*, kErrCount> kTexts = {
 void setError(Error e) {
     session().error = e;
     session().detail.clear();
+    session().detailOf = nullptr;
 }
 
 void setError(Error e, std::string detail) {
     session().error = e;
     session().detail = std::move(detail);
+    session().detailOf = nullptr;
+}
+
+void setError(Error e, const char* what, std::uint64_t handle) {
+    session().error = e;
+    session().detail.clear();
+    session().detailOf = what;
+    session().detailHandle = handle;
 }
 
 bool convertPlinesOnLoad() {
@@ -128,11 +142,13 @@ const char* adErrorStr(int code) {
     auto& s = session();
     if (code < 0 || code >= kErrCount) return "Unknown error.";
     s.text = kTexts[std::size_t(code)];
-    if (code == s.error && !s.detail.empty()) s.text += " " + s.detail;
+    if (code == s.error && s.detailOf) s.text += " " + (s.detailOf + handleText(s.detailHandle));
+    else if (code == s.error && !s.detail.empty()) s.text += " " + s.detail;
     return s.text.c_str();
 }
 
 void adErrorClear() {
     session().error = kErrNone;
     session().detail.clear();
+    session().detailOf = nullptr;
 }
