@@ -70,9 +70,51 @@ TEST(EntityListIndex, HandleIndexHoldsWhatAMapOfTheSameStepsHolds) {
             const kit::HandleIndex::Entry* e = index.find(k * spread);
             const auto r = ref.find(k * spread);
             ASSERT_EQ(e != nullptr, r != ref.end()) << spread << " " << k;
-            if (e) EXPECT_EQ(e->second, r->second) << spread << " " << k;
+            if (e) {
+                EXPECT_EQ(e->second, r->second) << spread << " " << k;
+            }
         }
         EXPECT_EQ(index.find(0), nullptr);
+    }
+}
+
+// A small array kept nearly half full, so that runs reach past its end and wrap, with the top
+// handles and handles that share their low bits, emptied once and, for some, grown: after every
+// entry and removal each handle finds what a plain map holds, and an absent one nothing.
+TEST(EntityListIndex, RunsAcrossTheEndOfTheArrayHoldThroughRemovals) {
+    std::vector<std::uint64_t> keys = {~std::uint64_t(0), ~std::uint64_t(0) - 1, std::uint64_t(1) << 63};
+    for (std::uint64_t k = 1; k <= 12; ++k) keys.push_back(k * 16), keys.push_back(k * 32), keys.push_back(k);
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937_64 rng(seed);
+        kit::HandleIndex index;
+        std::unordered_map<std::uint64_t, std::size_t> ref;
+        if (seed % 2) index.reserve(seed % 7);
+        for (int step = 0; step < 400; ++step) {
+            const std::uint64_t key = keys[rng() % keys.size()];
+            if (rng() % 3 != 0 && ref.size() < (seed % 4 ? 7u : 12u)) {
+                index[key] = std::size_t(step);
+                ref[key] = std::size_t(step);
+            } else if (kit::HandleIndex::Entry* e = index.find(key)) {
+                index.erase(e);
+                ref.erase(key);
+            } else {
+                ASSERT_EQ(ref.count(key), 0u) << seed << " " << step;
+            }
+            if (step == 200) {
+                index.clear();
+                ref.clear();
+            }
+            ASSERT_EQ(index.size(), ref.size());
+            for (std::uint64_t k : keys) {
+                const kit::HandleIndex::Entry* e = index.find(k);
+                const auto r = ref.find(k);
+                ASSERT_EQ(e != nullptr, r != ref.end()) << seed << " " << step << " " << k;
+                if (e) {
+                    ASSERT_EQ(e->second, r->second) << seed << " " << step << " " << k;
+                }
+            }
+            ASSERT_EQ(index.find(0), nullptr);
+        }
     }
 }
 
