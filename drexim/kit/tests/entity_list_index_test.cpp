@@ -2,6 +2,7 @@
 // still finds its own item, and of two items of one handle the later one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <unordered_map>
@@ -76,6 +77,24 @@ TEST(EntityListIndex, HandleIndexHoldsWhatAMapOfTheSameStepsHolds) {
         }
         EXPECT_EQ(index.find(0), nullptr);
     }
+}
+
+// Handles read from a file may share their low bits, or differ only in their high ones: a list of
+// many of them is still filled in about the time of one of ordinary handles.
+TEST(EntityListIndex, HandlesOfOneStrideAreFilledInLinearTime) {
+    constexpr std::uint64_t n = 1 << 17;
+    auto fill = [&](int shift) {
+        const auto start = std::chrono::steady_clock::now();
+        kit::HandleIndex index;
+        for (std::uint64_t m = 1; m <= n; ++m) index[m << shift] = m;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(index.size(), n);
+        for (std::uint64_t m = 1; m <= n; m += 997) EXPECT_EQ(index.find(m << shift)->second, m) << shift;
+        return took;
+    };
+    const auto dense = fill(0);
+    for (const int shift : {16, 40, 46})
+        EXPECT_LT(fill(shift), 20 * dense + std::chrono::milliseconds(100)) << "handles " << shift << " bits apart";
 }
 
 // A small array kept nearly half full, so that runs reach past its end and wrap, with the top
