@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -159,6 +160,51 @@ TEST_F(EntityListErrors_, ItemNotFoundNamesTheHandleSought) {
     EXPECT_EQ(adSeekEntity(d, l, &missing, &h, &e), 0);
     adErrorClear();
     EXPECT_STREQ(adErrorStr(kit::kErrNotFound), "Item not found.");
+    adCloseFile(d);
+}
+
+// The text of an item not found, after whatever came between: another error, a clearing, a seek
+// in another drawing, handle 0 and the top handle.
+TEST_F(EntityListErrors_, ItemNotFoundTextFollowsTheLastError) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdDrawing d2 = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntityList l = kittest::modelSpace(d);
+    AdEntityList l2 = kittest::modelSpace(d2);
+    AdEntHdr h;
+    AdEnt e;
+    AdObjHdr oh;
+    AdObj o;
+    const AdHandle zero = AdHandle::of(0), top = AdHandle::of(~std::uint64_t(0)), a = AdHandle::of(0xA1);
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        int code;  // the text asked for is of this error, which is pending unless noted
+        const char* text;
+        int pending = -1;
+    };
+    const Case cases[] = {
+        {"handle 0", [&] { adSeekEntity(d, l, &zero, &h, &e); }, kit::kErrNotFound, "Item not found. entity 0"},
+        {"top handle", [&] { adSeekObject(d, &top, &oh, &o); }, kit::kErrNotFound,
+         "Item not found. object FFFFFFFFFFFFFFFF"},
+        {"another error after", [&] { adSeekEntity(d, l, &a, &h, &e); kit::setError(kit::kErrBadValue, "x"); },
+         kit::kErrBadValue, "Invalid group value. x"},
+        {"not found asked after another", [&] { adSeekEntity(d, l, &a, &h, &e); kit::setError(kit::kErrBadValue); },
+         kit::kErrNotFound, "Item not found.", kit::kErrBadValue},
+        {"a detail before", [&] { kit::setError(kit::kErrNotFound, "y"); adSeekObject(d, &a, &oh, &o); },
+         kit::kErrNotFound, "Item not found. object A1"},
+        {"a handle before a detail", [&] { adSeekObject(d, &a, &oh, &o); kit::setError(kit::kErrNotFound, "y"); },
+         kit::kErrNotFound, "Item not found. y"},
+        {"other drawing", [&] { adSeekEntity(d, l, &a, &h, &e); adSeekEntity(d2, l2, &top, &h, &e); },
+         kit::kErrNotFound, "Item not found. entity FFFFFFFFFFFFFFFF"},
+        {"cleared", [&] { adSeekEntity(d, l, &a, &h, &e); adErrorClear(); }, kit::kErrNone, "No error."},
+    };
+    for (const Case& c : cases) {
+        adErrorClear();
+        c.steps();
+        EXPECT_EQ(adError(), c.pending < 0 ? c.code : c.pending) << c.what;
+        EXPECT_STREQ(adErrorStr(c.code), c.text) << c.what;
+    }
+    adCloseFile(d2);
     adCloseFile(d);
 }
 
