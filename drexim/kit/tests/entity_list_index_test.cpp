@@ -208,4 +208,22 @@ TEST_F(EntityListErrors_, ItemNotFoundTextFollowsTheLastError) {
     adCloseFile(d);
 }
 
+// A kit stopped and started again has no error pending, and its text names nothing of the last one.
+TEST_F(EntityListErrors_, NoErrorAfterTheKitStartsAgainNamesNothing) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntHdr h;
+    AdEnt e;
+    const AdHandle missing = AdHandle::of(0xA1);
+    EXPECT_EQ(adSeekEntity(d, kittest::modelSpace(d), &missing, &h, &e), 0);
+    adCloseFile(d);
+    for (int detail : {0, 1}) {
+        if (detail) kit::setError(kit::kErrBadValue, "x");
+        adCloseAd2();
+        EXPECT_STREQ(adErrorStr(adError()), "No error.") << detail;
+        short status = 0;
+        ASSERT_NE(adInitAd2(nullptr, 1, &status), 0);
+        EXPECT_STREQ(adErrorStr(adError()), "No error.") << detail;
+    }
+}
+
 }  // namespace
