@@ -4,6 +4,7 @@
 #include "kit/tags.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -89,6 +90,7 @@ void HandleIndex::clear() noexcept {
 void HandleIndex::regrow(std::size_t places) {
     std::vector<Entry> old(places, Entry{});
     old.swap(places_);
+    shift_ = 64 - std::countr_zero(places);
     const std::size_t mask = places_.size() - 1;
     for (const Entry& e : old)
         if (e.first != 0) {

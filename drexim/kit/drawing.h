@@ -150,12 +150,15 @@ class HandleIndex {
     bool operator==(const HandleIndex& o) const noexcept;
 
   private:
+    // The top bits of the product: handles that differ only in their high bits, or share their
+    // low ones, still fall on places of their own.
     std::size_t home(std::uint64_t key) const noexcept {
-        return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32) & (places_.size() - 1);
+        return std::size_t((key * 0x9E3779B97F4A7C15u) >> shift_);
     }
     void regrow(std::size_t places);
     std::vector<Entry> places_;  // a power of two of them, at most half held; or none
     std::size_t count_ = 0;
+    int shift_ = 0;  // 64 less the bits of a place, set with the places
 };
 
 struct EntityList {

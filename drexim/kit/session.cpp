@@ -112,7 +112,7 @@ int adInitAd2(const char*, int, short* status) {
     auto& s = session();
     s.blobs.clear();
     s.cursors.clear();
-    s.error = kErrNone;
+    setError(kErrNone);  // the detail too: "No error." names nothing
     s.convertPlines = false;
     s.started = true;
     if (status) *status = 0;
@@ -125,7 +125,7 @@ void adCloseAd2() {
     s.blobs.clear();
     s.started = false;
     s.convertPlines = false;
-    s.error = kErrNone;
+    setError(kErrNone);
 }
 
 void adSetupDwgRead() {}
