@@ -5,17 +5,28 @@
 KXX_CODE gdx__FindCompositeCurveParm(int options, const gdx_comp_curve* curve, double t,
                                      MDA_PTR* member, double* member_t) {
     const int n = curve->num_of_curves;
-    auto* E = static_cast<double*>(std::malloc(sizeof(double) * (n > 0 ? n : 1)));
-    if (E == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    // Cumulative ends and, for members measured by their own span, that span: the member found
+    // is not asked for its bounds again. A few members fit on the stack.
+    constexpr int kLocal = 8;
+    double local[3 * kLocal];
+    double* E = local;
+    if (n > kLocal) {
+        E = static_cast<double*>(std::malloc(sizeof(double) * 3 * static_cast<std::size_t>(n)));
+        if (E == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
     struct Free {
         double* p;
-        ~Free() { std::free(p); }
-    } guard{E};
+        const double* local;
+        ~Free() {
+            if (p != local) std::free(p);
+        }
+    } guard{E, local};
+    double* const spans = E + (n > 0 ? n : 0);
 
     double total = 0.0;
     for (int i = 0; i < n; ++i) {
         double length = 0.0;
-        if (const KXX_CODE rc = gdx__CompMemberLength(curve, i, &length)) return rc;
+        if (const KXX_CODE rc = gdx__CompMemberLength(curve, i, &length, spans + 2 * i)) return rc;
         total += length;
         E[i] = total;
     }
@@ -31,7 +42,11 @@ KXX_CODE gdx__FindCompositeCurveParm(int options, const gdx_comp_curve* curve, d
     }
     *member = curve->curves[i];
     double range[2];
-    if (const KXX_CODE rc = gdx_GetCurvePBounds(0, *member, range)) return rc;
+    if (curve->parm_range == nullptr) {
+        range[0] = spans[2 * i], range[1] = spans[2 * i + 1];
+    } else if (const KXX_CODE rc = gdx_GetCurvePBounds(0, *member, range)) {
+        return rc;
+    }
     const double a = range[0], b = range[1];
     double m = a + s - (i > 0 ? E[i - 1] : 0.0);
     if (m > b)

@@ -157,7 +157,10 @@ void gdx__EvalCoefForm(const double* coeffs, int n, double t, double* point, dou
 // The trim step of the evaluation entry.
 KXX_CODE gdx__EvalTrimCurveDerivs(int options, const gdx_trim_curve* trim, double t, int nder,
                                   double* der);
-KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length);
+// With `range`, a member measured by its own span also gives that span's ends there; left
+// untouched when parm_range gives the length.
+KXX_CODE gdx__CompMemberLength(const gdx_comp_curve* curve, int i, double* length,
+                               double* range = nullptr);
 // Whether an entity's array (a block of the store, or none) has room for n entries of esize
 // bytes: a count that claims more would be read past the array's end.
 inline bool gdx__ArrayHolds(const void* array, std::size_t esize, std::int64_t n) {
