@@ -49,14 +49,31 @@ KXX_CODE gdx__ApproxArc(int /*options*/, const gdx_arc* arc) {
         p[2] = arc->z_depth;
         return gdx__PutCurveParm(ws, a, a0, a1);
     };
+    // Points are placed by the matrix one by one as they would be all at once. A caller that
+    // may be answered part way is asked when the points made reach 2, 4, 8, ...: those placed are
+    // final, and the drawing ends once the answer is in.
+    int placed = 0;
+    const auto place = [&](int upto) {
+        if (arc->matrix != nullptr && upto > placed)
+            gdx_ApplyMatrix3D(0, upto - placed, arc->matrix, ws->point(first + placed),
+                              ws->point(first + placed));
+        placed = upto;
+    };
+    int ask_at = ws->enough_within ? 2 : n + 1;
+    const auto answered = [&](int made) {
+        if (made < ask_at) return false;
+        ask_at *= 2;
+        place(made);
+        return ws->enough(ws);
+    };
     if (const KXX_CODE rc = put(a0)) return rc;
     double a = a0;
     for (int i = 1; i < n - 1; ++i) {
         a += inc;
         if (const KXX_CODE rc = put(a)) return rc;
+        if (answered(i + 1)) return 0;
     }
     if (const KXX_CODE rc = put(a1)) return rc;
-    if (arc->matrix != nullptr)
-        gdx_ApplyMatrix3D(0, n, arc->matrix, ws->point(first), ws->point(first));
+    place(n);
     return 0;
 }

@@ -82,13 +82,16 @@ KXX_CODE gdx__ApproxComposite(int /*options*/, const gdx_comp_curve* cc) {
             }
         }
         ws->run_start = ws->num_of_pnts;
+        const bool ask = ws->enough != nullptr && ws->enough_for == cc && i + 1 < n;
         KXX_CODE rc = 0;
         {
             GdxLock lock;
             if (const KXX_CODE lrc = lock.lock(0, cc->curves[i])) return lrc;
+            ws->enough_within = ask && !backwards && lock.tf() == GDX_ARC_TF;
             rc = lock.close(gdx__ApproxCurve(0, lock.get()));
         }
         if (gdx__ApproxData != ws) return rc;  // the workspace went with a failed growth
+        ws->enough_within = false;
         if (backwards) gdx__ReverseMemberRun(ws);
         if (rc != 0) return rc;
         if (ws->num_of_pnts == start && ws->num_of_pnts > 0) {
@@ -105,7 +108,7 @@ KXX_CODE gdx__ApproxComposite(int /*options*/, const gdx_comp_curve* cc) {
                 if (const KXX_CODE arc = gdx_AddApproxCurveParmPoint(1.0, 0.0, 1.0)) return arc;
             }
         }
-        if (ws->enough != nullptr && ws->enough_for == cc && i + 1 < n && ws->enough(ws)) return 0;
+        if (ask && ws->enough(ws)) return 0;
     }
     if (const KXX_CODE rc = gdx__RemapCompositeParms(cc, entry)) return rc;
     ws->run_start = entry;

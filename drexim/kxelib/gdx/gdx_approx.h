@@ -152,6 +152,9 @@ struct gdx_approx_data {
     bool (*enough)(gdx_approx_data* ws) = nullptr;
     const void* enough_for = nullptr;
     void* enough_arg = nullptr;
+    // Set while such a member, drawn along its own direction, is being drawn: its drawer may ask
+    // part way too, once the points it has made are those the member's end would show.
+    bool enough_within = false;
     gdx_approx_data* previous = nullptr;
 
     double* point(int i) { return points.data() + 3 * static_cast<std::size_t>(i); }

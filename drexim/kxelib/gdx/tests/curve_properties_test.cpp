@@ -1,4 +1,5 @@
 // Closure, planarity, segment counts, rationality and degeneracy of the curve kinds.
+#include <cmath>
 #include <numbers>
 
 #include "curve_fixture.h"
@@ -203,6 +204,10 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
     const double low = 0.25 * tol;  // a height within the tolerance of 0
     const double over[12] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0};  // turned over about x
     const double raised[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, low};
+    // An arc wide enough for its own points to bend well beyond the tolerance, brought by its
+    // matrix down to a size where no three points of the drawing do.
+    const double wide = 1e3 * std::sqrt(tol), s = 1e-5, reach = s * wide;
+    const double shrunk[12] = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1, 0};
     const struct {
         const char* name;
         std::vector<MDA_PTR> members;
@@ -244,6 +249,13 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
         {"arcs turned over and raised within the tolerance",
          {Polyline({0, 0, low, 1, 0, low}), Arc(0, 0, -low, 1, 0, kPi / 2, over),
           Arc(0, 0, 0, 1, kPi / 2, kPi, raised), Polyline({-1, 0, low, 0, 0, low})}},
+        {"arc shrunk by its matrix", {Polyline({-reach, 0, 0, reach, 0, 0}),
+                                      Arc(0, 0, 0, wide, 0, 1.5 * kPi, shrunk),
+                                      Polyline({0, -reach, 0, reach, -reach, 0})}},
+        {"arc first", {Arc(0, 0, 0, 1, 0, 1.9 * kPi), Polyline({1, -0.1, 0, 3, -0.1, 0})}},
+        {"arc drawn backwards between runs",
+         {Polyline({0, 0, 0, 2, 0, 0}), Arc(2, 1, 0, 1, kPi / 2, 3 * kPi / 2),
+          Polyline({2, 2, 0, 0, 2, 0})}},
         {"far from the origin", {Polyline({0, 0, 0, 1e150, 0, 0}), Polyline({1e150, 0, 0, 1e150, 1e150, 0}),
                                  Polyline({1e150, 1e150, 0, 0, 0, 0})}},
     };
