@@ -27,7 +27,11 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
     // The closing segment takes the bulge of the last vertex.
     if (closed) vertices.push_back(vertices.front());
     const std::size_t n = vertices.size();
+    // Room for the most members and the longest run the chain can hold, taken once.
     std::vector<MDA_PTR> members;
+    members.reserve(n - 1);
+    std::vector<double> points;
+    points.reserve(3 * n);
     const auto fail = [&](KXX_CODE rc) {
         for (MDA_PTR m : members) mda__FreePtr(0, m);
         return rc;
@@ -50,7 +54,7 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
             ++i;
             continue;
         }
-        std::vector<double> points(v.point, v.point + 3);
+        points.assign(v.point, v.point + 3);
         std::size_t j = i;
         do {
             ++j;

@@ -11,7 +11,8 @@ KXX_CODE dgdx__PolyCurveToGDXCompCurve(int /*options*/, MDA_PTR ptr, int model, 
     if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
     const auto* p = lock.as<dxf_polyline_base1>();
     std::vector<DGDX_BULGE_VERTEX> vertices;
-    vertices.reserve(static_cast<std::size_t>(p->num_vtx > 0 ? p->num_vtx : 0));
+    // A closed chain repeats its first vertex.
+    vertices.reserve(static_cast<std::size_t>(p->num_vtx > 0 ? p->num_vtx : 0) + 1);
     for (int i = 0; i < p->num_vtx; ++i) {
         GdxLock vertex;
         if (const KXX_CODE rc = vertex.lock(0, p->vertex[i])) return lock.close(rc);

@@ -10,10 +10,12 @@ KXX_CODE dgdx__LWPolylineToGDXCompCurve(int /*options*/, MDA_PTR ptr, int model,
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
     const auto* p = lock.as<dxf_lwpolyline>();
-    std::vector<DGDX_BULGE_VERTEX> vertices(static_cast<std::size_t>(p->npoints > 0 ? p->npoints : 0));
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = {{p->points[i][0], p->points[i][1], p->elev},
-                       p->bulge != nullptr ? p->bulge[i] : 0.0};
+    const auto count = static_cast<std::size_t>(p->npoints > 0 ? p->npoints : 0);
+    std::vector<DGDX_BULGE_VERTEX> vertices;
+    vertices.reserve(count + 1);  // a closed chain repeats its first vertex
+    for (std::size_t i = 0; i < count; ++i)
+        vertices.push_back({{p->points[i][0], p->points[i][1], p->elev},
+                            p->bulge != nullptr ? p->bulge[i] : 0.0});
     double ocs[12];
     dgdx__DXFExtVecToGDXMtx(0, p->dxfhdr.extrusion, ocs);
     return lock.close(dgdx__BulgeChainToGDX(p->hdr.orig_db_ptr, ocs, std::move(vertices),
