@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -10,10 +11,13 @@ KXX_CODE gdx_RemoveMultKnotsCurve(int /*options*/, gdx_nurb_curve* curve, int* c
     if (const KXX_CODE rc = gdx__SurplusKnots(curve->knots, nk, curve->order, np, &drop_knot,
                                               &drop_point, &broken))
         return rc;
-    std::vector<double> knots, pts;
-    for (int i = 0; i < nk; ++i)
-        if (!drop_knot[i]) knots.push_back(curve->knots[i]);
-    if (static_cast<int>(knots.size()) != nk) {
+    // Arrays are copied only when a knot goes.
+    if (std::find(drop_knot.begin(), drop_knot.end(), 1) != drop_knot.end()) {
+        std::vector<double> knots, pts;
+        knots.reserve(static_cast<std::size_t>(nk));
+        pts.reserve(4 * static_cast<std::size_t>(np));
+        for (int i = 0; i < nk; ++i)
+            if (!drop_knot[i]) knots.push_back(curve->knots[i]);
         for (int i = 0; i < np; ++i)
             if (!drop_point[i])
                 pts.insert(pts.end(), curve->ctrl_pts + 4 * i, curve->ctrl_pts + 4 * i + 4);
