@@ -97,13 +97,15 @@ KXX_CODE gdx__MembersAtOneHeight(const gdx_comp_curve* cc, bool* level_all, doub
 struct GdxPlaneStop {
     double tol;
     bool stopped;
+    std::int32_t from = 1;  // the interior points before it are settled and collinear
 };
 
 // All points but the last of those drawn so far are final: a triple among them that is not
-// collinear settles the answer.
+// collinear settles the answer. Points found settled and collinear stay so as the run grows.
 bool gdx__PlaneSettled(gdx_approx_data* ws) {
     auto* stop = static_cast<GdxPlaneStop*>(ws->enough_arg);
-    stop->stopped = mth__PlaneTripleAmong(ws->points.data(), ws->num_of_pnts - 1, stop->tol);
+    stop->stopped =
+        mth__PlaneTripleAmong(ws->points.data(), ws->num_of_pnts - 1, stop->tol, &stop->from);
     return stop->stopped;
 }
 }  // namespace
@@ -189,7 +191,7 @@ KXX_CODE gdx__GetCurvePlanarity(int options, void* entity, double tol, int* plan
             // Points all at one height within the tolerance of z = 0 only ask whether they are
             // collinear: the drawing ends once points that are final show they are not.
             const auto* cc = static_cast<const gdx_comp_curve*>(entity);
-            GdxPlaneStop stop{tol, false};
+            GdxPlaneStop stop{tol, false, 1};
             double height = 0.0;
             bool level = false;
             if (const KXX_CODE rc = gdx__MembersAtOneHeight(cc, &level, &height)) {

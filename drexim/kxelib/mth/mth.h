@@ -242,7 +242,10 @@ std::int32_t mth_PointsInPlane(std::int32_t options, const double* points, std::
 // Whether the first count points of a longer run in z = 0 already settle that the run is not all
 // collinear (mth_PointsInPlane gives 2 for the run when its heights are all within the
 // tolerance of 0): a triple found without stepping over repeated points up to the last one.
-bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance);
+// With `from`, the search starts at that interior point and moves it past the points found
+// settled and collinear: a later call on the same run grown longer need not ask them again.
+bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance,
+                           std::int32_t* from = nullptr);
 
 // ---- Plane loops --------------------------------------------------------------------------------
 // Point i of an array with stride s has x at i.s and y at i.s + 1. Loops close implicitly; a

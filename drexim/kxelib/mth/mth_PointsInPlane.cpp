@@ -21,10 +21,13 @@ bool Short(const double (&v)[2]) {
 // neighbours of an interior point are stepped over.
 // Settled only: a triple whose search ended on the points given, not on their end, so that more
 // points after them could not change it.
+// With `from` (settled only), the search starts there and moves it past the points settled and
+// collinear in a row from it.
 bool mth__HasPlaneTriple(const double* points, std::int32_t count, double tolerance,
-                         bool settled_only = false) {
+                         bool settled_only = false, std::int32_t* from = nullptr) {
     const auto p = [points](std::int32_t k) { return points + 3 * static_cast<std::ptrdiff_t>(k); };
-    for (std::int32_t i = 1; i <= count - 2; ++i) {
+    bool in_row = from != nullptr;
+    for (std::int32_t i = from != nullptr && *from > 1 ? *from : 1; i <= count - 2; ++i) {
         std::int32_t j = i + 1;
         std::int32_t k = i - 1;
         double a[2];
@@ -41,8 +44,12 @@ bool mth__HasPlaneTriple(const double* points, std::int32_t count, double tolera
             if (short_b) --k;
             stepped = short_a || short_b;
         } while (stepped && j < count && k >= 0);
-        if (settled_only && stepped) continue;
+        if (settled_only && stepped) {
+            in_row = false;
+            continue;
+        }
         if (std::fabs(a[0] * b[1] - a[1] * b[0]) > tolerance) return true;
+        if (in_row) *from = i + 1;
     }
     return false;
 }
@@ -151,6 +158,7 @@ std::int32_t mth_PointsInPlane(std::int32_t options, const double* points, std::
     return result;
 }
 
-bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance) {
-    return mth__HasPlaneTriple(points, count, tolerance, true);
+bool mth__PlaneTripleAmong(const double* points, std::int32_t count, double tolerance,
+                           std::int32_t* from) {
+    return mth__HasPlaneTriple(points, count, tolerance, true, from);
 }

@@ -1,5 +1,7 @@
 // Recognising lines, circles and planes in sets of points.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -197,6 +199,52 @@ TEST(MthPointSets, StepShorterThanTheZeroToleranceIsARepeatedPoint) {
         const double pts[12] = {-1e6, 0, 0, 0, 0, 0, c.sx, c.sy, 0, 1e6, 1, 0};
         double normal[3], d;
         EXPECT_EQ(mth_PointsInPlane(0, pts, 4, 1e-6, normal, &d), c.result) << c.name;
+    }
+}
+
+// Asked again and again as a run in z = 0 grows, with the search taken up where the last call
+// left it, the answer for every length is that of asking the run of that length afresh: points
+// settled and collinear stay so, and a point whose search ran into the end is asked again.
+TEST(MthPointSets, PlaneTripleOfAGrowingRunTakenUpWhereItWasLeft) {
+    constexpr double z = 1e-13;  // a step below it is a repeated point
+    const auto line = [](int n, double step) {
+        std::vector<double> run;
+        for (int i = 0; i < n; ++i) run.insert(run.end(), {i * step, 0.0, 0.0});
+        return run;
+    };
+    const auto then = [](std::vector<double> run, std::initializer_list<double> more) {
+        run.insert(run.end(), more);
+        return run;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> run;
+    } cases[] = {
+        {"collinear, then a bend", then(line(30, 1.0), {29, 1, 0, 28, 2, 0})},
+        {"one more, then a bend", then(line(31, 1.0), {30, 1, 0, 29, 2, 0})},
+        {"all collinear", line(40, 0.5)},
+        {"repeated points before the bend",
+         then(line(10, 1.0), {9 + 0.5 * z, 0, 0, 9 + 0.7 * z, 0, 0, 9, 3, 0})},
+        {"repeated points at the start",
+         then({0, 0, 0, 0.5 * z, 0, 0, 0, 0.5 * z, 0}, {1, 0, 0, 2, 1, 0})},
+        {"a bend within the tolerance", then(line(8, 1.0), {8, 1e-7, 0, 9, 0, 0, 10, 1e-7, 0})},
+        {"zigzag", {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.run.size() / 3);
+        for (const bool doubling : {false, true}) {
+            std::vector<int> lengths;
+            for (int count = 0; count < n; count = doubling ? std::max(1, 2 * count) : count + 1)
+                lengths.push_back(count);
+            lengths.push_back(n);
+            std::int32_t from = 1;
+            for (const int count : lengths) {
+                const bool afresh = mth__PlaneTripleAmong(c.run.data(), count, 1e-6);
+                EXPECT_EQ(mth__PlaneTripleAmong(c.run.data(), count, 1e-6, &from), afresh)
+                    << c.name << " of " << count << (doubling ? " doubling" : "");
+                if (afresh) break;
+            }
+        }
     }
 }
 
