@@ -91,20 +91,24 @@ namespace {
 
 int circle_or_ellipse(Model& m, int type, const double* plane, const double* centre, int dims,
                       std::initializer_list<double> sizes, double start, double end, int* elem) {
-    std::vector<Word> b;
+    // At most a plane, a centre, three sizes and two angles: built in place, as every circle of
+    // an import comes through here.
+    std::array<Word, 9 + 3 + 3 + 2> b;
+    std::size_t used = 0;
+    if (sizes.size() > 3 || dims > 3) return err::kBadValue;
     if (plane != nullptr) {
         for (int k = 0; k < 9; ++k) {
             if (!std::isfinite(plane[k])) return err::kBadValue;
-            b.push_back(real_word(plane[k]));
+            b[used++] = real_word(plane[k]);
         }
     }
     for (int k = 0; k < dims; ++k) {
         if (!inside(m, {centre[k]})) return err::kOutsideDimension;
-        b.push_back(real_word(centre[k]));
+        b[used++] = real_word(centre[k]);
     }
     for (double v : sizes) {
         if (!std::isfinite(v)) return err::kBadValue;
-        b.push_back(real_word(v));
+        b[used++] = real_word(v);
     }
     // A radius or semi-axis must be a length; angles must be numbers.
     const double first = *sizes.begin();
@@ -112,9 +116,9 @@ int circle_or_ellipse(Model& m, int type, const double* plane, const double* cen
     if (!(first > 0.0) || !(second > 0.0) || !std::isfinite(start) || !std::isfinite(end)) {
         return err::kBadValue;
     }
-    b.push_back(real_word(start));
-    b.push_back(real_word(end));
-    return add_element(m, type, 1, b, elem);
+    b[used++] = real_word(start);
+    b[used++] = real_word(end);
+    return add_element(m, type, 1, std::span<const Word>(b.data(), used), elem);
 }
 
 }  // namespace
