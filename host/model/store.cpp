@@ -305,10 +305,9 @@ struct Table {
     int current = 0;
     std::array<std::int32_t, 32> decale{};
 };
-Table& table() {
-    static Table t;
-    return t;
-}
+// Constant-initialised: every host call looks its slot up here, without a first-use check.
+constinit Table the_table;
+Table& table() noexcept { return the_table; }
 
 void point_decale(int n) noexcept {
     auto& d = table().decale;
