@@ -64,39 +64,41 @@ void aimp__ForgetMappedAttributes() {
     kept_layers.forget();
 }
 
-KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
-                            OLM_LIST* attr_stack) {
-    void* address = nullptr;
-    if (mda_LockEntity(0, entity, &address) != 0) return 0;
+void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* attr_stack) {
     const MDA_TF kind = dxfi__Header(address)->TF;
     auto* applied = attr_stack != nullptr
                         ? static_cast<DXFI_ATTR*>(eam_GetAppliedAttr(0, attr_stack, address))
                         : nullptr;
-    if (applied != nullptr) {
-        // A layer that is off gives its colour negated.
-        const std::int32_t colour = std::abs(applied->color);
-        int ier = 0;
-        if (axtx_CfgGeneral != nullptr && axtx_CfgGeneral->color_width_table != nullptr) {
-            const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
-            if (width != 1) gicthk(&model, &element, &width, &ier);
-        }
-        const int host_colour =
-            kind == DXF_INSERT_TF
-                ? 0
-                : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
-        const int line_type =
-            kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
-                                std::string_view(applied->line_type), applied->line_type, 1);
-        const char* lay_name = dxfi__Entity(address)->dxfhdr.lay_name;
-        const int layer = kept_layers.get(axtx_LayerTable, AXTX_TF_LAYER,
-                                          std::string_view(lay_name), lay_name, 0);
-        giccol(&model, &element, &host_colour, &ier);
-        gictxt(&model, &element, &line_type, &ier);
-        giclay(&model, &element, &layer, &ier);
-        const int show = applied->visibility == 0 ? 1 : 0;
-        gicsho(&model, &element, &show, &ier);
-        std::free(applied);
+    if (applied == nullptr) return;
+    // A layer that is off gives its colour negated.
+    const std::int32_t colour = std::abs(applied->color);
+    int ier = 0;
+    if (axtx_CfgGeneral != nullptr && axtx_CfgGeneral->color_width_table != nullptr) {
+        const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
+        if (width != 1) gicthk(&model, &element, &width, &ier);
     }
+    const int host_colour =
+        kind == DXF_INSERT_TF ? 0
+                              : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
+    const int line_type =
+        kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
+                            std::string_view(applied->line_type), applied->line_type, 1);
+    const char* lay_name = dxfi__Entity(address)->dxfhdr.lay_name;
+    const int layer = kept_layers.get(axtx_LayerTable, AXTX_TF_LAYER, std::string_view(lay_name),
+                                      lay_name, 0);
+    giccol(&model, &element, &host_colour, &ier);
+    gictxt(&model, &element, &line_type, &ier);
+    giclay(&model, &element, &layer, &ier);
+    const int show = applied->visibility == 0 ? 1 : 0;
+    gicsho(&model, &element, &show, &ier);
+    std::free(applied);
+}
+
+KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
+                            OLM_LIST* attr_stack) {
+    void* address = nullptr;
+    if (mda_LockEntity(0, entity, &address) != 0) return 0;
+    aimp__MapLockedAttributes(address, model, element, attr_stack);
     mda_UnlockEntity(0, entity);
     return 0;
 }
