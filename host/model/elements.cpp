@@ -27,9 +27,7 @@ template <class F>
 int set_attribute(const int* n, const int* elem, int value, int lo, int hi, int* ier, F&& apply) {
     return on_element(n, elem, ier, [&](Model&, Word* r) {
         if (value < lo || value > hi) return err::kBadValue;
-        Header h = header(r);
-        apply(h, value);
-        set_attributes(r, h);
+        apply(r, value);
         return 0;
     });
 }
@@ -196,27 +194,27 @@ int girlay(const int* n, const int* elem, int* layer, int* ier) {
 }
 
 int giclay(const int* n, const int* elem, const int* layer, int* ier) {
-    return set_attribute(n, elem, *layer, 0, 255, ier, [](Header& h, int v) { h.layer = v; });
+    return set_attribute(n, elem, *layer, 0, 255, ier, set_layer);
 }
 int giccol(const int* n, const int* elem, const int* colour, int* ier) {
-    return set_attribute(n, elem, *colour, 0, 32767, ier, [](Header& h, int v) { h.colour = v; });
+    return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
 }
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
-    return set_attribute(n, elem, *line_type, 0, 32767, ier,
-                         [](Header& h, int v) { h.line_type = v; });
+    return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);
 }
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
-    return set_attribute(n, elem, *thickness, 0, 255, ier,
-                         [](Header& h, int v) { h.thickness = v; });
+    return set_attribute(n, elem, *thickness, 0, 255, ier, set_thickness);
 }
 int gicsho(const int* n, const int* elem, const int* show, int* ier) {
-    return set_attribute(n, elem, *show, 0, 1, ier, [](Header& h, int v) {
-        h.state = v ? (h.state | kShow) : (h.state & ~kShow);
+    return set_attribute(n, elem, *show, 0, 1, ier, [](Word* r, int v) {
+        const unsigned state = header(r).state;
+        set_state(r, v ? (state | kShow) : (state & ~kShow));
     });
 }
 int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
-    return set_attribute(n, elem, *pick, 0, 1, ier, [](Header& h, int v) {
-        h.state = v ? (h.state | kPick) : (h.state & ~kPick);
+    return set_attribute(n, elem, *pick, 0, 1, ier, [](Word* r, int v) {
+        const unsigned state = header(r).state;
+        set_state(r, v ? (state | kPick) : (state & ~kPick));
     });
 }
 
