@@ -65,7 +65,11 @@ std::vector<Word> shape_block(const Shape& s) {
 }
 
 std::vector<Word> curve_block(const Curve& c, bool space) {
-    std::vector<Word> out{counts({{0, c.iarc1}, {2, c.iarc2}})};
+    std::size_t words = 4;
+    for (const CurveArc& a : c.arcs) words += 1 + a.x.size() + a.y.size() + (space ? a.z.size() + 3 : 2);
+    std::vector<Word> out;
+    out.reserve(words);
+    out.push_back(counts({{0, c.iarc1}, {2, c.iarc2}}));
     reals(out, {c.w1, c.w2});
     out.push_back(counts({{0, static_cast<int>(c.arcs.size())}}));
     for (const CurveArc& a : c.arcs) {

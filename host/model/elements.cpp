@@ -27,9 +27,7 @@ template <class F>
 int set_attribute(const int* n, const int* elem, int value, int lo, int hi, int* ier, F&& apply) {
     return on_element(n, elem, ier, [&](Model&, Word* r) {
         if (value < lo || value > hi) return err::kBadValue;
-        Header h = header(r);
-        apply(h, value);
-        set_attributes(r, h);
+        apply(r, value);
         return 0;
     });
 }
@@ -91,20 +89,24 @@ namespace {
 
 int circle_or_ellipse(Model& m, int type, const double* plane, const double* centre, int dims,
                       std::initializer_list<double> sizes, double start, double end, int* elem) {
-    std::vector<Word> b;
+    // At most a plane, a centre, three sizes and two angles: built in place, as every circle of
+    // an import comes through here.
+    std::array<Word, 9 + 3 + 3 + 2> b;
+    std::size_t used = 0;
+    if (sizes.size() > 3 || dims > 3) return err::kBadValue;
     if (plane != nullptr) {
         for (int k = 0; k < 9; ++k) {
             if (!std::isfinite(plane[k])) return err::kBadValue;
-            b.push_back(real_word(plane[k]));
+            b[used++] = real_word(plane[k]);
         }
     }
     for (int k = 0; k < dims; ++k) {
         if (!inside(m, {centre[k]})) return err::kOutsideDimension;
-        b.push_back(real_word(centre[k]));
+        b[used++] = real_word(centre[k]);
     }
     for (double v : sizes) {
         if (!std::isfinite(v)) return err::kBadValue;
-        b.push_back(real_word(v));
+        b[used++] = real_word(v);
     }
     // A radius or semi-axis must be a length; angles must be numbers.
     const double first = *sizes.begin();
@@ -112,9 +114,9 @@ int circle_or_ellipse(Model& m, int type, const double* plane, const double* cen
     if (!(first > 0.0) || !(second > 0.0) || !std::isfinite(start) || !std::isfinite(end)) {
         return err::kBadValue;
     }
-    b.push_back(real_word(start));
-    b.push_back(real_word(end));
-    return add_element(m, type, 1, b, elem);
+    b[used++] = real_word(start);
+    b[used++] = real_word(end);
+    return add_element(m, type, 1, std::span<const Word>(b.data(), used), elem);
 }
 
 }  // namespace
@@ -192,27 +194,27 @@ int girlay(const int* n, const int* elem, int* layer, int* ier) {
 }
 
 int giclay(const int* n, const int* elem, const int* layer, int* ier) {
-    return set_attribute(n, elem, *layer, 0, 255, ier, [](Header& h, int v) { h.layer = v; });
+    return set_attribute(n, elem, *layer, 0, 255, ier, set_layer);
 }
 int giccol(const int* n, const int* elem, const int* colour, int* ier) {
-    return set_attribute(n, elem, *colour, 0, 32767, ier, [](Header& h, int v) { h.colour = v; });
+    return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
 }
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
-    return set_attribute(n, elem, *line_type, 0, 32767, ier,
-                         [](Header& h, int v) { h.line_type = v; });
+    return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);
 }
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
-    return set_attribute(n, elem, *thickness, 0, 255, ier,
-                         [](Header& h, int v) { h.thickness = v; });
+    return set_attribute(n, elem, *thickness, 0, 255, ier, set_thickness);
 }
 int gicsho(const int* n, const int* elem, const int* show, int* ier) {
-    return set_attribute(n, elem, *show, 0, 1, ier, [](Header& h, int v) {
-        h.state = v ? (h.state | kShow) : (h.state & ~kShow);
+    return set_attribute(n, elem, *show, 0, 1, ier, [](Word* r, int v) {
+        const unsigned state = header(r).state;
+        set_state(r, v ? (state | kShow) : (state & ~kShow));
     });
 }
 int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
-    return set_attribute(n, elem, *pick, 0, 1, ier, [](Header& h, int v) {
-        h.state = v ? (h.state | kPick) : (h.state & ~kPick);
+    return set_attribute(n, elem, *pick, 0, 1, ier, [](Word* r, int v) {
+        const unsigned state = header(r).state;
+        set_state(r, v ? (state | kPick) : (state & ~kPick));
     });
 }
 

@@ -1,5 +1,6 @@
 // Model files: the three areas of a model, byte for byte, behind a short header and followed by
 // a checksum; written to a temporary name and renamed when complete.
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,9 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHead = 40;
 constexpr std::size_t kSum = 8;
 
-std::uint64_t fnv1a(std::span<const unsigned char> b) noexcept {
-    std::uint64_t h = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+
+std::uint64_t fnv1a(std::span<const unsigned char> b, std::uint64_t h = kFnvBasis) noexcept {
     for (unsigned char c : b) {
         h ^= c;
         h *= 0x100000001b3ull;
@@ -29,22 +31,36 @@ std::uint64_t fnv1a(std::span<const unsigned char> b) noexcept {
     return h;
 }
 
+using Head = std::array<unsigned char, kHead>;
+
+Head head_of(const Model& m) noexcept {
+    Head h{};
+    std::memcpy(h.data(), kMagic, 8);
+    store_be32(&h[8], kVersion);
+    store_be64(&h[16], m.ges.size());
+    store_be64(&h[24], m.indexe.size());
+    store_be64(&h[32], m.data.size());
+    return h;
+}
+
+// The bytes of a model file before its checksum: the header, then the three areas as held.
+std::array<std::span<const unsigned char>, 4> parts_of(const Model& m, const Head& h) noexcept {
+    const auto bytes = [](const std::vector<Word>& area) {
+        return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(area.data()),
+                                              area.size() * sizeof(Word));
+    };
+    return {std::span<const unsigned char>(h), bytes(m.ges), bytes(m.indexe), bytes(m.data)};
+}
+
 }  // namespace
 
 std::vector<unsigned char> image(const Model& m) {
-    const std::size_t words = m.ges.size() + m.indexe.size() + m.data.size();
-    std::vector<unsigned char> out(kHead + words * sizeof(Word) + kSum);
-    std::memcpy(out.data(), kMagic, 8);
-    store_be32(&out[8], kVersion);
-    store_be64(&out[16], m.ges.size());
-    store_be64(&out[24], m.indexe.size());
-    store_be64(&out[32], m.data.size());
-    unsigned char* p = out.data() + kHead;
-    for (const auto* area : {&m.ges, &m.indexe, &m.data}) {
-        if (!area->empty()) std::memcpy(p, area->data(), area->size() * sizeof(Word));
-        p += area->size() * sizeof(Word);
-    }
-    store_be64(p, fnv1a({out.data(), static_cast<std::size_t>(p - out.data())}));
+    const Head h = head_of(m);
+    std::vector<unsigned char> out;
+    out.reserve(kHead + (m.ges.size() + m.indexe.size() + m.data.size()) * sizeof(Word) + kSum);
+    for (const auto part : parts_of(m, h)) out.insert(out.end(), part.begin(), part.end());
+    out.resize(out.size() + kSum);
+    seal(out);
     return out;
 }
 
@@ -98,35 +114,57 @@ std::unique_ptr<Model> read_file(const std::string& path, std::string* why) {
     return read_image(bytes, why);
 }
 
+namespace {
+
+// Writes all of b; "" or the reason.
+std::string write_all(int fd, std::span<const unsigned char> b) {
+    std::size_t done = 0;
+    while (done < b.size()) {
+        const ssize_t w = ::write(fd, b.data() + done, b.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? std::strerror(errno) : "nothing written";
+        done += static_cast<std::size_t>(w);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string write_file(const Model& m, const std::string& path) {
-    const std::vector<unsigned char> bytes = image(m);
     std::string tmp = path + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
     if (fd < 0) return std::strerror(errno);
     ::fchmod(fd, 0644);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            const std::string e = w < 0 ? std::strerror(errno) : "nothing written";
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return e;
-        }
-        done += static_cast<std::size_t>(w);
+    // The areas go out as they are held, the checksum taken on the way, without an image of the
+    // whole file in memory.
+    const Head h = head_of(m);
+    std::uint64_t sum = kFnvBasis;
+    std::string e;
+    for (const auto part : parts_of(m, h)) {
+        sum = fnv1a(part, sum);
+        if (e = write_all(fd, part); !e.empty()) break;
+    }
+    if (e.empty()) {
+        std::array<unsigned char, kSum> tail{};
+        store_be64(tail.data(), sum);
+        e = write_all(fd, tail);
+    }
+    if (!e.empty()) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return e;
     }
     const bool synced = ::fsync(fd) == 0;
     const int sync_errno = errno;
     if (::close(fd) != 0 || !synced) {
-        const std::string e = std::strerror(synced ? errno : sync_errno);
+        const std::string why = std::strerror(synced ? errno : sync_errno);
         ::unlink(tmp.c_str());
-        return e;
+        return why;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string e = std::strerror(errno);
+        const std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return e;
+        return why;
     }
     return {};
 }

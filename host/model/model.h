@@ -122,6 +122,19 @@ inline Header header(const Word* rec) noexcept {
 }
 // Writes the attributes of a header into a record; its workspace and owner must be the record's own.
 void set_attributes(Word* rec, const Header& h) noexcept;
+// One attribute of a record, where set_attributes writes it (the host's attribute routines
+// change one at a time).
+inline void set_colour(Word* rec, int v) noexcept { set16(rec[1], 0, static_cast<std::int16_t>(v)); }
+inline void set_line_type(Word* rec, int v) noexcept {
+    set16(rec[1], 2, static_cast<std::int16_t>(v));
+}
+inline void set_layer(Word* rec, int v) noexcept { set16(rec[1], 4, static_cast<std::int16_t>(v)); }
+inline void set_thickness(Word* rec, int v) noexcept {
+    reinterpret_cast<unsigned char*>(&rec[1])[6] = static_cast<unsigned char>(v);
+}
+inline void set_state(Word* rec, unsigned v) noexcept {
+    reinterpret_cast<unsigned char*>(&rec[1])[7] = static_cast<unsigned char>(v);
+}
 // The number of words of a record's data block.
 inline std::size_t block_length(const Word* rec) noexcept {
     return static_cast<std::uint32_t>(get32(rec[0], 4));

@@ -52,25 +52,27 @@ int make_curve(Model& m, const void* record, bool space, int* elem) {
     for (int j = 0; j < pieces; ++j) {
         const int length = short_at(at, 0), order = short_at(at, 2);
         if (order < 1 || order > 32 || length != dims * order + dims + 1) return err::kBadValue;
-        std::vector<double> coefs(static_cast<std::size_t>(dims * order));
-        std::memcpy(coefs.data(), at + 8, coefs.size() * sizeof(double));
-        if (!finite_all(coefs.data(), coefs.size())) return err::kBadValue;
-        CurveArc a;
+        CurveArc& a = c.arcs.emplace_back();
         a.ntab = length;
-        const auto part = [&](int d) {
-            return std::vector<double>(coefs.begin() + d * order, coefs.begin() + (d + 1) * order);
+        const auto n = static_cast<std::size_t>(order);
+        // The coefficients of x, then of y (then of z), read straight into the piece.
+        const auto part = [&](std::vector<double>& v, int k) {
+            v.resize(n);
+            std::memcpy(v.data(), at + 8 + static_cast<std::size_t>(k) * n * sizeof(double),
+                        n * sizeof(double));
         };
-        a.x = part(0);
-        a.y = part(1);
-        if (space) a.z = part(2);
+        part(a.x, 0);
+        part(a.y, 1);
+        if (space) part(a.z, 2);
+        if (!finite_all(a.x.data(), n) || !finite_all(a.y.data(), n) ||
+            !finite_all(a.z.data(), a.z.size())) {
+            return err::kBadValue;
+        }
         // A piece starts at its constant terms: they must lie within the model.
         const double d = m.gr(ges::kDimension);
-        for (int k = 0; k < dims; ++k) {
-            if (std::fabs(coefs[static_cast<std::size_t>(k * order)]) > d) {
-                return err::kOutsideDimension;
-            }
+        if (std::fabs(a.x[0]) > d || std::fabs(a.y[0]) > d || (space && std::fabs(a.z[0]) > d)) {
+            return err::kOutsideDimension;
         }
-        c.arcs.push_back(std::move(a));
         at += static_cast<std::size_t>(length) * 8;
     }
     return add_element(m, space ? kind::kCurve : kind::kDrawCurve, 1, curve_block(c, space), elem);

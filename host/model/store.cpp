@@ -69,12 +69,11 @@ bool member_list_fits(std::span<const Word> b, std::size_t at) noexcept {
 }
 
 void set_attributes(Word* rec, const Header& h) noexcept {
-    set16(rec[1], 0, static_cast<std::int16_t>(h.colour));
-    set16(rec[1], 2, static_cast<std::int16_t>(h.line_type));
-    set16(rec[1], 4, static_cast<std::int16_t>(h.layer));
-    auto* b = reinterpret_cast<unsigned char*>(&rec[1]);
-    b[6] = static_cast<unsigned char>(h.thickness);
-    b[7] = static_cast<unsigned char>(h.state);
+    set_colour(rec, h.colour);
+    set_line_type(rec, h.line_type);
+    set_layer(rec, h.layer);
+    set_thickness(rec, h.thickness);
+    set_state(rec, h.state);
     set32(rec[2], 0, h.workspace);
     set32(rec[2], 4, h.owner);
 }
@@ -305,10 +304,9 @@ struct Table {
     int current = 0;
     std::array<std::int32_t, 32> decale{};
 };
-Table& table() {
-    static Table t;
-    return t;
-}
+// Constant-initialised: every host call looks its slot up here, without a first-use check.
+constinit Table the_table;
+Table& table() noexcept { return the_table; }
 
 void point_decale(int n) noexcept {
     auto& d = table().decale;

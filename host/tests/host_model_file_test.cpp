@@ -45,6 +45,8 @@ TEST_F(ModelTest, ModelWrittenAndReadBackIsIdenticalWordForWord) {
     ASSERT_EQ(write(1, "PLAN 1/A", &ier), 0) << ier;
     // The name travels into the file name safely; no temporary is left behind.
     EXPECT_EQ(files(), std::vector<std::string>{"PLAN%201%2FA.vlm"});
+    // The file holds the model's image byte for byte, its checksum included.
+    EXPECT_EQ(file_bytes(dir_ + "/PLAN%201%2FA.vlm"), host::model::image(*host::model::slot(1)));
     ASSERT_EQ(read(2, "PLAN 1/A", &ier), 0) << ier;
     expect_same_words(*host::model::slot(1), *host::model::slot(2));
     EXPECT_EQ(host::model::current(), 2);

@@ -70,6 +70,8 @@ void aimp__SetAttrStack(OLM_LIST* map_info, OLM_LIST* stack);
 // Colour, line type, layer and show state of a DXF entity put onto a host element; never fails.
 KXX_CODE aimp_MapAttributes(int options, MDA_PTR entity, int model, int element,
                             OLM_LIST* attr_stack);
+// The same for an entity the caller holds locked at `address`.
+void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* attr_stack);
 // Counts of created elements by host-entity kind, in the host-entity model.
 KXX_CODE aimp__IncrementVelkaEntityCount(int options, MDA_TF kind);
 KXX_CODE aimp__DecrimentVelkaEntityCount(int options, MDA_TF kind);

@@ -236,7 +236,7 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
                     }
                     code = aicr_Ditto(detail, scale, m, model, &made);
                     if (code != 0) continue;
-                    aimp_MapAttributes(0, entity, model, made, aimp__AttrStack(map_info));
+                    aimp__MapLockedAttributes(address, model, made, aimp__AttrStack(map_info));
                     code = aimp__IncrementVelkaEntityCount(0, kSpaceDittoKind);
                 } else {
                     aimp__GetInsertPlacement(2, in, r, c, at);
@@ -245,7 +245,7 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
                     code = aicr_DrawDitto(detail, std::fabs(in->xscale), p.mirror, p.angle, at, model, &made);
                     if (code != 0) continue;
                     code = aimp__IncrementVelkaEntityCount(0, kDrawDittoKind);
-                    aimp_MapAttributes(0, entity, model, made, aimp__AttrStack(map_info));
+                    aimp__MapLockedAttributes(address, model, made, aimp__AttrStack(map_info));
                 }
                 ditto = made;
             }

@@ -137,7 +137,7 @@ KXX_CODE aimp__PointsToLine(int options, const double* p1, const double* p2, int
                                 : aicr_DrawLine(p1, 1, p2, 1, model, aimp__Lineweight(address), &element);
     // A segment that cannot be made is passed over; the others still are.
     if (made == 0) {
-        aimp_MapAttributes(0, entity, model, element, aimp__AttrStack(map_info));
+        aimp__MapLockedAttributes(address, model, element, aimp__AttrStack(map_info));
         if (map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &element);
         ++*count;
     }

@@ -1,7 +1,9 @@
 // The attributes of a DXF entity put onto the host element made from it: colour, line type and
 // layer through the run's mapping tables, and the show state.
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "aimp/aimp.h"
@@ -22,12 +24,20 @@ int Mapped(OTM_TREE* tree, MDA_TF kind, const void* key, int fallback) {
 // key is kept once the table holds it, so that a key the table could not take is looked up (and
 // reported) as before. Bounded, as the keys come from the file.
 constexpr std::size_t kKeptKeys = 256;
-template <class Key>
+// Names are looked up as they lie in the entity, without a copy per entity.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
+};
+template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 struct KeptValues {
     OTM_TREE* tree = nullptr;
-    std::unordered_map<Key, int> values;
+    std::unordered_map<Key, int, Hash, Equal> values;
 
-    int get(OTM_TREE* t, MDA_TF kind, const Key& key, const void* probe, int fallback) {
+    template <class Probe>
+    int get(OTM_TREE* t, MDA_TF kind, const Probe& key, const void* probe, int fallback) {
         if (t != tree) {
             values.clear();
             tree = t;
@@ -45,7 +55,7 @@ struct KeptValues {
     }
 };
 KeptValues<std::int32_t> kept_colours;
-KeptValues<std::string> kept_line_types, kept_layers;
+KeptValues<std::string, NameHash, std::equal_to<>> kept_line_types, kept_layers;
 }  // namespace
 
 void aimp__ForgetMappedAttributes() {
@@ -54,37 +64,41 @@ void aimp__ForgetMappedAttributes() {
     kept_layers.forget();
 }
 
-KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
-                            OLM_LIST* attr_stack) {
-    void* address = nullptr;
-    if (mda_LockEntity(0, entity, &address) != 0) return 0;
+void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* attr_stack) {
     const MDA_TF kind = dxfi__Header(address)->TF;
     auto* applied = attr_stack != nullptr
                         ? static_cast<DXFI_ATTR*>(eam_GetAppliedAttr(0, attr_stack, address))
                         : nullptr;
-    if (applied != nullptr) {
-        // A layer that is off gives its colour negated.
-        const std::int32_t colour = std::abs(applied->color);
-        int ier = 0;
-        if (axtx_CfgGeneral != nullptr && axtx_CfgGeneral->color_width_table != nullptr) {
-            const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
-            if (width != 1) gicthk(&model, &element, &width, &ier);
-        }
-        const int host_colour =
-            kind == DXF_INSERT_TF
-                ? 0
-                : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
-        const int line_type = kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
-                                                  applied->line_type, applied->line_type, 1);
-        const char* lay_name = dxfi__Entity(address)->dxfhdr.lay_name;
-        const int layer = kept_layers.get(axtx_LayerTable, AXTX_TF_LAYER, lay_name, lay_name, 0);
-        giccol(&model, &element, &host_colour, &ier);
-        gictxt(&model, &element, &line_type, &ier);
-        giclay(&model, &element, &layer, &ier);
-        const int show = applied->visibility == 0 ? 1 : 0;
-        gicsho(&model, &element, &show, &ier);
-        std::free(applied);
+    if (applied == nullptr) return;
+    // A layer that is off gives its colour negated.
+    const std::int32_t colour = std::abs(applied->color);
+    int ier = 0;
+    if (axtx_CfgGeneral != nullptr && axtx_CfgGeneral->color_width_table != nullptr) {
+        const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
+        if (width != 1) gicthk(&model, &element, &width, &ier);
     }
+    const int host_colour =
+        kind == DXF_INSERT_TF ? 0
+                              : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
+    const int line_type =
+        kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
+                            std::string_view(applied->line_type), applied->line_type, 1);
+    const char* lay_name = dxfi__Entity(address)->dxfhdr.lay_name;
+    const int layer = kept_layers.get(axtx_LayerTable, AXTX_TF_LAYER, std::string_view(lay_name),
+                                      lay_name, 0);
+    giccol(&model, &element, &host_colour, &ier);
+    gictxt(&model, &element, &line_type, &ier);
+    giclay(&model, &element, &layer, &ier);
+    const int show = applied->visibility == 0 ? 1 : 0;
+    gicsho(&model, &element, &show, &ier);
+    std::free(applied);
+}
+
+KXX_CODE aimp_MapAttributes(int /*options*/, MDA_PTR entity, int model, int element,
+                            OLM_LIST* attr_stack) {
+    void* address = nullptr;
+    if (mda_LockEntity(0, entity, &address) != 0) return 0;
+    aimp__MapLockedAttributes(address, model, element, attr_stack);
     mda_UnlockEntity(0, entity);
     return 0;
 }

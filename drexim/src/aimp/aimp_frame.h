@@ -27,9 +27,10 @@ KXX_CODE aimp__Map(MDA_PTR entity, OLM_LIST* map_info, const char* source, Make 
     AIMP_MADE made;
     code = make(address, &made);
     if (code == 0 && !made.handled) {
-        code = aimp_MapAttributes(0, entity, axtx__GetVlkModel(), made.element,
+        // The entity is held locked here: its attributes are read where it lies.
+        aimp__MapLockedAttributes(address, axtx__GetVlkModel(), made.element,
                                   aimp__AttrStack(map_info));
-        if (code == 0) code = aimp__IncrementVelkaEntityCount(0, made.kind);
+        code = aimp__IncrementVelkaEntityCount(0, made.kind);
         if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made.element);
     }
     if (mda_UnlockEntity(0, entity) != 0) {
