@@ -11,30 +11,42 @@
 #include "kxelib/dof/dof_int.h"
 
 namespace {
-constexpr std::int32_t kDofReadAhead = 16;  // pages
+constexpr std::int32_t kDofReadAhead = DOF_HANDLE::kAheadPages;
 
 // The page from the pages read ahead, reading the stretch from it on when it is not among them;
 // false when not even the page itself could be read whole that way.
 bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     const auto size = static_cast<std::size_t>(handle->page_size);
-    if (page < handle->ahead_first || page >= handle->ahead_first + handle->ahead_count) {
+    std::int32_t k = page - handle->ahead_first;
+    if (page < handle->ahead_first || k >= handle->ahead_count || !(handle->ahead_held & (1u << k))) {
         handle->ahead_count = 0;
         const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
         if (pages <= 1) return false;
         // Room for the stretch is only a saving: without it the page is read alone.
-        try {
-            handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
-        } catch (const std::bad_alloc&) {
-            return false;
+        if (handle->ahead.empty()) {
+            try {
+                handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            for (std::int32_t s = 0; s < kDofReadAhead; ++s)
+                handle->ahead_slots[static_cast<std::size_t>(s)] =
+                    handle->ahead.data() + static_cast<std::size_t>(s) * size;
         }
-        const ssize_t n = ::pread(handle->fd, handle->ahead.data(), size * static_cast<std::size_t>(pages),
-                                  static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
+        std::array<iovec, kDofReadAhead> parts;
+        for (std::int32_t s = 0; s < pages; ++s)
+            parts[static_cast<std::size_t>(s)] = iovec{handle->ahead_slots[static_cast<std::size_t>(s)], size};
+        const ssize_t n = ::preadv(handle->fd, parts.data(), pages,
+                                   static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
         if (n < static_cast<ssize_t>(size)) return false;
         handle->ahead_first = page;
         handle->ahead_count = static_cast<std::int32_t>(static_cast<std::size_t>(n) / size);
+        handle->ahead_held = handle->ahead_count >= 32 ? ~0u : (1u << handle->ahead_count) - 1;
+        k = 0;
     }
-    std::memcpy(buffer->memory,
-                handle->ahead.data() + static_cast<std::size_t>(page - handle->ahead_first) * size, size);
+    // The buffer's former page is gone: its memory takes the slot's place.
+    std::swap(buffer->memory, handle->ahead_slots[static_cast<std::size_t>(k)]);
+    handle->ahead_held &= ~(1u << k);
     return true;
 }
 
