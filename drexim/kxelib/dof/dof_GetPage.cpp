@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -9,30 +11,42 @@
 #include "kxelib/dof/dof_int.h"
 
 namespace {
-constexpr std::int32_t kDofReadAhead = 16;  // pages
+constexpr std::int32_t kDofReadAhead = DOF_HANDLE::kAheadPages;
 
 // The page from the pages read ahead, reading the stretch from it on when it is not among them;
 // false when not even the page itself could be read whole that way.
 bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     const auto size = static_cast<std::size_t>(handle->page_size);
-    if (page < handle->ahead_first || page >= handle->ahead_first + handle->ahead_count) {
+    std::int32_t k = page - handle->ahead_first;
+    if (page < handle->ahead_first || k >= handle->ahead_count || !(handle->ahead_held & (1u << k))) {
         handle->ahead_count = 0;
         const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
         if (pages <= 1) return false;
         // Room for the stretch is only a saving: without it the page is read alone.
-        try {
-            handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
-        } catch (const std::bad_alloc&) {
-            return false;
+        if (handle->ahead.empty()) {
+            try {
+                handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            for (std::int32_t s = 0; s < kDofReadAhead; ++s)
+                handle->ahead_slots[static_cast<std::size_t>(s)] =
+                    handle->ahead.data() + static_cast<std::size_t>(s) * size;
         }
-        const ssize_t n = ::pread(handle->fd, handle->ahead.data(), size * static_cast<std::size_t>(pages),
-                                  static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
+        std::array<iovec, kDofReadAhead> parts;
+        for (std::int32_t s = 0; s < pages; ++s)
+            parts[static_cast<std::size_t>(s)] = iovec{handle->ahead_slots[static_cast<std::size_t>(s)], size};
+        const ssize_t n = ::preadv(handle->fd, parts.data(), pages,
+                                   static_cast<off_t>(static_cast<std::int64_t>(page) * handle->page_size));
         if (n < static_cast<ssize_t>(size)) return false;
         handle->ahead_first = page;
         handle->ahead_count = static_cast<std::int32_t>(static_cast<std::size_t>(n) / size);
+        handle->ahead_held = handle->ahead_count >= 32 ? ~0u : (1u << handle->ahead_count) - 1;
+        k = 0;
     }
-    std::memcpy(buffer->memory,
-                handle->ahead.data() + static_cast<std::size_t>(page - handle->ahead_first) * size, size);
+    // The buffer's former page is gone: its memory takes the slot's place.
+    std::swap(buffer->memory, handle->ahead_slots[static_cast<std::size_t>(k)]);
+    handle->ahead_held &= ~(1u << k);
     return true;
 }
 
@@ -62,17 +76,33 @@ KXX_CODE dof__ReadPage(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) 
     return 0;
 }
 
-// A temporary file is extended by a stretch of zero pages in one write, so that the pages after
-// the one asked for are already on disk when the heap reaches them. Kept files, whose size others
-// see, grow by the pages asked for only. Gives the number of whole pages written, 0 when none
-// could be: the pages are then written one at a time.
+// Space reserved past the process's file-size limit would raise its signal, where a write of
+// zeros stops short at the limit without one: space is only reserved below the limit.
+bool dof__BelowSizeLimit(std::int64_t end) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    return limit.rlim_cur == RLIM_INFINITY || static_cast<std::uint64_t>(end) <= limit.rlim_cur;
+}
+
+// A temporary file is extended by a stretch of zero pages at once, so that the pages after the
+// one asked for are already on disk when the heap reaches them. The file system is asked for a
+// large stretch of zeroed space first: reserving it in one step costs less than writing zeros
+// and then the pages over them. Where it cannot reserve space, a shorter stretch of zeros is
+// written. Kept files, whose size others see, grow by the pages asked for only. Gives the number
+// of whole pages added, 0 when none could be: the pages are then written one at a time.
 std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
     constexpr std::int64_t kAhead = 16;                     // pages
+    constexpr std::int64_t kReserve = 256;                  // pages
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;  // offsets are signed 32-bit
     if (!(handle->options & DOF_TEMPORARY)) return 0;
     const std::int64_t size = handle->page_size;
     const std::int64_t at = static_cast<std::int64_t>(handle->page_count) * size;
-    const std::int64_t pages = std::min(kAhead, (kLimit - at) / size);
+    const std::int64_t room = (kLimit - at) / size;
+    if (const std::int64_t reserve = std::min(kReserve, room);
+        reserve > 1 && dof__BelowSizeLimit(at + reserve * size) &&
+        ::fallocate(handle->fd, 0, at, reserve * size) == 0)
+        return static_cast<std::int32_t>(reserve);
+    const std::int64_t pages = std::min(kAhead, room);
     if (pages <= 1) return 0;
     std::array<iovec, kAhead> parts;
     parts.fill(iovec{zeros->memory, static_cast<std::size_t>(size)});

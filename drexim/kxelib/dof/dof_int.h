@@ -1,5 +1,6 @@
 #pragma once
 // Module data of the paging file.
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -86,8 +87,13 @@ struct DOF_HANDLE {
     std::int32_t last = 0;
     // Pages read from the file in one call after a page read, in file order: the walks of a
     // model read its pages in runs. Pages `ahead_first` on, `ahead_count` of them; a page
-    // written to the file leaves them.
-    std::vector<unsigned char> ahead;
+    // written to the file leaves them. A page given to a buffer changes places with the
+    // buffer's memory instead of being copied: its slot then holds nothing until the next
+    // read (its bit in `ahead_held` is clear).
+    static constexpr std::int32_t kAheadPages = 16;
+    std::vector<unsigned char> ahead;  // room for the slots' memories at first
+    std::array<unsigned char*, kAheadPages> ahead_slots{};
+    std::uint32_t ahead_held = 0;
     std::int32_t ahead_first = 0;
     std::int32_t ahead_count = 0;
 };
@@ -116,9 +122,9 @@ inline void dof__AheadFollows(DOF_HANDLE* handle, const DOF_PAGE* buffer) {
     if (buffer->page < handle->ahead_first ||
         buffer->page >= handle->ahead_first + handle->ahead_count)
         return;
-    const auto size = static_cast<std::size_t>(handle->page_size);
-    std::memcpy(handle->ahead.data() + static_cast<std::size_t>(buffer->page - handle->ahead_first) * size,
-                buffer->memory, size);
+    const auto k = static_cast<std::size_t>(buffer->page - handle->ahead_first);
+    if (!(handle->ahead_held & (1u << k))) return;
+    std::memcpy(handle->ahead_slots[k], buffer->memory, static_cast<std::size_t>(handle->page_size));
 }
 
 // dof_GetPage for the paging file's own transfers, which say themselves whether they change the

@@ -150,9 +150,12 @@ struct MDA_SPARE_BLOCKS {
     // Each block's size beside it: a look-up compares these without touching the blocks.
     std::uint32_t sizes[kMdaSpareBlocks + 1];
     int count;
+    int oldest;  // the place a block freed into a full room takes, in turn
 };
 extern MDA_SPARE_BLOCKS mda__Spare MDA_LIBRARY_DATA;
-inline constexpr std::size_t kMdaSmallBlock = 1024;
+// Up to a page: the entities of the exchange models (arcs, polylines, splines) run to a little
+// over 1 KB, and each is read in and released again in turn.
+inline constexpr std::size_t kMdaSmallBlock = 4096;
 // A spare block of exactly `total` bytes, or a new one from the C library (null when memory
 // runs out); its contents are undefined.
 inline MDA_MBLOCK* mda__TakeBlock(std::size_t total) {
@@ -173,13 +176,24 @@ inline bool mda__BlockInUse(const MDA_MBLOCK* block) {
 }
 // Frees one block, keeping it as a spare when it is small and there is room. A spare loses its
 // mark, so that freeing it again cannot put it among the spares twice (and hand it out twice).
+// With the room full, the new spare takes the place of one kept longer (in turn): the sizes
+// the store frees change as a run goes on from one kind of entity to others, and spares of
+// sizes no longer asked for would otherwise hold the room for good.
 inline void mda__DropBlock(MDA_MBLOCK* block) {
-    if (block->size <= kMdaSmallBlock && mda__Spare.count < kMdaSpareBlocks) {
+    if (block->size <= kMdaSmallBlock && kMdaSpareBlocks > 0) {
         if (block->magic[0] == '\0') [[unlikely]]
             return;  // a spare already
         block->magic[0] = '\0';
-        mda__Spare.sizes[mda__Spare.count] = block->size;
-        mda__Spare.blocks[mda__Spare.count++] = block;
+        int at = mda__Spare.count;
+        if (at < kMdaSpareBlocks) {
+            ++mda__Spare.count;
+        } else {
+            at = mda__Spare.oldest;
+            mda__Spare.oldest = at + 1 == kMdaSpareBlocks ? 0 : at + 1;
+            std::free(mda__Spare.blocks[at]);
+        }
+        mda__Spare.sizes[at] = block->size;
+        mda__Spare.blocks[at] = block;
         return;
     }
     std::free(block);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "paging_file_fixture.h"
 
 namespace {
@@ -223,6 +225,41 @@ TEST_F(PagingFile, PagesReadAheadFollowThePagesWrittenBackTogether) {
     for (int p = 1; p < 5; ++p) put(p, 'b');
     for (int p = 5; p < 10; ++p) get(p);  // from the stretch; pages 1-4 go back together
     for (int p = 0; p < 6; ++p) EXPECT_EQ(get(p), p >= 1 && p < 5 ? 'b' : 'a') << p;
+}
+
+// Pages given from the stretch read ahead leave it: each buffer's memory and each page of the
+// stretch stay apart, and a page given, changed and written back reads back as written.
+TEST_F(PagingFile, PagesGivenFromTheStretchKeepTheirMemoriesApart) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 3, 4096);
+    auto put = [&](int p, char v) { ASSERT_EQ(dof_ReadWrite(1, file_, 1, p * 4096 + 9, &v), 0); };
+    auto get = [&](int p) {
+        char v = 0;
+        EXPECT_EQ(dof_ReadWrite(0, file_, 1, p * 4096 + 9, &v), 0);
+        return v;
+    };
+    auto apart = [&] {
+        std::set<const unsigned char*> seen;
+        for (const DOF_PAGE& b : file_->pages) seen.insert(b.memory);
+        for (const unsigned char* slot : file_->ahead_slots) seen.insert(slot);
+        return seen.size() == file_->pages.size() + file_->ahead_slots.size();
+    };
+    for (int p = 0; p < 20; ++p) put(p, static_cast<char>('a' + p));
+    const struct {
+        int page;
+        char put;  // 0: read only
+    } steps[] = {{0, 0}, {1, 'X'}, {2, 0}, {3, 0}, {1, 0}, {4, 'Y'}, {5, 0}, {6, 0}, {4, 0}, {7, 0}};
+    char want[20];
+    for (int p = 0; p < 20; ++p) want[p] = static_cast<char>('a' + p);
+    for (const auto& s : steps) {
+        if (s.put != 0) {
+            put(s.page, s.put);
+            want[s.page] = s.put;
+        }
+        EXPECT_EQ(get(s.page), want[s.page]) << s.page;
+        EXPECT_TRUE(apart()) << s.page;
+    }
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(get(p), want[p]) << p;
+    EXPECT_TRUE(apart());
 }
 
 // A page asked for may be changed through its memory for as long as its buffer holds it: each

@@ -50,6 +50,24 @@ TEST_F(PagingFileWrites, PagesWrittenAheadNeedNoWrite) {
     EXPECT_EQ(Read(5 * 4096), "");
 }
 
+// Far beyond the first stretch: each page added counts as written once, pages never written read
+// as zeros, and what was written reads back after its buffers were taken by other pages.
+TEST_F(PagingFileWrites, PagesFarAheadReadAsZerosAndKeepWhatWasWritten) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
+    const struct {
+        std::int32_t offset;
+        const char* text;
+    } writes[] = {{10, "first"}, {17 * 4096 + 5, "past the zeros"}, {255 * 4096 + 4090, "across"},
+                  {300 * 4096, "second stretch"}, {3 * 4096, "back"}};
+    for (const auto& w : writes) ASSERT_EQ(Write(w.offset, w.text), 0) << w.text;
+    EXPECT_EQ(file_->page_count, 301);
+    // The pages added, and the two dirty pages whose buffers went to later pages.
+    EXPECT_EQ(file_->stats.pages_written, 301 + 2);
+    for (std::int32_t page = 290; page < 300; ++page) ASSERT_EQ(Read(page * 4096 + 1), "") << page;
+    for (const auto& w : writes) EXPECT_EQ(Read(w.offset), w.text) << w.text;
+    EXPECT_EQ(Read(200 * 4096), "");
+}
+
 // Near the limit the stretch ahead stops at it; past it, zero pages are written one at a time up
 // to the first that fails, as without a stretch.
 TEST_F(PagingFileWrites, ZerosAheadStopAtTheLimit) {

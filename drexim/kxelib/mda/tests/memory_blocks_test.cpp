@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "store_fixture.h"
 
@@ -65,6 +66,30 @@ TEST_F(MemoryBlocks, SpareBlocksAreGivenBackAtTermination) {
     EXPECT_EQ(mda__Spare.count, kMdaSpareBlocks);
     ASSERT_EQ(mda_Terminate(), 0);
     EXPECT_EQ(mda__Spare.count, 0);
+}
+
+// A room full of spares of one size still takes the block of another size freed last, in
+// place of one kept longer, and hands it out for the next block of that size; entity-sized
+// blocks of more than 1 KB are kept too.
+TEST_F(MemoryBlocks, FullRoomOfSparesTakesTheSizeFreedLast) {
+    if (kMdaSpareBlocks == 0) GTEST_SKIP() << "no spare blocks in this build";
+    std::vector<void*> first(kMdaSpareBlocks);
+    for (void*& data : first) ASSERT_EQ(mda_Malloc(0, nullptr, 40, &data), 0);
+    for (void* data : first) mda_FreeEntity(0, data);
+    ASSERT_EQ(mda__Spare.count, kMdaSpareBlocks);
+    for (const std::size_t size : {std::size_t{200}, std::size_t{1500}, std::size_t{200}}) {
+        void* data = nullptr;
+        ASSERT_EQ(mda_Malloc(0, nullptr, size, &data), 0);
+        const MDA_MBLOCK* block = mda__Block(data);
+        mda_FreeEntity(0, data);
+        EXPECT_EQ(mda__Spare.count, kMdaSpareBlocks) << size;
+        EXPECT_EQ(std::count(mda__Spare.blocks, mda__Spare.blocks + mda__Spare.count, block), 1)
+            << size;
+        void* again = nullptr;
+        ASSERT_EQ(mda_Malloc(0, nullptr, size, &again), 0);
+        EXPECT_EQ(again, data) << size;
+        mda_FreeEntity(0, again);
+    }
 }
 
 TEST_F(MemoryBlocks, ArrayHeadersAndIndexTables) {
