@@ -57,12 +57,15 @@ bool validCode(int c) noexcept {
     return (c >= -5 && c <= 1071);
 }
 
+char* handleDigits(char* at, std::uint64_t h) noexcept {
+    const int digits = h == 0 ? 1 : (67 - __builtin_clzll(h)) / 4;
+    for (int k = digits - 1; k >= 0; --k, h >>= 4) at[k] = "0123456789ABCDEF"[h & 15];
+    return at + digits;
+}
+
 std::string handleText(std::uint64_t h) {
-    char buf[17];
-    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-    std::string s(buf, r.ptr);
-    for (char& ch : s) ch = char(ch >= 'a' && ch <= 'f' ? ch - 32 : ch);
-    return s;
+    char buf[16];
+    return std::string(buf, handleDigits(buf, h));
 }
 
 bool parseHandle(std::string_view s, std::uint64_t& h) {
@@ -828,9 +831,7 @@ void TagWriter::handle(int c, std::uint64_t h) {
         char line[8 + 16 + 1];
         std::memcpy(line, t.s, sizeof t.s);
         char* const digits = line + t.n;
-        char* end = std::to_chars(digits, digits + 16, h, 16).ptr;
-        for (char* at = digits; at < end; ++at)
-            if (*at >= 'a' && *at <= 'f') *at = char(*at - 32);
+        char* end = handleDigits(digits, h);
         *end++ = '\n';
         put(line, std::size_t(end - line));
         return;

@@ -121,6 +121,8 @@ class TagWriter {
     std::size_t staged_ = 0;
 };
 
+// A handle's upper-case hex digits, without leading zeros, at `at` (room for 16); the end comes back.
+char* handleDigits(char* at, std::uint64_t h) noexcept;
 std::string handleText(std::uint64_t h);
 bool parseHandle(std::string_view s, std::uint64_t& h);
 
