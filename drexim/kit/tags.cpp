@@ -325,16 +325,6 @@ std::size_t TagReader::itemsInSection() const {
     return n;
 }
 
-bool TagReader::next(Tag& t) {
-    if (has_held_) {
-        has_held_ = false;
-        t = held_;
-        return true;
-    }
-    if (failed_) return false;
-    return binary_ ? nextBinary(t) : nextText(t);
-}
-
 namespace {
 // Value types of the codes a text tag of four digits can have, made with the program, so that a
 // reader used while the program starts finds them too.
@@ -409,7 +399,6 @@ bool TagReader::quickText(Tag& t) {
 }
 
 bool TagReader::nextText(Tag& t) {
-    if (quickText(t)) return true;
     std::string_view c, v;
     // Blank lines at the very end are tolerated.
     if (!line(c)) return false;
