@@ -513,12 +513,53 @@ class Reader {
         pendingLayerLtypes_ = false;
     }
 
-    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks) {
+    // The list of an owner found is kept for the entities after it, which mostly name the same
+    // one: a block record, once there, keeps its handle's list while a section is read.
+    struct OwnerList {
+        AdHandle owner;
+        EntityList* list = nullptr;
+    };
+    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks, OwnerList& last) {
         if (inBlocks) return curBlock_;
-        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value()))
-            if (EntityList* l = d_.listOf(c.owner)) return l;
+        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value())) {
+            if (last.list && c.owner == last.owner) return last.list;
+            if (EntityList* l = d_.listOf(c.owner)) {
+                last = {c.owner, l};
+                return l;
+            }
+        }
         return (h.flags & kEntPaperSpace) ? paper_ : model_;
     }
+
+    // The handles of the layer and line type names entities give, kept for the section: a name
+    // found, or entered by refHandle, keeps its entry and handle while the file is read. Each
+    // name has one place, taken over by the next name met there.
+    class NameHandles {
+      public:
+        AdHandle of(Reader& r, int table, std::string_view name) {
+            Kept& k = kept_[place(name)];
+            if (!k.held || k.name != name) {
+                k.name.assign(name);
+                k.handle = r.refHandle(table, name);
+                k.held = true;
+            }
+            return k.handle;
+        }
+
+      private:
+        static std::size_t place(std::string_view name) noexcept {
+            std::size_t h = name.size();
+            for (const char ch : name) h = h * 31 + static_cast<unsigned char>(ch);
+            return h % kPlaces;
+        }
+        struct Kept {
+            std::string name;
+            AdHandle handle;
+            bool held = false;
+        };
+        static constexpr std::size_t kPlaces = 64;
+        std::array<Kept, kPlaces> kept_;
+    };
 
     bool entities(bool inBlocks) {
         if (pendingLayerLtypes_) resolveLayerLtypes();
@@ -527,8 +568,9 @@ class Reader {
         // rather than copied as it grows.
         if (!inBlocks) model_->reserve(in_.itemsInSection());
         Tag t;
-        std::string layerBuf, ltypeBuf, lastLayer = "\x01", lastLtype = "\x01";
-        AdHandle lastLayerH, lastLtypeH;
+        std::string layerBuf, ltypeBuf;
+        NameHandles layers, ltypes;
+        OwnerList lastOwner;
         AdProps read;  // an entity's properties as they are read
         curBlock_ = nullptr;
         while (next(t)) {
@@ -556,18 +598,8 @@ class Reader {
             read.clear();
             if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
-            if (layer != lastLayer) {
-                lastLayer = layer;
-                lastLayerH = refHandle(kTblLayer, layer);
-            }
-            it.hdr.layer = lastLayerH;
-            if (!ltype.empty()) {
-                if (ltype != lastLtype) {
-                    lastLtype = ltype;
-                    lastLtypeH = refHandle(kTblLtype, ltype);
-                }
-                it.hdr.ltype = lastLtypeH;
-            }
+            it.hdr.layer = layers.of(*this, kTblLayer, layer);
+            if (!ltype.empty()) it.hdr.ltype = ltypes.of(*this, kTblLtype, ltype);
             split(it);
             if (inBlocks && kind == kEntBlock) {
                 std::string bname(it.ent.props.text(2));
@@ -599,7 +631,7 @@ class Reader {
                 curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
             }
-            EntityList* list = listFor(c, it.hdr, inBlocks);
+            EntityList* list = listFor(c, it.hdr, inBlocks, lastOwner);
             if (!list) continue;  // outside any block: dropped
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
             list->add(std::move(it));
