@@ -253,6 +253,17 @@ bool TagReader::line(std::string_view& out) {
     return true;
 }
 
+namespace {
+// Whether a code line, its CR at either end taken off, is "0" between blanks.
+bool zeroCode(const char* c, const char* ce) {
+    if (c < ce && *c == '\r') ++c;
+    if (c < ce && ce[-1] == '\r') --ce;
+    while (c < ce && blank(*c)) ++c;
+    while (c < ce && blank(ce[-1])) --ce;
+    return ce - c == 1 && *c == '0';
+}
+}  // namespace
+
 std::size_t TagReader::itemsInSection() const {
     TagReader scan = *this;
     scan.quiet_ = true;
@@ -281,9 +292,17 @@ std::size_t TagReader::itemsInSection() const {
     const char* codeStart = nullptr;
     const char* codeEnd = nullptr;
     bool codeLine = true;
+    // The value line of a code 0, from lineStart to stop: false when it ends the section.
+    auto valueEnded = [&](const char* stop) {
+        std::string_view value(lineStart, std::size_t(stop - lineStart));
+        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
+        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+        return item(0, value.substr(0, value.find('\0')));
+    };
     // The line from lineStart to stop has ended: a code line is kept for its value line; of a
-    // value line only that of a code 0 is looked at. False once the section's end is found.
-    auto ended = [&](const char* stop) {
+    // value line only that of a code 0 is looked at. False once the section's end is found. In
+    // line, as it runs for every line of the section.
+    auto ended = [&](const char* stop) __attribute__((always_inline)) {
         if (codeLine) {
             codeStart = lineStart;
             codeEnd = stop;
@@ -291,18 +310,15 @@ std::size_t TagReader::itemsInSection() const {
             return true;
         }
         codeLine = true;
-        // The code line, its CR at either end taken off, is "0" between blanks.
-        const char* c = codeStart;
-        const char* ce = codeEnd;
-        if (c < ce && *c == '\r') ++c;
-        if (c < ce && ce[-1] == '\r') --ce;
-        while (c < ce && blank(*c)) ++c;
-        while (c < ce && blank(ce[-1])) --ce;
-        if (ce - c != 1 || *c != '0') return true;
-        std::string_view value(lineStart, std::size_t(stop - lineStart));
-        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
-        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-        return item(0, value.substr(0, value.find('\0')));
+        // A code right-aligned in three columns, as writers put it, is told at a glance: ending
+        // in a digit, it is 0 only when that is its one digit. Others take the full look.
+        const char* const c = codeStart;
+        const bool three = codeEnd - c == 3;
+        if (three && unsigned(c[2] - '0') < 10 && (c[2] != '0' || unsigned(c[1] - '0') < 10))
+            return true;
+        const bool zero =
+            (three && c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, codeEnd);
+        return !zero || valueEnded(stop);
     };
     // The line feeds are found eight bytes at a time, each word's taken in turn.
     const char* p = lineStart;

@@ -131,7 +131,7 @@ class TagWriter {
     std::size_t staged_ = 0;
 };
 
-// A handle's upper-case hex digits, without leading zeros, at `at` (room for 16); the end comes back.
+// A handle's upper-case hex digits, no leading zeros, at `at` (room for 16); gives the end.
 char* handleDigits(char* at, std::uint64_t h) noexcept;
 std::string handleText(std::uint64_t h);
 bool parseHandle(std::string_view s, std::uint64_t& h);
