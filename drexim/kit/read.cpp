@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -1285,8 +1286,38 @@ std::uint64_t readLimit() {
     return limit;
 }
 
+// A file's bytes in room that is not filled before they are read into it: the file is copied
+// once, not over zeros first.
+class FileBytes {
+  public:
+    std::string_view view() const noexcept {
+        return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view("", 0);
+    }
+    std::size_t size() const noexcept { return size_; }
+    char* room(std::size_t n) {
+        if (n > room_ - size_) {
+            // Grown at least twice over, as a file longer than its length is read on.
+            const std::size_t want = std::max(size_ + n, 2 * room_);
+            auto grown = std::make_unique_for_overwrite<char[]>(want);
+            std::copy_n(bytes_.get(), size_, grown.get());
+            bytes_ = std::move(grown);
+            room_ = want;
+        }
+        return bytes_.get() + size_;
+    }
+    void took(std::size_t n) noexcept { size_ += n; }
+    void clear() noexcept {
+        bytes_.reset();
+        size_ = room_ = 0;
+    }
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0, room_ = 0;
+};
+
 // The whole file, read to its end in pieces, so that what is held follows what was read.
-bool readAll(const char* name, std::string& data) {
+bool readAll(const char* name, FileBytes& data) {
     std::FILE* f = odior_fopen(name);
     if (!f) {
         setError(kErrOpen, std::string("\"") + name + "\"");
@@ -1295,7 +1326,6 @@ bool readAll(const char* name, std::string& data) {
     auto refuse = [&](Error e, const std::string& why) {
         odior_fclose(f);
         data.clear();
-        data.shrink_to_fit();
         setError(e, std::string("\"") + name + "\" " + why);
         return false;
     };
@@ -1310,17 +1340,17 @@ bool readAll(const char* name, std::string& data) {
         return refuse(kErrMemory, "is larger than the memory the drawing may take");
     try {
         if (n > 0) {
-            data.reserve(std::size_t(n));
-            mapForWriting(data.data(), std::size_t(n));
-            data.resize(std::size_t(n));
-            data.resize(odior_fread(data.data(), 1, data.size(), f));
+            char* at = data.room(std::size_t(n));
+            mapForWriting(at, std::size_t(n));
+            data.took(odior_fread(at, 1, std::size_t(n), f));
         }
         // What a file holds beyond its length (one that grows, or of no length).
         std::array<char, 65536> piece;
         while (const std::size_t got = odior_fread(piece.data(), 1, piece.size(), f)) {
             if (data.size() + got > limit)
                 return refuse(kErrMemory, "is larger than the memory the drawing may take");
-            data.append(piece.data(), got);
+            std::copy_n(piece.data(), got, data.room(got));
+            data.took(got);
         }
     } catch (const std::bad_alloc&) {
         return refuse(kErrMemory, "does not fit in memory");
@@ -1367,9 +1397,9 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
 }
 
 std::unique_ptr<Drawing> load(const char* name, bool) {
-    std::string data;
+    FileBytes data;
     if (!readAll(name, data)) return nullptr;
-    return loadBytes(data);
+    return loadBytes(data.view());
 }
 
 }  // namespace kit
