@@ -768,6 +768,9 @@ class Reader {
                     else
                         keep.push_back(std::move(p));
                 }
+                // Sized once: the blob keeps its room.
+                b->bytes.reserve(8 * knots.size() + (rational ? 32 : 24) * ctrl.size() +
+                                 24 * fit.size());
                 for (double k : knots) o.f64(k);
                 for (std::size_t i = 0; i < ctrl.size(); ++i) {
                     o.pt(ctrl[i]);
@@ -980,6 +983,8 @@ class Reader {
         if (bulges) flags |= kLwplBulges;
         if (widths) flags |= kLwplWidths;
         Blob* b = newBlob(&d_);
+        // Sized once: the blob keeps its room.
+        b->bytes.reserve(vs.size() * 8 * (2 + std::size_t(bulges) + 2 * std::size_t(widths)));
         BlobOut o(b->bytes);
         for (const auto& v : vs) {
             o.f64(v.x);
