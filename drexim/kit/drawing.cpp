@@ -9,7 +9,6 @@
 #include <exception>
 #include <iterator>
 #include <map>
-#include <span>
 #include <unordered_set>
 
 #include <sys/mman.h>
@@ -322,46 +321,23 @@ bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
     return true;
 }
 
-// Most drawings have none to change, and hold most of their items in one long run of rising
-// handles, as files give them: that run is taken as it is, the other handles are sorted, and
-// the two are walked together to say so quickly.
-bool Drawing::handlesUnique() const {
-    std::vector<std::uint64_t> all;
-    std::size_t count = objects.size();
-    for (const auto& t : tables) count += 1 + t.recs.size();
-    for (const auto& l : lists) count += l->items.size();
-    all.reserve(count);
-    for (const auto& t : tables) {
-        if (!t.control.null()) all.push_back(t.control.value());
-        for (const auto& r : t.recs) all.push_back(r.handle.value());
-    }
-    for (const auto& l : lists)
-        for (const auto& it : l->items) all.push_back(it.hdr.handle.value());
-    for (const auto& o : objects) all.push_back(o.hdr.handle.value());
-    if (all.empty()) return true;
-    std::size_t from = 0, to = 0;  // the longest run of rising handles
-    for (std::size_t i = 0; i < all.size();) {
-        std::size_t j = i + 1;
-        while (j < all.size() && all[j - 1] < all[j]) ++j;
-        if (j - i > to - from) from = i, to = j;
-        i = j;
-    }
-    const std::span<const std::uint64_t> run(all.data() + from, to - from);
-    std::vector<std::uint64_t> rest(all.begin(), all.begin() + std::ptrdiff_t(from));
-    rest.insert(rest.end(), all.begin() + std::ptrdiff_t(to), all.end());
-    std::sort(rest.begin(), rest.end());
-    if (run.front() == 0 || run.back() >= kHandleLimit) return false;
-    if (!rest.empty() && (rest.front() == 0 || rest.back() >= kHandleLimit)) return false;
-    if (std::adjacent_find(rest.begin(), rest.end()) != rest.end()) return false;
-    for (std::size_t i = 0, j = 0; i < run.size() && j < rest.size();) {
-        if (run[i] == rest[j]) return false;
-        run[i] < rest[j] ? ++i : ++j;
-    }
-    return true;
-}
-
 bool Drawing::uniqueHandles() {
-    if (handlesUnique()) return false;
+    {
+        // Most drawings have none to change: a sorted copy of the handles says so quickly.
+        std::vector<std::uint64_t> all;
+        all.reserve(objects.size() + tables.size());
+        for (const auto& t : tables) {
+            if (!t.control.null()) all.push_back(t.control.value());
+            for (const auto& r : t.recs) all.push_back(r.handle.value());
+        }
+        for (const auto& l : lists)
+            for (const auto& it : l->items) all.push_back(it.hdr.handle.value());
+        for (const auto& o : objects) all.push_back(o.hdr.handle.value());
+        std::sort(all.begin(), all.end());
+        if ((all.empty() || (all.front() != 0 && all.back() < kHandleLimit)) &&
+            std::adjacent_find(all.begin(), all.end()) == all.end())
+            return false;
+    }
     std::unordered_set<std::uint64_t> seen;
     bool changed = false;
     // An item keeps its handle when it is usable and not taken by an item before it.

@@ -246,7 +246,6 @@ struct Drawing {
     // Every item its own handle: the later of two items of one handle, and an item whose handle
     // is not usable, get new ones. Gives whether any changed.
     bool uniqueHandles();
-    bool handlesUnique() const;  // every item's handle its own, usable and not 0
     template <class Item>
     struct Moved {
         Item* item;
