@@ -3,6 +3,7 @@
 // the names and owners of one entity follow from those of the ones before it.
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/drawing.h"
@@ -42,22 +43,16 @@ std::string fileOf(const std::vector<std::string>& layers, const std::vector<std
             w.text(2, name);
         }
     });
-    table("LAYER", "2", [&] {
-        for (const auto& name : layers) {
-            w.text(0, "LAYER");
-            w.text(5, kit::handleText(std::uint64_t(handle++)));
-            w.text(2, name);
-            w.integer(70, 0);
-        }
-    });
-    table("LTYPE", "5", [&] {
-        for (const auto& name : ltypes) {
-            w.text(0, "LTYPE");
-            w.text(5, kit::handleText(std::uint64_t(handle++)));
-            w.text(2, name);
-            w.integer(70, 0);
-        }
-    });
+    for (const auto& [name, control, names] :
+         {std::tuple{"LAYER", "2", &layers}, std::tuple{"LTYPE", "5", &ltypes}})
+        table(name, control, [&] {
+            for (const auto& entry : *names) {
+                w.text(0, name);
+                w.text(5, kit::handleText(std::uint64_t(handle++)));
+                w.text(2, entry);
+                w.integer(70, 0);
+            }
+        });
     w.text(0, "ENDSEC");
     w.text(0, "SECTION");
     w.text(2, "ENTITIES");
