@@ -3,6 +3,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "dxf/dgdx.h"
@@ -32,11 +33,18 @@ struct LayerInfo {
     int color;
     std::string line_type;
 };
+// Looked up by the record's own name, without a string made for each entity.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
+};
 struct KeptLayers {
     const OTM_TREE* tree = nullptr;
     unsigned made = 0;
     long count = -1;
-    std::unordered_map<std::string, LayerInfo> found;
+    std::unordered_map<std::string, LayerInfo, NameHash, std::equal_to<>> found;
 };
 KeptLayers kept_layers;
 constexpr std::size_t kKeptLayers = 256;
@@ -54,7 +62,7 @@ void TakeLayer(DXFI_ATTR* r) {
             k.made = dxfi__LayerTreesMade;
             k.count = long(dxfi__LayerTree->count);
         }
-        if (auto at = k.found.find(r->layer); at != k.found.end()) {
+        if (auto at = k.found.find(std::string_view(r->layer)); at != k.found.end()) {
             color = at->second.color;
             line_type = at->second.line_type.c_str();
         } else {

@@ -150,10 +150,14 @@ class HandleIndex {
     bool operator==(const HandleIndex& o) const noexcept;
 
   private:
-    // The top bits of the product: handles that differ only in their high bits, or share their
-    // low ones, still fall on places of their own.
+    // Handles are spread sixteen at a time, by the top bits of the product of the rest: handles
+    // that differ only in their high bits, or share their low ones, still fall on places of
+    // their own, while consecutive handles, as most lists hold, share a few lines of memory
+    // rather than each taking one of its own. Within its sixteen places a handle is turned by
+    // the product too, so that handles sixteen apart do not all start at one place.
     std::size_t home(std::uint64_t key) const noexcept {
-        return std::size_t((key * 0x9E3779B97F4A7C15u) >> shift_);
+        const std::size_t spread = std::size_t(((key >> 4) * 0x9E3779B97F4A7C15u) >> shift_);
+        return (spread & ~std::size_t(15)) | ((std::size_t(key) + spread) & 15);
     }
     void regrow(std::size_t places);
     std::vector<Entry> places_;  // a power of two of them, at most half held; or none

@@ -94,8 +94,7 @@ void adSetHandseed(AdDrawing d, const AdHandle* h) {
 }
 
 void adBinaryObjhandleToAscii(const AdHandle* h, char* text) {
-    std::string s = handleText(h->value());
-    std::memcpy(text, s.c_str(), s.size() + 1);
+    *handleDigits(text, h->value()) = '\0';
 }
 
 void adAsciiObjhandleToBinary(const char* text, AdHandle* h) {

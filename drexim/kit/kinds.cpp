@@ -173,8 +173,20 @@ AdProp::Type propType(int code) {
 }
 
 const KindLayout* layoutOf(int kind) {
-    static const std::vector<KindLayout> layouts = buildLayouts();
-    for (const auto& k : layouts)
+    // Asked for every item read and written: the fixed kinds find theirs at their number, the
+    // first of the kind as a walk of the layouts would.
+    struct Layouts {
+        std::vector<KindLayout> all = buildLayouts();
+        std::array<const KindLayout*, kFirstClassKind> byKind{};
+        Layouts() {
+            for (const auto& k : all)
+                if (k.kind >= 0 && k.kind < kFirstClassKind && !byKind[std::size_t(k.kind)])
+                    byKind[std::size_t(k.kind)] = &k;
+        }
+    };
+    static const Layouts layouts;
+    if (kind >= 0 && kind < kFirstClassKind) return layouts.byKind[std::size_t(kind)];
+    for (const auto& k : layouts.all)
         if (k.kind == kind) return &k;
     return nullptr;
 }

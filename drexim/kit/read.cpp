@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -513,12 +514,53 @@ class Reader {
         pendingLayerLtypes_ = false;
     }
 
-    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks) {
+    // The list of an owner found is kept for the entities after it, which mostly name the same
+    // one: a block record, once there, keeps its handle's list while a section is read.
+    struct OwnerList {
+        AdHandle owner;
+        EntityList* list = nullptr;
+    };
+    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks, OwnerList& last) {
         if (inBlocks) return curBlock_;
-        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value()))
-            if (EntityList* l = d_.listOf(c.owner)) return l;
+        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value())) {
+            if (last.list && c.owner == last.owner) return last.list;
+            if (EntityList* l = d_.listOf(c.owner)) {
+                last = {c.owner, l};
+                return l;
+            }
+        }
         return (h.flags & kEntPaperSpace) ? paper_ : model_;
     }
+
+    // The handles of the layer and line type names entities give, kept for the section: a name
+    // found, or entered by refHandle, keeps its entry and handle while the file is read. Each
+    // name has one place, taken over by the next name met there.
+    class NameHandles {
+      public:
+        AdHandle of(Reader& r, int table, std::string_view name) {
+            Kept& k = kept_[place(name)];
+            if (!k.held || k.name != name) {
+                k.name.assign(name);
+                k.handle = r.refHandle(table, name);
+                k.held = true;
+            }
+            return k.handle;
+        }
+
+      private:
+        static std::size_t place(std::string_view name) noexcept {
+            std::size_t h = name.size();
+            for (const char ch : name) h = h * 31 + static_cast<unsigned char>(ch);
+            return h % kPlaces;
+        }
+        struct Kept {
+            std::string name;
+            AdHandle handle;
+            bool held = false;
+        };
+        static constexpr std::size_t kPlaces = 64;
+        std::array<Kept, kPlaces> kept_;
+    };
 
     bool entities(bool inBlocks) {
         if (pendingLayerLtypes_) resolveLayerLtypes();
@@ -527,8 +569,9 @@ class Reader {
         // rather than copied as it grows.
         if (!inBlocks) model_->reserve(in_.itemsInSection());
         Tag t;
-        std::string layerBuf, ltypeBuf, lastLayer = "\x01", lastLtype = "\x01";
-        AdHandle lastLayerH, lastLtypeH;
+        std::string layerBuf, ltypeBuf;
+        NameHandles layers, ltypes;
+        OwnerList lastOwner;
         AdProps read;  // an entity's properties as they are read
         curBlock_ = nullptr;
         while (next(t)) {
@@ -556,18 +599,8 @@ class Reader {
             read.clear();
             if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
-            if (layer != lastLayer) {
-                lastLayer = layer;
-                lastLayerH = refHandle(kTblLayer, layer);
-            }
-            it.hdr.layer = lastLayerH;
-            if (!ltype.empty()) {
-                if (ltype != lastLtype) {
-                    lastLtype = ltype;
-                    lastLtypeH = refHandle(kTblLtype, ltype);
-                }
-                it.hdr.ltype = lastLtypeH;
-            }
+            it.hdr.layer = layers.of(*this, kTblLayer, layer);
+            if (!ltype.empty()) it.hdr.ltype = ltypes.of(*this, kTblLtype, ltype);
             split(it);
             if (inBlocks && kind == kEntBlock) {
                 std::string bname(it.ent.props.text(2));
@@ -599,7 +632,7 @@ class Reader {
                 curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
             }
-            EntityList* list = listFor(c, it.hdr, inBlocks);
+            EntityList* list = listFor(c, it.hdr, inBlocks, lastOwner);
             if (!list) continue;  // outside any block: dropped
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
             list->add(std::move(it));
@@ -735,6 +768,9 @@ class Reader {
                     else
                         keep.push_back(std::move(p));
                 }
+                // Sized once: the blob keeps its room.
+                b->bytes.reserve(8 * knots.size() + (rational ? 32 : 24) * ctrl.size() +
+                                 24 * fit.size());
                 for (double k : knots) o.f64(k);
                 for (std::size_t i = 0; i < ctrl.size(); ++i) {
                     o.pt(ctrl[i]);
@@ -947,6 +983,8 @@ class Reader {
         if (bulges) flags |= kLwplBulges;
         if (widths) flags |= kLwplWidths;
         Blob* b = newBlob(&d_);
+        // Sized once: the blob keeps its room.
+        b->bytes.reserve(vs.size() * 8 * (2 + std::size_t(bulges) + 2 * std::size_t(widths)));
         BlobOut o(b->bytes);
         for (const auto& v : vs) {
             o.f64(v.x);
@@ -1253,8 +1291,38 @@ std::uint64_t readLimit() {
     return limit;
 }
 
+// A file's bytes in room that is not filled before they are read into it: the file is copied
+// once, not over zeros first.
+class FileBytes {
+  public:
+    std::string_view view() const noexcept {
+        return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view("", 0);
+    }
+    std::size_t size() const noexcept { return size_; }
+    char* room(std::size_t n) {
+        if (n > room_ - size_) {
+            // Grown at least twice over, as a file longer than its length is read on.
+            const std::size_t want = std::max(size_ + n, 2 * room_);
+            auto grown = std::make_unique_for_overwrite<char[]>(want);
+            std::copy_n(bytes_.get(), size_, grown.get());
+            bytes_ = std::move(grown);
+            room_ = want;
+        }
+        return bytes_.get() + size_;
+    }
+    void took(std::size_t n) noexcept { size_ += n; }
+    void clear() noexcept {
+        bytes_.reset();
+        size_ = room_ = 0;
+    }
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0, room_ = 0;
+};
+
 // The whole file, read to its end in pieces, so that what is held follows what was read.
-bool readAll(const char* name, std::string& data) {
+bool readAll(const char* name, FileBytes& data) {
     std::FILE* f = odior_fopen(name);
     if (!f) {
         setError(kErrOpen, std::string("\"") + name + "\"");
@@ -1263,7 +1331,6 @@ bool readAll(const char* name, std::string& data) {
     auto refuse = [&](Error e, const std::string& why) {
         odior_fclose(f);
         data.clear();
-        data.shrink_to_fit();
         setError(e, std::string("\"") + name + "\" " + why);
         return false;
     };
@@ -1278,17 +1345,17 @@ bool readAll(const char* name, std::string& data) {
         return refuse(kErrMemory, "is larger than the memory the drawing may take");
     try {
         if (n > 0) {
-            data.reserve(std::size_t(n));
-            mapForWriting(data.data(), std::size_t(n));
-            data.resize(std::size_t(n));
-            data.resize(odior_fread(data.data(), 1, data.size(), f));
+            char* at = data.room(std::size_t(n));
+            mapForWriting(at, std::size_t(n));
+            data.took(odior_fread(at, 1, std::size_t(n), f));
         }
         // What a file holds beyond its length (one that grows, or of no length).
         std::array<char, 65536> piece;
         while (const std::size_t got = odior_fread(piece.data(), 1, piece.size(), f)) {
             if (data.size() + got > limit)
                 return refuse(kErrMemory, "is larger than the memory the drawing may take");
-            data.append(piece.data(), got);
+            std::copy_n(piece.data(), got, data.room(got));
+            data.took(got);
         }
     } catch (const std::bad_alloc&) {
         return refuse(kErrMemory, "does not fit in memory");
@@ -1335,9 +1402,9 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
 }
 
 std::unique_ptr<Drawing> load(const char* name, bool) {
-    std::string data;
+    FileBytes data;
     if (!readAll(name, data)) return nullptr;
-    return loadBytes(data);
+    return loadBytes(data.view());
 }
 
 }  // namespace kit

@@ -148,7 +148,8 @@ const char* adErrorStr(int code) {
 }
 
 void adErrorClear() {
-    session().error = kErrNone;
-    session().detail.clear();
-    session().detailOf = nullptr;
+    Session& s = session();  // once: the DXF layer clears the error after most kit calls
+    s.error = kErrNone;
+    s.detail.clear();
+    s.detailOf = nullptr;
 }

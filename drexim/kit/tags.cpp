@@ -57,12 +57,15 @@ bool validCode(int c) noexcept {
     return (c >= -5 && c <= 1071);
 }
 
+char* handleDigits(char* at, std::uint64_t h) noexcept {
+    const int digits = h == 0 ? 1 : (67 - __builtin_clzll(h)) / 4;
+    for (int k = digits - 1; k >= 0; --k, h >>= 4) at[k] = "0123456789ABCDEF"[h & 15];
+    return at + digits;
+}
+
 std::string handleText(std::uint64_t h) {
-    char buf[17];
-    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-    std::string s(buf, r.ptr);
-    for (char& ch : s) ch = char(ch >= 'a' && ch <= 'f' ? ch - 32 : ch);
-    return s;
+    char buf[16];
+    return std::string(buf, handleDigits(buf, h));
 }
 
 bool parseHandle(std::string_view s, std::uint64_t& h) {
@@ -250,6 +253,17 @@ bool TagReader::line(std::string_view& out) {
     return true;
 }
 
+namespace {
+// Whether a code line, its CR at either end taken off, is "0" between blanks.
+bool zeroCode(const char* c, const char* ce) {
+    if (c < ce && *c == '\r') ++c;
+    if (c < ce && ce[-1] == '\r') --ce;
+    while (c < ce && blank(*c)) ++c;
+    while (c < ce && blank(ce[-1])) --ce;
+    return ce - c == 1 && *c == '0';
+}
+}  // namespace
+
 std::size_t TagReader::itemsInSection() const {
     TagReader scan = *this;
     scan.quiet_ = true;
@@ -278,9 +292,17 @@ std::size_t TagReader::itemsInSection() const {
     const char* codeStart = nullptr;
     const char* codeEnd = nullptr;
     bool codeLine = true;
+    // The value line of a code 0, from lineStart to stop: false when it ends the section.
+    auto valueEnded = [&](const char* stop) {
+        std::string_view value(lineStart, std::size_t(stop - lineStart));
+        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
+        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+        return item(0, value.substr(0, value.find('\0')));
+    };
     // The line from lineStart to stop has ended: a code line is kept for its value line; of a
-    // value line only that of a code 0 is looked at. False once the section's end is found.
-    auto ended = [&](const char* stop) {
+    // value line only that of a code 0 is looked at. False once the section's end is found. In
+    // line, as it runs for every line of the section.
+    auto ended = [&](const char* stop) __attribute__((always_inline)) {
         if (codeLine) {
             codeStart = lineStart;
             codeEnd = stop;
@@ -288,18 +310,15 @@ std::size_t TagReader::itemsInSection() const {
             return true;
         }
         codeLine = true;
-        // The code line, its CR at either end taken off, is "0" between blanks.
-        const char* c = codeStart;
-        const char* ce = codeEnd;
-        if (c < ce && *c == '\r') ++c;
-        if (c < ce && ce[-1] == '\r') --ce;
-        while (c < ce && blank(*c)) ++c;
-        while (c < ce && blank(ce[-1])) --ce;
-        if (ce - c != 1 || *c != '0') return true;
-        std::string_view value(lineStart, std::size_t(stop - lineStart));
-        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
-        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-        return item(0, value.substr(0, value.find('\0')));
+        // A code right-aligned in three columns, as writers put it, is told at a glance: ending
+        // in a digit, it is 0 only when that is its one digit. Others take the full look.
+        const char* const c = codeStart;
+        const bool three = codeEnd - c == 3;
+        if (three && unsigned(c[2] - '0') < 10 && (c[2] != '0' || unsigned(c[1] - '0') < 10))
+            return true;
+        const bool zero =
+            (three && c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, codeEnd);
+        return !zero || valueEnded(stop);
     };
     // The line feeds are found eight bytes at a time, each word's taken in turn.
     const char* p = lineStart;
@@ -320,16 +339,6 @@ std::size_t TagReader::itemsInSection() const {
     // A last value line may end the file without a line end; a last code line has no value.
     if (!codeLine && lineStart < end) ended(end);
     return n;
-}
-
-bool TagReader::next(Tag& t) {
-    if (has_held_) {
-        has_held_ = false;
-        t = held_;
-        return true;
-    }
-    if (failed_) return false;
-    return binary_ ? nextBinary(t) : nextText(t);
 }
 
 namespace {
@@ -406,7 +415,6 @@ bool TagReader::quickText(Tag& t) {
 }
 
 bool TagReader::nextText(Tag& t) {
-    if (quickText(t)) return true;
     std::string_view c, v;
     // Blank lines at the very end are tolerated.
     if (!line(c)) return false;
@@ -828,9 +836,7 @@ void TagWriter::handle(int c, std::uint64_t h) {
         char line[8 + 16 + 1];
         std::memcpy(line, t.s, sizeof t.s);
         char* const digits = line + t.n;
-        char* end = std::to_chars(digits, digits + 16, h, 16).ptr;
-        for (char* at = digits; at < end; ++at)
-            if (*at >= 'a' && *at <= 'f') *at = char(*at - 32);
+        char* end = handleDigits(digits, h);
         *end++ = '\n';
         put(line, std::size_t(end - line));
         return;

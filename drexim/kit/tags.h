@@ -30,7 +30,17 @@ struct Tag {
 class TagReader {
   public:
     TagReader(std::string_view data, bool binary);
-    bool next(Tag& t);  // false at the end or on an error (see failed())
+    // False at the end or on an error (see failed()). Taken in line: it is called for every tag,
+    // and the usual tag of a text file is read by quickText alone.
+    bool next(Tag& t) {
+        if (has_held_) {
+            has_held_ = false;
+            t = held_;
+            return true;
+        }
+        if (failed_) return false;
+        return binary_ ? nextBinary(t) : quickText(t) || nextText(t);
+    }
     void pushBack(const Tag& t) {
         held_ = t;
         has_held_ = true;
@@ -42,8 +52,8 @@ class TagReader {
     std::size_t itemsInSection() const;
 
   private:
-    bool nextText(Tag& t);
     bool quickText(Tag& t);
+    bool nextText(Tag& t);  // any text tag, once quickText has left it
     bool nextBinary(Tag& t);
     bool line(std::string_view& out);
     bool fail(int err, std::string_view what);
@@ -121,6 +131,8 @@ class TagWriter {
     std::size_t staged_ = 0;
 };
 
+// A handle's upper-case hex digits, no leading zeros, at `at` (room for 16); gives the end.
+char* handleDigits(char* at, std::uint64_t h) noexcept;
 std::string handleText(std::uint64_t h);
 bool parseHandle(std::string_view s, std::uint64_t& h);
 

@@ -287,4 +287,22 @@ TEST_F(EntityHeader, DimensionStyleHandleOverridesOfAnotherKindAreNotTaken) {
     }
 }
 
+// A name is cut to its field, which always ends with a NUL; a field of no room is left alone.
+TEST(EntityHeaderNames, NameIsCutToItsField) {
+    struct Case {
+        const char* text;
+        std::size_t size;
+        const char* field;  // what the field holds after
+    } cases[] = {{"WALLS", 8, "WALLS"}, {"WALLS", 6, "WALLS"}, {"WALLS", 5, "WALL"},
+                 {"WALLS", 1, ""},      {"", 8, ""},          {nullptr, 8, ""},
+                 {"WALLS", 0, "xxxxxxx"}};
+    for (const Case& c : cases) {
+        char field[8];
+        std::memset(field, 'x', sizeof field - 1);
+        field[sizeof field - 1] = '\0';
+        dxfi__CopyName(field, c.size, c.text);
+        EXPECT_STREQ(field, c.field) << (c.text ? c.text : "null") << " " << c.size;
+    }
+}
+
 }  // namespace

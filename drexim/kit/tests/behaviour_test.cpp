@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 
+#include "kit/tags.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -163,12 +164,20 @@ TEST_F(Behaviour, HandlesAsText) {
     struct Case {
         std::uint64_t v;
         const char* text;
-    } cases[] = {{0, "0"}, {0x2A, "2A"}, {0xFFFFFFFFFFFFFFFFull, "FFFFFFFFFFFFFFFF"}};
+    } cases[] = {{0, "0"},
+                 {0x2A, "2A"},
+                 {0xF, "F"},
+                 {0x10, "10"},
+                 {0xABCDEF, "ABCDEF"},
+                 {0xFFFFFFFFFFFFFFFull, "FFFFFFFFFFFFFFF"},
+                 {1ull << 60, "1000000000000000"},
+                 {0xFFFFFFFFFFFFFFFFull, "FFFFFFFFFFFFFFFF"}};
     for (const auto& c : cases) {
         char buf[kAdHandleText];
         AdHandle h = AdHandle::of(c.v);
         adBinaryObjhandleToAscii(&h, buf);
         EXPECT_STREQ(buf, c.text);
+        EXPECT_EQ(kit::handleText(c.v), c.text);
         AdHandle back;
         adAsciiObjhandleToBinary(c.text, &back);
         EXPECT_EQ(back, h);

@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "kit/drawing.h"
+#include "kit/tags.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -423,6 +425,58 @@ TEST_F(Handles_, ReferencesFollowARenumberedEntity) {
 
 // A drawing whose handles reach the top of the range still takes new items: they get handles
 // that no item holds, and the files written stay sound from one load to the next.
+// Entities mostly come in one long run of rising handles: a handle the run shares with an item
+// after it, two items after it of one handle, and a run that reaches the top of the handles are
+// each found, and the later item renumbered; a drawing of none keeps every handle.
+TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
+    std::vector<std::uint64_t> run;
+    for (std::uint64_t h = 0x100; h < 0x140; ++h) run.push_back(h);
+    auto with = [&](std::vector<std::uint64_t> before, std::vector<std::uint64_t> after) {
+        before.insert(before.end(), run.begin(), run.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint64_t> handles;
+        bool renumbered;
+    } cases[] = {
+        {"none shared", with({0x50, 0x40}, {0x60, 0x1000}), false},
+        {"one of the run again after it", with({}, {0x60, 0x120}), true},
+        {"one of the run before it", with({0x13F, 0x50}, {}), true},
+        {"two of one handle after the run", with({}, {0x90, 0x50, 0x90}), true},
+        {"the run reaching the top", with({}, {0xFFFFFFFF00000005u}), true},
+    };
+    for (const auto& c : cases) {
+        // The layer of a handle above them all, so that what the reading enters takes no
+        // handle of theirs.
+        std::string text =
+            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+            "0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n9000\n2\n0\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n";
+        for (std::uint64_t h : c.handles)
+            text += "0\nLINE\n5\n" + kit::handleText(h) +
+                    "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+        text += "0\nENDSEC\n0\nEOF\n";
+        std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+        ASSERT_NE(d, nullptr) << c.what;
+        std::vector<std::uint64_t> lines;
+        for (const kit::EntItem& it : d->modelSpace()->items)
+            if (it.hdr.enttype == kEntLine) lines.push_back(it.hdr.handle.value());
+        ASSERT_EQ(lines.size(), c.handles.size()) << c.what;
+        std::set<std::uint64_t> seen;
+        for (std::uint64_t h : lines) {
+            EXPECT_TRUE(h != 0 && h < kit::Drawing::kHandleLimit) << c.what << " " << h;
+            EXPECT_TRUE(seen.insert(h).second) << c.what << " " << h;
+        }
+        EXPECT_EQ(lines != c.handles, c.renumbered) << c.what;
+        // Only the later of two items of one handle, or the one of a handle out of use, moves.
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) moved += lines[i] != c.handles[i];
+        EXPECT_EQ(moved, c.renumbered ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
     auto line = [](const std::string& h) {
         return "0\nLINE\n5\n" + h + "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";

@@ -141,7 +141,10 @@ TEST_F(SectionItems, AreCountedAsThePairsOfLinesGiveThem) {
     const std::vector<std::string> pieces = {
         "0",      "  0",     "\t0 ",      "\r0",     "0\r",    "00",      "10",  "",
         "LINE",   "ENDSEC",  "ENDSEC\r",  " ENDSEC", "\x0b",   "\x0b" "0",    "\r",  std::string("ENDSEC\0x", 8),
-        "1234567", "12345678", "123456789", "0123456789ABCDEF0"};
+        "1234567", "12345678", "123456789", "0123456789ABCDEF0",
+        // Codes of three columns, as writers put them, and lines like them.
+        " 10",    "100",     "010",       " 00",     "  5",    "\t 0",    " \t0", "5 0",
+        "0  ",    " 0\r"};
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         std::string data = "  0\nSECTION\n  2\nENTITIES\n";

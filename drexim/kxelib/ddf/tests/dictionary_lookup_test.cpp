@@ -39,6 +39,34 @@ TEST_F(Dictionary, KindsSortAsSignedNumbers) {
         EXPECT_EQ(ddf_FindTF(tst::kTypeforms, c.count, c.tf), c.tfi) << std::hex << c.tf;
 }
 
+// Kinds looked up in turn, again and again, in two tables that hold some of them at other
+// places, and with counts that leave some out: each look-up gives what the search of that table
+// and count gives, whatever was found before it.
+TEST_F(Dictionary, KindsFoundAgainAreWhatTheirTableGives) {
+    static constexpr MDA_TF kOther[] = {tst::kSub, ddf_MakeTF(49534, 1), tst::kBody,
+                                        ddf_MakeTF(3, 1),  tst::kBag,            tst::kMissing};
+    const struct {
+        const MDA_TF* typeforms;
+        int count;
+        MDA_TF tf;
+        int tfi;
+    } steps[] = {
+        {tst::kTypeforms, 5, tst::kBody, 3}, {kOther, 6, tst::kBody, 2},
+        {tst::kTypeforms, 5, tst::kBody, 3}, {tst::kTypeforms, 3, tst::kBody, -1},
+        {tst::kTypeforms, 5, tst::kBag, 4},  {tst::kTypeforms, 4, tst::kBag, -1},
+        {kOther, 6, tst::kBag, 4},           {kOther, 6, tst::kMissing, 5},
+        {tst::kTypeforms, 5, tst::kMissing, -1}, {kOther, 6, tst::kMissing, 5},
+        {tst::kTypeforms, 5, tst::kSub, 0},  {kOther, 6, tst::kSub, 0},
+        {kOther, 1, tst::kSub, 0},           {kOther, 0, tst::kSub, -1},
+        {tst::kTypeforms, 5, tst::kBody, 3}, {kOther, 6, tst::kBody, 2},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& s : steps)
+            EXPECT_EQ(ddf_FindTF(s.typeforms, s.count, s.tf), s.tfi)
+                << std::hex << s.tf << " of " << std::dec << s.count << " in "
+                << (s.typeforms == kOther ? "the other" : "the test") << " table";
+}
+
 TEST_F(Dictionary, FieldNamesAndFieldsOfAKind) {
     int num = -1;
     ASSERT_EQ(ddf_MakeFieldNum("faces.surf", &num), 0);
