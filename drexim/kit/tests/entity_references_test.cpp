@@ -126,4 +126,30 @@ TEST_F(EntityReferences, EachEntityNamesTheEntryOfItsNamesAndGoesToItsOwnersList
     EXPECT_EQ(adNumLinetypes(d.get()), adNumLinetypes(bare.get()) + long(ltypeNames.size()));
 }
 
+// The first entity of a section, and those after it, take the entries of whatever names they
+// give, a name of one control character too: none is taken for a name met before.
+TEST_F(EntityReferences, TheFirstEntityOfASectionTakesTheEntriesOfItsNames) {
+    const std::vector<Ent> ents = {
+        {"\x01", "\x01", ""}, {"\x01", "", ""}, {"0", "\x01", ""}, {"\x02", "\x02", ""}};
+    std::unique_ptr<kit::Drawing> d = kit::loadBytes(fileOf({"Z"}, {}, ents));
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    AdHandle model;
+    ASSERT_TRUE(adGetBlockHandle(d.get(), &model, 1));
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        const AdHandle h = AdHandle::of(0x100 + i);
+        AdEntHdr hdr;
+        AdEnt ent;
+        ASSERT_TRUE(adSeekEntity(d.get(), adEntityList(d.get(), &model), &h, &hdr, &ent)) << i;
+        AdHandle layer, ltype;
+        ASSERT_TRUE(adFindLayerByName(d.get(), ents[i].layer.c_str(), &layer)) << i;
+        EXPECT_EQ(hdr.layer, layer) << i;
+        if (ents[i].ltype.empty()) {
+            EXPECT_TRUE(hdr.ltype.null()) << i;
+            continue;
+        }
+        ASSERT_TRUE(adFindLinetypeByName(d.get(), ents[i].ltype.c_str(), &ltype)) << i;
+        EXPECT_EQ(hdr.ltype, ltype) << i;
+    }
+}
+
 }  // namespace

@@ -423,8 +423,6 @@ TEST_F(Handles_, ReferencesFollowARenumberedEntity) {
     EXPECT_EQ(seen[5], "XDICT " + lineH);
 }
 
-// A drawing whose handles reach the top of the range still takes new items: they get handles
-// that no item holds, and the files written stay sound from one load to the next.
 // Entities mostly come in one long run of rising handles: a handle the run shares with an item
 // after it, two items after it of one handle, and a run that reaches the top of the handles are
 // each found, and the later item renumbered; a drawing of none keeps every handle.
@@ -477,6 +475,8 @@ TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
     }
 }
 
+// A drawing whose handles reach the top of the range still takes new items: they get handles
+// that no item holds, and the files written stay sound from one load to the next.
 TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
     auto line = [](const std::string& h) {
         return "0\nLINE\n5\n" + h + "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
