@@ -3,6 +3,8 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/tests/model_fixture.h"
 
@@ -232,6 +234,57 @@ TEST_F(ModelTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(ier, err::kModelNotWritten);
     EXPECT_EQ(file_bytes(path), old);
     EXPECT_EQ(files(), std::vector<std::string>{"KEEP.vlm"});
+}
+
+// The file goes out in parts (header, the three areas, the checksum): a file-size limit that
+// stops any one of them, even its last byte, fails the write and keeps the old file; a limit of
+// exactly the file's size does not. Each write runs in a child, under its own limit.
+TEST_F(ModelTest, WriteStoppedInAnyPartOfTheFileKeepsTheOldOne) {
+    put(1, kDrawing);
+    const std::string path = host::model::model_path(dir_, "PARTS");
+    ASSERT_EQ(host::model::write_file(*host::model::slot(1), path), "");
+    const auto old = file_bytes(path);
+    Model& m = *host::model::slot(1);
+    for (int i = 0; i < 50; ++i) {
+        const double p[3] = {1.0 * i, 2.0, 3.0};
+        int e = 0;
+        ASSERT_EQ(host::model::make_point(m, p, &e), 0);
+    }
+    const std::size_t head = 40, ges = m.ges.size() * sizeof(host::model::Word),
+                      indexe = m.indexe.size() * sizeof(host::model::Word),
+                      full = host::model::image(m).size();
+    ASSERT_EQ(full, head + ges + indexe + m.data.size() * sizeof(host::model::Word) + 8);
+    const struct {
+        std::size_t limit;
+        bool written;
+    } cases[] = {{0, false},
+                 {head - 1, false},
+                 {head, false},
+                 {head + ges, false},
+                 {head + ges + indexe, false},
+                 {head + ges + indexe + 1, false},
+                 {full - 8, false},
+                 {full - 1, false},
+                 {full, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = c.limit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(host::model::write_file(m, path).empty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1);
+        EXPECT_EQ(file_bytes(path), c.written ? host::model::image(m) : old);
+        EXPECT_EQ(files(), std::vector<std::string>{"PARTS.vlm"});
+    }
 }
 
 TEST_F(ModelTest, SlotsAreCreatedClosedAndCheckedByNumber) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "aimp/aimp.h"
@@ -167,7 +168,15 @@ TEST_F(ImportMappingTest, CurrentStateParametersAreSetOnlyWhenGiven) {
 }
 
 TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
-    const MDA_PTR source = Line(7, "0", 0);
+    const MDA_PTR source = Line(40, "3", 1);
+    // Every segment carries the attributes the source entity gives an element of its own.
+    const double a[2] = {0, 0}, b[2] = {1, 1};
+    int own = 0;
+    ASSERT_EQ(host::model::make_draw_line(*host::model::slot(1), a, 1, b, 1, &own), 0);
+    ASSERT_EQ(aimp_MapAttributes(0, source, 1, own, aimp__AttrStack(axtx_MapInfo)), 0);
+    const host::model::Header want = HeaderOf(own);
+    ASSERT_EQ(want.colour, 12);
+    ASSERT_EQ(want.layer, 3);
     const struct {
         std::vector<double> points;
         int lines;
@@ -186,6 +195,13 @@ TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
         const int before = axtx_MapInfo->count;
         EXPECT_EQ(aimp_GDXPolylineToLines(2, polyline, source, axtx_MapInfo), 0) << g_said;
         EXPECT_EQ(axtx_MapInfo->count - before, c.lines);
+        for (int k = before + 1; k <= axtx_MapInfo->count; ++k) {
+            const int element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, k));
+            const host::model::Header h = HeaderOf(element);
+            EXPECT_EQ(std::tie(h.colour, h.line_type, h.layer, h.thickness, h.state),
+                      std::tie(want.colour, want.line_type, want.layer, want.thickness, want.state))
+                << element;
+        }
         total += c.lines;
         EXPECT_EQ(Count(VLK_TF_LINE_2D), total);
     }
