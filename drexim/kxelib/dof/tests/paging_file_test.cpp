@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include "paging_file_fixture.h"
@@ -260,6 +261,82 @@ TEST_F(PagingFile, PagesGivenFromTheStretchKeepTheirMemoriesApart) {
     }
     for (int p = 0; p < 20; ++p) EXPECT_EQ(get(p), want[p]) << p;
     EXPECT_TRUE(apart());
+}
+
+// Reads, writes, walks in file order and pages held and changed through their memories, in a
+// random order: every byte read is the byte last put there, and the file on disk holds the same
+// once the dirty pages are written back, however the pages read ahead and the buffers trade
+// places.
+TEST_F(PagingFile, PagesUsedInRandomOrderReadAsAPlainCopyOfTheFile) {
+    const struct {
+        int options;
+        int buffers;
+        int page;
+        unsigned seed;
+    } cases[] = {{DOF_TEMPORARY, 2, 512, 1},  {DOF_TEMPORARY, 5, 4096, 2}, {DOF_TEMPORARY, 7, 512, 3},
+                 {0, 3, 512, 4},              {0, 6, 4096, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::string name = dir_ + "/kept";
+        ASSERT_EQ(dof_Open(c.options, name.c_str(), c.buffers, c.page, &file_), 0);
+        std::mt19937 random(c.seed);
+        const int pages = 40;
+        std::vector<unsigned char> copy(static_cast<std::size_t>(pages * c.page), 0);
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(3 * c.page));
+        std::vector<std::pair<DOF_PAGE*, std::int32_t>> held;
+        for (int step = 0; step < 3000; ++step) {
+            const unsigned what = random() % 10;
+            if (what < 3) {
+                const auto at = static_cast<std::int32_t>(random() % copy.size());
+                const auto n = std::min<std::int32_t>(1 + random() % (3 * c.page),
+                                                      static_cast<std::int32_t>(copy.size()) - at);
+                ASSERT_EQ(dof_ReadWrite(0, file_, n, at, bytes.data()), 0);
+                ASSERT_TRUE(std::equal(bytes.begin(), bytes.begin() + n, copy.begin() + at)) << step;
+            } else if (what < 6) {
+                const auto at = static_cast<std::int32_t>(random() % copy.size());
+                const auto n = std::min<std::int32_t>(1 + random() % (2 * c.page),
+                                                      static_cast<std::int32_t>(copy.size()) - at);
+                for (std::int32_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(random());
+                ASSERT_EQ(dof_ReadWrite(1, file_, n, at, bytes.data()), 0);
+                std::copy(bytes.begin(), bytes.begin() + n, copy.begin() + at);
+            } else if (what < 7) {
+                const auto first = static_cast<std::int32_t>(random() % pages);
+                for (std::int32_t p = first; p < std::min(first + 12, pages); ++p) {
+                    unsigned char b = 0;
+                    ASSERT_EQ(dof_ReadWrite(0, file_, 1, p * c.page + 7, &b), 0);
+                    ASSERT_EQ(b, copy[static_cast<std::size_t>(p * c.page + 7)]) << step;
+                }
+            } else if (what < 9) {
+                DOF_PAGE* page = nullptr;
+                const auto p = static_cast<std::int32_t>(random() % pages);
+                ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+                ASSERT_TRUE(std::equal(page->memory, page->memory + c.page,
+                                       copy.begin() + p * c.page)) << step;
+                held.emplace_back(page, p);
+                if (held.size() > 4) held.erase(held.begin());
+            } else if (!held.empty()) {
+                // A held page changed through its memory while its buffer still holds it as given.
+                auto [page, p] = held[random() % held.size()];
+                if (page->page != p || !page->lent) continue;
+                const auto in = static_cast<std::int32_t>(random() % (c.page - 8));
+                for (int i = 0; i < 8; ++i) {
+                    page->memory[in + i] = static_cast<unsigned char>(random());
+                    copy[static_cast<std::size_t>(p * c.page + in + i)] = page->memory[in + i];
+                }
+                ASSERT_EQ(dof_FlushPage(file_, page), 0);
+            }
+        }
+        for (DOF_PAGE& b : file_->pages) {
+            if (b.dirty && b.page >= 0) {
+                ASSERT_EQ(dof_FlushPage(file_, &b), 0);
+            }
+        }
+        std::vector<unsigned char> disk(copy.size(), 0);
+        ASSERT_GT(::pread(file_->fd, disk.data(), disk.size(), 0), 0);
+        EXPECT_TRUE(disk == copy);
+        ASSERT_EQ(dof_Close(0, file_), 0);
+        file_ = nullptr;
+    }
 }
 
 // A page asked for may be changed through its memory for as long as its buffer holds it: each

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "store_fixture.h"
@@ -89,6 +90,52 @@ TEST_F(MemoryBlocks, FullRoomOfSparesTakesTheSizeFreedLast) {
         ASSERT_EQ(mda_Malloc(0, nullptr, size, &again), 0);
         EXPECT_EQ(again, data) << size;
         mda_FreeEntity(0, again);
+    }
+}
+
+// Blocks allocated and freed in a random order, many of them of sizes about the small-block
+// limit: each comes zeroed, keeps what was put in it until it is freed, and is no other live
+// block; the spares stay few, each the size it is kept under.
+TEST_F(MemoryBlocks, BlocksAllocatedAndFreedInRandomOrderStayApart) {
+    std::mt19937 random(7);
+    struct Live {
+        unsigned char* data;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Live> live;
+    auto intact = [](const Live& x) {
+        return std::all_of(x.data, x.data + x.size, [&](unsigned char c) { return c == x.fill; });
+    };
+    for (int step = 0; step < 20000; ++step) {
+        if (live.empty() || random() % 100 < 52) {
+            const unsigned kind = random() % 3;
+            const std::size_t size = kind == 0   ? kMdaSmallBlock - kMBlockHdr - 24 + random() % 48
+                                     : kind == 1 ? 1 + random() % 64
+                                                 : 1 + random() % 6000;
+            void* data = nullptr;
+            ASSERT_EQ(mda_Malloc(0, nullptr, size, &data), 0);
+            Live x{static_cast<unsigned char*>(data), size, 0};
+            ASSERT_TRUE(intact(x)) << step;
+            x.fill = static_cast<unsigned char>(1 + random() % 255);
+            std::memset(x.data, x.fill, size);
+            live.push_back(x);
+        } else {
+            const std::size_t i = random() % live.size();
+            ASSERT_TRUE(intact(live[i])) << step;
+            mda_FreeEntity(0, live[i].data);
+            live[i] = live.back();
+            live.pop_back();
+        }
+        ASSERT_LE(mda__Spare.count, kMdaSpareBlocks);
+        for (int j = 0; j < mda__Spare.count; ++j) {
+            ASSERT_EQ(mda__Spare.sizes[j], mda__Spare.blocks[j]->size) << step;
+            ASSERT_LE(mda__Spare.sizes[j], kMdaSmallBlock) << step;
+        }
+    }
+    for (const Live& x : live) {
+        EXPECT_TRUE(intact(x));
+        mda_FreeEntity(0, x.data);
     }
 }
 
