@@ -5,6 +5,8 @@
 KXX_CODE gdx__FindCompositeCurveParm(int options, const gdx_comp_curve* curve, double t,
                                      MDA_PTR* member, double* member_t) {
     const int n = curve->num_of_curves;
+    // A count the member list cannot hold is bad data, refused before room is taken for it.
+    if (n > 0 && !gdx__CompArraysHoldCount(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     // Cumulative ends and, for members measured by their own span, that span: the member found
     // is not asked for its bounds again. A few members fit on the stack.
     constexpr int kLocal = 8;

@@ -228,6 +228,23 @@ TEST_F(EvaluationTest, CompositeOfZeroLengthMembersIsDegenerate) {
     EXPECT_EQ(gdx_EvalCurveDerivs(0, comp, 0.0, 0, der), GDX_DEGEN_PARM);
 }
 
+// A count that claims more members than the member list holds is refused as bad data before any
+// room is taken for it: the room the search needs grows with the count, not with the members.
+TEST_F(EvaluationTest, CompositeClaimingMoreMembersThanItHoldsIsRefusedBeforeTakingRoom) {
+    const MDA_PTR line = Polyline({0, 0, 0, 1, 0, 0});
+    for (const int count : {2, 9, 0x7fffffff}) {
+        const MDA_PTR comp = RawComposite({line});
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, comp, &e), 0);
+        static_cast<gdx_comp_curve*>(e)->num_of_curves = count;
+        mda_UnlockEntity(0, comp);
+        double der[3];
+        EXPECT_EQ(gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, comp, 0.5, 0, der), GDX_BADDATA)
+            << count;
+        mpm_ClearStack(0);
+    }
+}
+
 TEST_F(EvaluationTest, TrimCurvesRunFromT0InTheirSense) {
     const MDA_PTR line = Nurbs(1, {0, 0, 10, 10}, {0, 0, 0, 1, 10, 0, 0, 1});
     auto back = Eval(Trim(line, 6, 2, 0), 0.0, 1);
