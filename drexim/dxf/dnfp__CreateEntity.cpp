@@ -15,7 +15,14 @@ KXX_CODE dnfp__CreateEntity(int /*options*/, const AdHandle* handle, const AdHan
         adBinaryObjhandleToAscii(handle, sub->handle);
         std::strcpy(sub->owner_handle, "0");
     }
-    if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(handle, ptr); rc != 0) return rc;
+    // An entity with a subheader holds its handle's text already: the registry is asked with it.
+    if (sub == nullptr) {
+        if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(handle, ptr); rc != 0) return rc;
+    } else {
+        *ptr = 0;
+        if (!handle->null())
+            if (KXX_CODE rc = dnfp__PtrOfHandle(sub->handle, ptr); rc != 0) return rc;
+    }
     if (*ptr != 0 && mda_IsValidDbptr(*ptr)) return 0;
     const int keep = MDA_CREATE_LOCKED | MDA_CREATE_BACKPTRS;
     KXX_CODE rc = mda_CreateEntity(*ptr != 0 ? keep | MDA_USE_RESERVED : keep, entity, ptr);
