@@ -210,7 +210,16 @@ AdTableRec* Table::find(std::string_view name) {
     return it == byName.end() ? nullptr : &recs[it->second];
 }
 
+AdTableRec* Table::findZero() {
+    if (zeroAt_ == kUnknown) {
+        auto it = byName.find("0");
+        zeroAt_ = it == byName.end() ? kNone : it->second;
+    }
+    return zeroAt_ == kNone ? nullptr : &recs[zeroAt_];
+}
+
 std::size_t Table::add(AdTableRec&& rec) {
+    zeroAt_ = kUnknown;
     recs.push_back(std::move(rec));
     std::size_t i = recs.size() - 1;
     byHandle.emplace(recs[i].handle.value(), i);  // of one handle, the first is found
@@ -219,6 +228,7 @@ std::size_t Table::add(AdTableRec&& rec) {
 }
 
 void Table::reindex() {
+    zeroAt_ = kUnknown;
     byHandle.clear();
     byName.clear();
     for (std::size_t i = 0; i < recs.size(); ++i) {

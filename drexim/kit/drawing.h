@@ -185,8 +185,15 @@ struct Table {
     AdHandle control;
     AdTableRec* find(AdHandle h);
     AdTableRec* find(std::string_view name);
+    // The entry named "0", as find gives it: every new entity asks for layer 0, and the answer
+    // holds until an entry is added or the table indexed anew.
+    AdTableRec* findZero();
     std::size_t add(AdTableRec&& rec);
     void reindex();
+
+  private:
+    static constexpr std::size_t kUnknown = std::size_t(-1), kNone = std::size_t(-2);
+    std::size_t zeroAt_ = kUnknown;
 };
 
 struct ObjItem {

@@ -74,7 +74,7 @@ constexpr LayoutText kLayouts[] = {
 std::vector<KindLayout> buildLayouts() {
     std::vector<KindLayout> out;
     for (const auto& lt : kLayouts) {
-        KindLayout k{lt.kind, entityName(lt.kind), lt.minRelease, {}};
+        KindLayout k{lt.kind, entityName(lt.kind), lt.minRelease, {}, {}};
         std::string_view s = lt.slots;
         while (!s.empty()) {
             auto sp = s.find(' ');
@@ -113,6 +113,7 @@ std::vector<KindLayout> buildLayouts() {
             }
             k.slots.push_back(slot);
         }
+        for (const Slot& slot : k.slots) k.codes.set(std::size_t(slot.code));
         out.push_back(std::move(k));
     }
     return out;

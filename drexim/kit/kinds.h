@@ -1,5 +1,6 @@
 #pragma once
 // The DXF layout of each entity kind: subclass markers and property slots in file order.
+#include <bitset>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct KindLayout {
     std::string_view name;
     int minRelease;  // release code from which files can hold the kind
     std::vector<Slot> slots;
+    std::bitset<1100> codes;  // the codes of the slots: a property of another code follows them
 };
 
 const KindLayout* layoutOf(int kind);

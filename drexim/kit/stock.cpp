@@ -166,7 +166,7 @@ void entityDefaults(Drawing& d, AdEntHdr& hdr, AdEnt& ent) {
     const std::int16_t kind = hdr.enttype;
     hdr = AdEntHdr{};
     hdr.enttype = kind;
-    if (AdTableRec* l = d.table(kTblLayer).find("0")) hdr.layer = l->handle;
+    if (AdTableRec* l = d.table(kTblLayer).findZero()) hdr.layer = l->handle;
     // The record is reset for each entity written: its properties keep their room.
     std::vector<AdProp> room = std::move(ent.props.items);
     room.clear();

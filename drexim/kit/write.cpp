@@ -467,8 +467,7 @@ class Writer {
             xdata(it.hdr.xdata);
             return;
         }
-        std::bitset<1100> inLayout;
-        for (const auto& s : k->slots) inLayout.set(std::size_t(s.code));
+        const std::bitset<1100>& inLayout = k->codes;
         const AdProps& props = it.ent.props;
         int markers = 0;
         for (const auto& s : k->slots) {
