@@ -685,12 +685,12 @@ void TagWriter::text(int c, std::string_view v) {
     if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
         // The common case: the code's line and the value's made in place and added at once.
         const CodeText& t = codeTexts()[std::size_t(c)];
-        char line[8 + 120 + 1];
+        char* const line = room(8 + 120 + 1);
         std::memcpy(line, t.s, sizeof t.s);
         char* at = line + t.n;
         for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
         *at++ = '\n';
-        put(line, std::size_t(at - line));
+        taken(at);
         return;
     }
     code(c);
@@ -725,7 +725,7 @@ void TagWriter::real(int c, double v) {
     if (decimals_ > 0 && decimals_ <= 9 && v <= 1e15 && v >= -1e15 && c >= 0 && c < kCodeTexts) {
         // The common case: the code's line and the value's made in place and added at once.
         const CodeText& t = codeTexts()[std::size_t(c)];
-        char line[64];
+        char* const line = room(64);
         std::memcpy(line, t.s, sizeof t.s);
         char* const value = line + t.n;
         char* end = nullptr;
@@ -742,7 +742,7 @@ void TagWriter::real(int c, double v) {
             --end;
         }
         *end++ = '\n';
-        put(line, std::size_t(end - line));
+        taken(end);
         return;
     }
     code(c);
@@ -783,7 +783,7 @@ void TagWriter::integer(int c, std::int64_t v) {
     if (!binary_ && c >= 0 && c < kCodeTexts) {
         // The code's line and the value's made in place and added at once.
         const CodeText& t = codeTexts()[std::size_t(c)];
-        char line[48];
+        char* const line = room(8 + 6 + 24 + 1);
         std::memcpy(line, t.s, sizeof t.s);
         char* at = line + t.n;
         char digits[24];
@@ -795,7 +795,7 @@ void TagWriter::integer(int c, std::int64_t v) {
         std::memcpy(at, digits, n);
         at += n;
         *at++ = '\n';
-        put(line, std::size_t(at - line));
+        taken(at);
         return;
     }
     if (!binary_) {
@@ -833,12 +833,12 @@ void TagWriter::handle(int c, std::uint64_t h) {
     if (!binary_ && c >= 0 && c < kCodeTexts) {
         // The code's line and the handle's upper-case hexadecimal made in place.
         const CodeText& t = codeTexts()[std::size_t(c)];
-        char line[8 + 16 + 1];
+        char* const line = room(8 + 16 + 1);
         std::memcpy(line, t.s, sizeof t.s);
         char* const digits = line + t.n;
         char* end = handleDigits(digits, h);
         *end++ = '\n';
-        put(line, std::size_t(end - line));
+        taken(end);
         return;
     }
     text(c, handleText(h));

@@ -111,6 +111,12 @@ class TagWriter {
         std::memcpy(stage_.data() + staged_, p, n);
         staged_ += n;
     }
+    // Room for a line of at most n bytes made in place, then taken with its end.
+    char* room(std::size_t n) {
+        if (staged_ + n > stage_.size()) flush();
+        return stage_.data() + staged_;
+    }
+    void taken(const char* end) { staged_ = std::size_t(end - stage_.data()); }
     void flush() {
         if (staged_ == 0) return;
         out_.append(stage_.data(), staged_);
