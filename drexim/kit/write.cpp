@@ -677,16 +677,18 @@ class Writer {
                 const auto nk = props.integer(72), nc = props.integer(73), nf = props.integer(74);
                 double v;
                 for (std::int64_t i = 0; i < nk && in.f64(v); ++i) w_.real(40, v);
-                std::vector<AdPoint> ctrl;
-                std::vector<double> weights;
-                for (std::int64_t i = 0; i < nc; ++i) {
-                    AdPoint p;
-                    if (!in.pt(p)) break;
-                    ctrl.push_back(p);
-                    if (rational && in.f64(v)) weights.push_back(v);
+                // The weights come before the control points they are kept with: the points
+                // are read twice rather than gathered.
+                const std::size_t points = pos;
+                for (int round = rational ? 0 : 1; round < 2; ++round) {
+                    pos = points;
+                    for (std::int64_t i = 0; i < nc; ++i) {
+                        AdPoint p;
+                        if (!in.pt(p)) break;
+                        if (round == 1) w_.point(10, p);
+                        if (rational && in.f64(v) && round == 0) w_.real(41, v);
+                    }
                 }
-                for (double wgt : weights) w_.real(41, wgt);
-                for (const auto& p : ctrl) w_.point(10, p);
                 AdPoint p;
                 for (std::int64_t i = 0; i < nf && in.pt(p); ++i) w_.point(11, p);
                 return;

@@ -1,0 +1,87 @@
+// A spline as the writer puts it: its knots, then the weights of a rational one, then the control
+// points they belong to, then the fit points, each in the order the entity's data holds them.
+#include <string>
+#include <vector>
+
+#include "kit/drawing.h"
+#include "kit_test_util.h"
+
+using namespace kittest;
+
+namespace {
+
+class SplineWritten : public KitTest {};
+
+// The groups of the saved file's one spline, as "code value" lines, up to its extended data.
+std::vector<std::string> splineGroups(const std::string& file) {
+    std::vector<std::string> lines;
+    std::size_t at = file.find("\nSPLINE\n");
+    if (at == std::string::npos) return lines;
+    at += 8;
+    while (at < file.size()) {
+        const std::size_t codeEnd = file.find('\n', at);
+        const std::size_t valueEnd = file.find('\n', codeEnd + 1);
+        if (codeEnd == std::string::npos || valueEnd == std::string::npos) break;
+        std::string code = file.substr(at, codeEnd - at);
+        code.erase(0, code.find_first_not_of(' '));
+        if (code == "0") break;
+        lines.push_back(code + " " + file.substr(codeEnd + 1, valueEnd - codeEnd - 1));
+        at = valueEnd + 1;
+    }
+    return lines;
+}
+
+TEST_F(SplineWritten, WeightsComeBeforeTheControlPointsOfARationalSpline) {
+    struct Case {
+        bool rational;
+        std::vector<std::string> tail;  // the groups from the first knot on
+    } cases[] = {
+        {true,
+         {"40 0.0", "40 0.0", "40 1.0", "40 1.0", "41 0.5", "41 2.0", "10 1.0", "20 2.0", "30 3.0",
+          "10 4.0", "20 5.0", "30 6.0", "11 7.0", "21 8.0", "31 9.0"}},
+        {false,
+         {"40 0.0", "40 0.0", "40 1.0", "40 1.0", "10 1.0", "20 2.0", "30 3.0", "10 4.0", "20 5.0",
+          "30 6.0", "11 7.0", "21 8.0", "31 9.0"}},
+    };
+    for (const Case& c : cases) {
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        ASSERT_NE(d, nullptr);
+        AdEntHdr hdr;
+        AdEnt ent;
+        hdr.enttype = kEntSpline;
+        ASSERT_TRUE(adSetEntityDefaults(d, &hdr, &ent));
+        ent.props.setInt(70, c.rational ? 4 : 0);
+        ent.props.setInt(71, 1);
+        ent.props.setInt(72, 4);
+        ent.props.setInt(73, 2);
+        ent.props.setInt(74, 1);
+        ent.blob[0] = adCreateBlobEx(0);
+        AdBlobCursor w = adStartBlobWrite(ent.blob[0]);
+        for (double k : {0.0, 0.0, 1.0, 1.0}) ASSERT_TRUE(adWriteBlobDouble(w, &k));
+        const double ctrl[2][3] = {{1, 2, 3}, {4, 5, 6}}, weights[2] = {0.5, 2};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(adWriteBlob3Double(w, ctrl[i]));
+            if (c.rational) {
+                ASSERT_TRUE(adWriteBlobDouble(w, &weights[i]));
+            }
+        }
+        const double fit[3] = {7, 8, 9};
+        ASSERT_TRUE(adWriteBlob3Double(w, fit));
+        adEndBlobWrite(w);
+        AdHandle model;
+        ASSERT_TRUE(adGetBlockHandle(d, &model, 1));
+        ASSERT_TRUE(adAddEntityToList(d, adEntityList(d, &model), &hdr, &ent));
+
+        const std::vector<std::string> groups = splineGroups(kit::saveBytes(*d, {}));
+        adCloseFile(d);
+        std::vector<std::string> tail;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == "40 0.0") {
+                tail.assign(groups.begin() + long(i), groups.end());
+                break;
+            }
+        EXPECT_EQ(tail, c.tail) << (c.rational ? "rational" : "not rational");
+    }
+}
+
+}  // namespace
