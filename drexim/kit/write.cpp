@@ -665,7 +665,11 @@ class Writer {
     }
 
     // The variable-length data of a kind, written after the slot of the given code.
+    // Every kind's data is in its first blob: an entity without one has none to write.
     void blobAfter(const EntItem& it, int code) {
+        if (it.ent.blob[0]) blobData(it, code);
+    }
+    void blobData(const EntItem& it, int code) {
         AdBlob b = it.ent.blob[0];
         const AdProps& props = it.ent.props;
         switch (it.hdr.enttype) {
