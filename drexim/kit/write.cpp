@@ -111,6 +111,19 @@ class Writer {
         return {};
     }
 
+    // The names of the layers entities are on, as the table gives them: no layer is added while
+    // entities are written, and nearly every entity is on one of a few.
+    struct LayerName {
+        std::uint64_t handle = 0;
+        std::string_view name;
+    };
+    std::array<LayerName, 64> layerNames_{};
+    std::string_view layerName(std::uint64_t h) {
+        LayerName& e = layerNames_[h & 63];
+        if (e.handle != h || h == 0) e = {h, nameOf(kTblLayer, h)};
+        return e.name;
+    }
+
     void handle5(int code, AdHandle h) {
         if (r13_) w_.handle(code, h.value());
     }
@@ -428,7 +441,7 @@ class Writer {
             w_.text(100, "AcDbEntity");
         }
         if (h.flags & kEntPaperSpace) w_.integer(67, 1);
-        std::string_view layer = nameOf(kTblLayer, h.layer.value());
+        std::string_view layer = layerName(h.layer.value());
         w_.text(8, layer.empty() ? "0" : layer);
         if (!h.ltype.null())
             if (auto lt = nameOf(kTblLtype, h.ltype.value()); !lt.empty()) w_.text(6, lt);

@@ -1,5 +1,6 @@
-// A spline as the writer puts it: its knots, then the weights of a rational one, then the control
-// points they belong to, then the fit points, each in the order the entity's data holds them.
+// Entities as the writer puts them: each under the name of its own layer, and a spline with its
+// knots, then the weights of a rational one, then the control points they belong to, then the fit
+// points, each in the order the entity's data holds them.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ using namespace kittest;
 
 namespace {
 
-class SplineWritten : public KitTest {};
+class EntitiesWritten : public KitTest {};
 
 // The groups of the saved file's one spline, as "code value" lines, up to its extended data.
 std::vector<std::string> splineGroups(const std::string& file) {
@@ -31,7 +32,7 @@ std::vector<std::string> splineGroups(const std::string& file) {
     return lines;
 }
 
-TEST_F(SplineWritten, WeightsComeBeforeTheControlPointsOfARationalSpline) {
+TEST_F(EntitiesWritten, WeightsComeBeforeTheControlPointsOfARationalSpline) {
     struct Case {
         bool rational;
         std::vector<std::string> tail;  // the groups from the first knot on
@@ -82,6 +83,51 @@ TEST_F(SplineWritten, WeightsComeBeforeTheControlPointsOfARationalSpline) {
             }
         EXPECT_EQ(tail, c.tail) << (c.rational ? "rational" : "not rational");
     }
+}
+
+// Layers whose handles share their low bits, and entities that go from one to another.
+TEST_F(EntitiesWritten, EachEntityIsWrittenOnItsOwnLayer) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    std::vector<AdHandle> layers;
+    for (int i = 0; i < 130; ++i) {
+        AdTableRec rec;
+        adSetDefaultLayer(d, &rec);
+        rec.name = "L" + std::to_string(i);
+        rec.handle = AdHandle::of(0x1000 + 64 * std::uint64_t(i % 65) + std::uint64_t(i / 65));
+        ASSERT_TRUE(adAddLayer(d, &rec)) << i;
+        layers.push_back(rec.handle);
+    }
+    AdHandle model;
+    ASSERT_TRUE(adGetBlockHandle(d, &model, 1));
+    AdEntityList list = adEntityList(d, &model);
+    std::vector<std::string> expected;
+    for (int k = 0; k < 400; ++k) {
+        const int i = (k * 37) % 131;  // 130 is none of the layers: layer 0
+        AdEntHdr hdr;
+        AdEnt ent;
+        hdr.enttype = kEntLine;
+        ASSERT_TRUE(adSetEntityDefaults(d, &hdr, &ent));
+        if (i < 130) hdr.layer = layers[std::size_t(i)];
+        ASSERT_TRUE(adAddEntityToList(d, list, &hdr, &ent));
+        expected.push_back(i < 130 ? "L" + std::to_string(i) : "0");
+    }
+    for (int version : {4, 7}) {
+        kit::SaveOptions o;
+        o.version = version;
+        const std::string file = kit::saveBytes(*d, o);
+        std::vector<std::string> written;
+        const std::size_t from = file.find("\nENTITIES\n");
+        ASSERT_NE(from, std::string::npos);
+        for (std::size_t at = file.find("\n  0\nLINE\n", from); at != std::string::npos;
+             at = file.find("\n  0\nLINE\n", at + 1)) {
+            const std::size_t layer = file.find("\n  8\n", at);
+            ASSERT_NE(layer, std::string::npos);
+            written.push_back(file.substr(layer + 5, file.find('\n', layer + 5) - layer - 5));
+        }
+        EXPECT_EQ(written, expected) << "version " << version;
+    }
+    adCloseFile(d);
 }
 
 }  // namespace
