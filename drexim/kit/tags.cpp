@@ -320,6 +320,28 @@ std::size_t TagReader::itemsInSection() const {
             (three && c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, codeEnd);
         return !zero || valueEnded(stop);
     };
+    // Pairs of a code of three columns and a value, as writers put them, are taken a pair at a
+    // time: the code at a glance, the value's end a word at a time. The first pair of another
+    // shape, or one too near the end, leaves the rest to the line-by-line count below.
+    while (end - lineStart >= 4) {
+        const char* const c = lineStart;
+        if (c[3] != '\n' || c[0] == '\n' || c[1] == '\n' || c[2] == '\n') break;
+        const char* q = c + 4;
+        std::uint64_t feeds = 0;
+        for (; end - q >= 8; q += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, q, 8);
+            if ((feeds = exactBytesEqual(w, '\n')) != 0) break;
+        }
+        if (feeds == 0) break;
+        const char* const lf = q + (__builtin_ctzll(feeds) >> 3);
+        const bool nonZero = unsigned(c[2] - '0') < 10 && (c[2] != '0' || unsigned(c[1] - '0') < 10);
+        if (!nonZero && ((c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, c + 3))) {
+            lineStart = c + 4;
+            if (!valueEnded(lf)) return n;
+        }
+        lineStart = lf + 1;
+    }
     // The line feeds are found eight bytes at a time, each word's taken in turn.
     const char* p = lineStart;
     for (; end - p >= 8; p += 8) {
