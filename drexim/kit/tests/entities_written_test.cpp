@@ -130,4 +130,86 @@ TEST_F(EntitiesWritten, EachEntityIsWrittenOnItsOwnLayer) {
     adCloseFile(d);
 }
 
+// The layer of each entity as the table has it when the file is written: a layer renamed
+// between two saves of one drawing goes out under its new name.
+TEST_F(EntitiesWritten, ALayerRenamedBetweenSavesIsWrittenUnderItsNewName) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    AdTableRec rec;
+    adSetDefaultLayer(d, &rec);
+    rec.name = "WALLS";
+    ASSERT_TRUE(adAddLayer(d, &rec));
+    AdHandle model;
+    ASSERT_TRUE(adGetBlockHandle(d, &model, 1));
+    AdEntityList list = adEntityList(d, &model);
+    AdEntHdr hdr;
+    AdEnt ent;
+    hdr.enttype = kEntLine;
+    ASSERT_TRUE(adSetEntityDefaults(d, &hdr, &ent));
+    hdr.layer = rec.handle;
+    ASSERT_TRUE(adAddEntityToList(d, list, &hdr, &ent));
+    auto lineLayer = [&](int version) {
+        kit::SaveOptions o;
+        o.version = version;
+        const std::string file = kit::saveBytes(*d, o);
+        const std::size_t line = file.find("\n  0\nLINE\n", file.find("\nENTITIES\n"));
+        if (line == std::string::npos) return std::string("no line");
+        const std::size_t layer = file.find("\n  8\n", line) + 5;
+        return file.substr(layer, file.find('\n', layer) - layer);
+    };
+    for (int version : {4, 7}) {
+        SCOPED_TRACE(version);
+        AdTableRec now;
+        ASSERT_TRUE(adSeekLayer(d, &rec.handle, &now));
+        now.name = "WALLS";
+        ASSERT_TRUE(adReplaceLayer(d, &now));
+        EXPECT_EQ(lineLayer(version), "WALLS");
+        now.name = "DOORS AND WINDOWS OF THE NORTH FRONT";
+        ASSERT_TRUE(adReplaceLayer(d, &now));
+        EXPECT_EQ(lineLayer(version), "DOORS AND WINDOWS OF THE NORTH FRONT");
+    }
+    adCloseFile(d);
+}
+
+// A new entity is put on the entry named "0" that the layer table holds at the time: none once
+// it is renamed, the one added later under that name, each drawing its own.
+TEST_F(EntitiesWritten, NewEntitiesGoOnTheLayerZeroTheTableHoldsNow) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdDrawing other = adLoadFile(fixture("r12.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto defaultLayer = [](AdDrawing dwg) {
+        AdEntHdr hdr;
+        AdEnt ent;
+        hdr.enttype = kEntLine;
+        EXPECT_TRUE(adSetEntityDefaults(dwg, &hdr, &ent));
+        return hdr.layer;
+    };
+    AdHandle zero, otherZero;
+    ASSERT_TRUE(adFindLayerByName(d, "0", &zero));
+    ASSERT_TRUE(adFindLayerByName(other, "0", &otherZero));
+    EXPECT_EQ(defaultLayer(d), zero);
+    EXPECT_EQ(defaultLayer(other), otherZero);
+
+    AdTableRec rec;
+    ASSERT_TRUE(adSeekLayer(d, &zero, &rec));
+    rec.name = "FORMER0";
+    ASSERT_TRUE(adReplaceLayer(d, &rec));
+    EXPECT_TRUE(defaultLayer(d).null());
+    EXPECT_EQ(defaultLayer(other), otherZero);
+
+    AdTableRec added;
+    adSetDefaultLayer(d, &added);
+    added.name = "0";
+    ASSERT_TRUE(adAddLayer(d, &added));
+    EXPECT_EQ(defaultLayer(d), added.handle);
+    EXPECT_NE(added.handle, zero);
+
+    rec.name = "LATER";
+    ASSERT_TRUE(adReplaceLayer(d, &rec));  // the table indexed anew: "0" is still the one added
+    EXPECT_EQ(defaultLayer(d), added.handle);
+    adCloseFile(other);
+    adCloseFile(d);
+}
+
 }  // namespace
