@@ -3,6 +3,20 @@
 
 #include "kxelib/dof/dof_int.h"
 
+namespace {
+// Block headers (16 bytes, an entity block's 32) are half the requests: copied in line, with no
+// library call for a few words.
+inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t n) {
+    if (n == 16) {
+        std::memcpy(to, from, 16);
+    } else if (n == 32) {
+        std::memcpy(to, from, 32);
+    } else {
+        std::memcpy(to, from, static_cast<std::size_t>(n));
+    }
+}
+}  // namespace
+
 KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
                        void* buffer) {
     if (write) {
@@ -28,11 +42,11 @@ KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::i
         }
         const std::int32_t n = std::min(remaining, handle->page_size - in_page);
         if (write) {
-            std::memcpy(p->memory + in_page, bytes, static_cast<std::size_t>(n));
+            dof__Copy(p->memory + in_page, bytes, n);
             p->dirty = true;
             p->on_disk = false;
         } else {
-            std::memcpy(bytes, p->memory + in_page, static_cast<std::size_t>(n));
+            dof__Copy(bytes, p->memory + in_page, n);
         }
         bytes += n;
         remaining -= n;

@@ -35,22 +35,30 @@ template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Ke
 struct KeptValues {
     OTM_TREE* tree = nullptr;
     std::unordered_map<Key, int, Hash, Equal> values;
+    // The key asked last, when kept: entities in a row mostly share their line type and colour.
+    const typename std::unordered_map<Key, int, Hash, Equal>::value_type* last = nullptr;
 
     template <class Probe>
     int get(OTM_TREE* t, MDA_TF kind, const Probe& key, const void* probe, int fallback) {
         if (t != tree) {
             values.clear();
+            last = nullptr;
             tree = t;
         }
         if (t == nullptr) return fallback;
-        if (auto at = values.find(key); at != values.end()) return at->second;
+        if (last != nullptr && Equal{}(last->first, key)) return last->second;
+        if (auto at = values.find(key); at != values.end()) {
+            last = &*at;
+            return at->second;
+        }
         const int value = Mapped(t, kind, probe, fallback);
         if (values.size() < kKeptKeys && axtx__HasAttribute(t, kind, probe) != 0)
-            values.emplace(key, value);
+            last = &*values.emplace(key, value).first;
         return value;
     }
     void forget() {
         tree = nullptr;
+        last = nullptr;
         values.clear();
     }
 };

@@ -18,16 +18,17 @@ int aitx_BuildList(MDA_PTR ptr) {
     if (mda_LockEntity(0, ptr, &e) != 0) return 0;
     const MDA_TF tf = dxfi__Header(e)->TF;
     const unsigned type = tf >> 16;
-    const bool spaces = aitx__IsSpaceOptionSet() || aitx_IsViewOptionSet();
+    // Asked only of viewports and paper space entities.
+    const auto spaces = [] { return aitx__IsSpaceOptionSet() || aitx_IsViewOptionSet(); };
     if ((type >= 300 && type <= 399) || type == 700) {
         const DXF_HDR& h = dxfi__Entity(e)->dxfhdr;
         if (h.block_flag == 0) {
-            if (type == 700 && spaces) {
+            if (type == 700 && spaces()) {
                 Add(axtx_ViewportList, ptr);
             } else if (h.space == 0) {
                 Add(type == (DXF_LEADER_TF >> 16) ? axtx_ModelLeaderList : axtx_ModelEntityList,
                     ptr);
-            } else if (h.space == 1 && spaces) {
+            } else if (h.space == 1 && spaces()) {
                 Add(axtx_PaperEntityList, ptr);
             }
         }

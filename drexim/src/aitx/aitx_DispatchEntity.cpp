@@ -124,9 +124,17 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
             *view = made_view;
         }
     }
+    // The sorting walk put only model space entities in the model lists and only paper space
+    // ones in the paper list.
+    const int space = list == axtx_PaperEntityList                                    ? 1
+                      : list == axtx_ModelEntityList || list == axtx_ModelLeaderList ? 0
+                                                                                      : -1;
     KXX_CODE status = 0;
     for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
-        status = aitx_DispatchEntity(*static_cast<MDA_PTR*>(item), map_info);
+        const MDA_PTR ptr = *static_cast<MDA_PTR*>(item);
+        if (space >= 0) axtx_ListedSpace = {ptr, space};
+        status = aitx_DispatchEntity(ptr, map_info);
+        axtx_ListedSpace = {};
     }
     if (plane) gicbpl(&model, &remembered, &ier);
     return status;

@@ -4,6 +4,8 @@
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
 
+AXTX_LISTED_SPACE axtx_ListedSpace;
+
 int axtx__Is3D(MDA_PTR ptr) {
     if (axtx__CheckDirection("import")) {
         const char* space = axtx_CfgInput != nullptr ? axtx_CfgInput->model_space : nullptr;
@@ -11,6 +13,11 @@ int axtx__Is3D(MDA_PTR ptr) {
         // Inside an insert or a dimension, the space of the insert or dimension decides.
         if (axtx_InsertProcFlag == 1) return axtx_InsertSpaceFlag == 0 ? 1 : 0;
         if (axtx_DimensionProcFlag == 1) return axtx_DimensionSpaceFlag == 0 ? 1 : 0;
+    }
+    if (axtx_ListedSpace.ptr != 0 && axtx_ListedSpace.ptr == ptr) {
+        const int listed = axtx_ListedSpace.space;
+        axtx_ListedSpace = {};
+        return listed == 0 ? 1 : 0;
     }
     void* entity = nullptr;
     if (mda_LockEntity(0, ptr, &entity) != 0) return 0;

@@ -46,6 +46,13 @@ KXX_CODE axtx__SetVELKAThickness(double thickness);
 // 1 when a DXF entity is handled as a space (3D) entity: in model space on export; on an import
 // in "space" mode, by its own space or that of the insert or dimension being mapped.
 int axtx__Is3D(MDA_PTR ptr);
+// The space (0 model, 1 paper) of the entity a working list hands to the dispatch, as the
+// sorting walk found it: taken by the first axtx__Is3D of that entity instead of locking it again.
+struct AXTX_LISTED_SPACE {
+    MDA_PTR ptr = 0;
+    int space = -1;
+};
+extern AXTX_LISTED_SPACE axtx_ListedSpace;
 
 // Resets the run state: no records, tables, lists or trees, the model numbers -1.
 void axtx__InitGlobalVars();
