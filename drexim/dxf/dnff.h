@@ -60,9 +60,6 @@ struct DNFF_STATE {
     int version;            // the model's file version
     MDA_PTR header_ptr;     // the model's header entity, 0 when it has none
     AdHandle bylayer, byblock;  // the drawing's line types of these names
-    // The drawable list still holds the entities of blocks: they are taken off as its walk
-    // meets them (no link routine can change a block flag meanwhile).
-    bool drawable_unsorted;
 };
 extern DNFF_STATE dnff_g;
 

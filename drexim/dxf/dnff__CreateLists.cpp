@@ -19,11 +19,6 @@ KXX_CODE dnff__CreateLists(MDA_PTR ptr) {
         // A model restored from its saved file has the entity without the user record naming it.
         if (dnff_g.header_ptr == 0) dnff_g.header_ptr = ptr;
         return 0;
-    } else if (((type >= 300 && type <= 399) || type == 700 || type == 10002) && dnff__Link == nullptr) {
-        // Without a link routine the model is only read until the drawable walk, which locks each
-        // entity anyway: the block flag is read there, one swap-in for both.
-        list = DNFF_DRAWABLE;
-        dnff_g.drawable_unsorted = true;
     } else if ((type >= 300 && type <= 399) || type == 700 || type == 10002) {
         void* e = nullptr;
         if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;

@@ -72,30 +72,6 @@ KXX_CODE Walk(int list, KXX_CODE (*write)(MDA_PTR)) {
     return 0;
 }
 
-// The drawable list; an entity of a block still in it is taken off unwritten. `drawable` is the
-// number of entities outside blocks, or at least 1 when any was written.
-KXX_CODE Drawable(int& drawable) {
-    drawable = dnff__EntityList->counts[DNFF_DRAWABLE];
-    if (!dnff_g.drawable_unsorted) return Walk(DNFF_DRAWABLE, dnff__FormatEntityData);
-    Restart(DNFF_DRAWABLE);
-    MDA_PTR ptr = 0;
-    while (mda_CycleEntityList(dnff__EntityList, DNFF_DRAWABLE, &ptr) == 0) {
-        void* e = nullptr;
-        if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;
-        const bool inside = dnff__InBlock(dxfi__Entity(e)->dxfhdr);
-        if (mda_UnlockEntity(0, ptr) != 0)
-            return mpm__SetError(0, 6, MPM_ERROR, "dnff__CreateLists", __LINE__);
-        if (inside) {
-            dnff__RemoveEntry(DNFF_DRAWABLE, ptr);
-            --drawable;
-        } else if (KXX_CODE rc = dnff__FormatEntityData(ptr); rc != 0) {
-            return rc;
-        }
-    }
-    dnff_g.drawable_unsorted = false;
-    return 0;
-}
-
 }  // namespace
 
 KXX_CODE dnff__DispatchEntries() {
@@ -116,8 +92,8 @@ KXX_CODE dnff__DispatchEntries() {
         if (KXX_CODE rc = dnff__FormatApplicationTable(0); rc != 0) return rc;
     if (dnff_g.header_ptr != 0)
         if (KXX_CODE rc = dnff__FormatHeader(dnff_g.header_ptr); rc != 0) return rc;
-    int drawable = 0;
-    if (KXX_CODE rc = Drawable(drawable); rc != 0) return rc;
+    const int drawable = dnff__EntityList->counts[DNFF_DRAWABLE];
+    if (KXX_CODE rc = Walk(DNFF_DRAWABLE, dnff__FormatEntityData); rc != 0) return rc;
     if (KXX_CODE rc = dnff__DefaultViewPort(); rc != 0) return rc;
     if (KXX_CODE rc = dnff__DispatchBlocks(); rc != 0) return rc;
     if (dnff__EntityList->counts[DNFF_INSERTS] > 0) {

@@ -1,11 +1,13 @@
 // The drawable entities of a write: an entity of a block is written with its block only, with or
-// without a link routine; a model whose only such entities lie in blocks has no entity to write.
+// without a link routine; a model whose only such entities lie in blocks has no entity to write;
+// one that cannot be read in stops the write before anything is written.
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "dxf/dnff.h"
 #include "dxf/tests/dxf_model_fixture.h"
+#include "kxelib/dof/dof.h"
 #include "kxelib/olm/olm.h"
 
 namespace {
@@ -45,6 +47,43 @@ class WriterDrawableList : public DxfModelTest {
         return p;
     }
 };
+
+// An entity that cannot be read in stops the making of the writer lists, before anything is
+// written: the write ends with the walk's stop, and an entity ahead of it that the file's release
+// cannot hold has posted nothing.
+TEST_F(WriterDrawableList, AnEntityThatCannotBeReadStopsTheWriteBeforeAnythingIsWritten) {
+    enum Fault { kHeldLocks, kDamagedImage };
+    for (const Fault f : {kHeldLocks, kDamagedImage}) {
+        SCOPED_TRACE(f == kHeldLocks ? "held locks" : "damaged image");
+        model_ = NewDxfModel(12);
+        const double c[3] = {0, 0, 0}, axis[3] = {2, 0, 0}, z[3] = {0, 0, 1};
+        MDA_PTR ellipse = 0;
+        ASSERT_EQ(dxcr_Ellipse(0, 0, c, axis, 0.5, 0, 1, z, model_, &ellipse), 0);
+        const MDA_PTR bad = Line(0, false);
+        void* e = nullptr;
+        if (f == kHeldLocks) {
+            for (std::uint32_t i = 0; i < kMdaMaxLocks; ++i) ASSERT_EQ(mda_LockEntity(0, bad, &e), 0);
+        } else {
+            // Written out and not cached: its next lock reads the paging file.
+            ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, bad, &e), 0);
+            ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, bad), 0);
+            ASSERT_EQ(mda__Entry(bad)->Mloc, nullptr);
+            const auto at = static_cast<std::int32_t>(mda__Entry(bad)->Dloc);
+            std::int64_t junk = 0x4B4C4278;
+            ASSERT_EQ(dof_ReadWrite(1, mda__Model[model_].paging, 8,
+                                    at + static_cast<std::int32_t>(offsetof(MDA_MBLOCK, magic)), &junk),
+                      0);
+        }
+        mpm_ClearStack(0);
+        const std::string out = tmp_ + "/unread.dxf";
+        EXPECT_EQ(dxfi_FormatFile(DXFI_FORMAT_OVERWRITE, model_, out.c_str(), nullptr), KXX_STATUS_STOP);
+        EXPECT_TRUE(Posted(f == kHeldLocks ? MDA_TOO_MANY_LOCKS : MDA_BAD_MBLOCK));
+        EXPECT_FALSE(Posted(DNFF_VERSION_13_ENTITY_FOUND));
+        EXPECT_FALSE(std::filesystem::exists(out));
+        if (f == kHeldLocks)
+            for (std::uint32_t i = 0; i < kMdaMaxLocks; ++i) mda_UnlockEntity(0, bad);
+    }
+}
 
 TEST_F(WriterDrawableList, AnEntityOfABlockIsWrittenWithItsBlockOnly) {
     struct Case {
