@@ -88,7 +88,8 @@ KXX_CODE dnff__FormatEntityData(MDA_PTR ptr);
 KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 
 // Common entity data.
-KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle);
+// `fresh`, when given, tells whether the handle was made by this call (no item holds it yet).
+KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh = nullptr);
 // Forgets the handles kept beside the entity-handle tree, with the tree.
 void dnff__ForgetHandles();
 // Enters an entity's kit handle into the entity-handle tree, in place of any it had, and beside

@@ -5,11 +5,14 @@
 
 KXX_CODE dnff_FormatEntity(MDA_PTR ptr) {
     AdEntHdr& k = *dnff_g.enthdr;
+    // A handle made for this entity just now is held by no entity of the drawing: nothing to
+    // seek for replacement.
+    bool fresh = true;
     if (ptr != 0) {
         std::uint32_t marker = 0;
         if (KXX_CODE rc = mda_ReadAppData(dnff_g.written, ptr, &marker); rc != 0) return rc;
         if (marker == 1) return 0;
-        if (KXX_CODE rc = dnff__GetObjhandleFromPtr(ptr, &k.handle); rc != 0) return rc;
+        if (KXX_CODE rc = dnff__GetObjhandleFromPtr(ptr, &k.handle, &fresh); rc != 0) return rc;
         void* e = nullptr;
         if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;
         const MDA_TF tf = dxfi__Header(e)->TF;
@@ -17,6 +20,7 @@ KXX_CODE dnff_FormatEntity(MDA_PTR ptr) {
         if (tf == DXF_BLOCK_TF) {
             adGenerateObjhandle(dnff_g.dwg, &k.handle);
             dnfp__CheckKit();
+            fresh = true;
         }
         KXX_CODE rc = 0;
         if (tf != DXF_VIEW_PORT_TF) rc = dnff__FormatExtEntData(&dxfi__Entity(e)->dxfxed, &k.xdata);
@@ -31,7 +35,7 @@ KXX_CODE dnff_FormatEntity(MDA_PTR ptr) {
         dnfp__CheckKit();
     }
     AdEntityList list = (k.flags & kEntPaperSpace) ? dnff_g.pslist : dnff_g.list;
-    if (adSeekEntity(dnff_g.dwg, list, &k.handle, dnff_g.seekhdr, dnff_g.seekent)) {
+    if (!fresh && adSeekEntity(dnff_g.dwg, list, &k.handle, dnff_g.seekhdr, dnff_g.seekent)) {
         adReplaceEntity(dnff_g.dwg, list, &k.handle, &k, dnff_g.ent);
         dnfp__CheckKit();
         return 0;

@@ -64,8 +64,9 @@ void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h) {
     if (Kept& kept = Slot(ptr); kept.ptr == ptr) kept = Kept{};
 }
 
-KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle) {
+KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
     *handle = AdHandle{};
+    if (fresh != nullptr) *fresh = false;
     if (ptr == 0) {
         *handle = dnff__ZeroHandle;
         return 0;
@@ -88,5 +89,6 @@ KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle) {
     if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
         return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
     g_entered.put(ptr, *handle);
+    if (fresh != nullptr) *fresh = true;
     return 0;
 }
