@@ -140,8 +140,10 @@ void Export(benchmark::State& state, const std::string& drawing, const std::stri
 
 void BM_ExportThroughWG1WRI(benchmark::State& state) { Export(state, Lines(), "lines"); }
 void BM_ExportMixedThroughWG1WRI(benchmark::State& state) { Export(state, Mixed(), "mixed", 2000); }
-BENCHMARK(BM_ExportThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportMixedThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each export timed on its own, so that the run script can take the first and the best of three
+// as it does for ezdxf.
+BENCHMARK(BM_ExportThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportMixedThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
