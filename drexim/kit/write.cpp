@@ -120,18 +120,19 @@ class Writer {
         return {};
     }
 
-    // The names of the layers entities are on, as the table gives them: no layer is added while
-    // entities are written, and nearly every entity is on one of a few.
-    struct LayerName {
+    // The names of the layers and line types entities refer to, as the tables give them: no
+    // entry is added while entities are written, and nearly every entity refers to one of a few.
+    struct EntryName {
         std::uint64_t handle = 0;
         std::string_view name;
     };
-    std::array<LayerName, 64> layerNames_{};
-    std::string_view layerName(std::uint64_t h) {
-        LayerName& e = layerNames_[h & 63];
-        if (e.handle != h || h == 0) e = {h, nameOf(kTblLayer, h)};
+    std::array<EntryName, 64> layerNames_{}, ltypeNames_{};
+    std::string_view cachedName(std::array<EntryName, 64>& cache, int table, std::uint64_t h) {
+        EntryName& e = cache[h & 63];
+        if (e.handle != h || h == 0) e = {h, nameOf(table, h)};
         return e.name;
     }
+    std::string_view layerName(std::uint64_t h) { return cachedName(layerNames_, kTblLayer, h); }
 
     void handle5(int code, AdHandle h) {
         if (r13_) w_.handle(code, h.value());
@@ -453,7 +454,8 @@ class Writer {
         std::string_view layer = layerName(h.layer.value());
         w_.text(8, layer.empty() ? "0" : layer);
         if (!h.ltype.null())
-            if (auto lt = nameOf(kTblLtype, h.ltype.value()); !lt.empty()) w_.text(6, lt);
+            if (auto lt = cachedName(ltypeNames_, kTblLtype, h.ltype.value()); !lt.empty())
+                w_.text(6, lt);
         if (h.color != 256) w_.integer(62, h.color);
         if (v_ >= 7 && h.lineweight != -1) w_.integer(370, h.lineweight);
         if (h.ltscale != 1 && r13_) w_.real(48, h.ltscale);
