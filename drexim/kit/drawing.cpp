@@ -88,7 +88,12 @@ void HandleIndex::clear() noexcept {
 }
 
 void HandleIndex::regrow(std::size_t places) {
-    std::vector<Entry> old(places, Entry{});
+    // The new places are mapped in one call before they are cleared: left to the clearing, each
+    // of their pages costs a fault of its own.
+    std::vector<Entry> old;
+    old.reserve(places);
+    mapForWriting(old.data(), places * sizeof(Entry));
+    old.resize(places);
     old.swap(places_);
     shift_ = 64 - std::countr_zero(places);
     const std::size_t mask = places_.size() - 1;

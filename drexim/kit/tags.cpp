@@ -721,11 +721,12 @@ void TagWriter::text(int c, std::string_view v) {
         direct().push_back('\0');
     } else {
         // A line end inside a value would break the file: it cannot be kept.
-        const std::size_t from = direct().size();
-        direct().append(v);
+        std::string& out = direct();
+        const std::size_t from = out.size();
+        out.append(v);
         for (std::size_t i = 0; i < v.size(); ++i)
-            if (v[i] == '\n' || v[i] == '\r') direct()[from + i] = ' ';
-        direct().push_back('\n');
+            if (v[i] == '\n' || v[i] == '\r') out[from + i] = ' ';
+        out.push_back('\n');
     }
 }
 

@@ -90,10 +90,18 @@ class TagWriter {
     void handle(int code, std::uint64_t h);
     void bytes(int code, std::string_view raw);
     void prop(const AdProp& p);
-    // Everything written so far.
+    // Everything written so far (since the last stretch handed on, see handTo).
     std::string& out() {
         flush();
         return out_;
+    }
+    // From now on the output is handed to `sink` a stretch at a time as it is made, and out()
+    // keeps only what was not handed on yet: a file is written as the drawing is, from a buffer
+    // that stays in the cache.
+    using Sink = void (*)(void* ctx, std::string_view bytes);
+    void handTo(Sink sink, void* ctx) {
+        sink_ = sink;
+        sinkCtx_ = ctx;
     }
     // The group of the first real that was not finite and so not written; -1 when none.
     int nonFinite() const { return nonFinite_; }
@@ -118,10 +126,19 @@ class TagWriter {
     }
     void taken(const char* end) { staged_ = std::size_t(end - stage_.data()); }
     void flush() {
-        if (staged_ == 0) return;
-        out_.append(stage_.data(), staged_);
-        staged_ = 0;
+        if (staged_ != 0) {
+            out_.append(stage_.data(), staged_);
+            staged_ = 0;
+        }
+        if (sink_ && out_.size() >= kStretch) handOn();
     }
+    void handOn() {
+        sink_(sinkCtx_, out_);
+        out_.clear();
+    }
+    // What is handed on at once: a little under what the output reserves, so that the stretch
+    // is rarely grown.
+    static constexpr std::size_t kStretch = (std::size_t(1) << 20) - (std::size_t(64) << 10);
     std::string& direct() {
         flush();
         return out_;
@@ -133,6 +150,8 @@ class TagWriter {
     bool negzero_;
     int nonFinite_ = -1;
     std::string out_;
+    Sink sink_ = nullptr;
+    void* sinkCtx_ = nullptr;
     std::array<char, 8192> stage_;
     std::size_t staged_ = 0;
 };

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,13 +39,19 @@ class Writer {
           r13_(o.version >= 5),
           r12header_(o.r12header) {}
 
-    std::string run() {
-        // Room for the whole file at once, so that it is not copied as it grows: a few hundred
-        // bytes an item is more than most take, and what is not written is never touched.
+    TagWriter& tags() { return w_; }
+
+    // Room for the whole file at once, so that it is not copied as it grows: a few hundred bytes
+    // an item is more than most take, and what is not written is never touched.
+    std::size_t roomForAll() const {
         std::size_t items = d_.objects.size();
         for (const auto& l : d_.lists)
             if (l) items += l->items.size();
-        w_.out().reserve(64 * 1024 + 256 * items);
+        return 64 * 1024 + 256 * items;
+    }
+
+    // Writes the whole drawing; false when it holds what no file can (the kit error says what).
+    bool run() {
         if (r13_) addStock(d_);
         if (!r13_ && hasViewports()) acadAppid();
         blockEnds();  // everything gets its handle before the header writes the seed
@@ -74,9 +83,9 @@ class Writer {
         if (w_.nonFinite() >= 0) {
             setError(kErrBadArgument, "group " + std::to_string(w_.nonFinite()) + " of the " +
                                           nonFiniteIn_ + " section is not finite");
-            return {};
+            return false;
         }
-        return std::move(w_.out());
+        return true;
     }
 
   private:
@@ -111,18 +120,19 @@ class Writer {
         return {};
     }
 
-    // The names of the layers entities are on, as the table gives them: no layer is added while
-    // entities are written, and nearly every entity is on one of a few.
-    struct LayerName {
+    // The names of the layers and line types entities refer to, as the tables give them: no
+    // entry is added while entities are written, and nearly every entity refers to one of a few.
+    struct EntryName {
         std::uint64_t handle = 0;
         std::string_view name;
     };
-    std::array<LayerName, 64> layerNames_{};
-    std::string_view layerName(std::uint64_t h) {
-        LayerName& e = layerNames_[h & 63];
-        if (e.handle != h || h == 0) e = {h, nameOf(kTblLayer, h)};
+    std::array<EntryName, 64> layerNames_{}, ltypeNames_{};
+    std::string_view cachedName(std::array<EntryName, 64>& cache, int table, std::uint64_t h) {
+        EntryName& e = cache[h & 63];
+        if (e.handle != h || h == 0) e = {h, nameOf(table, h)};
         return e.name;
     }
+    std::string_view layerName(std::uint64_t h) { return cachedName(layerNames_, kTblLayer, h); }
 
     void handle5(int code, AdHandle h) {
         if (r13_) w_.handle(code, h.value());
@@ -444,7 +454,8 @@ class Writer {
         std::string_view layer = layerName(h.layer.value());
         w_.text(8, layer.empty() ? "0" : layer);
         if (!h.ltype.null())
-            if (auto lt = nameOf(kTblLtype, h.ltype.value()); !lt.empty()) w_.text(6, lt);
+            if (auto lt = cachedName(ltypeNames_, kTblLtype, h.ltype.value()); !lt.empty())
+                w_.text(6, lt);
         if (h.color != 256) w_.integer(62, h.color);
         if (v_ >= 7 && h.lineweight != -1) w_.integer(370, h.lineweight);
         if (h.ltscale != 1 && r13_) w_.real(48, h.ltscale);
@@ -902,6 +913,12 @@ class Writer {
     bool r12header_;
 };
 
+SaveOptions withVersion(const SaveOptions& o) {
+    SaveOptions opts = o;
+    if (opts.version < 2 || opts.version > 7) opts.version = 6;
+    return opts;
+}
+
 }  // namespace
 
 std::string saveBytes(Drawing& d, const SaveOptions& o) {
@@ -909,10 +926,10 @@ std::string saveBytes(Drawing& d, const SaveOptions& o) {
         setError(kErrDwgWrite);
         return {};
     }
-    SaveOptions opts = o;
-    if (opts.version < 2 || opts.version > 7) opts.version = 6;
-    Writer w(d, opts);
-    return w.run();
+    Writer w(d, withVersion(o));
+    w.tags().out().reserve(w.roomForAll());
+    if (!w.run()) return {};
+    return std::move(w.tags().out());
 }
 
 namespace {
@@ -929,73 +946,151 @@ bool targetOf(const char* name, std::filesystem::path& target) {
     return true;
 }
 
-// Writes the bytes and closes the stream; whether all of it reached the file.
-bool writeOut(std::FILE* f, const std::string& bytes, bool sync) {
-    bool ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+// Writes the bytes and closes the stream; whether all of it, and all before it (ok), reached the
+// file.
+bool writeOut(std::FILE* f, std::string_view bytes, bool sync, bool ok = true) {
+    ok = odiow_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && ok;
     ok = std::fflush(f) == 0 && ok;
     if (sync) ok = ::fsync(::fileno(f)) == 0 && ok;
     return odiow_fclose(f) == 0 && ok;
 }
 
-}  // namespace
+// The new file, made beside the old one under a short name of its own; it takes the old one's
+// place only when complete, and goes away with this unless kept.
+class TempFile {
+  public:
+    TempFile(const std::filesystem::path& target, const struct stat* old) {
+        static unsigned serial = 0;
+        for (int tries = 0; tries < 100 && !f_; ++tries) {
+            name_ = (target.parent_path() /
+                     (".kit" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".tmp"))
+                        .string();
+            f_ = odiow_fopen(name_.c_str(), "wbx");
+            if (!f_ && errno != EEXIST) break;
+        }
+        if (f_ && old) {
+            // The owner first, as a change of owner clears set-id bits; where it cannot be kept
+            // (a user without the right), the file is the user's, as a new one would be.
+            if (::fchown(::fileno(f_), old->st_uid, old->st_gid) != 0) errno = 0;
+            ::fchmod(::fileno(f_), old->st_mode & 07777);
+        }
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        const bool made = f_ || closed_;
+        if (f_) odiow_fclose(f_);
+        if (made && !kept_) std::remove(name_.c_str());
+    }
+    bool opened() const { return f_ != nullptr; }
+    // The stretches of the drawing as they are made: after a failed write the rest is dropped,
+    // and the failure reported when the drawing is complete.
+    static void write(void* self, std::string_view bytes) {
+        auto* t = static_cast<TempFile*>(self);
+        if (t->ok_) t->ok_ = odiow_fwrite(bytes.data(), 1, bytes.size(), t->f_) == bytes.size();
+    }
+    // The last bytes written, the file made durable and put in the target's place.
+    bool finish(std::string_view rest, const std::filesystem::path& target) {
+        const bool written = writeOut(std::exchange(f_, nullptr), rest, true, ok_);
+        closed_ = true;
+        kept_ = written && std::rename(name_.c_str(), target.c_str()) == 0;
+        return kept_;
+    }
 
-bool save(Drawing& d, const char* name, const SaveOptions& o) {
-    // Everything is made before a file is opened, so a refused save leaves the old file alone.
+  private:
+    std::string name_;
+    std::FILE* f_ = nullptr;
+    bool ok_ = true;
+    bool closed_ = false;
+    bool kept_ = false;
+};
+
+// Where a name leads, as far as a save needs to know before it writes.
+struct Target {
+    enum Kind { File, LinkLoop, NotWritable, Special } kind = File;
+    std::filesystem::path path;
+    struct stat old {};
+    bool exists = false;
+};
+Target targetFor(const char* name) {
+    Target t;
+    if (!targetOf(name, t.path)) {
+        t.kind = Target::LinkLoop;
+        return t;
+    }
+    t.exists = ::stat(t.path.c_str(), &t.old) == 0;
+    if (t.exists && ::access(t.path.c_str(), W_OK) != 0)
+        t.kind = Target::NotWritable;
+    else if (t.exists && !S_ISREG(t.old.st_mode) && !S_ISDIR(t.old.st_mode))
+        t.kind = Target::Special;
+    return t;
+}
+
+// The whole drawing made first, then the target looked at: a refused drawing is reported before
+// anything about the file, and leaves it alone.
+bool saveWhole(Drawing& d, const char* name, const SaveOptions& o) {
     std::string bytes = saveBytes(d, o);
     if (bytes.empty()) return false;
-    std::filesystem::path target;
-    if (!targetOf(name, target)) {
-        setError(kErrOpen, std::string("\"") + name + "\" leads through too many links");
-        return false;
-    }
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        setError(kErrOpen, std::string("\"") + name + "\" is not writable");
-        return false;
-    }
-    // A pipe or a device is written as it is: it holds no drawing to keep, and is no file to
-    // replace.
-    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
-        std::FILE* f = odiow_fopen(target.c_str(), "wb");
-        if (!f) {
-            setError(kErrOpen, std::string("\"") + name + "\"");
+    const Target t = targetFor(name);
+    switch (t.kind) {
+        case Target::LinkLoop:
+            setError(kErrOpen, std::string("\"") + name + "\" leads through too many links");
             return false;
-        }
-        if (!writeOut(f, bytes, false)) {
-            setError(kErrWrite, std::string("\"") + name + "\"");
+        case Target::NotWritable:
+            setError(kErrOpen, std::string("\"") + name + "\" is not writable");
             return false;
+        case Target::Special: {
+            // A pipe or a device is written as it is: it holds no drawing to keep, and is no
+            // file to replace.
+            std::FILE* f = odiow_fopen(t.path.c_str(), "wb");
+            if (!f) {
+                setError(kErrOpen, std::string("\"") + name + "\"");
+                return false;
+            }
+            if (!writeOut(f, bytes, false)) {
+                setError(kErrWrite, std::string("\"") + name + "\"");
+                return false;
+            }
+            return true;
         }
-        return true;
+        case Target::File:
+            break;
     }
-    // The new file is written beside the old one, under a short name of its own, and takes its
-    // place only when complete.
-    static unsigned serial = 0;
-    std::string temp;
-    std::FILE* f = nullptr;
-    for (int tries = 0; tries < 100 && !f; ++tries) {
-        temp = (target.parent_path() /
-                (".kit" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".tmp"))
-                   .string();
-        f = odiow_fopen(temp.c_str(), "wbx");
-        if (!f && errno != EEXIST) break;
-    }
-    if (!f) {
+    TempFile temp(t.path, t.exists ? &t.old : nullptr);
+    if (!temp.opened()) {
         setError(kErrOpen, std::string("\"") + name + "\"");
         return false;
     }
-    if (exists) {
-        // The owner first, as a change of owner clears set-id bits; where it cannot be kept
-        // (a user without the right), the file is the user's, as a new one would be.
-        if (::fchown(::fileno(f), old.st_uid, old.st_gid) != 0) errno = 0;
-        ::fchmod(::fileno(f), old.st_mode & 07777);
-    }
-    const bool ok = writeOut(f, bytes, true) && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (!temp.finish(bytes, t.path)) {
         setError(kErrWrite, std::string("\"") + name + "\"");
+        return false;
     }
-    return ok;
+    return true;
+}
+
+}  // namespace
+
+bool save(Drawing& d, const char* name, const SaveOptions& o) {
+    // Only a file that is to be replaced, and whose new file is open, is written as the drawing
+    // is made: any other target is looked at, and reported on, once the drawing is accepted.
+    if (o.kind == 0) return saveWhole(d, name, o);
+    const Target t = targetFor(name);
+    if (t.kind != Target::File) return saveWhole(d, name, o);
+    std::optional<TempFile> temp(std::in_place, t.path, t.exists ? &t.old : nullptr);
+    if (!temp->opened()) {
+        temp.reset();
+        return saveWhole(d, name, o);
+    }
+    // The new file is written a stretch at a time; a drawing refused on the way leaves it
+    // unfinished, and it goes.
+    Writer w(d, withVersion(o));
+    w.tags().handTo(&TempFile::write, &*temp);
+    if (!w.run()) return false;
+    if (!temp->finish(w.tags().out(), t.path)) {
+        setError(kErrWrite, std::string("\"") + name + "\"");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kit

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
+#include "kit/drawing.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -22,6 +26,38 @@ class Files : public KitTest {
         std::sort(out.begin(), out.end());
         return out;
     }
+    // A drawing whose file runs to megabytes: its file is written a stretch at a time.
+    static AdDrawing large() {
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        AdEntityList ms = modelSpace(d);
+        for (int k = 0; k < 40000; ++k) {
+            AdEntHdr h;
+            h.enttype = kEntLine;
+            AdEnt e;
+            adSetEntityDefaults(d, &h, &e);
+            e.props.setPoint(10, {k * 10.0, k * 0.5, 0});
+            e.props.setPoint(11, {k * 10.0 + 7.5, k * 0.5 + 2.5, 1.25});
+            if (adAddEntityToList(d, ms, &h, &e) != 1) return nullptr;
+        }
+        return d;
+    }
+};
+
+// Mirrors a file size limit for one save.
+struct SizeLimit {
+    explicit SizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = old;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+    }
+    rlimit old{};
+    void (*handler)(int) = nullptr;
 };
 
 TEST_F(Files, ADirectoryIsRefusedWithTheKitError) {
@@ -151,6 +187,99 @@ TEST_F(Files, AReplacedFileKeepsItsOwner) {
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// A file written as the drawing is made holds the very bytes of the drawing made whole.
+TEST_F(Files, ALargeDrawingIsSavedAsTheSameBytes) {
+    AdDrawing d = large();
+    ASSERT_NE(d, nullptr);
+    const std::string out = path("large.dxf");
+    for (int kind : {1, 2})
+        for (int version : {4, 7}) {
+            SCOPED_TRACE(std::to_string(kind) + " at " + std::to_string(version));
+            // A first save gives the drawing all it gets on saving: the second is the same file.
+            ASSERT_EQ(adSaveFile(d, out.c_str(), kind, version, 0, 6, 1, 1), 1);
+            const std::string whole = kit::saveBytes(*d, {kind, version, 6, false, true, true});
+            ASSERT_GT(whole.size(), std::size_t(2) << 20);
+            ASSERT_EQ(adSaveFile(d, out.c_str(), kind, version, 0, 6, 1, 1), 1)
+                << adErrorStr(adError());
+            EXPECT_TRUE(slurp(out) == whole);
+            EXPECT_EQ(names(), std::vector<std::string>{"large.dxf"});
+        }
+    adCloseFile(d);
+}
+
+// A drawing that is refused when most of its file is written is reported as refused, whatever
+// is wrong with the file too; nothing of it stays and an old file is kept. Accepted, the same
+// targets give the file's own errors.
+TEST_F(Files, ARefusedDrawingIsReportedBeforeWhatIsWrongWithTheFile) {
+    AdDrawing d = large();
+    ASSERT_NE(d, nullptr);
+    const std::string old = path("old.dxf");
+    fs::create_symlink("loop2.dxf", path("loop1.dxf"));
+    fs::create_symlink("loop1.dxf", path("loop2.dxf"));
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::vector<std::string> before = {"loop1.dxf", "loop2.dxf", "old.dxf", "pipe"};
+    const struct {
+        std::string name;
+        rlim_t limit;         // of the file's size; 0: none
+        kit::Error accepted;  // the error once the drawing is accepted
+        const char* says;
+    } cases[] = {
+        {old, 0, kit::kErrNone, ""},
+        {old, 64 * 1024, kit::kErrWrite, "Error writing the file."},
+        {path("no/such/folder.dxf"), 0, kit::kErrOpen, "Cannot open the file."},
+        {path("loop1.dxf"), 0, kit::kErrOpen, "leads through too many links"},
+        {pipe, 0, kit::kErrNone, ""},
+    };
+    // Entities are checked as they are added: the value is put in place behind the kit's back.
+    // Saving may add entities of its own: the value goes to the last line.
+    const std::uint64_t last = modelSpace(d)->items.back().hdr.handle.value();
+    auto setThickness = [&](double v) {
+        for (auto& it : modelSpace(d)->items)
+            if (it.hdr.handle.value() == last) it.hdr.thickness = v;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.limit));
+        spit(old, "precious");
+        for (int kind : {1, 2}) {
+            setThickness(std::numeric_limits<double>::quiet_NaN());
+            adErrorClear();
+            {
+                std::optional<SizeLimit> limit;
+                if (c.limit) limit.emplace(c.limit);
+                EXPECT_EQ(adSaveFile(d, c.name.c_str(), kind, 7, 0, 6, 1, 1), 0);
+            }
+            EXPECT_EQ(adError(), kit::kErrBadArgument);
+            EXPECT_NE(std::string(adErrorStr(adError())).find("group 39 of the ENTITIES section"),
+                      std::string::npos)
+                << adErrorStr(adError());
+            EXPECT_EQ(slurp(old), "precious");
+            EXPECT_EQ(names(), before);
+            char got;
+            EXPECT_LE(::read(reader, &got, 1), 0) << "the pipe got the refused drawing";
+        }
+        if (c.name == pipe) continue;  // written whole, as before
+        setThickness(0);
+        adErrorClear();
+        {
+            std::optional<SizeLimit> limit;
+            if (c.limit) limit.emplace(c.limit);
+            EXPECT_EQ(adSaveFile(d, c.name.c_str(), 1, 7, 0, 6, 1, 1), c.accepted == kit::kErrNone);
+        }
+        EXPECT_EQ(adError(), c.accepted) << adErrorStr(adError());
+        EXPECT_NE(std::string(adErrorStr(adError())).find(c.says), std::string::npos)
+            << adErrorStr(adError());
+        EXPECT_EQ(names(), before);
+        if (c.accepted != kit::kErrNone) {
+            EXPECT_EQ(slurp(old), "precious");
+        }
+    }
+    ::close(reader);
+    adCloseFile(d);
 }
 
 }  // namespace
