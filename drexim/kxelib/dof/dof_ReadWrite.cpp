@@ -62,9 +62,11 @@ KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::i
     // Most requests are a block or its header within the page of the buffer given last: served
     // here, counted as the general path counts them, without its frame.
     if (count > 0 && offset >= 0 && !(write && (handle->options & DOF_READONLY))) {
-        const std::int32_t in_page = offset % handle->page_size;
+        // One division gives both the page and the place in it.
+        const std::int32_t page = offset / handle->page_size;
+        const std::int32_t in_page = offset - page * handle->page_size;
         if (count <= handle->page_size - in_page) {
-            if (DOF_PAGE* p = dof__LastHit(handle, offset / handle->page_size); p != nullptr) {
+            if (DOF_PAGE* p = dof__LastHit(handle, page); p != nullptr) {
                 auto* bytes = static_cast<unsigned char*>(buffer);
                 if (write) {
                     ++handle->stats.write_requests;
