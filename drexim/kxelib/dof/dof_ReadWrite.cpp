@@ -15,10 +15,10 @@ inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t
         std::memcpy(to, from, static_cast<std::size_t>(n));
     }
 }
-}  // namespace
 
-KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
-                       void* buffer) {
+// Any request: across pages, for a page not in the buffer given last, or refused.
+[[gnu::noinline]] KXX_CODE dof__Transfer(int write, DOF_HANDLE* handle, std::int32_t count,
+                                         std::int32_t offset, void* buffer) {
     if (write) {
         ++handle->stats.write_requests;
     } else {
@@ -54,4 +54,32 @@ KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::i
         in_page = 0;
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
+                       void* buffer) {
+    // Most requests are a block or its header within the page of the buffer given last: served
+    // here, counted as the general path counts them, without its frame.
+    if (count > 0 && offset >= 0 && !(write && (handle->options & DOF_READONLY))) {
+        // One division gives both the page and the place in it.
+        const std::int32_t page = offset / handle->page_size;
+        const std::int32_t in_page = offset - page * handle->page_size;
+        if (count <= handle->page_size - in_page) {
+            if (DOF_PAGE* p = dof__LastHit(handle, page); p != nullptr) {
+                auto* bytes = static_cast<unsigned char*>(buffer);
+                if (write) {
+                    ++handle->stats.write_requests;
+                    dof__Copy(p->memory + in_page, bytes, count);
+                    p->dirty = true;
+                    p->on_disk = false;
+                } else {
+                    ++handle->stats.read_requests;
+                    dof__Copy(bytes, p->memory + in_page, count);
+                }
+                return 0;
+            }
+        }
+    }
+    return dof__Transfer(write, handle, count, offset, buffer);
 }

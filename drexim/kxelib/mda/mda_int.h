@@ -1,6 +1,7 @@
 #pragma once
 // Module data of the entity store.
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,12 +146,20 @@ inline constexpr int kMdaSpareBlocks = 0;
 #else
 inline constexpr int kMdaSpareBlocks = 32;
 #endif
+// Spares are found by size through a mask of their places per group of sizes: a look-up
+// compares only the few spares of its group, not the whole room.
+inline constexpr int kMdaSpareGroups = 64;
+static_assert(kMdaSpareBlocks <= 32, "a group's mask holds one bit per place");
+constexpr unsigned mda__SpareGroup(std::size_t total) {
+    return static_cast<unsigned>(total >> 3) & (kMdaSpareGroups - 1);
+}
 struct MDA_SPARE_BLOCKS {
     MDA_MBLOCK* blocks[kMdaSpareBlocks + 1];
     // Each block's size beside it: a look-up compares these without touching the blocks.
     std::uint32_t sizes[kMdaSpareBlocks + 1];
     int count;
     int oldest;  // the place a block freed into a full room takes, in turn
+    std::uint32_t groups[kMdaSpareGroups];  // bit i: place i holds a spare of the group
 };
 extern MDA_SPARE_BLOCKS mda__Spare MDA_LIBRARY_DATA;
 // Up to a page: the entities of the exchange models (arcs, polylines, splines) run to a little
@@ -158,15 +167,23 @@ extern MDA_SPARE_BLOCKS mda__Spare MDA_LIBRARY_DATA;
 inline constexpr std::size_t kMdaSmallBlock = 4096;
 // A spare block of exactly `total` bytes, or a new one from the C library (null when memory
 // runs out); its contents are undefined.
+// The spare kept in the highest place is taken; the last place's spare moves into its place.
 inline MDA_MBLOCK* mda__TakeBlock(std::size_t total) {
-    for (int i = mda__Spare.count - 1; i >= 0; --i) {
-        if (mda__Spare.sizes[i] == total) {
-            MDA_MBLOCK* b = mda__Spare.blocks[i];
-            --mda__Spare.count;
-            mda__Spare.blocks[i] = mda__Spare.blocks[mda__Spare.count];
-            mda__Spare.sizes[i] = mda__Spare.sizes[mda__Spare.count];
-            return b;
+    std::uint32_t& group = mda__Spare.groups[mda__SpareGroup(total)];
+    for (std::uint32_t mask = group; mask != 0;) {
+        const int i = std::bit_width(mask) - 1;
+        mask &= ~(1u << i);
+        if (mda__Spare.sizes[i] != total) continue;
+        MDA_MBLOCK* b = mda__Spare.blocks[i];
+        group &= ~(1u << i);
+        const int last = --mda__Spare.count;
+        if (i != last) {
+            std::uint32_t& moved = mda__Spare.groups[mda__SpareGroup(mda__Spare.sizes[last])];
+            moved = (moved & ~(1u << last)) | (1u << i);
+            mda__Spare.blocks[i] = mda__Spare.blocks[last];
+            mda__Spare.sizes[i] = mda__Spare.sizes[last];
         }
+        return b;
     }
     return static_cast<MDA_MBLOCK*>(std::malloc(total));
 }
@@ -190,10 +207,12 @@ inline void mda__DropBlock(MDA_MBLOCK* block) {
         } else {
             at = mda__Spare.oldest;
             mda__Spare.oldest = at + 1 == kMdaSpareBlocks ? 0 : at + 1;
+            mda__Spare.groups[mda__SpareGroup(mda__Spare.sizes[at])] &= ~(1u << at);
             std::free(mda__Spare.blocks[at]);
         }
         mda__Spare.sizes[at] = block->size;
         mda__Spare.blocks[at] = block;
+        mda__Spare.groups[mda__SpareGroup(block->size)] |= 1u << at;
         return;
     }
     std::free(block);

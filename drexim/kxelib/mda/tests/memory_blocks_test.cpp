@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -128,9 +129,16 @@ TEST_F(MemoryBlocks, BlocksAllocatedAndFreedInRandomOrderStayApart) {
             live.pop_back();
         }
         ASSERT_LE(mda__Spare.count, kMdaSpareBlocks);
+        std::uint32_t places = 0;  // the places the groups' masks give, each in one group
+        for (const std::uint32_t group : mda__Spare.groups) {
+            ASSERT_EQ(places & group, 0u) << step;
+            places |= group;
+        }
+        ASSERT_EQ(std::popcount(places), mda__Spare.count) << step;
         for (int j = 0; j < mda__Spare.count; ++j) {
             ASSERT_EQ(mda__Spare.sizes[j], mda__Spare.blocks[j]->size) << step;
             ASSERT_LE(mda__Spare.sizes[j], kMdaSmallBlock) << step;
+            ASSERT_TRUE(mda__Spare.groups[mda__SpareGroup(mda__Spare.sizes[j])] & (1u << j)) << step;
         }
     }
     for (const Live& x : live) {
