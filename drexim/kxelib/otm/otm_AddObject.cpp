@@ -22,27 +22,7 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
         pivot = pool->miss_pivot;
         std::copy(pool->miss_path, pool->miss_path + depth, path);
         std::copy(pool->miss_dirs, pool->miss_dirs + depth, dirs);
-    } else if (pool && pool->ascending && tree->root) {
-        OTM_NODE* node = tree->root;
-        for (;; node = node->right) {
-            if (depth == kOtmMaxDepth) {
-                mpm__SetError(0, OTM_LOGICERROR, MPM_FATAL);
-                return nullptr;
-            }
-            if (node->balance != 0) pivot = depth;
-            path[depth] = node;
-            dirs[depth] = 1;
-            ++depth;
-            if (!node->right) break;
-        }
-        const int c = tree->compare(object, node->object);
-        if (c == 0) {
-            tree->current = node;
-            return node->object;
-        }
-        if (c < 0) depth = pivot = 0;  // not the greatest: the full descent below
     }
-    bool greatest = depth == 0 || std::all_of(dirs, dirs + depth, [](int d) { return d > 0; });
     for (OTM_NODE* node = depth > 0 ? nullptr : tree->root; node;) {
         const int c = tree->compare(object, node->object);
         if (c == 0) {
@@ -56,7 +36,6 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
         if (node->balance != 0) pivot = depth;
         path[depth] = node;
         dirs[depth] = c < 0 ? -1 : 1;
-        if (c < 0) greatest = false;
         node = c < 0 ? node->left : node->right;
         ++depth;
     }
@@ -66,7 +45,6 @@ void* otm_AddObject(int /*options*/, OTM_TREE* tree, const void* object) {
         mpm__SetError(0, OTM_NOMEMORY, MPM_ERROR);
         return nullptr;
     }
-    tree->nodes->ascending = greatest;
     void* copy = fresh->object;
     std::memcpy(copy, object, tree->object_size);
     otm__Changed(tree);

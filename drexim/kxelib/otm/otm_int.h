@@ -28,10 +28,6 @@ struct OTM_POOL {
     OTM_NODE* miss_upper = nullptr;  // nearest that sorts after it
     OTM_NODE* miss_path[kOtmMaxDepth];
     int miss_dirs[kOtmMaxDepth];  // -1 left, +1 right
-
-    // The last addition became the greatest object: keys that come in ascending order are tried
-    // against the greatest first, found down the right edge without a comparison on the way.
-    bool ascending = false;
 };
 
 inline void otm__Changed(OTM_TREE* tree) noexcept {

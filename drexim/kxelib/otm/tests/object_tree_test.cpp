@@ -221,45 +221,6 @@ TEST_F(ObjectTreeTest, AnAdditionAfterAMissGoesWhereItsKeyBelongs) {
     }
 }
 
-// After an addition at the top, the next key may be above, equal to or below the greatest, and
-// the greatest may have gone in between.
-TEST_F(ObjectTreeTest, AdditionsAfterOneAtTheTopGoWhereTheirKeysBelong) {
-    const struct {
-        int removed, added;  // removed: 0 none
-    } cases[] = {{0, 200}, {0, 100}, {0, 99}, {0, 1}, {0, -5}, {100, 100}, {100, 150},
-                 {100, 98}, {99, 99}, {2, 101}};
-    for (const auto& c : cases) {
-        OTM_TREE* t = otm_CreateTree(0, sizeof(int), CompareInt, nullptr);
-        ASSERT_NE(t, nullptr);
-        std::set<int> expected;
-        for (int v = 2; v <= 100; v += 2) {
-            ASSERT_NE(otm_AddObject(0, t, &v), nullptr);
-            expected.insert(v);
-        }
-        if (c.removed != 0) {
-            EXPECT_EQ(otm_RemoveObject(OTM_QUIET, t, &c.removed) == 0, expected.erase(c.removed) == 1);
-        }
-        auto* stored = static_cast<int*>(otm_AddObject(0, t, &c.added));
-        ASSERT_NE(stored, nullptr);
-        EXPECT_EQ(*stored, c.added);
-        EXPECT_EQ(static_cast<int*>(t->current->object), stored);
-        expected.insert(c.added);
-        const int next = c.added + 1;  // above, then below what the last one reached
-        ASSERT_NE(otm_AddObject(0, t, &next), nullptr);
-        expected.insert(next);
-        ASSERT_NE(otm_AddObject(0, t, &c.removed), nullptr);
-        expected.insert(c.removed);
-        CheckedHeight(t->root, nullptr, nullptr);
-        EXPECT_EQ(t->count, static_cast<int>(expected.size()));
-        std::vector<int> order;
-        while (auto* v = static_cast<int*>(otm_CycleTree(0, t))) order.push_back(*v);
-        EXPECT_EQ(order, std::vector<int>(expected.begin(), expected.end()))
-            << c.removed << " " << c.added;
-        otm_DeleteTree(0, t);
-    }
-    mpm_ClearStack(0);
-}
-
 TEST_F(ObjectTreeTest, AChangeDuringACycleStartsANewOne) {
     Add({1, 2, 3});
     EXPECT_EQ(*static_cast<int*>(otm_CycleTree(0, tree_)), 1);
