@@ -74,7 +74,6 @@ int aotx_IsVisibleThroughDittoFilter(int model, int view, int ditto, int element
 // The layer filter rule: whether layer `layer` is visible under a filter of `kind` and `mask`
 // (256 bytes) with `current` the current layer.
 int aotx__LayerVisible(int kind, const unsigned char* mask, int current, int layer);
-// Adds a DXF layer name to the export's layer name table.
 // The DXF layer names table of a run, with the names it was seen to hold kept beside it (in the
 // tree's user data); deleted with them.
 struct AOTX_LAYER_NAMES_SEEN {
@@ -82,6 +81,7 @@ struct AOTX_LAYER_NAMES_SEEN {
 };
 OTM_TREE* aotx__NewLayerTable(OTM_COMPARE compare);
 void aotx__DeleteLayerTable(OTM_TREE* tree);
+// Adds a DXF layer name to the export's layer name table.
 void aotx__AddLayerName(const char* name);
 
 int aotx__IsModelOptionSet();

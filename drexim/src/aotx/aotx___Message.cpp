@@ -89,7 +89,8 @@ void aotx__AddLayerName(const char* name) {
     char* slot = nullptr;
     if (seen != nullptr) {
         std::uint32_t hash = 2166136261u;
-        for (const char* c = key; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+        for (const char* c = key; *c != '\0'; ++c)
+            hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
         slot = seen->names[hash % seen->names.size()].data();
         if (slot[0] != '\0' && std::strcmp(slot, key) == 0) return;
     }
