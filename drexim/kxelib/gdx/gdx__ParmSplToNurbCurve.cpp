@@ -1,4 +1,24 @@
+#include <array>
+#include <vector>
+
 #include "kxelib/gdx/gdx_kernel_int.h"
+
+namespace {
+// The inverse Bezier matrix of an order, rows of 1, 2, ... entries one after the other, made at
+// its first use: it depends on the order alone.
+KXX_CODE gdx__InverseBezier(int order, const double** out) {
+    static std::array<std::vector<double>, GDX_MAX_ORDER + 1> made;
+    std::vector<double>& m = made[static_cast<std::size_t>(order)];
+    if (m.empty()) {
+        double** inv = nullptr;
+        if (const KXX_CODE rc = gdx__AllocateBezierMatrix(1, order, &inv)) return rc;
+        m.assign(inv[0], inv[0] + order * (order + 1) / 2);
+        gdx__FreeBezierMatrix(0, inv);
+    }
+    *out = m.data();
+    return 0;
+}
+}  // namespace
 
 // Exact: each power-basis segment becomes a Bezier piece, the pieces joined on breakpoints of
 // multiplicity p (a gap between segments closed at its middle); knots the continuity allows are
@@ -7,13 +27,10 @@ KXX_CODE gdx__ParmSplToNurbCurve(int options, int model, const gdx_spline_curve*
                                  double /*tol*/, GDX_OUT* out) {
     const int p = spline->degree, n = spline->nsegs, q = p + 1;
     if (p < 1 || p > GDX_MAX_DEG || n < 1) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
-    double** inv = nullptr;
-    if (const KXX_CODE rc = gdx__AllocateBezierMatrix(1, q, &inv)) return rc;
+    const double* inv = nullptr;  // row k at k(k + 1)/2
+    if (const KXX_CODE rc = gdx__InverseBezier(q, &inv)) return rc;
     gdx_nurb_curve* c = nullptr;
-    if (const KXX_CODE rc = gdx__NewNurbCurve(model, p, n * p + 1, &c)) {
-        gdx__FreeBezierMatrix(0, inv);
-        return rc;
-    }
+    if (const KXX_CODE rc = gdx__NewNurbCurve(model, p, n * p + 1, &c)) return rc;
     mda_SetOrigDbptr(1, c, spline->hdr.orig_db_ptr);
     c->type = GDX_NURB_GENERAL;
     c->periodic = 0;
@@ -33,19 +50,18 @@ KXX_CODE gdx__ParmSplToNurbCurve(int options, int model, const gdx_spline_curve*
             for (int d = 0; d < 3; ++d) a[k][d] = scale * row[d * q + k];
         if (i > 0) {
             double* P = c->ctrl_pts + 4 * (i * p);
-            for (int d = 0; d < 3; ++d) P[d] = (P[d] + inv[0][0] * a[0][d]) * 0.5;
+            for (int d = 0; d < 3; ++d) P[d] = (P[d] + inv[0] * a[0][d]) * 0.5;
         }
         for (int k = i == 0 ? 0 : 1; k <= p; ++k) {
             double* P = c->ctrl_pts + 4 * (i * p + k);
             for (int d = 0; d < 3; ++d) {
                 double v = 0.0;
-                for (int j = 0; j <= k; ++j) v += inv[k][j] * a[j][d];
+                for (int j = 0; j <= k; ++j) v += inv[k * (k + 1) / 2 + j] * a[j][d];
                 P[d] = v;
             }
             P[3] = 1.0;
         }
     }
-    gdx__FreeBezierMatrix(0, inv);
     double* U = c->knots;
     int k = 0;
     for (int j = 0; j <= p; ++j) U[k++] = T[0];

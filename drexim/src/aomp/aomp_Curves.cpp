@@ -73,9 +73,10 @@ KXX_CODE Map(int element, OLM_LIST* map_info, bool space, const char* source) {
                                 space, source);
 }
 
-}  // namespace
-
-KXX_CODE aomp__CurveToGDXSplineCurve(int options, const AOPR_CURVE& curve, MDA_PTR* out) {
+// The neutral spline of a curve; with a placement, its coefficients moved by it before the
+// spline is made, as gdx_TransformCurve would move them after.
+KXX_CODE MakeSplineCurve(int options, const AOPR_CURVE& curve, const double* placement,
+                         MDA_PTR* out) {
     *out = 0;
     const bool drafting = (options & AOMP_DRAFTING_CURVE) != 0;
     const int narc = static_cast<int>(curve.arc.size());
@@ -101,6 +102,14 @@ KXX_CODE aomp__CurveToGDXSplineCurve(int options, const AOPR_CURVE& curve, MDA_P
         std::copy(a.x.begin(), a.x.end(), table[i]);
         std::copy(a.y.begin(), a.y.end(), table[i] + m);
         if (!drafting) std::copy(a.z.begin(), a.z.end(), table[i] + 2 * m);
+        for (std::size_t j = 0; placement != nullptr && j < m; ++j) {
+            double* row = table[i];
+            double xyz[3] = {row[j], row[m + j], row[2 * m + j]};
+            gdx_ApplyMatrix3D(j == 0 ? 0 : GDX_MATRIX_VECTORS, 1, placement, xyz, xyz);
+            row[j] = xyz[0];
+            row[m + j] = xyz[1];
+            row[2 * m + j] = xyz[2];
+        }
     }
     Scratch spline;
     if (KXX_CODE code = gcr_SplineCurve(0, 0, static_cast<int>(m) - 1, narc, nullptr, table,
@@ -115,6 +124,23 @@ KXX_CODE aomp__CurveToGDXSplineCurve(int options, const AOPR_CURVE& curve, MDA_P
     }
     spline.ptr = 0;  // the curve itself, or the basis its trimmed curve holds
     return 0;
+}
+
+// A drafting curve kept whole, placed by a matrix that keeps its plane (z stays exactly 0, the
+// spline made from moved coefficients is flat as a moved one would be), is moved before it is
+// made rather than made, then read and written again.
+bool MovedBeforeMade(const AOPR_CURVE& curve, const double* placement) {
+    const double zero = 0.0, one = 1.0;
+    return placement[8] == 0.0 && placement[9] == 0.0 && placement[10] == 1.0 &&
+           placement[11] == 0.0 && curve.iarc1 == 1 &&
+           curve.iarc2 == static_cast<int>(curve.arc.size()) &&
+           mth_CheckCoinPoint(1, &curve.w1, &zero) && mth_CheckCoinPoint(1, &curve.w2, &one);
+}
+
+}  // namespace
+
+KXX_CODE aomp__CurveToGDXSplineCurve(int options, const AOPR_CURVE& curve, MDA_PTR* out) {
+    return MakeSplineCurve(options, curve, nullptr, out);
 }
 
 KXX_CODE aomp_GetCurvePBounds(int iarc1, int iarc2, double w1, double w2, MDA_PTR spline,
@@ -148,14 +174,17 @@ KXX_CODE aomp__DrawCurveToDXFPolyline(const AOPR_CURVE& curve, OLM_LIST* map_inf
 
 KXX_CODE aomp__DrawCurveToDXFSpline(const AOPR_CURVE& curve, OLM_LIST* map_info, MDA_PTR* made) {
     Scratch neutral, nurbs;
-    if (KXX_CODE code = aomp__CurveToGDXSplineCurve(AOMP_DRAFTING_CURVE, curve, &neutral.ptr);
+    const double* placement = aomp__Placement(map_info);
+    const bool moved = MovedBeforeMade(curve, placement);
+    if (KXX_CODE code = MakeSplineCurve(AOMP_DRAFTING_CURVE, curve, moved ? placement : nullptr,
+                                        &neutral.ptr);
         code != 0) {
         return code;
     }
     // A trimmed curve follows its basis.
-    if (KXX_CODE code = gdx_TransformCurve(0, Basis(neutral.ptr), aomp__Placement(map_info));
-        code != 0) {
-        return code;
+    if (!moved) {
+        if (KXX_CODE code = gdx_TransformCurve(0, Basis(neutral.ptr), placement); code != 0)
+            return code;
     }
     if (KXX_CODE code = ToNurbs(neutral.ptr, 20, &nurbs.ptr); code != 0) return code;
     return dgdx_GetDXFData(0, nurbs.ptr, axtx_DXFModel, made);

@@ -1,6 +1,7 @@
 #pragma once
 // The export driver (module AOTX, id 203): walks the host model, chooses and dispatches its
 // elements to their export mapping routines and writes the DXF model to the exchange file.
+#include <array>
 #include <cstdint>
 
 #include "kxelib/kxx/kxx.h"
@@ -73,6 +74,13 @@ int aotx_IsVisibleThroughDittoFilter(int model, int view, int ditto, int element
 // The layer filter rule: whether layer `layer` is visible under a filter of `kind` and `mask`
 // (256 bytes) with `current` the current layer.
 int aotx__LayerVisible(int kind, const unsigned char* mask, int current, int layer);
+// The DXF layer names table of a run, with the names it was seen to hold kept beside it (in the
+// tree's user data); deleted with them.
+struct AOTX_LAYER_NAMES_SEEN {
+    std::array<std::array<char, 33>, 64> names{};
+};
+OTM_TREE* aotx__NewLayerTable(OTM_COMPARE compare);
+void aotx__DeleteLayerTable(OTM_TREE* tree);
 // Adds a DXF layer name to the export's layer name table.
 void aotx__AddLayerName(const char* name);
 

@@ -122,7 +122,7 @@ KXX_CODE aotx__LoadStartFile(int model, const char* file) {
 KXX_CODE aotx_Initialize() {
     aotx_XrefTree = otm_CreateTree(0, 8, CompareFirstWord, nullptr);
     aotx_LayerMap = otm_CreateTree(0, sizeof(AOTX_LAYER_MAP), CompareLayerMap, nullptr);
-    aotx_LayerTable = otm_CreateTree(0, 33, CompareNames, nullptr);
+    aotx_LayerTable = aotx__NewLayerTable(CompareNames);
     aopr_Initialize();
     aomp_Initialize();
     dxcr_Initialize(0);
@@ -144,10 +144,12 @@ KXX_CODE aotx_Terminate() {
     dxcr_Terminate(0);
     aomp_Terminate();
     aopr_Terminate();
-    for (OTM_TREE** tree : {&aotx_XrefTree, &aotx_LayerMap, &aotx_LayerTable}) {
+    for (OTM_TREE** tree : {&aotx_XrefTree, &aotx_LayerMap}) {
         if (*tree != nullptr) otm_DeleteTree(0, *tree);
         *tree = nullptr;
     }
+    aotx__DeleteLayerTable(aotx_LayerTable);
+    aotx_LayerTable = nullptr;
     return 0;
 }
 

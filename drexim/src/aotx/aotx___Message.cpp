@@ -1,5 +1,7 @@
 // The AOTX message family of the export driver, its trees and its option tests.
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "aotx/aotx.h"
 #include "axtx/axtx.h"
@@ -63,11 +65,38 @@ int aotx__IsConceptOptionSet() {
     return g != nullptr && (Is(g->mode, "concept") || Is(g->mode, "out_of_scale"));
 }
 
+OTM_TREE* aotx__NewLayerTable(OTM_COMPARE compare) {
+    auto* seen = new (std::nothrow) AOTX_LAYER_NAMES_SEEN{};
+    OTM_TREE* tree = otm_CreateTree(0, 33, compare, seen);
+    if (tree == nullptr) delete seen;
+    return tree;
+}
+
+void aotx__DeleteLayerTable(OTM_TREE* tree) {
+    if (tree == nullptr) return;
+    delete static_cast<AOTX_LAYER_NAMES_SEEN*>(tree->user);
+    tree->user = nullptr;
+    otm_DeleteTree(0, tree);
+}
+
 void aotx__AddLayerName(const char* name) {
     if (aotx_LayerTable == nullptr || name == nullptr) return;
     char key[33] = {};
     std::strncpy(key, name, 32);
-    if (otm_GetObject(OTM_QUIET, aotx_LayerTable, key) == nullptr) {
-        otm_AddObject(0, aotx_LayerTable, key);
+    // Every entity names its layer, most often one named a moment before: a name the table was
+    // seen to hold is not looked up again.
+    auto* seen = static_cast<AOTX_LAYER_NAMES_SEEN*>(aotx_LayerTable->user);
+    char* slot = nullptr;
+    if (seen != nullptr) {
+        std::uint32_t hash = 2166136261u;
+        for (const char* c = key; *c != '\0'; ++c)
+            hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+        slot = seen->names[hash % seen->names.size()].data();
+        if (slot[0] != '\0' && std::strcmp(slot, key) == 0) return;
     }
+    if (otm_GetObject(OTM_QUIET, aotx_LayerTable, key) == nullptr &&
+        otm_AddObject(0, aotx_LayerTable, key) == nullptr) {
+        return;
+    }
+    if (slot != nullptr) std::memcpy(slot, key, sizeof key);
 }

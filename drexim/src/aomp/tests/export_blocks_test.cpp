@@ -12,6 +12,8 @@
 #include "aomp/aomp_frame.h"
 #include "aomp/tests/export_fixture.h"
 #include "aopr/aopr.h"
+#include "axtx/axtx_run.h"
+#include "dxf/dgdx.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_entities.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -190,6 +192,64 @@ TEST_F(ExportBlocksTest, DraftingSplineFollowsItsPlacementAlsoWhenTrimmed) {
         for (std::size_t k = 0; k < control[0].size(); ++k) {
             EXPECT_NEAR(control[1][k][0] - control[0][k][0], 10.0, 1e-12);
             EXPECT_EQ(control[1][k][1], control[0][k][1]);
+        }
+    }
+}
+
+// The spline of a placed drafting curve is the one made by moving the neutral curve (its basis
+// when trimmed) by the placement and converting it, whatever the placement.
+TEST_F(ExportBlocksTest, DraftingSplineIsTheMovedNeutralCurveConverted) {
+    const char* curves[] = {
+        "dcurve 1 2 0 1 arc 0 0 0.3 -2 1 1 0.7 -1 vol 0 0 0 0 arc 0 0 1 0 1 -1 vol 0 0 0 0\n",
+        "dcurve 1 2 0.25 0.5 arc 0 0 0.3 -2 1 1 0.7 -1 vol 0 0 0 0 arc 0 0 1 0 1 -1 vol 0 0 0 0\n",
+        "dcurve 1 1 0 1 arc 0 0 -1.5 2 0.125 3 1 -4 vol 0 0 0 0\n"};
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    const double placements[][12] = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+        {2.5 * c, -2.5 * s, 0, 10.25, 2.5 * s, 2.5 * c, 0, -3.5, 0, 0, 1, 0},
+        {-c, s, 0, 1e5 / 3, s, c, 0, 7, 0, 0, 1, 0},
+        {1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 1e-9},
+        {c, -s, 0, 0, s, c, 0, 0, 0.25, 0, 2, 0}};
+    using Spline = std::vector<std::vector<double>>;  // degree and flag, knots, points, weights
+    const auto Read = [](MDA_PTR ptr) {
+        Spline out;
+        With<dxf_spline>(ptr, [&](const dxf_spline& e) {
+            out.push_back({double(e.degree), double(e.flag)});
+            out.emplace_back(e.knotval, e.knotval + e.numknot);
+            out.emplace_back(&e.cntrlpnt[0][0], &e.cntrlpnt[0][0] + 3 * e.numcntrl);
+            if (e.weight != nullptr) out.emplace_back(e.weight, e.weight + e.numcntrl);
+        });
+        return out;
+    };
+    for (const char* curve : curves) {
+        for (const auto& m : placements) {
+            SCOPED_TRACE(std::string(curve) + " at " + std::to_string(m[3]));
+            Run(curve);
+            Place(m);
+            ASSERT_EQ(aomp_DrawCurveToDXFSpline(Last(), axtx_MapInfo), 0) << g_said;
+            const auto made = Made();
+            ASSERT_EQ(made.size(), 1u);
+            ASSERT_EQ(KindOf(made[0]), DXF_SPLINE_TF);
+            AOPR_CURVE read;
+            ASSERT_EQ(aopr_DrawCurve(Last(), &read), 0);
+            MDA_PTR neutral = 0;
+            ASSERT_EQ(aomp__CurveToGDXSplineCurve(AOMP_DRAFTING_CURVE, read, &neutral), 0) << g_said;
+            MDA_PTR basis = neutral;
+            int type = 0, form = 0;
+            mda_ReadTypeForm(neutral, &type, &form);
+            if (ddf_MakeTF(type, form) == GDX_TRIM_CURVE_TF)
+                With<gdx_trim_curve>(neutral, [&](const gdx_trim_curve& t) { basis = t.curve; });
+            ASSERT_EQ(gdx_TransformCurve(0, basis, m), 0) << g_said;
+            GDX_OUT nurbs{};
+            ASSERT_EQ(gdx_ConvertCurveToNurbCurve(1, neutral, axtx__GetGDXModel(), axtx_TOLCV, 3, 20,
+                                                  &nurbs),
+                      0)
+                << g_said;
+            MDA_PTR expected = 0;
+            ASSERT_EQ(dgdx_GetDXFData(0, nurbs.db_ptr, axtx_DXFModel, &expected), 0) << g_said;
+            EXPECT_EQ(Read(made[0]), Read(expected));
+            gdx_DeleteEntity(0, nurbs.db_ptr);
+            gdx_DeleteEntity(0, neutral);
         }
     }
 }
