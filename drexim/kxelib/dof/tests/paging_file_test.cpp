@@ -74,6 +74,112 @@ TEST_F(PagingFile, ReadsAndWritesCrossPages) {
     EXPECT_EQ(file_->page_count, 2);
 }
 
+// Every request counts once, as a read or a write, and each page it reaches once as a page
+// request (a hit when a buffer holds the page), wherever it lies: in the page of the buffer given
+// last, across its end, in another buffer's page or beyond the file; a refused request or one of
+// no bytes reaches no page. Pages of a size that is no power of two.
+TEST_F(PagingFile, EachRequestAndEachPageItReachesCountOnce) {
+    struct Case {
+        const char* what;
+        int write;
+        std::int32_t count;
+        std::int32_t offset;
+        KXX_CODE rc;
+        std::int32_t pages;
+        std::int32_t hits;
+    };
+    // Pages 0 to 2 in buffers, the one of page 1 given last.
+    const Case cases[] = {
+        {"a header in the page given last", 0, 16, 1100, 0, 1, 1},
+        {"a block ending at that page's end", 1, 32, 1968, 0, 1, 1},
+        {"the whole page", 0, 1000, 1000, 0, 1, 1},
+        {"a block one byte past that page's end", 1, 33, 1968, 0, 2, 2},
+        {"the next page's first bytes", 1, 16, 2000, 0, 1, 1},
+        {"a page held by another buffer", 0, 16, 100, 0, 1, 1},
+        {"a page beyond the file", 1, 16, 5500, 0, 1, 0},
+        {"no bytes", 1, 0, 1100, 0, 0, 0},
+        {"a negative offset", 0, 16, -16, DOF_BAD_OFFSET, 0, 0},
+        {"a negative count", 1, -1, 1100, DOF_BAD_OFFSET, 0, 0},
+    };
+    std::vector<unsigned char> image(3000);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 1000);
+        ASSERT_EQ(dof_ReadWrite(1, file_, 3000, 0, image.data()), 0);
+        unsigned char one = 0;
+        ASSERT_EQ(dof_ReadWrite(0, file_, 1, 1500, &one), 0);
+        ASSERT_EQ(file_->pages[static_cast<std::size_t>(file_->last)].page, 1);
+        for (DOF_PAGE& b : file_->pages) {  // clean, so that a write must mark its page
+            if (b.page >= 0) {
+                ASSERT_EQ(dof_FlushPage(file_, &b), 0);
+            }
+        }
+        const DOF_COUNTERS before = file_->stats;
+        const std::int32_t clock = file_->clock;
+        std::vector<unsigned char> data(1000, 0xEE);
+        EXPECT_EQ(dof_ReadWrite(c.write, file_, c.count, c.offset, data.data()), c.rc);
+        EXPECT_EQ(file_->stats.read_requests - before.read_requests, c.write ? 0 : 1);
+        EXPECT_EQ(file_->stats.write_requests - before.write_requests, c.write ? 1 : 0);
+        EXPECT_EQ(file_->stats.page_requests - before.page_requests, c.pages);
+        EXPECT_EQ(file_->stats.page_hits - before.page_hits, c.hits);
+        EXPECT_EQ(file_->clock - clock, c.pages);
+        if (c.rc == 0 && c.count > 0) {
+            const auto n = static_cast<std::size_t>(c.count);
+            std::vector<unsigned char> back(n);
+            ASSERT_EQ(dof_ReadWrite(0, file_, c.count, c.offset, back.data()), 0);
+            if (c.write) {
+                EXPECT_EQ(back, std::vector<unsigned char>(n, 0xEE));
+                // Written back when other pages take the buffers, and read again from the file.
+                auto held = [&] {
+                    return std::any_of(file_->pages.begin(), file_->pages.end(), [&](const DOF_PAGE& b) {
+                        return b.page >= 0 && b.page * 1000 < c.offset + c.count &&
+                               c.offset < (b.page + 1) * 1000;
+                    });
+                };
+                for (std::int32_t p = 10; p < 200 && held(); ++p)
+                    ASSERT_EQ(dof_ReadWrite(0, file_, 1, p * 1000, &one), 0);
+                ASSERT_FALSE(held());
+                const std::int32_t read = file_->stats.pages_read;
+                std::fill(back.begin(), back.end(), 0);
+                ASSERT_EQ(dof_ReadWrite(0, file_, c.count, c.offset, back.data()), 0);
+                EXPECT_GT(file_->stats.pages_read, read);
+                EXPECT_EQ(back, std::vector<unsigned char>(n, 0xEE));
+            } else {
+                EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
+                EXPECT_TRUE(std::equal(back.begin(), back.end(),
+                                       image.begin() + static_cast<std::ptrdiff_t>(c.offset)));
+            }
+        }
+        ASSERT_EQ(dof_Close(0, file_), 0);
+        file_ = nullptr;
+        mpm_ClearError();
+    }
+}
+
+// A write to a read-only file is refused, also within the page of the buffer given last: counted
+// as a write request, reaching no page, the page as it was.
+TEST_F(PagingFile, WriteToAReadOnlyFileIsRefusedInThePageGivenLast) {
+    const std::string name = dir_ + "/kept";
+    ASSERT_EQ(dof_Open(0, name.c_str(), 2, 1000, &file_), 0);
+    std::vector<unsigned char> image(2000, 0x11);
+    ASSERT_EQ(dof_ReadWrite(1, file_, 2000, 0, image.data()), 0);
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    ASSERT_EQ(dof_Open(DOF_READONLY, name.c_str(), 2, 1000, &file_), 0);
+    unsigned char data[16] = {};
+    ASSERT_EQ(dof_ReadWrite(0, file_, 16, 1100, data), 0);
+    const DOF_COUNTERS before = file_->stats;
+    unsigned char mine[16] = {0x22};
+    EXPECT_EQ(dof_ReadWrite(1, file_, 16, 1100, mine), DOF_WRITE_ERR);
+    EXPECT_EQ(file_->stats.write_requests, before.write_requests + 1);
+    EXPECT_EQ(file_->stats.page_requests, before.page_requests);
+    const DOF_PAGE& held = file_->pages[static_cast<std::size_t>(file_->last)];
+    EXPECT_EQ(held.page, 1);
+    EXPECT_FALSE(held.dirty);
+    EXPECT_EQ(held.memory[100], 0x11);
+    mpm_ClearError();
+}
+
 TEST_F(PagingFile, RequestingABeyondPageExtendsWithZeros) {
     Open();
     DOF_PAGE* page = nullptr;

@@ -114,8 +114,15 @@ TEST_F(MemoryBlocks, BlocksAllocatedAndFreedInRandomOrderStayApart) {
             const std::size_t size = kind == 0   ? kMdaSmallBlock - kMBlockHdr - 24 + random() % 48
                                      : kind == 1 ? 1 + random() % 64
                                                  : 1 + random() % 6000;
+            // The spare due is the one of exactly this size kept in the highest place.
+            const MDA_MBLOCK* due = nullptr;
+            for (int j = mda__Spare.count - 1; j >= 0 && due == nullptr; --j)
+                if (mda__Spare.sizes[j] == mda__BlockSize(size)) due = mda__Spare.blocks[j];
             void* data = nullptr;
             ASSERT_EQ(mda_Malloc(0, nullptr, size, &data), 0);
+            if (due != nullptr) {
+                ASSERT_EQ(mda__Block(data), due) << step;
+            }
             Live x{static_cast<unsigned char*>(data), size, 0};
             ASSERT_TRUE(intact(x)) << step;
             x.fill = static_cast<unsigned char>(1 + random() % 255);
@@ -144,6 +151,36 @@ TEST_F(MemoryBlocks, BlocksAllocatedAndFreedInRandomOrderStayApart) {
     for (const Live& x : live) {
         EXPECT_TRUE(intact(x));
         mda_FreeEntity(0, x.data);
+    }
+}
+
+// Spares of sizes looked up together (4 bytes apart, or 512 apart) are told apart by their
+// size: each allocation gets the spare of its own size, whatever was freed after it, and a size
+// with no spare left gets a new block.
+TEST_F(MemoryBlocks, SparesOfNeighbouringSizesGoEachToItsOwnSize) {
+    if (kMdaSpareBlocks == 0) GTEST_SKIP() << "no spare blocks in this build";
+    mda__FreeSpareBlocks();
+    const std::size_t sizes[] = {40, 44, 40 + 512, 44 + 1024, 36, 4, 8, kMdaSmallBlock - kMBlockHdr};
+    for (const auto& order : {std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7},
+                              std::vector<int>{7, 3, 2, 6, 5, 1, 4, 0},
+                              std::vector<int>{2, 0, 7, 1, 5, 3, 6, 4}}) {
+        std::vector<void*> freed(std::size(sizes));
+        for (std::size_t i = 0; i < std::size(sizes); ++i)
+            ASSERT_EQ(mda_Malloc(0, nullptr, sizes[i], &freed[i]), 0);
+        for (const int i : order) mda_FreeEntity(0, freed[static_cast<std::size_t>(i)]);
+        for (const int i : order) {
+            void* data = nullptr;
+            ASSERT_EQ(mda_Malloc(0, nullptr, sizes[i], &data), 0);
+            EXPECT_EQ(data, freed[static_cast<std::size_t>(i)]) << sizes[i];
+            void* other = nullptr;  // no spare of that size is left
+            ASSERT_EQ(mda_Malloc(0, nullptr, sizes[i], &other), 0);
+            EXPECT_EQ(std::count(freed.begin(), freed.end(), other), 0) << sizes[i];
+            freed[static_cast<std::size_t>(i)] = data;
+            mda_FreeEntity(0, other);
+        }
+        EXPECT_EQ(mda__Spare.count, static_cast<int>(std::size(sizes)));
+        for (void* data : freed) mda_FreeEntity(0, data);
+        mda__FreeSpareBlocks();
     }
 }
 
