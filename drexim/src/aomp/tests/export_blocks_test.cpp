@@ -1,7 +1,12 @@
 // The export of curves, line strings, shapes, composite curves and graphic primitives, and of
 // details, dittos and symbols as blocks and their INSERTs, on a started translator run with a
 // host model of the test's making.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -252,6 +257,155 @@ TEST_F(ExportBlocksTest, DraftingSplineIsTheMovedNeutralCurveConverted) {
             gdx_DeleteEntity(0, neutral);
         }
     }
+}
+
+// Random and hostile drafting curves and placements: the spline written, the status and the
+// messages are those of the neutral curve made, moved by the placement and converted, bit for
+// bit (mirrors, shears, z rows that are nearly or exactly flat, -0.0, denormals, non-numbers).
+TEST_F(ExportBlocksTest, DraftingSplineOfHostileCurvesAndPlacementsIsTheMovedOneConverted) {
+    const auto Bits = [](const double* v, std::size_t n) {
+        std::vector<std::uint64_t> out(n);
+        std::memcpy(out.data(), v, n * sizeof(double));
+        return out;
+    };
+    // Everything a spline entity says but its handles, as bits.
+    const auto Written = [&](MDA_PTR ptr) {
+        std::vector<std::vector<std::uint64_t>> out;
+        With<dxf_spline>(ptr, [&](const dxf_spline& e) {
+            out.push_back({std::uint64_t(e.degree), std::uint64_t(e.flag), std::uint64_t(e.numknot),
+                           std::uint64_t(e.numcntrl), std::uint64_t(e.numfit), std::uint64_t(e.tangent)});
+            const double tols[] = {e.knottol, e.cntrltol, e.fittol, e.strtan[0], e.strtan[1],
+                                   e.strtan[2], e.endtan[0], e.endtan[1], e.endtan[2]};
+            out.push_back(Bits(tols, 9));
+            out.push_back(Bits(e.knotval, std::size_t(e.numknot)));
+            out.push_back(Bits(&e.cntrlpnt[0][0], 3 * std::size_t(e.numcntrl)));
+            if (e.weight != nullptr) out.push_back(Bits(e.weight, std::size_t(e.numcntrl)));
+            if (e.fitpnt != nullptr) out.push_back(Bits(&e.fitpnt[0][0], 3 * std::size_t(e.numfit)));
+        });
+        return out;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double c = std::cos(0.3), s = std::sin(0.3), e = 1e-17;
+    std::vector<std::array<double, 12>> placements = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+        {-1, 0, 0, 3, 0, 1, 0, -2, 0, 0, 1, 0},                  // mirror
+        {1e-3 * c, -1e-3 * s, 0, 0, 1e-3 * s, 1e-3 * c, 0, 0, 0, 0, 1, 0},
+        {2, 0.75, 0, 1, 0, 0.5, 0, 2, 0, 0, 1, 0},                // shear
+        {c, -s, 0, 1e5, s, c, 0, -1e5, -0.0, -0.0, 1, -0.0},      // -0.0 in the z row
+        {1, 0, 0, 0, 0, 1, 0, 0, tiny, 0, 1, 0},                  // a denormal turn about y
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, -tiny, 1, 0},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, tiny},                  // a denormal lift
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 7.5},                   // lifted
+        {1, 0, e, 0, 0, 1, -e, 0, -e, e, 1, 0},                   // tiny turns about x and y
+        {1, 0, 0, 0, 0, std::cos(e), -std::sin(e), 0, 0, std::sin(e), std::cos(e), 0},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 + 1e-16 * 2, 0},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0},                    // z reversed
+        {1, 0, 5, 0, 0, 1, -3, 0, 0, 0, 1, 0},                    // z column not flat
+        {1e300, 0, 0, 0, 0, 1e300, 0, 0, 0, 0, 1, 0},             // overflows
+        {nan, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+        {1, 0, inf, 0, 0, 1, 0, inf, 0, 0, 1, 0},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, nan},
+        {1, 0, 0, 0, 0, 1, 0, 0, nan, 0, 1, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}};                    // all to a point
+    std::mt19937_64 random(20261219);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int k = 0; k < 12; ++k) {
+        std::array<double, 12> m{};
+        const double a = 6.3 * unit(random), sx = std::ldexp(1.0 + unit(random), int(20 * unit(random)));
+        const double sy = (k % 2 ? -1 : 1) * sx * (1 + 0.5 * unit(random));
+        m = {sx * std::cos(a), -sy * std::sin(a), unit(random), 1e4 * unit(random),
+             sx * std::sin(a), sy * std::cos(a), unit(random), 1e4 * unit(random),
+             0, 0, 1, k % 3 == 0 ? unit(random) : 0.0};
+        placements.push_back(m);
+    }
+    // Curves: random arcs of degree 1 to 9, some closed, whole, trimmed, or whole within the
+    // parameter tolerance; then a few by hand.
+    std::vector<AOPR_CURVE> curves;
+    for (int k = 0; k < 24; ++k) {
+        AOPR_CURVE cv;
+        const int narc = 1 + k % 4, m = 2 + (k * 7) % 9;
+        for (int i = 0; i < narc; ++i) {
+            AOPR_CURVE_ARC arc;
+            const std::size_t n = std::size_t(i == 1 ? std::max(2, m - 1) : m);
+            for (std::size_t j = 0; j < n; ++j) {
+                arc.x.push_back(std::ldexp(unit(random), int(8 * unit(random))));
+                arc.y.push_back(std::ldexp(unit(random), int(8 * unit(random))));
+            }
+            cv.arc.push_back(arc);
+        }
+        if (k % 5 == 1) {  // closed: the last arc ends where the first starts
+            AOPR_CURVE_ARC& last = cv.arc.back();
+            double ex = 0, ey = 0;
+            for (std::size_t j = 1; j < last.x.size(); ++j) ex += last.x[j], ey += last.y[j];
+            cv.arc.front().x[0] = last.x[0] + ex;
+            cv.arc.front().y[0] = last.y[0] + ey;
+        }
+        cv.iarc1 = 1, cv.iarc2 = narc, cv.w1 = 0, cv.w2 = 1;
+        if (k % 6 == 2) cv.w1 = 1e-13, cv.w2 = 1 - 1e-13;
+        if (k % 6 == 3) cv.w1 = 0.25;
+        if (k % 6 == 4 && narc > 1) cv.iarc2 = narc - 1;
+        curves.push_back(cv);
+    }
+    AOPR_CURVE bad;
+    bad.iarc1 = bad.iarc2 = 1, bad.w2 = 1;
+    bad.arc.push_back({0, 0, {0, 1, nan}, {0, 1, 2}, {}});
+    curves.push_back(bad);
+    bad.arc[0] = {0, 0, {0, inf}, {0, 1}, {}};
+    curves.push_back(bad);
+    bad.arc[0] = {0, 0, {-0.0, -0.0, tiny}, {-0.0, tiny, -tiny}, {}};
+    curves.push_back(bad);
+    bad.arc[0] = {0, 0, {1e300, 1e300}, {-1e300, 1e300}, {}};
+    curves.push_back(bad);
+    bad.arc[0] = {0, 0, {5}, {5}, {}};  // one coefficient: no arc at all
+    curves.push_back(bad);
+    Run("dline 0 0 1 1\n");
+    int compared = 0, failed = 0;
+    for (std::size_t ci = 0; ci < curves.size(); ++ci) {
+        for (std::size_t pi = 0; pi < placements.size(); ++pi) {
+            SCOPED_TRACE("curve " + std::to_string(ci) + " placement " + std::to_string(pi));
+            const AOPR_CURVE& cv = curves[ci];
+            double m[12];
+            std::copy(placements[pi].begin(), placements[pi].end(), m);
+            // As it was: made, its basis moved, converted.
+            g_said.clear();
+            KXX_CODE old_code = 0;
+            MDA_PTR neutral = 0, expected = 0;
+            GDX_OUT nurbs{};
+            old_code = aomp__CurveToGDXSplineCurve(AOMP_DRAFTING_CURVE, cv, &neutral);
+            if (old_code == 0) {
+                MDA_PTR basis = neutral;
+                int type = 0, form = 0;
+                mda_ReadTypeForm(neutral, &type, &form);
+                if (ddf_MakeTF(type, form) == GDX_TRIM_CURVE_TF)
+                    With<gdx_trim_curve>(neutral, [&](const gdx_trim_curve& t) { basis = t.curve; });
+                old_code = gdx_TransformCurve(0, basis, m);
+            }
+            if (old_code == 0)
+                old_code = gdx_ConvertCurveToNurbCurve(1, neutral, axtx__GetGDXModel(), axtx_TOLCV,
+                                                       3, 20, &nurbs);
+            if (old_code == 0) old_code = dgdx_GetDXFData(0, nurbs.db_ptr, axtx_DXFModel, &expected);
+            if (nurbs.db_ptr != 0) gdx_DeleteEntity(0, nurbs.db_ptr);
+            if (neutral != 0) gdx_DeleteEntity(0, neutral);
+            const std::string old_said = g_said;
+            // As it is.
+            g_said.clear();
+            Place(m);
+            MDA_PTR made = 0;
+            const KXX_CODE code = aomp__DrawCurveToDXFSpline(cv, axtx_MapInfo, &made);
+            EXPECT_EQ(code, old_code);
+            EXPECT_EQ(g_said, old_said);
+            if (code != 0 || old_code != 0) {
+                ++failed;
+                continue;
+            }
+            ++compared;
+            EXPECT_EQ(Written(made), Written(expected));
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_GT(failed, 0);
 }
 
 // ---- Line strings, shapes, composite curves, graphic primitives ----------------------------

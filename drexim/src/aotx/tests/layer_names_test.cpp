@@ -34,4 +34,24 @@ TEST_F(LayerNames, EveryNameNamedIsHeldOnce) {
     EXPECT_EQ(static_cast<std::size_t>(aotx_LayerTable->count), expected.size());
 }
 
+// The names seen belong to one run's table: the next run in the process starts its table empty
+// and holds the names named in it again.
+TEST_F(LayerNames, ANextRunHoldsTheNamesItNamesAgain) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (started_) {
+            aotx_Terminate();
+            axtx_Terminate();
+            started_ = false;
+        }
+        Start("model 100000 10\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\n");
+        std::set<std::string> expected = Held();
+        for (const char* n : {"WALLS", "17", "WALLS", "17"}) {
+            aotx__AddLayerName(n);
+            expected.insert(n);
+        }
+        EXPECT_EQ(Held(), expected);
+    }
+}
+
 }  // namespace
