@@ -1,4 +1,5 @@
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -12,8 +13,10 @@ KXX_CODE gdx__InverseBezier(int order, const double** out) {
     if (m.empty()) {
         double** inv = nullptr;
         if (const KXX_CODE rc = gdx__AllocateBezierMatrix(1, order, &inv)) return rc;
+        // Freed also when keeping the copy runs out of memory.
+        const auto release = [](double** block) { gdx__FreeBezierMatrix(0, block); };
+        const std::unique_ptr<double*, decltype(release)> owned(inv, release);
         m.assign(inv[0], inv[0] + order * (order + 1) / 2);
-        gdx__FreeBezierMatrix(0, inv);
     }
     *out = m.data();
     return 0;
