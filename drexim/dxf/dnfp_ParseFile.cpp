@@ -1,3 +1,4 @@
+#include <string>
 // The reader driver: starts the kit, loads the file, records its release and kind in the model,
 // walks the drawing's sections and frees everything it made, whatever happened.
 #include <cstring>
@@ -122,7 +123,13 @@ KXX_CODE dnfp_ParseFile(int options, const char* file, void* /*probe*/, DXFI_ENT
         return rc;
     }
     const int release = adFileVersionLoaded(dnfp_g.dwg);
-    if (adError() != 0) mpm_Printf("\n%s\n", adErrorStr(adError()));
+    if (adError() != 0) {
+        const std::string text = adErrorStr(adError());
+        mpm_Printf("\n%s\n", text.c_str());
+        // A notice of the kit (how it read a DWG file) is gone once told: it goes into the run
+        // log as well, uncounted. An error stays pending for the next check.
+        if (adError() == 0) mpm__PutString(MPM_NOCONSOLE, (text + "\n\n").c_str(), nullptr);
+    }
     if (release < 7) dnfp__MultiPspaces = 0;
     if (options & DXFI_AUDIT) {
         adAudit(dnfp_g.dwg, 0, 2, dnfp__AuditHook);

@@ -30,11 +30,13 @@ enum Error : int {
     kErrWrite,
     kErrNewerRelease,
     kErrMemory,
+    kErrDwgConverted,  // a notice: pending only until its text is read
     kErrCount
 };
 void setError(Error e);
 void setError(Error e, std::string detail);  // the text names what went wrong
 void setError(Error e, const char* what, std::uint64_t handle);  // detail: what, then the handle
+void setNotice(Error e, std::string detail);  // cleared once its text is handed out
 
 std::string upperName(std::string_view s);
 bool sameName(std::string_view a, std::string_view b);  // without regard to case

@@ -16,6 +16,7 @@
 #include "dxf/odio.h"
 #include "kit/codec.h"
 #include "kit/drawing.h"
+#include "kit/dwg.h"
 #include "kit/hatch.h"
 #include "kit/kinds.h"
 #include "kit/tags.h"
@@ -1404,7 +1405,27 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
 std::unique_ptr<Drawing> load(const char* name, bool) {
     FileBytes data;
     if (!readAll(name, data)) return nullptr;
-    return loadBytes(data.view());
+    const std::string release(dwgRelease(data.view().substr(0, 6)));
+    if (release.empty()) return loadBytes(data.view());
+    std::string dxf, note;
+    if (!convertDwg(name, data.view(), dxf, note, readLimit())) {
+        setError(kErrDwgRead, note);
+        return nullptr;
+    }
+    data.clear();  // the DWG bytes are not needed beside the DXF text
+    std::unique_ptr<Drawing> d = loadBytes(dxf);
+    if (!d) {
+        setError(kErrDwgRead, std::string("\"") + name + "\": the converter's DXF file cannot be read (" +
+                                  adErrorStr(adError()) + ")");
+        return nullptr;
+    }
+    d->filekind = 0;
+    const int code = releaseOf(release);
+    d->release = code < 0 ? 7 : code;
+    setNotice(kErrDwgConverted, "release " + release +
+                                    (code < 0 ? " (read as release 2000)" : "") + ", converter " +
+                                    note + ".");
+    return d;
 }
 
 }  // namespace kit

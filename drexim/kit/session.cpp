@@ -13,6 +13,7 @@ struct Session {
     bool started = false;
     bool convertPlines = false;
     int error = kErrNone;
+    bool notice = false;
     std::string detail;
     // A detail of a name and a handle is made into text only when asked for: a caller that
     // looks for an item before it adds it is told "not found" for nearly every one.
@@ -31,7 +32,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "No error.",
     "The toolkit has not been started.",
     "Cannot open the file.",
-    "Parsing of DWG files is unavailable.",
+    "The DWG file cannot be read.",
     "Formatting of DWG files is unavailable.",
     "The file is not a DXF file.",
     "Unexpected end of the file.",
@@ -44,27 +45,38 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "Error writing the file.",
     "File of a release newer than the toolkit's; read as release 2000.",
     "Not enough memory for the drawing.",
+    "DWG file read through a converter:",
 };
 
 }  // namespace
 
 void setError(Error e) {
+    session().notice = false;
     session().error = e;
     session().detail.clear();
     session().detailOf = nullptr;
 }
 
 void setError(Error e, std::string detail) {
+    session().notice = false;
     session().error = e;
     session().detail = std::move(detail);
     session().detailOf = nullptr;
 }
 
 void setError(Error e, const char* what, std::uint64_t handle) {
+    session().notice = false;
     session().error = e;
     session().detail.clear();
     session().detailOf = what;
     session().detailHandle = handle;
+}
+
+// A notice tells how a call went rather than that it failed: once it has been told, it is not
+// reported again as the error of a later call.
+void setNotice(Error e, std::string detail) {
+    setError(e, std::move(detail));
+    session().notice = true;
 }
 
 bool convertPlinesOnLoad() {
@@ -144,12 +156,14 @@ const char* adErrorStr(int code) {
     s.text = kTexts[std::size_t(code)];
     if (code == s.error && s.detailOf) s.text += " " + (s.detailOf + handleText(s.detailHandle));
     else if (code == s.error && !s.detail.empty()) s.text += " " + s.detail;
+    if (code == s.error && s.notice) adErrorClear();
     return s.text.c_str();
 }
 
 void adErrorClear() {
     Session& s = session();  // once: the DXF layer clears the error after most kit calls
     s.error = kErrNone;
+    s.notice = false;
     s.detail.clear();
     s.detailOf = nullptr;
 }
