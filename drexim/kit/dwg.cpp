@@ -180,6 +180,7 @@ Run runConverter(const std::vector<std::string>& args, std::uint64_t outputLimit
     // The pipes closed: the converter should end now, but may still hold on until the limit.
     // It is looked at without being reaped, so that its process group still stands when what it
     // left running is stopped.
+    if (r.timedOut) kill(-pid, SIGKILL);
     for (;;) {
         siginfo_t info{};
         const int w = waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT | (r.timedOut ? 0 : WNOHANG));
@@ -287,13 +288,16 @@ bool convertDwg(std::string_view name, std::string_view dwg, std::string& dxf, s
         return refuse("the DWG converter did not finish within " + std::to_string(seconds) +
                       " s and was stopped");
     std::string said = firstLine(r.err);
-    if (WIFSIGNALED(r.status)) {
-        const int sig = WTERMSIG(r.status);
-        return refuse(sig == SIGXFSZ ? "the DWG converter's output passed its bound of " +
-                                           std::to_string(bound) + " bytes"
-                                     : "the DWG converter ended on signal " + std::to_string(sig) +
-                                           (said.empty() ? "" : " (" + said + ")"));
-    }
+    // The bound is met by the converter or by a process it started, which may end it otherwise.
+    struct stat st {};
+    const bool overflow = (WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGXFSZ) ||
+                          (lstat(out.c_str(), &st) == 0 && std::uint64_t(st.st_size) >= bound);
+    if (overflow)
+        return refuse("the DWG converter's output passed its bound of " + std::to_string(bound) +
+                      " bytes");
+    if (WIFSIGNALED(r.status))
+        return refuse("the DWG converter ended on signal " + std::to_string(WTERMSIG(r.status)) +
+                      (said.empty() ? "" : " (" + said + ")"));
     if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
         return refuse("the DWG converter refused the file (exit status " +
                       std::to_string(WEXITSTATUS(r.status)) + (said.empty() ? "" : ": " + said) +
