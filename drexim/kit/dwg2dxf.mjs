@@ -28,13 +28,10 @@ const { default: createModule } = await import(pathToFileURL(join(pkgDir, 'wasm'
 const lib = await createModule({ print: (s) => process.stderr.write(`${s}\n`),
                                  printErr: (s) => process.stderr.write(`${s}\n`) });
 lib.FS.writeFile('/in.dwg', readFileSync(inPath));
-// The read's own account first: the conversion reports only what writing the DXF met. A CRC that
-// does not match means a section holds other bytes than were written, and what is read of it may
-// be wrong or missing; a critical code (128 and up) means a section could not be read at all.
-const read = lib.dwg_read_file('/in.dwg');
-if (read.data) lib.dwg_free(read.data);
+// The conversion reads the file and reports what the read met with what writing the DXF met. A
+// CRC that does not match means a section holds other bytes than were written, and what is read
+// of it may be wrong or missing; a critical code (128 and up) means a section could not be read.
 const refuse = (code) => code >= 128 || (code & 1) !== 0;
-if (refuse(read.error)) fail(read.error);
 const rc = lib.dwg_write_dxf('/in.dwg', '/out.dxf');
 if (refuse(rc) || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
 

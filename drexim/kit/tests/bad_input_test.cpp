@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "kit/drawing.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -111,11 +112,21 @@ TEST_F(BadInput, UnknownEntitiesAndObjectsGetClassNumbersAndSurvive) {
     EXPECT_NE(text.find("MY_THING"), std::string::npos);
 }
 
-TEST_F(BadInput, DwgIsRefusedOnLoadingWithTheKitError) {
+TEST_F(BadInput, ADwgFileTheConverterRefusesGivesTheKitsDwgError) {
     spit(path("a.dwg"), std::string("AC1015") + std::string(100, '\0'));
     adErrorClear();
     EXPECT_EQ(adLoadFile(path("a.dwg").c_str(), 1, 0), nullptr);
-    EXPECT_STREQ(adErrorStr(adError()), "Parsing of DWG files is unavailable.");
+    EXPECT_EQ(adError(), kit::kErrDwgRead);
+    const std::string text = adErrorStr(adError());
+    EXPECT_EQ(text.rfind("The DWG file cannot be read. \"" + path("a.dwg") + "\": ", 0), 0u) << text;
+}
+
+TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreNotDxfFiles) {
+    // Older releases are not converted; their bytes are then no DXF file either.
+    spit(path("old.dwg"), std::string("AC1009") + std::string(100, '\0'));
+    adErrorClear();
+    EXPECT_EQ(adLoadFile(path("old.dwg").c_str(), 1, 0), nullptr);
+    EXPECT_EQ(adError(), kit::kErrDwgRead);
 }
 
 TEST_F(BadInput, SavingAsDwgLeavesAnExistingFileAlone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,15 +26,6 @@ namespace fs = std::filesystem;
 
 // The sample DWG files of the Debian package z88-data (releases 2000 and 2004).
 constexpr const char* kSamples = "/usr/share/z88";
-
-std::vector<std::string> Samples() {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(kSamples, ec))
-        if (e.path().extension() == ".dwg") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 std::string Output(const std::string& command) {
     std::string out;
@@ -100,11 +92,13 @@ void ExpectSameSets(std::vector<Reals> want, std::vector<Reals> got, const char*
     }
 }
 
-TEST_F(DwgImport, EachSampleHoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
-    const std::vector<std::string> files = Samples();
-    ASSERT_EQ(files.size(), 6u) << "the DWG samples of z88-data are missing (scripts/deps installs them)";
-    for (const std::string& dwg : files) {
-        SCOPED_TRACE(dwg);
+// Each sample on its own, so that they run side by side.
+class DwgSample : public DwgImport, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
+    const std::string dwg = std::string(kSamples) + "/" + GetParam() + ".dwg";
+    ASSERT_TRUE(fs::exists(dwg)) << "the DWG samples of z88-data are missing (scripts/deps installs them)";
+    {
         std::vector<Reals> lines, points, arcs;
         std::size_t texts = 0;
         for (const auto& row : Expected(dwg)) {
@@ -151,18 +145,26 @@ TEST_F(DwgImport, EachSampleHoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Z88, DwgSample,
+                         testing::Values("b16_n", "b16step1", "b16step2", "b16step3", "b16step4",
+                                         "b16step5"));
+
 TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
-    const std::vector<std::string> files = Samples();
-    ASSERT_FALSE(files.empty()) << "the DWG samples of z88-data are missing (scripts/deps installs them)";
     std::string good;
     {
-        std::ifstream src(files[1], std::ios::binary);
+        std::ifstream src(std::string(kSamples) + "/b16step1.dwg", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(src), {});
     }
     ASSERT_EQ(good.substr(0, 6), "AC1015");
     std::string damaged = good;
     // The locator of the header section points past the end of the file.
     for (int k = 0; k < 4; ++k) damaged[0x1a + k] = k == 3 ? '\x7f' : '\xf0';
+    // The bytes of the object map section (its locator is the third) no longer match their CRC.
+    std::string garbled = good;
+    std::uint32_t map = 0;
+    for (int k = 3; k >= 0; --k) map = map << 8 | static_cast<unsigned char>(good[0x2c + k]);
+    ASSERT_LT(map + 64, good.size());
+    for (std::uint32_t k = map; k < map + 64; ++k) garbled[k] = static_cast<char>(~garbled[k]);
 
     auto script = [&](const std::string& name, const std::string& body) {
         const std::string path = dir_ + "/" + name;
@@ -179,6 +181,7 @@ TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
     } cases[] = {
         {"truncated.dwg", good.substr(0, 3000), "", nullptr, "the DWG converter refused the file"},
         {"damaged.dwg", damaged, "", nullptr, "the DWG converter refused the file"},
+        {"garbled.dwg", garbled, "", nullptr, "a section of the file is damaged (CRC mismatch)"},
         {"header-only.dwg", "AC1015 and nothing of a drawing", "", nullptr,
          "the DWG converter refused the file"},
         {"failing.dwg", good, script("fail.sh", "echo cannot do it >&2; exit 3"), nullptr,
