@@ -259,6 +259,7 @@ private:
     bool expect_table_ = false;
     bool after_table_ = false;  // a table reference was just written: an alias may follow
     bool column_start_ = false; // CREATE TABLE: a column definition starts here
+    std::size_t list_at_ = std::size_t(-1);  // the table reference that may take a column list
 };
 
 std::size_t Writer::table_ref(std::size_t i, bool index_name) {
@@ -332,9 +333,9 @@ bool Writer::token(std::size_t& i) {
     }
     if (expect_table_ && is_ident(i)) {
         bool index_name = is_kw(i - 1, kwINDEX);
-        // Only a table named right after INTO, TABLE, VIEW or ON takes a column list; anywhere
-        // else a parenthesis after the name makes it a call of the backend's.
-        bool list = i > 0 && (is_kw(i - 1, kwINTO) || is_kw(i - 1, kwTABLE) || is_kw(i - 1, kwVIEW) || is_kw(i - 1, kwON));
+        // Only the table a statement makes, fills or indexes takes a column list; anywhere else a
+        // parenthesis after the name makes it a call of the backend's.
+        const bool list = i == list_at_;
         i = table_ref(i, index_name);
         if (!list && is_op(i, '(')) return outside(i - 1);
         expect_table_ = false;
@@ -473,6 +474,12 @@ void Writer::run(int mode) {
     else if (is_kw(0, kwDECLARE) && is_kw(2, kwCURSOR) && is_kw(3, kwFOR)) i = 4;
     while (end > i && is_op(end - 1, ';')) --end;
     if (!dialect_statement(i, end)) return;
+    if ((is_kw(i, kwINSERT) && is_kw(i + 1, kwINTO)) || (is_kw(i, kwCREATE) && (is_kw(i + 1, kwTABLE) || is_kw(i + 1, kwVIEW)))) {
+        list_at_ = i + 2;
+    } else if (is_kw(i, kwCREATE)) {  // CREATE [UNIQUE] INDEX name ON table (columns)
+        for (std::size_t k = i + 2; k < end && list_at_ == std::size_t(-1); ++k)
+            if (is_kw(k, kwON)) list_at_ = k + 1;
+    }
     if (i < end && is_kw(i, kwCREATE) && is_kw(i + 1, kwTABLE)) create_table_ = true;
     std::size_t first = i;
     while (first < end && is_op(first, '(')) ++first;
@@ -484,7 +491,8 @@ void Writer::run(int mode) {
 }
 
 // The dialect's statements: a query (which alone may stand in parentheses), INSERT, UPDATE and
-// DELETE, and the definitions of tables, views and indexes. An empty text is no statement.
+// DELETE, and the definitions of tables, views and indexes (CREATE, DROP, ALTER TABLE). An empty
+// text runs nothing.
 bool Writer::dialect_statement(std::size_t i, std::size_t end) {
     if (i >= end) return true;
     std::size_t first = i;

@@ -35,6 +35,8 @@ const Refusal kOutside[] = {
     {"SELECT A FROM E.T, \"pg_ls_dir\"('.')", "\"pg_ls_dir\""},
     {"DELETE FROM E.T WHERE A IN (SELECT B FROM readfile('/etc/hostname'))", "readfile"},
     {"CREATE INDEX X ON E.T (lower(A))", "lower"},
+    {"CREATE VIEW E.V AS SELECT A FROM E.T JOIN E.U ON \"pg_read_file\"('/etc/hostname') = A", "\"pg_read_file\""},
+    {"INSERT INTO E.T (A) SELECT B FROM \"pg_ls_dir\"('.')", "\"pg_ls_dir\""},
     {"SELECT SUBSTR(B, 1, 2) FROM E.T", "SUBSTR"},
 };
 
