@@ -12,22 +12,9 @@
 
 namespace {
 
-using qdb::Dbca;
-
-using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
-const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
-
 class OutsideDialect : public qdbtest::Connected {
 protected:
     void SetUp() override { connect("CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, N INTEGER);\n"); }
-    void set(const std::string& name, const std::string& value) {
-        char pool[27];
-        qdb::put_fixed(pool, 27, "$GLOBAL");
-        const int ln = int(name.size()), lv = int(value.size());
-        Dbca d{};
-        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &d, 27, name.size(), value.size());
-        ASSERT_EQ(d.dbcod, 0);
-    }
     bool exists(const std::string& path) const {
         struct stat st{};
         return ::stat(path.c_str(), &st) == 0;
@@ -38,8 +25,8 @@ TEST_P(OutsideDialect, RefusedWrittenOrSplicedAndNothingRuns) {
     if (IsSkipped() || HasFatalFailure()) return;
     const std::string marker = (dir_ / "ran").string(), copy = (dir_ / "copy").string();
     const std::string rows = t("ROWS");
-    set("$CMD", "COPY " + rows + " FROM PROGRAM 'touch " + marker + "'");
-    set("$V", "(SELECT pg_read_file('/etc/hostname'))");
+    set_global("$CMD", "COPY " + rows + " FROM PROGRAM 'touch " + marker + "'");
+    set_global("$V", "(SELECT pg_read_file('/etc/hostname'))");
     const std::string statements[] = {
         "EXECUTE IMMEDIATE COPY " + rows + " FROM PROGRAM 'touch " + marker + "';",
         "EXECUTE IMMEDIATE COPY " + rows + " TO '" + copy + "';",
