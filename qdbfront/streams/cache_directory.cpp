@@ -154,7 +154,11 @@ int orgtfi(const char* name, const int* lname, int* ier, size_t name_len) {
 }
 
 int orchmd(const char* name, const int* lname, int* ier, size_t name_len) {
-    *ier = ::chmod(name_of(name, lname, name_len).c_str(), 0666) == 0 ? 0 : -1;
+    // Read and write for all that the file-creation mask allows: the user decides who shares the
+    // copies. The host runs one thread, so the mask is read by setting it back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    *ier = ::chmod(name_of(name, lname, name_len).c_str(), 0666 & ~mask) == 0 ? 0 : -1;
     return 0;
 }
 

@@ -276,8 +276,8 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
     if (!write) {
         f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } else if (keep) {
+        // A new file takes 0666 through the file-creation mask: the user decides who reads it.
         f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (f >= 0 && !exists) ::fchmod(f, 0666);
     } else {
         if (exists && ::access(path.c_str(), W_OK) != 0) {
             *code = errno;
@@ -288,7 +288,7 @@ int ccopen(const char* name, int* fd, const char* type, int* code, size_t name_l
         const std::string temp = path + ".new~";
         ::unlink(temp.c_str());
         f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (f >= 0) ::fchmod(f, exists ? (st.st_mode & 07777) : 0666);
+        if (f >= 0 && exists) ::fchmod(f, st.st_mode & 07777);  // the file it replaces keeps its mode
         f = keep_high(f);
         if (f >= 0) pending()[f] = {temp, path};
     }

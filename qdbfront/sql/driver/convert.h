@@ -20,6 +20,9 @@ inline constexpr int kRefused = 410;
 inline constexpr int kNoMoreRows = 430;
 inline constexpr int kWarning = 440;
 inline constexpr int kLongFieldEnd = 155;
+// The front end's own number for a token that does not fit its syntax: a statement or function
+// outside the dialect.
+inline constexpr int kOutsideDialect = 311;
 
 // What a statement keeps of the SQLDA it last read or filled: the type, length and addresses of
 // each entry as they were, resolved into a conversion plan, made again only when the caller

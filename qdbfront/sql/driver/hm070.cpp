@@ -122,6 +122,7 @@ int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* d
     if (!d.connected()) return not_connected(dbca);
     const std::string_view q(text, std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len));
     Translation tr = translate(q, 1, d.context(q));
+    if (tr.outside) return refuse_translation(dbca, tr);
     DbError err;
     if (tr.sqlcode || !tr.is_query || tr.nparams) {
         err = {tr.sqlcode ? tr.sqlcode : -104, "42601", tr.bad, "not a query without markers"};

@@ -29,11 +29,8 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
     if (!d.connected()) return not_connected(dbca);
     const std::string_view t = varchar_text(text);
     const Translation& tr = translate(t, 1, d.context(t));
+    if (tr.sqlcode) return refuse_translation(dbca, tr);
     DbError err;
-    if (tr.sqlcode) {
-        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
-        return refuse(dbca, err);
-    }
     // The statement of an open cursor stays: its rows are still being read.
     if (s->open) {
         err = {-519, "24506", std::to_string(*number), "the cursor of the statement is open"};
@@ -128,7 +125,7 @@ int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, in
     Driver& d = driver();
     std::string_view text = varchar_text(stmt, stmt_len > 2 ? stmt_len - 2 : 32767);
     const Translation& tr = translate(text, *mode, d.context(text));
-    if (tr.sqlcode) return host::fail(ier, kRefused);
+    if (tr.sqlcode) return host::fail(ier, tr.outside ? kOutsideDialect : kRefused);
     // An area of more than one byte says its size; otherwise the caller gave what drstln announced.
     std::size_t cap = area_len > 1 ? area_len : 2 + translation_bound(text.size());
     if (tr.sql.size() + 2 > cap || tr.sql.size() > 32767) return host::fail(ier, kRefused);

@@ -328,6 +328,16 @@ public:
                 return false;
             }
         }
+        // A superuser reaches the server's own files and programs, whatever the translation lets
+        // through: the driver does not work as one (the server reports the setting on every change).
+        if (const char* su = PQparameterStatus(c_, "is_superuser"); !su || std::string_view(su) != "off") {
+            disconnect();
+            err.sqlcode = -30082;
+            err.sqlstate = "28000";
+            err.tokens = o.role.empty() ? o.user : o.role;
+            err.message = "the driver does not connect as a superuser";
+            return false;
+        }
         return true;
     }
     void disconnect() override {

@@ -48,6 +48,20 @@ int refuse(Dbca* dbca, const DbError& err) {
     return 0;
 }
 
+int refuse_translation(Dbca* dbca, const Translation& tr) {
+    const DbError err{tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
+    if (!tr.outside) return refuse(dbca, err);
+    report(dbca, kOutsideDialect, &err, driver().product);
+    if (!dbca) return 0;
+    // One parameter, the token, as the front end gives it: at most 80 characters, then X'FF'.
+    const std::string_view tok = host::rtrim(std::string_view(tr.bad).substr(0, 80));
+    std::memcpy(dbca->dbparm.text, tok.data(), tok.size());
+    dbca->dbparm.text[tok.size()] = char(kParmSeparator);
+    dbca->dbparm.len = std::int16_t(tok.size() + 1);
+    dbca->dbcat = std::int16_t(kOutsideDialect / 100 + 1);
+    return 0;
+}
+
 int not_connected(Dbca* dbca) {
     DbError e{-900, "08003", "", "not connected"};
     return refuse(dbca, e);
@@ -66,10 +80,7 @@ int exec_text(std::string_view text, Dbca* dbca) {
     if (!d.connected()) return not_connected(dbca);
     Translation tr = translate(text, 1, d.context(text));
     DbError err;
-    if (tr.sqlcode) {
-        err = {tr.sqlcode, tr.sqlcode == -180 ? "22007" : "42601", tr.bad, "cannot translate"};
-        return refuse(dbca, err);
-    }
+    if (tr.sqlcode) return refuse_translation(dbca, tr);
     if (tr.nparams) {
         err = {-313, "07001", "", "markers in EXECUTE IMMEDIATE"};
         return refuse(dbca, err);

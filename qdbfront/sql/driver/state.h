@@ -67,6 +67,9 @@ std::string database_target();
 // Reports a failure: 410 with the SQLCA of the error.
 int refuse(Dbca* dbca, const DbError& err);
 int not_connected(Dbca* dbca);
+// Reports a text that does not translate: 311 with the offending token for a statement or function
+// outside the dialect, otherwise 410.
+int refuse_translation(Dbca* dbca, const Translation& tr);
 
 // Whether a translated statement is an UPDATE or a DELETE, whose changing no row is reported as 430.
 bool counts_rows(std::string_view sql);

@@ -35,13 +35,18 @@ int kw_of(std::string_view w) {
 }
 int K(std::string_view w) { return kw_of(w); }  // keyword kind by its text
 
-const int kwAS = K("AS"), kwCHAR = K("CHAR"), kwCREATE = K("CREATE"), kwCURRENT = K("CURRENT"),
+const int kwALTER = K("ALTER"), kwCHAR = K("CHAR"), kwCREATE = K("CREATE"), kwCURRENT = K("CURRENT"),
           kwCURSOR = K("CURSOR"), kwDATE = K("DATE"), kwDECIMAL = K("DECIMAL"), kwDECLARE = K("DECLARE"),
-          kwFLOAT = K("FLOAT"), kwFOR = K("FOR"), kwFROM = K("FROM"), kwGRAPHIC = K("GRAPHIC"), kwINDEX = K("INDEX"),
-          kwINTEGER = K("INTEGER"), kwINTO = K("INTO"), kwLONG = K("LONG"), kwON = K("ON"), kwPREPARE = K("PREPARE"),
-          kwSELECT = K("SELECT"), kwSMALLINT = K("SMALLINT"), kwTABLE = K("TABLE"), kwTIME = K("TIME"),
-          kwTIMESTAMP = K("TIMESTAMP"), kwUPDATE = K("UPDATE"), kwUSER = K("USER"), kwVARCHAR = K("VARCHAR"),
-          kwVARGRAPHIC = K("VARGRAPHIC"), kwVIEW = K("VIEW"), kwUNIQUE = K("UNIQUE");
+          kwDELETE = K("DELETE"), kwDROP = K("DROP"), kwFLOAT = K("FLOAT"), kwFOR = K("FOR"), kwFROM = K("FROM"),
+          kwGRAPHIC = K("GRAPHIC"), kwINDEX = K("INDEX"), kwINSERT = K("INSERT"), kwINTEGER = K("INTEGER"),
+          kwINTO = K("INTO"), kwLONG = K("LONG"), kwON = K("ON"), kwPREPARE = K("PREPARE"), kwSELECT = K("SELECT"),
+          kwSMALLINT = K("SMALLINT"), kwTABLE = K("TABLE"), kwTIME = K("TIME"), kwTIMESTAMP = K("TIMESTAMP"),
+          kwUPDATE = K("UPDATE"), kwUSER = K("USER"), kwVARCHAR = K("VARCHAR"), kwVARGRAPHIC = K("VARGRAPHIC"),
+          kwVIEW = K("VIEW"), kwUNIQUE = K("UNIQUE");
+
+// The functions of the dialect written as names (the column functions MIN, MAX, COUNT, SUM and AVG
+// are keywords): the data-link functions, which run only where a data-link column exists.
+constexpr std::array<std::string_view, 2> kFunctions = {"DLURLPATH", "DLVALUE"};
 
 constexpr std::string_view kDelims = "'\" +-*/(),.?<>=;^|";
 bool is_delim(char c) { return kDelims.find(c) != std::string_view::npos; }
@@ -231,6 +236,12 @@ private:
         tr_.bad = std::string(text(i));
         return false;
     }
+    // A statement or a function that the dialect does not have.
+    bool outside(std::size_t i) {
+        tr_.outside = true;
+        return fail(-104, i);
+    }
+    bool dialect_statement(std::size_t i, std::size_t end);
     // A table (or index) reference at i: owner.name or name. Gives the index after it.
     std::size_t table_ref(std::size_t i, bool index_name);
     bool type_spec(std::size_t& i);
@@ -248,6 +259,7 @@ private:
     bool expect_table_ = false;
     bool after_table_ = false;  // a table reference was just written: an alias may follow
     bool column_start_ = false; // CREATE TABLE: a column definition starts here
+    std::size_t list_at_ = std::size_t(-1);  // the table reference that may take a column list
 };
 
 std::size_t Writer::table_ref(std::size_t i, bool index_name) {
@@ -321,7 +333,11 @@ bool Writer::token(std::size_t& i) {
     }
     if (expect_table_ && is_ident(i)) {
         bool index_name = is_kw(i - 1, kwINDEX);
+        // Only the table a statement makes, fills or indexes takes a column list; anywhere else a
+        // parenthesis after the name makes it a call of the backend's.
+        const bool list = i == list_at_;
         i = table_ref(i, index_name);
+        if (!list && is_op(i, '(')) return outside(i - 1);
         expect_table_ = false;
         after_table_ = from_depth_ >= 0;
         return true;
@@ -335,15 +351,17 @@ bool Writer::token(std::size_t& i) {
     after_table_ = false;
     switch (tk.kind) {
     case Tok::Name:
-        if (is_op(i + 1, '(')) {  // a function: written bare, so only a plain name
-            bool plain = std::isalpha(static_cast<unsigned char>(s[0])) != 0;
-            for (char c : s) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-            if (!plain) return fail(-104, i);
-            emit(i, host::upper(s));
+        if (is_op(i + 1, '(')) {  // a function: one of the dialect's, written bare
+            const std::string f = host::upper(s);
+            if (std::find(kFunctions.begin(), kFunctions.end(), f) == kFunctions.end()) return outside(i);
+            emit(i, f);
         }
         else emit(i, ident(i));
         break;
     case Tok::QuotedId:
+        if (is_op(i + 1, '(')) return outside(i);  // a backend's function under a quoted name
+        emit(i, s);
+        break;
     case Tok::String:
     case Tok::Number:
         emit(i, s);
@@ -455,6 +473,13 @@ void Writer::run(int mode) {
     if (is_kw(0, kwPREPARE) && is_kw(2, kwFROM)) i = 3;
     else if (is_kw(0, kwDECLARE) && is_kw(2, kwCURSOR) && is_kw(3, kwFOR)) i = 4;
     while (end > i && is_op(end - 1, ';')) --end;
+    if (!dialect_statement(i, end)) return;
+    if ((is_kw(i, kwINSERT) && is_kw(i + 1, kwINTO)) || (is_kw(i, kwCREATE) && (is_kw(i + 1, kwTABLE) || is_kw(i + 1, kwVIEW)))) {
+        list_at_ = i + 2;
+    } else if (is_kw(i, kwCREATE)) {  // CREATE [UNIQUE] INDEX name ON table (columns)
+        for (std::size_t k = i + 2; k < end && list_at_ == std::size_t(-1); ++k)
+            if (is_kw(k, kwON)) list_at_ = k + 1;
+    }
     if (i < end && is_kw(i, kwCREATE) && is_kw(i + 1, kwTABLE)) create_table_ = true;
     std::size_t first = i;
     while (first < end && is_op(first, '(')) ++first;
@@ -463,8 +488,30 @@ void Writer::run(int mode) {
     while (i < end) {
         if (!token(i)) return;
     }
-    (void)kwAS;
-    (void)kwUNIQUE;
+}
+
+// The dialect's statements: a query (which alone may stand in parentheses), INSERT, UPDATE and
+// DELETE, and the definitions of tables, views and indexes (CREATE, DROP, ALTER TABLE). An empty
+// text runs nothing.
+bool Writer::dialect_statement(std::size_t i, std::size_t end) {
+    if (i >= end) return true;
+    std::size_t first = i;
+    while (first + 1 < end && is_op(first, '(')) ++first;
+    if (is_kw(first, kwSELECT)) return true;
+    if (first > i) return outside(first);
+    if (is_kw(i, kwINSERT) || is_kw(i, kwUPDATE) || is_kw(i, kwDELETE)) return true;
+    std::size_t what = i + 1;
+    if (is_kw(i, kwCREATE)) {
+        if (is_kw(what, kwUNIQUE)) return is_kw(what + 1, kwINDEX) || outside(std::min(what + 1, end - 1));
+        if (is_kw(what, kwTABLE) || is_kw(what, kwVIEW) || is_kw(what, kwINDEX)) return true;
+    } else if (is_kw(i, kwDROP)) {
+        if (is_kw(what, kwTABLE) || is_kw(what, kwVIEW) || is_kw(what, kwINDEX)) return true;
+    } else if (is_kw(i, kwALTER)) {
+        if (is_kw(what, kwTABLE)) return true;
+    } else {
+        return outside(i);
+    }
+    return outside(std::min(what, end - 1));
 }
 
 }  // namespace

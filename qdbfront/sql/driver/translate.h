@@ -9,6 +9,10 @@
 // two-token operators into one, ? into the backend's markers, and CREATE TABLE types into the
 // backend's types. Values never leave their literal form: strings keep their doubled quotes and
 // the other literals are checked character by character before they are rewritten.
+//
+// Only the dialect's own statements and functions pass: a text is spliced from pool variables,
+// and a backend's other verbs and functions reach files and programs of the server (COPY ..
+// PROGRAM, pg_read_file, ATTACH, VACUUM INTO).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +47,7 @@ struct Translation {
     std::vector<int> token_start;        // for each source token: its start in sql (-1 = dropped)
     std::vector<int> source_start;       // for each source token: its start in the text
     int sqlcode = 0;                     // 0, or -104 (bad token), -110 (bad hex), -180 (bad date/time)
+    bool outside = false;                // a statement or function the dialect does not have (-104)
     std::string bad;                     // the offending text
 };
 

@@ -52,10 +52,12 @@ protected:
     using Conn = int(const char*, Dbca*, std::size_t);
     using Disc = int(Dbca*);
     using LabW = int(const char*, void*, const int*, Dbca*, std::size_t);
+    using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
     static inline const host::Bound<Exec> dbexec{"QDBFRONT", "DBEXEC"};
     static inline const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
     static inline const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
     static inline const host::Bound<LabW> dblabw{"QDBFRONT", "DBLABW"};
+    static inline const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 
     Connected()
         : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return dbexec(s, a, d, n); },
@@ -92,6 +94,15 @@ protected:
         Dbca lab{};
         dblabw(n, da.get(), &len, &lab, 18);
         ASSERT_TRUE(lab.dbcod == 0 || lab.dbcod == 845);
+    }
+    // Writes a variable of the global pool.
+    void set_global(const std::string& name, const std::string& value) {
+        char pool[27];
+        qdb::put_fixed(pool, 27, "$GLOBAL");
+        const int ln = int(name.size()), lv = int(value.size());
+        Dbca d{};
+        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &d, 27, name.size(), value.size());
+        ASSERT_EQ(d.dbcod, 0);
     }
 };
 

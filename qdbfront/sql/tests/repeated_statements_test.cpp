@@ -20,14 +20,12 @@ namespace {
 using qdb::Dbca;
 using qdbtest::Da;
 
-using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
 using LabD = int(const char*, Dbca*, std::size_t);
 using Exc = int(const char*, Dbca*, Dbca*, std::size_t);
 using RetM = int(char*, char*, int*, std::size_t, std::size_t);
 using ExFc = int(const char*, int*, void*, Dbca*, std::size_t);
 using AuIn = int(const int*);
 using LfDe = int(const char*, const char*, const int*, Dbca*, Dbca*, std::size_t, std::size_t);
-const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<Exc> dbexc{"QDBFRONT", "DBEXC"};
 const host::Bound<RetM> orretm{"QDBFRONT", "ORRETM"};
@@ -80,14 +78,7 @@ protected:
     int insert(int n, bool inner = false) {
         return exec("EXECUTE IMMEDIATE INSERT INTO " + t("NUMS") + " (N) VALUES (" + std::to_string(n) + ");", inner);
     }
-    void set(const std::string& name, const std::string& value) {
-        char pool[27];
-        qdb::put_fixed(pool, 27, "$GLOBAL");
-        const int ln = int(name.size()), lv = int(value.size());
-        Dbca d{};
-        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &d, 27, name.size(), value.size());
-        ASSERT_EQ(d.dbcod, 0);
-    }
+    void set(const std::string& name, const std::string& value) { set_global(name, value); }
     static std::string command(const Dbca& d) { return {d.dbor.text, std::size_t(std::max<int>(0, d.dbor.len))}; }
 };
 

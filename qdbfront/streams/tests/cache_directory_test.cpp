@@ -130,10 +130,15 @@ TEST_F(CacheDirectory, FileTestsPermissionsAndValidation) {
     orgtfi(a.data(), &l, &ier, a.size());
     EXPECT_EQ(ier, -1);
     l -= 2;
-    ::chmod((dir / "a").c_str(), 0600);
-    orchmd(a.data(), &l, &ier, a.size());
-    EXPECT_EQ(ier, 0);
-    EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all, fs::perms(0666));
+    // Widened to read and write for all that the file-creation mask allows.
+    for (auto [mask, want] : {std::pair<mode_t, unsigned>{022, 0644}, {077, 0600}, {0, 0666}}) {
+        ::chmod((dir / "a").c_str(), 0400);
+        const mode_t old = ::umask(mask);
+        orchmd(a.data(), &l, &ier, a.size());
+        ::umask(old);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "a").permissions() & fs::perms::all), want) << mask;
+    }
     orvafi(a.data(), &l, &ier, a.size());
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(names(), std::set<std::string>{"aR"});

@@ -126,9 +126,10 @@ TEST_P(ReadCache, MissCopiesThenHitServesTheCopyAlone) {
     EXPECT_EQ(copy.size(), 16u + 26u + 1u) << copy;
     EXPECT_EQ(copy.back(), 'R');
     EXPECT_EQ(read_file(cache / copy), read_file(dir / "DOC"));
-    EXPECT_EQ(fs::status(cache / copy).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
-                  fs::perms::others_read | fs::perms::others_write);
+    // Read and write for all that the file-creation mask allows.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(cache / copy).permissions() & fs::perms::all), 0666u & ~mask);
     EXPECT_EQ(std::string(st::areas().orlfca.accmetcache[0], 8), "DBLFAIX ");
     // A rollback does not take the validated copy away.
     ASSERT_EQ(run("ROLLBACK WORK;"), 0);

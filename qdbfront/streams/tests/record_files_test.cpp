@@ -51,7 +51,38 @@ TEST_F(RecordFiles, BinaryRecordIsFramedByItsLengthTwice) {
     const std::string bytes = read_file(dir / "REC.DAT");
     EXPECT_EQ(bytes, framed("0123456789") + framed(std::string(100, 'x')));
     EXPECT_EQ(bytes.substr(0, 18), std::string("\0\0\0\x0A", 4) + "0123456789" + std::string("\0\0\0\x0A", 4));
-    EXPECT_EQ(fs::status(dir / "REC.DAT").permissions() & fs::perms::all, fs::perms(0666));
+}
+
+// A new file takes its mode through the file-creation mask, by either writing type; a file written
+// anew keeps the mode of the one it replaces.
+TEST_F(RecordFiles, NewFilesTakeTheirModeThroughTheCreationMask) {
+    struct Mask {
+        mode_t old;
+        explicit Mask(mode_t m) : old(::umask(m)) {}
+        ~Mask() { ::umask(old); }
+    };
+    auto mode = [&] { return static_cast<unsigned>(fs::status(dir / "REC.DAT").permissions() & fs::perms::all); };
+    struct Case {
+        mode_t mask;
+        const char* type;
+        unsigned want;
+    } cases[] = {
+        {077, "DSWNST--", 0600}, {077, "DSWAST--", 0600}, {022, "DSWNST--", 0644}, {027, "DSWAST--", 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        fs::remove(dir / "REC.DAT");
+        Mask m(c.mask);
+        ASSERT_EQ(fopen(c.type), 500);
+        EXPECT_EQ(fwrite("x"), 500);
+        EXPECT_EQ(fclose(), 500);
+        EXPECT_EQ(mode(), c.want);
+    }
+    ::chmod((dir / "REC.DAT").c_str(), 0664);
+    Mask m(077);
+    ASSERT_EQ(fopen("DSWNST--"), 500);
+    EXPECT_EQ(fclose(), 500);
+    EXPECT_EQ(mode(), 0664u);
 }
 
 TEST_F(RecordFiles, LongRecordIsCutToTheBufferAndTheNextReadFollows) {

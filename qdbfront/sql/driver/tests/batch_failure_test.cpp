@@ -22,20 +22,29 @@ TEST_P(BatchFailure, RowsBeforeAFailingRowAreAllFetched) {
     dbldcw(&ca);
     ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
 
+    // A conversion the dialect has no function for, made in the server's own terms.
+    qdb::drv::DbError e;
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate("CREATE VIEW \"" + env_ + "\".\"SMALL\" AS SELECT \"K\", CAST(\"V\" AS SMALLINT) AS \"S\" FROM \"" +
+                                                       env_ + "\".\"NUMS\"",
+                                                   e),
+              qdb::drv::Rc::Ok)
+        << e.message;
+
     // Unsorted: each row is made as it is read, in the order written.
     struct Case {
         const char* select;  // the second column fails at row `good`
+        const char* table;
         int good;
         int sqlcode;
     } cases[] = {
-        {"1 / (K - 100)", 100, -802},             // in the first batch, read with the open
-        {"1 / (K - 700)", 700, -802},             // in the batch read ahead while the first is read
-        {"1 / (K - 1300)", 1300, -802},           // in a later batch read ahead
-        {"CAST(V AS SMALLINT)", 328, -406},       // 32800 does not fit
+        {"1 / (K - 100)", "NUMS", 100, -802},    // in the first batch, read with the open
+        {"1 / (K - 700)", "NUMS", 700, -802},    // in the batch read ahead while the first is read
+        {"1 / (K - 1300)", "NUMS", 1300, -802},  // in a later batch read ahead
+        {"S", "SMALL", 328, -406},               // 32800 does not fit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.select);
-        ASSERT_EQ(prepare(1, "SELECT K, " + std::string(c.select) + " FROM " + t("NUMS")), 0) << sqlerrm();
+        ASSERT_EQ(prepare(1, "SELECT K, " + std::string(c.select) + " FROM " + t(c.table)), 0) << sqlerrm();
         ASSERT_EQ(open(1), 0) << sqlerrm();
         Da out(2);
         out.type(0, qdb::kInteger + 1, 4);

@@ -22,7 +22,7 @@ TEST(HostileText, NothingReachesTheBackendUnseen) {
             EXPECT_TRUE(tr.sql.empty()) << text;
         }
     }
-    EXPECT_EQ(qdb::drv::translate("SELECT MAX(A), COUNT(*), SUBSTR(B, 1, 2) FROM E.T", 1, {Dialect::Sqlite, "U"}).sqlcode, 0);
+    EXPECT_EQ(qdb::drv::translate("SELECT MAX(A), COUNT(*), MIN(B) FROM E.T", 1, {Dialect::Sqlite, "U"}).sqlcode, 0);
 }
 
 class Hostile : public DriverTest {

@@ -10,8 +10,8 @@ class SpareCursorTest : public DriverTest {
 protected:
     void fill(int rows) {
         ASSERT_EQ(exec("CREATE TABLE " + t("NUMS") + " (K INTEGER NOT NULL)"), 0) << sqlerrm();
-        ASSERT_EQ(exec("INSERT INTO " + t("NUMS") + " (K) SELECT generate_series(0, " + std::to_string(rows - 1) + ")"), 0)
-            << sqlerrm();
+        ASSERT_EQ(server("INSERT INTO " + pg("NUMS") + " (\"K\") SELECT generate_series(0, " + std::to_string(rows - 1) + ")"),
+                  "");
     }
     // Fetches cursor n into a one-INTEGER area until it stops; gives the values and the last code.
     std::vector<int> drain(int n, int& code, int columns = 1) {
@@ -20,6 +20,13 @@ protected:
         std::vector<int> got;
         while ((code = fetch(n, out)) == 0) got.push_back(std::int32_t(host::load_be32(out.data(0))));
         return got;
+    }
+    // A table of the environment as the server names it.
+    std::string pg(std::string_view table) const { return "\"" + env_ + "\".\"" + std::string(table) + "\""; }
+    // Runs a statement in the server's own terms, outside the dialect; gives the failure's text.
+    std::string server(const std::string& sql) {
+        qdb::drv::DbError e;
+        return qdb::drv::driver().be->execImmediate(sql, e) == qdb::drv::Rc::Ok ? "" : e.message + " ";
     }
     // Server-side cursors open in this session, asked of the server in its own terms.
     int open_cursors() {
@@ -36,21 +43,26 @@ protected:
 // first. Every row given is a row of one reading, in its order, or the failure comes first.
 TEST_P(SpareCursorTest, AVolatileQueryNeverGivesRowsOfAnotherReading) {
     fill(1500);
+    // The volatile parts are views made in the server's terms: the dialect has no such functions.
+    ASSERT_EQ(server("CREATE SEQUENCE " + pg("SEQ")), "");
+    ASSERT_EQ(server("CREATE VIEW " + pg("HALF") + " AS SELECT \"K\" FROM " + pg("NUMS") +
+                     " WHERE \"K\" = 1300 OR random() < 0.5"),
+              "");
+    ASSERT_EQ(server("CREATE VIEW " + pg("DRAWN") + " AS SELECT CAST(nextval('" + pg("SEQ") +
+                     "') AS INTEGER) AS \"N\", \"K\" FROM " + pg("NUMS")),
+              "");
     struct Case {
         const char* select;
     } cases[] = {
         // about half the rows, another half each reading; row 1300 fails in a batch read ahead
-        {"SELECT K, 1 / (K - 1300) FROM %T WHERE K = 1300 OR random() < 0.5"},
+        {"SELECT K, 1 / (K - 1300) FROM %HALF"},
         // a number drawn per row: a second reading draws on
-        {"SELECT CAST(nextval('%S') AS INTEGER), 1 / (K - 700) FROM %T"},
+        {"SELECT N, 1 / (K - 700) FROM %DRAWN"},
     };
-    const std::string seq = "\"" + env_ + "\".\"SEQ\"";
-    qdb::drv::DbError e;  // not in the front end's dialect
-    ASSERT_EQ(qdb::drv::driver().be->execImmediate("CREATE SEQUENCE " + seq, e), qdb::drv::Rc::Ok) << e.message;
     for (const Case& c : cases) {
         std::string q = c.select;
-        q.replace(q.find("%T"), 2, t("NUMS"));
-        if (auto s = q.find("%S"); s != std::string::npos) q.replace(s, 2, seq);
+        const auto at = q.find('%');
+        q.replace(at, std::string::npos, t(q.substr(at + 1)));
         SCOPED_TRACE(q);
         for (int round = 0; round < 3; ++round) {
             ASSERT_EQ(prepare(1, q), 0) << sqlerrm();
@@ -60,7 +72,7 @@ TEST_P(SpareCursorTest, AVolatileQueryNeverGivesRowsOfAnotherReading) {
             EXPECT_EQ(code, 410);
             EXPECT_EQ(ca.sqlca.sqlcode, -802);
             ASSERT_GE(got.size(), 256u);  // the first batch is the cursor's own
-            if (q.find("nextval") != std::string::npos) {
+            if (q.find("DRAWN") != std::string::npos) {
                 for (std::size_t i = 1; i < got.size(); ++i) ASSERT_EQ(got[i], got[i - 1] + 1) << "row " << i;
             } else {
                 for (std::size_t i = 1; i < got.size(); ++i) ASSERT_LT(got[i - 1], got[i]) << "row " << i;

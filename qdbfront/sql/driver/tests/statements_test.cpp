@@ -175,14 +175,17 @@ TEST_P(Statements, ALostConnectionFailsEveryLaterCall) {
     if (GetParam() != Dialect::Postgres) GTEST_SKIP() << "only a server connection can be lost";
     constexpr int kRows = 3000;  // more than the batches read before the connection goes
     ASSERT_EQ(exec("CREATE TABLE " + t("MANY") + " (K INTEGER)"), 0) << sqlerrm();
-    ASSERT_EQ(exec("INSERT INTO " + t("MANY") + " (K) SELECT generate_series(1, " + std::to_string(kRows) + ")"), 0)
-        << sqlerrm();
+    qdb::drv::DbError e;  // the rows made in the server's own terms
+    ASSERT_EQ(qdb::drv::driver().be->execImmediate("INSERT INTO \"" + env_ + "\".\"MANY\" (\"K\") SELECT generate_series(1, " +
+                                                       std::to_string(kRows) + ")",
+                                                   e),
+              qdb::drv::Rc::Ok)
+        << e.message;
     ASSERT_EQ(prepare(1, "SELECT K FROM " + t("MANY")), 0) << sqlerrm();
     ASSERT_EQ(open(1), 0) << sqlerrm();
     Da out(1);
     out.type(0, qdb::kInteger + 1, 4);
     ASSERT_EQ(fetch(1, out), 0);
-    qdb::drv::DbError e;
     auto& d = qdb::drv::driver();
     EXPECT_EQ(d.be->execImmediate("SELECT pg_terminate_backend(pg_backend_pid())", e), qdb::drv::Rc::Error);
     int rows = 1;
