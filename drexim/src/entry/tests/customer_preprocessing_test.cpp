@@ -198,4 +198,78 @@ TEST_F(CustomerPreprocessing, MasterScaleTwoBringsViewsTextsAndDimensionsToScale
     EXPECT_DOUBLE_EQ(RealParameter(dim, "SPLCLB"), gap * (1.0 / 2 - 1.0));
 }
 
+// The elements of a type in model 1.
+std::vector<int> OfType(int wanted) {
+    const int n = 1;
+    std::vector<int> out;
+    for (int e = 1; e <= host::model::slot(1)->elements(); ++e) {
+        int type = 0, form = 0, ier = 0;
+        if (girtps(&n, &e, &type, &form, &ier) == 0 && type == wanted) out.push_back(e);
+        guerjo();
+    }
+    return out;
+}
+
+TEST_F(CustomerPreprocessing, OnlyVisibleOccurrencesOfSymbolsCarryingTextsAreExploded) {
+    WriteDeclarations("");
+    Model(
+        "model 10000 1\ndetail SD\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 1 0\nelement 98:1 i:9,0\n"
+        "detail PD\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 2 0\nmaster\n"
+        "symbol VALVE detail=2\nsymbol PLAIN detail=6\n"
+        "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n");
+    const std::vector<int> symbols = OfType(94);
+    ASSERT_EQ(symbols.size(), 2u);
+    Model(
+        "model 10000 1\ndetail SD\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 1 0\nelement 98:1 i:9,0\n"
+        "detail PD\nbplane 0 0 0 1 0 0 0 1 0\ndpoint 2 0\nmaster\n"
+        "symbol VALVE detail=2\nsymbol PLAIN detail=6\n"
+        "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+        "element 95:1 i:" +
+        std::to_string(symbols[0]) +
+        ",0 0 1 -1 0 5 5\n"
+        "element 95:1 i:" +
+        std::to_string(symbols[0]) +
+        ",0 1 0 0 1 0 0 show=0\n"
+        "element 95:1 i:" +
+        std::to_string(symbols[1]) + ",0 1 0 0 1 0 0\n");
+    const std::vector<int> before = OfType(95);
+    ASSERT_EQ(before.size(), 3u);
+    double symbol_scale = 0;
+    int ier = -1;
+    const std::string said = Run(&symbol_scale, &ier);
+    EXPECT_NE(said.find("  - exploding symbols : OK\n"), std::string::npos) << said;
+    // The hidden occurrence and the one of the symbol without texts stay.
+    EXPECT_EQ(OfType(95), (std::vector<int>{before[1], before[2]}));
+}
+
+TEST_F(CustomerPreprocessing, CellPatternsTakeTheDefaultPatternAndScalableOnesTheMasterScale) {
+    WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
+    Model(
+        "model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
+        "bplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n"
+        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
+        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
+    const std::vector<int> shapes = OfType(102);
+    ASSERT_EQ(shapes.size(), 2u);
+    // The patterns are elements 2 and 3, after the master workspace.
+    const int n = 1, hatch = 2, cells = 3, mode = 0;
+    int ier = 0;
+    ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
+    const double size = 3.0, units[2] = {1, 1};
+    ASSERT_EQ(gicpgd(&n, &shapes[0], &size, units, &ier), 0) << ier;
+    ASSERT_EQ(gicpsh(&n, &shapes[1], &cells, &mode, &ier), 0) << ier;
+    double symbol_scale = 0;
+    const std::string said = Run(&symbol_scale, &ier);
+    EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
+    for (const auto& [shape, want] : {std::pair{shapes[0], 1.5}, std::pair{shapes[1], 0.5}}) {
+        int kind = 0, pattern = 0;
+        ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
+        EXPECT_EQ(kind, 1) << shape;
+        EXPECT_EQ(pattern, hatch) << shape;
+        double got = 0, u[2];
+        ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
+        EXPECT_DOUBLE_EQ(got, want) << shape;
+    }
+}
+
 }  // namespace
