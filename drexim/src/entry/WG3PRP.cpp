@@ -311,8 +311,9 @@ int wg3vie(int model, const Start& start, int* ier) {
             factors.emplace(v.bplane, v.scale * m);
         }
         std::unordered_set<int> done;
-        for (const auto& [plane, factor] : factors) {
-            entry_EachAnnotation(model, plane, done, [&](int element, bool text, int* x) {
+        for (const auto& planed : factors) {
+            const double factor = planed.second;
+            entry_EachAnnotation(model, planed.first, done, [&](int element, bool text, int* x) {
                 return text ? wg3txt(model, element, m, x) : wg3dim(model, element, m, factor, x);
             });
         }
