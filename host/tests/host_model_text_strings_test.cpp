@@ -32,9 +32,9 @@ class TextStringsTest : public ModelTest {
         EXPECT_EQ(gidpt(&n_, b, &p2, &ier), 0);
         const int kind[2] = {4, 3}, z = 0, one = 1, three = 3;
         int dim = 0;
-        EXPECT_EQ(gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim,
-                         &ier),
-                  0);
+        EXPECT_EQ(
+            gycdbe(&n_, &three, kind, &z, &zero, &one, at, &zero, &z, &p1, &p2, at, at, &dim, &ier),
+            0);
         return dim;
     }
     const int n_ = 1;
