@@ -42,6 +42,8 @@ KXX_CODE Fill(const void* entity) {
     p.setPoint(16, dnfp__Point(e->xyzdf4));
     p.setReal(40, e->ldrlen);
     p.setReal(41, e->linespacingfactor);
+    // The exact factor, as for every other angle written: a shortened one (0.0174532) would turn
+    // a 90 degree dimension by 5e-4 degrees, and read back it would no longer be the one written.
     p.setReal(50, dnff__ToRadians(e->rotang));
     p.setReal(51, dnff__ToRadians(e->hordir));
     p.setReal(52, dnff__ToRadians(e->oblang));

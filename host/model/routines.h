@@ -374,6 +374,18 @@ int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* 
            double* height, double* width, int* ier, std::size_t graphism_len);
 // The number of lines of a text (a and b are not read).
 int gynaxi(const int* n, const int* elem, const int* a, const int* b, int* lines, int* ier);
+// The number of strings of a line of a text or dimension (a and b are not read); the height,
+// character width, slant and spacing of string `item` of a line; the kind of text part `part` of a
+// dimension (2 a text, 0 past its last part) and its number of strings.
+int gynaix(const int* n, const int* elem, const int* a, const int* b, const int* line, int* count,
+           int* ier);
+int gyraxr(const int* n, const int* elem, const int* line, const int* item, double* values,
+           int* ier);
+int gyxdvx(const int* n, const int* dim, const int* part, int* kind, int* strings, int* ier);
+// The font tables: the number of a graphism's font by its name (16), and the character width and
+// height of a font by its number (kNoSuchResource for an unknown one).
+int tculsg(const char* name, int* font, int* ier, std::size_t name_len);
+int cgqcfo(const int* font, double* width, double* height, int* ier);
 // A dimension's value definition: its text's graphism (16) and reference character height and the
 // value scale; format receives the value format, a and b 0 (part is not read). gymdvd writes the
 // graphism, height and scale back (part, format, a and b are not read); kNoSuchResource for an

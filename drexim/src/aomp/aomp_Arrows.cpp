@@ -69,7 +69,8 @@ KXX_CODE aomp__CreateArrowComps(VLK_ARROW_2D* arrow, int element, OLM_LIST* map_
     }
     if (head == Head::kCircle) {
         MDA_PTR circle = 0;
-        KXX_CODE code = dxcr_Circle(0, 0, h, length / 2.0, kUp, axtx_DXFModel, &circle);
+        KXX_CODE code = dxcr_Circle(0, static_cast<MDA_PTR>(element), h, length / 2.0, kUp,
+                                    axtx_DXFModel, &circle);
         if (code == 0) code = Keep(circle, element, map_info);
         if (code != 0) return code;
         return Line(h, t, element, map_info);

@@ -20,7 +20,10 @@ constexpr double kZAxis[3] = {0.0, 0.0, 1.0};
 // The sweep of an arc in degrees, a full turn at most.
 double Sweep(double start, double end) { return std::fmin(end - start, 360.0); }
 
-KXX_CODE DrawCircle(void* r, const double* matrix, MDA_PTR* made) {
+// Circles and arcs record the host element they come from.
+MDA_PTR Origin(int element) { return static_cast<MDA_PTR>(element); }
+
+KXX_CODE DrawCircle(void* r, const double* matrix, int element, MDA_PTR* made) {
     const auto* c = static_cast<const VLK_CIRCLE_2D*>(r);
     if (!aomp__Finite(&c->center[0], 5)) return dxcr__InvalidArg();
     double centre[3] = {c->center[0], c->center[1], 0.0};
@@ -28,7 +31,8 @@ KXX_CODE DrawCircle(void* r, const double* matrix, MDA_PTR* made) {
         double angle = 0, scale = 0, shift[2];
         aomp_GetMatrixInfo(matrix, &angle, &scale, shift);
         gdx_ApplyMatrix3D(0, 1, matrix, centre, centre);
-        return dxcr_Circle(0, 0, centre, c->radius * std::fabs(scale), kZAxis, axtx_DXFModel, made);
+        return dxcr_Circle(0, Origin(element), centre, c->radius * std::fabs(scale), kZAxis,
+                           axtx_DXFModel, made);
     }
     // Three points of the arc carry any rotation, scale or mirror of the matrix over.
     const double a1 = c->strang / kDegrees;
@@ -51,8 +55,8 @@ KXX_CODE DrawCircle(void* r, const double* matrix, MDA_PTR* made) {
     // A mirror runs the arc the other way round.
     if (b[2] > b[1]) std::swap(b[0], b[1]);
     const double radius = mth_GetDistance(3, p, p + 3);
-    return dxcr_Arc(0, 0, p, radius, b[0] * kDegrees, b[1] * kDegrees, kZAxis, axtx_DXFModel,
-                    made);
+    return dxcr_Arc(0, Origin(element), p, radius, b[0] * kDegrees, b[1] * kDegrees, kZAxis,
+                    axtx_DXFModel, made);
 }
 
 KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
@@ -68,11 +72,12 @@ KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     gdx_ApplyMatrix3D(0, 1, state->texts, c->center, centre);
     const double full = 360.0;
     if (mth_CheckCoinPoint(1, &sweep, &full)) {
-        return dxcr_Circle(0, 0, centre, c->radius, extrusion, axtx_DXFModel, made);
+        return dxcr_Circle(0, Origin(state->element), centre, c->radius, extrusion, axtx_DXFModel,
+                           made);
     }
     const double off = aomp__FirstAxisAngle(c->plane, state->texts) * kDegrees;
-    return dxcr_Arc(0, 0, centre, c->radius, c->strang + off, c->endang + off, extrusion,
-                    axtx_DXFModel, made);
+    return dxcr_Arc(0, Origin(state->element), centre, c->radius, c->strang + off,
+                    c->endang + off, extrusion, axtx_DXFModel, made);
 }
 
 }  // namespace

@@ -293,17 +293,16 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
         }
         const int flags = (t.hor_mirror == 2 ? 4 : 0) + (t.ver_mirror == 2 ? 2 : 0);
         if (t.text[0] == '\0') continue;
-        // A TEXT mirrored one way runs from its justification point towards the other side, and
-        // is read back with its column turned: its left and right are the box's right and left.
-        // Left on the baseline, it stands on its insertion point, which is then that point.
-        int jh = h;
-        if ((t.hor_mirror == 2) != (t.ver_mirror == 2) && jh != 1) {
-            jh = 2 - jh;
-            if (jh == 0 && v == 0) std::copy(alignment, alignment + 3, insertion);
-        }
+        // A TEXT is mirrored about its justification point: a backwards one runs from it towards
+        // the other side, an upside-down one hangs from it. The box stays where the host has it
+        // when a backwards text is justified from its other end and an upside-down one from its
+        // other edge; left on the baseline, it stands on its insertion point.
+        const int jh = t.ver_mirror == 2 ? 2 - h : h;
+        const int jv = t.hor_mirror != 2 ? v : v == 2 ? 2 : v == 3 ? 0 : 3;
+        if (jh == 0 && jv == 0) std::copy(alignment, alignment + 3, insertion);
         MDA_PTR made = 0;
         status = dxcr_Text(0, 0, insertion, H, t.text, t.rotang, width, t.oblique_ang * kToDegrees,
-                           style, flags, jh, v, alignment, axtx__GetDXFModel(), &made);
+                           style, flags, jh, jv, alignment, axtx__GetDXFModel(), &made);
         if (made != 0) {
             aomp_MapAttributes(0, model, element, made);
             olm_AddObject(0, map_info, OLM_LAST, &made);

@@ -51,6 +51,14 @@ KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_REA
         count_failed);
 }
 
+KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                          AOMP_ORIGIN_MAKER maker, bool space, const char* source) {
+    return Frame(element, map_info, kind, space, source, [&](void* record, MDA_PTR* made) {
+        const KXX_CODE code = reader(element, record);
+        return code != 0 ? code : maker(record, aomp__Placement(map_info), element, made);
+    });
+}
+
 KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,
                               AOMP_ELEMENT_MAKER maker, bool space, const char* source) {
     return Frame(element, map_info, kind, space, source,

@@ -13,6 +13,11 @@ using AOMP_MAKER = KXX_CODE (*)(void* record, const double* matrix, MDA_PTR* mad
 KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
                           AOMP_MAKER maker, bool space, const char* source,
                           bool count_failed = true);
+// As aomp__MapElement for the entities that record the host element they come from.
+using AOMP_ORIGIN_MAKER = KXX_CODE (*)(void* record, const double* matrix, int element,
+                                       MDA_PTR* made);
+KXX_CODE aomp__MapElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
+                          AOMP_ORIGIN_MAKER maker, bool space, const char* source);
 // As aomp__MapElement for the kinds whose data the counting record does not hold: `maker` reads
 // the element itself.
 using AOMP_ELEMENT_MAKER = KXX_CODE (*)(int element, OLM_LIST* map_info, MDA_PTR* made);

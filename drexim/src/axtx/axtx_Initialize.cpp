@@ -31,6 +31,7 @@ OLM_LIST* axtx_PaperEntityList = nullptr;
 OLM_LIST* axtx_ViewportList = nullptr;
 OLM_LIST* axtx_LayerList = nullptr;
 OLM_LIST* axtx_MapInfo = nullptr;
+OLM_LIST* axtx_BlockList = nullptr;
 OTM_TREE* axtx_BlockTree = nullptr;
 
 namespace {
@@ -266,6 +267,7 @@ void axtx__InitGlobalVars() {
     axtx_DetailStack = axtx_DittoStack = axtx_EntityList = nullptr;
     axtx_ModelEntityList = axtx_ModelLeaderList = axtx_PaperEntityList = nullptr;
     axtx_ViewportList = axtx_LayerList = axtx_MapInfo = nullptr;
+    axtx_BlockList = nullptr;
     axtx_BlockTree = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "aitx/aitx.h"
 #include "aotx/aotx.h"
+#include "axtx/axtx_map.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
 #include "dxf/dnfp.h"
@@ -21,11 +22,23 @@ int axtx__GetVlkModel() { return axtx_VlkModel; }
 int axtx__GetDXFModel() { return axtx_DXFModel; }
 int axtx__GetVELKAModel() { return axtx_VELKAModel; }
 int axtx__GetGDXModel() { return axtx_GDXModel; }
+VLKCFG_INITIALIZE* axtx__GetCfgInitialize() { return axtx_CfgInitialize; }
+VLKCFG_GENERAL* axtx__GetCfgGeneral() { return axtx_CfgGeneral; }
+VLKCFG_IMPORT* axtx__GetCfgInput() { return axtx_CfgInput; }
+VLKCFG_EXPORT* axtx__GetCfgOutput() { return axtx_CfgOutput; }
 OLM_LIST* axtx__GetEntityList() { return axtx_EntityList; }
+OLM_LIST* axtx__GetModelEntityList() { return axtx_ModelEntityList; }
+OLM_LIST* axtx__GetModelLeaderList() { return axtx_ModelLeaderList; }
+OLM_LIST* axtx__GetPaperEntityList() { return axtx_PaperEntityList; }
+OLM_LIST* axtx__GetViewportList() { return axtx_ViewportList; }
+OLM_LIST* axtx__GetLayerList() { return axtx_LayerList; }
 OLM_LIST* axtx__GetMapInfo() { return axtx_MapInfo; }
 OLM_LIST* axtx__GetDetailStack() { return axtx_DetailStack; }
 OLM_LIST* axtx__GetDittoStack() { return axtx_DittoStack; }
+OLM_LIST* axtx__GetBlockList() { return axtx_BlockList; }
 OTM_TREE* axtx__GetBlockTree() { return axtx_BlockTree; }
+OTM_TREE* axtx__GetCharacterFontTable() { return axtx_CharacterFontTable; }
+OTM_TREE* axtx__GetPatternTable() { return axtx_PatternTable; }
 double axtx__GetVlkInfinity() { return axtx_TOLIN; }
 double axtx__GetModelDim() { return axtx_MDLDIM; }
 double axtx__GetVELKAModelUnits() { return axtx_VELKAModelUnits; }

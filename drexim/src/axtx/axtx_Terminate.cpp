@@ -29,6 +29,10 @@ KXX_CODE axtx_Terminate() {
         olm_DeleteList(0, *list);
         *list = nullptr;
     }
+    if (axtx_BlockList != nullptr) {
+        olm_DeleteList(0, axtx_BlockList);
+        axtx_BlockList = nullptr;
+    }
     if (axtx_BlockTree != nullptr) {
         otm_DeleteTree(0, axtx_BlockTree);
         axtx_BlockTree = nullptr;

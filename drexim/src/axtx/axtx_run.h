@@ -17,6 +17,8 @@ extern OLM_LIST* axtx_PaperEntityList;
 extern OLM_LIST* axtx_ViewportList;
 extern OLM_LIST* axtx_LayerList;
 extern OLM_LIST* axtx_MapInfo;
+// The block list is made by the mapping routines that need one.
+extern OLM_LIST* axtx_BlockList;
 extern OTM_TREE* axtx_BlockTree;
 
 // Flags the mapping routines share: the view and set of the element being exported, and the
@@ -30,11 +32,24 @@ int axtx__GetVlkModel();
 int axtx__GetDXFModel();
 int axtx__GetVELKAModel();
 int axtx__GetGDXModel();
+// The configuration records of the run (null when absent).
+VLKCFG_INITIALIZE* axtx__GetCfgInitialize();
+VLKCFG_GENERAL* axtx__GetCfgGeneral();
+VLKCFG_IMPORT* axtx__GetCfgInput();
+VLKCFG_EXPORT* axtx__GetCfgOutput();
 OLM_LIST* axtx__GetEntityList();
+OLM_LIST* axtx__GetModelEntityList();
+OLM_LIST* axtx__GetModelLeaderList();
+OLM_LIST* axtx__GetPaperEntityList();
+OLM_LIST* axtx__GetViewportList();
+OLM_LIST* axtx__GetLayerList();
 OLM_LIST* axtx__GetMapInfo();
 OLM_LIST* axtx__GetDetailStack();
 OLM_LIST* axtx__GetDittoStack();
+OLM_LIST* axtx__GetBlockList();
 OTM_TREE* axtx__GetBlockTree();
+OTM_TREE* axtx__GetCharacterFontTable();
+OTM_TREE* axtx__GetPatternTable();
 double axtx__GetVlkInfinity();
 double axtx__GetModelDim();
 // The host unit factor and line thickness of an import.

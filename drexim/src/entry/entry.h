@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 extern "C" {
 int wg1wri(const int* model, const int* overwrite, const int* length, char* name, int* ier,
@@ -21,13 +22,37 @@ int wg4pop(const int* model, int* ier);
 }
 
 // The scale of the current view of a host model, its master workspace made current first; 1.0
-// outside the drawing state. 1 on a failing host call, with its error in ier.
-int entry_ViewScale(int model, double* scale, int* ier);
+// outside the drawing state (and the view's origin into `origin` when asked, left as it is
+// outside). 1 on a failing host call, with its error in ier.
+int entry_ViewScale(int model, double* scale, int* ier, double* origin = nullptr);
 // The error block of the pre- and post-processing on standard output: a blank line, the header
 // and the detail line when given, the error number and a blank line, each with one leading
 // blank. The number stands a blank further on under the header of texts and dimensions.
 inline constexpr char kEntryProcessorError[] = "ERROR IN PROCESSOR TO DXF";
 void entry_ErrorBlock(const char* header, const char* detail, int ier);
+
+// The parameters of a text or dimension by name. A failing host call throws EntryFailed.
+int entry_IntParameter(int model, int elem, const char* name);
+double entry_RealParameter(int model, int elem, const char* name);
+void entry_SetRealParameter(int model, int elem, const char* name, double value);
+// Runs `body` inside the edit of one text or dimension, closed on every path. A failing host call
+// prints the block of texts and dimensions with `detail` and gives 1, its error in ier.
+int entry_Edit(int model, int elem, int* ier, const char* detail,
+               const std::function<void()>& body);
+// A text whose "SECHVU" is 1 scaled by a factor: the characters of each string of each line, and
+// the spacing of its lines when it has more than one.
+void entry_ScaleText(int model, int text, double factor);
+// The sizes of string `item` of line `line` of a text or dimension: height, character width,
+// slant and spacing.
+void entry_StringSizes(int model, int elem, int line, int item, double* sizes);
+// A dimension's value definition with its scale times `factor` (unless its annotation type keeps
+// it) and its text's height times `height_factor`.
+void entry_ScaleValue(int model, int dim, double factor, double height_factor = 1.0);
+// The texts and dimensions of a background plane, each handed once to `treat` (`text` for a
+// text): a dimension may be listed by more than one set, and a set listed by a set is walked on
+// its plane, not as a member. `done` holds those treated already; a failure throws EntryFailed.
+void entry_EachAnnotation(int model, int bplane, std::unordered_set<int>& done,
+                          const std::function<int(int element, bool text, int* ier)>& treat);
 
 // The translator status as the export entry's host error number.
 int entry_ExportError(int status);

@@ -1,12 +1,13 @@
 // What the pre-processing before an export and the post-processing after an import share: the
 // scale of the drawing's current view and their error blocks.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "entry/entry.h"
 #include "host/model/routines.h"
 
-int entry_ViewScale(int model, double* scale, int* ier) {
+int entry_ViewScale(int model, double* scale, int* ier, double* view_origin) {
     *ier = 0;
     *scale = 1.0;
     if (gicmas(&model, ier) != 0) return 1;
@@ -20,6 +21,7 @@ int entry_ViewScale(int model, double* scale, int* ier) {
         return 1;
     }
     *scale = s;
+    if (view_origin != nullptr) std::copy(origin, origin + 2, view_origin);
     return 0;
 }
 

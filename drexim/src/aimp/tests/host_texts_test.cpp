@@ -109,6 +109,8 @@ TEST_F(HostTexts, TextJustificationMirroringAndFitReachTheHostText) {
              Case{"left", 0, 0, 0, 1.0, 3, 1, 10, 20, 2.5 * 0.68},
              Case{"right", 2, 0, 0, 1.0, 9, 1, 30, 40, 2.5 * 0.68},
              Case{"right, backwards", 2, 0, 2, 1.0, 3, 1, 30, 40, 2.5 * 0.68},
+             Case{"right, upside down", 2, 0, 4, 1.0, 7, 1, 30, 40, 2.5 * 0.68},
+             Case{"right, backwards upside down", 2, 0, 6, 1.0, 1, 1, 30, 40, 2.5 * 0.68},
              Case{"centre bottom", 1, 1, 0, 1.0, 6, 1, 30, 20, 2.5 * 0.68},
              Case{"middle", 4, 0, 0, 1.0, 5, 1, 30, 40, 2.5 * 0.68},
              Case{"fitted", 5, 0, 0, 100.0, 3, 2, 10, 20, 2.5 * 0.68},

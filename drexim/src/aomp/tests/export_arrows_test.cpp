@@ -98,6 +98,7 @@ TEST_F(ExportArrowsTest, HeadKindsGiveTheirPiecesInABlockPlacedAtTheOrigin) {
             EXPECT_EQ(circle.radius, 1.0);
             EXPECT_EQ(std::vector<double>(circle.xyzloc, circle.xyzloc + 3),
                       (std::vector<double>{0, 0, 0}));
+            EXPECT_EQ(circle.hdr.orig_db_ptr, static_cast<MDA_PTR>(Last()));
             k = 1;
         }
         for (const auto& want : c.lines) {

@@ -401,6 +401,29 @@ TEST_F(ExportCurvesTest, SpaceCircleInItsPlane) {
     EXPECT_EQ(front.extrusion[2], dxfi__DefaultHeader.extrusion[2]);
 }
 
+TEST_F(ExportCurvesTest, CirclesAndArcsRecordTheHostElementTheyComeFrom) {
+    using Map = KXX_CODE (*)(int, OLM_LIST*);
+    const struct {
+        const char* element;
+        Map map;
+        MDA_TF kind;
+    } cases[] = {
+        {"dcircle 1 2 3 0 360", aomp_DrawCircleToDXF, DXF_CIRCLE_TF},
+        {"dcircle 1 2 3 0 90", aomp_DrawCircleToDXF, DXF_ARC_TF},
+        {"circle 0 1 0 0 0 1 0 0 0 1 2 3 4 0 360", aomp_SpaceCircleToDXF, DXF_CIRCLE_TF},
+        {"circle 0 1 0 0 0 1 0 0 0 1 2 3 4 0 90", aomp_SpaceCircleToDXF, DXF_ARC_TF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto made = MapLast(c.element, c.map, kIdentity);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(KindOf(made[0]), c.kind);
+        const MDA_PTR origin = c.kind == DXF_CIRCLE_TF ? Read<dxf_circle>(made[0]).hdr.orig_db_ptr
+                                                       : Read<dxf_arc>(made[0]).hdr.orig_db_ptr;
+        EXPECT_EQ(origin, static_cast<MDA_PTR>(host::model::slot(1)->elements()));
+    }
+}
+
 TEST_F(ExportCurvesTest, SpaceEllipseIsAnEllipseOnlyParallelToXYFromRelease13) {
     const struct {
         const char* element;

@@ -107,6 +107,37 @@ TEST_F(TranslatorStartTest, ExportStartsAndEndsCleanly) {
     EXPECT_NE(host::model::slot(1), nullptr);  // the caller's model is kept
 }
 
+// The accessors give the run's records, lists and trees while it runs, and nothing after it.
+TEST_F(TranslatorStartTest, RunStateAccessorsFollowTheRun) {
+    const std::string cfg = Config("", " autocad_version = 14;");
+    ASSERT_EQ(Start({cfg}), 0) << Reports();
+    const std::vector<std::pair<const void*, const void*>> read = {
+        {axtx__GetCfgInitialize(), axtx_CfgInitialize},
+        {axtx__GetCfgGeneral(), axtx_CfgGeneral},
+        {axtx__GetCfgOutput(), axtx_CfgOutput},
+        {axtx__GetModelEntityList(), axtx_ModelEntityList},
+        {axtx__GetModelLeaderList(), axtx_ModelLeaderList},
+        {axtx__GetPaperEntityList(), axtx_PaperEntityList},
+        {axtx__GetViewportList(), axtx_ViewportList},
+        {axtx__GetLayerList(), axtx_LayerList},
+        {axtx__GetCharacterFontTable(), axtx_CharacterFontTable},
+        {axtx__GetPatternTable(), axtx_PatternTable},
+    };
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        EXPECT_NE(read[k].first, nullptr) << k;
+        EXPECT_EQ(read[k].first, read[k].second) << k;
+    }
+    // An export has no import section, and no block list until a mapping makes one.
+    EXPECT_EQ(axtx__GetCfgInput(), nullptr);
+    EXPECT_EQ(axtx__GetBlockList(), nullptr);
+    EXPECT_EQ(axtx_Terminate(), 0);
+    for (const void* after :
+         {static_cast<const void*>(axtx__GetCfgGeneral()), static_cast<const void*>(axtx__GetLayerList()),
+          static_cast<const void*>(axtx__GetCharacterFontTable())}) {
+        EXPECT_EQ(after, nullptr);
+    }
+}
+
 TEST_F(TranslatorStartTest, TrappedClassesGiveTheirStatuses) {
     std::ofstream(dir_ + "/out.dxf") << "0\nEOF\n";
     const struct {

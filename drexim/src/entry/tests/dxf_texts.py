@@ -12,7 +12,13 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 reads it: kind, x, y, height, rotation, halign,
                                                 valign, style, width factor, then the text as
                                                 hexadecimal bytes of its plain characters; then
-                                                "AUDIT n"."""
+                                                "AUDIT n".
+       dxf_texts.py mirrors PATH                one TEXT "F H V" for each generation flag F (0,
+                                                2, 4, 6) and justification H, V, each at a point
+                                                of its own
+       dxf_texts.py boxes PATH                  one line per TEXT: its characters, then the box
+                                                of its capitals as ezdxf places them: x from, x
+                                                to, y from, y to"""
 import sys
 
 import ezdxf
@@ -94,6 +100,41 @@ def fonts(release, path):
     doc.saveas(path)
 
 
+JUSTIFIED = [(0, 0), (2, 0), (1, 2), (0, 3), (2, 3)]
+
+
+def mirrors(path):
+    doc = ezdxf.new("R2000")
+    psp = doc.layout()
+    for i, flag in enumerate((0, 2, 4, 6)):
+        for k, (h, v) in enumerate(JUSTIFIED):
+            at = (20.0 + 40 * k, 20.0 + 20 * i)
+            psp.add_text("%d %d %d" % (flag, h, v), dxfattribs={
+                "height": 3, "text_generation_flag": flag, "halign": h, "valign": v,
+                "insert": at, "align_point": at})
+    doc.saveas(path)
+
+
+def boxes(path):
+    from ezdxf import disassemble
+    from ezdxf.entities import get_font_name
+    from ezdxf.tools import fonts
+
+    doc = ezdxf.readfile(path)
+    for layout in [doc.modelspace()] + [l for l in doc.layouts if l.is_any_paperspace]:
+        for e in layout.query("TEXT"):
+            vs = list(disassemble.make_primitive(e).vertices())
+            xs, ys = [p.x for p in vs], [p.y for p in vs]
+            low, high = min(ys), max(ys)
+            # The box holds the descenders below the baseline, above it when upside down.
+            d = fonts.make_font(get_font_name(e), e.dxf.height, e.dxf.width).measurements
+            if e.is_upside_down:
+                high -= d.descender_height
+            else:
+                low += d.descender_height
+            print("%s|%.12g %.12g %.12g %.12g" % (e.dxf.text, min(xs), max(xs), low, high))
+
+
 def view(path):
     doc = ezdxf.readfile(path)
     for style in doc.styles:
@@ -133,5 +174,9 @@ if __name__ == "__main__":
         make(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "fonts":
         fonts(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "mirrors":
+        mirrors(sys.argv[2])
+    elif sys.argv[1] == "boxes":
+        boxes(sys.argv[2])
     else:
         view(sys.argv[2])

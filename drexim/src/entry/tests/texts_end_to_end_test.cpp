@@ -83,11 +83,11 @@ TEST_F(TextsImport, EveryKindComesInWithItsPlacementAndCharacters) {
         {"A4 top_right", 60, 40, 6.5, 60, 7, 1, 1, "ROMAN"},
         {"A5 middle_center", 30, 50, 7.5, 75, 5, 1, 1, "ROMAN"},
         {"A6 middle", 30, 60, 8.5, 90, 5, 1, 1, "ROMAN"},
-        // Mirrored one way (backwards about the vertical, upside down about the horizontal): its
-        // anchor moved to the other column.
+        // Mirrored about the file's point: a backwards text (about the vertical) has its anchor
+        // in the other column, an upside-down one (about the horizontal) in the other row.
         {"backwards", 80, 10, 3, 0, 9, 1, 2, "SIMPLEX"},
         {"backwards right", 60, 70, 3, 0, 3, 1, 2, "SIMPLEX"},
-        {"upside down", 60, 80, 3, 0, 9, 2, 1, "STANDARD"},
+        {"upside down", 60, 80, 3, 0, 1, 2, 1, "STANDARD"},
         {"slanted", 80, 20, 3, 0, 3, 1, 1, "GOTHIC"},
         {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
              Bytes({233, 't', 233}),
@@ -266,6 +266,60 @@ TEST_F(TextsRoundTrip, ExportedTextsAreReadByEzdxfWithTheirCharactersAndPlacemen
         EXPECT_NEAR(t.rotation, w.rotation, 1e-9) << w.text;
         EXPECT_EQ(t.halign, w.halign) << w.text;
         EXPECT_EQ(t.valign, w.valign) << w.text;
+    }
+}
+
+// The box of a host text on the box of its capitals that ezdxf gives a file's TEXT: the same
+// rows, and the same edge (or middle) in the host anchor's column, where both lengths start.
+void ExpectBoxOn(const HostText& t, const std::string& file_box, const std::string& what) {
+    std::istringstream in(file_box);
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    ASSERT_TRUE(in >> x0 >> x1 >> y0 >> y1) << what;
+    const host::model::TextLine& l = t.first;
+    EXPECT_NEAR(y0, l.cy - l.height / 2, 1e-9) << what;
+    EXPECT_NEAR(y1, l.cy + l.height / 2, 1e-9) << what;
+    switch ((t.anchor - 1) / 3) {
+        case 0:
+            EXPECT_NEAR(x0, l.cx - l.length / 2, 1e-9) << what;
+            break;
+        case 1:
+            EXPECT_NEAR((x0 + x1) / 2, l.cx, 1e-9) << what;
+            break;
+        default:
+            EXPECT_NEAR(x1, l.cx + l.length / 2, 1e-9) << what;
+    }
+}
+
+TEST_F(TextsRoundTrip, MirroredTextsLieWhereEzdxfPlacesThemInAndOut) {
+    const std::string file = dir_ + "/in.dxf", out = dir_ + "/out.dxf";
+    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py mirrors '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto boxes = [](const std::string& path) {
+        std::map<std::string, std::string> by_text;
+        std::istringstream in(import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR
+                                                  "/dxf_texts.py boxes '" + path + "'"));
+        for (std::string row; std::getline(in, row);) {
+            const auto bar = row.find('|');
+            if (bar != std::string::npos) by_text[row.substr(0, bar)] = row.substr(bar + 1);
+        }
+        return by_text;
+    };
+    // Each generation flag (0, backwards 2, upside down 4, both 6) by justification.
+    const std::map<std::string, std::string> in = boxes(file);
+    ASSERT_EQ(in.size(), 20u);
+    ASSERT_EQ(Import(file), 0) << Log("in");
+    const std::map<std::string, HostText> host = Texts(*host::model::slot(1));
+    for (const auto& [text, box] : in) {
+        const auto it = host.find(text);
+        ASSERT_NE(it, host.end()) << text;
+        ExpectBoxOn(it->second, box, "in " + text);
+    }
+    ASSERT_EQ(Export(out), 0) << Slurp(dir_ + "/out.log");
+    const std::map<std::string, std::string> back = boxes(out);
+    for (const auto& [text, t] : host) {
+        const auto it = back.find(text);
+        ASSERT_NE(it, back.end()) << text;
+        ExpectBoxOn(t, it->second, "out " + text);
     }
 }
 
