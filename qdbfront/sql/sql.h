@@ -13,6 +13,18 @@
 using std::size_t;
 using qdb::Dbca;
 
+namespace qdb::sql {
+// The results of the preparation analysis of an EXECUTE IMMEDIATE, one set per executor.
+struct ImmediateResults {
+    char name[18];
+    char optype;
+    char owner[8];
+    char table[18];
+    int prepared;  // the statement must be prepared
+    int number;    // the free cursor assigned to it
+};
+}  // namespace qdb::sql
+
 extern "C" {
 
 // ---- symbols
@@ -191,7 +203,9 @@ int dbexfc(const char* name, int* irc, void* area, Dbca* dbca, std::size_t name_
 // ---- execute immediate
 int dbexei(char* stmt);
 int dbecei(char* stmt);
-int dbeiec(char* stmt, int* answer);
+int dbeian(char* stmt, qdb::sql::ImmediateResults* results);
+int dbeiex(char* stmt, qdb::sql::ImmediateResults* results, int* answer);
+int dbeiec(char* stmt, qdb::sql::ImmediateResults* results, int* answer);
 // ---- commit and rollback
 int orauin(const int* flag);
 int oraucm(Dbca* dbca);
