@@ -727,7 +727,10 @@ extern "C" int gsupvv(char* answer, size_t answer_len) {
     return 0;
 }
 
-// The execution pass over the instance whose own record has `number`: 0 or 4 go on, else stop.
+// The execution pass over the instance of CURINS whose own record has `number`, the generate list
+// CURGLS receiving what was updated (`nocorl`: the instance's record there). IRECOD 0 or 4 go on,
+// else stop; L4FINF (`end`) is set at the end of the stream, and `number` then names the next
+// instance's own record.
 extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* end, int* nocorl, int* irecod,
                       size_t curins_len, size_t curgls_len) {
     const std::string stream(curins, curins_len), glist(curgls, curgls_len);
