@@ -1,5 +1,6 @@
-// The steps of DELETE called on their own, on SQLite and on PostgreSQL: the component reader's
-// answers and the positions it hands back, and one row deleted through its view.
+// The steps of DELETE and UPDATE called on their own, on SQLite and on PostgreSQL: the component
+// reader's answers and the positions it hands back, one row deleted through its view, and the
+// checking and execution passes of UPDATE instance by instance.
 #include "qdbfront/cmdlang/modify.h"
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
@@ -117,6 +118,67 @@ TEST_P(DeleteSteps, OneRowThroughItsView) {
     }
     EXPECT_EQ(rows("PIECE", "$COID,$COMPID"), (std::vector<std::string>{"COI00001|P1", "COI00002|P3"}));
 }
+
+class UpdateSteps : public Modify {
+protected:
+    void SetUp() override {
+        Modify::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        options({});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        options({{"GENERATE_LIST", "COMP"}}, false);
+    }
+};
+
+TEST_P(UpdateSteps, CheckThenExecuteEachInstance) {
+    const std::string own1 = desc("COI00001", "", "LOC_SELF"), own2 = desc("COI00002", "", "LOC_SELF");
+    const std::string p1 = desc("COI00001", "PIECE001", "APPLICAT", "", "P1");
+    const std::string p3 = desc("COI00002", "PIECE001", "APPLICAT", "", "P3");
+    stream("IN.STR", {C(own1), C(p1), B(dbda("PIECE", kPieceColumns)), D(piece_data("????????", "????????", 10, "ten")),
+                      C(own2), C(p3), B(dbda("PIECE", kPieceColumns)), D(piece_data("????????", "????????", 30, "x"))});
+    const std::string in = qdb::fixed("IN.STR", 19), glist = qdb::fixed("GEN.STR", 19);
+    ASSERT_EQ(mod::open_stream(in, 1), 0) << why();
+    ASSERT_EQ(mod::open_stream(glist, 2), 0) << why();
+    mod::state().list_mode = 2;
+    mod::Read first = mod::read(in, true);
+    ASSERT_EQ(first.e, 0);
+    mod::to_cdescr(first);
+
+    struct Pass {
+        int coi;   // the instance's own record
+        int next;  // the record the execution pass hands back
+        int end, nocorl;
+    };
+    for (const Pass& p : {Pass{2, 6, 0, 2}, Pass{6, 6, 1, 4}}) {
+        SCOPED_TRACE(p.coi);
+        int at = p.coi, end = -1, irecod = -1;
+        gsupva(in.data(), &at, &end, &irecod, 19);
+        ASSERT_EQ(irecod, 0) << why();
+        EXPECT_EQ(std::string(mod::state().gsupvv, 2), "OK");
+        // The caller clears the end flag; the pass only sets it.
+        int number = p.coi, nocorl = -1;
+        end = 0;
+        irecod = -1;
+        gsupex(in.data(), glist.data(), &number, &end, &nocorl, &irecod, 19, 19);
+        EXPECT_EQ(irecod, 0) << why();
+        EXPECT_EQ(number, p.next);
+        EXPECT_EQ(end, p.end);
+        EXPECT_EQ(nocorl, p.nocorl);
+    }
+    mod::close_stream(in);
+    mod::close_stream(glist);
+    EXPECT_EQ(rows("PIECE", "$COID,$COMPID,N,TXT"),
+              (std::vector<std::string>{"COI00001|P1|10|ten", "COI00001|P2|2|-", "COI00002|P3|30|x"}));
+    EXPECT_EQ(descriptions("GEN.STR"), (std::vector<std::string>{own1.substr(0, 83), p1.substr(0, 83),
+                                                                 own2.substr(0, 83), p3.substr(0, 83)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UpdateSteps,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteSteps,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
