@@ -9,17 +9,12 @@ namespace {
 using namespace modtest;
 namespace mod = qdb::cmd::mod;
 
-class DeleteSteps : public Modify {
+class Steps : public Modify {
 protected:
     void SetUp() override {
         Modify::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        options({});
-        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
-                  0)
-            << why();
-        ASSERT_EQ(sql("COMMIT WORK;"), 0);
-        options({{"FORCE_LIST", "COMP"}, {"GENERATE_LIST", "COMP"}}, false);
+        two_instances();
     }
     // The current description on the force list's record of that number (0: the next one).
     int position(const std::string& flist, int number) {
@@ -30,7 +25,8 @@ protected:
     }
 };
 
-TEST_P(DeleteSteps, ComponentReaderDeletesOneInstanceAndPointsAtTheNext) {
+TEST_P(Steps, DeleteComponentReaderDeletesOneInstanceAndPointsAtTheNext) {
+    options({{"FORCE_LIST", "COMP"}, {"GENERATE_LIST", "COMP"}}, false);
     const std::string own1 = desc("COI00001", "", "LOC_SELF"), own2 = desc("COI00002", "", "LOC_SELF");
     const std::string p2 = desc("COI00001", "PIECE001", "APPLICAT", "", "P2");
     const std::string p3 = desc("COI00002", "PIECE001", "APPLICAT", "", "P3");
@@ -68,7 +64,8 @@ TEST_P(DeleteSteps, ComponentReaderDeletesOneInstanceAndPointsAtTheNext) {
                                                                  own2.substr(0, 83), p3.substr(0, 83)}));
 }
 
-TEST_P(DeleteSteps, ComponentReaderWithoutComponents) {
+TEST_P(Steps, DeleteComponentReaderWithoutComponents) {
+    options({{"FORCE_LIST", "COMP"}, {"GENERATE_LIST", "COMP"}}, false);
     struct Case {
         const char* what;
         std::vector<Rec> force;
@@ -100,7 +97,7 @@ TEST_P(DeleteSteps, ComponentReaderWithoutComponents) {
     EXPECT_EQ(rows("PIECE", "$COID,$COMPID").size(), 3u);
 }
 
-TEST_P(DeleteSteps, OneRowThroughItsView) {
+TEST_P(Steps, DeleteOneRowThroughItsView) {
     const std::string view = qdb::fixed(env_ + ".PIECE", 27);
     struct Case {
         const char* row;
@@ -119,21 +116,8 @@ TEST_P(DeleteSteps, OneRowThroughItsView) {
     EXPECT_EQ(rows("PIECE", "$COID,$COMPID"), (std::vector<std::string>{"COI00001|P1", "COI00002|P3"}));
 }
 
-class UpdateSteps : public Modify {
-protected:
-    void SetUp() override {
-        Modify::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        options({});
-        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
-                  0)
-            << why();
-        ASSERT_EQ(sql("COMMIT WORK;"), 0);
-        options({{"GENERATE_LIST", "COMP"}}, false);
-    }
-};
-
-TEST_P(UpdateSteps, CheckThenExecuteEachInstance) {
+TEST_P(Steps, UpdateCheckThenExecuteEachInstance) {
+    options({{"GENERATE_LIST", "COMP"}}, false);
     const std::string own1 = desc("COI00001", "", "LOC_SELF"), own2 = desc("COI00002", "", "LOC_SELF");
     const std::string p1 = desc("COI00001", "PIECE001", "APPLICAT", "", "P1");
     const std::string p3 = desc("COI00002", "PIECE001", "APPLICAT", "", "P3");
@@ -176,11 +160,7 @@ TEST_P(UpdateSteps, CheckThenExecuteEachInstance) {
                                                                  own2.substr(0, 83), p3.substr(0, 83)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, UpdateSteps,
-                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
-                         qdbtest::dialect_name);
-
-INSTANTIATE_TEST_SUITE_P(Backends, DeleteSteps,
+INSTANTIATE_TEST_SUITE_P(Backends, Steps,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
