@@ -414,8 +414,8 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
     return *answer_out = answer, 0;
 }
 
-// One instance of the force list deleted whole: 0 done, 2 nothing deleted, 4 partly, 6 left
-// alone, above that a failure.
+// One instance of the force list deleted whole (`first`: its own record on the generate list): 0
+// done, 2 nothing deleted, 4 partly, 6 left alone, above that a failure.
 extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* iretco, size_t cgener_len) {
     const std::string glist(cgener, cgener_len);
     const bool lf = slot_value(slot_of("PROCESS_LONG_FIELDS")).substr(0, 3) == "YES";
@@ -629,9 +629,10 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
     }
 }
 
-// The component mode's reader: the instance whose own record has `number` read again and each of
-// its components that the subtract list leaves deleted; 0, 4 some refused with a warning, 8 none
-// deleted, 14 stop.
+// The component mode's reader: the instance whose own record has `numero` read again and each of
+// its components that the subtract list leaves deleted, written to the generate list `outstr`
+// (`nocorl`: the instance's own record there); 0, 4 some refused with a warning, 8 none deleted,
+// 14 stop.
 extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* endflg, int* nocorl, int* ier,
                       size_t curins_len, size_t outstr_len) {
     const std::string flist(curins, curins_len), glist(outstr, outstr_len);
@@ -694,6 +695,7 @@ extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* 
     return *ier = answer, 0;
 }
 
+// The walk of the component mode.
 extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
                       size_t curins_len, size_t cgener_len) {
     const std::string flist(curins, curins_len), glist(cgener, cgener_len);
