@@ -94,6 +94,36 @@ int gsislf(const char* curins, const int* count, const char* curgls, const char*
            const int* ldatac, int* nocorl, int* nocoro, int* iretco, size_t curins_len, size_t curgls_len,
            size_t lfacmt_len, size_t adatac_len);
 int gsdelt(char* answer, size_t answer_len);
+// DELETE: the walks of the force list, the gathering and deletion of an instance's components, the
+// deletion of an instance's values and long fields, one row deleted.
+int gsdcom(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
+           size_t curins_len, size_t cgener_len);
+int gsdcoi(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
+           size_t curins_len, size_t cgener_len);
+int gspcom(const char* curins, int* number, int* endflg, int* iretco, size_t curins_len);
+int gsscom(const char* curins, const char* outstr, int* numero, int* endflg, int* nocorl, int* ier, size_t curins_len,
+           size_t outstr_len);
+int gsdlci(const char* cgener, const int* glslot, int* first, int* iretco, size_t cgener_len);
+int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count, int* answer,
+           size_t cgener_len, size_t nomtab_len, size_t cmpnam_len);
+int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count, int* answer,
+           size_t cgener_len, size_t nomtab_len, size_t cmpnam_len);
+int gsdele(const char* nomvue, int* iretco, size_t nomvue_len);
+// UPDATE: the checking and execution passes over an instance, the verification of a component, a
+// long-field group, the update descriptor, one row updated, and the test of a component that matched
+// nothing.
+int gsupva(const char* curins, int* number, int* end, int* irecod, size_t curins_len);
+int gsupvv(char* answer, size_t answer_len);
+int gsupex(const char* curins, const char* curgls, int* number, int* end, int* nocorl, int* irecod,
+           size_t curins_len, size_t curgls_len);
+int gsuplg(const char* curins, const char* cgener, const char* cdesc1, int* count, int* i4cdeb, int* number,
+           int* end, int* iretco, size_t curins_len, size_t cgener_len, size_t cdesc1_len);
+int gsbsda(const char* curins, const char* nomvue, const char* cflage, char* sqlda1, char* sqlda3, int* ier,
+           size_t curins_len, size_t nomvue_len, size_t cflage_len);
+int gsupda(const char* curins, const char* nomvue, const char* labnom, const char* sqlda1, char* sqlda3,
+           const char* cflage, int* updated, int* iretco, size_t curins_len, size_t nomvue_len, size_t labnom_len,
+           size_t cflage_len);
+int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len);
 
 // ---- Reference lists and the descriptor area -------------------------------------------------------
 int gsxf1i(int* ier);

@@ -58,7 +58,8 @@ bool deletion_view(const char* routine, std::string_view component, std::string*
 
 // One row of a component deleted through its view, by the instance and component identifiers of
 // the current description: 0 deleted, 2 refused with a warning, 445 not found, or the error.
-int delete_row(const std::string& view27) {
+extern "C" int gsdele(const char* nomvue, int* iretco, size_t nomvue_len) {
+    const std::string view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const std::string stmt = "EXECUTE IMMEDIATE DELETE FROM " + fixed(view27, 27) + " WHERE $COID = " +
                              hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) + " ;";
     const int r = run(stmt, 180);
@@ -78,7 +79,7 @@ int delete_row(const std::string& view27) {
         }
     }
     if (result != 0) failed_word();
-    return result;
+    return *iretco = result, 0;
 }
 
 namespace {
@@ -199,17 +200,21 @@ int component_entry(const char* routine, const std::string& component, const std
     return 0;
 }
 
+}  // namespace
+
 // The rows of one component table of the current instance deleted through the component's view.
-int delete_values(const std::string& glist, const std::string& table, const std::string& component, int mode,
-                  int* count) {
+extern "C" int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
+                      int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
+    const std::string glist(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
+                      component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
     put_fixed(rec().comm.cdescr + 32, 27, component);
-    if (const int a = component_entry("GSDVAC", component, table)) return a;
-    if (mode == 2) std::memcpy(rec().comm.cdescr + 67, "APPLICAT", 8);
+    if (const int a = component_entry("GSDVAC", component, table)) return *answer_out = a, 0;
+    if (*mode == 2) std::memcpy(rec().comm.cdescr + 67, "APPLICAT", 8);
     ComponentRows rows(table);
     int answer = rows.open();
-    if (answer == 2) return 4;
-    if (answer != 0) return answer;
+    if (answer == 2) return *answer_out = 4, 0;
+    if (answer != 0) return *answer_out = answer, 0;
     std::string view;
     for (int e = rows.fetch(); e != 1; e = rows.fetch()) {
         if (e != 0) {
@@ -227,7 +232,8 @@ int delete_values(const std::string& glist, const std::string& table, const std:
         char sub[4];
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;
-        const int r = delete_row(view);
+        int r = 0;
+        gsdele(view.data(), &r, view.size());
         if (r == 2) {
             answer = 4;
             continue;
@@ -236,7 +242,7 @@ int delete_values(const std::string& glist, const std::string& table, const std:
             answer = 14;
             break;
         }
-        if (mode == 2 && write_desc(glist, rec().comm.cdescr) != 0) {
+        if (*mode == 2 && write_desc(glist, rec().comm.cdescr) != 0) {
             copy_stream();
             rev().stst = 1;
             rev().fist = 2;
@@ -245,18 +251,20 @@ int delete_values(const std::string& glist, const std::string& table, const std:
         }
         ++*count;
     }
-    return rows.close(answer);
+    return *answer_out = rows.close(answer), 0;
 }
 
 // The rows of a long-field relation table of the current instance and the long fields they name.
-int delete_long_fields(const std::string& glist, const std::string& table, const std::string& component, int mode,
-                       int* count) {
+extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
+                      int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
+    const std::string glist(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
+                      component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
     std::string lfrec(rec().comm.cdescr, 348);
     lfrec.replace(67, 8, "LNGFIELD");
     lfrec.replace(4, 4, std::string("\0\0\x01\x5c", 4));
     put_fixed(rec().comm.cdescr + 32, 27, component);
-    if (const int a = component_entry("GSDTLF", component, table)) return a;
+    if (const int a = component_entry("GSDTLF", component, table)) return *answer_out = a, 0;
     std::memcpy(rec().comm.cdescr + 67, "LGFLDREL", 8);
     // The fetch area: identifier, method, data (length word first) and three indicators.
     const host::A32 fa = host::arena_alloc(148 + 8 + 8 + 256 + 6);
@@ -275,7 +283,7 @@ int delete_long_fields(const std::string& glist, const std::string& table, const
         error("GSDTLF", 2999, {"PB SOFT DBSPLI", "1", table});
         rev().stst = 1;
         host::arena_free(fa);
-        return 14;
+        return *answer_out = 14, 0;
     }
     const std::string stmt = "DECLARE " + cur + " CURSOR FOR SELECT $COMPID, $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM " +
                              fixed(dot.substr(0, p), 8) + "." + fixed(dot.substr(p + 1), 18) + " WHERE $COID = " +
@@ -347,7 +355,8 @@ int delete_long_fields(const std::string& glist, const std::string& table, const
             char sub[4];
             gsubst(sub, 4);
             if (std::string_view(sub, 4) == "YCOM") continue;
-            const int r = delete_row(view);
+            int r = 0;
+            gsdele(view.data(), &r, view.size());
             if (r == 2) {
                 answer = 2;
                 continue;
@@ -357,7 +366,7 @@ int delete_long_fields(const std::string& glist, const std::string& table, const
                 break;
             }
             auto written = [&]() {
-                if (mode != 2 || write_desc(glist, rec().comm.cdescr) == 0) return true;
+                if (*mode != 2 || write_desc(glist, rec().comm.cdescr) == 0) return true;
                 copy_stream();
                 rev().stst = 1;
                 rev().fist = 2;
@@ -386,7 +395,7 @@ int delete_long_fields(const std::string& glist, const std::string& table, const
                 }
                 Dbca g{}, l{};
                 dblfdm(meth, data + 2, &dl, &g, &l, 8, 254);
-                if (mode == 2) dbsysi(rec().comm.cdescr + 24, 8);
+                if (*mode == 2) dbsysi(rec().comm.cdescr + 24, 8);
                 stop = !written();
                 ++*count;
             }
@@ -402,27 +411,28 @@ int delete_long_fields(const std::string& glist, const std::string& table, const
         dblabd(lab.data(), &spare, 18);
     }
     host::arena_free(fa);
-    return answer;
+    return *answer_out = answer, 0;
 }
 
-// One instance of the force list deleted whole: 0 done, 2 nothing deleted, 4 partly, 6 left
-// alone, above that a failure.
-int delete_instance(const std::string& glist, int glslot, int* first) {
+// One instance of the force list deleted whole (`first`: its own record on the generate list): 0
+// done, 2 nothing deleted, 4 partly, 6 left alone, above that a failure.
+extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* iretco, size_t cgener_len) {
+    const std::string glist(cgener, cgener_len);
     const bool lf = slot_value(slot_of("PROCESS_LONG_FIELDS")).substr(0, 3) == "YES";
     int mode = 0;
-    if (glslot != 0) {
-        if (slot_is(glslot, "COMP")) mode = 2;
-        else if (slot_is(glslot, "COI")) mode = 1;
+    if (*glslot != 0) {
+        if (slot_is(*glslot, "COMP")) mode = 2;
+        else if (slot_is(*glslot, "COI")) mode = 1;
         else {
-            error("GSDLCI", 2999, {"PB ORSPAR", "2", "GENERATE_LIST", i6(glslot)});
+            error("GSDLCI", 2999, {"PB ORSPAR", "2", "GENERATE_LIST", i6(*glslot)});
             rev().stst = 1;
-            return 14;
+            return *iretco = 14, 0;
         }
     }
     if (mode != 0 && write_desc(glist, rec().comm.cdescr, first) != 0) {
         copy_stream();
         rev().stst = 1;
-        return 14;
+        return *iretco = 14, 0;
     }
     int result = 0, total = 0;
     const int n = int(rec().comm.structure.size() / 357);
@@ -433,12 +443,12 @@ int delete_instance(const std::string& glist, int glslot, int* first) {
         if (e == 2) continue;
         if (e != 0) {
             rev().stst = 1;
-            return 14;
+            return *iretco = 14, 0;
         }
         int count = 0, answer = 0;
         const std::string t(table, 27), c(component, 27);
-        if (flag == 0) answer = delete_values(glist, t, c, mode, &count);
-        else if (lf) answer = delete_long_fields(glist, t, c, mode, &count);
+        if (flag == 0) gsdvac(glist.data(), t.data(), c.data(), &mode, &count, &answer, glist.size(), 27, 27);
+        else if (lf) gsdtlf(glist.data(), t.data(), c.data(), &mode, &count, &answer, glist.size(), 27, 27);
         else answer = 4;
         if (answer < 4) total += count;
         else if (answer == 4) result = 4;
@@ -448,7 +458,7 @@ int delete_instance(const std::string& glist, int glslot, int* first) {
                 oroll(glist.data(), first, &spare, 19);
                 if (spare.dbcod != 0) rev().fist = 2;
             }
-            return answer;
+            return *iretco = answer, 0;
         }
     }
     if (total == 0) {
@@ -460,16 +470,18 @@ int delete_instance(const std::string& glist, int glslot, int* first) {
                 rev().stst = 1;
                 rev().fist = 2;
                 copy_stream();
-                return 14;
+                return *iretco = 14, 0;
             }
         }
     }
-    return result;
+    return *iretco = result, 0;
 }
 
 // The walk of the instance mode.
-int instance_walk(const std::string& flist, const std::string& glist, int glslot, int subslot) {
-    state().subtract_slot = subslot;
+extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
+                      size_t curins_len, size_t cgener_len) {
+    const std::string flist(curins, curins_len), glist(cgener, cgener_len);
+    state().subtract_slot = *subslot;
     int answer = 0, met = 0, number = 0, e = 0;
     gsncoi(flist.data(), &number, &e, 19);
     while (e != 610) {
@@ -493,7 +505,8 @@ int instance_walk(const std::string& flist, const std::string& glist, int glslot
             gsfstr(&found, 1);
             if (found == 'Y') {
                 int first = 0;
-                const int r = delete_instance(glist, glslot, &first);
+                int r = 0;
+                gsdlci(glist.data(), glslot, &first, &r, glist.size());
                 if (r == 6) {
                     answer = 6;
                 } else if (r > 2) {
@@ -525,13 +538,14 @@ int instance_walk(const std::string& flist, const std::string& glist, int glslot
     }
     if (e == 610 && met == 0) answer = 2;
     release_structure();
-    return answer;
+    return *iretco = answer, 0;
 }
 
 // The components of the force list's current instance judged before they are deleted: 0 some to
 // delete, 2 subtracted, 4 none, 6 skip, 14 stop.
-int gather(const std::string& flist, int* number, bool* end) {
-    *end = false;
+extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco, size_t curins_len) {
+    const std::string flist(curins, curins_len);
+    *endflg = 0;
     const std::string key = coi_key();
     bool open = false;
     int count = 0;
@@ -540,7 +554,7 @@ int gather(const std::string& flist, int* number, bool* end) {
         gsixft(kind, 4);
         if (std::string_view(kind, 4) == "LOCS") {
             gsubst(sub, 4);
-            if (std::string_view(sub, 4) == "YCOI") return 2;
+            if (std::string_view(sub, 4) == "YCOI") return *iretco = 2, 0;
             char found = ' ';
             gsfstr(&found, 1);
             if (found == 'N') {
@@ -548,27 +562,27 @@ int gather(const std::string& flist, int* number, bool* end) {
                 const int s = slot_of("IF_STRUCTURE_NOT_FOUND");
                 if (slot_is(s, "NEXT_COI") && rev().stst != 2) {
                     rev().stst = 0;
-                    return 6;
+                    return *iretco = 6, 0;
                 }
                 if (slot_is(s, "NEXT_COI") || slot_is(s, "NEXT_COMM")) {
                     rev().stst = 1;
                     copy_stream();
-                    return 14;
+                    return *iretco = 14, 0;
                 }
                 error("GSPCOM", 2999, {"PB ORSPAR", "1", "IF_STRUCTURE_NOT_FOUND", i6(s)});
                 rev().stst = 1;
-                return 14;
+                return *iretco = 14, 0;
             }
             if (found != 'Y') {
                 copy_stream();
-                return 14;
+                return *iretco = 14, 0;
             }
             open = true;
         } else {
             if (!open) {
                 rev().stst = 1;
                 error("GSPCOM", 630, {"$FORCE_LIST_STREAM"});
-                return 14;
+                return *iretco = 14, 0;
             }
             gsubst(sub, 4);
             if (std::string_view(sub, 4) != "YCOM") {
@@ -581,13 +595,13 @@ int gather(const std::string& flist, int* number, bool* end) {
                     const int s = slot_of("IF_DELETE_FAILS");
                     if (slot_is(s, "NEXT_COI")) {
                         rev().stst = 0;
-                        return 6;
+                        return *iretco = 6, 0;
                     }
                     copy_stream();
-                    return 14;
+                    return *iretco = 14, 0;
                 } else {
                     copy_stream();
-                    return 14;
+                    return *iretco = 14, 0;
                 }
             }
         }
@@ -595,19 +609,19 @@ int gather(const std::string& flist, int* number, bool* end) {
             const Read r = read(flist, true);
             *number = r.number;
             if (r.e == 610) {
-                if (count > 0) return 0;
-                *end = true;
-                return 4;
+                if (count > 0) return *iretco = 0, 0;
+                *endflg = 1;
+                return *iretco = 4, 0;
             }
             if (r.e != 0) {
                 rev().stst = 1;
                 copy_stream();
-                return 14;
+                return *iretco = 14, 0;
             }
             to_cdescr(r);
-            if (coi_key() != key) return count > 0 ? 0 : 4;
+            if (coi_key() != key) return *iretco = count > 0 ? 0 : 4, 0;
             if (identification() == "LOC_SELF" && open) {
-                if (count > 0) return 0;
+                if (count > 0) return *iretco = 0, 0;
                 continue;
             }
             break;
@@ -615,16 +629,19 @@ int gather(const std::string& flist, int* number, bool* end) {
     }
 }
 
-// The component mode's reader: the instance whose own record has `number` read again and each of
-// its components that the subtract list leaves deleted; 0, 4 some refused with a warning, 8 none
-// deleted, 14 stop.
-int delete_components(const std::string& flist, const std::string& glist, int* number, bool* end) {
-    *end = false;
-    Read r = read(flist, false, *number);
+// The component mode's reader: the instance whose own record has `numero` read again and each of
+// its components that the subtract list leaves deleted, written to the generate list `outstr`
+// (`nocorl`: the instance's own record there); 0, 4 some refused with a warning, 8 none deleted,
+// 14 stop.
+extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* endflg, int* nocorl, int* ier,
+                      size_t curins_len, size_t outstr_len) {
+    const std::string flist(curins, curins_len), glist(outstr, outstr_len);
+    *endflg = 0;
+    Read r = read(flist, false, *numero);
     if (r.e != 0) {
         copy_stream();
         rev().stst = 1;
-        return 14;
+        return *ier = 14, 0;
     }
     to_cdescr(r);
     const std::string own(rec().comm.cdescr, 348), key = coi_key();
@@ -633,16 +650,16 @@ int delete_components(const std::string& flist, const std::string& glist, int* n
     for (;;) {
         r = read(flist, true);
         if (r.e == 610) {
-            *end = true;
+            *endflg = 1;
             break;
         }
         if (r.e != 0) {
             copy_stream();
             rev().stst = 1;
-            return 14;
+            return *ier = 14, 0;
         }
         to_cdescr(r);
-        *number = r.number;
+        *numero = r.number;
         if (coi_key() != key || identification() == "LOC_SELF") break;
         char sub[4];
         gsubst(sub, 4);
@@ -654,11 +671,11 @@ int delete_components(const std::string& flist, const std::string& glist, int* n
             ++deleted;
             const int mode = state().list_mode;
             if (mode != 0 && !own_written) {
-                if (write_desc(glist, own.data()) != 0) {
+                if (write_desc(glist, own.data(), nocorl) != 0) {
                     copy_stream();
                     rev().stst = 1;
                     rev().fist = 2;
-                    return 14;
+                    return *ier = 14, 0;
                 }
                 own_written = true;
             }
@@ -666,37 +683,40 @@ int delete_components(const std::string& flist, const std::string& glist, int* n
                 copy_stream();
                 rev().stst = 1;
                 rev().fist = 2;
-                return 14;
+                return *ier = 14, 0;
             }
         } else if (v == "WNCO") {
             answer = 4;
         } else {
-            return 14;
+            return *ier = 14, 0;
         }
     }
-    if (deleted == 0 && answer == 0) return 8;
-    return answer;
+    if (deleted == 0 && answer == 0) return *ier = 8, 0;
+    return *ier = answer, 0;
 }
 
-int component_walk(const std::string& flist, const std::string& glist, int glslot, int subslot) {
-    state().subtract_slot = subslot;
-    state().list_mode = glslot == 0 ? 0 : slot_is(glslot, "COMP") ? 2 : 1;
+// The walk of the component mode.
+extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
+                      size_t curins_len, size_t cgener_len) {
+    const std::string flist(curins, curins_len), glist(cgener, cgener_len);
+    state().subtract_slot = *subslot;
+    state().list_mode = *glslot == 0 ? 0 : slot_is(*glslot, "COMP") ? 2 : 1;
     Read r = read(flist, true);
     if (r.e == 610) {
         copy_stream();
-        return 2;
+        return *iretco = 2, 0;
     }
     if (r.e != 0) {
         copy_stream();
         rev().stst = 1;
-        return 14;
+        return *iretco = 14, 0;
     }
     to_cdescr(r);
     int number = r.number, answer = 0;
     for (;;) {
         int at = number;
-        bool end = false;
-        const int g = gather(flist, &at, &end);
+        int end = 0, g = 0;
+        gspcom(flist.data(), &at, &end, &g, flist.size());
         bool skip = false;
         if (g == 2) {
             if (end) break;
@@ -710,17 +730,18 @@ int component_walk(const std::string& flist, const std::string& glist, int glslo
             skip = true;
         } else if (g == 14) {
             release_structure();
-            return 14;
+            return *iretco = 14, 0;
         } else {
             // The records just gathered are read again from the instance's own record.
-            const int d = delete_components(flist, glist, &number, &end);
+            int d = 0, written = 0;
+            gsscom(flist.data(), glist.data(), &number, &end, &written, &d, flist.size(), glist.size());
             if (d == 14 || end) release_structure();
             if (d == 0 || d == 4) {
                 if (d == 4) answer = 6;
                 if (end) break;
                 continue;
             }
-            return 14;
+            return *iretco = 14, 0;
         }
         if (skip) {
             int e = 0;
@@ -731,14 +752,12 @@ int component_walk(const std::string& flist, const std::string& glist, int glslo
             }
             if (e != 0) {
                 rev().stst = 1;
-                return 14;
+                return *iretco = 14, 0;
             }
         }
     }
-    return answer;
+    return *iretco = answer, 0;
 }
-
-}  // namespace
 
 }  // namespace qdb::cmd::mod
 
@@ -822,8 +841,8 @@ int gspdel(int* iretco) {
         }
         if (!open_lists("GDPDEL", &glslot, &glist)) break;
         const int subslot = state().subtract_slot;
-        if (slot_is(fslot, "COMP")) *iretco = component_walk(flist, glist, glslot, subslot);
-        else *iretco = instance_walk(flist, glist, glslot, subslot);
+        if (slot_is(fslot, "COMP")) gsdcom(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
+        else gsdcoi(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
     } while (false);
     close_lists(glslot, glist, flist, fopen, false);
     if (r.stst != 0) {

@@ -25,6 +25,7 @@ struct State {
     int subtract_slot = 0;  // slot of SUBTRACT_LIST, 0 none
     int list_mode = 0;      // generate list: 0 none, 1 COI, 2 COMP
     char gsdelt[4] = {' ', ' ', ' ', ' '};  // the last answer of the component deletion
+    char gsupvv[2] = {' ', ' '};            // the last verification against the update view
 };
 State& state() noexcept;
 

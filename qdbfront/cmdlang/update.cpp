@@ -20,6 +20,9 @@ namespace qdb::cmd::mod {
 namespace {
 
 constexpr int kAreaLen = 11280;
+constexpr std::size_t kStoredLen = 11296;
+// The label bound to a row's variables while its update runs.
+constexpr const char* kUpdateLabel = "$QLM_GSUPEX_3     ";
 Gscrev& rev() noexcept { return rec().rev; }
 std::string hex19(const char* bytes8) {
     char h[19];
@@ -39,7 +42,7 @@ struct Areas {
     char update[kAreaLen];   // the run's update descriptor
     char work[kAreaLen];     // the view's described columns
     char bound[kAreaLen];    // the variables of one row's statement, keys left out
-    char stored[11296];      // the run's descriptor record
+    char stored[kStoredLen]; // the run's descriptor record
     char method[8];
     char data[256];
     char zero[4];  // the indicator of a value the record gives none for: not null
@@ -53,21 +56,24 @@ Areas& areas() {
     return *a;
 }
 
+}  // namespace
+
 // Whether a component row exists although its update matched nothing: 0 go on, 10 the option
 // stops the command, 14 failure.
-int component_check(const std::string& view27) {
+extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
+    const std::string view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const int s = slot_of("IF_COMP_NOT_FOUND");
     if (s == 0 || !slot_is(s, "NEXT_COMP")) {
         copy_stream();
         rev().stst = 1;
-        return 10;
+        return *iretco = 10, 0;
     }
     char sel[27];
     int e = 0;
     gsvcoa(view27.data(), sel, &e, 27, 27);
     if (e != 0) {
         rev().stst = 1;
-        return 14;
+        return *iretco = 14, 0;
     }
     const std::string cur = fixed("$QLM_GSCCNF_C", 18);
     if (run("DECLARE " + cur + " CURSOR FOR SELECT $COMPID  FROM " + std::string(sel, 27) + " WHERE $COID = " +
@@ -75,7 +81,7 @@ int component_check(const std::string& view27) {
             300) != 0) {
         copy_stream();
         rev().stst = 1;
-        return 14;
+        return *iretco = 14, 0;
     }
     int answer = 0, stage = 1;
     const host::A32 a = host::arena_alloc(60 + 16);
@@ -135,24 +141,27 @@ int component_check(const std::string& view27) {
         cleanup(service()->dbcod != 0);
     }
     host::arena_free(a);
-    return answer;
+    return *iretco = answer, 0;
 }
 
 // The update descriptor of a run from its descriptor record and the view's columns: 0, or 14.
-int run_descriptor(const std::string& curins, const std::string& view27, char flag) {
+extern "C" int gsbsda(const char* curins, const char* nomvue, const char* cflage, char* sqlda1, char* sqlda3,
+                      int* ier, size_t curins_len, size_t nomvue_len, size_t) {
+    const std::string stream(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
+    const char flag = *cflage;
     Areas& a = areas();
-    std::memset(a.update, ' ', kAreaLen);
-    const Read r = read(curins, false);
+    std::memset(sqlda3, ' ', kAreaLen);
+    const Read r = read(stream, false);
     if (r.e != 0) {
         copy_stream();
-        return 14;
+        return *ier = 14, 0;
     }
-    std::memset(a.stored, 0, sizeof a.stored);
-    std::memcpy(a.stored, r.text(), std::min<std::size_t>(std::size_t(r.len), sizeof a.stored));
+    std::memset(sqlda1, 0, kStoredLen);
+    std::memcpy(sqlda1, r.text(), std::min<std::size_t>(std::size_t(r.len), kStoredLen));
     const std::string cur = "$QLM_GSBSDA_C", lab = fixed("$QLM_GSBSDA_L02", 18);
     if (run("DECLARE " + cur + " CURSOR FOR  SELECT * FROM " + view27 + " ; ", 160) != 0) {
         copy_stream();
-        return 14;
+        return *ier = 14, 0;
     }
     int answer = 0, flagged = 0;
     const int len = kAreaLen;
@@ -169,15 +178,15 @@ int run_descriptor(const std::string& curins, const std::string& view27, char fl
         flagged = 1;
     } else {
         int e = 0;
-        if (sqld_of(a.stored + 16) >= 0 && sqld_of(a.stored + 16) <= 255 && r.len >= 32) {
-            gsqlda(a.stored + 16, a.work, a.update, &e);
+        if (sqld_of(sqlda1 + 16) >= 0 && sqld_of(sqlda1 + 16) <= 255 && r.len >= 32) {
+            gsqlda(sqlda1 + 16, a.work, sqlda3, &e);
         } else {
-            host::store_be16(a.update + 14, 0);
+            host::store_be16(sqlda3 + 14, 0);
         }
         if (flag != 'F') {
             for (const char* key : {"$COID", "$COMPID"}) {
                 const std::string k = fixed(key, 10);
-                gsratt(k.data(), a.update, &e, 10);
+                gsratt(k.data(), sqlda3, &e, 10);
                 if (e != 0) {
                     error("GSBSDA", 972, {key});
                     answer = 14;
@@ -198,19 +207,30 @@ int run_descriptor(const std::string& curins, const std::string& view27, char fl
         copy_stream();
         answer = 14;
     }
-    return answer;
+    return *ier = answer, 0;
 }
+
+namespace {
 
 // A relation row's long-field references: the one it had, and the one it is given.
 struct LfRef {
     std::string old_method = std::string(8, ' '), old_data;
     std::string new_method = std::string(8, ' '), new_data;
 };
+// Set while the long-field update has a relation row updated: its references are read and given there.
+LfRef* relation_ref = nullptr;
+
+}  // namespace
 
 // One component row updated from its data record: 0 (with *updated 1, or 0 when no row matched and
-// the walk goes on), 2 refused with a warning, 14 failure. With `lf` the row is a long-field
-// relation row whose reference is taken as `lf` says.
-int update_row(const std::string& curins, const std::string& view27, char flag, int* updated, LfRef* lf = nullptr) {
+// the walk goes on), 2 refused with a warning, 14 failure. A long-field relation row updated for
+// the long-field update has its references taken as that update's record says.
+extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom, const char* sqlda1, char* sqlda3,
+                      const char* cflage, int* updated, int* iretco, size_t curins_len, size_t nomvue_len,
+                      size_t labnom_len, size_t) {
+    const std::string stream(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
+    const char flag = *cflage;
+    LfRef* const lf = relation_ref;
     Areas& a = areas();
     *updated = 1;
     int answer = 0;
@@ -219,13 +239,13 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         fail_flag();
         copy_stream();
     };
-    const int n = std::min(sqld_of(a.update), 255);
+    const int n = std::min(sqld_of(sqlda3), 255);
     std::string text = "PREPARE $QLM_GSUPDA_S FROM UPDATE " + view27 + " SET ";
     int last = 0;
     for (int i = 1; i <= n; ++i)
-        if (!is_key(name30(entry_of(a.update, i)))) last = i;
+        if (!is_key(name30(entry_of(sqlda3, i)))) last = i;
     for (int i = 1; i <= n; ++i) {
-        const char* e = entry_of(a.update, i);
+        const char* e = entry_of(sqlda3, i);
         if (is_key(name30(e))) continue;
         const int nl = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, 30);
         text.append(e + 14, std::size_t(nl));
@@ -236,21 +256,21 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
     if (text.size() > sizeof rec().comm.cordre) {
         error("GSUPDA", 328);
         rev().stst = 1;
-        return 14;
+        return *iretco = 14, 0;
     }
     if (last == 0 || run(text, text.size()) != 0) {
         if (last == 0) {
             // Nothing to set: the statement cannot be formed.
             error("GSUPDA", 972, {"SET"});
             rev().stst = 1;
-            return 14;
+            return *iretco = 14, 0;
         }
         failure();
-        return answer;
+        return *iretco = answer, 0;
     }
     do {
         Read data;
-        do data = read(curins, false);
+        do data = read(stream, false);
         while (data.e == 0 && data.kind == 'A');
         if (data.e != 0) {
             failure();
@@ -260,11 +280,11 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         char* b = a.bound;
         std::memcpy(b, "SQLDA   ", 8);
         int m = 0;
-        const char* stored = a.stored + 16;
+        const char* stored = sqlda1;
         const int ns = std::min(sqld_of(stored), 255);
         bool inside = true;
         for (int i = 1; i <= n && inside; ++i) {
-            const char* e = entry_of(a.update, i);
+            const char* e = entry_of(sqlda3, i);
             if (is_key(name30(e))) continue;
             int j = 1;
             while (j <= ns && name30(stored + kSqldaHead + kSqlvarSize * std::size_t(j - 1)) != name30(e)) ++j;
@@ -343,7 +363,7 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
                 }
             }
         }
-        const std::string lab = fixed("$QLM_GSUPDA_L", 18);
+        const std::string lab = fixed(std::string_view(labnom, labnom_len), 18);
         const int len = kAreaLen;
         Dbca spare{};
         dblabw(lab.data(), b, &len, &spare, 18);
@@ -353,7 +373,8 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         if (r != 0) {
             const int e = service()->dbcod;
             if (e == 430) {
-                const int c = component_check(view27);
+                int c = 0;
+                gsccnf(view27.data(), &c, view27.size());
                 if (c != 0) answer = 14;
                 else *updated = 0;
             } else if (e == 105) {
@@ -370,8 +391,10 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         }
         rev().stst = 2;
     }
-    return answer;
+    return *iretco = answer, 0;
 }
+
+namespace {
 
 // The long-field reference a relation row holds now: false after the failure was reported.
 bool stored_reference(const std::string& view27, LfRef* lf) {
@@ -424,15 +447,18 @@ bool stored_reference(const std::string& view27, LfRef* lf) {
     return ok;
 }
 
+}  // namespace
+
 // A long-field group of the input stream: its relation row updated, the long field it named before
 // deleted and the one of the stream written. 0 with the next description current (or *end), else
 // the failure's answer.
-int update_long_field(const std::string& curins, const std::string& glist, const std::string& own, int* count,
-                      int* number, bool* end) {
+extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1, int* count, int* i4cdeb,
+                      int* number, int* end, int* iretco, size_t curins_len, size_t cgener_len, size_t cdesc1_len) {
+    const std::string stream(curins, curins_len), glist(cgener, cgener_len), own(cdesc1, cdesc1_len);
     auto pass_over = [&](bool check) {
         // The group's records up to the next component or instance.
         for (;;) {
-            const Read r = read(curins, false);
+            const Read r = read(stream, false);
             if (r.e == 610) {
                 *end = true;
                 return 0;
@@ -451,14 +477,14 @@ int update_long_field(const std::string& curins, const std::string& glist, const
                     rev().stst = 1;
                     return 14;
                 }
-                const Read info = read(curins, false);
+                const Read info = read(stream, false);
                 if (info.e != 0) {
                     copy_stream();
                     rev().stst = 1;
                     return 14;
                 }
                 for (;;) {
-                    const Read d = read(curins, false);
+                    const Read d = read(stream, false);
                     if (d.e == 610) {
                         *end = true;
                         return 0;
@@ -481,31 +507,37 @@ int update_long_field(const std::string& curins, const std::string& glist, const
             }
         }
     };
-    if (slot_is(slot_of("PROCESS_LONG_FIELDS"), "NO")) return pass_over(false);
+    if (slot_is(slot_of("PROCESS_LONG_FIELDS"), "NO")) return *iretco = pass_over(false), 0;
     int rank = 0, e = 0;
     const std::string comp(cdescr(60, 8));
     if (gsfira("$COMPID", comp.data(), &rank, &e, 7, 8)) {
         error("GSUPLG", 2999, {"PB SOFT GSFIRA", "1", comp, i6(rank), i6(e)});
-        return 14;
+        return *iretco = 14, 0;
     }
     std::string view(27, ' ');
     if (gsfval("$VIEWNOM", view.data(), &rank, &e, 8, 27) && e != 10) {
         error("GSUPLG", 2999, {"PB SOFT GSFVAL", "2", view, i6(rank), i6(e)});
-        return 14;
+        return *iretco = 14, 0;
     }
     LfRef lf;
-    if (!stored_reference(view, &lf)) return 14;
-    if (run_descriptor(curins, view, 'F') != 0) return 14;
-    int updated = 0;
-    const int u = update_row(curins, view, 'F', &updated, &lf);
-    if (u != 0 && u != 2) return 14;
-    if (u == 2 || updated == 0) return pass_over(true);
+    if (!stored_reference(view, &lf)) return *iretco = 14, 0;
+    Areas& a = areas();
+    int e1 = 0;
+    gsbsda(curins, view.data(), "F", a.stored, a.update, &e1, curins_len, view.size(), 1);
+    if (e1 != 0) return *iretco = 14, 0;
+    int updated = 0, u = 0;
+    // The relation row's references are taken as the long-field update needs them.
+    relation_ref = &lf;
+    gsupda(curins, view.data(), kUpdateLabel, a.stored + 16, a.update, "F", &updated, &u, curins_len, view.size(), 18, 1);
+    relation_ref = nullptr;
+    if (u != 0 && u != 2) return *iretco = 14, 0;
+    if (u == 2 || updated == 0) return *iretco = pass_over(true), 0;
     const int mode = state().list_mode;
-    if ((mode != 0 && *count == 0 && write_desc(glist, fixed(own, 348).data()) != 0) ||
+    if ((mode != 0 && *count == 0 && write_desc(glist, fixed(own, 348).data(), i4cdeb) != 0) ||
         (mode == 2 && write_desc(glist, rec().comm.cdescr) != 0)) {
         copy_stream();
         rev().fist = 2;
-        return 14;
+        return *iretco = 14, 0;
     }
     ++*count;
     if (!blank(lf.old_method) && !lf.old_data.empty() &&
@@ -516,7 +548,7 @@ int update_long_field(const std::string& curins, const std::string& glist, const
         dblfde(lf.old_method.data(), lf.old_data.data(), &ol, statement(), service(), 8, lf.old_data.size());
         if (statement()->dbcod != 0 && !(statement()->dbcod == 10 && service()->dbcod == 151)) {
             copy_stream();
-            return 14;
+            return *iretco = 14, 0;
         }
         Dbca g{}, l{};
         dblfdm(lf.old_method.data(), lf.old_data.data(), &ol, &g, &l, 8, lf.old_data.size());
@@ -526,22 +558,23 @@ int update_long_field(const std::string& curins, const std::string& glist, const
     std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
     int nocorl = 0, nocoro = 0;
     const std::string gl = mode == 2 ? glist : std::string(19, ' ');
-    const int c = copy_long_field(curins, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
+    const int c = copy_long_field(stream, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
     if (c == 860) {
         *end = true;
-        return 0;
+        return *iretco = 0, 0;
     }
     if (c != 0) {
         if (detail()->dbcod == 0) copy_stream();
-        return 14;
+        return *iretco = 14, 0;
     }
     if (mode == 2) ++*count;
     *number = nocoro;
-    return 0;
+    return *iretco = 0, 0;
 }
 
 // The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
-int check_instance(const std::string& curins, int* number, bool* end) {
+extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, size_t curins_len) {
+    const std::string stream(curins, curins_len);
     *end = false;
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
     char local[8];
@@ -552,7 +585,7 @@ int check_instance(const std::string& curins, int* number, bool* end) {
         if (service()->dbcod != 0) {
             copy_stream();
             rev().stst = 1;
-            return 14;
+            return *irecod = 14, 0;
         }
         std::memcpy(rec().comm.cdescr + 8, local, 8);
     }
@@ -588,61 +621,60 @@ int check_instance(const std::string& curins, int* number, bool* end) {
             if (std::string_view(kind, 4) == "LOCS") {
                 char sub[4];
                 gsubst(sub, 4);
-                if (std::string_view(sub, 4) != "N   ") return 2;
+                if (std::string_view(sub, 4) != "N   ") return *irecod = 2, 0;
                 char found = ' ';
                 gsfstr(&found, 1);
-                if (found == 'N') return policy("IF_STRUCTURE_NOT_FOUND", true);
+                if (found == 'N') return *irecod = policy("IF_STRUCTURE_NOT_FOUND", true), 0;
                 if (found != 'Y') {
                     copy_stream();
-                    return 14;
+                    return *irecod = 14, 0;
                 }
                 loaded = true;
             } else {
                 if (!loaded) {
                     error("GSUPVA", 630, {fixed("$CURINSTREAM", 80)});
                     rev().stst = 1;
-                    return 14;
+                    return *irecod = 14, 0;
                 }
-                int v = 0;
-                gsveri("$VU_", &v, 4);
-                if (v == 0) {
+                char verdict[2];
+                gsupvv(verdict, 2);
+                if (std::string_view(verdict, 2) == "OK") {
                     ++count;
                 } else {
-                    rev().stst = 1;
-                    if (v == 6) return policy("IF_UPDATE_FAILS", false);
+                    if (std::string_view(verdict, 2) == "PV") return *irecod = policy("IF_UPDATE_FAILS", false), 0;
                     copy_stream();
-                    return 14;
+                    return *irecod = 14, 0;
                 }
             }
         }
         judge = false;
-        const Read r = read(curins, false);
+        const Read r = read(stream, false);
         if (r.e == 610) {
-            if (!data) return sequence(r.number);
+            if (!data) return *irecod = sequence(r.number), 0;
             *end = true;
-            return count == 0 ? 4 : 0;
+            return *irecod = count == 0 ? 4 : 0, 0;
         }
         if (r.e != 0) {
             rev().stst = 1;
             copy_stream();
-            return 14;
+            return *irecod = 14, 0;
         }
         *number = r.number;
         if (r.kind == 'A' && r.desc()) {
-            if (!first && !data) return sequence(r.number);
+            if (!first && !data) return *irecod = sequence(r.number), 0;
             const std::string id(r.len >= 75 ? r.view().substr(67, 8) : std::string(8, ' '));
             if (id == "LOC_SELF") {
-                if (!data) return sequence(r.number);
+                if (!data) return *irecod = sequence(r.number), 0;
                 to_cdescr(r);
             } else {
                 if (id == "LNGFIELD") {
-                    if (!lf_pending) return sequence(r.number);
+                    if (!lf_pending) return *irecod = sequence(r.number), 0;
                     lf_seen = true;
                     lf_pending = false;
                 } else if (id == "LGFLDREL") {
                     lf_pending = true;
                 } else if (id != "APPLICAT") {
-                    return sequence(r.number);
+                    return *irecod = sequence(r.number), 0;
                 }
                 to_cdescr(r);
                 dbda = data = false;
@@ -660,34 +692,53 @@ int check_instance(const std::string& curins, int* number, bool* end) {
                 }
             }
         } else if (r.kind == 'A') {
-            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0 || first || data || dbda) return sequence(r.number);
+            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0 || first || data || dbda) return *irecod = sequence(r.number), 0;
             dbda = true;
             continue;
         } else if (r.kind == 'D') {
-            if (!component_seen) return sequence(r.number);
-            if (data && !lf_seen) return sequence(r.number);
+            if (!component_seen) return *irecod = sequence(r.number), 0;
+            if (data && !lf_seen) return *irecod = sequence(r.number), 0;
             data = true;
             continue;
         }
         // The instance test.
-        if (coi_key() != key) return count == 0 ? 4 : 0;
+        if (coi_key() != key) return *irecod = count == 0 ? 4 : 0, 0;
         char kind[4];
         gsixft(kind, 4);
         if (std::string_view(kind, 4) == "LOCS" && loaded) {
-            if (count != 0) return 0;
+            if (count != 0) return *irecod = 0, 0;
             continue;
         }
         judge = true;
     }
 }
 
-// The execution pass over the instance whose own record has `number`: 0 or 4 go on, else stop.
-int execute_instance(const std::string& curins, const std::string& glist, int* number, bool* end) {
-    Read r = read(curins, false, *number);
+// The component of the current description against its update view: "OK", "PV" no usable view,
+// "NC" a failure.
+extern "C" int gsupvv(char* answer, size_t answer_len) {
+    if (global_trace() > 1) trace_line(" ENTREE GSUPVV ");
+    int v = 0;
+    gsveri("$VU_", &v, 4);
+    const char* a = v == 0 ? "OK" : v == 6 ? "PV" : "NC";
+    if (v != 0) rev().stst = 1;
+    std::memcpy(state().gsupvv, a, 2);
+    host::CharOut(answer, answer_len).assign(a);
+    if (global_trace() > 1) trace_line(std::string(" GSUPVV =") + a);
+    return 0;
+}
+
+// The execution pass over the instance of CURINS whose own record has `number`, the generate list
+// CURGLS receiving what was updated (`nocorl`: the instance's record there). IRECOD 0 or 4 go on,
+// else stop; L4FINF (`end`) is set at the end of the stream, and `number` then names the next
+// instance's own record.
+extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* end, int* nocorl, int* irecod,
+                      size_t curins_len, size_t curgls_len) {
+    const std::string stream(curins, curins_len), glist(curgls, curgls_len);
+    Read r = read(stream, false, *number);
     if (r.e != 0) {
         copy_stream();
         rev().stst = 1;
-        return 14;
+        return *irecod = 14, 0;
     }
     std::string own(83, ' ');
     std::memcpy(own.data(), r.text(), std::min<std::size_t>(std::size_t(r.len), 83));
@@ -700,7 +751,7 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
         if (service()->dbcod != 0) {
             copy_stream();
             rev().stst = 1;
-            return 14;
+            return *irecod = 14, 0;
         }
     }
     int count = 0, result = 0;
@@ -709,7 +760,7 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
     bool current = false;  // the long-field group left the next description current
     for (;;) {
         if (!current) {
-            r = read(curins, true);
+            r = read(stream, true);
             if (r.e == 610) {
                 *end = true;
                 if (count == 0) result = 4;
@@ -736,7 +787,8 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
         if (std::string_view(sub, 4) == "YCOM") continue;
         if (identification() == "LGFLDREL") {
             int next = 0;
-            const int g = update_long_field(curins, glist, own, &count, &next, end);
+            int g = 0, first = 0;
+            gsuplg(curins, curgls, fixed(own, 348).data(), &count, &first, &next, end, &g, curins_len, curgls_len, 348);
             if (g != 0) {
                 result = g;
                 break;
@@ -788,20 +840,24 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
                 result = 2999;
                 break;
             }
-            if (run_descriptor(curins, view, flag) != 0) {
+            int e1 = 0;
+            gsbsda(curins, view.data(), &flag, areas().stored, areas().update, &e1, curins_len, view.size(), 1);
+            if (e1 != 0) {
                 result = 14;
                 break;
             }
         }
         int updated = 0;
-        const int u = update_row(curins, view, flag, &updated);
+        int u = 0;
+        gsupda(curins, view.data(), kUpdateLabel, areas().stored + 16, areas().update, &flag, &updated, &u, curins_len,
+               view.size(), 18, 1);
         if (u == 2 || (u == 0 && updated == 0)) continue;
         if (u != 0) {
             result = 14;
             break;
         }
         const int mode = state().list_mode;
-        if ((mode != 0 && count == 0 && write_desc(glist, fixed(own, 348).data()) != 0) ||
+        if ((mode != 0 && count == 0 && write_desc(glist, fixed(own, 348).data(), nocorl) != 0) ||
             (mode == 2 && write_desc(glist, rec().comm.cdescr) != 0)) {
             copy_stream();
             rev().stst = 1;
@@ -811,10 +867,8 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
         }
         ++count;
     }
-    return result;
+    return *irecod = result, 0;
 }
-
-}  // namespace
 
 }  // namespace qdb::cmd::mod
 
@@ -856,8 +910,8 @@ int gspupd(int* iretco) {
         for (;;) {
             const int coi = number;
             int at = number;
-            bool end = false;
-            const int c = check_instance(curins, &at, &end);
+            int end = 0, c = 0;
+            gsupva(curins.data(), &at, &end, &c, curins.size());
             bool skip = false;
             if (c == 4 && !end) {
                 // The pass stopped at the next instance's own record: that one is checked next.
@@ -873,8 +927,9 @@ int gspupd(int* iretco) {
                 break;
             } else {
                 int next = coi;
-                end = false;
-                const int x = execute_instance(curins, curgls, &next, &end);
+                end = 0;
+                int x = 0, written = 0;
+                gsupex(curins.data(), curgls.data(), &next, &end, &written, &x, curins.size(), curgls.size());
                 if ((x == 0 || x == 4) && !end) {
                     number = next;
                     continue;

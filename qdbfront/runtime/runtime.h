@@ -134,9 +134,6 @@ int dbtra2(const char* mode, const char* routine, const int* nvar, const void* c
            size_t names_len, size_t types_len);
 int dbtqry(const char* routine, int* level, size_t routine_len);
 int orlftr(int* flag);
-// Calls the trace user exit with ten arguments.
-int dbchtr(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
-           const void* a6, const void* a7, const void* a8, const void* a9, const void* a10);
 int oriftr(const int* level, const int* unit);
 
 // ---- Symbolic-variable pools --------------------------------------------------------------------

@@ -224,15 +224,6 @@ int dbtqry(const char* routine, int* level, size_t routine_len) {
     return 0;
 }
 
-int dbchtr(const void*, const void*, const void*, const void*, const void*, const void*,
-           const void*, const void*, const void*, const void*) {
-    // The symbol dictionary that names the exit's load is not set up by these services; until
-    // a connect records it, the look-up fails.
-    qdb::write_list(6, "WARNING: SYMBOL DICTIONARY NOT INITIALIZED");
-    qdb::write_list(6, "** SYMBOL NOT FOUND = DBCHTR  ");
-    return 0;
-}
-
 int orlftr(int* flag) {
     *flag = 0;
     const char* home = std::getenv("HOME");

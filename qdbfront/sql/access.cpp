@@ -20,18 +20,27 @@ constexpr const char* kAccess = "WARNING: DATABASE ACCESS LOAD IS NOT CONNECTED 
 
 void say(const std::string& line) { qdb::write_unit(6, line); }
 
-// Looks the name up and calls its entry with the arguments; the lines of a failure go out.
-void dispatch(const char* name, const char* warning, std::initializer_list<void*> args) {
+// The entry registered for a symbol: false when the dictionary does not know the name; else the
+// bound routine, null with the binder's indicator in ier when it cannot be bound.
+bool registered(const char* name, void** fn, int* ier) {
     char entry[8], module[8], library[8];
     const int len = int(std::strlen(name));
-    if (dbcall(name, &len, entry, module, library, std::size_t(len), 8, 8, 8)) {
+    if (dbcall(name, &len, entry, module, library, std::size_t(len), 8, 8, 8)) return false;
+    *ier = 0;
+    *fn = host::binder::resolve(host::rtrim(std::string_view(module, 8)), host::rtrim(std::string_view(entry, 8)), ier);
+    return true;
+}
+
+// Looks the name up and calls its entry with the arguments; the lines of a failure go out.
+void dispatch(const char* name, const char* warning, std::initializer_list<void*> args) {
+    void* bound = nullptr;
+    int ier = 0;
+    if (!registered(name, &bound, &ier)) {
         say("WARNING: SYMBOL DICTIONARY NOT INITIALIZED !");
         say(std::string("** SYMBOL NOT FOUND = ") + name);
         return;
     }
-    int ier = 0;
-    auto fn = reinterpret_cast<Entry>(host::binder::resolve(host::rtrim(std::string_view(module, 8)),
-                                                            host::rtrim(std::string_view(entry, 8)), &ier));
+    auto fn = reinterpret_cast<Entry>(bound);
     if (!fn) {
         say(warning);
         say(std::string("** SYMBOL NOT FOUND = ") + name);
@@ -172,6 +181,28 @@ int dbdesa(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6) {
         return 0;
     }
     fn(a1, a2, a3, a4, a5, a6, nullptr, nullptr);
+    return 0;
+}
+
+// The trace user exit: the site's entry registered as "DBCHTR", given the ten arguments.
+int dbchtr(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, const void* a6,
+           const void* a7, const void* a8, const void* a9, const void* a10) {
+    void* bound = nullptr;
+    int ier = 0;
+    if (!registered("DBCHTR", &bound, &ier)) {
+        qdb::write_list(6, "WARNING: SYMBOL DICTIONARY NOT INITIALIZED");
+        qdb::write_list(6, "** SYMBOL NOT FOUND = DBCHTR  ");
+        return 0;
+    }
+    if (!bound) {
+        qdb::write_list(6, "WARNING: HMQ01 LOAD IS NOT CONNECTED");
+        qdb::write_list(6, "** SYMBOL NOT FOUND = DBCHTR  ");
+        qdb::write_list(6, "** ERROR INDICATOR  = " + std::to_string(ier));
+        return 0;
+    }
+    using Exit = int (*)(const void*, const void*, const void*, const void*, const void*, const void*, const void*,
+                         const void*, const void*, const void*);
+    reinterpret_cast<Exit>(bound)(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10);
     return 0;
 }
 

@@ -14,50 +14,7 @@
 namespace qdb::sql {
 namespace {
 
-// The results of the preparation analysis, one set per entry.
-struct Immediate {
-    char name[18];
-    char optype;
-    char owner[8];
-    char table[18];
-    int prepared;  // the statement must be prepared
-    int number;    // the free cursor assigned to it
-};
-
-// Analysis and rewrite (DBEIAN): false when the main area holds an error.
-bool analyse(char* stmt, Immediate& r) {
-    Dbca& m = main_dbca();
-    auto& t = sa().tokens;
-    for (int k = 1; k <= 2; ++k) {
-        const int want = k == 1 ? kwExecute : kwImmediate;
-        if (t.count < k) return dbe106("DBEIAN", 6), false;
-        if (t.kind[k - 1] != want) return dbe105(t.start, t.len, &k, stmt, "DBEIAN", 2 + kWorkCap, 6), false;
-    }
-    if (t.count >= kMaxTokens) return report(&m, "DBEIAN", 2070, {"1200", "DBEIAN", "DETECTED BY DBERAL"}), false;
-    const int third = t.count >= 3 ? t.start[2] : vc_prefix(stmt) + 1;
-    for (int k = t.count; k >= 3; --k) {
-        t.kind[k] = t.kind[k - 1];
-        t.start[k] = t.start[k - 1];
-        t.len[k] = t.len[k - 1];
-    }
-    t.count += 1;
-    t.kind[0] = kwPrepare;
-    t.kind[1] = kName;
-    t.start[1] = 1;
-    t.len[1] = 13;
-    t.kind[2] = kwFrom;
-    const bool coroutine = !blank(areas().module_name, 8);
-    const char* reserved = coroutine ? "$QLM_DBECEI_S" : "$QLM_DBEXEI_S";
-    if (third - 2 > 0) std::memset(stmt + 2, ' ', std::size_t(third - 2));
-    std::memcpy(stmt + 2, reserved, 13);
-    if (vc_prefix(stmt) < 13) vc_set_prefix(stmt, 13);
-    dbpran(stmt, r.name, &r.optype, r.owner, r.table, &r.prepared);
-    if (m.dbcod != 0) return false;
-    int irc = 0;
-    char dbs[18];
-    dbgcur(&r.number, dbs, &irc, &m, 18);
-    return irc == 0 && m.dbcod == 0;
-}
+using Immediate = ImmediateResults;
 
 // The driver runs the statement's text at once.
 int direct(char* stmt) {
@@ -150,35 +107,84 @@ Immediate& results(bool outer) {
     return outer ? outer_results : inner_results;
 }
 
-// Execution after the analysis (dbeiex under DBEXEC, DBEIEC under DBEXC); the answer.
-int execute(char* stmt, Immediate& r, bool outer) {
-    if (!r.prepared) return direct(stmt);
-    if (outer && sa().ddcs && r.optype == 'I') {
-        const int a = relation(stmt, r);
-        if (a >= 0) return a;
-    }
-    return prepared(stmt, r, outer);
-}
-
 }  // namespace
 }  // namespace qdb::sql
 
 using namespace qdb::sql;
+using qdb::areas;
+using qdb::vc_prefix;
+using qdb::vc_set_prefix;
 
 extern "C" {
 
+// Analysis and rewrite: the statement becomes a PREPARE of the reserved name, analysed and given
+// a free cursor; an error stays in the main area.
+int dbeian(char* stmt, ImmediateResults* r) {
+    Dbca& m = main_dbca();
+    auto& t = sa().tokens;
+    for (int k = 1; k <= 2; ++k) {
+        const int want = k == 1 ? kwExecute : kwImmediate;
+        if (t.count < k) return dbe106("DBEIAN", 6), 0;
+        if (t.kind[k - 1] != want) return dbe105(t.start, t.len, &k, stmt, "DBEIAN", 2 + kWorkCap, 6), 0;
+    }
+    if (t.count >= kMaxTokens) return report(&m, "DBEIAN", 2070, {"1200", "DBEIAN", "DETECTED BY DBERAL"}), 0;
+    const int third = t.count >= 3 ? t.start[2] : vc_prefix(stmt) + 1;
+    for (int k = t.count; k >= 3; --k) {
+        t.kind[k] = t.kind[k - 1];
+        t.start[k] = t.start[k - 1];
+        t.len[k] = t.len[k - 1];
+    }
+    t.count += 1;
+    t.kind[0] = kwPrepare;
+    t.kind[1] = kName;
+    t.start[1] = 1;
+    t.len[1] = 13;
+    t.kind[2] = kwFrom;
+    const bool coroutine = !blank(areas().module_name, 8);
+    const char* reserved = coroutine ? "$QLM_DBECEI_S" : "$QLM_DBEXEI_S";
+    if (third - 2 > 0) std::memset(stmt + 2, ' ', std::size_t(third - 2));
+    std::memcpy(stmt + 2, reserved, 13);
+    if (vc_prefix(stmt) < 13) vc_set_prefix(stmt, 13);
+    dbpran(stmt, r->name, &r->optype, r->owner, r->table, &r->prepared);
+    if (m.dbcod != 0) return 0;
+    int irc = 0;
+    char dbs[18];
+    dbgcur(&r->number, dbs, &irc, &m, 18);
+    return 0;
+}
+
+// Execution under DBEXEC: directly, as the relation row of a DDCS insert, or prepared.
+int dbeiex(char* stmt, ImmediateResults* r, int* answer) {
+    *answer = 0;
+    if (main_error() != 0) return 0;
+    if (!r->prepared) return *answer = direct(stmt), 0;
+    if (sa().ddcs && r->optype == 'I') {
+        const int a = relation(stmt, *r);
+        if (a >= 0) return *answer = a, 0;
+    }
+    *answer = prepared(stmt, *r, true);
+    return 0;
+}
+
+// Execution under DBEXC: directly or prepared, without coroutines.
+int dbeiec(char* stmt, ImmediateResults* r, int* answer) {
+    *answer = 0;
+    if (main_error() != 0) return 0;
+    *answer = r->prepared ? prepared(stmt, *r, false) : direct(stmt);
+    return 0;
+}
+
 int dbexei(char* stmt) {
-    if (analyse(stmt, results(true))) execute(stmt, results(true), true);
+    int answer = 0;
+    dbeian(stmt, &results(true));
+    dbeiex(stmt, &results(true), &answer);
     return 0;
 }
 
 int dbecei(char* stmt) {
-    if (analyse(stmt, results(false))) execute(stmt, results(false), false);
-    return 0;
-}
-
-int dbeiec(char* stmt, int* answer) {
-    *answer = main_error() != 0 ? 0 : execute(stmt, results(false), false);
+    int answer = 0;
+    dbeian(stmt, &results(false));
+    dbeiec(stmt, &results(false), &answer);
     return 0;
 }
 

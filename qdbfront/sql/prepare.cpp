@@ -15,22 +15,38 @@ namespace {
 
 Sqlda& work_da() { return *reinterpret_cast<Sqlda*>(sa().sqld_work); }
 
+// Walks the tokens handed to it (the statement's from a given one on), numbered from 1.
 struct Analyser {
     const char* stmt;
     const char* routine;
-    int k;  // token at hand (index into the whole table)
+    const int* kinds;
+    const int* starts;
+    const int* lens;
+    int count;
+    char* owner;
+    char* table;
+    IdRecord& idrec;
+    int k = 1;  // token at hand
     Dbca& m = main_dbca();
-    char owner[8]{}, table[18]{};
     int stored = 0;
     int ncols = 0;
+    int err = 0;  // nonzero once an error is reported
 
-    const TokenTable& t() const { return sa().tokens; }
-    bool more() const { return k <= t().count; }
-    int kind() const { return t().kind[k - 1]; }
-    std::string_view text() const { return token_text(stmt, k); }
-    bool fail() const {
+    bool more() const { return k <= count; }
+    int kind() const { return kinds[k - 1]; }
+    std::string_view text_of(int i) const {
+        return {stmt + 2 + starts[i - 1] - 1, std::size_t(lens[i - 1] < 0 ? 0 : lens[i - 1])};
+    }
+    std::string_view text() const { return text_of(k); }
+    bool fail() {
         if (!more()) dbe106(routine, 6);
-        else dbe105(t().start, t().len, &k, stmt, routine, 2 + kWorkCap, 6);
+        else dbe105(starts, lens, &k, stmt, routine, 2 + kWorkCap, 6);
+        err = 1;
+        return false;
+    }
+    bool reported(int code, std::initializer_list<std::string_view> params = {}) {
+        report(&m, routine, code, params);
+        err = 1;
         return false;
     }
     bool expect(int want) {
@@ -40,14 +56,12 @@ struct Analyser {
     }
     bool name(char* out, std::size_t max, std::string_view* seen = nullptr) {
         if (!more() || (kind() != kName && kind() != kQuoted)) return fail();
-        std::string_view s = text();
-        if (kind() == kQuoted) s = s.substr(1, s.size() >= 2 ? s.size() - 2 : 0);
-        if (seen) *seen = s;
-        if (s.size() > max) {
-            report(&m, routine, 327, {fmt_i(long(max), 4), s.substr(0, max)});
-            return false;
-        }
-        put_fixed(out, max, s);
+        int from = starts[k - 1], len = std::max(lens[k - 1], 0);
+        if (kind() == kQuoted) from += 1, len = std::max(len - 2, 0);
+        if (seen) *seen = std::string_view(stmt + 2 + from - 1, std::size_t(len));
+        const int most = int(max);
+        dblatn(routine, stmt, &from, &len, &most, out, nullptr, &err, std::strlen(routine), 2 + kWorkCap, max, 0);
+        if (err != 0) return false;
         ++k;
         return true;
     }
@@ -61,6 +75,7 @@ struct Analyser {
         dbtypo(o10, t20, coid, compid, &stored, &sa().secondary, 10, 20, 8, 8, 4);
         if (sa().secondary.dbcod != 0) {
             copy_dbca(&m, &sa().secondary);
+            err = 1;
             return false;
         }
         return stored != 0;
@@ -80,8 +95,8 @@ struct Analyser {
         if (i >= 256) return;
         SqlVar& v = var(i);
         v.sqltype = std::int16_t(type);
-        v.sqldata = std::uint32_t(t().start[first - 1] + 1);
-        v.sqllen = std::int16_t(t().start[last - 1] + t().len[last - 1] - t().start[first - 1]);
+        v.sqldata = std::uint32_t(starts[first - 1] + 1);
+        v.sqllen = std::int16_t(starts[last - 1] + lens[last - 1] - starts[first - 1]);
     }
     void header(const char* id, int n) {
         Sqlda& d = work_da();
@@ -92,18 +107,18 @@ struct Analyser {
     }
     // An identifier value for column id (0 $COID, 1 $COMPID) at position pos (marker position mpos).
     bool id_value(int id, int pos, int mpos) {
-        IdColumn& c = id == 0 ? sa().idrec.coid : sa().idrec.compid;
+        IdColumn& c = id == 0 ? idrec.coid : idrec.compid;
         const char* idname = id == 0 ? "$COID" : "$COMPID";
         if (!more()) return fail();
         const std::string_view s = text();
         if (kind() == kString) {
             const std::string_view inner = s.substr(1, s.size() - 2);
-            if (inner.size() > 8) return report(&m, routine, 969, {idname, s.substr(0, 9)}), false;
+            if (inner.size() > 8) return reported(969, {idname, s.substr(0, 9)});
             c.type = 'I';
             c.pos = std::int16_t(pos);
             put_fixed(c.value, 8, inner);
         } else if (kind() == kHex) {
-            if (s.size() > 19) return report(&m, routine, 969, {idname, s.substr(0, 20)}), false;
+            if (s.size() > 19) return reported(969, {idname, s.substr(0, 20)});
             c.type = 'I';
             c.pos = std::int16_t(pos);
             dbhxch(s.data(), c.value, s.size(), 8);
@@ -126,8 +141,8 @@ struct Analyser {
             char c18[18];
             if (!name(c18, 18, &col)) return false;
             const int id = col == "$COID" ? 0 : col == "$COMPID" ? 1 : -1;
-            if (id < 0) return report(&m, routine, 352, {col}), false;
-            if (part == 1 && id == first) return report(&m, routine, 350, {col}), false;
+            if (id < 0) return reported(352, {col});
+            if (part == 1 && id == first) return reported(350, {col});
             first = id;
             if (!expect(kEqual)) return false;
             const int pos = fixed_positions ? part + 1 : n + part + 1;
@@ -144,7 +159,7 @@ struct Analyser {
             std::string_view col;
             char c18[18];
             if (!name(c18, 18, &col)) return false;
-            if (col == "$COID" || col == "$COMPID") return report(&m, routine, 353, {col}), false;
+            if (col == "$COID" || col == "$COMPID") return reported(353, {col});
             column(col);
             if (!expect(kEqual)) return false;
             if (!more()) return fail();
@@ -156,7 +171,7 @@ struct Analyser {
                 if (!more() || (kind() != kComma && kind() != kwWhere)) return fail();
             } else {
                 while (more() && kind() != kComma && kind() != kwWhere) {
-                    if (kind() == kQuestion || kind() == kwNull) return report(&m, routine, 360, {col}), false;
+                    if (kind() == kQuestion || kind() == kwNull) return reported(360, {col});
                     ++k;
                 }
                 if (!more()) return fail();
@@ -191,8 +206,8 @@ struct Analyser {
             if (!expect(kComma)) return false;
         }
         ++k;
-        if (ncols < 2) return report(&m, routine, 358), false;
-        if (!coid_at || !compid_at) return report(&m, routine, 354, {coid_at ? "$COMPID" : "$COID"}), false;
+        if (ncols < 2) return reported(358);
+        if (!coid_at || !compid_at) return reported(354, {coid_at ? "$COMPID" : "$COID"});
         if (!expect(kwValues) || !expect(kLParen)) return false;
         int nvals = 0;
         for (;;) {
@@ -218,7 +233,7 @@ struct Analyser {
             }
             if (nvals == coid_at || nvals == compid_at) {
                 if (kd != kString && kd != kHex && kd != kQuestion)
-                    return report(&m, routine, 969, {token_text(stmt, first)}), false;
+                    return reported(969, {text_of(first).substr(0, 80)});
                 const int save = k;
                 k = first;
                 if (!id_value(nvals == coid_at ? 0 : 1, nvals, nvals)) return false;
@@ -232,8 +247,8 @@ struct Analyser {
         }
         ++k;
         if (more()) return fail();
-        if (nvals < 2) return report(&m, routine, 358), false;
-        if (nvals != ncols) return report(&m, routine, 356), false;
+        if (nvals < 2) return reported(358);
+        if (nvals != ncols) return reported(356);
         header("VAL__INS", ncols);
         return true;
     }
@@ -275,11 +290,12 @@ int dblatn(const char* routine, const char* stmt, const int* start, const int* l
 }
 
 int dbpran(char* stmt, char* name, char* optype, char* owner, char* table, int* stored) {
-    Analyser a{stmt, "DBPRAN", 1};
+    const auto& t = sa().tokens;
     std::memset(&sa().idrec, ' ', sizeof sa().idrec);
     *stored = 0;
     std::memset(owner, ' ', 8);
     std::memset(table, ' ', 18);
+    Analyser a{stmt, "DBPRAN", t.kind, t.start, t.len, t.count, owner, table, sa().idrec};
     if (!a.expect(kwPrepare) || !a.name(name, 18) || !a.expect(kwFrom)) return 0;
     int n = 0;
     char state = ' ', op = ' ';
@@ -293,25 +309,75 @@ int dbpran(char* stmt, char* name, char* optype, char* owner, char* table, int* 
         return 0;
     }
     // The statement to prepare keeps its positions.
-    const auto& t = sa().tokens;
     if (t.count >= 4) std::memset(stmt + 2, ' ', std::size_t(t.start[3] - 1));
     else return dbe106("DBPRAN", 6), 0;
     std::memset(sa().sqld_work, ' ', 100);
-    const int kd = t.kind[3];
-    a.routine = kd == kwUpdate ? "DBPRUP" : kd == kwInsert ? "DBPRIS" : "DBPRDL";
-    a.k = 4;
-    bool ok = true;
-    if (kd == kwUpdate) *optype = 'U', ok = a.update();
-    else if (kd == kwDelete) *optype = 'D', ok = a.remove();
-    else if (kd == kwInsert) *optype = 'I', ok = a.insert();
-    else {
+    const int left = t.count - 3;
+    int err = 0;
+    const std::size_t sl = 2 + kWorkCap;
+    switch (t.kind[3]) {
+    case kwUpdate:
+        *optype = 'U';
+        dbprup(name, stmt, &left, t.kind + 3, t.start + 3, t.len + 3, owner, table, stored, &sa().idrec, &err, 18, sl, 8, 18);
+        break;
+    case kwDelete:
+        *optype = 'D';
+        dbprdl(name, stmt, &left, t.kind + 3, t.start + 3, t.len + 3, owner, table, stored, &sa().idrec, &err, 18, sl, 8, 18);
+        break;
+    case kwInsert:
+        *optype = 'I';
+        dbpris(name, stmt, &left, t.kind + 3, t.start + 3, t.len + 3, owner, table, stored, &sa().idrec, &err, 18, sl, 8, 18);
+        break;
+    default:
         *optype = 'X';
-        a.stored = 1;
+        dbprxx(name, stmt, &left, t.kind + 3, t.start + 3, t.len + 3, owner, table, stored, &sa().idrec, &err, 18, sl, 8, 18);
     }
-    (void)ok;
+    return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The analysis of one statement kind over the tokens handed in.
+int analyse(bool (Analyser::*walk)(), const char* routine, const char* stmt, const int* ntok, const int* kinds,
+            const int* starts, const int* lens, char* owner, char* table, int* stored, void* idrec, int* err) {
+    auto& rec = *static_cast<IdRecord*>(idrec);
+    std::memset(&rec, ' ', sizeof rec);
+    Analyser a{stmt, routine, kinds, starts, lens, *ntok, owner, table, rec};
+    (a.*walk)();
     *stored = a.stored;
-    std::memcpy(owner, a.owner, a.k > 5 ? 8 : 0);
-    std::memcpy(table, a.table, a.k > 7 ? 18 : 0);
+    *err = a.err;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dbprup(const char*, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens,
+           char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t,
+           std::size_t) {
+    return analyse(&Analyser::update, "DBPRUP", stmt, ntok, kinds, starts, lens, owner, table, stored, idrec, err);
+}
+
+int dbpris(const char*, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens,
+           char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t,
+           std::size_t) {
+    return analyse(&Analyser::insert, "DBPRIS", stmt, ntok, kinds, starts, lens, owner, table, stored, idrec, err);
+}
+
+int dbprdl(const char*, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens,
+           char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t,
+           std::size_t) {
+    return analyse(&Analyser::remove, "DBPRDL", stmt, ntok, kinds, starts, lens, owner, table, stored, idrec, err);
+}
+
+// Any other statement is prepared as it stands.
+int dbprxx(const char*, const char*, const int*, const int*, const int*, const int*, char*, char*, int* stored,
+           void*, int* err, std::size_t, std::size_t, std::size_t, std::size_t) {
+    *stored = 1;
+    *err = 0;
     return 0;
 }
 

@@ -13,6 +13,18 @@
 using std::size_t;
 using qdb::Dbca;
 
+namespace qdb::sql {
+// The results of the preparation analysis of an EXECUTE IMMEDIATE, one set per executor.
+struct ImmediateResults {
+    char name[18];
+    char optype;
+    char owner[8];
+    char table[18];
+    int prepared;  // the statement must be prepared
+    int number;    // the free cursor assigned to it
+};
+}  // namespace qdb::sql
+
 extern "C" {
 
 // ---- symbols
@@ -22,6 +34,8 @@ int dbisym(const char* symbol, int* k, std::size_t);
 int dbssym(const int* k, char* symbol, std::size_t);
 int dbqsym(const int* k, char* load, char* entry, std::size_t, std::size_t);
 int dbesym();
+// Lists the used entries of the symbol dictionary on unit 6.
+int dbhdump();
 // ---- environment
 int dbienv(const char* envdb, char* lines, int* length, int* ier, std::size_t envdb_len, std::size_t);
 int dbenvo(int* ier);
@@ -37,6 +51,9 @@ int dblomo(const void*, const char* module, int* ier, std::size_t);
 int dbdcmo();
 int dbcall(const char* name, const int* length, char* entry, char* module, char* library, std::size_t, std::size_t, std::size_t, std::size_t);
 int dbdesa(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6);
+// Calls the trace user exit with ten arguments.
+int dbchtr(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
+           const void* a6, const void* a7, const void* a8, const void* a9, const void* a10);
 int dbpgad(const char* name, int* number, int* ier, std::size_t);
 int dbdaex(const int* number);
 int dbpgex(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*);
@@ -158,6 +175,11 @@ int dbsako(const void* reel12, const int* nombre, const char* texte, std::size_t
 // ---- prepare
 int dblatn(const char* routine, const char* stmt, const int* start, const int* len, const int* max, char* fixed, char* varchar, int* err, std::size_t routine_len, std::size_t, std::size_t fixed_len, std::size_t varchar_len);
 int dbpran(char* stmt, char* name, char* optype, char* owner, char* table, int* stored);
+// The analysers of the statement being prepared, over its tokens from the fourth on.
+int dbprup(const char* name, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens, char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t, std::size_t);
+int dbpris(const char* name, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens, char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t, std::size_t);
+int dbprdl(const char* name, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens, char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t, std::size_t);
+int dbprxx(const char* name, const char* stmt, const int* ntok, const int* kinds, const int* starts, const int* lens, char* owner, char* table, int* stored, void* idrec, int* err, std::size_t, std::size_t, std::size_t, std::size_t);
 int dbprex(const char* stmt, const char* optype, const int* numcur, const char* name, const char* owner, const char* table, const int*, const int* stored, const void* idrec, void* sqlda, int* irc, Dbca* dbca, std::size_t stmt_len);
 int dbprep(char* stmt);
 // ---- longfield services
@@ -181,7 +203,9 @@ int dbexfc(const char* name, int* irc, void* area, Dbca* dbca, std::size_t name_
 // ---- execute immediate
 int dbexei(char* stmt);
 int dbecei(char* stmt);
-int dbeiec(char* stmt, int* answer);
+int dbeian(char* stmt, qdb::sql::ImmediateResults* results);
+int dbeiex(char* stmt, qdb::sql::ImmediateResults* results, int* answer);
+int dbeiec(char* stmt, qdb::sql::ImmediateResults* results, int* answer);
 // ---- commit and rollback
 int orauin(const int* flag);
 int oraucm(Dbca* dbca);

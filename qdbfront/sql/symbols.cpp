@@ -1,6 +1,7 @@
 // The symbol dictionary: the symbols that access modules serve, hashed into 1000 entries.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
@@ -108,6 +109,17 @@ int dbqsym(const int* k, char* load, char* entry, std::size_t, std::size_t) {
 int dbesym() {
     dict().count = 0;
     std::memset(dict().sym, ' ', sizeof dict().sym);
+    return 0;
+}
+
+int dbhdump() {
+    first_use();
+    const SymbolDict& d = dict();
+    for (int k = 1; k <= kSymbols; ++k) {
+        if (d.sym[k - 1][0] == ' ') continue;
+        qdb::write_list(6, std::to_string(k) + " | " + std::string(d.sym[k - 1], 18) + " | " +
+                               std::string(d.load[k - 1], 8) + " | " + std::string(d.entry[k - 1], 8));
+    }
     return 0;
 }
 

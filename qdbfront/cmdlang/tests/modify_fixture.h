@@ -227,6 +227,16 @@ protected:
         std::filesystem::remove_all(streams_, ec);
     }
 
+    // Stores and commits PIECE rows of two instances: P1 (N 1, TXT n1) and P2 (N 2) of COI00001,
+    // P3 (N 3, TXT n3) of COI00002.
+    void two_instances() {
+        options({});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    }
+
     void option(const std::string& name, const std::string& value) {
         qdb::cmd::Gsccxt& c = rec().cxt;
         qdb::put_fixed(c.name[c.nopt], 36, name);

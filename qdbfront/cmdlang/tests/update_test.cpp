@@ -27,11 +27,7 @@ protected:
     void SetUp() override {
         Modify::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        options({});
-        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}, {"P2", 2}}), instance("COI00002", {{"P3", 3}})})),
-                  0)
-            << why();
-        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        two_instances();
     }
     int update(const std::map<std::string, std::string>& opts, const std::vector<Rec>& input) {
         options(opts, false);

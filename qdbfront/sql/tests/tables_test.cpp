@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
@@ -68,6 +69,57 @@ TEST(SymbolDictionary, HashProbesAndEmptying) {
     EXPECT_EQ(dbgsym(f("S999", 18).data(), load, entry, 18, 8, 8), 1);
     EXPECT_EQ(dbisym(f("S999", 18).data(), &k, 18), 1);
     EXPECT_EQ(k, -1);
+}
+
+TEST(SymbolDictionary, ListingShowsUsedEntriesInTheirOrder) {
+    dbesym();
+    ASSERT_EQ(dbpsym(f("DBENTRY", 18).data(), f("HM089", 8).data(), f("ENT1", 8).data(), 18, 8, 8), 0);
+    ASSERT_EQ(dbpsym(f("DBCSFN", 18).data(), f("HM070", 8).data(), f("ENT2", 8).data(), 18, 8, 8), 0);
+    Capture c;
+    dbhdump();
+    EXPECT_EQ(c.lines, (std::vector<std::string>{" 95 | DBENTRY            | HM089    | ENT1    ",
+                                                 " 588 | DBCSFN             | HM070    | ENT2    "}));
+    dbesym();
+    c.lines.clear();
+    dbhdump();
+    EXPECT_TRUE(c.lines.empty());
+}
+
+// The trace user exit stands in for the site's load.
+std::vector<int> exit_seen;
+int trace_exit(const int* a1, const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+               const int*, const int* a10) {
+    exit_seen = {*a1, *a10};
+    return 0;
+}
+
+TEST(TraceUserExit, CallsTheRegisteredEntryOrSaysWhyNot) {
+    const int one = 1, ten = 10;
+    const int* a[10] = {&one, &one, &one, &one, &one, &one, &one, &one, &one, &ten};
+    auto call = [&] { dbchtr(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]); };
+    Capture c;
+    dbesym();
+    call();
+    EXPECT_EQ(c.lines, (std::vector<std::string>{" WARNING: SYMBOL DICTIONARY NOT INITIALIZED",
+                                                 " ** SYMBOL NOT FOUND = DBCHTR  "}));
+    // Registered in a load that cannot be bound.
+    ASSERT_EQ(dbpsym(f("DBCHTR", 18).data(), f("HMQ01", 8).data(), f("TRCEXIT", 8).data(), 18, 8, 8), 0);
+    c.lines.clear();
+    call();
+    ASSERT_EQ(c.lines.size(), 3u);
+    EXPECT_EQ(c.lines[0], " WARNING: HMQ01 LOAD IS NOT CONNECTED");
+    EXPECT_EQ(c.lines[1], " ** SYMBOL NOT FOUND = DBCHTR  ");
+    EXPECT_EQ(c.lines[2].rfind(" ** ERROR INDICATOR  = ", 0), 0u);
+    EXPECT_NE(c.lines[2], " ** ERROR INDICATOR  = 0");
+    EXPECT_TRUE(exit_seen.empty());
+    // Bound: the exit gets the arguments as received, and nothing is written.
+    host::binder::register_routine("HMQ01", "TRCEXIT", reinterpret_cast<void*>(&trace_exit));
+    c.lines.clear();
+    call();
+    EXPECT_TRUE(c.lines.empty());
+    EXPECT_EQ(exit_seen, (std::vector<int>{1, 10}));
+    host::binder::unregister_module("HMQ01");
+    dbesym();
 }
 
 TEST(Labels, DefineReadDeleteAndTheFullTable) {
