@@ -147,8 +147,10 @@ TEST_F(LongFieldOps, DriverFailuresReachTheDetail) {
 
 namespace mount {
 std::string dir;
+int calls = 0;
 // The site's mount routine: brings the long field named by the data into the store.
 int site_mount(char*, char* data, int* len, qdb::Dbca* dbca) {
+    ++calls;
     const std::string d(data, static_cast<std::size_t>(*len));
     if (d != "BIN PATH AWAY") return dbca->dbcod = 42, 0;
     std::ofstream(dir + "/AWAY") << std::string("\0\0\0\2hi\0\0\0\2", 10);
@@ -181,6 +183,11 @@ TEST_F(LongFieldOps, FailedOpenReadTriesTheSiteMount) {
     EXPECT_EQ(m.deletion[0], 0);
     EXPECT_EQ(pr("S"), 0);
     m.deletion[0] = 1;
+    // An open of a read not in the table: 179, and nothing to mount.
+    mount::calls = 0;
+    EXPECT_EQ(orr("NEVER"), 179);
+    EXPECT_EQ(mount::calls, 0);
+    EXPECT_EQ(m.deletion[0], 1);
     dbesym();
     host::binder::unregister_module("HMQ01M");
 }
