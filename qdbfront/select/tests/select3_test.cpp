@@ -1,5 +1,6 @@
 // SELECT3 on SQLite and on PostgreSQL: the components a force list names extracted into the output
 // stream with their descriptions, descriptor areas, rows and long fields, as the options ask.
+#include "qdbfront/cmdlang/structure.h"
 #include "qdbfront/select/tests/selection_fixture.h"
 
 namespace {
@@ -240,6 +241,35 @@ TEST_P(Select3, RefusalsAndSkippedInstances) {
         EXPECT_EQ(records(out), c.out);
         if (no_view) variable("$VS_" + t_("NOTE"), t_("NOTE"));
     }
+}
+
+// A component table named without its creator: the view name cannot be split into creator and
+// view, and the query fails with the splitter's failure instead of a statement of stray bytes.
+TEST_P(Select3, ComponentTableWithoutCreatorIsRefused) {
+    qdb::cmd::Gscomm& c = rec().comm;
+    c.structure.clear();
+    c.structure_held = true;
+    const auto row = [](const char* sid, const char* table, const char* role, const char* parm) {
+        std::string r(qdb::cmd::kRowLen, ' ');
+        std::memcpy(r.data(), "TYPEPART", 8);
+        std::memcpy(r.data() + 8, sid, 8);
+        qdb::put_fixed(r.data() + 16, 27, table);
+        qdb::put_fixed(r.data() + 43, 18, role);
+        qdb::cmd::vc_put(r.data() + 61, 256, parm);
+        int ier = 0;
+        gswstr(r.data(), &ier, r.size());
+        ASSERT_EQ(ier, 0);
+    };
+    row("SIDPART1", "PARTS", "CO_COMPONENT", "");
+    row("SIDALLP1", "ALLP", "VCO_ALL_COMPONENTS", "PARTS");
+    hr().service.dbcod = 0;
+    int rc = 0;
+    EXPECT_EQ(gspsac("I1111111", &rc, 8), 1);
+    EXPECT_EQ(rc, 100);
+    EXPECT_EQ(hr().service.dbcod, 2070);
+    const std::string p(hr().service.dbparm.text, std::size_t(std::max<int>(0, hr().service.dbparm.len)));
+    EXPECT_NE(p.find("DBSPLI"), std::string::npos) << p;
+    EXPECT_NE(p.find(" CALLED BY GSPSAC"), std::string::npos) << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Select3, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
