@@ -404,29 +404,36 @@ extern "C" {
 
 int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    qdb::streams::lf_entry_trace("DBLFIW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     init_write(accmet, operid, adatac, ldatac, zonerg, zonerl, accmet_len, operid_len, adatac_len);
+    qdb::streams::lf_exit_trace("DBLFIW", zonerg, zonerl);
     return 0;
 }
 
 int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFOW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d, int) {
         return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFOW", zonerg, zonerl);
     return 0;
 }
 
 int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int* ilmrec, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    qdb::streams::lf_entry_trace("DBLFWR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {lrecrd, "LRECRD", 'C', lrecrd_len}, {ilmrec, "ILMREC", 'I'}, {zonerg, "DBCAG", 'D'}, {zonerl, "DBCAL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d, int) {
         return dblewr(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, &d, 8, 18, lrecrd_len);
     }, zonerg, zonerl);
     add_size(traced_slot, *ilmrec);
+    qdb::streams::lf_exit_trace("DBLFWR", zonerg, zonerl, "DBCAG", "DBCAL");
     return 0;
 }
 
 int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFCW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d, int slot) {
         const int r = dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
@@ -436,29 +443,35 @@ int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
         }
         return r;
     }, zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFCW", zonerg, zonerl);
     return 0;
 }
 
 int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFPW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d, int) {
         return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int) {}, zonerg, zonerl);
     timing_lines("dblfpw", n, traced_slot);
+    qdb::streams::lf_exit_trace("DBLFPW", zonerg, zonerl);
     return 0;
 }
 
 int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFOR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d, int slot) {
         return dbleor(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [&](Dbca& d, int slot) { mount_retry(d, slot, n); }, zonerg, zonerl);
     cache_line("== OPEN READ CACHE - ACCMET =", traced_slot);
+    qdb::streams::lf_exit_trace("DBLFOR", zonerg, zonerl);
     return 0;
 }
 
 int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmrec, int* ilrrec, Dbca* zonerg,
            Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    qdb::streams::lf_entry_trace("DBLFRE", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {lrecrd, "LRECRD", 'C', lrecrd_len}, {ilmrec, "ILMREC", 'I'}, {ilrrec, "ILRREC", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d, int slot) {
         const char* method = read_method(slot, n);
@@ -474,25 +487,30 @@ int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmr
         return r;
     }, zonerg, zonerl);
     add_size(traced_slot, *ilrrec);
+    qdb::streams::lf_exit_trace("DBLFRE", zonerg, zonerl);
     return 0;
 }
 
 int dblfcr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFCR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d, int slot) {
         return dblecr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, zonerg, zonerl);
     cache_line("=CLOSE READ CACHE -ACCMET=", traced_slot);
+    qdb::streams::lf_exit_trace("DBLFCR", zonerg, zonerl);
     return 0;
 }
 
 int dblfpr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFPR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d, int slot) {
         return dblepr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [](Dbca& d, int slot) { migrated_copy(d, slot); }, zonerg, zonerl);
     cache_line("= PURGE READ CACHE-ACCMET=", traced_slot);
     timing_lines("dblfpr", n, traced_slot);
+    qdb::streams::lf_exit_trace("DBLFPR", zonerg, zonerl);
     return 0;
 }
 

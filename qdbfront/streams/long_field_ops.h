@@ -1,10 +1,12 @@
 #pragma once
 // The long-field operation table `dbclfc`, a host-style record of 11 slots.
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/runtime/trace.h"
 
 namespace qdb::streams {
 
@@ -48,6 +50,14 @@ void lf_times(std::int32_t* cpu, std::int32_t* elapsed);
 // and its start times.
 void lf_init_lines(std::string_view name, std::string_view operid, std::string_view accmet, const char* adatac,
                    int len, std::int32_t* cpu, std::int32_t* elapsed);
+// The entry trace of a long-field entry with its arguments, and the exit trace with its two DBCAs.
+inline void lf_entry_trace(std::string_view routine, std::initializer_list<TraceVar> vars) {
+    trace('B', routine, static_cast<int>(vars.size()), vars);
+}
+inline void lf_exit_trace(std::string_view routine, const Dbca* g, const Dbca* l, const char* gname = "ZONERG",
+                          const char* lname = "ZONERL") {
+    trace('A', routine, 2, {{g, gname, 'D'}, {l, lname, 'D'}});
+}
 // The datalink flag of the information table (1: rows carry a datalink).
 int datalink_flag() noexcept;
 

@@ -519,6 +519,9 @@ extern "C" {
 
 int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    qdb::streams::lf_entry_trace("DBLFIR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len},
+                                            {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'},
+                                            {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     Read r;
     r.lf.set(std::string_view(accmet, std::min<size_t>(accmet_len, 8)),
              std::string_view(adatac, std::size_t(std::clamp<long long>(*ldatac, 0, static_cast<long long>(adatac_len)))));
@@ -558,6 +561,7 @@ int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldat
     }
     // The access method actually read goes back to the caller.
     host::CharOut(accmet, accmet_len).assign(r.lf.method());
+    qdb::streams::lf_exit_trace("DBLFIR", zonerg, zonerl);
     return 0;
 }
 

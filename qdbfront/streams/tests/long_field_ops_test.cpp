@@ -280,3 +280,52 @@ TEST_F(LongFieldOps, TraceLinesWithTheTraceSwitchOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every entry is bracketed by the variable trace: its arguments before, its two DBCAs after.
+TEST_F(LongFieldOps, EntriesAreBracketedByTheVariableTrace) {
+    std::vector<std::string> out;
+    auto prev = qdb::set_output_sink([&](int, std::string_view text) {
+        // The statements a read's init runs on the information table are traced too.
+        if (text.starts_with(" ENTRY NAME = \"DBLF")) out.emplace_back(text);
+        return true;
+    });
+    qdb::areas().vartrace = 1;
+    const std::string gd = "BIN PATH ";
+    char adatan[254];
+    int ldatan = 0;
+    const int ngd = static_cast<int>(gd.size());
+    iw("W");
+    ow("W");
+    wr("W", "abc");
+    cw("W");
+    pw("W");
+    ir("R");
+    orr("R");
+    re("R");
+    cr("R");
+    pr("R");
+    dblfgd(kAcc.data(), gd.data(), &ngd, adatan, &ldatan, &g, &l, 8, gd.size(), sizeof adatan);
+    dblfrn(kAcc.data(), kData.data(), &ngd, kData.data(), &ngd, &g, &l, 8, kData.size(), kData.size());
+    qdb::areas().vartrace = 0;
+    qdb::set_output_sink(prev);
+    const auto line = [](const char* r, bool before, int n) {
+        return " ENTRY NAME = \"" + qdb::fixed(r, 8) + "\" , " + (before ? "BEFORE" : "AFTER ") +
+               " , NB OF ARGS = " + qdb::fmt_i(n, 2);
+    };
+    struct Case {
+        const char* routine;
+        int args;
+    };
+    std::vector<std::string> want;
+    for (const Case& c : {Case{"DBLFIW", 6}, {"DBLFOW", 4}, {"DBLFWR", 6}, {"DBLFCW", 4}, {"DBLFPW", 4},
+                          {"DBLFIR", 6}, {"DBLFOR", 4}, {"DBLFRE", 7}, {"DBLFCR", 4}, {"DBLFPR", 4},
+                          {"DBLFGD", 5}, {"DBLFRN", 7}}) {
+        want.push_back(line(c.routine, true, c.args));
+        want.push_back(line(c.routine, false, 2));
+    }
+    EXPECT_EQ(out, want);
+}
+
+}  // namespace
