@@ -454,6 +454,9 @@ int orplye(const int* extract, int* ier) {
 
 int ortral(const int* extract, int* ier) {
     *ier = 0;
+    // The builders' trace goes to the standard output, whatever unit the session chose.
+    qdb::areas().dbtrac.unit = 6;
+    const int level = routine_trace("ORTRAL");
     Gsapio& a = rec().apio;
     const int n = a.count;
     Orperf& p = orperf();
@@ -495,6 +498,7 @@ int ortral(const int* extract, int* ier) {
             b.add(ord, kText);
         }
         std::string text;
+        if (level > 1) trace_line("ORTRAL  -005- APPEL DBTKLD");
         if (!b.driver_text("ORTRAL", &text, ier)) return 1;
         delete_order(1);
         char sid[8];
@@ -511,6 +515,8 @@ int ortral(const int* extract, int* ier) {
 
 int orpcal(const int* extract, int* ier) {
     *ier = 0;
+    qdb::areas().dbtrac.unit = 6;
+    const int level = routine_trace("ORPCAL");
     Orperf& p = orperf();
     if (p.wset == 0) {
         p.wlen = 1;
@@ -523,15 +529,19 @@ int orpcal(const int* extract, int* ier) {
     for (int row = 1; row <= rows; ++row) {
         char role[32], table[32];
         int e = 0;
+        if (level > 1) trace_line("ORPCAL  -002- APPEL GSFVAL");
         if (gsfval("$COR_NAME", role, &row, &e, 9, 32) && e != 10) {
             report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
             return *ier = 2070, 1;
         }
+        if (level > 1) trace_line("ORPCAL  -002- ATTVAL: " + std::string(role, 32));
         if (std::string_view(role, 32) != fixed("VCO_ALL_COMPONENTS", 32)) continue;
+        if (level > 1) trace_line("ORPCAL  -002- APPEL GSFVAL");
         if (gsfval("$NOMTAB", table, &row, &e, 7, 32) && e != 10) {
             report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
             return *ier = 2070, 1;
         }
+        if (level > 1) trace_line("ORPCAL  -002- ATTVAL: " + std::string(table, 32));
         char sid[8];
         std::string obj;
         if (!object_id(host::rtrim({table, 32}), sid, &obj)) return *ier = 1, 1;

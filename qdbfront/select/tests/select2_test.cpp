@@ -367,6 +367,21 @@ TEST_P(Select2, StatementsOfTheTraversal) {
                       "ORDER BY $COID [A]");
 }
 
+// The all-components builders write their trace on the standard output whatever unit was chosen.
+TEST_P(Select2, AllComponentsBuildersTraceOnTheStandardOutput) {
+    using Builder = int (*)(const int*, int*);
+    for (Builder builder : {ortral, orpcal}) {
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        int ier = -1;
+        ororst(&ier);
+        qdb::areas().dbtrac.unit = 12;
+        const int no = 0;
+        builder(&no, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
+    }
+}
+
 // A condition of a command keeps to its own place in the statements: one that closes a parenthesis
 // it did not open could otherwise undo the clause that ties an order to the driving one.
 TEST_P(Select2, ConditionsStayWithinTheirPlace) {
