@@ -367,6 +367,68 @@ TEST_P(Select2, StatementsOfTheTraversal) {
                       "ORDER BY $COID [A]");
 }
 
+// The command's trace at its routine level 2: each call announced with its step number, each option
+// read with its value.
+TEST_P(Select2, StepsAreTraced) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::vector<std::string> lines;
+    };
+    const std::string appel = "GSPSE2  -";
+    std::vector<std::string> options;
+    for (const char* o : {"PROCESS_COMPONENTS", "PROCESS_LF_RELATIONS", "PROCESS_LONG_FIELDS", "EXTRACT_COMPONENTS",
+                          "DENY_BLANK_CONSTRAINT_IF_NOT_EXIST"}) {
+        options.push_back(appel + "001- APPEL GSARCO");
+        options.push_back(appel + "001- " + o + " *");
+    }
+    const auto with = [&](std::vector<std::string> tail) {
+        std::vector<std::string> v = options;
+        v.insert(v.end(), tail.begin(), tail.end());
+        return v;
+    };
+    const Case cases[] = {
+        {"exists traversal", {},
+         with({appel + "001- APPEL GSARCO", appel + "008- APPEL GSSTRO", appel + "009- APPEL GSSTRO",
+               appel + "010- APPEL ORSPAR", appel + "010- SUBTRAC_LIST:*", appel + "013- APPEL ORPLNO",
+               appel + "014- APPEL ORORST", appel + "018- APPEL ORTRSE", appel + "020- APPEL ORTRDA"})},
+        {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
+         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
+               appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
+        {"long fields without extraction", {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         with({appel + "007- ERREUR "})},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) option(o, v);
+        variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
+        variable("GSPSE2", "2");
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        std::vector<std::string> got;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            if (l.starts_with("GSPSE2  -")) got.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = 1;
+        run();
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        drop_variable("GSPSE2");
+        std::size_t at = 0;
+        for (const std::string& want : c.lines) {
+            const bool prefix = want.back() == '*';
+            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+            if (at < got.size()) ++at;
+        }
+    }
+}
+
 // The all-components builders write their trace on the standard output whatever unit was chosen.
 TEST_P(Select2, AllComponentsBuildersTraceOnTheStandardOutput) {
     using Builder = int (*)(const int*, int*);
