@@ -25,16 +25,34 @@ struct Reference {
     int len() const { return int(data.size()); }
 };
 
+// A step line of a command's trace: the routine, the step's fixed tag and the text.
+void tagged(std::string_view routine, int tag, std::string_view text) {
+    trace_line(fixed(routine, 8) + "-" + qdb::fmt_i(tag, 3) + "- " + std::string(text));
+}
+
+// The fixed tags of a variable's read in the trace: the call, its answer, the name and the value.
+struct VarTags {
+    int call = 0, answer = 0, name = 0, value = 0;
+};
+
 // Reads a variable into a field of `width`: 0, or the pool's error number (715 after its report
-// when the variable is not found and `required`).
-int variable(const char* routine, std::string_view name, std::size_t width, std::string* out, bool required) {
+// when the variable is not found and `required`). With tags, traced from routine level 2.
+int variable(const char* routine, std::string_view name, std::size_t width, std::string* out, bool required,
+             const VarTags& tags = {}, int level = 0) {
     const std::string cident = fixed(name, 64);
     const int ln = int(name.size()), cap = 254;
     char value[254];
     int got = 0;
+    const bool traced = tags.call != 0 && level > 1;
+    if (traced) tagged(routine, tags.call, "APPEL DBSVRR:");
+    if (traced && level > 2) tagged(routine, tags.name, "CIDENT=" + std::string(name) + "<" + qdb::fmt_i(ln, 11));
     service()->dbcod = 0;
     dbsvrr(cident.data(), &ln, value, &cap, &got, service(), 64, sizeof value);
     const int e = service()->dbcod;
+    if (traced) tagged(routine, tags.answer, "RC(DBSVRR)=" + qdb::fmt_i(e, 11));
+    if (traced && level > 2 && e == 0)
+        tagged(routine, tags.value,
+               "CVALUE=" + std::string(value, std::size_t(std::clamp(got, 0, cap))) + "<" + qdb::fmt_i(got, 11));
     // A pool that holds no variables holds this one neither.
     if (e == kNotFound || e == kNoVariables) {
         if (!required) return e;
@@ -178,10 +196,10 @@ private:
 };
 
 // The source and target of a copy from the variables; false after the failure exit's report.
-bool source(const char* routine, Reference* s) {
-    if (variable(routine, "$SOURCE_ACCESS_METHOD", 8, &s->method, true) != 0) return false;
+bool source(const char* routine, Reference* s, const VarTags& method = {}, const VarTags& data = {}, int level = 0) {
+    if (variable(routine, "$SOURCE_ACCESS_METHOD", 8, &s->method, true, method, level) != 0) return false;
     s->method = fixed(s->method, 8);
-    return variable(routine, "$SOURCE_ACCESS_METHOD_DATA", 254, &s->data, true) == 0;
+    return variable(routine, "$SOURCE_ACCESS_METHOD_DATA", 254, &s->data, true, data, level) == 0;
 }
 
 int finish(const char* routine, int failed, int* rc) {
@@ -211,9 +229,11 @@ extern "C" {
 int gsplfi(int* rc) {
     using namespace mod;
     start("GSPLFI", rc);
+    const int level = routine_trace("GSPLFI");
     Reference s, t;
-    if (!source("GSPLFI", &s) || variable("GSPLFI", "$TARGET_ACCESS_METHOD", 8, &t.method, true) != 0 ||
-        variable("GSPLFI", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, true) != 0)
+    if (!source("GSPLFI", &s, {205, 211, 207, 214}, {224, 230, 226, 233}, level) ||
+        variable("GSPLFI", "$TARGET_ACCESS_METHOD", 8, &t.method, true, {248, 254, 250, 257}, level) != 0 ||
+        variable("GSPLFI", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, true, {267, 273, 269, 276}, level) != 0)
         return finish("GSPLFI", 1, rc);
     t.method = fixed(t.method, 8);
     const int f = Copy("GSPLFI_READ_LF", "GSPLFI_WRITE_LF").run(s, t, true);
@@ -257,18 +277,30 @@ int gsplfe(int* rc) {
 int gsplfd(int* rc) {
     using namespace mod;
     start("GSPLFD", rc);
+    const int level = routine_trace("GSPLFD");
     Reference r;
-    if (variable("GSPLFD", "$CURRENT_ACCESS_METHOD", 8, &r.method, true) != 0 ||
-        variable("GSPLFD", "$CURRENT_ACCESS_METHOD_DATA", 254, &r.data, true) != 0)
+    if (variable("GSPLFD", "$CURRENT_ACCESS_METHOD", 8, &r.method, true, {166, 172, 168, 175}, level) != 0 ||
+        variable("GSPLFD", "$CURRENT_ACCESS_METHOD_DATA", 254, &r.data, true, {185, 191, 187, 194}, level) != 0)
         return finish("GSPLFD", 1, rc);
     r.method = fixed(r.method, 8);
     const int len = r.len();
+    // The third and the fourth area's numbers after a call.
+    const auto answer = [&](int tag, const char* routine) {
+        if (level > 1)
+            tagged("GSPLFD", tag,
+                   std::string("RC(") + routine + ")=" + qdb::fmt_i(statement()->dbcod, 11) +
+                       qdb::fmt_i(service()->dbcod, 11));
+    };
     statement()->dbcod = 0;
     service()->dbcod = 0;
+    if (level > 1) tagged("GSPLFD", 208, "APPEL DBLFDE:");
     dblfde(r.method.data(), r.data.data(), &len, statement(), service(), 8, r.data.size());
+    answer(211, "DBLFDE");
     if (service()->dbcod != 0) return finish("GSPLFD", 1, rc);
     statement()->dbcod = 0;
+    if (level > 1) tagged("GSPLFD", 219, "APPEL DBLFDM:");
     dblfdm(r.method.data(), r.data.data(), &len, statement(), service(), 8, r.data.size());
+    answer(222, "DBLFDM");
     if (statement()->dbcod != 0 && service()->dbcod != 151) return finish("GSPLFD", 1, rc);
     return finish("GSPLFD", 0, rc);
 }
