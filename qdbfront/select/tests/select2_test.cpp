@@ -2,6 +2,8 @@
 // statements of a traversal and run together, the chosen instances written into the output stream.
 #include "qdbfront/cmdlang/tests/command_fixture.h"
 #include "qdbfront/select/internal.h"
+#include <functional>
+
 #include "qdbfront/select/tests/selection_fixture.h"
 #include "qdbfront/select/traversal.h"
 
@@ -429,7 +431,8 @@ TEST_P(Select2, StepsAreTraced) {
     }
 }
 
-// The all-components builders write their trace on the standard output whatever unit was chosen.
+// The all-components builders and the traversal's routines write their trace on the standard
+// output whatever unit was chosen.
 TEST_P(Select2, AllComponentsBuildersTraceOnTheStandardOutput) {
     using Builder = int (*)(const int*, int*);
     for (Builder builder : {ortral, orpcal}) {
@@ -440,6 +443,15 @@ TEST_P(Select2, AllComponentsBuildersTraceOnTheStandardOutput) {
         const int no = 0;
         builder(&no, &ier);
         EXPECT_EQ(ier, 0);
+        EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
+    }
+    const int one = 1, ncol = 1, len = 8;
+    int ier = 0;
+    for (const auto& routine : std::vector<std::function<void()>>{[&] { ortrdi(&one, &ier); },
+                                                                   [&] { ordbca(&one, &ncol, &len, &ier); },
+                                                                   [&] { orddca(&one, &ier, nullptr); }}) {
+        qdb::areas().dbtrac.unit = 12;
+        routine();
         EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
     }
 }
