@@ -370,7 +370,7 @@ TEST_P(Select2, StatementsOfTheTraversal) {
 }
 
 // The command's trace at its routine level 2: each call announced with its step number, each option
-// read with its value.
+// read with its value; and the traversal's steps.
 TEST_P(Select2, StepsAreTraced) {
     struct Case {
         const char* what;
@@ -393,7 +393,9 @@ TEST_P(Select2, StepsAreTraced) {
         {"exists traversal", {},
          with({appel + "001- APPEL GSARCO", appel + "008- APPEL GSSTRO", appel + "009- APPEL GSSTRO",
                appel + "010- APPEL ORSPAR", appel + "010- SUBTRAC_LIST:*", appel + "013- APPEL ORPLNO",
-               appel + "014- APPEL ORORST", appel + "018- APPEL ORTRSE", appel + "020- APPEL ORTRDA"})},
+               appel + "014- APPEL ORORST", appel + "018- APPEL ORTRSE", appel + "020- APPEL ORTRDA",
+               "ORTRDA  -007- APPEL DBDECT", "ORTRDA  -007- RC(DBDECT)=" + qdb::fmt_i(0, 11),
+               "ORTRDA  -13.1 APPEL DBFTCH:", "ORTRDA  -13.3 ORCRDA: NRESULT:=*"})},
         {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
          with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
                appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
@@ -409,10 +411,11 @@ TEST_P(Select2, StepsAreTraced) {
         for (auto [o, v] : c.options) option(o, v);
         variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
         variable("GSPSE2", "2");
+        variable("ORTRDA", "2");
         ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
         std::vector<std::string> got;
         auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            if (l.starts_with("GSPSE2  -")) got.emplace_back(l);
+            if (l.starts_with("GSPSE2  -") || l.starts_with("ORTRDA  -")) got.emplace_back(l);
             return true;
         });
         qdb::areas().dbtrac.level = 1;
@@ -420,6 +423,7 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
+        drop_variable("ORTRDA");
         std::size_t at = 0;
         for (const std::string& want : c.lines) {
             const bool prefix = want.back() == '*';
