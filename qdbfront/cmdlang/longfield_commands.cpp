@@ -64,28 +64,41 @@ int variable(const char* routine, std::string_view name, std::size_t width, std:
     return 0;
 }
 
+// The calls of a copy on the two long fields, with the fixed tags each command traces them under.
+enum Step { kIr, kIw, kOr, kOw, kPeek, kRead, kWr, kCw, kCr, kPw, kPr, kSteps };
+using CopyTags = std::array<std::array<int, 2>, kSteps>;
+constexpr const char* kStepNames[kSteps] = {"DBLFIR", "DBLFIW", "DBLFOR", "DBLFOW", "DBLFRE", "DBLFRE",
+                                            "DBLFWR", "DBLFCW", "DBLFCR", "DBLFPW", "DBLFPR"};
+constexpr CopyTags kImportTags = {{{291, 295}, {304, 308}, {320, 323}, {331, 334}, {349, 353}, {378, 382},
+                                   {390, 394}, {425, 428}, {436, 439}, {451, 454}, {462, 465}}};
+constexpr CopyTags kExportTags = {{{321, 325}, {334, 338}, {350, 353}, {361, 364}, {379, 383}, {408, 412},
+                                   {420, 424}, {455, 458}, {466, 469}, {481, 484}, {492, 495}}};
+
 class Copy {
 public:
-    Copy(std::string read_op, std::string write_op) : read_(fixed(read_op, 18)), write_(fixed(write_op, 18)) {}
+    Copy(std::string read_op, std::string write_op, const char* routine, int level, const CopyTags& tags)
+        : read_(fixed(read_op, 18)), write_(fixed(write_op, 18)), routine_(routine), level_(level), tags_(tags) {}
 
     // Copies the source into the target: 0, or 1 after the failure exit.
     int run(const Reference& s, const Reference& t, bool announce) {
         s_ = s;
         t_ = t;
         const int sl = s_.len(), tl = t_.len();
-        if (lf_init(dblfir_, s_, read_, sl)) return failed();
+        if (lf_init(kIr, dblfir_, s_, read_, sl)) return failed();
         read_codes();
         if (status_ == 0) return undo({PR}), failed();
-        if (lf_init(dblfiw_, t_, write_, tl)) return undo({PR}), failed();
-        if (op(dblfor, s_, read_)) return undo({PR, PW}), failed();
-        if (op(dblfow, t_, write_)) return undo({CR, PR, PW}), failed();
+        if (lf_init(kIw, dblfiw_, t_, write_, tl)) return undo({PR}), failed();
+        if (op(kOr, dblfor, s_, read_)) return undo({PR, PW}), failed();
+        if (op(kOw, dblfow, t_, write_)) return undo({CR, PR, PW}), failed();
         std::vector<char> buffer;
         for (;;) {
             int cap = 0, len = 0;
             char none = 0;
             statement()->dbcod = 0;
             service()->dbcod = 0;
+            before(kPeek);
             dblfre(s_.method.data(), read_.data(), &none, &cap, &len, statement(), service(), 8, 18, 0);
+            after(kPeek, statement(), service());
             if (statement()->dbcod != 0) {
                 if (service()->dbcod == 155) break;
                 return undo({CR, CW, PR, PW}), failed();
@@ -94,18 +107,22 @@ public:
             // The buffer grows only for a record longer than every one before it.
             if (buffer.size() < std::size_t(len)) buffer.assign(std::size_t(len), '\0');
             cap = len;
+            before(kRead);
             dblfre(s_.method.data(), read_.data(), buffer.data(), &cap, &len, statement(), service(), 8, 18,
                    buffer.size());
+            after(kRead, statement(), service());
             if (statement()->dbcod != 0) return undo({CR, CW, PR, PW}), failed();
+            before(kWr);
             dblfwr(t_.method.data(), write_.data(), buffer.data(), &len, statement(), service(), 8, 18,
                    std::size_t(len));
+            after(kWr, statement(), service());
             if (statement()->dbcod != 0) return undo({CR, CW, PR, PW}), failed();
             written_ = true;
         }
-        if (op(dblfcw, t_, write_)) return undo({CR, PR, PW}), failed();
-        if (op(dblfcr, s_, read_)) return undo({PR, PW}), failed();
-        if (op(dblfpw, t_, write_)) return undo({PR}), failed();
-        if (op(dblfpr, s_, read_)) return failed();
+        if (op(kCw, dblfcw, t_, write_)) return undo({CR, PR, PW}), failed();
+        if (op(kCr, dblfcr, s_, read_)) return undo({PR, PW}), failed();
+        if (op(kPw, dblfpw, t_, write_)) return undo({PR}), failed();
+        if (op(kPr, dblfpr, s_, read_)) return failed();
         if (write_codes(service()) != 0) return failed();
         if (announce) {
             statement()->dbcod = 0;
@@ -119,7 +136,10 @@ public:
     // The failure exit: the target written in part still gets its codes; the stream DBCA's
     // detail becomes the command's.
     int failed() {
-        if (written_) write_codes(statement());
+        if (written_) {
+            write_codes(statement());
+            if (global_trace() > 0) tagged(routine_, 704, "ORWRIF ON ERROR IER =" + i11(statement()->dbcod));
+        }
         copy_stream();
         return 1;
     }
@@ -137,16 +157,29 @@ private:
                        size_t b, size_t c) {
         return dblfiw(m, o, d, l, g, z, a, b, c);
     }
-    bool lf_init(Init f, const Reference& r, const std::string& id, int len) {
+    // A call announced, and its answer with the numbers of the two areas it reported into.
+    void before(Step s) const {
+        if (level_ > 1) tagged(routine_, tags_[s][0], std::string("APPEL ") + kStepNames[s]);
+    }
+    void after(Step s, const Dbca* third, const Dbca* fourth) const {
+        if (level_ > 1)
+            tagged(routine_, tags_[s][1],
+                   std::string("RC(") + kStepNames[s] + ")=" + i11(third->dbcod) + i11(fourth->dbcod));
+    }
+    bool lf_init(Step s, Init f, const Reference& r, const std::string& id, int len) {
         statement()->dbcod = 0;
         service()->dbcod = 0;
+        before(s);
         f(r.method.data(), id.data(), r.data.data(), &len, statement(), service(), 8, 18, r.data.size());
+        after(s, statement(), service());
         return statement()->dbcod != 0;
     }
-    bool op(Op f, const Reference& r, const std::string& id) {
+    bool op(Step s, Op f, const Reference& r, const std::string& id) {
         statement()->dbcod = 0;
         service()->dbcod = 0;
+        before(s);
         f(r.method.data(), id.data(), statement(), service(), 8, 18);
+        after(s, statement(), service());
         return statement()->dbcod != 0;
     }
     // Undoes in the order given, reporting into the command and summary DBCAs so that the stream
@@ -158,7 +191,10 @@ private:
             const Reference& r = src ? s_ : t_;
             const std::string& id = src ? read_ : write_;
             Op f = u == CR ? dblfcr : u == CW ? dblfcw : u == PR ? dblfpr : dblfpw;
+            const Step s = u == CR ? kCr : u == CW ? kCw : u == PR ? kPr : kPw;
+            before(s);
             f(r.method.data(), id.data(), &a, &b, 8, 18);
+            after(s, &a, &b);
         }
     }
     // The source's three representation codes; status 4 known, -2 unknown, 0 failed.
@@ -189,6 +225,9 @@ private:
                                      "ENDIANS_CODE                  ";
     static constexpr int kLengths[3] = {9, 10, 12};
     std::string read_, write_;
+    const char* routine_;
+    int level_;
+    const CopyTags& tags_;
     Reference s_, t_;
     char values_[12] = {};
     int status_ = -2;
@@ -236,7 +275,7 @@ int gsplfi(int* rc) {
         variable("GSPLFI", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, true, {267, 273, 269, 276}, level) != 0)
         return finish("GSPLFI", 1, rc);
     t.method = fixed(t.method, 8);
-    const int f = Copy("GSPLFI_READ_LF", "GSPLFI_WRITE_LF").run(s, t, true);
+    const int f = Copy("GSPLFI_READ_LF", "GSPLFI_WRITE_LF", "GSPLFI", level, kImportTags).run(s, t, true);
     if (f) *rc = detail()->dbcod;
     if (global_trace() > 0) banner(f ? "SORTIE * GSPLFI" : "SORTIE GSPLFI");
     return f;
@@ -245,13 +284,14 @@ int gsplfi(int* rc) {
 int gsplfe(int* rc) {
     using namespace mod;
     start("GSPLFE", rc);
+    const int level = routine_trace("GSPLFE");
     Reference s, t;
-    if (!source("GSPLFE", &s)) return finish("GSPLFE", 1, rc);
+    if (!source("GSPLFE", &s, {210, 216, 212, 219}, {229, 235, 231, 238}, level)) return finish("GSPLFE", 1, rc);
     std::string m;
-    int e = variable("GSPLFE", "$TARGET_ACCESS_METHOD", 8, &m, false);
+    int e = variable("GSPLFE", "$TARGET_ACCESS_METHOD", 8, &m, false, {253, 259, 255, 262}, level);
     if (e != 0 && e != kNotFound && e != kNoVariables) return finish("GSPLFE", 1, rc);
     t.method = fixed(e == 0 ? m : "", 8);
-    e = variable("GSPLFE", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, false);
+    e = variable("GSPLFE", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, false, {273, 279, 275, 282}, level);
     if (e != 0 && e != kNotFound && e != kNoVariables) return finish("GSPLFE", 1, rc);
     if (e != 0) t.data.clear();
     if (blank(t.method) || t.data.empty()) {
@@ -263,12 +303,15 @@ int gsplfe(int* rc) {
         const int sl = s.len();
         statement()->dbcod = 0;
         service()->dbcod = 0;
+        if (level > 1) tagged("GSPLFE", 296, "APPEL DBLFGM");
         dblfgm(s.method.data(), s.data.data(), &sl, gm, gd, &gl, statement(), service(), 8, s.data.size(), 8, 254);
+        if (level > 1)
+            tagged("GSPLFE", 301, "RC(DBLFGM)=" + i11(statement()->dbcod) + i11(service()->dbcod));
         if (statement()->dbcod != 0) return finish("GSPLFE", 1, rc);
         if (blank(t.method)) t.method.assign(gm, 8);
         if (t.data.empty()) t.data.assign(gd, std::size_t(std::clamp(gl, 0, 254)));
     }
-    const int f = Copy("GSPLFE_READ_LF", "GSPLFE_WRITE_LF").run(s, t, false);
+    const int f = Copy("GSPLFE_READ_LF", "GSPLFE_WRITE_LF", "GSPLFE", level, kExportTags).run(s, t, false);
     if (f) *rc = detail()->dbcod;
     if (global_trace() > 0) banner(f ? "SORTIE * GSPLFE" : "SORTIE GSPLFE");
     return f;

@@ -1,6 +1,8 @@
 // IMPORT_LF, EXPORT_LF and DELETE_LF on long fields named by variables, on SQLite and on
 // PostgreSQL: a long field imported then exported back gives the same bytes, its representation
 // codes follow it, and missing variables or long fields are refused.
+#include <functional>
+
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
 namespace {
@@ -89,7 +91,7 @@ TEST_P(LongFieldCommands, StepsAreTracedWithTheirTags) {
     const std::string i11_0 = qdb::fmt_i(0, 11);
     struct Case {
         const char* what;
-        int (*command)(int*);
+        std::function<int(int*)> command;
         const char* routine;
         int level;
         std::vector<std::string> lines;
@@ -98,7 +100,22 @@ TEST_P(LongFieldCommands, StepsAreTracedWithTheirTags) {
         {"import", gsplfi, "GSPLFI", 2,
          {"GSPLFI  -205- APPEL DBSVRR:", "GSPLFI  -211- RC(DBSVRR)=" + i11_0, "GSPLFI  -224- APPEL DBSVRR:",
           "GSPLFI  -230- RC(DBSVRR)=" + i11_0, "GSPLFI  -248- APPEL DBSVRR:", "GSPLFI  -254- RC(DBSVRR)=" + i11_0,
-          "GSPLFI  -267- APPEL DBSVRR:", "GSPLFI  -273- RC(DBSVRR)=" + i11_0}},
+          "GSPLFI  -267- APPEL DBSVRR:", "GSPLFI  -273- RC(DBSVRR)=" + i11_0, "GSPLFI  -291- APPEL DBLFIR",
+          "GSPLFI  -295- RC(DBLFIR)=" + i11_0 + i11_0, "GSPLFI  -304- APPEL DBLFIW", "GSPLFI  -320- APPEL DBLFOR",
+          "GSPLFI  -331- APPEL DBLFOW", "GSPLFI  -349- APPEL DBLFRE", "GSPLFI  -378- APPEL DBLFRE",
+          "GSPLFI  -390- APPEL DBLFWR", "GSPLFI  -394- RC(DBLFWR)=" + i11_0 + i11_0, "GSPLFI  -349- APPEL DBLFRE",
+          "GSPLFI  -353- RC(DBLFRE)=" + qdb::fmt_i(10, 11) + qdb::fmt_i(155, 11), "GSPLFI  -425- APPEL DBLFCW",
+          "GSPLFI  -436- APPEL DBLFCR", "GSPLFI  -451- APPEL DBLFPW", "GSPLFI  -462- APPEL DBLFPR",
+          "GSPLFI  -465- RC(DBLFPR)=" + i11_0 + i11_0}},
+        {"export",
+         [&](int* rc) {
+             reference("$TARGET_ACCESS_METHOD", "BIN PATH TR3");
+             return gsplfe(rc);
+         },
+         "GSPLFE", 2,
+         {"GSPLFE  -210- APPEL DBSVRR:", "GSPLFE  -229- APPEL DBSVRR:", "GSPLFE  -253- APPEL DBSVRR:",
+          "GSPLFE  -273- APPEL DBSVRR:", "GSPLFE  -321- APPEL DBLFIR", "GSPLFE  -420- APPEL DBLFWR",
+          "GSPLFE  -492- APPEL DBLFPR", "GSPLFE  -495- RC(DBLFPR)=" + i11_0 + i11_0}},
         {"delete", gsplfd, "GSPLFD", 3,
          {"GSPLFD  -166- APPEL DBSVRR:", "GSPLFD  -168- CIDENT=$CURRENT_ACCESS_METHOD<" + qdb::fmt_i(22, 11),
           "GSPLFD  -172- RC(DBSVRR)=" + i11_0, "GSPLFD  -175- CVALUE=DBLFAIX<" + qdb::fmt_i(7, 11),
