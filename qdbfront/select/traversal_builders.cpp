@@ -216,18 +216,23 @@ std::string driving_condition() {
 // Rewrites every order of the array in turn (each read from the front, appended at the end).
 int rewrite(std::string_view routine, int extract, int* ier, bool join) {
     *ier = 0;
+    const int level = routine_trace(routine);
     Gsapio& a = rec().apio;
     const int n = a.count;
     std::string cond1;
     for (int i = 1; i <= n; ++i) {
         a.cur = 1;
         Order o;
+        step(routine, level, "001", "APPEL GSORDR");
         if (!read_order(o, ier)) {
             string_failure(service(), routine, "GSORDR", *ier);
             return 1;
         }
+        step(routine, level, "01.1", "SEARAD=" + fmt_i(o.searad, 11) + fmt_i(o.searln, 11) + fmt_i(o.orbyad, 11) +
+                                         fmt_i(o.orbyln, 11));
         const View v = view_of(o.objet);
         o.vuenam = v.name;
+        step(routine, level, "003", "VUENAM=" + v.name);
         if (i == 1) {
             Orperf& p = orperf();
             p.creator = v.owner;
@@ -361,6 +366,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
             b.tok(kText, ord);
         }
         std::string text;
+        step(routine, level, "005", "APPEL DBTKLD");
         if (!b.driver_text(routine, &text, ier)) return 1;
         delete_order(1);
         char sid[8];

@@ -393,7 +393,9 @@ TEST_P(Select2, StepsAreTraced) {
         {"exists traversal", {},
          with({appel + "001- APPEL GSARCO", appel + "008- APPEL GSSTRO", appel + "009- APPEL GSSTRO",
                appel + "010- APPEL ORSPAR", appel + "010- SUBTRAC_LIST:*", appel + "013- APPEL ORPLNO",
-               appel + "014- APPEL ORORST", appel + "018- APPEL ORTRSE", appel + "020- APPEL ORTRDA",
+               "ORPLNO  -002- OBJREL=<*", "ORPLNO  -004- APPEL GSORDR", appel + "014- APPEL ORORST",
+               appel + "018- APPEL ORTRSE", "ORTRSE  -001- APPEL GSORDR", "ORTRSE  -01.1- SEARAD=*",
+               "ORTRSE  -003- VUENAM=*", "ORTRSE  -005- APPEL DBTKLD", appel + "020- APPEL ORTRDA",
                "ORTRDA  -007- APPEL DBDECT", "ORTRDA  -007- RC(DBDECT)=" + qdb::fmt_i(0, 11),
                "ORTRDA  -13.1 APPEL DBFTCH:", "ORTRDA  -13.3 ORCRDA: NRESULT:=*"})},
         {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
@@ -411,11 +413,12 @@ TEST_P(Select2, StepsAreTraced) {
         for (auto [o, v] : c.options) option(o, v);
         variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
         variable("GSPSE2", "2");
-        variable("ORTRDA", "2");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) variable(r, "2");
         ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
         std::vector<std::string> got;
         auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            if (l.starts_with("GSPSE2  -") || l.starts_with("ORTRDA  -")) got.emplace_back(l);
+            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -"})
+                if (l.starts_with(r)) got.emplace_back(l);
             return true;
         });
         qdb::areas().dbtrac.level = 1;
@@ -423,7 +426,7 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
-        drop_variable("ORTRDA");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) drop_variable(r);
         std::size_t at = 0;
         for (const std::string& want : c.lines) {
             const bool prefix = want.back() == '*';
