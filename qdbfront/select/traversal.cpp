@@ -55,6 +55,14 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
             int nresult, int* nbinst, int* ier) {
     const bool traced = global_trace() > 0;
     if (traced) banner("ENTREE ORCRDA");
+    const int level = routine_trace("ORCRDA");
+    // The descriptor area of the statement, dumped around the long-field step from level 3.
+    const auto dump_area = [&](const char* when, const char* da) {
+        if (level <= 2) return;
+        trace_line(when);
+        const int n = 16 + 44 * sqld(da);
+        shexf(da, &n);
+    };
     *ier = 0;
     auto fail = [&]() {
         *ier = service()->dbcod != 0 ? int(service()->dbcod) : 1;
@@ -132,7 +140,11 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
                         descriptor_pending = false;
                     }
                     const bool lf_row = proclf && lf;
-                    if (lf_row && gspelg(&idglob, lists().ilis.cxnmid, edbdes, t.descriptor(), 8, kDescLen)) return fail();
+                    if (lf_row) {
+                        dump_area("ORCRDA: AVANT GSPELG;", t.descriptor());
+                        if (gspelg(&idglob, lists().ilis.cxnmid, edbdes, t.descriptor(), 8, kDescLen)) return fail();
+                        dump_area("ORCRDA: APRES GSPELG;", t.descriptor());
+                    }
                     const int len = t.data_length();
                     wdata(out.name, &len, t.row(), service(), 20, std::size_t(len));
                     if (service()->dbcod != 0) return fail();

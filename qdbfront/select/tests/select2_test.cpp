@@ -403,6 +403,9 @@ TEST_P(Select2, StepsAreTraced) {
                appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
         {"long fields without extraction", {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
          with({appel + "007- ERREUR "})},
+        // The descriptor area around the long field's step, at the writer's level 3.
+        {"long fields", {{"PROCESS_LONG_FIELDS", "YES"}},
+         with({appel + "020- APPEL ORTRDA", "ORCRDA: AVANT GSPELG;", "ORCRDA: APRES GSPELG;"})},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -414,10 +417,11 @@ TEST_P(Select2, StepsAreTraced) {
         variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
         variable("GSPSE2", "2");
         for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) variable(r, "2");
+        variable("ORCRDA", "3");
         ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
         std::vector<std::string> got;
         auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -"})
+            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: "})
                 if (l.starts_with(r)) got.emplace_back(l);
             return true;
         });
@@ -426,7 +430,7 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
-        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) drop_variable(r);
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA"}) drop_variable(r);
         std::size_t at = 0;
         for (const std::string& want : c.lines) {
             const bool prefix = want.back() == '*';
