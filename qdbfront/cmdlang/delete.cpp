@@ -841,10 +841,24 @@ int gspdel(int* iretco) {
         }
         if (!open_lists("GDPDEL", &glslot, &glist)) break;
         const int subslot = state().subtract_slot;
-        if (slot_is(fslot, "COMP")) gsdcom(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
-        else gsdcoi(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
+        if (global_trace() > 0) trace_line(" GSPDEL I4SUBS = " + i11(subslot));
+        if (slot_is(fslot, "COMP")) {
+            gsdcom(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
+        } else {
+            gsdcoi(flist.data(), glist.data(), &glslot, &subslot, iretco, flist.size(), glist.size());
+            if (global_trace() > 0) trace_line(" GSPDEL : AP GSDCOI IRETCO = " + i11(*iretco));
+        }
     } while (false);
     close_lists(glslot, glist, flist, fopen, false);
+    if (global_trace() > 0) {
+        trace_line(" GSPDEL  :  I4DBST = " + i11(r.dbst));
+        trace_line(" GSPDEL  :  I4STST = " + i11(r.stst));
+        trace_line(" GSPDEL  :  I4FIST = " + i11(r.fist));
+        trace_line(" GSPDEL  :  I4NEXT = " + i11(r.next));
+        int n = 0;
+        for (const Dbca* d : {summary(), detail(), statement(), service()})
+            trace_line(" GSPDEL  :  DBCOD N " + std::to_string(++n) + ": " + i11(d->dbcod));
+    }
     if (r.stst != 0) {
         *iretco = 14;
         return 1;

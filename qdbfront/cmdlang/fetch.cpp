@@ -38,11 +38,20 @@ bool expand(const std::string& name, int level) {
         pend(10);
         return false;
     }
-    std::string_view macro = host::trim(sub.substr(7, sub.size() - 8));
-    // The enclosing delimiters go, whatever they are.
-    macro = macro.size() >= 2 ? macro.substr(1, macro.size() - 2) : std::string_view{};
-    if (level > 2) trace_line("DBXFET  -322- DEF.MACRO=" + std::string(macro));
-    Varchar in(1022, macro), out(1022);
+    // The enclosing delimiters go, whatever they are; a macro text too short to have them is the
+    // string routine's failure, not an empty macro.
+    const Varchar bare(kMacroCap, host::trim(sub.substr(7, sub.size() - 8)));
+    Varchar in(kMacroCap);
+    const int from = 2, inner = bare.length() - 2;
+    int code = 0;
+    dbc2el(in.data(), bare.data(), &from, &inner, &code, in.size(), bare.size());
+    if (code != 0) {
+        string_failure(detail(), "DBXFET", "DBC2EL", code);
+        pend(10);
+        return false;
+    }
+    if (level > 2) trace_line("DBXFET  -322- DEF.MACRO=" + std::string(in.text()));
+    Varchar out(kMacroCap);
     char work[256];
     int count = 0;
     if (level > 1) trace_line("DBXFET  -328- APPEL DBSUBS");
@@ -155,7 +164,7 @@ int dbxfet(const char* cmdstr, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t cmds
     int level = 0;
     const std::string name = entry::name19(cmdstr, cmdstr_len);
     if (entry::prologue("DBXFET", "FETCH_NEXT_COMMAND", cmdstr, cmdstr_len, &level)) fetch(name, level);
-    if (level > 0) trace_line("DBXFET  -420- RC(DBXFET)=" + i11(perr().code));
+    if (level > 0) trace_line("DBXFET  -420- RC(DBXFET)=" + i11(perr().code) + i11(detail()->dbcod));
     entry::epilogue("DBXFET", diaglo, dialoc, level);
     return 0;
 }
@@ -182,6 +191,8 @@ int dbxdes(const char*, qdb::Dbca* diaglo, qdb::Dbca* dialoc, size_t) {
             if (gsfens(sub.data(), &irc, sub.size())) {
                 report(detail(), "DBXDES", 1, {i4(irc), "GSFENS", "CALLED BY DBXDES"});
                 report(detail(), "DBXDES", 2);
+                // The summary tells the caller that the description failed.
+                report(summary(), "DBXDES", 10);
                 break;
             }
             const std::string_view s = vc_view(sub.data());

@@ -795,6 +795,7 @@ private:
             release_structure();
             return *next = true, 0;
         }
+        if (traced_) trace_line(" GSPINS : 7010 2 EME DESC");
         int nbcomp = 0;
         std::string previous(8, ' ');
         bool dbda = false, data = false, ended = false;
@@ -832,6 +833,7 @@ private:
                 to_cdescr(r);
                 number_ = r.number;
                 if (coi_is(key) && identification() != "LOC_SELF") {
+                    if (traced_) trace_line(" GSPINS : 7020 " + i11(nbcomp) + " " + std::string(rec().comm.cdescr, 83));
                     component = true;
                     continue;
                 }
@@ -845,6 +847,7 @@ private:
                 data = true;
             }
         }
+        if (traced_) trace_line(" GSPINS : 7030 CHGT DE $" + i11(nbcomp));
         if (nbcomp > 0) {
             r = read(curins_, false, own);
             if (r.e != 0) return fail_copy(-5280, 'D', "5280 RXXXX");

@@ -899,6 +899,10 @@ int gspupd(int* iretco) {
         in_open = true;
         if (!open_lists("GSPUPD", &glslot, &curgls)) break;
         Read first = read(curins, true);
+        if (global_trace() > 2) {
+            trace_line(" GSPUPD-NUMERO LU =" + qdb::fmt_i(first.number, 8));
+            trace_line(" GSPUPD-DE LONGUEUR =" + qdb::fmt_i(first.len, 8));
+        }
         if (first.e == 610) break;
         if (first.e != 0) {
             copy_stream();
@@ -906,6 +910,10 @@ int gspupd(int* iretco) {
             break;
         }
         to_cdescr(first);
+        if (global_trace() > 2) {
+            trace_line("GSPUPD - DESCRIPTEUR-LOCAL = ");
+            trace_line(std::string_view(rec().comm.cdescr, 83));
+        }
         int number = first.number;
         for (;;) {
             const int coi = number;
@@ -930,6 +938,10 @@ int gspupd(int* iretco) {
                 end = 0;
                 int x = 0, written = 0;
                 gsupex(curins.data(), curgls.data(), &next, &end, &written, &x, curins.size(), curgls.size());
+                if (global_trace() > 2) {
+                    trace_line("GSPUPD : IRECOD = " + i11(x));
+                    trace_line(std::string("GSPUPD : L4FINF = ") + (end ? "T" : "F"));
+                }
                 if ((x == 0 || x == 4) && !end) {
                     number = next;
                     continue;

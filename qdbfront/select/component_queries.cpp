@@ -45,10 +45,17 @@ bool declare(Query& q, std::string_view view, bool father) {
         return false;
     }
     char owner[8], table[18];
+    std::memset(owner, ' ', sizeof owner);
+    std::memset(table, ' ', sizeof table);
     int lo = 0, lt = 0, sc = 0;
     const int l27 = 27, m8 = 8, m18 = 18;
     const std::string v27 = fixed(view, 27);
     dbspli(v27.data(), &l27, owner, &m8, &lo, table, &m18, &lt, &sc, 27, 8, 18);
+    // A view name without its creator cannot be split: no statement can be made of it.
+    if (sc != 0) {
+        string_failure(service(), q.routine, "DBSPLI", sc);
+        return false;
+    }
     int lengths[16];
     std::copy(std::begin(kLengths), std::end(kLengths), lengths);
     lengths[5] = lo;

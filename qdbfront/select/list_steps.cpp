@@ -288,6 +288,14 @@ int gspzlf(int* ier) {
 int gspvvs(int* ier) {
     const bool traced = global_trace() > 0;
     if (traced) banner("ENTREE GSPVVS");
+    const int level = routine_trace("GSPVVS");
+    // A call and its code; the names involved from level 3.
+    const auto called = [&](const char* tag, const char* routine, int code) {
+        step("GSPVVS", level, tag, std::string("RC(") + routine + ")=" + fmt_i(code, 11));
+    };
+    const auto names = [&](const char* tag, const std::string& text) {
+        if (level > 2) step("GSPVVS", level, tag, text);
+    };
     clear_pending();
     *ier = 0;
     auto leave = [&](int answer) {
@@ -319,18 +327,29 @@ int gspvvs(int* ier) {
     char ref[kDescLen];
     for (;;) {
         int e = 0;
+        step("GSPVVS", level, "212", "APPEL GSXF1R");
         gsxf1r(ref, &e, kDescLen);
+        called("212", "GSXF1R", e);
         if (e != 0) return leave(0);
         const std::string table(ref + kNomtab, 27);
+        names("218", "EDBDES =" + std::string(ref, kDescLen));
+        names("219", "OBJNAM =" + table);
         if (table == verified) continue;
         const std::string parnam = "$VS_" + std::string(host::rtrim(table));
         Varchar pv(64, parnam), vuenam(32);
         int flag = 0, pe = 0;
-        if (dbparg(pv.data(), vuenam.data(), &flag, &pe, pv.size(), vuenam.size()))
-            return decide(715, {parnam}, 2);
+        step("GSPVVS", level, "231", "APPEL DBPARG");
+        names("233", "PARNAM=" + parnam);
+        const int missing = dbparg(pv.data(), vuenam.data(), &flag, &pe, pv.size(), vuenam.size());
+        called("231", "DBPARG", pe);
+        if (missing) return decide(715, {parnam}, 2);
+        names("238", "VUENAM=" + std::string(vuenam.text()));
         for (bool loaded = false;;) {
             char obj[29], sid[8];
+            step("GSPVVS", level, "246", "APPEL GSVUOB");
             gsvuob(vuenam.data(), obj, sid, &e, vuenam.size(), sizeof obj, 8);
+            called("246", "GSVUOB", e);
+            if (e == 0) names("251", "PARNAM=" + std::string(vc_view(obj)) + "- PARID=" + std::string(sid, 8));
             if (e == 0) {
                 if (fixed(vc_view(obj), 27) != table)
                     return decide(911, {vuenam.text(), host::rtrim(table)}, 1);
@@ -341,7 +360,11 @@ int gspvvs(int* ier) {
                 *ier = 4;
                 return leave(1);
             }
+            step("GSPVVS", level, "258", "APPEL GSVINF");
+            names("260", "STRSID=" + std::string(ref + kType, 8));
+            names("261", "VUENAM=" + std::string(vuenam.text()));
             gsvinf(ref + kType, vuenam.data(), &e, 8, vuenam.size());
+            called("258", "GSVINF", e);
             if (e == 1) return decide(910, {vuenam.text()}, 5);
             if (e != 0) {
                 *ier = 6;

@@ -188,12 +188,17 @@ int orplno(int* ier) {
     Relation r;
     int code = 0;
     relation(&r, &code);
+    const int level = routine_trace("ORPLNO");
+    step("ORPLNO", level, "002",
+         "OBJREL=<" + std::string(r.objrel, 27) + "><" + std::string(r.vuerel, 27) + "><" + std::string(r.sysrel, 8) +
+             ">");
     if (code == 2) return *ier = 2, 0;
     Gsapio& a = rec().apio;
     a.cur = 1;
     const int n = a.count;
     for (int i = 1; i <= n; ++i) {
         Order o;
+        step("ORPLNO", level, "004", "APPEL GSORDR");
         if (!read_order(o, ier)) {
             string_failure(service(), "ORPLNO", "GSORDR", *ier);
             return 1;

@@ -70,14 +70,20 @@ int gspse2(int* irc) {
         {"PROCESS_LONG_FIELDS", "YES", 3, &long_fields}, {"EXTRACT_COMPONENTS", "YES", 3, &extract},
         {"DENY_BLANK_CONSTRAINT_IF_NOT_EXIST", "YES", 3, &deny},
     };
+    // Each call announced with its step number.
+    auto announce = [&](const char* label, const char* routine) {
+        step("GSPSE2", level, label, std::string("APPEL ") + routine);
+    };
     std::string value;
     for (const Flag& f : flags) {
+        announce("001", "GSARCO");
         if (!option(f.option, &value)) return reported(2020, {fixed(f.option, 80)});
         *f.flag = value.compare(0, f.compared, f.value) == 0 ? 1 : 0;
         if (f.flag == &extract && value.starts_with("SIMULATE")) extract = 1;
         step("GSPSE2", level, "001", std::string(f.option) + " " + value);
     }
     if (extract) {
+        announce("001", "GSARCO");
         if (!option("IDENTIFICATION", &value)) return reported(2020, {fixed("IDENTIFICATION", 80)});
         global = value.starts_with("GLOBAL") ? 1 : 0;
     }
@@ -91,12 +97,14 @@ int gspse2(int* irc) {
     if (long_fields) lf_relations = 1;
 
     int code = 0;
+    announce("008", "GSSTRO");
     if (gsstro("$GENERATE_LIST_STREAM", &code, 21)) {
         step_failure();
         return close_streams();
     }
     gen_open = code != 10;
     rev.fist = code == 10 ? 0 : 2;
+    announce("009", "GSSTRO");
     if (gsstro("$CUROUTSTREAM", &code, 13)) {
         step_failure();
         return close_streams();
@@ -107,16 +115,19 @@ int gspse2(int* irc) {
 
     int slot = 0;
     const std::string sub = fixed("SUBTRACT_LIST", 30);
+    announce("010", "ORSPAR");
     orspar(sub.data(), &slot, &code, 30);
     step("GSPSE2", level, "010", "SUBTRAC_LIST:" + fmt_i(code, 11) + fmt_i(slot, 11));
     if (code == 0 && slot > 0) {
         subtract = 1;
+        announce("011", "GSEXCP");
         gsexcp(&slot, &code);
         if (code != 0) return reported(2070, {fmt_i(code, 4), "GSEXCP"});
     }
     if (extract && global) {
         char out[8];
         service()->dbcod = 0;
+        announce("012", "DBXSTR");
         dbxstr("L_TO_G  ", lists().ilis.cxnmid, out, service(), 8, 8, 8);
         if (service()->dbcod != 0) {
             step_failure();
@@ -126,20 +137,35 @@ int gspse2(int* irc) {
     // Each command drives from its own selection, not from the condition an earlier one left.
     orperf() = Orperf{};
     // The traversal steps go on whatever one of them answers; the executor starts afresh.
-    if (!lf_relations) orplno(&status);
+    if (!lf_relations) {
+        announce("013", "ORPLNO");
+        orplno(&status);
+    }
+    announce("014", "ORORST");
     ororst(&status);
     if (all) {
+        announce("015", "ORTRAL");
         ortral(&extract, &status);
+        announce("016", "ORPCAL");
         orpcal(&extract, &status);
     } else {
         int join = 0, len = 0, rc = 1;
         const int klen = 18, kind = 92;
         dclquv("VLKQLM", "VLKQLM.SELECT_JOIN", &klen, &kind, &join, &len, &rc, 6, 18, sizeof join);
-        if (rc == 0 && join) ortrsj(&extract, &status);
-        else ortrse(&extract, &status);
+        if (rc == 0 && join) {
+            announce("017", "ORTRSJ");
+            ortrsj(&extract, &status);
+        } else {
+            announce("018", "ORTRSE");
+            ortrse(&extract, &status);
+        }
     }
-    if (lf_relations) orplye(&extract, &status);
+    if (lf_relations) {
+        announce("019", "ORPLYE");
+        orplye(&extract, &status);
+    }
     if (level > 4) gsordp("GSPSE2", 6);
+    announce("020", "ORTRDA");
     if (ortrda(&deny, &subtract, &long_fields, &extract, &global, &status)) step_failure();
     return close_streams();
 }

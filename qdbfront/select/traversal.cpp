@@ -55,6 +55,14 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
             int nresult, int* nbinst, int* ier) {
     const bool traced = global_trace() > 0;
     if (traced) banner("ENTREE ORCRDA");
+    const int level = routine_trace("ORCRDA");
+    // The descriptor area of the statement, dumped around the long-field step from level 3.
+    const auto dump_area = [&](const char* when, const char* da) {
+        if (level <= 2) return;
+        trace_line(when);
+        const int n = 16 + 44 * sqld(da);
+        shexf(da, &n);
+    };
     *ier = 0;
     auto fail = [&]() {
         *ier = service()->dbcod != 0 ? int(service()->dbcod) : 1;
@@ -132,7 +140,11 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
                         descriptor_pending = false;
                     }
                     const bool lf_row = proclf && lf;
-                    if (lf_row && gspelg(&idglob, lists().ilis.cxnmid, edbdes, t.descriptor(), 8, kDescLen)) return fail();
+                    if (lf_row) {
+                        dump_area("ORCRDA: AVANT GSPELG;", t.descriptor());
+                        if (gspelg(&idglob, lists().ilis.cxnmid, edbdes, t.descriptor(), 8, kDescLen)) return fail();
+                        dump_area("ORCRDA: APRES GSPELG;", t.descriptor());
+                    }
                     const int len = t.data_length();
                     wdata(out.name, &len, t.row(), service(), 20, std::size_t(len));
                     if (service()->dbcod != 0) return fail();
@@ -157,11 +169,19 @@ bool orcrda(const Relation& rel, const char* keymin, int selflg, int proclf, int
 
 }  // namespace qdb::sel
 
+namespace {
+
+// The traversal's routines write their trace on the standard output, whatever unit was chosen.
+void trace_on_standard_output() noexcept { qdb::areas().dbtrac.unit = 6; }
+
+}  // namespace
+
 using namespace qdb::sel;
 
 extern "C" {
 
 int ortrdi(const int* n, int* ier) {
+    trace_on_standard_output();
     Traversed& t = traversed()[std::size_t(*n - 1)];
     t.array.release();
     t.words = 0;
@@ -170,6 +190,7 @@ int ortrdi(const int* n, int* ier) {
 }
 
 int ordbca(const int* n, const int* ncol, const int* len, int* ier) {
+    trace_on_standard_output();
     Traversed& t = traversed()[std::size_t(*n - 1)];
     const int words = (*len + 44 * *ncol + 32) / 4 + 1;
     t.array.resize(std::size_t(words) * 4, ' ');
@@ -184,6 +205,7 @@ int ordbca(const int* n, const int* ncol, const int* len, int* ier) {
 }
 
 int orddca(const int* n, int* ier, qdb::Dbca*) {
+    trace_on_standard_output();
     Traversed& t = traversed()[std::size_t(*n - 1)];
     t.array.release();
     t.words = 0;
@@ -191,6 +213,7 @@ int orddca(const int* n, int* ier, qdb::Dbca*) {
 }
 
 int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* extrct, const int* idglob, int* ier) {
+    trace_on_standard_output();
     const bool traced = global_trace() > 0;
     const int level = routine_trace("ORTRDA");
     *ier = 0;
@@ -240,8 +263,10 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
             const View v = split_view(o.vuenam);
             Varchar stmt(8190, o.text);
             const int yes = 1;
+            step("ORTRDA", level, "007", "APPEL DBDECT");
             dbdect(&t.cursno, cursna, v.owner.data(), v.table.data(), &yes, stmt.data(), ier, service(), 18, 8, 18,
                    stmt.size());
+            step("ORTRDA", level, "007", "RC(DBDECT)=" + fmt_i(*ier, 11));
             ++nbdecl;
             if (*ier != 0) return false;
             host::store_be16(sel + 12, 256);
@@ -308,6 +333,7 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
         int nbinst = 0;
         for (int i = 0; i < count; ++i) {
             Traversed& t = ts[std::size_t(i)];
+            if (level > 1) trace_line("ORTRDA  -13.1 APPEL DBFTCH:");
             dbftch(&t.cursno, t.label.data(), ier, service(), 18);
             if (*ier == 100) {
                 std::memcpy(t.key, kHigh, 8);
@@ -336,6 +362,7 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
                 std::memcpy(c + kType, lists().ilis.cxnmid, 8);
                 std::memcpy(c + kCoid, keymin, 8);
                 std::memset(c + 24, ' ', 348 - 24);
+                if (level > 1) trace_line("ORTRDA  -13.2 APPEL GSUBCI:");
                 listed = excepted(16);
                 if (listed) selflg = 0;
             }
@@ -349,7 +376,7 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
                             selflg = 0;
                 }
             }
-            step("ORTRDA", level, "13.3", "ORCRDA: NRESULT:=" + fmt_i(nresult, 11) + fmt_i(nbinst, 11));
+            if (level > 1) trace_line("ORTRDA  -13.3 ORCRDA: NRESULT:=" + fmt_i(nresult, 11) + fmt_i(nbinst, 11) + fmt_i(*ier, 11));
             if (orcrda(rel, keymin, selflg, *proclf, *sublst, *extrct, *idglob, nresult, &nbinst, ier)) return false;
             if (nresult != 0 && nbinst >= nresult) break;
         }

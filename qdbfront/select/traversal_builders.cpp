@@ -216,18 +216,23 @@ std::string driving_condition() {
 // Rewrites every order of the array in turn (each read from the front, appended at the end).
 int rewrite(std::string_view routine, int extract, int* ier, bool join) {
     *ier = 0;
+    const int level = routine_trace(routine);
     Gsapio& a = rec().apio;
     const int n = a.count;
     std::string cond1;
     for (int i = 1; i <= n; ++i) {
         a.cur = 1;
         Order o;
+        step(routine, level, "001", "APPEL GSORDR");
         if (!read_order(o, ier)) {
             string_failure(service(), routine, "GSORDR", *ier);
             return 1;
         }
+        step(routine, level, "01.1", "SEARAD=" + fmt_i(o.searad, 11) + fmt_i(o.searln, 11) + fmt_i(o.orbyad, 11) +
+                                         fmt_i(o.orbyln, 11));
         const View v = view_of(o.objet);
         o.vuenam = v.name;
+        step(routine, level, "003", "VUENAM=" + v.name);
         if (i == 1) {
             Orperf& p = orperf();
             p.creator = v.owner;
@@ -361,6 +366,7 @@ int rewrite(std::string_view routine, int extract, int* ier, bool join) {
             b.tok(kText, ord);
         }
         std::string text;
+        step(routine, level, "005", "APPEL DBTKLD");
         if (!b.driver_text(routine, &text, ier)) return 1;
         delete_order(1);
         char sid[8];
@@ -454,6 +460,9 @@ int orplye(const int* extract, int* ier) {
 
 int ortral(const int* extract, int* ier) {
     *ier = 0;
+    // The builders' trace goes to the standard output, whatever unit the session chose.
+    qdb::areas().dbtrac.unit = 6;
+    const int level = routine_trace("ORTRAL");
     Gsapio& a = rec().apio;
     const int n = a.count;
     Orperf& p = orperf();
@@ -495,6 +504,7 @@ int ortral(const int* extract, int* ier) {
             b.add(ord, kText);
         }
         std::string text;
+        if (level > 1) trace_line("ORTRAL  -005- APPEL DBTKLD");
         if (!b.driver_text("ORTRAL", &text, ier)) return 1;
         delete_order(1);
         char sid[8];
@@ -511,6 +521,8 @@ int ortral(const int* extract, int* ier) {
 
 int orpcal(const int* extract, int* ier) {
     *ier = 0;
+    qdb::areas().dbtrac.unit = 6;
+    const int level = routine_trace("ORPCAL");
     Orperf& p = orperf();
     if (p.wset == 0) {
         p.wlen = 1;
@@ -523,15 +535,19 @@ int orpcal(const int* extract, int* ier) {
     for (int row = 1; row <= rows; ++row) {
         char role[32], table[32];
         int e = 0;
+        if (level > 1) trace_line("ORPCAL  -002- APPEL GSFVAL");
         if (gsfval("$COR_NAME", role, &row, &e, 9, 32) && e != 10) {
             report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
             return *ier = 2070, 1;
         }
+        if (level > 1) trace_line("ORPCAL  -002- ATTVAL: " + std::string(role, 32));
         if (std::string_view(role, 32) != fixed("VCO_ALL_COMPONENTS", 32)) continue;
+        if (level > 1) trace_line("ORPCAL  -002- APPEL GSFVAL");
         if (gsfval("$NOMTAB", table, &row, &e, 7, 32) && e != 10) {
             report(service(), "ORPCAL", 2070, {fmt_i(e, 4), "GSFVAL"});
             return *ier = 2070, 1;
         }
+        if (level > 1) trace_line("ORPCAL  -002- ATTVAL: " + std::string(table, 32));
         char sid[8];
         std::string obj;
         if (!object_id(host::rtrim({table, 32}), sid, &obj)) return *ier = 1, 1;

@@ -6,10 +6,13 @@
 // commits or rolls back.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
+#include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/runtime/trace.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 
@@ -25,6 +28,19 @@ struct LfCursor {
     char flag;
 };
 LfCursor lf_cursors[11];
+
+// The table each cached relation answer belongs to (owner and name): a number that comes back
+// for another table asks again.
+char answered_for[50][26];
+
+// The step trace of the relation conversion.
+void step(const std::string& line) {
+    const auto& t = qdb::areas().dbtrai;
+    if (t.level >= 1) qdb::write_list(t.unit, line);
+}
+void step_dump(const char* value) {
+    if (qdb::areas().dbtrai.level >= 1) qdb::dump(value, 45);
+}
 
 constexpr std::size_t kTrgSize = 884;
 constexpr std::size_t kSaved = 620, kPosition = 876, kCount = 880;
@@ -123,16 +139,19 @@ int orpstr(const int* icur, const char* cquand, const void* sqlda, const int* fl
     const int cur = *icur;
     const bool cached = cur >= 0 && cur < 50;
     auto& words = sa().lf_state;
-    if (cached && words[cur] != 0) {
+    const char* o = owner;
+    const char* t = table;
+    if (cursor_mode) {
+        if (cur < 0 || cur > qdb::sql::kMaxCursor) return *lfrel = 0, 0;
+        o = sa().cursors.slot[cur].owner;
+        t = sa().cursors.slot[cur].table;
+    }
+    char qualified[26];
+    std::memcpy(qualified, o, 8);
+    std::memcpy(qualified + 8, t, 18);
+    if (cached && words[cur] != 0 && std::memcmp(answered_for[cur], qualified, sizeof qualified) == 0) {
         *lfrel = words[50 + cur];
     } else {
-        const char* o = owner;
-        const char* t = table;
-        if (cursor_mode) {
-            if (cur < 0 || cur > qdb::sql::kMaxCursor) return *lfrel = 0, 0;
-            o = sa().cursors.slot[cur].owner;
-            t = sa().cursors.slot[cur].table;
-        }
         char vowner[10], vtable[20], coid[8], compid[8];
         std::memset(vowner, ' ', sizeof vowner);
         std::memset(vtable, ' ', sizeof vtable);
@@ -142,9 +161,13 @@ int orpstr(const int* icur, const char* cquand, const void* sqlda, const int* fl
         Dbca own{};
         dbtypl(vowner, vtable, coid, compid, &found, &islf, &own, 10, 20, 8, 8, 1);
         *lfrel = islf == 1 ? 1 : 0;
+        step("ORPSTR ==> VCREAT = " + std::string(qdb::vc_text(vowner), std::size_t(std::max(qdb::vc_prefix(vowner), 0))));
+        step("ORPSTR ==> VOBJET = " + std::string(qdb::vc_text(vtable), std::size_t(std::max(qdb::vc_prefix(vtable), 0))));
+        step("ORPSTR ==> LF_RELATION = " + qdb::fmt_i(*lfrel, 11));
         if (cached) {
             words[cur] = 1;
             words[50 + cur] = *lfrel;
+            std::memcpy(answered_for[cur], qualified, sizeof qualified);
         }
     }
     if (*lfrel == 0) return 0;
@@ -181,18 +204,27 @@ int orpstr(const int* icur, const char* cquand, const void* sqlda, const int* fl
             if (r->size == 256) orpscv(&qlm, cquand, buffer, &decoded, 1, std::size_t(decoded));
             continue;
         }
+        step("ORPSTR ==> TABLE LF_RELATION");
+        step("ORPSTR ==> COLNOM = " + name);
         if (name != qdb::fixed("$CUR_ACC_MET_DATA", 30)) continue;
         // The characters behind a varying value's length, or from the first byte; their place and
         // bytes are kept so that the executor can put them back after the statement.
         const bool varying = type == qdb::kVarchar || type == qdb::kVarchar + 1;
         char* value = host::ptr_as<char>(var->sqldata);
+        step("ORPSTR ==> CALL --> ORPSCV");
+        step("ORPSTR ==> LMAQLM =" + qdb::fmt_i(qlm, 11));
+        step("ORPSTR ==> CQUAND =" + std::string(cquand, 1));
+        step("ORPSTR ==> LGDMA  =" + qdb::fmt_i(int(host::load_be32(trg + kCount)), 11));
         if (!value || len <= 0) break;
         if (varying) value += 2;
+        step_dump(value);
         const std::int64_t offset = static_cast<std::int64_t>(var->sqldata) - static_cast<std::int64_t>(host::a32(sqlda));
         host::store_be32(trg + kPosition, static_cast<std::uint32_t>(offset + (varying ? 3 : 1)));
         host::store_be32(trg + kCount, static_cast<std::uint32_t>(len));
         std::memcpy(trg + kSaved, value, std::size_t(std::min(len, 256)));
         orpscv(&qlm, cquand, value, &len, 1, std::size_t(len));
+        step("ORPSTR ==> RETURN --> ORPSCV");
+        step_dump(value);
         break;
     }
     return 0;

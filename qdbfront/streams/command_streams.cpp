@@ -3,6 +3,8 @@
 // front of the rest, and the trace directive.
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
@@ -118,6 +120,7 @@ struct Assembly {
     int level;
     bool file;
     int len = 0;  // bytes of command text
+    std::vector<std::pair<int, int>> quoted;  // quoted texts, quotes included: [from, to)
     char* text() const { return unit_storage(main) + 2; }
 };
 
@@ -178,10 +181,17 @@ void upper(Assembly& a, int from, int to) {
 
 int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
-// The SET TRACE directive of a complete command; gives true when it was applied.
+// The SET TRACE directive of a complete command; gives true when it was applied. A directive
+// inside a quoted text is data of the command, not a directive.
 bool trace_directive(Assembly& a) {
     const std::string_view t(a.text(), static_cast<std::size_t>(a.len));
-    const auto p = t.find("SET TRACE ( ");
+    const auto in_quote = [&](std::size_t p) {
+        for (const auto& [from, to] : a.quoted)
+            if (p >= static_cast<std::size_t>(from) && p < static_cast<std::size_t>(to)) return true;
+        return false;
+    };
+    auto p = t.find("SET TRACE ( ");
+    while (p != std::string_view::npos && in_quote(p)) p = t.find("SET TRACE ( ", p + 1);
     if (p == std::string_view::npos || p + 14 > t.size()) return false;
     auto at = [&](std::size_t i) { return i < t.size() ? t[i] : ' '; };
     const int level = digit(at(p + 12));
@@ -227,7 +237,7 @@ int end_of_text(Assembly& a, char quote, int nonblank) {
 // Assembles the next command of the level; gives 0 or the number reported.
 int assemble(int main, int level, const char* cbase, int* ixcdes, int* nbsbcm) {
     Woroco& w = reg();
-    Assembly a{main, level, w.ifcopn[level] == kFileLevel};
+    Assembly a{main, level, w.ifcopn[level] == kFileLevel, 0, {}};
     if (!a.file) w.ildata[level] = 0;
     char quote = ' ';
     int nonblank = 0, nb = 0, seg = 0;
@@ -251,11 +261,13 @@ int assemble(int main, int level, const char* cbase, int* ixcdes, int* nbsbcm) {
         if (c == '\'' || c == '"') {
             upper(a, seg, a.len);
             const char q = c;
+            const int from = a.len - 1;
             quote = q;
             do TAKE();
             while (c != q);
             quote = ' ';
             seg = a.len;
+            a.quoted.emplace_back(from, a.len);
         } else if (c == '/') {
             TAKE();
             if (c == '*') {
@@ -316,7 +328,8 @@ int open_memory_work(const std::string& key, int main, int* level_out) {
     claim(level, key, '0', kMemoryLevel);
     *level_out = level;
     if (addr == 0 || len < 0) len = 0;
-    if (!grow(level, len)) {
+    // An empty area has no text to hold: the first read finds the level exhausted (610).
+    if (len > 0 && !grow(level, len)) {
         const int rc = w.result.dbcod;
         release(level);
         release(main);

@@ -157,10 +157,10 @@ void record_write(std::string_view accmet, int slot, std::string_view data) {
 
 void disable_write(int slot) {
     auto& w = written();
-    for (const FileEntry& e : w)
-        if (e.slot == slot) {
-            // The newest entry is the operation's own when its open follows its init.
-            w.back().length = 0;
+    // The newest entry of the slot is the operation's own: a later init on the slot is newer.
+    for (auto e = w.rbegin(); e != w.rend(); ++e)
+        if (e->slot == slot) {
+            e->length = 0;
             return;
         }
 }
@@ -200,8 +200,8 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
     int slot = 0;
     bool found = false;
     char state = ' ';
-    find_operation(acc.data(), operid.data(), 'D', &slot, &found, &state, &own);
-    store_operation(slot, acc.data(), adatac, len, operid.data(), 'D');
+    dblfgn(acc.data(), operid.data(), 'D', &slot, &found, &state, &own);
+    dblfsi(slot, acc.data(), adatac, len, operid.data(), 'D');
     Ordewrma& a = file_lists();
     if (kind_of(acc, {"DBLFTRV"})) a.trv = 1;
     bool at_once = true;
@@ -227,7 +227,7 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
         own.dbcod = 0;
         areas().dbclfc.state[10] = 'P';
     } else {
-        free_operation_slot(11);
+        free_operation(11);
     }
     dbgerr(&own, text.data(), zonerg, zonerl, 254);
     return 0;

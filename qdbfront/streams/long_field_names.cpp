@@ -10,6 +10,7 @@
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/long_field_ops.h"
 #include "qdbfront/streams/streams.h"
 
 namespace {
@@ -41,17 +42,20 @@ extern "C" {
 
 int dblfrn(const char* accmet, const char* adatac, const int* ldatac, const char* adatan, const int* ldatan,
            Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len) {
+    qdb::streams::lf_entry_trace("DBLFRN", {{accmet, "ACCMET", 'C', accmet_len}, {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'}, {adatan, "ADATAN", 'C', adatan_len}, {ldatan, "LDATAN", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     whole_field(
         "RENAME OF A LONG-FIELD", 254, "DBLFRN",
         [&](Dbca* own) {
             return dblern(accmet, adatac, ldatac, adatan, ldatan, own, accmet_len, adatac_len, adatan_len);
         },
         zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFRN", zonerg, zonerl);
     return 0;
 }
 
 int dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan, Dbca* zonerg,
            Dbca* zonerl, size_t accmet_len, size_t adatac_len, size_t adatan_len) {
+    qdb::streams::lf_entry_trace("DBLFGD", {{accmet, "ACCMET", 'C', accmet_len}, {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     whole_field(
         "GEN NEW IDENTIFICATION FOR A LONG-FIELD", 50, "DBLFGD",
         [&](Dbca* own) {
@@ -60,6 +64,7 @@ int dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adat
             return 1;
         },
         zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFGD", zonerg, zonerl);
     return 0;
 }
 

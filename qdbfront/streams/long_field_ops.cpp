@@ -50,6 +50,10 @@ bool blank(const char* p, std::size_t n) {
     return true;
 }
 
+}  // namespace
+
+namespace qdb::streams {
+
 void free_operation(int s) {
     Dbclfc& t = table();
     std::memset(t.operid[s - 1], ' ', 18);
@@ -58,49 +62,16 @@ void free_operation(int s) {
     t.kind[s - 1] = ' ';
 }
 
-// Finds or allocates the slot of an operation.
-void find(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state, Dbca* dbca) {
-    Dbclfc& t = table();
-    *state = ' ';
-    *found = false;
-    *slot = 0;
-    dbca->dbcod = 0;
-    if (kind == 'I' || kind == 'S') {
-        for (int s = 1; s <= 10 && !*slot; ++s)
-            if (std::memcmp(t.operid[s - 1], operid, 18) == 0 && t.kind[s - 1] == kind) {
-                *slot = s;
-                *found = true;
-                *state = t.state[s - 1];
-            }
-        for (int s = 1; s <= 10 && !*slot; ++s)
-            if (blank(t.operid[s - 1], 18)) *slot = s;
-        for (int s = 1; s <= 10 && !*slot; ++s)
-            if (t.state[s - 1] == 'C') {
-                free_operation(s);
-                *slot = s;
-            }
-        if (!*slot) qdb::streams::report(dbca, "DBLFGN", 171, {});
-        return;
-    }
-    *slot = 11;
-    if (blank(t.accmet[10], 8)) return;
-    if (std::memcmp(t.accmet[10], accmet, 8) == 0) {
-        *found = true;
-        *state = t.state[10];
-    } else {
-        free_operation(11);
-    }
-}
+}  // namespace qdb::streams
 
-void store(int s, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind) {
-    Dbclfc& t = table();
-    t.ldatac[s - 1] = ldatac;
-    std::memcpy(t.accmet[s - 1], accmet, 8);
-    std::memset(t.adatac[s - 1], ' ', 254);
-    if (ldatac > 0) std::memcpy(t.adatac[s - 1], adatac, static_cast<std::size_t>(ldatac < 254 ? ldatac : 254));
-    std::memcpy(t.operid[s - 1], operid, 18);
-    t.kind[s - 1] = kind;
-}
+namespace {
+
+using qdb::streams::dblfco;
+using qdb::streams::dblfcs;
+using qdb::streams::dblfgn;
+using qdb::streams::dblfsi;
+using qdb::streams::free_operation;
+using qdb::streams::orlfgm;
 
 void state_error(Dbca* d, const char* routine, int number, const char* operid) {
     qdb::streams::report(d, routine, number, {std::string(operid, 18)});
@@ -172,7 +143,7 @@ void step(const Course& c, const Names& n, Call call, Dbca* zonerg, Dbca* zonerl
     int slot = 0;
     bool found = false;
     char state = ' ';
-    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
+    dblfgn(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
     traced_slot = found ? slot : 0;
     if (d.dbcod == 0) call(d, slot, found, state);
     finish(&d, c.text, zonerg, zonerl);
@@ -184,8 +155,10 @@ void open_step(const Course& c, const Names& n, Driver drv, Failed failed, Dbca*
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
         if (!found || state != 'I') state_error(&d, c.routine, found && state == 'O' ? 178 : 179, n.operid.data());
         else driver_step(&d, c.routine, drv(d, slot));
-        if (d.dbcod != 0) failed(d, slot);
-        if (d.dbcod == 0) table().state[slot - 1] = 'O';
+        // Only an operation of the table has a written-list entry or a long field to mount; the
+        // slot a failed look-up returns may be another, finished operation's.
+        if (d.dbcod != 0 && found) failed(d, slot);
+        if (d.dbcod == 0) dblfcs(slot, 'O');
     }, zonerg, zonerl);
 }
 
@@ -195,7 +168,7 @@ void open_only_step(const Course& c, const Names& n, bool closes, Driver drv, Db
     step(c, n, [&](Dbca& d, int slot, bool found, char state) {
         if (!found || state != 'O') return state_error(&d, c.routine, 177, n.operid.data());
         driver_step(&d, c.routine, drv(d, slot));
-        if (d.dbcod == 0 && closes) table().state[slot - 1] = 'C';
+        if (d.dbcod == 0 && closes) dblfcs(slot, 'C');
     }, zonerg, zonerl);
 }
 
@@ -230,11 +203,10 @@ void mount_retry(Dbca& d, int slot, const Names& n) {
                                    &ier);
     }
     if (fn) {
-        d.dbcod = 0;
-        const Dbclfc& t = table();
-        int ldatac = t.ldatac[slot - 1];
+        dblfco(slot, 'S', &d);
+        int ldatac = 0;
         char data[254];
-        std::memcpy(data, t.adatac[slot - 1], sizeof data);
+        orlfgm(slot, data, &ldatac);
         using Mount = int (*)(void*, void*, void*, void*);
         reinterpret_cast<Mount>(fn)(const_cast<char*>(n.accmet.data()), data, &ldatac, &d);
         if (d.dbcod == 0) {
@@ -247,8 +219,9 @@ void mount_retry(Dbca& d, int slot, const Names& n) {
 
 // The information row of a long field just written: the current timestamp and a new identifier.
 void information_row(Dbca& d, int slot, const Names& n) {
-    const Dbclfc& t = table();
-    const int len = t.ldatac[slot - 1];
+    char data[254];
+    int len = 0;
+    orlfgm(slot, data, &len);
     char id[8];
     dbsysi(id, 8);
     static const char* hex = "0123456789ABCDEF";
@@ -262,7 +235,7 @@ void information_row(Dbca& d, int slot, const Names& n) {
     qdb::put_fixed(names, 30, "TS");
     qdb::put_fixed(names + 30, 30, "LF_ID");
     const int count = 2, lgcol[2] = {2, 5}, lgval[2] = {-1, 16}, width = 16;
-    orcrif(n.accmet.data(), t.adatac[slot - 1], &len, &count, names, lgcol, lgval, &width, values, &d, 8, 254, 30,
+    orcrif(n.accmet.data(), data, &len, &count, names, lgcol, lgval, &width, values, &d, 8, 254, 30,
            16);
 }
 
@@ -309,20 +282,20 @@ void init_write(const char* accmet, const char* operid, const char* adatac, cons
     int slot = 0;
     bool found = false;
     char state = ' ';
-    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
+    dblfgn(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &d);
     if (d.dbcod == 0 && state == 'I') state_error(&d, c.routine, 175, n.operid.data());
     if (d.dbcod == 0) {
-        store(slot, n.accmet.data(), adatac, len, n.operid.data(), c.kind);
+        dblfsi(slot, n.accmet.data(), adatac, len, n.operid.data(), c.kind);
         if (qdb::streams::file_lists().print) qdb::write_list(6, "dblfiw -> new=" + passed);
         driver_step(&d, c.routine,
                     dbleiw(n.accmet.data(), n.operid.data(), passed.data(), &plen, &d, 8, 18, passed.size()));
     }
     Dbca& again = own(kScratch);
-    find(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &again);
+    dblfgn(n.accmet.data(), n.operid.data(), c.kind, &slot, &found, &state, &again);
     if (d.dbcod != 0) {
         if (found) free_operation(slot);
     } else if (slot != 0) {
-        table().state[slot - 1] = 'I';
+        dblfcs(slot, 'I');
         if (n.accmet.compare(0, 7, "DBLFTRV") == 0) qdb::streams::file_lists().trv = 1;
         qdb::streams::record_write(n.accmet, slot, given);
     }
@@ -363,8 +336,60 @@ void lf_init_lines(std::string_view name, std::string_view operid, std::string_v
     lf_times(cpu, elapsed);
 }
 
-void set_operation_state(int slot, char state) noexcept {
+void dblfgn(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state, Dbca* dbca) {
+    Dbclfc& t = table();
+    *state = ' ';
+    *found = false;
+    *slot = 0;
+    dbca->dbcod = 0;
+    if (kind == 'I' || kind == 'S') {
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (std::memcmp(t.operid[s - 1], operid, 18) == 0 && t.kind[s - 1] == kind) {
+                *slot = s;
+                *found = true;
+                *state = t.state[s - 1];
+            }
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (blank(t.operid[s - 1], 18)) *slot = s;
+        // A closed operation that was never purged gives way.
+        for (int s = 1; s <= 10 && !*slot; ++s)
+            if (t.state[s - 1] == 'C') {
+                free_operation(s);
+                *slot = s;
+            }
+        if (!*slot) report(dbca, "DBLFGN", 171, {});
+        return;
+    }
+    *slot = 11;
+    if (blank(t.accmet[10], 8)) return;
+    if (std::memcmp(t.accmet[10], accmet, 8) == 0) {
+        *found = true;
+        *state = t.state[10];
+    } else {
+        free_operation(11);
+    }
+}
+
+void dblfsi(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind) {
+    Dbclfc& t = table();
+    t.ldatac[slot - 1] = ldatac;
+    std::memcpy(t.accmet[slot - 1], accmet, 8);
+    std::memset(t.adatac[slot - 1], ' ', 254);
+    if (ldatac > 0) std::memcpy(t.adatac[slot - 1], adatac, static_cast<std::size_t>(ldatac < 254 ? ldatac : 254));
+    std::memcpy(t.operid[slot - 1], operid, 18);
+    t.kind[slot - 1] = kind;
+}
+
+void dblfcs(int slot, char state) noexcept {
     if (slot >= 1 && slot <= 11) table().state[slot - 1] = state;
+}
+
+void dblfco(int, char, Dbca* dbca) noexcept { dbca->dbcod = 0; }
+
+void orlfgm(int slot, char* data, int* length) noexcept {
+    const Dbclfc& t = table();
+    std::memcpy(data, t.adatac[slot - 1], 254);
+    *length = t.ldatac[slot - 1];
 }
 
 void clear_operations() {
@@ -373,76 +398,80 @@ void clear_operations() {
     for (int s = 1; s <= 11; ++s) free_operation(s);
 }
 
-void find_operation(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state,
-                    Dbca* dbca) {
-    find(accmet, operid, kind, slot, found, state, dbca);
-}
-void store_operation(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind) {
-    store(slot, accmet, adatac, ldatac, operid, kind);
-}
-void free_operation_slot(int slot) { free_operation(slot); }
-
 }  // namespace qdb::streams
 
 extern "C" {
 
 int dblfiw(const char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    qdb::streams::lf_entry_trace("DBLFIW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     init_write(accmet, operid, adatac, ldatac, zonerg, zonerl, accmet_len, operid_len, adatac_len);
+    qdb::streams::lf_exit_trace("DBLFIW", zonerg, zonerl);
     return 0;
 }
 
 int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFOW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d, int) {
         return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFOW", zonerg, zonerl);
     return 0;
 }
 
 int dblfwr(const char* accmet, const char* operid, const char* lrecrd, const int* ilmrec, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    qdb::streams::lf_entry_trace("DBLFWR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {lrecrd, "LRECRD", 'C', lrecrd_len}, {ilmrec, "ILMREC", 'I'}, {zonerg, "DBCAG", 'D'}, {zonerl, "DBCAL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kWr, "DBLFWR", "WRITE OF A LONG-FIELD LOGICAL RECORD", 'I'}, n, false, [&](Dbca& d, int) {
         return dblewr(n.accmet.data(), n.operid.data(), lrecrd, ilmrec, &d, 8, 18, lrecrd_len);
     }, zonerg, zonerl);
     add_size(traced_slot, *ilmrec);
+    qdb::streams::lf_exit_trace("DBLFWR", zonerg, zonerl, "DBCAG", "DBCAL");
     return 0;
 }
 
 int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFCW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kCw, "DBLFCW", "CLOSE OF A WRITE OPERATION", 'I'}, n, true, [&](Dbca& d, int slot) {
         const int r = dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
         if (r == 0 && d.dbcod == 0) {
-            table().state[slot - 1] = 'C';
+            dblfcs(slot, 'C');
             if (qdb::streams::areas().orlfca.cachewrite != 1) information_row(d, slot, n);
         }
         return r;
     }, zonerg, zonerl);
+    qdb::streams::lf_exit_trace("DBLFCW", zonerg, zonerl);
     return 0;
 }
 
 int dblfpw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFPW", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     purge_step({kPw, "DBLFPW", "PURGE OF A WRITE OPERATION", 'I'}, n, [&](Dbca& d, int) {
         return dblepw(n.accmet.data(), n.operid.data(), &d, 8, 18);
     }, [](Dbca&, int) {}, zonerg, zonerl);
     timing_lines("dblfpw", n, traced_slot);
+    qdb::streams::lf_exit_trace("DBLFPW", zonerg, zonerl);
     return 0;
 }
 
 int dblfor(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFOR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOr, "DBLFOR", "OPEN READ ON A LONG-FIELD", 'S'}, n, [&](Dbca& d, int slot) {
         return dbleor(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [&](Dbca& d, int slot) { mount_retry(d, slot, n); }, zonerg, zonerl);
     cache_line("== OPEN READ CACHE - ACCMET =", traced_slot);
+    qdb::streams::lf_exit_trace("DBLFOR", zonerg, zonerl);
     return 0;
 }
 
 int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmrec, int* ilrrec, Dbca* zonerg,
            Dbca* zonerl, size_t accmet_len, size_t operid_len, size_t lrecrd_len) {
+    qdb::streams::lf_entry_trace("DBLFRE", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {lrecrd, "LRECRD", 'C', lrecrd_len}, {ilmrec, "ILMREC", 'I'}, {ilrrec, "ILRREC", 'I'}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kRe, "DBLFRE", "READ OF A LONG-FIELD LOGICAL RECORD", 'S'}, n, false, [&](Dbca& d, int slot) {
         const char* method = read_method(slot, n);
@@ -458,25 +487,30 @@ int dblfre(const char* accmet, const char* operid, char* lrecrd, const int* ilmr
         return r;
     }, zonerg, zonerl);
     add_size(traced_slot, *ilrrec);
+    qdb::streams::lf_exit_trace("DBLFRE", zonerg, zonerl);
     return 0;
 }
 
 int dblfcr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFCR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     open_only_step({kCr, "DBLFCR", "CLOSE OF A READ OPERATION", 'S'}, n, true, [&](Dbca& d, int slot) {
         return dblecr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, zonerg, zonerl);
     cache_line("=CLOSE READ CACHE -ACCMET=", traced_slot);
+    qdb::streams::lf_exit_trace("DBLFCR", zonerg, zonerl);
     return 0;
 }
 
 int dblfpr(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, size_t accmet_len, size_t operid_len) {
+    qdb::streams::lf_entry_trace("DBLFPR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len}, {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     const Names n(accmet, accmet_len, operid, operid_len);
     purge_step({kPr, "DBLFPR", "PURGE OF A READ OPERATION", 'S'}, n, [&](Dbca& d, int slot) {
         return dblepr(read_method(slot, n), n.operid.data(), &d, 8, 18);
     }, [](Dbca& d, int slot) { migrated_copy(d, slot); }, zonerg, zonerl);
     cache_line("= PURGE READ CACHE-ACCMET=", traced_slot);
     timing_lines("dblfpr", n, traced_slot);
+    qdb::streams::lf_exit_trace("DBLFPR", zonerg, zonerl);
     return 0;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The long-field operation table `dbclfc`, a host-style record of 11 slots.
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/runtime/trace.h"
 
 namespace qdb::streams {
 
@@ -48,9 +50,16 @@ void lf_times(std::int32_t* cpu, std::int32_t* elapsed);
 // and its start times.
 void lf_init_lines(std::string_view name, std::string_view operid, std::string_view accmet, const char* adatac,
                    int len, std::int32_t* cpu, std::int32_t* elapsed);
+// The entry trace of a long-field entry with its arguments, and the exit trace with its two DBCAs.
+inline void lf_entry_trace(std::string_view routine, std::initializer_list<TraceVar> vars) {
+    trace('B', routine, static_cast<int>(vars.size()), vars);
+}
+inline void lf_exit_trace(std::string_view routine, const Dbca* g, const Dbca* l, const char* gname = "ZONERG",
+                          const char* lname = "ZONERL") {
+    trace('A', routine, 2, {{g, gname, 'D'}, {l, lname, 'D'}});
+}
 // The datalink flag of the information table (1: rows carry a datalink).
 int datalink_flag() noexcept;
-void set_operation_state(int slot, char state) noexcept;
 
 // Migrated copies read by the operations (`ormigc`).
 struct Ormigc {
@@ -66,11 +75,19 @@ struct Ormigc {
 // every commit and rollback, and when it stops.
 void clear_operations();
 
-// The table's own services for the entries on a whole long field: the slot of an operation
-// (found or allocated; 171 when the table is full), its values stored, the slot freed.
-void find_operation(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state,
-                    Dbca* dbca);
-void store_operation(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind);
-void free_operation_slot(int slot);
+// The table's own services, for the entries and the read cache and file lists.
+// Finds the slot of an operation (found) or allocates one; 171 into the DBCA when the table is
+// full.
+void dblfgn(const char* accmet, const char* operid, char kind, int* slot, bool* found, char* state, Dbca* dbca);
+// Stores an operation's values into its slot (the first `ldatac` bytes of the data).
+void dblfsi(int slot, const char* accmet, const char* adatac, int ldatac, const char* operid, char kind);
+// Sets the state of a slot.
+void dblfcs(int slot, char state) noexcept;
+// Clears the DBCA's error number (slot and letter are not used).
+void dblfco(int slot, char letter, Dbca* dbca) noexcept;
+// The slot's access-method data (254 bytes) and its length.
+void orlfgm(int slot, char* data, int* length) noexcept;
+// Frees a slot: its identifier, access method, data and kind blanked.
+void free_operation(int slot);
 
 }  // namespace qdb::streams

@@ -184,19 +184,19 @@ struct Read {
 // The operation of the read in the table: its slot, or the call ends with the table's error.
 bool look_up(Read& r, char* state) {
     bool found = false;
-    qdb::streams::find_operation(r.lf.accmet, r.operid, 'S', &r.slot, &found, state, &dbcas().own);
+    qdb::streams::dblfgn(r.lf.accmet, r.operid, 'S', &r.slot, &found, state, &dbcas().own);
     return dbcas().own.dbcod == 0;
 }
 
 void sequence_error(Read& r) {
     say("DBLFIR: ERREUR SEQUENCE");
     qdb::streams::report(&dbcas().own, "DBLFIR", 175, {qdb::streams::ptext(std::string_view(r.operid, 18))});
-    qdb::streams::free_operation_slot(r.slot);
+    qdb::streams::free_operation(r.slot);
     r.ended = true;
 }
 
 void store(const Read& r) {
-    qdb::streams::store_operation(r.slot, r.lf.accmet, r.lf.data, r.lf.len, r.operid, 'S');
+    qdb::streams::dblfsi(r.slot, r.lf.accmet, r.lf.data, r.lf.len, r.operid, 'S');
 }
 
 // The location a site's access method left for a migrated long field: the read goes there, and
@@ -292,13 +292,13 @@ bool fill(Read& r) {
         say("DBLEIR ACCMET :" + std::string(r.lf.method()));
         // Nothing was initialised: the registration goes, so that a state left in the slot by an
         // earlier operation cannot pass for a pending init of this one.
-        qdb::streams::free_operation_slot(r.slot);
+        qdb::streams::free_operation(r.slot);
     } else {
         if (is_hmq05(r.lf)) {
             if (!location_record(r, " DBLFIR: DBSVRE-1, DBCOD = ")) return false;
             store(r);
         }
-        qdb::streams::set_operation_state(r.slot, 'I');
+        qdb::streams::dblfcs(r.slot, 'I');
         // The copy goes under its own name, recorded as written, whatever the deletion mode.
         qdb::streams::Ordewrma& lists = qdb::streams::file_lists();
         const bool bm = lists.mode[qdb::streams::kDeleteBm] == 1;
@@ -374,7 +374,7 @@ bool fill(Read& r) {
             fail("DBLFIR: PURGE WRITE FOR CACHE ERROR - DBCA4(3) : " + num(d.d4.dbcod));
         if (!step(dblfpr, r.lf, r.operid, &d.d1, &d.d2)) {
             fail("DBLFIR: PURGE READ FOR CACHE ERROR - DBCA2(3) : " + num(d.d2.dbcod));
-            qdb::streams::free_operation_slot(r.slot);
+            qdb::streams::free_operation(r.slot);
         }
     }
     // Validate the complete copy, or delete what was written of it.
@@ -519,6 +519,9 @@ extern "C" {
 
 int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldatac, Dbca* zonerg, Dbca* zonerl,
            size_t accmet_len, size_t operid_len, size_t adatac_len) {
+    qdb::streams::lf_entry_trace("DBLFIR", {{accmet, "ACCMET", 'C', accmet_len}, {operid, "OPERID", 'C', operid_len},
+                                            {adatac, "ADATAC", 'C', adatac_len}, {ldatac, "LDATAC", 'I'},
+                                            {zonerg, "ZONERG", 'D'}, {zonerl, "ZONERL", 'D'}});
     Read r;
     r.lf.set(std::string_view(accmet, std::min<size_t>(accmet_len, 8)),
              std::string_view(adatac, std::size_t(std::clamp<long long>(*ldatac, 0, static_cast<long long>(adatac_len)))));
@@ -545,10 +548,10 @@ int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldat
     bool found = false;
     char state = ' ';
     int slot = 0;
-    qdb::streams::find_operation(r.lf.accmet, r.operid, 'S', &slot, &found, &state, &d.d1);
+    qdb::streams::dblfgn(r.lf.accmet, r.operid, 'S', &slot, &found, &state, &d.d1);
     if (slot != 0) {
-        if (d.own.dbcod != 0) qdb::streams::free_operation_slot(slot);
-        else qdb::streams::set_operation_state(slot, 'I');
+        if (d.own.dbcod != 0) qdb::streams::free_operation(slot);
+        else qdb::streams::dblfcs(slot, 'I');
     }
     dbgerr(&d.own, text.data(), zonerg, zonerl, 254);
     if (tracing() && slot >= 1 && slot <= 10) {
@@ -558,6 +561,7 @@ int dblfir(char* accmet, const char* operid, const char* adatac, const int* ldat
     }
     // The access method actually read goes back to the caller.
     host::CharOut(accmet, accmet_len).assign(r.lf.method());
+    qdb::streams::lf_exit_trace("DBLFIR", zonerg, zonerl);
     return 0;
 }
 

@@ -248,6 +248,35 @@ TEST_P(Streams, MacrosThatExpandToNothingOrFailAreRefused) {
     EXPECT_EQ(call(dbxfet, ":X").summary, 40);
 }
 
+// A macro text too short for its delimiters is the string routine's failure; nothing reaches
+// the database.
+TEST_P(Streams, MacroTextsTooShortForTheirDelimitersFail) {
+    for (const char* text : {"EXPAND X ;;", "EXPAND ;;", "EXPAND    Y   ;;"}) {
+        SCOPED_TRACE(text);
+        const std::string name = "S" + std::to_string(std::strlen(text));
+        bind(name, text);
+        ASSERT_EQ(declare(":" + name).summary, 0);
+        const Result r = call(dbxfet, ":" + name);
+        EXPECT_EQ(r.summary, 10);
+        EXPECT_EQ(r.detail, 2070);
+        EXPECT_EQ(r.param, qdb::fmt_i(-24, 11));
+        EXPECT_EQ(call(dbxfet, ":" + name).summary, 40);
+        ASSERT_EQ(close(":" + name).summary, 0);
+    }
+}
+
+// A sub-command too long for the work area: the describe fails, and says so in both areas.
+TEST_P(Streams, DescribeOfASubCommandTooLongFails) {
+    bind("L", "COMMIT WORK ; SELECT '" + std::string(9000, 'x') + "' ;;");
+    ASSERT_EQ(declare(":L").summary, 0);
+    ASSERT_EQ(call(dbxfet, ":L").summary, 0);
+    ::testing::internal::CaptureStdout();
+    const Result r = call(dbxdes, ":L");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.summary, 10);
+    EXPECT_EQ(r.detail, 2);
+}
+
 TEST_P(Streams, AMacroThatExpandsToItselfEndsAndTheStreamGoesOn) {
     const std::string e = env_;
     bind("R", "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'LOOP' ' ;;"

@@ -1,6 +1,8 @@
 // IMPORT_LF, EXPORT_LF and DELETE_LF on long fields named by variables, on SQLite and on
 // PostgreSQL: a long field imported then exported back gives the same bytes, its representation
 // codes follow it, and missing variables or long fields are refused.
+#include <functional>
+
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
 namespace {
@@ -80,6 +82,74 @@ TEST_P(LongFieldCommands, DeleteGoesAtCommit) {
     ASSERT_EQ(gsplfd(&rc), 0) << why();
     ASSERT_EQ(sql("COMMIT WORK;"), 0);
     EXPECT_FALSE(read_lf("DBLFAIX", "BIN PATH GONE"));
+}
+
+// The step lines of the commands at their routine level: each variable's read and each call on the
+// long field with its tag, the names and values from level 3.
+TEST_P(LongFieldCommands, StepsAreTracedWithTheirTags) {
+    write_lf("BIN PATH TR", {"abc"});
+    const std::string i11_0 = qdb::fmt_i(0, 11);
+    struct Case {
+        const char* what;
+        std::function<int(int*)> command;
+        const char* routine;
+        int level;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"import", gsplfi, "GSPLFI", 2,
+         {"GSPLFI  -205- APPEL DBSVRR:", "GSPLFI  -211- RC(DBSVRR)=" + i11_0, "GSPLFI  -224- APPEL DBSVRR:",
+          "GSPLFI  -230- RC(DBSVRR)=" + i11_0, "GSPLFI  -248- APPEL DBSVRR:", "GSPLFI  -254- RC(DBSVRR)=" + i11_0,
+          "GSPLFI  -267- APPEL DBSVRR:", "GSPLFI  -273- RC(DBSVRR)=" + i11_0, "GSPLFI  -291- APPEL DBLFIR",
+          "GSPLFI  -295- RC(DBLFIR)=" + i11_0 + i11_0, "GSPLFI  -304- APPEL DBLFIW", "GSPLFI  -320- APPEL DBLFOR",
+          "GSPLFI  -331- APPEL DBLFOW", "GSPLFI  -349- APPEL DBLFRE", "GSPLFI  -378- APPEL DBLFRE",
+          "GSPLFI  -390- APPEL DBLFWR", "GSPLFI  -394- RC(DBLFWR)=" + i11_0 + i11_0, "GSPLFI  -349- APPEL DBLFRE",
+          "GSPLFI  -353- RC(DBLFRE)=" + qdb::fmt_i(10, 11) + qdb::fmt_i(155, 11), "GSPLFI  -425- APPEL DBLFCW",
+          "GSPLFI  -436- APPEL DBLFCR", "GSPLFI  -451- APPEL DBLFPW", "GSPLFI  -462- APPEL DBLFPR",
+          "GSPLFI  -465- RC(DBLFPR)=" + i11_0 + i11_0}},
+        {"export",
+         [&](int* rc) {
+             reference("$TARGET_ACCESS_METHOD", "BIN PATH TR3");
+             return gsplfe(rc);
+         },
+         "GSPLFE", 2,
+         {"GSPLFE  -210- APPEL DBSVRR:", "GSPLFE  -229- APPEL DBSVRR:", "GSPLFE  -253- APPEL DBSVRR:",
+          "GSPLFE  -273- APPEL DBSVRR:", "GSPLFE  -321- APPEL DBLFIR", "GSPLFE  -420- APPEL DBLFWR",
+          "GSPLFE  -492- APPEL DBLFPR", "GSPLFE  -495- RC(DBLFPR)=" + i11_0 + i11_0}},
+        {"delete", gsplfd, "GSPLFD", 3,
+         {"GSPLFD  -166- APPEL DBSVRR:", "GSPLFD  -168- CIDENT=$CURRENT_ACCESS_METHOD<" + qdb::fmt_i(22, 11),
+          "GSPLFD  -172- RC(DBSVRR)=" + i11_0, "GSPLFD  -175- CVALUE=DBLFAIX<" + qdb::fmt_i(7, 11),
+          "GSPLFD  -185- APPEL DBSVRR:", "GSPLFD  -187- CIDENT=$CURRENT_ACCESS_METHOD_DATA<*",
+          "GSPLFD  -191- RC(DBSVRR)=" + i11_0, "GSPLFD  -194- CVALUE=BIN PATH TR<" + qdb::fmt_i(11, 11),
+          "GSPLFD  -208- APPEL DBLFDE:", "GSPLFD  -211- RC(DBLFDE)=" + i11_0 + i11_0, "GSPLFD  -219- APPEL DBLFDM:",
+          "GSPLFD  -222- RC(DBLFDM)=*"}},
+    };
+    reference("$SOURCE_ACCESS_METHOD", "BIN PATH TR");
+    reference("$TARGET_ACCESS_METHOD", "BIN PATH TR2");
+    reference("$CURRENT_ACCESS_METHOD", "BIN PATH TR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        variable(c.routine, std::to_string(c.level));
+        std::vector<std::string> got;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            got.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = 1;
+        int rc = -1;
+        c.command(&rc);
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        EXPECT_EQ(rc, 0) << why();
+        std::size_t at = 0;
+        for (const std::string& want : c.lines) {
+            const bool prefix = want.back() == '*';
+            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+            if (at < got.size()) ++at;
+        }
+    }
 }
 
 TEST_P(LongFieldCommands, Refusals) {

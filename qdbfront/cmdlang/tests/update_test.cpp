@@ -1,6 +1,8 @@
 // UPDATE of stored component rows from the records of a data stream, on SQLite and on PostgreSQL:
 // the rows read back, columns the stream does not carry kept, rows that are not there, the
 // generate list, subtracted instances, and a failure in the middle undone by ROLLBACK.
+#include <functional>
+
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
 namespace {
@@ -125,6 +127,64 @@ TEST_P(Update, FailureMidStreamThenRollback) {
     EXPECT_EQ(pieces()[1], "COI00001|P2|20|twenty");
     ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
     EXPECT_EQ(pieces(), (std::vector<std::string>{"COI00001|P1|1|n1", "COI00001|P2|2|-", "COI00002|P3|3|n3"}));
+}
+
+// The step lines the three modification commands write with tracing on: a line ending in '*' is a
+// prefix; the lines are looked for in this order among those written.
+TEST_P(Update, ModificationStepsAreTraced) {
+    struct Case {
+        const char* what;
+        int level;
+        std::function<void()> action;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"insert", 1,
+         [&] {
+             options({});
+             EXPECT_EQ(command(gspins, instance("COI00007", {{"P7", 7}, {"P8", 8}})), 0) << why();
+         },
+         {" GSPINS : 101 DEBUT DE COI *", " GSPINS : 7010 2 EME DESC", " GSPINS : 7020 *",
+          " GSPINS : 7030 CHGT DE $" + qdb::fmt_i(2, 11), " GSPINS : 7040 COMMIT", " GSPINS : 9000 FIN DE $CURINSTREAM"}},
+        {"update", 3, [&] { EXPECT_EQ(update({}, changes("COI00001", {{"P2", 20, "twenty"}})), 0) << why(); },
+         {"          ENTREE DANS GSPUPD ", " GSPUPD-NUMERO LU =       2", " GSPUPD-DE LONGUEUR =*",
+          "GSPUPD - DESCRIPTEUR-LOCAL = ", "DESC*", "GSPUPD : IRECOD = *", "GSPUPD : L4FINF = T",
+          "SORTIE GSPUPD IRETCO = " + qdb::fmt_i(0, 11)}},
+        {"delete", 1,
+         [&] {
+             options({{"FORCE_LIST", "COI"}, {"PROCESS_LONG_FIELDS", "YES"}}, false);
+             stream("FORCE.STR", {C(desc("COI00002", "", "LOC_SELF"))});
+             stream("IN.STR", {});
+             variable("$FORCE_LIST_STREAM", "FORCE.STR");
+             int ier = -1;
+             gspdel(&ier);
+             EXPECT_EQ(ier, 0) << why();
+         },
+         {"ENTREE DANS GSPDEL", " GSPDEL I4SUBS = " + qdb::fmt_i(0, 11),
+          " GSPDEL : AP GSDCOI IRETCO = " + qdb::fmt_i(0, 11), " GSPDEL  :  I4DBST = *", " GSPDEL  :  I4STST = *",
+          " GSPDEL  :  I4FIST = *", " GSPDEL  :  I4NEXT = *", " GSPDEL  :  DBCOD N 1: *", " GSPDEL  :  DBCOD N 2: *",
+          " GSPDEL  :  DBCOD N 3: *", " GSPDEL  :  DBCOD N 4: *"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            got.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = c.level;
+        c.action();
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        std::size_t at = 0;
+        for (const std::string& want : c.lines) {
+            const bool prefix = want.back() == '*';
+            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+            if (at < got.size()) ++at;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Update, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

@@ -2,6 +2,8 @@
 // statements of a traversal and run together, the chosen instances written into the output stream.
 #include "qdbfront/cmdlang/tests/command_fixture.h"
 #include "qdbfront/select/internal.h"
+#include <functional>
+
 #include "qdbfront/select/tests/selection_fixture.h"
 #include "qdbfront/select/traversal.h"
 
@@ -365,6 +367,104 @@ TEST_P(Select2, StatementsOfTheTraversal) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], "SELECT $COID , $COMPID FROM E.LFR WHERE $COID IN ( SELECT $COID FROM E.PARTS WHERE QTY > 3 ) "
                       "ORDER BY $COID [A]");
+}
+
+// The command's trace at its routine level 2: each call announced with its step number, each option
+// read with its value; and the traversal's steps.
+TEST_P(Select2, StepsAreTraced) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> options;
+        std::vector<std::string> lines;
+    };
+    const std::string appel = "GSPSE2  -";
+    std::vector<std::string> options;
+    for (const char* o : {"PROCESS_COMPONENTS", "PROCESS_LF_RELATIONS", "PROCESS_LONG_FIELDS", "EXTRACT_COMPONENTS",
+                          "DENY_BLANK_CONSTRAINT_IF_NOT_EXIST"}) {
+        options.push_back(appel + "001- APPEL GSARCO");
+        options.push_back(appel + "001- " + o + " *");
+    }
+    const auto with = [&](std::vector<std::string> tail) {
+        std::vector<std::string> v = options;
+        v.insert(v.end(), tail.begin(), tail.end());
+        return v;
+    };
+    const Case cases[] = {
+        {"exists traversal", {},
+         with({appel + "001- APPEL GSARCO", appel + "008- APPEL GSSTRO", appel + "009- APPEL GSSTRO",
+               appel + "010- APPEL ORSPAR", appel + "010- SUBTRAC_LIST:*", appel + "013- APPEL ORPLNO",
+               "ORPLNO  -002- OBJREL=<*", "ORPLNO  -004- APPEL GSORDR", appel + "014- APPEL ORORST",
+               appel + "018- APPEL ORTRSE", "ORTRSE  -001- APPEL GSORDR", "ORTRSE  -01.1- SEARAD=*",
+               "ORTRSE  -003- VUENAM=*", "ORTRSE  -005- APPEL DBTKLD", appel + "020- APPEL ORTRDA",
+               "ORTRDA  -007- APPEL DBDECT", "ORTRDA  -007- RC(DBDECT)=" + qdb::fmt_i(0, 11),
+               "ORTRDA  -13.1 APPEL DBFTCH:", "ORTRDA  -13.3 ORCRDA: NRESULT:=*"})},
+        {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
+         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
+               appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
+        {"long fields without extraction", {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         with({appel + "007- ERREUR "})},
+        // The descriptor area around the long field's step, at the writer's level 3.
+        {"long fields", {{"PROCESS_LONG_FIELDS", "YES"}},
+         with({appel + "020- APPEL ORTRDA", "ORCRDA: AVANT GSPELG;", "ORCRDA: APRES GSPELG;"})},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+        gscxtz();
+        defaults();
+        for (auto [o, v] : c.options) option(o, v);
+        variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
+        variable("GSPSE2", "2");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) variable(r, "2");
+        variable("ORCRDA", "3");
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        std::vector<std::string> got;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: "})
+                if (l.starts_with(r)) got.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = 1;
+        run();
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        drop_variable("GSPSE2");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA"}) drop_variable(r);
+        std::size_t at = 0;
+        for (const std::string& want : c.lines) {
+            const bool prefix = want.back() == '*';
+            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+            if (at < got.size()) ++at;
+        }
+    }
+}
+
+// The all-components builders and the traversal's routines write their trace on the standard
+// output whatever unit was chosen.
+TEST_P(Select2, AllComponentsBuildersTraceOnTheStandardOutput) {
+    using Builder = int (*)(const int*, int*);
+    for (Builder builder : {ortral, orpcal}) {
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        int ier = -1;
+        ororst(&ier);
+        qdb::areas().dbtrac.unit = 12;
+        const int no = 0;
+        builder(&no, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
+    }
+    const int one = 1, ncol = 1, len = 8;
+    int ier = 0;
+    for (const auto& routine : std::vector<std::function<void()>>{[&] { ortrdi(&one, &ier); },
+                                                                   [&] { ordbca(&one, &ncol, &len, &ier); },
+                                                                   [&] { orddca(&one, &ier, nullptr); }}) {
+        qdb::areas().dbtrac.unit = 12;
+        routine();
+        EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
+    }
 }
 
 // A condition of a command keeps to its own place in the statements: one that closes a parenthesis

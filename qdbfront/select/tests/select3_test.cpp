@@ -1,5 +1,6 @@
 // SELECT3 on SQLite and on PostgreSQL: the components a force list names extracted into the output
 // stream with their descriptions, descriptor areas, rows and long fields, as the options ask.
+#include "qdbfront/cmdlang/structure.h"
 #include "qdbfront/select/tests/selection_fixture.h"
 
 namespace {
@@ -240,6 +241,67 @@ TEST_P(Select3, RefusalsAndSkippedInstances) {
         EXPECT_EQ(records(out), c.out);
         if (no_view) variable("$VS_" + t_("NOTE"), t_("NOTE"));
     }
+}
+
+// The trace of a selection by reference at routine level 3: the view check of the list's tables
+// announces each call with its tag and code, and the names it works on.
+TEST_P(Select3, ViewCheckIsTracedStepByStep) {
+    variable("GSPVVS", "3");
+    stream_of("FORCE.STR", force_of_parts());
+    std::vector<std::string> got;
+    auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+        if (l.starts_with("GSPVVS  -")) got.emplace_back(l);
+        return true;
+    });
+    qdb::areas().dbtrac.level = 1;
+    const Outcome o = run();
+    qdb::areas().dbtrac.level = 0;
+    qdb::set_output_sink(std::move(prev));
+    drop_variable("GSPVVS");
+    EXPECT_EQ(o.result, 0) << o.detail;
+    const std::string part = t_("PARTS"), zero = qdb::fmt_i(0, 11);
+    const std::vector<std::string> lines = {
+        "GSPVVS  -212- APPEL GSXF1R", "GSPVVS  -212- RC(GSXF1R)=" + zero, "GSPVVS  -218- EDBDES =*",
+        "GSPVVS  -219- OBJNAM =" + qdb::fixed(part, 27), "GSPVVS  -231- APPEL DBPARG",
+        "GSPVVS  -233- PARNAM=$VS_" + part, "GSPVVS  -231- RC(DBPARG)=*", "GSPVVS  -238- VUENAM=" + part,
+        "GSPVVS  -246- APPEL GSVUOB", "GSPVVS  -246- RC(GSVUOB)=" + zero, "GSPVVS  -251- PARNAM=" + part + "- PARID=SIDPART1"};
+    std::size_t at = 0;
+    for (const std::string& want : lines) {
+        const bool prefix = want.back() == '*';
+        const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+        while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+        EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+        if (at < got.size()) ++at;
+    }
+}
+
+// A component table named without its creator: the view name cannot be split into creator and
+// view, and the query fails with the splitter's failure instead of a statement of stray bytes.
+TEST_P(Select3, ComponentTableWithoutCreatorIsRefused) {
+    qdb::cmd::Gscomm& c = rec().comm;
+    c.structure.clear();
+    c.structure_held = true;
+    const auto row = [](const char* sid, const char* table, const char* role, const char* parm) {
+        std::string r(qdb::cmd::kRowLen, ' ');
+        std::memcpy(r.data(), "TYPEPART", 8);
+        std::memcpy(r.data() + 8, sid, 8);
+        qdb::put_fixed(r.data() + 16, 27, table);
+        qdb::put_fixed(r.data() + 43, 18, role);
+        qdb::cmd::vc_put(r.data() + 61, 256, parm);
+        int ier = 0;
+        gswstr(r.data(), &ier, r.size());
+        ASSERT_EQ(ier, 0);
+    };
+    row("SIDPART1", "PARTS", "CO_COMPONENT", "");
+    row("SIDALLP1", "ALLP", "VCO_ALL_COMPONENTS", "PARTS");
+    hr().service.dbcod = 0;
+    int rc = 0;
+    EXPECT_EQ(gspsac("I1111111", &rc, 8), 1);
+    EXPECT_EQ(rc, 100);
+    EXPECT_EQ(hr().service.dbcod, 2070);
+    const std::string p(hr().service.dbparm.text, std::size_t(std::max<int>(0, hr().service.dbparm.len)));
+    EXPECT_NE(p.find("DBSPLI"), std::string::npos) << p;
+    EXPECT_NE(p.find(" CALLED BY GSPSAC"), std::string::npos) << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Select3, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

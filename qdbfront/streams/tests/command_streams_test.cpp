@@ -83,7 +83,8 @@ TEST_F(CommandStreams, UnfinishedTexts) {
         int number;
     };
     for (const Case& c : {Case{"single semicolon at the end", "cmd;", 303}, Case{"open quote", "cmd 'abc;;", 306},
-                          Case{"open comment", "cmd /* ;;", 306}, Case{"all blank", "   ", 610}}) {
+                          Case{"open comment", "cmd /* ;;", 306}, Case{"all blank", "   ", 610},
+                          Case{"empty area", "", 610}}) {
         const std::string name = "U" + std::to_string(c.number) + std::string(c.what).substr(0, 3);
         label(name, c.text);
         EXPECT_EQ(copen_(":" + name), c.number) << c.what;
@@ -130,6 +131,26 @@ TEST_F(CommandStreams, TraceDirective) {
     EXPECT_EQ(c.nb, 1);
     EXPECT_EQ(qdb::areas().dbtrac.unit, 12);
     EXPECT_EQ(qdb::areas().dbctra.unit, 12);
+}
+
+// A directive inside a quoted text is the command's data: kept as written, the setting unchanged;
+// the one after it, outside quotes, applies.
+TEST_F(CommandStreams, TraceDirectiveInsideQuotesIsData) {
+    label("LQ", "insert t 'SET TRACE ( 4 ) ;';;a \"SET TRACE ( 5 ) ;\" ; SET TRACE ( 3 ) ; b;;");
+    ASSERT_EQ(copen_(":LQ"), 0);
+    Cmd c = next(":LQ");
+    EXPECT_EQ(c.rc, 0);
+    EXPECT_EQ(c.text, "INSERT T 'SET TRACE ( 4 ) ;';;");
+    EXPECT_EQ(c.nb, 1);
+    EXPECT_EQ(qdb::areas().dbtrac.level, 0);
+    {
+        Capture quiet;
+        c = next(":LQ");
+    }
+    EXPECT_EQ(c.text, "A \"SET TRACE ( 5 ) ;\" ; " + std::string(17, ' ') + " B;;");
+    EXPECT_EQ(c.nb, 2);
+    EXPECT_EQ(qdb::areas().dbtrac.level, 3);
+    qdb::areas().dbtrac.level = 0;
 }
 
 TEST_F(CommandStreams, PushedTextsAreReadFirst) {

@@ -156,6 +156,53 @@ TEST_P(Relations, TableWithoutRelationsIsLeftAloneAndAskedOncePerCursor) {
     EXPECT_EQ(word(880), 0);
 }
 
+// The answer kept for a number is that of one table: the number used for another table asks again.
+TEST_P(Relations, AnswerKeptForANumberIsNotReusedForAnotherTable) {
+    qdbtest::Da da(1);
+    da.type(0, 452, 8);
+    set_name(da, 0, "OTHER");
+    qdb::put_fixed(qdb::sql::sa().cursors.slot[8].table, 18, "PLAINT");
+    EXPECT_EQ(relate(8, da), 0);
+    qdb::put_fixed(qdb::sql::sa().cursors.slot[8].table, 18, "RELTAB");
+    EXPECT_EQ(relate(8, da), 1);
+    // The immediate insert names its table itself.
+    int lfrel = -1, ier = -1;
+    const int number = 9, flag = 0;
+    qdb::sql::sa().lf_state[9] = 0;
+    for (const auto& [table, want] : {std::pair{"RELTAB            ", 1}, {"PLAINT            ", 0}, {"RELTAB            ", 1}}) {
+        orpstr(&number, "B", da.get(), &flag, "", "OWNR    ", table, &lfrel, &ier, 1, 0, 8, 18);
+        EXPECT_EQ(lfrel, want) << table;
+    }
+}
+
+// The step trace of a fetched row's conversion, line by line (each written with a leading blank).
+TEST_P(Relations, ConversionIsTracedStepByStep) {
+    qdbtest::Da da(2);
+    da.type(0, 452, 8);
+    set_name(da, 0, "$CUR_ACC_MET");
+    std::memcpy(da.data(0), "DBLFQLM ", 8);
+    da.type(1, 452, static_cast<int>(kData.size()));
+    set_name(da, 1, "$CUR_ACC_MET_DATA");
+    std::memcpy(da.data(1), kData.data(), kData.size());
+    std::vector<std::string> out;
+    auto prev = qdb::set_output_sink([&](int, std::string_view text) {
+        if (text.starts_with(" ORPSTR")) out.emplace_back(text.substr(1));
+        return true;
+    });
+    qdb::areas().dbtrai.level = 1;
+    EXPECT_EQ(relate(7, da), 1);
+    qdb::areas().dbtrai.level = 0;
+    qdb::set_output_sink(prev);
+    const std::string col = "ORPSTR ==> COLNOM = ";
+    EXPECT_EQ(out, (std::vector<std::string>{"ORPSTR ==> VCREAT = OWNR", "ORPSTR ==> VOBJET = RELTAB",
+                                             "ORPSTR ==> LF_RELATION = " + qdb::fmt_i(1, 11),
+                                             "ORPSTR ==> TABLE LF_RELATION", col + qdb::fixed("$CUR_ACC_MET", 30),
+                                             "ORPSTR ==> TABLE LF_RELATION", col + qdb::fixed("$CUR_ACC_MET_DATA", 30),
+                                             "ORPSTR ==> CALL --> ORPSCV", "ORPSTR ==> LMAQLM =" + qdb::fmt_i(1, 11),
+                                             "ORPSTR ==> CQUAND =A", "ORPSTR ==> LGDMA  =" + qdb::fmt_i(0, 11),
+                                             "ORPSTR ==> RETURN --> ORPSCV"}));
+}
+
 TEST_P(Relations, LiteralsOfAnImmediateInsertDecodedIntoTheRelationDescriptor) {
     const std::string text = "X'0123456789ABCDEF','DBLFQLM ','" + kData + "'";
     // Entries point at the literals by their offsets in the text.

@@ -181,6 +181,21 @@ TEST_F(FileLists, FailedOpenWriteIsNotUndone) {
     EXPECT_EQ(int(st::written_list()[0].length), 0);
 }
 
+// A failed open of a write that is not in the table touches no other write's entry: the finished
+// write's file still takes its own name at commit.
+TEST_F(FileLists, FailedOpenOfAnUnknownWriteKeepsTheOthers) {
+    connect("DELETE_BM");
+    ASSERT_EQ(write("K.model"), 0);
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    const int kept = int(st::written_list()[0].length);
+    dblfow("DBLFAIX ", op("NEVER").data(), &g, &l, 8, 18);
+    EXPECT_EQ(l.dbcod, 179);
+    EXPECT_EQ(int(st::written_list()[0].length), kept);
+    EXPECT_EQ(st::commit_files(true), 0);
+    EXPECT_TRUE(has("K.model"));
+    EXPECT_FALSE(has("K.NEW.model"));
+}
+
 TEST_F(FileLists, WarningWhenWritesCannotBeUndone) {
     ::testing::internal::CaptureStdout();
     connect("DELETE_NO");

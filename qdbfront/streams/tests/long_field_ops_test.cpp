@@ -147,8 +147,10 @@ TEST_F(LongFieldOps, DriverFailuresReachTheDetail) {
 
 namespace mount {
 std::string dir;
+int calls = 0;
 // The site's mount routine: brings the long field named by the data into the store.
 int site_mount(char*, char* data, int* len, qdb::Dbca* dbca) {
+    ++calls;
     const std::string d(data, static_cast<std::size_t>(*len));
     if (d != "BIN PATH AWAY") return dbca->dbcod = 42, 0;
     std::ofstream(dir + "/AWAY") << std::string("\0\0\0\2hi\0\0\0\2", 10);
@@ -181,6 +183,11 @@ TEST_F(LongFieldOps, FailedOpenReadTriesTheSiteMount) {
     EXPECT_EQ(m.deletion[0], 0);
     EXPECT_EQ(pr("S"), 0);
     m.deletion[0] = 1;
+    // An open of a read not in the table: 179, and nothing to mount.
+    mount::calls = 0;
+    EXPECT_EQ(orr("NEVER"), 179);
+    EXPECT_EQ(mount::calls, 0);
+    EXPECT_EQ(m.deletion[0], 1);
     dbesym();
     host::binder::unregister_module("HMQ01M");
 }
@@ -270,6 +277,55 @@ TEST_F(LongFieldOps, TraceLinesWithTheTraceSwitchOn) {
     qdb::streams::areas().tracelf = 0;
     qdb::streams::areas().unitlf = 6;
     qdb::set_output_sink(std::move(prev));
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry is bracketed by the variable trace: its arguments before, its two DBCAs after.
+TEST_F(LongFieldOps, EntriesAreBracketedByTheVariableTrace) {
+    std::vector<std::string> out;
+    auto prev = qdb::set_output_sink([&](int, std::string_view text) {
+        // The statements a read's init runs on the information table are traced too.
+        if (text.starts_with(" ENTRY NAME = \"DBLF")) out.emplace_back(text);
+        return true;
+    });
+    qdb::areas().vartrace = 1;
+    const std::string gd = "BIN PATH ";
+    char adatan[254];
+    int ldatan = 0;
+    const int ngd = static_cast<int>(gd.size());
+    iw("W");
+    ow("W");
+    wr("W", "abc");
+    cw("W");
+    pw("W");
+    ir("R");
+    orr("R");
+    re("R");
+    cr("R");
+    pr("R");
+    dblfgd(kAcc.data(), gd.data(), &ngd, adatan, &ldatan, &g, &l, 8, gd.size(), sizeof adatan);
+    dblfrn(kAcc.data(), kData.data(), &ngd, kData.data(), &ngd, &g, &l, 8, kData.size(), kData.size());
+    qdb::areas().vartrace = 0;
+    qdb::set_output_sink(prev);
+    const auto line = [](const char* r, bool before, int n) {
+        return " ENTRY NAME = \"" + qdb::fixed(r, 8) + "\" , " + (before ? "BEFORE" : "AFTER ") +
+               " , NB OF ARGS = " + qdb::fmt_i(n, 2);
+    };
+    struct Case {
+        const char* routine;
+        int args;
+    };
+    std::vector<std::string> want;
+    for (const Case& c : {Case{"DBLFIW", 6}, {"DBLFOW", 4}, {"DBLFWR", 6}, {"DBLFCW", 4}, {"DBLFPW", 4},
+                          {"DBLFIR", 6}, {"DBLFOR", 4}, {"DBLFRE", 7}, {"DBLFCR", 4}, {"DBLFPR", 4},
+                          {"DBLFGD", 5}, {"DBLFRN", 7}}) {
+        want.push_back(line(c.routine, true, c.args));
+        want.push_back(line(c.routine, false, 2));
+    }
+    EXPECT_EQ(out, want);
 }
 
 }  // namespace
