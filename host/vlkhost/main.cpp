@@ -12,6 +12,7 @@
 
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
+#include "host/files.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -175,16 +176,12 @@ bool model_name_fits(const char* name) {
 
 int model_build(const char* description, const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
-    std::FILE* f = std::fopen(description, "rb");
-    if (!f) {
-        std::fprintf(stderr, "vlkhost: %s cannot be read\n", description);
+    std::string text, why;
+    if (!host::read_regular_file(description, text, &why)) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read (%s); no model written\n", description,
+                     why.c_str());
         return 1;
     }
-    std::string text;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    std::string why;
     auto m = host::model::build(text, &why);
     if (!m) {
         std::fprintf(stderr, "vlkhost: %s: %s; no model written\n", description, why.c_str());
