@@ -1,7 +1,8 @@
-// A host drawing of 100,000 drafting elements exported to a DXF file through WG1WRI, the whole
-// run: declarations, configuration, tables, start drawing, walk, mapping and the file written.
-// Two drawings: lines alone (release 12), and lines, arcs, circles, line strings, curves and
-// dittos of a detail mixed (release 2000, which has splines).
+// A host drawing of 100,000 and of 1,000,000 drafting elements exported to a DXF file through
+// WG1WRI, the whole run: declarations, configuration, tables, start drawing, walk, mapping and the
+// file written. Two drawings: lines alone (release 12), and lines, arcs, circles, line strings,
+// curves and dittos of a detail mixed (release 2000, which has splines). Each run checks that the
+// file holds an entity for every element.
 // Counters: elements per second, bytes of file per element and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/binder/binder.h"
@@ -22,19 +24,24 @@
 
 namespace {
 
-constexpr int kElements = 100000;
 using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
 const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
 
 constexpr const char* kHead = "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                               "view 1 0 0 0 -50000 50000 -50000 50000\n";
 
+// Element k of a grid of 1000 columns 10 apart, centred on the origin: a million elements stay
+// within 5,000 units, well inside the model dimension and the view (as the import bench's files).
+constexpr int kColumns = 1000;
+double GridX(int k) { return (k % kColumns - kColumns / 2) * 10.0; }
+double GridY(int k) { return (k / kColumns - kColumns / 2) * 10.0; }
+
 // Lines of a grid on a few layers, colours and line types.
-std::string Lines() {
+std::string Lines(int count) {
     std::string text = kHead;
     char line[160];
-    for (int k = 0; k < kElements; ++k) {
-        const double x = (k % 300) * 10.0, y = (k / 300) * 10.0;
+    for (int k = 0; k < count; ++k) {
+        const double x = GridX(k), y = GridY(k);
         std::snprintf(line, sizeof line, "dline %g %g %g %g colour=%d linetype=%d layer=%d\n", x, y,
                       x + 7.5, y + 2.5, 1 + k % 15, 1 + k % 8, k % 20);
         text += line;
@@ -44,14 +51,14 @@ std::string Lines() {
 
 // The same grid taken in turn by a line, an arc, a circle, a line string with four points, a curve
 // of two arcs and a turned ditto of a detail of a line and a circle (element 2, before the head).
-std::string Mixed() {
+std::string Mixed(int count) {
     std::string text = std::string("model 100000 10\ndetail CELL\nbplane 0 0 0 1 0 0 0 1 0\n"
                                    "dline 0 0 2 1\ndcircle 1 1 0.5 0 360\nmaster\n") +
                        (kHead + std::strlen("model 100000 10\n"));
     constexpr int kDetail = 2;
     char line[240];
-    for (int k = 0; k < kElements; ++k) {
-        const double x = (k % 300) * 10.0, y = (k / 300) * 10.0;
+    for (int k = 0; k < count; ++k) {
+        const double x = GridX(k), y = GridY(k);
         const int colour = 1 + k % 15, linetype = 1 + k % 8, layer = k % 20;
         switch (k % 6) {
             case 0:
@@ -86,14 +93,44 @@ std::string Mixed() {
     return text;
 }
 
-// EXPORT_BENCH_KEEP names a folder to keep the file written, as <kept>.dxf, for a peer to check.
+// The entities of a text DXF file's ENTITIES section, the parts of a polyline not counted.
+long EntitiesIn(const std::string& file) {
+    std::ifstream in(file);
+    std::string code, value;
+    bool inside = false;
+    long n = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        if (code.find_first_not_of(' ') == std::string::npos || std::stoi(code) != 0) {
+            if (!inside && value == "ENTITIES") inside = true;
+            continue;
+        }
+        if (inside && value == "ENDSEC") break;
+        if (inside && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB") ++n;
+    }
+    return n;
+}
+
+// EXPORT_BENCH_KEEP names a folder to keep the file written, as <kept>-<count>.dxf, for a peer to
+// check.
 // A release other than the shipped 12 is declared over the files read.
-void Export(benchmark::State& state, const std::string& drawing, const std::string& kept,
+void Export(benchmark::State& state, std::string (*make)(int), const std::string& kept,
             int release = 12) {
+    const int count = static_cast<int>(state.range(0));
     const char* tmp = std::getenv("TMPDIR");
     const std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/export_bench." +
                             std::to_string(::getpid());
     std::filesystem::create_directories(dir);
+    // What the run set up goes when it ends, however it ends.
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            host::model::clear_all();
+            host::decl::reset();
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{dir};
     ::setenv("KXELIB_TMP", dir.c_str(), 1);
     if (!std::getenv("VELKA_DECL")) ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
     host::decl::reset();
@@ -102,9 +139,20 @@ void Export(benchmark::State& state, const std::string& drawing, const std::stri
         host::decl::load_text("[VLKDXF]\nVLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
                               std::to_string(release) + "\n");
     std::string why;
-    auto model = host::model::build(drawing, &why);
+    auto model = host::model::build(make(count), &why);
     if (!model) {
         state.SkipWithError(why.c_str());
+        return;
+    }
+    // The drawing's elements: the drafting elements of the master workspace, not the detail's.
+    int drawn = 0;
+    const int master = static_cast<int>(model->g(host::model::ges::kMaster));
+    for (int e = host::model::next_element(*model, 0, 0); e != 0; e = host::model::next_element(*model, e, 0)) {
+        const host::model::Header h = host::model::header(host::model::record(*model, e));
+        if (host::model::is_drafting(h.type) && h.workspace == master) ++drawn;
+    }
+    if (drawn != count) {
+        state.SkipWithError(("the model holds " + std::to_string(drawn) + " of the elements").c_str());
         return;
     }
     host::model::clear_all();
@@ -123,27 +171,30 @@ void Export(benchmark::State& state, const std::string& drawing, const std::stri
         }
         guerjo();
     }
+    if (const long written = EntitiesIn(file); written != count) {
+        state.SkipWithError(("the file holds " + std::to_string(written) + " entities").c_str());
+        return;
+    }
     const double bytes = static_cast<double>(std::filesystem::file_size(file));
     state.counters["elements_per_s"] =
-        benchmark::Counter(kElements, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["bytes_per_element"] = bytes / kElements;
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_element"] = bytes / count;
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (const char* keep = std::getenv("EXPORT_BENCH_KEEP"))
-        std::filesystem::copy_file(file, std::string(keep) + "/" + kept + ".dxf",
+        std::filesystem::copy_file(file, std::string(keep) + "/" + kept + "-" + std::to_string(count) + ".dxf",
                                    std::filesystem::copy_options::overwrite_existing);
-    host::model::clear_all();
-    host::decl::reset();
-    std::filesystem::remove_all(dir);
 }
 
-void BM_ExportThroughWG1WRI(benchmark::State& state) { Export(state, Lines(), "lines"); }
-void BM_ExportMixedThroughWG1WRI(benchmark::State& state) { Export(state, Mixed(), "mixed", 2000); }
+void BM_ExportThroughWG1WRI(benchmark::State& state) { Export(state, Lines, "lines"); }
+void BM_ExportMixedThroughWG1WRI(benchmark::State& state) { Export(state, Mixed, "mixed", 2000); }
 // Each export timed on its own, so that the run script can take the first and the best of three
 // as it does for ezdxf.
-BENCHMARK(BM_ExportThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ExportMixedThroughWG1WRI)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportMixedThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

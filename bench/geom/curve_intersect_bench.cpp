@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/geom/kxe_session.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -47,23 +48,12 @@ std::vector<double> Knots() {
 }
 
 void Ours(benchmark::State& state) {
-    const std::string tmp = std::filesystem::temp_directory_path() / "kxebenchXXXXXX";
-    std::vector<char> pattern(tmp.begin(), tmp.end());
-    pattern.push_back('\0');
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
+    const KxeSession session;
+    const int model = session.model();
+    if (model == 0) {
+        state.SkipWithError("the library could not be started");
         return;
     }
-    ::setenv("KXELIB_TMP", pattern.data(), 1);
-    kxx_Initialize();
-    mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-    gdx_Initialize();
-    MDA_MODEL_INFO info{};
-    mda_GetModelDefaults(0, &info);
-    gdx_InitModelInfo(0, &info);
-    int model = 0;
-    mda_AllocateModel(0, &info, &model);
-    gdx_InitTolerances(0, model);
     const std::vector<double> knots = Knots();
     MDA_PTR curves[2] = {};
     const std::vector<double> waves[2] = {Wave(0.55, 0.0), Wave(0.37, 1.0)};
@@ -93,9 +83,6 @@ void Ours(benchmark::State& state) {
         std::free(points);
     }
     state.counters["crossings"] = count;
-    mda_FreeModel(0, model);
-    kxx_Terminate();
-    std::filesystem::remove_all(pattern.data());
 }
 
 #ifdef VLK_BENCH_REFERENCE

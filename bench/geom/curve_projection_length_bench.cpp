@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/geom/kxe_session.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/kxx/kxx.h"
@@ -63,47 +64,40 @@ const Data& TheData() {
     return d;
 }
 
-// The library started once with one model holding the curve.
-MDA_PTR OurCurve() {
-    static const MDA_PTR curve = [] {
-        static std::string tmp = [] {
-            char pattern[] = "/tmp/kxebenchXXXXXX";
-            return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
-        }();
-        ::setenv("KXELIB_TMP", tmp.c_str(), 1);
-        kxx_Initialize();
-        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-        gdx_Initialize();
-        MDA_MODEL_INFO info{};
-        mda_GetModelDefaults(0, &info);
-        gdx_InitModelInfo(0, &info);
-        int model = 0;
-        mda_AllocateModel(0, &info, &model);
-        gdx_InitTolerances(0, model);
-        const Data& d = TheData();
-        void* e = nullptr;
-        mda_MallocEntity2(0, model, GDX_NURB_CURVE_TF, &e);
-        auto* c = static_cast<gdx_nurb_curve*>(e);
-        c->degree = 3, c->order = 4;
-        c->num_of_knots = static_cast<int>(d.knots.size());
-        c->num_of_ctrl_pts = kCtrl;
-        mda_Malloc(0, c, sizeof(double) * d.knots.size(), &c->knots);
-        std::memcpy(c->knots, d.knots.data(), sizeof(double) * d.knots.size());
-        mda_Malloc(0, c, sizeof(double) * 4 * kCtrl, &c->ctrl_pts);
-        for (int i = 0; i < kCtrl; ++i) {
-            for (int k = 0; k < 3; ++k) c->ctrl_pts[4 * i + k] = d.ctrl[3 * i + k];
-            c->ctrl_pts[4 * i + 3] = 1.0;
-        }
-        c->bounds[0] = 0.0, c->bounds[1] = kCtrl - 3.0;
-        MDA_PTR ptr = 0;
-        mda_CreateEntity(0, c, &ptr);
-        return ptr;
-    }();
-    return curve;
+// The curve in a model of the library.
+MDA_PTR MakeCurve(int model) {
+    const Data& d = TheData();
+    void* e = nullptr;
+    mda_MallocEntity2(0, model, GDX_NURB_CURVE_TF, &e);
+    auto* c = static_cast<gdx_nurb_curve*>(e);
+    c->degree = 3, c->order = 4;
+    c->num_of_knots = static_cast<int>(d.knots.size());
+    c->num_of_ctrl_pts = kCtrl;
+    mda_Malloc(0, c, sizeof(double) * d.knots.size(), &c->knots);
+    std::memcpy(c->knots, d.knots.data(), sizeof(double) * d.knots.size());
+    mda_Malloc(0, c, sizeof(double) * 4 * kCtrl, &c->ctrl_pts);
+    for (int i = 0; i < kCtrl; ++i) {
+        for (int k = 0; k < 3; ++k) c->ctrl_pts[4 * i + k] = d.ctrl[3 * i + k];
+        c->ctrl_pts[4 * i + 3] = 1.0;
+    }
+    c->bounds[0] = 0.0, c->bounds[1] = kCtrl - 3.0;
+    MDA_PTR ptr = 0;
+    mda_CreateEntity(0, c, &ptr);
+    return ptr;
 }
 
-std::vector<double> OurDistances() {
-    const MDA_PTR curve = OurCurve();
+// The library started for one benchmark, with a model holding the curve.
+class OurCurve {
+  public:
+    OurCurve() : curve_(session_.model() != 0 ? MakeCurve(session_.model()) : 0) {}
+    MDA_PTR get() const noexcept { return curve_; }
+
+  private:
+    KxeSession session_;
+    MDA_PTR curve_;
+};
+
+std::vector<double> OurDistances(MDA_PTR curve) {
     const Data& d = TheData();
     std::vector<double> out(kQueries);
     for (int i = 0; i < kQueries; ++i) {
@@ -116,23 +110,31 @@ std::vector<double> OurDistances() {
     return out;
 }
 
-double OurLength() {
+double OurLength(MDA_PTR curve) {
     double len = 0;
-    gdx_CurveGetLength(0, OurCurve(), 0.0, kCtrl - 3.0, kLengthAccuracy, &len);
+    gdx_CurveGetLength(0, curve, 0.0, kCtrl - 3.0, kLengthAccuracy, &len);
     return len;
 }
 
 void BM_ProjectPoints_Ours(benchmark::State& state) {
-    OurCurve();
-    for (auto _ : state) benchmark::DoNotOptimize(OurDistances());
+    const OurCurve ours;
+    if (ours.get() == 0) {
+        state.SkipWithError("no curve made");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(OurDistances(ours.get()));
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
 BENCHMARK(BM_ProjectPoints_Ours)->Unit(benchmark::kMillisecond);
 
 void BM_Length_Ours(benchmark::State& state) {
-    OurCurve();
-    for (auto _ : state) benchmark::DoNotOptimize(OurLength());
-    state.counters["length"] = OurLength();
+    const OurCurve ours;
+    if (ours.get() == 0) {
+        state.SkipWithError("no curve made");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(OurLength(ours.get()));
+    state.counters["length"] = OurLength(ours.get());
 }
 BENCHMARK(BM_Length_Ours)->Unit(benchmark::kMillisecond);
 
@@ -172,7 +174,8 @@ void BM_ProjectPoints_Reference(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RefDistances());
     state.SetItemsProcessed(state.iterations() * kQueries);
     // Agreement with our distances, checked once.
-    const std::vector<double> ours = OurDistances(), ref = RefDistances();
+    const OurCurve curve;
+    const std::vector<double> ours = OurDistances(curve.get()), ref = RefDistances();
     double worst = 0, ours_nearer = 0;
     int apart = 0;
     for (int i = 0; i < kQueries; ++i) {
@@ -231,8 +234,10 @@ void BM_Length_Reference(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(adaptor, 1e-9));
     const double len = GCPnts_AbscissaPoint::Length(adaptor, 1e-9), fine = FineLength();
     state.counters["length"] = len;
-    state.counters["diff_to_ours"] = OurLength() - len;
-    state.counters["ours_minus_fine"] = OurLength() - fine;
+    const OurCurve ours;
+    const double our_length = OurLength(ours.get());
+    state.counters["diff_to_ours"] = our_length - len;
+    state.counters["ours_minus_fine"] = our_length - fine;
     state.counters["ref_minus_fine"] = len - fine;
 }
 BENCHMARK(BM_Length_Reference)->Unit(benchmark::kMillisecond);

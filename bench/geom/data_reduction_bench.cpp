@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/geom/kxe_session.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_kernel.h"
@@ -16,32 +17,11 @@
 
 namespace {
 
-int TheModel() {
-    static const int model = [] {
-        static std::string tmp = [] {
-            char pattern[] = "/tmp/kxebenchXXXXXX";
-            return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
-        }();
-        ::setenv("KXELIB_TMP", tmp.c_str(), 1);
-        kxx_Initialize();
-        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-        gdx_Initialize();
-        MDA_MODEL_INFO info{};
-        mda_GetModelDefaults(0, &info);
-        gdx_InitModelInfo(0, &info);
-        int m = 0;
-        mda_AllocateModel(0, &info, &m);
-        gdx_InitTolerances(0, m);
-        return m;
-    }();
-    return model;
-}
-
 // A uniform cubic whose poles lie on a helix at their Greville parameters, with a small ripple, so
 // that most knots can go under the tolerance and some cannot.
-MDA_PTR HelixCurve(int poles) {
+MDA_PTR HelixCurve(int model, int poles) {
     void* e = nullptr;
-    mda_MallocEntity2(0, TheModel(), GDX_NURB_CURVE_TF, &e);
+    mda_MallocEntity2(0, model, GDX_NURB_CURVE_TF, &e);
     auto* c = static_cast<gdx_nurb_curve*>(e);
     c->degree = 3, c->order = 4;
     c->num_of_ctrl_pts = poles;
@@ -67,11 +47,16 @@ MDA_PTR HelixCurve(int poles) {
 }
 
 void BM_DataReduce(benchmark::State& state) {
-    const MDA_PTR curve = HelixCurve(static_cast<int>(state.range(0)));
+    const KxeSession session;
+    if (session.model() == 0) {
+        state.SkipWithError("the library could not be started");
+        return;
+    }
+    const MDA_PTR curve = HelixCurve(session.model(), static_cast<int>(state.range(0)));
     int poles = 0;
     for (auto _ : state) {
         MDA_PTR reduced = 0;
-        if (gdx_DataReduceNurbCurve(0, TheModel(), curve, 1e-4, &reduced) != 0) {
+        if (gdx_DataReduceNurbCurve(0, session.model(), curve, 1e-4, &reduced) != 0) {
             state.SkipWithError("reduction failed");
             break;
         }

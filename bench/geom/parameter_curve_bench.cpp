@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/geom/kxe_session.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_parmspace.h"
 #include "kxelib/kxx/kxx.h"
@@ -108,20 +109,10 @@ void FreeFormPoint(int i, int j, double* p) {
 }
 const Ours& TheOurs() {
     static const Ours ours = [] {
-        static std::string tmp = [] {
-            char pattern[] = "/tmp/kxebenchXXXXXX";
-            return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
-        }();
-        ::setenv("KXELIB_TMP", tmp.c_str(), 1);
-        kxx_Initialize();
-        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-        gdx_Initialize();
-        MDA_MODEL_INFO info{};
-        mda_GetModelDefaults(0, &info);
-        gdx_InitModelInfo(0, &info);
+        // Started once for the program's benchmarks, which share its model.
+        static KxeSession session;
         Ours o;
-        mda_AllocateModel(0, &info, &o.model);
-        gdx_InitTolerances(0, o.model);
+        o.model = session.model();
         const auto analytic = [&](MDA_TF tf, const double* c, double r) {
             void* e = nullptr;
             mda_MallocEntity2(0, o.model, tf, &e);

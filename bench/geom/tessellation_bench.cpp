@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/geom/kxe_session.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_approx.h"
@@ -59,22 +60,9 @@
 namespace {
 constexpr int kCurvePoles = 50, kSurfPoles = 12, kDeg = 3;
 
-struct Library {
-    int model = 0;
-    Library() {
-        ::setenv("KXELIB_TMP", "/tmp", 0);
-        kxx_Initialize();
-        mpm__Option |= MPM_NOCONSOLE | MPM_NOLOG;
-        gdx_Initialize();
-        MDA_MODEL_INFO info{};
-        mda_GetModelDefaults(0, &info);
-        gdx_InitModelInfo(0, &info);
-        mda_AllocateModel(0, &info, &model);
-        gdx_InitTolerances(0, model);
-    }
-};
-Library& Lib() {
-    static Library lib;
+// The library, started once for the program's benchmarks, which share its model.
+KxeSession& Lib() {
+    static KxeSession lib;
     return lib;
 }
 
@@ -101,7 +89,7 @@ std::vector<double> SurfPoles() {  // row j (v) outer
 
 MDA_PTR MakeCurve() {
     void* e = nullptr;
-    mda_MallocEntity2(0, Lib().model, GDX_NURB_CURVE_TF, &e);
+    mda_MallocEntity2(0, Lib().model(), GDX_NURB_CURVE_TF, &e);
     auto* c = static_cast<gdx_nurb_curve*>(e);
     const std::vector<double> knots = Knots(kCurvePoles), poles = CurvePoles();
     c->degree = kDeg, c->order = kDeg + 1;
@@ -120,7 +108,7 @@ MDA_PTR MakeCurve() {
 }
 MDA_PTR MakeSurface() {
     void* e = nullptr;
-    mda_MallocEntity2(0, Lib().model, GDX_NURB_SURF_TF, &e);
+    mda_MallocEntity2(0, Lib().model(), GDX_NURB_SURF_TF, &e);
     auto* s = static_cast<gdx_nurb_surf*>(e);
     const std::vector<double> knots = Knots(kSurfPoles), poles = SurfPoles();
     s->u_degree = s->v_degree = kDeg, s->u_order = s->v_order = kDeg + 1;
@@ -172,7 +160,7 @@ void BM_CurveOurs(benchmark::State& state) {
     for (auto _ : state) {
         int count = 0;
         GDX_OUT* list = nullptr;
-        gdx_LinearApproxEntity(0, &p, curve, Lib().model, &count, &list);
+        gdx_LinearApproxEntity(0, &p, curve, Lib().model(), &count, &list);
         auto* pl = static_cast<gdx_polyline*>(list[0].entity);
         points = pl->num_of_pnts;
         benchmark::DoNotOptimize(pl->points);
@@ -205,7 +193,7 @@ void BM_SurfaceOurs(benchmark::State& state) {
     for (auto _ : state) {
         int count = 0;
         GDX_OUT* list = nullptr;
-        gdx_LinearApproxEntity(0, &p, surface, Lib().model, &count, &list);
+        gdx_LinearApproxEntity(0, &p, surface, Lib().model(), &count, &list);
         auto* m = static_cast<gdx_rect_mesh*>(list[0].entity);
         points = m->num_u_points * m->num_v_points;
         benchmark::DoNotOptimize(m->mesh_points);
@@ -225,7 +213,7 @@ constexpr double kSphereR = 10.0, kTorusR = 10.0, kTorusr = 3.0;
 template <class T>
 T* NewEntity(MDA_TF tf) {
     void* e = nullptr;
-    mda_MallocEntity2(0, Lib().model, tf, &e);
+    mda_MallocEntity2(0, Lib().model(), tf, &e);
     return static_cast<T*>(e);
 }
 MDA_PTR Enter(void* e) {
@@ -355,7 +343,7 @@ constexpr double kTubeR = 2.0, kTubeH = 3.0, kCapR = 10.0, kCapAngle = 40.0 * M_
 
 MDA_PTR Poly(const std::vector<double>& xyz) {
     MDA_PTR p = 0;
-    gcr_Polyline2(0, 0, int(xyz.size() / 3), xyz.data(), Lib().model, &p);
+    gcr_Polyline2(0, 0, int(xyz.size() / 3), xyz.data(), Lib().model(), &p);
     return p;
 }
 // A circle arc of radius r in the placement with origin o, x axis x and z axis z.
@@ -363,32 +351,32 @@ MDA_PTR Arc(double r, double sweep, const double* o, const double* x, const doub
     double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
     const double m[12] = {x[0], y[0], z[0], o[0], x[1], y[1], z[1], o[1], x[2], y[2], z[2], o[2]};
     MDA_PTR p = 0;
-    gcr_Arc(0, 0, nullptr, 0.0, r, 0.0, sweep, m, Lib().model, &p);
+    gcr_Arc(0, 0, nullptr, 0.0, r, 0.0, sweep, m, Lib().model(), &p);
     return p;
 }
 // A bound of one edge curve on the surface (model curve, parameter curve or both).
 MDA_PTR Bound(MDA_PTR surf, MDA_PTR model_curve, MDA_PTR parm = 0, int prefer_model = 1) {
     MDA_PTR ec = 0, cec = 0;
-    gcr_EdgeCurve2(0, 0, model_curve, 1, &surf, 1, &parm, prefer_model, Lib().model, &ec);
+    gcr_EdgeCurve2(0, 0, model_curve, 1, &surf, 1, &parm, prefer_model, Lib().model(), &ec);
     const std::int32_t sense = 1;
-    gcr_CompEdgeCurve2(0, 0, 1, &sense, &ec, Lib().model, &cec);
+    gcr_CompEdgeCurve2(0, 0, 1, &sense, &ec, Lib().model(), &cec);
     return cec;
 }
 MDA_PTR BoundOf(MDA_PTR surf, const std::vector<MDA_PTR>& model_curves) {
     std::vector<MDA_PTR> ecs;
     for (const MDA_PTR c : model_curves) {
         MDA_PTR parm = 0, ec = 0;
-        gcr_EdgeCurve2(0, 0, c, 1, &surf, 1, &parm, 1, Lib().model, &ec);
+        gcr_EdgeCurve2(0, 0, c, 1, &surf, 1, &parm, 1, Lib().model(), &ec);
         ecs.push_back(ec);
     }
     const std::vector<std::int32_t> senses(ecs.size(), 1);
     MDA_PTR cec = 0;
-    gcr_CompEdgeCurve2(0, 0, int(ecs.size()), senses.data(), ecs.data(), Lib().model, &cec);
+    gcr_CompEdgeCurve2(0, 0, int(ecs.size()), senses.data(), ecs.data(), Lib().model(), &cec);
     return cec;
 }
 MDA_PTR Bounded(MDA_PTR surf, const std::vector<MDA_PTR>& bounds) {
     MDA_PTR p = 0;
-    gcr_CurveBoundedSurf2(0, 0, surf, 0, 1, int(bounds.size()), bounds.data(), Lib().model, &p);
+    gcr_CurveBoundedSurf2(0, 0, surf, 0, 1, int(bounds.size()), bounds.data(), Lib().model(), &p);
     return p;
 }
 MDA_PTR MakeTrimmed(int kind) {

@@ -1,7 +1,9 @@
-// A DXF file of 100,000 entities imported into a host model through WG2REA, the whole run:
-// declarations, configuration, tables, the file read, sorting, mapping and the host elements made.
-// The file is the one IMPORT_BENCH_DXF names (bench/import/run writes one of lines and one of
-// mixed entities with ezdxf), else one of lines this program exports itself through WG1WRI.
+// A DXF file imported into a host model through WG2REA, the whole run: declarations,
+// configuration, tables, the file read, sorting, mapping and the host elements made. The file is
+// the one IMPORT_BENCH_DXF names, of IMPORT_BENCH_ENTITIES entities that make
+// IMPORT_BENCH_ELEMENTS host elements (bench/import/run writes files of lines and of mixed
+// entities with ezdxf), else one of 100,000 lines this program exports itself through WG1WRI.
+// A run that makes fewer or more elements than that fails: it measured another import.
 // Counters: elements per second, elements made, and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,7 +22,13 @@
 
 namespace {
 
-constexpr int kEntities = 100000;
+constexpr int kOwnEntities = 100000;
+
+// A count from the environment, or the default.
+int Count(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atoi(v) : fallback;
+}
 using Wg2rea = int(const int*, const int*, const char*, int*, std::size_t);
 using Wg1wri = int(const int*, const int*, const int*, char*, int*, std::size_t);
 const host::Bound<Wg2rea> wg2rea{"DREXIM", "WG2REA"};
@@ -50,8 +58,9 @@ std::string ExportOwnFile(const std::string& dir) {
     std::string text = "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                        "view 1 0 0 0 -50000 50000 -50000 50000\n";
     char line[160];
-    for (int k = 0; k < kEntities; ++k) {
-        const double x = (k % 300) * 10.0, y = (k / 300) * 10.0;
+    for (int k = 0; k < kOwnEntities; ++k) {
+        // The grid of the run script's files: 1000 columns 10 apart, centred on the origin.
+        const double x = (k % 1000 - 500) * 10.0, y = (k / 1000 - 500) * 10.0;
         std::snprintf(line, sizeof line, "dline %g %g %g %g colour=%d layer=%d\n", x, y, x + 7.5,
                       y + 2.5, 1 + k % 15, k % 20);
         text += line;
@@ -81,8 +90,11 @@ void BM_ImportThroughWG2REA(benchmark::State& state) {
     Declarations(dir);
     const char* given = std::getenv("IMPORT_BENCH_DXF");
     const std::string file = given != nullptr ? given : ExportOwnFile(dir);
+    const int entities = given != nullptr ? Count("IMPORT_BENCH_ENTITIES", 0) : kOwnEntities;
+    const int expected = given != nullptr ? Count("IMPORT_BENCH_ELEMENTS", entities) : kOwnEntities;
     if (file.empty()) {
         state.SkipWithError("no DXF file to import");
+        std::filesystem::remove_all(dir);
         return;
     }
     std::array<char, 1024> name{};
@@ -104,9 +116,14 @@ void BM_ImportThroughWG2REA(benchmark::State& state) {
         }
         made = host::model::slot(slot)->elements() - before;
         guerjo();
+        if (made != expected) {
+            state.SkipWithError(("the import made " + std::to_string(made) + " elements of " +
+                                 std::to_string(expected)).c_str());
+            break;
+        }
     }
     state.counters["elements_per_s"] =
-        benchmark::Counter(kEntities, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(entities, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["elements_made"] = made;
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

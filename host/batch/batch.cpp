@@ -3,17 +3,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unordered_set>
 #include <vector>
 
 #include "host/callconv.h"
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
+#include "host/files.h"
 
 namespace host::batch {
 
@@ -66,14 +64,12 @@ Request& loaded() {
     r.loaded = true;
     const char* file = std::getenv("VELKA_BATCH_REQUEST");
     if (!file || !*file) return r;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string why;
-    std::error_code ec;
-    if (!in || in.bad() || std::filesystem::is_directory(file, ec) || !parse(ss.str(), r.fields, &why)) {
+    std::string text, why;
+    if (!host::read_regular_file(file, text, &why)) {
+        r.fault = std::string(file) + ": cannot be read";
+    } else if (!parse(text, r.fields, &why)) {
         r.fields.clear();
-        r.fault = std::string(file) + (why.empty() ? ": cannot be read" : ": " + why);
+        r.fault = std::string(file) + ": " + why;
     }
     return r;
 }

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/files.h"
 
 namespace host::decl {
 
@@ -115,17 +115,15 @@ bool load_files(std::string* error) {
         const std::string path(list.substr(0, c));
         list.remove_prefix(std::min(c + 1, list.size()));
         if (path.empty()) continue;
-        std::ifstream f(path);
-        if (!f) {
-            if (error) *error = path + ": cannot be read";
-            store().load_error = path + ": cannot be read";
+        std::string text, why;
+        if (!host::read_regular_file(path.c_str(), text, &why)) {
+            if (error) *error = path + ": cannot be read (" + why + ")";
+            store().load_error = path + ": cannot be read (" + why + ")";
             ok = false;
             continue;
         }
-        std::stringstream ss;
-        ss << f.rdbuf();
         std::string e;
-        if (!load_text(ss.str(), &e)) {
+        if (!load_text(text, &e)) {
             if (error) *error = path + ": " + e;
             store().load_error = path + ": " + e;
             ok = false;

@@ -103,7 +103,9 @@ std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std:
 //   kind     entries | dialogue | start | batch
 //   login    NAME              optional; defaults to the module's name
 //   entry    NAME [ARGS]       one per entry routine (symbol: the name in lower case); ARGS is
-//                              the number of arguments it takes, ier included
+//                              the number of arguments it takes, ier included, each an integer
+//                              word: a routine taking texts, reals or areas gives none (the host
+//                              program calls by name only routines that give it)
 //   dialogue NAME [ARGS]       one per dialogue entry
 //   routine  NAME [ARGS]       start and batch kinds: a routine called by name; when there are
 //                              such lines, only these (and the start routine) are bound

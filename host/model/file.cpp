@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/endian.h"
+#include "host/files.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -100,18 +99,9 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
 }
 
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (why) *why = "not a file";
-        return nullptr;
-    }
-    std::ifstream f(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!f && !f.eof()) {
-        if (why) *why = "cannot be read";
-        return nullptr;
-    }
-    return read_image(bytes, why);
+    std::string bytes;
+    if (!host::read_regular_file(path.c_str(), bytes, why)) return nullptr;
+    return read_image(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), why);
 }
 
 namespace {

@@ -16,9 +16,11 @@
 namespace host::model {
 
 inline constexpr int kSlots = 16;
-// Default capacity of a new model (ges words 4 and 5).
-inline constexpr std::size_t kDefaultDataWords = std::size_t{1} << 22;
-inline constexpr std::size_t kDefaultIndexEntries = std::size_t{1} << 20;
+// Default capacity of a new model (ges words 4 and 5): room for a few million elements (a line
+// takes 8 words, an element of a mixed drawing about 12). The areas grow only as they are used;
+// the data area's 512 MiB keep every word offset, and its size in bytes, within 32 bits.
+inline constexpr std::size_t kDefaultDataWords = std::size_t{1} << 26;
+inline constexpr std::size_t kDefaultIndexEntries = std::size_t{1} << 22;
 
 // Error numbers of the model routines (texts in errors/messages.cpp).
 namespace err {

@@ -3,7 +3,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/decl/decl.h"
 
@@ -49,4 +54,26 @@ TEST(HostDecl, TextAndQueries) {
     EXPECT_EQ(error, "line 2: not a declaration");
     EXPECT_FALSE(host::decl::load_text("NOROOT STRING x\n", &error));
     host::decl::reset();
+}
+
+// VELKA_DECL may name a device, a pipe or a folder in place of a file: each is refused, not read
+// without end, and the files beside it are still read.
+TEST(HostDecl, FilesThatAreNotRegularAreRefused) {
+    const std::string dir = ::testing::TempDir() + "decl_not_regular";
+    std::filesystem::create_directories(dir);
+    const std::string good = dir + "/good.decl", fifo = dir + "/pipe";
+    std::ofstream(good) << "[QLMNLS]\nQLMNLS.N INTEGER 7\n";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bad : {std::string("/dev/zero"), fifo, dir}) {
+        host::decl::reset();
+        ::setenv("VELKA_DECL", (bad + ":" + good).c_str(), 1);
+        std::string error;
+        EXPECT_FALSE(host::decl::load_files(&error)) << bad;
+        EXPECT_EQ(error.rfind(bad + ": cannot be read", 0), 0u) << error;
+        EXPECT_EQ(query("QLMNLS", "QLMNLS.N", 96).number, 7) << bad;
+    }
+    ::unsetenv("VELKA_DECL");
+    host::decl::reset();
+    std::filesystem::remove_all(dir);
 }

@@ -131,6 +131,36 @@ TEST_F(ElementTest, ModelFullIsHostErrorSeven) {
     EXPECT_EQ(ier, 7);
 }
 
+// A model holds a million drafting lines, and a million elements of the kinds and sizes a mixed
+// drawing has (lines, arcs, circles, line strings, curves, dittos), with room to spare.
+TEST_F(ElementTest, ModelHoldsAMillionElements) {
+    constexpr int kMillion = 1000000;
+    const int one = 1;
+    for (int k = 0; k < kMillion; ++k) {
+        const double p1[2] = {(k % 100) * 5.0, (k / 10000) * 5.0}, p2[2] = {p1[0] + 3, p1[1] + 1};
+        int elem = 0, ier = 0;
+        ASSERT_EQ(gcdln(&slot_, p1, &one, p2, &one, &elem, &ier), 0) << k;
+    }
+    const host::model::Model& lines = *host::model::slot(1);
+    EXPECT_EQ(host::model::header(host::model::record(lines, lines.elements())).type, 81);
+
+    put(2, "model 1000 1\ndraft D\nbplane 0 0 0 1 0 0 0 1 0\n");
+    host::model::Model& mixed = *host::model::slot(2);
+    const struct {
+        int type;
+        std::size_t words;
+    } kinds[] = {{81, 5}, {82, 5}, {82, 5}, {110, 9}, {89, 22}, {90, 9}};
+    const std::vector<host::model::Word> block(22);
+    for (int k = 0; k < kMillion; ++k) {
+        const auto& kind = kinds[k % 6];
+        int elem = 0;
+        ASSERT_EQ(host::model::add_element(mixed, kind.type, 1, std::span(block).first(kind.words), &elem), 0) << k;
+    }
+    EXPECT_GE(mixed.elements(), kMillion);
+    // Twice as many again still fit.
+    EXPECT_GE(static_cast<std::size_t>(mixed.g(host::model::ges::kDataSize)), 2 * mixed.data.size());
+}
+
 TEST_F(ElementTest, AttributesAreSetAndReadBack) {
     const double p[2] = {1, 1};
     int elem = 0, ier = 0, show = -1, pick = -1, colour = -1, layer = -1;

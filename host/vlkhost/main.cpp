@@ -12,6 +12,7 @@
 
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
+#include "host/files.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -23,8 +24,10 @@ int usage(FILE* to) {
     std::fputs(
         "usage: vlkhost <command> ...\n"
         "  header  MODULE                   show the module's header\n"
-        "  call    MODULE ROUTINE [INT ...]  call a routine with integer arguments and ier;\n"
-        "                                    shows its result, ier and the arguments after the call\n"
+        "  call    MODULE ROUTINE [INT ...]  call a routine with integer arguments and ier (one that\n"
+        "                                    its module's definition gives a count of integer\n"
+        "                                    arguments); shows its result, ier and the arguments\n"
+        "                                    after the call\n"
         "  modules                          list the modules in the module path\n"
         "  model-build DESCRIPTION LIBRARY MODEL\n"
         "                                   build a host model from a text description and write\n"
@@ -84,8 +87,7 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
-// Argument positions given to every call: a routine whose definition gives no argument count may
-// read more arguments than the user gave, and each position it may read holds a writable word.
+// Argument positions given to every call, each a writable word.
 constexpr int kPositions = 16;
 
 int call(const char* module, const char* routine, int argc, char** argv) {
@@ -103,9 +105,16 @@ int call(const char* module, const char* routine, int argc, char** argv) {
     int ier = 0;
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
-    // The routine's definition gives the number of its arguments, ier included.
-    if (const int want = host::binder::arg_count(module, routine);
-        want != host::frame::kAnyArgs && want != argc + 1) {
+    // Only the definition tells what a routine takes: one that gives no count may take texts or
+    // areas, which integer words in their place would let it read or write past.
+    const int want = host::binder::arg_count(module, routine);
+    if (want == host::frame::kAnyArgs) {
+        std::fprintf(stderr, "vlkhost: %s.%s: its module's definition does not give its arguments; "
+                     "vlkhost calls only routines that it gives a count of integer arguments\n",
+                     module, routine);
+        return 2;
+    }
+    if (want != argc + 1) {
         if (want == 0 || want - 1 > kMaxIntArgs)
             std::fprintf(stderr, "vlkhost: %s.%s takes %d arguments; vlkhost calls routines of 0 to %d "
                          "integer arguments and ier\n", module, routine, want, kMaxIntArgs);
@@ -114,7 +123,7 @@ int call(const char* module, const char* routine, int argc, char** argv) {
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
-    // The given integers, ier after them, and zeroed words in every further position.
+    // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
     p[argc] = &ier;
@@ -175,16 +184,12 @@ bool model_name_fits(const char* name) {
 
 int model_build(const char* description, const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
-    std::FILE* f = std::fopen(description, "rb");
-    if (!f) {
-        std::fprintf(stderr, "vlkhost: %s cannot be read\n", description);
+    std::string text, why;
+    if (!host::read_regular_file(description, text, &why)) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read (%s); no model written\n", description,
+                     why.c_str());
         return 1;
     }
-    std::string text;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    std::string why;
     auto m = host::model::build(text, &why);
     if (!m) {
         std::fprintf(stderr, "vlkhost: %s: %s; no model written\n", description, why.c_str());

@@ -41,4 +41,13 @@ TEST_F(HostileMappingTest, BadTableFilesAreRefused) {
     }
 }
 
+// A setting may name a device or a folder in place of a table: refused, not read without end.
+TEST_F(HostileMappingTest, TablesThatAreNotFilesAreRefused) {
+    for (const char* file : {"/dev/zero", "/tmp"}) {
+        OTM_TREE* t = nullptr;
+        EXPECT_NE(axtx__BuildAttributeTable(0, file, AXTX_TF_COLOR, &t), 0) << file;
+        EXPECT_EQ(t, nullptr) << file;
+    }
+}
+
 }  // namespace

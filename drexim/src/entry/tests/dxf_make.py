@@ -43,12 +43,18 @@ def edges(doc):
     msp.add_line((50, 0, 0), (50, 0, 5))               # vertical: a point in a drawing
 
 
+# Cell k of a grid of 1000 columns 10 apart, centred on the origin: a million cells stay within
+# 5,000 units, well inside the model dimension of an import.
+def cell(k):
+    return (k % 1000 - 500) * 10.0, (k // 1000 - 500) * 10.0
+
+
 def lines(doc, count):
     for k in range(1, 20):
         doc.layers.add(str(k))
     msp = doc.modelspace()
     for k in range(count):
-        x, y = (k % 300) * 10.0, (k // 300) * 10.0
+        x, y = cell(k)
         msp.add_line((x, y), (x + 7.5, y + 2.5), dxfattribs={"layer": str(k % 20), "color": 1 + k % 15})
 
 
@@ -82,7 +88,7 @@ def mixed(doc, count):
     block.add_circle((1, 1), 0.5)
     msp = doc.modelspace()
     for k in range(count):
-        x, y = (k % 300) * 10.0, (k // 300) * 10.0
+        x, y = cell(k)
         attribs = {"layer": str(k % 20), "color": 1 + k % 15}
         turn = k % 6
         if turn == 0:

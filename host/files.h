@@ -1,0 +1,51 @@
+#pragma once
+// Reading a file that a setting or a command names (declarations, mapping tables, model files,
+// descriptions, batch requests). Only a regular file is read, and no more of it than its size when
+// opened: a device, a pipe or a folder given in its place would otherwise be read without end or
+// taken as an empty file. Header only, so that the exchange library, which does not link the
+// host, reads its tables the same way.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace host {
+
+// The whole of a regular file into `out`; false, saying why in `why`, for anything else.
+inline bool read_regular_file(const char* path, std::string& out, std::string* why = nullptr) {
+    const auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        out.clear();
+        return false;
+    };
+    if (path == nullptr || *path == '\0') return fail("no file named");
+    // Not blocking: opening a pipe would wait for a writer before its kind could be told.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+    }
+    out.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(std::strerror(e));
+        }
+        if (n == 0) break;  // cut short while read
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return true;
+}
+
+}  // namespace host
