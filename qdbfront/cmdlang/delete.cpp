@@ -659,8 +659,12 @@ extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* 
             return *ier = 14, 0;
         }
         to_cdescr(r);
-        *numero = r.number;
-        if (coi_key() != key || identification() == "LOC_SELF") break;
+        if (identification() == "LOC_SELF") {
+            // The caller goes on at this instance's own record.
+            *numero = r.number;
+            break;
+        }
+        if (coi_key() != key) break;
         char sub[4];
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;

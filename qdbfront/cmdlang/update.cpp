@@ -758,6 +758,7 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
     std::string previous(8, ' '), view(27, ' ');
     char flag = ' ';
     bool current = false;  // the long-field group left the next description current
+    int next = 0;          // and its record number
     for (;;) {
         if (!current) {
             r = read(stream, true);
@@ -774,7 +775,7 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
             }
             to_cdescr(r);
         } else {
-            r.number = *number;
+            r.number = next;
         }
         current = false;
         if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
@@ -786,9 +787,8 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;
         if (identification() == "LGFLDREL") {
-            int next = 0;
-            int g = 0, first = 0;
-            gsuplg(curins, curgls, fixed(own, 348).data(), &count, &first, &next, end, &g, curins_len, curgls_len, 348);
+            int g = 0;
+            gsuplg(curins, curgls, fixed(own, 348).data(), &count, nocorl, &next, end, &g, curins_len, curgls_len, 348);
             if (g != 0) {
                 result = g;
                 break;
@@ -797,7 +797,6 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
                 if (count == 0) result = 4;
                 break;
             }
-            *number = next;
             current = true;
             continue;
         }

@@ -78,7 +78,7 @@ TEST_P(Steps, DeleteComponentReaderWithoutComponents) {
          {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00002", "PIECE001", "APPLICAT", "", "P3"))},
          8,
          0,
-         3},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +95,41 @@ TEST_P(Steps, DeleteComponentReaderWithoutComponents) {
         mod::close_stream(flist);
     }
     EXPECT_EQ(rows("PIECE", "$COID,$COMPID").size(), 3u);
+}
+
+// The instance's own record stays the one named unless the walk ends at another instance's own record.
+TEST_P(Steps, DeleteComponentReaderKeepsTheInstanceNumber) {
+    options({{"FORCE_LIST", "COMP"}}, false);
+    const std::string own1 = desc("COI00001", "", "LOC_SELF");
+    const std::string p2 = desc("COI00001", "PIECE001", "APPLICAT", "", "P2");
+    struct Case {
+        const char* what;
+        std::vector<Rec> force;
+        int end;
+    };
+    const Case cases[] = {
+        {"the stream ends after a component", {C(own1), C(p2)}, 1},
+        {"another instance's component follows",
+         {C(own1), C(p2), C(desc("COI00002", "PIECE001", "APPLICAT", "", "P3"))},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stream("FORCE.STR", c.force);
+        const std::string flist = qdb::fixed("FORCE.STR", 19), glist = qdb::fixed("GEN.STR", 19);
+        ASSERT_EQ(mod::open_stream(flist, 1), 0) << why();
+        mod::state().list_mode = 0;
+        int number = position(flist, 0), end = -1, nocorl = 0, ier = -1, at = number;
+        ASSERT_EQ(number, 2);
+        gspcom(flist.data(), &at, &end, &ier, 19);
+        ASSERT_EQ(ier, 0) << why();
+        gsscom(flist.data(), glist.data(), &number, &end, &nocorl, &ier, 19, 19);
+        EXPECT_EQ(ier, 0) << why();
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(number, 2);
+        mod::close_stream(flist);
+        ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    }
 }
 
 TEST_P(Steps, DeleteOneRowThroughItsView) {
@@ -159,6 +194,59 @@ TEST_P(Steps, UpdateCheckThenExecuteEachInstance) {
     EXPECT_EQ(descriptions("GEN.STR"), (std::vector<std::string>{own1.substr(0, 83), p1.substr(0, 83),
                                                                  own2.substr(0, 83), p3.substr(0, 83)}));
 }
+
+// An instance whose first change is a long-field group: the execution pass hands back where its
+// own record went on the generate list, and the instance's number stays its own.
+class LongFieldSteps : public Modify {
+protected:
+    void SetUp() override {
+        Modify::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        options({{"PROCESS_LONG_FIELDS", "YES"}});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}}),
+                                        long_field("COI00001", "L1", "BIN PATH D1", {"one"})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    }
+};
+
+TEST_P(LongFieldSteps, UpdateExecutionGivesTheInstanceRecordOfALongFieldGroup) {
+    options({{"PROCESS_LONG_FIELDS", "YES"}, {"GENERATE_LIST", "COI"}}, false);
+    std::vector<Rec> g = long_field("COI00001", "L1", "BIN PATH D9", {"new"});
+    g[0] = C(desc("COI00001", "PIECELF1", "LGFLDREL", "", "L1"));
+    std::vector<Rec> p1 = {C(desc("COI00001", "PIECE001", "APPLICAT", "", "P1")), B(dbda("PIECE", kPieceColumns)),
+                           D(piece_data("????????", "????????", 5, "five"))};
+    stream("IN.STR", join({{C(desc("COI00001", "", "LOC_SELF"))}, g, p1}));
+    const std::string in = qdb::fixed("IN.STR", 19), glist = qdb::fixed("GEN.STR", 19);
+    ASSERT_EQ(mod::open_stream(in, 1), 0) << why();
+    ASSERT_EQ(mod::open_stream(glist, 2), 0) << why();
+    mod::state().list_mode = 1;
+    mod::Read first = mod::read(in, true);
+    ASSERT_EQ(first.e, 0);
+    mod::to_cdescr(first);
+    int at = first.number, end = 0, irecod = -1;
+    gsupva(in.data(), &at, &end, &irecod, 19);
+    ASSERT_EQ(irecod, 0) << why();
+    int number = first.number, nocorl = -1;
+    end = 0;
+    irecod = -1;
+    gsupex(in.data(), glist.data(), &number, &end, &nocorl, &irecod, 19, 19);
+    EXPECT_EQ(irecod, 0) << why();
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(nocorl, 2);  // the instance's own record heads the generate list
+    EXPECT_EQ(number, first.number);  // no other instance began
+    mod::close_stream(in);
+    mod::close_stream(glist);
+    const std::vector<std::string> list = descriptions("GEN.STR");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].substr(67, 8), "LOC_SELF");
+    EXPECT_EQ(rows("PIECE", "$COID,$COMPID,N,TXT"), std::vector<std::string>{"COI00001|P1|5|five"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldSteps,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, Steps,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
