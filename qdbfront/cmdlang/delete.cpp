@@ -597,7 +597,8 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
                         rev().stst = 0;
                         return *iretco = 6, 0;
                     }
-                    copy_stream();
+                    if (slot_is(s, "NEXT_COMM")) copy_stream();
+                    else error("GSPCOM", 2999, {"PB ORSPAR", "2", "IF_DELETE_FAILS", i6(s)});
                     return *iretco = 14, 0;
                 } else {
                     copy_stream();

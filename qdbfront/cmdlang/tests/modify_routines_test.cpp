@@ -132,6 +132,36 @@ TEST_P(Steps, DeleteComponentReaderKeepsTheInstanceNumber) {
     }
 }
 
+// A component whose deletion view is not usable, under each value of IF_DELETE_FAILS.
+TEST_P(Steps, DeleteGatheringUnderIfDeleteFails) {
+    variable("$VD_" + env_ + ".PIECE", "NOSUCH.VIEW");
+    struct Case {
+        const char* value;
+        int iretco, stst, error;
+        const char* param;
+    };
+    const Case cases[] = {{"NEXT_COI", 6, 0, 0, ""}, {"NEXT_COMM", 14, 1, 910, ""}, {"BOGUS", 14, 1, 2999, "PB ORSPAR"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        options({{"FORCE_LIST", "COMP"}, {"IF_DELETE_FAILS", c.value}}, false);
+        stream("FORCE.STR", {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))});
+        const std::string flist = qdb::fixed("FORCE.STR", 19);
+        ASSERT_EQ(mod::open_stream(flist, 1), 0) << why();
+        area()->dbcod = 0;
+        int at = position(flist, 0), end = -1, iretco = -1;
+        gspcom(flist.data(), &at, &end, &iretco, 19);
+        EXPECT_EQ(iretco, c.iretco);
+        EXPECT_EQ(rec().rev.stst, c.stst);
+        EXPECT_EQ(rec().rev.next, 1);
+        EXPECT_EQ(area()->dbcod, c.error) << why();
+        if (c.error == 2999) {
+            EXPECT_EQ(qdbtest::first_param(*area()), c.param);
+            EXPECT_EQ(std::string(area()->dbrtn, 8), "GSPCOM  ");
+        }
+        mod::close_stream(flist);
+    }
+}
+
 TEST_P(Steps, DeleteOneRowThroughItsView) {
     const std::string view = qdb::fixed(env_ + ".PIECE", 27);
     struct Case {
