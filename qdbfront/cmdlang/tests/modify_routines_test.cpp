@@ -132,6 +132,20 @@ TEST_P(Steps, DeleteComponentReaderKeepsTheInstanceNumber) {
     }
 }
 
+// Stream names handed in at their own length are those names blank-padded.
+TEST_P(Steps, DeleteWalkTakesStreamNamesOfTheirOwnLength) {
+    options({{"FORCE_LIST", "COMP"}}, false);
+    stream("FORCE.STR", {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))});
+    const std::string flist = "FORCE.STR", glist = "GEN.STR";
+    ASSERT_EQ(mod::open_stream(qdb::fixed(flist, 19), 1), 0) << why();
+    const int glslot = 0, subslot = 0;
+    int iretco = -1;
+    gsdcom(flist.data(), glist.data(), &glslot, &subslot, &iretco, flist.size(), glist.size());
+    EXPECT_EQ(iretco, 0) << why();
+    mod::close_stream(qdb::fixed(flist, 19));
+    EXPECT_EQ(rows("PIECE", "$COID,$COMPID"), (std::vector<std::string>{"COI00001|P1", "COI00002|P3"}));
+}
+
 // A component whose deletion view is not usable, under each value of IF_DELETE_FAILS.
 TEST_P(Steps, DeleteGatheringUnderIfDeleteFails) {
     variable("$VD_" + env_ + ".PIECE", "NOSUCH.VIEW");
