@@ -507,7 +507,16 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
             }
         }
     };
-    if (slot_is(slot_of("PROCESS_LONG_FIELDS"), "NO")) return *iretco = pass_over(false), 0;
+    {
+        const std::string option = fixed("PROCESS_LONG_FIELDS", 30);
+        char value[15];
+        int e = 0;
+        if (gsarco(option.data(), value, &e, option.size(), sizeof value)) {
+            error("GSUPLG", 2020, {option});
+            return *iretco = 14, 0;
+        }
+        if (std::string_view(value, sizeof value) == fixed("NO", 15)) return *iretco = pass_over(false), 0;
+    }
     int rank = 0, e = 0;
     const std::string comp(cdescr(60, 8));
     if (gsfira("$COMPID", comp.data(), &rank, &e, 7, 8)) {

@@ -239,6 +239,37 @@ TEST_P(Steps, UpdateCheckThenExecuteEachInstance) {
                                                                  own2.substr(0, 83), p3.substr(0, 83)}));
 }
 
+// A command without PROCESS_LONG_FIELDS cannot say what becomes of a long-field group; with "NO"
+// the group is passed over, here to the end of the stream.
+TEST_P(Steps, UpdateLongFieldGroupUnderItsOption) {
+    struct Case {
+        const char* value;
+        int iretco, error, end;
+    };
+    for (const Case& c : {Case{"", 14, 2020, 0}, Case{"NO", 0, 0, 1}}) {
+        SCOPED_TRACE(c.value);
+        options({{"PROCESS_LONG_FIELDS", c.value}}, false);
+        stream("IN.STR", long_field("COI00001", "L1", "BIN PATH D9", {"new"}));
+        const std::string in = qdb::fixed("IN.STR", 19);
+        ASSERT_EQ(mod::open_stream(in, 1), 0) << why();
+        position(in, 0);
+        const std::string own = desc("COI00001", "", "LOC_SELF");
+        int count = 0, first = -1, next = -1, end = 0, iretco = -1;
+        area()->dbcod = 0;
+        gsuplg(in.data(), "GEN.STR", own.data(), &count, &first, &next, &end, &iretco, 19, 7, own.size());
+        EXPECT_EQ(iretco, c.iretco);
+        EXPECT_EQ(area()->dbcod, c.error) << why();
+        if (c.error != 0) {
+            EXPECT_EQ(qdbtest::first_param(*area()), "PROCESS_LONG_FIELDS");
+            EXPECT_EQ(std::string(area()->dbrtn, 8), "GSUPLG  ");
+        }
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(end, c.end);
+        mod::close_stream(in);
+    }
+    EXPECT_EQ(rows("PIECELF", "$COID,$COMPID"), std::vector<std::string>{});
+}
+
 // An instance whose first change is a long-field group: the execution pass hands back where its
 // own record went on the generate list, and the instance's number stays its own.
 class LongFieldSteps : public Modify {
