@@ -64,21 +64,23 @@ TEST_P(Steps, DeleteComponentReaderDeletesOneInstanceAndPointsAtTheNext) {
                                                                  own2.substr(0, 83), p3.substr(0, 83)}));
 }
 
-TEST_P(Steps, DeleteComponentReaderWithoutComponents) {
+// The reader's answer, and the instance number it hands back: the instance's own record stays the
+// one named unless the walk ends at another instance's own record.
+TEST_P(Steps, DeleteComponentReaderAnswersAndInstanceNumber) {
     options({{"FORCE_LIST", "COMP"}, {"GENERATE_LIST", "COMP"}}, false);
+    const Rec own1 = C(desc("COI00001", "", "LOC_SELF")), p2 = C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"));
+    const Rec p3 = C(desc("COI00002", "PIECE001", "APPLICAT", "", "P3"));
     struct Case {
         const char* what;
         std::vector<Rec> force;
         int ier, end, number;
     };
     const Case cases[] = {
-        {"the stream ends", {C(desc("COI00001", "", "LOC_SELF"))}, 8, 1, 2},
-        {"the next instance begins", {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00002", "", "LOC_SELF"))}, 8, 0, 3},
-        {"another instance's component follows",
-         {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00002", "PIECE001", "APPLICAT", "", "P3"))},
-         8,
-         0,
-         2},
+        {"the stream ends", {own1}, 8, 1, 2},
+        {"the next instance begins", {own1, C(desc("COI00002", "", "LOC_SELF"))}, 8, 0, 3},
+        {"another instance's component follows", {own1, p3}, 8, 0, 2},
+        {"the stream ends after a component", {own1, p2}, 0, 1, 2},
+        {"another instance's component follows a component", {own1, p2, p3}, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,46 +89,18 @@ TEST_P(Steps, DeleteComponentReaderWithoutComponents) {
         ASSERT_EQ(mod::open_stream(flist, 1), 0) << why();
         mod::state().list_mode = 0;
         int number = position(flist, 0), end = -1, nocorl = -7, ier = -1;
+        if (c.ier == 0) {
+            // The gathering checks the components' views first, as the walk does.
+            int at = number, g = -1;
+            gspcom(flist.data(), &at, &end, &g, 19);
+            ASSERT_EQ(g, 0) << why();
+        }
         gsscom(flist.data(), glist.data(), &number, &end, &nocorl, &ier, 19, 19);
-        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(ier, c.ier) << why();
         EXPECT_EQ(end, c.end);
         EXPECT_EQ(number, c.number);
         EXPECT_EQ(nocorl, -7);  // nothing written
-        mod::close_stream(flist);
-    }
-    EXPECT_EQ(rows("PIECE", "$COID,$COMPID").size(), 3u);
-}
-
-// The instance's own record stays the one named unless the walk ends at another instance's own record.
-TEST_P(Steps, DeleteComponentReaderKeepsTheInstanceNumber) {
-    options({{"FORCE_LIST", "COMP"}}, false);
-    const std::string own1 = desc("COI00001", "", "LOC_SELF");
-    const std::string p2 = desc("COI00001", "PIECE001", "APPLICAT", "", "P2");
-    struct Case {
-        const char* what;
-        std::vector<Rec> force;
-        int end;
-    };
-    const Case cases[] = {
-        {"the stream ends after a component", {C(own1), C(p2)}, 1},
-        {"another instance's component follows",
-         {C(own1), C(p2), C(desc("COI00002", "PIECE001", "APPLICAT", "", "P3"))},
-         0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        stream("FORCE.STR", c.force);
-        const std::string flist = qdb::fixed("FORCE.STR", 19), glist = qdb::fixed("GEN.STR", 19);
-        ASSERT_EQ(mod::open_stream(flist, 1), 0) << why();
-        mod::state().list_mode = 0;
-        int number = position(flist, 0), end = -1, nocorl = 0, ier = -1, at = number;
-        ASSERT_EQ(number, 2);
-        gspcom(flist.data(), &at, &end, &ier, 19);
-        ASSERT_EQ(ier, 0) << why();
-        gsscom(flist.data(), glist.data(), &number, &end, &nocorl, &ier, 19, 19);
-        EXPECT_EQ(ier, 0) << why();
-        EXPECT_EQ(end, c.end);
-        EXPECT_EQ(number, 2);
+        EXPECT_EQ(rows("PIECE", "$COID,$COMPID").size(), c.ier == 0 ? 2u : 3u);
         mod::close_stream(flist);
         ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
     }
@@ -277,12 +251,7 @@ protected:
     void SetUp() override {
         Modify::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        options({{"PROCESS_LONG_FIELDS", "YES"}});
-        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}}),
-                                        long_field("COI00001", "L1", "BIN PATH D1", {"one"})})),
-                  0)
-            << why();
-        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        one_long_field();
     }
 };
 
