@@ -205,7 +205,7 @@ int component_entry(const char* routine, const std::string& component, const std
 // The rows of one component table of the current instance deleted through the component's view.
 extern "C" int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
                       int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
-    const std::string glist(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
+    const std::string glist = stream19(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
                       component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
     put_fixed(rec().comm.cdescr + 32, 27, component);
@@ -257,7 +257,7 @@ extern "C" int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam
 // The rows of a long-field relation table of the current instance and the long fields they name.
 extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
                       int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
-    const std::string glist(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
+    const std::string glist = stream19(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
                       component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
     std::string lfrec(rec().comm.cdescr, 348);
@@ -417,7 +417,7 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
 // One instance of the force list deleted whole (`first`: its own record on the generate list): 0
 // done, 2 nothing deleted, 4 partly, 6 left alone, above that a failure.
 extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* iretco, size_t cgener_len) {
-    const std::string glist(cgener, cgener_len);
+    const std::string glist = stream19(cgener, cgener_len);
     const bool lf = slot_value(slot_of("PROCESS_LONG_FIELDS")).substr(0, 3) == "YES";
     int mode = 0;
     if (*glslot != 0) {
@@ -480,7 +480,7 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
 // The walk of the instance mode.
 extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
                       size_t curins_len, size_t cgener_len) {
-    const std::string flist(curins, curins_len), glist(cgener, cgener_len);
+    const std::string flist = stream19(curins, curins_len), glist = stream19(cgener, cgener_len);
     state().subtract_slot = *subslot;
     int answer = 0, met = 0, number = 0, e = 0;
     gsncoi(flist.data(), &number, &e, 19);
@@ -544,7 +544,7 @@ extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot,
 // The components of the force list's current instance judged before they are deleted: 0 some to
 // delete, 2 subtracted, 4 none, 6 skip, 14 stop.
 extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco, size_t curins_len) {
-    const std::string flist(curins, curins_len);
+    const std::string flist = stream19(curins, curins_len);
     *endflg = 0;
     const std::string key = coi_key();
     bool open = false;
@@ -597,7 +597,8 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
                         rev().stst = 0;
                         return *iretco = 6, 0;
                     }
-                    copy_stream();
+                    if (slot_is(s, "NEXT_COMM")) copy_stream();
+                    else error("GSPCOM", 2999, {"PB ORSPAR", "2", "IF_DELETE_FAILS", i6(s)});
                     return *iretco = 14, 0;
                 } else {
                     copy_stream();
@@ -635,7 +636,7 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
 // 14 stop.
 extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* endflg, int* nocorl, int* ier,
                       size_t curins_len, size_t outstr_len) {
-    const std::string flist(curins, curins_len), glist(outstr, outstr_len);
+    const std::string flist = stream19(curins, curins_len), glist = stream19(outstr, outstr_len);
     *endflg = 0;
     Read r = read(flist, false, *numero);
     if (r.e != 0) {
@@ -659,8 +660,12 @@ extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* 
             return *ier = 14, 0;
         }
         to_cdescr(r);
-        *numero = r.number;
-        if (coi_key() != key || identification() == "LOC_SELF") break;
+        if (identification() == "LOC_SELF") {
+            // The caller goes on at this instance's own record.
+            *numero = r.number;
+            break;
+        }
+        if (coi_key() != key) break;
         char sub[4];
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;
@@ -698,7 +703,7 @@ extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* 
 // The walk of the component mode.
 extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
                       size_t curins_len, size_t cgener_len) {
-    const std::string flist(curins, curins_len), glist(cgener, cgener_len);
+    const std::string flist = stream19(curins, curins_len), glist = stream19(cgener, cgener_len);
     state().subtract_slot = *subslot;
     state().list_mode = *glslot == 0 ? 0 : slot_is(*glslot, "COMP") ? 2 : 1;
     Read r = read(flist, true);

@@ -38,6 +38,8 @@ struct Read {
     std::string_view view() const noexcept { return {text(), std::size_t(len > 0 ? len : 0)}; }
     bool desc() const noexcept { return kind == 'A' && len >= 4 && std::memcmp(text(), "DESC", 4) == 0; }
 };
+// A stream name handed in with its length, as the 19 characters the stream routines read.
+inline std::string stream19(const char* name, std::size_t len) { return fixed(std::string_view(name, len), 19); }
 // RXXXX on a stream of 19 characters: the next record (number 0) or the record of that number.
 Read read(const std::string& stream19, bool first, int number = 0);
 // Copies the record's text into the current description (348 characters at most, blank-padded).

@@ -147,7 +147,7 @@ extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
 // The update descriptor of a run from its descriptor record and the view's columns: 0, or 14.
 extern "C" int gsbsda(const char* curins, const char* nomvue, const char* cflage, char* sqlda1, char* sqlda3,
                       int* ier, size_t curins_len, size_t nomvue_len, size_t) {
-    const std::string stream(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
+    const std::string stream = stream19(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const char flag = *cflage;
     Areas& a = areas();
     std::memset(sqlda3, ' ', kAreaLen);
@@ -228,7 +228,7 @@ LfRef* relation_ref = nullptr;
 extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom, const char* sqlda1, char* sqlda3,
                       const char* cflage, int* updated, int* iretco, size_t curins_len, size_t nomvue_len,
                       size_t labnom_len, size_t) {
-    const std::string stream(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
+    const std::string stream = stream19(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const char flag = *cflage;
     LfRef* const lf = relation_ref;
     Areas& a = areas();
@@ -454,7 +454,7 @@ bool stored_reference(const std::string& view27, LfRef* lf) {
 // the failure's answer.
 extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1, int* count, int* i4cdeb,
                       int* number, int* end, int* iretco, size_t curins_len, size_t cgener_len, size_t cdesc1_len) {
-    const std::string stream(curins, curins_len), glist(cgener, cgener_len), own(cdesc1, cdesc1_len);
+    const std::string stream = stream19(curins, curins_len), glist = stream19(cgener, cgener_len), own(cdesc1, cdesc1_len);
     auto pass_over = [&](bool check) {
         // The group's records up to the next component or instance.
         for (;;) {
@@ -507,7 +507,16 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
             }
         }
     };
-    if (slot_is(slot_of("PROCESS_LONG_FIELDS"), "NO")) return *iretco = pass_over(false), 0;
+    {
+        const std::string option = fixed("PROCESS_LONG_FIELDS", 30);
+        char value[15];
+        int e = 0;
+        if (gsarco(option.data(), value, &e, option.size(), sizeof value)) {
+            error("GSUPLG", 2020, {option});
+            return *iretco = 14, 0;
+        }
+        if (std::string_view(value, sizeof value) == fixed("NO", 15)) return *iretco = pass_over(false), 0;
+    }
     int rank = 0, e = 0;
     const std::string comp(cdescr(60, 8));
     if (gsfira("$COMPID", comp.data(), &rank, &e, 7, 8)) {
@@ -574,7 +583,7 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
 
 // The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
 extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, size_t curins_len) {
-    const std::string stream(curins, curins_len);
+    const std::string stream = stream19(curins, curins_len);
     *end = false;
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
     char local[8];
@@ -733,7 +742,7 @@ extern "C" int gsupvv(char* answer, size_t answer_len) {
 // instance's own record.
 extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* end, int* nocorl, int* irecod,
                       size_t curins_len, size_t curgls_len) {
-    const std::string stream(curins, curins_len), glist(curgls, curgls_len);
+    const std::string stream = stream19(curins, curins_len), glist = stream19(curgls, curgls_len);
     Read r = read(stream, false, *number);
     if (r.e != 0) {
         copy_stream();
@@ -758,6 +767,7 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
     std::string previous(8, ' '), view(27, ' ');
     char flag = ' ';
     bool current = false;  // the long-field group left the next description current
+    int next = 0;          // and its record number
     for (;;) {
         if (!current) {
             r = read(stream, true);
@@ -774,7 +784,7 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
             }
             to_cdescr(r);
         } else {
-            r.number = *number;
+            r.number = next;
         }
         current = false;
         if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
@@ -786,9 +796,8 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
         gsubst(sub, 4);
         if (std::string_view(sub, 4) == "YCOM") continue;
         if (identification() == "LGFLDREL") {
-            int next = 0;
-            int g = 0, first = 0;
-            gsuplg(curins, curgls, fixed(own, 348).data(), &count, &first, &next, end, &g, curins_len, curgls_len, 348);
+            int g = 0;
+            gsuplg(curins, curgls, fixed(own, 348).data(), &count, nocorl, &next, end, &g, curins_len, curgls_len, 348);
             if (g != 0) {
                 result = g;
                 break;
@@ -797,7 +806,6 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
                 if (count == 0) result = 4;
                 break;
             }
-            *number = next;
             current = true;
             continue;
         }

@@ -170,6 +170,8 @@ struct Analyser {
                 ++k;
                 if (!more() || (kind() != kComma && kind() != kwWhere)) return fail();
             } else {
+                // The value's first token is taken whatever it is: an empty value is no value.
+                ++k;
                 while (more() && kind() != kComma && kind() != kwWhere) {
                     if (kind() == kQuestion || kind() == kwNull) return reported(360, {col});
                     ++k;

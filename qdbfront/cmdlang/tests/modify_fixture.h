@@ -237,6 +237,17 @@ protected:
         ASSERT_EQ(sql("COMMIT WORK;"), 0);
     }
 
+    // Stores and commits the instance COI00001 with the row P1 (N 1) and the relation row L1 of the
+    // long field "one" under "BIN PATH D1".
+    void one_long_field() {
+        options({{"PROCESS_LONG_FIELDS", "YES"}});
+        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}}),
+                                        long_field("COI00001", "L1", "BIN PATH D1", {"one"})})),
+                  0)
+            << why();
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    }
+
     void option(const std::string& name, const std::string& value) {
         qdb::cmd::Gsccxt& c = rec().cxt;
         qdb::put_fixed(c.name[c.nopt], 36, name);

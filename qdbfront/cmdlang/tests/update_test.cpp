@@ -197,12 +197,8 @@ protected:
     void SetUp() override {
         Modify::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        options({{"PROCESS_LONG_FIELDS", "YES"}});
-        ASSERT_EQ(command(gspins, join({instance("COI00001", {{"P1", 1}}),
-                                        long_field("COI00001", "L1", "BIN PATH D1", {"one"})})),
-                  0)
-            << why();
-        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        one_long_field();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(lf_files(), std::set<std::string>{"D1"});
     }
     // Updates the relation row L1 with its long field under `data` in the stream, and the row P1.

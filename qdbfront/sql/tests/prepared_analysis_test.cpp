@@ -1,5 +1,6 @@
 // The analysers of a statement being prepared, called on their own tokens, and the analysis and
-// rewrite of an EXECUTE IMMEDIATE: what they report before the table is described.
+// rewrite of an EXECUTE IMMEDIATE: what they report before the table is described; and the
+// values of a prepared UPDATE of a table of stored objects.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
 
@@ -140,5 +142,44 @@ TEST(ExecuteImmediate, RewriteNamesTheReservedStatementOfTheCaller) {
     }
     qdb::put_fixed(qdb::areas().module_name, 8, "");
 }
+
+// A table of stored objects, so that its statements are analysed to the end.
+class PreparedStored : public qdbtest::Connected {
+protected:
+    void SetUp() override {
+        QDB_CONNECT(
+            "CREATE TABLE &ENV.ITEMS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(12), N INTEGER);\n"
+            "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO)\n"
+            "  VALUES ('&ENV', 'ITEMS', 'CATITEMS', '00000000', 'CO_COMPONENT', NULL, 1);\n");
+    }
+};
+
+// The token after "=" always belongs to the value, whatever it is.
+TEST_P(PreparedStored, AnUpdateValueTakesTheTokenAfterItsEqualSign) {
+    struct Case {
+        std::string set;
+        int summary, detail;
+    };
+    const Case cases[] = {
+        {"N = 5", 0, 0},
+        {"N = WHERE $COID = 'OBJ00001' AND $COMPID = '00000000'", 10, 310},
+        {"N = , S_NAME = ? WHERE $COID = ? AND $COMPID = '00000000'", 10, 360},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "PREPARE UPD FROM UPDATE " + t("ITEMS") + " SET " + c.set +
+                                 (c.summary == 0 ? " WHERE $COID = ? AND $COMPID = '00000000'" : "") + ";";
+        SCOPED_TRACE(text);
+        EXPECT_EQ(run(text), c.summary) << first_param(detail);
+        EXPECT_EQ(detail.dbcod, c.detail);
+        if (c.detail != 0) {
+            EXPECT_EQ(std::string(detail.dbrtn, 8), "DBPRUP  ");
+        } else {
+            EXPECT_EQ(run("PURGE UPD;"), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreparedStored,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
 
 }  // namespace
