@@ -341,7 +341,8 @@ bool Writer::token(std::size_t& i) {
         return i < k_.size() ? type_spec(i) : fail(-104, i - 1);
     }
     if (expect_table_ && is_ident(i)) {
-        bool index_name = is_kw(i - 1, kwINDEX);
+        // A new index lives beside its table; the one dropped is found by its owner.
+        bool index_name = is_kw(i - 1, kwINDEX) && is_kw(start_, kwCREATE);
         // Only the table a statement makes, fills or indexes takes a column list; anywhere else a
         // parenthesis after the name makes it a call of the backend's.
         const bool list = i == list_at_;

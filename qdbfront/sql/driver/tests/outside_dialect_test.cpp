@@ -147,6 +147,24 @@ TEST_P(OutsideDialectCalls, NothingOfTheStatementRuns) {
     EXPECT_EQ(exec("INSERT INTO " + table + " ($COID, $COMPID) VALUES ('A0000001', 'B0000001')"), 0) << sqlerrm();
 }
 
+// The definitions the dialect keeps run on both backends, also after the leading clause that
+// EXECUTE IMMEDIATE writes.
+TEST_P(OutsideDialectCalls, TheDialectsDefinitionsRun) {
+    const std::string e = env_;
+    const std::string texts[] = {
+        "CREATE TABLE " + e + ".DEFS (A INTEGER NOT NULL, B CHAR(8))",
+        "PREPARE $QLM_DBEXEI_S FROM CREATE UNIQUE INDEX " + e + ".DEFS_X ON " + e + ".DEFS (A, B)",
+        "CREATE INDEX " + e + ".DEFS_Y ON " + e + ".DEFS (B)",
+        "ALTER TABLE " + e + ".DEFS ADD COLUMN C VARCHAR(12)",
+        "CREATE VIEW " + e + ".DEFS_V (A, C) AS SELECT A, C FROM " + e + ".DEFS",
+        "DROP VIEW " + e + ".DEFS_V",
+        "DROP INDEX " + e + ".DEFS_Y",
+        "DROP INDEX " + e + ".DEFS_X",
+        "DROP TABLE " + e + ".DEFS",
+    };
+    for (const std::string& text : texts) EXPECT_EQ(exec(text), 0) << text << ": " << sqlerrm();
+}
+
 // The role the tests connect as is no superuser (asked of the server in its own terms).
 TEST_P(OutsideDialectCalls, TheRoleIsNoSuperuser) {
     if (GetParam() != Dialect::Postgres) GTEST_SKIP() << "only a server has roles";
