@@ -98,6 +98,7 @@ TEST_P(Select2, SelectsByTraversingTheRelations) {
          0,
          i2_part},
         {"nothing found", "SELECT * FROM " + part + " WHERE QTY > 100 ;", {}, "", 2, {}},
+        {"an identifier literal", "SELECT * FROM " + part + " WHERE $COID = X'4932323232323232' ;", {}, "", 0, i2_part},
         // The long-field relation's rows follow the instances the others choose.
         {"the relation's rows", "SELECT * FROM " + part + " ;", {{"PROCESS_LF_RELATIONS", "YES"}}, "", 0,
          cat({i1_part, i1_lfr, i2_part})},

@@ -48,6 +48,12 @@ const int kwALTER = K("ALTER"), kwCHAR = K("CHAR"), kwCREATE = K("CREATE"), kwCU
 // are keywords): the data-link functions, which run only where a data-link column exists.
 constexpr std::array<std::string_view, 2> kFunctions = {"DLURLPATH", "DLVALUE"};
 
+// What the translation writes for SQLite that is no dialect: a text comes back to the driver as
+// its own translation (the selection orders are built from it), so these forms read as
+// themselves.
+constexpr std::string_view kSqliteTextCast[] = {"CAST(", " AS TEXT)"};
+constexpr std::string_view kSqliteStampFormat = "'%Y-%m-%d-%H.%M.%f'", kSqliteTimeFormat = "'%H.%M.%S'";
+
 constexpr std::string_view kDelims = "'\" +-*/(),.?<>=;^|";
 bool is_delim(char c) { return kDelims.find(c) != std::string_view::npos; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -242,6 +248,8 @@ private:
         return fail(-104, i);
     }
     bool dialect_statement(std::size_t i, std::size_t end);
+    // Gives the tokens of the translation's own form at i (0 when none is there).
+    std::size_t own_form(std::size_t i) const;
     // A table (or index) reference at i: owner.name or name. Gives the index after it.
     std::size_t table_ref(std::size_t i, bool index_name);
     bool type_spec(std::size_t& i);
@@ -260,12 +268,13 @@ private:
     bool after_table_ = false;  // a table reference was just written: an alias may follow
     bool column_start_ = false; // CREATE TABLE: a column definition starts here
     std::size_t list_at_ = std::size_t(-1);  // the table reference that may take a column list
+    std::size_t start_ = 0;                  // the statement's first token, after PREPARE .. FROM
 };
 
 std::size_t Writer::table_ref(std::size_t i, bool index_name) {
     if (is_ident(i) && is_op(i + 1, '.') && is_ident(i + 2)) {
         std::string owner = bare(i), name = bare(i + 2);
-        if (create_table_ || is_kw(0, kwCREATE)) tr_.owners.push_back(owner);
+        if (create_table_ || is_kw(start_, kwCREATE)) tr_.owners.push_back(owner);
         if (pg_) emit(i, index_name ? quote_ident(name) : quote_ident(owner) + "." + quote_ident(name));
         else emit(i, quote_ident(owner + "." + name));
         return i + 3;
@@ -332,7 +341,8 @@ bool Writer::token(std::size_t& i) {
         return i < k_.size() ? type_spec(i) : fail(-104, i - 1);
     }
     if (expect_table_ && is_ident(i)) {
-        bool index_name = is_kw(i - 1, kwINDEX);
+        // A new index lives beside its table; the one dropped is found by its owner.
+        bool index_name = is_kw(i - 1, kwINDEX) && is_kw(start_, kwCREATE);
         // Only the table a statement makes, fills or indexes takes a column list; anywhere else a
         // parenthesis after the name makes it a call of the backend's.
         const bool list = i == list_at_;
@@ -351,6 +361,16 @@ bool Writer::token(std::size_t& i) {
     after_table_ = false;
     switch (tk.kind) {
     case Tok::Name:
+        if (const std::size_t n = own_form(i)) {
+            if (n == 6) {  // the cast around a hexadecimal literal, which writes it again
+                std::size_t h = i + 2;
+                if (!token(h)) return false;
+            } else {  // E'..' whole, or the name of strftime
+                emit(i, n == 2 ? std::string(s) + std::string(text(i + 1)) : std::string(s));
+            }
+            i += n;
+            return true;
+        }
         if (is_op(i + 1, '(')) {  // a function: one of the dialect's, written bare
             const std::string f = host::upper(s);
             if (std::find(kFunctions.begin(), kFunctions.end(), f) == kFunctions.end()) return outside(i);
@@ -370,7 +390,7 @@ bool Writer::token(std::size_t& i) {
         std::string_view h = s.substr(2, s.size() - 3);
         if (!std::all_of(h.begin(), h.end(), is_hex) || h.size() % 2) return fail(-110, i);
         if (!pg_) {
-            emit(i, "CAST(" + std::string(s) + " AS TEXT)");
+            emit(i, std::string(kSqliteTextCast[0]) + std::string(s) + std::string(kSqliteTextCast[1]));
             break;
         }
         std::string lit = "E'";
@@ -434,15 +454,20 @@ bool Writer::token(std::size_t& i) {
     }
     case Tok::Keyword: {
         int kw = tk.kw;
+        // INTO follows INSERT only: a query's INTO makes a table of its rows.
+        if (kw == kwINTO && !is_kw(i - 1, kwINSERT)) return outside(i);
         if (from_depth_ >= 0 && depth_ == from_depth_) from_depth_ = -1;  // the FROM list ends
         if (kw == kwCURRENT && (is_kw(i + 1, kwTIMESTAMP) || is_kw(i + 1, kwDATE) || is_kw(i + 1, kwTIME))) {
             int what = k_[++i].kw;
             if (pg_) {
                 emit(i - 1, what == kwTIMESTAMP ? "LOCALTIMESTAMP" : what == kwDATE ? "CURRENT_DATE" : "LOCALTIME");
             } else {
-                emit(i - 1, what == kwTIMESTAMP ? "(strftime('%Y-%m-%d-%H.%M.%f','now','localtime')||'000')"
-                            : what == kwDATE   ? "date('now','localtime')"
-                                               : "strftime('%H.%M.%S','now','localtime')");
+                const auto now = [](std::string_view format) {
+                    return "strftime(" + std::string(format) + ",'now','localtime')";
+                };
+                emit(i - 1, what == kwTIMESTAMP ? "(" + now(kSqliteStampFormat) + "||'000')"
+                            : what == kwDATE   ? std::string("date('now','localtime')")
+                                               : now(kSqliteTimeFormat));
             }
             break;
         }
@@ -457,7 +482,7 @@ bool Writer::token(std::size_t& i) {
             expect_table_ = true;
             from_depth_ = depth_;
         } else if (kw == kwINTO || kw == kwUPDATE || kw == kwTABLE || kw == kwVIEW || kw == kwINDEX ||
-                   (kw == kwON && is_kw(0, kwCREATE))) {
+                   (kw == kwON && is_kw(start_, kwCREATE))) {
             expect_table_ = true;
         }
         break;
@@ -472,6 +497,7 @@ void Writer::run(int mode) {
     (void)mode;  // the leading clause is recognised by its tokens whatever the mode says
     if (is_kw(0, kwPREPARE) && is_kw(2, kwFROM)) i = 3;
     else if (is_kw(0, kwDECLARE) && is_kw(2, kwCURSOR) && is_kw(3, kwFOR)) i = 4;
+    start_ = i;
     while (end > i && is_op(end - 1, ';')) --end;
     if (!dialect_statement(i, end)) return;
     if ((is_kw(i, kwINSERT) && is_kw(i + 1, kwINTO)) || (is_kw(i, kwCREATE) && (is_kw(i + 1, kwTABLE) || is_kw(i + 1, kwVIEW)))) {
@@ -488,6 +514,37 @@ void Writer::run(int mode) {
     while (i < end) {
         if (!token(i)) return;
     }
+}
+
+std::size_t Writer::own_form(std::size_t i) const {
+    auto is = [&](std::size_t k, Tok kind, std::string_view t) {
+        return k < k_.size() && k_[k].kind == kind && text(k) == t;
+    };
+    if (!pg_) {
+        // CAST(X'..' AS TEXT)
+        if (is(i, Tok::Name, "CAST") && is_op(i + 1, '(') && i + 2 < k_.size() && k_[i + 2].kind == Tok::Hex &&
+            is(i + 3, Tok::Keyword, "AS") && is(i + 4, Tok::Name, "TEXT") && is_op(i + 5, ')'))
+            return 6;
+        // strftime(format,'now','localtime') and date('now','localtime'): the name alone, the
+        // arguments are plain literals
+        std::size_t a = 0;
+        if (is(i, Tok::Name, "strftime") && is_op(i + 1, '(') &&
+            (is(i + 2, Tok::String, kSqliteStampFormat) || is(i + 2, Tok::String, kSqliteTimeFormat)) && is_op(i + 3, ','))
+            a = i + 4;
+        else if (is(i, Tok::Name, "date") && is_op(i + 1, '('))
+            a = i + 2;
+        return a && is(a, Tok::String, "'now'") && is_op(a + 1, ',') && is(a + 2, Tok::String, "'localtime'") &&
+               is_op(a + 3, ')');
+    }
+    // E'\x..': the text of a hexadecimal literal, bytes other than zero only
+    if (!is(i, Tok::Name, "E") || i + 1 >= k_.size() || k_[i + 1].kind != Tok::String || k_[i + 1].start != k_[i].start + 1)
+        return 0;
+    const std::string_view b = text(i + 1).substr(1, text(i + 1).size() - 2);
+    if (b.size() % 4) return 0;
+    for (std::size_t j = 0; j < b.size(); j += 4)
+        if (b[j] != '\\' || b[j + 1] != 'x' || !is_hex(b[j + 2]) || !is_hex(b[j + 3]) || (b[j + 2] == '0' && b[j + 3] == '0'))
+            return 0;
+    return 2;
 }
 
 // The dialect's statements: a query (which alone may stand in parentheses), INSERT, UPDATE and

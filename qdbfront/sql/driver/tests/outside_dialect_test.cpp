@@ -38,6 +38,9 @@ const Refusal kOutside[] = {
     {"CREATE VIEW E.V AS SELECT A FROM E.T JOIN E.U ON \"pg_read_file\"('/etc/hostname') = A", "\"pg_read_file\""},
     {"INSERT INTO E.T (A) SELECT B FROM \"pg_ls_dir\"('.')", "\"pg_ls_dir\""},
     {"SELECT SUBSTR(B, 1, 2) FROM E.T", "SUBSTR"},
+    {"SELECT A INTO E.X FROM E.T", "INTO"},  // a table made of the rows
+    {"SELECT A FROM E.T WHERE B = CAST(A AS TEXT)", "CAST"},
+    {"SELECT A FROM E.T WHERE B = strftime('%s', 'now', 'localtime')", "strftime"},
 };
 
 TEST(OutsideDialect, TranslationRefusesTheToken) {
@@ -64,6 +67,7 @@ TEST(OutsideDialect, TheDialectsStatementsAndFunctionsPass) {
         "CREATE VIEW E.V (A) AS SELECT A FROM E.T",
         "CREATE UNIQUE INDEX E.X ON E.T (A, B)",
         "CREATE INDEX E.X ON E.T (A)",
+        "PREPARE $QLM_DBEXEI_S FROM CREATE UNIQUE INDEX E.X ON E.T (A, B)",
         "DROP TABLE E.T",
         "ALTER TABLE E.T ADD COLUMN C VARCHAR(12)",
         "SELECT DLURLPATH(CUR_DATALINK) FROM E.T",
@@ -74,6 +78,30 @@ TEST(OutsideDialect, TheDialectsStatementsAndFunctionsPass) {
             const qdb::drv::Translation& tr = qdb::drv::translate(text, 1, {d, "U"});
             EXPECT_EQ(tr.sqlcode, 0) << text << ": " << tr.bad;
             EXPECT_FALSE(tr.outside) << text;
+        }
+    }
+}
+
+// The selection orders are built from the driver's text of a statement and given to the driver
+// again: what the translation writes of the dialect's literals reads as itself.
+TEST(OutsideDialect, TheTranslationsOwnTextTranslatesAsItself) {
+    struct Case {
+        const char* text;
+        bool postgres;  // also on PostgreSQL
+    } cases[] = {
+        {"SELECT A FROM E.T WHERE $COID = X'4932323232323232' AND B = X''", true},
+        {"SELECT A FROM E.T WHERE C < CURRENT TIMESTAMP AND D > CURRENT TIME AND E = CURRENT DATE", false},
+    };
+    for (const Case& c : cases) {
+        for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
+            if (d == Dialect::Postgres && !c.postgres) continue;
+            const std::string once = qdb::drv::translate(c.text, 1, {d, "U"}).sql;
+            const qdb::drv::Translation again = qdb::drv::translate(once, 1, {d, "U"});
+            EXPECT_EQ(again.sqlcode, 0) << once << ": " << again.bad;
+            EXPECT_EQ(qdb::drv::translate(again.sql, 1, {d, "U"}).sql, again.sql) << once;
+            if (c.postgres) {
+                EXPECT_EQ(again.sql, once);
+            }
         }
     }
 }
@@ -117,6 +145,24 @@ TEST_P(OutsideDialectCalls, NothingOfTheStatementRuns) {
     EXPECT_NE(::stat(copy.c_str(), &st), 0);
     // The session goes on.
     EXPECT_EQ(exec("INSERT INTO " + table + " ($COID, $COMPID) VALUES ('A0000001', 'B0000001')"), 0) << sqlerrm();
+}
+
+// The definitions the dialect keeps run on both backends, also after the leading clause that
+// EXECUTE IMMEDIATE writes.
+TEST_P(OutsideDialectCalls, TheDialectsDefinitionsRun) {
+    const std::string e = env_;
+    const std::string texts[] = {
+        "CREATE TABLE " + e + ".DEFS (A INTEGER NOT NULL, B CHAR(8))",
+        "PREPARE $QLM_DBEXEI_S FROM CREATE UNIQUE INDEX " + e + ".DEFS_X ON " + e + ".DEFS (A, B)",
+        "CREATE INDEX " + e + ".DEFS_Y ON " + e + ".DEFS (B)",
+        "ALTER TABLE " + e + ".DEFS ADD COLUMN C VARCHAR(12)",
+        "CREATE VIEW " + e + ".DEFS_V (A, C) AS SELECT A, C FROM " + e + ".DEFS",
+        "DROP VIEW " + e + ".DEFS_V",
+        "DROP INDEX " + e + ".DEFS_Y",
+        "DROP INDEX " + e + ".DEFS_X",
+        "DROP TABLE " + e + ".DEFS",
+    };
+    for (const std::string& text : texts) EXPECT_EQ(exec(text), 0) << text << ": " << sqlerrm();
 }
 
 // The role the tests connect as is no superuser (asked of the server in its own terms).
