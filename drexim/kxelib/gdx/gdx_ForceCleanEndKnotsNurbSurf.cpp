@@ -28,10 +28,8 @@ void TrimRange(Dir& d, double* K, int nk) {
         if (d.e.ce == d.p) K[d.last] = d.t1;
     }
 }
-}  // namespace
 
-KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
-    *modified = 0;
+KXX_CODE Clean(gdx_nurb_surf* s, int* modified) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     Dir u, v;
     u.p = s->u_degree, u.nk = s->num_of_u_knots, u.nc = s->num_of_u_ctrl_pts;
@@ -51,7 +49,8 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* 
     void* e = nullptr;
     if (const KXX_CODE rc = mda_MallocEntity2(0, mda_PtrModel(s->hdr.db_ptr), GDX_NURB_SURF_TF, &e))
         return rc;
-    auto* w = static_cast<gdx_nurb_surf*>(e);
+    const GdxSurfPtr work(static_cast<gdx_nurb_surf*>(e));
+    gdx_nurb_surf* w = work.get();
     KXX_CODE rc = 0;
     w->u_degree = u.p, w->v_degree = v.p, w->u_order = u.p + 1, w->v_order = v.p + 1;
     w->num_of_u_ctrl_pts = wnu, w->num_of_v_ctrl_pts = wnv, w->u_coords = 4 * wnu;
@@ -62,10 +61,7 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* 
     rc = mda_Malloc(0, w, sizeof(double) * w->num_of_u_knots, &w->u_knots);
     if (rc == 0) rc = mda_Malloc(0, w, sizeof(double) * w->num_of_v_knots, &w->v_knots);
     if (rc == 0) rc = mda_MallocArray(0, w, sizeof(double), &w->ctrl_pts, 2, wnv, 4 * wnu);
-    if (rc != 0) {
-        mda_FreeEntity(0, w);
-        return rc;
-    }
+    if (rc != 0) return rc;
     const auto extend = [](const double* K, int nk, const Dir& d, double* out) {
         if (d.before) *out++ = K[0];
         std::memcpy(out, K, sizeof(double) * nk);
@@ -118,6 +114,11 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* 
             if (v.e.cs >= v.p && v.e.ce >= v.p) s->v_periodic = 0;
         }
     }
-    mda_FreeEntity(0, w);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
+    *modified = 0;
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return Clean(s, modified); });
 }

@@ -4,7 +4,8 @@
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
-KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
+namespace {
+KXX_CODE Insert(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (std::isnan(u)) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     const bool in_u = (options & GDX_INSERT_IN_U) != 0;
@@ -57,4 +58,9 @@ KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, i
         std::memcpy(s->ctrl_pts[j], at(net, nu_new, 0, j), sizeof(double) * s->u_coords);
     *multiplicity = mult + rr;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return Insert(options, s, u, r, multiplicity); });
 }

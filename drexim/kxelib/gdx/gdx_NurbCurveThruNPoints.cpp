@@ -2,11 +2,11 @@
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
+namespace {
 // Global interpolation: one control point per point, a banded system per coordinate.
-KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n, int k,
-                                  const double* given_parms, const double* given_knots,
-                                  int plane_mode, double tol, gdx_nurb_curve** curve) {
-    *curve = nullptr;
+KXX_CODE Interpolate(int options, int model, const double* Q, int n, int k,
+                     const double* given_parms, const double* given_knots, int plane_mode,
+                     double tol, gdx_nurb_curve** curve) {
     if (n < k || k < 2 || k > GDX_MAX_ORDER) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = k - 1;
     gdx_nurb_curve* c = nullptr;
@@ -82,4 +82,15 @@ KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n
     guard.c = nullptr;
     *curve = c;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n, int k,
+                                  const double* given_parms, const double* given_knots,
+                                  int plane_mode, double tol, gdx_nurb_curve** curve) {
+    *curve = nullptr;
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return Interpolate(options, model, Q, n, k, given_parms, given_knots, plane_mode, tol,
+                           curve);
+    });
 }

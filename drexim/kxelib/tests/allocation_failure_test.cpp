@@ -1,0 +1,168 @@
+// An allocation that fails inside a public routine: the routine returns its NOMEMORY, posted,
+// frees what it took (the sanitizer build checks for leaks) and leaves the store usable, so that
+// the same call succeeds once memory is there again. Each routine of the table is run with the
+// failure at its first allocation, its second, and so on until it gets through.
+#include <cstdlib>
+#include <new>
+
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/gdx/gdx_surfconv.h"
+#include "kxelib/gdx/gdx_surface.h"
+#include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/mda/mda_dbg.h"
+
+// The program's allocations, one of which can be made to fail: the one after `left` more.
+namespace {
+long left = -1;  // -1: none fails
+bool failed = false;
+
+void* Allocate(std::size_t n, std::size_t align, bool nothrow) {
+    if (left >= 0 && left-- == 0) {
+        failed = true;
+        if (nothrow) return nullptr;
+        throw std::bad_alloc();
+    }
+    n = n == 0 ? 1 : n;
+    void* p = align <= alignof(std::max_align_t) ? std::malloc(n)
+                                                 : std::aligned_alloc(align, (n + align - 1) / align * align);
+    if (p == nullptr && !nothrow) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n, 0, false); }
+void* operator new[](std::size_t n) { return Allocate(n, 0, false); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+class AllocationFailure : public CurveTest {
+  public:
+    int model() const { return model_; }
+    using CurveTest::NurbsInMemory;
+    // Runs call with the n-th allocation failing; false when it made fewer allocations.
+    template <class F>
+    bool FailAt(long n, F call, KXX_CODE* rc) {
+        failed = false;
+        left = n - 1;
+        *rc = call();
+        left = -1;
+        return failed;
+    }
+    // A cubic by cubic net of nu by nv points with uniform clamped knots on [0, 1].
+    gdx_nurb_surf* Surface(int nu, int nv) {
+        gdx_nurb_surf* s = nullptr;
+        EXPECT_EQ(gdx__NewNurbSurf(model_, 3, 3, nu, nv, &s), 0);
+        const auto knots = [](double* K, int n) {
+            for (int i = 0; i < n + 4; ++i) K[i] = i < 4 ? 0.0 : i >= n ? 1.0 : double(i - 3) / (n - 3);
+        };
+        knots(s->u_knots, nu), knots(s->v_knots, nv);
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                double* p = &s->ctrl_pts[j][4 * i];
+                p[0] = i, p[1] = j, p[2] = (i * j) % 3, p[3] = 1.0;
+            }
+        s->u_bounds[0] = s->v_bounds[0] = 0.0, s->u_bounds[1] = s->v_bounds[1] = 1.0;
+        return s;
+    }
+};
+
+struct Case {
+    const char* name;
+    KXX_CODE nomemory;
+    // Makes the input, calls the routine through fail, checks and frees what it made; gives
+    // false when the call made fewer allocations than asked to fail at.
+    bool (*run)(AllocationFailure& t, long n, KXX_CODE* rc);
+};
+
+const Case kCases[] = {
+    {"gdx_NurbCurveThruNPoints", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         double Q[3 * 12];
+         for (int i = 0; i < 12; ++i) Q[3 * i] = i, Q[3 * i + 1] = i * i % 5, Q[3 * i + 2] = 0.0;
+         gdx_nurb_curve* c = reinterpret_cast<gdx_nurb_curve*>(1);
+         const bool hit = t.FailAt(n, [&] {
+             return gdx_NurbCurveThruNPoints(0, t.model(), Q, 12, 4, nullptr, nullptr, 2, 1e-6, &c);
+         }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(c->num_of_ctrl_pts, 12);
+             mda_FreeEntity(0, c);
+         } else {
+             EXPECT_EQ(c, nullptr);
+         }
+         return hit;
+     }},
+    {"gdx_InsertKnotSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.Surface(6, 5));
+         int mult = -1;
+         const bool hit = t.FailAt(n, [&] { return gdx_InsertKnotSurface(GDX_INSERT_IN_U, s.get(), 0.4, 2, &mult); }, rc);
+         // A failure leaves the record as it was.
+         EXPECT_EQ(s->num_of_u_knots, *rc == 0 ? 12 : 10);
+         EXPECT_EQ(s->num_of_u_ctrl_pts, *rc == 0 ? 8 : 6);
+         return hit;
+     }},
+    {"gdx_ForceCleanEndKnotsNurbSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // Unclamped u knots with the start bound on a single knot one span short of the
+         // range: raised to full multiplicity, the rest cut away.
+         const GdxSurfPtr s(t.Surface(7, 5));
+         for (int i = 0; i < 11; ++i) s->u_knots[i] = i / 8.0;
+         s->u_bounds[0] = 0.25, s->u_bounds[1] = 7 / 8.0;
+         int modified = -1;
+         const bool hit = t.FailAt(n, [&] { return gdx_ForceCleanEndKnotsNurbSurf(0, s.get(), &modified); }, rc);
+         EXPECT_EQ(modified, 1);
+         if (*rc == 0) EXPECT_EQ(s->u_knots[0], 0.25);
+         return hit;
+     }},
+    {"gdx__NonRatApproxNurbRevSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         gdx_nurb_curve* line = t.NurbsInMemory(1, {0, 0, 1, 1}, {1, 0, 0, 1, 2, 0, 3, 1});
+         const double at[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+         GDX_OUT out{};
+         const bool hit = t.FailAt(n, [&] {
+             return gdx__NonRatApproxNurbRevSurf(0, t.model(), at, dir, line, 3.0, 3, 1e-4, &out);
+         }, rc);
+         if (*rc == 0) mda_FreeEntity(0, out.entity);
+         else EXPECT_EQ(out.entity, nullptr);
+         mda_FreeEntity(0, line);
+         return hit;
+     }},
+};
+
+TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
+    for (const Case& c : kCases) {
+        long n = 1;
+        for (;; ++n) {
+            mpm_ClearStack(0);
+            mpm__LastError = 0;
+            KXX_CODE rc = -1;
+            const bool hit = c.run(*this, n, &rc);
+            EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << c.name << " allocation " << n;
+            if (!hit) {
+                EXPECT_EQ(rc, 0) << c.name << " with memory enough";
+                break;
+            }
+            EXPECT_EQ(rc, c.nomemory) << c.name << " allocation " << n;
+            EXPECT_EQ(mpm__LastError, c.nomemory) << c.name << " allocation " << n;
+            if (rc != c.nomemory) break;
+        }
+        EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
+    }
+    mpm_ClearStack(0);
+}
+
+}  // namespace
