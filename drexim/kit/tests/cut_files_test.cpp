@@ -34,7 +34,8 @@ TEST_F(CutFiles, EveryCutPointEndsWithTheKitError) {
             for (std::size_t n = 0; n < file->size(); ++n) {
                 at = n;
                 adErrorClear();
-                std::unique_ptr<kit::Drawing> d = kit::loadBytes(std::string_view(*file).substr(0, n));
+                std::unique_ptr<kit::Drawing> d =
+                    kit::loadBytes(std::string_view(*file).substr(0, n));
                 if (d) {
                     // Only a cut in the last tag's line end may still read.
                     EXPECT_GE(n + 2, file->size()) << "form " << form << " cut at " << n;

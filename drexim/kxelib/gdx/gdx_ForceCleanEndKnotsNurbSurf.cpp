@@ -29,22 +29,24 @@ void TrimRange(Dir& d, double* K, int nk) {
     }
 }
 
-KXX_CODE Clean(gdx_nurb_surf* s, int* modified) {
+KXX_CODE ForceCleanEndKnotsNurbSurfBody(gdx_nurb_surf* s, int* modified) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     Dir u, v;
     u.p = s->u_degree, u.nk = s->num_of_u_knots, u.nc = s->num_of_u_ctrl_pts;
     u.t0 = s->u_bounds[0], u.t1 = s->u_bounds[1];
     v.p = s->v_degree, v.nk = s->num_of_v_knots, v.nc = s->num_of_v_ctrl_pts;
     v.t0 = s->v_bounds[0], v.t1 = s->v_bounds[1];
-    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->u_knots, u.nk, u.p, u.t0, u.t1, &u.e)) return rc;
-    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->v_knots, v.nk, v.p, v.t0, v.t1, &v.e)) return rc;
+    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->u_knots, u.nk, u.p, u.t0, u.t1, &u.e))
+        return rc;
+    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->v_knots, v.nk, v.p, v.t0, v.t1, &v.e))
+        return rc;
     if (!u.e.dirty_start && !u.e.dirty_end && !v.e.dirty_start && !v.e.dirty_end) return 0;
     // Bounds that leave no span cannot be cleaned.
     if (!(u.t0 < u.t1) || !(v.t0 < v.t1)) return GDX_BADDATA;
     *modified = 1;
 
     // The work record: the old knots and net, one span longer at the ends that need it.
-    for (Dir* d : {&u, &v}) d->before = d->e.first < d->p, d->after = d->e.last > d->nc;
+    for (Dir* d : {&u, &v}) d->before = d->e.first<d->p, d->after = d->e.last> d->nc;
     const int wnu = u.nc + u.before + u.after, wnv = v.nc + v.before + v.after;
     void* e = nullptr;
     if (const KXX_CODE rc = mda_MallocEntity2(0, mda_PtrModel(s->hdr.db_ptr), GDX_NURB_SURF_TF, &e))
@@ -120,5 +122,6 @@ KXX_CODE Clean(gdx_nurb_surf* s, int* modified) {
 
 KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
     *modified = 0;
-    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return Clean(s, modified); });
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return ForceCleanEndKnotsNurbSurfBody(s, modified); });
 }

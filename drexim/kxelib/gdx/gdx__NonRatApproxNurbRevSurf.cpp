@@ -6,18 +6,19 @@
 
 namespace {
 // The fit's factorised matrix, made by the first line for the others.
-struct Matrix {
+struct RevSurfFitMatrix {
     double* block = nullptr;
-    Matrix() = default;
-    Matrix(const Matrix&) = delete;
-    Matrix& operator=(const Matrix&) = delete;
-    ~Matrix() { std::free(block); }
+    RevSurfFitMatrix() = default;
+    RevSurfFitMatrix(const RevSurfFitMatrix&) = delete;
+    RevSurfFitMatrix& operator=(const RevSurfFitMatrix&) = delete;
+    ~RevSurfFitMatrix() { std::free(block); }
 };
 
 // The surface swept by the curve turning about the axis, the circles replaced by non-rational
 // B-splines fitted to sampled positions on them; GDX_REV_ALONG_U: the circles run in u.
-KXX_CODE Sweep(int options, int model, const double* axis_pnt, const double* axis_dir,
-               const gdx_nurb_curve* curve, double angle, int degree, double tol, GDX_OUT* out) {
+KXX_CODE NonRatApproxNurbRevSurfBody(int options, int model, const double* axis_pnt,
+                                     const double* axis_dir, const gdx_nurb_curve* curve,
+                                     double angle, int degree, double tol, GDX_OUT* out) {
     if (degree < 2 || degree > 4 || !(angle > 0.0 && angle <= kGdxTwoPi)) return GDX_BADDATA;
     const int np = curve->num_of_ctrl_pts;
     std::vector<double> P(3 * static_cast<std::size_t>(np));
@@ -33,9 +34,9 @@ KXX_CODE Sweep(int options, int model, const double* axis_pnt, const double* axi
     gdx__NonRatCircleApproxUtil(0, degree, angle, tol / R, &ns, &nc);
     const bool in_u = options & GDX_REV_ALONG_U, full = angle == kGdxTwoPi;
     gdx_nurb_surf* raw = nullptr;
-    if (const KXX_CODE rc = gdx__NewNurbSurf(model, in_u ? degree : curve->degree,
-                                             in_u ? curve->degree : degree, in_u ? nc : np,
-                                             in_u ? np : nc, &raw))
+    if (const KXX_CODE rc =
+            gdx__NewNurbSurf(model, in_u ? degree : curve->degree, in_u ? curve->degree : degree,
+                             in_u ? nc : np, in_u ? np : nc, &raw))
         return rc;
     GdxSurfPtr s(raw);
     mda_SetOrigDbptr(0, s.get(), curve->hdr.orig_db_ptr);
@@ -64,7 +65,7 @@ KXX_CODE Sweep(int options, int model, const double* axis_pnt, const double* axi
             if (const KXX_CODE rc = mth_MatrixRotateAboutAxis(0, O, axis_dir, a, &matrices[12 * k]))
                 return rc;
     }
-    Matrix matrix;
+    RevSurfFitMatrix matrix;
     KXX_CODE rc = 0;
     for (int i = 0; i < np && rc == 0; ++i) {
         const double* p = &P[3 * i];
@@ -95,6 +96,7 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
                                       const double* axis_dir, const gdx_nurb_curve* curve,
                                       double angle, int degree, double tol, GDX_OUT* out) {
     return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
-        return Sweep(options, model, axis_pnt, axis_dir, curve, angle, degree, tol, out);
+        return NonRatApproxNurbRevSurfBody(options, model, axis_pnt, axis_dir, curve, angle, degree,
+                                           tol, out);
     });
 }

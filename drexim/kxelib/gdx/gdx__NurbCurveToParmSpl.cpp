@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -8,9 +9,9 @@ namespace {
 // The knots and points of a curve while knots are inserted into it from left to right: a front
 // part taken out, where the insertions land, and the rest still in the curve. An insertion moves
 // only the values beside it, so that splitting a long curve stays linear in its length.
-class Insertions {
+class ParmSplInsertions {
   public:
-    explicit Insertions(gdx_nurb_curve* c) : c_(c) {}
+    explicit ParmSplInsertions(gdx_nurb_curve* c) : c_(c) {}
     int knots() const { return static_cast<int>(K_.size()) + c_->num_of_knots - bk_; }
     int points() const { return static_cast<int>(P_.size() / 4) + c_->num_of_ctrl_pts - bp_; }
     double knot(int i) const {
@@ -76,10 +77,12 @@ KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* c
     } else if (const KXX_CODE rc = gdx__CopyNurbCurve(0, model, curve, &work)) {
         return rc;
     }
+    // Freed on every way out, a failed allocation's included.
+    const std::unique_ptr<gdx_nurb_curve, void (*)(void*)> owned(work, gdx__Discard);
     const double ktol = gdx_Tol(KNOT_TOL);
     std::vector<int> mults;
     mults.reserve(work->num_of_knots);
-    Insertions ins(work);
+    ParmSplInsertions ins(work);
     int j = q, nsegs = 1;
     while (ins.knot(j) < ins.knot(ins.knots() - 1)) {
         ++nsegs;
@@ -100,20 +103,14 @@ KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* c
                 int mult = 0;
                 KXX_CODE rc = ins.Flush();
                 if (rc == 0) rc = gdx_InsertKnotCurve(0, work, u, p, &mult);
-                if (rc != 0) {
-                    gdx__Discard(work);
-                    return rc;
-                }
+                if (rc != 0) return rc;
             }
             m = p;
         }
         mults.push_back(m);
         j += m;
     }
-    if (const KXX_CODE rc = ins.Flush()) {
-        gdx__Discard(work);
-        return rc;
-    }
+    if (const KXX_CODE rc = ins.Flush()) return rc;
     mults.push_back(q);  // the end run
     int dim = 3;
     double z = 0.0;
@@ -138,7 +135,6 @@ KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* c
     if (rc == 0) rc = gdx__AllocateBezierMatrix(0, q, &B);
     if (rc != 0) {
         if (spline != nullptr) mda_FreeEntity(0, spline);
-        gdx__Discard(work);
         return rc;
     }
     const double* U = work->knots;
@@ -165,7 +161,6 @@ KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* c
         c += mults[s];
     }
     gdx__FreeBezierMatrix(0, B);
-    gdx__Discard(work);
     spline->type = 6;
     spline->degree = p;
     spline->nsegs = nsegs;

@@ -83,7 +83,8 @@ TEST_F(LongSplineSegments, TimeGrowsLinearly) {
     std::copy_n(wave->ctrl_pts, 4 * wave->num_of_ctrl_pts, ctrl);
     const auto start = std::chrono::steady_clock::now();
     MDA_PTR ptr = 0;
-    ASSERT_EQ(gcr_NurbCurve(0, 0, 0, 3, wave->num_of_ctrl_pts, knots, ctrl, nullptr, model_, &ptr), 0);
+    ASSERT_EQ(gcr_NurbCurve(0, 0, 0, 3, wave->num_of_ctrl_pts, knots, ctrl, nullptr, model_, &ptr),
+              0);
     mda_FreeEntity(0, const_cast<gdx_nurb_curve*>(wave));
     GDX_OUT out{};
     ASSERT_EQ(gdx_NurbCurveToParmSpl(0, model_, ptr, 1e-6, &out), 0);
