@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -32,6 +33,8 @@ KXX_CODE LscBuild(const double* t, int points, const double* U, int count, int o
     std::vector<int> first(q), ranges(2 * static_cast<std::size_t>(m), -1);
     auto* base = static_cast<double*>(std::calloc(LscBlock::Size(q, m, p, h), sizeof(double)));
     if (base == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    // Owned here until it is handed out.
+    std::unique_ptr<double, void (*)(void*)> owned(base, std::free);
     const LscBlock b{base};
     base[0] = q, base[1] = m, base[2] = p, base[3] = h;
     for (int k = 1; k <= q; ++k) {
@@ -56,11 +59,8 @@ KXX_CODE LscBuild(const double* t, int points, const double* U, int count, int o
     if (rc == 0)
         rc = gdx__GetLeastSquaresMatrix(q, m, p, b.rows(), first.data(), ranges.data(), &band);
     if (rc == 0) rc = mth_LuDecomposeBanded(0, band, m, h);
-    if (rc != 0) {
-        std::free(base);
-        return rc;
-    }
-    *work = base;
+    if (rc != 0) return rc;
+    *work = owned.release();
     return 0;
 }
 }  // namespace

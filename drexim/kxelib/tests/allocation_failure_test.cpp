@@ -2,7 +2,6 @@
 // frees what it took (the sanitizer build checks for leaks) and leaves the store usable, so that
 // the same call succeeds once memory is there again. Each routine of the table is run with the
 // failure at its first allocation, its second, and so on until it gets through.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -85,6 +84,7 @@ namespace {
 class AllocationFailure : public CurveTest {
   public:
     int model() const { return model_; }
+    using CurveTest::Array;
     using CurveTest::Enter;
     using CurveTest::NurbsInMemory;
     // Runs call with the n-th allocation failing; false when it made fewer allocations.
@@ -269,16 +269,24 @@ const Case kCases[] = {
          gdx_DeleteEntity(0, c);
          return hit;
      }},
+    {"mda_DuplicateEntity2", MDA_MALLOC_ERR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxCurve c(t.Cubic());
+         void* copy = nullptr;
+         const bool hit = t.FailAt(
+             n, [&] { return mda_DuplicateEntity2(0, t.model(), c.get(), &copy); }, rc);
+         if (*rc == 0) mda_FreeEntity(0, copy);
+         return hit;
+     }},
     {"gcr_NurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // A break to be joined: the constructor's repairs take work arrays.
          const GdxCurve b(t.Broken());
          double* knots = nullptr;
          double* ctrl = nullptr;
-         EXPECT_EQ(mda_Malloc(0, nullptr, sizeof(double) * b->num_of_knots, &knots), 0);
-         EXPECT_EQ(mda_Malloc(0, nullptr, sizeof(double) * 4 * b->num_of_ctrl_pts, &ctrl), 0);
-         std::copy_n(b->knots, b->num_of_knots, knots);
-         std::copy_n(b->ctrl_pts, 4 * b->num_of_ctrl_pts, ctrl);
+         t.Array(nullptr, knots, std::vector<double>(b->knots, b->knots + b->num_of_knots));
+         t.Array(nullptr, ctrl,
+                 std::vector<double>(b->ctrl_pts, b->ctrl_pts + 4 * b->num_of_ctrl_pts));
          MDA_PTR out = 0;
          const bool hit = t.FailAt(
              n,
@@ -308,9 +316,11 @@ TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
                 EXPECT_EQ(rc, 0) << c.name << " with memory enough";
                 break;
             }
-            EXPECT_EQ(rc, c.nomemory) << c.name << " allocation " << n;
-            EXPECT_EQ(mpm__LastError, c.nomemory) << c.name << " allocation " << n;
-            if (rc != c.nomemory) break;
+            // The entity store answers for the records and blocks it could not make.
+            EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
+                << c.name << " allocation " << n << ": " << std::hex << rc;
+            EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
         }
         EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
     }

@@ -1,6 +1,5 @@
 // Splitting a long NURBS curve into polynomial segments: every segment agrees with the curve, and
 // the time grows with the number of control points, not with its square.
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,10 +76,9 @@ TEST_F(LongSplineSegments, TimeGrowsLinearly) {
     const gdx_nurb_curve* wave = Wave(40000);
     double* knots = nullptr;
     double* ctrl = nullptr;
-    ASSERT_EQ(mda_Malloc(0, nullptr, sizeof(double) * wave->num_of_knots, &knots), 0);
-    ASSERT_EQ(mda_Malloc(0, nullptr, sizeof(double) * 4 * wave->num_of_ctrl_pts, &ctrl), 0);
-    std::copy_n(wave->knots, wave->num_of_knots, knots);
-    std::copy_n(wave->ctrl_pts, 4 * wave->num_of_ctrl_pts, ctrl);
+    Array(nullptr, knots, std::vector<double>(wave->knots, wave->knots + wave->num_of_knots));
+    Array(nullptr, ctrl,
+          std::vector<double>(wave->ctrl_pts, wave->ctrl_pts + 4 * wave->num_of_ctrl_pts));
     const auto start = std::chrono::steady_clock::now();
     MDA_PTR ptr = 0;
     ASSERT_EQ(gcr_NurbCurve(0, 0, 0, 3, wave->num_of_ctrl_pts, knots, ctrl, nullptr, model_, &ptr),
