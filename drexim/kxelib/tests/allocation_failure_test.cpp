@@ -2,8 +2,10 @@
 // frees what it took (the sanitizer build checks for leaks) and leaves the store usable, so that
 // the same call succeeds once memory is there again. Each routine of the table is run with the
 // failure at its first allocation, its second, and so on until it gets through.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -126,6 +128,13 @@ class AllocationFailure : public CurveTest {
                 p[0] = i, p[1] = j, p[2] = (i * j) % 3, p[3] = 1.0;
             }
         s->u_bounds[0] = s->v_bounds[0] = 0.0, s->u_bounds[1] = s->v_bounds[1] = 1.0;
+        return s;
+    }
+    // A surface whose v knot 0.5 runs four times: a break across the net.
+    gdx_nurb_surf* BrokenSurface() {
+        gdx_nurb_surf* s = Surface(6, 8);
+        const double V[] = {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1};
+        std::copy(std::begin(V), std::end(V), s->v_knots);
         return s;
     }
 };
@@ -267,6 +276,46 @@ const Case kCases[] = {
              rc);
          if (*rc == 0) mda_FreeEntity(0, out.entity);
          gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_ElevateCurveDegree", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxCurve c(t.Cubic());
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ElevateCurveDegree(0, c.get()); }, rc);
+         EXPECT_EQ(c->degree, *rc == 0 ? 4 : 3);
+         return hit;
+     }},
+    {"gdx_CubicSplineCurvWithEndDers", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         double Q[3 * 7];
+         for (int i = 0; i < 7; ++i)
+             Q[3 * i] = i, Q[3 * i + 1] = std::cos(i), Q[3 * i + 2] = 0.2 * i;
+         const double d0[3] = {1, 0, 0}, dn[3] = {0, 1, 0};
+         MDA_PTR out = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_CubicSplineCurvWithEndDers(0, t.model(), Q, 7, nullptr, -1, d0, dn,
+                                                       1e-9, &out);
+             },
+             rc);
+         if (*rc == 0) gdx_DeleteEntity(0, out);
+         return hit;
+     }},
+    {"gdx_RemoveMultKnotsSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.BrokenSurface());
+         int modified = -1;
+         return t.FailAt(
+             n, [&] { return gdx_RemoveMultKnotsSurface(0, s.get(), &modified); }, rc);
+     }},
+    {"gdx_DiscontToContNurbSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.BrokenSurface());
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_DiscontToContNurbSurf(0, s.get()); }, rc);
+         EXPECT_EQ(s->num_of_v_knots, *rc == 0 ? 11 : 12);
          return hit;
      }},
     {"mda_DuplicateEntity2", MDA_MALLOC_ERR,
