@@ -390,7 +390,8 @@ class Reader {
             if (t.s == "ENDSEC") return true;
             if (t.s != "CLASS") continue;
             AdClass c;
-            while (next(t) && t.code != 0) {
+            bool more = false;
+            while ((more = next(t)) && t.code != 0) {
                 switch (t.code) {
                     case 1:
                         c.dxfname.assign(t.s);
@@ -415,6 +416,8 @@ class Reader {
                 }
             }
             if (in_.failed()) return false;
+            // At the end of the file t is still the CLASS tag: pushing it back would read it again.
+            if (!more) break;
             in_.pushBack(t);
             if (!c.dxfname.empty() && !d_.kindNumber(c.dxfname, &c)) return false;
         }

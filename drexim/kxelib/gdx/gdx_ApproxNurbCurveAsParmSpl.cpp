@@ -2,8 +2,9 @@
 
 // Exact for polynomial curves (of low enough degree under option 0x200); a rational curve, or one
 // of too high a degree, goes through a polynomial approximation entered for the time of the call.
-KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree,
-                                      double tol, int iterations, GDX_OUT* out) {
+namespace {
+KXX_CODE ApproxNurbCurveAsParmSplBody(int options, MDA_PTR curve, int model, int degree, double tol,
+                                      int iterations, GDX_OUT* out) {
     if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     GdxLock lock;
     MDA_PTR approx = 0;
@@ -29,4 +30,12 @@ KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int
         return gdx__CleanupError("gdx_ApproxNurbCurveAsParmSpl", 55);
     }
     return lock.close(status, 0, 55);
+}
+}  // namespace
+
+KXX_CODE gdx_ApproxNurbCurveAsParmSpl(int options, MDA_PTR curve, int model, int degree, double tol,
+                                      int iterations, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ApproxNurbCurveAsParmSplBody(options, curve, model, degree, tol, iterations, out);
+    });
 }

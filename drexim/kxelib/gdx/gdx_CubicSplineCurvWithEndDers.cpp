@@ -9,10 +9,13 @@
 // A C2 cubic through the points with the given end derivatives: knots are the parameters with
 // fourfold ends, Q[1] and Q[n] follow from the derivatives and the rest from a tridiagonal system
 // solved by forward elimination and back substitution.
-KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* points, int n,
+namespace {
+KXX_CODE CubicSplineCurvWithEndDersBody(int options, int model, const double* points, int n,
                                         double** parms, int mode, const double* d0,
                                         const double* dn, double tol, MDA_PTR* out) {
     if (n < 2) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
+    // The elimination's factors, taken before the curve so that nothing else can fail later.
+    std::vector<double> dd(n > 2 ? n + 1 : 0, 0.0);
     gdx_nurb_curve* c = nullptr;
     if (const KXX_CODE rc = gdx__NewNurbCurve(model, 3, n + 2, &c)) return rc;
     const auto fail = [&](KXX_CODE rc) {
@@ -72,7 +75,6 @@ KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* po
         Q[4 * n + k] = P[3 * (n - 1) + k] - hn * dn[k];
     }
     if (n > 2) {
-        std::vector<double> dd(n + 1, 0.0);
         double N[3];
         const auto basis = [&](int span, double t) {
             double rows[4];
@@ -106,4 +108,14 @@ KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* po
     const int create = options & 0x20000 ? MDA_CREATE_LOCKED : 0;
     if (const KXX_CODE rc = mda_CreateEntity(create, c, out)) return fail(rc);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CubicSplineCurvWithEndDers(int options, int model, const double* points, int n,
+                                        double** parms, int mode, const double* d0,
+                                        const double* dn, double tol, MDA_PTR* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return CubicSplineCurvWithEndDersBody(options, model, points, n, parms, mode, d0, dn, tol,
+                                              out);
+    });
 }

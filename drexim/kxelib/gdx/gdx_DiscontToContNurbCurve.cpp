@@ -4,7 +4,8 @@
 
 // A run of more than p equal interior knots breaks the curve: its two end points become one at
 // their midpoint and one copy of the knot goes.
-KXX_CODE gdx_DiscontToContNurbCurve(int /*options*/, gdx_nurb_curve* curve) {
+namespace {
+KXX_CODE DiscontToContNurbCurveBody(int /*options*/, gdx_nurb_curve* curve) {
     std::vector<double> U(curve->knots, curve->knots + curve->num_of_knots);
     std::vector<double> P(curve->ctrl_pts, curve->ctrl_pts + 4 * curve->num_of_ctrl_pts);
     std::vector<int> joins;
@@ -16,4 +17,10 @@ KXX_CODE gdx_DiscontToContNurbCurve(int /*options*/, gdx_nurb_curve* curve) {
     }
     return gdx__SetNurbArrays(curve, static_cast<int>(U.size()), U.data(),
                               static_cast<int>(P.size() / 4), P.data());
+}
+}  // namespace
+
+KXX_CODE gdx_DiscontToContNurbCurve(int options, gdx_nurb_curve* curve) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return DiscontToContNurbCurveBody(options, curve); });
 }

@@ -9,9 +9,8 @@ struct Net {
     std::vector<double> pts;
     double* at(int i, int j) { return &pts[4 * (static_cast<std::size_t>(j) * nu + i)]; }
 };
-}  // namespace
 
-KXX_CODE gdx_DiscontToContNurbSurf(int /*options*/, gdx_nurb_surf* s) {
+KXX_CODE DiscontToContNurbSurfBody(int /*options*/, gdx_nurb_surf* s) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     std::vector<double> U(s->u_knots, s->u_knots + s->num_of_u_knots);
     std::vector<double> V(s->v_knots, s->v_knots + s->num_of_v_knots);
@@ -20,7 +19,8 @@ KXX_CODE gdx_DiscontToContNurbSurf(int /*options*/, gdx_nurb_surf* s) {
     gdx__JoinBreaks(s->v_degree, s->num_of_v_ctrl_pts, &V, &jv);
     if (ju.empty() && jv.empty()) return 0;
     Net net{s->num_of_u_ctrl_pts, s->num_of_v_ctrl_pts, {}};
-    for (int j = 0; j < net.nv; ++j) net.pts.insert(net.pts.end(), s->ctrl_pts[j], s->ctrl_pts[j] + 4 * net.nu);
+    for (int j = 0; j < net.nv; ++j)
+        net.pts.insert(net.pts.end(), s->ctrl_pts[j], s->ctrl_pts[j] + 4 * net.nu);
     // Each join averages two control lines into the first and drops the second.
     for (const int a : ju) {
         Net out{net.nu - 1, net.nv, std::vector<double>(4 * (net.nu - 1) * net.nv)};
@@ -28,8 +28,8 @@ KXX_CODE gdx_DiscontToContNurbSurf(int /*options*/, gdx_nurb_surf* s) {
             for (int i = 0, t = 0; i < net.nu; ++i) {
                 if (i == a + 1) continue;
                 for (int c = 0; c < 4; ++c)
-                    out.at(t, j)[c] = i == a ? 0.5 * (net.at(a, j)[c] + net.at(a + 1, j)[c])
-                                             : net.at(i, j)[c];
+                    out.at(t, j)[c] =
+                        i == a ? 0.5 * (net.at(a, j)[c] + net.at(a + 1, j)[c]) : net.at(i, j)[c];
                 ++t;
             }
         net = std::move(out);
@@ -38,20 +38,28 @@ KXX_CODE gdx_DiscontToContNurbSurf(int /*options*/, gdx_nurb_surf* s) {
         for (int i = 0; i < net.nu; ++i)
             for (int c = 0; c < 4; ++c)
                 net.at(i, a)[c] = 0.5 * (net.at(i, a)[c] + net.at(i, a + 1)[c]);
-        net.pts.erase(net.pts.begin() + 4 * (a + 1) * net.nu, net.pts.begin() + 4 * (a + 2) * net.nu);
+        net.pts.erase(net.pts.begin() + 4 * (a + 1) * net.nu,
+                      net.pts.begin() + 4 * (a + 2) * net.nu);
         --net.nv;
     }
     for (const bool in_u : {true, false}) {
         const std::vector<double>& K = in_u ? U : V;
         double*& slot = in_u ? s->u_knots : s->v_knots;
-        if (const KXX_CODE rc = mda_Realloc(0, s, slot, sizeof(double) * K.size(), &slot)) return rc;
+        if (const KXX_CODE rc = mda_Realloc(0, s, slot, sizeof(double) * K.size(), &slot))
+            return rc;
         std::copy(K.begin(), K.end(), slot);
         (in_u ? s->num_of_u_knots : s->num_of_v_knots) = static_cast<int>(K.size());
     }
     s->num_of_u_ctrl_pts = net.nu, s->num_of_v_ctrl_pts = net.nv, s->u_coords = 4 * net.nu;
-    if (const KXX_CODE rc =
-            mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2, net.nv, s->u_coords))
+    if (const KXX_CODE rc = mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2,
+                                             net.nv, s->u_coords))
         return rc;
-    for (int j = 0; j < net.nv; ++j) std::copy(net.at(0, j), net.at(0, j) + s->u_coords, s->ctrl_pts[j]);
+    for (int j = 0; j < net.nv; ++j)
+        std::copy(net.at(0, j), net.at(0, j) + s->u_coords, s->ctrl_pts[j]);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_DiscontToContNurbSurf(int options, gdx_nurb_surf* s) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return DiscontToContNurbSurfBody(options, s); });
 }

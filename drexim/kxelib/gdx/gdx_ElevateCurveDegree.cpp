@@ -3,7 +3,8 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 // Raises p to p + 1 on a clamped curve; every new point from the curve's blossom.
-KXX_CODE gdx_ElevateCurveDegree(int /*options*/, gdx_nurb_curve* curve) {
+namespace {
+KXX_CODE ElevateCurveDegreeBody(int /*options*/, gdx_nurb_curve* curve) {
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
     if (p >= GDX_MAX_DEG) return mpm__SetError(0, GDX_MAXDEGEXCEEDED, MPM_ERROR, GDX_MAX_DEG);
     const double* U = curve->knots;
@@ -60,4 +61,9 @@ KXX_CODE gdx_ElevateCurveDegree(int /*options*/, gdx_nurb_curve* curve) {
     curve->degree = p + 1;
     curve->order = p + 2;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_ElevateCurveDegree(int options, gdx_nurb_curve* curve) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return ElevateCurveDegreeBody(options, curve); });
 }

@@ -28,30 +28,31 @@ void TrimRange(Dir& d, double* K, int nk) {
         if (d.e.ce == d.p) K[d.last] = d.t1;
     }
 }
-}  // namespace
 
-KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
-    *modified = 0;
+KXX_CODE ForceCleanEndKnotsNurbSurfBody(gdx_nurb_surf* s, int* modified) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     Dir u, v;
     u.p = s->u_degree, u.nk = s->num_of_u_knots, u.nc = s->num_of_u_ctrl_pts;
     u.t0 = s->u_bounds[0], u.t1 = s->u_bounds[1];
     v.p = s->v_degree, v.nk = s->num_of_v_knots, v.nc = s->num_of_v_ctrl_pts;
     v.t0 = s->v_bounds[0], v.t1 = s->v_bounds[1];
-    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->u_knots, u.nk, u.p, u.t0, u.t1, &u.e)) return rc;
-    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->v_knots, v.nk, v.p, v.t0, v.t1, &v.e)) return rc;
+    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->u_knots, u.nk, u.p, u.t0, u.t1, &u.e))
+        return rc;
+    if (const KXX_CODE rc = gdx__AnalyseEndKnots(s->v_knots, v.nk, v.p, v.t0, v.t1, &v.e))
+        return rc;
     if (!u.e.dirty_start && !u.e.dirty_end && !v.e.dirty_start && !v.e.dirty_end) return 0;
     // Bounds that leave no span cannot be cleaned.
     if (!(u.t0 < u.t1) || !(v.t0 < v.t1)) return GDX_BADDATA;
     *modified = 1;
 
     // The work record: the old knots and net, one span longer at the ends that need it.
-    for (Dir* d : {&u, &v}) d->before = d->e.first < d->p, d->after = d->e.last > d->nc;
+    for (Dir* d : {&u, &v}) d->before = d->e.first<d->p, d->after = d->e.last> d->nc;
     const int wnu = u.nc + u.before + u.after, wnv = v.nc + v.before + v.after;
     void* e = nullptr;
     if (const KXX_CODE rc = mda_MallocEntity2(0, mda_PtrModel(s->hdr.db_ptr), GDX_NURB_SURF_TF, &e))
         return rc;
-    auto* w = static_cast<gdx_nurb_surf*>(e);
+    const GdxSurfPtr work(static_cast<gdx_nurb_surf*>(e));
+    gdx_nurb_surf* w = work.get();
     KXX_CODE rc = 0;
     w->u_degree = u.p, w->v_degree = v.p, w->u_order = u.p + 1, w->v_order = v.p + 1;
     w->num_of_u_ctrl_pts = wnu, w->num_of_v_ctrl_pts = wnv, w->u_coords = 4 * wnu;
@@ -62,10 +63,7 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* 
     rc = mda_Malloc(0, w, sizeof(double) * w->num_of_u_knots, &w->u_knots);
     if (rc == 0) rc = mda_Malloc(0, w, sizeof(double) * w->num_of_v_knots, &w->v_knots);
     if (rc == 0) rc = mda_MallocArray(0, w, sizeof(double), &w->ctrl_pts, 2, wnv, 4 * wnu);
-    if (rc != 0) {
-        mda_FreeEntity(0, w);
-        return rc;
-    }
+    if (rc != 0) return rc;
     const auto extend = [](const double* K, int nk, const Dir& d, double* out) {
         if (d.before) *out++ = K[0];
         std::memcpy(out, K, sizeof(double) * nk);
@@ -118,6 +116,12 @@ KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* 
             if (v.e.cs >= v.p && v.e.ce >= v.p) s->v_periodic = 0;
         }
     }
-    mda_FreeEntity(0, w);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ForceCleanEndKnotsNurbSurf(int /*options*/, gdx_nurb_surf* s, int* modified) {
+    *modified = 0;
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return ForceCleanEndKnotsNurbSurfBody(s, modified); });
 }

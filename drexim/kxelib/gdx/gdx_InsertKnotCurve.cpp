@@ -2,7 +2,8 @@
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
-KXX_CODE gdx_InsertKnotCurve(int /*options*/, gdx_nurb_curve* curve, double u, int r,
+namespace {
+KXX_CODE InsertKnotCurveBody(int /*options*/, gdx_nurb_curve* curve, double u, int r,
                              int* multiplicity) {
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
     const double* U = curve->knots;
@@ -23,4 +24,11 @@ KXX_CODE gdx_InsertKnotCurve(int /*options*/, gdx_nurb_curve* curve, double u, i
         return rc;
     *multiplicity = s + r;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_InsertKnotCurve(int options, gdx_nurb_curve* curve, double u, int r,
+                             int* multiplicity) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return InsertKnotCurveBody(options, curve, u, r, multiplicity); });
 }

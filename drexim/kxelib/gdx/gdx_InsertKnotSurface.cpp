@@ -4,7 +4,8 @@
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
-KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
+namespace {
+KXX_CODE InsertKnotSurfaceBody(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (std::isnan(u)) return mpm__SetError(0, GDX_PARMOUTOFRANGE, MPM_ERROR);
     const bool in_u = (options & GDX_INSERT_IN_U) != 0;
@@ -34,7 +35,9 @@ KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, i
     gdx_nurb_curve view{};
     view.degree = p, view.order = p + 1, view.num_of_knots = nk, view.num_of_ctrl_pts = n1;
     view.knots = const_cast<double*>(U), view.ctrl_pts = line.data();
-    const auto at = [](std::vector<double>& a, int nu, int i, int j) { return &a[4 * (j * nu + i)]; };
+    const auto at = [](std::vector<double>& a, int nu, int i, int j) {
+        return &a[4 * (j * nu + i)];
+    };
     for (int l = 0; l < lines; ++l) {
         for (int i = 0; i < n1; ++i)
             std::memcpy(&line[4 * i], in_u ? &s->ctrl_pts[l][4 * i] : &s->ctrl_pts[i][4 * l],
@@ -57,4 +60,10 @@ KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, i
         std::memcpy(s->ctrl_pts[j], at(net, nu_new, 0, j), sizeof(double) * s->u_coords);
     *multiplicity = mult + rr;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_InsertKnotSurface(int options, gdx_nurb_surf* s, double u, int r, int* multiplicity) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return InsertKnotSurfaceBody(options, s, u, r, multiplicity); });
 }

@@ -2,11 +2,11 @@
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
+namespace {
 // Global interpolation: one control point per point, a banded system per coordinate.
-KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n, int k,
+KXX_CODE NurbCurveThruNPointsBody(int options, int model, const double* Q, int n, int k,
                                   const double* given_parms, const double* given_knots,
                                   int plane_mode, double tol, gdx_nurb_curve** curve) {
-    *curve = nullptr;
     if (n < k || k < 2 || k > GDX_MAX_ORDER) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = k - 1;
     gdx_nurb_curve* c = nullptr;
@@ -34,7 +34,8 @@ KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n
         for (int i = 0; i < n + k; ++i) U[i] = given_knots[i];
     } else {
         t[0] = 0.0;
-        for (int i = 1; i < n; ++i) t[i] = t[i - 1] + mth_GetDistance(3, Q + 3 * (i - 1), Q + 3 * i);
+        for (int i = 1; i < n; ++i)
+            t[i] = t[i - 1] + mth_GetDistance(3, Q + 3 * (i - 1), Q + 3 * i);
         if (!(t[n - 1] > tol)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
         for (int i = 1; i < n - 1; ++i) t[i] /= t[n - 1];
         t[n - 1] = 1.0;
@@ -82,4 +83,15 @@ KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n
     guard.c = nullptr;
     *curve = c;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_NurbCurveThruNPoints(int options, int model, const double* Q, int n, int k,
+                                  const double* given_parms, const double* given_knots,
+                                  int plane_mode, double tol, gdx_nurb_curve** curve) {
+    *curve = nullptr;
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return NurbCurveThruNPointsBody(options, model, Q, n, k, given_parms, given_knots,
+                                        plane_mode, tol, curve);
+    });
 }

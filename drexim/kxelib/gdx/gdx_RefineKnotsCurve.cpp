@@ -3,7 +3,8 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 // All of X[0..last] inserted in one backward sweep.
-KXX_CODE gdx_RefineKnotsCurve(int /*options*/, gdx_nurb_curve* curve, const double* X, double tol,
+namespace {
+KXX_CODE RefineKnotsCurveBody(int /*options*/, gdx_nurb_curve* curve, const double* X, double tol,
                               int last) {
     if (last < 0) return 0;
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
@@ -50,4 +51,11 @@ KXX_CODE gdx_RefineKnotsCurve(int /*options*/, gdx_nurb_curve* curve, const doub
         --k;
     }
     return gdx__SetNurbArrays(curve, m + r + 2, Ub.data(), n + r + 2, Q.data());
+}
+}  // namespace
+
+KXX_CODE gdx_RefineKnotsCurve(int options, gdx_nurb_curve* curve, const double* X, double tol,
+                              int last) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return RefineKnotsCurveBody(options, curve, X, tol, last); });
 }

@@ -3,13 +3,14 @@
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
-KXX_CODE gdx_RemoveMultKnotsCurve(int /*options*/, gdx_nurb_curve* curve, int* changed) {
+namespace {
+KXX_CODE RemoveMultKnotsCurveBody(int /*options*/, gdx_nurb_curve* curve, int* changed) {
     *changed = 0;
     const int nk = curve->num_of_knots, np = curve->num_of_ctrl_pts;
     std::vector<char> drop_knot, drop_point;
     bool broken = false;
-    if (const KXX_CODE rc = gdx__SurplusKnots(curve->knots, nk, curve->order, np, &drop_knot,
-                                              &drop_point, &broken))
+    if (const KXX_CODE rc =
+            gdx__SurplusKnots(curve->knots, nk, curve->order, np, &drop_knot, &drop_point, &broken))
         return rc;
     // Arrays are copied only when a knot goes.
     if (std::find(drop_knot.begin(), drop_knot.end(), 1) != drop_knot.end()) {
@@ -32,4 +33,10 @@ KXX_CODE gdx_RemoveMultKnotsCurve(int /*options*/, gdx_nurb_curve* curve, int* c
         *changed = 1;
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_RemoveMultKnotsCurve(int options, gdx_nurb_curve* curve, int* changed) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return RemoveMultKnotsCurveBody(options, curve, changed); });
 }

@@ -2,7 +2,8 @@
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
-KXX_CODE gdx_RemoveMultKnotsSurface(int /*options*/, gdx_nurb_surf* s, int* modified) {
+namespace {
+KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modified) {
     *modified = 0;
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     bool any_break = false;
@@ -37,11 +38,18 @@ KXX_CODE gdx_RemoveMultKnotsSurface(int /*options*/, gdx_nurb_surf* s, int* modi
             return rc;
         for (int j = 0; j < s->num_of_v_ctrl_pts; ++j)
             std::copy(net.begin() + static_cast<std::ptrdiff_t>(j) * s->u_coords,
-                      net.begin() + static_cast<std::ptrdiff_t>(j + 1) * s->u_coords, s->ctrl_pts[j]);
+                      net.begin() + static_cast<std::ptrdiff_t>(j + 1) * s->u_coords,
+                      s->ctrl_pts[j]);
         if (const KXX_CODE rc = mda_Realloc(0, s, K, sizeof(double) * knots.size(), &K)) return rc;
         std::copy(knots.begin(), knots.end(), K);
     }
     if (!any_break) return 0;
     *modified = 1;
     return gdx_DiscontToContNurbSurf(0, s);
+}
+}  // namespace
+
+KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); });
 }

@@ -3,7 +3,8 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mth/mth.h"
 
-KXX_CODE gdx_SetNurbCurvePlanarFlag(int /*options*/, gdx_nurb_curve* curve, double tol) {
+namespace {
+KXX_CODE SetNurbCurvePlanarFlagBody(int /*options*/, gdx_nurb_curve* curve, double tol) {
     const int n = curve->num_of_ctrl_pts;
     std::vector<double> pts(3 * n);
     for (int i = 0; i < n; ++i) {
@@ -30,4 +31,10 @@ KXX_CODE gdx_SetNurbCurvePlanarFlag(int /*options*/, gdx_nurb_curve* curve, doub
     curve->xy_planar = r == 2;
     if (!curve->planar && !curve->xy_planar) normal[0] = normal[1] = normal[2] = 0.0;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_SetNurbCurvePlanarFlag(int options, gdx_nurb_curve* curve, double tol) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return SetNurbCurvePlanarFlagBody(options, curve, tol); });
 }

@@ -311,6 +311,8 @@ KXX_CODE gdx__ApproxNurbCurveWithNurb(int options, int model, const gdx_nurb_cur
     lsq_remove_negligible_spans(work, tol);
     int ncusps = 0;
     if (const KXX_CODE rc = gdx_LocateNurbCurveCusps(0, work, mspt, &own.cusps, &ncusps)) return rc;
+    // Room first: a piece made could not be kept if the list grew then.
+    own.pieces.reserve(static_cast<std::size_t>(ncusps) + 1);
     double ts = work->knots[0];
     for (int i = 0; i <= ncusps; ++i) {
         const double te = i < ncusps ? own.cusps[i] : work->knots[work->num_of_knots - 1];

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -28,11 +29,14 @@ struct LscBlock {
 KXX_CODE LscBuild(const double* t, int points, const double* U, int count, int order,
                   double** work) {
     const int p = order - 1, q = points - 2, m = count - 2, h = std::min(p, m - 1);
+    // Taken before the block, which nothing would free if they failed.
+    std::vector<int> first(q), ranges(2 * static_cast<std::size_t>(m), -1);
     auto* base = static_cast<double*>(std::calloc(LscBlock::Size(q, m, p, h), sizeof(double)));
     if (base == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    // Owned here until it is handed out.
+    std::unique_ptr<double, void (*)(void*)> owned(base, std::free);
     const LscBlock b{base};
     base[0] = q, base[1] = m, base[2] = p, base[3] = h;
-    std::vector<int> first(q), ranges(2 * static_cast<std::size_t>(m), -1);
     for (int k = 1; k <= q; ++k) {
         const int s = gdx__FindKnot(0, U, count + order, order, t[k]);
         double N[GDX_MAX_ORDER];
@@ -55,11 +59,8 @@ KXX_CODE LscBuild(const double* t, int points, const double* U, int count, int o
     if (rc == 0)
         rc = gdx__GetLeastSquaresMatrix(q, m, p, b.rows(), first.data(), ranges.data(), &band);
     if (rc == 0) rc = mth_LuDecomposeBanded(0, band, m, h);
-    if (rc != 0) {
-        std::free(base);
-        return rc;
-    }
-    *work = base;
+    if (rc != 0) return rc;
+    *work = owned.release();
     return 0;
 }
 }  // namespace

@@ -4,11 +4,21 @@
 
 #include "kxelib/gdx/gdx_surffit_int.h"
 
+namespace {
+// The fit's factorised matrix, made by the first line for the others.
+struct RevSurfFitMatrix {
+    double* block = nullptr;
+    RevSurfFitMatrix() = default;
+    RevSurfFitMatrix(const RevSurfFitMatrix&) = delete;
+    RevSurfFitMatrix& operator=(const RevSurfFitMatrix&) = delete;
+    ~RevSurfFitMatrix() { std::free(block); }
+};
+
 // The surface swept by the curve turning about the axis, the circles replaced by non-rational
 // B-splines fitted to sampled positions on them; GDX_REV_ALONG_U: the circles run in u.
-KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis_pnt,
-                                      const double* axis_dir, const gdx_nurb_curve* curve,
-                                      double angle, int degree, double tol, GDX_OUT* out) {
+KXX_CODE NonRatApproxNurbRevSurfBody(int options, int model, const double* axis_pnt,
+                                     const double* axis_dir, const gdx_nurb_curve* curve,
+                                     double angle, int degree, double tol, GDX_OUT* out) {
     if (degree < 2 || degree > 4 || !(angle > 0.0 && angle <= kGdxTwoPi)) return GDX_BADDATA;
     const int np = curve->num_of_ctrl_pts;
     std::vector<double> P(3 * static_cast<std::size_t>(np));
@@ -24,9 +34,9 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
     gdx__NonRatCircleApproxUtil(0, degree, angle, tol / R, &ns, &nc);
     const bool in_u = options & GDX_REV_ALONG_U, full = angle == kGdxTwoPi;
     gdx_nurb_surf* raw = nullptr;
-    if (const KXX_CODE rc = gdx__NewNurbSurf(model, in_u ? degree : curve->degree,
-                                             in_u ? curve->degree : degree, in_u ? nc : np,
-                                             in_u ? np : nc, &raw))
+    if (const KXX_CODE rc =
+            gdx__NewNurbSurf(model, in_u ? degree : curve->degree, in_u ? curve->degree : degree,
+                             in_u ? nc : np, in_u ? np : nc, &raw))
         return rc;
     GdxSurfPtr s(raw);
     mda_SetOrigDbptr(0, s.get(), curve->hdr.orig_db_ptr);
@@ -55,7 +65,7 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
             if (const KXX_CODE rc = mth_MatrixRotateAboutAxis(0, O, axis_dir, a, &matrices[12 * k]))
                 return rc;
     }
-    double* work = nullptr;
+    RevSurfFitMatrix matrix;
     KXX_CODE rc = 0;
     for (int i = 0; i < np && rc == 0; ++i) {
         const double* p = &P[3 * i];
@@ -67,7 +77,7 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
                 mth_TransformPoint(0, p, &matrices[12 * k], &samples[3 * k]);
         }
         rc = gdx__LsNurbSurfCtrlPts(i == 0 ? 1 : 0, samples.data(), ns, params.data(), circle_knots,
-                                    nc, degree + 1, &work, line.data());
+                                    nc, degree + 1, &matrix.block, line.data());
         if (rc != 0) break;
         const double w = curve->ctrl_pts[4 * i + 3];
         if (curve->rational && w != 1.0)
@@ -77,7 +87,16 @@ KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis
             std::copy_n(&line[4 * j], 4, c);
         }
     }
-    std::free(work);
     if (rc != 0) return rc;
     return gdx__Deliver(options & GDX_CONVERT_ENTER, s.release(), out);
+}
+}  // namespace
+
+KXX_CODE gdx__NonRatApproxNurbRevSurf(int options, int model, const double* axis_pnt,
+                                      const double* axis_dir, const gdx_nurb_curve* curve,
+                                      double angle, int degree, double tol, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return NonRatApproxNurbRevSurfBody(options, model, axis_pnt, axis_dir, curve, angle, degree,
+                                           tol, out);
+    });
 }

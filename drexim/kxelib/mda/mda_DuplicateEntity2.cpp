@@ -10,11 +10,15 @@ struct MDA_RELOC {
     unsigned char* start;  // old block
     unsigned char* end;
 };
-}  // namespace
 
-KXX_CODE mda_DuplicateEntity2(int /*options*/, int model, void* source, void** copy) {
+KXX_CODE DuplicateEntity2Body(int model, void* source, void** copy) {
+    // Room for the tables before any block is taken, so that a failure there leaves nothing.
+    std::size_t blocks = 0;
+    for (MDA_MBLOCK* b = mda__Block(source); b != nullptr; b = b->next) ++blocks;
     std::vector<MDA_RELOC> reloc;
     std::vector<MDA_MBLOCK*> fresh;
+    reloc.reserve(blocks);
+    fresh.reserve(blocks);
     for (MDA_MBLOCK* b = mda__Block(source); b != nullptr; b = b->next) {
         MDA_MBLOCK* nb = nullptr;
         if (KXX_CODE rc = mda__AllocateMBlock(0, b->size - kMBlockHdr, &nb); rc != 0) {
@@ -53,4 +57,10 @@ KXX_CODE mda_DuplicateEntity2(int /*options*/, int model, void* source, void** c
     header->db_ptr = mda_MakePtr(model, 0);
     *copy = header;
     return 0;
+}
+}  // namespace
+
+KXX_CODE mda_DuplicateEntity2(int /*options*/, int model, void* source, void** copy) {
+    return mpm__NoMemoryGuard(
+        MDA_MALLOC_ERR, [&] { return DuplicateEntity2Body(model, source, copy); }, kMdaSeverity);
 }

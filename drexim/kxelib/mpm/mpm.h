@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/olm/olm.h"
@@ -193,5 +194,18 @@ int mpm_Printf(const char* format, ...);
 int mpm_Fprintf(std::FILE* stream, const char* format, ...);
 int mpm__SpecCompare(const void* a, const void* b);
 int mpm__ArgnumCompare(const void* a, const void* b);
+
+// The boundary of a public routine: runs its body, and when an allocation inside fails, posts
+// nomemory (the routine's own code, fatal unless the component says otherwise) and gives it as the
+// routine's result. The body's frames have freed what they took by then; the failure never
+// reaches the caller as an exception.
+template <class F>
+KXX_CODE mpm__NoMemoryGuard(KXX_CODE nomemory, F&& body, KXX_CODE severity = MPM_FATAL) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, nomemory, severity);
+    }
+}
 
 extern const KXX_MODULE mpm;
