@@ -100,7 +100,9 @@ def fonts(release, path):
     doc.saveas(path)
 
 
-JUSTIFIED = [(0, 0), (2, 0), (1, 2), (0, 3), (2, 3)]
+# Every column by the rows the host keeps apart. Bottom (1) and middle (4) are measured from the
+# descenders, which the host does not know: it sets them on the baseline and the middle row.
+JUSTIFIED = [(h, v) for v in (0, 2, 3) for h in range(3)]
 
 
 def mirrors(path):
