@@ -207,6 +207,8 @@ int wg3cel(int model, const std::string& name, double master, int* ier) {
         const host::Fixed<16> key(name);
         int pattern = 0, e = 0;
         entry_Check(girpan(key.data(), &pattern, &e, key.size()), e);
+        // A master scale of no use to the views (0 or negative) is none to the patterns either.
+        const bool rescale = master != 1.0 && master > 0.0;
         const auto resize = [&](int shape, bool to_unit) {
             double size = 1.0, units[2] = {1.0, 1.0};
             if (girpgd(&model, &shape, &size, units, &e) != 0) {
@@ -224,13 +226,13 @@ int wg3cel(int model, const std::string& name, double master, int* ier) {
             int kind = 0, current = 0;
             entry_Check(girpsh(&model, &element, &kind, &current, &e), e);
             if (Scalable(kind)) {
-                if (master != 1.0) resize(element, false);
+                if (rescale) resize(element, false);
             } else if (kind == 4 || kind == 5) {
                 const int mode = 0;
                 entry_Check(gicpsh(&model, &element, &pattern, &mode, &e), e);
                 entry_Check(gicpsh(&model, &element, &pattern, &mode, &e), e);
                 entry_Check(girpsh(&model, &element, &kind, &current, &e), e);
-                if (Scalable(kind) && master != 1.0) resize(element, true);
+                if (Scalable(kind) && rescale) resize(element, true);
             }
         });
     });

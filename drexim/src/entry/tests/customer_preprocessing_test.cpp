@@ -272,4 +272,39 @@ TEST_F(CustomerPreprocessing, CellPatternsTakeTheDefaultPatternAndScalableOnesTh
     }
 }
 
+
+// A view of no scale, or of a negative one, gives no master scale to divide the patterns by:
+// they keep their sizes, and cell patterns are still replaced.
+TEST_F(CustomerPreprocessing, PatternsKeepTheirSizeWithoutAMasterScale) {
+    for (const char* scale : {"0", "-2"}) {
+        SCOPED_TRACE(scale);
+        WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
+        Model(std::string("model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
+                          "bplane 0 0 0 1 0 0 0 1 0\nview ") +
+              scale +
+              " 0 0 0 -500 500 -400 400\n"
+              "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
+              "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
+        const std::vector<int> shapes = OfType(102);
+        ASSERT_EQ(shapes.size(), 2u);
+        const int n = 1, hatch = 2, cells = 3, mode = 0;
+        int ier = 0;
+        ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
+        const double size = 3.0, units[2] = {1, 1};
+        ASSERT_EQ(gicpgd(&n, &shapes[0], &size, units, &ier), 0) << ier;
+        ASSERT_EQ(gicpsh(&n, &shapes[1], &cells, &mode, &ier), 0) << ier;
+        double symbol_scale = 0;
+        const std::string said = Run(&symbol_scale, &ier);
+        EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
+        for (const auto& [shape, want] : {std::pair{shapes[0], 3.0}, std::pair{shapes[1], 1.0}}) {
+            int kind = 0, pattern = 0;
+            ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
+            EXPECT_EQ(pattern, hatch) << shape;
+            double got = 0, u[2];
+            ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
+            EXPECT_EQ(got, want) << shape;
+        }
+    }
+}
+
 }  // namespace
