@@ -210,6 +210,31 @@ std::vector<int> OfType(int wanted) {
     return out;
 }
 
+// A dimension whose value definition cannot be rewritten fails before anything of it changed: its
+// text gap stays as it was.
+TEST_F(CustomerPreprocessing, AFailingDimensionKeepsItsTextGap) {
+    WriteDeclarations("");
+    Model(
+        "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n"
+        "element 98:2 i:1,0 i:1,0 12.5\n");  // a dimension without its components
+    const std::vector<int> dims = OfType(98);
+    ASSERT_EQ(dims.size(), 1u);
+    const int treated = 1;
+    const double gap = 4.0;
+    SetParameter(dims[0], "SECHVU", 4, &treated);
+    SetParameter(dims[0], "SPLCLB", 8, &gap);
+    double symbol_scale = 0;
+    int ier = 0;
+    const std::string said = Run(&symbol_scale, &ier);
+    const std::string code = std::to_string(host::model::err::kBadValue);
+    EXPECT_NE(said.find(" \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions in views\n"
+                        "   IER  = " + code + "\n \n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("  - error in rescaling views : " + code + "\n"), std::string::npos) << said;
+    EXPECT_EQ(RealParameter(dims[0], "SPLCLB"), gap);
+}
+
 TEST_F(CustomerPreprocessing, OnlyVisibleOccurrencesOfSymbolsCarryingTextsAreExploded) {
     WriteDeclarations("");
     Model(
