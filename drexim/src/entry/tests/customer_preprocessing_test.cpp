@@ -267,51 +267,26 @@ TEST_F(CustomerPreprocessing, OnlyVisibleOccurrencesOfSymbolsCarryingTextsAreExp
     EXPECT_EQ(OfType(95), (std::vector<int>{before[1], before[2]}));
 }
 
+// By the master scale of the current view: the scalable pattern of size 3, and the default one
+// that replaces a cell pattern. A view of no scale, or of a negative one, gives no master scale
+// to divide the patterns by.
 TEST_F(CustomerPreprocessing, CellPatternsTakeTheDefaultPatternAndScalableOnesTheMasterScale) {
-    WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
-    Model(
-        "model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
-        "bplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n"
-        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
-        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
-    const std::vector<int> shapes = OfType(102);
-    ASSERT_EQ(shapes.size(), 2u);
-    // The patterns are elements 2 and 3, after the master workspace.
-    const int n = 1, hatch = 2, cells = 3, mode = 0;
-    int ier = 0;
-    ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
-    const double size = 3.0, units[2] = {1, 1};
-    ASSERT_EQ(gicpgd(&n, &shapes[0], &size, units, &ier), 0) << ier;
-    ASSERT_EQ(gicpsh(&n, &shapes[1], &cells, &mode, &ier), 0) << ier;
-    double symbol_scale = 0;
-    const std::string said = Run(&symbol_scale, &ier);
-    EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
-    for (const auto& [shape, want] : {std::pair{shapes[0], 1.5}, std::pair{shapes[1], 0.5}}) {
-        int kind = 0, pattern = 0;
-        ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
-        EXPECT_EQ(kind, 1) << shape;
-        EXPECT_EQ(pattern, hatch) << shape;
-        double got = 0, u[2];
-        ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
-        EXPECT_DOUBLE_EQ(got, want) << shape;
-    }
-}
-
-
-// A view of no scale, or of a negative one, gives no master scale to divide the patterns by:
-// they keep their sizes, and cell patterns are still replaced.
-TEST_F(CustomerPreprocessing, PatternsKeepTheirSizeWithoutAMasterScale) {
-    for (const char* scale : {"0", "-2"}) {
-        SCOPED_TRACE(scale);
+    const struct {
+        const char* scale;
+        double scalable, replaced;
+    } cases[] = {{"2", 1.5, 0.5}, {"0", 3.0, 1.0}, {"-2", 3.0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
         WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
         Model(std::string("model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
                           "bplane 0 0 0 1 0 0 0 1 0\nview ") +
-              scale +
+              c.scale +
               " 0 0 0 -500 500 -400 400\n"
               "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
               "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
         const std::vector<int> shapes = OfType(102);
         ASSERT_EQ(shapes.size(), 2u);
+        // The patterns are elements 2 and 3, after the master workspace.
         const int n = 1, hatch = 2, cells = 3, mode = 0;
         int ier = 0;
         ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
@@ -321,13 +296,15 @@ TEST_F(CustomerPreprocessing, PatternsKeepTheirSizeWithoutAMasterScale) {
         double symbol_scale = 0;
         const std::string said = Run(&symbol_scale, &ier);
         EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
-        for (const auto& [shape, want] : {std::pair{shapes[0], 3.0}, std::pair{shapes[1], 1.0}}) {
+        for (const auto& [shape, want] :
+             {std::pair{shapes[0], c.scalable}, std::pair{shapes[1], c.replaced}}) {
             int kind = 0, pattern = 0;
             ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
+            EXPECT_EQ(kind, 1) << shape;
             EXPECT_EQ(pattern, hatch) << shape;
             double got = 0, u[2];
             ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
-            EXPECT_EQ(got, want) << shape;
+            EXPECT_DOUBLE_EQ(got, want) << shape;
         }
     }
 }
