@@ -15,7 +15,7 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 "AUDIT n".
        dxf_texts.py mirrors PATH                one TEXT "F H V" for each generation flag F (0,
                                                 2, 4, 6) and justification H, V, each at a point
-                                                of its own
+                                                of its own, and one fitted between two points
        dxf_texts.py boxes PATH                  one line per TEXT: its characters, then the box
                                                 of its capitals as ezdxf places them: x from, x
                                                 to, y from, y to"""
@@ -114,6 +114,10 @@ def mirrors(path):
             psp.add_text("%d %d %d" % (flag, h, v), dxfattribs={
                 "height": 3, "text_generation_flag": flag, "halign": h, "valign": v,
                 "insert": at, "align_point": at})
+        at = (20.0 + 40 * len(JUSTIFIED), 20.0 + 20 * i)
+        psp.add_text("%d 5 0" % flag, dxfattribs={
+            "height": 3, "text_generation_flag": flag, "halign": 5, "valign": 0,
+            "insert": at, "align_point": (at[0] + 30, at[1])})
     doc.saveas(path)
 
 
