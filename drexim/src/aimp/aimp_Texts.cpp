@@ -141,10 +141,12 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
         }
     } else {
         // The file's text is mirrored about its point; the host's box is placed by its anchor as
-        // if it were not. A backwards text (3, 4) lies on the other side of its point, an
-        // upside-down one (2, 4) on the other edge.
+        // if it were not. A backwards text (3, 4) lies on the other side of its point, but for
+        // an aligned or fitted one, which runs between its two points whichever way it reads; an
+        // upside-down one (2, 4) lies on the other edge.
+        const bool between = t->hjust == 3 || t->hjust == 5;
         const int column = (anchor - 1) / 3, row = (anchor - 1) % 3;
-        anchor = 3 * (mirror == 3 || mirror == 4 ? 2 - column : column) +
+        anchor = 3 * ((mirror == 3 || mirror == 4) && !between ? 2 - column : column) +
                  (mirror == 2 || mirror == 4 ? 2 - row : row) + 1;
         const double width = (t->hjust == 5 ? t->xscale / 100.0 : t->xscale) * height;
         // The file's oblique angle is kept in degrees; the host slants by radians.

@@ -207,6 +207,8 @@ int wg3cel(int model, const std::string& name, double master, int* ier) {
         const host::Fixed<16> key(name);
         int pattern = 0, e = 0;
         entry_Check(girpan(key.data(), &pattern, &e, key.size()), e);
+        // A master scale of no use to the views (0 or negative) is none to the patterns either.
+        const bool rescale = master != 1.0 && master > 0.0;
         const auto resize = [&](int shape, bool to_unit) {
             double size = 1.0, units[2] = {1.0, 1.0};
             if (girpgd(&model, &shape, &size, units, &e) != 0) {
@@ -224,13 +226,13 @@ int wg3cel(int model, const std::string& name, double master, int* ier) {
             int kind = 0, current = 0;
             entry_Check(girpsh(&model, &element, &kind, &current, &e), e);
             if (Scalable(kind)) {
-                if (master != 1.0) resize(element, false);
+                if (rescale) resize(element, false);
             } else if (kind == 4 || kind == 5) {
                 const int mode = 0;
                 entry_Check(gicpsh(&model, &element, &pattern, &mode, &e), e);
                 entry_Check(gicpsh(&model, &element, &pattern, &mode, &e), e);
                 entry_Check(girpsh(&model, &element, &kind, &current, &e), e);
-                if (Scalable(kind) && master != 1.0) resize(element, true);
+                if (Scalable(kind) && rescale) resize(element, true);
             }
         });
     });
@@ -247,11 +249,13 @@ int wg3txt(int model, int text, double master, int* ier) {
 int wg3dim(int model, int dim, double master, double view_factor, int* ier) {
     return entry_Edit(model, dim, ier, "- Error in recomputing dimensions in views", [&] {
         if (entry_IntParameter(model, dim, "SECHVU") != 1) return;
+        // The host sizes the strings of a dimension's text parts by its value text: their height
+        // is written with the value definition.
+        entry_ScaleValue(model, dim, 1.0 / master, 1.0 / master);
         const double gap = entry_RealParameter(model, dim, "SPLCLB");
         entry_SetRealParameter(
             model, dim, "SPLCLB",
             master == view_factor ? gap * (1.0 / master - 1.0) : gap / view_factor);
-        double height = 0.0;
         int e = 0;
         for (int part = 1;; ++part) {
             int kind = 0, strings = 0;
@@ -276,11 +280,8 @@ int wg3dim(int model, int dim, double master, double view_factor, int* ier) {
                     entry_Check(cgqcfo(&font, &fw, &fh, &e), e);
                     sizes[1] = fh != 0.0 ? sizes[0] * fw / fh : 0.0;
                 }
-                if (part == 1 && item == 1) height = sizes[0];
             }
         }
-        // The host sizes a value text's characters by its graphism: its height is what is written.
-        entry_ScaleValue(model, dim, 1.0 / master, height > 0.0 ? 1.0 / master : 1.0);
     });
 }
 

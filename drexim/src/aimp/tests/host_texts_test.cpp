@@ -114,6 +114,8 @@ TEST_F(HostTexts, TextJustificationMirroringAndFitReachTheHostText) {
              Case{"centre bottom", 1, 1, 0, 1.0, 6, 1, 30, 20, 2.5 * 0.68},
              Case{"middle", 4, 0, 0, 1.0, 5, 1, 30, 40, 2.5 * 0.68},
              Case{"fitted", 5, 0, 0, 100.0, 3, 2, 10, 20, 2.5 * 0.68},
+             Case{"fitted, backwards", 5, 0, 2, 100.0, 3, 2, 10, 20, 2.5 * 0.68},
+             Case{"aligned, backwards upside down", 3, 0, 6, 1.0, 1, 1, 10, 20, 2.5 * 0.68},
          }) {
         const MDA_PTR text = DxfText(c.what, [&](dxf_text& t) {
             t.hjust = c.hjust;

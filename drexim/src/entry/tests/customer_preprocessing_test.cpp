@@ -210,6 +210,31 @@ std::vector<int> OfType(int wanted) {
     return out;
 }
 
+// A dimension whose value definition cannot be rewritten fails before anything of it changed: its
+// text gap stays as it was.
+TEST_F(CustomerPreprocessing, AFailingDimensionKeepsItsTextGap) {
+    WriteDeclarations("");
+    Model(
+        "model 10000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n"
+        "element 98:2 i:1,0 i:1,0 12.5\n");  // a dimension without its components
+    const std::vector<int> dims = OfType(98);
+    ASSERT_EQ(dims.size(), 1u);
+    const int treated = 1;
+    const double gap = 4.0;
+    SetParameter(dims[0], "SECHVU", 4, &treated);
+    SetParameter(dims[0], "SPLCLB", 8, &gap);
+    double symbol_scale = 0;
+    int ier = 0;
+    const std::string said = Run(&symbol_scale, &ier);
+    const std::string code = std::to_string(host::model::err::kBadValue);
+    EXPECT_NE(said.find(" \n ERROR IN PROCESSOR TO DXF\n - Error in recomputing dimensions in views\n"
+                        "   IER  = " + code + "\n \n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("  - error in rescaling views : " + code + "\n"), std::string::npos) << said;
+    EXPECT_EQ(RealParameter(dims[0], "SPLCLB"), gap);
+}
+
 TEST_F(CustomerPreprocessing, OnlyVisibleOccurrencesOfSymbolsCarryingTextsAreExploded) {
     WriteDeclarations("");
     Model(
@@ -242,33 +267,45 @@ TEST_F(CustomerPreprocessing, OnlyVisibleOccurrencesOfSymbolsCarryingTextsAreExp
     EXPECT_EQ(OfType(95), (std::vector<int>{before[1], before[2]}));
 }
 
+// By the master scale of the current view: the scalable pattern of size 3, and the default one
+// that replaces a cell pattern. A view of no scale, or of a negative one, gives no master scale
+// to divide the patterns by.
 TEST_F(CustomerPreprocessing, CellPatternsTakeTheDefaultPatternAndScalableOnesTheMasterScale) {
-    WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
-    Model(
-        "model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
-        "bplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -500 500 -400 400\n"
-        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
-        "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
-    const std::vector<int> shapes = OfType(102);
-    ASSERT_EQ(shapes.size(), 2u);
-    // The patterns are elements 2 and 3, after the master workspace.
-    const int n = 1, hatch = 2, cells = 3, mode = 0;
-    int ier = 0;
-    ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
-    const double size = 3.0, units[2] = {1, 1};
-    ASSERT_EQ(gicpgd(&n, &shapes[0], &size, units, &ier), 0) << ier;
-    ASSERT_EQ(gicpsh(&n, &shapes[1], &cells, &mode, &ier), 0) << ier;
-    double symbol_scale = 0;
-    const std::string said = Run(&symbol_scale, &ier);
-    EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
-    for (const auto& [shape, want] : {std::pair{shapes[0], 1.5}, std::pair{shapes[1], 0.5}}) {
-        int kind = 0, pattern = 0;
-        ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
-        EXPECT_EQ(kind, 1) << shape;
-        EXPECT_EQ(pattern, hatch) << shape;
-        double got = 0, u[2];
-        ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
-        EXPECT_DOUBLE_EQ(got, want) << shape;
+    const struct {
+        const char* scale;
+        double scalable, replaced;
+    } cases[] = {{"2", 1.5, 0.5}, {"0", 3.0, 1.0}, {"-2", 3.0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        WriteDeclarations("VLKDXF.EXPORT.CELL_PATTERN STRING \"HATCH\"\n");
+        Model(std::string("model 10000 1\npattern HATCH 1 0 2.5\npattern CELLS 4 0 1\ndraft A\n"
+                          "bplane 0 0 0 1 0 0 0 1 0\nview ") +
+              c.scale +
+              " 0 0 0 -500 500 -400 400\n"
+              "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n"
+              "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1\n");
+        const std::vector<int> shapes = OfType(102);
+        ASSERT_EQ(shapes.size(), 2u);
+        // The patterns are elements 2 and 3, after the master workspace.
+        const int n = 1, hatch = 2, cells = 3, mode = 0;
+        int ier = 0;
+        ASSERT_EQ(gicpsh(&n, &shapes[0], &hatch, &mode, &ier), 0) << ier;
+        const double size = 3.0, units[2] = {1, 1};
+        ASSERT_EQ(gicpgd(&n, &shapes[0], &size, units, &ier), 0) << ier;
+        ASSERT_EQ(gicpsh(&n, &shapes[1], &cells, &mode, &ier), 0) << ier;
+        double symbol_scale = 0;
+        const std::string said = Run(&symbol_scale, &ier);
+        EXPECT_NE(said.find("  - handling cell patterns : OK\n"), std::string::npos) << said;
+        for (const auto& [shape, want] :
+             {std::pair{shapes[0], c.scalable}, std::pair{shapes[1], c.replaced}}) {
+            int kind = 0, pattern = 0;
+            ASSERT_EQ(girpsh(&n, &shape, &kind, &pattern, &ier), 0) << ier;
+            EXPECT_EQ(kind, 1) << shape;
+            EXPECT_EQ(pattern, hatch) << shape;
+            double got = 0, u[2];
+            ASSERT_EQ(girpgd(&n, &shape, &got, u, &ier), 0) << ier;
+            EXPECT_DOUBLE_EQ(got, want) << shape;
+        }
     }
 }
 

@@ -15,7 +15,7 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 "AUDIT n".
        dxf_texts.py mirrors PATH                one TEXT "F H V" for each generation flag F (0,
                                                 2, 4, 6) and justification H, V, each at a point
-                                                of its own
+                                                of its own, and one fitted between two points
        dxf_texts.py boxes PATH                  one line per TEXT: its characters, then the box
                                                 of its capitals as ezdxf places them: x from, x
                                                 to, y from, y to"""
@@ -100,7 +100,9 @@ def fonts(release, path):
     doc.saveas(path)
 
 
-JUSTIFIED = [(0, 0), (2, 0), (1, 2), (0, 3), (2, 3)]
+# Every column by the rows the host keeps apart. Bottom (1) and middle (4) are measured from the
+# descenders, which the host does not know: it sets them on the baseline and the middle row.
+JUSTIFIED = [(h, v) for v in (0, 2, 3) for h in range(3)]
 
 
 def mirrors(path):
@@ -112,6 +114,10 @@ def mirrors(path):
             psp.add_text("%d %d %d" % (flag, h, v), dxfattribs={
                 "height": 3, "text_generation_flag": flag, "halign": h, "valign": v,
                 "insert": at, "align_point": at})
+        at = (20.0 + 40 * len(JUSTIFIED), 20.0 + 20 * i)
+        psp.add_text("%d 5 0" % flag, dxfattribs={
+            "height": 3, "text_generation_flag": flag, "halign": 5, "valign": 0,
+            "insert": at, "align_point": (at[0] + 30, at[1])})
     doc.saveas(path)
 
 

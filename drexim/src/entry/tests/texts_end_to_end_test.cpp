@@ -306,7 +306,7 @@ TEST_F(TextsRoundTrip, MirroredTextsLieWhereEzdxfPlacesThemInAndOut) {
     };
     // Each generation flag (0, backwards 2, upside down 4, both 6) by justification.
     const std::map<std::string, std::string> in = boxes(file);
-    ASSERT_EQ(in.size(), 20u);
+    ASSERT_EQ(in.size(), 4u * 10u);
     ASSERT_EQ(Import(file), 0) << Log("in");
     const std::map<std::string, HostText> host = Texts(*host::model::slot(1));
     for (const auto& [text, box] : in) {
