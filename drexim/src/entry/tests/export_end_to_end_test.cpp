@@ -178,6 +178,20 @@ TEST_F(ExportEndToEnd, ADollarOfTheNameIsWrittenWhereTheCallerNamedIt) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/aelsewhere.dxf"));
 }
 
+TEST_F(ExportEndToEnd, NoNameIsRefusedWithoutARunOrAFile) {
+    // Without the check the empty word let "-t" pass for the file's name.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    const int model = 1, overwrite = 1, length = 0;
+    int ier = -1;
+    EXPECT_EQ(wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size()), 0);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(ier, 19904);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/-t"));
+}
+
 TEST_F(ExportEndToEnd, BadDeclarationsAndTablesEndTheRunWithTheirMessages) {
     const std::string table = dir_ + "/bad.tab";
     std::ofstream(table) << "vlkatt_color_map:\n    table = {1, 7}, {2\n";
