@@ -181,6 +181,8 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(ier, 19904);
+        // The host reports the number with a text that sends the user to the run log.
+        EXPECT_EQ(host::error_message(ier), "The exchange failed; see its run log");
         EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
         guerjo();
     }
