@@ -52,6 +52,7 @@ constexpr Message kMessages[] = {
     {19902, "The exchange ran out of memory; see its run log"},
     {19903, "The exchange could not open its file or host model; see its run log"},
     {19904, "The exchange failed; see its run log"},
+    {err::kExchangeLeftOut, "Entities left out by the exchange: %I1; see its run log"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},

@@ -4,7 +4,8 @@ Usage: dxf_losses.py KIND PATH
   KIND  case: lines whose line types are spelled as current files spell them ("ByLayer",
               "ByBlock", "Continuous"), on a layer of DASHED and in a block on a layer of CENTER;
         left-out: an image, a block no insert uses, a solid hatch, an arc of radius 0 and a line
-              beyond the model's dimension, beside one line that is imported."""
+              beyond the model's dimension, beside one line that is imported; PATH.handles
+              lists the handles of what is left out, a line "KIND HANDLE" each."""
 import sys
 
 import ezdxf
@@ -35,9 +36,15 @@ def left_out(path):
     doc.blocks.new("UNUSED").add_line((0, 0), (3, 0))
     hatch = msp.add_hatch(color=3)
     hatch.paths.add_polyline_path([(0, 0), (4, 0), (4, 4), (0, 4)], is_closed=True)
-    msp.add_arc((1, 1), 0, 0, 90)
-    msp.add_line((0, 0), (1e9, 0))
+    arc = msp.add_arc((1, 1), 0, 0, 90)
+    far = msp.add_line((0, 0), (1e9, 0))
     doc.saveas(path)
+    image = msp.query("IMAGE")[0]
+    block = doc.blocks.get("UNUSED").block
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("IMAGE", image), ("HATCH", hatch), ("ARC", arc), ("LINE", far),
+                             ("BLOCK", block)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
 
 
 if __name__ == "__main__":
