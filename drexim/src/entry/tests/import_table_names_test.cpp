@@ -1,7 +1,9 @@
 // Table names of an imported file compare without case, as DXF compares them: line types spelled
-// "ByLayer", "ByBlock" and "Continuous", as current files spell them.
+// "ByLayer", "ByBlock" and "Continuous", as current files spell them. Entries a file leaves out
+// are DXF's defaults.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "import_fixture.h"
@@ -33,6 +35,23 @@ TEST_F(ImportTableNames, LineTypesByLayerAndByBlockTakeTheLayersAndTheInsertsLin
                             Imported(), 1e-12);
     const std::string log = Log("case");
     EXPECT_EQ(log.find("linetype"), std::string::npos) << log;
+}
+
+TEST_F(ImportTableNames, AFileWithoutTablesTakesTheDefaultLineTypeAndStyle) {
+    // An ENTITIES section alone, as R12 writers leave it: layer 0 without a LAYER table, a text
+    // without a STYLE table.
+    const std::string file = dir_ + "/bare.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                           "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nHello\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Import(file), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string log = Log("bare");
+    for (const char* absent : {"Item not found", "The DXF linetype", "The DXF font"}) {
+        EXPECT_EQ(log.find(absent), std::string::npos) << absent << "\n" << log;
+    }
 }
 
 }  // namespace
