@@ -52,7 +52,8 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info);
 KXX_CODE aitx__DispatchPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 // An entity that makes no host element is named in the log by kind and handle; the count of those
-// left out after a fatal message (the model full, outside its dimension) is the run's loss.
+// left out with a fatal message or a refusal of the host (the model full, outside its dimension)
+// is the run's loss.
 void aitx__LeftOut(MDA_PTR ptr, bool fatal);
 extern long aitx_EntitiesLost;
 // Blocks that no insert made a detail of, named once the entities are dispatched.

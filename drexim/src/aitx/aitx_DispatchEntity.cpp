@@ -2,6 +2,7 @@
 // kind, in space (3D) or drafting form.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "aimp/aimp.h"
@@ -10,6 +11,7 @@
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
+#include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
@@ -30,6 +32,37 @@ KXX_CODE Unsupported(MDA_TF tf) {
 
 // The messages of a severity issued so far.
 int Issued(KXX_CODE severity) { return mpm__ErrorLevelCount[severity - MPM_INFO]; }
+
+// The times a message was issued so far.
+long Issued(const std::initializer_list<KXX_CODE> codes) {
+    long n = 0;
+    for (const KXX_CODE code : codes) {
+        MPM_ERROR_COUNT probe{code, 0, 0, 0};
+        if (mpm__ErrorTree == nullptr) return n;
+        if (const auto* c = static_cast<const MPM_ERROR_COUNT*>(
+                otm_GetObject(OTM_QUIET, mpm__ErrorTree, &probe))) {
+            n += c->total;
+        }
+    }
+    return n;
+}
+
+// What tells an entity lost for want of room from one the import does not take: a fatal
+// message, an array of more copies than the model holds, or the host refusing an element for a
+// full model or a point beyond its dimension.
+struct LossSigns {
+    int fatal = Issued(MPM_FATAL);
+    long copies = Issued({AIMP_ARRAY_TOO_LARGE});
+    long refusals = Issued({AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
+                            AITX_VLKGEO_GENERIC_ERROR});
+    bool Since(const LossSigns& before) const {
+        const int host = host::pending_error();
+        return fatal != before.fatal || copies != before.copies ||
+               (refusals != before.refusals &&
+                (host == kHostModelFull || host == kHostOutsideDimension));
+    }
+    static constexpr int kHostModelFull = 7, kHostOutsideDimension = 1997;
+};
 
 bool IsModelSpaceList(OLM_LIST* list) {
     return list != nullptr && list->user != nullptr &&
@@ -179,11 +212,12 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
         if (space >= 0) axtx_ListedSpace = {ptr, space};
         const long made = aimp__VelkaEntitiesMade;
         const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
+        const LossSigns before;
         status = aitx_DispatchEntity(ptr, map_info);
         axtx_ListedSpace = {};
         if (aimp__VelkaEntitiesMade == made &&
             (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal)) {
-            aitx__LeftOut(ptr, Issued(MPM_FATAL) != fatal);
+            aitx__LeftOut(ptr, LossSigns{}.Since(before));
         }
     }
     if (plane) gicbpl(&model, &remembered, &ier);

@@ -5,7 +5,8 @@ Usage: dxf_losses.py KIND PATH
               "ByBlock", "Continuous"), on a layer of DASHED and in a block on a layer of CENTER;
         left-out: an image, a block no insert uses, a solid hatch, an arc of radius 0 and a line
               beyond the model's dimension, beside one line that is imported; PATH.handles
-              lists the handles of what is left out, a line "KIND HANDLE" each."""
+              lists the handles of what is left out, a line "KIND HANDLE" each;
+        far: one line inside the model's dimension and three beyond it."""
 import sys
 
 import ezdxf
@@ -47,5 +48,14 @@ def left_out(path):
             out.write("%s %s\n" % (kind, entity.dxf.handle))
 
 
+def far(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    for k in range(3):
+        msp.add_line((0, k), (1e9, k))
+    doc.saveas(path)
+
+
 if __name__ == "__main__":
-    {"case": case, "left-out": left_out}[sys.argv[1]](sys.argv[2])
+    {"case": case, "left-out": left_out, "far": far}[sys.argv[1]](sys.argv[2])

@@ -72,4 +72,20 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
     }
 }
 
+TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
+    // Past the limit the fatal message is no longer issued; the host still refuses each line.
+    const std::string file = dir_ + "/far.dxf";
+    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py far '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Declarations("VLKDXF.GENERAL.MAX_ERROR INTEGER 1\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
+    guerjo();
+    EXPECT_EQ(Imported().size(), 1u);
+}
+
 }  // namespace
