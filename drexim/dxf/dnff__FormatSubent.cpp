@@ -1,4 +1,6 @@
 // The common part of the kit entity header record from the entity's header.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstring>
 
@@ -59,10 +61,10 @@ KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr) {
         }
     }
 
-    if (std::strcmp(hdr->line_type, "BYLAYER") == 0) {
+    if (::strcasecmp(hdr->line_type, "BYLAYER") == 0) {
         const AdHandle h = DrawingLinetype("BYLAYER", dnff_g.bylayer);
         if (!h.null()) k.ltype = h;
-    } else if (std::strcmp(hdr->line_type, "BYBLOCK") == 0) {
+    } else if (::strcasecmp(hdr->line_type, "BYBLOCK") == 0) {
         const AdHandle h = DrawingLinetype("BYBLOCK", dnff_g.byblock);
         if (!h.null()) k.ltype = h;
     } else if (hdr->entltypeobjhandle != 0) {

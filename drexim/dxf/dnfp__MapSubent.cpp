@@ -56,6 +56,9 @@ KXX_CODE RefPtr(const AdHandle& handle, MDA_PTR* out) {
 
 KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
     const AdEntHdr& k = *dnfp_g.enthdr;
+    // The handle names an entity the import leaves out.
+    static_assert(sizeof hdr->handle >= kDnfpHandleText);
+    adBinaryObjhandleToAscii(&k.handle, hdr->handle);
     hdr->block_flag = static_cast<char>(dnfp__BlockFlag);
     hdr->entflags = static_cast<char>(k.flags);
     hdr->elevation = 0.0;

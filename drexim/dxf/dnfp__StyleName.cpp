@@ -3,6 +3,11 @@
 #include "dxf/dnfp.h"
 
 void dnfp__StyleName(const AdHandle& handle, char* name) {
+    // A text that names no style (a file without a STYLE table) is in the standard one.
+    if (handle.null()) {
+        dxfi__CopyName(name, 256, "STANDARD");
+        return;
+    }
     AdTableRec rec;
     adSeekShapefile(dnfp_g.dwg, &handle, &rec);
     dnfp__CheckKit();

@@ -1,6 +1,6 @@
-// The layer tree of a parsed model: copies of its layer entries by exact name, the first entry of
-// a name kept. The tree of an earlier parse is deleted here, its last user being gone.
-#include <cstring>
+// The layer tree of a parsed model: copies of its layer entries by name, without case as DXF
+// compares table names, the first entry of a name kept. The tree of an earlier parse is deleted here, its last user being gone.
+#include <strings.h>
 
 #include "dxf/dxfi.h"
 #include "kxelib/mda/mda_int.h"
@@ -8,8 +8,8 @@
 
 namespace {
 int CompareLayerNames(const void* key, const void* object) {
-    return std::strcmp(static_cast<const dxf_layer_table_data*>(key)->entry_name,
-                       static_cast<const dxf_layer_table_data*>(object)->entry_name);
+    return ::strcasecmp(static_cast<const dxf_layer_table_data*>(key)->entry_name,
+                        static_cast<const dxf_layer_table_data*>(object)->entry_name);
 }
 
 KXX_CODE AddTableEntries(MDA_PTR table_ptr) {

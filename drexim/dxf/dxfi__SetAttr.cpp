@@ -1,5 +1,7 @@
 // The attributes that apply to an imported entity: from the record under it, its own header and
-// its layer; blocks and inserts compose the placement of what they hold.
+// its layer (table names compare without case); blocks and inserts compose the placement of what they hold.
+#include <strings.h>
+
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -18,7 +20,7 @@ void Compose(DXFI_ATTR* record, const double* matrix) {
 
 void TakeHeader(DXFI_ATTR* r, const DXF_HDR& h) {
     if (!((r->set_flags & 1) && h.color == 0)) r->color = h.color;
-    if (!((r->set_flags & 2) && std::strcmp(h.line_type, "BYBLOCK") == 0))
+    if (!((r->set_flags & 2) && ::strcasecmp(h.line_type, "BYBLOCK") == 0))
         dxfi__CopyName(r->line_type, sizeof r->line_type, h.line_type);
     if (!(r->set_flags & 4)) dxfi__CopyName(r->layer, sizeof r->layer, h.lay_name);
     if (!(r->set_flags & 8)) r->thickness = h.thickness;
@@ -74,7 +76,7 @@ void TakeLayer(DXFI_ATTR* r) {
         }
     }
     if (r->color == 256) r->color = color;
-    if (r->line_type[0] == '\0' || std::strcmp(r->line_type, "BYLAYER") == 0)
+    if (r->line_type[0] == '\0' || ::strcasecmp(r->line_type, "BYLAYER") == 0)
         dxfi__CopyName(r->line_type, sizeof r->line_type, line_type);
 }
 

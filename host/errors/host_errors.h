@@ -23,4 +23,7 @@ inline constexpr int kNoSuchTable = 597;   // table handle 0 or unknown
 inline constexpr int kBadTableKind = 598;  // element kind not 0, 2, 3 or -n
 inline constexpr int kTableBase = 599;     // table base outside host storage
 
+// An exchange import that made what it could but left entities out. Integer 1: how many.
+inline constexpr int kExchangeLeftOut = 19905;
+
 }  // namespace host::err

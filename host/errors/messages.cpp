@@ -47,6 +47,12 @@ constexpr Message kMessages[] = {
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
     {9711, "Host resource %T1 does not exist"},
+    // The exchange module's runs; their run log tells why.
+    {19901, "The exchange failed on its paging file; see its run log"},
+    {19902, "The exchange ran out of memory; see its run log"},
+    {19903, "The exchange could not open its file or host model; see its run log"},
+    {19904, "The exchange failed; see its run log"},
+    {err::kExchangeLeftOut, "Entities left out by the exchange: %I1; see its run log"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},

@@ -58,6 +58,10 @@ std::unique_ptr<Model> make_model(double dimension, double unit, bool bare) {
         int draft = 0;
         add_element(*m, kind::kDraft, 1, d, &draft);
         m->set_g(ges::kDraft, draft);
+        // The current state a host model starts with: the line thickness of its texts, that of
+        // every new element.
+        const double thickness = 1.0;
+        set_parameter(*m, "STEXEP", 8, 1, &thickness);
     }
     return m;
 }

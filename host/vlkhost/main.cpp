@@ -263,12 +263,22 @@ int model_import(const char* file, const char* library, const char* name) {
     static const host::Bound<int(const int*, const int*, const char*, int*, std::size_t)> wg2rea{
         "DREXIM", "WG2REA"};
     const int length = static_cast<int>(path.size());
-    if (wg2rea(&n, &length, field.data(), &ier, field.size()) || ier) return report(ier);
+    // An import that left entities out still gives the model what it made, and says so last.
+    if (wg2rea(&n, &length, field.data(), &ier, field.size())) return report(ier);
+    const bool partial = ier == host::err::kExchangeLeftOut;
+    const std::string loss = partial ? host::error_message(ier) : std::string();
+    if (partial) guerjo();
+    if (ier && !partial) return report(ier);
     const host::Fixed<host::kModelNameLen> model(name);
+    ier = 0;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
         return report(ier);
     std::printf("%s imported into model %s of %s: %d elements\n", file, name, library,
                 host::model::slot(n)->elements());
+    if (partial) {
+        std::printf("not all of %s was imported: %s\n", file, loss.c_str());
+        return 1;
+    }
     return 0;
 }
 

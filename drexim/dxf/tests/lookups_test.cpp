@@ -70,8 +70,8 @@ TEST_F(Lookups, EachMemberSearchesItsOwnKind) {
     }
 }
 
-TEST_F(Lookups, LayerTreeIsExactAndKeepsTheFirstOfAName) {
-    AddLayers(model_, {{"Walls", 1}, {"Off", -7}, {"Walls", 4}}, "DASHED");
+TEST_F(Lookups, LayerTreeComparesWithoutCaseAndKeepsTheFirstOfAName) {
+    AddLayers(model_, {{"Walls", 1}, {"Off", -7}, {"WALLS", 4}}, "DASHED");
     ASSERT_EQ(dxfi_CreateLayerTable(0, model_), 0);
     ASSERT_NE(dxfi__LayerTree, nullptr);
     EXPECT_EQ(dxfi__LayerTree->count, 2);
@@ -83,7 +83,10 @@ TEST_F(Lookups, LayerTreeIsExactAndKeepsTheFirstOfAName) {
     dxfi_GetLayerInfo(0, "Off", &flag, &color, line_type);
     EXPECT_EQ(color, -7);
     EXPECT_EQ(flag, 2);
-    dxfi_GetLayerInfo(0, "WALLS", &flag, &color, line_type);
+    // DXF table names compare without case: the entry first met serves every spelling.
+    dxfi_GetLayerInfo(0, "wAlls", &flag, &color, line_type);
+    EXPECT_EQ(color, 1);
+    dxfi_GetLayerInfo(0, "Roof", &flag, &color, line_type);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(color, 256);
     EXPECT_STREQ(line_type, "");

@@ -1,12 +1,35 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "kxelib/mpm/mpm_int.h"
 
+namespace {
+// The log's folder may be shared: a link planted under the log's name, or a file of another
+// user, is refused, and what is there is cut only once it is known to be the run's own file.
+std::FILE* OpenOwnFile(const char* name) {
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* log = ::fdopen(fd, "w");
+    if (!log) ::close(fd);
+    return log;
+}
+}  // namespace
+
 KXX_CODE mpm_OpenLog(int /*options*/, const char* name) {
-    std::FILE* log = name ? std::fopen(name, "w") : nullptr;
+    std::FILE* log = name ? OpenOwnFile(name) : nullptr;
     if (!log) return mpm__SetError(0, MPM_OPENERROR, MPM_ERROR, name ? name : "");
     std::setvbuf(log, nullptr, _IONBF, 0);
     if (mpm__Stream) mpm_CloseLog();  // a second log replaces the first
     mpm__Stream = log;
+    mpm__LogName = name;
     return 0;
 }

@@ -10,6 +10,7 @@ int mpm__RightMargin = 0;
 unsigned char mpm__Justify = 1;
 MPM_OUTPUT mpm__Output = mpm__DefaultOutput;
 std::FILE* mpm__Stream = nullptr;
+std::string mpm__LogName;
 
 KXX_CODE mpm__LastError = 0;
 KXX_CODE mpm__LastErrorLevel = 0;

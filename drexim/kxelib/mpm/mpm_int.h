@@ -2,6 +2,7 @@
 // Message manager internals.
 #include <cstdarg>
 #include <cstdlib>
+#include <string>
 
 #include "kxelib/mpm/mpm.h"
 
@@ -15,6 +16,9 @@ struct MPM_NAME {
     char name[kMpmNameLen];
 };
 extern OTM_TREE* mpm__NameCache;
+
+// The name of the open log, for the warning of a log that lost lines.
+extern std::string mpm__LogName;
 
 // The compiled-in text of an MPM message, after its marker.
 inline const char* mpm__OwnText(KXX_CODE code) {

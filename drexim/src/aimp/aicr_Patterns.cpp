@@ -175,6 +175,8 @@ KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, const Ocs& ocs, std::v
 
 }  // namespace
 
+bool aicr__PatternLeftOut = false;
+
 KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*solid_fill*/,
                           int path_count, const void* paths, const double* extrusion, int model,
                           int* shape) {
@@ -215,11 +217,13 @@ KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*s
     const void* mapped = axtx_PatternTable != nullptr
                              ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_PatternTable, AXTX_TF_PATTERN, name)
                              : nullptr;
+    aicr__PatternLeftOut = true;
     if (mapped == nullptr) return 0;
     char padded[16];
     axtx_CStringToFortran(static_cast<const char*>(mapped), 16, padded);
     int pattern = 0;
     if (girpan(padded, &pattern, &ier, sizeof padded) != 0 || ier != 0) return 0;
+    aicr__PatternLeftOut = false;
     const int hatching = 0;
     if (gicpsh(&model, shape, &pattern, &hatching, &ier) != 0 || ier != 0) return HostError(ier, "gicpsh");
     return 0;

@@ -33,6 +33,7 @@ enum : KXX_CODE {
     AIMP_TOLERANCE_WITHOUT_SYMBOL = 0xcc0014,
     AIMP_DIMENSION_WITHOUT_BLOCK = 0xcc0015,
     AIMP_DIMENSION_TEXT_TOO_LONG = 0xcc0016,
+    AIMP_HATCH_FILL_LEFT_OUT = 0xcc0017,
 };
 inline constexpr int AICR_ID = 205;
 enum : KXX_CODE {
@@ -74,6 +75,8 @@ KXX_CODE aimp_MapAttributes(int options, MDA_PTR entity, int model, int element,
 void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* attr_stack);
 // Counts of created elements by host-entity kind, in the host-entity model.
 KXX_CODE aimp__IncrementVelkaEntityCount(int options, MDA_TF kind);
+// The host elements counted so far, which tells the dispatch whether an entity made any.
+extern long aimp__VelkaEntitiesMade;
 KXX_CODE aimp__DecrimentVelkaEntityCount(int options, MDA_TF kind);
 int aimp__RemoveText(MDA_PTR ptr);
 // The host element an entity was translated into before, 0 for none.
@@ -216,6 +219,9 @@ KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, 
 // Hatches as patterned drafting shapes, and the colour pattern of a filled shape.
 KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info);
 // The paths lie in the object coordinate system of the extrusion (null: the world's).
+// Whether the last aicr_DrawPattern kept the shape without its pattern, the host model having none
+// of the name: the hatch's mapping names it.
+extern bool aicr__PatternLeftOut;
 KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t solid_fill,
                           int path_count, const void* paths, const double* extrusion, int model,
                           int* shape);

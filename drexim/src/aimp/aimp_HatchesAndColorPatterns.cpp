@@ -65,10 +65,15 @@ KXX_CODE aimp_DXFHatchToPattern(MDA_PTR entity, OLM_LIST* map_info) {
                      [&](void* address, AIMP_MADE* made) {
                          const auto* h = static_cast<const dxf_hatch*>(address);
                          made->kind = VLK_TF_SHAPE_2D;
-                         return aicr_DrawPattern(map_info, h->name, h->solidfill,
-                                                 static_cast<int>(h->numpath), h->path,
-                                                 h->dxfhdr.extrusion, axtx__GetVlkModel(),
-                                                 &made->element);
+                         aicr__PatternLeftOut = false;
+                         const KXX_CODE code = aicr_DrawPattern(
+                             map_info, h->name, h->solidfill, static_cast<int>(h->numpath),
+                             h->path, h->dxfhdr.extrusion, axtx__GetVlkModel(), &made->element);
+                         if (code == 0 && aicr__PatternLeftOut) {
+                             mpm__SetError(MPM_ISSUENOW, AIMP_HATCH_FILL_LEFT_OUT, MPM_WARNING,
+                                           h->name, h->dxfhdr.handle);
+                         }
+                         return code;
                      });
 }
 

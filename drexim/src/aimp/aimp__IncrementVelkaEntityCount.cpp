@@ -4,8 +4,11 @@
 #include "axtx/axtx_run.h"
 #include "kxelib/mpm/mpm.h"
 
+long aimp__VelkaEntitiesMade = 0;
+
 KXX_CODE aimp__IncrementVelkaEntityCount(int /*options*/, MDA_TF kind) {
     if (aimp_TemporaryEntity != 0) return 0;
+    ++aimp__VelkaEntitiesMade;
     void* entity = nullptr;
     MDA_PTR ptr = 0;
     KXX_CODE code = mda_AllocateEntity2(0, axtx_VELKAModel, kind, &entity, &ptr);

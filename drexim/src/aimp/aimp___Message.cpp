@@ -38,6 +38,8 @@ extern const char* const aimp___Text[] = {
     " The DXF dimension %s refers to no block of the file. The dimension has been left out.\n",
     " A text of the DXF dimension %s is %d characters long, more than Velka holds. Only its first "
     "%d characters have been kept.\n",
+    " The fill %s of the DXF hatch %s is no pattern of the Velka model. Only the boundary of the "
+    "hatch has been kept.\n",
 };
 extern const KXX_MESSAGE aimp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -62,6 +64,7 @@ extern const KXX_MESSAGE aimp___Message[] = {
     {"TOLERANCE_WITHOUT_SYMBOL", KXX_EXC_NONE, 19},
     {"DIMENSION_WITHOUT_BLOCK", KXX_EXC_NONE, 20},
     {"DIMENSION_TEXT_TOO_LONG", KXX_EXC_NONE, 21},
+    {"HATCH_FILL_LEFT_OUT", KXX_EXC_NONE, 22},
 };
 extern const KXX_MODULE aimp = kxx_Catalogue(AIMP_ID, "AIMP", aimp___Text, aimp___Message);
 

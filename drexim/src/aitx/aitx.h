@@ -23,6 +23,8 @@ enum : KXX_CODE {
     AITX_VELKA_GET_DIM_STD = 0xca000c,
     AITX_VELKA_GET_UNITS = 0xca000d,
     AITX_DIMENSION_UNSUPPORTED_IN_SPACE = 0xca000e,
+    AITX_ENTITY_LEFT_OUT = 0xca000f,
+    AITX_UNUSED_BLOCK_LEFT_OUT = 0xca0010,
 };
 extern const KXX_MODULE aitx;
 
@@ -49,6 +51,13 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info);
 // POLYLINE and LWPOLYLINE by the polyline mapping and the target.
 KXX_CODE aitx__DispatchPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
+// An entity that makes no host element is named in the log by kind and handle; the count of those
+// left out with a fatal message or a refusal of the host (the model full, outside its dimension)
+// is the run's loss.
+void aitx__LeftOut(MDA_PTR ptr, bool fatal);
+extern long aitx_EntitiesLost;
+// Blocks that no insert made a detail of, named once the entities are dispatched.
+void aitx__UnusedBlocksLeftOut();
 KXX_CODE aitx__CreateVELKA();
 KXX_CODE aitx_InitializeVELKAModel(int model);
 KXX_CODE aitx_FormatVELKA();

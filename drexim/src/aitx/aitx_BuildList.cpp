@@ -32,6 +32,14 @@ int aitx_BuildList(MDA_PTR ptr) {
                 Add(axtx_PaperEntityList, ptr);
             }
         }
+    } else if (tf == DXF_PROXY_TF) {
+        // Entities of classes no reader models (images, among others) reach no list.
+        const DXF_HDR& h = dxfi__Entity(e)->dxfhdr;
+        if (h.block_flag == 0 && (h.space == 0 || spaces())) {
+            mda_UnlockEntity(0, ptr);
+            aitx__LeftOut(ptr, false);
+            return 0;
+        }
     } else if (tf == DXF_LAYER_TABLE_DATA_TF) {
         const auto* l = static_cast<const dxf_layer_table_data*>(e);
         AITX_LAYER record{};

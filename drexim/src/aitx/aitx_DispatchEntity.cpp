@@ -2,6 +2,8 @@
 // kind, in space (3D) or drafting form.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "aimp/aimp.h"
 #include "aimp/aimp_dimensions.h"
@@ -9,7 +11,9 @@
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "dxf/dxfi.h"
+#include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
@@ -26,12 +30,85 @@ KXX_CODE Unsupported(MDA_TF tf) {
     return mpm__SetError(MPM_ISSUENOW, AITX_UNSUPPORTED_DXF_ENTITY, MPM_ERROR, name);
 }
 
+// The messages of a severity issued so far.
+int Issued(KXX_CODE severity) { return mpm__ErrorLevelCount[severity - MPM_INFO]; }
+
+// The times a message was issued so far.
+long Issued(const std::initializer_list<KXX_CODE> codes) {
+    long n = 0;
+    for (const KXX_CODE code : codes) {
+        MPM_ERROR_COUNT probe{code, 0, 0, 0};
+        if (mpm__ErrorTree == nullptr) return n;
+        if (const auto* c = static_cast<const MPM_ERROR_COUNT*>(
+                otm_GetObject(OTM_QUIET, mpm__ErrorTree, &probe))) {
+            n += c->total;
+        }
+    }
+    return n;
+}
+
+// What tells an entity lost for want of room from one the import does not take: a fatal
+// message, an array of more copies than the model holds, or the host refusing an element for a
+// full model or a point beyond its dimension.
+struct LossSigns {
+    int fatal = Issued(MPM_FATAL);
+    long copies = Issued({AIMP_ARRAY_TOO_LARGE});
+    long refusals = Issued({AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
+                            AITX_VLKGEO_GENERIC_ERROR});
+    bool Since(const LossSigns& before) const {
+        const int host = host::pending_error();
+        return fatal != before.fatal || copies != before.copies ||
+               (refusals != before.refusals &&
+                (host == kHostModelFull || host == kHostOutsideDimension));
+    }
+    static constexpr int kHostModelFull = 7, kHostOutsideDimension = 1997;
+};
+
 bool IsModelSpaceList(OLM_LIST* list) {
     return list != nullptr && list->user != nullptr &&
            std::strcmp(static_cast<const char*>(list->user), "MODEL_SPACE") == 0;
 }
 
 }  // namespace
+
+void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
+    if (fatal) ++aitx_EntitiesLost;
+    void* e = nullptr;
+    if (mda_LockEntity(0, ptr, &e) != 0) return;
+    const MDA_TF tf = dxfi__Header(e)->TF;
+    const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
+    const char* handle = dxfi__Entity(e)->dxfhdr.handle;
+    if (tf == DXF_BLOCK_TF) {
+        mpm__SetError(MPM_ISSUENOW, AITX_UNUSED_BLOCK_LEFT_OUT, MPM_WARNING,
+                      static_cast<const dxf_block*>(e)->bname, handle);
+    } else {
+        mpm__SetError(MPM_ISSUENOW, AITX_ENTITY_LEFT_OUT, fatal ? MPM_ERROR : MPM_WARNING,
+                      k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
+    }
+    mda_UnlockEntity(0, ptr);
+}
+
+long aitx_EntitiesLost = 0;
+
+void aitx__UnusedBlocksLeftOut() {
+    MDA_ENTITY_LIST* lists = mda__Model[axtx_DXFModel].entity_lists;
+    const DDF* dict = mda__Model[axtx_DXFModel].ddf;
+    const int tfi = lists != nullptr ? ddf_FindTF(dict->typeforms, dict->tf_count, DXF_BLOCK_TF) : -1;
+    if (tfi < 0 || lists->counts[tfi] <= 0) return;
+    std::vector<MDA_PTR> unused;
+    lists->cursors[tfi] = lists->heads[tfi];
+    for (MDA_PTR ptr = 0; mda_CycleEntityList(lists, tfi, &ptr) == 0;) {
+        void* e = nullptr;
+        if (mda_LockEntity(0, ptr, &e) != 0) continue;
+        const auto* b = static_cast<const dxf_block*>(e);
+        // Blocks of a "*" name are the layouts' and those of dimensions and hatches.
+        const bool named = b->bname[0] != '*' && b->bname[0] != '\0';
+        const bool holds = b->num_ent > 0 || b->num_attr > 0;
+        mda_UnlockEntity(0, ptr);
+        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0) unused.push_back(ptr);
+    }
+    for (MDA_PTR ptr : unused) aitx__LeftOut(ptr, false);
+}
 
 KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
     int type = 0, form = 0;
@@ -133,8 +210,15 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
     for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
         const MDA_PTR ptr = *static_cast<MDA_PTR*>(item);
         if (space >= 0) axtx_ListedSpace = {ptr, space};
+        const long made = aimp__VelkaEntitiesMade;
+        const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
+        const LossSigns before;
         status = aitx_DispatchEntity(ptr, map_info);
         axtx_ListedSpace = {};
+        if (aimp__VelkaEntitiesMade == made &&
+            (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal)) {
+            aitx__LeftOut(ptr, LossSigns{}.Since(before));
+        }
     }
     if (plane) gicbpl(&model, &remembered, &ier);
     return status;

@@ -24,6 +24,8 @@ extern const char* const aitx___Text[] = {
     " The DXF model space dimension entity is not supported if the model space parameter is set to "
     "SPACE mode. The model space parameter must be set to DRAFT or VIEW to translate DXF model "
     "space dimension entities to VELKA.\n",
+    " The DXF/DWG entity %s, handle %s, was left out.\n",
+    " The DXF/DWG block %s, handle %s, is used by no insert and was left out.\n",
 };
 extern const KXX_MESSAGE aitx___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -40,6 +42,8 @@ extern const KXX_MESSAGE aitx___Message[] = {
     {"VELKA_GET_DIM_STD", KXX_EXC_NONE, 11},
     {"VELKA_GET_UNITS", KXX_EXC_NONE, 12},
     {"DIMENSION_UNSUPPORTED_IN_SPACE", KXX_EXC_NONE, 13},
+    {"ENTITY_LEFT_OUT", KXX_EXC_NONE, 14},
+    {"UNUSED_BLOCK_LEFT_OUT", KXX_EXC_NONE, 15},
 };
 extern const KXX_MODULE aitx = kxx_Catalogue(AITX_ID, "AITX", aitx___Text, aitx___Message);
 

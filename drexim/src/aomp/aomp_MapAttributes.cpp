@@ -1,5 +1,7 @@
 // The attributes of a host element put onto the DXF entity made from it: the default-attribute
 // record first, then show state, colour, line type and layer through the run's mapping tables.
+#include <strings.h>
+
 #include <cstring>
 
 #include "aomp/aomp.h"
@@ -89,7 +91,7 @@ KXX_CODE aomp_MapAttributes(int /*options*/, int model, int element, MDA_PTR ent
     } else if (e->dxfhdr.color == 256) {
         e->dxfhdr.color = MappedColour(colour);
     }
-    if (std::strcmp(e->dxfhdr.line_type, "BYLAYER") == 0) {
+    if (::strcasecmp(e->dxfhdr.line_type, "BYLAYER") == 0) {
         const std::int32_t lt = line_type;
         if (const auto* name = static_cast<const char*>(
                 axtx__GetAttribute(0, axtx_LineTypeTable, AXTX_TF_LINE_TYPE, &lt))) {

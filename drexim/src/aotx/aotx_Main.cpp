@@ -223,6 +223,11 @@ KXX_CODE aotx_CreateTables() {
 KXX_CODE aotx_Main() {
     KXX_CODE status = aotx_Initialize();
     if (status == 0) status = aotx_TraverseVELKA();
+    // The walk takes the elements of drafts' views and of geometric sets only: an empty drawing
+    // written as a success would lose every other element without a word.
+    if (status == 0 && (axtx_EntityList == nullptr || axtx_EntityList->count == 0)) {
+        status = mpm__SetError(MPM_ISSUENOW, AOTX_NOTHING_TO_EXPORT, MPM_ERROR);
+    }
     if (status == 0) {
         aotx_DispatchList(axtx_EntityList, axtx_MapInfo);
         status = aotx_ProcessDrawViews(axtx_MapInfo);

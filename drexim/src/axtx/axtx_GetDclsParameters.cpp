@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -74,7 +75,15 @@ bool Line(const Key& k, std::string_view value, std::FILE* out) {
             const double v = std::strtod(text.c_str(), &end);
             if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
             // Every digit the value needs: a small tolerance written "%f" would read back as 0.
-            std::fprintf(out, "    %s = %.17g;\n", field.c_str(), v);
+            // The configuration reads a number without a point as an integer, and an exponent
+            // only after a point: a whole value gets one.
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", v);
+            std::string written = number;
+            if (written.find('.') == std::string::npos) {
+                written.insert(std::min(written.find('e'), written.size()), ".0");
+            }
+            std::fprintf(out, "    %s = %s;\n", field.c_str(), written.c_str());
             return true;
         }
     }

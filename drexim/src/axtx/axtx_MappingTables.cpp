@@ -1,5 +1,7 @@
 // Mapping trees: building from the table files, look-up with the report of missing values, and
 // external-reference names.
+#include <strings.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -104,7 +106,10 @@ int Compare(Member m, const void* key, const void* object, std::size_t at) {
             std::memcpy(&y, b, 8);
             return x < y ? -1 : x > y;
         }
-        case kText: return std::strcmp(TextAt(key, at), TextAt(object, at));
+        // DXF names (at 8) compare without case, as the file's tables do; host names with it.
+        case kText:
+            return at == 0 ? std::strcmp(TextAt(key, at), TextAt(object, at))
+                           : ::strcasecmp(TextAt(key, at), TextAt(object, at));
     }
     return 0;
 }

@@ -40,6 +40,11 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     *ier = 0;
     for (auto& w : g_words) std::memset(w, ' ', kWord);
     const std::size_t len = *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kWord));
+    // No name leaves its word empty, and the next words would slip into its place.
+    if (len == 0) {
+        *ier = 19904;
+        return 0;
+    }
     // The translator takes a "$" for the start of a variable: the file must be written where the
     // caller named it, so "$" goes the way of blanks and quotes.
     for (std::size_t k = 0; k < len; ++k) {

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
 #include "entry/entry.h"
+#include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "host/strings/case.h"
 
@@ -98,5 +101,11 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     int status = 0;
     axtxmain(&count, &g_words[0][0], model, &status, sizeof g_words);
     *ier = entry_ImportError(status);
+    // Entities dropped with a fatal message (the model full, beyond its dimension) are a loss
+    // the caller must hear of: the model holds what could be made, with the count posted.
+    if (*ier == 0 && aitx_EntitiesLost > 0) {
+        const int lost = static_cast<int>(std::min<long>(aitx_EntitiesLost, INT_MAX));
+        *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
+    }
     return 0;
 }

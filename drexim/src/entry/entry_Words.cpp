@@ -110,7 +110,15 @@ EntryLink::EntryLink(const std::string& target, std::string base) {
     if (::mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
     const std::string link = dir_ + "/" + base;
-    if (::symlink(target.c_str(), link.c_str()) == 0) name_ = link;
+    // A relative target would be read from the link's own folder.
+    std::string absolute = target;
+    if (!target.empty() && target.front() != '/') {
+        char* here = ::getcwd(nullptr, 0);
+        if (here == nullptr) return;
+        absolute = std::string(here) + "/" + target;
+        std::free(here);
+    }
+    if (::symlink(absolute.c_str(), link.c_str()) == 0) name_ = link;
 }
 
 EntryLink::~EntryLink() {

@@ -1,8 +1,12 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <sstream>
 #include <utility>
 
+#include "kxelib/dof/tests/write_limit.h"
 #include "kxelib/mpm/tests/message_fixture.h"
 
 namespace {
@@ -208,6 +212,60 @@ TEST_F(PostingTest, LogOpenFailureIsPostedAndReturned) {
               std::vector<std::string>{"*** Error (MPM_OPENERROR) ***\nError opening file "
                                        "/nonexistent-dir/x.log for write.\n"});
     EXPECT_EQ(mpm__Stream, nullptr);
+}
+
+// A shared log folder: what another planted under the log's name is neither followed nor cut.
+TEST_F(PostingTest, ALogNameThatIsALinkOrAnotherNameOfAFileIsRefusedAndLeftAlone) {
+    const std::string dir = ::testing::TempDir() + "mpm_planted";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string victim = dir + "/victim", log = dir + "/run.log";
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        std::ofstream(victim) << "keep";
+        std::filesystem::remove(log);
+        if (hard) {
+            std::filesystem::create_hard_link(victim, log);
+        } else {
+            std::filesystem::create_symlink(victim, log);
+        }
+        EXPECT_EQ(mpm_OpenLog(0, log.c_str()), MPM_OPENERROR);
+        EXPECT_EQ(mpm__Stream, nullptr);
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep");
+        mpm_ClearError();
+    }
+    // The run's own earlier log is replaced.
+    std::filesystem::remove(log);
+    std::ofstream(log) << "an earlier run's longer text";
+    mpm__Output = saved_output();
+    ASSERT_EQ(mpm_OpenLog(0, log.c_str()), 0);
+    mpm__Option = MPM_NOCONSOLE;
+    mpm__IssueError(MPM_TOKENS, OLM_INVALIDSIZE, MPM_ERROR, MPM_TOKEN_END, 8);
+    mpm__Option = 0;
+    ASSERT_EQ(mpm_CloseLog(), 0);
+    std::ifstream in(log);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
+              "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 8\n\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PostingTest, ALogThatLostLinesSaysSoOnTheConsole) {
+    const std::string name = ::testing::TempDir() + "mpm_full.log";
+    std::remove(name.c_str());
+    mpm__Output = saved_output();
+    ASSERT_EQ(mpm_OpenLog(0, name.c_str()), 0);
+    mpm__Option = MPM_NOCONSOLE;
+    {
+        WriteLimit full(0);  // as a full disk: nothing reaches the file
+        mpm__IssueError(MPM_TOKENS, OLM_INVALIDSIZE, MPM_ERROR, MPM_TOKEN_END, 8);
+    }
+    mpm__Option = 0;
+    testing::internal::CaptureStderr();
+    mpm_CloseLog();
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("the log " + name + " is incomplete"), std::string::npos) << console;
+    std::remove(name.c_str());
 }
 
 TEST_F(PostingTest, ClearErrorResetsCountersAndStack) {

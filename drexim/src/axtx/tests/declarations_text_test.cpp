@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -189,10 +190,18 @@ TEST_F(DeclarationsTest, TextsThatWouldEndTheirQuotesAreReported) {
 namespace {
 
 TEST_F(DeclarationsTest, CurveToleranceReadsBackWithAllItsDigits) {
-    for (const char* value : {"1e-7", "0.1", "0.000123456789", "2.5e3"}) {
+    // Whole values and large ones keep a point: without one the configuration takes the number
+    // for an integer, or refuses its exponent.
+    for (const char* value : {"1e-7", "0.1", "0.000123456789", "2.5e3", "1.0", "1e20"}) {
         Declare(std::string("[VLKDXF]\nVLKDXF.IMPORT.CURVE_TOL REAL ") + value + "\n");
         const std::string out = dir_ + "/config.txt";
         ASSERT_EQ(axtx_GetDclsParameters(out.c_str()), 0);
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find("curve_tol = ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string written = text.substr(at + 12, text.find(';', at) - at - 12);
+        EXPECT_NE(written.find('.'), std::string::npos) << value << " as " << written;
         std::int32_t model = 0;
         ASSERT_EQ(cfg_ParseFile(0, &vlkcfg_ddf, out.c_str(), nullptr, &model), 0) << value;
         MDA_PTR ptr = 0;

@@ -178,6 +178,35 @@ TEST_F(ExportEndToEnd, ADollarOfTheNameIsWrittenWhereTheCallerNamedIt) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/aelsewhere.dxf"));
 }
 
+TEST_F(ExportEndToEnd, AModelWhoseElementsTheWalkDoesNotReachIsNoSuccess) {
+    // As an import in space or draft mode leaves them: a space line in no set, a drafting line
+    // in a draft without a view.
+    Model("model 100000 10\ndraft A3\ndline 0 0 10 10\nline 0 0 0 1 1 1\n");
+    const std::string file = dir_ + "/unreached.dxf";
+    testing::internal::CaptureStdout();
+    const int ier = Export(file, 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, 19904);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::string log = Slurp(dir_ + "/unreached.log");
+    for (char& ch : log) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_NE(log.find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << log;
+}
+
+TEST_F(ExportEndToEnd, NoNameIsRefusedWithoutARunOrAFile) {
+    // Without the check the empty word let "-t" pass for the file's name.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::array<char, 1024> name{};
+    name.fill(' ');
+    const int model = 1, overwrite = 1, length = 0;
+    int ier = -1;
+    EXPECT_EQ(wg1wri(&model, &overwrite, &length, name.data(), &ier, name.size()), 0);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(ier, 19904);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/-t"));
+}
+
 TEST_F(ExportEndToEnd, BadDeclarationsAndTablesEndTheRunWithTheirMessages) {
     const std::string table = dir_ + "/bad.tab";
     std::ofstream(table) << "vlkatt_color_map:\n    table = {1, 7}, {2\n";

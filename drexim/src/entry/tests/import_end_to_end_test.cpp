@@ -81,6 +81,17 @@ TEST_F(ImportEndToEnd, EzdxfFilesOfBothReleasesTextAndBinaryHoldExactlyTheirPoin
     }
 }
 
+TEST_F(ImportEndToEnd, ANewHostModelHasTheCurrentStateTheImportReads) {
+    // The host program imports into a model it has just made, not one of a description.
+    host::model::put(1, host::model::make_model(100000.0, 1.0));
+    const std::string file = dir_ + "/fresh.dxf";
+    Make("basic", "R12", "text", file);
+    ASSERT_EQ(Import(file), 0);
+    const std::string log = Log("fresh");
+    EXPECT_EQ(log.find("is not set"), std::string::npos) << log;
+    EXPECT_EQ(log.find("VLKGEO_GENERIC_ERROR"), std::string::npos) << log;
+}
+
 TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
     const std::string file = dir_ + "/edges.dxf";
     Make("edges", "R2000", "text", file);
@@ -181,6 +192,8 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(ier, 19904);
+        // The host reports the number with a text that sends the user to the run log.
+        EXPECT_EQ(host::error_message(ier), "The exchange failed; see its run log");
         EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
         guerjo();
     }

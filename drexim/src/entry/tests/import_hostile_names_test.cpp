@@ -147,17 +147,20 @@ TEST_F(ImportHostileNames, NamesTheTranslatorWouldTakeApartAreReadThroughALink) 
     };
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Make("basic", "R12", "text", dir_ + "/" + c.name);
-        Make("edges", "R2000", "text", dir_ + "/" + c.decoy);
-        EmptyModel();
-        EXPECT_EQ(QuietImport(dir_ + "/" + c.name), 0);
-        EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
-        if (*c.log != '\0') {
-            EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + c.log + ".log"));
+    // Named from the folder of the run too: the link must lead to the file, not beside itself.
+    for (const bool relative : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (relative ? " relative" : ""));
+            Make("basic", "R12", "text", dir_ + "/" + c.name);
+            Make("edges", "R2000", "text", dir_ + "/" + c.decoy);
+            EmptyModel();
+            EXPECT_EQ(QuietImport(relative ? c.name : dir_ + "/" + c.name), 0);
+            EXPECT_EQ(Imported().size(), 4u) << import_test::Describe(Imported());
+            if (*c.log != '\0') {
+                EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + c.log + ".log"));
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(tmp_));
         }
-        EXPECT_TRUE(std::filesystem::is_empty(tmp_));
     }
     std::filesystem::current_path(here);
     ::unsetenv("VLKTEST_VAR");

@@ -1,0 +1,61 @@
+"""Writes the small DXF files of the import tests of names and left-out entities.
+
+Usage: dxf_losses.py KIND PATH
+  KIND  case: lines whose line types are spelled as current files spell them ("ByLayer",
+              "ByBlock", "Continuous"), on a layer of DASHED and in a block on a layer of CENTER;
+        left-out: an image, a block no insert uses, a solid hatch, an arc of radius 0 and a line
+              beyond the model's dimension, beside one line that is imported; PATH.handles
+              lists the handles of what is left out, a line "KIND HANDLE" each;
+        far: one line inside the model's dimension and three beyond it."""
+import sys
+
+import ezdxf
+
+
+def case(path):
+    doc = ezdxf.new("R2000")
+    for lt in ("DASHED", "CENTER"):
+        if lt not in doc.linetypes:
+            doc.linetypes.add(lt, pattern=[0.5, 0.25, -0.25])
+    doc.layers.add("9", linetype="DASHED")
+    doc.layers.add("17", linetype="CENTER")
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (1, 0), dxfattribs={"layer": "9", "linetype": "ByBlock"})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "9", "linetype": "ByLayer"})
+    msp.add_line((0, 0), (2, 1), dxfattribs={"layer": "9", "linetype": "Continuous"})
+    msp.add_blockref("B", (5, 0), dxfattribs={"layer": "17", "linetype": "ByLayer"})
+    doc.saveas(path)
+
+
+def left_out(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    definition = doc.add_image_def(filename="plan.png", size_in_pixel=(64, 64))
+    msp.add_image(definition, insert=(0, 0), size_in_units=(6.4, 6.4))
+    doc.blocks.new("UNUSED").add_line((0, 0), (3, 0))
+    hatch = msp.add_hatch(color=3)
+    hatch.paths.add_polyline_path([(0, 0), (4, 0), (4, 4), (0, 4)], is_closed=True)
+    arc = msp.add_arc((1, 1), 0, 0, 90)
+    far = msp.add_line((0, 0), (1e9, 0))
+    doc.saveas(path)
+    image = msp.query("IMAGE")[0]
+    block = doc.blocks.get("UNUSED").block
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("IMAGE", image), ("HATCH", hatch), ("ARC", arc), ("LINE", far),
+                             ("BLOCK", block)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
+def far(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    for k in range(3):
+        msp.add_line((0, k), (1e9, k))
+    doc.saveas(path)
+
+
+if __name__ == "__main__":
+    {"case": case, "left-out": left_out, "far": far}[sys.argv[1]](sys.argv[2])

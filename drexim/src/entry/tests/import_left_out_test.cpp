@@ -1,0 +1,91 @@
+// Entities an import leaves out are named in the run log by kind and handle and counted in its
+// summary; those dropped with a fatal message make the import's error, with their count.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "host/errors/errors.h"
+#include "import_fixture.h"
+
+namespace {
+
+class ImportLeftOut : public import_test::ImportFixture {
+  protected:
+    ImportLeftOut() : ImportFixture("impl") {}
+    void SetUp() override {
+        ImportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        file_ = dir_ + "/left.dxf";
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py left-out '" + file_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(file_ + ".handles");
+        for (std::string kind, handle; in >> kind >> handle;) handles_[kind] = handle;
+        ASSERT_EQ(handles_.size(), 5u);
+    }
+    std::string file_;
+    std::map<std::string, std::string> handles_;
+};
+
+TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
+    const struct {
+        const char* mode;
+        const char* hatch;  // how the hatch is named: left out, or its fill only
+        int counted;        // entities left out, in the summary
+        const char* made;   // the line imported
+    } cases[] = {
+        {"space", "The DXF/DWG entity Hatch Entity, handle %s, was left out.", 4, "line"},
+        {"draft", "The fill SOLID of the DXF hatch %s is no pattern of the Velka model.", 3,
+         "dline"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        const int ier = Import(file_);
+        testing::internal::GetCapturedStdout();
+        // The line beyond the model's dimension is lost with a fatal message.
+        EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+        EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+        guerjo();
+        const auto made = Imported();
+        ASSERT_EQ(made.size(), 1u) << import_test::Describe(made);
+        EXPECT_EQ(made[0].kind, c.made);
+        const std::string log = Log("left");
+        char hatch[160];
+        std::snprintf(hatch, sizeof hatch, c.hatch, handles_["HATCH"].c_str());
+        for (const std::string& named :
+             {"The DXF/DWG entity Generic Proxy Entity, handle " + handles_["IMAGE"] + ",",
+              "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
+              "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ",",
+              "The DXF/DWG block UNUSED, handle " + handles_["BLOCK"] + ", is used by no insert",
+              std::string(hatch)}) {
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued " + std::to_string(c.counted) +
+                           " times"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
+    // Past the limit the fatal message is no longer issued; the host still refuses each line.
+    const std::string file = dir_ + "/far.dxf";
+    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py far '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Declarations("VLKDXF.GENERAL.MAX_ERROR INTEGER 1\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
+    guerjo();
+    EXPECT_EQ(Imported().size(), 1u);
+}
+
+}  // namespace
