@@ -1422,9 +1422,13 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
     d->filekind = 0;
     const int code = releaseOf(release);
     d->release = code < 0 ? 7 : code;
-    setNotice(kErrDwgConverted, "release " + release +
-                                    (code < 0 ? " (read as release 2000)" : "") + ", converter " +
-                                    note + ".");
+    const std::string told = "release " + release + ", converter " + note + ".";
+    // A release newer than the kit's is the error it is for a DXF file of that release, with the
+    // notice in its text; only otherwise is the notice told on its own.
+    if (code < 0)
+        setError(kErrNewerRelease, release + "; " + adErrorStr(kErrDwgConverted) + " " + told);
+    else
+        setNotice(kErrDwgConverted, told);
     return d;
 }
 
