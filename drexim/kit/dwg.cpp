@@ -131,6 +131,8 @@ Run runConverter(const std::vector<std::string>& args, std::uint64_t outputLimit
         if (devnull >= 0) dup2(devnull, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
+        // None of the host's open files goes with it (the report pipe closes on exec already).
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         setrlimit(RLIMIT_FSIZE, &fsize);
         signal(SIGXFSZ, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);

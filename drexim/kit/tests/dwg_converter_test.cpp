@@ -1,6 +1,8 @@
 // DWG files read through a converter that misbehaves: the load is refused with the kit's DWG read
 // error, soon, and nothing is left behind in the temporary folder or touched outside it.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -107,6 +109,16 @@ TEST_F(DwgConverter, AConverterThatWritesADxfFileGivesItsDrawingWithTheNotice) {
     // Told once, the notice is gone.
     EXPECT_EQ(adError(), 0);
     EXPECT_TRUE(fs::is_empty(path("tmp")));
+}
+
+TEST_F(DwgConverter, TheConverterGetsNoneOfTheHostsOpenFiles) {
+    const int fd = ::open("/dev/null", O_RDONLY);  // as a host file opened without O_CLOEXEC
+    ASSERT_GE(fd, 3);
+    converter("[ -e /proc/$$/fd/" + std::to_string(fd) + " ] && { echo inherited >&2; exit 9; }; cp '" +
+              path("good.dxf") + "' \"$2\"");
+    const int err = load();
+    ::close(fd);
+    EXPECT_EQ(err, 0) << text_;
 }
 
 }  // namespace
