@@ -1,8 +1,8 @@
-#include <string>
 // The reader driver: starts the kit, loads the file, records its release and kind in the model,
 // walks the drawing's sections and frees everything it made, whatever happened.
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "dxf/dnfp.h"
 #include "kit/drawing.h"

@@ -7,13 +7,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -60,14 +61,10 @@ class TempFolder {
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
-        if (path_.empty()) return;
-        if (DIR* d = opendir(path_.c_str())) {
-            while (const dirent* e = readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    unlink((path_ + "/" + e->d_name).c_str());
-            closedir(d);
-        }
-        rmdir(path_.c_str());
+        // The converter may have left folders in it, or put a link in its place: links are
+        // removed, never followed.
+        if (!path_.empty())
+            nftw(path_.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -75,6 +72,10 @@ class TempFolder {
     std::string file(const char* name) const { return path_ + "/" + name; }
 
   private:
+    static int removeOne(const char* p, const struct stat*, int, FTW*) {
+        std::remove(p);
+        return 0;  // on with the rest whatever became of this one
+    }
     std::string path_;
 };
 
@@ -95,6 +96,7 @@ struct Run {
     bool started = false;
     bool timedOut = false;
     int status = 0;
+    bool waited = false;  // status is known: children are not reaped unseen (SIGCHLD ignored)
     int execErrno = 0;  // why the program could not be started
     std::string out, err;
 };
@@ -129,6 +131,8 @@ Run runConverter(const std::vector<std::string>& args, std::uint64_t outputLimit
         if (devnull >= 0) dup2(devnull, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
+        // None of the host's open files goes with it (the report pipe closes on exec already).
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         setrlimit(RLIMIT_FSIZE, &fsize);
         signal(SIGXFSZ, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
@@ -193,8 +197,10 @@ Run runConverter(const std::vector<std::string>& args, std::uint64_t outputLimit
             usleep(2000);
     }
     kill(-pid, SIGKILL);
-    while (waitpid(pid, &r.status, 0) < 0 && errno == EINTR) {
+    int w;
+    while ((w = waitpid(pid, &r.status, 0)) < 0 && errno == EINTR) {
     }
+    r.waited = w == pid;
     int e = 0;
     if (read(report[0], &e, sizeof e) == ssize_t(sizeof e)) r.execErrno = e;
     close(report[0]);
@@ -210,7 +216,8 @@ std::string firstLine(const std::string& s) {
 
 // Reads the converter's DXF file, at most limit bytes of it.
 bool readOutput(const std::string& path, std::uint64_t limit, std::string& into, std::string& why) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a fifo in its place would wait for a writer that never comes.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) close(fd);
@@ -287,6 +294,7 @@ bool convertDwg(std::string_view name, std::string_view dwg, std::string& dxf, s
     if (r.timedOut)
         return refuse("the DWG converter did not finish within " + std::to_string(seconds) +
                       " s and was stopped");
+    if (!r.waited) return refuse("the DWG converter's exit status cannot be known (SIGCHLD is ignored)");
     std::string said = firstLine(r.err);
     // The bound is met by the converter or by a process it started, which may end it otherwise.
     struct stat st {};

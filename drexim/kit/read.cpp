@@ -1,6 +1,7 @@
 // Loading a drawing from a text or binary DXF file.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -1408,7 +1409,16 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
 std::unique_ptr<Drawing> load(const char* name, bool) {
     FileBytes data;
     if (!readAll(name, data)) return nullptr;
-    const std::string release(dwgRelease(data.view().substr(0, 6)));
+    const std::string_view head = data.view().substr(0, 6);
+    const std::string release(dwgRelease(head));
+    if (release.empty() && isDwg(head)) {
+        std::string shown(head);
+        shown.erase(std::find_if(shown.begin(), shown.end(), [](unsigned char c) { return !std::isprint(c); }),
+                    shown.end());
+        setError(kErrDwgRead, std::string("\"") + name + "\": a DWG file of release \"" + shown +
+                                  "\", which the converter does not read (it reads AC1012 to AC1032).");
+        return nullptr;
+    }
     if (release.empty()) return loadBytes(data.view());
     std::string dxf, note;
     if (!convertDwg(name, data.view(), dxf, note, readLimit())) {
@@ -1425,9 +1435,13 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
     d->filekind = 0;
     const int code = releaseOf(release);
     d->release = code < 0 ? 7 : code;
-    setNotice(kErrDwgConverted, "release " + release +
-                                    (code < 0 ? " (read as release 2000)" : "") + ", converter " +
-                                    note + ".");
+    const std::string told = "release " + release + ", converter " + note + ".";
+    // A release newer than the kit's is the error it is for a DXF file of that release, with the
+    // notice in its text; only otherwise is the notice told on its own.
+    if (code < 0)
+        setError(kErrNewerRelease, release + "; " + adErrorStr(kErrDwgConverted) + " " + told);
+    else
+        setNotice(kErrDwgConverted, told);
     return d;
 }
 

@@ -121,12 +121,18 @@ TEST_F(BadInput, ADwgFileTheConverterRefusesGivesTheKitsDwgError) {
     EXPECT_EQ(text.rfind("The DWG file cannot be read. \"" + path("a.dwg") + "\": ", 0), 0u) << text;
 }
 
-TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreNotDxfFiles) {
-    // Older releases are not converted; their bytes are then no DXF file either.
-    spit(path("old.dwg"), std::string("AC1009") + std::string(100, '\0'));
-    adErrorClear();
-    EXPECT_EQ(adLoadFile(path("old.dwg").c_str(), 1, 0), nullptr);
-    EXPECT_EQ(adError(), kit::kErrDwgRead);
+TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreRefusedNamingTheirRelease) {
+    // Older and newer releases are not converted; their bytes are then no DXF file either.
+    for (const char* release : {"AC1009", "AC1011", "AC1033"}) {
+        SCOPED_TRACE(release);
+        spit(path("other.dwg"), std::string(release) + std::string(100, '\0'));
+        adErrorClear();
+        EXPECT_EQ(adLoadFile(path("other.dwg").c_str(), 1, 0), nullptr);
+        EXPECT_EQ(adError(), kit::kErrDwgRead);
+        EXPECT_EQ(std::string(adErrorStr(adError())),
+                  "The DWG file cannot be read. \"" + path("other.dwg") + "\": a DWG file of release \"" +
+                      release + "\", which the converter does not read (it reads AC1012 to AC1032).");
+    }
 }
 
 TEST_F(BadInput, SavingAsDwgLeavesAnExistingFileAlone) {

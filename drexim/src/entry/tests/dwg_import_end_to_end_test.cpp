@@ -140,8 +140,22 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
             << log;
         EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
         EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
-        EXPECT_EQ(log.find("TRELLIFORM"), std::string::npos) << log;
         EXPECT_TRUE(TmpEmpty());
+        // The kit's errors are those of the converter's DXF file read as such: a release newer
+        // than the kit's is one for a 2004 file.
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(Import(dir_ + "/expected.dxf"), 0);
+        testing::internal::GetCapturedStdout();
+        auto errors = [](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find("TRELLIFORM"); at != std::string::npos;
+                 at = text.find("TRELLIFORM", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(errors(log), errors(Log("expected"))) << log;
+        EXPECT_EQ(log.find("newer than the toolkit's") != std::string::npos, release == "AC1018") << log;
     }
 }
 
