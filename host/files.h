@@ -9,17 +9,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace host {
 
-// The whole of a regular file into `out`; false, saying why in `why`, for anything else.
-inline bool read_regular_file(const char* path, std::string& out, std::string* why = nullptr) {
+// No file read here is larger: a sparse file claims any size without holding it.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{1} << 30;
+
+// A descriptor open for reading on a regular file of at most `limit` bytes; -1, saying why in
+// `why`, for anything else. Its size is in `size`.
+inline int open_regular_file(const char* path, std::string* why, std::size_t* size = nullptr,
+                             std::size_t limit = kMaxReadBytes) {
     const auto fail = [&](const char* reason) {
         if (why) *why = reason;
-        out.clear();
-        return false;
+        return -1;
     };
     if (path == nullptr || *path == '\0') return fail("no file named");
     // Not blocking: opening a pipe would wait for a writer before its kind could be told.
@@ -30,7 +35,30 @@ inline bool read_regular_file(const char* path, std::string& out, std::string* w
         ::close(fd);
         return fail(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
     }
-    out.assign(static_cast<std::size_t>(st.st_size), '\0');
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        return fail("larger than a file read here may be");
+    }
+    if (size) *size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+// The whole of a regular file of at most `limit` bytes into `out`; false, saying why in `why`,
+// for anything else.
+inline bool read_regular_file(const char* path, std::string& out, std::string* why = nullptr,
+                              std::size_t limit = kMaxReadBytes) {
+    const auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        out.clear();
+        return false;
+    };
+    std::size_t size = 0;
+    const int fd = open_regular_file(path, why, &size, limit);
+    if (fd < 0) {
+        out.clear();
+        return false;
+    }
+    out.assign(size, '\0');
     std::size_t got = 0;
     while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);

@@ -44,8 +44,8 @@ struct ExternalRoutine {
     bool operator==(const ExternalRoutine&) const = default;
 };
 
-// A routine that a module's definition names, with the number of arguments it takes (ier
-// included, character lengths not counted), or kAnyArgs when the definition does not say.
+// A routine that a module's definition names, with the number of integer arguments it takes (ier
+// included), or kAnyArgs when the definition does not say or it takes texts, reals or areas.
 inline constexpr int kAnyArgs = -1;
 inline constexpr int kMaxArgs = 64;
 struct NamedRoutine {

@@ -100,7 +100,10 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
 
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why) {
     std::string bytes;
-    if (!host::read_regular_file(path.c_str(), bytes, why)) return nullptr;
+    // No model file is larger than one of a model filled to the largest capacity.
+    constexpr std::size_t kLargest =
+        kHead + (kGesWords + kDefaultIndexEntries + kDefaultDataWords) * sizeof(Word) + kSum;
+    if (!host::read_regular_file(path.c_str(), bytes, why, kLargest)) return nullptr;
     return read_image(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), why);
 }
 

@@ -56,16 +56,18 @@ TEST(HostDecl, TextAndQueries) {
     host::decl::reset();
 }
 
-// VELKA_DECL may name a device, a pipe or a folder in place of a file: each is refused, not read
-// without end, and the files beside it are still read.
+// VELKA_DECL may name a device, a pipe, a folder or a sparse file of a terabyte in place of a
+// file: each is refused, not read without end, and the files beside it are still read.
 TEST(HostDecl, FilesThatAreNotRegularAreRefused) {
     const std::string dir = ::testing::TempDir() + "decl_not_regular";
     std::filesystem::create_directories(dir);
-    const std::string good = dir + "/good.decl", fifo = dir + "/pipe";
+    const std::string good = dir + "/good.decl", fifo = dir + "/pipe", sparse = dir + "/sparse";
     std::ofstream(good) << "[QLMNLS]\nQLMNLS.N INTEGER 7\n";
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& bad : {std::string("/dev/zero"), fifo, dir}) {
+    std::ofstream(sparse) << "[QLMNLS]\n";
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 40), 0);
+    for (const std::string& bad : {std::string("/dev/zero"), fifo, dir, sparse}) {
         host::decl::reset();
         ::setenv("VELKA_DECL", (bad + ":" + good).c_str(), 1);
         std::string error;

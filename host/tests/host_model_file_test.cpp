@@ -209,6 +209,44 @@ TEST_F(ModelTest, FileWhoseWordsDoNotHoldTogetherIsRefused) {
     EXPECT_EQ(why, "unknown format version");
 }
 
+// The capacities of a file are the model's own (a file of an older build keeps its smaller
+// ones), but none beyond what a new model is given: the areas' word offsets stay within 32 bits
+// and the model's memory within its bound.
+TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
+    put(1, kDrawing);
+    const struct {
+        std::size_t word;
+        std::int64_t value;
+        bool taken;
+    } cases[] = {{host::model::ges::kDataSize, std::int64_t{1} << 22, true},
+                 {host::model::ges::kIndexSize, std::int64_t{1} << 20, true},
+                 {host::model::ges::kDataSize, std::int64_t{1} << 26, true},
+                 {host::model::ges::kDataSize, (std::int64_t{1} << 26) + 1, false},
+                 {host::model::ges::kIndexSize, (std::int64_t{1} << 22) + 1, false},
+                 {host::model::ges::kDataSize, std::int64_t{1} << 40, false},
+                 {host::model::ges::kIndexSize, std::int64_t{1} << 62, false}};
+    for (const auto& c : cases) {
+        Model m = *host::model::slot(1);
+        m.set_g(c.word, c.value);
+        std::string why;
+        const auto read = host::model::read_image(host::model::image(m), &why);
+        EXPECT_EQ(read != nullptr, c.taken) << c.word << " " << c.value << ": " << why;
+        if (read) EXPECT_EQ(read->g(c.word), c.value);
+    }
+}
+
+// A sparse file claiming a terabyte is refused from its size, before anything is read.
+TEST_F(ModelTest, FileLargerThanAnyModelIsRefusedUnread) {
+    put(1, kDrawing);
+    const std::string path = ::testing::TempDir() + "sparse_model";
+    put_bytes(path, host::model::image(*host::model::slot(1)));
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    std::string why;
+    EXPECT_EQ(host::model::read_file(path, &why), nullptr);
+    EXPECT_EQ(why, "larger than a file read here may be");
+    std::remove(path.c_str());
+}
+
 TEST_F(ModelTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     put(1, kDrawing);
     int ier = 0;

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "host/files.h"
 #include "kxelib/cfg/cfg_int.h"
 
 namespace {
@@ -17,8 +18,13 @@ bool cfg__Printable(unsigned char c) {
 KXX_CODE cfg__GetFileType(int /*options*/, const char* name, int* type) {
     *type = 0;
     if (name == nullptr || *name == '\0') return cfg__OutputError(0, CFG_INVALID_NAME);
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return cfg__OutputError(0, CFG_OPEN_ERROR, name);
+    // Only a regular file: a pipe or a device put in place of the one just read would block.
+    const int fd = host::open_regular_file(name, nullptr);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return cfg__OutputError(0, CFG_OPEN_ERROR, name);
+    }
     unsigned char probe[kCfgProbe];
     const std::size_t n = std::fread(probe, 1, sizeof probe, file);
     const bool failed = std::ferror(file) != 0;

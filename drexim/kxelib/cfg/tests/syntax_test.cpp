@@ -1,5 +1,10 @@
+#include <csignal>
 #include <cstring>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kxelib/cfg/tests/config_fixture.h"
 
@@ -228,6 +233,30 @@ TEST_F(SyntaxTest, TerminatorOfTheFile) {
     int type = 0;
     EXPECT_EQ(cfg__GetFileType(0, "", &type), CFG_INVALID_NAME);
     EXPECT_EQ(cfg__GetFileType(0, (tmp_ + "/missing").c_str(), &type), CFG_OPEN_ERROR);
+}
+
+// A pipe or a device in place of the file is refused at once, not waited on for a writer.
+TEST_F(SyntaxTest, TerminatorOfWhatIsNotAFileIsNotWaitedFor) {
+    const std::string fifo = tmp_ + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int type = 0;
+            ::_exit(cfg__GetFileType(0, name.c_str(), &type) == CFG_OPEN_ERROR ? 0 : 1);
+        }
+        int status = 0;
+        for (int waited = 0; waited < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+            ::usleep(50000);
+        if (::waitpid(child, &status, WNOHANG) == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << name << ": still waiting after 5 s";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    }
 }
 
 // The first byte that is neither printable nor a tab becomes the terminator, here the zero byte
