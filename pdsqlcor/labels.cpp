@@ -32,18 +32,16 @@ int label_end(const host::dmtrace::Block& t, int code, int also) {
     return 1;
 }
 
-template <const auto& Layer>
-int stream_call(const char* stream, void* dbca, std::size_t stream_len) {
+int stream_call(const host::Bound<Stream>& layer, const char* stream, void* dbca, std::size_t stream_len,
+                bool execute = false) {
     static char name[kStreamLen];
     host::copy_out(std::string_view(stream, std::min<std::size_t>(stream_len, 8)), name, sizeof name);
     ErrorPair& p = pair(dbca);
-    if constexpr (&Layer == &dbxexe) {
-        if (areas().dmcxec != 0) {
-            recursive_call("DMXEXE", "COMMAND   =", name, sizeof name);
-            dberab();
-        }
+    if (execute && areas().dmcxec != 0) {
+        recursive_call("DMXEXE", "COMMAND   =", name, sizeof name);
+        dberab();
     }
-    Layer(name, &p.summary, &p.detail, sizeof name);
+    layer(name, &p.summary, &p.detail, sizeof name);
     const int code = p.summary.dbcod;
     if (code != 0 && code != 30) {
         std::memcpy(p.detail.dbcaid, "DBCA", 4);
@@ -98,10 +96,10 @@ int dmlabd(const char* name, void*, std::size_t name_len) {
     return label_end(trace, code, 840);
 }
 
-int dmxdec(const char* stream, void* dbca, std::size_t n) { return stream_call<dbxdec>(stream, dbca, n); }
-int dmxfet(const char* stream, void* dbca, std::size_t n) { return stream_call<dbxfet>(stream, dbca, n); }
-int dmxeye(const char* stream, void* dbca, std::size_t n) { return stream_call<dbxeye>(stream, dbca, n); }
-int dmxexe(const char* stream, void* dbca, std::size_t n) { return stream_call<dbxexe>(stream, dbca, n); }
-int dmxclo(const char* stream, void* dbca, std::size_t n) { return stream_call<dbxclo>(stream, dbca, n); }
+int dmxdec(const char* stream, void* dbca, std::size_t n) { return stream_call(dbxdec, stream, dbca, n); }
+int dmxfet(const char* stream, void* dbca, std::size_t n) { return stream_call(dbxfet, stream, dbca, n); }
+int dmxeye(const char* stream, void* dbca, std::size_t n) { return stream_call(dbxeye, stream, dbca, n); }
+int dmxexe(const char* stream, void* dbca, std::size_t n) { return stream_call(dbxexe, stream, dbca, n, true); }
+int dmxclo(const char* stream, void* dbca, std::size_t n) { return stream_call(dbxclo, stream, dbca, n); }
 
 }  // extern "C"

@@ -138,7 +138,7 @@ TEST_F(Executor, FailedDmexcLeavesItsErrorParameters) {
         {-99999, 0, "-99999", "     0"},
     };
     for (const Case& c : cases) {
-        std::memset(&e, 'u', sizeof e);
+        std::memset(static_cast<void*>(&e), 'u', sizeof e);
         tap("dbexc").outcome = [&](std::string_view, qdb::Dbca* s, qdb::Dbca* d) {
             s->dbcod = 15;
             d->dbcod = c.detail;
@@ -157,7 +157,7 @@ TEST_F(Executor, FailedDmexcLeavesItsErrorParameters) {
         EXPECT_EQ(tap("dbexc").texts.back(), blanks_to("EXECUTE IMMEDIATE " + text + ";", 8192));
     }
     // Results 0 and 2 leave the area alone.
-    std::memset(&e, 'u', sizeof e);
+    std::memset(static_cast<void*>(&e), 'u', sizeof e);
     for (int detail : {0, 430}) {
         tap("dbexc").outcome = pdtest::leaves(detail ? 10 : 0, detail);
         dmexc("SELECT 1", &pair, 8);

@@ -21,6 +21,7 @@ using qdb::Dbca;
 struct Tap {
     std::vector<std::string> texts;  // the text (statement, label or stream name) of each call
     bool skip = false;               // the layer does not run
+    std::function<bool(std::string_view)> skip_if;  // nor for the texts this says
     // After the call (or in its place): the text, the summary area and the detail area (the detail
     // area alone, as summary, for the label routines).
     std::function<void(std::string_view, Dbca*, Dbca*)> outcome;
@@ -45,7 +46,7 @@ int tapped_exec(const char* text, Dbca* summary, Dbca* detail, std::size_t n) {
     static auto* fn = reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(real(Name));
     Tap& t = tap(Name);
     t.texts.emplace_back(text, n);
-    if (!t.skip) fn(text, summary, detail, n);
+    if (!t.skip && !(t.skip_if && t.skip_if(std::string_view(text, n)))) fn(text, summary, detail, n);
     if (t.outcome) t.outcome(std::string_view(text, n), summary, detail);
     return 0;
 }
