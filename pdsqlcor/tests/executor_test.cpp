@@ -171,3 +171,22 @@ TEST_F(Executor, FailedDmexcLeavesItsErrorParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The module's own copy of the areas, reached through the binder as other modules reach it.
+TEST(Module, EntriesBindByName) {
+    static const host::Bound<int(const int*)> on{"PDSQLCOR", "DMEXON"};
+    static const host::Bound<int(int*, char*, std::size_t)> query{"PDSQLCOR", "DMEXQU"};
+    const int three = 3, zero = 0;
+    on(&three);
+    int mode = 0;
+    char name[8];
+    query(&mode, name, 8);
+    EXPECT_EQ(mode, 3);
+    on(&zero);
+    query(&mode, name, 8);
+    EXPECT_EQ(mode, 0);
+}
+
+}  // namespace
