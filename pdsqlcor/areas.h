@@ -57,6 +57,9 @@ struct Areas {
 static_assert(qdb::sqlda_size(kDa1Entries) == 11280);
 static_assert(qdb::sqlda_size(kDa2Entries) <= kDa2LabelLen);
 
+// The error pair a routine was given as its DBCA argument.
+inline ErrorPair& pair(void* dbca) noexcept { return *static_cast<ErrorPair*>(dbca); }
+
 // This module's areas, made in the arena on first use.
 Areas& areas() noexcept;
 

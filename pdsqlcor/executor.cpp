@@ -66,8 +66,6 @@ void param6(char* field, int value) {
 
 }  // namespace
 
-ErrorPair& pair(void* dbca) { return *static_cast<ErrorPair*>(dbca); }
-
 }  // namespace pdsql
 
 using namespace pdsql;

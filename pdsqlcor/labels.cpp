@@ -10,8 +10,6 @@
 
 namespace pdsql {
 
-ErrorPair& pair(void* dbca);
-
 namespace {
 
 constexpr int kTraceClass = host::dmtrace::kClass;

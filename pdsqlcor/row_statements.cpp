@@ -15,8 +15,6 @@
 
 namespace pdsql {
 
-ErrorPair& pair(void* dbca);
-
 namespace {
 
 constexpr int kField = 250;
