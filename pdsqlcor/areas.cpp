@@ -10,9 +10,7 @@
 
 namespace pdsql {
 
-namespace {
-
-Areas* make() noexcept {
+Areas* make_areas() noexcept {
     const host::A32 a = host::arena_alloc(sizeof(Areas));
     if (a == 0) host::trap("pdsqlcor: no host storage for the module's areas");
     auto* p = new (host::ptr(a)) Areas;  // zero-filled by the arena
@@ -24,10 +22,8 @@ Areas* make() noexcept {
     return p;
 }
 
-}  // namespace
-
 Areas& areas() noexcept {
-    static Areas* a = make();
+    static Areas* a = make_areas();
     return *a;
 }
 

@@ -60,6 +60,9 @@ static_assert(qdb::sqlda_size(kDa2Entries) <= kDa2LabelLen);
 // The error pair a routine was given as its DBCA argument.
 inline ErrorPair& pair(void* dbca) noexcept { return *static_cast<ErrorPair*>(dbca); }
 
+// A new copy of the areas in the arena, the statement buffer blank and the error pairs marked.
+Areas* make_areas() noexcept;
+
 // This module's areas, made in the arena on first use.
 Areas& areas() noexcept;
 

@@ -129,6 +129,12 @@ TEST(Strings, Concatenation) {
     int outlen = 0, err = 0;
     crkcct(buf, &four, "+++", &three, buf, &outlen, &err, 10, 3, 10);
     EXPECT_EQ(std::string(buf, 10), "HEAD+++   ");
+    // The first length may be the joined length of an earlier join, given back in the same word.
+    int joined = 7;
+    const int one = 1;
+    crkcct(buf, &joined, "!", &one, buf, &joined, &err, 10, 1, 10);
+    EXPECT_EQ(std::string(buf, 10), "HEAD+++!  ");
+    EXPECT_EQ(joined, 8);
     host::journal::fail("CRKCCT", 3);
     EXPECT_EQ(crkcct(buf, &four, "+++", &three, buf, &outlen, &err, 10, 3, 10), 1);
     EXPECT_EQ(err, 3);
