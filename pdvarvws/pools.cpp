@@ -72,7 +72,6 @@ public:
         dmtqry(&cls, &b_);
         if (b_.level > 0) dmtdeb2();
     }
-    int level() const { return b_.level; }
     int ok(int* ier) {
         *ier = 0;
         if (b_.level > 0) dmtfok();
@@ -82,8 +81,8 @@ public:
         if (b_.level > 0) dmtfini(ier);
         return 1;
     }
-    void line(const char* text) const {
-        if (b_.level >= kDetail) dmtwco(text, std::strlen(text));
+    void line(const char* text, int from = kDetail) const {
+        if (b_.level >= from) dmtwco(text, std::strlen(text));
     }
     void value(const char* label, std::string_view v) const {
         if (b_.level < kDetail) return;
@@ -245,20 +244,20 @@ int dmparr2(const int* kind, const char* name, char* value, int* length, int* ie
     int e = 0;
     if (dbc2vf(vname, name, &e, sizeof vname, std::min<std::size_t>(name_len, kName)) || e) {
         *ier = kBadName;
-        t.line("SEQ 9410");
-        t.line("SEQ 9900");
+        t.line("SEQ 9410", 2);
+        t.line("SEQ 9900", 2);
         return t.fail(ier);
     }
     std::memset(vvalue, ' ', sizeof vvalue);
     if (dmparr(kind, vname, vvalue, ier, sizeof vname, sizeof vvalue)) {
-        t.line("SEQ 9900");
+        t.line("SEQ 9900", 2);
         return t.fail(ier);
     }
     int status = 0;
     if (dbc2fv(value, vvalue, &status, std::min<std::size_t>(value_len, kValue), sizeof vvalue)) {
         *ier = kBadName;
-        t.line("SEQ 9410");
-        t.line("SEQ 9900");
+        t.line("SEQ 9410", 2);
+        t.line("SEQ 9900", 2);
         return t.fail(ier);
     }
     *length = std::clamp<int>(std::int16_t(host::load_be16(vvalue)), 0, int(std::min<std::size_t>(value_len, kValue)));
@@ -325,10 +324,8 @@ int dmpdpo(const char* name, int* ier, std::size_t name_len) {
                      crkcct(pool, &joined, env, &eight, pool, &whole, &err, kPool, 8, kPool) || err;
     if (bad) {
         *ier = kBadName;
-        if (t.level() >= 2) {
-            dmtwco("SEQ 9000", 8);
-            dmtwco("SEQ 2001", 8);
-        }
+        t.line("SEQ 9000", 2);
+        t.line("SEQ 2001", 2);
         return t.fail(ier);
     }
     dbsvdr(pool, layer(), kPool);

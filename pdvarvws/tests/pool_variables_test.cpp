@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -155,6 +156,17 @@ TEST_P(PoolVariables, LengthsOfNamesAndValues) {
     EXPECT_EQ(length, 300);
     EXPECT_EQ(std::string(fixed_value, 300), long_value);
     EXPECT_EQ(std::string(fixed_value + 300, 724), std::string(724, ' '));
+    // A name the conversion refuses: 16410, traced from level 2.
+    std::vector<std::string> lines;
+    host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(2);
+    host::journal::fail("DBC2VF", 1);
+    EXPECT_EQ(dmparr2(&kind, fixed_name, fixed_value, &length, &ier, 64, 1024), 1);
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink({});
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DMT -> DMPARR2 (pool)", "DMT    SEQ 9410", "DMT    SEQ 9900",
+                                               "DMT <- DMPARR2 ERROR 16410"}));
 }
 
 TEST_P(PoolVariables, ListedDeletedAndRewound) {
