@@ -1,0 +1,203 @@
+#include "host/dmtrace/dmtrace.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/journal/journal.h"
+
+namespace host::dmtrace {
+
+namespace {
+
+struct State {
+    int level = 0;
+    int call_level = 0;
+    const Block* current = nullptr;
+    Sink sink;
+    int abends = 0;
+    int format_error = 0;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+void line(const std::string& s) {
+    State& t = st();
+    if (t.sink) {
+        t.sink(s);
+    } else {
+        std::fwrite(s.data(), 1, s.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+std::string routine() {
+    const Block* b = st().current;
+    return b ? std::string(rtrim(std::string_view(b->routine, 8))) : std::string("?");
+}
+
+std::string field(const char* p, std::size_t n) { return p ? std::string(p, n) : std::string(); }
+
+// The error number at byte 8 of a communication area.
+int dbcod(const unsigned char* area) { return std::int32_t(load_be32(area + 8)); }
+
+}  // namespace
+
+Block block(std::string_view name) noexcept {
+    Block b;
+    copy_out(name, b.routine, sizeof b.routine);
+    return b;
+}
+
+void set_level(int level) noexcept { st().level = level; }
+void set_call_level(int level) noexcept { st().call_level = level; }
+int level() noexcept { return st().level; }
+
+Sink set_sink(Sink sink) {
+    Sink old = std::move(st().sink);
+    st().sink = std::move(sink);
+    return old;
+}
+
+int abends() noexcept { return st().abends; }
+int last_format_error() noexcept { return st().format_error; }
+
+}  // namespace host::dmtrace
+
+using namespace host::dmtrace;
+
+extern "C" {
+
+int dmtqry(const int* cls, void* block) {
+    auto* b = static_cast<Block*>(block);
+    b->level = *cls == kClass ? st().level : 0;
+    st().current = b;
+    return 0;
+}
+
+int dmtdebu() {
+    line("DMT -> " + routine());
+    return 0;
+}
+
+int dmtdeb2() {
+    line("DMT -> " + routine() + " (pool)");
+    return 0;
+}
+
+int dmtfok() {
+    line("DMT <- " + routine() + " OK");
+    return 0;
+}
+
+int dmtfini(const int* code) {
+    line("DMT <- " + routine() + " ERROR " + std::to_string(*code));
+    return 0;
+}
+
+int dmtwch(const int* length, const char* value, const char* label, std::size_t value_len, std::size_t label_len) {
+    const std::size_t n = std::min<std::size_t>(value_len, std::size_t(std::max(0, *length)));
+    line("DMT    " + field(label, label_len) + " = '" + field(value, n) + "'");
+    return 0;
+}
+
+int dmtwi4(const int* value, const char* label, std::size_t label_len) {
+    line("DMT    " + field(label, label_len) + " = " + std::to_string(*value));
+    return 0;
+}
+
+int dmtwco(const char* text, std::size_t text_len) {
+    line("DMT    " + std::string(host::rtrim(std::string_view(text, text_len))));
+    return 0;
+}
+
+int dmktin(const char* routine, const char* mark, std::size_t routine_len, std::size_t mark_len) {
+    if (st().call_level > 0) line("DMK -> " + field(routine, routine_len) + field(mark, mark_len));
+    return 0;
+}
+
+int dmktou(const char* routine, const char* mark, std::size_t routine_len, std::size_t mark_len) {
+    if (st().call_level > 0) line("DMK <- " + field(routine, routine_len) + field(mark, mark_len) + " OK");
+    return 0;
+}
+
+int dmkter(const char* routine, const char* text, const int* ier, std::size_t routine_len, std::size_t text_len) {
+    if (st().call_level > 0)
+        line("DMK <- " + field(routine, routine_len) + field(text, text_len) + std::to_string(*ier));
+    return 0;
+}
+
+int dmktqu(int* level) {
+    *level = st().call_level;
+    return 0;
+}
+
+int dmktwc(const int* level, const char* routine, const char* value, const int* length, std::size_t routine_len,
+           std::size_t value_len) {
+    if (st().call_level >= *level) {
+        const std::size_t n = std::min<std::size_t>(value_len, std::size_t(std::max(0, *length)));
+        line("DMK    " + field(routine, routine_len) + " '" + field(value, n) + "'");
+    }
+    return 0;
+}
+
+int dmktwi(const int* level, const char* routine, const int* value, std::size_t routine_len) {
+    if (st().call_level >= *level) line("DMK    " + field(routine, routine_len) + " " + std::to_string(*value));
+    return 0;
+}
+
+int dmbver(const void* pair, int* ier) {
+    const auto* p = static_cast<const unsigned char*>(pair);
+    const int detail = dbcod(p), summary = dbcod(p + 720);
+    *ier = detail != 0 ? detail : summary != 0 ? summary : 1;
+    host::journal::enter("DMBVER", std::to_string(*ier));
+    return 0;
+}
+
+int dberab() {
+    ++st().abends;
+    host::journal::enter("DBERAB");
+    line("DBERAB: ABNORMAL END REQUESTED");
+    return 0;
+}
+
+int dmg105(const void*, const void*, const void*, const void*, const void*, int* ier) {
+    st().format_error = 105;
+    *ier = 0;
+    return 0;
+}
+
+int dmg106(const char*, int* ier, std::size_t) {
+    st().format_error = 106;
+    *ier = 0;
+    return 0;
+}
+
+int dmqtra(int* level) {
+    *level = st().level;
+    return 0;
+}
+
+int gdtron(const char*, const int* level, std::size_t) {
+    st().level = *level;
+    return 0;
+}
+
+int dminro(const int* ifroll, int* ier) {
+    if (int e = host::journal::enter("DMINRO")) return host::fail(ier, e);
+    if (*ifroll < 1 || *ifroll > 99) return host::fail(ier, kBadRoll);
+    return host::succeed(ier);
+}
+
+int dmsero(int* ier) {
+    if (int e = host::journal::enter("DMSERO")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

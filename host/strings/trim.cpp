@@ -1,0 +1,36 @@
+#include "host/strings/trim.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/journal/journal.h"
+
+extern "C" {
+
+int crktas(char* text, int* len, int* err, std::size_t text_len) {
+    if (int e = host::journal::enter("CRKTAS")) return *err = e, 1;
+    if (*len < 0) return *err = 1, 1;
+    const std::size_t n = std::min<std::size_t>(std::size_t(*len), text_len);
+    const std::string_view packed = host::trim(std::string_view(text, n));
+    const std::size_t k = packed.size();
+    std::memmove(text, packed.data(), k);
+    std::memset(text + k, ' ', n - k);
+    *len = int(k);
+    *err = 0;
+    return 0;
+}
+
+int dbc2vf(char* var, const char* fixed, int* ier, std::size_t var_len, std::size_t fixed_len) {
+    if (int e = host::journal::enter("DBC2VF")) return host::fail(ier, e);
+    if (var_len < 2) return host::fail(ier, 1);
+    const std::size_t n = host::rtrim(std::string_view(fixed, fixed_len)).size();
+    const std::size_t k = std::min(n, var_len - 2);
+    std::memmove(var + 2, fixed, k);
+    host::store_be16(var, std::uint16_t(k));
+    *ier = k < n ? 1 : 0;
+    return *ier;
+}
+
+}  // extern "C"

@@ -1,0 +1,143 @@
+// The data-management trace and error services, the call journal with its injected failures and
+// the string concatenation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
+#include "host/journal/journal.h"
+#include "host/strings/concat.h"
+
+namespace {
+
+TEST(DmErrors, PairBecomesANonZeroIer) {
+    struct Case {
+        int detail, summary, ier;
+    };
+    const Case cases[] = {{5001, 15, 5001}, {0, 10, 10}, {430, 10, 430}, {0, 0, 1}, {-803, 0, -803}};
+    for (const Case& c : cases) {
+        unsigned char pair[1440] = {};
+        host::store_be32(pair + 8, std::uint32_t(c.detail));
+        host::store_be32(pair + 720 + 8, std::uint32_t(c.summary));
+        int ier = 0;
+        dmbver(pair, &ier);
+        EXPECT_EQ(ier, c.ier) << c.detail << "/" << c.summary;
+    }
+}
+
+TEST(DmTrace, LevelsAndLines) {
+    std::vector<std::string> lines;
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    auto block = host::dmtrace::block("DMSOME");
+    const int six = 6, seven = 7, code = 16410, n = 3;
+    host::dmtrace::set_level(2);
+    dmtqry(&six, &block);
+    EXPECT_EQ(block.level, 2);
+    dmtqry(&seven, &block);  // another class is off
+    EXPECT_EQ(block.level, 0);
+    dmtqry(&six, &block);
+    dmtdebu();
+    dmtwch(&n, "ABCDEF", "Value", 6, 5);
+    dmtfini(&code);
+    int level = -1;
+    dmqtra(&level);
+    EXPECT_EQ(level, 2);
+    gdtron("DMTRACE", &six, 7);
+    dmqtra(&level);
+    EXPECT_EQ(level, 6);
+    // The trace of routines the host calls has a level of its own.
+    dmktin("GDIDBA  ", " ", 8, 1);
+    host::dmtrace::set_call_level(1);
+    dmktin("GDIDBA  ", " ", 8, 1);
+    dmkter("GDIDBA  ", " ERROR ", &code, 8, 7);
+    host::dmtrace::set_call_level(0);
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(std::move(old));
+    const std::vector<std::string> expected = {"DMT -> DMSOME", "DMT    Value = 'ABC'", "DMT <- DMSOME ERROR 16410",
+                                               "DMK -> GDIDBA   ", "DMK <- GDIDBA   ERROR 16410"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(DmTrace, SessionStartChecksItsRoll) {
+    struct Case {
+        int roll, ier;
+    };
+    for (const Case& c : {Case{1, 0}, Case{99, 0}, Case{0, 6032}, Case{100, 6032}, Case{-1, 6032}}) {
+        int ier = -1;
+        EXPECT_EQ(dminro(&c.roll, &ier), c.ier ? 1 : 0) << c.roll;
+        EXPECT_EQ(ier, c.ier);
+    }
+    host::journal::fail("DMSERO", 9999);
+    int ier = 0;
+    EXPECT_EQ(dmsero(&ier), 1);
+    EXPECT_EQ(ier, 9999);
+    EXPECT_EQ(dmsero(&ier), 0);
+}
+
+TEST(Journal, FaultsByCallAndKey) {
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("R1", 5, 2);
+    host::journal::fail("R2", 6, 1, "B");
+    const std::vector<std::pair<const char*, const char*>> calls = {{"R1", ""}, {"r1", ""}, {"R1", ""},
+                                                                    {"R2", "A"}, {"R2", "B"}, {"R2", "B"}};
+    std::vector<int> codes;
+    for (auto [r, k] : calls) codes.push_back(host::journal::enter(r, k));
+    EXPECT_EQ(codes, (std::vector<int>{0, 5, 0, 0, 6, 0}));
+    EXPECT_EQ(host::journal::count("R1"), 3);
+    EXPECT_EQ(host::journal::calls()[4].key, "B");
+    host::journal::reset();
+    EXPECT_TRUE(host::journal::calls().empty());
+    EXPECT_EQ(host::journal::enter("R1"), 0);
+    EXPECT_TRUE(host::journal::calls().empty());
+}
+
+TEST(Strings, Concatenation) {
+    struct Case {
+        std::string a;
+        int alen;
+        std::string b;
+        int blen;
+        std::size_t room;
+        std::string out;
+        int outlen, err;
+    };
+    const Case cases[] = {
+        {"&$VIEWS", 7, "_TAB WHERE", 4, 12, "&$VIEWS_TAB ", 11, 0},
+        {"ABCxx", 3, "DEF", 3, 6, "ABCDEF", 6, 0},
+        {"ABC", 3, "DEF", 3, 4, "ABCD", 4, 7},
+        {"ABC", 0, "DEF", 2, 3, "DE ", 2, 0},
+        {"ABC", -1, "DEF", 2, 3, "???", 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::string out(c.room, '?');
+        int outlen = -1, err = -1;
+        const int r = crkcct(c.a.data(), &c.alen, c.b.data(), &c.blen, out.data(), &outlen, &err, c.a.size(),
+                             c.b.size(), out.size());
+        EXPECT_EQ(out, c.out) << c.a << "+" << c.b;
+        EXPECT_EQ(outlen, c.outlen);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(r, c.err ? 1 : 0);
+    }
+    // Joined in place behind the first text.
+    char buf[10];
+    std::memcpy(buf, "HEAD______", 10);
+    const int four = 4, three = 3;
+    int outlen = 0, err = 0;
+    crkcct(buf, &four, "+++", &three, buf, &outlen, &err, 10, 3, 10);
+    EXPECT_EQ(std::string(buf, 10), "HEAD+++   ");
+    // The first length may be the joined length of an earlier join, given back in the same word.
+    int joined = 7;
+    const int one = 1;
+    crkcct(buf, &joined, "!", &one, buf, &joined, &err, 10, 1, 10);
+    EXPECT_EQ(std::string(buf, 10), "HEAD+++!  ");
+    EXPECT_EQ(joined, 8);
+    host::journal::fail("CRKCCT", 3);
+    EXPECT_EQ(crkcct(buf, &four, "+++", &three, buf, &outlen, &err, 10, 3, 10), 1);
+    EXPECT_EQ(err, 3);
+}
+
+}  // namespace
