@@ -376,6 +376,7 @@ TEST_P(Select2, StepsAreTraced) {
         const char* what;
         std::vector<std::pair<const char*, const char*>> options;
         std::vector<std::string> lines;
+        bool join = false;
     };
     const std::string appel = "GSPSE2  -";
     std::vector<std::string> options;
@@ -398,6 +399,8 @@ TEST_P(Select2, StepsAreTraced) {
                "ORTRSE  -003- VUENAM=*", "ORTRSE  -005- APPEL DBTKLD", appel + "020- APPEL ORTRDA",
                "ORTRDA  -007- APPEL DBDECT", "ORTRDA  -007- RC(DBDECT)=" + qdb::fmt_i(0, 11),
                "ORTRDA  -13.1 APPEL DBFTCH:", "ORTRDA  -13.3 ORCRDA: NRESULT:=*"})},
+        {"join traversal", {}, with({appel + "014- APPEL ORORST", appel + "017- APPEL GSTRSJ", appel + "020- APPEL ORTRDA"}),
+         true},
         {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
          with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
                appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
@@ -410,7 +413,7 @@ TEST_P(Select2, StepsAreTraced) {
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+        host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL ") + (c.join ? ".TRUE." : ".FALSE.") + "\n");
         gscxtz();
         defaults();
         for (auto [o, v] : c.options) option(o, v);
