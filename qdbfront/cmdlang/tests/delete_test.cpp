@@ -135,6 +135,61 @@ TEST_P(Delete, Answers) {
     }
 }
 
+// The walkers' step lines at trace level 3, in the order they are written: a line ending in '*'
+// is a prefix.
+TEST_P(Delete, StepsAreTraced) {
+    const std::string own1 = desc("COI00001", "", "LOC_SELF");
+    const std::string ok = qdb::fmt_i(0, 11);
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> options;
+        std::vector<Rec> force;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"instances",
+         {{"FORCE_LIST", "COI"}, {"PROCESS_LONG_FIELDS", "YES"}, {"GENERATE_LIST", "COMP"}},
+         {C(own1)},
+         {"ENTREE DANS GSDCOI", "ENTREE DANS GSDLCI", "NOMGEN =*", " GSDLCI  :  CDESCR = *", " GSDLCI  :  I4CDEB = *",
+          "ENTREE DANS GSDVAC ", " CORDRE = EXECUTE IMMEDIATE DELETE FROM *", "GSDELE IRETCO = " + ok,
+          " GSDVAC FIN DE LA COI :*", "SORTIE GSDVAC IRETCO =" + ok, "ENTREE DANS GSDTLF ", "GSDTLF  : LOWN   = *",
+          "GSDTLF  : OWNNOM = *", "GSDTLF  : LTAB   = *", "GSDTLF  : TABNOM = *",
+          "GSDTLF  :        = ----.----1----.----2----.----3----.----4----.----5----.----6", "GSDTLF  : CORDRE = DECLARE *",
+          "GSDELE IRETCO = " + ok, "GSDTLF FIN DE COI", "SORTIE GSDTLF IRETCO =" + ok, " GSDLCI   - IRETCO = " + ok,
+          " GSDCOI - FIN DU FICHIER : PLUS DE COI"}},
+        {"components",
+         {{"FORCE_LIST", "COMP"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         {C(own1), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))},
+         {"GSDCOM - DESCRIPTEUR-LOCAL = *", "ENTREE DANS GSPCOM", " GSPCOM-CDESCRLOCAL =*", " GSPCOM - NUMERO LU =*",
+          " GSPCOM - NUMERO LU =*", "GSPCOM FIN FICHIER", " GSPCOM - IRETCO = " + ok, "GSDELT - NUMERO DE POSTE =*",
+          " GSDELT --->  CORDRE = ", "EXECUTE IMMEDIATE DELETE FROM *", "GSDELT = OK  ", " GSDCOM - IRETCO = " + ok}},
+        {"empty instance list", {{"FORCE_LIST", "COI"}}, {},
+         {"ENTREE DANS GSDCOI", " GSDCOI - FIN DU FICHIER : PLUS DE COI", " FICHIER D ENTREE SANS COI "}},
+        {"empty component list", {{"FORCE_LIST", "COMP"}}, {}, {"FICHIER ENTREE VIDE", " GSDCOM - IRETCO = *"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got;
+        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
+            got.emplace_back(l);
+            return true;
+        });
+        qdb::areas().dbtrac.level = 3;
+        run_delete(c.options, c.force);
+        qdb::areas().dbtrac.level = 0;
+        qdb::set_output_sink(std::move(prev));
+        std::size_t at = 0;
+        for (const std::string& want : c.lines) {
+            const bool prefix = want.back() == '*';
+            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
+            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
+            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
+            if (at < got.size()) ++at;
+        }
+        sql("ROLLBACK WORK;");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Delete, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
