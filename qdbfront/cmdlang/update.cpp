@@ -33,6 +33,14 @@ bool is_key(std::string_view n) { return n == fixed("$COID", 30) || n == fixed("
 void fail_flag() noexcept {
     if (rev().stst != 2) rev().stst = 1;
 }
+bool traced(int above) { return global_trace() > above; }
+// The ruled exit line of a routine: its name from column 11, the answer in six columns from 30.
+void exit_banner(const std::string& routine, int answer) {
+    std::string line(80, '-');
+    line.replace(10, routine.size(), routine);
+    line.replace(29, 6, i6(answer));
+    trace_line(line);
+}
 
 // The areas of the execution pass and the row update: in host storage, for the statements.
 struct Areas {
@@ -56,6 +64,7 @@ Areas& areas() {
 // Whether a component row exists although its update matched nothing: 0 go on, 10 the option
 // stops the command, 14 failure.
 int component_check(const std::string& view27) {
+    if (traced(0)) trace_line("           ENTREE DANS GSCCNF ");
     const int s = slot_of("IF_COMP_NOT_FOUND");
     if (s == 0 || !slot_is(s, "NEXT_COMP")) {
         copy_stream();
@@ -95,18 +104,32 @@ int component_check(const std::string& view27) {
         service()->dbcod = 0;
         dblabw(lab.data(), da, &len, service(), 18);
         if (service()->dbcod != 0) {
+            if (traced(0)) trace_line(" GSCOIS : PB DBLABW ");
             failure();
             break;
         }
         stage = 2;
-        if (run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + "  ;", 100) != 0) {
+        const std::string describe = "DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + "  ;";
+        if (run(describe, 100) != 0) {
+            if (traced(0)) {
+                const std::string c = fixed(describe, 170);
+                trace_line(" GSCCNF : PB DESCRIBE ");
+                trace_line(" CORDRE = " + c.substr(0, 50));
+                trace_line(c.substr(50, 50));
+                trace_line(c.substr(100, 70));
+            }
             failure();
             break;
         }
         stage = 3;
         host::store_be32(da + 16 + 4, host::a32(da + 60));
         host::store_be32(da + 16 + 8, 0);
-        if (run("OPEN " + cur + " ;", 40) != 0) {
+        const std::string open = "OPEN " + cur + " ;";
+        if (run(open, 40) != 0) {
+            if (traced(0)) {
+                trace_line(" GSCCNF : PB OPEN ");
+                trace_line(" CORDRE =  " + fixed(open, 70));
+            }
             failure();
             break;
         }
@@ -115,31 +138,43 @@ int component_check(const std::string& view27) {
             // The component is there: its row was not updated for another reason.
             error("GSCCNF", 445);
             rev().stst = 1;
-        } else if (service()->dbcod != 430) {
-            failure();
+        } else {
+            if (traced(2)) {
+                trace_line("GSCCNF : DBCOD = " + i11(service()->dbcod));
+                trace_line("GSCCNF : SQLCOD = " + i11(service()->sqlca.sqlcode));
+            }
+            if (service()->dbcod != 430) failure();
         }
     } while (false);
-    auto cleanup = [&](bool failed) {
+    auto cleanup = [&](bool failed, const char* line) {
         if (!failed) return;
         if (rev().stst == 0) {
             copy_stream();
             answer = 14;
         }
+        if (traced(0)) trace_line(line);
         rev().stst = 2;
     };
-    if (stage > 3) cleanup(run("CLOSE " + cur + " ;   ", 30) != 0);
-    cleanup(run("PURGE " + cur + " ;   ", 30) != 0);
+    if (stage > 3) cleanup(run("CLOSE " + cur + " ;   ", 30) != 0, "GSCCNF: ERREUR CLOSE");
+    cleanup(run("PURGE " + cur + " ;   ", 30) != 0, "GSCCNF: ERREUR PURGE");
     if (stage >= 2) {
         service()->dbcod = 0;
         dblabd(lab.data(), service(), 18);
-        cleanup(service()->dbcod != 0);
+        cleanup(service()->dbcod != 0, "GSCCNF: ERREUR DBLABD ");
     }
     host::arena_free(a);
     return answer;
 }
 
 // The update descriptor of a run from its descriptor record and the view's columns: 0, or 14.
+int run_descriptor_work(const std::string& curins, const std::string& view27, char flag);
 int run_descriptor(const std::string& curins, const std::string& view27, char flag) {
+    if (traced(0)) trace_line("GSBSDA: ENTREE ");
+    const int answer = run_descriptor_work(curins, view27, flag);
+    if (traced(0)) trace_line(" GSBSDA: FIN, IRETCO = " + i11(answer));
+    return answer;
+}
+int run_descriptor_work(const std::string& curins, const std::string& view27, char flag) {
     Areas& a = areas();
     std::memset(a.update, ' ', kAreaLen);
     const Read r = read(curins, false);
@@ -171,6 +206,7 @@ int run_descriptor(const std::string& curins, const std::string& view27, char fl
         int e = 0;
         if (sqld_of(a.stored + 16) >= 0 && sqld_of(a.stored + 16) <= 255 && r.len >= 32) {
             gsqlda(a.stored + 16, a.work, a.update, &e);
+            if (e != 0 && traced(0)) trace_line("GSBSDA : PB GSQLDA IER =" + qdb::fmt_i(e, 5));
         } else {
             host::store_be16(a.update + 14, 0);
         }
@@ -210,7 +246,23 @@ struct LfRef {
 // One component row updated from its data record: 0 (with *updated 1, or 0 when no row matched and
 // the walk goes on), 2 refused with a warning, 14 failure. With `lf` the row is a long-field
 // relation row whose reference is taken as `lf` says.
+int update_row_work(const std::string& curins, const std::string& view27, char flag, int* updated, LfRef* lf,
+                    int* nocoro);
 int update_row(const std::string& curins, const std::string& view27, char flag, int* updated, LfRef* lf = nullptr) {
+    if (traced(0)) {
+        banner("ENTREE GSUPDA");
+        trace_line(" CURINS = " + curins + " NOMVUE = " + view27 + " LABNOM = " + fixed("$QLM_GSUPDA_L", 18));
+    }
+    int nocoro = 0;
+    const int answer = update_row_work(curins, view27, flag, updated, lf, &nocoro);
+    if (traced(0)) {
+        trace_line(" GSUPDA: FIN, IRETCO = " + i11(answer) + " NOCORO = " + i11(nocoro));
+        exit_banner("SORTIE GSUPDA", answer);
+    }
+    return answer;
+}
+int update_row_work(const std::string& curins, const std::string& view27, char flag, int* updated, LfRef* lf,
+                    int* nocoro) {
     Areas& a = areas();
     *updated = 1;
     int answer = 0;
@@ -233,6 +285,11 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
     }
     text += " WHERE $COID = " + hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) +
             " ; ";
+    if (traced(2)) {
+        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 1" + i11(n));
+        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 3" + i11(std::min(sqld_of(a.stored + 16), 255)));
+        trace_line("GSUPDA  - L ORDRE DE PREPARE EST :" + text + "<");
+    }
     if (text.size() > sizeof rec().comm.cordre) {
         error("GSUPDA", 328);
         rev().stst = 1;
@@ -252,10 +309,12 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
         Read data;
         do data = read(curins, false);
         while (data.e == 0 && data.kind == 'A');
+        *nocoro = data.number;
         if (data.e != 0) {
             failure();
             break;
         }
+        if (traced(2)) trace_line("GSUPDA : DATA LUES OK ");
         // The row's variables, keys left out, in the statement's order, pointed into the record.
         char* b = a.bound;
         std::memcpy(b, "SQLDA   ", 8);
@@ -308,8 +367,21 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
                     // The long field's reference of this database.
                     char om[8], od[254];
                     int dl = 0;
+                    if (traced(1)) {
+                        trace_line("GSUPDA : --- IDENT GLOBALE CHGMNT ADDR ---");
+                        trace_line("GSUPDA : MNMSCE : " + meth);
+                        trace_line("GSUPDA : DMASCE : " + dat);
+                        trace_line("GSUPDA : LNGSCE : " + i11(sl));
+                        trace_line("GSUPDA : --- APPEL DBXLFM ---");
+                    }
                     service()->dbcod = 0;
                     dbxlfm(meth.data(), dat.data(), &sl, om, od, &dl, service(), 8, dat.size(), 8, 254);
+                    if (traced(1)) {
+                        trace_line("GSUPDA : --- SORTIE DBXLFM : " + i11(service()->dbcod));
+                        trace_line("GSUPDA : MNMDST : " + std::string(om, 8));
+                        trace_line("GSUPDA : DMADST : " + std::string(od, std::size_t(std::clamp(dl, 0, 254))));
+                        trace_line("GSUPDA : LNGDST : " + i11(dl));
+                    }
                     if (service()->dbcod != 0) {
                         failure();
                         break;
@@ -357,6 +429,7 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
                 if (c != 0) answer = 14;
                 else *updated = 0;
             } else if (e == 105) {
+                if (traced(0)) trace_line("GSUPLF: WARN COR SUR DELETE");
                 answer = 2;
             } else {
                 failure();
@@ -368,6 +441,7 @@ int update_row(const std::string& curins, const std::string& view27, char flag, 
             copy_stream();
             answer = 14;
         }
+        if (traced(0)) trace_line("GSUPDA: ERREUR PURGE");
         rev().stst = 2;
     }
     return answer;
@@ -427,8 +501,22 @@ bool stored_reference(const std::string& view27, LfRef* lf) {
 // A long-field group of the input stream: its relation row updated, the long field it named before
 // deleted and the one of the stream written. 0 with the next description current (or *end), else
 // the failure's answer.
+int update_long_field_work(const std::string& curins, const std::string& glist, const std::string& own, int* count,
+                           int* number, bool* end);
 int update_long_field(const std::string& curins, const std::string& glist, const std::string& own, int* count,
                       int* number, bool* end) {
+    if (traced(0)) banner("ENTREE GSUPLG");
+    const int answer = update_long_field_work(curins, glist, own, count, number, end);
+    if (traced(0)) {
+        trace_line("GSUPLG  -0366- NBCOMP=" + i11(*count) + " - I4NCOR=" + i11(*number) + " - L4FINF=" +
+                   (*end ? "T" : "F"));
+        trace_line("GSUPLG  -0400- IRETCO=" + i11(answer));
+        exit_banner("SORTIE GSUPLG", answer);
+    }
+    return answer;
+}
+int update_long_field_work(const std::string& curins, const std::string& glist, const std::string& own, int* count,
+                           int* number, bool* end) {
     auto pass_over = [&](bool check) {
         // The group's records up to the next component or instance.
         for (;;) {
@@ -447,6 +535,10 @@ int update_long_field(const std::string& curins, const std::string& glist, const
                 // what follows the group.
                 to_cdescr(r);
                 if (!r.desc() || identification() != "LNGFIELD") {
+                    if (traced(0)) {
+                        trace_line("GSUPLG  - INVALID RECORD SEQUENCE IN DATA STREAM $CURINSTREAM, NO=" + i11(r.number));
+                        trace_line("GSUPLG  - LONG FIELD COMPONENT SHOULD FOLLOW A RELATION COMPONENT");
+                    }
                     error("GSUPLG", 640, {fixed("$CURINSTREAM", 80), i11(r.number)});
                     rev().stst = 1;
                     return 14;
@@ -494,9 +586,15 @@ int update_long_field(const std::string& curins, const std::string& glist, const
         return 14;
     }
     LfRef lf;
+    if (traced(1)) trace_line("GSUPLG  -352- *** SELECT DE LA RELATION EFFECTIVEMENT EN COURS DANS LA BASE");
     if (!stored_reference(view, &lf)) return 14;
+    if (traced(1)) {
+        trace_line("GSUPLG  -572- *** UPDATE COMPOSANT RELATION");
+        trace_line("GSUPLG  -605- APPEL GSBSDA");
+    }
     if (run_descriptor(curins, view, 'F') != 0) return 14;
     int updated = 0;
+    if (traced(1)) trace_line("GSUPLG  -650- APPEL GSUPDA");
     const int u = update_row(curins, view, 'F', &updated, &lf);
     if (u != 0 && u != 2) return 14;
     if (u == 2 || updated == 0) return pass_over(true);
@@ -511,6 +609,10 @@ int update_long_field(const std::string& curins, const std::string& glist, const
     if (!blank(lf.old_method) && !lf.old_data.empty() &&
         (lf.old_method != lf.new_method || lf.old_data != lf.new_data)) {
         const int ol = int(lf.old_data.size());
+        if (traced(1)) {
+            trace_line("GSUPLG  -734- *** DELETE LONG FIELD REFERENCE DANS LA BASE");
+            trace_line("GSUPLG  -736- APPEL DBLFDE");
+        }
         statement()->dbcod = 0;
         service()->dbcod = 0;
         dblfde(lf.old_method.data(), lf.old_data.data(), &ol, statement(), service(), 8, lf.old_data.size());
@@ -525,6 +627,7 @@ int update_long_field(const std::string& curins, const std::string& glist, const
     host::store_be16(vc.data(), std::uint16_t(lf.new_data.size()));
     std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
     int nocorl = 0, nocoro = 0;
+    if (traced(1)) trace_line("GSUPLG  -762- *** TRAITEMENT LONG FIELD");
     const std::string gl = mode == 2 ? glist : std::string(19, ' ');
     const int c = copy_long_field(curins, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
     if (c == 860) {
@@ -541,7 +644,19 @@ int update_long_field(const std::string& curins, const std::string& glist, const
 }
 
 // The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
+int check_instance_work(const std::string& curins, int* number, bool* end);
 int check_instance(const std::string& curins, int* number, bool* end) {
+    if (traced(0)) banner("ENTREE GSUPVA");
+    if (traced(1)) trace_line("GSUPVA  - DESCRIPTEUR EN COURS=" + std::string(rec().comm.cdescr, 83));
+    const int answer = check_instance_work(curins, number, end);
+    if (traced(2)) {
+        trace_line(" GSUPVA - IRETCO = " + i11(answer));
+        trace_line(" GSUPVA - I4STST = " + i11(rev().stst));
+    }
+    if (traced(0)) exit_banner("SORTIE GSUPVA", answer);
+    return answer;
+}
+int check_instance_work(const std::string& curins, int* number, bool* end) {
     *end = false;
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
     char local[8];
@@ -561,7 +676,9 @@ int check_instance(const std::string& curins, int* number, bool* end) {
          lf_seen = false;
     int count = 0;
     std::string previous(8, ' ');
-    auto sequence = [&](int n) {
+    // A record out of its place: the line that says which kind, and error 640.
+    auto sequence = [&](int n, const char* line = "GSUPVA  - INVALID RECORD SEQUENCE INDATA STREAM $CURINSTREAM, NO=") {
+        if (traced(0)) trace_line(line + i11(n));
         error("GSUPVA", 640, {fixed("$CURINSTREAM", 80), i11(n)});
         rev().stst = 1;
         return 14;
@@ -570,6 +687,7 @@ int check_instance(const std::string& curins, int* number, bool* end) {
         rev().next = 1;
         const int s = slot_of(option);
         if (slot_is(s, "NEXT_COI") && !(structure && rev().stst == 2)) {
+            if (!structure) trace_line(" UPDATE FAILS : NEXT COI ");
             rev().stst = 0;
             return 6;
         }
@@ -599,6 +717,7 @@ int check_instance(const std::string& curins, int* number, bool* end) {
                 loaded = true;
             } else {
                 if (!loaded) {
+                    trace_line("GSUPVA  - COMPLEX OBJECT NOT FOUND");
                     error("GSUPVA", 630, {fixed("$CURINSTREAM", 80)});
                     rev().stst = 1;
                     return 14;
@@ -616,9 +735,16 @@ int check_instance(const std::string& curins, int* number, bool* end) {
             }
         }
         judge = false;
+        const std::string before(rec().comm.cdescr + 16, 16);
         const Read r = read(curins, false);
+        if (traced(2)) {
+            trace_line("GSUPVA  - RC(RXXXX)=" + i11(r.e));
+            trace_line("GSUPVA  - ENREGISTREMENT NO=" + i11(r.number));
+            trace_line("GSUPVA  - ENREGISTREMENT   =" +
+                       std::string(r.e == 0 ? r.view().substr(0, std::min<std::size_t>(r.view().size(), 83)) : ""));
+        }
         if (r.e == 610) {
-            if (!data) return sequence(r.number);
+            if (!data) return sequence(r.number, "GSUPVA  - DATASTREAM SHOUD END WITH A DATA TYPE RECORD");
             *end = true;
             return count == 0 ? 4 : 0;
         }
@@ -642,7 +768,7 @@ int check_instance(const std::string& curins, int* number, bool* end) {
                 } else if (id == "LGFLDREL") {
                     lf_pending = true;
                 } else if (id != "APPLICAT") {
-                    return sequence(r.number);
+                    return sequence(r.number, "GSUPVA  - INVALID -A-DESC- TYPE RECORD IN DATA STREAM $CURINSTREAM, NO=");
                 }
                 to_cdescr(r);
                 dbda = data = false;
@@ -660,7 +786,9 @@ int check_instance(const std::string& curins, int* number, bool* end) {
                 }
             }
         } else if (r.kind == 'A') {
-            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0 || first || data || dbda) return sequence(r.number);
+            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0)
+                return sequence(r.number, "GSUPVA  - INVALID -A- TYPE RECORD INDATA STREAM $CURINSTREAM, NO=");
+            if (first || data || dbda) return sequence(r.number);
             dbda = true;
             continue;
         } else if (r.kind == 'D') {
@@ -670,11 +798,26 @@ int check_instance(const std::string& curins, int* number, bool* end) {
             continue;
         }
         // The instance test.
-        if (coi_key() != key) return count == 0 ? 4 : 0;
+        if (coi_key() != key) {
+            if (traced(1)) {
+                trace_line("-$COID=" + hex19(before.data()));
+                trace_line("-$COID1=" + hex19(rec().comm.cdescr + 16));
+                trace_line("-$COMPID=" + hex19(before.data() + 8));
+                trace_line("-$COMPID1=" + hex19(rec().comm.cdescr + 24));
+                trace_line("GSUPVA  - NEW COMPLEX INSTANCE DETECTED");
+                if (count == 0) {
+                    trace_line("GSUPVA  - EMPTY COMPLEX INSTANCE");
+                    trace_line("I4NCOM=" + i11(count));
+                }
+            }
+            return count == 0 ? 4 : 0;
+        }
         char kind[4];
         gsixft(kind, 4);
         if (std::string_view(kind, 4) == "LOCS" && loaded) {
+            if (traced(2)) trace_line(" GSUPVA - 2 LOC_SELF MEME COI: PASSE");
             if (count != 0) return 0;
+            if (traced(2)) trace_line("GSUPVA- 1ER SANS CMP A UPD:CONTINUE");
             continue;
         }
         judge = true;
@@ -682,8 +825,24 @@ int check_instance(const std::string& curins, int* number, bool* end) {
 }
 
 // The execution pass over the instance whose own record has `number`: 0 or 4 go on, else stop.
+int execute_instance_work(const std::string& curins, const std::string& glist, int* number, bool* end);
 int execute_instance(const std::string& curins, const std::string& glist, int* number, bool* end) {
+    if (traced(0)) banner("ENTREE GSUPEX");
+    const int answer = execute_instance_work(curins, glist, number, end);
+    if (traced(1)) trace_line("GSUPEX : PURGE 2 LAB 3");
+    if (traced(0)) exit_banner("SORTIE GSUPEX", answer);
+    return answer;
+}
+int execute_instance_work(const std::string& curins, const std::string& glist, int* number, bool* end) {
+    if (traced(2)) {
+        trace_line("GSUPEX NUMRO A LIRE = " + i11(*number));
+        trace_line(" GSUPEX - LECT LOCAL SELF ");
+    }
     Read r = read(curins, false, *number);
+    if (traced(2)) {
+        trace_line(" GSUPEX ==> DBCOD = " + i11(r.e));
+        trace_line(" GSUPEX NUM LU = " + i11(r.number));
+    }
     if (r.e != 0) {
         copy_stream();
         rev().stst = 1;
@@ -691,10 +850,15 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
     }
     std::string own(83, ' ');
     std::memcpy(own.data(), r.text(), std::min<std::size_t>(std::size_t(r.len), 83));
+    if (traced(2)) {
+        trace_line("GSUPEX-CDESCRLOCAL = ");
+        trace_line(own);
+    }
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
     char local[8];
     std::memcpy(local, own.data() + 8, 8);
     if (global) {
+        if (traced(0)) trace_line(" GSUPEX: CSTRUC = " + own.substr(8, 8));
         service()->dbcod = 0;
         dbxstr("G_TO_L  ", own.data() + 8, local, service(), 8, 8, 8);
         if (service()->dbcod != 0) {
@@ -709,7 +873,12 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
     bool current = false;  // the long-field group left the next description current
     for (;;) {
         if (!current) {
+            if (traced(2)) trace_line(" GSUPEX - LECTURE RECORD SUIVANT");
             r = read(curins, true);
+            if (traced(2)) {
+                trace_line(" GSUPEX RXXXX DBCOD = " + i11(r.e));
+                trace_line(" GSUPEX NUMERO LU = " + i11(r.number));
+            }
             if (r.e == 610) {
                 *end = true;
                 if (count == 0) result = 4;
@@ -722,13 +891,21 @@ int execute_instance(const std::string& curins, const std::string& glist, int* n
                 break;
             }
             to_cdescr(r);
+            if (traced(2)) {
+                trace_line("GSUPEX-CDESCR = ");
+                trace_line(std::string_view(rec().comm.cdescr, 83));
+            }
         } else {
             r.number = *number;
         }
         current = false;
         if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
+            if (traced(1)) trace_line(" GSUPEX 1 - CHANGEMENT DE COI");
             if (identification() == "LOC_SELF") *number = r.number;
-            if (count == 0) result = 4;
+            if (count == 0) {
+                if (traced(1)) trace_line("GSUPEX - LOC SELF SANS COMPOSANT ");
+                result = 4;
+            }
             break;
         }
         char sub[4];
@@ -825,7 +1002,7 @@ extern "C" {
 int gspupd(int* iretco) {
     using namespace mod;
     clear_pending();
-    if (global_trace() > 0) trace_line("          ENTREE DANS GSPUPD ");
+    if (global_trace() > 0) trace_line("           ENTREE DANS GSPUPD ");
     start_status();
     Gscrev& r = rec().rev;
     std::string curins, curgls(19, ' ');
