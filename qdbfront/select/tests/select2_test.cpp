@@ -377,6 +377,7 @@ TEST_P(Select2, StepsAreTraced) {
         std::vector<std::pair<const char*, const char*>> options;
         std::vector<std::string> lines;
         bool join = false;
+        const char* where = "";
     };
     const std::string appel = "GSPSE2  -";
     std::vector<std::string> options;
@@ -402,8 +403,10 @@ TEST_P(Select2, StepsAreTraced) {
         {"join traversal", {}, with({appel + "014- APPEL ORORST", appel + "017- APPEL GSTRSJ", appel + "020- APPEL ORTRDA"}),
          true},
         {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
-         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
-               appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
+         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", "ORTRAL  -002- CRKCOP=" + qdb::fmt_i(0, 11),
+               "ORTRAL  -005- APPEL DBTKLD", appel + "016- APPEL ORPCAL", appel + "019- APPEL ORPLYE",
+               appel + "020- APPEL ORTRDA"}),
+         false, " WHERE QTY > 3"},
         {"long fields without extraction", {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
          with({appel + "007- ERREUR "})},
         // The descriptor area around the long field's step, at the writer's level 3.
@@ -419,12 +422,12 @@ TEST_P(Select2, StepsAreTraced) {
         for (auto [o, v] : c.options) option(o, v);
         variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
         variable("GSPSE2", "2");
-        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) variable(r, "2");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORTRAL"}) variable(r, "2");
         variable("ORCRDA", "3");
-        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + c.where + " ;"));
         std::vector<std::string> got;
         auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: "})
+            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: ", "ORTRAL  -"})
                 if (l.starts_with(r)) got.emplace_back(l);
             return true;
         });
@@ -433,7 +436,7 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
-        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA"}) drop_variable(r);
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA", "ORTRAL"}) drop_variable(r);
         std::size_t at = 0;
         for (const std::string& want : c.lines) {
             const bool prefix = want.back() == '*';
