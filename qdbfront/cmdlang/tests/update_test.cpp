@@ -150,6 +150,16 @@ TEST_P(Update, ModificationStepsAreTraced) {
          },
          {" GSPINS : 101 DEBUT DE COI *", " GSPINS : 7010 2 EME DESC", " GSPINS : 7020 *",
           " GSPINS : 7030 CHGT DE $" + qdb::fmt_i(2, 11), " GSPINS : 7040 COMMIT", " GSPINS : 9000 FIN DE $CURINSTREAM"}},
+        {"insert rows", 2,
+         [&] {
+             options({{"GEN_NEW_COID", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}});
+             EXPECT_EQ(command(gspins, join({instance("COI00009", {{"P9", 9}}),
+                                             long_field("COI00009", "L9", "BIN PATH D9", {"nine"})})),
+                       0)
+                 << why();
+         },
+         {" GSISRT: DEBUT", " GSISRT: COLDID = -COI00009", " GSISRT: CNAMT3 = *", "LFACMT = DBLFAIX -LFAMDT = *",
+          "CRACTM = DBLFAIX -ADATAN = *"}},
         {"update", 3, [&] { EXPECT_EQ(update({}, changes("COI00001", {{"P2", 20, "twenty"}})), 0) << why(); },
          {"           ENTREE DANS GSPUPD ", " GSPUPD-NUMERO LU =       2", " GSPUPD-DE LONGUEUR =*",
           "GSPUPD - DESCRIPTEUR-LOCAL = ", "DESC*", "GSPUPD : IRECOD = *", "GSPUPD : L4FINF = T",
