@@ -2,6 +2,7 @@
 // and long fields gone, the generate list, subtract lists and refused force lists, and the long
 // fields' files removed at COMMIT and kept by ROLLBACK.
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -169,23 +170,8 @@ TEST_P(Delete, StepsAreTraced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> got;
-        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            got.emplace_back(l);
-            return true;
-        });
-        qdb::areas().dbtrac.level = 3;
-        run_delete(c.options, c.force);
-        qdb::areas().dbtrac.level = 0;
-        qdb::set_output_sink(std::move(prev));
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        const std::vector<std::string> got = qdbtest::lines_written(3, [&] { run_delete(c.options, c.force); });
+        qdbtest::expect_in_order(got, c.lines);
         sql("ROLLBACK WORK;");
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -198,23 +199,8 @@ TEST_P(Update, ModificationStepsAreTraced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> got;
-        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            got.emplace_back(l);
-            return true;
-        });
-        qdb::areas().dbtrac.level = c.level;
-        c.action();
-        qdb::areas().dbtrac.level = 0;
-        qdb::set_output_sink(std::move(prev));
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        const std::vector<std::string> got = qdbtest::lines_written(c.level, c.action);
+        qdbtest::expect_in_order(got, c.lines);
     }
 }
 
@@ -259,16 +245,7 @@ protected:
 // The long-field group's walk at trace level 3: its entry, the sections and calls announced, its
 // closing lines.
 TEST_P(UpdateLongField, GroupStepsAreTraced) {
-    std::vector<std::string> got;
-    auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-        got.emplace_back(l);
-        return true;
-    });
-    qdb::areas().dbtrac.level = 3;
-    replace("BIN PATH D9");
-    qdb::areas().dbtrac.level = 0;
-    qdb::set_output_sink(std::move(prev));
-    std::size_t at = 0;
+    const std::vector<std::string> got = qdbtest::lines_written(3, [&] { replace("BIN PATH D9"); });
     const std::vector<std::string> lines = {
         "----------ENTREE GSUPLG-*",
           "GSUPLG  -352- *** SELECT DE LA RELATION EFFECTIVEMENT EN COURS DANS LA BASE",
@@ -278,13 +255,7 @@ TEST_P(UpdateLongField, GroupStepsAreTraced) {
           "GSUPLG  -736- APPEL DBLFDE", "GSUPLG  -762- *** TRAITEMENT LONG FIELD",
           "GSUPLG  -0366- NBCOMP=*", "GSUPLG  -0400- IRETCO=" + qdb::fmt_i(0, 11),
           "----------SORTIE GSUPLG------" + qdb::fmt_i(0, 6) + "*"};
-    for (const std::string& want : lines) {
-        const bool prefix = want.back() == '*';
-        const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-        while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-        EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-        if (at < got.size()) ++at;
-    }
+    qdbtest::expect_in_order(got, lines);
     ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "qdbfront/select/tests/selection_fixture.h"
 #include "qdbfront/select/traversal.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -437,14 +438,7 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
         for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA", "ORTRAL"}) drop_variable(r);
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        qdbtest::expect_in_order(got, c.lines);
     }
 }
 
