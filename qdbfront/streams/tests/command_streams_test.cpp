@@ -153,8 +153,8 @@ TEST_F(CommandStreams, TraceDirectiveInsideQuotesIsData) {
     qdb::areas().dbtrac.level = 0;
 }
 
-// A directive whose fixed fields would reach into a quoted text is not one: the quoted text
-// stays whole and the setting unchanged.
+// A directive whose fixed fields would reach into a quoted text is not one, nor one inside a text
+// with doubled quotes: the quoted text stays whole and the setting unchanged.
 TEST_F(CommandStreams, DirectiveReachingIntoQuotesIsData) {
     struct Case {
         const char* text;
@@ -162,7 +162,8 @@ TEST_F(CommandStreams, DirectiveReachingIntoQuotesIsData) {
     };
     int k = 0;
     for (const Case& c : {Case{"a SET TRACE ( 3 )'q';;", "A SET TRACE ( 3 )'q';;"},
-                          Case{"a SET TRACE ( 3,'12' ) ;;", "A SET TRACE ( 3,'12' ) ;;"}}) {
+                          Case{"a SET TRACE ( 3,'12' ) ;;", "A SET TRACE ( 3,'12' ) ;;"},
+                          Case{"a 'it''s SET TRACE ( 3 ) ;';;", "A 'it''s SET TRACE ( 3 ) ;';;"}}) {
         SCOPED_TRACE(c.text);
         const std::string name = "LS" + std::to_string(++k);
         label(name, c.text);
