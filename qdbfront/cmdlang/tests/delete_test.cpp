@@ -164,10 +164,17 @@ TEST_P(Delete, StepsAreTraced) {
          {"GSDCOM - DESCRIPTEUR-LOCAL = *", "ENTREE DANS GSPCOM", " GSPCOM-CDESCRLOCAL =*", " GSPCOM - NUMERO LU =*",
           " GSPCOM - NUMERO LU =*", "GSPCOM FIN FICHIER", " GSPCOM - IRETCO = " + ok, "GSDELT - NUMERO DE POSTE =*",
           " GSDELT --->  CORDRE = ", "EXECUTE IMMEDIATE DELETE FROM *", "GSDELT = OK  ", " GSDCOM - IRETCO = " + ok}},
+        {"subtracted instance",
+         {{"FORCE_LIST", "COI"}, {"SUBTRACT_LIST", "COI"}},
+         {C(own1)},
+         {" GSUBCI: DEBUT CXNMID = ", " GSPRCO: DEBUT*", " GSUBCI: " + qdb::fmt_i(8740, 11) + " INDEX = " + qdb::fmt_i(1, 11),
+          " GSUBCI: FIN, IRETCO = " + qdb::fmt_i(8740, 11)}},
         {"empty instance list", {{"FORCE_LIST", "COI"}}, {},
          {"ENTREE DANS GSDCOI", " GSDCOI - FIN DU FICHIER : PLUS DE COI", " FICHIER D ENTREE SANS COI "}},
         {"empty component list", {{"FORCE_LIST", "COMP"}}, {}, {"FICHIER ENTREE VIDE", " GSDCOM - IRETCO = *"}},
     };
+    stream("SUB.STR", {C(own1)});
+    variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> got = qdbtest::lines_written(3, [&] { run_delete(c.options, c.force); });
