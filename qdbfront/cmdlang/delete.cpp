@@ -723,6 +723,18 @@ int gather_work(const std::string& flist, int* number, bool* end) {
                 return 14;
             }
             to_cdescr(r);
+            if (global_trace() > 3) {
+                const char* d = rec().comm.cdescr;
+                trace_line(" CRDESC=" + std::string(d, 4));
+                trace_line(" ILRECL=" + i11(std::int32_t(host::load_be32(d + 4))));
+                trace_line(" CXNMID=" + std::string(d + 8, 8));
+                trace_line(" CXOIID=" + hex19(d + 16));
+                trace_line(" COMPID=" + hex19(d + 24));
+                trace_line(" CMPNAM=" + std::string(d + 32, 27));
+                trace_line(" CMNAID=" + std::string(d + 59, 8));
+                trace_line(" EDBTYP=" + std::string(d + 67, 8));
+                trace_line(" CMPIRF=" + std::string(d + 75, 8));
+            }
             if (coi_key() != key) {
                 if (global_trace() > 1) {
                     if (count == 0) {

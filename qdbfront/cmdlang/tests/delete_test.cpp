@@ -136,7 +136,7 @@ TEST_P(Delete, Answers) {
     }
 }
 
-// The walkers' step lines at trace level 3, in the order they are written: a line ending in '*'
+// The walkers' step lines at trace level 4, in the order they are written: a line ending in '*'
 // is a prefix.
 TEST_P(Delete, StepsAreTraced) {
     const std::string own1 = desc("COI00001", "", "LOC_SELF");
@@ -162,7 +162,8 @@ TEST_P(Delete, StepsAreTraced) {
          {{"FORCE_LIST", "COMP"}, {"PROCESS_LONG_FIELDS", "YES"}},
          {C(own1), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))},
          {"GSDCOM - DESCRIPTEUR-LOCAL = *", "ENTREE DANS GSPCOM", " GSPCOM-CDESCRLOCAL =*", " GSPCOM - NUMERO LU =*",
-          " GSPCOM - NUMERO LU =*", "GSPCOM FIN FICHIER", " GSPCOM - IRETCO = " + ok, "GSDELT - NUMERO DE POSTE =*",
+          " CRDESC=DESC", " ILRECL=*", " CXNMID=*", " CXOIID=*", " COMPID=*", " CMPNAM=*", " CMNAID=PIECE001",
+          " EDBTYP=APPLICAT", " CMPIRF=*", " GSPCOM - NUMERO LU =*", "GSPCOM FIN FICHIER", " GSPCOM - IRETCO = " + ok, "GSDELT - NUMERO DE POSTE =*",
           " GSDELT --->  CORDRE = ", "EXECUTE IMMEDIATE DELETE FROM *", "GSDELT = OK  ", " GSDCOM - IRETCO = " + ok}},
         {"subtracted instance",
          {{"FORCE_LIST", "COI"}, {"SUBTRACT_LIST", "COI"}},
@@ -177,7 +178,7 @@ TEST_P(Delete, StepsAreTraced) {
     variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> got = qdbtest::lines_written(3, [&] { run_delete(c.options, c.force); });
+        const std::vector<std::string> got = qdbtest::lines_written(4, [&] { run_delete(c.options, c.force); });
         qdbtest::expect_in_order(got, c.lines);
         sql("ROLLBACK WORK;");
     }
