@@ -38,6 +38,15 @@ bool fr2a(std::string_view nomtab, std::string_view role, int* rank, int* e) {
     return !gsfr2a("$NOMTAB", t.data(), "$COR_NAME", r.data(), rank, e, 7, 27, 9, 18);
 }
 
+// A failed long-field deletion traced: the failure, the stream area's number and the whole area.
+void lf_failure(const char* what, const Dbca* d) {
+    if (global_trace() <= 0) return;
+    trace_line(what);
+    trace_line(" DBCOD= " + i11(d->dbcod));
+    const int len = int(sizeof(Dbca));
+    shexf(d, &len);
+}
+
 // The deletion view of a component: the value of "$VD_" followed by its name; false after the
 // report into the command DBCA.
 bool deletion_view(const char* routine, std::string_view component, std::string* view, int* answer) {
@@ -62,22 +71,37 @@ extern "C" int gsdele(const char* nomvue, int* iretco, size_t nomvue_len) {
     const std::string view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const std::string stmt = "EXECUTE IMMEDIATE DELETE FROM " + fixed(view27, 27) + " WHERE $COID = " +
                              hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) + " ;";
+    if (global_trace() > 2) {
+        trace_line(" CORDRE = " + stmt.substr(0, 70));
+        trace_line(stmt.substr(std::min<std::size_t>(70, stmt.size()), 70));
+        trace_line(stmt.substr(std::min<std::size_t>(140, stmt.size()), 70));
+    }
     const int r = run(stmt, 180);
     if (statement()->dberrd[0] == 1) rev().dbst = 2;
     int result = 0;
     if (r != 0) {
         const int e = service()->dbcod;
         if (e == 105) {
-            if (global_trace() > 0) trace_line("GSDELE: WARNING COROUTINE DELETE");
+            if (global_trace() > 0) {
+                trace_line("GSDELE: WARNING COROUTINE DELETE");
+                trace_line("GSDELE: PASSAGE AU COMP SUIVANT ");
+            }
             result = 2;
         } else if (e == 430) {
+            if (global_trace() > 0) trace_line("GSDELE: COMP EXISTS BUT NOT FOUND ");
             error("GSDELE", 445);
             result = 445;
         } else {
+            if (global_trace() > 0) {
+                trace_line("GSDELE: PB LORS SUR EXECUTE DU DELETE ");
+                trace_line(" GSDELE   - DBCOD  = " + i11(e));
+                trace_line("GSDELE: SQLCOD= " + i11(service()->sqlca.sqlcode));
+            }
             copy_stream();
             result = detail()->dbcod;
         }
     }
+    if (global_trace() > 1) trace_line("GSDELE IRETCO = " + i11(result));
     if (result != 0) failed_word();
     return *iretco = result, 0;
 }
@@ -184,14 +208,21 @@ int verify_view(const char* routine, std::string_view component, std::string* vi
 // The component's entry in the structure gives the component's name there.
 int component_entry(const char* routine, const std::string& component, const std::string& table) {
     int rank = 0, e = 0;
+    const std::string r(routine);
     if (!fr2a(component, "CO_COMPONENT", &rank, &e)) {
-        if (e == 2) error(routine, 917, {cdescr(9, 8), host::rtrim(component), host::rtrim(table)});
-        else error(routine, 2999, {"PB SOFT GSFR2A", "1", component, i6(rank), i6(e)});
+        if (e == 2) {
+            error(routine, 917, {cdescr(9, 8), host::rtrim(component), host::rtrim(table)});
+            if (global_trace() > 0 && r == "GSDVAC") trace_line(" GSDVAC : GSFR2A PB CAT");
+        } else {
+            if (global_trace() > 1) trace_line(" " + r + " : PB GSFR2A IER " + i11(e));
+            error(routine, 2999, {"PB SOFT GSFR2A", "1", component, i6(rank), i6(e)});
+        }
         rev().stst = 1;
         return 14;
     }
     const std::string name = value_of("$COMPID", rank, 8, &e);
     if (e != 0) {
+        if (global_trace() > 0) trace_line(r + " : PB GSFVAL");
         error(routine, 2999, {"PB SOFT GSFVAL", "2", name, i6(rank), i6(e)});
         rev().stst = 1;
         return 14;
@@ -205,6 +236,10 @@ int component_entry(const char* routine, const std::string& component, const std
 // The rows of one component table of the current instance deleted through the component's view.
 extern "C" int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
                       int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
+    if (global_trace() > 2) trace_line("ENTREE DANS GSDVAC ");
+    const AtExit exit_line([answer_out] {
+        if (global_trace() > 2) trace_line("SORTIE GSDVAC IRETCO =" + i11(*answer_out));
+    });
     const std::string glist = stream19(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
                       component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
@@ -247,16 +282,22 @@ extern "C" int gsdvac(const char* cgener, const char* nomtab, const char* cmpnam
             rev().stst = 1;
             rev().fist = 2;
             answer = 14;
+            if (global_trace() > 0) trace_line(" GSDVAC : PB WDESC ");
             break;
         }
         ++*count;
     }
+    if (answer != 14 && global_trace() > 1) trace_line(" GSDVAC FIN DE LA COI :" + hex19(rec().comm.cdescr + 16));
     return *answer_out = rows.close(answer), 0;
 }
 
 // The rows of a long-field relation table of the current instance and the long fields they name.
 extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam, const int* mode, int* count,
                       int* answer_out, size_t cgener_len, size_t nomtab_len, size_t cmpnam_len) {
+    if (global_trace() > 2) trace_line("ENTREE DANS GSDTLF ");
+    const AtExit exit_line([answer_out] {
+        if (global_trace() > 2) trace_line("SORTIE GSDTLF IRETCO =" + i11(*answer_out));
+    });
     const std::string glist = stream19(cgener, cgener_len), table = fixed(std::string_view(nomtab, nomtab_len), 27),
                       component = fixed(std::string_view(cmpnam, cmpnam_len), 27);
     *count = 0;
@@ -288,6 +329,14 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
     const std::string stmt = "DECLARE " + cur + " CURSOR FOR SELECT $COMPID, $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM " +
                              fixed(dot.substr(0, p), 8) + "." + fixed(dot.substr(p + 1), 18) + " WHERE $COID = " +
                              hex19(rec().comm.cdescr + 16) + " ;";
+    if (global_trace() > 1) {
+        trace_line("GSDTLF  : LOWN   = " + i11(long(p)));
+        trace_line("GSDTLF  : OWNNOM = " + fixed(dot.substr(0, p), 8));
+        trace_line("GSDTLF  : LTAB   = " + i11(long(dot.size() - p - 1)));
+        trace_line("GSDTLF  : TABNOM = " + fixed(dot.substr(p + 1), 18));
+        trace_line("GSDTLF  :        = ----.----1----.----2----.----3----.----4----.----5----.----6");
+        trace_line("GSDTLF  : CORDRE = " + stmt);
+    }
     std::string view;
     auto fail_copy = [&]() {
         copy_stream();
@@ -307,18 +356,28 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
         service()->dbcod = 0;
         dblabw(lab.data(), area, &len, service(), 18);
         if (service()->dbcod != 0) {
+            if (global_trace() > 0) trace_line(" GSDTLF : PB DBLABW ");
             answer = fail_copy();
             break;
         }
         stage = 2;
         if (run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + " ;", 80) != 0) {
+            if (global_trace() > 0) {
+                trace_line(" GSDTLF : PB DESCRIBE ");
+                trace_line(" SQLDA APRES DESCRIBE ");
+            }
             answer = fail_copy();
             break;
         }
         stage = 3;
         if (run("OPEN " + cur + " ;", 80) != 0) {
-            if (service()->dbcod == 105) answer = 4;
-            else answer = fail_copy();
+            if (global_trace() > 0) trace_line(" GSDTLF : PB OPEN ");
+            if (service()->dbcod == 105) {
+                if (global_trace() > 0) trace_line("GSDTLF: WARNING  COROUTINE OPEN");
+                answer = 4;
+            } else {
+                answer = fail_copy();
+            }
             break;
         }
         stage = 4;
@@ -332,7 +391,12 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
         for (;;) {
             std::memset(data, 0, 256);
             if (run("FETCH " + cur + " USING DESCRIPTOR :" + lab + " ;", 80) != 0) {
-                if (service()->dbcod != 430) answer = fail_copy();
+                if (service()->dbcod == 430) {
+                    if (global_trace() > 1) trace_line("GSDTLF FIN DE COI");
+                } else {
+                    if (global_trace() > 0) trace_line("GSDTLF PBAPI =" + i11(service()->dbcod));
+                    answer = fail_copy();
+                }
                 break;
             }
             static constexpr const char* kNames[3] = {"$COMPID", "$CUR_ACC_MET", "$CUR_ACC_MET_DATA"};
@@ -340,6 +404,11 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
             for (int i = 0; i < 3 && null < 0; ++i)
                 if (std::int16_t(host::load_be16(inds + 2 * i)) < 0) null = i;
             if (null >= 0) {
+                if (global_trace() > 0) {
+                    trace_line(" GSDTLF: ILIVRE = " + i11(std::int16_t(host::load_be16(inds))));
+                    trace_line(" INOMMA = " + i11(std::int16_t(host::load_be16(inds + 2))));
+                    trace_line(" IDATAL = " + i11(std::int16_t(host::load_be16(inds + 4))));
+                }
                 error("GSDTLF", 970, {kNames[null]});
                 rev().stst = 1;
                 answer = detail()->dbcod;
@@ -367,6 +436,7 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
             }
             auto written = [&]() {
                 if (*mode != 2 || write_desc(glist, rec().comm.cdescr) == 0) return true;
+                if (global_trace() > 0) trace_line(" GSDTLF : PB WDESC ");
                 copy_stream();
                 rev().stst = 1;
                 rev().fist = 2;
@@ -395,6 +465,7 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
                 }
                 Dbca g{}, l{};
                 dblfdm(meth, data + 2, &dl, &g, &l, 8, 254);
+                if (g.dbcod != 0) lf_failure(" GSDTLF: ERREUR DELETE MAO LF", &l);
                 if (*mode == 2) dbsysi(rec().comm.cdescr + 24, 8);
                 stop = !written();
                 ++*count;
@@ -417,6 +488,10 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
 // One instance of the force list deleted whole (`first`: its own record on the generate list): 0
 // done, 2 nothing deleted, 4 partly, 6 left alone, above that a failure.
 extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* iretco, size_t cgener_len) {
+    if (global_trace() > 1) trace_line("ENTREE DANS GSDLCI");
+    const AtExit exit_line([iretco] {
+        if (global_trace() > 1) trace_line(" GSDLCI   - IRETCO = " + i11(*iretco));
+    });
     const std::string glist = stream19(cgener, cgener_len);
     const bool lf = slot_value(slot_of("PROCESS_LONG_FIELDS")).substr(0, 3) == "YES";
     int mode = 0;
@@ -426,12 +501,19 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
         else {
             error("GSDLCI", 2999, {"PB ORSPAR", "2", "GENERATE_LIST", i6(*glslot)});
             rev().stst = 1;
+            if (global_trace() > 0) trace_line(" GSDLCI PB ORSPAR GENE");
             return *iretco = 14, 0;
         }
+    }
+    if (mode != 0 && global_trace() > 2) {
+        trace_line("NOMGEN =" + glist + "+");
+        trace_line(" GSDLCI  :  CDESCR = " + std::string(rec().comm.cdescr, 348));
+        trace_line(" GSDLCI  :  I4CDEB = " + i11(*first));
     }
     if (mode != 0 && write_desc(glist, rec().comm.cdescr, first) != 0) {
         copy_stream();
         rev().stst = 1;
+        if (global_trace() > 0) trace_line(" GSDLCI PB WDESC1 ");
         return *iretco = 14, 0;
     }
     int result = 0, total = 0;
@@ -443,6 +525,7 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
         if (e == 2) continue;
         if (e != 0) {
             rev().stst = 1;
+            if (global_trace() > 0) trace_line(" GSDLCI PB GSNVAC ");
             return *iretco = 14, 0;
         }
         int count = 0, answer = 0;
@@ -453,6 +536,7 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
         if (answer < 4) total += count;
         else if (answer == 4) result = 4;
         else {
+            if (global_trace() > 0) trace_line(" GSDLCI PB GSDVAC ");
             if (mode != 0) {
                 Dbca spare{};
                 oroll(glist.data(), first, &spare, 19);
@@ -473,6 +557,7 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
                 return *iretco = 14, 0;
             }
         }
+        if (global_trace() > 1) trace_line("GSDLCI RIEN A DELETER DANS " + hex19(rec().comm.cdescr + 16));
     }
     return *iretco = result, 0;
 }
@@ -480,12 +565,14 @@ extern "C" int gsdlci(const char* cgener, const int* glslot, int* first, int* ir
 // The walk of the instance mode.
 extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
                       size_t curins_len, size_t cgener_len) {
+    if (global_trace() > 1) trace_line("ENTREE DANS GSDCOI");
     const std::string flist = stream19(curins, curins_len), glist = stream19(cgener, cgener_len);
     state().subtract_slot = *subslot;
     int answer = 0, met = 0, number = 0, e = 0;
     gsncoi(flist.data(), &number, &e, 19);
     while (e != 610) {
         if (e != 0) {
+            if (global_trace() > 0) trace_line("GSDCOI - PB LECTURE COI SUIVANTE");
             rev().stst = 1;
             copy_stream();
             answer = 14;
@@ -536,6 +623,10 @@ extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot,
         }
         gsncoi(flist.data(), &number, &e, 19);
     }
+    if (e == 610) {
+        if (global_trace() > 0) trace_line(" GSDCOI - FIN DU FICHIER : PLUS DE COI");
+        if (met == 0 && global_trace() > 0) trace_line(" FICHIER D ENTREE SANS COI ");
+    }
     if (e == 610 && met == 0) answer = 2;
     release_structure();
     return *iretco = answer, 0;
@@ -544,6 +635,13 @@ extern "C" int gsdcoi(const char* curins, const char* cgener, const int* glslot,
 // The components of the force list's current instance judged before they are deleted: 0 some to
 // delete, 2 subtracted, 4 none, 6 skip, 14 stop.
 extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco, size_t curins_len) {
+    if (global_trace() > 1) {
+        trace_line("ENTREE DANS GSPCOM");
+        trace_line(" GSPCOM-CDESCRLOCAL =" + std::string(rec().comm.cdescr, 83));
+    }
+    const AtExit exit_line([iretco] {
+        if (global_trace() > 0) trace_line(" GSPCOM - IRETCO = " + i11(*iretco));
+    });
     const std::string flist = stream19(curins, curins_len);
     *endflg = 0;
     const std::string key = coi_key();
@@ -580,6 +678,7 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
             open = true;
         } else {
             if (!open) {
+                if (global_trace() > 0) trace_line(" GSPCOM : IL MANQUE UN LOCAL SELF");
                 rev().stst = 1;
                 error("GSPCOM", 630, {"$FORCE_LIST_STREAM"});
                 return *iretco = 14, 0;
@@ -609,20 +708,47 @@ extern "C" int gspcom(const char* curins, int* number, int* endflg, int* iretco,
         for (;;) {
             const Read r = read(flist, true);
             *number = r.number;
+            if (global_trace() > 1) trace_line(" GSPCOM - NUMERO LU =" + i11(r.number));
             if (r.e == 610) {
+                if (global_trace() > 0) trace_line("GSPCOM FIN FICHIER");
                 if (count > 0) return *iretco = 0, 0;
                 *endflg = 1;
                 return *iretco = 4, 0;
             }
             if (r.e != 0) {
+                if (global_trace() > 0) trace_line("GSPCOM PB RXXXX DBCOD =" + i11(r.e));
                 rev().stst = 1;
                 copy_stream();
                 return *iretco = 14, 0;
             }
             to_cdescr(r);
-            if (coi_key() != key) return *iretco = count > 0 ? 0 : 4, 0;
+            if (global_trace() > 3) {
+                const char* d = rec().comm.cdescr;
+                trace_line(" CRDESC=" + std::string(d, 4));
+                trace_line(" ILRECL=" + i11(std::int32_t(host::load_be32(d + 4))));
+                trace_line(" CXNMID=" + std::string(d + 8, 8));
+                trace_line(" CXOIID=" + hex19(d + 16));
+                trace_line(" COMPID=" + hex19(d + 24));
+                trace_line(" CMPNAM=" + std::string(d + 32, 27));
+                trace_line(" CMNAID=" + std::string(d + 59, 8));
+                trace_line(" EDBTYP=" + std::string(d + 67, 8));
+                trace_line(" CMPIRF=" + std::string(d + 75, 8));
+            }
+            if (coi_key() != key) {
+                if (global_trace() > 1) {
+                    if (count == 0) {
+                        trace_line(" GSPCOM - COI VIDE DE COMP ");
+                        trace_line(" COID =" + hex19(rec().comm.cdescr + 16));
+                        trace_line("COMPID =" + hex19(rec().comm.cdescr + 24));
+                    }
+                    trace_line(" GSPCOM - IL Y A CHANGEMENT DE COI ");
+                }
+                return *iretco = count > 0 ? 0 : 4, 0;
+            }
             if (identification() == "LOC_SELF" && open) {
+                if (global_trace() > 2) trace_line("GSPCOM - 2 LOC_SELF MEME COI: PASSE");
                 if (count > 0) return *iretco = 0, 0;
+                if (global_trace() > 2) trace_line("GSPCOM 1ER NO COMP A DLTER:CONTINUE");
                 continue;
             }
             break;
@@ -703,20 +829,26 @@ extern "C" int gsscom(const char* curins, const char* outstr, int* numero, int* 
 // The walk of the component mode.
 extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot, const int* subslot, int* iretco,
                       size_t curins_len, size_t cgener_len) {
+    const AtExit exit_line([iretco] {
+        if (global_trace() > 2) trace_line(" GSDCOM - IRETCO = " + i11(*iretco));
+    });
     const std::string flist = stream19(curins, curins_len), glist = stream19(cgener, cgener_len);
     state().subtract_slot = *subslot;
     state().list_mode = *glslot == 0 ? 0 : slot_is(*glslot, "COMP") ? 2 : 1;
     Read r = read(flist, true);
     if (r.e == 610) {
+        if (global_trace() > 1) trace_line("FICHIER ENTREE VIDE");
         copy_stream();
         return *iretco = 2, 0;
     }
     if (r.e != 0) {
+        if (global_trace() > 0) trace_line("GSDCOM-RXXXX DBCOD =" + i11(r.e));
         copy_stream();
         rev().stst = 1;
         return *iretco = 14, 0;
     }
     to_cdescr(r);
+    if (global_trace() > 1) trace_line("GSDCOM - DESCRIPTEUR-LOCAL = " + std::string(rec().comm.cdescr, 83));
     int number = r.number, answer = 0;
     for (;;) {
         int at = number;
@@ -727,6 +859,7 @@ extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot,
             if (end) break;
             skip = true;
         } else if (g == 4) {
+            if (global_trace() > 1) trace_line("GSDCOM PASSAGE COI SUIVANTE: COI VIDE ");
             number = at;
             if (end) break;
             continue;
@@ -734,6 +867,7 @@ extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot,
             answer = 6;
             skip = true;
         } else if (g == 14) {
+            if (global_trace() > 0) trace_line("PASSAGE A LA COMMANDE SUIVANTE ");
             release_structure();
             return *iretco = 14, 0;
         } else {
@@ -752,10 +886,12 @@ extern "C" int gsdcom(const char* curins, const char* cgener, const int* glslot,
             int e = 0;
             gsncoi(flist.data(), &number, &e, 19);
             if (e == 610) {
+                if (global_trace() > 0) trace_line("GSDCOM - FIN DU FICHIER : PLUS DE COI");
                 release_structure();
                 break;
             }
             if (e != 0) {
+                if (global_trace() > 0) trace_line("GSDCOM - PB LECTURE COI SUIVANTE");
                 rev().stst = 1;
                 return *iretco = 14, 0;
             }
@@ -780,12 +916,13 @@ int gsdelt(char* answer, size_t answer_len) {
         service()->dbcod = 0;
         dblfde(meth.data(), rec().comm.cdescr + 94, &dl, statement(), service(), 8, 254);
         if (statement()->dbcod != 0) {
-            if (global_trace() > 0) trace_line(" GSDELT: ERREUR DELETE LF");
+            lf_failure(" GSDELT: ERREUR DELETE LF", service());
             copy_stream();
         } else {
             a = "OK  ";
             Dbca g{}, l{};
             dblfdm(meth.data(), rec().comm.cdescr + 94, &dl, &g, &l, 8, 254);
+            if (g.dbcod != 0) lf_failure(" GSDELT: ERREUR DELETE MAO LF", &l);
         }
     } else {
         int rank = 0, e = 0;
@@ -793,16 +930,30 @@ int gsdelt(char* answer, size_t answer_len) {
         if (gsfira("$COMPID", name.data(), &rank, &e, 7, 8) || e > 0) {
             error("GSDELT", 2999, {"PB SOFT GSFIRA", "1", name, i6(rank), i6(e)});
         } else {
+            if (global_trace() > 2) trace_line("GSDELT - NUMERO DE POSTE =" + i11(rank));
             const std::string view = value_of("$VIEWNOM", rank, 27, &e);
             if (e != 0) {
+                if (global_trace() > 0) {
+                    trace_line(" PB LECTURE NOM DE VUE ");
+                    trace_line(" VIEWNOM =" + view);
+                }
                 error("GSDELT", 2999, {"PB SOFT GSFVAL", "3", view, i6(rank), i6(e)});
             } else {
                 const std::string stmt = "EXECUTE IMMEDIATE DELETE FROM " + view + " WHERE $COID   = " +
                                          hex19(rec().comm.cdescr + 16) + " AND   $COMPID = " +
                                          hex19(rec().comm.cdescr + 24) + " ; ";
-                if (run(stmt, 140) == 0) a = "OK  ";
-                else if (service()->dbcod == 105) a = "WNCO";
-                else copy_stream();
+                if (global_trace() > 2) {
+                    trace_line(" GSDELT --->  CORDRE = ");
+                    for (std::size_t at = 0; at < stmt.size(); at += 65) trace_line(stmt.substr(at, 65));
+                }
+                if (run(stmt, 140) == 0) {
+                    a = "OK  ";
+                } else if (service()->dbcod == 105) {
+                    if (global_trace() > 0) trace_line("GSUPLF: WARNING COR SUR DELETE");
+                    a = "WNCO";
+                } else {
+                    copy_stream();
+                }
                 if (statement()->dberrd[0] == 1) {
                     if (rev().dbst == 0) rev().dbst = 2;
                     else if (rev().dbst == 4) rev().dbst = 3;
@@ -810,6 +961,7 @@ int gsdelt(char* answer, size_t answer_len) {
             }
         }
     }
+    if (global_trace() > 1) trace_line("GSDELT = " + a);
     if (a == "PGRA") failed_word();
     std::memcpy(state().gsdelt, a.data(), 4);
     host::CharOut(answer, answer_len).assign(a);

@@ -106,6 +106,7 @@ private:
         RowFields& f = fields();
         if (new_ids_) dbsysi(f.cnewid, 8);
         else std::memcpy(f.cnewid, rec().comm.cdescr + 16, 8);
+        if (traced_) trace_line(std::string(new_ids_ ? " GSISRT: CNEWID = -" : " GSISRT: COLDID = -") + std::string(f.cnewid, 8));
         const int alen = kAreaLen;
         service()->dbcod = 0;
         dblabw(kL02.data(), f.l02, &alen, service(), 18);
@@ -368,6 +369,10 @@ private:
         }
         host::store_be16(f.adatan, std::uint16_t(*new_len));
         std::memcpy(f.cractm, mmeth.data(), 8);
+        if (traced_) {
+            trace_line("LFACMT = " + lfacmt + "-" + "LFAMDT = " + std::string(data.text() + pd - 1, std::size_t(len) + 2) + "|");
+            trace_line("CRACTM = " + mmeth + "-" + "ADATAN = " + std::string(f.adatan, std::size_t(*new_len) + 2) + "|");
+        }
         return 0;
     }
 
@@ -384,6 +389,7 @@ private:
         for (int i = 1; i <= sqld3_; ++i) {
             char* e = f.l03 + kSqldaHead + kSqlvarSize * std::size_t(i - 1);
             const std::string_view nm = name30(e);
+            if (global_trace() > 1) trace_line(" GSISRT: CNAMT3 = " + std::string(nm));
             host::A32 at = 0, ind = 0;
             static const std::string kCoid = fixed("$COID", 30), kMethod = fixed("$CUR_ACC_MET", 30),
                                      kData = fixed("$CUR_ACC_MET_DATA", 30);

@@ -202,29 +202,30 @@ void close_lists(int glslot, const std::string& glist, const std::string& input,
 
 namespace {
 
-// Whether the first `width` bytes of the current description from position 9 are a key of the
-// sorted subtract list: a bisection over the entries compared as unsigned bytes.
-bool listed(std::size_t width) {
+// The 1-based index of the entry of the sorted subtract list that the first `width` bytes of the
+// current description from position 9 are, or 0: a bisection over the entries compared as
+// unsigned bytes.
+std::size_t listed(std::size_t width) {
     const std::vector<char>& s = rec().comm.substr;
     const std::size_t n = s.size() / 24;
-    if (n == 0) return false;
+    if (n == 0) return 0;
     const char* key = rec().comm.cdescr + 8;
     auto cmp = [&](std::size_t i) { return std::memcmp(key, s.data() + 24 * i, width); };
     int c = cmp(0);
-    if (c == 0) return true;
-    if (c < 0) return false;
+    if (c == 0) return 1;
+    if (c < 0) return 0;
     c = cmp(n - 1);
-    if (c == 0) return true;
-    if (c > 0) return false;
+    if (c == 0) return n;
+    if (c > 0) return 0;
     std::size_t lo = 0, hi = n - 1;  // key above entry lo and below entry hi
     while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;
         c = cmp(mid);
-        if (c == 0) return true;
+        if (c == 0) return mid + 1;
         if (c < 0) hi = mid;
         else lo = mid;
     }
-    return false;
+    return 0;
 }
 
 int lookup(const char* routine, std::size_t width, int code) {
@@ -233,8 +234,15 @@ int lookup(const char* routine, std::size_t width, int code) {
         trace_line(" " + std::string(routine) + ": DEBUT CXNMID = ");
         const int len = int(width);
         shexf(rec().comm.cdescr + 8, &len);
+        // The instance look-up shows the command's context too.
+        if (code == 8740 && global_trace() > 1) {
+            const int two = 2;
+            gsprco(&two);
+        }
     }
-    const int answer = listed(width) ? code : 0;
+    const std::size_t at = listed(width);
+    const int answer = at != 0 ? code : 0;
+    if (traced && at != 0) trace_line(" " + std::string(routine) + ": " + i11(code) + " INDEX = " + i11(long(at)));
     if (traced) trace_line(" " + std::string(routine) + ": FIN, IRETCO = " + i11(answer));
     return answer;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/binder/binder.h"
 #include "qdbfront/cmdlang/internal.h"
@@ -107,5 +108,19 @@ void release_subtract() noexcept;
 
 // Whether a name of 8 characters in the current description is all blank.
 inline bool blank(std::string_view s) noexcept { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Runs `f` when the scope ends: a routine's exit lines traced with the answer it leaves in its
+// out-parameter, whichever return it takes.
+template <class F>
+class AtExit {
+public:
+    explicit AtExit(F f) : f_(std::move(f)) {}
+    ~AtExit() { f_(); }
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+
+private:
+    F f_;
+};
 
 }  // namespace qdb::cmd::mod

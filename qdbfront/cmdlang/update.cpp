@@ -36,6 +36,14 @@ bool is_key(std::string_view n) { return n == fixed("$COID", 30) || n == fixed("
 void fail_flag() noexcept {
     if (rev().stst != 2) rev().stst = 1;
 }
+bool traced(int above) { return global_trace() > above; }
+// The ruled exit line of a routine: its name from column 11, the answer in six columns from 30.
+void exit_banner(const std::string& routine, int answer) {
+    std::string line(80, '-');
+    line.replace(10, routine.size(), routine);
+    line.replace(29, 6, i6(answer));
+    trace_line(line);
+}
 
 // The areas of the execution pass and the row update: in host storage, for the statements.
 struct Areas {
@@ -61,6 +69,7 @@ Areas& areas() {
 // Whether a component row exists although its update matched nothing: 0 go on, 10 the option
 // stops the command, 14 failure.
 extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
+    if (traced(0)) trace_line("           ENTREE DANS GSCCNF ");
     const std::string view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const int s = slot_of("IF_COMP_NOT_FOUND");
     if (s == 0 || !slot_is(s, "NEXT_COMP")) {
@@ -101,18 +110,32 @@ extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
         service()->dbcod = 0;
         dblabw(lab.data(), da, &len, service(), 18);
         if (service()->dbcod != 0) {
+            if (traced(0)) trace_line(" GSCOIS : PB DBLABW ");
             failure();
             break;
         }
         stage = 2;
-        if (run("DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + "  ;", 100) != 0) {
+        const std::string describe = "DESCRIBE " + cur + " INTO DESCRIPTOR :" + lab + "  ;";
+        if (run(describe, 100) != 0) {
+            if (traced(0)) {
+                const std::string c = fixed(describe, 170);
+                trace_line(" GSCCNF : PB DESCRIBE ");
+                trace_line(" CORDRE = " + c.substr(0, 50));
+                trace_line(c.substr(50, 50));
+                trace_line(c.substr(100, 70));
+            }
             failure();
             break;
         }
         stage = 3;
         host::store_be32(da + 16 + 4, host::a32(da + 60));
         host::store_be32(da + 16 + 8, 0);
-        if (run("OPEN " + cur + " ;", 40) != 0) {
+        const std::string open = "OPEN " + cur + " ;";
+        if (run(open, 40) != 0) {
+            if (traced(0)) {
+                trace_line(" GSCCNF : PB OPEN ");
+                trace_line(" CORDRE =  " + fixed(open, 70));
+            }
             failure();
             break;
         }
@@ -121,24 +144,29 @@ extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
             // The component is there: its row was not updated for another reason.
             error("GSCCNF", 445);
             rev().stst = 1;
-        } else if (service()->dbcod != 430) {
-            failure();
+        } else {
+            if (traced(2)) {
+                trace_line("GSCCNF : DBCOD = " + i11(service()->dbcod));
+                trace_line("GSCCNF : SQLCOD = " + i11(service()->sqlca.sqlcode));
+            }
+            if (service()->dbcod != 430) failure();
         }
     } while (false);
-    auto cleanup = [&](bool failed) {
+    auto cleanup = [&](bool failed, const char* line) {
         if (!failed) return;
         if (rev().stst == 0) {
             copy_stream();
             answer = 14;
         }
+        if (traced(0)) trace_line(line);
         rev().stst = 2;
     };
-    if (stage > 3) cleanup(run("CLOSE " + cur + " ;   ", 30) != 0);
-    cleanup(run("PURGE " + cur + " ;   ", 30) != 0);
+    if (stage > 3) cleanup(run("CLOSE " + cur + " ;   ", 30) != 0, "GSCCNF: ERREUR CLOSE");
+    cleanup(run("PURGE " + cur + " ;   ", 30) != 0, "GSCCNF: ERREUR PURGE");
     if (stage >= 2) {
         service()->dbcod = 0;
         dblabd(lab.data(), service(), 18);
-        cleanup(service()->dbcod != 0);
+        cleanup(service()->dbcod != 0, "GSCCNF: ERREUR DBLABD ");
     }
     host::arena_free(a);
     return *iretco = answer, 0;
@@ -147,6 +175,10 @@ extern "C" int gsccnf(const char* nomvue, int* iretco, size_t nomvue_len) {
 // The update descriptor of a run from its descriptor record and the view's columns: 0, or 14.
 extern "C" int gsbsda(const char* curins, const char* nomvue, const char* cflage, char* sqlda1, char* sqlda3,
                       int* ier, size_t curins_len, size_t nomvue_len, size_t) {
+    if (traced(0)) trace_line("GSBSDA: ENTREE ");
+    const AtExit exit_line([ier] {
+        if (traced(0)) trace_line(" GSBSDA: FIN, IRETCO = " + i11(*ier));
+    });
     const std::string stream = stream19(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
     const char flag = *cflage;
     Areas& a = areas();
@@ -180,6 +212,7 @@ extern "C" int gsbsda(const char* curins, const char* nomvue, const char* cflage
         int e = 0;
         if (sqld_of(sqlda1 + 16) >= 0 && sqld_of(sqlda1 + 16) <= 255 && r.len >= 32) {
             gsqlda(sqlda1 + 16, a.work, sqlda3, &e);
+            if (e != 0 && traced(0)) trace_line("GSBSDA : PB GSQLDA IER =" + qdb::fmt_i(e, 5));
         } else {
             host::store_be16(sqlda3 + 14, 0);
         }
@@ -229,6 +262,17 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
                       const char* cflage, int* updated, int* iretco, size_t curins_len, size_t nomvue_len,
                       size_t labnom_len, size_t) {
     const std::string stream = stream19(curins, curins_len), view27 = fixed(std::string_view(nomvue, nomvue_len), 27);
+    if (traced(0)) {
+        banner("ENTREE GSUPDA");
+        trace_line(" CURINS = " + stream + " NOMVUE = " + view27 +
+                   " LABNOM = " + fixed(std::string_view(labnom, labnom_len), 18));
+    }
+    int nocoro = 0;  // the number of the data record read
+    const AtExit exit_line([iretco, &nocoro] {
+        if (!traced(0)) return;
+        trace_line(" GSUPDA: FIN, IRETCO = " + i11(*iretco) + " NOCORO = " + i11(nocoro));
+        exit_banner("SORTIE GSUPDA", *iretco);
+    });
     const char flag = *cflage;
     LfRef* const lf = relation_ref;
     Areas& a = areas();
@@ -253,6 +297,11 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
     }
     text += " WHERE $COID = " + hex19(rec().comm.cdescr + 16) + " AND $COMPID = " + hex19(rec().comm.cdescr + 24) +
             " ; ";
+    if (traced(2)) {
+        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 1" + i11(n));
+        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 3" + i11(std::min(sqld_of(sqlda1), 255)));
+        trace_line("GSUPDA  - L ORDRE DE PREPARE EST :" + text + "<");
+    }
     if (text.size() > sizeof rec().comm.cordre) {
         error("GSUPDA", 328);
         rev().stst = 1;
@@ -272,10 +321,12 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
         Read data;
         do data = read(stream, false);
         while (data.e == 0 && data.kind == 'A');
+        nocoro = data.number;
         if (data.e != 0) {
             failure();
             break;
         }
+        if (traced(2)) trace_line("GSUPDA : DATA LUES OK ");
         // The row's variables, keys left out, in the statement's order, pointed into the record.
         char* b = a.bound;
         std::memcpy(b, "SQLDA   ", 8);
@@ -328,8 +379,21 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
                     // The long field's reference of this database.
                     char om[8], od[254];
                     int dl = 0;
+                    if (traced(1)) {
+                        trace_line("GSUPDA : --- IDENT GLOBALE CHGMNT ADDR ---");
+                        trace_line("GSUPDA : MNMSCE : " + meth);
+                        trace_line("GSUPDA : DMASCE : " + dat);
+                        trace_line("GSUPDA : LNGSCE : " + i11(sl));
+                        trace_line("GSUPDA : --- APPEL DBXLFM ---");
+                    }
                     service()->dbcod = 0;
                     dbxlfm(meth.data(), dat.data(), &sl, om, od, &dl, service(), 8, dat.size(), 8, 254);
+                    if (traced(1)) {
+                        trace_line("GSUPDA : --- SORTIE DBXLFM : " + i11(service()->dbcod));
+                        trace_line("GSUPDA : MNMDST : " + std::string(om, 8));
+                        trace_line("GSUPDA : DMADST : " + std::string(od, std::size_t(std::clamp(dl, 0, 254))));
+                        trace_line("GSUPDA : LNGDST : " + i11(dl));
+                    }
                     if (service()->dbcod != 0) {
                         failure();
                         break;
@@ -378,6 +442,7 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
                 if (c != 0) answer = 14;
                 else *updated = 0;
             } else if (e == 105) {
+                if (traced(0)) trace_line("GSUPLF: WARN COR SUR DELETE");
                 answer = 2;
             } else {
                 failure();
@@ -389,6 +454,7 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
             copy_stream();
             answer = 14;
         }
+        if (traced(0)) trace_line("GSUPDA: ERREUR PURGE");
         rev().stst = 2;
     }
     return *iretco = answer, 0;
@@ -454,6 +520,14 @@ bool stored_reference(const std::string& view27, LfRef* lf) {
 // the failure's answer.
 extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1, int* count, int* i4cdeb,
                       int* number, int* end, int* iretco, size_t curins_len, size_t cgener_len, size_t cdesc1_len) {
+    if (traced(0)) banner("ENTREE GSUPLG");
+    const AtExit exit_line([=] {
+        if (!traced(0)) return;
+        trace_line("GSUPLG  -0366- NBCOMP=" + i11(*count) + " - I4NCOR=" + i11(*number) + " - L4FINF=" +
+                   (*end ? "T" : "F"));
+        trace_line("GSUPLG  -0400- IRETCO=" + i11(*iretco));
+        exit_banner("SORTIE GSUPLG", *iretco);
+    });
     const std::string stream = stream19(curins, curins_len), glist = stream19(cgener, cgener_len), own(cdesc1, cdesc1_len);
     auto pass_over = [&](bool check) {
         // The group's records up to the next component or instance.
@@ -473,6 +547,10 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
                 // what follows the group.
                 to_cdescr(r);
                 if (!r.desc() || identification() != "LNGFIELD") {
+                    if (traced(0)) {
+                        trace_line("GSUPLG  - INVALID RECORD SEQUENCE IN DATA STREAM $CURINSTREAM, NO=" + i11(r.number));
+                        trace_line("GSUPLG  - LONG FIELD COMPONENT SHOULD FOLLOW A RELATION COMPONENT");
+                    }
                     error("GSUPLG", 640, {fixed("$CURINSTREAM", 80), i11(r.number)});
                     rev().stst = 1;
                     return 14;
@@ -529,12 +607,18 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
         return *iretco = 14, 0;
     }
     LfRef lf;
+    if (traced(1)) trace_line("GSUPLG  -352- *** SELECT DE LA RELATION EFFECTIVEMENT EN COURS DANS LA BASE");
     if (!stored_reference(view, &lf)) return *iretco = 14, 0;
+    if (traced(1)) {
+        trace_line("GSUPLG  -572- *** UPDATE COMPOSANT RELATION");
+        trace_line("GSUPLG  -605- APPEL GSBSDA");
+    }
     Areas& a = areas();
     int e1 = 0;
     gsbsda(curins, view.data(), "F", a.stored, a.update, &e1, curins_len, view.size(), 1);
     if (e1 != 0) return *iretco = 14, 0;
     int updated = 0, u = 0;
+    if (traced(1)) trace_line("GSUPLG  -650- APPEL GSUPDA");
     // The relation row's references are taken as the long-field update needs them.
     relation_ref = &lf;
     gsupda(curins, view.data(), kUpdateLabel, a.stored + 16, a.update, "F", &updated, &u, curins_len, view.size(), 18, 1);
@@ -552,6 +636,10 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
     if (!blank(lf.old_method) && !lf.old_data.empty() &&
         (lf.old_method != lf.new_method || lf.old_data != lf.new_data)) {
         const int ol = int(lf.old_data.size());
+        if (traced(1)) {
+            trace_line("GSUPLG  -734- *** DELETE LONG FIELD REFERENCE DANS LA BASE");
+            trace_line("GSUPLG  -736- APPEL DBLFDE");
+        }
         statement()->dbcod = 0;
         service()->dbcod = 0;
         dblfde(lf.old_method.data(), lf.old_data.data(), &ol, statement(), service(), 8, lf.old_data.size());
@@ -566,6 +654,7 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
     host::store_be16(vc.data(), std::uint16_t(lf.new_data.size()));
     std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
     int nocorl = 0, nocoro = 0;
+    if (traced(1)) trace_line("GSUPLG  -762- *** TRAITEMENT LONG FIELD");
     const std::string gl = mode == 2 ? glist : std::string(19, ' ');
     const int c = copy_long_field(stream, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
     if (c == 860) {
@@ -583,6 +672,15 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
 
 // The checking pass over one instance: 0 execute it, 2 or 4 pass over it, 6 skip it, 14 stop.
 extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, size_t curins_len) {
+    if (traced(0)) banner("ENTREE GSUPVA");
+    if (traced(1)) trace_line("GSUPVA  - DESCRIPTEUR EN COURS=" + std::string(rec().comm.cdescr, 83));
+    const AtExit exit_line([irecod] {
+        if (traced(2)) {
+            trace_line(" GSUPVA - IRETCO = " + i11(*irecod));
+            trace_line(" GSUPVA - I4STST = " + i11(rev().stst));
+        }
+        if (traced(0)) exit_banner("SORTIE GSUPVA", *irecod);
+    });
     const std::string stream = stream19(curins, curins_len);
     *end = false;
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
@@ -603,7 +701,9 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
          lf_seen = false;
     int count = 0;
     std::string previous(8, ' ');
-    auto sequence = [&](int n) {
+    // A record out of its place: the line that says which kind, and error 640.
+    auto sequence = [&](int n, const char* line = "GSUPVA  - INVALID RECORD SEQUENCE INDATA STREAM $CURINSTREAM, NO=") {
+        if (traced(0)) trace_line(line + i11(n));
         error("GSUPVA", 640, {fixed("$CURINSTREAM", 80), i11(n)});
         rev().stst = 1;
         return 14;
@@ -612,6 +712,7 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
         rev().next = 1;
         const int s = slot_of(option);
         if (slot_is(s, "NEXT_COI") && !(structure && rev().stst == 2)) {
+            if (!structure) trace_line(" UPDATE FAILS : NEXT COI ");
             rev().stst = 0;
             return 6;
         }
@@ -641,6 +742,7 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
                 loaded = true;
             } else {
                 if (!loaded) {
+                    trace_line("GSUPVA  - COMPLEX OBJECT NOT FOUND");
                     error("GSUPVA", 630, {fixed("$CURINSTREAM", 80)});
                     rev().stst = 1;
                     return *irecod = 14, 0;
@@ -657,9 +759,16 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
             }
         }
         judge = false;
+        const std::string before(rec().comm.cdescr + 16, 16);
         const Read r = read(stream, false);
+        if (traced(2)) {
+            trace_line("GSUPVA  - RC(RXXXX)=" + i11(r.e));
+            trace_line("GSUPVA  - ENREGISTREMENT NO=" + i11(r.number));
+            trace_line("GSUPVA  - ENREGISTREMENT   =" +
+                       std::string(r.e == 0 ? r.view().substr(0, std::min<std::size_t>(r.view().size(), 83)) : ""));
+        }
         if (r.e == 610) {
-            if (!data) return *irecod = sequence(r.number), 0;
+            if (!data) return *irecod = sequence(r.number, "GSUPVA  - DATASTREAM SHOUD END WITH A DATA TYPE RECORD"), 0;
             *end = true;
             return *irecod = count == 0 ? 4 : 0, 0;
         }
@@ -683,7 +792,7 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
                 } else if (id == "LGFLDREL") {
                     lf_pending = true;
                 } else if (id != "APPLICAT") {
-                    return *irecod = sequence(r.number), 0;
+                    return *irecod = sequence(r.number, "GSUPVA  - INVALID -A-DESC- TYPE RECORD IN DATA STREAM $CURINSTREAM, NO="), 0;
                 }
                 to_cdescr(r);
                 dbda = data = false;
@@ -701,7 +810,9 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
                 }
             }
         } else if (r.kind == 'A') {
-            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0 || first || data || dbda) return *irecod = sequence(r.number), 0;
+            if (r.len < 4 || std::memcmp(r.text(), "DBDA", 4) != 0)
+                return *irecod = sequence(r.number, "GSUPVA  - INVALID -A- TYPE RECORD INDATA STREAM $CURINSTREAM, NO="), 0;
+            if (first || data || dbda) return *irecod = sequence(r.number), 0;
             dbda = true;
             continue;
         } else if (r.kind == 'D') {
@@ -711,11 +822,26 @@ extern "C" int gsupva(const char* curins, int* number, int* end, int* irecod, si
             continue;
         }
         // The instance test.
-        if (coi_key() != key) return *irecod = count == 0 ? 4 : 0, 0;
+        if (coi_key() != key) {
+            if (traced(1)) {
+                trace_line("-$COID=" + hex19(before.data()));
+                trace_line("-$COID1=" + hex19(rec().comm.cdescr + 16));
+                trace_line("-$COMPID=" + hex19(before.data() + 8));
+                trace_line("-$COMPID1=" + hex19(rec().comm.cdescr + 24));
+                trace_line("GSUPVA  - NEW COMPLEX INSTANCE DETECTED");
+                if (count == 0) {
+                    trace_line("GSUPVA  - EMPTY COMPLEX INSTANCE");
+                    trace_line("I4NCOM=" + i11(count));
+                }
+            }
+            return *irecod = count == 0 ? 4 : 0, 0;
+        }
         char kind[4];
         gsixft(kind, 4);
         if (std::string_view(kind, 4) == "LOCS" && loaded) {
+            if (traced(2)) trace_line(" GSUPVA - 2 LOC_SELF MEME COI: PASSE");
             if (count != 0) return *irecod = 0, 0;
+            if (traced(2)) trace_line("GSUPVA- 1ER SANS CMP A UPD:CONTINUE");
             continue;
         }
         judge = true;
@@ -742,8 +868,21 @@ extern "C" int gsupvv(char* answer, size_t answer_len) {
 // instance's own record.
 extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* end, int* nocorl, int* irecod,
                       size_t curins_len, size_t curgls_len) {
+    if (traced(0)) banner("ENTREE GSUPEX");
+    const AtExit exit_line([irecod] {
+        if (traced(1)) trace_line("GSUPEX : PURGE 2 LAB 3");
+        if (traced(0)) exit_banner("SORTIE GSUPEX", *irecod);
+    });
     const std::string stream = stream19(curins, curins_len), glist = stream19(curgls, curgls_len);
+    if (traced(2)) {
+        trace_line("GSUPEX NUMRO A LIRE = " + i11(*number));
+        trace_line(" GSUPEX - LECT LOCAL SELF ");
+    }
     Read r = read(stream, false, *number);
+    if (traced(2)) {
+        trace_line(" GSUPEX ==> DBCOD = " + i11(r.e));
+        trace_line(" GSUPEX NUM LU = " + i11(r.number));
+    }
     if (r.e != 0) {
         copy_stream();
         rev().stst = 1;
@@ -751,10 +890,15 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
     }
     std::string own(83, ' ');
     std::memcpy(own.data(), r.text(), std::min<std::size_t>(std::size_t(r.len), 83));
+    if (traced(2)) {
+        trace_line("GSUPEX-CDESCRLOCAL = ");
+        trace_line(own);
+    }
     const bool global = slot_is(slot_of("IDENTIFICATION"), "GLOBAL");
     char local[8];
     std::memcpy(local, own.data() + 8, 8);
     if (global) {
+        if (traced(0)) trace_line(" GSUPEX: CSTRUC = " + own.substr(8, 8));
         service()->dbcod = 0;
         dbxstr("G_TO_L  ", own.data() + 8, local, service(), 8, 8, 8);
         if (service()->dbcod != 0) {
@@ -770,7 +914,12 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
     int next = 0;          // and its record number
     for (;;) {
         if (!current) {
+            if (traced(2)) trace_line(" GSUPEX - LECTURE RECORD SUIVANT");
             r = read(stream, true);
+            if (traced(2)) {
+                trace_line(" GSUPEX RXXXX DBCOD = " + i11(r.e));
+                trace_line(" GSUPEX NUMERO LU = " + i11(r.number));
+            }
             if (r.e == 610) {
                 *end = true;
                 if (count == 0) result = 4;
@@ -783,13 +932,21 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
                 break;
             }
             to_cdescr(r);
+            if (traced(2)) {
+                trace_line("GSUPEX-CDESCR = ");
+                trace_line(std::string_view(rec().comm.cdescr, 83));
+            }
         } else {
             r.number = next;
         }
         current = false;
         if (std::memcmp(rec().comm.cdescr + 8, own.data() + 8, 16) != 0 || identification() == "LOC_SELF") {
+            if (traced(1)) trace_line(" GSUPEX 1 - CHANGEMENT DE COI");
             if (identification() == "LOC_SELF") *number = r.number;
-            if (count == 0) result = 4;
+            if (count == 0) {
+                if (traced(1)) trace_line("GSUPEX - LOC SELF SANS COMPOSANT ");
+                result = 4;
+            }
             break;
         }
         char sub[4];
@@ -887,7 +1044,7 @@ extern "C" {
 int gspupd(int* iretco) {
     using namespace mod;
     clear_pending();
-    if (global_trace() > 0) trace_line("          ENTREE DANS GSPUPD ");
+    if (global_trace() > 0) trace_line("           ENTREE DANS GSPUPD ");
     start_status();
     Gscrev& r = rec().rev;
     std::string curins, curgls(19, ' ');

@@ -153,7 +153,7 @@ int gspse2(int* irc) {
         const int klen = 18, kind = 92;
         dclquv("VLKQLM", "VLKQLM.SELECT_JOIN", &klen, &kind, &join, &len, &rc, 6, 18, sizeof join);
         if (rc == 0 && join) {
-            announce("017", "ORTRSJ");
+            announce("017", "GSTRSJ");
             ortrsj(&extract, &status);
         } else {
             announce("018", "ORTRSE");

@@ -477,6 +477,9 @@ int ortral(const int* extract, int* ier) {
         o.vuenam = v.name;
         const std::string cond = o.searad > 0 ? part(o, o.searad, o.searln) : "";
         const std::string ord = o.orbyad > 0 ? part(o, o.orbyad, o.orbyln) : "";
+        // Each part taken out of the entry's text; the copy cannot fail.
+        if (level > 1)
+            for (int k = (o.searad > 0) + (o.orbyad > 0); k > 0; --k) trace_line("ORTRAL  -002- CRKCOP=" + fmt_i(0, 11));
         if (refused("ORTRAL", cond, ord, ier)) return 1;
         if (i == 1) {
             p.creator = v.owner;

@@ -1,6 +1,7 @@
 // Command streams: the command language's command text, one command (up to ";;") at a time, from
 // a command file or a labelled area, with quotes, comments, sub-command counts, texts pushed in
 // front of the rest, and the trace directive.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -182,16 +183,18 @@ void upper(Assembly& a, int from, int to) {
 int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
 // The SET TRACE directive of a complete command; gives true when it was applied. A directive
-// inside a quoted text is data of the command, not a directive.
+// inside a quoted text is data of the command, not a directive, and so is one whose fixed fields
+// would reach into a quoted text.
 bool trace_directive(Assembly& a) {
     const std::string_view t(a.text(), static_cast<std::size_t>(a.len));
-    const auto in_quote = [&](std::size_t p) {
+    // Whether [p, end) meets a quoted text.
+    const auto in_quote = [&](std::size_t p, std::size_t end) {
         for (const auto& [from, to] : a.quoted)
-            if (p >= static_cast<std::size_t>(from) && p < static_cast<std::size_t>(to)) return true;
+            if (p < static_cast<std::size_t>(to) && end > static_cast<std::size_t>(from)) return true;
         return false;
     };
     auto p = t.find("SET TRACE ( ");
-    while (p != std::string_view::npos && in_quote(p)) p = t.find("SET TRACE ( ", p + 1);
+    while (p != std::string_view::npos && in_quote(p, p + 1)) p = t.find("SET TRACE ( ", p + 1);
     if (p == std::string_view::npos || p + 14 > t.size()) return false;
     auto at = [&](std::size_t i) { return i < t.size() ? t[i] : ' '; };
     const int level = digit(at(p + 12));
@@ -208,6 +211,7 @@ bool trace_directive(Assembly& a) {
         }
         if (unit < 0) return false;
     }
+    if (in_quote(p, std::min(p + span, t.size()))) return false;
     qdb::Areas& q = qdb::areas();
     q.dbtrac.level = level;
     if (unit >= 0) q.dbtrac.unit = unit;

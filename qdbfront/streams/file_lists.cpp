@@ -2,6 +2,7 @@
 // deletion mode, and DBLFDE, the deletion of a long field.
 #include "qdbfront/streams/file_lists.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ std::vector<FileEntry>& deletes() {
 }
 std::vector<FileEntry>& written() {
     static std::vector<FileEntry> v;
+    return v;
+}
+
+// Per slot 1 to 10, the written-list position (1-based) of the entry that the slot's current
+// write recorded, 0 when it recorded none.
+std::array<std::size_t, 11>& own_entries() {
+    static std::array<std::size_t, 11> v{};
     return v;
 }
 
@@ -97,6 +105,7 @@ void empty_lists() {
     written().clear();
     deletes().shrink_to_fit();
     written().shrink_to_fit();
+    own_entries().fill(0);
     a.delete_count = a.written_count = 0;
     clear_operations();
 }
@@ -150,19 +159,22 @@ std::string own_name(std::string_view name) {
 }
 
 void record_write(std::string_view accmet, int slot, std::string_view data) {
+    // An earlier write of the slot keeps its entry, but the slot's new write owns none of it.
+    std::size_t* own = slot >= 1 && slot < static_cast<int>(own_entries().size()) ? &own_entries()[slot] : nullptr;
+    if (own) *own = 0;
     if (!defers() || !kind_of(accmet, {"DBLFAIX", "DBLFVLK"}) || !undoes_writes()) return;
     const std::string name = mode_is(kDeleteBm) ? new_name(data) : std::string(data);
     append(written(), file_lists().written_count, entry(accmet, slot, name));
+    if (own) *own = written().size();
 }
 
 void disable_write(int slot) {
+    // Only the entry the operation's own init recorded: the slot may hold a write that recorded
+    // nothing, after a finished write whose file must still be kept or moved.
+    if (slot < 1 || slot >= static_cast<int>(own_entries().size())) return;
+    const std::size_t at = own_entries()[slot];
     auto& w = written();
-    // The newest entry of the slot is the operation's own: a later init on the slot is newer.
-    for (auto e = w.rbegin(); e != w.rend(); ++e)
-        if (e->slot == slot) {
-            e->length = 0;
-            return;
-        }
+    if (at >= 1 && at <= w.size() && w[at - 1].slot == slot) w[at - 1].length = 0;
 }
 
 int commit_files(bool committed) {

@@ -415,7 +415,10 @@ int dblfow(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
     const Names n(accmet, accmet_len, operid, operid_len);
     open_step({kOw, "DBLFOW", "OPEN WRITE ON A LONG-FIELD", 'I'}, n, [&](Dbca& d, int) {
         return dbleow(n.accmet.data(), n.operid.data(), &d, 8, 18);
-    }, [](Dbca&, int slot) { qdb::streams::disable_write(slot); }, zonerg, zonerl);
+    }, [](Dbca&, int slot) {
+        // Only a write whose own open failed wrote nothing; one already open or closed keeps its file.
+        if (table().state[slot - 1] == 'I') qdb::streams::disable_write(slot);
+    }, zonerg, zonerl);
     qdb::streams::lf_exit_trace("DBLFOW", zonerg, zonerl);
     return 0;
 }

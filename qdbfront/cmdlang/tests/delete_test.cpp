@@ -2,6 +2,7 @@
 // and long fields gone, the generate list, subtract lists and refused force lists, and the long
 // fields' files removed at COMMIT and kept by ROLLBACK.
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -132,6 +133,54 @@ TEST_P(Delete, Answers) {
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(area()->dbcod, c.error) << why();
         ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    }
+}
+
+// The walkers' step lines at trace level 4, in the order they are written: a line ending in '*'
+// is a prefix.
+TEST_P(Delete, StepsAreTraced) {
+    const std::string own1 = desc("COI00001", "", "LOC_SELF");
+    const std::string ok = qdb::fmt_i(0, 11);
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> options;
+        std::vector<Rec> force;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"instances",
+         {{"FORCE_LIST", "COI"}, {"PROCESS_LONG_FIELDS", "YES"}, {"GENERATE_LIST", "COMP"}},
+         {C(own1)},
+         {"ENTREE DANS GSDCOI", "ENTREE DANS GSDLCI", "NOMGEN =*", " GSDLCI  :  CDESCR = *", " GSDLCI  :  I4CDEB = *",
+          "ENTREE DANS GSDVAC ", " CORDRE = EXECUTE IMMEDIATE DELETE FROM *", "GSDELE IRETCO = " + ok,
+          " GSDVAC FIN DE LA COI :*", "SORTIE GSDVAC IRETCO =" + ok, "ENTREE DANS GSDTLF ", "GSDTLF  : LOWN   = *",
+          "GSDTLF  : OWNNOM = *", "GSDTLF  : LTAB   = *", "GSDTLF  : TABNOM = *",
+          "GSDTLF  :        = ----.----1----.----2----.----3----.----4----.----5----.----6", "GSDTLF  : CORDRE = DECLARE *",
+          "GSDELE IRETCO = " + ok, "GSDTLF FIN DE COI", "SORTIE GSDTLF IRETCO =" + ok, " GSDLCI   - IRETCO = " + ok,
+          " GSDCOI - FIN DU FICHIER : PLUS DE COI"}},
+        {"components",
+         {{"FORCE_LIST", "COMP"}, {"PROCESS_LONG_FIELDS", "YES"}},
+         {C(own1), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))},
+         {"GSDCOM - DESCRIPTEUR-LOCAL = *", "ENTREE DANS GSPCOM", " GSPCOM-CDESCRLOCAL =*", " GSPCOM - NUMERO LU =*",
+          " CRDESC=DESC", " ILRECL=*", " CXNMID=*", " CXOIID=*", " COMPID=*", " CMPNAM=*", " CMNAID=PIECE001",
+          " EDBTYP=APPLICAT", " CMPIRF=*", " GSPCOM - NUMERO LU =*", "GSPCOM FIN FICHIER", " GSPCOM - IRETCO = " + ok, "GSDELT - NUMERO DE POSTE =*",
+          " GSDELT --->  CORDRE = ", "EXECUTE IMMEDIATE DELETE FROM *", "GSDELT = OK  ", " GSDCOM - IRETCO = " + ok}},
+        {"subtracted instance",
+         {{"FORCE_LIST", "COI"}, {"SUBTRACT_LIST", "COI"}},
+         {C(own1)},
+         {" GSUBCI: DEBUT CXNMID = ", " GSPRCO: DEBUT*", " GSUBCI: " + qdb::fmt_i(8740, 11) + " INDEX = " + qdb::fmt_i(1, 11),
+          " GSUBCI: FIN, IRETCO = " + qdb::fmt_i(8740, 11)}},
+        {"empty instance list", {{"FORCE_LIST", "COI"}}, {},
+         {"ENTREE DANS GSDCOI", " GSDCOI - FIN DU FICHIER : PLUS DE COI", " FICHIER D ENTREE SANS COI "}},
+        {"empty component list", {{"FORCE_LIST", "COMP"}}, {}, {"FICHIER ENTREE VIDE", " GSDCOM - IRETCO = *"}},
+    };
+    stream("SUB.STR", {C(own1)});
+    variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> got = qdbtest::lines_written(4, [&] { run_delete(c.options, c.force); });
+        qdbtest::expect_in_order(got, c.lines);
+        sql("ROLLBACK WORK;");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -141,14 +142,7 @@ TEST_P(LongFieldCommands, StepsAreTracedWithTheirTags) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         EXPECT_EQ(rc, 0) << why();
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        qdbtest::expect_in_order(got, c.lines);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "qdbfront/cmdlang/internal.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 #include "qdbfront/streams/tests/fixture.h"
 
 namespace {
@@ -40,19 +41,6 @@ protected:
         int rc = 0;
         dbswwr(p.data(), name.data(), &ln, value.data(), &lv, &rc, 27, name.size(), value.size());
         ASSERT_EQ(rc, 0);
-    }
-    // The lines written while the action runs at the global trace level given.
-    std::vector<std::string> traced(int level, const std::function<void()>& action) {
-        std::vector<std::string> lines;
-        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            lines.emplace_back(l);
-            return true;
-        });
-        qdb::areas().dbtrac.level = level;
-        action();
-        qdb::areas().dbtrac.level = 0;
-        qdb::set_output_sink(std::move(prev));
-        return lines;
     }
 };
 
@@ -120,7 +108,7 @@ TEST_F(StepTrace, LinesOfTheSteps) {
           " GSQLDA: FIN, IRETCO =           0", " SQLDA3 = "}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> got = traced(c.level, c.action);
+        const std::vector<std::string> got = qdbtest::lines_written(c.level, c.action);
         std::size_t at = 0;
         for (const std::string& want : c.lines) {
             const bool prefix = want.back() == '*';

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -146,10 +147,37 @@ TEST_P(Update, ModificationStepsAreTraced) {
          },
          {" GSPINS : 101 DEBUT DE COI *", " GSPINS : 7010 2 EME DESC", " GSPINS : 7020 *",
           " GSPINS : 7030 CHGT DE $" + qdb::fmt_i(2, 11), " GSPINS : 7040 COMMIT", " GSPINS : 9000 FIN DE $CURINSTREAM"}},
+        {"insert rows", 2,
+         [&] {
+             options({{"GEN_NEW_COID", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}});
+             EXPECT_EQ(command(gspins, join({instance("COI00009", {{"P9", 9}}),
+                                             long_field("COI00009", "L9", "BIN PATH D9", {"nine"})})),
+                       0)
+                 << why();
+         },
+         {" GSISRT: DEBUT", " GSISRT: COLDID = -COI00009", " GSISRT: CNAMT3 = *", "LFACMT = DBLFAIX -LFAMDT = *",
+          "CRACTM = DBLFAIX -ADATAN = *"}},
         {"update", 3, [&] { EXPECT_EQ(update({}, changes("COI00001", {{"P2", 20, "twenty"}})), 0) << why(); },
-         {"          ENTREE DANS GSPUPD ", " GSPUPD-NUMERO LU =       2", " GSPUPD-DE LONGUEUR =*",
+         {"           ENTREE DANS GSPUPD ", " GSPUPD-NUMERO LU =       2", " GSPUPD-DE LONGUEUR =*",
           "GSPUPD - DESCRIPTEUR-LOCAL = ", "DESC*", "GSPUPD : IRECOD = *", "GSPUPD : L4FINF = T",
           "SORTIE GSPUPD IRETCO = " + qdb::fmt_i(0, 11)}},
+        {"update walkers", 3, [&] { EXPECT_EQ(update({}, changes("COI00001", {{"P2", 21, "more"}})), 0) << why(); },
+         {"----------ENTREE GSUPVA-*", "GSUPVA  - DESCRIPTEUR EN COURS=*", "GSUPVA  - RC(RXXXX)=" + qdb::fmt_i(0, 11),
+          "GSUPVA  - ENREGISTREMENT NO=*", "GSUPVA  - ENREGISTREMENT   =*", " GSUPVA - IRETCO = *", " GSUPVA - I4STST = *",
+          "----------SORTIE GSUPVA------*", "----------ENTREE GSUPEX-*", "GSUPEX NUMRO A LIRE = *",
+          " GSUPEX - LECT LOCAL SELF ", " GSUPEX ==> DBCOD = " + qdb::fmt_i(0, 11), " GSUPEX NUM LU = *",
+          "GSUPEX-CDESCRLOCAL = ", " GSUPEX - LECTURE RECORD SUIVANT", " GSUPEX RXXXX DBCOD = " + qdb::fmt_i(0, 11),
+          " GSUPEX NUMERO LU = *", "GSUPEX-CDESCR = ", "GSBSDA: ENTREE ", " GSBSDA: FIN, IRETCO = " + qdb::fmt_i(0, 11),
+          "----------ENTREE GSUPDA-*", " CURINS = *", "GSUPDA  - NOMBRE D ATTRIBUTS 1*", "GSUPDA  - NOMBRE D ATTRIBUTS 3*",
+          "GSUPDA  - L ORDRE DE PREPARE EST :PREPARE $QLM_GSUPDA_S FROM UPDATE *", "GSUPDA : DATA LUES OK ",
+          " GSUPDA: FIN, IRETCO = " + qdb::fmt_i(0, 11) + " NOCORO = *",
+          "----------SORTIE GSUPDA------" + qdb::fmt_i(0, 6) + "*", "GSUPEX : PURGE 2 LAB 3",
+          "----------SORTIE GSUPEX------" + qdb::fmt_i(0, 6) + "*"}},
+        {"a row that is not there", 3,
+         [&] {
+             EXPECT_EQ(update({{"IF_COMP_NOT_FOUND", "NEXT_COMP"}}, changes("COI00001", {{"P9", 9, "nine"}})), 0) << why();
+         },
+         {"           ENTREE DANS GSCCNF ", "GSCCNF : DBCOD = " + qdb::fmt_i(430, 11), "GSCCNF : SQLCOD = *"}},
         {"delete", 1,
          [&] {
              options({{"FORCE_LIST", "COI"}, {"PROCESS_LONG_FIELDS", "YES"}}, false);
@@ -167,23 +195,8 @@ TEST_P(Update, ModificationStepsAreTraced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> got;
-        auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            got.emplace_back(l);
-            return true;
-        });
-        qdb::areas().dbtrac.level = c.level;
-        c.action();
-        qdb::areas().dbtrac.level = 0;
-        qdb::set_output_sink(std::move(prev));
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        const std::vector<std::string> got = qdbtest::lines_written(c.level, c.action);
+        qdbtest::expect_in_order(got, c.lines);
     }
 }
 
@@ -220,6 +233,23 @@ protected:
     }
     static std::string file(const std::string& data) { return data.substr(data.rfind(' ') + 1); }
 };
+
+// The long-field group's walk at trace level 3: its entry, the sections and calls announced, its
+// closing lines.
+TEST_P(UpdateLongField, GroupStepsAreTraced) {
+    const std::vector<std::string> got = qdbtest::lines_written(3, [&] { replace("BIN PATH D9"); });
+    const std::vector<std::string> lines = {
+        "----------ENTREE GSUPLG-*",
+          "GSUPLG  -352- *** SELECT DE LA RELATION EFFECTIVEMENT EN COURS DANS LA BASE",
+          "GSUPLG  -572- *** UPDATE COMPOSANT RELATION", "GSUPLG  -605- APPEL GSBSDA",
+          "GSUPLG  -650- APPEL GSUPDA",
+          "GSUPLG  -734- *** DELETE LONG FIELD REFERENCE DANS LA BASE",
+          "GSUPLG  -736- APPEL DBLFDE", "GSUPLG  -762- *** TRAITEMENT LONG FIELD",
+          "GSUPLG  -0366- NBCOMP=*", "GSUPLG  -0400- IRETCO=" + qdb::fmt_i(0, 11),
+          "----------SORTIE GSUPLG------" + qdb::fmt_i(0, 6) + "*"};
+    qdbtest::expect_in_order(got, lines);
+    ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+}
 
 TEST_P(UpdateLongField, RollbackKeepsTheOldOne) {
     for (const char* data : {"BIN PATH D9", "BIN PATH D1"}) {

@@ -6,6 +6,7 @@
 
 #include "qdbfront/select/tests/selection_fixture.h"
 #include "qdbfront/select/traversal.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -377,6 +378,8 @@ TEST_P(Select2, StepsAreTraced) {
         const char* what;
         std::vector<std::pair<const char*, const char*>> options;
         std::vector<std::string> lines;
+        bool join = false;
+        const char* where = "";
     };
     const std::string appel = "GSPSE2  -";
     std::vector<std::string> options;
@@ -399,9 +402,13 @@ TEST_P(Select2, StepsAreTraced) {
                "ORTRSE  -003- VUENAM=*", "ORTRSE  -005- APPEL DBTKLD", appel + "020- APPEL ORTRDA",
                "ORTRDA  -007- APPEL DBDECT", "ORTRDA  -007- RC(DBDECT)=" + qdb::fmt_i(0, 11),
                "ORTRDA  -13.1 APPEL DBFTCH:", "ORTRDA  -13.3 ORCRDA: NRESULT:=*"})},
+        {"join traversal", {}, with({appel + "014- APPEL ORORST", appel + "017- APPEL GSTRSJ", appel + "020- APPEL ORTRDA"}),
+         true},
         {"all components with the relation", {{"PROCESS_COMPONENTS", "ALL"}, {"PROCESS_LF_RELATIONS", "YES"}},
-         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", appel + "016- APPEL ORPCAL",
-               appel + "019- APPEL ORPLYE", appel + "020- APPEL ORTRDA"})},
+         with({appel + "014- APPEL ORORST", appel + "015- APPEL ORTRAL", "ORTRAL  -002- CRKCOP=" + qdb::fmt_i(0, 11),
+               "ORTRAL  -005- APPEL DBTKLD", appel + "016- APPEL ORPCAL", appel + "019- APPEL ORPLYE",
+               appel + "020- APPEL ORTRDA"}),
+         false, " WHERE QTY > 3"},
         {"long fields without extraction", {{"EXTRACT_COMPONENTS", "NO"}, {"PROCESS_LONG_FIELDS", "YES"}},
          with({appel + "007- ERREUR "})},
         // The descriptor area around the long field's step, at the writer's level 3.
@@ -411,18 +418,18 @@ TEST_P(Select2, StepsAreTraced) {
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::decl::load_text("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL .FALSE.\n");
+        host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.SELECT_JOIN LOGICAL ") + (c.join ? ".TRUE." : ".FALSE.") + "\n");
         gscxtz();
         defaults();
         for (auto [o, v] : c.options) option(o, v);
         variable("$CUROUTSTREAM", "S2TR" + std::to_string(++k) + ".STR");
         variable("GSPSE2", "2");
-        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO"}) variable(r, "2");
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORTRAL"}) variable(r, "2");
         variable("ORCRDA", "3");
-        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + " ;"));
+        ASSERT_TRUE(analyse("SELECT * FROM " + t_("PARTS") + c.where + " ;"));
         std::vector<std::string> got;
         auto prev = qdb::set_output_sink([&](int, std::string_view l) {
-            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: "})
+            for (const char* r : {"GSPSE2  -", "ORTRDA  -", "ORTRSE  -", "ORPLNO  -", "ORCRDA: ", "ORTRAL  -"})
                 if (l.starts_with(r)) got.emplace_back(l);
             return true;
         });
@@ -431,15 +438,8 @@ TEST_P(Select2, StepsAreTraced) {
         qdb::areas().dbtrac.level = 0;
         qdb::set_output_sink(std::move(prev));
         drop_variable("GSPSE2");
-        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA"}) drop_variable(r);
-        std::size_t at = 0;
-        for (const std::string& want : c.lines) {
-            const bool prefix = want.back() == '*';
-            const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-            while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-            EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-            if (at < got.size()) ++at;
-        }
+        for (const char* r : {"ORTRDA", "ORTRSE", "ORPLNO", "ORCRDA", "ORTRAL"}) drop_variable(r);
+        qdbtest::expect_in_order(got, c.lines);
     }
 }
 

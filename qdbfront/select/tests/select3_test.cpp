@@ -2,6 +2,7 @@
 // stream with their descriptions, descriptor areas, rows and long fields, as the options ask.
 #include "qdbfront/cmdlang/structure.h"
 #include "qdbfront/select/tests/selection_fixture.h"
+#include "qdbfront/sql/tests/trace_lines.h"
 
 namespace {
 
@@ -265,14 +266,7 @@ TEST_P(Select3, ViewCheckIsTracedStepByStep) {
         "GSPVVS  -219- OBJNAM =" + qdb::fixed(part, 27), "GSPVVS  -231- APPEL DBPARG",
         "GSPVVS  -233- PARNAM=$VS_" + part, "GSPVVS  -231- RC(DBPARG)=*", "GSPVVS  -238- VUENAM=" + part,
         "GSPVVS  -246- APPEL GSVUOB", "GSPVVS  -246- RC(GSVUOB)=" + zero, "GSPVVS  -251- PARNAM=" + part + "- PARID=SIDPART1"};
-    std::size_t at = 0;
-    for (const std::string& want : lines) {
-        const bool prefix = want.back() == '*';
-        const std::string w = prefix ? want.substr(0, want.size() - 1) : want;
-        while (at < got.size() && !(prefix ? got[at].rfind(w, 0) == 0 : got[at] == w)) ++at;
-        EXPECT_LT(at, got.size()) << "no line \"" << want << "\"";
-        if (at < got.size()) ++at;
-    }
+    qdbtest::expect_in_order(got, lines);
 }
 
 // A component table named without its creator: the view name cannot be split into creator and

@@ -153,6 +153,31 @@ TEST_F(CommandStreams, TraceDirectiveInsideQuotesIsData) {
     qdb::areas().dbtrac.level = 0;
 }
 
+// A directive whose fixed fields would reach into a quoted text is not one, nor one inside a text
+// with doubled quotes: the quoted text stays whole and the setting unchanged.
+TEST_F(CommandStreams, DirectiveReachingIntoQuotesIsData) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    int k = 0;
+    for (const Case& c : {Case{"a SET TRACE ( 3 )'q';;", "A SET TRACE ( 3 )'q';;"},
+                          Case{"a SET TRACE ( 3,'12' ) ;;", "A SET TRACE ( 3,'12' ) ;;"},
+                          Case{"a 'it''s SET TRACE ( 3 ) ;';;", "A 'it''s SET TRACE ( 3 ) ;';;"}}) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "LS" + std::to_string(++k);
+        label(name, c.text);
+        ASSERT_EQ(copen_(":" + name), 0);
+        const Cmd got = next(":" + name);
+        EXPECT_EQ(got.text, c.want);
+        EXPECT_EQ(got.nb, 1);
+        EXPECT_EQ(qdb::areas().dbtrac.level, 0);
+        EXPECT_EQ(qdb::areas().dbtrac.unit, 6);
+        qdb::areas().dbtrac.level = 0;
+        qdb::areas().dbtrac.unit = 6;
+    }
+}
+
 TEST_F(CommandStreams, PushedTextsAreReadFirst) {
     label("PU", "own one;; own two;;");
     ASSERT_EQ(copen_(":PU"), 0);

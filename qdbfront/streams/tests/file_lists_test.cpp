@@ -196,6 +196,46 @@ TEST_F(FileLists, FailedOpenOfAnUnknownWriteKeepsTheOthers) {
     EXPECT_FALSE(has("K.NEW.model"));
 }
 
+// A write that is not recorded takes the slot a finished write left; its failed open must not
+// disable that write's entry, or its file keeps the new name at commit.
+TEST_F(FileLists, FailedOpenOfAnUnrecordedWriteKeepsTheSlotsOlderEntry) {
+    connect("DELETE_BM");
+    ASSERT_EQ(write("K.model"), 0);
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    const int kept = int(st::written_list()[0].length);
+    put("plain");  // a file where the folder should be: the open fails
+    const std::string acc = "DBLFQSM ", data = "UNIX PATH plain/F";
+    const int n = static_cast<int>(data.size());
+    dblfiw(acc.data(), op("Q").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    ASSERT_EQ(l.dbcod, 0);
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    dblfow(acc.data(), op("Q").data(), &g, &l, 8, 18);
+    ASSERT_NE(l.dbcod, 0);
+    EXPECT_EQ(int(st::written_list()[0].length), kept);
+    EXPECT_EQ(st::commit_files(true), 0);
+    EXPECT_TRUE(has("K.model"));
+    EXPECT_FALSE(has("K.NEW.model"));
+}
+
+// An open of a write already closed fails, but the write's file is complete and stays recorded.
+TEST_F(FileLists, FailedOpenOfAClosedWriteKeepsItsEntry) {
+    connect("DELETE_BM");
+    const std::string acc = "DBLFAIX ", data = "BIN PATH C.model";
+    const int n = static_cast<int>(data.size()), r = 4;
+    dblfiw(acc.data(), op("C").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    dblfow(acc.data(), op("C").data(), &g, &l, 8, 18);
+    dblfwr(acc.data(), op("C").data(), "DATA", &r, &g, &l, 8, 18, 4);
+    dblfcw(acc.data(), op("C").data(), &g, &l, 8, 18);
+    ASSERT_EQ(l.dbcod, 0);
+    ASSERT_EQ(st::file_lists().written_count, 1);
+    const int kept = int(st::written_list()[0].length);
+    dblfow(acc.data(), op("C").data(), &g, &l, 8, 18);
+    EXPECT_EQ(l.dbcod, 179);
+    EXPECT_EQ(int(st::written_list()[0].length), kept);
+    EXPECT_EQ(st::commit_files(true), 0);
+    EXPECT_TRUE(has("C.model"));
+}
+
 TEST_F(FileLists, WarningWhenWritesCannotBeUndone) {
     ::testing::internal::CaptureStdout();
     connect("DELETE_NO");
