@@ -318,6 +318,40 @@ const Case kCases[] = {
          EXPECT_EQ(s->num_of_v_knots, *rc == 0 ? 11 : 12);
          return hit;
      }},
+    {"gdx_RemoveKnotsCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A knot inserted beforehand is taken out again.
+         const GdxCurve c(t.Cubic());
+         int mult = 0, count = -1;
+         EXPECT_EQ(gdx_InsertKnotCurve(0, c.get(), 4.5, 1, &mult), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_RemoveKnotsCurve(0, c.get(), 1e-9, &count); }, rc);
+         EXPECT_EQ(c->num_of_knots, *rc == 0 ? 16 : 17);
+         EXPECT_EQ(c->num_of_ctrl_pts, c->num_of_knots - 4);
+         return hit;
+     }},
+    {"gdx_RemoveOneKnotSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.Surface(6, 5));
+         int mult = 0, removed = -1;
+         EXPECT_EQ(gdx_InsertKnotSurface(GDX_INSERT_IN_U, s.get(), 0.4, 1, &mult), 0);
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_RemoveOneKnotSurface(GDX_SURF_IN_U, s.get(), 0.4, 1, 1e-9, &removed);
+             },
+             rc);
+         EXPECT_EQ(s->num_of_u_knots, *rc == 0 ? 10 : 11);
+         return hit;
+     }},
+    {"gdx_ElevateSurfaceDegree", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.Surface(6, 5));
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ElevateSurfaceDegree(GDX_ELEVATE_U, s.get()); }, rc);
+         EXPECT_EQ(s->u_degree, *rc == 0 ? 4 : 3);
+         return hit;
+     }},
     {"mda_DuplicateEntity2", MDA_MALLOC_ERR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxCurve c(t.Cubic());
