@@ -14,9 +14,7 @@ bool EsdClamped(const double* T, int m, int p) {
         if (!(T[k - 1] <= T[k])) return false;
     return T[0] < T[m];
 }
-}  // namespace
 
-namespace {
 // Each new control point is the mean of the p + 1 blossoms of its line at the new knots
 // U'[i + 1 .. i + p + 1] with one left out, worked in two buffers per point; the lines are the
 // rows (u) or the columns (v) of a copy of the net.

@@ -352,6 +352,24 @@ const Case kCases[] = {
          EXPECT_EQ(s->u_degree, *rc == 0 ? 4 : 3);
          return hit;
      }},
+    {"gdx_RemoveKnotsSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // Knots inserted in both directions come out one after another; a failure between two
+         // leaves the knots as they were.
+         const GdxSurfPtr s(t.Surface(6, 5));
+         int mult = 0, removed = -1;
+         EXPECT_EQ(gdx_InsertKnotSurface(GDX_INSERT_IN_U, s.get(), 0.4, 2, &mult), 0);
+         EXPECT_EQ(gdx_InsertKnotSurface(0, s.get(), 0.3, 1, &mult), 0);
+         const std::vector<double> uk(s->u_knots, s->u_knots + s->num_of_u_knots);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_RemoveKnotsSurface(0, s.get(), 1e-9, &removed); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(removed, 3);
+         } else {
+             EXPECT_EQ(std::vector<double>(s->u_knots, s->u_knots + s->num_of_u_knots), uk);
+         }
+         return hit;
+     }},
     {"mda_DuplicateEntity2", MDA_MALLOC_ERR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxCurve c(t.Cubic());
