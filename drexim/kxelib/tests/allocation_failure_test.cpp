@@ -150,6 +150,9 @@ struct Case {
     // Makes the input, calls the routine through fail, checks and frees what it made; gives
     // false when the call made fewer allocations than asked to fail at.
     bool (*run)(AllocationFailure& t, long n, KXX_CODE* rc);
+    // The severity of the routine's own NOMEMORY where it is not fatal, checked at its first
+    // allocation: that one is its own, later ones may be those of the routines it calls.
+    KXX_CODE severity = 0;
 };
 
 const Case kCases[] = {
@@ -241,7 +244,8 @@ const Case kCases[] = {
          int changed = -1;
          return t.FailAt(
              n, [&] { return gdx_RemoveMultKnotsCurve(0, c.get(), &changed); }, rc);
-     }},
+     },
+     MPM_ERROR},
     {"gdx_DiscontToContNurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxCurve c(t.Broken());
@@ -378,7 +382,8 @@ const Case kCases[] = {
              n, [&] { return mda_DuplicateEntity2(0, t.model(), c.get(), &copy); }, rc);
          if (*rc == 0) mda_FreeEntity(0, copy);
          return hit;
-     }},
+     },
+     MPM_ERROR},
     {"gcr_NurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // A break to be joined: the constructor's repairs take work arrays.
@@ -421,6 +426,8 @@ TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
             EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
                 << c.name << " allocation " << n << ": " << std::hex << rc;
             EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            if (c.severity != 0 && n == 1 && rc == c.nomemory)
+                EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
             if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
         }
         EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
