@@ -14,12 +14,11 @@ bool EsdClamped(const double* T, int m, int p) {
         if (!(T[k - 1] <= T[k])) return false;
     return T[0] < T[m];
 }
-}  // namespace
 
 // Each new control point is the mean of the p + 1 blossoms of its line at the new knots
 // U'[i + 1 .. i + p + 1] with one left out, worked in two buffers per point; the lines are the
 // rows (u) or the columns (v) of a copy of the net.
-KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s) {
+KXX_CODE ElevateSurfaceDegreeBody(int options, gdx_nurb_surf* s) {
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const bool in_u = (options & GDX_ELEVATE_U) != 0;
     const int p = in_u ? s->u_degree : s->v_degree;
@@ -105,4 +104,9 @@ KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s) {
     s->u_coords = 4 * ncu;
     s->u_order = s->u_degree + 1, s->v_order = s->v_degree + 1;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_ElevateSurfaceDegree(int options, gdx_nurb_surf* s) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return ElevateSurfaceDegreeBody(options, s); });
 }

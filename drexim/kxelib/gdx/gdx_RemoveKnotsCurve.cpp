@@ -77,7 +77,8 @@ int RemoveOneKnot(std::vector<double>& U, std::vector<double>& P, int p, bool ra
 }  // namespace
 
 // Every interior knot, left to right, is taken out as often as the curve stays within tol.
-KXX_CODE gdx_RemoveKnotsCurve(int /*options*/, gdx_nurb_curve* curve, double tol, int* count) {
+namespace {
+KXX_CODE RemoveKnotsCurveBody(int /*options*/, gdx_nurb_curve* curve, double tol, int* count) {
     *count = 0;
     const int p = curve->degree;
     if (curve->num_of_ctrl_pts - 1 < curve->order) return 0;
@@ -100,4 +101,10 @@ KXX_CODE gdx_RemoveKnotsCurve(int /*options*/, gdx_nurb_curve* curve, double tol
         return rc;
     *count = removed;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_RemoveKnotsCurve(int options, gdx_nurb_curve* curve, double tol, int* count) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return RemoveKnotsCurveBody(options, curve, tol, count); });
 }

@@ -37,6 +37,7 @@ KXX_CODE RemoveMultKnotsCurveBody(int /*options*/, gdx_nurb_curve* curve, int* c
 }  // namespace
 
 KXX_CODE gdx_RemoveMultKnotsCurve(int options, gdx_nurb_curve* curve, int* changed) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
-                              [&] { return RemoveMultKnotsCurveBody(options, curve, changed); });
+    // Its own work memory failing is posted as an error, not as fatal.
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return RemoveMultKnotsCurveBody(options, curve, changed); }, MPM_ERROR);
 }

@@ -5,9 +5,10 @@
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
+namespace {
 // The knot goes from every control line of the direction together, each copy only while all
 // lines pass; the work runs on a contiguous copy of the net, written back once.
-KXX_CODE gdx_RemoveOneKnotSurface(int options, gdx_nurb_surf* s, double u, int count, double tol,
+KXX_CODE RemoveOneKnotSurfaceBody(int options, gdx_nurb_surf* s, double u, int count, double tol,
                                   int* removed) {
     *removed = 0;
     if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
@@ -50,4 +51,11 @@ KXX_CODE gdx_RemoveOneKnotSurface(int options, gdx_nurb_surf* s, double u, int c
         for (int i = 0; i <= n - t; ++i) std::copy_n(slot(l, i), 4, net(l, i));
     *removed = t;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_RemoveOneKnotSurface(int options, gdx_nurb_surf* s, double u, int count, double tol,
+                                  int* removed) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return RemoveOneKnotSurfaceBody(options, s, u, count, tol, removed); });
 }

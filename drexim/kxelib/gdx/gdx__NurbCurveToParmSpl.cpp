@@ -88,8 +88,10 @@ KXX_CODE gdx__NurbCurveToParmSpl(int options, int model, const gdx_nurb_curve* c
         ++nsegs;
         const double u = ins.knot(j);
         const int nk = ins.knots();
+        // A run near the end stops short of the end knots, which close the last segment.
+        const double end = ins.knot(nk - 1);
         int m = 1;
-        for (int k = j + 1; k < nk && ins.knot(k) - u < ktol; ++k) ++m;
+        for (int k = j + 1; k < nk && ins.knot(k) - u < ktol && ins.knot(k) < end; ++k) ++m;
         if (m < p) {
             // Inside the knot range u is a knot of span k, the last of its run, and no
             // snapping applies; elsewhere, and on short vectors, the span search decides.

@@ -150,6 +150,9 @@ struct Case {
     // Makes the input, calls the routine through fail, checks and frees what it made; gives
     // false when the call made fewer allocations than asked to fail at.
     bool (*run)(AllocationFailure& t, long n, KXX_CODE* rc);
+    // The severity of the routine's own NOMEMORY where it is not fatal, checked at its first
+    // allocation: that one is its own, later ones may be those of the routines it calls.
+    KXX_CODE severity = 0;
 };
 
 const Case kCases[] = {
@@ -241,7 +244,8 @@ const Case kCases[] = {
          int changed = -1;
          return t.FailAt(
              n, [&] { return gdx_RemoveMultKnotsCurve(0, c.get(), &changed); }, rc);
-     }},
+     },
+     MPM_ERROR},
     {"gdx_DiscontToContNurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxCurve c(t.Broken());
@@ -318,6 +322,58 @@ const Case kCases[] = {
          EXPECT_EQ(s->num_of_v_knots, *rc == 0 ? 11 : 12);
          return hit;
      }},
+    {"gdx_RemoveKnotsCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A knot inserted beforehand is taken out again.
+         const GdxCurve c(t.Cubic());
+         int mult = 0, count = -1;
+         EXPECT_EQ(gdx_InsertKnotCurve(0, c.get(), 4.5, 1, &mult), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_RemoveKnotsCurve(0, c.get(), 1e-9, &count); }, rc);
+         EXPECT_EQ(c->num_of_knots, *rc == 0 ? 16 : 17);
+         EXPECT_EQ(c->num_of_ctrl_pts, c->num_of_knots - 4);
+         return hit;
+     }},
+    {"gdx_RemoveOneKnotSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.Surface(6, 5));
+         int mult = 0, removed = -1;
+         EXPECT_EQ(gdx_InsertKnotSurface(GDX_INSERT_IN_U, s.get(), 0.4, 1, &mult), 0);
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_RemoveOneKnotSurface(GDX_SURF_IN_U, s.get(), 0.4, 1, 1e-9, &removed);
+             },
+             rc);
+         EXPECT_EQ(s->num_of_u_knots, *rc == 0 ? 10 : 11);
+         return hit;
+     }},
+    {"gdx_ElevateSurfaceDegree", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxSurfPtr s(t.Surface(6, 5));
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ElevateSurfaceDegree(GDX_ELEVATE_U, s.get()); }, rc);
+         EXPECT_EQ(s->u_degree, *rc == 0 ? 4 : 3);
+         return hit;
+     }},
+    {"gdx_RemoveKnotsSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // Knots inserted in both directions come out one after another; a failure between two
+         // leaves the knots as they were.
+         const GdxSurfPtr s(t.Surface(6, 5));
+         int mult = 0, removed = -1;
+         EXPECT_EQ(gdx_InsertKnotSurface(GDX_INSERT_IN_U, s.get(), 0.4, 2, &mult), 0);
+         EXPECT_EQ(gdx_InsertKnotSurface(0, s.get(), 0.3, 1, &mult), 0);
+         const std::vector<double> uk(s->u_knots, s->u_knots + s->num_of_u_knots);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_RemoveKnotsSurface(0, s.get(), 1e-9, &removed); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(removed, 3);
+         } else {
+             EXPECT_EQ(std::vector<double>(s->u_knots, s->u_knots + s->num_of_u_knots), uk);
+         }
+         return hit;
+     }},
     {"mda_DuplicateEntity2", MDA_MALLOC_ERR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxCurve c(t.Cubic());
@@ -326,7 +382,8 @@ const Case kCases[] = {
              n, [&] { return mda_DuplicateEntity2(0, t.model(), c.get(), &copy); }, rc);
          if (*rc == 0) mda_FreeEntity(0, copy);
          return hit;
-     }},
+     },
+     MPM_ERROR},
     {"gcr_NurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // A break to be joined: the constructor's repairs take work arrays.
@@ -369,6 +426,8 @@ TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
             EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
                 << c.name << " allocation " << n << ": " << std::hex << rc;
             EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            if (c.severity != 0 && n == 1 && rc == c.nomemory)
+                EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
             if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
         }
         EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";

@@ -1,5 +1,6 @@
 // Knot insertion, refinement, elevation, reparametrisation and repairs keep the curve's shape.
 #include "curve_fixture.h"
+#include "kxelib/gdx/gdx_kernel_int.h"
 
 namespace {
 // A cubic, rational curve with one double interior knot.
@@ -389,4 +390,19 @@ TEST_F(KnotTest, ClampingKeepsThePointsOnTheDomain) {
         mda_FreeEntity(0, before);
         mda_FreeEntity(0, w);
     }
+}
+
+// The arrays of a curve replaced with a point block the store cannot give (over its 4 GB block
+// limit): the failure leaves the curve as it was, its counts fitting its blocks.
+TEST_F(KnotTest, ArraysThatCannotBeReplacedLeaveTheCurveAsItWas) {
+    const std::vector<double> knots(kKnots.size() + 2, 1.0);
+    const int huge = 1 << 27;  // 4 GB of points
+    EXPECT_EQ(gdx__SetNurbArrays(work_, static_cast<int>(knots.size()), knots.data(), huge,
+                                 kPoints.data()),
+              MDA_MALLOC_ERR);
+    ASSERT_EQ(work_->num_of_knots, original_->num_of_knots);
+    ASSERT_EQ(work_->num_of_ctrl_pts, original_->num_of_ctrl_pts);
+    for (int i = 0; i < work_->num_of_knots; ++i) EXPECT_EQ(work_->knots[i], original_->knots[i]);
+    ExpectSameShape(original_, work_);
+    mpm_ClearStack(0);
 }

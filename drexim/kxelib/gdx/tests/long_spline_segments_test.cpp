@@ -91,4 +91,36 @@ TEST_F(LongSplineSegments, TimeGrowsLinearly) {
     mda_FreeEntity(0, out.entity);
 }
 
+// A last inner knot closer to the end than the knot tolerance: the run of knots at the end is
+// not taken into it, short and long curves alike.
+TEST_F(LongSplineSegments, AnInnerKnotWithinToleranceOfTheEnd) {
+    const double kt = gdx_Tol(KNOT_TOL);
+    for (int degree : {1, 3}) {
+        for (int inner : {3, 120}) {
+            std::vector<double> knots(degree + 1, 0.0), pts;
+            for (int i = 1; i < inner; ++i) knots.push_back(i);
+            knots.push_back(inner - 0.5 * kt);
+            knots.insert(knots.end(), degree + 1, inner);
+            const int np = static_cast<int>(knots.size()) - degree - 1;
+            for (int i = 0; i < np; ++i) pts.insert(pts.end(), {double(i), double(i % 2), 0.0, 1.0});
+            const MDA_PTR ptr = Nurbs(degree, knots, pts);
+            GDX_OUT out{};
+            ASSERT_EQ(gdx_NurbCurveToParmSpl(0, model_, ptr, 1e-6, &out), 0)
+                << "degree " << degree << ", " << inner << " inner knots";
+            const auto* spl = static_cast<gdx_spline_curve*>(out.entity);
+            EXPECT_EQ(spl->nsegs, inner + 1) << "degree " << degree;
+            EXPECT_EQ(spl->t[spl->nsegs], inner);
+            void* e = nullptr;
+            ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+            double a[3], b[3];
+            ASSERT_EQ(gdx__EvalParmSplDerivs(0, spl, inner - 0.5, 0, a), 0);
+            ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, static_cast<gdx_nurb_curve*>(e), inner - 0.5, 0, b),
+                      0);
+            for (int d = 0; d < 3; ++d) EXPECT_NEAR(a[d], b[d], 1e-12);
+            mda_UnlockEntity(0, ptr);
+            mda_FreeEntity(0, out.entity);
+        }
+    }
+}
+
 }  // namespace
