@@ -48,8 +48,9 @@ protected:
         connected_ = true;
         take_turn(GetParam());
         if (HasFatalFailure()) return;
-        qdb::drv::run_script(std::string(qdb::drv::schema_script()) + more_schema, env_, &ca);
-        ASSERT_EQ(ca.dbcod, 0);
+        const int n = qdb::drv::run_script(std::string(qdb::drv::schema_script()) + more_schema, env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema: " << first_param(ca) << " "
+                               << ca.sqlca.sqlcode;
         ASSERT_EQ(run("COMMIT WORK;"), 0);
     }
 
