@@ -6,7 +6,9 @@ Usage: dxf_losses.py KIND PATH
         left-out: an image, a block no insert uses, a solid hatch, an arc of radius 0 and a line
               beyond the model's dimension, beside one line that is imported; PATH.handles
               lists the handles of what is left out, a line "KIND HANDLE" each;
-        far: one line inside the model's dimension and three beyond it."""
+        far: one line inside the model's dimension and three beyond it;
+        in-block: an inserted block holding a line, an image, an arc of radius 0 and a line
+              beyond the model's dimension; PATH.handles as for left-out."""
 import sys
 
 import ezdxf
@@ -57,5 +59,20 @@ def far(path):
     doc.saveas(path)
 
 
+def in_block(path):
+    doc = ezdxf.new("R2000")
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (1, 0))
+    definition = doc.add_image_def(filename="plan.png", size_in_pixel=(64, 64))
+    image = block.add_image(definition, insert=(0, 0), size_in_units=(6.4, 6.4))
+    arc = block.add_arc((1, 1), 0, 0, 90)
+    far = block.add_line((0, 0), (1e9, 0))
+    doc.modelspace().add_blockref("B", (5, 0))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("IMAGE", image), ("ARC", arc), ("LINE", far)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
 if __name__ == "__main__":
-    {"case": case, "left-out": left_out, "far": far}[sys.argv[1]](sys.argv[2])
+    {"case": case, "left-out": left_out, "far": far, "in-block": in_block}[sys.argv[1]](sys.argv[2])

@@ -17,13 +17,18 @@ class ImportLeftOut : public import_test::ImportFixture {
     void SetUp() override {
         ImportFixture::SetUp();
         if (HasFatalFailure()) return;
-        file_ = dir_ + "/left.dxf";
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py left-out '" + file_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(file_ + ".handles");
-        for (std::string kind, handle; in >> kind >> handle;) handles_[kind] = handle;
+        Write("left-out", "left");
         ASSERT_EQ(handles_.size(), 5u);
+    }
+    // A file of dxf_losses.py and the handles of what it leaves out.
+    void Write(const std::string& kind, const std::string& base) {
+        file_ = dir_ + "/" + base + ".dxf";
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py " + kind + " '" + file_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        handles_.clear();
+        std::ifstream in(file_ + ".handles");
+        for (std::string name, handle; in >> name >> handle;) handles_[name] = handle;
     }
     std::string file_;
     std::map<std::string, std::string> handles_;
@@ -70,6 +75,27 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
                   std::string::npos)
             << log;
     }
+}
+
+TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounted) {
+    Write("in-block", "inblock");
+    ASSERT_EQ(handles_.size(), 3u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("inblock");
+    for (const std::string& named :
+         {"The DXF/DWG entity Generic Proxy Entity, handle " + handles_["IMAGE"] + ",",
+          "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
+          "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ","}) {
+        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+    }
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
 }
 
 TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
