@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/errors/errors.h"
+#include "host/model/model.h"
 #include "import_fixture.h"
 
 namespace {
@@ -96,6 +97,27 @@ TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounte
         EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
     }
     EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
+}
+
+TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
+    const std::string file = dir_ + "/basic.dxf";
+    Make("basic", "R12", "text", file);
+    Declarations("");
+    EmptyModel();
+    // Room for two more elements: the paper-space point and line, which go first; the five
+    // model-space entities find the model full.
+    host::model::Model* m = host::model::slot(1);
+    ASSERT_NE(m, nullptr);
+    m->set_g(host::model::ges::kIndexSize, m->g(host::model::ges::kIndexUsed) + 2);
+    testing::internal::CaptureStdout();
+    const int ier = Import(file);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 5; see its run log");
+    guerjo();
+    EXPECT_EQ(Imported().size(), 2u) << import_test::Describe(Imported());
+    const std::string log = Log("basic");
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 5 times"), std::string::npos) << log;
 }
 
 TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
