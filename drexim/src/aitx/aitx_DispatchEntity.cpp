@@ -185,14 +185,17 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
 }
 
 KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
-    const long made = aimp__VelkaEntitiesMade;
+    const long made = aimp__VelkaEntitiesMade, lost = aitx_EntitiesLost;
     const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
     const LossSigns before;
     const KXX_CODE status = aitx_DispatchEntity(ptr, map_info);
-    if (aimp__VelkaEntitiesMade == made &&
-        (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal)) {
-        aitx__LeftOut(ptr, LossSigns{}.Since(before));
-    }
+    const LossSigns after;
+    const bool nothing = aimp__VelkaEntitiesMade == made &&
+                         (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal);
+    // An array refused for its copies has made its block's detail all the same; one inside a
+    // block has been named there.
+    const bool array = after.copies != before.copies && aitx_EntitiesLost == lost;
+    if (nothing || array) aitx__LeftOut(ptr, after.Since(before));
     return status;
 }
 

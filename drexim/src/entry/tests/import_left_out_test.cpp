@@ -99,6 +99,24 @@ TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounte
     EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
 }
 
+TEST_F(ImportLeftOut, AnArrayOfMoreCopiesThanTheModelHoldsIsNamedAndTheImportsError) {
+    Write("minsert", "minsert");
+    ASSERT_EQ(handles_.size(), 1u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("minsert");
+    EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_["INSERT"] + ","),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
+}
+
 TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
     const std::string file = dir_ + "/basic.dxf";
     Make("basic", "R12", "text", file);
