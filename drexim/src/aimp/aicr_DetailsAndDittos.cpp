@@ -25,9 +25,10 @@ KXX_CODE Fill(OLM_LIST* map_info, int count, const MDA_PTR* entities, int attr_c
     int ier = 0;
     if (create(&ier) != 0 || ier != 0) return HostError(ier, routine, function);
     if (KXX_CODE code = axtx__PushDetailStack(*detail); code != 0) return code;
-    // Entities that cannot be translated are left out of the detail, which is made all the same.
-    for (int k = 0; k < count; ++k) aitx_DispatchEntity(entities[k], map_info);
-    for (int k = 0; k < attr_count; ++k) aitx_DispatchEntity(attr_defs[k], map_info);
+    // Entities that cannot be translated are left out of the detail, which is made all the same,
+    // and named as those of the entity lists are.
+    for (int k = 0; k < count; ++k) aitx__DispatchOrLeftOut(entities[k], map_info);
+    for (int k = 0; k < attr_count; ++k) aitx__DispatchOrLeftOut(attr_defs[k], map_info);
     finish();
     return axtx__PopDetailStack();
 }

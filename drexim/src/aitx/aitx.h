@@ -56,6 +56,9 @@ KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 // is the run's loss.
 void aitx__LeftOut(MDA_PTR ptr, bool fatal);
 extern long aitx_EntitiesLost;
+// aitx_DispatchEntity for an entity of a list or of a block: one it makes nothing of with an
+// error goes to aitx__LeftOut.
+KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info);
 // Blocks that no insert made a detail of, named once the entities are dispatched.
 void aitx__UnusedBlocksLeftOut();
 KXX_CODE aitx__CreateVELKA();

@@ -184,6 +184,21 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
     }
 }
 
+KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
+    const long made = aimp__VelkaEntitiesMade, lost = aitx_EntitiesLost;
+    const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
+    const LossSigns before;
+    const KXX_CODE status = aitx_DispatchEntity(ptr, map_info);
+    const LossSigns after;
+    const bool nothing = aimp__VelkaEntitiesMade == made &&
+                         (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal);
+    // An array refused for its copies has made its block's detail all the same; one inside a
+    // block has been named there.
+    const bool array = after.copies != before.copies && aitx_EntitiesLost == lost;
+    if (nothing || array) aitx__LeftOut(ptr, after.Since(before));
+    return status;
+}
+
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
     if (list == nullptr || list->count == 0) return 0;
     int model = axtx__GetVlkModel(), ier = 0, remembered = 0;
@@ -210,15 +225,8 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
     for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
         const MDA_PTR ptr = *static_cast<MDA_PTR*>(item);
         if (space >= 0) axtx_ListedSpace = {ptr, space};
-        const long made = aimp__VelkaEntitiesMade;
-        const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
-        const LossSigns before;
-        status = aitx_DispatchEntity(ptr, map_info);
+        status = aitx__DispatchOrLeftOut(ptr, map_info);
         axtx_ListedSpace = {};
-        if (aimp__VelkaEntitiesMade == made &&
-            (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal)) {
-            aitx__LeftOut(ptr, LossSigns{}.Since(before));
-        }
     }
     if (plane) gicbpl(&model, &remembered, &ier);
     return status;

@@ -11,11 +11,26 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dxcr.h"
 #include "dxf/dxfi.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
+
+// Whether the model holds an element beyond its structure (workspaces, drafts, views, planes,
+// sets and records), one an export could write.
+bool HoldsGeometry(int n) {
+    const host::model::Model* m = host::model::slot(n);
+    if (m == nullptr) return false;
+    for (int e = 1; e <= m->elements(); ++e) {
+        const host::model::Word* r = host::model::record(*m, e);
+        if (r == nullptr) continue;
+        const host::model::Header h = host::model::header(r);
+        if (!host::model::is_structure(h.type, h.form)) return true;
+    }
+    return false;
+}
 
 int CompareFirstWord(const void* a, const void* b) {
     const auto x = *static_cast<const std::int32_t*>(a);
@@ -224,8 +239,10 @@ KXX_CODE aotx_Main() {
     KXX_CODE status = aotx_Initialize();
     if (status == 0) status = aotx_TraverseVELKA();
     // The walk takes the elements of drafts' views and of geometric sets only: an empty drawing
-    // written as a success would lose every other element without a word.
-    if (status == 0 && (axtx_EntityList == nullptr || axtx_EntityList->count == 0)) {
+    // written as a success would lose every other element without a word. A model without
+    // geometry still exports as an empty drawing.
+    if (status == 0 && (axtx_EntityList == nullptr || axtx_EntityList->count == 0) &&
+        HoldsGeometry(axtx_VlkModel)) {
         status = mpm__SetError(MPM_ISSUENOW, AOTX_NOTHING_TO_EXPORT, MPM_ERROR);
     }
     if (status == 0) {

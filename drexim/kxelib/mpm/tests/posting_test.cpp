@@ -1,9 +1,11 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "kxelib/dof/tests/write_limit.h"
@@ -247,6 +249,35 @@ TEST_F(PostingTest, ALogNameThatIsALinkOrAnotherNameOfAFileIsRefusedAndLeftAlone
     std::ifstream in(log);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
               "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 8\n\n");
+    std::filesystem::remove_all(dir);
+}
+
+// A FIFO without a reader must not hang the run, and a link to nowhere creates nothing.
+TEST_F(PostingTest, ALogNameThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string dir = ::testing::TempDir() + "mpm_odd";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string log = dir + "/run.log", target = dir + "/nowhere";
+    const struct {
+        const char* what;
+        void (*plant)(const std::string& log, const std::string& target);
+    } cases[] = {
+        {"fifo",
+         [](const std::string& l, const std::string&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+        {"directory",
+         [](const std::string& l, const std::string&) { std::filesystem::create_directory(l); }},
+        {"dangling link",
+         [](const std::string& l, const std::string& t) { std::filesystem::create_symlink(t, l); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(log);
+        c.plant(log, target);
+        EXPECT_EQ(mpm_OpenLog(0, log.c_str()), MPM_OPENERROR);
+        EXPECT_EQ(mpm__Stream, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        mpm_ClearError();
+    }
     std::filesystem::remove_all(dir);
 }
 

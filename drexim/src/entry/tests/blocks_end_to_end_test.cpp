@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "curve_fixture.h"
+#include "host/errors/errors.h"
 #include "import_fixture.h"
 
 namespace {
@@ -302,7 +303,9 @@ TEST_F(BlocksEndToEnd, AnArrayOfTooManyCopiesIsLeftOut) {
         ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_blocks.py make huge R2000 text '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EmptyModel();
-    EXPECT_EQ(Import(file), 0) << Log("huge");
+    // The array left out is a loss the caller hears of.
+    EXPECT_EQ(Import(file), host::err::kExchangeLeftOut) << Log("huge");
+    guerjo();
     const std::string log = Log("huge");
     EXPECT_TRUE(Has(log, "has an array of 32767 rows and 32767 columns, more than 100000 copies. The insert has "
                          "been left out.")) << log;

@@ -6,7 +6,11 @@ Usage: dxf_losses.py KIND PATH
         left-out: an image, a block no insert uses, a solid hatch, an arc of radius 0 and a line
               beyond the model's dimension, beside one line that is imported; PATH.handles
               lists the handles of what is left out, a line "KIND HANDLE" each;
-        far: one line inside the model's dimension and three beyond it."""
+        far: one line inside the model's dimension and three beyond it;
+        in-block: an inserted block holding a line, an image, an arc of radius 0 and a line
+              beyond the model's dimension; PATH.handles as for left-out;
+        minsert: a line and an array insert of more copies than a model holds, its handle
+              in PATH.handles."""
 import sys
 
 import ezdxf
@@ -57,5 +61,34 @@ def far(path):
     doc.saveas(path)
 
 
+def in_block(path):
+    doc = ezdxf.new("R2000")
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (1, 0))
+    definition = doc.add_image_def(filename="plan.png", size_in_pixel=(64, 64))
+    image = block.add_image(definition, insert=(0, 0), size_in_units=(6.4, 6.4))
+    arc = block.add_arc((1, 1), 0, 0, 90)
+    far = block.add_line((0, 0), (1e9, 0))
+    doc.modelspace().add_blockref("B", (5, 0))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("IMAGE", image), ("ARC", arc), ("LINE", far)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
+def minsert(path):
+    doc = ezdxf.new("R2000")
+    doc.blocks.new("B").add_line((0, 0), (1, 0))
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    array = msp.add_blockref("B", (5, 0))
+    array.grid(size=(1000, 1000), spacing=(2, 2))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        out.write("INSERT %s\n" % array.dxf.handle)
+
+
 if __name__ == "__main__":
-    {"case": case, "left-out": left_out, "far": far}[sys.argv[1]](sys.argv[2])
+    kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
+             "minsert": minsert}
+    kinds[sys.argv[1]](sys.argv[2])

@@ -193,6 +193,23 @@ TEST_F(ExportEndToEnd, AModelWhoseElementsTheWalkDoesNotReachIsNoSuccess) {
     EXPECT_NE(log.find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << log;
 }
 
+TEST_F(ExportEndToEnd, AModelWithoutGeometryExportsAnEmptyDrawing) {
+    // Nothing to reach is no loss: a draft alone, and a draft with a view but no element.
+    for (const char* text : {"model 100000 10\ndraft A3\n",
+                             "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
+                             "view 1 0 0 0 -500 500 -400 400\nset GEO\n"}) {
+        SCOPED_TRACE(text);
+        Model(text);
+        const std::string file = dir_ + "/empty.dxf";
+        std::filesystem::remove(file);
+        testing::internal::CaptureStdout();
+        const int ier = Export(file, 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ier, 0) << Slurp(dir_ + "/empty.log");
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+}
+
 TEST_F(ExportEndToEnd, NoNameIsRefusedWithoutARunOrAFile) {
     // Without the check the empty word let "-t" pass for the file's name.
     const auto here = std::filesystem::current_path();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/errors/errors.h"
+#include "host/model/model.h"
 #include "import_fixture.h"
 
 namespace {
@@ -17,13 +18,18 @@ class ImportLeftOut : public import_test::ImportFixture {
     void SetUp() override {
         ImportFixture::SetUp();
         if (HasFatalFailure()) return;
-        file_ = dir_ + "/left.dxf";
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py left-out '" + file_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(file_ + ".handles");
-        for (std::string kind, handle; in >> kind >> handle;) handles_[kind] = handle;
+        Write("left-out", "left");
         ASSERT_EQ(handles_.size(), 5u);
+    }
+    // A file of dxf_losses.py and the handles of what it leaves out.
+    void Write(const std::string& kind, const std::string& base) {
+        file_ = dir_ + "/" + base + ".dxf";
+        const std::string command =
+            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py " + kind + " '" + file_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        handles_.clear();
+        std::ifstream in(file_ + ".handles");
+        for (std::string name, handle; in >> name >> handle;) handles_[name] = handle;
     }
     std::string file_;
     std::map<std::string, std::string> handles_;
@@ -70,6 +76,66 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
                   std::string::npos)
             << log;
     }
+}
+
+TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounted) {
+    Write("in-block", "inblock");
+    ASSERT_EQ(handles_.size(), 3u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("inblock");
+    for (const std::string& named :
+         {"The DXF/DWG entity Generic Proxy Entity, handle " + handles_["IMAGE"] + ",",
+          "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
+          "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ","}) {
+        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+    }
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
+}
+
+TEST_F(ImportLeftOut, AnArrayOfMoreCopiesThanTheModelHoldsIsNamedAndTheImportsError) {
+    Write("minsert", "minsert");
+    ASSERT_EQ(handles_.size(), 1u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("minsert");
+    EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_["INSERT"] + ","),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
+}
+
+TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
+    const std::string file = dir_ + "/basic.dxf";
+    Make("basic", "R12", "text", file);
+    Declarations("");
+    EmptyModel();
+    // Room for two more elements: the paper-space point and line, which go first; the five
+    // model-space entities find the model full.
+    host::model::Model* m = host::model::slot(1);
+    ASSERT_NE(m, nullptr);
+    m->set_g(host::model::ges::kIndexSize, m->g(host::model::ges::kIndexUsed) + 2);
+    testing::internal::CaptureStdout();
+    const int ier = Import(file);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 5; see its run log");
+    guerjo();
+    EXPECT_EQ(Imported().size(), 2u) << import_test::Describe(Imported());
+    const std::string log = Log("basic");
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 5 times"), std::string::npos) << log;
 }
 
 TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
