@@ -111,7 +111,9 @@ int dmexe2(const char* text, void* dbca, std::size_t text_len) {
     ErrorPair& p = pair(dbca);
     const int L = int(std::min<std::size_t>(text_len, 1u << 30));
     const std::string_view t(text, std::size_t(L));
-    if (t.starts_with("INSERT")) return dmexec(text, dbca, text_len);
+    // Under a refused (recursive) call no statement runs, so a cursor would seem to give rows for
+    // ever: the executor refuses the whole statement once.
+    if (t.starts_with("INSERT") || areas().dmcxec != 0) return dmexec(text, dbca, text_len);
 
     for (char* f : {w.before_where, w.after_where, w.before_view, w.after_view}) std::memset(f, ' ', kField);
     if (search(text, std::min(L, kField), "WHERE", w.before_where, &w.before_where_len, w.after_where,
@@ -119,6 +121,10 @@ int dmexe2(const char* text, void* dbca, std::size_t text_len) {
         return failed(p, w, kStringFailed);
     if (!w.where_found) w.before_where_len = kField;
     if (!t.starts_with("UPDATE") && !t.starts_with("DELETE")) return dmexec(text, dbca, text_len);
+    // Only the first 250 characters run row by row: a statement that goes on past them would lose
+    // its condition, or part of it, and reach rows it does not name.
+    if (L > kField && t.find_first_not_of(' ', kField) != std::string_view::npos)
+        return failed(p, w, kStringFailed);
 
     if (search(text + std::min(L, 6), std::clamp(L - 6, 0, 30), "&$VIEW", w.before_view, &w.before_view_len,
                w.after_view, &w.after_view_len, &w.view_found))

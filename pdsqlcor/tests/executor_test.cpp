@@ -125,6 +125,28 @@ TEST_F(Executor, RecursiveCallRunsNothing) {
     EXPECT_EQ(tap("dbexc").texts.size(), 1u);
 }
 
+TEST_F(Executor, RecursiveRowByRowCallEndsAtOnce) {
+    // Every statement refused leaves the pair saying "done": the cursor must not seem to give
+    // rows for ever. Should it, the mode word is cleared after a while and the layer fails.
+    int lines = 0;
+    const auto old = host::dmtrace::set_sink([&](std::string_view) {
+        const int zero = 0;
+        if (++lines == 20) dmexon(&zero);
+    });
+    tap("dbexec").outcome = pdtest::leaves(15, 5001);
+    const int one = 1;
+    dmexon(&one);
+    const int abends = host::dmtrace::abends();
+    testing::internal::CaptureStdout();
+    const int r = dmexe2("DELETE FROM &$VIEWD_TAB WHERE X=1", &pair, 33);
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_sink(old);
+    EXPECT_EQ(host::dmtrace::abends(), abends + 1);
+    EXPECT_TRUE(tap("dbexec").texts.empty());
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "DMEXEC: UNEXPECTED RECURSIVE CALL");
+}
+
 TEST_F(Executor, FailedDmexcLeavesItsErrorParameters) {
     pdsql::ErrorParams& e = pdsql::areas().dmcore;
     struct Case {

@@ -150,6 +150,31 @@ TEST_P(Statements, UpdatesAndDeletesOnAViewRowByRow) {
     EXPECT_EQ(rows(), Rows{});
 }
 
+TEST_P(Statements, RowByRowTextPastItsFieldIsRefused) {
+    // Only the first 250 characters are run row by row: a WHERE, or a part of it, that lies
+    // further on would be lost, and the statement would reach rows it does not name.
+    const std::string pad(240, ' ');
+    const std::string cases[] = {
+        "DELETE FROM &$VIEWD_ROWS" + pad + " WHERE X=1",
+        "UPDATE &$VIEWU_ROWS SET X=5" + pad + " WHERE X=1",
+        "DELETE FROM &$VIEWD_ROWS WHERE X=2" + pad + " AND $COID='C0000002'",
+    };
+    for (const std::string& s : cases) {
+        tap("dbexec").texts.clear();
+        EXPECT_EQ(exe2(s), 1) << s.substr(0, 30);
+        int ier = 0;
+        dmbver(&pair, &ier);
+        EXPECT_EQ(ier, 16412);
+        EXPECT_TRUE(tap("dbexec").texts.empty());
+        EXPECT_EQ(rows(), kAll) << s.substr(0, 30);
+    }
+    // Blanks past the field are no part of the statement: dmcord as callers pass it.
+    std::string buf = "DELETE FROM &$VIEWD_ROWS WHERE X=1";
+    buf.resize(4096, ' ');
+    EXPECT_EQ(exe2(buf), 0) << first_param(pair.detail);
+    EXPECT_EQ(rows(), (Rows{{"C0000002", 2}, {"C0000004", 2}}));
+}
+
 TEST_P(Statements, OtherStatementsRunAsTheyAre) {
     const int abends = host::dmtrace::abends();
     tap("dbexec").texts.clear();
