@@ -34,7 +34,7 @@ struct Read {
     int e = 0;
     int ix = 0, len = 0, number = 0;
     char kind = ' ';
-    const char* text() const noexcept { return hr().anchor + ix - 1; }
+    const char* text() const noexcept { return anchored(ix); }
     std::string_view view() const noexcept { return {text(), std::size_t(len > 0 ? len : 0)}; }
     bool desc() const noexcept { return kind == 'A' && len >= 4 && std::memcmp(text(), "DESC", 4) == 0; }
 };

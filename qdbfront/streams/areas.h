@@ -111,8 +111,17 @@ inline constexpr std::string_view kAppPrefix = "AQLMAPIV01R02";
 inline constexpr int kPieceData = 19451;
 inline constexpr int kPieceLen = 19456;
 
-// The storage of a unit: element IDECAL of the array that begins at CBUFER.
-inline char* unit_storage(int u) noexcept { return reg().cbufer + (static_cast<int>(reg().idecal[u]) - 1); }
+// The storage of a unit: element IDECAL of the array that begins at CBUFER, which runs on past
+// the area's own words (so counted from a pointer, not within the member).
+inline char* unit_storage(int u) noexcept {
+    char* const buffers = reg().cbufer;
+    return buffers + (static_cast<int>(reg().idecal[u]) - 1);
+}
+// The data-stream filter's base area, from which its buffers' positions count (beyond the member).
+inline char* filter_area(Areas& a) noexcept {
+    char* const base = a.filter_base;
+    return base;
+}
 // The stream name of slot u as 18 characters.
 inline std::string_view slot_name(int u) noexcept { return {reg().cdname[u], kNameLen}; }
 bool slot_is(int u, std::string_view name18) noexcept;
