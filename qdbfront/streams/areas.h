@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/binder/binder.h"
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/runtime/internal.h"
@@ -18,6 +19,12 @@
 #include "qdbfront/streams/long_field_ops.h"
 
 namespace qdb::streams {
+
+inline constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+// The long-field driver's rename of a file.
+inline const host::Bound<int(const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t,
+                             size_t)>
+    dblern{"HM141", "DBLERN"};
 
 inline constexpr int kUnits = 33;   // units 0 to 32
 inline constexpr int kUnitMin = 15;  // first unit of a stream
