@@ -1,14 +1,14 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void*, AdTableRec*) {
+KXX_CODE FillApplicationTable(const void*, AdTableRec*) {
     return 0;
 }
-void Store(const void*, AdTableRec* rec) {
+void StoreApplicationTable(const void*, AdTableRec* rec) {
     dnff__StoreEntry(rec, adSeekRegapp, adReplaceRegapp, adAddRegapp);
 }
 }  // namespace
 
 KXX_CODE dnff__FormatApplicationTable(MDA_PTR table) {
-    return dnff__FormatTable(table, {adSetDefaultRegapp, Fill, Store, false});
+    return dnff__FormatTable(table, {adSetDefaultRegapp, FillApplicationTable, StoreApplicationTable, false});
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillArc(const void* entity) {
     const auto* e = static_cast<const dxf_arc*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -13,5 +13,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatArc(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntArc, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntArc, FillArc);
 }

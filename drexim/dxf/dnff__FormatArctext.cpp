@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillArctext(const void* entity) {
     auto* e = const_cast<dxf_arctext*>(static_cast<const dxf_arctext*>(entity));
     AdProps& p = dnff_g.ent->props;
     p.setText(1, dnff__TextString(e->text, 1023));
@@ -30,5 +30,5 @@ KXX_CODE Fill(const void* entity) {
 KXX_CODE dnff__FormatArctext(MDA_PTR ptr) {
     const int kind = adArcAlignedTextEnttype(dnff_g.dwg);
     dnfp__CheckKit();
-    return dnff__FormatEntityFrame(ptr, kind, Fill);
+    return dnff__FormatEntityFrame(ptr, kind, FillArctext);
 }

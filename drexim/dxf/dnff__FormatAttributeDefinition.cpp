@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillAttributeDefinition(const void* entity) {
     auto* e = const_cast<dxf_attribute_definition*>(static_cast<const dxf_attribute_definition*>(entity));
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->txtstr));
@@ -27,5 +27,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatAttributeDefinition(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntAttdef, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntAttdef, FillAttributeDefinition);
 }

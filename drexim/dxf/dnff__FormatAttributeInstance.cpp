@@ -3,7 +3,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillAttributeInstance(const void* entity) {
     auto* e = const_cast<dxf_attribute_instance*>(static_cast<const dxf_attribute_instance*>(entity));
     AdProps& p = dnff_g.ent->props;
     // Nothing of the insert's own is kept: its fields are no attribute's.
@@ -31,5 +31,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatAttributeInstance(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntAttrib, Fill, nullptr, false);
+    return dnff__FormatEntityFrame(ptr, kEntAttrib, FillAttributeInstance, nullptr, false);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillCircle(const void* entity) {
     const auto* e = static_cast<const dxf_circle*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -11,5 +11,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatCircle(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntCircle, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntCircle, FillCircle);
 }

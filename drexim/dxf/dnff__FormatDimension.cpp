@@ -3,7 +3,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillDimension(const void* entity) {
     auto* e = const_cast<dxf_dimension*>(static_cast<const dxf_dimension*>(entity));
     AdProps& p = dnff_g.ent->props;
     MDA_PTR block = e->block;
@@ -53,5 +53,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatDimension(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntDimension, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntDimension, FillDimension);
 }

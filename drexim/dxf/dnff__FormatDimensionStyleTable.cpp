@@ -17,11 +17,11 @@ KXX_CODE Arrow(MDA_PTR ptr, const char* name, int code, AdProps& p) {
     return 0;
 }
 
-void Reset(AdTableRec* rec) {
+void ResetDimensionStyleTable(AdTableRec* rec) {
     adSetDefaultDimstyle(dnff_g.dwg, rec);
 }
 
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillDimensionStyleTable(const void* entry, AdTableRec* rec) {
     const auto* e = static_cast<const Entry*>(entry);
     AdProps& p = rec->props;
     p.setText(3, e->dimpost);
@@ -42,7 +42,7 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     return 0;
 }
 
-void Store(const void*, AdTableRec* rec) {
+void StoreDimensionStyleTable(const void*, AdTableRec* rec) {
     dnff__StoreEntry(rec, adSeekDimstyle, adReplaceDimstyle, adAddDimstyle);
 }
 
@@ -54,7 +54,7 @@ KXX_CODE dnff__FormatDimensionStyleTable(MDA_PTR table) {
                                                       adGetDimstyle, "standard");
             !h.null())
             dnff__SetCurrentEntry("$DIMSTYLE", h);
-    const KXX_CODE rc = dnff__FormatTable(table, {Reset, Fill, Store, false});
+    const KXX_CODE rc = dnff__FormatTable(table, {ResetDimensionStyleTable, FillDimensionStyleTable, StoreDimensionStyleTable, false});
     // The current dimension text style, when none is set: that of the current dimension style.
     if (rc == 0 && dnff__CurrentEntry("$DIMTXSTY").null()) {
         const AdHandle current = dnff__CurrentEntry("$DIMSTYLE");

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillEllipse(const void* entity) {
     const auto* e = static_cast<const dxf_ellipse*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->center));
@@ -14,5 +14,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatEllipse(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntEllipse, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntEllipse, FillEllipse);
 }

@@ -122,7 +122,7 @@ KXX_CODE Path(MDA_PTR ptr, const dxf_hatch_path& path, Stream& out) {
     return 0;
 }
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillHatch(const void* entity) {
     const auto* h = static_cast<const dxf_hatch*>(entity);
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
@@ -181,5 +181,5 @@ KXX_CODE Fill(const void* entity) {
 KXX_CODE dnff__FormatHatch(MDA_PTR ptr) {
     const short kind = adHatchEnttype(dnff_g.dwg);
     dnfp__CheckKit();
-    return dnff__FormatEntityFrame(ptr, kind, Fill);
+    return dnff__FormatEntityFrame(ptr, kind, FillHatch);
 }

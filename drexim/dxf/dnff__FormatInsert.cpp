@@ -11,7 +11,7 @@ MDA_COUNT Attributes(const dxf_insert* e) {
     return n;
 }
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillInsert(const void* entity) {
     auto* e = const_cast<dxf_insert*>(static_cast<const dxf_insert*>(entity));
     AdProps& p = dnff_g.ent->props;
     // The flag announces exactly the attributes written after the insert: a set flag with no
@@ -52,5 +52,5 @@ KXX_CODE dnff__FormatInsert(MDA_PTR ptr) {
     std::uint32_t marker = 0;
     if (KXX_CODE rc = mda_ReadAppData(dnff_g.written, ptr, &marker); rc != 0) return rc;
     if (marker == 1) return 0;
-    return dnff__FormatEntityFrame(ptr, kEntInsert, Fill, WriteAttributes);
+    return dnff__FormatEntityFrame(ptr, kEntInsert, FillInsert, WriteAttributes);
 }

@@ -3,7 +3,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillLWPolyline(const void* entity) {
     const auto* e = static_cast<const dxf_lwpolyline*>(entity);
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
@@ -49,5 +49,5 @@ KXX_CODE Fill(const void* entity) {
 
 KXX_CODE dnff__FormatLWPolyline(MDA_PTR ptr) {
     const int kind = adLwplineEnttype(dnff_g.dwg);
-    return dnff__FormatEntityFrame(ptr, kind, Fill);
+    return dnff__FormatEntityFrame(ptr, kind, FillLWPolyline);
 }

@@ -5,10 +5,10 @@
 #include "dxf/dnff.h"
 
 namespace {
-void Reset(AdTableRec* rec) {
+void ResetLayerTable(AdTableRec* rec) {
     adSetDefaultLayer(dnff_g.dwg, rec);
 }
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillLayerTable(const void* entry, AdTableRec* rec) {
     const auto* l = static_cast<const dxf_layer_table_data*>(entry);
     rec->props.setInt(62, static_cast<std::int16_t>(l->color_num));
     AdHandle lt = dnff__CurrentEntry("$CELTYPE");
@@ -21,7 +21,7 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     rec->props.setInt(370, static_cast<std::int16_t>(l->lineweight));
     return 0;
 }
-void Store(const void* entry, AdTableRec* rec) {
+void StoreLayerTable(const void* entry, AdTableRec* rec) {
     if (std::strcmp(static_cast<const dxf_layer_table_data*>(entry)->entry_name, "0") == 0)
         adReplaceLayer(dnff_g.dwg, rec);
     else
@@ -36,5 +36,5 @@ KXX_CODE dnff__FormatLayerTable(MDA_PTR table) {
         if (adFindLayerByName(dnff_g.dwg, "0", &h)) dnff__SetCurrentEntry("$CLAYER", h);
         dnfp__CheckKit();
     }
-    return dnff__FormatTable(table, {Reset, Fill, Store, false});
+    return dnff__FormatTable(table, {ResetLayerTable, FillLayerTable, StoreLayerTable, false});
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillLeader(const void* entity) {
     const auto* l = static_cast<const dxf_leader*>(entity);
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
@@ -49,5 +49,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatLeader(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntLeader, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntLeader, FillLeader);
 }

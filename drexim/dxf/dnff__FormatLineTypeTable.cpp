@@ -5,7 +5,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillLineTypeTable(const void* entry, AdTableRec* rec) {
     const auto* l = static_cast<const dxf_line_type_table_data*>(entry);
     AdProps& p = rec->props;
     rec->xrefindex = l->xrefindex;
@@ -44,7 +44,7 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     }
     return 0;
 }
-void Store(const void*, AdTableRec* rec) {
+void StoreLineTypeTable(const void*, AdTableRec* rec) {
     dnff__StoreEntry(rec, adSeekLinetype, adReplaceLinetype, adAddLinetype);
 }
 }  // namespace
@@ -55,5 +55,5 @@ KXX_CODE dnff__FormatLineTypeTable(MDA_PTR table) {
                                                       adGetLinetype, "continuous");
             !h.null())
             dnff__SetCurrentEntry("$CELTYPE", h);
-    return dnff__FormatTable(table, {adSetDefaultLinetype, Fill, Store, false});
+    return dnff__FormatTable(table, {adSetDefaultLinetype, FillLineTypeTable, StoreLineTypeTable, false});
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillMline(const void* entity) {
     const auto* m = static_cast<const dxf_mline*>(entity);
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
@@ -50,5 +50,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatMline(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntMline, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntMline, FillMline);
 }

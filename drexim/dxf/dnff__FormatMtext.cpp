@@ -22,7 +22,7 @@ void Text(const dxf_mtext* e) {
     k.blob[0] = blob;
 }
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillMtext(const void* entity) {
     auto* e = const_cast<dxf_mtext*>(static_cast<const dxf_mtext*>(entity));
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -45,5 +45,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatMtext(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntMtext, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntMtext, FillMtext);
 }

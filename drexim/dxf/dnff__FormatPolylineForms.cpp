@@ -34,7 +34,7 @@ Flags ByKind(int kind, int degree) {
     }
 }
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillPolylineForms(const void* entity) {
     const auto* e = static_cast<const dxf_polyline_base1*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, {0.0, 0.0, e->xyzloc[2]});
@@ -68,5 +68,5 @@ KXX_CODE Vertices(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatPolylineForms(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntPolyline, Fill, Vertices);
+    return dnff__FormatEntityFrame(ptr, kEntPolyline, FillPolylineForms, Vertices);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillRtext(const void* entity) {
     auto* e = const_cast<dxf_rtext*>(static_cast<const dxf_rtext*>(entity));
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -19,5 +19,5 @@ KXX_CODE Fill(const void* entity) {
 KXX_CODE dnff__FormatRtext(MDA_PTR ptr) {
     const int kind = adRtextEnttype(dnff_g.dwg);
     dnfp__CheckKit();
-    return dnff__FormatEntityFrame(ptr, kind, Fill);
+    return dnff__FormatEntityFrame(ptr, kind, FillRtext);
 }

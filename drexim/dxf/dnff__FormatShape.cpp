@@ -2,7 +2,7 @@
 
 namespace {
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillShape(const void* entity) {
     const auto* s = static_cast<const dxf_shape*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(s->xyzloc));
@@ -18,5 +18,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatShape(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntShape, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntShape, FillShape);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillSpline(const void* entity) {
     const auto* s = static_cast<const dxf_spline*>(entity);
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
@@ -51,5 +51,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatSpline(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntSpline, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntSpline, FillSpline);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillText(const void* entity) {
     auto* e = const_cast<dxf_text*>(static_cast<const dxf_text*>(entity));
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -23,5 +23,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatText(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntText, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntText, FillText);
 }

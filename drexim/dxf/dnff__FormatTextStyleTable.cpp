@@ -4,7 +4,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillTextStyleTable(const void* entry, AdTableRec* rec) {
     const auto* s = static_cast<const dxf_text_style_table_data*>(entry);
     AdProps& p = rec->props;
     rec->flags = static_cast<std::uint8_t>(s->flag);
@@ -17,7 +17,7 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     p.setText(4, s->big_font);
     return 0;
 }
-void Store(const void*, AdTableRec* rec) {
+void StoreTextStyleTable(const void*, AdTableRec* rec) {
     dnff__StoreEntry(rec, adSeekShapefile, adReplaceShapefile, adAddShapefile);
 }
 }  // namespace
@@ -28,5 +28,5 @@ KXX_CODE dnff__FormatTextStyleTable(MDA_PTR table) {
                                                       adGetShapefile, "standard");
             !h.null())
             dnff__SetCurrentEntry("$TEXTSTYLE", h);
-    return dnff__FormatTable(table, {adSetDefaultShapefile, Fill, Store, false});
+    return dnff__FormatTable(table, {adSetDefaultShapefile, FillTextStyleTable, StoreTextStyleTable, false});
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillTolerance(const void* entity) {
     const auto* t = static_cast<const dxf_tolerance*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(t->xyzloc));
@@ -17,5 +17,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatTolerance(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntTolerance, Fill);
+    return dnff__FormatEntityFrame(ptr, kEntTolerance, FillTolerance);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillUCSTable(const void* entry, AdTableRec* rec) {
     const auto* u = static_cast<const dxf_ucs_table_data*>(entry);
     AdProps& p = rec->props;
     p.setPoint(10, dnfp__Point(u->xyzorigin));
@@ -16,12 +16,12 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     if (!base.null()) p.setHandle(346, base);
     return 0;
 }
-void Store(const void*, AdTableRec* rec) {
+void StoreUCSTable(const void*, AdTableRec* rec) {
     adAddUcs(dnff_g.dwg, rec);
     dnfp__CheckKit();
 }
 }  // namespace
 
 KXX_CODE dnff__FormatUCSTable(MDA_PTR table) {
-    return dnff__FormatTable(table, {adSetDefaultUcs, Fill, Store, true});
+    return dnff__FormatTable(table, {adSetDefaultUcs, FillUCSTable, StoreUCSTable, true});
 }

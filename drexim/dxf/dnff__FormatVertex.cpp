@@ -3,7 +3,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entity) {
+KXX_CODE FillVertex(const void* entity) {
     const auto* e = static_cast<const dxf_vertex*>(entity);
     AdProps& p = dnff_g.ent->props;
     p.setPoint(10, dnfp__Point(e->xyzloc));
@@ -31,5 +31,5 @@ KXX_CODE Fill(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatVertex(MDA_PTR ptr) {
-    return dnff__FormatEntityFrame(ptr, kEntVertex, Fill, nullptr, false);
+    return dnff__FormatEntityFrame(ptr, kEntVertex, FillVertex, nullptr, false);
 }

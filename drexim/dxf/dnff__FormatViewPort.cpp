@@ -21,7 +21,7 @@ std::int32_t Flags(const dxf_view_port& v) {
     return f;
 }
 
-KXX_CODE Fill(const dxf_view_port& v) {
+KXX_CODE FillViewPort(const dxf_view_port& v) {
     AdEnt& k = *dnff_g.ent;
     AdProps& p = k.props;
     p.setPoint(10, dnfp__Point(v.xyzloc));
@@ -96,7 +96,7 @@ KXX_CODE dnff__FormatViewPort(MDA_PTR ptr) {
     // The extrusion stays the kit's: a viewport lies in paper space as it is.
     if (!dnff__InBlock(v.dxfhdr) || dnff__processing_blocks) {
         rc = dnff__FormatSubent(&v.dxfhdr);
-        if (rc == 0) rc = Fill(v);
+        if (rc == 0) rc = FillViewPort(v);
         if (rc == 0) rc = dnff_FormatEntity(ptr);
     }
     const KXX_CODE unlock = mda_UnlockEntity(0, ptr);

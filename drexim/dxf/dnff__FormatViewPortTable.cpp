@@ -7,7 +7,7 @@ AdPoint P2(const double* v) {
     return {v[0], v[1], 0.0};
 }
 
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillViewPortTable(const void* entry, AdTableRec* rec) {
     const auto* e = static_cast<const dxf_view_port_table_data*>(entry);
     AdProps& p = rec->props;
     p.setPoint(10, P2(e->xyllcor));
@@ -45,11 +45,11 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     return 0;
 }
 
-void Store(const void*, AdTableRec* rec) {
+void StoreViewPortTable(const void*, AdTableRec* rec) {
     dnff__StoreEntry(rec, adSeekVport, adReplaceVport, adAddVport);
 }
 }  // namespace
 
 KXX_CODE dnff__FormatViewPortTable(MDA_PTR table) {
-    return dnff__FormatTable(table, {adSetDefaultVport, Fill, Store, false});
+    return dnff__FormatTable(table, {adSetDefaultVport, FillViewPortTable, StoreViewPortTable, false});
 }

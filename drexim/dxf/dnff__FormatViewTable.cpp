@@ -2,7 +2,7 @@
 #include "dxf/dnff.h"
 
 namespace {
-KXX_CODE Fill(const void* entry, AdTableRec* rec) {
+KXX_CODE FillViewTable(const void* entry, AdTableRec* rec) {
     const auto* e = static_cast<const dxf_view_table_data*>(entry);
     AdProps& p = rec->props;
     p.setReal(40, e->height);
@@ -30,12 +30,12 @@ KXX_CODE Fill(const void* entry, AdTableRec* rec) {
     return 0;
 }
 
-void Store(const void*, AdTableRec* rec) {
+void StoreViewTable(const void*, AdTableRec* rec) {
     adAddView(dnff_g.dwg, rec);
     dnfp__CheckKit();
 }
 }  // namespace
 
 KXX_CODE dnff__FormatViewTable(MDA_PTR table) {
-    return dnff__FormatTable(table, {adSetDefaultView, Fill, Store, true});
+    return dnff__FormatTable(table, {adSetDefaultView, FillViewTable, StoreViewTable, true});
 }

@@ -100,6 +100,14 @@ extern int dnfp__ReadAhead;
 inline constexpr int kDnfpSkipSlots = 37;
 extern long dnfp__Skipped[kDnfpSkipSlots];
 
+// Room for n items of T in the entity's memory, set into slot (none, and null, for n <= 0).
+template <class T>
+KXX_CODE dnfp__Array(void* entity, MDA_COUNT n, T*& slot) {
+    slot = nullptr;
+    if (n <= 0) return 0;
+    return mda_Malloc(0, entity, sizeof(T) * std::size_t(n), &slot);
+}
+
 // ---- Kit calls -------------------------------------------------------------------------------
 
 // The check after a kit call: a pending kit error is issued with its text, then cleared.

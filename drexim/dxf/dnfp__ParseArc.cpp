@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadArc(void* entity) {
     auto* e = static_cast<dxf_arc*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -13,5 +13,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseArc(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_ARC_TF, DXF_ARC_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_ARC_TF, DXF_ARC_EXT_TF, ReadArc, ptr);
 }

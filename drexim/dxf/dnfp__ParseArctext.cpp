@@ -4,7 +4,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadArctext(void* entity) {
     auto* e = static_cast<dxf_arctext*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     if (KXX_CODE rc = dnfp__CopyText(entity, p.text(1), 1025, &e->text); rc != 0) return rc;
@@ -29,5 +29,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseArctext(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_ARCTEXT_TF, DXF_ARCTEXT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_ARCTEXT_TF, DXF_ARCTEXT_EXT_TF, ReadArctext, ptr);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadAttributeDefinition(void* entity) {
     auto* e = static_cast<dxf_attribute_definition*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     if (KXX_CODE rc = dnfp__CopyText(entity, p.text(1), 514, &e->text); rc != 0) return rc;
@@ -14,5 +14,5 @@ KXX_CODE Fill(void* entity) {
 
 // An attribute definition keeps its plain kind whatever its thickness.
 KXX_CODE dnfp__ParseAttributeDefinition(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_ATTRIBUTE_DEFINITION_TF, 0, Fill, ptr, true);
+    return dnfp__ParseEntity(DXF_ATTRIBUTE_DEFINITION_TF, 0, ReadAttributeDefinition, ptr, true);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadCircle(void* entity) {
     auto* e = static_cast<dxf_circle*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -11,5 +11,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseCircle(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_CIRCLE_TF, DXF_CIRCLE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_CIRCLE_TF, DXF_CIRCLE_EXT_TF, ReadCircle, ptr);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadDictionaryObject(void* object) {
     auto* d = static_cast<dxf_dictionary_object*>(object);
     const AdProps& p = dnfp_g.obj->props;
     d->hardownerflag = static_cast<std::int16_t>(p.integer(280));
@@ -17,5 +17,5 @@ KXX_CODE Fill(void* object) {
 }  // namespace
 
 KXX_CODE dnfp__ParseDictionaryObject() {
-    return dnfp__ParseObject(DXF_DICTIONARY_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_DICTIONARY_OBJECT_TF, ReadDictionaryObject);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadDictionarywdfltObj(void* object) {
     auto* d = static_cast<dxf_dictionarywdflt_object*>(object);
     const AdProps& p = dnfp_g.obj->props;
     d->cloningflag = static_cast<std::int16_t>(p.integer(281));
@@ -19,5 +19,5 @@ KXX_CODE Fill(void* object) {
 }  // namespace
 
 KXX_CODE dnfp__ParseDictionarywdfltObj() {
-    return dnfp__ParseObject(DXF_DICTIONARYWDFLT_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_DICTIONARYWDFLT_OBJECT_TF, ReadDictionarywdfltObj);
 }

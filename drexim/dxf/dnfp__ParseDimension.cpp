@@ -4,7 +4,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadDimension(void* entity) {
     auto* e = static_cast<dxf_dimension*>(entity);
     AdProps& p = dnfp_g.ent->props;
     AdTableRec scratch;
@@ -53,7 +53,7 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseDimension(MDA_PTR* ptr) {
-    const KXX_CODE rc = dnfp__ParseEntity(DXF_DIMENSION_TF, DXF_DIMENSION_EXT_TF, Fill, ptr);
+    const KXX_CODE rc = dnfp__ParseEntity(DXF_DIMENSION_TF, DXF_DIMENSION_EXT_TF, ReadDimension, ptr);
     if (rc == 0 && *ptr != 0 && dnfp__BlockFlag == 1) {
         // The look-up of the dimension's block moved the walk over block headers: it goes on
         // after the block being read.

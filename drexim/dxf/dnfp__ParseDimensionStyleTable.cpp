@@ -22,7 +22,7 @@ KXX_CODE Arrow(const AdHandle& h, char* name, MDA_PTR* ptr) {
     return 0;
 }
 
-KXX_CODE Fill(void* entry) {
+KXX_CODE ReadDimensionStyleTable(void* entry) {
     auto* e = static_cast<Entry*>(entry);
     const AdProps& p = dnfp_g.table->props;
     for (int i = 0; i < dnfp__DimRealCount; ++i)
@@ -48,5 +48,5 @@ KXX_CODE Fill(void* entry) {
 KXX_CODE dnfp__ParseDimensionStyleTable() {
     return dnfp__ParseTable({kTblDimstyle, DXF_DIMENSION_STYLE_TABLE_TF,
                              DXF_DIMENSION_STYLE_TABLE_DATA_TF, "DIMSTYLE", adStartDimstyleGet,
-                             adNumDimstyles, adGetDimstyle, Fill});
+                             adNumDimstyles, adGetDimstyle, ReadDimensionStyleTable});
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadEllipse(void* entity) {
     auto* e = static_cast<dxf_ellipse*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->center);
@@ -14,5 +14,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseEllipse(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_ELLIPSE_TF, DXF_ELLIPSE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_ELLIPSE_TF, DXF_ELLIPSE_EXT_TF, ReadEllipse, ptr);
 }

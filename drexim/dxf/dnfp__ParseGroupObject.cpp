@@ -3,7 +3,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadGroupObject(void* object) {
     auto* g = static_cast<dxf_group_object*>(object);
     const AdObj& k = *dnfp_g.obj;
     dxfi__CopyName(g->description, sizeof g->description, std::string(k.props.text(300)).c_str());
@@ -20,5 +20,5 @@ KXX_CODE Fill(void* object) {
 }  // namespace
 
 KXX_CODE dnfp__ParseGroupObject() {
-    return dnfp__ParseObject(DXF_GROUP_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_GROUP_OBJECT_TF, ReadGroupObject);
 }

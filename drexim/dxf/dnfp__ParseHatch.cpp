@@ -13,13 +13,6 @@ namespace {
 // Tags of the members of a boundary segment.
 enum : std::uint16_t { kLine = 0, kCircularArc = 4, kEllipticArc = 11, kSpline = 19, kVertex = 29 };
 
-template <class T>
-KXX_CODE Array(void* entity, MDA_COUNT n, T*& slot) {
-    slot = nullptr;
-    if (n <= 0) return 0;
-    return mda_Malloc(0, entity, sizeof(T) * std::size_t(n), &slot);
-}
-
 // Typed items of one blob, each followed by the kit check.
 class Items {
   public:
@@ -109,9 +102,9 @@ KXX_CODE Edge(void* entity, Items& in, dxf_hatch_path_seg& seg) {
             if (!in.Holds(8LL * std::max(s.numknot, 0)) ||
                 !in.Holds(8LL * std::max(s.numknot, 0) + point * std::max(s.numcntrl, 0)))
                 s.numknot = s.numcntrl = 0;
-            if (KXX_CODE rc = Array(entity, s.numknot, s.knotval); rc != 0) return rc;
-            if (KXX_CODE rc = Array(entity, s.numcntrl, s.cntrlpnt); rc != 0) return rc;
-            if (KXX_CODE rc = Array(entity, s.numcntrl, s.weight); rc != 0) return rc;
+            if (KXX_CODE rc = dnfp__Array(entity, s.numknot, s.knotval); rc != 0) return rc;
+            if (KXX_CODE rc = dnfp__Array(entity, s.numcntrl, s.cntrlpnt); rc != 0) return rc;
+            if (KXX_CODE rc = dnfp__Array(entity, s.numcntrl, s.weight); rc != 0) return rc;
             for (MDA_COUNT k = 0; k < s.numknot; ++k) s.knotval[k] = in.Real();
             for (MDA_COUNT k = 0; k < s.numcntrl; ++k) {
                 in.Two(s.cntrlpnt[k]);
@@ -190,7 +183,7 @@ KXX_CODE Path(void* entity, Items& paths, Items* objects, dxf_hatch_path& path) 
         const std::int16_t closed = paths.Short();
         path.nseg = paths.Long();
         if (!paths.Holds((bulges ? 24LL : 16LL) * std::max(path.nseg, 0))) path.nseg = 0;
-        if (KXX_CODE rc = Array(entity, path.nseg, path.seg); rc != 0) return rc;
+        if (KXX_CODE rc = dnfp__Array(entity, path.nseg, path.seg); rc != 0) return rc;
         for (MDA_COUNT i = 0; i < path.nseg; ++i) {
             auto& v = path.seg[i];
             v.selector = kVertex;
@@ -202,7 +195,7 @@ KXX_CODE Path(void* entity, Items& paths, Items* objects, dxf_hatch_path& path) 
         path.nseg = paths.Long();
         // Each edge takes at least its kind and a line's four reals.
         if (!paths.Holds(33LL * std::max(path.nseg, 0))) path.nseg = 0;
-        if (KXX_CODE rc = Array(entity, path.nseg, path.seg); rc != 0) return rc;
+        if (KXX_CODE rc = dnfp__Array(entity, path.nseg, path.seg); rc != 0) return rc;
         for (MDA_COUNT i = 0; i < path.nseg; ++i)
             if (KXX_CODE rc = Edge(entity, paths, path.seg[i]); rc != 0) return rc;
         // An open boundary is kept as it is, with the warning: only the user can tell where
@@ -213,7 +206,7 @@ KXX_CODE Path(void* entity, Items& paths, Items* objects, dxf_hatch_path& path) 
     const std::int32_t count = paths.Long();
     if (objects == nullptr || !objects->Holds(8LL * count)) return 0;
     path.numboundaryobj = count;
-    if (KXX_CODE rc = Array(entity, count, path.boundaryobj); rc != 0) return rc;
+    if (KXX_CODE rc = dnfp__Array(entity, count, path.boundaryobj); rc != 0) return rc;
     for (MDA_COUNT i = 0; i < count; ++i) {
         const AdHandle h = objects->Handle();
         if (KXX_CODE rc = dnfp__GetPtrFromObjHandle(&h, &path.boundaryobj[i]); rc != 0) return rc;
@@ -233,7 +226,7 @@ AdBlobCursor Open(AdBlob blob, const char* what) {
     return c;
 }
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadHatch(void* entity) {
     auto* h = static_cast<dxf_hatch*>(entity);
     const AdEnt& k = *dnfp_g.ent;
     const AdProps& p = k.props;
@@ -256,7 +249,7 @@ KXX_CODE Fill(void* entity) {
         MDA_COUNT n = static_cast<MDA_COUNT>(p.integer(98));
         if (!in.Holds(16LL * n)) n = 0;
         h->numseed = n;
-        if (KXX_CODE rc = Array(entity, n, h->seedpoint); rc != 0) return adEndBlobRead(c), rc;
+        if (KXX_CODE rc = dnfp__Array(entity, n, h->seedpoint); rc != 0) return adEndBlobRead(c), rc;
         for (MDA_COUNT i = 0; i < n; ++i) in.Two(h->seedpoint[i]);
         adEndBlobRead(c);
     }
@@ -265,7 +258,7 @@ KXX_CODE Fill(void* entity) {
         MDA_COUNT n = static_cast<MDA_COUNT>(static_cast<std::uint16_t>(p.integer(78)));
         if (!in.Holds(42LL * n)) n = 0;
         h->numdeflines = n;
-        if (KXX_CODE rc = Array(entity, n, h->hatchlines); rc != 0) return adEndBlobRead(c), rc;
+        if (KXX_CODE rc = dnfp__Array(entity, n, h->hatchlines); rc != 0) return adEndBlobRead(c), rc;
         for (MDA_COUNT i = 0; i < n; ++i) {
             auto& l = h->hatchlines[i];
             l.lineangle = Degrees(in.Real());
@@ -274,7 +267,7 @@ KXX_CODE Fill(void* entity) {
             l.numdash = in.Short();
             const MDA_COUNT dashes = in.Holds(8LL * l.numdash) ? l.numdash : 0;
             l.numdash = dashes;
-            if (KXX_CODE rc = Array(entity, dashes, l.dashlength); rc != 0)
+            if (KXX_CODE rc = dnfp__Array(entity, dashes, l.dashlength); rc != 0)
                 return adEndBlobRead(c), rc;
             for (MDA_COUNT d = 0; d < dashes; ++d) l.dashlength[d] = in.Real();
         }
@@ -301,7 +294,7 @@ KXX_CODE Fill(void* entity) {
     }
     Items objects(oc);
     h->numpath = n;
-    KXX_CODE rc = Array(entity, n, h->path);
+    KXX_CODE rc = dnfp__Array(entity, n, h->path);
     for (MDA_COUNT i = 0; rc == 0 && i < n; ++i)
         rc = Path(entity, paths, have_objects ? &objects : nullptr, h->path[i]);
     if (pc != nullptr) adEndBlobRead(pc);
@@ -313,5 +306,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseHatch(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_HATCH_TF, 0, Fill, ptr);
+    return dnfp__ParseEntity(DXF_HATCH_TF, 0, ReadHatch, ptr);
 }

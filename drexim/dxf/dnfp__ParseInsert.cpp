@@ -6,7 +6,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadInsert(void* entity) {
     auto* e = static_cast<dxf_insert*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     const AdHandle block = p.handle(2);
@@ -47,5 +47,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseInsert(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_INSERT_TF, DXF_INSERT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_INSERT_TF, DXF_INSERT_EXT_TF, ReadInsert, ptr);
 }

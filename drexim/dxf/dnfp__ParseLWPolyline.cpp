@@ -2,7 +2,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadLWPolyline(void* entity) {
     auto* e = static_cast<dxf_lwpolyline*>(entity);
     const AdEnt& k = *dnfp_g.ent;
     const AdProps& p = k.props;
@@ -50,5 +50,5 @@ KXX_CODE Fill(void* entity) {
 
 // Always the plain kind: the thickness travels in the common data.
 KXX_CODE dnfp__ParseLWPolyline(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_LWPOLYLINE_TF, 0, Fill, ptr);
+    return dnfp__ParseEntity(DXF_LWPOLYLINE_TF, 0, ReadLWPolyline, ptr);
 }

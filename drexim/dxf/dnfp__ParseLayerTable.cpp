@@ -3,7 +3,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* e) {
+KXX_CODE ReadLayerTable(void* e) {
     auto* l = static_cast<dxf_layer_table_data*>(e);
     const AdProps& p = dnfp_g.table->props;
     l->color_num = static_cast<std::int16_t>(p.integer(62, 7));
@@ -24,5 +24,5 @@ KXX_CODE Fill(void* e) {
 
 KXX_CODE dnfp__ParseLayerTable() {
     return dnfp__ParseTable({kTblLayer, DXF_LAYER_TABLE_TF, DXF_LAYER_TABLE_DATA_TF, "LAYER",
-                             adStartLayerGet, adNumLayers, adGetLayer, Fill});
+                             adStartLayerGet, adNumLayers, adGetLayer, ReadLayerTable});
 }

@@ -9,7 +9,7 @@ void Two(const AdProp& p, double* to) {
     to[1] = p.p.y;
 }
 
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadLayoutObject(void* object) {
     auto* l = static_cast<dxf_layout_object*>(object);
     // A layout carries its plot settings first; its own groups follow their subclass marker
     // and reuse some of the same codes.
@@ -99,5 +99,5 @@ AdHandle BlockRecord() {
 KXX_CODE dnfp__ParseLayoutObject() {
     const AdHandle block = BlockRecord();
     if (dnfp__ObjHandleBeenCreated(&block) == 0) return 0;
-    return dnfp__ParseObject(DXF_LAYOUT_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_LAYOUT_OBJECT_TF, ReadLayoutObject);
 }

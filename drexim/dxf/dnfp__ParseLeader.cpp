@@ -2,7 +2,7 @@
 
 namespace {
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadLeader(void* entity) {
     auto* l = static_cast<dxf_leader*>(entity);
     AdEnt& k = *dnfp_g.ent;
     AdProps& p = k.props;
@@ -46,5 +46,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseLeader(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_LEADER_TF, DXF_LEADER_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_LEADER_TF, DXF_LEADER_EXT_TF, ReadLeader, ptr);
 }

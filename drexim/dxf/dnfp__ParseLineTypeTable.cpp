@@ -5,7 +5,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* e) {
+KXX_CODE ReadLineTypeTable(void* e) {
     auto* l = static_cast<dxf_line_type_table_data*>(e);
     const AdProps& p = dnfp_g.table->props;
     dxfi__CopyName(l->desc, sizeof l->desc, std::string(p.text(3)).c_str());
@@ -69,5 +69,5 @@ KXX_CODE Fill(void* e) {
 
 KXX_CODE dnfp__ParseLineTypeTable() {
     return dnfp__ParseTable({kTblLtype, DXF_LINE_TYPE_TABLE_TF, DXF_LINE_TYPE_TABLE_DATA_TF,
-                             "LTYPE", adStartLinetypeGet, adNumLinetypes, adGetLinetype, Fill});
+                             "LTYPE", adStartLinetypeGet, adNumLinetypes, adGetLinetype, ReadLineTypeTable});
 }

@@ -4,14 +4,7 @@
 
 namespace {
 
-template <class T>
-KXX_CODE Array(void* entity, MDA_COUNT n, T*& slot) {
-    slot = nullptr;
-    if (n <= 0) return 0;
-    return mda_Malloc(0, entity, sizeof(T) * std::size_t(n), &slot);
-}
-
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadMline(void* entity) {
     auto* m = static_cast<dxf_mline*>(entity);
     const AdEnt& k = *dnfp_g.ent;
     const AdProps& p = k.props;
@@ -34,13 +27,13 @@ KXX_CODE Fill(void* entity) {
         return 0;
     }
     m->numvtx = static_cast<MDA_COUNT>(vertices);
-    KXX_CODE rc = Array(entity, m->numvtx, m->vertex);
+    KXX_CODE rc = dnfp__Array(entity, m->numvtx, m->vertex);
     const auto counted = [&](MDA_COUNT& n, double*& values) {
         short c = 0;
         adReadBlobShort(in, &c);
         dnfp__CheckKit();
         n = std::max<MDA_COUNT>(c, 0);
-        if (KXX_CODE r = Array(entity, n, values); r != 0) return r;
+        if (KXX_CODE r = dnfp__Array(entity, n, values); r != 0) return r;
         for (MDA_COUNT i = 0; i < n; ++i) {
             adReadBlobDouble(in, &values[i]);
             dnfp__CheckKit();
@@ -53,7 +46,7 @@ KXX_CODE Fill(void* entity) {
             adReadBlob3Double(in, to);
             dnfp__CheckKit();
         }
-        rc = Array(entity, m->numlines, x.lineparms);
+        rc = dnfp__Array(entity, m->numlines, x.lineparms);
         for (MDA_COUNT e = 0; rc == 0 && e < m->numlines; ++e) {
             rc = counted(x.lineparms[e].numparm, x.lineparms[e].parameter);
             if (rc == 0) rc = counted(x.lineparms[e].numarea, x.lineparms[e].areafill);
@@ -67,5 +60,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseMline(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_MLINE_TF, DXF_MLINE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_MLINE_TF, DXF_MLINE_EXT_TF, ReadMline, ptr);
 }

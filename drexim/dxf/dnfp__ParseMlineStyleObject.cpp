@@ -32,7 +32,7 @@ struct LineTypes {
     KXX_CODE rc = 0;
 };
 
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadMlineStyleObject(void* object) {
     auto* s = static_cast<dxf_mlinestyle_object*>(object);
     const AdObj& k = *dnfp_g.obj;
     const AdProps& p = k.props;
@@ -76,5 +76,5 @@ KXX_CODE Fill(void* object) {
 }  // namespace
 
 KXX_CODE dnfp__ParseMlineStyleObject() {
-    return dnfp__ParseObject(DXF_MLINESTYLE_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_MLINESTYLE_OBJECT_TF, ReadMlineStyleObject);
 }

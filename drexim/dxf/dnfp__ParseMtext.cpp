@@ -39,7 +39,7 @@ KXX_CODE Text(void* entity, dxf_mtext* e) {
     return rc;
 }
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadMtext(void* entity) {
     auto* e = static_cast<dxf_mtext*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -66,5 +66,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseMtext(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_MTEXT_TF, DXF_MTEXT_EXT_TF, Fill, ptr, true);
+    return dnfp__ParseEntity(DXF_MTEXT_TF, DXF_MTEXT_EXT_TF, ReadMtext, ptr, true);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadPoint(void* entity) {
     auto* e = static_cast<dxf_point*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -11,5 +11,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParsePoint(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_POINT_TF, DXF_POINT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_POINT_TF, DXF_POINT_EXT_TF, ReadPoint, ptr);
 }

@@ -37,7 +37,7 @@ Kind Decide(long f, long t) {
     return k;
 }
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadPolylineForms(void* entity) {
     auto* e = static_cast<dxf_polyline_base1*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     e->xyzloc[2] = p.point(10).z;
@@ -78,5 +78,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParsePolylineForms(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_2DPOLYLINE_TF, 0, Fill, ptr);
+    return dnfp__ParseEntity(DXF_2DPOLYLINE_TF, 0, ReadPolylineForms, ptr);
 }

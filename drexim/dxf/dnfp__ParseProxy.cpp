@@ -2,11 +2,11 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void*) {
+KXX_CODE ReadProxy(void*) {
     return 0;
 }
 }  // namespace
 
 KXX_CODE dnfp__ParseProxy(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_PROXY_TF, 0, Fill, ptr);
+    return dnfp__ParseEntity(DXF_PROXY_TF, 0, ReadProxy, ptr);
 }

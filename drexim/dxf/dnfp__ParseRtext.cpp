@@ -2,7 +2,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadRtext(void* entity) {
     auto* e = static_cast<dxf_rtext*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -16,5 +16,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseRtext(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_RTEXT_TF, DXF_RTEXT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_RTEXT_TF, DXF_RTEXT_EXT_TF, ReadRtext, ptr);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadShape(void* entity) {
     auto* s = static_cast<dxf_shape*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), s->xyzloc);
@@ -22,5 +22,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseShape(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_SHAPE_TF, DXF_SHAPE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_SHAPE_TF, DXF_SHAPE_EXT_TF, ReadShape, ptr);
 }

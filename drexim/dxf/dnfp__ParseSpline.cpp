@@ -14,7 +14,7 @@ bool Decreasing(const double* knots, MDA_COUNT n) {
     return false;
 }
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadSpline(void* entity) {
     auto* s = static_cast<dxf_spline*>(entity);
     const AdEnt& k = *dnfp_g.ent;
     const AdProps& p = k.props;
@@ -92,5 +92,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseSpline(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_SPLINE_TF, DXF_SPLINE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_SPLINE_TF, DXF_SPLINE_EXT_TF, ReadSpline, ptr);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadText(void* entity) {
     auto* e = static_cast<dxf_text*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -24,5 +24,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseText(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_TEXT_TF, DXF_TEXT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_TEXT_TF, DXF_TEXT_EXT_TF, ReadText, ptr);
 }

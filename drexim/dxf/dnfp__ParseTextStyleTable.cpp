@@ -3,7 +3,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* e) {
+KXX_CODE ReadTextStyleTable(void* e) {
     auto* s = static_cast<dxf_text_style_table_data*>(e);
     const AdTableRec& rec = *dnfp_g.table;
     const AdProps& p = rec.props;
@@ -27,5 +27,5 @@ KXX_CODE Fill(void* e) {
 
 KXX_CODE dnfp__ParseTextStyleTable() {
     return dnfp__ParseTable({kTblStyle, DXF_TEXT_STYLE_TABLE_TF, DXF_TEXT_STYLE_TABLE_DATA_TF,
-                             "STYLE", adStartShapefileGet, adNumShapefiles, adGetShapefile, Fill});
+                             "STYLE", adStartShapefileGet, adNumShapefiles, adGetShapefile, ReadTextStyleTable});
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadTolerance(void* entity) {
     auto* t = static_cast<dxf_tolerance*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     // The frames' text is kept whole, however long.
@@ -25,5 +25,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseTolerance(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_TOLERANCE_TF, DXF_TOLERANCE_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_TOLERANCE_TF, DXF_TOLERANCE_EXT_TF, ReadTolerance, ptr);
 }

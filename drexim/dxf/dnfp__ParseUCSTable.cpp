@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* e) {
+KXX_CODE ReadUCSTable(void* e) {
     auto* u = static_cast<dxf_ucs_table_data*>(e);
     const AdProps& p = dnfp_g.table->props;
     dnfp__CopyPoint(p.point(10), u->xyzorigin);
@@ -18,5 +18,5 @@ KXX_CODE Fill(void* e) {
 
 KXX_CODE dnfp__ParseUCSTable() {
     return dnfp__ParseTable({kTblUcs, DXF_UCS_TABLE_TF, DXF_UCS_TABLE_DATA_TF, "UCS",
-                             adStartUcsGet, adNumUcs, adGetUcs, Fill});
+                             adStartUcsGet, adNumUcs, adGetUcs, ReadUCSTable});
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* object) {
+KXX_CODE ReadUnsupportedObject(void* object) {
     auto* u = static_cast<dxf_unsupported_object*>(object);
     return dnfp__ReadHandleStream(dnfp_g.objhdr->reactors, dnfp_g.objhdr->numreactors,
                                   "UNSUPPORTED OBJECT SOFT BACK PTRS", object,
@@ -10,5 +10,5 @@ KXX_CODE Fill(void* object) {
 }  // namespace
 
 KXX_CODE dnfp__ParseUnsupportedObject() {
-    return dnfp__ParseObject(DXF_UNSUPPORTED_OBJECT_TF, Fill);
+    return dnfp__ParseObject(DXF_UNSUPPORTED_OBJECT_TF, ReadUnsupportedObject);
 }

@@ -1,7 +1,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadVertex(void* entity) {
     auto* e = static_cast<dxf_vertex*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), e->xyzloc);
@@ -18,5 +18,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseVertex(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_VERTEX_TF, DXF_VERTEX_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_VERTEX_TF, DXF_VERTEX_EXT_TF, ReadVertex, ptr);
 }

@@ -46,7 +46,7 @@ KXX_CODE Frozen(void* entity, dxf_view_port* v) {
     return rc;
 }
 
-KXX_CODE Fill(void* entity) {
+KXX_CODE ReadViewPort(void* entity) {
     auto* v = static_cast<dxf_view_port*>(entity);
     const AdProps& p = dnfp_g.ent->props;
     dnfp__CopyPoint(p.point(10), v->xyzloc);
@@ -98,5 +98,5 @@ KXX_CODE Fill(void* entity) {
 }  // namespace
 
 KXX_CODE dnfp__ParseViewPort(MDA_PTR* ptr) {
-    return dnfp__ParseEntity(DXF_VIEW_PORT_TF, DXF_VIEW_PORT_EXT_TF, Fill, ptr);
+    return dnfp__ParseEntity(DXF_VIEW_PORT_TF, DXF_VIEW_PORT_EXT_TF, ReadViewPort, ptr);
 }

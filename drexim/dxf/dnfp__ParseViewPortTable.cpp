@@ -16,7 +16,7 @@ void Copy2(const AdPoint& p, double* to) {
     to[1] = p.y;
 }
 
-KXX_CODE Fill(void* entry) {
+KXX_CODE ReadViewPortTable(void* entry) {
     auto* e = static_cast<dxf_view_port_table_data*>(entry);
     const AdProps& p = dnfp_g.table->props;
     Copy2(p.point(10), e->xyllcor);
@@ -55,5 +55,5 @@ KXX_CODE Fill(void* entry) {
 
 KXX_CODE dnfp__ParseViewPortTable() {
     return dnfp__ParseTable({kTblVport, DXF_VIEW_PORT_TABLE_TF, DXF_VIEW_PORT_TABLE_DATA_TF, "VPORT",
-                             Start, adNumVports, adGetVport, Fill});
+                             Start, adNumVports, adGetVport, ReadViewPortTable});
 }

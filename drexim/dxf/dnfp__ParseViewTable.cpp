@@ -2,7 +2,7 @@
 #include "dxf/dnfp.h"
 
 namespace {
-KXX_CODE Fill(void* entry) {
+KXX_CODE ReadViewTable(void* entry) {
     auto* e = static_cast<dxf_view_table_data*>(entry);
     const AdProps& p = dnfp_g.table->props;
     e->height = p.real(40);
@@ -32,5 +32,5 @@ KXX_CODE Fill(void* entry) {
 
 KXX_CODE dnfp__ParseViewTable() {
     return dnfp__ParseTable({kTblView, DXF_VIEW_TABLE_TF, DXF_VIEW_TABLE_DATA_TF, "VIEW",
-                             adStartViewGet, adNumViews, adGetView, Fill});
+                             adStartViewGet, adNumViews, adGetView, ReadViewTable});
 }

@@ -25,8 +25,6 @@
 namespace kit {
 namespace {
 
-constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
-
 bool isDwg(std::string_view head) {
     return head.substr(0, 4) == "AC10" || head.substr(0, 4) == "AC1." ||
            head.substr(0, 6) == "AC2.10" || (head.size() >= 6 && head.substr(0, 4) == "AC10");

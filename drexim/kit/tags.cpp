@@ -98,8 +98,6 @@ bool parseHandle(std::string_view s, std::uint64_t& h) {
 
 namespace {
 
-constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
-
 bool blank(char ch) { return ch == ' ' || ch == '\t'; }
 bool lineEnd(char ch) { return ch == '\n' || ch == '\r'; }
 

@@ -11,6 +11,9 @@
 
 namespace kit {
 
+// The first bytes of a binary DXF file.
+inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
 enum class VType : std::uint8_t { Text, Real, Int16, Int32, Int64, Bool, Bytes, Handle };
 VType valueType(int code) noexcept;
 bool isPointCode(int code) noexcept;  // x of a point: y and z follow at code + 10 and + 20

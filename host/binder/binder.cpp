@@ -69,8 +69,10 @@ struct State {
     std::map<std::pair<std::string, std::string>, void*> registered;
 };
 
+// Never destroyed: the modules stay loaded to the end of the process, so that what their data
+// still holds at exit is reachable (and no module's code is unmapped under a late caller).
 State& state() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 

@@ -24,8 +24,6 @@ Values values_of(const Model& m, std::string_view name, int owner) {
     return {get32(b[1], 0), get32(b[1], 4), b};
 }
 
-constexpr double kDegree = std::numbers::pi / 180.0;
-
 }  // namespace
 
 ModelElement annotation_arg(const int* n, int elem, int form, int* ier) {

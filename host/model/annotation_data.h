@@ -3,6 +3,7 @@
 // They live in one record of kind 1008:1 owned by the annotation, replaced as a whole when the
 // annotation changes.
 #include <array>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include "host/model/model.h"
 
 namespace host::model {
+
+// Angles of the annotation routines are in degrees.
+inline constexpr double kDegree = std::numbers::pi / 180.0;
 
 using Points6 = std::array<double, 6>;  // x1, y1, x2, y2, x3, y3
 

@@ -2,6 +2,7 @@
 // whether a text follows the view's rotation, and a dimension's value.
 #include <cmath>
 
+#include "host/model/annotation_data.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -18,25 +19,12 @@ Edit& edit() noexcept {
     return e;
 }
 
-// A live text (form 1) or dimension (form 2) of the model of a slot (form 0: either); posts
-// kBadSlot, kNoSuchElement or kWrongKind.
-Word* annotation_arg(const int* n, int elem, int form, int* ier) {
-    const auto [m, r] = element_of_kind(n, elem, kind::kAnnotation, 0, ier);
-    if (!r) return nullptr;
-    const int f = header(r).form;
-    if (form ? f != form : (f != 1 && f != 2)) {
-        refuse(ier, err::kWrongKind, {}, {elem, kind::kAnnotation});
-        return nullptr;
-    }
-    return r;
-}
-
 // Words of a dimension's block that hold its value format and value.
 constexpr std::size_t kFormatWord = 1, kValueWord = 2;
 
 // The word holding a dimension's numeric value; posts kBadValue for a dimension without one.
 Word* dimension_value(const int* n, int elem, int* ier) {
-    Word* r = annotation_arg(n, elem, 2, ier);
+    Word* r = annotation_arg(n, elem, 2, ier).rec;
     if (!r) return nullptr;
     const auto b = block(r);
     if (b.size() <= kValueWord || get32(b[kFormatWord], 0) != 1) {
@@ -71,14 +59,14 @@ int gygaev(const int* n, const int* elem, int* ier) {
 }
 
 int gyrotv(const int* n, const int* elem, int* follows, int* ier) {
-    const Word* r = annotation_arg(n, *elem, 1, ier);
+    const Word* r = annotation_arg(n, *elem, 1, ier).rec;
     if (!r) return host::kFailed;
     *follows = get32(block(r)[0], 4) == 1 ? 1 : 0;
     return host::succeed(ier);
 }
 
 int gyrdvf(const int* n, const int* elem, int* format, int* ier) {
-    const Word* r = annotation_arg(n, *elem, 2, ier);
+    const Word* r = annotation_arg(n, *elem, 2, ier).rec;
     if (!r) return host::kFailed;
     const auto b = block(r);
     *format = b.size() > kValueWord ? get32(b[kFormatWord], 0) : 0;

@@ -13,12 +13,6 @@ CommandBracket& bracket() noexcept {
     return b;
 }
 
-// The current model; posts kBadSlot when there is none.
-Model* current_model(int* ier) {
-    const int n = current();
-    return model_arg(&n, ier);
-}
-
 }  // namespace
 
 namespace host::model {

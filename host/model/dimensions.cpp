@@ -11,7 +11,6 @@ using namespace host::model;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 inline constexpr std::size_t kMaxAddedText = 255;
 
 struct P2 {

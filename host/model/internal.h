@@ -23,6 +23,11 @@ inline Model* model_arg(const int* n, int* ier) noexcept {
     if (!m) refuse(ier, err::kBadSlot, {}, {*n});
     return m;
 }
+// The current model; posts kBadSlot when there is none.
+inline Model* current_model(int* ier) noexcept {
+    const int n = current();
+    return model_arg(&n, ier);
+}
 
 // The record of a live element; posts kNoSuchElement when there is none.
 inline Word* element_arg(Model& m, int elem, int* ier) noexcept {

@@ -10,7 +10,6 @@ using namespace host::model;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 inline constexpr int kLeaderType = 15, kToleranceType = 13;
 inline constexpr int kMaxLeaderPoints = 500;
 inline constexpr std::size_t kMaxCellText = 255;

@@ -47,11 +47,6 @@ bool shape_arg(const int* n, const int* shape, int* ier, ShapeArg* out) {
 }
 bool scalable(int k) { return k == 1 || k == 2; }
 
-// The current model; posts kBadSlot when there is none.
-Model* current_model(int* ier) {
-    const int n = current();
-    return model_arg(&n, ier);
-}
 
 }  // namespace
 

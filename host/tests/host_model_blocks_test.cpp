@@ -197,8 +197,8 @@ namespace {
 // The listing of a structured element is its statement again: built anew it gives the same words.
 TEST(ModelDescriptionBlocks, ListingOfStructuredElementsBuildsTheSameBlock) {
     const char* statements[] = {
-        "shape 0.5 0.25 polygon 1 0 0 4 0 4 3 0 3 polygon -1 1 1 2 1 2 2 material 7 9 domain 1 2 domain 2 "
-        "material 1 1 domain 1 2 1 2 1 topology=3",
+        ("shape 0.5 0.25 polygon 1 0 0 4 0 4 3 0 3 polygon -1 1 1 2 1 2 2 material 7 9 domain 1 2 "
+         "domain 2 material 1 1 domain 1 2 1 2 1 topology=3"),
         "dcurve 1 2 0 1 arc 3 4 0 0 1 1 2 0 vol 0.5 1 -1 2 arc 1 1 5 5 vol 0 0 0 0",
         "curve 0 1 0.25 0.75 arc 3 4 0 0 0 1 1 1 vol 1 2 3 4 5 -6",
         "solid 0 0 0 1 0 0 1 1 0 0 1 0 0 0 1 face 0 0 -1 contour 1 2 3 4 contour 1 2 5 face 0 1 0 contour 1 2 3",

@@ -231,7 +231,9 @@ TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
         std::string why;
         const auto read = host::model::read_image(host::model::image(m), &why);
         EXPECT_EQ(read != nullptr, c.taken) << c.word << " " << c.value << ": " << why;
-        if (read) EXPECT_EQ(read->g(c.word), c.value);
+        if (read) {
+            EXPECT_EQ(read->g(c.word), c.value);
+        }
     }
 }
 

@@ -34,17 +34,23 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     auto bytes = [&](const char* symbol, const std::vector<std::uint8_t>& b) {
-        out << "__attribute__((visibility(\"default\"))) extern const unsigned char " << symbol << "["
+        out << "VLK_MODULE_DATA extern const unsigned char " << symbol << "["
             << b.size() << "] = {";
         for (std::size_t i = 0; i < b.size(); ++i) out << (i % 16 ? " " : "\n    ") << unsigned(b[i]) << ",";
         out << "\n};\n";
     };
     out << "// Module header of " << spec->name.text() << ", written by vlkmhdr from "
-        << argv[1] << ". Do not edit.\n#include <cstddef>\n\nextern \"C\" {\n";
+        << argv[1] << ". Do not edit.\n#include <cstddef>\n\n"
+        // The binder reads each symbol's size: clang's AddressSanitizer would pad these with
+        // its red zones.
+        << "#if defined(__clang__)\n"
+        << "#define VLK_MODULE_DATA __attribute__((visibility(\"default\"), no_sanitize(\"address\")))\n"
+        << "#else\n#define VLK_MODULE_DATA __attribute__((visibility(\"default\")))\n#endif\n\n"
+        << "extern \"C\" {\n";
     bytes("vlk_module_header", image);
-    out << "__attribute__((visibility(\"default\"))) extern const std::size_t vlk_module_header_size = "
+    out << "VLK_MODULE_DATA extern const std::size_t vlk_module_header_size = "
         << image.size() << ";\n"
-        << "__attribute__((visibility(\"default\"))) extern const char vlk_module_start[] = \""
+        << "VLK_MODULE_DATA extern const char vlk_module_start[] = \""
         << spec->start << "\";\n";
     bytes("vlk_module_routines", host::frame::build_routine_table(*spec));
     out << "}\n";

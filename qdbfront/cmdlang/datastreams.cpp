@@ -58,7 +58,7 @@ int read_record(std::string_view stream, bool next, int number, std::string* rec
     service()->dbcod = 0;
     rxxxx(s.data(), &seq, &unused, &number, hr().anchor, &ix, &len, got, &type, service(), 19, 1, 1);
     if (service()->dbcod != 0) return service()->dbcod;
-    record->assign(hr().anchor + (ix - 1), std::size_t(std::max(len, 0)));
+    record->assign(anchored(ix), std::size_t(std::max(len, 0)));
     return 0;
 }
 

@@ -18,15 +18,6 @@ namespace qdb::cmd::mod {
 
 namespace {
 
-Gscrev& rev() noexcept { return rec().rev; }
-void failed_word() noexcept {
-    if (rev().stst != 2) rev().stst = 1;
-}
-std::string hex19(const char* bytes8) {
-    char h[19];
-    dbchhx(bytes8, h, 8, 19);
-    return std::string(h, 19);
-}
 std::string value_of(const char* att, int rank, std::size_t n, int* e) {
     std::string v(n, ' ');
     gsfval(att, v.data(), &rank, e, std::strlen(att), n);
@@ -102,7 +93,7 @@ extern "C" int gsdele(const char* nomvue, int* iretco, size_t nomvue_len) {
         }
     }
     if (global_trace() > 1) trace_line("GSDELE IRETCO = " + i11(result));
-    if (result != 0) failed_word();
+    if (result != 0) fail_flag();
     return *iretco = result, 0;
 }
 
@@ -962,7 +953,7 @@ int gsdelt(char* answer, size_t answer_len) {
         }
     }
     if (global_trace() > 1) trace_line("GSDELT = " + a);
-    if (a == "PGRA") failed_word();
+    if (a == "PGRA") fail_flag();
     std::memcpy(state().gsdelt, a.data(), 4);
     host::CharOut(answer, answer_len).assign(a);
     return 0;

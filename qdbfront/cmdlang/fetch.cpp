@@ -73,7 +73,7 @@ bool expand(const std::string& name, int level) {
         service_failed();
         return false;
     }
-    char* storage = hr().anchor + (offset - 1);
+    char* storage = anchored(offset);
     int length = 0;
     if (level > 1) trace_line("DBXFET  -357- APPEL DBXEXP");
     service()->dbcod = 0;

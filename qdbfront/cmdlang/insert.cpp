@@ -20,7 +20,6 @@ namespace qdb::cmd::mod {
 
 namespace {
 
-constexpr int kAreaLen = 11280;
 constexpr int kEnd = 1;  // the walk ends normally
 
 // The fields the statement's descriptor points at: they live in host storage.
@@ -42,9 +41,6 @@ RowFields& fields() {
     return *f;
 }
 
-std::string_view name30(const char* entry) { return {entry + 14, 30}; }
-const char* entry_of(const char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
-int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
 
 // A row's value and indicator positions checked against its data record: neither may point outside.
 bool within(const char* entry_dbda, const Read& data) {

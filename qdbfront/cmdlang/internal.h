@@ -117,6 +117,12 @@ struct Records {
 
 Records& rec() noexcept;
 inline HostRecords& hr() noexcept { return *rec().host; }
+// Position `offset` (from 1) of the expansion storage, which runs on past the anchor's own words:
+// counted from a pointer, not within the member.
+inline char* anchored(int offset) noexcept {
+    char* const base = hr().anchor;
+    return base + (offset - 1);
+}
 inline Gsperr& perr() noexcept { return rec().gsperr; }
 
 // Sets the pending error and reports it with DBERD2 into area under routine.

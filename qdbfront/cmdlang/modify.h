@@ -8,7 +8,10 @@
 #include <utility>
 
 #include "host/binder/binder.h"
+#include "host/endian.h"
 #include "qdbfront/cmdlang/internal.h"
+#include "qdbfront/runtime/runtime.h"
+#include "qdbfront/sql/driver/sqlda.h"
 
 namespace qdb::cmd::mod {
 
@@ -20,6 +23,27 @@ inline const host::Bound<int(const char*, const char*, char*, Dbca*, size_t, siz
 inline const host::Bound<int(const char*, const char*, const int*, char*, char*, int*, Dbca*, size_t, size_t, size_t,
                              size_t)>
     dbxlfm{"HM070", "DBXLFM"};
+
+// A descriptor area of these commands: its header and 256 variables.
+inline constexpr int kAreaLen = 11280;
+static_assert(kAreaLen == kSqldaHead + 256 * kSqlvarSize);
+inline int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
+inline const char* entry_of(const char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
+inline char* entry_of(char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
+// A variable's name, 30 characters.
+inline std::string_view name30(const char* entry) { return {entry + 14, 30}; }
+
+inline Gscrev& rev() noexcept { return rec().rev; }
+// The command's status word set to failed, unless it already holds the more serious 2.
+inline void fail_flag() noexcept {
+    if (rev().stst != 2) rev().stst = 1;
+}
+// Eight bytes as their 19-character hexadecimal literal.
+inline std::string hex19(const char* bytes8) {
+    char h[19];
+    dbchhx(bytes8, h, 8, 19);
+    return std::string(h, 19);
+}
 
 // The state of the running modification command that its routines share.
 struct State {
@@ -35,7 +59,7 @@ struct Read {
     int e = 0;
     int ix = 0, len = 0, number = 0;
     char kind = ' ';
-    const char* text() const noexcept { return hr().anchor + ix - 1; }
+    const char* text() const noexcept { return anchored(ix); }
     std::string_view view() const noexcept { return {text(), std::size_t(len > 0 ? len : 0)}; }
     bool desc() const noexcept { return kind == 'A' && len >= 4 && std::memcmp(text(), "DESC", 4) == 0; }
 };

@@ -19,23 +19,10 @@ namespace qdb::cmd::mod {
 
 namespace {
 
-constexpr int kAreaLen = 11280;
 constexpr std::size_t kStoredLen = 11296;
 // The label bound to a row's variables while its update runs.
 constexpr const char* kUpdateLabel = "$QLM_GSUPEX_3     ";
-Gscrev& rev() noexcept { return rec().rev; }
-std::string hex19(const char* bytes8) {
-    char h[19];
-    dbchhx(bytes8, h, 8, 19);
-    return std::string(h, 19);
-}
-int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
-char* entry_of(char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
-std::string_view name30(const char* e) { return {e + 14, 30}; }
 bool is_key(std::string_view n) { return n == fixed("$COID", 30) || n == fixed("$COMPID", 30); }
-void fail_flag() noexcept {
-    if (rev().stst != 2) rev().stst = 1;
-}
 bool traced(int above) { return global_trace() > above; }
 // The ruled exit line of a routine: its name from column 11, the answer in six columns from 30.
 void exit_banner(const std::string& routine, int answer) {

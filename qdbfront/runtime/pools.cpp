@@ -408,7 +408,8 @@ Cache& cache() noexcept { return pool_areas().cache; }
 bool initialised() noexcept { return std::memcmp(registry().mark, "POOL", 4) == 0; }
 
 Descriptor& descriptor(int k) noexcept {
-    auto* table = reinterpret_cast<Descriptor*>(registry().base + registry().off_chars - 1);
+    char* const base = registry().base;  // the area runs on past the registry's own words
+    auto* table = reinterpret_cast<Descriptor*>(base + registry().off_chars - 1);
     return table[k - 1];
 }
 

@@ -58,7 +58,7 @@ Record read_force(int number) {
     service()->dbcod = 0;
     rxxxx(s.data(), &seq, &unused, &number, hr().anchor, &ix, &len, &r.number, &type, service(), 19, 1, 1);
     r.error = service()->dbcod;
-    if (r.error == 0) r.bytes.assign(hr().anchor + (ix - 1), std::size_t(std::max(len, 0)));
+    if (r.error == 0) r.bytes.assign(anchored(ix), std::size_t(std::max(len, 0)));
     r.bytes.resize(std::max<std::size_t>(r.bytes.size(), kDescLen), ' ');
     last_read() = r;
     return r;

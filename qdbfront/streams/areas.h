@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/binder/binder.h"
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/runtime/internal.h"
@@ -18,6 +19,12 @@
 #include "qdbfront/streams/long_field_ops.h"
 
 namespace qdb::streams {
+
+inline constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+// The long-field driver's rename of a file.
+inline const host::Bound<int(const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t,
+                             size_t)>
+    dblern{"HM141", "DBLERN"};
 
 inline constexpr int kUnits = 33;   // units 0 to 32
 inline constexpr int kUnitMin = 15;  // first unit of a stream
@@ -111,8 +118,17 @@ inline constexpr std::string_view kAppPrefix = "AQLMAPIV01R02";
 inline constexpr int kPieceData = 19451;
 inline constexpr int kPieceLen = 19456;
 
-// The storage of a unit: element IDECAL of the array that begins at CBUFER.
-inline char* unit_storage(int u) noexcept { return reg().cbufer + (static_cast<int>(reg().idecal[u]) - 1); }
+// The storage of a unit: element IDECAL of the array that begins at CBUFER, which runs on past
+// the area's own words (so counted from a pointer, not within the member).
+inline char* unit_storage(int u) noexcept {
+    char* const buffers = reg().cbufer;
+    return buffers + (static_cast<int>(reg().idecal[u]) - 1);
+}
+// The data-stream filter's base area, from which its buffers' positions count (beyond the member).
+inline char* filter_area(Areas& a) noexcept {
+    char* const base = a.filter_base;
+    return base;
+}
 // The stream name of slot u as 18 characters.
 inline std::string_view slot_name(int u) noexcept { return {reg().cdname[u], kNameLen}; }
 bool slot_is(int u, std::string_view name18) noexcept;

@@ -21,11 +21,7 @@ namespace {
 using qdb::Dbca;
 using namespace qdb::streams;
 
-constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
-
 const host::Bound<int(const char*, const char*, const int*, Dbca*, size_t, size_t)> dblede{"HM141", "DBLEDE"};
-const host::Bound<int(const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t, size_t)>
-    dblern{"HM141", "DBLERN"};
 
 // The lists' storage; their counts are in the area.
 std::vector<FileEntry>& deletes() {

@@ -106,7 +106,7 @@ int dbfrnx(const int* number, int* position, int* length, qdb::Dbca* dbca) {
     const int kind = 0;
     for (;;) {
         int cap = b->size, len = 0;
-        foread(&a.filter_unit, a.filter_name, &cap, a.filter_base + b->position - 1, &len, dbca, 18,
+        foread(&a.filter_unit, a.filter_name, &cap, filter_area(a) + b->position - 1, &len, dbca, 18,
                static_cast<std::size_t>(cap));
         if (dbca->dbcod != kInProgress) return 0;
         if (len < b->size) {
@@ -186,7 +186,7 @@ int dbcfds(const char* direction, const char* input, const char* output, const i
             const int one = 1;
             dbfrnx(&one, &pos, &len, dbca);
             if (dbca->dbcod != 0) break;
-            fowrit(&unit_out, out.data(), &len, a.filter_base + pos - 1, dbca, 18, static_cast<std::size_t>(len));
+            fowrit(&unit_out, out.data(), &len, filter_area(a) + pos - 1, dbca, 18, static_cast<std::size_t>(len));
             if (dbca->dbcod != kInProgress) return;
         }
         if (dbca->dbcod != kEndOfFile || count <= 1) return;

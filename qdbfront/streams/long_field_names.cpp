@@ -17,10 +17,9 @@ namespace {
 
 using qdb::Dbca;
 
-constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+using qdb::streams::dblern;
+using qdb::streams::kNoDriver;
 
-const host::Bound<int(const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t, size_t)>
-    dblern{"HM141", "DBLERN"};
 const host::Bound<int(const char*, const char*, const int*, char*, int*, Dbca*, size_t, size_t, size_t)> orlegd{
     "HM141", "ORLEGD"};
 

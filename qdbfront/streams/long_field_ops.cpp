@@ -23,7 +23,7 @@ namespace {
 using qdb::Dbca;
 using qdb::streams::Dbclfc;
 
-constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
+using qdb::streams::kNoDriver;
 
 using Step2 = int(const char*, const char*, Dbca*, size_t, size_t);
 using StepData = int(const char*, const char*, const char*, const int*, Dbca*, size_t, size_t, size_t);

@@ -24,13 +24,13 @@ namespace {
 
 using qdb::Dbca;
 using qdb::streams::areas;
+using qdb::streams::kNoDriver;
 using qdb::streams::LfCache;
 
 const host::Bound<int(const char*, const char*, const char*, const int*, Dbca*, size_t, size_t, size_t)> dbleir{
     "HM141", "DBLEIR"};
 
 constexpr std::string_view kText = "INIT READ ON A LONG-FIELD";
-constexpr int kNoDriver = 9999;  // the long-field driver module cannot be called
 
 // The entry's own DBCA and those of the information row, the server read and the cache write.
 struct Dbcas {

@@ -45,7 +45,7 @@ std::string fileOf(const std::vector<std::string>& layers, const std::vector<std
     });
     for (const auto& [name, control, names] :
          {std::tuple{"LAYER", "2", &layers}, std::tuple{"LTYPE", "5", &ltypes}})
-        table(name, control, [&] {
+        table(name, control, [&, name = name, names = names] {
             for (const auto& entry : *names) {
                 w.text(0, name);
                 w.text(5, kit::handleText(std::uint64_t(handle++)));

@@ -36,9 +36,11 @@ enum : int {
 
 // Where a conversion delivers its result: the db_ptr with GDX_CONVERT_ENTER, else the address of
 // a new entity in memory, which the caller enters or frees.
+// GDX_OUT{} clears the whole word: the wider member is the one initialised (clang sets no more
+// than the member it initialises).
 union GDX_OUT {
     MDA_PTR db_ptr;
-    void* entity;
+    void* entity = nullptr;
 };
 
 // ---- Transformation matrices: 12 doubles, rows (R row, t); p' = R p + t ----------------------

@@ -198,7 +198,9 @@ const Case kCases[] = {
          const bool hit = t.FailAt(
              n, [&] { return gdx_ForceCleanEndKnotsNurbSurf(0, s.get(), &modified); }, rc);
          EXPECT_EQ(modified, 1);
-         if (*rc == 0) EXPECT_EQ(s->u_knots[0], 0.25);
+         if (*rc == 0) {
+             EXPECT_EQ(s->u_knots[0], 0.25);
+         }
          return hit;
      }},
     {"gdx__NonRatApproxNurbRevSurf", GDX_NOMEMORY,

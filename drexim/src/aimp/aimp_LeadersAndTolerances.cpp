@@ -192,9 +192,11 @@ KXX_CODE aicr_GeomTolSymbol(MDA_PTR tolerance, int count, const std::vector<std:
         } else {
             const int kind =
                 k > 0 && GdtLetter(tokens[static_cast<std::size_t>(k - 1)]) == 'n' ? 2 : 1;
-            const auto [mod_kind, mod_code] =
+            // Named, not bound: clang 14 lets no lambda capture a structured binding.
+            const std::pair<int, int> modifier =
                 k + 1 < n ? Modifier(GdtLetter(tokens[static_cast<std::size_t>(k + 1)]))
                           : std::pair<int, int>{1, 0};
+            const int mod_kind = modifier.first, mod_code = modifier.second;
             const int length = static_cast<int>(token.size());
             if (first_value) {
                 Warn("gyatgt", kFunction, [&](int* ier) {

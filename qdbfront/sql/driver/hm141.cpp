@@ -201,7 +201,8 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
     Op* op = find(accmet, operid, dbca);
     if (!op) return 0;
     if (op->f) {
-        bool ok = (!write || sync_file(op->f)) & (std::fclose(op->f) == 0);
+        const bool synced = !write || sync_file(op->f);  // the file is closed all the same
+        bool ok = (std::fclose(op->f) == 0) && synced;
         op->f = nullptr;
         if (write) {
             std::error_code ec;

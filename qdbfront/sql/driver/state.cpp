@@ -12,7 +12,12 @@
 namespace qdb::drv {
 
 namespace {
+#if defined(__clang__) && __clang_major__ < 15
+// clang 14 makes no libstdc++ string in a constant expression: initialised before main instead.
+Driver the_driver;
+#else
 constinit Driver the_driver;  // made before any code runs: no guard on each call
+#endif
 }  // namespace
 
 Driver& driver() { return the_driver; }

@@ -22,8 +22,6 @@ using qdbtest::Da;
 
 using LabD = int(const char*, Dbca*, std::size_t);
 const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
-using SvWr = int(char*, const char*, const int*, const char*, const int*, Dbca*, std::size_t, std::size_t, std::size_t);
-const host::Bound<SvWr> dbsvwr{"QDBFRONT", "DBSVWR"};
 
 class Statements : public qdbtest::Connected {
 protected:
@@ -301,28 +299,21 @@ TEST_P(Statements, PreparationOfStoredObjectStatements) {
 
 TEST_P(Statements, SubstitutedValuesStayInTheirStatement) {
     insert_rows(3);
-    auto set = [&](const std::string& name, const std::string& value) {
-        char pool[27];
-        qdb::put_fixed(pool, 27, "$GLOBAL");
-        const int ln = int(name.size()), lv = int(value.size());
-        dbsvwr(pool, name.data(), &ln, value.data(), &lv, &lab, 27, name.size(), value.size());
-        ASSERT_EQ(lab.dbcod, 0);
-    };
     // The executor reads the parameters without the temporary global pool, which the session does
     // not create: a GLOBAL_ reference finds the global pool.
-    set("$N", "7");
+    set_global("$N", "7");
     ASSERT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET N = &GLOBAL_$N WHERE N = 0;"), 0)
         << detail.dbcod << " " << first_param(detail);
     // A quoted ";" in a value is text; an unquoted one would end the statement and start another,
     // which the driver refuses.
-    set("$S", "'a;b'");
+    set_global("$S", "'a;b'");
     ASSERT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET S_NAME = &$S WHERE N = 1;"), 0) << detail.dbcod;
     for (const std::string& v : {"0; DELETE FROM " + t("ROWS"), std::string("0;")}) {
-        set("$V", v);
+        set_global("$V", v);
         EXPECT_EQ(run("EXECUTE IMMEDIATE UPDATE " + t("ROWS") + " SET N = &$V WHERE N = 2;"), 10) << v;
         EXPECT_EQ(detail.dbcod, 410) << v;
     }
-    set("$D", "N FROM " + t("ROWS") + "; DELETE FROM " + t("ROWS"));
+    set_global("$D", "N FROM " + t("ROWS") + "; DELETE FROM " + t("ROWS"));
     EXPECT_EQ(run("PREPARE P FROM SELECT &$D;"), 10);
     EXPECT_EQ(detail.dbcod, 410);
     // Every row is still there, unchanged but for the two updates.

@@ -46,7 +46,8 @@ TEST_F(GeometryCatalogueTest, CodesAndNamesAgree) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.code, c.value);
-        EXPECT_EQ(mpm__SetError(0, c.code, MPM_ERROR), c.code);
+        // Texts for any of the markers a message may hold: a post reads them whatever they are.
+        EXPECT_EQ(mpm__SetError(0, c.code, MPM_ERROR, "x", "x", "x", "x"), c.code);
         const char* name = mpm_GetMsgName(c.code);
         ASSERT_NE(name, nullptr);
         EXPECT_NE(std::string(name).find(c.name), std::string::npos) << name;

@@ -12,7 +12,6 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 // Loops held in heap arrays as the parameter-loop approximation keeps them, model points on the
 // surface (unwrapped values taken back).

@@ -8,7 +8,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class SubIsoCurve : public SurfaceFixture {
   protected:

@@ -15,7 +15,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
 
 class SurfaceFitPreparation : public SurfaceFixture {
   protected:

@@ -216,7 +216,8 @@ TEST_F(SurfaceToNurbsTest, SplineAndNurbsSurfacesKeepTheirPoints) {
         const gdx_nurb_surf* n = Convert(s, udeg, vdeg, options);
         EXPECT_EQ(n->u_degree, udeg);
         EXPECT_EQ(n->v_degree, vdeg);
-        EXPECT_LT(Deviation(n, [&](const double*, double u, double v) { return Orig(s, u, v); }),
+        const MDA_PTR surface = s;  // clang 14 captures no structured binding
+        EXPECT_LT(Deviation(n, [&](const double*, double u, double v) { return Orig(surface, u, v); }),
                   1e-12);
     }
     // x = 1 + u / 2 + u^3 / 5 over two u patches (one cubic: its break goes), y = v, and z

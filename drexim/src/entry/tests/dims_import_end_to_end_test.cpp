@@ -488,8 +488,8 @@ TEST_F(DimsImport, OutOfScaleDimensionsTakeTheTextOfTheirBlock) {
                           "WIDTH",
                           "1000",
                           "R4.00",
-                          "\xd8"
-                          "1000",
+                          ("\xd8"
+                           "1000"),
                           "302.01\xb0",
                           "90.00",
                           "130.000000",

@@ -188,7 +188,8 @@ TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
         EXPECT_EQ(refused, 3u) << log;
         EXPECT_NE(log.find("Draw View 3"), std::string::npos) << log;
         const std::vector<HostView> views = Views(*host::model::slot(1));
-        for (const auto& [left, right, scale] : {std::array{0.0, 20.0, 2.0}, std::array{110.0, 150.0, 1.0}}) {
+        for (const auto& w : {std::array{0.0, 20.0, 2.0}, std::array{110.0, 150.0, 1.0}}) {
+            const double left = w[0], right = w[1], scale = w[2];
             EXPECT_EQ(std::count_if(views.begin(), views.end(),
                                     [&](const HostView& v) {
                                         return v.window[0] == left && v.window[1] == right && v.scale == scale;

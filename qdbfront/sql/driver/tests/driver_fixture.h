@@ -31,7 +31,7 @@ inline std::vector<char> vc(std::string_view s) {
 // An SQLDA in the arena whose entries each own a data area of 300 bytes and an indicator.
 class Da {
 public:
-    explicit Da(int n) : n_(n) {
+    explicit Da(int n) {
         a_ = host::arena_alloc(qdb::sqlda_size(n));
         da_ = host::ptr_as<qdb::Sqlda>(a_);
         std::memcpy(da_->sqldaid, "SQLDA   ", 8);
@@ -82,7 +82,6 @@ public:
     static constexpr std::size_t kData = 300;
 
 private:
-    int n_;
     host::A32 a_;
     qdb::Sqlda* da_;
     std::vector<host::A32> blocks_;

@@ -1,0 +1,2 @@
+// Holds the precompiled GoogleTest header that every test program reuses.
+#include <gtest/gtest.h>
