@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
@@ -25,6 +26,13 @@ const std::string& Dir() {
         char pattern[] = "/tmp/dxfimportfuzzXXXXXX";
         if (::mkdtemp(pattern) == nullptr) std::abort();
         const std::string d = pattern;
+        // Gone again when the run ends, as libFuzzer ends it (exit), so that runs leave no folders.
+        static std::string made;
+        made = d;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         ::setenv("KXELIB_TMP", pattern, 1);
         ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
         std::ofstream(d + "/fuzz.decl")
