@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kHead = 16, kEntry = 44;
 
-int sqld(const char* da) { return std::int16_t(host::load_be16(da + 14)); }
 const char* column_entry(const char* da, int i) { return da + kHead + kEntry * (i - 1); }
 std::string_view column_name(const char* e) {
     const int n = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, 30);

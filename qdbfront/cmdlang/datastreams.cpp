@@ -14,11 +14,6 @@
 
 namespace qdb::cmd {
 
-namespace {
-
-constexpr int kStreamName = 21;
-
-// The option's value, or false when the command does not carry it.
 bool option(std::string_view name, std::string* value) {
     char v[14];
     int e = 0;
@@ -27,6 +22,10 @@ bool option(std::string_view name, std::string* value) {
     *value = std::string(host::rtrim({v, 14}));
     return true;
 }
+
+namespace {
+
+constexpr int kStreamName = 21;
 
 // The value of a stream variable as a name of 21 characters; false after its report.
 bool stream_name(std::string_view routine, std::string_view var, std::string* name, int* ier, int missing_ier,

@@ -223,7 +223,7 @@ private:
         }
         if (mod::run("PURGE $QLM_GSISRT_C ; ", 30) != 0) return fail_copy(-9580, 'B', "5130 PURGE");
         // An answer here is no failure: a missing column that must have a value fails the execution.
-        if (dbda_.size() >= 16 + kSqldaHead && sqld_of(dbda_.data() + 16) <= 255) {
+        if (dbda_.size() >= 16 + kSqldaHead && sqld(dbda_.data() + 16) <= 255) {
             gsqlda(dbda_.data() + 16, f.l02, f.l03, &e);
         } else {
             host::store_be16(f.l03 + 14, 0);
@@ -231,7 +231,7 @@ private:
         }
         if (e != 0 && traced_) trace_line(" GSISRT : 8770 GSQLDA IRETC  = " + i11(e));
         mod::run("PURGE $QLM_GSISRT_S ; ", 30);
-        sqld3_ = sqld_of(f.l03);
+        sqld3_ = sqld(f.l03);
         text.assign("PREPARE $QLM_GSISRT_S FROM INSERT INTO ").append(v.substr(0, 27)).append(" ( ");
         for (int i = 1; i <= sqld3_; ++i) {
             const char* en = entry_of(f.l03, i);
@@ -323,7 +323,7 @@ private:
     int map_reference(const Read& data, int* new_len) {
         long pm = 0, pd = 0;
         const char* d = dbda_.data() + 16;
-        const int n = sqld_of(d);
+        const int n = sqld(d);
         for (int j = 1; j <= n && j <= 255; ++j) {
             const char* en = entry_of(d, j);
             if (name30(en) == fixed("$CUR_ACC_MET", 30)) pm = std::int32_t(host::load_be32(en + 4));
@@ -377,7 +377,7 @@ private:
     bool bind(const Read& data, bool relation) {
         RowFields& f = fields();
         const char* d = dbda_.data() + 16;
-        const int n = std::min(sqld_of(d), 255);
+        const int n = std::min(sqld(d), 255);
         std::memset(f.zero, 0, sizeof f.zero);
         // Addresses of the fields and of the record's bytes, by their distance from where each begins.
         const host::A32 fields_at = host::a32(&f), record_at = host::a32(data.text());
@@ -595,7 +595,7 @@ private:
         int e = 0;
         gsqlda(image, described, update, &e);
         if (e != 0) return done();
-        const int m = sqld_of(update);
+        const int m = sqld(update);
         std::string text = "PREPARE GSISLF_STM1 FROM UPDATE " + qt + " SET ";
         for (int i = 1; i <= m; ++i) {
             char* en = update + 16 + 44 * (i - 1);

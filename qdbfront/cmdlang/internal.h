@@ -8,11 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "host/endian.h"
 #include "qdbfront/dbca.h"
 
 namespace qdb::cmd {
 
 inline constexpr int kSlots = 10;
+
+// The option's value without trailing blanks; false when the command does not carry it.
+bool option(std::string_view name, std::string* value);
+// The number of variables an SQL descriptor area describes.
+inline int sqld(const char* da) { return std::int16_t(host::load_be16(da + 14)); }
 inline constexpr int kFirstCommandSlot = 5;  // slots 5 to 10 hold command streams
 inline constexpr int kMaxTokens = 2000;
 inline constexpr int kSubLen = 8192;    // the sub-command VARCHAR at the start of the work area

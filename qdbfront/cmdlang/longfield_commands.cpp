@@ -74,9 +74,9 @@ constexpr CopyTags kImportTags = {{{291, 295}, {304, 308}, {320, 323}, {331, 334
 constexpr CopyTags kExportTags = {{{321, 325}, {334, 338}, {350, 353}, {361, 364}, {379, 383}, {408, 412},
                                    {420, 424}, {455, 458}, {466, 469}, {481, 484}, {492, 495}}};
 
-class Copy {
+class FieldCopy {
 public:
-    Copy(std::string read_op, std::string write_op, const char* routine, int level, const CopyTags& tags)
+    FieldCopy(std::string read_op, std::string write_op, const char* routine, int level, const CopyTags& tags)
         : read_(fixed(read_op, 18)), write_(fixed(write_op, 18)), routine_(routine), level_(level), tags_(tags) {}
 
     // Copies the source into the target: 0, or 1 after the failure exit.
@@ -275,7 +275,7 @@ int gsplfi(int* rc) {
         variable("GSPLFI", "$TARGET_ACCESS_METHOD_DATA", 254, &t.data, true, {267, 273, 269, 276}, level) != 0)
         return finish("GSPLFI", 1, rc);
     t.method = fixed(t.method, 8);
-    const int f = Copy("GSPLFI_READ_LF", "GSPLFI_WRITE_LF", "GSPLFI", level, kImportTags).run(s, t, true);
+    const int f = FieldCopy("GSPLFI_READ_LF", "GSPLFI_WRITE_LF", "GSPLFI", level, kImportTags).run(s, t, true);
     if (f) *rc = detail()->dbcod;
     if (global_trace() > 0) banner(f ? "SORTIE * GSPLFI" : "SORTIE GSPLFI");
     return f;
@@ -311,7 +311,7 @@ int gsplfe(int* rc) {
         if (blank(t.method)) t.method.assign(gm, 8);
         if (t.data.empty()) t.data.assign(gd, std::size_t(std::clamp(gl, 0, 254)));
     }
-    const int f = Copy("GSPLFE_READ_LF", "GSPLFE_WRITE_LF", "GSPLFE", level, kExportTags).run(s, t, false);
+    const int f = FieldCopy("GSPLFE_READ_LF", "GSPLFE_WRITE_LF", "GSPLFE", level, kExportTags).run(s, t, false);
     if (f) *rc = detail()->dbcod;
     if (global_trace() > 0) banner(f ? "SORTIE * GSPLFE" : "SORTIE GSPLFE");
     return f;

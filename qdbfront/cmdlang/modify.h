@@ -27,7 +27,6 @@ inline const host::Bound<int(const char*, const char*, const int*, char*, char*,
 // A descriptor area of these commands: its header and 256 variables.
 inline constexpr int kAreaLen = 11280;
 static_assert(kAreaLen == kSqldaHead + 256 * kSqlvarSize);
-inline int sqld_of(const char* area) { return std::int16_t(host::load_be16(area + 14)); }
 inline const char* entry_of(const char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
 inline char* entry_of(char* area, int i) { return area + kSqldaHead + kSqlvarSize * std::size_t(i - 1); }
 // A variable's name, 30 characters.

@@ -197,7 +197,7 @@ extern "C" int gsbsda(const char* curins, const char* nomvue, const char* cflage
         flagged = 1;
     } else {
         int e = 0;
-        if (sqld_of(sqlda1 + 16) >= 0 && sqld_of(sqlda1 + 16) <= 255 && r.len >= 32) {
+        if (sqld(sqlda1 + 16) >= 0 && sqld(sqlda1 + 16) <= 255 && r.len >= 32) {
             gsqlda(sqlda1 + 16, a.work, sqlda3, &e);
             if (e != 0 && traced(0)) trace_line("GSBSDA : PB GSQLDA IER =" + qdb::fmt_i(e, 5));
         } else {
@@ -270,7 +270,7 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
         fail_flag();
         copy_stream();
     };
-    const int n = std::min(sqld_of(sqlda3), 255);
+    const int n = std::min(sqld(sqlda3), 255);
     std::string text = "PREPARE $QLM_GSUPDA_S FROM UPDATE " + view27 + " SET ";
     int last = 0;
     for (int i = 1; i <= n; ++i)
@@ -319,7 +319,7 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
         std::memcpy(b, "SQLDA   ", 8);
         int m = 0;
         const char* stored = sqlda1;
-        const int ns = std::min(sqld_of(stored), 255);
+        const int ns = std::min(sqld(stored), 255);
         bool inside = true;
         for (int i = 1; i <= n && inside; ++i) {
             const char* e = entry_of(sqlda3, i);

@@ -9,15 +9,6 @@
 
 namespace qdb::sel {
 
-bool option(std::string_view name, std::string* value) {
-    char v[14];
-    int e = 0;
-    const std::string n = fixed(name, 36);
-    if (gsarco(n.data(), v, &e, 36, 14)) return false;
-    *value = std::string(host::rtrim({v, 14}));
-    return true;
-}
-
 int generate_kind() noexcept {
     const StreamSlot& s = rec().slots[kGenSlot];
     return s.open ? s.current : 0;

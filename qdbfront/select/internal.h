@@ -29,8 +29,6 @@ inline constexpr int kDescLen = 83;
 // Data-stream slots of the stream table.
 inline constexpr int kOutSlot = 0, kGenSlot = 1, kForceSlot = 2;
 
-// The option's value without trailing blanks; false when the command does not carry it.
-bool option(std::string_view name, std::string* value);
 // The list kind of the generate-list stream, 0 when it is not open.
 int generate_kind() noexcept;
 // The 20-character name a data-stream slot was opened under.
@@ -59,7 +57,6 @@ private:
 // SQL descriptor areas, as the driver reads them.
 inline char* sqlvar(char* da, int j) { return da + 16 + 44 * (j - 1); }
 inline const char* sqlvar(const char* da, int j) { return da + 16 + 44 * (j - 1); }
-inline int sqld(const char* da) { return std::int16_t(host::load_be16(da + 14)); }
 inline int var_type(const char* v) { return std::int16_t(host::load_be16(v)); }
 inline int var_len(const char* v) { return std::int16_t(host::load_be16(v + 2)); }
 inline std::string_view var_name(const char* v) {
