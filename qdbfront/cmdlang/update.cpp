@@ -286,7 +286,7 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
             " ; ";
     if (traced(2)) {
         trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 1" + i11(n));
-        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 3" + i11(std::min(sqld_of(sqlda1), 255)));
+        trace_line("GSUPDA  - NOMBRE D ATTRIBUTS 3" + i11(std::min(sqld(sqlda1), 255)));
         trace_line("GSUPDA  - L ORDRE DE PREPARE EST :" + text + "<");
     }
     if (text.size() > sizeof rec().comm.cordre) {
