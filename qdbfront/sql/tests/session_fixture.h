@@ -39,6 +39,8 @@ protected:
         env_ = prefix + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 100);
         dir_ = std::filesystem::temp_directory_path() /
                ("qdb" + prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
+        // A process of a reused pid finds the folder of an earlier one that ended without removing it.
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (lf_folder.empty() ? dir_ : dir_ / lf_folder).c_str(), 1);

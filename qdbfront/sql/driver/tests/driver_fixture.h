@@ -129,6 +129,8 @@ protected:
         env_ = "E" + std::to_string(::getpid() % 1000) + "_" + std::to_string(serial % 1000);  // at most 8
         dir_ = std::filesystem::temp_directory_path() /
                ("qdbdrv_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
+        // A process of a reused pid finds the folder of an earlier one that ended without removing it.
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (dir_ / "lf").c_str(), 1);
