@@ -11,6 +11,7 @@
 
 #include "host/callconv.h"
 #include "host/globals/globals.h"
+#include "host/journal/journal.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int incal(char*, void*, char* names, const int* max, int* count, std::size_t,
 int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::size_t,
            std::size_t) {
     *moved = 0;
+    if (int e = host::journal::enter("CRKCOP")) return *err = e, 1;
     if (*n < 0) return *err = 1, 1;
     if (*n > 0) std::memmove(dst, src, static_cast<std::size_t>(*n));
     *moved = *n;
@@ -103,6 +105,7 @@ int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::
 
 int crksup(const int* mode, const char* in, const int* inlen, char* out, int* outlen, int* err,
            std::size_t, std::size_t) {
+    if (int e = host::journal::enter("CRKSUP")) return *err = e, 1;
     const int cap = std::max(*outlen, 0);
     *err = 0;
     std::string_view s = view(in, inlen);
@@ -222,6 +225,7 @@ int crksoc(const char* text, const int* len, const char* c, const int* clen, cha
 int crkfmp(const char*, const int* len, const int* pos, int* kind, int* n, int* err, std::size_t) {
     *kind = 0;
     *n = 0;
+    if (int e = host::journal::enter("CRKFMP")) return *err = e, 1;
     if (*pos < 1 || *pos > *len) return *err = 1, 1;
     *n = *len - *pos + 1;
     *err = 0;
