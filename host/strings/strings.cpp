@@ -232,6 +232,23 @@ int crkfmp(const char*, const int* len, const int* pos, int* kind, int* n, int* 
     return 0;
 }
 
+int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::size_t) {
+    *cls = 1;
+    *sig = 0;
+    if (int e = host::journal::enter("CRKTST")) return *err = e, 1;
+    if (*len < 0) return *err = 1, 1;
+    const std::string_view s = host::rtrim(view(text, len));
+    if (s.empty()) return *err = 2, 1;
+    for (char c : s) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' ||
+                        c == '_' || c == '#' || c == '@' || c == '.';
+        if (!ok) return *err = 3, 1;
+    }
+    *sig = int(s.size());
+    *err = 0;
+    return 0;
+}
+
 int kjaffi(char* text, const int* n, const char* repl, std::size_t, std::size_t) {
     for (int i = 0; i < count_of(n); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
