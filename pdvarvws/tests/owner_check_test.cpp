@@ -15,9 +15,8 @@
 
 namespace {
 
+using pdvtest::fixed;
 using pdvtest::lp;
-
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 
 TEST(CurrentObject, SetAndReadBack) {
     using Set = int(const char*, const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t,

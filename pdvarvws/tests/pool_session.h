@@ -24,6 +24,8 @@ inline std::string lp(const std::string& s, std::size_t n = 0) {
     std::memcpy(v.data() + 2, s.data(), s.size());
     return v;
 }
+// A text blank-padded or cut to n characters.
+inline std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 inline std::string lp_text(const std::string& v) { return v.substr(2, host::load_be16(v.data())); }
 
 class PoolSession : public qdbtest::Connected {

@@ -10,29 +10,14 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/globals/globals.h"
+#include "pdsqlcor/tests/error_params.h"
 #include "pdvarvws/tests/pool_session.h"
 
 namespace {
 
 using pdvtest::lp;
 using pdvtest::lp_text;
-
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
-
-struct Params {
-    std::vector<int> ints;
-    std::vector<std::string> texts;
-};
-Params error_params() {
-    namespace gm = host::gm;
-    const host::HostArea g = host::gmacer();
-    Params p;
-    for (int i = 0; i < g.int_at(gm::kIntCount); ++i) p.ints.push_back(g.int_at(gm::kInts + 4 * std::size_t(i)));
-    for (int i = 0; i < g.int_at(gm::kTextCount); ++i)
-        p.texts.emplace_back(host::rtrim(g.text(gm::kTexts + gm::kTextLen * std::size_t(i),
-                                                std::size_t(g.int_at(gm::kTextLens + 4 * std::size_t(i))))));
-    return p;
-}
+using pdvtest::fixed;
 
 class ViewNames : public pdvtest::PoolSession {
 protected:
@@ -181,8 +166,9 @@ TEST_P(ViewNames, RefusedModesAndNamesDefineNothing) {
             EXPECT_EQ(view(k.env ? k.env : env_, k.table, k.mode, &ier, *routine), 1);
             EXPECT_EQ(ier, k.ier);
             if (k.param != nullptr) {
-                const Params p = error_params();
-                EXPECT_EQ(p.texts, std::vector<std::string>{k.param});
+                const pdtest::Params p = pdtest::error_params();
+                ASSERT_EQ(p.texts.size(), 1u);
+                EXPECT_EQ(host::rtrim(p.texts[0]), k.param);
                 EXPECT_EQ(p.ints.size(), 1u);
             }
             EXPECT_EQ(read(2, std::string("$VIEW") + k.mode + "_" + k.table), "ier 16277");
