@@ -370,7 +370,7 @@ TEST_P(SessionConnect, NoSessionNoName) {
     int flag = 1;
     layer_connected(&flag);
     EXPECT_EQ(flag, 0);
-    connected_ = false;
+    ASSERT_EQ(connect(0, env_), 0);  // for the fixture's end
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionConnect,
