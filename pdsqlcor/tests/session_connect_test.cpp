@@ -436,6 +436,22 @@ TEST_F(RemoteConnect, OnlyARemoteLayerIsConnectedRemotely) {
     EXPECT_EQ(ier, 5000);
 }
 
+// The database driver's kind of database, in its place before anything binds it: 1, as the
+// driver answers, unless a test says otherwise.
+struct DriverKind {
+    static inline int kind = 1;
+    static int dbqdb(char* product, int* k, std::size_t n) {
+        host::copy_out("SQLITE", product, n);
+        *k = kind;
+        return 0;
+    }
+    static bool install() {
+        host::binder::register_routine("HM089", "DBQDB", reinterpret_cast<void*>(&dbqdb));
+        return true;
+    }
+};
+const bool driver_kind_installed = DriverKind::install();
+
 // The owner's connect file: key and value records of 80 characters.
 class ConnectFile : public ::testing::Test {
 protected:
@@ -513,6 +529,14 @@ TEST_F(ConnectFile, DamagedOrMissingFiles) {
         EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.param) << c.what;
         guerjo();
     }
+    // Without a file on a database of kind 6 there is nothing to read, and no failure.
+    std::filesystem::remove(dir_ / "OWNER1" / "CONNECT");
+    DriverKind::kind = 6;
+    EXPECT_EQ(read(), 0);
+    DriverKind::kind = 1;
+    EXPECT_EQ(ier_, 16123);
+    EXPECT_EQ(nb_, 0);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 0);
     // An owner that is no name never reaches the file system.
     EXPECT_EQ(read("../x    "), 1);
     EXPECT_EQ(ier_, 16123);
