@@ -555,8 +555,15 @@ protected:
         std::filesystem::create_directories(dir_);
         if (GetParam() == qdbtest::Dialect::Postgres) {
             if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            target_ = std::string("postgresql:") + qdbtest::pg_conn();
-            if (target_.size() > 72) GTEST_SKIP() << "the server's connection is longer than a line of the description holds";
+            // The server's connection, as a service of a file of the test's: short enough for a
+            // line of the description.
+            std::ofstream services(dir_ / "services.conf");
+            services << "[dmtest]\n";
+            std::istringstream words(qdbtest::pg_conn());
+            for (std::string w; words >> w;) services << w << "\n";
+            services.close();
+            ::setenv("PGSERVICEFILE", (dir_ / "services.conf").c_str(), 1);
+            target_ = "postgresql:service=dmtest";
         } else {
             target_ = (dir_ / "named.sqlite").string();
         }
@@ -574,6 +581,7 @@ protected:
             dmexit();
         }
         if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
+        ::unsetenv("PGSERVICEFILE");
         host::decl::reset();
         std::filesystem::remove_all(dir_);
     }
