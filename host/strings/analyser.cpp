@@ -7,7 +7,7 @@
 
 #include "host/journal/journal.h"
 
-namespace {
+namespace analyser {
 
 constexpr int kRoomFull = 1, kUnclosed = 103, kStray = 104, kTooLong = 106, kBadLength = 167;
 constexpr int kMaxToken = 254;
@@ -42,8 +42,6 @@ void say(char* message, std::size_t n, const char* what, char c, std::size_t pos
     std::memset(message, ' ', n);
     std::memcpy(message, s, std::min(n, std::strlen(s)));
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -104,3 +102,5 @@ int dmanl1(const char* text, const int* len, const int*, const int* room, int* k
 }
 
 }  // extern "C"
+
+}  // namespace analyser

@@ -9,19 +9,6 @@
 
 extern "C" {
 
-int crktst(const char* text, const int* len, int* kind, int* count, int* err, std::size_t) {
-    *kind = 1;
-    *count = 0;
-    if (int e = host::journal::enter("CRKTST")) return *err = e, 1;
-    if (*len < 0) return *err = 1, 1;
-    const std::string_view s(text, std::size_t(*len));
-    for (unsigned char c : s)
-        if (c < 0x20 || c > 0x7E) return *err = 2, 1;
-    *count = int(host::rtrim(s).size());
-    *err = 0;
-    return 0;
-}
-
 int dbc2ex(const char* qualified, char* environment, char* table, int* err, std::size_t qualified_len,
            std::size_t environment_len, std::size_t table_len) {
     host::pad(environment, environment_len);

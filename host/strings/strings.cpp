@@ -153,6 +153,7 @@ int crksrc(const char* text, const int* len, const char* pat, const int* plen, c
            int* beflen, char* after, int* aftlen, int* found, int* err, std::size_t, std::size_t,
            std::size_t, std::size_t) {
     *found = 0;
+    if (int e = host::journal::enter("CRKSRC")) return *err = e, 1;
     if (*plen <= 0) return *err = 3, 1;
     const std::string s(view(text, len));  // before/after may overlap the text
     const std::size_t p = s.find(view(pat, plen));
@@ -228,6 +229,23 @@ int crkfmp(const char*, const int* len, const int* pos, int* kind, int* n, int* 
     if (int e = host::journal::enter("CRKFMP")) return *err = e, 1;
     if (*pos < 1 || *pos > *len) return *err = 1, 1;
     *n = *len - *pos + 1;
+    *err = 0;
+    return 0;
+}
+
+int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::size_t) {
+    *cls = 1;
+    *sig = 0;
+    if (int e = host::journal::enter("CRKTST")) return *err = e, 1;
+    if (*len < 0) return *err = 1, 1;
+    const std::string_view s = host::rtrim(view(text, len));
+    if (s.empty()) return *err = 2, 1;
+    for (char c : s) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' ||
+                        c == '_' || c == '#' || c == '@' || c == '.';
+        if (!ok) return *err = 3, 1;
+    }
+    *sig = int(s.size());
     *err = 0;
     return 0;
 }

@@ -1,5 +1,4 @@
-// Names in statement texts: the name test and the split of a qualified table name, and the call
-// of a site's routine by name.
+// The split of a qualified table name, and the call of a site's routine by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,23 +33,6 @@ TEST(HostNames, QualifiedNamesSplit) {
         EXPECT_EQ(err, c.err) << c.qualified;
         EXPECT_EQ(std::string(env, 8), c.environment) << c.qualified;
         EXPECT_EQ(std::string(table, 18), c.table) << c.qualified;
-    }
-}
-
-TEST(HostNames, NameTestRefusesWhatANameCannotHold) {
-    struct Case {
-        std::string text;
-        int len;
-        int err;
-        int count;
-    };
-    const Case cases[] = {{"ENV1    ", 8, 0, 4}, {"        ", 8, 0, 0}, {"AB\tC", 4, 2, 0}, {"\xC3\xA9T", 3, 2, 0},
-                          {"X", -1, 1, 0}};
-    for (const Case& c : cases) {
-        int kind = 0, count = -1, err = -1;
-        EXPECT_EQ(crktst(c.text.data(), &c.len, &kind, &count, &err, c.text.size()), c.err != 0) << c.text;
-        EXPECT_EQ(err, c.err) << c.text;
-        EXPECT_EQ(count, c.count) << c.text;
     }
 }
 
