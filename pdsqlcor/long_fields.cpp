@@ -194,8 +194,7 @@ void entry(qdb::SqlVar& v, std::int16_t type, std::int16_t len, void* data, void
     v.sqldata = host::a32(data);
     v.sqlind = host::a32(indicator);
     v.namelen = std::int16_t(name.size());
-    std::memset(v.name, ' ', sizeof v.name);
-    std::memcpy(v.name, name.data(), std::min(name.size(), sizeof v.name));
+    host::copy_out(name, v.name, sizeof v.name);
 }
 
 void head(qdb::Sqlda& da, int n) {

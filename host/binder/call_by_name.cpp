@@ -22,7 +22,7 @@ template <std::size_t... N>
 int call_n(void* fn, int n, void* const* args, std::index_sequence<N...>) {
     int r = 0;
     // One instantiation per count: the routine sees exactly the words it was given.
-    ((n == int(N) ? (r = call(fn, args, std::make_index_sequence<N>{}), true) : false) || ...);
+    static_cast<void>(((n == int(N) && (r = call(fn, args, std::make_index_sequence<N>{}), true)) || ...));
     return r;
 }
 
