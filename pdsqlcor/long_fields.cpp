@@ -2,20 +2,21 @@
 // long-field operation of the module (opened for writing or reading, records one at a time,
 // closed and purged) through the long-field routines of the SQL layer.
 #include <algorithm>
-#include <new>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "host/arena/arena.h"
 #include "host/binder/call_by_name.h"
 #include "host/callconv.h"
-#include "host/dmtrace/dmtrace.h"
 #include "host/dmdict/dmdict.h"
-#include "host/strings/strings.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/strings/names.h"
+#include "host/strings/strings.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/bindings.h"
 #include "pdsqlcor/pdsqlcor.h"

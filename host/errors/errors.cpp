@@ -148,12 +148,6 @@ int gueact(const int* mode, int* previous) {
     return host::kOk;
 }
 
-int gilerr(const int* ier) {
-    if (host::journal::enter("GILERR")) return host::kFailed;
-    if (*ier > 0 && host::error_state().action != 0) host::report_error(*ier);
-    return host::kOk;
-}
-
 int mtggrst(const int* answer, const int*, const int*) {
     // The stand-in has no monitor: the journal keeps the answer for the tests.
     host::journal::enter("MTGGRST", std::to_string(*answer));

@@ -51,9 +51,6 @@ int giuclo(const int* status);
 int giuddb();
 int giurdb();
 
-// Logs the failure ier (its message with the parameters attached so far) through the host's
-// messages, unless the error action is 0; the error stays pending.
-int gilerr(const int* ier);
 // The monitor message of an answer (HM084): the answer and two words whose use is the monitor's.
 int mtggrst(const int* answer, const int* first, const int* second);
 
