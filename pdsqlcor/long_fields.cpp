@@ -544,7 +544,8 @@ int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std
         return t.failed(*ier);
     }
     if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return reported(p, ier), t.failed(*ier);
-    if (dmlabd("SQDA1", &p, 5) || dmlabd("SQDA_IN2", &p, 8)) return reported(p, ier), t.failed(*ier);
+    // A label's drop reports into the second pair.
+    if (dmlabd("SQDA1", &p, 5) || dmlabd("SQDA_IN2", &p, 8)) return reported(err1(), ier), t.failed(*ier);
 
     v.length = std::clamp<int>(v.data_count, 0, 254);
     std::memcpy(v.operid, kReadId, 18);

@@ -634,6 +634,20 @@ TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
     host::journal::fail("CRKTST", 2);
     EXPECT_EQ(dmbqrf("HOST0001", "HOSTLF01", name_.data(), &count, &largest, &ier, 8, 8, 27), 1);
     EXPECT_EQ(ier, 16410);
+    // Names that are no names reach no statement: the write, the read, the count and the delete.
+    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--"}) {
+        std::string q = hostile;
+        q.resize(27, ' ');
+        guerjo();
+        tap("dbexec").texts.clear();
+        EXPECT_EQ(dmbiwf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(ier, 16410) << hostile;
+        EXPECT_EQ(dmbirf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(dmbqrf("HOST0003", "HOSTLF01", q.data(), &count, &largest, &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(dmbdlf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_TRUE(tap("dbexec").texts.empty()) << hostile;
+    }
+    EXPECT_TRUE(rows().empty());
     // A delete of a name that cannot be split ends abnormally.
     const int abends = host::dmtrace::abends();
     EXPECT_EQ(dmbdlf("HOST0001", "HOSTLF01", "NO_POINT", &ier, 8, 8, 8), 1);
