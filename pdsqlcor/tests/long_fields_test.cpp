@@ -511,6 +511,16 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
     EXPECT_NE(text_param().find('5'), std::string::npos) << text_param();
     EXPECT_EQ(host::journal::count("MTGGRST"), 1);
     EXPECT_EQ(host::journal::count("DMCREV"), 1);  // the declaration ended on the failure too
+    // With the routine trace on, the lines around the call.
+    host::dmtrace::set_level(1);
+    testing::internal::CaptureStdout();
+    store("ARGS0004", "ARGSLF01", {"r"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    for (const char* line : {"\n dmbiwf :av LMCALL\n", "\n,ENV_OBJET_POUR_EXIT =ENVOBJ  \n", "\n,M_A =DBLFAIX \n",
+                             "\n,M_A_DATA =BIN PATH ARGS\n", "\n,L_DATA =13\n", "\n dmbiwf :ap LMCALL\n", "\n,IER =0\n",
+                             "\n,IER_DMUSLF =5\n", "\n,LONDAT =13\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
     // The description exit gets the texts and is called once per description.
     words(1);
     steer().clear();
