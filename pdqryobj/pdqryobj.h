@@ -12,4 +12,14 @@ extern "C" {
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
 
+// ---- object writes
+// The header fields of the open write context. With qtable holding "recup du catab" on entry:
+// the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
+// into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the
+// other arguments are not written.
+int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+           char* data_id, char* owner, char* qtable, int* ier, std::size_t kind_len, std::size_t text_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
+           std::size_t qtable_len);
+
 }  // extern "C"

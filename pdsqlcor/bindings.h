@@ -23,6 +23,39 @@ inline const host::Bound<Stream> dbxfet{"QDBFRONT", "DBXFET"};
 inline const host::Bound<Stream> dbxeye{"QDBFRONT", "DBXEYE"};
 inline const host::Bound<Stream> dbxexe{"QDBFRONT", "DBXEXE"};
 inline const host::Bound<Stream> dbxclo{"QDBFRONT", "DBXCLO"};
+inline const host::Bound<int(const void*, const int*, const char*, std::size_t)> dbsako{"QDBFRONT", "DBSAKO"};
+
+// Long fields: the steps of a write and of a read, each with its two areas last.
+using LfStep = int(const char*, const char*, qdb::Dbca*, qdb::Dbca*, std::size_t, std::size_t);
+using LfInit = int(const char*, const char*, const char*, const int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
+                   std::size_t, std::size_t);
+using LfRead = int(const char*, const char*, char*, const int*, int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
+                   std::size_t, std::size_t);
+using LfNewData = int(const char*, const char*, const int*, char*, int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
+                      std::size_t, std::size_t);
+inline const host::Bound<LfInit> dblfiw{"QDBFRONT", "DBLFIW"};
+inline const host::Bound<LfStep> dblfow{"QDBFRONT", "DBLFOW"};
+inline const host::Bound<LfInit> dblfwr{"QDBFRONT", "DBLFWR"};
+inline const host::Bound<LfStep> dblfcw{"QDBFRONT", "DBLFCW"};
+inline const host::Bound<LfStep> dblfpw{"QDBFRONT", "DBLFPW"};
+inline const host::Bound<int(char*, const char*, const char*, const int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
+                             std::size_t, std::size_t)>
+    dblfir{"QDBFRONT", "DBLFIR"};
+inline const host::Bound<LfStep> dblfor{"QDBFRONT", "DBLFOR"};
+inline const host::Bound<LfRead> dblfre{"QDBFRONT", "DBLFRE"};
+inline const host::Bound<LfStep> dblfcr{"QDBFRONT", "DBLFCR"};
+inline const host::Bound<LfStep> dblfpr{"QDBFRONT", "DBLFPR"};
+inline const host::Bound<LfNewData> dblfgd{"QDBFRONT", "DBLFGD"};
+
+// The view macro of a table (PDVARVWS), the last object write (PDQRYOBJ) and the words of the model
+// storage (PDMODSTO).
+inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+    dmgcvu{"PDVARVWS", "DMGCVU"};
+inline const host::Bound<int(int*, int*, int*, int*, char*, int*, char*, char*, char*, char*, char*, char*, int*,
+                             std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                             std::size_t)>
+    dmgric{"PDQRYOBJ", "DMGRIC"};
+inline const host::Bound<int(int*, int*, int*, int*, int*)> dmrdrp{"PDMODSTO", "DMRDRP"};
 
 // The session of the SQL layer.
 inline const host::Bound<int(int*)> dbquin{"QDBFRONT", "DBQUIN"};

@@ -50,6 +50,35 @@ int dmanle(const char* text, const int* mode, const int* length, const int* room
 // and a leading digit 0 to 8 by a letter, in place.
 int dmanl2(char* name, const char* substitute, int* ier, std::size_t name_len, std::size_t substitute_len);
 
+// ---- long fields
+// The current long-field operation of the module: opened for writing (with its access row in the
+// `$EXT_LF` table that name qualifies) or for reading, one record at a time at a host address,
+// closed and purged. Names are 27 characters: environment, "." and table, blank-padded.
+int dmbiwf(const char* coid, const char* compid, const char* name, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t name_len);
+int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t name_len);
+int dmbwlf(const int* address, const int* length, int* ier);
+// True with ier 16554 and length 0 at the end of the long field.
+int dmbrlf(const int* address, const int* room, int* length, int* ier);
+int dmbplf(int* ier);
+// The same close and purge after another failure: ier stays 0, the layer's failure in dmcerr.
+int dmbpl2(int* ier);
+int dmbqrf(const char* coid, const char* compid, const char* name, int* count, int* largest, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t name_len);
+int dmbdlf(const char* coid, const char* compid, const char* name, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t name_len);
+// The access method of the next write, and the father component its access row names.
+int dmbilf(const char* method, const int* length, const char* data, const char* father, int* ier,
+           std::size_t method_len, std::size_t data_len, std::size_t father_len);
+int dmrvlf(int* length, char* method, char* data, char* father, int* ier, std::size_t method_len,
+           std::size_t data_len, std::size_t father_len);
+// The object whose long field is written next, for the site's exits.
+int dmstob(const char* kind, const char* environment, const char* table, const char* text44, const char* text80,
+           const char* coid, const char* compid, std::size_t kind_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t text44_len, std::size_t text80_len, std::size_t coid_len,
+           std::size_t compid_len);
+void dmbklf(const void* unused);
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

@@ -18,6 +18,7 @@
 #include "host/endian.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/state.h"
+#include "bench/sql/row_area.h"
 
 namespace {
 
@@ -52,41 +53,16 @@ const char* pg_conn() {
     return c && *c ? c : nullptr;
 }
 
-// An SQLDA of the five columns in the arena.
-struct Area {
-    host::A32 block;
-    qdb::Sqlda* da;
-    unsigned char* data[5];
-    Area() {
-        static const int types[5][2] = {{qdb::kChar, 8}, {qdb::kChar, 8}, {qdb::kChar, 20}, {qdb::kFloat, 8},
-                                        {qdb::kInteger, 4}};
-        block = host::arena_alloc(qdb::sqlda_size(5) + 5 * 24 + 16);
-        auto* base = host::ptr_as<unsigned char>(block);
-        da = reinterpret_cast<qdb::Sqlda*>(base);
-        std::memcpy(da->sqldaid, "SQLDA   ", 8);
-        da->sqldabc = std::int32_t(qdb::sqlda_size(5));
-        da->sqln = da->sqld = 5;
-        unsigned char* p = base + qdb::sqlda_size(5);
-        for (int i = 0; i < 5; ++i) {
-            da->var[i].sqltype = std::int16_t(types[i][0] + 1);
-            da->var[i].sqllen = std::int16_t(types[i][1]);
-            data[i] = p;
-            da->var[i].sqldata = host::a32(p);
-            p += 24;
-        }
-        da->var[0].sqlind = host::a32(p);  // one indicator, holding 0, shared
-        for (int i = 1; i < 5; ++i) da->var[i].sqlind = da->var[0].sqlind;
-        host::store_be16(p, 0);
-    }
-    ~Area() { host::arena_free(block); }
-    void put(const Row& r) {
-        std::memcpy(data[0], r.coid, 8);
-        std::memcpy(data[1], r.compid, 8);
-        std::memcpy(data[2], r.name, 20);
-        host::store_be_f64(data[3], r.x);
-        host::store_be32(data[4], std::uint32_t(r.n));
-    }
-};
+using benchrows::Area;
+
+// The row's values into the area.
+void put(Area& a, const Row& r) {
+    std::memcpy(a.data[0], r.coid, 8);
+    std::memcpy(a.data[1], r.compid, 8);
+    std::memcpy(a.data[2], r.name, 20);
+    host::store_be_f64(a.data[3], r.x);
+    host::store_be32(a.data[4], std::uint32_t(r.n));
+}
 
 struct Target {
     bool pg;
@@ -145,7 +121,7 @@ std::vector<char> varchar(std::string_view s) {
     auto text = varchar(kInsert);
     dbldpr(&n, text.data(), &ca);
     for (int i = 0; i < kRows; ++i) {
-        a.put(row(i));
+        put(a, row(i));
         dbldex(&n, a.da, &ca);
         if (ca.dbcod) break;
     }

@@ -21,6 +21,7 @@
 #include "qdbfront/sql/driver/state.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/sql.h"
+#include "bench/sql/row_area.h"
 
 namespace {
 
@@ -55,44 +56,7 @@ std::filesystem::path dir() {
     return d;
 }
 
-// An SQLDA of the five columns in the arena, one indicator holding 0 shared by all.
-struct Area {
-    host::A32 block;
-    qdb::Sqlda* da;
-    unsigned char* data[5];
-    Area() {
-        static const int types[5][2] = {{qdb::kChar, 8}, {qdb::kChar, 8}, {qdb::kChar, 20}, {qdb::kFloat, 8},
-                                        {qdb::kInteger, 4}};
-        block = host::arena_alloc(qdb::sqlda_size(5) + 5 * 24 + 16);
-        auto* base = host::ptr_as<unsigned char>(block);
-        da = reinterpret_cast<qdb::Sqlda*>(base);
-        std::memcpy(da->sqldaid, "SQLDA   ", 8);
-        da->sqldabc = std::int32_t(qdb::sqlda_size(5));
-        da->sqln = da->sqld = 5;
-        unsigned char* p = base + qdb::sqlda_size(5);
-        for (int i = 0; i < 5; ++i) {
-            da->var[i].sqltype = std::int16_t(types[i][0] + 1);
-            da->var[i].sqllen = std::int16_t(types[i][1]);
-            data[i] = p;
-            da->var[i].sqldata = host::a32(p);
-            p += 24;
-        }
-        for (int i = 0; i < 5; ++i) da->var[i].sqlind = host::a32(p);
-        host::store_be16(p, 0);
-    }
-    ~Area() { host::arena_free(block); }
-    void put(int i) {
-        char id[16];
-        std::snprintf(id, sizeof id, "%08d", i);
-        std::memcpy(data[0], id, 8);
-        std::memcpy(data[1], "00000000", 8);
-        std::memset(data[2], ' ', 20);
-        std::memcpy(data[2], "PART", 4);
-        std::memcpy(data[2] + 4, id, 8);
-        host::store_be_f64(data[3], i * 0.5);
-        host::store_be32(data[4], std::uint32_t(i));
-    }
-};
+using benchrows::Area;
 
 qdb::Dbca ca{}, summary{}, detail{};
 int run(const std::string& s) {
@@ -186,19 +150,9 @@ void Fetch_Frontend(benchmark::State& state) {
 // ---- The same work through the sqlite3 C API ------------------------------------------------------
 // In its fastest form: a connection without locks (as the driver opens it), the table the driver's
 // DDL makes, statements prepared once, bound, stepped and reset.
-std::string translated(const char* text) {
-    return qdb::drv::translate(text, 1, {qdb::drv::Dialect::Sqlite, "BENCH"}).sql;
-}
+std::string translated(const char* text) { return benchrows::translated(text, "BENCH"); }
 
-sqlite3* sqlite_start() {
-    std::error_code ec;
-    std::filesystem::remove(dir() / "direct.sqlite", ec);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((dir() / "direct.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    sqlite3_exec(db, translated(kCreate).c_str(), nullptr, nullptr, nullptr);
-    return db;
-}
+sqlite3* sqlite_start() { return benchrows::open_direct(dir() / "direct.sqlite", kCreate, "BENCH"); }
 
 void sqlite_inserts(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
@@ -208,15 +162,7 @@ void sqlite_inserts(sqlite3* db) {
     for (int i = 0; i < kRows; ++i) {
         // The row's values made as the front-end side makes them in its area.
         char id[16], name[20];
-        std::snprintf(id, sizeof id, "%08d", i);
-        std::memset(name, ' ', 20);
-        std::memcpy(name, "PART", 4);
-        std::memcpy(name + 4, id, 8);
-        sqlite3_bind_text(st, 1, id, 8, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "00000000", 8, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, name, 20, SQLITE_STATIC);
-        sqlite3_bind_double(st, 4, i * 0.5);
-        sqlite3_bind_int(st, 5, i);
+        benchrows::bind(st, i, id, name);
         sqlite3_step(st);
         sqlite3_reset(st);
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/errors/state.h"
 #include "host/globals/globals.h"
 
@@ -144,6 +145,12 @@ int gueror(int* ier) {
 
 int gueact(const int* mode, int* previous) {
     *previous = std::exchange(host::error_state().action, *mode);
+    return host::kOk;
+}
+
+int mtggrst(const int* answer, const int*, const int*) {
+    // The stand-in has no monitor: the journal keeps the answer for the tests.
+    host::journal::enter("MTGGRST", std::to_string(*answer));
     return host::kOk;
 }
 

@@ -51,6 +51,9 @@ int giuclo(const int* status);
 int giuddb();
 int giurdb();
 
+// The monitor message of an answer (HM084): the answer and two words whose use is the monitor's.
+int mtggrst(const int* answer, const int* first, const int* second);
+
 }  // extern "C"
 
 namespace host {

@@ -14,6 +14,7 @@
 #include "host/callconv.h"
 #include "host/decl/decl.h"
 #include "host/endian.h"
+#include "host/journal/journal.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/state.h"
 
@@ -27,7 +28,8 @@ struct Op {
     fs::path temp;
     std::FILE* f = nullptr;
     bool write = false;
-    long long size = 0;  // of a file being read
+    bool broken = false;  // a record did not go through: the file never takes its name
+    long long size = 0;   // of a file being read
     ~Op() {
         if (f) std::fclose(f);
         if (write && !temp.empty()) {
@@ -206,10 +208,13 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
         op->f = nullptr;
         if (write) {
             std::error_code ec;
+            ok = ok && !op->broken;
             if (ok) fs::rename(op->temp, op->path, ec);
-            if (!ok || ec || !sync_dir(op->path))
-                return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
+            const bool complete = ok && !ec && sync_dir(op->path);
+            // A write that cannot complete leaves nothing behind, whether it is purged or not.
+            if (!complete) fs::remove(op->temp, ec);
             op->temp.clear();
+            if (!complete) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
         }
     }
     report_ok(dbca, driver().product);
@@ -245,9 +250,13 @@ int dblewr(const char* accmet, const char* operid, const char* record, const int
     if (*len < 0) return fail(dbca, -311, "22501", std::to_string(*len), "negative record length");
     unsigned char frame[4];
     host::store_be32(frame, std::uint32_t(*len));
-    bool ok = std::fwrite(frame, 1, 4, op->f) == 4 && std::fwrite(record, 1, std::size_t(*len), op->f) == std::size_t(*len) &&
+    // A disk that fills up is reached through the journal, as a write that does not go through.
+    bool ok = host::journal::enter("DBLEWR") == 0 && std::fwrite(frame, 1, 4, op->f) == 4 && std::fwrite(record, 1, std::size_t(*len), op->f) == std::size_t(*len) &&
               std::fwrite(frame, 1, 4, op->f) == 4;
-    if (!ok) return fail(dbca, -904, "57011", op->path.string(), "cannot write the long field");
+    if (!ok) {
+        op->broken = true;
+        return fail(dbca, -904, "57011", op->path.string(), "cannot write the long field");
+    }
     report_ok(dbca, driver().product);
     return 0;
 }

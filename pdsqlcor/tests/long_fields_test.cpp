@@ -1,0 +1,691 @@
+// Long fields on a real database (SQLite, and PostgreSQL beside the private server of scripts/pg):
+// each stored with its access row in `$EXT_LF` and read back byte for byte, counted, closed and
+// deleted; the site's exits that may change the access method; and the failures on the way (a
+// full disk, damaged access rows, host routines failing on demand) leaving the database as it was.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "pdsqlcor/areas.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/layer_tap.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
+
+namespace {
+
+using pdsql::ErrorPair;
+using pdtest::tap;
+
+// ---- Stand-ins the tests steer: the last object write, the view macros and the site's exits.
+
+struct Steer {
+    std::string write_kind = "        ";  // what the last object write answers
+    std::string write_table;
+    int view_failure = 0;                // DMGCVU fails with this ier
+    std::vector<std::string> views;      // mode and table of each DMGCVU call
+    std::function<void(void**)> site_exit, description_exit;
+    int site_calls = 0, description_calls = 0;
+    std::function<void(char*, int*, qdb::Dbca*)> new_data;  // DBLFGD in the layer's place
+    int new_data_calls = 0;
+    void clear() { *this = Steer{}; }
+};
+Steer& steer() {
+    static Steer s;
+    return s;
+}
+
+// The module's own routine of that symbol, beside the stand-in put in its place.
+void* real_in(const char* module, const char* symbol) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load(module, &ier);
+    return m ? dlsym(m->handle, symbol) : nullptr;
+}
+
+using Gric = int(int*, int*, int*, int*, char*, int*, char*, char*, char*, char*, char*, char*, int*, std::size_t,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int steered_dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+                   char* data_id, char* owner, char* qtable, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
+                   std::size_t l4, std::size_t l5, std::size_t l6, std::size_t l7) {
+    static auto* real = reinterpret_cast<Gric*>(real_in("PDQRYOBJ", "dmgric"));
+    const int r = real(i1, i2, i3, i4, kind, ia, text, coid, compid, data_id, owner, qtable, ier, l1, l2, l3, l4,
+                       l5, l6, l7);
+    if (!steer().write_table.empty()) {
+        host::copy_out(steer().write_table, qtable, l7);
+        host::copy_out(steer().write_kind, kind, l1);
+    }
+    return r;
+}
+
+int steered_dmgcvu(const char* env, const char* table, const char* mode, int* ier, std::size_t le, std::size_t lt,
+                   std::size_t lm) {
+    steer().views.push_back(std::string(mode, lm) + std::string(host::rtrim({table, lt})));
+    if (steer().view_failure) return *ier = steer().view_failure, 1;
+    using Gcvu = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
+    static auto* real = reinterpret_cast<Gcvu*>(real_in("PDVARVWS", "dmgcvu"));
+    return real(env, table, mode, ier, le, lt, lm);
+}
+
+int site_exit(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10,
+              void* a11, void* a12) {
+    void* args[12] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
+    ++steer().site_calls;
+    if (steer().site_exit) steer().site_exit(args);
+    return 0;
+}
+int description_exit(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9,
+                     void* a10, void* a11, void* a12) {
+    void* args[12] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
+    ++steer().description_calls;
+    if (steer().description_exit) steer().description_exit(args);
+    return 0;
+}
+
+int steered_dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan,
+                   qdb::Dbca* zonerg, qdb::Dbca* zonerl, std::size_t, std::size_t, std::size_t adatan_len) {
+    (void)accmet, (void)adatac, (void)ldatac, (void)adatan_len;
+    ++steer().new_data_calls;
+    zonerg->dbcod = 0;
+    zonerl->dbcod = 0;
+    if (steer().new_data) steer().new_data(adatan, ldatan, zonerl);
+    if (zonerl->dbcod) zonerg->dbcod = 15;
+    return 0;
+}
+
+// The site's exit that names the table where the layer keeps what it knows of each long field.
+int site_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t, std::size_t) {
+    std::memcpy(owner, "QLMSYS  ", 8);
+    std::memcpy(table, "LF_INFO           ", 18);
+    return 0;
+}
+void name_site_table() {
+    using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
+    static auto* dbpsym = reinterpret_cast<Psym*>(pdtest::real("dbpsym"));
+    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
+    dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
+}
+
+// Before main: nothing has bound these routines yet.
+bool install() {
+    host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
+    host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
+    host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&steered_dblfgd));
+    return true;
+}
+const bool installed = install();
+
+void exits_present(bool on) {
+    if (on) {
+        host::binder::register_routine("HMQ09", "DMUSLF", reinterpret_cast<void*>(&site_exit));
+        host::binder::register_routine("HMQ09", "DMDALF", reinterpret_cast<void*>(&description_exit));
+    } else {
+        host::binder::unregister_module("HMQ09");
+    }
+}
+
+// A record in host storage, as the writers hand them.
+struct HostBytes {
+    explicit HostBytes(std::size_t n) : a(host::arena_alloc(n)), size(n) {}
+    ~HostBytes() { host::arena_free(a); }
+    HostBytes(const HostBytes&) = delete;
+    HostBytes& operator=(const HostBytes&) = delete;
+    char* data() const { return host::ptr_as<char>(a); }
+    int address() const { return int(a); }
+    host::A32 a;
+    std::size_t size;
+};
+
+std::string pattern(std::size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (char& c : s) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 16);
+    }
+    return s;
+}
+
+struct Row {
+    std::string coid, compid, type, father, method, data, repres;
+    bool operator==(const Row&) const = default;
+};
+
+class LongFields : public qdbtest::Connected {
+protected:
+    void SetUp() override {
+        pdtest::clear_taps();
+        host::journal::reset();
+        guerjo();
+        steer().clear();
+        exits_present(false);
+        words(0);
+        QDB_CONNECT();
+        forget_views();
+        name_site_table();
+        name_ = env_ + ".$EXT_LF";
+        name_.resize(27, ' ');
+        kind("        ");
+    }
+    void TearDown() override {
+        int ier = 0;
+        dmbpl2(&ier);
+        exits_present(false);
+        steer().clear();
+        pdtest::clear_taps();
+        host::journal::reset();
+        guerjo();
+        close_session();
+    }
+
+    // The view macros stay in the session's pool from one environment to the next: each test's
+    // are its own.
+    static void forget_views() {
+        static const host::Bound<int(const char*, char*, qdb::Dbca*, std::size_t, std::size_t)> dbsvgp{"QDBFRONT",
+                                                                                                  "DBSVGP"};
+        static const host::Bound<int(const char*, const char*, const int*, qdb::Dbca*, std::size_t, std::size_t)>
+            dbsvde{"QDBFRONT", "DBSVDE"};
+        char pool[27];
+        qdb::Dbca ca{};
+        dbsvgp("GLOBAL    ", pool, &ca, 10, 27);
+        for (const char* mode : {"S", "I", "D"}) {
+            const std::string name = std::string("$VIEW") + mode + "_$EXT_LF";
+            const int n = int(name.size());
+            dbsvde(pool, name.data(), &n, &ca, 27, name.size());
+        }
+    }
+    // The four words of the model storage, through the module as the writer finds them.
+    static void words(int exit_switch) {
+        static const host::Bound<int(const int*, const int*, const int*, const int*, int*)> dmwdrp_{"PDMODSTO",
+                                                                                                  "DMWDRP"};
+        const int zero = 0;
+        int ier = 0;
+        dmwdrp_(&zero, &exit_switch, &zero, &zero, &ier);
+    }
+    static void kind(const char* k) {
+        dmstob(k, "ENVOBJ  ", "OBJTABLE          ", std::string(44, 'f').data(), ("DESCRIPTION" + std::string(69, ' ')).data(),
+               "OBJCOID1", "OBJCMP01", 8, 8, 18, 44, 80, 8, 8);
+    }
+
+    int method(const std::string& data, const char* m = "DBLFAIX ", const char* father = "FATHER01") {
+        int ier = 0;
+        const int len = int(data.size());
+        dmbilf(m, &len, data.data(), father, &ier, 8, data.size(), 8);
+        return ier;
+    }
+    int open_write(const char* coid, const char* compid, int* ier) { return dmbiwf(coid, compid, name_.data(), ier, 8, 8, 27); }
+    int open_read(const char* coid, const char* compid, int* ier) { return dmbirf(coid, compid, name_.data(), ier, 8, 8, 27); }
+
+    // Writes the records as one long field: 0, or the ier of the first failure (the operation
+    // then released).
+    int store(const char* coid, const char* compid, const std::vector<std::string>& records) {
+        int ier = 0;
+        if (open_write(coid, compid, &ier)) return ier;
+        for (const std::string& r : records) {
+            HostBytes b(r.size());
+            std::memcpy(b.data(), r.data(), r.size());
+            const int a = b.address(), n = int(r.size());
+            if (dmbwlf(&a, &n, &ier)) {
+                int own = 0;
+                dmbpl2(&own);
+                return ier;
+            }
+        }
+        dmbplf(&ier);
+        return ier;
+    }
+
+    // Reads the long field back; the ier of a failure, with the records read so far.
+    int load(const char* coid, const char* compid, std::vector<std::string>& out, int room = 1 << 21) {
+        out.clear();
+        int ier = 0;
+        if (open_read(coid, compid, &ier)) return ier;
+        HostBytes b{std::size_t(room)};
+        for (;;) {
+            int len = -1;
+            const int a = b.address();
+            if (dmbrlf(&a, &room, &len, &ier)) {
+                if (ier != 16554) {
+                    int own = 0;
+                    dmbpl2(&own);
+                    return ier;
+                }
+                EXPECT_EQ(len, 0);
+                break;
+            }
+            out.emplace_back(b.data(), std::size_t(len));
+        }
+        dmbplf(&ier);
+        return ier;
+    }
+
+    int exec(const std::string& s) { return dmexec(s.data(), &pair, s.size()); }
+
+    // The access rows, by COID and COMPID.
+    std::vector<Row> rows() {
+        std::vector<Row> out;
+        qdbtest::Da da(7);
+        for (int i = 0; i < 6; ++i) da.type(i, 453, 8);
+        da.type(5, 449, 254);
+        da.type(6, 449, 230);
+        label("LF_ROWS", da);
+        EXPECT_EQ(exec("DECLARE LR CURSOR FOR SELECT $COID, $COMPID, $TYPE, $COMPID_FATHER, $CUR_ACC_MET, "
+                       "$CUR_ACC_MET_DATA, REPRES_TYPE FROM " + t("$EXT_LF") + " ORDER BY $COID, $COMPID"),
+                  0)
+            << qdbtest::first_param(pair.detail);
+        EXPECT_EQ(exec("OPEN LR"), 0);
+        int r = 0;
+        auto text = [&](int i) {
+            if (da.ind(i) < 0) return std::string("<null>");
+            if (i >= 5) return std::string(reinterpret_cast<char*>(da.data(i)) + 2, host::load_be16(da.data(i)));
+            return std::string(reinterpret_cast<char*>(da.data(i)), 8);
+        };
+        while ((r = exec("FETCH LR USING DESCRIPTOR :LF_ROWS")) == 0)
+            out.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6)});
+        EXPECT_EQ(r, 2);
+        exec("CLOSE LR");
+        exec("PURGE LR");
+        return out;
+    }
+    // The files in the long-field folder, those being written included.
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf")) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string text_param() { return host::error_message(host::pending_error()); }
+
+    std::string name_;
+    ErrorPair pair{};
+};
+
+// Record sets at the sizes that matter: none, one, many, empty records, and a record as long as
+// the host's 32-bit lengths let a test afford.
+TEST_P(LongFields, StoredReadBackCountedAndDeleted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+    };
+    std::vector<std::string> many;
+    for (unsigned i = 0; i < 200; ++i) many.push_back(pattern(1 + i * 37 % 4000, i));
+    const Case cases[] = {
+        {"no record", {}},
+        {"one record", {pattern(100, 1)}},
+        {"many records", many},
+        {"empty records and bytes of every value", {"", pattern(256, 2), "", std::string("\0\xff\0", 3)}},
+        {"one large record", {pattern(1 << 20, 3)}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        ++k;
+        const std::string coid = "COID000" + std::to_string(k), compid = "LFCMP00" + std::to_string(k);
+        const std::string data = "BIN PATH LF" + std::to_string(k);
+        ASSERT_EQ(method(data), 0);
+        ASSERT_EQ(store(coid.data(), compid.data(), c.records), 0) << c.what << ": " << text_param();
+        std::vector<std::string> back;
+        // Another method set between write and read: the read takes the access row's.
+        method("BIN PATH ELSEWHERE", "DUVORUV ");
+        ASSERT_EQ(load(coid.data(), compid.data(), back), 0) << c.what;
+        EXPECT_TRUE(back == c.records) << c.what << ": " << back.size() << " records back";
+        int count = -1, largest = -1, ier = 0;
+        ASSERT_EQ(dmbqrf(coid.data(), compid.data(), name_.data(), &count, &largest, &ier, 8, 8, 27), 0) << c.what;
+        std::size_t big = 0;
+        for (const auto& r : c.records) big = std::max(big, r.size());
+        EXPECT_EQ(count, int(c.records.size())) << c.what;
+        EXPECT_EQ(largest, int(big)) << c.what;
+        // The read's method is the current one now.
+        int len = 0;
+        char m[8], d[256], f[8];
+        dmrvlf(&len, m, d, f, &ier, 8, 256, 8);
+        EXPECT_EQ(std::string(m, 8), "DBLFAIX ");
+        EXPECT_EQ(std::string(d, std::size_t(len)), data);
+    }
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), std::size(cases));
+    EXPECT_EQ(all[0], (Row{"COID0001", "LFCMP001", "________", "FATHER01", "DBLFAIX ", "BIN PATH LF1", "<null>"}));
+
+    // Deleted: the row goes, the others stay; a row that is not there deletes as well.
+    int ier = 0;
+    EXPECT_EQ(dmbdlf("COID0002", "LFCMP002", name_.data(), &ier, 8, 8, 27), 0);
+    EXPECT_EQ(dmbdlf("COID0002", "LFCMP002", name_.data(), &ier, 8, 8, 27), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(steer().views.back(), "D$EXT_LF");
+    all = rows();
+    ASSERT_EQ(all.size(), std::size(cases) - 1);
+    EXPECT_EQ(all[1].coid, "COID0003");
+    guerjo();
+    std::vector<std::string> back;
+    EXPECT_EQ(load("COID0002", "LFCMP002", back), 16554);
+    EXPECT_NE(text_param().find("$EXT_LF"), std::string::npos) << text_param();
+    // No cursor was left open: the next read declares its cursor again.
+    EXPECT_EQ(load("COID0003", "LFCMP003", back), 0);
+    EXPECT_EQ(back, many);
+}
+
+TEST_P(LongFields, ModelInADocumentTableHasItsRepresentation) {
+    struct Case {
+        const char* kind;
+        const char* table;
+        const char* repres;
+    };
+    const Case cases[] = {
+        {"WRTMODEL", "DOC_MODELS", "model"},
+        {"WRTMODEL", "PART_LIST", "<null>"},
+        {"WRTPART ", "DOC_MODELS", "<null>"},
+    };
+    exits_present(true);
+    int k = 0;
+    for (const Case& c : cases) {
+        steer().write_kind = c.kind;
+        steer().write_table = c.table;
+        std::string table_seen;
+        steer().site_exit = [&](void** a) { table_seen.assign(static_cast<char*>(a[2]), 18); };
+        const std::string coid = "MODEL00" + std::to_string(++k);
+        method("BIN PATH M" + std::to_string(k));
+        ASSERT_EQ(store(coid.data(), "MODELLF1", {"x"}), 0) << c.kind << c.table << text_param();
+        EXPECT_EQ(qdbtest::trimmed(table_seen), c.table);
+        const std::vector<Row> all = rows();
+        ASSERT_EQ(all.size(), std::size_t(k));
+        EXPECT_EQ(all.back().repres, c.repres) << c.kind << " " << c.table;
+    }
+}
+
+// The site's exits: absent, refusing, changing the method (a ROVODAD method with new data needs
+// an identification of its own), and the description exit when the model storage says so.
+TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
+    struct Case {
+        const char* what;
+        bool present;
+        int exit_switch;
+        const char* kind;
+        std::function<void()> arrange;
+        int ier;                 // of the write
+        const char* method;      // of the access row, when written
+        const char* data;
+        int new_data_calls;
+    };
+    auto switch_to = [](const char* m, const char* d) {
+        return [=](void** a) {
+            std::memcpy(a[8], m, 8);
+            std::memset(a[9], ' ', 256);
+            std::memcpy(a[9], d, std::strlen(d));
+            *static_cast<int*>(a[10]) = int(std::strlen(d));
+        };
+    };
+    const Case cases[] = {
+        {"no exit load", false, 0, "OBJ     ", [] {}, 0, "DBLFAIX ", "BIN PATH E1", 0},
+        {"the call fails", true, 0, "OBJ     ", [] { host::journal::fail("LMCALL", 9); }, 0, "DBLFAIX ", "BIN PATH E2", 0},
+        {"exit leaves it", true, 0, "OBJ     ", [] {}, 0, "DBLFAIX ", "BIN PATH E3", 0},
+        {"exit takes another file", true, 0, "OBJ     ",
+         [=] { steer().site_exit = switch_to("DUVORUV ", "BIN PATH OTHER4"); }, 0, "DUVORUV ", "BIN PATH OTHER4", 0},
+        {"exit refuses", true, 0, "OBJ     ", [] { steer().site_exit = [](void** a) { *static_cast<int*>(a[11]) = 5; }; },
+         16331, nullptr, nullptr, 0},
+        {"no call for this kind", true, 0, "NO_CALL ",
+         [] { steer().site_exit = [](void** a) { *static_cast<int*>(a[11]) = 5; }; }, 0, "DBLFAIX ", "BIN PATH E6", 0},
+        {"ROVODAD with new data", true, 0, "OBJ     ",
+         [=] {
+             steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV");
+             steer().new_data = [](char* d, int* n, qdb::Dbca*) {
+                 std::memcpy(d, "BIN PATH ROV7", 13);
+                 *n = 13;
+             };
+         },
+         0, "ROVODAD ", "BIN PATH ROV7", 1},
+        {"ROVODAD with the data it had", true, 0, "OBJ     ",
+         [=, this] {
+             method("BIN PATH E8", "ROVODAD ");
+             steer().site_exit = switch_to("ROVODAD ", "BIN PATH E8");
+         },
+         0, "ROVODAD ", "BIN PATH E8", 0},
+        {"no new identification", true, 0, "OBJ     ",
+         [=] {
+             steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV");
+             steer().new_data = [](char*, int*, qdb::Dbca* d) { d->dbcod = 110; };
+         },
+         16758, nullptr, nullptr, 1},
+        {"description exit leaves it", true, 1, "OBJ     ", [] {}, 0, "DBLFAIX ", "BIN PATH E10", 0},
+        {"description exit refuses", true, 1, "OBJ     ",
+         [] { steer().description_exit = [](void** a) { *static_cast<int*>(a[11]) = 7; }; }, 16330, nullptr, nullptr, 0},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        ++k;
+        steer().clear();
+        exits_present(c.present);
+        words(c.exit_switch);
+        kind(c.kind);
+        guerjo();
+        host::journal::reset();
+        method("BIN PATH E" + std::to_string(k));
+        c.arrange();
+        const std::string coid = "EXIT" + std::to_string(1000 + k);
+        const std::size_t before = rows().size();
+        EXPECT_EQ(store(coid.data(), "EXITLF01", {"rec"}), c.ier) << c.what << ": " << text_param();
+        EXPECT_EQ(steer().new_data_calls, c.new_data_calls) << c.what;
+        const std::vector<Row> all = rows();
+        if (c.ier != 0) {
+            EXPECT_EQ(all.size(), before) << c.what;
+            EXPECT_EQ(host::pending_error(), c.ier) << c.what;
+            continue;
+        }
+        ASSERT_EQ(all.size(), before + 1) << c.what;
+        const Row& r = all.back();
+        EXPECT_EQ(r.coid, coid);
+        EXPECT_EQ(r.method, c.method) << c.what;
+        EXPECT_EQ(r.data, c.data) << c.what;
+        std::vector<std::string> back;
+        EXPECT_EQ(load(coid.data(), "EXITLF01", back), 0) << c.what;
+        EXPECT_EQ(back, std::vector<std::string>{"rec"}) << c.what;
+    }
+    // What the exits were handed, and their answers as error parameters.
+    steer().clear();
+    exits_present(true);
+    words(0);
+    kind("OBJ     ");
+    method("BIN PATH ARGS", "DBLFAIX ", "FATHER02");
+    std::vector<std::string> seen;
+    steer().site_exit = [&](void** a) {
+        seen = {std::string(static_cast<char*>(a[0]), 8), std::string(static_cast<char*>(a[1]), 8),
+                std::string(static_cast<char*>(a[3]), 8), std::string(static_cast<char*>(a[4]), 8),
+                std::string(static_cast<char*>(a[5]), 8),
+                std::string(static_cast<char*>(a[6]), std::size_t(*static_cast<int*>(a[7])))};
+        *static_cast<int*>(a[11]) = 5;
+    };
+    guerjo();
+    host::journal::record(true);
+    EXPECT_EQ(store("ARGS0001", "ARGSLF01", {"r"}), 16331);
+    EXPECT_EQ(seen, (std::vector<std::string>{"OBJ     ", "ENVOBJ  ", "OBJCOID1", "OBJCMP01", "DBLFAIX ", "BIN PATH ARGS"}));
+    EXPECT_NE(text_param().find('5'), std::string::npos) << text_param();
+    EXPECT_EQ(host::journal::count("MTGGRST"), 1);
+    EXPECT_EQ(host::journal::count("DMCREV"), 1);  // the declaration ended on the failure too
+    // With the routine trace on, the lines around the call.
+    host::dmtrace::set_level(1);
+    testing::internal::CaptureStdout();
+    store("ARGS0004", "ARGSLF01", {"r"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    for (const char* line : {"\n dmbiwf :av LMCALL\n", "\n,ENV_OBJET_POUR_EXIT =ENVOBJ  \n", "\n,M_A =DBLFAIX \n",
+                             "\n,M_A_DATA =BIN PATH ARGS\n", "\n,L_DATA =13\n", "\n dmbiwf :ap LMCALL\n", "\n,IER =0\n",
+                             "\n,IER_DMUSLF =5\n", "\n,LONDAT =13\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+    // The description exit gets the texts and is called once per description.
+    words(1);
+    steer().clear();
+    exits_present(true);
+    steer().description_exit = [&](void** a) {
+        seen = {std::string(static_cast<char*>(a[1]), 44), std::string(static_cast<char*>(a[2]), 11)};
+        *static_cast<int*>(a[11]) = 7;
+    };
+    guerjo();
+    EXPECT_EQ(store("ARGS0002", "ARGSLF01", {"r"}), 16330);
+    EXPECT_EQ(seen, (std::vector<std::string>{std::string(44, 'f'), "DESCRIPTION"}));
+    EXPECT_NE(text_param().find("DESCRIPTION"), std::string::npos) << text_param();
+    steer().description_exit = nullptr;
+    EXPECT_EQ(store("ARGS0003", "ARGSLF01", {"r"}), 0);
+    EXPECT_EQ(steer().description_calls, 1);
+}
+
+// A disk that fills while the records go: the layer's error, and once the writer rolls back,
+// neither the access row nor a file of the long field; what was stored before stays readable.
+TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
+    method("BIN PATH KEPT");
+    ASSERT_EQ(store("KEPT0001", "KEPTLF01", {pattern(5000, 4), pattern(10, 5)}), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::vector<Row> before = rows();
+    const std::vector<std::string> files_before = files();
+    for (int nth : {1, 3}) {
+        method("BIN PATH FULL");
+        host::journal::fail("DBLEWR", 28, nth);
+        const int ier = store("FULL0001", "FULLLF01", {pattern(70000, 6), pattern(70000, 7), pattern(70000, 8)});
+        EXPECT_NE(ier, 0) << nth;
+        EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ(rows(), before) << nth;
+        EXPECT_EQ(files(), files_before) << nth;
+    }
+    // A write into the file of a long field that stands: it stays as it was.
+    method("BIN PATH KEPT");
+    host::journal::fail("DBLEWR", 28, 2);
+    EXPECT_NE(store("KEPT0002", "KEPTLF01", {"new", "records"}), 0);
+    EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+    std::vector<std::string> back;
+    EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
+    EXPECT_EQ(back, (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)}));
+    EXPECT_EQ(rows(), before);
+}
+
+// Access rows that lead nowhere, or out of the long-field folder, and long fields cut short: the
+// read fails with the layer's error and releases its operation; the next read works.
+TEST_P(LongFields, DamagedAccessRowsAndLongFields) {
+    method("BIN PATH GOOD");
+    ASSERT_EQ(store("GOOD0001", "GOODLF01", {"good"}), 0);
+    method("BIN PATH CUT");
+    ASSERT_EQ(store("CUT00001", "CUTLF001", {pattern(3000, 9)}), 0);
+    std::filesystem::resize_file(dir_ / "lf" / "CUT", 1000);
+    const auto row = [&](const char* coid, const char* data) {
+        ASSERT_EQ(exec("INSERT INTO " + t("$EXT_LF") + " ($COID, $COMPID, $TYPE, $COMPID_FATHER, $CUR_ACC_MET, "
+                       "$CUR_ACC_MET_DATA) VALUES ('" + coid + "', 'BADLF001', '________', 'FATHER01', 'DBLFAIX', '" +
+                       data + "')"),
+                  0)
+            << qdbtest::first_param(pair.detail);
+    };
+    row("MISSING1", "BIN PATH NOTHERE");
+    row("OUTSIDE1", "UNIX PATH ../../etc/passwd");
+    row("NOMETHD1", "");
+    struct Case {
+        const char* coid;
+        const char* compid;
+    };
+    for (const Case& c : {Case{"MISSING1", "BADLF001"}, Case{"OUTSIDE1", "BADLF001"}, Case{"NOMETHD1", "BADLF001"},
+                          Case{"CUT00001", "CUTLF001"}}) {
+        std::vector<std::string> back;
+        EXPECT_NE(load(c.coid, c.compid, back), 0) << c.coid;
+        EXPECT_TRUE(back.empty()) << c.coid;
+        EXPECT_EQ(load("GOOD0001", "GOODLF01", back), 0) << c.coid;
+        EXPECT_EQ(back, std::vector<std::string>{"good"}) << c.coid;
+    }
+}
+
+// Host routines that fail: the Part's error, no access row, no operation left open, and the
+// declaration made to the dictionary of environments ended.
+TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int ier;
+    };
+    const Case cases[] = {
+        {"the name cannot be split", [] { host::journal::fail("DBC2EX", 4); }, 16410},
+        {"the environment is refused", [] { host::journal::fail("CRKTST", 2); }, 16410},
+        {"the table is refused", [] { host::journal::fail("CRKTST", 2, 2); }, 16410},
+        {"no declaration", [] { host::journal::fail("DMCCEV", 31); }, 31},
+        {"no view", [] { steer().view_failure = 16410; }, 16410},
+    };
+    for (const Case& c : cases) {
+        steer().clear();
+        guerjo();
+        host::journal::reset();
+        host::journal::record(true);
+        method("BIN PATH HOSTF");
+        c.arrange();
+        int ier = 0;
+        EXPECT_EQ(open_write("HOST0001", "HOSTLF01", &ier), 1) << c.what;
+        EXPECT_EQ(ier, c.ier) << c.what;
+        EXPECT_EQ(host::journal::count("DMCREV"), c.ier == 31 ? 0 : 1) << c.what;
+        EXPECT_TRUE(rows().empty()) << c.what;
+    }
+    // A method the layer cannot start: purged at once, reported, no row.
+    guerjo();
+    method("UNIX PATH /etc/passwd");
+    int ier = 0;
+    EXPECT_EQ(open_write("HOST0002", "HOSTLF01", &ier), 1);
+    EXPECT_NE(ier, 0);
+    EXPECT_TRUE(rows().empty());
+    // The refused name's code and, for a read, the name as parameters.
+    guerjo();
+    host::journal::fail("DBC2EX", 4);
+    EXPECT_EQ(open_read("HOST0001", "HOSTLF01", &ier), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_NE(text_param().find("$EXT_LF"), std::string::npos) << text_param();
+    guerjo();
+    int count = 0, largest = 0;
+    host::journal::fail("CRKTST", 2);
+    EXPECT_EQ(dmbqrf("HOST0001", "HOSTLF01", name_.data(), &count, &largest, &ier, 8, 8, 27), 1);
+    EXPECT_EQ(ier, 16410);
+    // Names that are no names reach no statement: the write, the read, the count and the delete.
+    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--"}) {
+        std::string q = hostile;
+        q.resize(27, ' ');
+        guerjo();
+        tap("dbexec").texts.clear();
+        EXPECT_EQ(dmbiwf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(ier, 16410) << hostile;
+        EXPECT_EQ(dmbirf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(dmbqrf("HOST0003", "HOSTLF01", q.data(), &count, &largest, &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_EQ(dmbdlf("HOST0003", "HOSTLF01", q.data(), &ier, 8, 8, 27), 1) << hostile;
+        EXPECT_TRUE(tap("dbexec").texts.empty()) << hostile;
+    }
+    EXPECT_TRUE(rows().empty());
+    // A delete of a name that cannot be split ends abnormally.
+    const int abends = host::dmtrace::abends();
+    EXPECT_EQ(dmbdlf("HOST0001", "HOSTLF01", "NO_POINT", &ier, 8, 8, 8), 1);
+    EXPECT_EQ(host::dmtrace::abends(), abends + 1);
+}
+
+TEST_P(LongFields, MethodKeptAsSet) {
+    // A length above the field keeps its first 256 characters; the length stays as given.
+    const std::string data = pattern(300, 11);
+    int ier = 0;
+    const int len = 300;
+    dmbilf("DBLFQLM ", &len, data.data(), "FATHER09", &ier, 8, data.size(), 8);
+    int got = 0;
+    char m[8], d[256], f[8];
+    dmrvlf(&got, m, d, f, &ier, 8, 256, 8);
+    EXPECT_EQ(got, 300);
+    EXPECT_EQ(std::string(m, 8), "DBLFQLM ");
+    EXPECT_EQ(std::string(d, 256), data.substr(0, 256));
+    EXPECT_EQ(std::string(f, 8), "FATHER09");
+    // A shorter one is blank-padded behind its length.
+    const int five = 5;
+    dmbilf("DBLFAIX ", &five, "ABCDEFGH", "FATHER10", &ier, 8, 8, 8);
+    dmrvlf(&got, m, d, f, &ier, 8, 256, 8);
+    EXPECT_EQ(got, 5);
+    EXPECT_EQ(std::string(d, 5), "ABCDE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFields, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
