@@ -11,6 +11,7 @@
 
 #include "host/callconv.h"
 #include "host/globals/globals.h"
+#include "host/journal/journal.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::
 
 int crksup(const int* mode, const char* in, const int* inlen, char* out, int* outlen, int* err,
            std::size_t, std::size_t) {
+    if (int e = host::journal::enter("CRKSUP")) return *err = e, 1;
     const int cap = std::max(*outlen, 0);
     *err = 0;
     std::string_view s = view(in, inlen);
