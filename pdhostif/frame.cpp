@@ -4,7 +4,7 @@
 
 #include "host/callconv.h"
 #include "host/propmem/propmem.h"
-#include "host/strings/names.h"
+#include "host/strings/strings.h"
 
 namespace pdhostif {
 

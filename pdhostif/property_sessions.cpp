@@ -4,7 +4,6 @@
 
 #include "host/callconv.h"
 #include "host/propmem/propmem.h"
-#include "host/strings/names.h"
 #include "host/strings/strings.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
@@ -208,7 +207,8 @@ int gpicpj(const char* project, char* code, int* loaded, int* ier, std::size_t p
     f.text(3, "==> GPICPJ IN PRJNAM==", std::string_view(project, n));
     host::pad(code, code_len);
     *loaded = 0;
-    if (!f.name_ok(project, int(n))) return f.fail();
+    // The host's name test refuses a blank text; a blank name is refused below as an empty one.
+    if (!host::rtrim(std::string_view(project, n)).empty() && !f.name_ok(project, int(n))) return f.fail();
     if (!pdhostif::session_exists()) return f.fail(pdhostif::kNoSession);
     char name[80];
     const int mode = 3, in = int(n);

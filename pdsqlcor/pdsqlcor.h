@@ -27,4 +27,27 @@ int dmxeye(const char* stream, void* dbca, std::size_t stream_len);
 int dmxexe(const char* stream, void* dbca, std::size_t stream_len);
 int dmxclo(const char* stream, void* dbca, std::size_t stream_len);
 
+// ---- row identifiers, type codes and names
+// The 42-byte identifier of a row: COID, COMPID, the environment (8) and the table (18), each
+// name without blanks and blank-padded; and its inverse, the names with their lengths.
+int dmugid(const char* coid, const char* compid, const char* environment, const char* table, char* identifier,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t identifier_len);
+int dmuqid(const char* identifier, char* coid, char* compid, char* environment, int* environment_length,
+           char* table, int* table_length, int* ier, std::size_t identifier_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+// Internal type codes (2, 4, 8, 10 + n for n characters) from SQL types and back; 0 for none.
+int dmutsm(const int* sql_type, const int* sql_length, int* internal_type, int* ier);
+int dmutms(const int* internal_type, int* sql_type, int* sql_length, int* ier);
+// True when the column's declared type does not fit the internal type.
+int dmutyp(const char* environment, const char* table, const char* column, const int* internal_type, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+// The first length characters of text cut into at most room tokens (kind, start, length); name
+// goes into the messages. The kinds are those of the host's analyser.
+int dmanle(const char* text, const int* mode, const int* length, const int* room, int* kinds, int* starts,
+           int* lengths, int* count, int* ier, const char* name, std::size_t text_len, std::size_t name_len);
+// The 18-character name in upper case, the at sign replaced by the first character of substitute
+// and a leading digit 0 to 8 by a letter, in place.
+int dmanl2(char* name, const char* substitute, int* ier, std::size_t name_len, std::size_t substitute_len);
+
 }  // extern "C"

@@ -56,6 +56,10 @@ constexpr Message kMessages[] = {
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
+    // The data-management dictionary.
+    {9740, "Environment name %T1 is not valid"},
+    {9741, "Dictionary mode %I1 is not valid"},
+    {9742, "More than %I1 project names"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

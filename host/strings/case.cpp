@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/callconv.h"
+#include "host/journal/journal.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ int tramaj(const char* text, const int* len, char* result, std::size_t text_len,
 
 int tramin(const char* text, const int* len, char* result, std::size_t text_len, std::size_t result_len) {
     return lower_into(text, len, result, text_len, result_len);
+}
+
+int kjmaju(const char* text, const int* len, char* result, int* outlen, int* ier, std::size_t, std::size_t) {
+    *outlen = 0;
+    if (int e = host::journal::enter("KJMAJU")) return host::fail(ier, e);
+    if (*len < 0) return host::fail(ier, 1);
+    for (int i = 0; i < *len; ++i) result[i] = host::to_upper(text[i]);
+    *outlen = *len;
+    *ier = 0;
+    return 0;
 }
 
 }  // extern "C"

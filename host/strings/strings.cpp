@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 
@@ -95,6 +96,7 @@ int incal(char*, void*, char* names, const int* max, int* count, std::size_t,
 int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::size_t,
            std::size_t) {
     *moved = 0;
+    if (int e = host::journal::enter("CRKCOP")) return *err = e, 1;
     if (*n < 0) return *err = 1, 1;
     if (*n > 0) std::memmove(dst, src, static_cast<std::size_t>(*n));
     *moved = *n;
@@ -224,9 +226,35 @@ int crksoc(const char* text, const int* len, const char* c, const int* clen, cha
 int crkfmp(const char*, const int* len, const int* pos, int* kind, int* n, int* err, std::size_t) {
     *kind = 0;
     *n = 0;
+    if (int e = host::journal::enter("CRKFMP")) return *err = e, 1;
     if (*pos < 1 || *pos > *len) return *err = 1, 1;
     *n = *len - *pos + 1;
     *err = 0;
+    return 0;
+}
+
+int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::size_t) {
+    *cls = 1;
+    *sig = 0;
+    if (int e = host::journal::enter("CRKTST")) return *err = e, 1;
+    if (*len < 0) return *err = 1, 1;
+    const std::string_view s = host::rtrim(view(text, len));
+    if (s.empty()) return *err = 2, 1;
+    for (char c : s) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' ||
+                        c == '_' || c == '#' || c == '@' || c == '.';
+        if (!ok) return *err = 3, 1;
+    }
+    *sig = int(s.size());
+    *err = 0;
+    return 0;
+}
+
+int crkgeo(const int* code, int* ier) {
+    if (*code == 0) return host::succeed(ier);
+    *ier = 16410;
+    const int one = 1, none = 0;
+    guepar(ier, &one, code, &none, nullptr, &none, nullptr, nullptr, 0);
     return 0;
 }
 

@@ -75,6 +75,14 @@ int crksoc(const char* text, const int* len, const char* c, const int* clen, cha
 // The run of characters of one kind from position pos: kind 0 (single-byte), n its length.
 int crkfmp(const char* text, const int* len, const int* pos, int* kind, int* n, int* err,
            std::size_t text_len);
+// Name test of the first len characters (8, 27 or 53 for names and qualified names): letters,
+// digits, $ _ # @ and ".", then blanks only. cls receives the class (1: single-byte text), sig
+// the significant length. err 1 for a negative length, 2 for a blank text, 3 for any other
+// character.
+int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::size_t text_len);
+// The error of a string routine's code: ier 16410 with the code as integer parameter of the
+// pending error (ier 0 for a code of 0).
+int crkgeo(const int* code, int* ier);
 // Replaces every character among the first n that cannot be displayed by the character repl.
 int kjaffi(char* text, const int* n, const char* repl, std::size_t text_len, std::size_t repl_len);
 

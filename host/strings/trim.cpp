@@ -33,4 +33,23 @@ int dbc2vf(char* var, const char* fixed, int* ier, std::size_t var_len, std::siz
     return *ier;
 }
 
+int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, std::size_t source_len) {
+    if (int e = host::journal::enter("DBC2AE")) return host::fail(ier, e);
+    if (target_len < 2 || source_len < 2) return host::fail(ier, 1);
+    const int have = std::int16_t(host::load_be16(target));
+    std::string_view add;
+    if (source[0] == '0' && source[1] == ' ') {
+        add = {source + 2, source_len - 2};
+    } else {
+        const int n = std::int16_t(host::load_be16(source));
+        if (n < 0) return host::fail(ier, 1);
+        add = {source + 2, std::min<std::size_t>(std::size_t(n), source_len - 2)};
+    }
+    if (have < 0) return host::fail(ier, 1);
+    if (std::size_t(have) > target_len - 2 || add.size() > target_len - 2 - std::size_t(have)) return host::fail(ier, 7);
+    std::memmove(target + 2 + have, add.data(), add.size());
+    host::store_be16(target, std::uint16_t(std::size_t(have) + add.size()));
+    return host::succeed(ier);
+}
+
 }  // extern "C"

@@ -14,4 +14,9 @@ int crktas(char* text, int* len, int* err, std::size_t text_len);
 // var's room is cut there with ier 1.
 int dbc2vf(char* var, const char* fixed, int* ier, std::size_t var_len, std::size_t fixed_len);
 
+// Appends the text of source to the length-prefixed target. source is length-prefixed, or a
+// literal whose length field holds "0 " (the rest of the argument). ier 1 for a negative stored
+// length, 7 when the result would not fit target's room: target then stays as it was.
+int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, std::size_t source_len);
+
 }  // extern "C"

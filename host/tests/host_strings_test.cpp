@@ -5,7 +5,10 @@
 #include <string>
 
 #include "host/globals/globals.h"
+#include "host/endian.h"
+#include "host/strings/case.h"
 #include "host/strings/strings.h"
+#include "host/strings/trim.h"
 
 TEST(HostStrings, BlankSuppression) {
     struct Case {
@@ -49,6 +52,54 @@ TEST(HostStrings, SearchesAndSubstitution) {
     char big[16];
     crksbs(&mode, t.data(), &n, ".", &one, "::", &two, big, &ol, nullptr, &err, 5, 1, 2, sizeof big);
     EXPECT_EQ(std::string(big, static_cast<std::size_t>(ol)), "A::B::C");
+}
+
+TEST(HostStrings, NameTest) {
+    struct Case {
+        std::string text;
+        int err, sig;
+    };
+    for (const Case& c : {Case{"E1      ", 0, 2}, Case{"E1.T_$#@9   ", 0, 9}, Case{"        ", 2, 0}, Case{"", 2, 0},
+                          Case{"E 1     ", 3, 0}, Case{"E1;DROP ", 3, 0}, Case{"E'1", 3, 0}}) {
+        const int n = int(c.text.size());
+        int cls = 0, sig = -1, err = -1;
+        EXPECT_EQ(crktst(c.text.data(), &n, &cls, &sig, &err, c.text.size()), c.err ? 1 : 0) << c.text;
+        EXPECT_EQ(err, c.err) << c.text;
+        EXPECT_EQ(sig, c.sig) << c.text;
+    }
+}
+
+TEST(HostStrings, AppendToLengthPrefixedText) {
+    struct Case {
+        std::string target;  // its text; the field has room for 6 characters
+        std::string source;  // as passed, length field included
+        int ier;
+        std::string want;
+    };
+    const std::string three("\0\3abc", 5), neg("\xff\xff" "ab", 4);
+    for (const Case& c : {Case{"E1", std::string("\0\1.", 3), 0, "E1."}, Case{"E1.", "0 TAB", 0, "E1.TAB"},
+                          Case{"", three, 0, "abc"}, Case{"E1.T", three, 7, "E1.T"}, Case{"E1", neg, 1, "E1"}}) {
+        char t[8];
+        std::memset(t, '#', sizeof t);
+        host::store_be16(t, std::uint16_t(c.target.size()));
+        std::memcpy(t + 2, c.target.data(), c.target.size());
+        int ier = -1;
+        EXPECT_EQ(dbc2ae(t, c.source.data(), &ier, sizeof t, c.source.size()), c.ier ? 1 : 0);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(std::string(t + 2, host::load_be16(t)), c.want);
+    }
+}
+
+TEST(HostStrings, UpperCaseInPlace) {
+    std::string t = "abc@1xYz";
+    const int n = 6;
+    int out = -1, ier = -1;
+    EXPECT_EQ(kjmaju(t.data(), &n, t.data(), &out, &ier, t.size(), t.size()), 0);
+    EXPECT_EQ(t, "ABC@1XYz");
+    EXPECT_EQ(out, 6);
+    const int neg = -1;
+    EXPECT_EQ(kjmaju(t.data(), &neg, t.data(), &out, &ier, t.size(), t.size()), 1);
+    EXPECT_EQ(ier, 1);
 }
 
 TEST(HostStrings, CallChain) {

@@ -9,16 +9,16 @@ using namespace pdhostif_test;
 namespace journal = host::journal;
 
 TEST_F(Properties, CountingLoadsOnceForTheSameSetAndAgainForAnother) {
-    current("PROJECT A");
+    current("PROJ_A");
     journal::record(true);
     struct Step {
         const char *attribute, *link;
         int count, loads;  // the count, and PMIRPA calls so far
     } steps[] = {
-        {"BEARING LOADS", "LNK1", 2, 1},
-        {"BEARING LOADS", "LNK1", 2, 1},
-        {"BEARING LOADS", "LNK2", 1, 2},
-        {"NO SUCH INSTANCE", "LNK1", 0, 3},  // code "00000000": nothing to count
+        {"BEARING_LOADS", "LNK1", 2, 1},
+        {"BEARING_LOADS", "LNK1", 2, 1},
+        {"BEARING_LOADS", "LNK2", 1, 2},
+        {"NO_SUCH_INSTANCE", "LNK1", 0, 3},  // code "00000000": nothing to count
     };
     for (const Step& s : steps) {
         int count = -1;
@@ -46,7 +46,7 @@ TEST_F(Properties, CountingLoadsOnceForTheSameSetAndAgainForAnother) {
 }
 
 TEST_F(Properties, AProjectWithoutPropertyTypesCountsNone) {
-    current("PROJECT B");
+    current("PROJ_B");
     int count = -1, ier = -1;
     EXPECT_EQ(gpinpt(&count, &ier), 0);
     EXPECT_EQ(count, 0);
@@ -62,10 +62,10 @@ TEST_F(Properties, ChecksAndFailuresGiveTheirErrors) {
         int ier, texts;  // the error and its number of text parameters
     } cases[] = {
         {"no project", "", "", "ENVA", 16602, 1},
-        {"refused name", "PROJECT A", "", "EN\tA", 16410, 0},
-        {"name test fails", "PROJECT A", "CRKTST", "ENVA", 16410, 0},
-        {"memory fails", "PROJECT A", "PMINPR", "ENVA", 9001, 0},
-        {"labels cannot be prepared", "PROJECT A", "CRKSUP", "ENVA", 16600, 0},
+        {"refused name", "PROJ_A", "", "EN\tA", 16410, 0},
+        {"name test fails", "PROJ_A", "CRKTST", "ENVA", 16410, 0},
+        {"memory fails", "PROJ_A", "PMINPR", "ENVA", 9001, 0},
+        {"labels cannot be prepared", "PROJ_A", "CRKSUP", "ENVA", 16600, 0},
     };
     for (const Case& c : cases) {
         host::propmem::state().project.clear();
@@ -84,12 +84,12 @@ TEST_F(Properties, ChecksAndFailuresGiveTheirErrors) {
 }
 
 TEST_F(Properties, ARefusedNameCarriesTheTestsCodeAndTheHostMayWithdrawTheFailure) {
-    current("PROJECT A");
+    current("PROJ_A");
     const std::string env = fixed("EN\x1f", 8);
     int flag = -1, ier = 0;
     EXPECT_EQ(gpiqpt(env.data(), &flag, &ier, 8), 1);
     EXPECT_EQ(ier, 16410);
-    EXPECT_EQ(int_param(), 4);
+    EXPECT_EQ(int_param(), 3);  // a character the name test refuses
     guerjo();
     host::set_withdraw_errors(true);
     EXPECT_EQ(gpiqpt(env.data(), &flag, &ier, 8), 0);
@@ -108,7 +108,7 @@ TEST_F(Properties, TheCountingOfTypesGivesNoProjectNameWithItsError) {
 }
 
 TEST_F(Properties, TheObjectQueryTellsFoundNotFoundAndFailure) {
-    current("PROJECT A");
+    current("PROJ_A");
     open_session();
     struct Case {
         const char* row;
@@ -116,7 +116,7 @@ TEST_F(Properties, TheObjectQueryTellsFoundNotFoundAndFailure) {
         int r, ier, found, count;
         const char* attribute;
     } cases[] = {
-        {"ROW-1", "", 0, 0, 1, 2, "BEARING LOADS"},
+        {"ROW-1", "", 0, 0, 1, 2, "BEARING_LOADS"},
         {"ROW-NONE", "", 0, 0, 0, 0, ""},  // 16611 withdrawn
         {"ROW-12", "", 0, 0, 1, 0, ""},
         {"ROW-15", "", 0, 0, 1, 0, ""},
@@ -141,27 +141,27 @@ TEST_F(Properties, TheObjectQueryTellsFoundNotFoundAndFailure) {
 }
 
 TEST_F(Properties, TheCurrentInstanceIsReportedOrMinusOne) {
-    current("PROJECT A");
+    current("PROJ_A");
     std::string attribute(70, 'x'), link(8, 'x');
     int count = 0, ier = 0;
     EXPECT_EQ(gpiqpa(attribute.data(), link.data(), &count, &ier, 70, 8), 0);
     EXPECT_EQ(count, -1);
     EXPECT_EQ(attribute, std::string(70, ' '));
-    ASSERT_EQ(load_instance("BEARING LOADS", "LNK1"), 0);
+    ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
     EXPECT_EQ(gpiqpa(attribute.data(), link.data(), &count, &ier, 70, 8), 0);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(trimmed(attribute), "BEARING LOADS");
+    EXPECT_EQ(trimmed(attribute), "BEARING_LOADS");
     EXPECT_EQ(trimmed(link), "LNK1");
 }
 
 TEST_F(Properties, AnInstanceWrittenIsLoadedListedAndDeleted) {
-    current("PROJECT A");
-    const std::string inst = fixed("PUMP DATA", 70), att = fixed("FLOW", 18), link = fixed("LNK9", 8);
+    current("PROJ_A");
+    const std::string inst = fixed("PUMP_DATA", 70), att = fixed("FLOW", 18), link = fixed("LNK9", 8);
     const int value = 5, type = 8;
     int ier = 0;
     ASSERT_EQ(gpiwpa(inst.data(), &value, att.data(), link.data(), &type, &ier, 70, 18, 8), 0) << ier;
     int count = 0;
-    ASSERT_EQ(load_instance("PUMP DATA", "LNK9", &count), 0);
+    ASSERT_EQ(load_instance("PUMP_DATA", "LNK9", &count), 0);
     EXPECT_EQ(count, 1);
     char names[4][18], units[4][8];
     int values[4], types[4];
@@ -173,7 +173,7 @@ TEST_F(Properties, AnInstanceWrittenIsLoadedListedAndDeleted) {
     EXPECT_EQ(types[0], 8);
 
     int result = 0;
-    const std::string attr18 = fixed("PUMP DATA", 18);
+    const std::string attr18 = fixed("PUMP_DATA", 18);
     EXPECT_EQ(gpidpa(attr18.data(), link.data(), &result, &ier, 18, 8), 0);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(gpidpa(attr18.data(), link.data(), &result, &ier, 18, 8), 1);
@@ -181,7 +181,7 @@ TEST_F(Properties, AnInstanceWrittenIsLoadedListedAndDeleted) {
 }
 
 TEST_F(Properties, RangesAddedAreCountedInTheirEnvironment) {
-    current("PROJECT A");
+    current("PROJ_A");
     const char names[2][18] = {{'A', 'X', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
                                {'B', 'X', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}};
     const std::string env = fixed("ENVC", 8), table = fixed("ENVC.PARTS", 27), column = fixed("C_X", 18);
@@ -199,7 +199,7 @@ TEST_F(Properties, RangesAddedAreCountedInTheirEnvironment) {
     const std::string envd = fixed("ENVD", 8);
     EXPECT_EQ(gpiapr(&two, &bad[0][0], envd.data(), table.data(), column.data(), &result, &ier, 18, 8, 27, 18), 1);
     EXPECT_EQ(ier, 16410);
-    EXPECT_EQ(host::propmem::state().projects["PROJECT A"].ranges.count("ENVD"), 0u);
+    EXPECT_EQ(host::propmem::state().projects["PROJ_A"].ranges.count("ENVD"), 0u);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ bool fresh_module_expected() {
 
 TEST_F(Properties, BeforeTheFirstSessionThereIsNoneAndAnUnopenedCloseReleasesNothing) {
     if (!fresh_module_expected()) GTEST_SKIP() << "run alone (ctest does): it needs a module no session was opened in";
-    current("PROJECT A");
+    current("PROJ_A");
     const std::string row = fixed("ROW-1", 42);
     char attribute[70];
     int count = 0, found = 0, ier = 0;
     EXPECT_EQ(gpiqpp(row.data(), attribute, &count, &found, &ier, 42, 70), 1);
     EXPECT_EQ(ier, 16628);
-    const std::string project = fixed("PROJECT B", 80);
+    const std::string project = fixed("PROJ_B", 80);
     char code[8];
     EXPECT_EQ(gpicpj(project.data(), code, &found, &ier, 80, 8), 1);
     EXPECT_EQ(ier, 16628);
@@ -37,11 +37,11 @@ TEST_F(Properties, BeforeTheFirstSessionThereIsNoneAndAnUnopenedCloseReleasesNot
 }
 
 TEST_F(Properties, NestedSessionsReleaseTheInstanceAtEachCloseAndReloadItAtTheNextOpen) {
-    current("PROJECT A");
+    current("PROJ_A");
     const Words first = open_session();
     EXPECT_EQ(first.instance, 1);
     EXPECT_EQ(first.toolkit, 1);
-    ASSERT_EQ(load_instance("BEARING LOADS", "LNK1"), 0);
+    ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
     const Words second = open_session();
     EXPECT_EQ(second.load, first.load + 1);
 
@@ -66,7 +66,7 @@ TEST_F(Properties, NestedSessionsReleaseTheInstanceAtEachCloseAndReloadItAtTheNe
 }
 
 TEST_F(Properties, AModeOtherThanOpenOrCloseOpensAndIsLeftAsOne) {
-    current("PROJECT A");
+    current("PROJ_A");
     const Words before = open_session();
     int mode = 7, ier = -1;
     const Words w = sas(&mode, &ier);
@@ -78,9 +78,9 @@ TEST_F(Properties, AModeOtherThanOpenOrCloseOpensAndIsLeftAsOne) {
 }
 
 TEST_F(Properties, AFailingReloadFailsTheOpenWithTheMemorysCode) {
-    current("PROJECT A");
+    current("PROJ_A");
     open_session();
-    ASSERT_EQ(load_instance("BEARING LOADS", "LNK1"), 0);
+    ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
     const Words closed = close_session();
     journal::fail("PMIRPA", 9123);
     int mode = 1, ier = 0;
@@ -94,7 +94,7 @@ TEST_F(Properties, AFailingReloadFailsTheOpenWithTheMemorysCode) {
 }
 
 TEST_F(Properties, ChangingTheProject) {
-    current("PROJECT A");
+    current("PROJ_A");
     open_session();
     struct Case {
         const char* name;
@@ -102,14 +102,14 @@ TEST_F(Properties, ChangingTheProject) {
         const char* code;
         bool written;  // pmmwev called
     } cases[] = {
-        {"  PROJECT A  ", 0, "PA000001", false},  // the current, loaded project: nothing changes
-        {"PROJECT B", 0, "PB000002", true},
+        {"PROJ_A", 0, "PA000001", false},  // the current, loaded project: nothing changes
+        {"PROJ_B", 0, "PB000002", true},
         {"", 16620, "", false},
-        {"PROJECT Z", host::propmem::kUnknownProject, "", true},
-        {"PROJECT\x01", 16410, "", false},
+        {"PROJ_Z", host::propmem::kUnknownProject, "", true},
+        {"PROJ\x01", 16410, "", false},
     };
     for (const Case& c : cases) {
-        current("PROJECT A");
+        current("PROJ_A");
         journal::reset();
         journal::record(true);
         const std::string p = fixed(c.name, 80);
@@ -127,19 +127,19 @@ TEST_F(Properties, ChangingTheProject) {
 }
 
 TEST_F(Properties, GoingBackToTheCheckpointRestoresProjectInstanceAndRanges) {
-    current("PROJECT A");
+    current("PROJ_A");
     open_session();
-    ASSERT_EQ(load_instance("BEARING LOADS", "LNK2"), 0);
+    ASSERT_EQ(load_instance("BEARING_LOADS", "LNK2"), 0);
     int count = 0, ier = 0;
     const std::string env = fixed("ENVB", 8);
     ASSERT_EQ(gpinpr(env.data(), &count, &ier, 8), 0);
     ASSERT_EQ(gpicom(&ier), 0);
-    current("PROJECT B");
+    current("PROJ_B");
     EXPECT_EQ(host::propmem::state().instance.state, 0);
 
     journal::record(true);
     ASSERT_EQ(gpirol(&ier), 0) << ier;
-    EXPECT_EQ(host::propmem::state().project, "PROJECT A");
+    EXPECT_EQ(host::propmem::state().project, "PROJ_A");
     EXPECT_EQ(host::propmem::state().instance.state, 2);
     EXPECT_EQ(host::propmem::state().link, "LNK2");
     EXPECT_EQ(host::propmem::state().ranges.state, 2);
@@ -149,13 +149,13 @@ TEST_F(Properties, GoingBackToTheCheckpointRestoresProjectInstanceAndRanges) {
 }
 
 TEST_F(Properties, ACheckpointWithoutAnInstanceRestoresOnlyTheProject) {
-    current("PROJECT A");
+    current("PROJ_A");
     int ier = 0;
     ASSERT_EQ(gpicom(&ier), 0);
-    current("PROJECT B");
+    current("PROJ_B");
     journal::record(true);
     ASSERT_EQ(gpirol(&ier), 0);
-    EXPECT_EQ(host::propmem::state().project, "PROJECT A");
+    EXPECT_EQ(host::propmem::state().project, "PROJ_A");
     EXPECT_EQ(journal::count("PMIRPA"), 0);
     EXPECT_EQ(journal::count("PMINPR"), 0);
 }
@@ -177,9 +177,9 @@ TEST_F(Properties, TheProjectQueryBlanksItsOutputsWithoutAProject) {
     EXPECT_EQ(gpiqpj(project.data(), code.data(), &loaded, &ier, 80, 8), 0);
     EXPECT_EQ(project, std::string(80, ' '));
     EXPECT_EQ(loaded, 0);
-    current("PROJECT B");
+    current("PROJ_B");
     EXPECT_EQ(gpiqpj(project.data(), code.data(), &loaded, &ier, 80, 8), 0);
-    EXPECT_EQ(trimmed(project), "PROJECT B");
+    EXPECT_EQ(trimmed(project), "PROJ_B");
     EXPECT_EQ(code, "PB000002");
     EXPECT_EQ(loaded, 1);
 }

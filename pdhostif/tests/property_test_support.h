@@ -78,18 +78,18 @@ protected:
         a.code = "PA000001";
         a.types = {"BEARING", "SEAL"};
         a.environment_types = {{"ENVA", 1}};
-        a.instances[{"BEARING LOADS", "LNK1"}] = {"00000007", {{"FORCE", 1, 8, "N"}, {"SPEED", 2, 4, "RPM"}}};
-        a.instances[{"BEARING LOADS", "LNK2"}] = {"00000008", {{"FORCE", 1, 8, "N"}}};
+        a.instances[{"BEARING_LOADS", "LNK1"}] = {"00000007", {{"FORCE", 1, 8, "N"}, {"SPEED", 2, 4, "RPM"}}};
+        a.instances[{"BEARING_LOADS", "LNK2"}] = {"00000008", {{"FORCE", 1, 8, "N"}}};
         a.ranges["ENVA"] = {{"FORCE", 0, 9, "LNK1", "ENVA.PARTS", "C_FORCE"}};
         a.ranges["ENVB"] = {{"FORCE", 0, 9, "LNK1", "ENVB.PARTS", "C_FORCE"},
                             {"SPEED", 1, 5, "LNK1", "ENVB.PARTS", "C_SPEED"}};
-        a.objects[fixed("ROW-1", 42)] = {"BEARING LOADS", "LNK1", 2, 0};
+        a.objects[fixed("ROW-1", 42)] = {"BEARING_LOADS", "LNK1", 2, 0};
         a.objects[fixed("ROW-12", 42)] = {"", "", 0, 16612};
         a.objects[fixed("ROW-15", 42)] = {"", "", 0, 16615};
-        pm::state().projects["PROJECT A"] = a;
+        pm::state().projects["PROJ_A"] = a;
         pm::Project b;
         b.code = "PB000002";
-        pm::state().projects["PROJECT B"] = b;
+        pm::state().projects["PROJ_B"] = b;
         host::dmtrace::set_level(0);
     }
     void TearDown() override {

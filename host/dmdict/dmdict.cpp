@@ -1,0 +1,208 @@
+// The data-management dictionary of the host stand-in.
+#include "host/dmdict/dmdict.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+
+namespace dmdict_store {
+
+constexpr std::size_t kOwner = 8, kQualified = 27, kKey = 80, kValue = 16, kDbcod = 8;
+
+struct Dictionary {
+    std::string current;              // qualified name, trailing blanks dropped
+    std::vector<std::string> kept;    // entries that declarations replaced
+    std::vector<std::string> registered;
+    std::map<std::string, std::string> environments;
+    std::string project;
+    std::map<std::string, std::map<std::string, std::string>> values;
+    std::map<std::string, std::vector<std::string>> lookups;
+};
+
+Dictionary& dict() {
+    static Dictionary d;
+    return d;
+}
+
+std::string text_of(const char* s, std::size_t n) { return std::string(host::rtrim(std::string_view(s, n))); }
+std::string trimmed(std::string_view s) { return std::string(host::trim(s)); }
+
+void put(char* dst, std::size_t n, std::string_view s) {
+    std::memset(dst, ' ', n);
+    std::memcpy(dst, s.data(), std::min(n, s.size()));
+}
+
+// A failure reported into a DBCA as well as into ier.
+int fail_into(void* dbca, int* ier, int code) {
+    if (dbca) host::store_be32(static_cast<char*>(dbca) + kDbcod, std::uint32_t(code));
+    return host::fail(ier, code);
+}
+
+std::string owner_of(std::string_view qualified) {
+    const std::size_t dot = qualified.find('.');
+    return trimmed(qualified.substr(0, dot));
+}
+
+// The routines are defined in here, beside the helpers, with C linkage all the same.
+extern "C" {
+
+int dmccev(const int* mode, const char* name, int* ier, std::size_t name_len) {
+    const std::string q = text_of(name, std::min(name_len, kQualified));
+    if (int e = host::journal::enter("DMCCEV", q)) return host::fail(ier, e);
+    if (*mode != 0 && *mode != 1) {
+        *ier = host::post_error(host::dmdict::kBadMode, {}, {*mode});
+        return 1;
+    }
+    const std::string owner = owner_of(q);
+    if (owner.empty() || owner.size() > kOwner || owner.find(' ') != std::string::npos) {
+        *ier = host::post_error(host::dmdict::kBadName, {q});
+        return 1;
+    }
+    Dictionary& d = dict();
+    if (*mode == 1) d.kept.push_back(d.current);
+    d.current = q;
+    if (std::find(d.registered.begin(), d.registered.end(), q) == d.registered.end()) d.registered.push_back(q);
+    return host::succeed(ier);
+}
+
+int dmcrev(const int* mode, int* ier) {
+    if (int e = host::journal::enter("DMCREV")) return host::fail(ier, e);
+    if (*mode != 1) {
+        *ier = host::post_error(host::dmdict::kBadMode, {}, {*mode});
+        return 1;
+    }
+    Dictionary& d = dict();
+    if (!d.kept.empty()) {
+        d.current = d.kept.back();
+        d.kept.pop_back();
+    }
+    return host::succeed(ier);
+}
+
+int dmcqow(char* owner, int* ier, std::size_t owner_len) {
+    put(owner, std::min(owner_len, kOwner), {});
+    if (int e = host::journal::enter("DMCQOW")) return host::fail(ier, e);
+    put(owner, std::min(owner_len, kOwner), owner_of(dict().current));
+    return host::succeed(ier);
+}
+
+int dmrcpj2(const char* value, const int* max, char* names, int* count, void* dbca, int* ier, std::size_t value_len,
+            std::size_t) {
+    *count = 0;
+    if (int e = host::journal::enter("DMRCPJ2")) return fail_into(dbca, ier, e);
+    const std::string_view v(value, value_len);
+    const int room = std::max(*max, 0);
+    std::size_t i = 0;
+    while (i < v.size()) {
+        if (v[i] == ' ' || v[i] == ',') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = std::min(v.find_first_of(" ,", i), v.size());
+        const std::string_view n = v.substr(i, end - i);
+        if (n.size() > kQualified) {
+            *ier = host::post_error(host::dmdict::kBadName, {n});
+            return fail_into(dbca, ier, *ier);
+        }
+        if (*count == room) {
+            *ier = host::post_error(host::dmdict::kTooManyNames, {}, {room});
+            return fail_into(dbca, ier, *ier);
+        }
+        put(names + kQualified * std::size_t(*count), kQualified, n);
+        ++*count;
+        i = end;
+    }
+    return host::succeed(ier);
+}
+
+int dmbrst(const char* project, const int* n, const char* keys, char* values, void* dbca, int* ier,
+           std::size_t project_len, std::size_t, std::size_t) {
+    const std::string p = text_of(project, std::min(project_len, kOwner));
+    if (int e = host::journal::enter("DMBRST", p)) return fail_into(dbca, ier, e);
+    const auto it = dict().values.find(p);
+    for (int k = 0; k < *n; ++k) {
+        const std::string key = text_of(keys + kKey * std::size_t(k), kKey);
+        std::string_view v;
+        if (it != dict().values.end()) {
+            const auto j = it->second.find(key);
+            if (j != it->second.end()) v = j->second;
+        }
+        put(values + kValue * std::size_t(k), kValue, v);
+    }
+    return host::succeed(ier);
+}
+
+int dmqdi1(char* name, int* length, int* ier, std::size_t name_len) {
+    const std::size_t n = std::min(name_len, kOwner);
+    const std::string logical = trimmed(std::string_view(name, n));
+    *length = 0;
+    if (int e = host::journal::enter("DMQDI1", logical)) return host::fail(ier, e);
+    const auto it = dict().environments.find(logical);
+    const std::string env = it == dict().environments.end() ? logical : it->second;
+    put(name, n, env);
+    *length = int(std::min(env.size(), n));
+    return host::succeed(ier);
+}
+
+int dmqdic(char* name, std::size_t name_len) {
+    char env[kOwner];
+    put(env, kOwner, "VELKA");
+    int len = 0, ier = 0;
+    dmqdi1(env, &len, &ier, kOwner);
+    put(name, std::min(name_len, kOwner), std::string_view(env, std::size_t(len)));
+    return 0;
+}
+
+int dmqcma(char* name, std::size_t name_len) {
+    int ier = 0;
+    return dmcqow(name, &ier, name_len), 0;
+}
+
+int dmqcpr(char* name, std::size_t name_len) {
+    put(name, std::min(name_len, kOwner), dict().project);
+    return 0;
+}
+
+int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, std::size_t key_len, std::size_t,
+           std::size_t, std::size_t) {
+    const std::string k = text_of(key, std::min(key_len, kOwner));
+    if (int e = host::journal::enter("DMKRPJ", k)) return host::fail(ier, e);
+    const auto it = dict().lookups.find(k);
+    if (it == dict().lookups.end()) return host::fail(ier, host::dmdict::kNoProject);
+    put(first, kOwner, it->second[0]);
+    put(second, kOwner, it->second[1]);
+    put(third, kOwner, it->second[2]);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+}  // namespace dmdict_store
+
+namespace host::dmdict {
+
+using dmdict_store::dict;
+using dmdict_store::trimmed;
+using dmdict_store::Dictionary;
+
+void reset() { dict() = Dictionary{}; }
+void set_environment(std::string_view logical, std::string_view environment) {
+    dict().environments[trimmed(logical)] = trimmed(environment);
+}
+void set_project(std::string_view project) { dict().project = trimmed(project); }
+void set_project_value(std::string_view project, std::string_view key, std::string_view value) {
+    dict().values[trimmed(project)][trimmed(key)] = std::string(value);
+}
+void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third) {
+    dict().lookups[trimmed(key)] = {std::string(first), std::string(second), std::string(third)};
+}
+std::string current() { return dict().current; }
+std::vector<std::string> registered() { return dict().registered; }
+int declarations() { return int(dict().kept.size()); }
+
+}  // namespace host::dmdict

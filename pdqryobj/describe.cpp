@@ -1,0 +1,105 @@
+// Descriptions of a table's columns: a cursor over the table is declared and described, never
+// opened, and purged again.
+#include <cstring>
+#include <string_view>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/areas.h"
+
+namespace {
+
+using Exec = int(const char*, void*, std::size_t);
+const host::Bound<Exec> dmexec{"PDSQLCOR", "DMEXEC"};
+const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+
+constexpr int kCannotDescribe = 110;
+constexpr std::size_t kEnv = 8, kName = 18, kBuffer = 300;
+
+// A name that goes into the statement text as it is: letters, digits and $ _ # @, then blanks
+// only. Anything else would change the statement, so it is refused before any statement runs.
+bool plain_name(const char* s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n && s[i] != ' '; ++i) {
+        const char c = s[i];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' ||
+                        c == '_' || c == '#' || c == '@';
+        if (!ok) return false;
+    }
+    if (i == 0) return false;
+    for (; i < n; ++i)
+        if (s[i] != ' ') return false;
+    return true;
+}
+
+// Fixed fields of a statement: the text, blank-padded or cut to its width.
+void field(char* at, std::string_view s, std::size_t width) {
+    std::memset(at, ' ', width);
+    std::memcpy(at, s.data(), std::min(s.size(), width));
+}
+
+int run(const char* text, pdsql::ErrorPair& p) { return dmexec(text, &p, kBuffer); }
+
+}  // namespace
+
+extern "C" {
+
+int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len) {
+    static char buffer[kBuffer];
+    static const char kPurge[] = "PURGE FTRCURS1";
+    pdsql::Areas& a = pdsql::areas();
+    pdsql::ErrorPair& p = a.dmcerr;
+    *ier = 0;
+    const std::string_view env(environment, std::min(environment_len, kEnv));
+    const std::string_view tab(table, std::min(table_len, kName));
+    const std::string_view col(column, std::min(column_len, kName));
+    if (!plain_name(env.data(), env.size()) || !plain_name(tab.data(), tab.size()) ||
+        !plain_name(col.data(), col.size()))
+        return *ier = kCannotDescribe, 1;
+
+    qdb::Sqlda* da = pdsql::sqlda(a.dmcda2);
+    std::memcpy(da->sqldaid, "SQLDA   ", 8);
+    da->sqln = 1;
+    da->sqldabc = std::int32_t(qdb::sqlda_size(1));
+    da->sqld = 0;
+
+    bool failed;
+    std::memset(buffer, ' ', kBuffer);
+    std::memcpy(buffer, "DECLARE FTRCURS1 CURSOR FOR SELECT ", 35);
+    field(buffer + 35, col, kName);
+    std::memcpy(buffer + 53, " FROM ", 6);
+    field(buffer + 59, env, kEnv);
+    buffer[67] = '.';
+    field(buffer + 68, tab, kName);
+    failed = run(buffer, p) != 0;
+    if (!failed) {
+        const int room = int(qdb::sqlda_size(1));
+        failed = dmlabw("DESCRIPTOR", "LAB_DMBDES", a.dmcda2, &room, &p, 10, 10, pdsql::kDa2LabelLen) != 0;
+    }
+    if (!failed) {
+        field(buffer, "DESCRIBE FTRCURS1 INTO DESCRIPTOR :LAB_DMBDES", kBuffer);
+        failed = run(buffer, p) != 0;
+    }
+    // A describe that left no entry would hand back the stale one.
+    if (!failed && da->sqld < 1) failed = true;
+    if (!failed) {
+        *type = da->var[0].sqltype;
+        *length = da->var[0].sqllen;
+        field(buffer, kPurge, kBuffer);
+        failed = run(buffer, p) != 0;
+    }
+    if (failed) {
+        *ier = kCannotDescribe;
+        field(buffer, kPurge, kBuffer);
+        run(buffer, p);
+        return 1;
+    }
+    dmlabd("LAB_DMBDES", &p, 10);
+    return 0;
+}
+
+}  // extern "C"
