@@ -55,3 +55,20 @@ int gpiapa(const char* attribute, const int* value, const char* link, int* ier, 
            std::size_t link_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the host's data-management session
+// DBNAME blank: the default database. IFROLL 1 to 99.
+int gdidba(const char* dbname, const int* ifroll, int* ier, std::size_t dbname_len);
+// DBNAME receives the database that was connected.
+int gdedba(char* dbname, int* ier, std::size_t dbname_len);
+int gdienv(const char* env, int* ier, std::size_t env_len);
+int gdiend(int* ier);
+int gdcsta(char* dictionary, char* current, char* project, std::size_t dictionary_len, std::size_t current_len,
+           std::size_t project_len);
+int gdcnxt(int* flag, int* ier);
+// KIND 1 or 2; the second, then the first communication area of the pair.
+int gdcerr(const int* kind, const void* second, const void* first, int* ier);
+
+}  // extern "C"

@@ -78,16 +78,15 @@ int pmmqev(char* project, char* code, int* loaded, int* ier, std::size_t project
 int pmmwev(const char* project, char* code, int* loaded, int* ier, std::size_t project_len, std::size_t code_len) {
     PM_ENTER("PMMWEV", false);
     const std::string name = pm_text(project, project_len);
-    auto it = pm::state().projects.find(name);
-    if (it == pm::state().projects.end()) return host::fail(ier, pm::kUnknownProject);
+    if (!pm::state().projects.contains(name)) return host::fail(ier, pm::kUnknownProject);
     // Another project: none of the sets of the old one stays current.
     if (pm::state().project != name) {
-        const auto projects = std::move(pm::state().projects);
+        auto projects = std::move(pm::state().projects);
         pm::reset();
-        pm::state().projects = projects;
+        pm::state().projects = std::move(projects);
         pm::state().project = name;
     }
-    pm_put(it->second.code, code, code_len);
+    pm_put(pm::state().projects.at(name).code, code, code_len);
     *loaded = 1;
     return host::succeed(ier);
 }
