@@ -143,6 +143,7 @@ int gpinpt(int* count, int* ier) {
     if (!pdhostif::prepare_labels("PRO_TYP_LST_", {"PT30", "PT10", "PT20"}, labels, ier)) return f.fail();
     if (pmirpt(labels[0], ier, sizeof labels[0])) {
         if (*ier != pdhostif::kNoTypes) return f.fail();
+        guerjo();
         return f.ok();
     }
     if (pminpt(labels[1], labels[2], count, ier, sizeof labels[1], sizeof labels[2])) return f.fail();

@@ -1,5 +1,6 @@
 // Property sessions, the project, and the checkpoint of the property memory.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "host/callconv.h"
@@ -136,7 +137,7 @@ int gpircd(int* ier) {
         if (gpinpa(attribute, link, &count, ier, sizeof attribute, sizeof link)) return f.fail();
         reloaded = 1;
     }
-    f.value(3, "<== GPIRCD OUT FLAG_PA ==", reloaded);
+    f.text(3, "<== GPIRCD OUT FLAG_PA ==", std::to_string(reloaded));
     f.text(3, "<==            PROPA   ==", std::string_view(attribute, sizeof attribute));
     f.text(3, "<==            LNKPA   ==", std::string_view(link, sizeof link));
     return f.ok();
