@@ -22,7 +22,8 @@ int dclple(const char* root, int* loaded, int* ier, std::size_t root_len) {
     const host::CharArg r(root, root_len);
     *loaded = 0;
     if (int e = host::journal::enter("DCLPLE", r.text())) return host::fail(ier, e);
-    *loaded = loaded_pools().contains(std::string(r.text())) ? 1 : 0;
+    // Declarations forgotten since the load leave the pool unloaded.
+    *loaded = loaded_pools().contains(std::string(r.text())) && host::decl::has_root(r.text()) ? 1 : 0;
     return host::succeed(ier);
 }
 
