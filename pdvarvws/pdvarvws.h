@@ -18,4 +18,43 @@ int dmpard(const int* kind, const char* name, int* ier, std::size_t name_len);
 int dmpdpo(const char* name, int* ier, std::size_t name_len);
 int dmparc(const int* kind, char* pool, char* global, int* ier, std::size_t pool_len, std::size_t global_len);
 
+// ---- view names. Environments 8 characters, tables 18, the mode letter S, I, U or D.
+// Defines the view macro "$VIEW" + mode + "_" + table in the "GLOBAL" pool: 0 defined, 2 it
+// existed already (left as it was), 1 failed.
+int dmgcvu(const char* environment, const char* table, const char* mode, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t mode_len);
+int dmgcvv(const char* environment, const char* table, const char* mode, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t mode_len);
+// The override of environment.table (27 characters) for the mode, else the name itself.
+int dbcpvu(const char* mode, const char* name, char* value, int* ier, std::size_t mode_len, std::size_t name_len,
+           std::size_t value_len);
+// The select override of environment.table into the length-prefixed value; ier 0 when found,
+// 16277 when absent.
+int dmverv(const char* environment, const char* table, char* value, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t value_len);
+// target := the value of first, " ; " and the value of second (names of 30 characters).
+int dmgcvw(const char* first, const char* second, const char* target, int* ier, std::size_t first_len,
+           std::size_t second_len, std::size_t target_len);
+// Defines the variables that the definition text held in the variable name lists.
+int dmgcdf(const char* name, int* ier, std::size_t name_len);
+
+// ---- current object and the owner check. COID and COMPID 8 bytes, environments 8 characters,
+// tables 18, project names 27; DBCA an error pair.
+int dmgsco(const char* coid, const char* compid, const char* table, const char* environment, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t table_len, std::size_t environment_len);
+int dmgrco(char* coid, char* compid, char* table, char* environment, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t table_len, std::size_t environment_len);
+// Checks that the environment is of the project marked in "%%VELKA"; if not, marks the
+// environments of its own project there instead (16275: it has none).
+int dmbica(const char* environment, void* dbca, int* ier, std::size_t environment_len);
+// The 8-byte identifier of the project of the dictionary's current environment.
+int dmbqpr(char* project, void* dbca, int* ier, std::size_t project_len);
+// The names of the current project: at most max into names, count all of them (ier -1 when
+// there are more than max).
+int dmbqco(const int* max, int* count, char* names, int* ier, std::size_t names_len);
+int dmbsco(int* count, int* ier);
+int dmbrco(int* count, char* names, int* ier, std::size_t names_len);
+// The description of a project into "$BUF01" of "%%VELKA".
+int dmlopj(const char* name, void* dbca, int* ier, std::size_t name_len);
+
 }  // extern "C"

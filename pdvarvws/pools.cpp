@@ -15,17 +15,18 @@
 #include "host/strings/trim.h"
 #include "pdsqlcor/areas.h"
 #include "pdvarvws/pdvarvws.h"
+#include "pdvarvws/routine_trace.h"
 
 namespace {
 
 using qdb::Dbca;
 using host::dmtrace::Block;
+using pdvarvws::Trace;
 
 constexpr int kPool = 27, kName = 64, kValue = 1024;
 constexpr int kGlobalKind = 2, kVelkaKind = 0, kPrivateKind = -1;
 constexpr int kNotFound = 769, kEmpty = 768, kEnd = 774;
 constexpr int kMissing = 16277, kBadName = 16410;
-constexpr int kDetail = 4;
 
 const host::Bound<int(const char*, char*, Dbca*, std::size_t, std::size_t)> dbsvgp{"QDBFRONT", "DBSVGP"};
 const host::Bound<int(const char*, char*, Dbca*, std::size_t, std::size_t)> dbsvdc{"QDBFRONT", "DBSVDC"};
@@ -63,36 +64,6 @@ bool text_of(const char* arg, std::size_t n, std::string_view* out) {
     *out = {arg + 2, std::min<std::size_t>(std::size_t(len), n - 2)};
     return true;
 }
-
-// A routine's trace: the level asked on entry, the entry line, and its exit lines.
-class Trace {
-public:
-    explicit Trace(Block& b) : b_(b) {
-        const int cls = host::dmtrace::kClass;
-        dmtqry(&cls, &b_);
-        if (b_.level > 0) dmtdeb2();
-    }
-    int ok(int* ier) {
-        *ier = 0;
-        if (b_.level > 0) dmtfok();
-        return 0;
-    }
-    int fail(int* ier) {
-        if (b_.level > 0) dmtfini(ier);
-        return 1;
-    }
-    void line(const char* text, int from = kDetail) const {
-        if (b_.level >= from) dmtwco(text, std::strlen(text));
-    }
-    void value(const char* label, std::string_view v) const {
-        if (b_.level < kDetail) return;
-        const int n = int(v.size());
-        dmtwch(&n, v.data(), label, v.size(), std::strlen(label));
-    }
-
-private:
-    Block& b_;
-};
 
 // The pool of a kind for one call; for kinds 0 and -1 the pool that was "GLOBAL" is declared so
 // again when the call ends (a failing declaration fails a call that went well).

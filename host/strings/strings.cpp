@@ -154,6 +154,7 @@ int crksrc(const char* text, const int* len, const char* pat, const int* plen, c
            int* beflen, char* after, int* aftlen, int* found, int* err, std::size_t, std::size_t,
            std::size_t, std::size_t) {
     *found = 0;
+    if (int e = host::journal::enter("CRKSRC")) return *err = e, 1;
     if (*plen <= 0) return *err = 3, 1;
     const std::string s(view(text, len));  // before/after may overlap the text
     const std::size_t p = s.find(view(pat, plen));
