@@ -24,6 +24,26 @@ inline const host::Bound<Stream> dbxeye{"QDBFRONT", "DBXEYE"};
 inline const host::Bound<Stream> dbxexe{"QDBFRONT", "DBXEXE"};
 inline const host::Bound<Stream> dbxclo{"QDBFRONT", "DBXCLO"};
 
+// The session of the SQL layer.
+inline const host::Bound<int(int*)> dbquin{"QDBFRONT", "DBQUIN"};
+inline const host::Bound<int(char*, qdb::Dbca*, std::size_t)> dbqucn{"QDBFRONT", "DBQUCN"};
+inline const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dbconn{"QDBFRONT", "DBCONN"};
+inline const host::Bound<int(qdb::Dbca*)> dbfin{"QDBFRONT", "DBFIN"};
+inline const host::Bound<int(qdb::Dbca*)> orinis{"QDBFRONT", "ORINIS"};
+inline const host::Bound<int(const char*, const char*, const int*, int*, std::size_t, std::size_t)> dbcopw{
+    "QDBFRONT", "DBCOPW"};
+inline const host::Bound<int(const char*, char*, int*, int*, std::size_t, std::size_t)> dbcops{"QDBFRONT",
+                                                                                               "DBCOPS"};
+inline const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dbsvcr{"QDBFRONT", "DBSVCR"};
+inline const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dbsvdr{"QDBFRONT", "DBSVDR"};
+inline const host::Bound<int(const void*, const int*, const int*, int*, int*)> oralte{"QDBFRONT", "ORALTE"};
+inline const host::Bound<int(int*)> ordete{"QDBFRONT", "ORDETE"};
+inline const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbhxch{"QDBFRONT", "DBHXCH"};
+// The driver session and the database driver.
+inline const host::Bound<int(int*)> dbqurm{"HM070", "DBQURM"};
+inline const host::Bound<int(int*)> ordmin{"HM070", "ORDMIN"};
+inline const host::Bound<int(char*, int*, std::size_t)> dbqdb{"HM089", "DBQDB"};
+
 // Writes the recursive-call lines of a routine to standard output: "<name>: UNEXPECTED RECURSIVE
 // CALL", then the label and what was asked.
 void recursive_call(const char* routine, const char* label, const char* text, std::size_t n);

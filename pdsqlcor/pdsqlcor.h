@@ -50,4 +50,21 @@ int dmanle(const char* text, const int* mode, const int* length, const int* room
 // and a leading digit 0 to 8 by a letter, in place.
 int dmanl2(char* name, const char* substitute, int* ier, std::size_t name_len, std::size_t substitute_len);
 
+// ---- session connect
+int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
+int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);
+int dmqurm(int* remote);
+int dmcrdb(const char* dbname, const int* code, int* ier, std::size_t dbname_len);
+// KEYS and VALUES hold ten entries of 8 and 64 characters (their sizes are the whole arrays').
+int dmrpcd(const char* name, int* nb, char* keys, char* values, int* lengths, int* ier, std::size_t name_len,
+           std::size_t keys_len, std::size_t values_len);
+int dmcclm(const char* name, const int* length, const void* unused, int* ier, std::size_t name_len);
+int mntdbc(int* ier);
+
+// ---- commit, rollback and disconnect
+int dmbcw(int* ier);
+int dmbrw(int* ier);
+int dmbcw1(const char* record, std::size_t record_len);
+void dmexit();
+
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/callconv.h"
 
@@ -14,8 +15,9 @@ namespace {
 
 using Key = std::pair<std::string, std::string>;
 
-std::map<Key, std::string>& store() {
-    static std::map<Key, std::string> s;
+// Each variable is a stack of values; most have one.
+std::map<Key, std::vector<std::string>>& store() {
+    static std::map<Key, std::vector<std::string>> s;
     return s;
 }
 
@@ -31,7 +33,17 @@ extern "C" {
 int dclvwr(const char* root, const char* key, const void* value, const int* len, int* err, std::size_t root_len,
            std::size_t key_len) {
     if (*len < 0) return *err = 1, 0;
-    store()[key_of(root, root_len, key, key_len)] = std::string(static_cast<const char*>(value), std::size_t(*len));
+    auto& values = store()[key_of(root, root_len, key, key_len)];
+    std::string v(static_cast<const char*>(value), std::size_t(*len));
+    if (values.empty()) values.push_back(std::move(v));
+    else values.back() = std::move(v);
+    return *err = 0, 0;
+}
+
+int dclvpu(const char* root, const char* key, const void* value, const int* len, int* err, std::size_t root_len,
+           std::size_t key_len) {
+    if (*len < 0) return *err = 1, 0;
+    store()[key_of(root, root_len, key, key_len)].emplace_back(static_cast<const char*>(value), std::size_t(*len));
     return *err = 0, 0;
 }
 
@@ -40,15 +52,19 @@ int dclvre(const char* root, const char* key, void* value, const int* cap, int* 
     *len = 0;
     const auto it = store().find(key_of(root, root_len, key, key_len));
     if (it == store().end()) return *err = 1, 0;
-    const std::size_t n = std::min<std::size_t>(it->second.size(), std::size_t(std::max(*cap, 0)));
-    if (n) std::memcpy(value, it->second.data(), n);
+    const std::string& top = it->second.back();
+    const std::size_t n = std::min<std::size_t>(top.size(), std::size_t(std::max(*cap, 0)));
+    if (n) std::memcpy(value, top.data(), n);
     *len = int(n);
     return *err = 0, 0;
 }
 
 int dclvde(const char* root, const char* key, int* err, std::size_t root_len, std::size_t key_len) {
-    *err = store().erase(key_of(root, root_len, key, key_len)) ? 0 : 1;
-    return 0;
+    const auto it = store().find(key_of(root, root_len, key, key_len));
+    if (it == store().end()) return *err = 1, 0;
+    it->second.pop_back();
+    if (it->second.empty()) store().erase(it);
+    return *err = 0, 0;
 }
 
 int dclvar(const char* name, char* value, int* len, std::size_t name_len, std::size_t value_len) {

@@ -29,6 +29,11 @@ host::A32 iaddr(const void* arg);
 // Current date (characters 3-8: two-digit year, ".", three-digit day of the year) and time
 // ("HH:MM:SS").
 int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len);
+// HM718: the calendar date "YY/MM/DD" of a day-of-year date "YY.DDD" (a year divisible by 4 is a
+// leap year); 1 for a text that is no such date, the date untouched. A text without the "." is
+// left alone with 0.
+int datjou(const char* yday, char* date, std::size_t yday_len, std::size_t date_len);
+
 // Names of the routines in the current call chain, 8 characters each, into names (at most max);
 // count receives how many. The work array and the name field are not used.
 int incal(char* name, void* work, char* names, const int* max, int* count, std::size_t name_len,
@@ -93,5 +98,11 @@ namespace host {
 // The clock of dater0; tests set a fixed one. Gives the previous one (null = the system clock).
 using Clock = std::function<std::time_t()>;
 Clock set_clock(Clock clock);
+
+// The value of n decimal digits; false when one is no digit.
+bool decimal_digits(const char* p, int n, int& v);
+// The calendar date of a day-of-year date, February of 29 days in a leap year; false (the output
+// untouched) for a day outside the year or a text that is no date.
+bool calendar_date(const char* yday, bool leap, char* date);
 
 }  // namespace host

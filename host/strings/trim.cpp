@@ -52,4 +52,9 @@ int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, s
     return host::succeed(ier);
 }
 
+int crcsup(const char* text, int* len, std::size_t text_len) {
+    *len = int(host::rtrim(std::string_view(text, text_len)).size());
+    return 0;
+}
+
 }  // extern "C"

@@ -19,4 +19,7 @@ int dbc2vf(char* var, const char* fixed, int* ier, std::size_t var_len, std::siz
 // length, 7 when the result would not fit target's room: target then stays as it was.
 int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, std::size_t source_len);
 
+// The length of text without its trailing blanks.
+int crcsup(const char* text, int* len, std::size_t text_len);
+
 }  // extern "C"

@@ -89,7 +89,6 @@ int dbaltx(const void* base, const int* extra, const int* size, int* position, i
            qdb::Dbca* dbca);
 
 // ---- Dates --------------------------------------------------------------------------------------
-int datjou(const char* yday, char* date, size_t yday_len, size_t date_len);
 int dater1(char* stamp, size_t stamp_len);
 
 // ---- Communication area and error reporting -----------------------------------------------------

@@ -30,6 +30,7 @@ int dbcodb(qdb::Dbca* dbca);
 int dbdedb(int* code);
 int orgnid(char* id, std::size_t id_len);
 int dbqurm(int* answer);
+int ordmin(int* node);
 int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int* l2);
 int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* dbca, std::size_t text_len);
 int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::size_t mode_len, std::size_t in_len,

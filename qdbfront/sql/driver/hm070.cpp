@@ -104,6 +104,12 @@ int dbqurm(int* answer) {
     return 0;
 }
 
+// The node of the remote layer: this driver is local.
+int ordmin(int* node) {
+    *node = 0;
+    return 0;
+}
+
 int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int* l2) {
     std::size_t a = std::size_t(std::max(*l1, 0)), b = std::size_t(std::max(*l2, 0));
     int c = std::memcmp(k1, k2, std::min(a, b));

@@ -1,0 +1,136 @@
+#pragma once
+// Host services of the data-management session: memory environments (HM110), the owners' record
+// files (HM183), the configuration environment (HM268), host messaging with partner services
+// (HM168), the name check (HM377), the abnormal-end exit (HM061), the statement-text tokens
+// (HM028), typed declaration queries (HM040 g7aquv), the remote packer and request (HM189,
+// HM195), the space-request box of a model (HM062), the removal of a model from the session
+// (HM044), the command service (HM213) and the error log (HM007 gilerr). Each routine enters the
+// host journal under its own name, so tests can see it run and make it fail.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/arena/arena.h"
+
+extern "C" {
+
+// ---- HM110: named memory environments of 8-byte cells inside `ensor`.
+// envget: an environment of size cells under name; pos receives its first cell (1-based: cell p
+// is the 8 bytes from offset 8*(p-1) of `ensor`). Asking again for a name that exists with the
+// same size gives the same cells. ier 1 bad size or no room, 3 the name exists with another size.
+int envget(const int* kind, const int* size, int* pos, const char* name, int* ier, std::size_t name_len);
+// envinq: kind, size and position of an environment; ier 2 when there is none of that name.
+int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size_t name_len);
+// envfre: frees an environment; ier 2 when there is none of that name.
+int envfre(const char* name, int* ier, std::size_t name_len);
+
+// ---- HM183: record files of an owner. A file lives at $VLK_OWNER_DIR/<owner>/<name> (the
+// folder defaults to $HOME/.velka); its lines are its records, blank-padded to the record length,
+// which is that of the longest line (80 for a file of 80-character records).
+// fsouvr: opens for reading (mode 1); ier 4 with status "FIND" when the file does not exist,
+// 8 for any other failure (a name that is no name, an unreadable or oversized file).
+int fsouvr(const char* owner, const char* name, const int* mode, int* unit, int* lrecl, char* status, int* ier,
+           std::size_t owner_len, std::size_t name_len, std::size_t status_len);
+// fslect: the next record, blank-padded to the record's size; ier 2 at the end, 9 for a unit
+// that is not open.
+int fslect(const int* unit, char* record, int* ier, std::size_t record_len);
+int fsferm(const int* unit, int* ier);
+
+// ---- HM268: an entry of the configuration environment (mode 2: the process environment).
+// ier 1 when there is no such entry; len receives the value's length, cut at the value's size.
+int cfsenv(const int* mode, const char* name, const int* name_len, char* value, int* len, int* ier,
+           std::size_t name_size, std::size_t value_size);
+
+// ---- HM168: host messaging. A partner service answers only when the site provides it.
+int xcoini(int* ier);
+// Opens the partner; answer is the partner's own code. ier 1 when the partner is not there.
+int xcocall(const char* partner, int* answer, int* ier, std::size_t partner_len);
+// Sends a message with len bytes of payload; the reply waits for xcorcv. ier 2 when refused.
+int xcosnd(const char* message, const void* payload, const int* len, int* ier, std::size_t message_len);
+// The reply into buffer (cut at its size); len receives its length. ier 3 when there is none.
+int xcorcv(char* buffer, int* len, int* ier, std::size_t buffer_len);
+// The notice path: the partner opened in a mode, a message sent with two values beside it.
+int xc0call(const char* partner, const int* mode, int* ier, std::size_t partner_len);
+int xc0snd(const char* message, const char* text, const int* len, const int* v1, const int* v2, int* ier,
+           std::size_t message_len, std::size_t text_len);
+
+// ---- HM377: name check of the first len characters (letters, then letters, digits, _ $ #).
+// ier 1 when they are no name.
+int utiivl(const char* name, const int* kind, const int* len, const int* mode, int* ier, std::size_t name_len);
+
+// ---- HM061: the routine run when the process ends abnormally.
+int abenex(void (*exit_routine)());
+
+// ---- HM028: a token of the statement-text service: an integer (len 1) or a text, by group
+// and key; a later write replaces. ier 1 for a blank key.
+int dmstok(const int* type, const char* group, const char* key, const int* len, const void* value, int* ier,
+           std::size_t group_len, std::size_t key_len, std::size_t value_len);
+
+// ---- HM040: a declaration under the root its key begins with (up to the first "."), of type
+// "STRING" (text) or "INTEGER". len receives the text's length; ier 1 when it is not declared.
+int g7aquv(const char* key, const int* key_len, const char* type, char* value, const int* cap, int* len,
+           int* ier, std::size_t key_size, std::size_t type_len, std::size_t value_len);
+
+// ---- HM189 / HM195: a routine call shipped to a remote node. The format has a type letter (C or
+// I) and a direction letter (E sent, S returned) per argument. dbremb (phase 1) packs the routine
+// name and the arguments sent into a buffer of the host's (buffer: its handle for memdel-free);
+// dbcopb (phase 2) unpacks the arguments returned from the reply. ier 1 for a bad format.
+int dbremb(const int* phase, const char* direction, const char* routine, const char* format, const int* nargs,
+           const int* lengths, const host::A32* addresses, host::A32* buffer, int* buffer_len, int* ier,
+           std::size_t direction_len, std::size_t routine_len, std::size_t format_len);
+int dbcopb(const int* phase, const char* direction, const char* format, const int* nargs, const int* lengths,
+           const host::A32* addresses, const void* reply, const int* reply_len, int* ier, std::size_t direction_len,
+           std::size_t format_len);
+// Sends the request to a node and receives the reply (at most reply_len bytes; reply_len
+// receives its length). ier 1 when the node does not answer.
+int rlmreq(const int* node, const void* request, const int* request_len, void* reply, int* reply_len, int* ier);
+// Frees a buffer of dbremb.
+int dbremf(host::A32* buffer);
+
+// ---- HM062: the bounding box of a model of the session (by its 4-byte reference): a flag (not 0:
+// no box) and xmin, xmax, ymin, ymax, zmin, zmax. ier 1 for a model that is not there.
+int csbrefv(const int* reference, int* flag, double* box, int* ier);
+// Starts the space-request master of a batch session; starting it again keeps it running.
+int csbmast(int* ier);
+
+// ---- HM044: removes a model from the host session. ier 1 for a model that is not there.
+int giudel(const int* reference, int* ier);
+
+// ---- HM213: runs the words of a command text as a program and its arguments (no shell), and
+// waits for it; status receives its exit status. ier 1 for a blank text, 2 when it cannot start.
+int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t text_len);
+
+// ---- HM007: writes the pending error ier to the host's error log; the error stays pending.
+int gilerr(const int* ier);
+
+}  // extern "C"
+
+namespace host::dm {
+
+// The reply of a partner service to a message and its payload; nothing: the send is refused.
+using Partner = std::function<std::optional<std::string>(std::string_view message, std::string_view payload)>;
+// Provides a partner service (the site's); answer is what xcocall gives. Null removes it.
+void set_partner(std::string_view name, Partner partner, int answer = 0);
+
+// A remote node's answer to a request; nothing: the node does not answer.
+using Node = std::function<std::optional<std::string>(std::string_view request)>;
+void set_node(int node, Node answer);
+
+// Models of the session as the space-request service and the removal know them.
+void set_model_box(int reference, int flag, const double box[6]);
+bool model_present(int reference);
+// Whether csbmast started the space-request master.
+bool space_master_started();
+
+// The routine abenex registered (null for none).
+void (*abnormal_end_exit())();
+
+// A token of dmstok: its text, or its integer as four big-endian bytes.
+std::optional<std::string> token(std::string_view group, std::string_view key);
+
+// Forgets partners, nodes, models, tokens, the exit and every memory environment (tests).
+void reset();
+
+}  // namespace host::dm
