@@ -244,10 +244,9 @@ int gdienv(const char* env, int* ier, std::size_t env_len) {
         return s.fail();
     }
     if (dmbica(e, &dmcerr(), ier, sizeof e)) return s.fail();
+    // The environment and a point: the dictionary's qualified names carry no blank before it.
     char qualified[kProjectName];
-    std::memset(qualified, ' ', sizeof qualified);
-    std::memcpy(qualified, e, sizeof e);
-    qualified[8] = '.';
+    host::copy_out(std::string(host::rtrim(std::string_view(e, sizeof e))) + ".", qualified, sizeof qualified);
     const int replace = 0;
     return dmccev(&replace, qualified, ier, sizeof qualified) ? s.fail() : s.ok();
 }

@@ -29,6 +29,8 @@ inline const host::Bound<Cerr> gdcerr{"PDHOSTIF", "GDCERR"};
 
 // The interactive-session flag in the module's own block.
 inline void interactive(bool on) {
+    int ier = 0;
+    host::binder::resolve("PDHOSTIF", "GDIDBA", &ier);  // the module loaded, so that its block is known
     host::binder::ModuleScope in(host::binder::block_of("PDHOSTIF"));
     host::set_interactive_session(on);
 }
