@@ -34,7 +34,7 @@ std::string trimmed(std::string_view s) { return std::string(host::trim(s)); }
 
 void put(char* dst, std::size_t n, std::string_view s) {
     std::memset(dst, ' ', n);
-    std::memcpy(dst, s.data(), std::min(n, s.size()));
+    if (!s.empty()) std::memcpy(dst, s.data(), std::min(n, s.size()));
 }
 
 // A failure reported into a DBCA as well as into ier.
