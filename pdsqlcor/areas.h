@@ -66,6 +66,9 @@ Areas* make_areas() noexcept;
 // This module's areas, made in the arena on first use.
 Areas& areas() noexcept;
 
+// The partner notice mode of the commit is decided again at the next commit (tests).
+void reset_notice_mode() noexcept;
+
 inline qdb::Sqlda* sqlda(unsigned char* area) noexcept { return reinterpret_cast<qdb::Sqlda*>(area); }
 
 }  // namespace pdsql

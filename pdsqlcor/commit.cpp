@@ -150,6 +150,8 @@ void fill_descriptor(BoxUpdate& b) {
 
 }  // namespace
 
+void reset_notice_mode() noexcept { notice_mode = Notices::Unknown; }
+
 }  // namespace pdsql
 
 using namespace pdsql;

@@ -68,6 +68,7 @@ protected:
         EXPECT_EQ(exec("OPEN RR"), 0);
         while (exec("FETCH RR USING DESCRIPTOR :ROWS_OUT") == 0) out.push_back(int(host::load_be32(da.data(0))));
         exec("CLOSE RR");
+        exec("PURGE RR");
         dmlabd("ROWS_OUT", &pair, 8);
         return out;
     }

@@ -370,7 +370,7 @@ TEST_P(SessionConnect, NoSessionNoName) {
     int flag = 1;
     layer_connected(&flag);
     EXPECT_EQ(flag, 0);
-    connected_ = false;
+    ASSERT_EQ(connect(0, env_), 0);  // for the fixture's end
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionConnect,
@@ -518,5 +518,88 @@ TEST_F(ConnectFile, DamagedOrMissingFiles) {
     EXPECT_EQ(ier_, 16123);
     EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), 8);
 }
+
+// The database the environment's description names, made with the schema when it is missing.
+class DeclaredDatabase : public ::testing::TestWithParam<qdbtest::Dialect> {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv("VLK_DB");
+        saved_ = v ? v : "";
+        env_ = "D" + std::to_string(::getpid() % 100000);
+        dir_ = std::filesystem::temp_directory_path() / ("dmdb_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        if (GetParam() == qdbtest::Dialect::Postgres) {
+            if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
+            target_ = std::string("postgresql:") + qdbtest::pg_conn();
+            if (target_.size() > 72) GTEST_SKIP() << "the server's connection is longer than a line of the description holds";
+        } else {
+            target_ = (dir_ / "named.sqlite").string();
+        }
+        ::unsetenv("VLK_DB");
+    }
+    void TearDown() override {
+        if (connected_) {
+            auto& d = qdb::drv::driver();
+            if (GetParam() == qdbtest::Dialect::Postgres && d.be) {
+                qdb::drv::DbError e;
+                d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + env_ + "\" CASCADE", e);
+                d.be->execImmediate("DROP SCHEMA IF EXISTS \"QLMSYS\" CASCADE", e);
+                d.be->commit(e);
+            }
+            dmexit();
+        }
+        if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
+        host::decl::reset();
+        std::filesystem::remove_all(dir_);
+    }
+    void declare(const std::string& database) {
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN." + env_ + ".RULESET STRING R1\nVLKQLM.DBCONN." +
+                                          env_ + ".DATABASE STRING \"" + database + "\"\n"));
+    }
+    int exec(const std::string& s) { return dmexec(s.data(), &pair_, s.size()); }
+
+    std::string saved_, env_, target_;
+    std::filesystem::path dir_;
+    bool connected_ = false;
+    pdsql::ErrorPair pair_{};
+};
+
+TEST_P(DeclaredDatabase, MadeWithTheSchemaWhenMissing) {
+    declare(target_);
+    ASSERT_EQ(connect(0, env_), 0);
+    connected_ = true;
+    if (GetParam() == qdbtest::Dialect::Sqlite) {
+        EXPECT_TRUE(std::filesystem::exists(target_));
+    }
+    qdbtest::take_turn(GetParam());
+    const std::string row = "INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID) VALUES ('AAAAAAAA', 'BBBBBBBB')";
+    ASSERT_EQ(exec(row), 0);
+    int ier = 0;
+    ASSERT_EQ(dmbcw(&ier), 0);
+    // Connected again, the schema stands and keeps its rows.
+    dmexit();
+    ASSERT_EQ(connect(0, env_), 0);
+    qdbtest::take_turn(GetParam());
+    EXPECT_EQ(exec(row), 1);  // the unique index of the rows made before
+    ier = 0;
+    dmbrw(&ier);
+}
+
+TEST_P(DeclaredDatabase, ASchemaThatCannotBeMadeLeavesNothing) {
+    if (GetParam() != qdbtest::Dialect::Sqlite) GTEST_SKIP() << "a file of the test's own";
+    // A folder where the file should be: the database cannot be made.
+    declare((dir_ / "missing" / "named.sqlite").string());
+    EXPECT_EQ(connect(0, env_), 5000);
+    int flag = 1;
+    layer_connected(&flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeclaredDatabase,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 }  // namespace

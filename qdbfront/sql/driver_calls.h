@@ -20,6 +20,7 @@ inline const host::Bound<int(Dbca*)> dbcodb{"HM070", "DBCODB"};
 inline const host::Bound<int(int*)> dbdedb{"HM070", "DBDEDB"};
 inline const host::Bound<int(char*, size_t)> orgnid{"HM070", "ORGNID"};
 inline const host::Bound<int(int*)> dbqurm{"HM070", "DBQURM"};
+inline const host::Bound<int(const char*, const char*, const int*, size_t, size_t)> dbcotg{"HM070", "DBCOTG"};
 // HM089
 inline const host::Bound<int(const int*, int*)> orgtcr{"HM089", "ORGTCR"};
 inline const host::Bound<int(void*, int*, int*)> drstln{"HM089", "DRSTLN"};

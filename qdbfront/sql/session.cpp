@@ -185,6 +185,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
     int count = 0;
     const char* lines = qdb::sql::kept_lines(&count);
     bool profile = false;
+    std::string_view database;
     for (int i = 0; i < count; ++i) {
         const std::string_view line(lines + std::size_t(i) * 80, 80), key = line.substr(0, 8), value = line.substr(8);
         if (key == "MODULE  ") {
@@ -196,6 +197,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
             if (value.substr(0, 8) == "DBTRACM ") dbtron();
         }
         if (key == "DBNDEL  ") { /* nothing to do */ }
+        if (key == "DATABASE") database = value;
         if (line.substr(0, 11) == "FAS     NO ") sa().fas = 0;
         if (line.substr(0, 12) == "PROFILE YES ") profile = true;
         if (key == "UNITDMP ") {
@@ -218,6 +220,8 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
             }
         }
     }
+    const int dblen = int(database.size());
+    qdb::sql::drv::dbcotg(env, database.data(), &dblen, 8, database.size());
     int code = 0;
     dbcopc(&code);
     if (code != 0) {

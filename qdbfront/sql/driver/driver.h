@@ -5,8 +5,9 @@
 // SQLDA are host-style records (qdbfront/dbca.h, sqlda.h). Blank-padded character arguments carry
 // their lengths after the other arguments.
 //
-// The database is chosen by the setting VLK_DB: "sqlite:PATH" (the default is "sqlite:velka.db")
-// or "postgresql:CONNINFO"; connection options USER, PASSWORD and ROLE override the user, password
+// The database is chosen by the setting VLK_DB: "sqlite:PATH" or "postgresql:CONNINFO"; without
+// it, by the line DATABASE of the environment's description (then a connect makes the schema that
+// is missing; the default is "sqlite:velka.db"). Connection options USER, PASSWORD and ROLE override the user, password
 // and role of a PostgreSQL connection. Long-field files live in VLK_LF_DIR (default "velka_lf"),
 // their cached copies in the folder VLKQLM.CACHE_DIRECTORY declares; no other file is a long field.
 //
@@ -31,6 +32,9 @@ int dbdedb(int* code);
 int orgnid(char* id, std::size_t id_len);
 int dbqurm(int* answer);
 int ordmin(int* node);
+// The database an environment's description names (blank: none) and that environment, for the
+// next connect.
+int dbcotg(const char* env, const char* target, const int* len, std::size_t env_len, std::size_t target_len);
 int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int* l2);
 int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* dbca, std::size_t text_len);
 int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::size_t mode_len, std::size_t in_len,
@@ -134,5 +138,8 @@ int run_script(std::string_view script, std::string_view env, Dbca* dbca);
 
 // The schema of the describe service and of one environment, in the front end's dialect.
 std::string_view schema_script();
+// Its two parts: the describe service's tables, and the tables of one environment.
+std::string_view system_schema_script();
+std::string_view environment_schema_script();
 
 }  // namespace qdb::drv

@@ -1,6 +1,8 @@
 // HM070: the driver session: options, connect and disconnect, identifiers, key comparison.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -8,6 +10,41 @@
 #include "qdbfront/sql/driver/state.h"
 
 using namespace qdb::drv;
+
+namespace {
+
+// Whether a query of a table does not run, or (when a row is wanted) finds none: the table is
+// missing. A failed query leaves the transaction as it began.
+bool missing(Driver& d, std::string_view probe, bool row_wanted) {
+    const Translation tr = translate(probe, 1, d.context(probe));
+    DbError e;
+    std::unique_ptr<Stmt> st = tr.sqlcode ? nullptr : d.be->prepare(tr.sql, 0, e);
+    Rc rc = Rc::Error;
+    if (st && st->execute({}, e) != Rc::Error) rc = st->fetch(e);
+    if (st) st->close();
+    if (rc == Rc::Ok || (rc != Rc::Error && !row_wanted)) return false;
+    d.be->rollback(e);
+    return true;
+}
+
+// The describe service's tables and the environment's, each part made when it is missing, and
+// committed; false (the outcome in dbca) when a statement fails.
+bool ensure_schema(Driver& d, qdb::Dbca* dbca) {
+    qdb::Dbca ca{};
+    qdb::Dbca* out = dbca ? dbca : &ca;
+    DbError e;
+    if (missing(d, "SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true)) {
+        run_script(system_schema_script(), d.declared_env.empty() ? "QLMSYS" : d.declared_env, out);
+        if (out->dbcod != 0 || d.be->commit(e) != Rc::Ok) return d.be->rollback(e), false;
+    }
+    if (!d.declared_env.empty() && missing(d, "SELECT $COID FROM " + d.declared_env + ".VELKA_MODEL WHERE 1 = 0", false)) {
+        run_script(environment_schema_script(), d.declared_env, out);
+        if (out->dbcod != 0) return d.be->rollback(e), false;
+    }
+    return d.be->commit(e) == Rc::Ok;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -49,6 +86,14 @@ int dbcopt(const char* buf, const int* endpos, int* code, std::size_t buf_len) {
     return 0;
 }
 
+int dbcotg(const char* env, const char* target, const int* len, std::size_t env_len, std::size_t target_len) {
+    Driver& d = driver();
+    d.declared_env = std::string(host::rtrim(std::string_view(env, std::min<std::size_t>(env_len, 8))));
+    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), target_len);
+    d.declared_target = std::string(host::trim(std::string_view(target, n)));
+    return 0;
+}
+
 int dbcodb(qdb::Dbca* dbca) {
     Driver& d = driver();
     d.area(dbca);
@@ -57,6 +102,14 @@ int dbcodb(qdb::Dbca* dbca) {
         return 0;
     }
     d.opts.target = database_target();
+    // A database file named by the declarations is made with the schema when it is missing.
+    const bool own_schema = !database_overridden();
+    std::filesystem::path fresh_file;
+    if (own_schema && d.opts.target.rfind("sqlite:", 0) == 0) {
+        const std::filesystem::path f = d.opts.target.substr(7);
+        std::error_code ec;
+        if (!std::filesystem::exists(f, ec)) fresh_file = f;
+    }
     std::unique_ptr<Backend> be;
     if (d.opts.target.rfind("sqlite:", 0) == 0) be = make_sqlite_backend();
     else if (d.opts.target.rfind("postgresql:", 0) == 0) be = make_postgres_backend();
@@ -77,6 +130,16 @@ int dbcodb(qdb::Dbca* dbca) {
     d.product = be->productName();
     d.ok_ca = ok_sqlca(d.product);
     d.be = std::move(be);
+    if (own_schema && !ensure_schema(d, dbca)) {
+        // Nothing half made stays behind: the connection goes, and a file made by it too.
+        d.be->disconnect();
+        d.be.reset();
+        std::error_code ec;
+        if (!fresh_file.empty()) std::filesystem::remove(fresh_file, ec);
+        const DbError e{-30061, "08001", d.declared_env, "the schema cannot be made"};
+        report(dbca, 5000, &e, d.product);
+        return 0;
+    }
     report_ok(dbca, d.product);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The schema of the describe service (owner QLMSYS) and of one environment (&ENV), written in the
 // front end's own dialect so that it goes through the same translation as every statement.
 #include <cctype>
+#include <string>
 
 #include "host/callconv.h"
 #include "qdbfront/sql/driver/driver.h"
@@ -11,7 +12,7 @@ namespace qdb::drv {
 // The key of the long-field information table (CUR_ACC_MET, CUR_ACC_MET_DATA) may be null: an
 // insertion that updates an information row from a stream sets every column but the key, and
 // leaves the row alone when a column it does not set must have a value.
-std::string_view schema_script() {
+std::string_view system_schema_script() {
     return R"(CREATE TABLE QLMSYS.$OBJECTS ($CREATOR CHAR(8) NOT NULL, $TABLE CHAR(18) NOT NULL,
   $COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, $OBJ CHAR(18) NOT NULL, $PARAM VARCHAR(254),
   $SEQNO INTEGER NOT NULL);
@@ -28,8 +29,11 @@ CREATE TABLE QLMSYS.LF_INFO (CUR_ACC_MET CHAR(8), CUR_ACC_MET_DATA VARCHAR(254),
 CREATE UNIQUE INDEX QLMSYS.LF_INFO_X ON QLMSYS.LF_INFO (CUR_ACC_MET, CUR_ACC_MET_DATA);
 INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO)
   VALUES ('QLMSYS', '$OBJECTS', '00000000', '00000000', '$COROUTINES', NULL, 0);
+)";
+}
 
-CREATE TABLE &ENV.PART_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER CHAR(20),
+std::string_view environment_schema_script() {
+    return R"(CREATE TABLE &ENV.PART_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER CHAR(20),
   XMIN FLOAT, YMIN FLOAT, ZMIN FLOAT, XMAX FLOAT, YMAX FLOAT, ZMAX FLOAT);
 CREATE UNIQUE INDEX &ENV.PART_LIST_X ON &ENV.PART_LIST ($COID, $COMPID);
 CREATE TABLE &ENV.VELKA_MODEL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TYPE_REP CHAR(8),
@@ -66,6 +70,11 @@ CREATE TABLE &ENV.VERSION ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, IDE
   C_CREATE TIMESTAMP);
 CREATE UNIQUE INDEX &ENV.VERSION_X ON &ENV.VERSION ($COID, $COMPID);
 )";
+}
+
+std::string_view schema_script() {
+    static const std::string both = std::string(system_schema_script()) + "\n" + std::string(environment_schema_script());
+    return both;
 }
 
 int run_script(std::string_view script, std::string_view env, Dbca* dbca) {

@@ -22,9 +22,17 @@ constinit Driver the_driver;  // made before any code runs: no guard on each cal
 
 Driver& driver() { return the_driver; }
 
-std::string database_target() {
+bool database_overridden() {
     const char* t = std::getenv("VLK_DB");
-    return t && *t ? t : "sqlite:velka.db";
+    return t && *t;
+}
+
+std::string database_target() {
+    if (database_overridden()) return std::getenv("VLK_DB");
+    const std::string& n = driver().declared_target;
+    if (n.empty()) return "sqlite:velka.db";
+    if (n.rfind("sqlite:", 0) == 0 || n.rfind("postgresql:", 0) == 0) return n;
+    return "sqlite:" + n;  // a file name
 }
 
 TranslateContext Driver::context(std::string_view text) const {

@@ -37,6 +37,8 @@ struct Driver {
     DbError err;                   // the failure of the fetch at work
     std::string product = "SQLITE";
     Sqlca ok_ca{};                 // the SQLCA of a success on the connected database
+    std::string declared_target;   // the database the environment's description names
+    std::string declared_env;      // the environment being connected
 
     // The outcome of a success on the connected database.
     void report_ok(Dbca* dbca) const {
@@ -61,8 +63,11 @@ struct Driver {
 // function, so that the library, the modules and a program linked with the routines share it.
 Driver& driver();
 
-// The setting VLK_DB, or the default database.
+// The setting VLK_DB; else the database the environment's description names ("sqlite:" or
+// "postgresql:" and what follows, or a file name: a SQLite file), or the default database.
 std::string database_target();
+// Whether VLK_DB names the database: then its schema is the site's, and no connect creates it.
+bool database_overridden();
 
 // Reports a failure: 410 with the SQLCA of the error.
 int refuse(Dbca* dbca, const DbError& err);
