@@ -1,7 +1,5 @@
 // Declaration pools: loading a root and querying its keys.
 #include <algorithm>
-#include <set>
-#include <string>
 
 #include "host/callconv.h"
 #include "host/decl/decl.h"
@@ -9,21 +7,13 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 
-namespace {
-std::set<std::string>& loaded_pools() {
-    static std::set<std::string> s;
-    return s;
-}
-}  // namespace
-
 extern "C" {
 
 int dclple(const char* root, int* loaded, int* ier, std::size_t root_len) {
     const host::CharArg r(root, root_len);
     *loaded = 0;
     if (int e = host::journal::enter("DCLPLE", r.text())) return host::fail(ier, e);
-    // Declarations forgotten since the load leave the pool unloaded.
-    *loaded = loaded_pools().contains(std::string(r.text())) && host::decl::has_root(r.text()) ? 1 : 0;
+    *loaded = host::decl::pool_loaded(r.text()) ? 1 : 0;
     return host::succeed(ier);
 }
 
@@ -33,7 +23,7 @@ int dcload(const char* root, int* ier, std::size_t root_len) {
     const int mode = 2;
     int value = 0;
     if (g7alod(&mode, root, &value, ier, root_len)) return 1;
-    loaded_pools().insert(std::string(r.text()));
+    host::decl::mark_pool_loaded(r.text());
     return host::succeed(ier);
 }
 

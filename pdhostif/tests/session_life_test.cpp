@@ -200,7 +200,8 @@ TEST_P(SessionLife, FailingHostServicesGiveTheirErrors) {
     struct Case {
         const char* routine;
         bool batch;
-    } cases[] = {{"DMINRO", false}, {"DMSERO", false}, {"CSBMAST", true}, {"DMRCPJ2", true}, {"DMCCEV", true}};
+    } cases[] = {{"DCLOAD", false}, {"DMINRO", false}, {"DMSERO", false},
+                 {"CSBMAST", true}, {"DMRCPJ2", true}, {"DMCCEV", true}};
     for (const Case& c : cases) {
         host::dmdict::reset();
         EXPECT_EQ(end(), 0);
@@ -209,6 +210,8 @@ TEST_P(SessionLife, FailingHostServicesGiveTheirErrors) {
         interactive(!c.batch);
         journal::fail(c.routine, 9401);
         EXPECT_EQ(start(env_, 1), 9401) << c.routine;
+        // The start stopped at the failure: the space-request master, its last step, was not started.
+        EXPECT_FALSE(host::dm::space_master_started()) << c.routine;
         interactive(true);
         journal::reset();
         guerjo();
