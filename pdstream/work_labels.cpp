@@ -29,6 +29,11 @@ bool put_part(const char* part, std::size_t part_len, int width, char* name, int
     return false;
 }
 
+// The look-up's "no label" is an answer here, not an error: it does not stay pending.
+void drop_lookup_miss() {
+    if (host::pending_error() == kNoLabel) guerjo();
+}
+
 }  // namespace
 
 extern "C" {
@@ -58,11 +63,11 @@ int dmuglb(const int* file_flag, const int* flag2, const char* part4, const char
                 int ignored = 0;
                 dmlbde(name, &ignored, sizeof name);
             }
-            guerjo();
+            drop_lookup_miss();
             return host::succeed(ier);
         case 1:
             if (found == kNoLabel) {
-                guerjo();
+                drop_lookup_miss();
                 return host::succeed(ier);
             }
             *ier = kLabelTaken;
@@ -81,7 +86,7 @@ int dmuglb(const int* file_flag, const int* flag2, const char* part4, const char
                 if (r == 0) return host::fail(ier, kNoLabel);
                 if (r != kNoLabel) return 1;
             }
-            guerjo();
+            drop_lookup_miss();
             host::copy_out(std::string_view(name, sizeof name), label, label_len);
             return host::succeed(ier);
     }
