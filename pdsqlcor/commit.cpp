@@ -1,5 +1,6 @@
 // The end of a unit of work: commit and the commit stack that follows it, rollback, and the end of
 // the session.
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -49,6 +50,18 @@ bool top_of_stack(char* record) {
     int len = 0, e = 0;
     dclvre("VLKQLMA", kStackKey, record, &cap, &len, &e, 7, kStackKeyLen);
     return e == 0;
+}
+
+// The environment of a record goes into a statement: a name, then blanks, or nothing is run.
+bool plain_environment(const char* env) {
+    std::size_t n = 0;
+    while (n < 8 && (std::isalnum(static_cast<unsigned char>(env[n])) || env[n] == '_' || env[n] == '$' ||
+                     env[n] == '#'))
+        ++n;
+    if (n == 0) return false;
+    for (std::size_t i = n; i < 8; ++i)
+        if (env[i] != ' ') return false;
+    return true;
 }
 
 bool is_model(const char* record) {
@@ -203,7 +216,8 @@ int dmbcw1(const char* record, std::size_t record_len) {
     const int reference = std::int32_t(host::load_be32(rec + 54));
     int flag = 0, e = 0;
     double box[kBoxColumns] = {};
-    if (dmccev(&one, entry, &e, sizeof entry) == 0 && e == 0 && csbrefv(&reference, &flag, box, &e) == 0) {
+    if (plain_environment(rec + 43) && dmccev(&one, entry, &e, sizeof entry) == 0 && e == 0 &&
+        csbrefv(&reference, &flag, box, &e) == 0) {
         for (int i = 0; i < kBoxColumns; ++i) host::store_be_f64(b.box[i], flag != 0 ? 0.0 : box[i]);
         char* s = areas().dmcord;
         std::memset(s, ' ', kStatementLen);

@@ -550,7 +550,9 @@ int dmrpcd(const char* name, int* nb, char* keys, char* values, int* lengths, in
 
 int dmcclm(const char* name, const int* length, const void*, int* ier, std::size_t name_len) {
     int e = 0;
-    dbcopw("APPL    ", name, length, &e, 8, name_len);
+    // The store reads no further than the name it is given.
+    const int n = *length < 0 ? *length : int(std::min<std::size_t>(std::size_t(*length), name_len));
+    dbcopw("APPL    ", name, &n, &e, 8, name_len);
     *ier = 0;
     return 0;
 }

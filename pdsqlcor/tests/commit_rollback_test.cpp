@@ -194,6 +194,23 @@ TEST_P(CommitRollback, TheCommitStackWorkedOff) {
     std::filesystem::remove_all(dir);
 }
 
+// The environment of a model entry goes into the update only when it is a name.
+TEST_P(CommitRollback, AnEnvironmentThatIsNoNameUpdatesNothing) {
+    const double b[6] = {1, 2, 3, 4, 5, 6};
+    host::dm::set_model_box(21, 0, b);
+    for (const std::string& env : {std::string("A;DROP"), env_.substr(0, 2) + " " + env_.substr(2), std::string("")}) {
+        push(model_record("GDWMOD", "4141414141414131", "4242424242424231", env, 21));
+        tap("dbexec").texts.clear();
+        int ier = 0;
+        EXPECT_EQ(dmbcw(&ier), 0) << env;
+        EXPECT_EQ(ier, 0);
+        for (const auto& text : tap("dbexec").texts) EXPECT_EQ(text.find("CUDMBCW"), std::string::npos) << env;
+        EXPECT_EQ(commits(), 2) << env;  // the entry is still worked off
+        EXPECT_TRUE(host::dm::model_present(21));
+        EXPECT_TRUE(stack().empty());
+    }
+}
+
 // A notice runs as the program its first word names, with the other words as its arguments:
 // nothing of the record reaches a shell. With the partner notice mode on, the partner service gets
 // the notice instead, and the command runs only when the partner does not take it.

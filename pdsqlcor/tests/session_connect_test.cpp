@@ -436,6 +436,22 @@ TEST_F(RemoteConnect, OnlyARemoteLayerIsConnectedRemotely) {
     EXPECT_EQ(ier, 5000);
 }
 
+// The database driver's kind of database, in its place before anything binds it: 1, as the
+// driver answers, unless a test says otherwise.
+struct DriverKind {
+    static inline int kind = 1;
+    static int dbqdb(char* product, int* k, std::size_t n) {
+        host::copy_out("SQLITE", product, n);
+        *k = kind;
+        return 0;
+    }
+    static bool install() {
+        host::binder::register_routine("HM089", "DBQDB", reinterpret_cast<void*>(&dbqdb));
+        return true;
+    }
+};
+const bool driver_kind_installed = DriverKind::install();
+
 // The owner's connect file: key and value records of 80 characters.
 class ConnectFile : public ::testing::Test {
 protected:
@@ -513,6 +529,14 @@ TEST_F(ConnectFile, DamagedOrMissingFiles) {
         EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.param) << c.what;
         guerjo();
     }
+    // Without a file on a database of kind 6 there is nothing to read, and no failure.
+    std::filesystem::remove(dir_ / "OWNER1" / "CONNECT");
+    DriverKind::kind = 6;
+    EXPECT_EQ(read(), 0);
+    DriverKind::kind = 1;
+    EXPECT_EQ(ier_, 16123);
+    EXPECT_EQ(nb_, 0);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 0);
     // An owner that is no name never reaches the file system.
     EXPECT_EQ(read("../x    "), 1);
     EXPECT_EQ(ier_, 16123);
@@ -531,8 +555,15 @@ protected:
         std::filesystem::create_directories(dir_);
         if (GetParam() == qdbtest::Dialect::Postgres) {
             if (!qdbtest::pg_conn()) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
-            target_ = std::string("postgresql:") + qdbtest::pg_conn();
-            if (target_.size() > 72) GTEST_SKIP() << "the server's connection is longer than a line of the description holds";
+            // The server's connection, as a service of a file of the test's: short enough for a
+            // line of the description.
+            std::ofstream services(dir_ / "services.conf");
+            services << "[dmtest]\n";
+            std::istringstream words(qdbtest::pg_conn());
+            for (std::string w; words >> w;) services << w << "\n";
+            services.close();
+            ::setenv("PGSERVICEFILE", (dir_ / "services.conf").c_str(), 1);
+            target_ = "postgresql:service=dmtest";
         } else {
             target_ = (dir_ / "named.sqlite").string();
         }
@@ -550,6 +581,7 @@ protected:
             dmexit();
         }
         if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
+        ::unsetenv("PGSERVICEFILE");
         host::decl::reset();
         std::filesystem::remove_all(dir_);
     }

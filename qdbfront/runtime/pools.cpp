@@ -579,7 +579,7 @@ int dbswqt(const char* nompol, char* timpol, int* rc, size_t len, size_t tlen) {
 // ---- Entry forms ----------------------------------------------------------------------------------
 
 int dbsvcr(char* nompol, Dbca* dbca, size_t len) {
-    trace('B', "DBSVCR", 2, {{nompol, "NOMPOL", 'C'}, {dbca, "DBCA", 'D'}});
+    trace('B', "DBSVCR", 2, {{nompol, "NOMPOL", 'C', len}, {dbca, "DBCA", 'D'}});
     const std::string name = normalise(nompol, len);
     const Result r = name[0] == '$' ? fail(763, {name}) : guarded([&] { return create(name); });
     report(dbca, "CREATE A POOL OF SYMBOLIC VARIABLES", "DBSVCR", r);
@@ -662,7 +662,7 @@ int dbsvde(char* nompol, const char* cident, const int* lident, Dbca* dbca, size
 }
 
 int dbsvdr(char* nompol, Dbca* dbca, size_t len) {
-    trace('B', "DBSVDR", 1, {{nompol, "NOMPOL", 'C'}});
+    trace('B', "DBSVDR", 1, {{nompol, "NOMPOL", 'C', len}});
     const std::string name = normalise(nompol, len);
     const Result r = name[0] == '$' ? fail(763, {name}) : guarded([&] { return drop(name); });
     report(dbca, "DROP A SYMBOLIC VARIABLES POOL", "DBSVDR", r);

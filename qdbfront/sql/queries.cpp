@@ -43,7 +43,7 @@ int dbqini(int* flag) {
 }
 
 int dbqucn(char* env, Dbca* dbca, std::size_t env_len) {
-    qdb::trace('B', "DBQUCN", 1, {{env, "ENVDB", 'C'}});
+    qdb::trace('B', "DBQUCN", 1, {{env, "ENVDB", 'C', env_len}});
     dberin(dbca, "QUERY ENVIRONMENT CONNECTION", 28);
     qdb::put_fixed(env, env_len, std::string_view(sa().env_name, 8));
     if (!sa().connected) report(dbca, "DBQUCN", 73);
