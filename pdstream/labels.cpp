@@ -58,7 +58,7 @@ namespace pdstream {
 LabelTable& label_table() {
     static LabelTable t = [] {
         LabelTable z;
-        std::memset(&z, ' ', sizeof z);
+        std::memset(static_cast<void*>(&z), ' ', sizeof z);
         for (auto& s : z.slot) s.handle = 0;
         return z;
     }();
@@ -85,7 +85,7 @@ int find_label(const char* name) {
 extern "C" {
 
 int dmtkin() {
-    for (auto& s : label_table().slot) std::memset(&s, ' ', sizeof s);
+    for (auto& s : label_table().slot) std::memset(static_cast<void*>(&s), ' ', sizeof s);
     std::memset(&wds(), ' ', sizeof(Wds));
     return 0;
 }
