@@ -142,4 +142,47 @@ TEST_F(WorkLabels, StartingTheToolkitForgetsItsLabels) {
     made_.clear();
 }
 
+TEST_F(WorkLabels, StorageOfALabelByItsNameAndKind) {
+    struct Case {
+        const char *name, *kind;
+        bool own;  // storage of its own, not the base shared by file streams
+    } cases[] = {
+        {"F0STRMXXFILEXXXXXXF", "DSTREAM", false},
+        {"F0STRMXXFILE2XXXXXF", "DSTREAMX", false},
+        {":0STRMXXMEMORYXXXXF", "DSTREAM", true},
+        {"F0STRMXXOTHERXXXXXF", "DESCRIPTOR", true},
+    };
+    std::vector<int> addresses;
+    for (const Case& c : cases) {
+        make(c.name, c.kind);
+        int len = 0, addr = 0, ier = 0;
+        char kind[57];
+        ASSERT_EQ(dmlbre(c.name, &len, kind, &addr, &ier, 19, 57), 0) << c.name;
+        EXPECT_EQ(len, 64) << c.name;
+        EXPECT_EQ(std::string(kind, 57), fixed(c.kind, 57)) << c.name;
+        addresses.push_back(addr);
+    }
+    EXPECT_EQ(addresses[0], addresses[1]);
+    EXPECT_NE(addresses[2], addresses[0]);
+    EXPECT_NE(addresses[3], addresses[0]);
+    EXPECT_NE(addresses[3], addresses[2]);
+}
+
+TEST_F(WorkLabels, ALabelMadeAgainWithAnotherLengthKeepsItsPlace) {
+    const std::string name = fixed(":0SIZEXXAGAIN", 19);
+    make(name);
+    const std::string k = fixed("WORK", 57);
+    const int longer = 4096;
+    int ier = 0;
+    ASSERT_EQ(dmlbal(name.data(), &longer, k.data(), &ier, 19, 57), 0) << ier;
+    int len = 0, addr = 0;
+    char kind[57];
+    ASSERT_EQ(dmlbre(name.data(), &len, kind, &addr, &ier, 19, 57), 0);
+    EXPECT_EQ(len, 4096);
+    // One label: a single drop frees it.
+    EXPECT_EQ(dmlbde(name.data(), &ier, 19), 0);
+    EXPECT_FALSE(exists(name));
+    made_.clear();
+}
+
 }  // namespace
