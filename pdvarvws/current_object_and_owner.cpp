@@ -79,6 +79,8 @@ ProjectTable& table() {
 
 // Both arrays extended by 100 entries; what they hold stays.
 bool grow(ProjectTable& t) {
+    // A load starts new tables: those of an earlier session went with its storage at its end.
+    if (t.capacity == 0) t.id_handle = t.name_handle = 0;
     const int cap = t.capacity + kGrowth, ids = -int(kId), names = -int(kName);
     if (oralte_(&t, &ids, &cap, &t.id_index, &t.id_handle) || oralte_(&t, &names, &cap, &t.name_index, &t.name_handle))
         return false;

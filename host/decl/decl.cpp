@@ -21,6 +21,7 @@ struct Store {
     std::set<std::string> roots;
     std::size_t next_order = 0;
     std::string load_error;
+    std::set<std::string> loaded_pools;  // roots dcload loaded since the last reset
 };
 Store& store() {
     static Store s;
@@ -133,6 +134,9 @@ bool load_files(std::string* error) {
 }
 
 void reset() { store() = Store{}; }
+
+bool pool_loaded(std::string_view root) { return store().loaded_pools.contains(std::string(host::rtrim(root))); }
+void mark_pool_loaded(std::string_view root) { store().loaded_pools.insert(std::string(host::rtrim(root))); }
 
 std::optional<Declaration> find(std::string_view root, std::string_view key) {
     if (!store().files_read) load_files();

@@ -48,8 +48,11 @@ bool parse_values(std::string_view s, std::vector<std::string>& out);
 bool load_text(std::string_view text, std::string* error = nullptr);
 // Reads the files of VELKA_DECL now (it is done on the first query otherwise).
 bool load_files(std::string* error = nullptr);
-// Forgets every declaration; the files are read again on the next query.
+// Forgets every declaration and every pool loaded; the files are read again on the next query.
 void reset();
+// Whether dcload loaded the pool of a root since the last reset, and its mark.
+bool pool_loaded(std::string_view root);
+void mark_pool_loaded(std::string_view root);
 // The declaration of a key under a root (names compared exactly, trailing blanks ignored).
 std::optional<Declaration> find(std::string_view root, std::string_view key);
 // Whether a root has a section in the files read (an empty section counts).

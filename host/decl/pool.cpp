@@ -5,8 +5,27 @@
 #include "host/decl/decl.h"
 #include "host/decl/pool.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 
 extern "C" {
+
+int dclple(const char* root, int* loaded, int* ier, std::size_t root_len) {
+    const host::CharArg r(root, root_len);
+    *loaded = 0;
+    if (int e = host::journal::enter("DCLPLE", r.text())) return host::fail(ier, e);
+    *loaded = host::decl::pool_loaded(r.text()) ? 1 : 0;
+    return host::succeed(ier);
+}
+
+int dcload(const char* root, int* ier, std::size_t root_len) {
+    const host::CharArg r(root, root_len);
+    if (int e = host::journal::enter("DCLOAD", r.text())) return host::fail(ier, e);
+    const int mode = 2;
+    int value = 0;
+    if (g7alod(&mode, root, &value, ier, root_len)) return 1;
+    host::decl::mark_pool_loaded(r.text());
+    return host::succeed(ier);
+}
 
 int g7alod(const int*, const char* root, int*, int* ier, std::size_t root_len) {
     const host::CharArg r(root, root_len);

@@ -16,6 +16,11 @@ extern "C" {
 // mode and the value are not used.
 int g7alod(const int* mode, const char* root, int* value, int* ier, std::size_t root_len);
 
+// Whether the pool of a root (27) has been loaded by dcload in this process: loaded 1 or 0.
+int dclple(const char* root, int* loaded, int* ier, std::size_t root_len);
+// Loads the pool of a root (27) as g7alod does and marks it loaded.
+int dcload(const char* root, int* ier, std::size_t root_len);
+
 // The declarations of a root whose key matches key (64; "ROOT.SECTION.*" matches the keys that
 // begin with "ROOT.SECTION.") and whose type is type (64: STRING, INTEGER, REAL or LOGICAL), in
 // file order, at most maxcount. count receives how many; for each, its key (an element of keys,

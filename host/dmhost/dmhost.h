@@ -92,6 +92,8 @@ int dbremf(host::A32* buffer);
 // ---- HM062: the bounding box of a model of the session (by its 4-byte reference): a flag (not 0:
 // no box) and xmin, xmax, ymin, ymax, zmin, zmax. ier 1 for a model that is not there.
 int csbrefv(const int* reference, int* flag, double* box, int* ier);
+// Starts the space-request master of a batch session; starting it again keeps it running.
+int csbmast(int* ier);
 
 // ---- HM044: removes a model from the host session. ier 1 for a model that is not there.
 int giudel(const int* reference, int* ier);
@@ -119,6 +121,8 @@ void set_node(int node, Node answer);
 // Models of the session as the space-request service and the removal know them.
 void set_model_box(int reference, int flag, const double box[6]);
 bool model_present(int reference);
+// Whether csbmast started the space-request master.
+bool space_master_started();
 
 // The routine abenex registered (null for none).
 void (*abnormal_end_exit())();

@@ -39,6 +39,7 @@ struct State {
     std::map<int, Model> models;
     std::map<std::pair<std::string, std::string>, std::string> tokens;
     void (*exit_routine)() = nullptr;
+    bool space_master = false;
 };
 
 State& st() {
@@ -79,6 +80,8 @@ std::optional<std::string> token(std::string_view group, std::string_view key) {
     if (it == st().tokens.end()) return std::nullopt;
     return it->second;
 }
+
+bool space_master_started() { return st().space_master; }
 
 void reset() {
     st() = State{};
@@ -217,6 +220,12 @@ int csbrefv(const int* reference, int* flag, double* box, int* ier) {
     if (it == st().models.end()) return host::fail(ier, 1);
     *flag = it->second.flag;
     std::memcpy(box, it->second.box, sizeof it->second.box);
+    return host::succeed(ier);
+}
+
+int csbmast(int* ier) {
+    if (int e = host::journal::enter("CSBMAST")) return host::fail(ier, e);
+    st().space_master = true;
     return host::succeed(ier);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 
@@ -247,6 +248,14 @@ int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::
     }
     *sig = int(s.size());
     *err = 0;
+    return 0;
+}
+
+int crkgeo(const int* code, int* ier) {
+    if (*code == 0) return host::succeed(ier);
+    *ier = 16410;
+    const int one = 1, none = 0;
+    guepar(ier, &one, code, &none, nullptr, &none, nullptr, nullptr, 0);
     return 0;
 }
 

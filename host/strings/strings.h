@@ -85,6 +85,9 @@ int crkfmp(const char* text, const int* len, const int* pos, int* kind, int* n, 
 // the significant length. err 1 for a negative length, 2 for a blank text, 3 for any other
 // character.
 int crktst(const char* text, const int* len, int* cls, int* sig, int* err, std::size_t text_len);
+// The error of a string routine's code: ier 16410 with the code as integer parameter of the
+// pending error (ier 0 for a code of 0).
+int crkgeo(const int* code, int* ier);
 // Replaces every character among the first n that cannot be displayed by the character repl.
 int kjaffi(char* text, const int* n, const char* repl, std::size_t text_len, std::size_t repl_len);
 

@@ -208,4 +208,25 @@ TEST_F(DeclTest, ShippedExchangeDeclarationsAreComplete) {
     }
 }
 
+TEST_F(DeclTest, APoolIsLoadedOnceUntilTheDeclarationsAreForgotten) {
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[POOLA]\nPOOLA.KEY STRING V\n"));
+    const host::Fixed<host::kDeclRootLen> a("POOLA"), none("NOSUCHROOT");
+    int loaded = -1, ier = -1;
+    EXPECT_EQ(dclple(a.data(), &loaded, &ier, a.size()), 0);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(dcload(a.data(), &ier, a.size()), 0);
+    EXPECT_EQ(dclple(a.data(), &loaded, &ier, a.size()), 0);
+    EXPECT_EQ(loaded, 1);
+    // A root without declarations cannot be loaded and stays unloaded.
+    EXPECT_EQ(dcload(none.data(), &ier, none.size()), 1);
+    EXPECT_EQ(ier, host::decl::kNoRoot);
+    guerjo();
+    EXPECT_EQ(dclple(none.data(), &loaded, &ier, none.size()), 0);
+    EXPECT_EQ(loaded, 0);
+    host::decl::reset();
+    EXPECT_EQ(dclple(a.data(), &loaded, &ier, a.size()), 0);
+    EXPECT_EQ(loaded, 0);
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// PDHOSTIF, the host's data-management interface and project properties: its entry routines in
+// the host calling convention. Names are blank-padded: projects 80, environments and links 8,
+// attributes 18, property attributes (attribute instances) 70, row identifier texts 42.
+#include <cstddef>
+
+extern "C" {
+
+// ---- property sessions, the project and the checkpoint
+int gpinit(int* ier);
+int gpiend(int* ier);
+// mode 1 opens a session, 0 closes one; any other mode is taken (and left) as 1.
+int gpisas(int* mode, int* ier);
+int gpircd(int* ier);
+int gpidcd(int* ier);
+int gpicom(int* ier);
+int gpirol(int* ier);
+int gpiqpj(char* project, char* code, int* loaded, int* ier, std::size_t project_len, std::size_t code_len);
+int gpicpj(const char* project, char* code, int* loaded, int* ier, std::size_t project_len, std::size_t code_len);
+
+// ---- definitions
+int gpiqpt(const char* environment, int* flag, int* ier, std::size_t environment_len);
+int gpiqpa(char* attribute, char* link, int* count, int* ier, std::size_t attribute_len, std::size_t link_len);
+int gpiqpp(const char* row, char* attribute, int* count, int* found, int* ier, std::size_t row_len,
+           std::size_t attribute_len);
+int gpifpa(const char* row, char* attribute, char* link, int* ier, std::size_t row_len, std::size_t attribute_len,
+           std::size_t link_len);
+int gpigpa(char* row, int* ier, std::size_t row_len);
+int gpinpt(int* count, int* ier);
+int gpinpa(const char* attribute, const char* link, int* count, int* ier, std::size_t attribute_len,
+           std::size_t link_len);
+int gpinpr(const char* environment, int* count, int* ier, std::size_t environment_len);
+// Listings: count (or capacity) is the room of the arrays on entry.
+int gpilpt(const int* capacity, char* types, int* count, int* ier, std::size_t types_len);
+int gpilpa(int* count, char* names, int* values, int* types, char* units, int* ier, std::size_t names_len,
+           std::size_t units_len);
+int gpilpr(int* count, char* names, int* lows, int* highs, char* links, char* tables, char* columns, int* ier,
+           std::size_t names_len, std::size_t links_len, std::size_t tables_len, std::size_t columns_len);
+
+// ---- administration
+int gpiwpr(const char* attribute, const char* environment, const char* link, const char* table, const char* column,
+           int* ier, std::size_t attribute_len, std::size_t environment_len, std::size_t link_len,
+           std::size_t table_len, std::size_t column_len);
+int gpiwpa(const char* instance, const int* value, const char* attribute, const char* link, const int* type,
+           int* ier, std::size_t instance_len, std::size_t attribute_len, std::size_t link_len);
+int gpidpt(int* ier);
+int gpidpr(const char* attribute, const char* environment, const char* link, int* result, int* ier,
+           std::size_t attribute_len, std::size_t environment_len, std::size_t link_len);
+int gpidpa(const char* attribute, const char* link, int* result, int* ier, std::size_t attribute_len,
+           std::size_t link_len);
+int gpiapr(const int* count, const char* names, const char* environment, const char* table, const char* column,
+           int* result, int* ier, std::size_t names_len, std::size_t environment_len, std::size_t table_len,
+           std::size_t column_len);
+int gpiapa(const char* attribute, const int* value, const char* link, int* ier, std::size_t attribute_len,
+           std::size_t link_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the host's data-management session
+// DBNAME blank: the default database. IFROLL 1 to 99.
+int gdidba(const char* dbname, const int* ifroll, int* ier, std::size_t dbname_len);
+// DBNAME receives the database that was connected.
+int gdedba(char* dbname, int* ier, std::size_t dbname_len);
+int gdienv(const char* env, int* ier, std::size_t env_len);
+int gdiend(int* ier);
+int gdcsta(char* dictionary, char* current, char* project, std::size_t dictionary_len, std::size_t current_len,
+           std::size_t project_len);
+int gdcnxt(int* flag, int* ier);
+// KIND 1 or 2; the second, then the first communication area of the pair.
+int gdcerr(const int* kind, const void* second, const void* first, int* ier);
+
+}  // extern "C"

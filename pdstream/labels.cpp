@@ -1,0 +1,159 @@
+// The toolkit's label table: every label it creates has a kind and owns storage of a host dynamic
+// table, given back when the label is dropped.
+#include <cstring>
+#include <string_view>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "pdsqlcor/areas.h"
+#include "pdstream/pdstream.h"
+#include "pdstream/tables.h"
+
+namespace {
+
+using qdb::Dbca;
+using namespace pdstream;
+
+const host::Bound<int(const char*, void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
+const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+
+// The one-byte area that label storage is addressed from.
+unsigned char* base() {
+    static unsigned char* b = [] {
+        const host::A32 a = host::arena_alloc(8);
+        if (a == 0) host::trap("pdstream: no host storage for the label base");
+        return static_cast<unsigned char*>(host::ptr(a));
+    }();
+    return b;
+}
+
+// The error of a failed front-end call; the error pair has the call's area as its detail.
+int front_end_error(const Dbca& ca, int* ier) {
+    pdsql::ErrorPair pair{};
+    pair.detail = ca;
+    dmbver(&pair, ier);
+    return 1;
+}
+
+// ier with the label name as its one text parameter.
+int fail_named(int code, const char* name, int* ier) {
+    *ier = code;
+    const int none = 0, one = 1, len = kLabelName;
+    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, name, kLabelName);
+    return 1;
+}
+
+bool file_stream(const char* name, std::string_view kind) { return name[0] != ':' && kind.starts_with("DSTREAM"); }
+
+}  // namespace
+
+namespace pdstream {
+
+LabelTable& label_table() {
+    static LabelTable t = [] {
+        LabelTable z;
+        std::memset(static_cast<void*>(&z), ' ', sizeof z);
+        for (auto& s : z.slot) s.handle = 0;
+        return z;
+    }();
+    return t;
+}
+
+Wds& wds() {
+    static Wds w = [] {
+        Wds z;
+        std::memset(&z, ' ', sizeof z);
+        return z;
+    }();
+    return w;
+}
+
+int find_label(const char* name) {
+    for (int i = 0; i < kLabelSlots; ++i)
+        if (std::memcmp(label_table().slot[i].name, name, kLabelName) == 0) return i + 1;
+    return 0;
+}
+
+}  // namespace pdstream
+
+extern "C" {
+
+int dmtkin() {
+    for (auto& s : label_table().slot) std::memset(static_cast<void*>(&s), ' ', sizeof s);
+    std::memset(&wds(), ' ', sizeof(Wds));
+    return 0;
+}
+
+int dmlbal(const char* name, const int* length, const char* kind, int* ier, std::size_t, std::size_t kind_len) {
+    *ier = 0;
+    const bool storage = !file_stream(name, std::string_view(kind, kind_len));
+    Dbca ca{};
+    host::A32 addr = 0;
+    int len = 0;
+    dblabr(name, &addr, &len, &ca, kLabelName);
+    const bool registered = ca.dbcod == 0;
+    const int k = find_label(name);
+    if (k == 0 && registered) return fail_named(kUnknownLabel, name, ier);
+    if (k != 0 && !registered) return fail_named(kLabelTaken, name, ier);
+    int handle = k ? int(label_table().slot[k - 1].handle) : 0, index = 1;
+    const int bytes = 0;
+    if (storage && altes(base(), &bytes, length, &index, &handle, ier)) return fail_named(kNoStorage, name, ier);
+    unsigned char* area = storage ? base() + index - 1 : base();
+    ca = Dbca{};
+    dblabw(name, area, length, &ca, kLabelName);
+    if (ca.dbcod != 0 && ca.dbcod != 845) {
+        int e = 0;
+        if (storage && k == 0) detes(&handle, &e);
+        return front_end_error(ca, ier);
+    }
+    int slot = k;
+    for (int i = 0; slot == 0 && i < kLabelSlots; ++i)
+        if (host::rtrim(std::string_view(label_table().slot[i].name, kLabelName)).empty()) slot = i + 1;
+    if (slot == 0) {
+        int e = 0;
+        if (storage) detes(&handle, &e);
+        ca = Dbca{};
+        dblabd(name, &ca, kLabelName);
+        return fail_named(kTableFull, name, ier);
+    }
+    Slot& s = label_table().slot[slot - 1];
+    s.handle = storage ? handle : 0;
+    std::memcpy(s.name, name, kLabelName);
+    host::copy_out(std::string_view(kind, std::min<std::size_t>(kind_len, kLabelKind)), s.kind, kLabelKind);
+    return 0;
+}
+
+int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t, std::size_t kind_len) {
+    *ier = 0;
+    const int k = find_label(name);
+    if (k == 0) return fail_named(kNoLabel, name, ier);
+    Dbca ca{};
+    host::A32 a = 0;
+    dblabr(name, &a, length, &ca, kLabelName);
+    if (ca.dbcod != 0) return front_end_error(ca, ier);
+    *address = int(a);
+    host::copy_out(std::string_view(label_table().slot[k - 1].kind, kLabelKind), kind, kind_len);
+    return 0;
+}
+
+int dmlbde(const char* name, int* ier, std::size_t) {
+    *ier = 0;
+    const int k = find_label(name);
+    if (k == 0) return fail_named(kNoLabel, name, ier);
+    Dbca ca{};
+    dblabd(name, &ca, kLabelName);
+    if (ca.dbcod != 0) return front_end_error(ca, ier);
+    Slot& s = label_table().slot[k - 1];
+    std::memset(s.name, ' ', kLabelName);
+    int handle = s.handle, e = 0;
+    if (handle != 0 && (detes(&handle, &e) || e != 0)) return host::fail(ier, kNotFreed);
+    return 0;
+}
+
+}  // extern "C"
