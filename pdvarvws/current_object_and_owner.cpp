@@ -347,7 +347,12 @@ int dmbica(const char* environment, void* dbca, int* ier, std::size_t environmen
     }
     char project[kId];
     std::memcpy(project, pt.id(owner), kId);
-    if (mark_project(project, ier)) return t.fail(ier);
+    if (mark_project(project, ier)) {
+        // The marks written so far would pass the next check for a project marked in part.
+        int scratch = 0;
+        clear_session_pool(&scratch);
+        return t.fail(ier);
+    }
     return t.ok(ier);
 }
 

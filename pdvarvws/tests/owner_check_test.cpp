@@ -228,6 +228,19 @@ TEST_P(OwnerCheck, FailuresLeaveTheCheckUsable) {
     }
 }
 
+TEST_P(OwnerCheck, FailedMarkingLeavesNoMarks) {
+    // The name of the third mark cannot be made (the names of the key, "*E1." and "*E1" went
+    // before): E1 is marked by then, its project not wholly. Nothing of it stays, so the next
+    // check loads again.
+    host::journal::fail("DBC2VF", 61, 4);
+    EXPECT_EQ(check("E1"), 1);
+    EXPECT_EQ(ier, 16410);
+    host::journal::reset();
+    EXPECT_TRUE(session_pool().empty());
+    ASSERT_EQ(check("E1"), 0) << ier;
+    EXPECT_EQ(session_pool(), marks({"E1.", "E1", "E2.", "E2"}, "P1"));
+}
+
 TEST_P(OwnerCheck, ProjectDescription) {
     host::dmdict::set_lookup("PRJ", "N1", "N2", "P1");
     host::dmdict::set_project_value("P1", ".ATTRIBUT", "ATTR");
