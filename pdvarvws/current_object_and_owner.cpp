@@ -286,8 +286,9 @@ int dmgrco(char* coid, char* compid, char* table_name, char* environment, int* i
     static Block b = host::dmtrace::block("DMGRCO");
     Trace t(b, Trace::kRoutineEntry);
     const std::size_t tl = std::min(table_len, kTable), el = std::min(environment_len, kEnv);
-    std::memset(table_name, ' ', tl);
-    std::memset(environment, ' ', el);
+    // Blank to the whole field, as the caller declared it.
+    std::memset(table_name, ' ', table_len);
+    std::memset(environment, ' ', environment_len);
     std::memcpy(coid, dmccoi, kId);
     std::memcpy(compid, dmccoi + 8, kId);
     std::memcpy(environment, dmccoi + 16, el);

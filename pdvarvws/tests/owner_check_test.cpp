@@ -35,6 +35,13 @@ TEST(CurrentObject, SetAndReadBack) {
     EXPECT_EQ(std::string(p, 8), fixed("C2", 8));
     EXPECT_EQ(std::string(t, 18), fixed("T", 18));
     EXPECT_EQ(std::string(e, 8), fixed("E1", 8));
+    // Fields longer than the object's are blank after it.
+    char t27[27], e10[10];
+    std::memset(t27, '#', sizeof t27);
+    std::memset(e10, '#', sizeof e10);
+    ASSERT_EQ(dmgrco(c, p, t27, e10, &ier, 8, 8, 27, 10), 0);
+    EXPECT_EQ(std::string(t27, 27), fixed("T", 27));
+    EXPECT_EQ(std::string(e10, 10), fixed("E1", 10));
 }
 
 class OwnerCheck : public pdvtest::PoolSession {
