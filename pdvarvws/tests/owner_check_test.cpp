@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/globals/globals.h"
 #include "host/lists/memory.h"
 #include "pdvarvws/tests/pool_session.h"
@@ -164,6 +165,21 @@ TEST_P(OwnerCheck, MarksTheProjectOfTheEnvironment) {
     EXPECT_TRUE(session_pool().empty());
     EXPECT_EQ(check("NOPOINT"), 1);
     EXPECT_EQ(ier, 16275);
+}
+
+TEST_P(OwnerCheck, NamesTracedAsReadAndAsMarked) {
+    std::vector<std::string> lines;
+    host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(5);
+    const bool checked = check("E1") == 0;
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink({});
+    ASSERT_TRUE(checked) << ier;
+    for (const char* name : {"*E1.", "*E2."}) {
+        const std::string line = "DMT    *CONAME = '" + fixed(name, 28) + "'";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 2) << name;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "DMT    *CONAME = '" + fixed("*E3.", 28) + "'"), 1);
 }
 
 TEST_P(OwnerCheck, ProjectNamesAndIdentifier) {
