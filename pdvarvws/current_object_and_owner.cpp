@@ -244,12 +244,13 @@ bool load_projects(const Statements& st, Trace& t, int* ier) {
 }
 
 // Marks the project's environments, each name with and without what follows its point.
-int mark_project(const char* project, int* ier) {
+int mark_project(const char* project, const Trace& t, int* ier) {
     ProjectTable& pt = table();
     for (int i = 1; i <= pt.count; ++i) {
         if (std::memcmp(pt.id(i), project, kId) != 0) continue;
         const std::string_view name = host::rtrim(std::string_view(pt.name(i), kName));
         if (name.empty()) continue;  // a row without a point marks nothing
+        t.value("*CONAME", "*" + std::string(pt.name(i), kName), 5);
         const std::string m1 = "*" + std::string(name);
         if (write_mark(m1.data(), m1.size(), ier)) return 1;
         const std::size_t dot = m1.find('.');
@@ -288,8 +289,9 @@ int dmgrco(char* coid, char* compid, char* table_name, char* environment, int* i
     static Block b = host::dmtrace::block("DMGRCO");
     Trace t(b, Trace::kRoutineEntry);
     const std::size_t tl = std::min(table_len, kTable), el = std::min(environment_len, kEnv);
-    std::memset(table_name, ' ', tl);
-    std::memset(environment, ' ', el);
+    // Blank to the whole field, as the caller declared it.
+    std::memset(table_name, ' ', table_len);
+    std::memset(environment, ' ', environment_len);
     std::memcpy(coid, dmccoi, kId);
     std::memcpy(compid, dmccoi + 8, kId);
     std::memcpy(environment, dmccoi + 16, el);
@@ -349,7 +351,12 @@ int dmbica(const char* environment, void* dbca, int* ier, std::size_t environmen
     }
     char project[kId];
     std::memcpy(project, pt.id(owner), kId);
-    if (mark_project(project, ier)) return t.fail(ier);
+    if (mark_project(project, t, ier)) {
+        // The marks written so far would pass the next check for a project marked in part.
+        int scratch = 0;
+        clear_session_pool(&scratch);
+        return t.fail(ier);
+    }
     return t.ok(ier);
 }
 

@@ -311,10 +311,13 @@ int dmgcdf(const char* name, int* ier, std::size_t name_len) {
         t.line("SEQ 210", 2);
         return t.fail(ier);
     };
+    // Token by token: the end of the list cuts a definition off, a token of another kind is a
+    // syntax error.
     for (int i = 0; i < count;) {
         if (kinds[i] != kName) return syntax(i);
-        if (i + 2 >= count) return cut_off();
+        if (i + 1 >= count) return cut_off();
         if (kinds[i + 1] != kPoint) return syntax(i + 1);
+        if (i + 2 >= count) return cut_off();
         if (kinds[i + 2] != kName) return syntax(i + 2);
         const std::string var = std::string(token(i)) + "." + std::string(token(i + 2));
         std::string val = " ";

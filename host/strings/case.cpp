@@ -29,12 +29,15 @@ int tramin(const char* text, const int* len, char* result, std::size_t text_len,
     return lower_into(text, len, result, text_len, result_len);
 }
 
-int kjmaju(const char* text, const int* len, char* result, int* outlen, int* ier, std::size_t, std::size_t) {
+int kjmaju(const char* text, const int* len, char* result, int* outlen, int* ier, std::size_t text_len,
+           std::size_t result_len) {
     *outlen = 0;
     if (int e = host::journal::enter("KJMAJU")) return host::fail(ier, e);
     if (*len < 0) return host::fail(ier, 1);
-    for (int i = 0; i < *len; ++i) result[i] = host::to_upper(text[i]);
-    *outlen = *len;
+    // No further than either field reaches.
+    const std::size_t n = std::min({std::size_t(*len), text_len, result_len});
+    for (std::size_t i = 0; i < n; ++i) result[i] = host::to_upper(text[i]);
+    *outlen = int(n);
     *ier = 0;
     return 0;
 }

@@ -100,6 +100,12 @@ TEST(HostStrings, UpperCaseInPlace) {
     const int neg = -1;
     EXPECT_EQ(kjmaju(t.data(), &neg, t.data(), &out, &ier, t.size(), t.size()), 1);
     EXPECT_EQ(ier, 1);
+    // A count past the fields converts what they hold and nothing behind them.
+    std::string field = "ab##cd";
+    const int past = 40;
+    EXPECT_EQ(kjmaju(field.data(), &past, field.data() + 4, &out, &ier, 4, 2), 0);
+    EXPECT_EQ(field, "ab##AB");
+    EXPECT_EQ(out, 2);
 }
 
 TEST(HostStrings, CallChain) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/globals/globals.h"
 #include "host/lists/memory.h"
 #include "pdvarvws/tests/pool_session.h"
@@ -35,6 +36,13 @@ TEST(CurrentObject, SetAndReadBack) {
     EXPECT_EQ(std::string(p, 8), fixed("C2", 8));
     EXPECT_EQ(std::string(t, 18), fixed("T", 18));
     EXPECT_EQ(std::string(e, 8), fixed("E1", 8));
+    // Fields longer than the object's are blank after it.
+    char t27[27], e10[10];
+    std::memset(t27, '#', sizeof t27);
+    std::memset(e10, '#', sizeof e10);
+    ASSERT_EQ(dmgrco(c, p, t27, e10, &ier, 8, 8, 27, 10), 0);
+    EXPECT_EQ(std::string(t27, 27), fixed("T", 27));
+    EXPECT_EQ(std::string(e10, 10), fixed("E1", 10));
 }
 
 class OwnerCheck : public pdvtest::PoolSession {
@@ -159,6 +167,21 @@ TEST_P(OwnerCheck, MarksTheProjectOfTheEnvironment) {
     EXPECT_EQ(ier, 16275);
 }
 
+TEST_P(OwnerCheck, NamesTracedAsReadAndAsMarked) {
+    std::vector<std::string> lines;
+    host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(5);
+    const bool checked = check("E1") == 0;
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink({});
+    ASSERT_TRUE(checked) << ier;
+    for (const char* name : {"*E1.", "*E2."}) {
+        const std::string line = "DMT    *CONAME = '" + fixed(name, 28) + "'";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 2) << name;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "DMT    *CONAME = '" + fixed("*E3.", 28) + "'"), 1);
+}
+
 TEST_P(OwnerCheck, ProjectNamesAndIdentifier) {
     make_current("E2");
     const int max = 1;
@@ -226,6 +249,19 @@ TEST_P(OwnerCheck, FailuresLeaveTheCheckUsable) {
         EXPECT_EQ(session_pool(), marks({"E1.", "E1", "E2.", "E2"}, "P1"));
         ASSERT_EQ(check("E3"), 0) << ier;  // back to an unmarked pool
     }
+}
+
+TEST_P(OwnerCheck, FailedMarkingLeavesNoMarks) {
+    // The name of the third mark cannot be made (the names of the key, "*E1." and "*E1" went
+    // before): E1 is marked by then, its project not wholly. Nothing of it stays, so the next
+    // check loads again.
+    host::journal::fail("DBC2VF", 61, 4);
+    EXPECT_EQ(check("E1"), 1);
+    EXPECT_EQ(ier, 16410);
+    host::journal::reset();
+    EXPECT_TRUE(session_pool().empty());
+    ASSERT_EQ(check("E1"), 0) << ier;
+    EXPECT_EQ(session_pool(), marks({"E1.", "E1", "E2.", "E2"}, "P1"));
 }
 
 TEST_P(OwnerCheck, ProjectDescription) {

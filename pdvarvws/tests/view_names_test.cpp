@@ -301,6 +301,10 @@ TEST_P(ViewNames, DefinitionsListedInAVariable) {
         {"R.S =", 1, 106, {}},
         {"U.", 1, 106, {}},
         {"V.W = 'a' 'b'", 1, 105, {}},
+        // A token of the wrong kind is a syntax error, even as the last one of the list.
+        {"A B", 1, 105, {}},
+        {"A ;", 1, 105, {}},
+        {"A.B = 'x' ; C =", 1, 105, {}},
         {"Y.Z = 'open", 1, 20103, {}},
     };
     for (const Case& k : cases) {
