@@ -123,7 +123,8 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
         return fail_named(kTableFull, name, ier);
     }
     Slot& s = label_table().slot[slot - 1];
-    s.handle = storage ? handle : 0;
+    // A label made again as a file stream keeps the storage it had, freed when it is dropped.
+    s.handle = handle;
     std::memcpy(s.name, name, kLabelName);
     host::copy_out(std::string_view(kind, std::min<std::size_t>(kind_len, kLabelKind)), s.kind, kLabelKind);
     return 0;

@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "pdstream/pdstream.h"
 #include "qdbfront/dbca.h"
 
@@ -182,6 +183,18 @@ TEST_F(WorkLabels, ALabelMadeAgainWithAnotherLengthKeepsItsPlace) {
     // One label: a single drop frees it.
     EXPECT_EQ(dmlbde(name.data(), &ier, 19), 0);
     EXPECT_FALSE(exists(name));
+    made_.clear();
+}
+
+TEST_F(WorkLabels, ALabelMadeAgainAsAFileStreamGivesItsStorageBackWhenDropped) {
+    const std::string name = fixed("F0KINDXXCHANGE", 19);
+    const std::size_t before = host::host_storage_counts().tables;
+    make(name, "DATA");
+    EXPECT_EQ(host::host_storage_counts().tables, before + 1);
+    make(name, "DSTREAM");
+    int ier = 0;
+    ASSERT_EQ(dmlbde(name.data(), &ier, 19), 0) << ier;
+    EXPECT_EQ(host::host_storage_counts().tables, before);
     made_.clear();
 }
 
