@@ -101,6 +101,12 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
     const int k = find_label(name);
     if (k == 0 && registered) return fail_named(kUnknownLabel, name, ier);
     if (k != 0 && !registered) return fail_named(kLabelTaken, name, ier);
+    // The slot is chosen before anything is taken: the front end holds no more labels than the
+    // table, so a full table would otherwise show only as the front end's own refusal.
+    int slot = k;
+    for (int i = 0; slot == 0 && i < kLabelSlots; ++i)
+        if (host::rtrim(std::string_view(label_table().slot[i].name, kLabelName)).empty()) slot = i + 1;
+    if (slot == 0) return fail_named(kTableFull, name, ier);
     int handle = k ? int(label_table().slot[k - 1].handle) : 0, index = 1;
     const int bytes = 0;
     if (storage && altes(base(), &bytes, length, &index, &handle, ier)) return fail_named(kNoStorage, name, ier);
@@ -111,16 +117,6 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
         int e = 0;
         if (storage && k == 0) detes(&handle, &e);
         return front_end_error(ca, ier);
-    }
-    int slot = k;
-    for (int i = 0; slot == 0 && i < kLabelSlots; ++i)
-        if (host::rtrim(std::string_view(label_table().slot[i].name, kLabelName)).empty()) slot = i + 1;
-    if (slot == 0) {
-        int e = 0;
-        if (storage) detes(&handle, &e);
-        ca = Dbca{};
-        dblabd(name, &ca, kLabelName);
-        return fail_named(kTableFull, name, ier);
     }
     Slot& s = label_table().slot[slot - 1];
     // A label made again as a file stream keeps the storage it had, freed when it is dropped.

@@ -2,6 +2,7 @@
 // labels the toolkit holds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/binder/binder.h"
@@ -196,6 +197,25 @@ TEST_F(WorkLabels, ALabelMadeAgainAsAFileStreamGivesItsStorageBackWhenDropped) {
     ASSERT_EQ(dmlbde(name.data(), &ier, 19), 0) << ier;
     EXPECT_EQ(host::host_storage_counts().tables, before);
     made_.clear();
+}
+
+TEST_F(WorkLabels, ALabelBeyondTheTablesRoomTakesNothing) {
+    for (int i = 0; i < pdstream::kLabelSlots; ++i) {
+        char n[20];
+        std::snprintf(n, sizeof n, ":0FULL%012dF", i);
+        make(std::string(n, 19));
+    }
+    const std::size_t tables = host::host_storage_counts().tables;
+    const std::string name = fixed(":0FULLXXONEMORE", 19), k = fixed("WORK", 57);
+    const int len = 64;
+    int ier = 0;
+    EXPECT_EQ(dmlbal(name.data(), &len, k.data(), &ier, 19, 57), 1);
+    EXPECT_EQ(ier, pdstream::kTableFull);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), name);
+    EXPECT_EQ(host::host_storage_counts().tables, tables);
+    qdb::Dbca ca{};
+    dblabd(name.data(), &ca, 19);
+    EXPECT_NE(ca.dbcod, 0);  // never registered with the front end
 }
 
 }  // namespace
