@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
@@ -216,6 +218,30 @@ TEST_F(WorkLabels, ALabelBeyondTheTablesRoomTakesNothing) {
     qdb::Dbca ca{};
     dblabd(name.data(), &ca, 19);
     EXPECT_NE(ca.dbcod, 0);  // never registered with the front end
+}
+
+TEST_F(WorkLabels, TheLabelRoutinesTraceTheirArguments) {
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(2);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    const std::string name = fixed(":0TRACEXXLABEL", 19);
+    make(name);
+    int len = 0, addr = 0, ier = 0;
+    char kind[57];
+    dmlbre(name.data(), &len, kind, &addr, &ier, 19, 57);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    for (const char* text : {"****** ARGUMENTS D'ENTREE ******", "IDT_LABEL=", "LNG_LABEL=", "TYP_LABEL=",
+                             "** FIN DES ARGUMENTS D'ENTREE **", "****** ARGUMENTS DE SORTIE ******", "ADDR     =",
+                             "** FIN DES ARGUMENTS DE SORTIE **", "DMLBAL", "DMLBRE"})
+        EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+    for (const std::string& l : lines) {
+        if (l.find("LNG_LABEL=") != std::string::npos) {
+            EXPECT_TRUE(l.ends_with(" 64")) << l;
+        }
+    }
 }
 
 }  // namespace
