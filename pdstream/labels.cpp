@@ -51,6 +51,43 @@ int fail_named(int code, const char* name, int* ier) {
 
 bool file_stream(const char* name, std::string_view kind) { return name[0] != ':' && kind.starts_with("DSTREAM"); }
 
+
+using host::dmtrace::Block;
+
+constexpr std::string_view kEntry = "****** ARGUMENTS D'ENTREE ******", kEntryEnd = "** FIN DES ARGUMENTS D'ENTREE **";
+constexpr std::string_view kExit = "****** ARGUMENTS DE SORTIE ******", kExitEnd = "** FIN DES ARGUMENTS DE SORTIE **";
+
+// The routine trace of a label routine: asked at entry, its arguments from level 2, the outcome
+// at the exit.
+class Traced {
+public:
+    explicit Traced(Block& b) : b_(b) {
+        const int cls = host::dmtrace::kClass;
+        dmtqry(&cls, &b_);
+        if (b_.level > 0) dmtdebu();
+    }
+    bool items() const { return b_.level >= 2; }
+    void text(std::string_view label, const char* value, std::size_t n) const {
+        const int len = int(n);
+        dmtwch(&len, value, label.data(), n, label.size());
+    }
+    void value(std::string_view label, int v) const { dmtwi4(&v, label.data(), label.size()); }
+    // The label's name between the entry lines.
+    void entry(const char* name) const {
+        if (!items()) return;
+        dmtwco(kEntry.data(), kEntry.size());
+        text("IDT_LABEL=", name, kLabelName);
+        dmtwco(kEntryEnd.data(), kEntryEnd.size());
+    }
+    int exit(int r, const int* ier) const {
+        if (b_.level > 0) r ? dmtfini(ier) : dmtfok();
+        return r;
+    }
+
+private:
+    Block& b_;
+};
+
 }  // namespace
 
 namespace pdstream {
@@ -82,15 +119,9 @@ int find_label(const char* name) {
 
 }  // namespace pdstream
 
-extern "C" {
+namespace {
 
-int dmtkin() {
-    for (auto& s : label_table().slot) std::memset(static_cast<void*>(&s), ' ', sizeof s);
-    std::memset(&wds(), ' ', sizeof(Wds));
-    return 0;
-}
-
-int dmlbal(const char* name, const int* length, const char* kind, int* ier, std::size_t, std::size_t kind_len) {
+int allocate(const char* name, const int* length, const char* kind, int* ier, std::size_t kind_len) {
     *ier = 0;
     const bool storage = !file_stream(name, std::string_view(kind, kind_len));
     Dbca ca{};
@@ -101,6 +132,12 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
     const int k = find_label(name);
     if (k == 0 && registered) return fail_named(kUnknownLabel, name, ier);
     if (k != 0 && !registered) return fail_named(kLabelTaken, name, ier);
+    // The slot is chosen before anything is taken: the front end holds no more labels than the
+    // table, so a full table would otherwise show only as the front end's own refusal.
+    int slot = k;
+    for (int i = 0; slot == 0 && i < kLabelSlots; ++i)
+        if (host::rtrim(std::string_view(label_table().slot[i].name, kLabelName)).empty()) slot = i + 1;
+    if (slot == 0) return fail_named(kTableFull, name, ier);
     int handle = k ? int(label_table().slot[k - 1].handle) : 0, index = 1;
     const int bytes = 0;
     if (storage && altes(base(), &bytes, length, &index, &handle, ier)) return fail_named(kNoStorage, name, ier);
@@ -112,24 +149,15 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
         if (storage && k == 0) detes(&handle, &e);
         return front_end_error(ca, ier);
     }
-    int slot = k;
-    for (int i = 0; slot == 0 && i < kLabelSlots; ++i)
-        if (host::rtrim(std::string_view(label_table().slot[i].name, kLabelName)).empty()) slot = i + 1;
-    if (slot == 0) {
-        int e = 0;
-        if (storage) detes(&handle, &e);
-        ca = Dbca{};
-        dblabd(name, &ca, kLabelName);
-        return fail_named(kTableFull, name, ier);
-    }
     Slot& s = label_table().slot[slot - 1];
-    s.handle = storage ? handle : 0;
+    // A label made again as a file stream keeps the storage it had, freed when it is dropped.
+    s.handle = handle;
     std::memcpy(s.name, name, kLabelName);
     host::copy_out(std::string_view(kind, std::min<std::size_t>(kind_len, kLabelKind)), s.kind, kLabelKind);
     return 0;
 }
 
-int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t, std::size_t kind_len) {
+int read_label(const char* name, int* length, char* kind, int* address, int* ier, std::size_t kind_len) {
     *ier = 0;
     const int k = find_label(name);
     if (k == 0) return fail_named(kNoLabel, name, ier);
@@ -142,7 +170,7 @@ int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, st
     return 0;
 }
 
-int dmlbde(const char* name, int* ier, std::size_t) {
+int drop(const char* name, int* ier) {
     *ier = 0;
     const int k = find_label(name);
     if (k == 0) return fail_named(kNoLabel, name, ier);
@@ -154,6 +182,51 @@ int dmlbde(const char* name, int* ier, std::size_t) {
     int handle = s.handle, e = 0;
     if (handle != 0 && (detes(&handle, &e) || e != 0)) return host::fail(ier, kNotFreed);
     return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmtkin() {
+    for (auto& s : label_table().slot) std::memset(static_cast<void*>(&s), ' ', sizeof s);
+    std::memset(&wds(), ' ', sizeof(Wds));
+    return 0;
+}
+
+int dmlbal(const char* name, const int* length, const char* kind, int* ier, std::size_t, std::size_t kind_len) {
+    static Block b = host::dmtrace::block("DMLBAL");
+    const Traced t(b);
+    if (t.items()) {
+        dmtwco(kEntry.data(), kEntry.size());
+        t.text("IDT_LABEL=", name, kLabelName);
+        t.value("LNG_LABEL=", *length);
+        t.text("TYP_LABEL=", kind, std::min<std::size_t>(kind_len, kLabelKind));
+        dmtwco(kEntryEnd.data(), kEntryEnd.size());
+    }
+    return t.exit(allocate(name, length, kind, ier, kind_len), ier);
+}
+
+int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t, std::size_t kind_len) {
+    static Block b = host::dmtrace::block("DMLBRE");
+    const Traced t(b);
+    t.entry(name);
+    const int r = read_label(name, length, kind, address, ier, kind_len);
+    if (r == 0 && t.items()) {
+        dmtwco(kExit.data(), kExit.size());
+        t.value("LNG_LABEL=", *length);
+        t.text("TYP_LABEL=", kind, std::min<std::size_t>(kind_len, kLabelKind));
+        t.value("ADDR     =", *address);
+        dmtwco(kExitEnd.data(), kExitEnd.size());
+    }
+    return t.exit(r, ier);
+}
+
+int dmlbde(const char* name, int* ier, std::size_t) {
+    static Block b = host::dmtrace::block("DMLBDE");
+    const Traced t(b);
+    t.entry(name);
+    return t.exit(drop(name, ier), ier);
 }
 
 }  // extern "C"

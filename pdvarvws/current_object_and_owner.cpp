@@ -44,6 +44,7 @@ const host::Bound<int(const char*, const char*, void*, const int*, void*, std::s
 const host::Bound<int(const char*, void*, std::size_t)> dmlabd_{"PDSQLCOR", "DMLABD"};
 const host::Bound<int(char*, char*, qdb::Dbca*, std::size_t, std::size_t)> dbsvqt_{"QDBFRONT", "DBSVQT"};
 const host::Bound<int(const void*, const int*, const int*, int*, int*)> oralte_{"QDBFRONT", "ORALTE"};
+const host::Bound<int(int*)> ordete_{"QDBFRONT", "ORDETE"};
 
 // The current object, as laid out as a row identifier.
 char dmccoi[42] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
@@ -79,8 +80,14 @@ ProjectTable& table() {
 
 // Both arrays extended by 100 entries; what they hold stays.
 bool grow(ProjectTable& t) {
-    // A load starts new tables: those of an earlier session went with its storage at its end.
-    if (t.capacity == 0) t.id_handle = t.name_handle = 0;
+    // A load starts new tables. Those of an earlier load of this session are given back; those of
+    // an earlier session went with its storage at its end, and their handles are no longer known.
+    if (t.capacity == 0) {
+        for (std::int32_t* h : {&t.id_handle, &t.name_handle}) {
+            if (*h != 0) ordete_(h);
+            *h = 0;
+        }
+    }
     const int cap = t.capacity + kGrowth, ids = -int(kId), names = -int(kName);
     if (oralte_(&t, &ids, &cap, &t.id_index, &t.id_handle) || oralte_(&t, &names, &cap, &t.name_index, &t.name_handle))
         return false;

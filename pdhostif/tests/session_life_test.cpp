@@ -10,6 +10,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
+#include "host/lists/memory.h"
 #include "pdhostif/tests/session_test_support.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
@@ -18,6 +19,9 @@ namespace {
 using namespace pdhostif_test;
 using qdb::Dbca;
 namespace journal = host::journal;
+
+// The storage class of the front end's dynamic tables.
+constexpr int kFrontEndStorage = 4;
 
 const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(int*)> layer_connected{"QDBFRONT", "DBQUIN"};
@@ -152,6 +156,20 @@ TEST_P(SessionLife, StartedWorkedInAndEndedWithNothingLeftOpen) {
     ASSERT_EQ(start(env_, 1), 0);
     ASSERT_EQ(make_current(env_), 0);
     EXPECT_EQ(rows(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_P(SessionLife, SwitchingProjectsInOneSessionKeepsOneProjectTable) {
+    // A second project, so that each switch loads the project table anew.
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00002', 'SECOND.')"), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    ASSERT_EQ(make_current(env_), 0);
+    ASSERT_EQ(make_current("SECOND"), 0);
+    const std::size_t live = host::memory_live(kFrontEndStorage);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(make_current(env_), 0);
+        ASSERT_EQ(make_current("SECOND"), 0);
+    }
+    EXPECT_EQ(host::memory_live(kFrontEndStorage), live);
 }
 
 TEST_P(SessionLife, ARollOutsideItsRangeFailsAfterTheConnect) {

@@ -2,12 +2,16 @@
 // labels the toolkit holds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "pdstream/pdstream.h"
 #include "qdbfront/dbca.h"
 
@@ -183,6 +187,61 @@ TEST_F(WorkLabels, ALabelMadeAgainWithAnotherLengthKeepsItsPlace) {
     EXPECT_EQ(dmlbde(name.data(), &ier, 19), 0);
     EXPECT_FALSE(exists(name));
     made_.clear();
+}
+
+TEST_F(WorkLabels, ALabelMadeAgainAsAFileStreamGivesItsStorageBackWhenDropped) {
+    const std::string name = fixed("F0KINDXXCHANGE", 19);
+    const std::size_t before = host::host_storage_counts().tables;
+    make(name, "DATA");
+    EXPECT_EQ(host::host_storage_counts().tables, before + 1);
+    make(name, "DSTREAM");
+    int ier = 0;
+    ASSERT_EQ(dmlbde(name.data(), &ier, 19), 0) << ier;
+    EXPECT_EQ(host::host_storage_counts().tables, before);
+    made_.clear();
+}
+
+TEST_F(WorkLabels, ALabelBeyondTheTablesRoomTakesNothing) {
+    for (int i = 0; i < pdstream::kLabelSlots; ++i) {
+        char n[20];
+        std::snprintf(n, sizeof n, ":0FULL%012dF", i);
+        make(std::string(n, 19));
+    }
+    const std::size_t tables = host::host_storage_counts().tables;
+    const std::string name = fixed(":0FULLXXONEMORE", 19), k = fixed("WORK", 57);
+    const int len = 64;
+    int ier = 0;
+    EXPECT_EQ(dmlbal(name.data(), &len, k.data(), &ier, 19, 57), 1);
+    EXPECT_EQ(ier, pdstream::kTableFull);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), name);
+    EXPECT_EQ(host::host_storage_counts().tables, tables);
+    qdb::Dbca ca{};
+    dblabd(name.data(), &ca, 19);
+    EXPECT_NE(ca.dbcod, 0);  // never registered with the front end
+}
+
+TEST_F(WorkLabels, TheLabelRoutinesTraceTheirArguments) {
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(2);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    const std::string name = fixed(":0TRACEXXLABEL", 19);
+    make(name);
+    int len = 0, addr = 0, ier = 0;
+    char kind[57];
+    dmlbre(name.data(), &len, kind, &addr, &ier, 19, 57);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    for (const char* text : {"****** ARGUMENTS D'ENTREE ******", "IDT_LABEL=", "LNG_LABEL=", "TYP_LABEL=",
+                             "** FIN DES ARGUMENTS D'ENTREE **", "****** ARGUMENTS DE SORTIE ******", "ADDR     =",
+                             "** FIN DES ARGUMENTS DE SORTIE **", "DMLBAL", "DMLBRE"})
+        EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+    for (const std::string& l : lines) {
+        if (l.find("LNG_LABEL=") != std::string::npos) {
+            EXPECT_TRUE(l.ends_with(" 64")) << l;
+        }
+    }
 }
 
 }  // namespace
