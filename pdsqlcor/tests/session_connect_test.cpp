@@ -543,6 +543,23 @@ TEST_F(ConnectFile, DamagedOrMissingFiles) {
     EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), 8);
 }
 
+// A record that cannot be taken apart is logged with its key only: a value (a password) never
+// reaches the error log.
+TEST_F(ConnectFile, ADamagedRecordIsLoggedWithoutItsValue) {
+    write("USER jdoe\nPASSWORD s3cretpw more words\n");
+    for (const int copy : {3, 4}) {  // the key, then the value, of the second record
+        host::journal::fail("CRKCOP", 77, copy);
+        EXPECT_EQ(read(), 1) << copy;
+        EXPECT_EQ(ier_, 16410) << copy;
+        const std::string logged = host::error_message(16410);
+        EXPECT_NE(logged.find("PASSWORD"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("s3cretpw"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("more"), std::string::npos) << logged;
+        guerjo();
+        host::journal::reset();
+    }
+}
+
 // The database the environment's description names, made with the schema when it is missing.
 class DeclaredDatabase : public ::testing::TestWithParam<qdbtest::Dialect> {
 protected:
