@@ -598,6 +598,7 @@ protected:
             dmexit();
         }
         if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
+        else ::unsetenv("VLK_DB");
         ::unsetenv("PGSERVICEFILE");
         host::decl::reset();
         std::filesystem::remove_all(dir_);
@@ -645,6 +646,37 @@ TEST_P(DeclaredDatabase, ASchemaThatCannotBeMadeLeavesNothing) {
     layer_connected(&flag);
     EXPECT_EQ(flag, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+// A database that holds part of an environment: the connect cannot make the rest, and leaves the
+// database as it found it, without the describe service's tables either.
+TEST_P(DeclaredDatabase, APartlyMadeSchemaIsLeftAsItWas) {
+    if (GetParam() != qdbtest::Dialect::Sqlite) GTEST_SKIP() << "a file of the test's own";
+    declare(target_);
+    // The file as another program left it: one table of the environment, nothing else.
+    ::setenv("VLK_DB", ("sqlite:" + target_).c_str(), 1);
+    ASSERT_EQ(connect(0, env_), 0);
+    {
+        auto& d = qdb::drv::driver();
+        qdb::drv::DbError e;
+        d.be->execImmediate("CREATE TABLE \"" + env_ + ".PART_LIST\" (A INTEGER)", e);
+        ASSERT_EQ(e.sqlcode, 0) << e.message;
+        d.be->commit(e);
+    }
+    dmexit();
+    ::unsetenv("VLK_DB");
+    EXPECT_EQ(connect(0, env_), 5000);
+    dmexit();
+    ::setenv("VLK_DB", ("sqlite:" + target_).c_str(), 1);
+    ASSERT_EQ(connect(0, env_), 0);
+    connected_ = true;
+    auto& d = qdb::drv::driver();
+    qdb::drv::DbError e;
+    d.be->execImmediate("SELECT * FROM \"QLMSYS.$OBJECTS\"", e);
+    EXPECT_NE(e.sqlcode, 0) << "the describe service's tables stayed";
+    e = {};
+    d.be->execImmediate("SELECT A FROM \"" + env_ + ".PART_LIST\"", e);
+    EXPECT_EQ(e.sqlcode, 0) << e.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeclaredDatabase,
