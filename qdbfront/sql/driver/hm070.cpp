@@ -27,13 +27,13 @@ bool missing(Driver& d, std::string_view probe, bool row_wanted) {
     return true;
 }
 
-// The describe service's tables and the environment's, each part made when it is missing, and
-// committed; false (the outcome in dbca) when a statement fails.
+// The describe service's tables and the environment's, each part made when it is missing, all in
+// one unit of work; false (the outcome in dbca, nothing made) when a statement fails.
 bool ensure_schema(Driver& d, qdb::Dbca* dbca) {
     qdb::Dbca ca{};
     qdb::Dbca* out = dbca ? dbca : &ca;
     DbError e;
-    // Both looked at before anything is made: a failure takes back all that this connect made.
+    // Both looked at before anything is made, so that a failure takes back all of it.
     const bool system = missing(d, "SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true);
     const bool environment =
         !d.declared_env.empty() && missing(d, "SELECT $COID FROM " + d.declared_env + ".VELKA_MODEL WHERE 1 = 0", false);
