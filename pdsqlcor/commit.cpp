@@ -185,7 +185,8 @@ int dmbcw(int* ier) {
             pop_stack();
             break;
         }
-        pop_stack();
+        // An entry that stays on top would be worked off for ever: it waits for the next commit.
+        if (!pop_stack()) break;
         dmbcw1(record, kRecord);
     }
     *ier = saved;

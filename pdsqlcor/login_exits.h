@@ -1,8 +1,8 @@
 #pragma once
 // The login exits a site may provide in the partner library HM423, called by name when present.
-// Credentials travel as five texts (user, password, role and two fields the connect passes on
-// unread) with their lengths in that order, and a 16-character expiry stamp "YYYY-MM-DD HH:MI"
-// (only the digits' positions are read). The exits return true when they fail, with ier set.
+// Credentials travel as five texts in the order of the arguments (user, password, two fields the
+// connect passes on unread, role) with their lengths in that same order, and a 16-character
+// expiry stamp "YYYY-MM-DD HH:MI" (only the digits' positions are read). The exits return true when they fail, with ier set.
 #include <cstddef>
 
 namespace pdsql {

@@ -538,7 +538,13 @@ int dmrpcd(const char* name, int* nb, char* keys, char* values, int* lengths, in
             crkcop(value, &value_n, values + std::size_t(*nb) * kField, &moved, &e, 80, kField)) {
             int ignored = 0;
             fsferm(&unit, &ignored);
-            return failed(kBadRecord, e, record);
+            // The log gets the key alone: the value may be a password.
+            char shown[80];
+            std::memset(shown, ' ', sizeof shown);
+            const std::string_view r(record, sizeof record);
+            const std::size_t key_end = std::min(r.find(' ', std::min(r.find_first_not_of(' '), r.size())), r.size());
+            std::memcpy(shown, record, key_end);
+            return failed(kBadRecord, e, shown);
         }
         lengths[*nb] = value_n;
         ++*nb;

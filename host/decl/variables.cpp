@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/journal/journal.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int dclvre(const char* root, const char* key, void* value, const int* cap, int* 
 }
 
 int dclvde(const char* root, const char* key, int* err, std::size_t root_len, std::size_t key_len) {
+    if (int e = host::journal::enter("DCLVDE")) return *err = e, 0;
     const auto it = store().find(key_of(root, root_len, key, key_len));
     if (it == store().end()) return *err = 1, 0;
     it->second.pop_back();

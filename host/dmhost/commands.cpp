@@ -27,6 +27,9 @@ int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t 
         if (i > b) words.emplace_back(t.substr(b, i - b));
     }
     if (words.empty()) return host::fail(ier, 1);
+    // The program is looked up on the search path: the text names no file of its own choosing
+    // and no option of the spawn.
+    if (words[0].find('/') != std::string::npos || words[0][0] == '-') return host::fail(ier, 3);
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

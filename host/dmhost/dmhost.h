@@ -99,7 +99,8 @@ int csbmast(int* ier);
 int giudel(const int* reference, int* ier);
 
 // ---- HM213: runs the words of a command text as a program and its arguments (no shell), and
-// waits for it; status receives its exit status. ier 1 for a blank text, 2 when it cannot start.
+// waits for it; status receives its exit status. The program is a name found on the search path.
+// ier 1 for a blank text, 2 when it cannot start, 3 when its first word is a path or begins with "-".
 int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t text_len);
 
 // ---- HM007: writes the pending error ier to the host's error log; the error stays pending.

@@ -15,6 +15,7 @@
 #include "host/decl/decl.h"
 #include "host/decl/variables.h"
 #include "host/endian.h"
+#include "host/journal/journal.h"
 #include "pdsqlcor/tests/dm_session.h"
 #include "qdbfront/sql/driver/state.h"
 
@@ -209,6 +210,24 @@ TEST_P(CommitRollback, AnEnvironmentThatIsNoNameUpdatesNothing) {
         EXPECT_TRUE(host::dm::model_present(21));
         EXPECT_TRUE(stack().empty());
     }
+}
+
+// A model entry that cannot be popped stays for the next commit: the commit does not go round it
+// again and again.
+TEST_P(CommitRollback, AnEntryThatCannotBePoppedWaits) {
+    const double b[6] = {1, 2, 3, 4, 5, 6};
+    host::dm::set_model_box(31, 0, b);
+    const std::string entry = model_record("GDWMOD", "4141414141414131", "4242424242424231", env_, 31);
+    push(entry);
+    for (int n = 1; n <= 3; ++n) host::journal::fail("DCLVDE", 9, n);
+    tap("dbexec").texts.clear();
+    int ier = 4;
+    EXPECT_EQ(dmbcw(&ier), 0);
+    EXPECT_EQ(ier, 4);
+    EXPECT_EQ(commits(), 1);
+    EXPECT_TRUE(host::dm::model_present(31));
+    host::journal::reset();
+    EXPECT_EQ(stack(), std::vector<std::string>{entry});
 }
 
 // A notice runs as the program its first word names, with the other words as its arguments:

@@ -543,6 +543,23 @@ TEST_F(ConnectFile, DamagedOrMissingFiles) {
     EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), 8);
 }
 
+// A record that cannot be taken apart is logged with its key only: a value (a password) never
+// reaches the error log.
+TEST_F(ConnectFile, ADamagedRecordIsLoggedWithoutItsValue) {
+    write("USER jdoe\nPASSWORD s3cretpw more words\n");
+    for (const int copy : {3, 4}) {  // the key, then the value, of the second record
+        host::journal::fail("CRKCOP", 77, copy);
+        EXPECT_EQ(read(), 1) << copy;
+        EXPECT_EQ(ier_, 16410) << copy;
+        const std::string logged = host::error_message(16410);
+        EXPECT_NE(logged.find("PASSWORD"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("s3cretpw"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("more"), std::string::npos) << logged;
+        guerjo();
+        host::journal::reset();
+    }
+}
+
 // The database the environment's description names, made with the schema when it is missing.
 class DeclaredDatabase : public ::testing::TestWithParam<qdbtest::Dialect> {
 protected:
@@ -581,6 +598,7 @@ protected:
             dmexit();
         }
         if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
+        else ::unsetenv("VLK_DB");
         ::unsetenv("PGSERVICEFILE");
         host::decl::reset();
         std::filesystem::remove_all(dir_);
@@ -628,6 +646,37 @@ TEST_P(DeclaredDatabase, ASchemaThatCannotBeMadeLeavesNothing) {
     layer_connected(&flag);
     EXPECT_EQ(flag, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+// A database that holds part of an environment: the connect cannot make the rest, and leaves the
+// database as it found it, without the describe service's tables either.
+TEST_P(DeclaredDatabase, APartlyMadeSchemaIsLeftAsItWas) {
+    if (GetParam() != qdbtest::Dialect::Sqlite) GTEST_SKIP() << "a file of the test's own";
+    declare(target_);
+    // The file as another program left it: one table of the environment, nothing else.
+    ::setenv("VLK_DB", ("sqlite:" + target_).c_str(), 1);
+    ASSERT_EQ(connect(0, env_), 0);
+    {
+        auto& d = qdb::drv::driver();
+        qdb::drv::DbError e;
+        d.be->execImmediate("CREATE TABLE \"" + env_ + ".PART_LIST\" (A INTEGER)", e);
+        ASSERT_EQ(e.sqlcode, 0) << e.message;
+        d.be->commit(e);
+    }
+    dmexit();
+    ::unsetenv("VLK_DB");
+    EXPECT_EQ(connect(0, env_), 5000);
+    dmexit();
+    ::setenv("VLK_DB", ("sqlite:" + target_).c_str(), 1);
+    ASSERT_EQ(connect(0, env_), 0);
+    connected_ = true;
+    auto& d = qdb::drv::driver();
+    qdb::drv::DbError e;
+    d.be->execImmediate("SELECT * FROM \"QLMSYS.$OBJECTS\"", e);
+    EXPECT_NE(e.sqlcode, 0) << "the describe service's tables stayed";
+    e = {};
+    d.be->execImmediate("SELECT A FROM \"" + env_ + ".PART_LIST\"", e);
+    EXPECT_EQ(e.sqlcode, 0) << e.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeclaredDatabase,

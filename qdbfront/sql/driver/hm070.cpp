@@ -27,21 +27,27 @@ bool missing(Driver& d, std::string_view probe, bool row_wanted) {
     return true;
 }
 
-// The describe service's tables and the environment's, each part made when it is missing, and
-// committed; false (the outcome in dbca) when a statement fails.
+// The describe service's tables and the environment's, each part made when it is missing, all in
+// one unit of work; false (the outcome in dbca, nothing made) when a statement fails.
 bool ensure_schema(Driver& d, qdb::Dbca* dbca) {
     qdb::Dbca ca{};
     qdb::Dbca* out = dbca ? dbca : &ca;
     DbError e;
-    if (missing(d, "SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true)) {
+    // Both looked at before anything is made, so that a failure takes back all of it.
+    const bool system = missing(d, "SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true);
+    const bool environment =
+        !d.declared_env.empty() && missing(d, "SELECT $COID FROM " + d.declared_env + ".VELKA_MODEL WHERE 1 = 0", false);
+    if (system) {
         run_script(system_schema_script(), d.declared_env.empty() ? "QLMSYS" : d.declared_env, out);
-        if (out->dbcod != 0 || d.be->commit(e) != Rc::Ok) return d.be->rollback(e), false;
+        if (out->dbcod != 0) return d.be->rollback(e), false;
     }
-    if (!d.declared_env.empty() && missing(d, "SELECT $COID FROM " + d.declared_env + ".VELKA_MODEL WHERE 1 = 0", false)) {
+    if (environment) {
         run_script(environment_schema_script(), d.declared_env, out);
         if (out->dbcod != 0) return d.be->rollback(e), false;
     }
-    return d.be->commit(e) == Rc::Ok;
+    if (d.be->commit(e) == Rc::Ok) return true;
+    d.be->rollback(e);
+    return false;
 }
 
 }  // namespace
