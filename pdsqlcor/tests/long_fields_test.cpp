@@ -644,8 +644,10 @@ TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
     host::journal::fail("CRKTST", 2);
     EXPECT_EQ(dmbqrf("HOST0001", "HOSTLF01", name_.data(), &count, &largest, &ier, 8, 8, 27), 1);
     EXPECT_EQ(ier, 16410);
-    // Names that are no names reach no statement: the write, the read, the count and the delete.
-    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--"}) {
+    // Names that are no names reach no statement: the write, the read, the count and the delete,
+    // with the view macros' own check in place.
+    steer().clear();
+    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--", "ENV.A.B"}) {
         std::string q = hostile;
         q.resize(27, ' ');
         guerjo();
