@@ -564,6 +564,19 @@ TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
     EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
     EXPECT_EQ(back, (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)}));
     EXPECT_EQ(rows(), before);
+    // A record the layer refuses (a negative length), the operation then released: the same.
+    int ier = 0;
+    ASSERT_EQ(open_write("KEPT0003", "KEPTLF01", &ier), 0);
+    HostBytes b(3);
+    std::memcpy(b.data(), "new", 3);
+    const int a = b.address();
+    for (int n : {3, -1}) EXPECT_EQ(dmbwlf(&a, &n, &ier), n < 0 ? 1 : 0) << n;
+    int own = 0;
+    dmbpl2(&own);
+    EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
+    EXPECT_TRUE(back == (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)})) << back.size() << " records";
+    EXPECT_EQ(files(), files_before);
 }
 
 // Access rows that lead nowhere, or out of the long-field folder, and long fields cut short: the
