@@ -23,6 +23,7 @@ TEST(HostNames, QualifiedNamesSplit) {
         {"ENV.", 3, "        ", "                  "},
         {"ENV.TABLE_NAME_OF_19_CH", 3, "        ", "                  "},
         {"ENV.TWO WORDS", 3, "        ", "                  "},
+        {"ENV.TWO.POINTS", 3, "        ", "                  "},
     };
     for (const Case& c : cases) {
         std::string q = c.qualified;

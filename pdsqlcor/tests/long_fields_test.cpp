@@ -564,6 +564,19 @@ TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
     EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
     EXPECT_EQ(back, (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)}));
     EXPECT_EQ(rows(), before);
+    // A record the layer refuses (a negative length), the operation then released: the same.
+    int ier = 0;
+    ASSERT_EQ(open_write("KEPT0003", "KEPTLF01", &ier), 0);
+    HostBytes b(3);
+    std::memcpy(b.data(), "new", 3);
+    const int a = b.address();
+    for (int n : {3, -1}) EXPECT_EQ(dmbwlf(&a, &n, &ier), n < 0 ? 1 : 0) << n;
+    int own = 0;
+    dmbpl2(&own);
+    EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
+    EXPECT_TRUE(back == (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)})) << back.size() << " records";
+    EXPECT_EQ(files(), files_before);
 }
 
 // Access rows that lead nowhere, or out of the long-field folder, and long fields cut short: the
@@ -644,8 +657,10 @@ TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
     host::journal::fail("CRKTST", 2);
     EXPECT_EQ(dmbqrf("HOST0001", "HOSTLF01", name_.data(), &count, &largest, &ier, 8, 8, 27), 1);
     EXPECT_EQ(ier, 16410);
-    // Names that are no names reach no statement: the write, the read, the count and the delete.
-    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--"}) {
+    // Names that are no names reach no statement: the write, the read, the count and the delete,
+    // with the view macros' own check in place.
+    steer().clear();
+    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--", "ENV.A.B"}) {
         std::string q = hostile;
         q.resize(27, ' ');
         guerjo();

@@ -247,7 +247,10 @@ int dblewr(const char* accmet, const char* operid, const char* record, const int
     Op* op = find({accmet, la}, {operid, lo}, dbca);
     if (!op) return 0;
     if (!op->f || !op->write) return fail(dbca, -501, "24501", host::rtrim({operid, lo}), "long field not open for writing");
-    if (*len < 0) return fail(dbca, -311, "22501", std::to_string(*len), "negative record length");
+    if (*len < 0) {
+        op->broken = true;  // a record refused is missing all the same
+        return fail(dbca, -311, "22501", std::to_string(*len), "negative record length");
+    }
     unsigned char frame[4];
     host::store_be32(frame, std::uint32_t(*len));
     // A disk that fills up is reached through the journal, as a write that does not go through.
