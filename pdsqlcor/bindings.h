@@ -57,6 +57,13 @@ inline const host::Bound<int(int*, int*, int*, int*, char*, int*, char*, char*, 
     dmgric{"PDQRYOBJ", "DMGRIC"};
 inline const host::Bound<int(int*, int*, int*, int*, int*)> dmrdrp{"PDMODSTO", "DMRDRP"};
 
+// Pool variables and view overrides (PDVARVWS), and the fixed form of a length-prefixed text.
+inline const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS",
+                                                                                                  "DMPARR"};
+inline const host::Bound<int(const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t)> dbcpvu{
+    "PDVARVWS", "DBCPVU"};
+inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+
 // The session of the SQL layer.
 inline const host::Bound<int(int*)> dbquin{"QDBFRONT", "DBQUIN"};
 inline const host::Bound<int(char*, qdb::Dbca*, std::size_t)> dbqucn{"QDBFRONT", "DBQUCN"};

@@ -79,6 +79,31 @@ int dmstob(const char* kind, const char* environment, const char* table, const c
            std::size_t table_len, std::size_t text44_len, std::size_t text80_len, std::size_t coid_len,
            std::size_t compid_len);
 void dmbklf(const void* unused);
+// ---- repository, display formats and name lists
+// The access method and data of a new long field of the object from "$REPOSITORY": 1 with ier 0
+// when the session has none. MAC 8 characters, MACDAT 256.
+int dmrepo(const char* coid, const char* compid, const char* environment, char* mac, int* londat, char* macdat,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t mac_len,
+           std::size_t macdat_len);
+// The same from a repository text of 263 characters (the name is not used).
+int dmgmac(const char* text, const char* coid, const char* compid, const char* environment, const char* name,
+           char* mac, int* londat, char* macdat, int* ier, std::size_t text_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t name_len, std::size_t mac_len,
+           std::size_t macdat_len);
+// A new long-field identification from the SQL layer; true when the summary area reports an error.
+int dmlfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan, void* dbca,
+           std::size_t accmet_len, std::size_t adatac_len, std::size_t adatan_len);
+// The display format of table.column (20-byte length-prefixed names): heading 18 characters, then
+// two bytes not written, then the width as a 4-byte integer.
+int dmgrfc(const char* table, const char* column, char* format, int* ier, std::size_t table_len,
+           std::size_t column_len, std::size_t format_len);
+// The entries of a list such as A(M,F),B(N): names of 8 characters and three flags "Y" or "N".
+int dmghdp(const char* text, int* count, char* names, char* mflags, char* fflags, char* nflags, int* ier,
+           std::size_t text_len, std::size_t names_len, std::size_t mflags_len, std::size_t fflags_len,
+           std::size_t nflags_len);
+// "1" and the version identification text of the data-management layer.
+int dmgcat(char* identifier, char* text, int* ier, std::size_t identifier_len, std::size_t text_len);
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/arena/arena.h"
 
@@ -105,6 +106,14 @@ int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t 
 // ---- HM007: writes the pending error ier to the host's error log; the error stays pending.
 int gilerr(const int* ier);
 
+// ---- the host's monitor line, shown to the user (len characters of text).
+int giistp(const char* text, const int* len, std::size_t text_len);
+
+// ---- versions: the three numbers of the current host version, and the identification number
+// of the data-management layer.
+int vercur(int* major, int* minor, int* level);
+int dbqvid(int* id);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -130,7 +139,12 @@ void (*abnormal_end_exit())();
 // A token of dmstok: its text, or its integer as four big-endian bytes.
 std::optional<std::string> token(std::string_view group, std::string_view key);
 
-// Forgets partners, nodes, models, tokens, the exit and every memory environment (tests).
+// The version numbers vercur and dbqvid give (0 0 0 and 0 until set).
+void set_version(int major, int minor, int level, int id);
+// The monitor lines shown since the last reset.
+const std::vector<std::string>& monitor_lines();
+
+// Forgets partners, nodes, models, tokens, the exit, versions, monitor lines and every memory environment (tests).
 void reset();
 
 }  // namespace host::dm

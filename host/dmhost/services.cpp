@@ -17,6 +17,7 @@
 namespace host::dm {
 void reset_memory_envs();
 void reset_remote();
+void reset_versions_and_monitor();
 }  // namespace host::dm
 
 namespace {
@@ -87,6 +88,7 @@ void reset() {
     st() = State{};
     reset_memory_envs();
     reset_remote();
+    reset_versions_and_monitor();
 }
 
 }  // namespace host::dm
