@@ -62,6 +62,10 @@ inline const host::Bound<int(const int*, const char*, char*, int*, std::size_t, 
                                                                                                   "DMPARR"};
 inline const host::Bound<int(const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t)> dbcpvu{
     "PDVARVWS", "DBCPVU"};
+inline const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
+                                                                                                        "DMPARW"};
+inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
+    "PDVARVWS", "DMGCVV"};
 inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
 // The session of the SQL layer.

@@ -101,6 +101,9 @@ int dmgrfc(const char* table, const char* column, char* format, int* ier, std::s
 int dmghdp(const char* text, int* count, char* names, char* mflags, char* fflags, char* nflags, int* ier,
            std::size_t text_len, std::size_t names_len, std::size_t mflags_len, std::size_t fflags_len,
            std::size_t nflags_len);
+// Stores the query text of a host window (16 characters) in "VLK_TEMPO", defines the select views
+// it names and hands it back to the window; a2 to a6 go to the window unchanged.
+int dmgprt(const char* window, void* a2, void* a3, void* a4, void* a5, void* a6, int* ier, std::size_t window_len);
 // "1" and the version identification text of the data-management layer.
 int dmgcat(char* identifier, char* text, int* ier, std::size_t identifier_len, std::size_t text_len);
 

@@ -18,6 +18,7 @@ namespace host::dm {
 void reset_memory_envs();
 void reset_remote();
 void reset_versions_and_monitor();
+void reset_windows();
 }  // namespace host::dm
 
 namespace {
@@ -89,6 +90,7 @@ void reset() {
     reset_memory_envs();
     reset_remote();
     reset_versions_and_monitor();
+    reset_windows();
 }
 
 }  // namespace host::dm

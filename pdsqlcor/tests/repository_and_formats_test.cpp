@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         host::journal::reset();
         host::dm::reset();
-        QDB_CONNECT("CREATE TABLE &ENV.LFREPO ($COID CHAR(8) NOT NULL, X INTEGER);\n");
+        QDB_CONNECT("CREATE TABLE &ENV.LFREPO ($COID CHAR(8) NOT NULL, X INTEGER);\nCREATE TABLE &ENV.OTHER (X INTEGER);\n");
         int ier = 0;
         previous_ = host::binder::resolve("QDBFRONT", "DBLFGD", &ier);
         host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&fake_dblfgd));
@@ -401,5 +401,104 @@ TEST(VersionText, NumbersWithLeadingZeros) {
     EXPECT_EQ(std::string(text, 26), "' 005012003 000042'       ");
     host::dm::reset();
 }
+
+
+// ---- the query text of a host window
+
+class QueryWindow : public RepositoryAndFormats {
+protected:
+    void SetUp() override {
+        RepositoryAndFormats::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* v : {"$VIEWS_LFREPO", "$VIEWS_OTHER", "VLK_TEMPO"}) forget(v);
+    }
+    host::dm::Window window(const std::string& text) const {
+        host::dm::Window w;
+        w.environment = env_ + ".";
+        w.text = text;
+        return w;
+    }
+    int run(int* ier) {
+        return dmgprt("QUERYWIN        ", &words_[0], &words_[1], &words_[2], &words_[3], &words_[4], ier, 16);
+    }
+    int words_[5] = {1, 2, 3, 4, 5};
+    std::string read(const std::string& name) {
+        static const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{
+            "PDVARVWS", "DMPARR"};
+        const int kind = 2;
+        int ier = 0;
+        const std::string n = lp(name, 66);
+        std::string v(2 + 4096, ' ');
+        if (dmparr(&kind, n.data(), v.data(), &ier, n.size(), v.size())) return "ier " + std::to_string(ier);
+        return v.substr(2, host::load_be16(v.data()));
+    }
+};
+
+TEST_P(QueryWindow, TextKeptViewsDefinedAndHandedBack) {
+    const std::string text = "SELECT X FROM &$VIEWS_LFREPO WHERE X = 'it''s 100%' AND Y = '$NAME' UNION "
+                             "SELECT X FROM &$VIEWS_OTHER;";
+    host::dm::set_window("QUERYWIN", window(text));
+    int ier = -1;
+    ASSERT_EQ(run(&ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    const auto& h = host::dm::last_handoff();
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->window, "QUERYWIN        ");
+    EXPECT_EQ(h->text, text);
+    EXPECT_EQ(h->variable, pad("VLK_TEMPO", 30));
+    EXPECT_EQ(h->environment, env_);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(h->words[i], &words_[i]);
+    EXPECT_EQ(read("VLK_TEMPO"), text);
+    EXPECT_EQ(read("$VIEWS_LFREPO"), env_ + ".LFREPO");
+    EXPECT_EQ(read("$VIEWS_OTHER"), env_ + ".OTHER");
+    EXPECT_FALSE(host::dm::stream_open("QUERYWIN"));
+}
+
+TEST_P(QueryWindow, EmptyTextIsHandedBackAsItIs) {
+    host::dm::set_window("QUERYWIN", window(""));
+    int ier = -1;
+    ASSERT_EQ(run(&ier), 0) << ier;
+    EXPECT_EQ(host::dm::last_handoff()->text, "");
+}
+
+TEST_P(QueryWindow, RefusalsCloseTheStream) {
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<int> refused;
+        std::string text;
+        const char* fault;  // a host routine failing on demand
+        int ier;            // -1: any non-zero
+    };
+    const std::vector<Case> cases = {
+        {"not a query", 2, {}, "SELECT 1", nullptr, 21005},
+        {"kind unreadable", 1, {1}, "SELECT 1", nullptr, 21005},
+        {"first check refused", 1, {1010}, "SELECT 1", nullptr, 21059},
+        {"second check refused", 1, {1009}, "SELECT 1", nullptr, 21059},
+        {"name that is no name", 1, {}, "SELECT X FROM &$VIEWS_BAD'NAME WHERE 1=1", nullptr, -1},
+        {"handing back fails", 1, {}, "SELECT 1", "DMWCW1", 77},
+        {"text unreadable", 1, {}, "SELECT 1", "GGQE", 78},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::dm::reset();
+        host::dm::Window w = window(c.text);
+        w.type = c.type;
+        w.refused = c.refused;
+        host::dm::set_window("QUERYWIN", w);
+        if (c.fault) host::journal::fail(c.fault, c.ier);
+        int ier = 0;
+        EXPECT_EQ(run(&ier), 1);
+        if (c.ier == -1) EXPECT_NE(ier, 0);
+        else EXPECT_EQ(ier, c.ier);
+        EXPECT_FALSE(host::dm::stream_open("QUERYWIN"));
+        EXPECT_FALSE(host::dm::last_handoff().has_value());
+        host::journal::reset();
+        guerjo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryWindow, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 }  // namespace
