@@ -107,6 +107,24 @@ int dmgprt(const char* window, void* a2, void* a3, void* a4, void* a5, void* a6,
 // "1" and the version identification text of the data-management layer.
 int dmgcat(char* identifier, char* text, int* ier, std::size_t identifier_len, std::size_t text_len);
 
+// ---- formatted cursors. Slots 1 to 10; every routine returns false with its outcome in ier (0
+// done, 1 a statement failed, -1 to -4 declare refusals, -10 slot not in use, -11 no such slot).
+int dbfoin();
+int dbfodc(const char* stmt, const int* maxw, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len);
+// The same with the display formats of the table (18 characters): DBFOD2 cuts character columns
+// to their format's width, DBFOD3 keeps their declared length.
+int dbfod2(const char* stmt, const char* table, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len,
+           std::size_t table_len);
+int dbfod3(const char* stmt, const char* table, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len,
+           std::size_t table_len);
+int dbfoop(const int* icurs, int* ier, void* dbca);
+// Opens with the input values of the descriptor registered under the label desc.
+int dbfood(const int* icurs, const char* desc, int* ier, void* dbca, std::size_t desc_len);
+int dbfocl(const int* icurs, int* ier, void* dbca);
+int dbfopu(const int* icurs, int* ier, void* dbca);
+// The position of the result column that "$SORT_RESULT" names first, or -1.
+int dbfoso(const int* icurs, int* keycol, int* ier);
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

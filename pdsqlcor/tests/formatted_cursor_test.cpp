@@ -1,0 +1,287 @@
+// Formatted cursors on a real database (SQLite, and PostgreSQL beside the private server of
+// scripts/pg): ten slots declared, opened, fetched into their column buffers, closed and purged;
+// character columns cut to their width limit or to their display format; the sort column of the
+// session; refusals that leave the slots as they were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "pdsqlcor/areas.h"
+#include "pdsqlcor/formatted_cursor.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "qdbfront/sql/driver/sqlda.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
+
+namespace {
+
+class FormattedCursor : public qdbtest::Connected {
+protected:
+    void SetUp() override {
+        host::journal::reset();
+        QDB_CONNECT(
+            "CREATE TABLE &ENV.MIXED (I INTEGER NOT NULL, S SMALLINT, F FLOAT, C CHAR(30), C12 CHAR(12), "
+            "V VARCHAR(40), L CHAR(80));\n");
+        dbfoin();
+        ASSERT_EQ(exec("INSERT INTO " + t("MIXED") +
+                       " (I, S, F, C, C12, V, L) VALUES (42, 7, 2.5, 'it''s 100%', 'short', '&$VIEWS_X $NAME', "
+                       "'a long text')"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO " + t("MIXED") + " (I) VALUES (-3)"), 0);
+    }
+    void TearDown() override {
+        for (int s = 1; s <= 10; ++s) {
+            int ier = 0;
+            if (pdsql::cursor_table().slot[s - 1].locator != 0) dbfopu(&s, &ier, &pair);
+        }
+        for (const std::string& n : written_) forget(n);
+        host::journal::reset();
+        guerjo();
+        close_session();
+    }
+
+    int exec(const std::string& s) { return dmexec(s.data(), &pair, s.size()); }
+    std::string t(const char* table) const { return env_ + "." + table; }
+
+    struct Declared {
+        int ier = -9, icurs = -9, roww = -9;
+    };
+    Declared declare(const std::string& stmt, int maxw = 20) {
+        Declared d;
+        dbfodc(stmt.data(), &maxw, &d.roww, &d.icurs, &d.ier, &pair, stmt.size());
+        return d;
+    }
+    Declared declare_with_formats(bool cut, const std::string& stmt, const std::string& table) {
+        Declared d;
+        const std::string t18 = (table + std::string(18, ' ')).substr(0, 18);
+        (cut ? dbfod2 : dbfod3)(stmt.data(), t18.data(), &d.roww, &d.icurs, &d.ier, &pair, stmt.size(), 18);
+        return d;
+    }
+    static const qdb::Sqlda& da(int slot) {
+        return *host::ptr_as<const qdb::Sqlda>(host::A32(pdsql::cursor_table().slot[slot - 1].address));
+    }
+    int fetch(int slot) {
+        const std::string s = "FETCH CURS0" + std::to_string(slot) + " USING DESCRIPTOR :SQLD0" + std::to_string(slot);
+        return dmexec(s.data(), &pair, s.size());
+    }
+
+    std::string pool() {
+        static const host::Bound<int(const char*, char*, qdb::Dbca*, std::size_t, std::size_t)> dbsvgp{"QDBFRONT",
+                                                                                                     "DBSVGP"};
+        char p[27];
+        qdb::Dbca ca{};
+        dbsvgp("GLOBAL    ", p, &ca, 10, 27);
+        return std::string(p, 27);
+    }
+    void global(const std::string& name, const std::string& value) {
+        static const host::Bound<int(char*, const char*, const int*, const char*, const int*, qdb::Dbca*,
+                                     std::size_t, std::size_t, std::size_t)>
+            dbsvwr{"QDBFRONT", "DBSVWR"};
+        std::string p = pool();
+        qdb::Dbca ca{};
+        const int ln = int(name.size()), lv = int(value.size());
+        dbsvwr(p.data(), name.data(), &ln, value.data(), &lv, &ca, 27, name.size(), value.size());
+        ASSERT_EQ(ca.dbcod, 0);
+        written_.push_back(name);
+    }
+    void forget(const std::string& name) {
+        static const host::Bound<int(const char*, const char*, const int*, qdb::Dbca*, std::size_t, std::size_t)>
+            dbsvde{"QDBFRONT", "DBSVDE"};
+        std::string p = pool();
+        qdb::Dbca ca{};
+        const int n = int(name.size());
+        dbsvde(p.data(), name.data(), &n, &ca, 27, name.size());
+    }
+
+    pdsql::ErrorPair pair{};
+    std::vector<std::string> written_;
+};
+
+std::string name_of(const qdb::SqlVar& v) { return std::string(v.name, std::size_t(v.namelen)); }
+char mark(const qdb::SqlVar& v) { return v.name[qdb::kSqlNameLen - 1]; }
+
+TEST_P(FormattedCursor, MixedColumnsCutToTheLimitAndFetched) {
+    const Declared d = declare("SELECT I, S, F, C, C12, V FROM " + t("MIXED") + " ORDER BY I DESC", 20);
+    ASSERT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+    EXPECT_EQ(d.icurs, 1);
+    const qdb::Sqlda& a = da(1);
+    ASSERT_EQ(int(a.sqld), 6);
+    struct Column {
+        int type, len;
+        char mark;  // 0: numeric, no mark
+    };
+    const std::vector<Column> expected = {{496, 4, 0}, {501, 2, 0}, {481, 8, 0},
+                                          {453, 20, 'T'}, {453, 12, 'N'}, {449, 20, 'T'}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const qdb::SqlVar& v = a.var[i];
+        EXPECT_EQ(int(v.sqltype), expected[i].type);
+        if (expected[i].mark) {
+            EXPECT_EQ(int(v.sqllen), expected[i].len);
+            EXPECT_EQ(mark(v), expected[i].mark);
+        }
+        EXPECT_NE(v.sqldata, 0u);
+    }
+    // 7+3, 6+3, 12+3, 20+3, 12+3, 20+3
+    EXPECT_EQ(d.roww, 10 + 9 + 15 + 23 + 15 + 23);
+
+    int ier = 0;
+    dbfoop(&d.icurs, &ier, &pair);
+    ASSERT_EQ(ier, 0) << qdbtest::first_param(pair.detail);
+    ASSERT_EQ(fetch(1), 0) << qdbtest::first_param(pair.detail);
+    EXPECT_EQ(host::load_be32(host::ptr(a.var[0].sqldata)), 42u);
+    EXPECT_EQ(std::string(host::ptr_as<const char>(a.var[3].sqldata), 20), "it's 100%           ");
+    const char* vc = host::ptr_as<const char>(a.var[5].sqldata);
+    EXPECT_EQ(std::string(vc + 2, host::load_be16(vc)), "&$VIEWS_X $NAME");
+    ASSERT_EQ(fetch(1), 0);
+    EXPECT_EQ(std::int32_t(host::load_be32(host::ptr(a.var[0].sqldata))), -3);
+    EXPECT_EQ(std::int16_t(host::load_be16(host::ptr(a.var[3].sqlind))), -1);  // C is null
+    EXPECT_EQ(fetch(1), 2);
+    dbfocl(&d.icurs, &ier, &pair);
+    EXPECT_EQ(ier, 0);
+    // Closed, it opens again.
+    dbfoop(&d.icurs, &ier, &pair);
+    EXPECT_EQ(ier, 0);
+    dbfocl(&d.icurs, &ier, &pair);
+    dbfopu(&d.icurs, &ier, &pair);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(pdsql::cursor_table().slot[0].locator, 0);
+}
+
+TEST_P(FormattedCursor, RowWidthOfIntegerAndVarchar) {
+    const Declared d = declare("SELECT I, V FROM " + t("MIXED"), 30);
+    ASSERT_EQ(d.ier, 0);
+    EXPECT_EQ(d.roww, (7 + 3) + (30 + 3));
+}
+
+TEST_P(FormattedCursor, EmptyResultFetchesNoRow) {
+    const Declared d = declare("SELECT I FROM " + t("MIXED") + " WHERE I = 1000");
+    ASSERT_EQ(d.ier, 0);
+    int ier = 0;
+    dbfoop(&d.icurs, &ier, &pair);
+    ASSERT_EQ(ier, 0);
+    EXPECT_EQ(fetch(d.icurs), 2);
+}
+
+TEST_P(FormattedCursor, TenSlotsThenNone) {
+    const std::string stmt = "SELECT I FROM " + t("MIXED");
+    for (int s = 1; s <= 10; ++s) EXPECT_EQ(declare(stmt).icurs, s);
+    const Declared eleventh = declare(stmt);
+    EXPECT_EQ(eleventh.ier, -1);
+    EXPECT_EQ(eleventh.icurs, 0);
+    int two = 2, ier = 0;
+    dbfopu(&two, &ier, &pair);
+    ASSERT_EQ(ier, 0);
+    const Declared again = declare(stmt);
+    EXPECT_EQ(again.ier, 0);
+    EXPECT_EQ(again.icurs, 2);
+    dbfoop(&two, &ier, &pair);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(fetch(2), 0);
+}
+
+TEST_P(FormattedCursor, SlotChecks) {
+    const Declared d = declare("SELECT I FROM " + t("MIXED"));
+    ASSERT_EQ(d.ier, 0);
+    using Op = int (*)(const int*, int*, void*);
+    for (Op op : {Op(&dbfoop), Op(&dbfocl), Op(&dbfopu)}) {
+        for (const auto& [slot, code] : std::vector<std::pair<int, int>>{{0, -11}, {11, -11}, {5, -10}}) {
+            int ier = 0;
+            op(&slot, &ier, &pair);
+            EXPECT_EQ(ier, code) << slot;
+        }
+    }
+    // Closing a closed cursor is the layer's refusal.
+    int ier = 0;
+    dbfocl(&d.icurs, &ier, &pair);
+    EXPECT_EQ(ier, 1);
+    EXPECT_NE(pdsql::cursor_table().slot[0].locator, 0);
+}
+
+TEST_P(FormattedCursor, RefusedDeclaresLeaveTheSlotFree) {
+    std::string wide = "SELECT ";
+    for (int i = 0; i < 257; ++i) wide += (i ? ", " : "") + std::string("I");
+    wide += " FROM " + t("MIXED");
+    Declared d = declare(wide);
+    EXPECT_EQ(d.ier, -3);
+    EXPECT_EQ(pdsql::cursor_table().slot[0].locator, 0);
+
+    host::journal::fail("ALTES", 5);
+    d = declare("SELECT I FROM " + t("MIXED"));
+    EXPECT_EQ(d.ier, -2);
+    EXPECT_EQ(pdsql::cursor_table().slot[0].locator, 0);
+
+    d = declare("SELECT NOSUCH FROM " + t("MIXED"));
+    EXPECT_EQ(d.ier, 1);
+    EXPECT_EQ(pdsql::cursor_table().slot[0].locator, 0);
+    // The slot serves the next declare.
+    d = declare("SELECT I FROM " + t("MIXED"));
+    EXPECT_EQ(d.ier, 0);
+    EXPECT_EQ(d.icurs, 1);
+}
+
+TEST_P(FormattedCursor, DisplayFormatsGiveLimitAndHeading) {
+    global("$FORMAT_MIXED.L", "SYNONYM(\"Remark\"),WIDTH(10)");
+    global("$FORMAT_MIXED.I", "SYNONYM(\"Number\")");
+    const std::string stmt = "SELECT I, L FROM " + t("MIXED");
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut);
+        const Declared d = declare_with_formats(cut, stmt, "MIXED");
+        ASSERT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+        const qdb::Sqlda& a = da(d.icurs);
+        EXPECT_EQ(name_of(a.var[0]), "Number");
+        EXPECT_EQ(name_of(a.var[1]), "Remark");
+        EXPECT_EQ(int(a.var[1].sqllen), cut ? 10 : 80);
+        EXPECT_EQ(mark(a.var[1]), cut ? 'T' : 'N');
+        EXPECT_EQ(d.roww, (7 + 3) + ((cut ? 10 : 80) + 3));
+        int ier = 0;
+        dbfoop(&d.icurs, &ier, &pair);
+        ASSERT_EQ(ier, 0);
+        ASSERT_EQ(fetch(d.icurs), 0);
+        dbfocl(&d.icurs, &ier, &pair);
+        dbfopu(&d.icurs, &ier, &pair);
+    }
+    // A format that does not follow the grammar ends the declare with its code.
+    global("$FORMAT_MIXED.L", "SYNONYM(");
+    const Declared bad = declare_with_formats(true, stmt, "MIXED");
+    EXPECT_EQ(bad.ier, 106);
+    EXPECT_EQ(pdsql::cursor_table().slot[0].locator, 0);
+}
+
+TEST_P(FormattedCursor, SortColumnOfTheSession) {
+    const Declared d = declare("SELECT I, C12, V FROM " + t("MIXED"));
+    ASSERT_EQ(d.ier, 0);
+    struct Case {
+        std::string value;  // empty: not set
+        int keycol;
+    };
+    for (const Case& c : std::vector<Case>{{"", -1}, {" V , I", 3}, {"C 12", 2}, {"NOSUCH", -1}, {"I", 1}}) {
+        SCOPED_TRACE(c.value);
+        forget("$SORT_RESULT");
+        if (!c.value.empty()) global("$SORT_RESULT", c.value);
+        int keycol = 0, ier = -1;
+        dbfoso(&d.icurs, &keycol, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(keycol, c.keycol);
+    }
+}
+
+TEST_P(FormattedCursor, OpenWithInputDescriptorNamesOnlyALabel) {
+    const Declared d = declare("SELECT I FROM " + t("MIXED"));
+    ASSERT_EQ(d.ier, 0);
+    int ier = 0;
+    dbfood(&d.icurs, "SQLD01; DROP TABLE X", &ier, &pair, 20);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FormattedCursor,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
