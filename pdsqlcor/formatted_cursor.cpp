@@ -71,12 +71,6 @@ bool character_valued(int code) {
     }
 }
 
-// The slot's cursor and label names: CURSnn and SQLDnn.
-std::string slot_name(const char* head, int slot) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%s%02d", head, slot);
-    return b;
-}
 
 // Runs text blank-padded to n; through DMEXC while the layer runs a statement, when asked to look.
 int run(std::string_view text, std::size_t n, void* dbca, bool by_mode) {
@@ -92,11 +86,6 @@ int run(std::string_view text, std::size_t n, void* dbca, bool by_mode) {
 
 unsigned char* block_at(int locator) { return a110().dbcfor.anchor + std::ptrdiff_t(locator - 1) * 8; }
 
-// The slot of ICURS in use, or the open/close/purge refusal.
-int slot_check(const int* icurs) {
-    if (*icurs < 1 || *icurs > kSlots) return kBadSlot;
-    return a110().dbcfor.slot[*icurs - 1].locator == 0 ? kSlotFree : 0;
-}
 
 enum class Variant { plain, cut_to_format, keep_length };
 
@@ -284,6 +273,19 @@ CursorTable& cursor_table() noexcept { return a110().dbcfor; }
 TypeTable& type_table() noexcept { return a110().dbcfo2; }
 host::be_i16* indicators() noexcept { return a110().dmrios; }
 
+std::string slot_name(const char* head, int slot) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%s%02d", head, slot);
+    return b;
+}
+
+int slot_state(const int* icurs) noexcept {
+    if (*icurs < 1 || *icurs > kSlots) return kBadSlot;
+    return a110().dbcfor.slot[*icurs - 1].locator == 0 ? kSlotFree : 0;
+}
+
+void* slot_descriptor(int icurs) noexcept { return host::ptr(host::A32(a110().dbcfor.slot[icurs - 1].address)); }
+
 int type_row(int code) noexcept {
     const TypeTable& t = a110().dbcfo2;
     for (int r = 0; r < kTypeRows; ++r)
@@ -338,13 +340,13 @@ int dbfod3(const char* stmt, const char* table, int* roww, int* icurs, int* ier,
 }
 
 int dbfoop(const int* icurs, int* ier, void* dbca) {
-    *ier = slot_check(icurs);
+    *ier = slot_state(icurs);
     if (*ier == 0) *ier = run("OPEN " + slot_name("CURS", *icurs), kOpen, dbca, false);
     return 0;
 }
 
 int dbfood(const int* icurs, const char* desc, int* ier, void* dbca, std::size_t desc_len) {
-    *ier = slot_check(icurs);
+    *ier = slot_state(icurs);
     if (*ier != 0) return 0;
     // The descriptor's label goes into the statement: a name and nothing else.
     const std::string d(host::rtrim({desc, std::min(desc_len, kDescName)}));
@@ -358,13 +360,13 @@ int dbfood(const int* icurs, const char* desc, int* ier, void* dbca, std::size_t
 }
 
 int dbfocl(const int* icurs, int* ier, void* dbca) {
-    *ier = slot_check(icurs);
+    *ier = slot_state(icurs);
     if (*ier == 0) *ier = run("CLOSE " + slot_name("CURS", *icurs), kLong, dbca, true);
     return 0;
 }
 
 int dbfopu(const int* icurs, int* ier, void* dbca) {
-    *ier = slot_check(icurs);
+    *ier = slot_state(icurs);
     if (*ier != 0) return 0;
     CursorSlot& s = a110().dbcfor.slot[*icurs - 1];
     int handle = s.handle, e = 0;
@@ -383,7 +385,7 @@ int dbfoso(const int* icurs, int* keycol, int* ier) {
     std::memcpy(name + 2, "$SORT_RESULT", 12);
     int e = 0;
     if (dmparr(&kGlobal, name, value, &e, sizeof name, sizeof value) || e) return 0;
-    if (slot_check(icurs) != 0) return 0;
+    if (slot_state(icurs) != 0) return 0;
     const int vl = std::clamp<int>(std::int16_t(host::load_be16(value)), 0, 200);
     char packed[200], before[200], after[200];
     int pl = int(sizeof packed), bl = 0, al = 0, found = 0;
@@ -400,7 +402,7 @@ int dbfoso(const int* icurs, int* keycol, int* ier) {
     char key[18];
     host::pad(key, sizeof key);
     std::memcpy(key, before, std::size_t(std::clamp(bl, 0, 18)));
-    const auto* da = host::ptr_as<const qdb::Sqlda>(host::A32(a110().dbcfor.slot[*icurs - 1].address));
+    const auto* da = static_cast<const qdb::Sqlda*>(slot_descriptor(*icurs));
     for (int i = 0; i < da->sqld; ++i) {
         const qdb::SqlVar& v = da->var[i];
         char col[18];

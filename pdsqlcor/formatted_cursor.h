@@ -4,6 +4,7 @@
 // SQL types. Host-style records (big-endian integers).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "host/endian.h"
 
@@ -43,6 +44,13 @@ CursorTable& cursor_table() noexcept;
 TypeTable& type_table() noexcept;
 // The 256 null indicators that every cursor's fetch shares.
 host::be_i16* indicators() noexcept;
+
+// 0 for a slot in use, -11 for a number outside 1 to 10, -10 for a free slot.
+int slot_state(const int* icurs) noexcept;
+// The descriptor area of a slot in use.
+void* slot_descriptor(int icurs) noexcept;
+// The slot's cursor and label names: CURSnn and SQLDnn.
+std::string slot_name(const char* head, int slot);
 
 // The row of a type code in the type table (0-based), -1 for none.
 int type_row(int code) noexcept;

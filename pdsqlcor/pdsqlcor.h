@@ -125,6 +125,20 @@ int dbfopu(const int* icurs, int* ier, void* dbca);
 // The position of the result column that "$SORT_RESULT" names first, or -1.
 int dbfoso(const int* icurs, int* keycol, int* ier);
 
+// ---- formatted rows and headings. Lines of linelen characters; the descriptor areas are those of
+// formatted cursors (256 entries).
+// The next row of the cursor as a line: ier 100 when there is none.
+int dbfofe(const int* icurs, const int* linelen, char* line, int* ier, void* dbca, std::size_t line_len);
+int dbfoda(void* sqlda, const int* linelen, char* line, int* ier, std::size_t line_len);
+// The headings line; ncol the number of columns, posn where each field written starts.
+int dbfonm(const int* icurs, const int* linelen, char* names, const int* maxpos, int* ncol, int* posn, int* ier,
+           std::size_t names_len);
+int dbfoco(const void* sqlda, const int* linelen, char* names, const int* maxpos, int* ncol, int* posn, int* ier,
+           std::size_t names_len);
+// The layout check: true when a column cannot be laid out.
+int dbfofi(const int* icurs, const int* linelen, char* line, int* ier, std::size_t line_len);
+int dbfof2(const void* sqlda, const int* linelen, char* line, int* ier, std::size_t line_len);
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

@@ -14,6 +14,7 @@
 #include "host/journal/journal.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/formatted_cursor.h"
+#include "pdsqlcor/number_formats.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "qdbfront/sql/driver/sqlda.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -26,13 +27,19 @@ protected:
         host::journal::reset();
         QDB_CONNECT(
             "CREATE TABLE &ENV.MIXED (I INTEGER NOT NULL, S SMALLINT, F FLOAT, C CHAR(30), C12 CHAR(12), "
-            "V VARCHAR(40), L CHAR(80));\n");
+            "V VARCHAR(40), L CHAR(80));\n"
+            "CREATE TABLE &ENV.LINES (QTY INTEGER NOT NULL, LABEL VARCHAR(10), QUANTITY_ORDERED INTEGER, "
+            "D DECIMAL(5,2), F FLOAT, C CHAR(30), N INTEGER, NC CHAR(5));\n");
         dbfoin();
         ASSERT_EQ(exec("INSERT INTO " + t("MIXED") +
                        " (I, S, F, C, C12, V, L) VALUES (42, 7, 2.5, 'it''s 100%', 'short', '&$VIEWS_X $NAME', "
                        "'a long text')"),
                   0);
         ASSERT_EQ(exec("INSERT INTO " + t("MIXED") + " (I) VALUES (-3)"), 0);
+        ASSERT_EQ(exec("INSERT INTO " + t("LINES") +
+                       " (QTY, LABEL, QUANTITY_ORDERED, D, F, C) VALUES (42, 'ABCDE', 12345678, -123.45, 123.456, "
+                       "'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123')"),
+                  0);
     }
     void TearDown() override {
         for (int s = 1; s <= 10; ++s) {
@@ -278,6 +285,145 @@ TEST_P(FormattedCursor, OpenWithInputDescriptorNamesOnlyALabel) {
     dbfood(&d.icurs, "SQLD01; DROP TABLE X", &ier, &pair, 20);
     EXPECT_EQ(ier, 16410);
     guerjo();
+}
+
+// ---- rows and headings as lines
+
+struct Lines {
+    int ier_row = -9, ier_names = -9, ncol = -9;
+    std::string row, names;
+    std::vector<int> posn;
+};
+
+TEST_P(FormattedCursor, RowsAndHeadingsShareTheirLayout) {
+    struct Case {
+        std::string columns;
+        int maxw, rule, linelen;
+        std::string row, names;
+        std::vector<int> posn;  // MAXPOS 4
+    };
+    const std::vector<Case> cases = {
+        {"QTY, LABEL", 20, 1, 80, "     42   ABCDE", "    QTY   LABEL", {1, 11, 21, 0}},
+        {"QUANTITY_ORDERED", 20, 0, 80, "         *******", "QUANTITY_ORDERED", {1, 17, 0, 0}},
+        {"QTY, QUANTITY_ORDERED", 20, 1, 80, "     42   *******", "    QTY   QUANTIT", {1, 11, 18, 0}},
+        {"F", 20, 1, 80, " 0.12346E+03", "           F", {1, 13, 0, 0}},
+        {"D", 20, 1, 80, "          -123.45", "                D", {1, 18, 0, 0}},
+        {"C", 20, 1, 80, "ABCDEFGHIJKLMNOPQRS>", "C", {1, 21, 0, 0}},
+        {"N, NC", 20, 1, 80, "      ?   ?", "      N   NC", {1, 11, 16, 0}},
+        // Fields that do not end within the line are left out; POSN of the column after the last
+        // tells how far the layout went.
+        {"QTY, LABEL", 20, 1, 6, "", "", {0, 0, 1, 0}},
+        {"QTY, LABEL", 20, 1, 12, "     42", "    QTY", {1, 0, 11, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns + " rule " + std::to_string(c.rule) + " line " + std::to_string(c.linelen));
+        pdsql::type_table().width_rule = c.rule;
+        const Declared d = declare("SELECT " + c.columns + " FROM " + t("LINES"), c.maxw);
+        ASSERT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+        int ier = 0;
+        dbfoop(&d.icurs, &ier, &pair);
+        ASSERT_EQ(ier, 0);
+        Lines l;
+        char line[100], names[100];
+        const int maxpos = 4;
+        l.posn.assign(4, 0);
+        dbfonm(&d.icurs, &c.linelen, names, &maxpos, &l.ncol, l.posn.data(), &l.ier_names, sizeof names);
+        dbfofe(&d.icurs, &c.linelen, line, &l.ier_row, &pair, sizeof line);
+        EXPECT_EQ(l.ier_row, 0);
+        EXPECT_EQ(l.ier_names, 0);
+        EXPECT_EQ(std::string(line, 100), (c.row + std::string(100, ' ')).substr(0, 100));
+        if (!c.posn.empty()) {
+            EXPECT_EQ(std::string(names, std::size_t(c.linelen)), (c.names + std::string(100, ' ')).substr(0, std::size_t(c.linelen)));
+            EXPECT_EQ(l.posn, c.posn);
+        }
+        // After the last row: 100 and a blank line.
+        dbfofe(&d.icurs, &c.linelen, line, &l.ier_row, &pair, sizeof line);
+        EXPECT_EQ(l.ier_row, 100);
+        EXPECT_EQ(std::string(line, 100), std::string(100, ' '));
+        dbfocl(&d.icurs, &ier, &pair);
+        dbfopu(&d.icurs, &ier, &pair);
+    }
+    pdsql::type_table().width_rule = 1;
+}
+
+TEST_P(FormattedCursor, ValuesOfAnyTextStayInTheirFields) {
+    const Declared d = declare("SELECT C, V, I FROM " + t("MIXED") + " ORDER BY I DESC", 20);
+    ASSERT_EQ(d.ier, 0);
+    int ier = 0;
+    dbfoop(&d.icurs, &ier, &pair);
+    const int linelen = 80;
+    char line[80];
+    dbfofe(&d.icurs, &linelen, line, &ier, &pair, sizeof line);
+    ASSERT_EQ(ier, 0);
+    // C is cut to 20 at declare: its field ends with the mark whatever the value's length.
+    EXPECT_EQ(std::string(line, 80), std::string("it's 100%") + std::string(10, ' ') + ">   " + "&$VIEWS_X $NAME     " +
+                                         "   " + "     42" + std::string(80 - 53, ' '));
+}
+
+TEST_P(FormattedCursor, CursorLineRoutinesCheckTheSlot) {
+    const int linelen = 20, maxpos = 2;
+    char line[20];
+    int posn[2], ncol = 0;
+    for (const auto& [slot, code] : std::vector<std::pair<int, int>>{{0, -11}, {11, -11}, {4, -10}}) {
+        int ier = 0;
+        dbfofe(&slot, &linelen, line, &ier, &pair, sizeof line);
+        EXPECT_EQ(ier, code);
+        dbfonm(&slot, &linelen, line, &maxpos, &ncol, posn, &ier, sizeof line);
+        EXPECT_EQ(ier, code);
+        EXPECT_EQ(dbfofi(&slot, &linelen, line, &ier, sizeof line), 1);
+        EXPECT_EQ(ier, code);
+    }
+}
+
+TEST_P(FormattedCursor, LayoutCheckReadsNoFurtherThanSixtyEightColumns) {
+    for (const int n : {68, 70}) {
+        SCOPED_TRACE(n);
+        std::string stmt = "SELECT ";
+        for (int i = 0; i < n; ++i) stmt += (i ? ", " : "") + std::string("QTY");
+        const Declared d = declare(stmt + " FROM " + t("LINES"));
+        ASSERT_EQ(d.ier, 0);
+        const int linelen = 10 * 68;
+        std::vector<char> line(std::size_t(linelen), 'x');
+        int ier = 0;
+        EXPECT_EQ(dbfofi(&d.icurs, &linelen, line.data(), &ier, line.size()), n == 70 ? 1 : 0);
+        EXPECT_EQ(ier, n == 70 ? -4 : 0);
+        EXPECT_EQ(std::string(line.data(), line.size()), std::string(line.size(), ' '));
+        dbfopu(&d.icurs, &ier, &pair);
+    }
+}
+
+TEST(NumberFormats, EditDescriptors) {
+    struct Case {
+        const char* format;
+        bool real;
+        double value;
+        int width;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"(I7)", false, 42, 7, "     42"},
+        {"(I7)", false, -42, 7, "    -42"},
+        {"(I7)", false, 12345678, 7, "*******"},
+        {"(I7)", false, -1234567, 7, "*******"},
+        {"(I4)", false, 42, 7, "     42"},
+        {"(SS,E12.5)", true, 123.456, 12, " 0.12346E+03"},
+        {"(SS,E12.5)", true, -0.5, 12, "-0.50000E+00"},
+        {"(SS,E12.5)", true, 0, 12, " 0.00000E+00"},
+        {"(SS,E12.5)", true, 0.000999996, 12, " 0.10000E-02"},
+        {"(E10.3)", true, -1.0e-7, 10, "-0.100E-06"},
+        {"(E9.3)", true, -1.0e-7, 10, " *********"},  // the descriptor's own text does not fit its 9
+        {"(F8.2)", true, 3.14159, 8, "    3.14"},
+        {"(E12.5)", true, 1e300, 12, "************"},
+        {"(I9)", false, 1, 7, "*******"},  // more than the field holds
+        {"(Q7)", false, 1, 7, "*******"},
+        {"I7", false, 1, 7, "*******"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+        const std::string s = c.real ? pdsql::format_real(c.format, c.value, c.width)
+                                     : pdsql::format_integer(c.format, (long long)c.value, c.width);
+        EXPECT_EQ(s, c.text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FormattedCursor,
