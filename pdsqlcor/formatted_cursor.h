@@ -52,6 +52,10 @@ void* slot_descriptor(int icurs) noexcept;
 // The slot's cursor and label names: CURSnn and SQLDnn.
 std::string slot_name(const char* head, int slot);
 
+// The 17 characters of a packed decimal of the descriptor length (precision * 256 + scale): 0, or
+// the conversion's code.
+int decimal_text(const unsigned char* data, int length, char* text);
+
 // The row of a type code in the type table (0-based), -1 for none.
 int type_row(int code) noexcept;
 

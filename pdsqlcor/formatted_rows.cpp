@@ -25,10 +25,6 @@ constexpr int kUnknownType = -4;
 constexpr int kBadString = 16410;
 constexpr std::size_t kFetchLen = 900, kCheckedBytes = 3000;
 
-inline const host::Bound<int(const unsigned char*, const std::int16_t*, const std::int16_t*, char*, std::int32_t*,
-                             std::size_t)>
-    dbdech{"QDBFRONT", "DBDECH"};
-
 qdb::Sqlda* slot_da(int icurs) { return static_cast<qdb::Sqlda*>(slot_descriptor(icurs)); }
 
 // A column's place on a line: its type row, data width W and field width C.
@@ -85,15 +81,8 @@ Put put_value(const qdb::SqlVar& v, const Layout& l, char* line, int p) {
         const std::string s = format_real(format, value, l.w);
         std::memcpy(field_end - l.w, s.data(), std::size_t(l.w));
     } else if (sn == "DE") {
-        const std::int16_t precision = std::int16_t(std::uint16_t(v.sqllen) / 256),
-                           scale = std::int16_t(std::uint16_t(v.sqllen) % 256);
-        unsigned char packed[8] = {};
-        const int n = std::clamp((precision + 2) / 2, 0, 8);
-        std::memcpy(packed + 8 - n, data, std::size_t(n));
         char text[17];
-        std::int32_t e = 0;
-        dbdech(packed, &precision, &scale, text, &e, sizeof text);
-        if (e != 0) return Put::stop;
+        if (decimal_text(data, v.sqllen, text) != 0) return Put::stop;
         std::memcpy(field_end - l.w, text, std::size_t(std::min(l.w, 17)));
     } else if (sn == "VC") {
         const int n = std::clamp<int>(host::load_be16(data), 0, 32767);
@@ -163,6 +152,17 @@ int line_length(const int* linelen, std::size_t declared) {
 }
 
 }  // namespace
+
+int decimal_text(const unsigned char* data, int length, char* text) {
+    const std::int16_t precision = std::int16_t(std::uint16_t(length) / 256),
+                       scale = std::int16_t(std::uint16_t(length) % 256);
+    unsigned char packed[8] = {};
+    const int n = std::clamp((precision + 2) / 2, 0, 8);
+    std::memcpy(packed + 8 - n, data, std::size_t(n));
+    std::int32_t e = 0;
+    dbdech(packed, &precision, &scale, text, &e, 17);
+    return e;
+}
 
 }  // namespace pdsql
 

@@ -3,6 +3,7 @@
 // calling convention. `DBCA` arguments are error pairs (pdsql::ErrorPair). The executors give
 // 0 (done), 1 (failed: the error pair says why) or 2 (no row).
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -138,6 +139,13 @@ int dbfoco(const void* sqlda, const int* linelen, char* names, const int* maxpos
 // The layout check: true when a column cannot be laid out.
 int dbfofi(const int* icurs, const int* linelen, char* line, int* ier, std::size_t line_len);
 int dbfof2(const void* sqlda, const int* linelen, char* line, int* ier, std::size_t line_len);
+
+// ---- single values as text. Mode 0 the built-in formats, else the type table; type, length
+// and indicator 2-byte integers; text at least 256 characters, outlen its meaningful length.
+int dbfojj(const int* mode, const std::int16_t* type, const std::int16_t* len, const std::int16_t* ind,
+           const void* data, int* outlen, char* text, int* ier, std::size_t text_len);
+// The type table and the cursor table anew, then the session's display settings.
+int dbfoi2();
 
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);

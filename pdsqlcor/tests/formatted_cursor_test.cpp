@@ -4,6 +4,7 @@
 // session; refusals that leave the slots as they were.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -423,6 +424,129 @@ TEST(NumberFormats, EditDescriptors) {
         const std::string s = c.real ? pdsql::format_real(c.format, c.value, c.width)
                                      : pdsql::format_integer(c.format, (long long)c.value, c.width);
         EXPECT_EQ(s, c.text);
+    }
+}
+
+// ---- the session's display settings and single values
+
+TEST_P(FormattedCursor, DisplaySettingsOfTheSessionShapeTheLines) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> settings;
+        int rule;
+        std::string row, names;
+    };
+    // QTY 42, F 123.456, LABEL ABCDE, with a long heading for QTY.
+    const std::vector<Case> cases = {
+        {{}, 1, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+        {{{"$INTEGER_LEN", "5"}, {"$INTEGER_FMT", "(I5)"}}, 1, "   42    0.12346E+03   ABCDE",
+         "  QTY              F   LABEL"},
+        {{{"$INTEGER_LEN", " 5"}}, 1, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+        {{{"$INTEGER_FMT", "(I5)"}}, 1, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+        {{{"$FLOAT_LEN", "10"}, {"$FLOAT_FMT", "(F10.3)"}}, 1, "     42      123.456   ABCDE",
+         "    QTY            F   LABEL"},
+        {{{"$FLOAT_LEN", "x1"}, {"$FLOAT_FMT", "(F10.3)"}}, 1, "     42    0.12346E+03   ABCDE",
+         "    QTY              F   LABEL"},
+        {{{"$TRUNC_COLNAME", "NO"}}, 0, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+        {{{"$TRUNC_COLNAME", "YES"}}, 1, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+        {{{"$TRUNC_COLNAME", "no"}}, 1, "     42    0.12346E+03   ABCDE", "    QTY              F   LABEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.empty() ? "none" : c.settings[0].first + "=" + c.settings[0].second);
+        for (const char* n : {"$INTEGER_LEN", "$INTEGER_FMT", "$FLOAT_LEN", "$FLOAT_FMT", "$TRUNC_COLNAME"}) forget(n);
+        for (const auto& [n, v] : c.settings) global(n, v);
+        dbfoi2();
+        EXPECT_EQ(int(pdsql::type_table().width_rule), c.rule);
+        const Declared d = declare("SELECT QTY, F, LABEL FROM " + t("LINES"), 20);
+        ASSERT_EQ(d.ier, 0);
+        int ier = 0, ncol = 0, posn[4];
+        dbfoop(&d.icurs, &ier, &pair);
+        const int linelen = 60, maxpos = 4;
+        char line[60], names[60];
+        dbfonm(&d.icurs, &linelen, names, &maxpos, &ncol, posn, &ier, sizeof names);
+        dbfofe(&d.icurs, &linelen, line, &ier, &pair, sizeof line);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(host::rtrim({line, 60}), c.row);
+        EXPECT_EQ(host::rtrim({names, 60}), c.names);
+        dbfocl(&d.icurs, &ier, &pair);
+        dbfopu(&d.icurs, &ier, &pair);
+    }
+    for (const char* n : {"$INTEGER_LEN", "$INTEGER_FMT", "$FLOAT_LEN", "$FLOAT_FMT", "$TRUNC_COLNAME"}) forget(n);
+    dbfoi2();
+}
+
+TEST_P(FormattedCursor, SessionWidthInTheTypeTableForSingleValues) {
+    global("$INTEGER_LEN", "5");
+    global("$INTEGER_FMT", "(I5)");
+    dbfoi2();
+    const int one = 1;
+    const std::int16_t type = 496, len = 4, ind = 0;
+    unsigned char data[4];
+    host::store_be32(data, 42);
+    char text[256];
+    int outlen = 0, ier = -1;
+    EXPECT_EQ(dbfojj(&one, &type, &len, &ind, data, &outlen, text, &ier, sizeof text), 0);
+    EXPECT_EQ(outlen, 5);
+    EXPECT_EQ(std::string(text, 5), "   42");
+    forget("$INTEGER_LEN");
+    forget("$INTEGER_FMT");
+    dbfoi2();
+}
+
+TEST(SingleValues, AsText) {
+    struct Case {
+        int mode;
+        std::int16_t type, len, ind;
+        std::string data;
+        int result, ier, outlen;
+        std::string text;
+    };
+    const auto be32 = [](std::int32_t v) {
+        std::string s(4, '\0');
+        host::store_be32(s.data(), std::uint32_t(v));
+        return s;
+    };
+    const auto be16 = [](int v) {
+        std::string s(2, '\0');
+        host::store_be16(s.data(), std::uint16_t(v));
+        return s;
+    };
+    const auto f64 = [](double v) {
+        std::string s(8, '\0');
+        host::store_be64(s.data(), std::bit_cast<std::uint64_t>(v));
+        return s;
+    };
+    const std::string odd = "it's 100% &$VIEWS_T $NAME";
+    const std::vector<Case> cases = {
+        {0, 497, 4, -1, be32(7), 0, 0, 1, "?"},
+        {0, 496, 4, 0, be32(42), 0, 0, 11, "         42"},
+        {0, 497, 4, 0, be32(-2147483647 - 1), 0, 0, 11, "-2147483648"},
+        {0, 500, 2, 0, be16(-7), 0, 0, 6, "    -7"},
+        {0, 480, 8, 0, f64(123.456), 0, 0, 12, " 0.12346E+03"},
+        {0, 448, 5, 0, be16(3) + "ABC", 0, 0, 3, "ABC"},
+        {0, 449, 40, 0, be16(int(odd.size())) + odd, 0, 0, int(odd.size()), odd},
+        {0, 448, 5, 0, be16(0), 0, 0, 0, ""},
+        {0, 452, 4, 0, "WXYZ_NOT_THIS", 0, 0, 4, "WXYZ"},
+        {1, 452, 4, 0, std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 0, 0, 20, "ABCDEFGHIJKLMNOPQRST"},
+        {0, 484, 5 * 256 + 2, 0, std::string("\x12\x34\x5C", 3), 0, 0, 17, "          +123.45"},
+        {0, 485, 5 * 256 + 2, 0, std::string("\x12\x34\x5D", 3), 0, 0, 17, "          -123.45"},
+        {0, 484, 16 * 256, 0, std::string(8, '\0'), 1, 16410, 17, ""},
+        {0, 456, 10, 0, be16(1) + "A", 1, -4, 0, ""},
+        {1, 456, 10, 0, be16(1) + "A", 1, -4, 33, ""},
+        {0, 457, 10, -1, be16(1) + "A", 0, 0, 1, "?"},
+        {1, 457, 10, -1, be16(1) + "A", 1, -4, 33, ""},
+    };
+    dbfoin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.type) + " " + std::to_string(c.len));
+        std::string data = c.data + std::string(300, ' ');
+        char text[256];
+        std::memset(text, 'x', sizeof text);
+        int outlen = -9, ier = -9;
+        EXPECT_EQ(dbfojj(&c.mode, &c.type, &c.len, &c.ind, data.data(), &outlen, text, &ier, sizeof text), c.result);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(outlen, c.outlen);
+        EXPECT_EQ(std::string(text, 256), (c.text + std::string(256, ' ')).substr(0, 256));
+        guerjo();
     }
 }
 
