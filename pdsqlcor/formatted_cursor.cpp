@@ -84,7 +84,11 @@ int run(std::string_view text, std::size_t n, void* dbca, bool by_mode) {
     return r == 1 ? kFailed : 0;
 }
 
-unsigned char* block_at(int locator) { return a110().dbcfor.anchor + std::ptrdiff_t(locator - 1) * 8; }
+// The block of a locator: host storage counted in 8-byte units from the anchor.
+unsigned char* block_at(int locator) {
+    const host::A32 anchor = host::a32(a110().dbcfor.anchor);
+    return static_cast<unsigned char*>(host::ptr(host::A32(std::int64_t(anchor) + std::int64_t(locator - 1) * 8)));
+}
 
 
 enum class Variant { plain, cut_to_format, keep_length };
