@@ -17,6 +17,7 @@
 #include "pdsqlcor/formatted_cursor.h"
 #include "pdsqlcor/number_formats.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "qdbfront/sql/driver/sqlda.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -47,7 +48,7 @@ protected:
             int ier = 0;
             if (pdsql::cursor_table().slot[s - 1].locator != 0) dbfopu(&s, &ier, &pair);
         }
-        for (const std::string& n : written_) forget(n);
+        pool_.clear();
         host::journal::reset();
         guerjo();
         close_session();
@@ -78,36 +79,11 @@ protected:
         return dmexec(s.data(), &pair, s.size());
     }
 
-    std::string pool() {
-        static const host::Bound<int(const char*, char*, qdb::Dbca*, std::size_t, std::size_t)> dbsvgp{"QDBFRONT",
-                                                                                                     "DBSVGP"};
-        char p[27];
-        qdb::Dbca ca{};
-        dbsvgp("GLOBAL    ", p, &ca, 10, 27);
-        return std::string(p, 27);
-    }
-    void global(const std::string& name, const std::string& value) {
-        static const host::Bound<int(char*, const char*, const int*, const char*, const int*, qdb::Dbca*,
-                                     std::size_t, std::size_t, std::size_t)>
-            dbsvwr{"QDBFRONT", "DBSVWR"};
-        std::string p = pool();
-        qdb::Dbca ca{};
-        const int ln = int(name.size()), lv = int(value.size());
-        dbsvwr(p.data(), name.data(), &ln, value.data(), &lv, &ca, 27, name.size(), value.size());
-        ASSERT_EQ(ca.dbcod, 0);
-        written_.push_back(name);
-    }
-    void forget(const std::string& name) {
-        static const host::Bound<int(const char*, const char*, const int*, qdb::Dbca*, std::size_t, std::size_t)>
-            dbsvde{"QDBFRONT", "DBSVDE"};
-        std::string p = pool();
-        qdb::Dbca ca{};
-        const int n = int(name.size());
-        dbsvde(p.data(), name.data(), &n, &ca, 27, name.size());
-    }
+    void global(const std::string& name, const std::string& value) { pool_.set(name, value); }
+    static void forget(const std::string& name) { pdtest::GlobalPool::forget(name); }
 
     pdsql::ErrorPair pair{};
-    std::vector<std::string> written_;
+    pdtest::GlobalPool pool_;
 };
 
 std::string name_of(const qdb::SqlVar& v) { return std::string(v.name, std::size_t(v.namelen)); }

@@ -18,6 +18,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/bindings.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -72,39 +73,14 @@ protected:
     void TearDown() override {
         if (previous_) host::binder::register_routine("QDBFRONT", "DBLFGD", previous_);
         pdsql::dblfgd.unbind();
-        for (const std::string& n : written_) forget(n);
+        pool_.clear();
         host::journal::reset();
         guerjo();
         close_session();
     }
 
-    std::string pool() {
-        static const host::Bound<int(const char*, char*, qdb::Dbca*, std::size_t, std::size_t)> dbsvgp{"QDBFRONT",
-                                                                                                     "DBSVGP"};
-        char p[27];
-        qdb::Dbca ca{};
-        dbsvgp("GLOBAL    ", p, &ca, 10, 27);
-        return std::string(p, 27);
-    }
-    void global(const std::string& name, const std::string& value) {
-        static const host::Bound<int(char*, const char*, const int*, const char*, const int*, qdb::Dbca*,
-                                     std::size_t, std::size_t, std::size_t)>
-            dbsvwr{"QDBFRONT", "DBSVWR"};
-        std::string p = pool();
-        qdb::Dbca ca{};
-        const int ln = int(name.size()), lv = int(value.size());
-        dbsvwr(p.data(), name.data(), &ln, value.data(), &lv, &ca, 27, name.size(), value.size());
-        ASSERT_EQ(ca.dbcod, 0);
-        written_.push_back(name);
-    }
-    void forget(const std::string& name) {
-        static const host::Bound<int(const char*, const char*, const int*, qdb::Dbca*, std::size_t, std::size_t)>
-            dbsvde{"QDBFRONT", "DBSVDE"};
-        std::string p = pool();
-        qdb::Dbca ca{};
-        const int n = int(name.size());
-        dbsvde(p.data(), name.data(), &n, &ca, 27, name.size());
-    }
+    void global(const std::string& name, const std::string& value) { pool_.set(name, value); }
+    static void forget(const std::string& name) { pdtest::GlobalPool::forget(name); }
 
     struct Repo {
         int result = -1, ier = -1, londat = -1;
@@ -139,7 +115,7 @@ protected:
     }
 
     void* previous_ = nullptr;
-    std::vector<std::string> written_;
+    pdtest::GlobalPool pool_;
 };
 
 std::string pad(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
