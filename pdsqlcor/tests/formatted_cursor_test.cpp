@@ -255,6 +255,27 @@ TEST_P(FormattedCursor, SortColumnOfTheSession) {
     }
 }
 
+// Values travel in the input descriptor: a quote in one does not change the statement.
+TEST_P(FormattedCursor, OpenWithInputValues) {
+    const Declared d = declare("SELECT I FROM " + t("MIXED") + " WHERE C = ?");
+    ASSERT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+    qdbtest::Da in(1);
+    in.chars(0, "it's 100%", 30);
+    const int len = int(qdb::sqlda_size(1));
+    ASSERT_EQ(dmlabw(" ", "INVALUES", in.get(), &len, &pair, 1, 8, std::size_t(len)), 0);
+    int ier = -1;
+    dbfood(&d.icurs, "INVALUES", &ier, &pair, 8);
+    ASSERT_EQ(ier, 0) << qdbtest::first_param(pair.detail);
+    const int linelen = 10;
+    char line[10];
+    dbfofe(&d.icurs, &linelen, line, &ier, &pair, sizeof line);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(std::string(line, 10), "     42   ");
+    dbfofe(&d.icurs, &linelen, line, &ier, &pair, sizeof line);
+    EXPECT_EQ(ier, 100);
+    dmlabd("INVALUES", &pair, 8);
+}
+
 TEST_P(FormattedCursor, OpenWithInputDescriptorNamesOnlyALabel) {
     const Declared d = declare("SELECT I FROM " + t("MIXED"));
     ASSERT_EQ(d.ier, 0);
