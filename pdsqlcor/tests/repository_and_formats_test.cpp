@@ -281,6 +281,14 @@ TEST_P(RepositoryAndFormats, NamesAtTheirWidths) {
     f = format(table, std::string(18, 'D'));
     EXPECT_EQ(f.result, 0);
     EXPECT_EQ(f.heading, std::string(18, 'D'));
+    // A length past the field's room reads no further than the field.
+    std::string past = lp(std::string(18, 'C'), 20);
+    host::store_be16(past.data(), 25);
+    char rec[24];
+    int ier = -1;
+    const std::string tb = lp(table, 20);
+    EXPECT_EQ(dmgrfc(tb.data(), past.data(), rec, &ier, 20, 20, sizeof rec), 0);
+    EXPECT_EQ(std::string(rec, 18), pad("Long", 18));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryAndFormats,
