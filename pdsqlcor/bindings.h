@@ -1,6 +1,7 @@
 #pragma once
 // The routines of the SQL layer that this module calls, bound by name in QDBFRONT.
 #include <cstddef>
+#include <cstdint>
 
 #include "host/binder/binder.h"
 #include "qdbfront/dbca.h"
@@ -56,6 +57,21 @@ inline const host::Bound<int(int*, int*, int*, int*, char*, int*, char*, char*, 
                              std::size_t)>
     dmgric{"PDQRYOBJ", "DMGRIC"};
 inline const host::Bound<int(int*, int*, int*, int*, int*)> dmrdrp{"PDMODSTO", "DMRDRP"};
+
+// Pool variables and view overrides (PDVARVWS), and the fixed form of a length-prefixed text.
+inline const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS",
+                                                                                                  "DMPARR"};
+inline const host::Bound<int(const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t)> dbcpvu{
+    "PDVARVWS", "DBCPVU"};
+inline const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
+                                                                                                        "DMPARW"};
+inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
+    "PDVARVWS", "DMGCVV"};
+inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+// A packed decimal as 17 characters.
+inline const host::Bound<int(const unsigned char*, const std::int16_t*, const std::int16_t*, char*, std::int32_t*,
+                             std::size_t)>
+    dbdech{"QDBFRONT", "DBDECH"};
 
 // The session of the SQL layer.
 inline const host::Bound<int(int*)> dbquin{"QDBFRONT", "DBQUIN"};

@@ -3,6 +3,7 @@
 // calling convention. `DBCA` arguments are error pairs (pdsql::ErrorPair). The executors give
 // 0 (done), 1 (failed: the error pair says why) or 2 (no row).
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -79,6 +80,73 @@ int dmstob(const char* kind, const char* environment, const char* table, const c
            std::size_t table_len, std::size_t text44_len, std::size_t text80_len, std::size_t coid_len,
            std::size_t compid_len);
 void dmbklf(const void* unused);
+// ---- repository, display formats and name lists
+// The access method and data of a new long field of the object from "$REPOSITORY": 1 with ier 0
+// when the session has none. MAC 8 characters, MACDAT 256.
+int dmrepo(const char* coid, const char* compid, const char* environment, char* mac, int* londat, char* macdat,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t mac_len,
+           std::size_t macdat_len);
+// The same from a repository text of 263 characters (the name is not used).
+int dmgmac(const char* text, const char* coid, const char* compid, const char* environment, const char* name,
+           char* mac, int* londat, char* macdat, int* ier, std::size_t text_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t name_len, std::size_t mac_len,
+           std::size_t macdat_len);
+// A new long-field identification from the SQL layer; true when the summary area reports an error.
+int dmlfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan, void* dbca,
+           std::size_t accmet_len, std::size_t adatac_len, std::size_t adatan_len);
+// The display format of table.column (20-byte length-prefixed names): heading 18 characters, then
+// two bytes not written, then the width as a 4-byte integer.
+int dmgrfc(const char* table, const char* column, char* format, int* ier, std::size_t table_len,
+           std::size_t column_len, std::size_t format_len);
+// The entries of a list such as A(M,F),B(N): names of 8 characters and three flags "Y" or "N".
+int dmghdp(const char* text, int* count, char* names, char* mflags, char* fflags, char* nflags, int* ier,
+           std::size_t text_len, std::size_t names_len, std::size_t mflags_len, std::size_t fflags_len,
+           std::size_t nflags_len);
+// Stores the query text of a host window (16 characters) in "VLK_TEMPO", defines the select views
+// it names and hands it back to the window; a2 to a6 go to the window unchanged.
+int dmgprt(const char* window, void* a2, void* a3, void* a4, void* a5, void* a6, int* ier, std::size_t window_len);
+// "1" and the version identification text of the data-management layer.
+int dmgcat(char* identifier, char* text, int* ier, std::size_t identifier_len, std::size_t text_len);
+
+// ---- formatted cursors. Slots 1 to 10; every routine returns false with its outcome in ier (0
+// done, 1 a statement failed, -1 to -4 declare refusals, -10 slot not in use, -11 no such slot).
+int dbfoin();
+int dbfodc(const char* stmt, const int* maxw, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len);
+// The same with the display formats of the table (18 characters): DBFOD2 cuts character columns
+// to their format's width, DBFOD3 keeps their declared length.
+int dbfod2(const char* stmt, const char* table, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len,
+           std::size_t table_len);
+int dbfod3(const char* stmt, const char* table, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len,
+           std::size_t table_len);
+int dbfoop(const int* icurs, int* ier, void* dbca);
+// Opens with the input values of the descriptor registered under the label desc.
+int dbfood(const int* icurs, const char* desc, int* ier, void* dbca, std::size_t desc_len);
+int dbfocl(const int* icurs, int* ier, void* dbca);
+int dbfopu(const int* icurs, int* ier, void* dbca);
+// The position of the result column that "$SORT_RESULT" names first, or -1.
+int dbfoso(const int* icurs, int* keycol, int* ier);
+
+// ---- formatted rows and headings. Lines of linelen characters; the descriptor areas are those of
+// formatted cursors (256 entries).
+// The next row of the cursor as a line: ier 100 when there is none.
+int dbfofe(const int* icurs, const int* linelen, char* line, int* ier, void* dbca, std::size_t line_len);
+int dbfoda(void* sqlda, const int* linelen, char* line, int* ier, std::size_t line_len);
+// The headings line; ncol the number of columns, posn where each field written starts.
+int dbfonm(const int* icurs, const int* linelen, char* names, const int* maxpos, int* ncol, int* posn, int* ier,
+           std::size_t names_len);
+int dbfoco(const void* sqlda, const int* linelen, char* names, const int* maxpos, int* ncol, int* posn, int* ier,
+           std::size_t names_len);
+// The layout check: true when a column cannot be laid out.
+int dbfofi(const int* icurs, const int* linelen, char* line, int* ier, std::size_t line_len);
+int dbfof2(const void* sqlda, const int* linelen, char* line, int* ier, std::size_t line_len);
+
+// ---- single values as text. Mode 0 the built-in formats, else the type table; type, length
+// and indicator 2-byte integers; text at least 256 characters, outlen its meaningful length.
+int dbfojj(const int* mode, const std::int16_t* type, const std::int16_t* len, const std::int16_t* ind,
+           const void* data, int* outlen, char* text, int* ier, std::size_t text_len);
+// The type table and the cursor table anew, then the session's display settings.
+int dbfoi2();
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

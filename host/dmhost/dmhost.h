@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/arena/arena.h"
 
@@ -106,6 +107,38 @@ int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t 
 // ---- HM007: writes the pending error ier to the host's error log; the error stays pending.
 int gilerr(const int* ier);
 
+// ---- the host's monitor line, shown to the user (len characters of text).
+int giistp(const char* text, const int* len, std::size_t text_len);
+
+// ---- HM196 and HM169: windows and their streams of items. A window's stream holds item 1 (its
+// kind and its environment) and item 10 (its text).
+// The stream of a window of 16 characters; ier 1 for a window the host does not have.
+int dmwq2w(const char* window, int* stream, int* ier, std::size_t window_len);
+// Whether the item may be read: ier 0, or 1 when the window refuses it.
+int dmgqbl(const int* stream, const int* item, int* ier);
+int ggopst(const int* stream, int* ier);
+int ggclst(const int* stream, int* ier);
+// The stream's state: 2 open, 1 closed.
+int ggqstv(const int* stream, int* state, int* ier);
+// The stream's position, and a new one.
+int ggqep(const int* stream, int* position, int* ier);
+int ggep(const int* stream, const int* position, int* ier);
+// Reads an item into the answer (blank-padded): code 7 item 1 gives its type as a 2-byte integer
+// in bytes 25-26; code 9 item 1 its qualified environment (27 characters) in bytes 7-33; code
+// 1024 item 10 its text, length-prefixed. ier 2 for a closed stream, 3 for any other request.
+int ggqe(const int* stream, const int* item, const int* code, char* answer, int* ier, std::size_t answer_len);
+// Hands a window the prepared text of its query (length-prefixed), the pool variable that holds
+// it (30 characters) and its environment (length-prefixed, 20 bytes); the five words are the
+// caller's, unchanged.
+int dmwcw1(const char* window, const char* text, const char* variable, const char* environment, void* a2, void* a3,
+           void* a4, void* a5, void* a6, int* ier, std::size_t window_len, std::size_t text_len,
+           std::size_t variable_len, std::size_t environment_len);
+
+// ---- versions: the three numbers of the current host version, and the identification number
+// of the data-management layer.
+int vercur(int* major, int* minor, int* level);
+int dbqvid(int* id);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -131,7 +164,30 @@ void (*abnormal_end_exit())();
 // A token of dmstok: its text, or its integer as four big-endian bytes.
 std::optional<std::string> token(std::string_view group, std::string_view key);
 
-// Forgets partners, nodes, models, tokens, the exit and every memory environment (tests).
+// A window of the host: the type of its item 1, its qualified environment, its text, the items
+// it refuses.
+struct Window {
+    int type = 1;
+    std::string environment;
+    std::string text;
+    std::vector<int> refused;
+};
+void set_window(std::string_view name, Window window);
+// What dmwcw1 was handed last: window, text, variable, environment, and the five words.
+struct Handoff {
+    std::string window, text, variable, environment;
+    void* words[5];
+};
+const std::optional<Handoff>& last_handoff();
+// Whether a window's stream is open.
+bool stream_open(std::string_view window);
+
+// The version numbers vercur and dbqvid give (0 0 0 and 0 until set).
+void set_version(int major, int minor, int level, int id);
+// The monitor lines shown since the last reset.
+const std::vector<std::string>& monitor_lines();
+
+// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines and every memory environment (tests).
 void reset();
 
 }  // namespace host::dm

@@ -17,6 +17,8 @@
 namespace host::dm {
 void reset_memory_envs();
 void reset_remote();
+void reset_versions_and_monitor();
+void reset_windows();
 }  // namespace host::dm
 
 namespace {
@@ -87,6 +89,8 @@ void reset() {
     st() = State{};
     reset_memory_envs();
     reset_remote();
+    reset_versions_and_monitor();
+    reset_windows();
 }
 
 }  // namespace host::dm

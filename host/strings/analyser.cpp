@@ -45,7 +45,18 @@ void say(char* message, std::size_t n, const char* what, char c, std::size_t pos
 
 extern "C" {
 
-int dmanl1(const char* text, const int* len, const int*, const int* room, int* kinds, int* starts, int* lengths,
+// Mode 3 reads display formats: their heading and width keywords are tokens of their own.
+int keyword(std::string_view word) {
+    const auto is = [&](std::string_view k) {
+        if (word.size() != k.size()) return false;
+        for (std::size_t i = 0; i < k.size(); ++i)
+            if ((word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 32) : word[i]) != k[i]) return false;
+        return true;
+    };
+    return is("SYNONYM") ? 502 : is("WIDTH") ? 501 : 0;
+}
+
+int dmanl1(const char* text, const int* len, const int* mode, const int* room, int* kinds, int* starts, int* lengths,
            int* count, char* message, int* code, std::size_t text_len, std::size_t message_len) {
     const std::size_t mlen = std::min<std::size_t>(message_len, host::kAnalyserMessageLen);
     std::memset(message, ' ', mlen);
@@ -80,7 +91,7 @@ int dmanl1(const char* text, const int* len, const int*, const int* room, int* k
         } else if (word_char(s[i])) {
             bool digits = true;
             for (; i < s.size() && word_char(s[i]); ++i) digits = digits && digit(s[i]);
-            kind = digits ? 10 : 0;
+            kind = digits ? 10 : *mode == 3 ? keyword(s.substr(at, i - at)) : 0;
             if (digits && i + 1 < s.size() && s[i] == '.' && digit(s[i + 1])) {
                 for (++i; i < s.size() && digit(s[i]); ++i) {}
                 kind = 11;

@@ -136,7 +136,8 @@ TEST_F(TokenAnalysis, TokensWithKindsStartsAndLengths) {
     EXPECT_EQ(a.ier, 0);
     EXPECT_EQ(a.tokens, (std::vector<std::string>{"A", ".", "B", "=", "'x'", ";", "C", ".", "D", ",", "SYNONYM",
                                                   "(", "\"It's\"", ")", "12", "3.5", "&$VIEWS_T"}));
-    EXPECT_EQ(a.kinds, (std::vector<int>{0, 107, 0, 111, 2, 106, 0, 107, 0, 106, 0, 104, 1, 105, 10, 11, 0}));
+    // In mode 3 SYNONYM is the heading keyword of display formats.
+    EXPECT_EQ(a.kinds, (std::vector<int>{0, 107, 0, 111, 2, 106, 0, 107, 0, 106, 502, 104, 1, 105, 10, 11, 0}));
     EXPECT_TRUE(analyse("   ").tokens.empty());
     EXPECT_EQ(analyse("   ").result, 0);
 }
