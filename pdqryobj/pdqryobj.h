@@ -19,6 +19,15 @@ int dmsatt(const int* code, const char* environment, const char* table, const in
            int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
            std::size_t names_len);
 
+// ---- long-field components
+// The $COMPID of the `$EXT_LF` row of the environment under (coid, father); 16176 when none.
+int dmcompi(const char* coid, const char* father, const char* environment, char* compid, int* ier,
+            std::size_t coid_len, std::size_t father_len, std::size_t environment_len, std::size_t compid_len);
+// The long-field child of (coid, compid) in the table: found (none 0), or a new identifier (none 1).
+int dmlien(const char* coid, const char* compid, const char* environment, const char* table, char* child, int* none,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len,
+           std::size_t child_len);
+
 // ---- object writes
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind

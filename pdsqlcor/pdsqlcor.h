@@ -104,6 +104,21 @@ int dmstob(const char* kind, const char* environment, const char* table, const c
            std::size_t table_len, std::size_t text44_len, std::size_t text80_len, std::size_t coid_len,
            std::size_t compid_len);
 void dmbklf(const void* unused);
+// ---- long-field access
+// The records (host addresses and lengths) as the long field of the component, with its access
+// row in the environment's `$EXT_LF`; no record gives an empty long field.
+int dmwlon(const char* coid, const char* component, const char* environment, const int* records,
+           const int* addresses, const int* lengths, int* ier, std::size_t coid_len, std::size_t component_len,
+           std::size_t environment_len);
+// The long field under (coid, compid) read into the buffers (host addresses and rooms): count is
+// its number of records, overflow 1 when that exceeds buffers. The table is not used.
+int dmrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+// Deletes the access row of the long field of the row (42-character identifier): found 1 when
+// there was one. The long field's data stays.
+int dmvdlf(const char* identifier, int* found, int* ier, std::size_t identifier_len);
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);
