@@ -11,18 +11,20 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/strings/concat.h"
+#include "host/strings/names.h"
 #include "host/strings/strings.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-constexpr int kBadString = 16410, kCopyFailed = 16608, kEndOfField = 16554;
+constexpr int kBadString = 16410, kCopyFailed = 16608, kEndOfField = 16554, kBadWords = 16621, kNoLongField = 16607;
 constexpr std::size_t kQualified = 27;
 
 const host::Bound<int(const char*, const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t,
                       std::size_t)>
     dmcompi{"PDQRYOBJ", "DMCOMPI"};
+const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
                       std::size_t, std::size_t, std::size_t, std::size_t)>
     dmlien{"PDQRYOBJ", "DMLIEN"};
@@ -127,6 +129,61 @@ int dmvdlf(const char* identifier, int* found, int* ier, std::size_t) {
     }
     std::memcpy(qualified + 8, ".$EXT_LF", 8);
     return dmbdlf(coid, child, qualified, ier, 8, 8, kQualified);
+}
+
+int gdrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len) {
+    host::Bracket b("GDRLOF", ier, host::Bracket::kNameAtExit);
+    if (gdienv(environment, ier, environment_len)) return b.fail();
+    if (dmrlof(coid, compid, environment, table, buffers, addresses, rooms, count, overflow, ier, coid_len, compid_len,
+               environment_len, table_len))
+        return b.fail();
+    return b.ok();
+}
+
+int gdplof(const char* coid, const char* compid, const char* environment, const char* /*table*/, int* count,
+           int* largest, int* ier, std::size_t, std::size_t, std::size_t environment_len, std::size_t) {
+    host::Bracket b("GDPLOF", ier, host::Bracket::kKeepParams | host::Bracket::kNameAtExit);
+    dmktin("GDPLOF  ", " ", 8, 1);
+    const auto failed = [&] {
+        dmkter("GDPLOF  ", " ", ier, 8, 1);
+        return b.fail();
+    };
+    char env[8], component[8], qualified[kQualified];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    if (gdienv(env, ier, 8)) return failed();
+    if (dmcompi(coid, compid, env, component, ier, 8, 8, 8, 8)) return failed();
+    if (dmowtb(env, "$EXT_LF", qualified, ier, 8, 7, kQualified)) return failed();
+    if (dmbqrf(coid, component, qualified, count, largest, ier, 8, 8, kQualified)) return failed();
+    dmktou("GDPLOF  ", " ", 8, 1);
+    return b.ok();
+}
+
+int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t) {
+    *ier = 0;
+    if (*words < 1) return *ier = host::post_error(kBadWords), 1;
+    char coid[8], compid[8], environment[8], table[18];
+    int env_len = 0, table_len = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    const int one = 1, address = int(host::a32(buffer)), room = *words * 8;
+    int count = 0, overflow = 0;
+    return gdrlof(coid, compid, environment, table, &one, &address, &room, &count, &overflow, ier, 8, 8, 8, 18);
+}
+
+int dmvplf(const char* identifier, int* words, int* ier, std::size_t) {
+    *ier = 0;
+    *words = 0;
+    char coid[8], compid[8], environment[8], table[18];
+    int env_len = 0, table_len = 0, count = 0, largest = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    if (gdplof(coid, compid, environment, table, &count, &largest, ier, 8, 8, 8, 18)) return 1;
+    if (count >= 1) {
+        *words = (largest + 7) / 8;
+        return 0;
+    }
+    *ier = host::post_error(kNoLongField, {std::string_view(identifier, 42)});
+    return 1;
 }
 
 }  // extern "C"

@@ -118,6 +118,18 @@ int dmrlof(const char* coid, const char* compid, const char* environment, const 
 // Deletes the access row of the long field of the row (42-character identifier): found 1 when
 // there was one. The long field's data stays.
 int dmvdlf(const char* identifier, int* found, int* ier, std::size_t identifier_len);
+// The host's entries: dmrlof with the environment made current first; the number of records of
+// the long field under (coid, compid) and the length of the largest. The table is not used.
+int gdrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+int gdplof(const char* coid, const char* compid, const char* environment, const char* table, int* count,
+           int* largest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+// By row identifier, in 8-byte words: the one record of the long field read into buffer (which
+// lies in host storage), and the words its largest record takes (16607 when it has none).
+int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t identifier_len);
+int dmvplf(const char* identifier, int* words, int* ier, std::size_t identifier_len);
 
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);

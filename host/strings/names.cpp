@@ -51,4 +51,19 @@ int dbc2vu(const char* table, const char* mode, char* view, int* view_len, int* 
     return 0;
 }
 
+int dmowtb(const char* environment, const char* table, char* qualified, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t qualified_len) {
+    host::pad(qualified, qualified_len);
+    if (int e = host::journal::enter("DMOWTB")) return *ier = e, 1;
+    const std::string_view env = host::rtrim({environment, std::min<std::size_t>(environment_len, 8)}),
+                           tab = host::rtrim({table, std::min<std::size_t>(table_len, 18)});
+    if (env.empty() || env.find(' ') != env.npos) return *ier = 2, 1;
+    if (tab.empty() || tab.find(' ') != tab.npos) return *ier = 3, 1;
+    const std::string q = std::string(env) + "." + std::string(tab);
+    if (q.size() > qualified_len) return *ier = 7, 1;
+    std::memcpy(qualified, q.data(), q.size());
+    *ier = 0;
+    return 0;
+}
+
 }  // extern "C"

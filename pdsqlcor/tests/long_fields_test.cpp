@@ -118,8 +118,15 @@ void name_site_table() {
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
 
+// The environment made current by the host interface: steered here, tested with its module.
+int steered_gdienv(const char*, int* ier, std::size_t) {
+    if (int e = host::journal::enter("GDIENV")) return *ier = e, 1;
+    return *ier = 0, 0;
+}
+
 // Before main: nothing has bound these routines yet.
 bool install() {
+    host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv));
     host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
     host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
     host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&steered_dblfgd));
@@ -832,6 +839,46 @@ TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
     EXPECT_EQ(dmvdlf(bad.data(), &found, &ier, 42), 1);
     EXPECT_NE(ier, 0);
     EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_P(LongFieldAccess, WordsByRowIdentifier) {
+    const std::string words3 = pattern(20, 9);
+    ASSERT_EQ(method("BIN PATH W", "DBLFAIX ", "FATHERW1"), 0);
+    ASSERT_EQ(write("OBJECTW1", "LFCOMPW1", {words3}), 0);
+    ASSERT_EQ(method("BIN PATH V", "DBLFAIX ", "FATHERV1"), 0);
+    ASSERT_EQ(write("OBJECTV1", "LFCOMPV1", {}), 0);
+    const std::string id = identifier("OBJECTW1", "FATHERW1"), empty = identifier("OBJECTV1", "FATHERV1");
+    int words = -1, ier = -1;
+    ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0) << text_param();
+    EXPECT_EQ(words, 3);
+    HostBytes buffer(24);
+    std::memset(buffer.data(), '~', 24);
+    ASSERT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 0) << text_param();
+    EXPECT_EQ(std::string(buffer.data(), 20), words3);
+    EXPECT_EQ(std::string(buffer.data() + 20, 4), "~~~~");
+
+    // An access row without records, no access row, no words.
+    EXPECT_EQ(dmvplf(empty.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16607);
+    EXPECT_EQ(words, 0);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{empty});
+    const std::string none = identifier("OBJECTX1", "FATHERX1");
+    EXPECT_EQ(dmvplf(none.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16176);
+    const int zero = 0;
+    EXPECT_EQ(dmvrlf(id.data(), &zero, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+
+    // The environment cannot be made current: nothing is read.
+    host::journal::fail("GDIENV", 16300);
+    std::memset(buffer.data(), '~', 24);
+    words = 3;
+    EXPECT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16300);
+    EXPECT_EQ(std::string(buffer.data(), 24), std::string(24, '~'));
+    host::journal::fail("DMOWTB", 3);
+    EXPECT_EQ(dmvplf(id.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
