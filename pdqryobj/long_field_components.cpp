@@ -172,3 +172,89 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
 }
 
 }  // extern "C"
+
+namespace {
+
+const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, int*, std::size_t, std::size_t,
+                      std::size_t, std::size_t, std::size_t)>
+    dmrepo{"PDSQLCOR", "DMREPO"};
+const host::Bound<int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+    dmbilf{"PDSQLCOR", "DMBILF"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbdlf{
+    "PDSQLCOR", "DMBDLF"};
+
+constexpr int kWrongColumn = 16651, kNotAvailable = 9999;
+constexpr std::size_t kColumn = 18, kValue = 512;
+
+// The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the column that
+// does not.
+bool identifying_columns(const char* names, int n, int* ier) {
+    const std::string_view first(names, kColumn), second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
+    if (n < 1 || first.substr(0, 5) != "$COID") {
+        *ier = host::post_error(kWrongColumn, {first, second});
+        return false;
+    }
+    if (n < 2 || second.substr(0, 7) != "$COMPID") {
+        *ier = host::post_error(kWrongColumn, {second});
+        return false;
+    }
+    return true;
+}
+
+// The object's existing data row: its long-field component found again (its access row deleted,
+// so that the write makes it anew) or made, and the repository's access method made current with
+// the row's component as father.
+int existing_row(const char* env, const char* names, int n, const char* values, char* coid, char* compid,
+                 char* component, int* ier) {
+    *ier = 0;
+    if (!identifying_columns(names, n, ier)) return 1;
+    std::memcpy(coid, values, 8);
+    std::memcpy(compid, values + kValue, 8);
+    int none = 1;
+    if (dmlien(coid, compid, env, "$EXT_LF           ", component, &none, ier, 8, 8, 8, 18, 8)) return 1;
+    if (!none) {
+        char qualified[27];
+        host::pad(qualified, sizeof qualified);
+        const std::string_view e = host::rtrim({env, 8});
+        std::memcpy(qualified, e.data(), e.size());
+        std::memcpy(qualified + e.size(), ".$EXT_LF", 8);
+        if (dmbdlf(coid, component, qualified, ier, 8, 8, sizeof qualified)) return 1;
+    }
+    char method[8], data[256];
+    int length = 0;
+    host::pad(method, 8);
+    host::pad(data, 256);
+    // Without a repository the method already current stays.
+    if (dmrepo(coid, component, env, method, &length, data, ier, 8, 8, 8, 8, 256)) return *ier != 0;
+    return dmbilf(method, &length, data, compid, ier, 8, 256, 8);
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmwlof(const char* environment, const char* table, const int* n, const char* names, const char* values, int* mode,
+           char* coid, char* compid, char* component, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    dmktin("DMWLOF  ", " ", 8, 1);
+    *ier = 0;
+    std::memset(coid, ' ', 8);
+    std::memset(compid, ' ', 8);
+    char env[8], tab[18];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    host::copy_out({table, std::min<std::size_t>(table_len, 18)}, tab, 18);
+    const auto failed = [&] {
+        dmkter("DMWLOF  ", " ", ier, 8, 1);
+        return 1;
+    };
+    for (const char* m : {"S", "I", "D"})
+        if (dmgcvu(env, tab, m, ier, 8, 18, 1) == 1) return failed();
+    if (*mode != -1 && *mode != 1) *mode = 2;
+    // Only the existing row's write is asked for by this system's callers.
+    if (*mode != 2) return *ier = host::post_error(kNotAvailable, {"DMWLOF"}, {*mode}), failed();
+    if (existing_row(env, names, *n, values, coid, compid, component, ier)) return failed();
+    dmktou("DMWLOF  ", " ", 8, 1);
+    return 0;
+}
+
+}  // extern "C"

@@ -28,6 +28,14 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len,
            std::size_t child_len);
 
+// The data row of an object named by its column values (mode 2: "$COID" and "$COMPID" first) and
+// the component under which its long field is written next, with the repository's access method
+// made current. Other modes give 9999.
+int dmwlof(const char* environment, const char* table, const int* n, const char* names, const char* values, int* mode,
+           char* coid, char* compid, char* component, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t names_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t component_len);
+
 // ---- object writes
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind

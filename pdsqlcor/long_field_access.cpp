@@ -25,6 +25,9 @@ const host::Bound<int(const char*, const char*, const char*, char*, int*, std::s
                       std::size_t)>
     dmcompi{"PDQRYOBJ", "DMCOMPI"};
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+const host::Bound<int(const char*, const char*, const int*, const char*, const char*, int*, char*, char*, char*, int*,
+                      std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmwlof{"PDQRYOBJ", "DMWLOF"};
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
                       std::size_t, std::size_t, std::size_t, std::size_t)>
     dmlien{"PDQRYOBJ", "DMLIEN"};
@@ -184,6 +187,49 @@ int dmvplf(const char* identifier, int* words, int* ier, std::size_t) {
     }
     *ier = host::post_error(kNoLongField, {std::string_view(identifier, 42)});
     return 1;
+}
+
+int gdwlof(const char* environment, const char* table, const int* n, const char* names, const char* values,
+           const int* mode, const int* records, const int* addresses, const int* lengths, char* coid, char* compid,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len, std::size_t values_len,
+           std::size_t, std::size_t) {
+    host::Bracket b("GDWLOF", ier, host::Bracket::kNameAtExit);
+    dmktin("%GDWLOF ", " ", 8, 1);
+    char env[8], component[8];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    int m = *mode;
+    if (gdienv(env, ier, 8) ||
+        dmwlof(env, table, n, names, values, &m, coid, compid, component, ier, 8, table_len, names_len, values_len, 8,
+               8, 8) ||
+        dmwlon(coid, component, env, records, addresses, lengths, ier, 8, 8, 8)) {
+        dmkter("%GDWLOF ", " ERROR ", ier, 8, 7);
+        return b.fail();
+    }
+    dmktou("%GDWLOF ", " ", 8, 1);
+    return b.ok();
+}
+
+int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t) {
+    *ier = 0;
+    if (*words < 1) return *ier = host::post_error(kBadWords), 1;
+    char coid[8], compid[8], environment[8], table[18];
+    int env_len = 0, table_len = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    char names[2 * 18], values[2 * 512];
+    host::copy_out("$COID", names, 18);
+    host::copy_out("$COMPID", names + 18, 18);
+    host::pad(values, sizeof values);
+    const int eight = 8;
+    int moved = 0, err = 0;
+    if (crkcop(coid, &eight, values, &moved, &err, 8, 512) != 0 || err != 0 ||
+        crkcop(compid, &eight, values + 512, &moved, &err, 8, 512) != 0 || err != 0) {
+        *ier = host::post_error(kCopyFailed, {}, {err});
+        return 1;
+    }
+    const int two = 2, mode = 2, one = 1, address = int(host::a32(buffer)), length = *words * 8;
+    char out_coid[8], out_compid[8];
+    return gdwlof(environment, table, &two, names, values, &mode, &one, &address, &length, out_coid, out_compid, ier, 8,
+                  18, sizeof names, sizeof values, 8, 8);
 }
 
 }  // extern "C"

@@ -118,6 +118,14 @@ int dmrlof(const char* coid, const char* compid, const char* environment, const 
 // Deletes the access row of the long field of the row (42-character identifier): found 1 when
 // there was one. The long field's data stays.
 int dmvdlf(const char* identifier, int* found, int* ier, std::size_t identifier_len);
+// The host's entry that writes the records as the long field of the object named by its column
+// values (mode 2: "$COID" and "$COMPID"); coid and compid receive its identifiers.
+int gdwlof(const char* environment, const char* table, const int* n, const char* names, const char* values,
+           const int* mode, const int* records, const int* addresses, const int* lengths, char* coid, char* compid,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len, std::size_t values_len,
+           std::size_t coid_len, std::size_t compid_len);
+// The words of buffer (in host storage) as the one-record long field of the row.
+int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t identifier_len);
 // The host's entries: dmrlof with the environment made current first; the number of records of
 // the long field under (coid, compid) and the length of the largest. The table is not used.
 int gdrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,

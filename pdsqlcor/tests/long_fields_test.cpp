@@ -124,8 +124,27 @@ int steered_gdienv(const char*, int* ier, std::size_t) {
     return *ier = 0, 0;
 }
 
+// The session's repository, as the declaration macros would give it: a path of the test's own.
+bool repository_set = true;
+int steered_dmrepo(const char*, const char*, const char*, char* method, int* length, char* data, int* ier,
+                   std::size_t, std::size_t, std::size_t, std::size_t, std::size_t data_len) {
+    *ier = 0;
+    if (!repository_set) return 1;
+    static int serial = 0;
+    const std::string path = "BIN PATH REPO" + std::to_string(++serial % 10);
+    std::memcpy(method, "DBLFAIX ", 8);
+    host::copy_out(path, data, data_len);
+    *length = int(path.size());
+    return 0;
+}
+
 // Before main: nothing has bound these routines yet.
 bool install() {
+    host::binder::register_routine("PDSQLCOR", "DMREPO", reinterpret_cast<void*>(&steered_dmrepo));
+    // The object lookup of the neighbouring module sets the long-field state of this program's
+    // copy of the routines, the one the tests read.
+    host::binder::register_routine("PDSQLCOR", "DMBILF", reinterpret_cast<void*>(&dmbilf));
+    host::binder::register_routine("PDSQLCOR", "DMBDLF", reinterpret_cast<void*>(&dmbdlf));
     host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv));
     host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
     host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
@@ -697,6 +716,11 @@ TEST_P(LongFields, MethodKeptAsSet) {
 // object's component and read back into buffers, and its access row deleted by row identifier.
 class LongFieldAccess : public LongFields {
 protected:
+    static std::string fixed18(const char* s) {
+        std::string t = s;
+        t.resize(18, ' ');
+        return t;
+    }
     std::string env8() const {
         std::string e = env_;
         e.resize(8, ' ');
@@ -879,6 +903,88 @@ TEST_P(LongFieldAccess, WordsByRowIdentifier) {
     host::journal::fail("DMOWTB", 3);
     EXPECT_EQ(dmvplf(id.data(), &words, &ier, 42), 1);
     EXPECT_EQ(ier, 3);
+}
+
+TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
+    const auto gd_write = [&](const char* coid, const char* compid, const std::vector<std::string>& records,
+                              const char* first = "$COID") {
+        std::string names = fixed18(first) + fixed18("$COMPID"), values(1024, ' ');
+        std::memcpy(values.data(), coid, 8);
+        std::memcpy(values.data() + 512, compid, 8);
+        std::vector<std::unique_ptr<HostBytes>> bytes;
+        std::vector<int> addresses, lengths;
+        for (const std::string& r : records) {
+            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
+            std::memcpy(bytes.back()->data(), r.data(), r.size());
+            addresses.push_back(bytes.back()->address());
+            lengths.push_back(int(r.size()));
+        }
+        const int two = 2, mode = 2, n = int(records.size());
+        char c[8], cp[8];
+        int ier = -1;
+        const std::string e = env8();
+        gdwlof(e.data(), "OBJTABLE          ", &two, names.data(), values.data(), &mode, &n, addresses.data(),
+               lengths.data(), c, cp, &ier, 8, 18, 36, 1024, 8, 8);
+        if (ier == 0) {
+            EXPECT_EQ(std::string(c, 8), std::string(coid, 8));
+            EXPECT_EQ(std::string(cp, 8), std::string(compid, 8));
+        }
+        return ier;
+    };
+    ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {}), 0) << text_param();
+    Read r = read("OBJECTG1", "FATHERG1", {8});
+    ASSERT_EQ(r.ier, 0);
+    EXPECT_EQ(r.count, 0);
+    const std::vector<Row> first = rows();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].father, "FATHERG1");
+    EXPECT_EQ(first[0].data.substr(0, 13), "BIN PATH REPO");
+    // Written again: the same component, its access row made anew, the new records read back.
+    const std::string big = pattern(5000, 3);
+    ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {"new", big}), 0) << text_param();
+    r = read("OBJECTG1", "FATHERG1", {3, 5000});
+    ASSERT_EQ(r.ier, 0);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.buffers, (std::vector<std::string>{"new", big}));
+    const std::vector<Row> again = rows();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].compid, first[0].compid);
+
+    // Columns that do not name the object, and an environment that cannot be made current.
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "S_NAME"), 16651);
+    host::journal::fail("GDIENV", 16300);
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
+    EXPECT_EQ(rows().size(), 1u);
+    // Without a repository the method already current serves.
+    repository_set = false;
+    ASSERT_EQ(method("BIN PATH CURRENT", "DBLFAIX ", "FATHERG3"), 0);
+    EXPECT_EQ(gd_write("OBJECTG3", "FATHERG3", {"y"}), 0) << text_param();
+    repository_set = true;
+    EXPECT_EQ(rows().back().data, "BIN PATH CURRENT");
+}
+
+TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {
+    const std::string id = identifier("OBJECTH1", "FATHERH1");
+    HostBytes buffer(40);
+    const std::string bytes = pattern(40, 4);
+    std::memcpy(buffer.data(), bytes.data(), 40);
+    int ier = -1;
+    const int zero = 0, five = 5;
+    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &zero, &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+    ASSERT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 0) << text_param();
+    int words = 0;
+    ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0);
+    EXPECT_EQ(words, 5);
+    HostBytes back(40);
+    ASSERT_EQ(dmvrlf(id.data(), &words, back.data(), &ier, 42), 0);
+    EXPECT_EQ(std::string(back.data(), 40), bytes);
+    // The copy into the column values: past the four of taking the identifier apart.
+    host::journal::fail("CRKCOP", 4, 5);
+    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 1);
+    EXPECT_EQ(ier, 16608);
+    EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{4});
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
