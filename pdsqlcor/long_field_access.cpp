@@ -10,6 +10,8 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/propmem/zones.h"
 #include "host/strings/concat.h"
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
@@ -44,6 +46,41 @@ bool access_table(const char* environment, char* qualified, int* ier) {
         return false;
     }
     return true;
+}
+
+// The zone last read for a row, with the name that tells it from a later zone at the same address.
+struct ZoneCache {
+    char identifier[42];
+    int handle = 0;
+    char name[8];
+    void clear() {
+        std::memset(identifier, ' ', sizeof identifier);
+        std::memset(name, ' ', sizeof name);
+        handle = 0;
+    }
+    ZoneCache() { clear(); }
+};
+ZoneCache& dmcvvz() {
+    static ZoneCache c;
+    return c;
+}
+
+constexpr int kStaticWords = 500, kNoTable = 16609;
+
+// The words of a small long field: in host storage, where the layer writes.
+char* static_words() {
+    static char* p = [] {
+        const host::A32 a = host::arena_alloc(kStaticWords * 8);
+        if (a == 0) host::trap("pdsqlcor: no host storage for the zone buffer");
+        return host::ptr_as<char>(a);
+    }();
+    return p;
+}
+
+// The zone's name and size; false when it is gone.
+bool zone_described(int handle, char* name, int* words, int* ier) {
+    int kind = 0, w3 = 0, w4 = 0, w5 = 0;
+    return dmzque(&handle, name, &kind, words, &w3, &w4, &w5, ier, 8) == 0;
 }
 
 }  // namespace
@@ -230,6 +267,65 @@ int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ie
     char out_coid[8], out_compid[8];
     return gdwlof(environment, table, &two, names, values, &mode, &one, &address, &length, out_coid, out_compid, ier, 8,
                   18, sizeof names, sizeof values, 8, 8);
+}
+
+int dmvwvz(const char* identifier, const int* zone, int* ier, std::size_t) {
+    *ier = 0;
+    if (*zone < 1) return *ier = host::post_error(kBadWords), 1;
+    char name[8];
+    int words = 0;
+    if (!zone_described(*zone, name, &words, ier)) return 1;
+    return dmvwlf(identifier, host::ptr(host::A32(*zone)), &words, ier, 42);
+}
+
+int dmvrvz(const char* identifier, int* zone, int* ier, std::size_t) {
+    *ier = 0;
+    *zone = 0;
+    ZoneCache& c = dmcvvz();
+    // The zone read before serves while it stands: the caller may have deleted it since, and its
+    // address may hold another zone now.
+    if (std::memcmp(c.identifier, identifier, 42) == 0 && c.handle != 0) {
+        char name[8];
+        int words = 0, own = 0;
+        if (zone_described(c.handle, name, &words, &own) && std::memcmp(name, c.name, 8) == 0) {
+            *zone = c.handle;
+            return 0;
+        }
+    }
+    int words = 0, own = 0;
+    dmvplf(identifier, &words, &own, 42);
+    if (words <= 0) {
+        c.clear();
+        return 0;
+    }
+    char* buffer = static_words();
+    int table = 0;
+    const auto release = [&] {
+        int scratch = 0;
+        if (table != 0) detes(&table, &scratch);
+    };
+    if (words > kStaticWords) {
+        const int real8 = 3;
+        int index = 0, e = 0;
+        if (altes(buffer, &real8, &words, &index, &table, &e)) {
+            release();
+            return *ier = host::post_error(kNoTable), 1;
+        }
+        buffer += std::ptrdiff_t(index - 1) * 8;
+    }
+    if (dmvrlf(identifier, &words, buffer, ier, 42)) return release(), 1;
+    const int zero = 0;
+    int handle = 0;
+    if (dmzcop(&handle, &zero, &words, buffer, ier)) return release(), 1;
+    release();
+    char name[8];
+    int size = 0;
+    if (!zone_described(handle, name, &size, &own)) std::memset(name, ' ', 8);
+    std::memcpy(c.identifier, identifier, 42);
+    std::memcpy(c.name, name, 8);
+    c.handle = handle;
+    *zone = handle;
+    return 0;
 }
 
 }  // extern "C"

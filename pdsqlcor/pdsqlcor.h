@@ -138,6 +138,10 @@ int gdplof(const char* coid, const char* compid, const char* environment, const 
 // lies in host storage), and the words its largest record takes (16607 when it has none).
 int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t identifier_len);
 int dmvplf(const char* identifier, int* words, int* ier, std::size_t identifier_len);
+// The same for a host memory zone: its words written; read into a new zone whose handle comes
+// back (0 when the row has no long field). The zone of the last read serves again while it stands.
+int dmvwvz(const char* identifier, const int* zone, int* ier, std::size_t identifier_len);
+int dmvrvz(const char* identifier, int* zone, int* ier, std::size_t identifier_len);
 
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);

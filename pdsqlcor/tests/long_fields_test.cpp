@@ -19,6 +19,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/propmem/zones.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -985,6 +986,59 @@ TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {
     EXPECT_EQ(ier, 16608);
     EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{4});
     EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_P(LongFieldAccess, MemoryZonesWrittenAndReadBack) {
+    struct Case {
+        const char* what;
+        int words;
+    };
+    for (const Case& k : {Case{"one word", 1}, Case{"the static buffer's size", 500}, Case{"past it", 501}}) {
+        SCOPED_TRACE(k.what);
+        const std::string object = "OBJZ" + std::to_string(1000 + k.words);
+        const std::string id = identifier(object.data(), "FATHERZ1");
+        const std::string bytes = pattern(std::size_t(k.words) * 8, unsigned(k.words));
+        int zone = 0, ier = -1;
+        const int zero = 0;
+        ASSERT_EQ(dmzcop(&zone, &zero, &k.words, bytes.data(), &ier), 0);
+        ASSERT_EQ(dmvwvz(id.data(), &zone, &ier, 42), 0) << text_param();
+        int back = 0;
+        ASSERT_EQ(dmvrvz(id.data(), &back, &ier, 42), 0) << text_param();
+        ASSERT_NE(back, 0);
+        EXPECT_NE(back, zone);
+        EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(back)), bytes.size()), bytes);
+        // Read again: the same zone, without the database.
+        pdtest::clear_taps();
+        int again = 0;
+        host::journal::record(true);
+        ASSERT_EQ(dmvrvz(id.data(), &again, &ier, 42), 0);
+        EXPECT_EQ(again, back);
+        EXPECT_EQ(host::journal::count("DMZCOP"), 0);
+        host::journal::reset();
+        // Once the caller deleted it, the row is read into a new zone.
+        ASSERT_EQ(dmzdel(&back, &ier), 0);
+        ASSERT_EQ(dmvrvz(id.data(), &again, &ier, 42), 0);
+        EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(again)), bytes.size()), bytes);
+        dmzdel(&again, &ier);
+        dmzdel(&zone, &ier);
+    }
+    // A row without long field: zone 0, the cache emptied; a handle below 1 is refused.
+    int zone = -1, ier = -1;
+    const std::string none = identifier("OBJZNONE", "FATHERZ1");
+    EXPECT_EQ(dmvrvz(none.data(), &zone, &ier, 42), 0);
+    EXPECT_EQ(zone, 0);
+    const int zero = 0;
+    EXPECT_EQ(dmvwvz(none.data(), &zero, &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+    // A zone that cannot be made: the read fails and leaves no zone in the cache.
+    const std::string id = identifier("OBJZ1001", "FATHERZ1");
+    host::journal::fail("DMZCOP", 16609);
+    EXPECT_EQ(dmvrvz(id.data(), &zone, &ier, 42), 1);
+    EXPECT_EQ(ier, 16609);
+    EXPECT_EQ(zone, 0);
+    EXPECT_EQ(dmvrvz(id.data(), &zone, &ier, 42), 0);
+    EXPECT_NE(zone, 0);
+    dmzdel(&zone, &ier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
