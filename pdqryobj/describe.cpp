@@ -5,16 +5,13 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using Exec = int(const char*, void*, std::size_t);
-const host::Bound<Exec> dmexec{"PDSQLCOR", "DMEXEC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
 
 constexpr int kCannotDescribe = 110;
 constexpr std::size_t kEnv = 8, kName = 18, kBuffer = 300;
@@ -106,8 +103,6 @@ int dmbde3(const char* environment, const char* table, const char* column, int* 
 
 namespace {
 
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
 
 constexpr int kBadString = 16410;
 

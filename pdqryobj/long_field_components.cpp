@@ -10,19 +10,14 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/strings/strings.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using Exec = int(const char*, void*, std::size_t);
-const host::Bound<Exec> dmexec{"PDSQLCOR", "DMEXEC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
 const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
 
 constexpr int kNoComponent = 16176, kBadName = 16410;

@@ -715,6 +715,20 @@ TEST_P(LongFields, MethodKeptAsSet) {
 
 // The long field of an object as a component under it: written by records, found under the
 // object's component and read back into buffers, and its access row deleted by row identifier.
+// Records copied into host storage, with their addresses and lengths as the writers take them.
+struct HostRecords {
+    explicit HostRecords(const std::vector<std::string>& records) {
+        for (const std::string& r : records) {
+            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
+            std::memcpy(bytes.back()->data(), r.data(), r.size());
+            addresses.push_back(bytes.back()->address());
+            lengths.push_back(int(r.size()));
+        }
+    }
+    std::vector<std::unique_ptr<HostBytes>> bytes;
+    std::vector<int> addresses, lengths;
+};
+
 class LongFieldAccess : public LongFields {
 protected:
     static std::string fixed18(const char* s) {
@@ -728,18 +742,13 @@ protected:
         return e;
     }
     int write(const char* coid, const char* component, const std::vector<std::string>& records) {
-        std::vector<std::unique_ptr<HostBytes>> bytes;
-        std::vector<int> addresses, lengths;
-        for (const std::string& r : records) {
-            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
-            std::memcpy(bytes.back()->data(), r.data(), r.size());
-            addresses.push_back(bytes.back()->address());
-            lengths.push_back(int(r.size()));
-        }
+        const HostRecords in(records);
+        const int* addresses = in.addresses.data();
+        const int* lengths = in.lengths.data();
         const int n = int(records.size());
         int ier = -1;
         const std::string e = env8();
-        dmwlon(coid, component, e.data(), &n, addresses.data(), lengths.data(), &ier, 8, 8, 8);
+        dmwlon(coid, component, e.data(), &n, addresses, lengths, &ier, 8, 8, 8);
         return ier;
     }
     // Reads into buffers of the given rooms: the ier, the bytes of each buffer as far as the
@@ -912,20 +921,14 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
         std::string names = fixed18(first) + fixed18("$COMPID"), values(1024, ' ');
         std::memcpy(values.data(), coid, 8);
         std::memcpy(values.data() + 512, compid, 8);
-        std::vector<std::unique_ptr<HostBytes>> bytes;
-        std::vector<int> addresses, lengths;
-        for (const std::string& r : records) {
-            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
-            std::memcpy(bytes.back()->data(), r.data(), r.size());
-            addresses.push_back(bytes.back()->address());
-            lengths.push_back(int(r.size()));
-        }
+        const HostRecords in(records);
+        const int* addresses = in.addresses.data();
+        const int* lengths = in.lengths.data();
         const int two = 2, mode = 2, n = int(records.size());
         char c[8], cp[8];
         int ier = -1;
         const std::string e = env8();
-        gdwlof(e.data(), "OBJTABLE          ", &two, names.data(), values.data(), &mode, &n, addresses.data(),
-               lengths.data(), c, cp, &ier, 8, 18, 36, 1024, 8, 8);
+        gdwlof(e.data(), "OBJTABLE          ", &two, names.data(), values.data(), &mode, &n, addresses, lengths, c, cp, &ier, 8, 18, 36, 1024, 8, 8);
         if (ier == 0) {
             EXPECT_EQ(std::string(c, 8), std::string(coid, 8));
             EXPECT_EQ(std::string(cp, 8), std::string(compid, 8));
