@@ -149,6 +149,11 @@ TEST(ColumnSelection, StatementShapes) {
     ASSERT_EQ(b.select("T", s, len, ier), 0);
     EXPECT_EQ(s.substr(0, std::size_t(len)),
               "SELECT A FROM &$VIEWS_T WHERE K1=12 AND C_CREATE=? AND S_NAME='it''s 100% &$VIEWS_X' ;;");
+    // Names that fill their 18 characters keep every one.
+    Selection wide{{"W234567890ABCDEFGH"}, {"1"}, {"S234567890ABCDEFGH"}, {496}};
+    ASSERT_EQ(wide.select("T234567890ABCDEFGH", s, len, ier), 0);
+    EXPECT_EQ(s.substr(0, std::size_t(len)),
+              "SELECT S234567890ABCDEFGH FROM &$VIEWS_T234567890ABCDEFGH WHERE W234567890ABCDEFGH=1 ;;");
 }
 
 TEST(ColumnSelection, Refusals) {
