@@ -19,8 +19,10 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/propmem/zones.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -117,8 +119,34 @@ void name_site_table() {
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
 
+// The environment made current by the host interface: steered here, tested with its module.
+int steered_gdienv(const char*, int* ier, std::size_t) {
+    if (int e = host::journal::enter("GDIENV")) return *ier = e, 1;
+    return *ier = 0, 0;
+}
+
+// The session's repository, as the declaration macros would give it: a path of the test's own.
+bool repository_set = true;
+int steered_dmrepo(const char*, const char*, const char*, char* method, int* length, char* data, int* ier,
+                   std::size_t, std::size_t, std::size_t, std::size_t, std::size_t data_len) {
+    *ier = 0;
+    if (!repository_set) return 1;
+    static int serial = 0;
+    const std::string path = "BIN PATH REPO" + std::to_string(++serial % 10);
+    std::memcpy(method, "DBLFAIX ", 8);
+    host::copy_out(path, data, data_len);
+    *length = int(path.size());
+    return 0;
+}
+
 // Before main: nothing has bound these routines yet.
 bool install() {
+    host::binder::register_routine("PDSQLCOR", "DMREPO", reinterpret_cast<void*>(&steered_dmrepo));
+    // The object lookup of the neighbouring module sets the long-field state of this program's
+    // copy of the routines, the one the tests read.
+    host::binder::register_routine("PDSQLCOR", "DMBILF", reinterpret_cast<void*>(&dmbilf));
+    host::binder::register_routine("PDSQLCOR", "DMBDLF", reinterpret_cast<void*>(&dmbdlf));
+    host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv));
     host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
     host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
     host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&steered_dblfgd));
@@ -699,6 +727,340 @@ TEST_P(LongFields, MethodKeptAsSet) {
     EXPECT_EQ(got, 5);
     EXPECT_EQ(std::string(d, 5), "ABCDE");
 }
+
+// The long field of an object as a component under it: written by records, found under the
+// object's component and read back into buffers, and its access row deleted by row identifier.
+// Records copied into host storage, with their addresses and lengths as the writers take them.
+struct HostRecords {
+    explicit HostRecords(const std::vector<std::string>& records) {
+        for (const std::string& r : records) {
+            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
+            std::memcpy(bytes.back()->data(), r.data(), r.size());
+            addresses.push_back(bytes.back()->address());
+            lengths.push_back(int(r.size()));
+        }
+    }
+    std::vector<std::unique_ptr<HostBytes>> bytes;
+    std::vector<int> addresses, lengths;
+};
+
+class LongFieldAccess : public LongFields {
+protected:
+    static std::string fixed18(const char* s) {
+        std::string t = s;
+        t.resize(18, ' ');
+        return t;
+    }
+    std::string env8() const {
+        std::string e = env_;
+        e.resize(8, ' ');
+        return e;
+    }
+    int write(const char* coid, const char* component, const std::vector<std::string>& records) {
+        const HostRecords in(records);
+        const int* addresses = in.addresses.data();
+        const int* lengths = in.lengths.data();
+        const int n = int(records.size());
+        int ier = -1;
+        const std::string e = env8();
+        dmwlon(coid, component, e.data(), &n, addresses, lengths, &ier, 8, 8, 8);
+        return ier;
+    }
+    // Reads into buffers of the given rooms: the ier, the bytes of each buffer as far as the
+    // records written reach, the count and the overflow flag.
+    struct Read {
+        int ier = -1, count = -1, overflow = -1;
+        std::vector<std::string> buffers;
+    };
+    Read read(const char* coid, const char* compid, const std::vector<int>& rooms) {
+        std::vector<std::unique_ptr<HostBytes>> bytes;
+        std::vector<int> addresses;
+        for (int room : rooms) {
+            bytes.push_back(std::make_unique<HostBytes>(std::size_t(room)));
+            std::memset(bytes.back()->data(), '~', std::size_t(room));
+            addresses.push_back(bytes.back()->address());
+        }
+        Read r;
+        const int n = int(rooms.size());
+        const std::string e = env8();
+        dmrlof(coid, compid, e.data(), "IGNORED           ", &n, addresses.data(), rooms.data(), &r.count,
+               &r.overflow, &r.ier, 8, 8, 8, 18);
+        for (std::size_t i = 0; i < rooms.size(); ++i) r.buffers.emplace_back(bytes[i]->data(), std::size_t(rooms[i]));
+        return r;
+    }
+    std::string identifier(const char* coid, const char* compid) const {
+        std::string id = std::string(coid, 8) + std::string(compid, 8) + env8() + "OBJTABLE";
+        id.resize(42, ' ');
+        return id;
+    }
+};
+
+TEST_P(LongFieldAccess, RecordsWrittenAndReadBackIntoBuffers) {
+    const std::string a = pattern(20, 1), b = pattern(3000, 2), c = std::string("\0'%&$VIEWS_\xff", 12);
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<int> rooms;
+        int count, overflow;
+    };
+    const Case cases[] = {
+        {"no record", {}, {16}, 0, 0},
+        {"as many buffers as records", {a, b, c}, {20, 3000, 12}, 3, 0},
+        {"more buffers than records", {a, c}, {20, 12, 8}, 2, 0},
+        {"fewer buffers than records", {a, b, c}, {20, 3000}, 3, 1},
+    };
+    int k = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ++k;
+        const std::string coid = "OBJECT0" + std::to_string(k), father = "FATHER0" + std::to_string(k),
+                          component = "LFCOMP0" + std::to_string(k);
+        ASSERT_EQ(method("BIN PATH ACC" + std::to_string(k), "DBLFAIX ", father.data()), 0);
+        ASSERT_EQ(write(coid.data(), component.data(), t.records), 0) << text_param();
+        const Read r = read(coid.data(), father.data(), t.rooms);
+        ASSERT_EQ(r.ier, 0) << text_param();
+        EXPECT_EQ(r.count, t.count);
+        EXPECT_EQ(r.overflow, t.overflow);
+        for (std::size_t i = 0; i < std::min(t.rooms.size(), t.records.size()); ++i)
+            EXPECT_EQ(r.buffers[i], t.records[i]) << i;
+        if (t.rooms.size() > t.records.size()) {
+            EXPECT_EQ(r.buffers.back(), std::string(std::size_t(t.rooms.back()), '~'));
+        }
+    }
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), std::size(cases));
+    EXPECT_EQ(all[1].compid, "LFCOMP02");
+    EXPECT_EQ(all[1].father, "FATHER02");
+}
+
+TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
+    Read r = read("NOTHING1", "NOTHING1", {8});
+    EXPECT_EQ(r.ier, 16176);
+    ASSERT_EQ(method("BIN PATH F", "DBLFAIX ", "FATHERF1"), 0);
+    ASSERT_EQ(write("OBJECTF1", "LFCOMPF1", {"kept"}), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::vector<Row> before = rows();
+
+    // The qualified name of the access table cannot be made: nothing is written.
+    host::journal::fail("CRKCCT", 7);
+    EXPECT_EQ(write("OBJECTF2", "LFCOMPF2", {"lost"}), 16410);
+    EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{7});
+    host::journal::fail("CRKCCT", 7);
+    EXPECT_EQ(read("OBJECTF1", "FATHERF1", {8}).ier, 16410);
+    // A record that fails half-way: the operation is released, and after the rollback nothing
+    // of it stays.
+    host::journal::fail("DBLEWR", 28, 2);
+    EXPECT_NE(write("OBJECTF3", "LFCOMPF3", {pattern(70000, 1), pattern(70000, 2)}), 0);
+    EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(rows(), before);
+    // The view of the access table refused.
+    steer().view_failure = 16500;
+    EXPECT_EQ(read("OBJECTF1", "FATHERF1", {8}).ier, 16500);
+    steer().view_failure = 0;
+    r = read("OBJECTF1", "FATHERF1", {4});
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_EQ(r.buffers[0], "kept");
+}
+
+TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
+    ASSERT_EQ(method("BIN PATH D", "DBLFAIX ", "FATHERD1"), 0);
+    ASSERT_EQ(write("OBJECTD1", "LFCOMPD1", {"one", "two"}), 0);
+    ASSERT_EQ(method("BIN PATH E", "DBLFAIX ", "FATHERE1"), 0);
+    ASSERT_EQ(write("OBJECTE1", "LFCOMPE1", {"other"}), 0);
+    int found = -1, ier = -1;
+    const std::string none = identifier("OBJECTX1", "FATHERX1");
+    EXPECT_EQ(dmvdlf(none.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(rows().size(), 2u);
+    const std::string id = identifier("OBJECTD1", "FATHERD1");
+    EXPECT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0) << text_param();
+    EXPECT_EQ(found, 1);
+    const std::vector<Row> left = rows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].coid, "OBJECTE1");
+    EXPECT_EQ(read("OBJECTD1", "FATHERD1", {8}).ier, 16176);
+    EXPECT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 0);
+    // A name the dictionary refuses: nothing deleted, the current entry as it was.
+    std::string bad = id;
+    bad.replace(16, 8, "        ");
+    EXPECT_EQ(dmvdlf(bad.data(), &found, &ier, 42), 1);
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_P(LongFieldAccess, WordsByRowIdentifier) {
+    const std::string words3 = pattern(20, 9);
+    ASSERT_EQ(method("BIN PATH W", "DBLFAIX ", "FATHERW1"), 0);
+    ASSERT_EQ(write("OBJECTW1", "LFCOMPW1", {words3}), 0);
+    ASSERT_EQ(method("BIN PATH V", "DBLFAIX ", "FATHERV1"), 0);
+    ASSERT_EQ(write("OBJECTV1", "LFCOMPV1", {}), 0);
+    const std::string id = identifier("OBJECTW1", "FATHERW1"), empty = identifier("OBJECTV1", "FATHERV1");
+    int words = -1, ier = -1;
+    ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0) << text_param();
+    EXPECT_EQ(words, 3);
+    HostBytes buffer(24);
+    std::memset(buffer.data(), '~', 24);
+    ASSERT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 0) << text_param();
+    EXPECT_EQ(std::string(buffer.data(), 20), words3);
+    EXPECT_EQ(std::string(buffer.data() + 20, 4), "~~~~");
+
+    // An access row without records, no access row, no words.
+    EXPECT_EQ(dmvplf(empty.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16607);
+    EXPECT_EQ(words, 0);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{empty});
+    const std::string none = identifier("OBJECTX1", "FATHERX1");
+    EXPECT_EQ(dmvplf(none.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16176);
+    const int zero = 0;
+    EXPECT_EQ(dmvrlf(id.data(), &zero, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+
+    // The environment cannot be made current: nothing is read.
+    host::journal::fail("GDIENV", 16300);
+    std::memset(buffer.data(), '~', 24);
+    words = 3;
+    EXPECT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16300);
+    EXPECT_EQ(std::string(buffer.data(), 24), std::string(24, '~'));
+    host::journal::fail("DMOWTB", 3);
+    EXPECT_EQ(dmvplf(id.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 3);
+}
+
+TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
+    const auto gd_write = [&](const char* coid, const char* compid, const std::vector<std::string>& records,
+                              const char* first = "$COID") {
+        std::string names = fixed18(first) + fixed18("$COMPID"), values(1024, ' ');
+        std::memcpy(values.data(), coid, 8);
+        std::memcpy(values.data() + 512, compid, 8);
+        const HostRecords in(records);
+        const int* addresses = in.addresses.data();
+        const int* lengths = in.lengths.data();
+        const int two = 2, mode = 2, n = int(records.size());
+        char c[8], cp[8];
+        int ier = -1;
+        const std::string e = env8();
+        gdwlof(e.data(), "OBJTABLE          ", &two, names.data(), values.data(), &mode, &n, addresses, lengths, c, cp, &ier, 8, 18, 36, 1024, 8, 8);
+        if (ier == 0) {
+            EXPECT_EQ(std::string(c, 8), std::string(coid, 8));
+            EXPECT_EQ(std::string(cp, 8), std::string(compid, 8));
+        }
+        return ier;
+    };
+    ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {}), 0) << text_param();
+    Read r = read("OBJECTG1", "FATHERG1", {8});
+    ASSERT_EQ(r.ier, 0);
+    EXPECT_EQ(r.count, 0);
+    const std::vector<Row> first = rows();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].father, "FATHERG1");
+    EXPECT_EQ(first[0].data.substr(0, 13), "BIN PATH REPO");
+    // Written again: the same component, its access row made anew, the new records read back.
+    const std::string big = pattern(5000, 3);
+    ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {"new", big}), 0) << text_param();
+    r = read("OBJECTG1", "FATHERG1", {3, 5000});
+    ASSERT_EQ(r.ier, 0);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.buffers, (std::vector<std::string>{"new", big}));
+    const std::vector<Row> again = rows();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].compid, first[0].compid);
+
+    // Columns that do not name the object, and an environment that cannot be made current.
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "S_NAME"), 16651);
+    host::journal::fail("GDIENV", 16300);
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
+    EXPECT_EQ(rows().size(), 1u);
+    // Without a repository the method already current serves.
+    repository_set = false;
+    ASSERT_EQ(method("BIN PATH CURRENT", "DBLFAIX ", "FATHERG3"), 0);
+    EXPECT_EQ(gd_write("OBJECTG3", "FATHERG3", {"y"}), 0) << text_param();
+    repository_set = true;
+    EXPECT_EQ(rows().back().data, "BIN PATH CURRENT");
+}
+
+TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {
+    const std::string id = identifier("OBJECTH1", "FATHERH1");
+    HostBytes buffer(40);
+    const std::string bytes = pattern(40, 4);
+    std::memcpy(buffer.data(), bytes.data(), 40);
+    int ier = -1;
+    const int zero = 0, five = 5;
+    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &zero, &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+    ASSERT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 0) << text_param();
+    int words = 0;
+    ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0);
+    EXPECT_EQ(words, 5);
+    HostBytes back(40);
+    ASSERT_EQ(dmvrlf(id.data(), &words, back.data(), &ier, 42), 0);
+    EXPECT_EQ(std::string(back.data(), 40), bytes);
+    // The copy into the column values: past the four of taking the identifier apart.
+    host::journal::fail("CRKCOP", 4, 5);
+    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 1);
+    EXPECT_EQ(ier, 16608);
+    EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{4});
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_P(LongFieldAccess, MemoryZonesWrittenAndReadBack) {
+    struct Case {
+        const char* what;
+        int words;
+    };
+    for (const Case& k : {Case{"one word", 1}, Case{"the static buffer's size", 500}, Case{"past it", 501}}) {
+        SCOPED_TRACE(k.what);
+        const std::string object = "OBJZ" + std::to_string(1000 + k.words);
+        const std::string id = identifier(object.data(), "FATHERZ1");
+        const std::string bytes = pattern(std::size_t(k.words) * 8, unsigned(k.words));
+        int zone = 0, ier = -1;
+        const int zero = 0;
+        ASSERT_EQ(dmzcop(&zone, &zero, &k.words, bytes.data(), &ier), 0);
+        ASSERT_EQ(dmvwvz(id.data(), &zone, &ier, 42), 0) << text_param();
+        int back = 0;
+        ASSERT_EQ(dmvrvz(id.data(), &back, &ier, 42), 0) << text_param();
+        ASSERT_NE(back, 0);
+        EXPECT_NE(back, zone);
+        EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(back)), bytes.size()), bytes);
+        // Read again: the same zone, without the database.
+        pdtest::clear_taps();
+        int again = 0;
+        host::journal::record(true);
+        ASSERT_EQ(dmvrvz(id.data(), &again, &ier, 42), 0);
+        EXPECT_EQ(again, back);
+        EXPECT_EQ(host::journal::count("DMZCOP"), 0);
+        host::journal::reset();
+        // Once the caller deleted it, the row is read into a new zone.
+        ASSERT_EQ(dmzdel(&back, &ier), 0);
+        ASSERT_EQ(dmvrvz(id.data(), &again, &ier, 42), 0);
+        EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(again)), bytes.size()), bytes);
+        dmzdel(&again, &ier);
+        dmzdel(&zone, &ier);
+    }
+    // A row without long field: zone 0, the cache emptied; a handle below 1 is refused.
+    int zone = -1, ier = -1;
+    const std::string none = identifier("OBJZNONE", "FATHERZ1");
+    EXPECT_EQ(dmvrvz(none.data(), &zone, &ier, 42), 0);
+    EXPECT_EQ(zone, 0);
+    const int zero = 0;
+    EXPECT_EQ(dmvwvz(none.data(), &zero, &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+    // A zone that cannot be made: the read fails and leaves no zone in the cache.
+    const std::string id = identifier("OBJZ1001", "FATHERZ1");
+    host::journal::fail("DMZCOP", 16609);
+    EXPECT_EQ(dmvrvz(id.data(), &zone, &ier, 42), 1);
+    EXPECT_EQ(ier, 16609);
+    EXPECT_EQ(zone, 0);
+    EXPECT_EQ(dmvrvz(id.data(), &zone, &ier, 42), 0);
+    EXPECT_NE(zone, 0);
+    dmzdel(&zone, &ier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFields, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
