@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 
@@ -48,5 +49,39 @@ private:
     std::optional<host::Bracket> bracket_;
     bool traced_;
 };
+
+// The frame of a routine that the host calls with the host-call trace: the bracket under name
+// (its parameter words cleared unless options keep them, the name written again at exit), the
+// entry line under trace, the trace level asked once, the exit or " ERROR " line at the end.
+class HostCall {
+public:
+    HostCall(std::string_view name, std::string_view trace, int* ier, unsigned options = host::Bracket::kNone);
+
+    int ok();
+    int fail();
+    int fail(int code);
+    // The refused argument: ier 16552 with its name (blank-padded to width) as the parameter.
+    int refuse(std::string_view argument, int width = 17);
+
+    int level() const { return level_; }
+    // A value into the trace from the level given on.
+    void text(int from, std::string_view value) const;
+    void value(int from, int value) const;
+    // The inputs at level 1 and the outputs at level 3.
+    void in(std::string_view v) const { text(1, v); }
+    void in(int v) const { value(1, v); }
+    void out(std::string_view v) const { text(3, v); }
+    void out(int v) const { value(3, v); }
+
+    int* ier() const { return ier_; }
+
+private:
+    host::Name8 trace_;
+    int* ier_;
+    host::Bracket bracket_;
+    int level_ = 0;
+};
+
+inline constexpr int kRefused = 16552;
 
 }  // namespace pdhostif

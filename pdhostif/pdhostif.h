@@ -72,3 +72,19 @@ int gdcnxt(int* flag, int* ier);
 int gdcerr(const int* kind, const void* second, const void* first, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- parts of a query result that the panel module keeps (labels of 19 characters)
+int gdenip(const char* result, int* count, int* ier, std::size_t result_len);
+int gdeoip(const char* result, const int* part, char* label, int* ier, std::size_t result_len,
+           std::size_t label_len);
+// capacity: the room of tables (18 each) and rows.
+int gdenva(const char* part, const int* capacity, int* count, char* tables, int* rows, int* ier,
+           std::size_t part_len, std::size_t tables_len);
+// format: 0 to 6, 10 to 16 or 20 to 26. value receives items * width bytes of the row.
+int gderva(const char* part, const int* format, const int* items, const int* width, const char* table,
+           const int* row, int* written, const char* column, char* flag, int* length, int* reserved, void* value,
+           int* ier, std::size_t part_len, std::size_t table_len, std::size_t column_len, std::size_t flag_len);
+
+}  // extern "C"
