@@ -103,3 +103,85 @@ int dmbde3(const char* environment, const char* table, const char* column, int* 
 }
 
 }  // extern "C"
+
+namespace {
+
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
+    "PDVARVWS", "DMGCVU"};
+
+constexpr int kBadString = 16410;
+
+// The columns a list code admits: 0 the identifying ones, 4 (any other) every column.
+bool admitted(int code, std::string_view column, std::string_view table) {
+    if (code > 0) return true;
+    if (column.substr(0, 2) == "S_" || column == "C_NICKNAME") return true;
+    return (column == "C_PART_VERSION" && table == "PART_LIST") || (column == "C_REVISION" && table == "VELKA_MODEL");
+}
+
+std::string_view trimmed(const char* s, std::size_t n) {
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return {s, n};
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmsatt(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
+           int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t) {
+    pdsql::ErrorPair& p = pdsql::pair(dbca);
+    pdsql::Areas& a = pdsql::areas();
+    *ier = 0;
+    *count = 0;
+    char env[kEnv], tab[kName];
+    field(env, {environment, std::min(environment_len, kEnv)}, kEnv);
+    field(tab, {table, std::min(table_len, kName)}, kName);
+    if (!plain_name(env, kEnv) || !plain_name(tab, kName)) {
+        *ier = kBadString;
+        return 1;
+    }
+    // The statement reads the table through its selection view: its macro is defined first.
+    int err = 0;
+    if (dmgcvu(env, tab, "S", &err, kEnv, kName, 1) == 1) return *ier = err ? err : kBadString, 1;
+    static char buffer[kBuffer];
+    const std::string_view t = trimmed(tab, kName);
+    field(buffer, "DECLARE FTRCURS2 CURSOR FOR SELECT * FROM &$VIEWS_" + std::string(t), kBuffer);
+    qdb::Sqlda* da = pdsql::sqlda(a.dmcda1);
+    std::memcpy(da->sqldaid, "SQLDA   ", 8);
+    da->sqln = pdsql::kDa1Entries;
+    da->sqldabc = std::int32_t(qdb::sqlda_size(pdsql::kDa1Entries));
+    da->sqld = 0;
+    bool failed = run(buffer, p) != 0;
+    if (!failed) {
+        const int size = int(qdb::sqlda_size(pdsql::kDa1Entries));
+        failed = dmlabw("DESCRIPTOR", "LAB_DMSATT", a.dmcda1, &size, &p, 10, 10, std::size_t(size)) != 0;
+    }
+    if (!failed) {
+        field(buffer, "DESCRIBE FTRCURS2 INTO DESCRIPTOR :LAB_DMSATT", kBuffer);
+        failed = run(buffer, p) != 0;
+    }
+    if (!failed) {
+        for (int i = 0; i < std::min<int>(da->sqld, pdsql::kDa1Entries); ++i) {
+            const qdb::SqlVar& v = da->var[i];
+            const std::string_view name = trimmed(v.name, std::min<std::size_t>(std::size_t(v.namelen), sizeof v.name));
+            if (!admitted(*code, name, t)) continue;
+            if (++*count > *room) continue;
+            field(names + std::size_t(*count - 1) * kName, name, kName);
+            types[*count - 1] = v.sqltype;
+            lengths[*count - 1] = v.sqllen;
+        }
+    }
+    field(buffer, "PURGE FTRCURS2", kBuffer);
+    run(buffer, p);
+    dmlabd("LAB_DMSATT", &p, 10);
+    if (failed) {
+        *count = 0;
+        if (p.detail.dbcod != 0) *ier = p.detail.dbcod;
+        if (*ier == 0) *ier = kCannotDescribe;
+        return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"

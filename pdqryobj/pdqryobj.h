@@ -12,6 +12,22 @@ extern "C" {
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
 
+// The columns of the table's selection view that the list code admits (0: the identifying ones;
+// 4: every column), counted, and the first room of them with their SQL types and lengths. A name
+// that is none gives 16410, a failed describe the layer's error or 110.
+int dmsatt(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
+           int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t names_len);
+
+// ---- long-field components
+// The $COMPID of the `$EXT_LF` row of the environment under (coid, father); 16176 when none.
+int dmcompi(const char* coid, const char* father, const char* environment, char* compid, int* ier,
+            std::size_t coid_len, std::size_t father_len, std::size_t environment_len, std::size_t compid_len);
+// The long-field child of (coid, compid) in the table: found (none 0), or a new identifier (none 1).
+int dmlien(const char* coid, const char* compid, const char* environment, const char* table, char* child, int* none,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len,
+           std::size_t child_len);
+
 // ---- object writes
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind

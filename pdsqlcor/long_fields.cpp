@@ -20,6 +20,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/bindings.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace pdsql {
 
@@ -27,7 +28,6 @@ namespace {
 
 using qdb::Dbca;
 
-constexpr int kTraceClass = host::dmtrace::kClass;
 constexpr int kBadName = 16410;
 constexpr int kNoAccessRow = 16554;  // also the end of a long field
 constexpr int kDescriptionExit = 16330;
@@ -128,35 +128,6 @@ Work& work() { return state().w; }
 ErrorPair& err() { return areas().dmcerr; }
 ErrorPair& err1() { return areas().dmcer1; }
 
-// The routine trace of one call: entry line, and the exit line it ends with.
-class Trace {
-public:
-    explicit Trace(host::dmtrace::Block& b) : b_(b) {
-        const int cls = kTraceClass;
-        dmtqry(&cls, &b_);
-        if (b_.level > 0) dmtdebu();
-    }
-    int level() const { return b_.level; }
-    int ok() {
-        if (b_.level > 0) dmtfok();
-        return 0;
-    }
-    int failed(int ier) {
-        if (b_.level > 0) dmtfini(&ier);
-        return 1;
-    }
-    void chars(int from, std::string_view label, const char* value, int n) const {
-        if (b_.level < from) return;
-        const int len = n;
-        dmtwch(&len, value, label.data(), std::size_t(std::max(n, 0)), label.size());
-    }
-    void number(int from, std::string_view label, int value) const {
-        if (b_.level >= from) dmtwi4(&value, label.data(), label.size());
-    }
-
-private:
-    host::dmtrace::Block& b_;
-};
 
 // Puts a text in the 256-character statement text of the operation, blank-padded.
 void statement(std::initializer_list<std::string_view> parts) {

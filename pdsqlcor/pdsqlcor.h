@@ -50,6 +50,31 @@ int dmanle(const char* text, const int* mode, const int* length, const int* room
 // and a leading digit 0 to 8 by a letter, in place.
 int dmanl2(char* name, const char* substitute, int* ier, std::size_t name_len, std::size_t substitute_len);
 
+// ---- statement texts and conversions
+// The conditions of table among the n rows (tables, columns 18; values 512; operators 2) as the
+// text after WHERE, 8000 characters: "LI" LIKE, "?" IS NULL, "^?" IS NOT NULL, else a comparison.
+// Columns must be names and values single literals (quotes doubled), else 16410.
+int dmtwhp(const int* n, const char* table, const char* tables, const char* columns, const char* values,
+           const char* operators, char* where, int* ier, std::size_t table_len, std::size_t tables_len,
+           std::size_t columns_len, std::size_t values_len, std::size_t operators_len, std::size_t where_len);
+// SELECT the ns columns FROM the table's selection view WHERE the nw equalities, then " ;;"; a
+// date, time or timestamp condition is a parameter marker. len receives the length.
+int dmmvco(const char* env, const char* table, const int* nw, const int* ns, const char* wcolumns,
+           const char* wvalues, const int* wtypes, const char* scolumns, char* stmt, int* len, int* ier,
+           std::size_t env_len, std::size_t table_len, std::size_t wcolumns_len, std::size_t wvalues_len,
+           std::size_t scolumns_len, std::size_t stmt_len);
+// Type text ("I2", "I4", "R4", "R8", "Cn") to internal type code (mode 0) and back (mode 1).
+int dmuctp(const int* mode, char* text, int* code, int* ier, std::size_t text_len);
+// Timestamp YYYY-MM-DD-hh.mm.ss to host date-time YY.DDDhh.mm.ss (hour's leading zero a blank),
+// and back (years 65 to 99 in the 1900s, the others in the 2000s).
+int dmtim1(const char* stamp, char* hostdate, int* ier, std::size_t stamp_len, std::size_t hostdate_len);
+int dmtim2(const char* hostdate, char* stamp, int* ier, std::size_t hostdate_len, std::size_t stamp_len);
+// The number of attributes of the table: the identifying ones (dmqnat) or every column (dmqnat2).
+int dmqnat(const char* environment, const char* table, int* count, void* dbca, int* ier, std::size_t environment_len,
+           std::size_t table_len);
+int dmqnat2(const char* environment, const char* table, int* count, void* dbca, int* ier,
+            std::size_t environment_len, std::size_t table_len);
+
 // ---- long fields
 // The current long-field operation of the module: opened for writing (with its access row in the
 // `$EXT_LF` table that name qualifies) or for reading, one record at a time at a host address,
@@ -79,6 +104,33 @@ int dmstob(const char* kind, const char* environment, const char* table, const c
            std::size_t table_len, std::size_t text44_len, std::size_t text80_len, std::size_t coid_len,
            std::size_t compid_len);
 void dmbklf(const void* unused);
+// ---- long-field access
+// The records (host addresses and lengths) as the long field of the component, with its access
+// row in the environment's `$EXT_LF`; no record gives an empty long field.
+int dmwlon(const char* coid, const char* component, const char* environment, const int* records,
+           const int* addresses, const int* lengths, int* ier, std::size_t coid_len, std::size_t component_len,
+           std::size_t environment_len);
+// The long field under (coid, compid) read into the buffers (host addresses and rooms): count is
+// its number of records, overflow 1 when that exceeds buffers. The table is not used.
+int dmrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+// Deletes the access row of the long field of the row (42-character identifier): found 1 when
+// there was one. The long field's data stays.
+int dmvdlf(const char* identifier, int* found, int* ier, std::size_t identifier_len);
+// The host's entries: dmrlof with the environment made current first; the number of records of
+// the long field under (coid, compid) and the length of the largest. The table is not used.
+int gdrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+int gdplof(const char* coid, const char* compid, const char* environment, const char* table, int* count,
+           int* largest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+// By row identifier, in 8-byte words: the one record of the long field read into buffer (which
+// lies in host storage), and the words its largest record takes (16607 when it has none).
+int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t identifier_len);
+int dmvplf(const char* identifier, int* words, int* ier, std::size_t identifier_len);
+
 // ---- session connect
 int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len);
 int dmcqdb(char* dbname, int* ier, std::size_t dbname_len);

@@ -1,6 +1,7 @@
 #pragma once
-// The split of a qualified table name in statement texts (HM028); it fails on demand through the
-// journal ("DBC2EX").
+// The split of a qualified table name, and the view reference of a table, in statement texts
+// (HM028), and the qualified name of a table; they fail on demand through the journal ("DBC2EX",
+// "DBC2VU", "DMOWTB").
 #include <cstddef>
 
 extern "C" {
@@ -12,4 +13,16 @@ extern "C" {
 int dbc2ex(const char* qualified, char* environment, char* table, int* err, std::size_t qualified_len,
            std::size_t environment_len, std::size_t table_len);
 
+// The reference "&$VIEW" + access letter + "_" + table to the view macro of the table (blank-
+// padded, 18 characters at most), blank-padded in view; view_len receives its length. The name
+// goes into statement text: ier 3 for an empty one or one with any character but letters,
+// digits, $ _ # @ (blanks only after it), 2 for an access letter that is not one, 7 when view is
+// too small; view is then blank.
+int dbc2vu(const char* table, const char* mode, char* view, int* view_len, int* ier, std::size_t table_len,
+           std::size_t mode_len, std::size_t view_size);
+// The qualified name environment + "." + table, both without blanks, blank-padded in qualified
+// (27 characters). ier 2 for an environment, 3 for a table that is empty or holds a blank inside,
+// 7 when qualified is too small; qualified is then blank.
+int dmowtb(const char* environment, const char* table, char* qualified, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t qualified_len);
 }  // extern "C"

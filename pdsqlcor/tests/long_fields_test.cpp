@@ -21,6 +21,7 @@
 #include "host/journal/journal.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -117,8 +118,15 @@ void name_site_table() {
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
 
+// The environment made current by the host interface: steered here, tested with its module.
+int steered_gdienv(const char*, int* ier, std::size_t) {
+    if (int e = host::journal::enter("GDIENV")) return *ier = e, 1;
+    return *ier = 0, 0;
+}
+
 // Before main: nothing has bound these routines yet.
 bool install() {
+    host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv));
     host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
     host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
     host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&steered_dblfgd));
@@ -699,6 +707,197 @@ TEST_P(LongFields, MethodKeptAsSet) {
     EXPECT_EQ(got, 5);
     EXPECT_EQ(std::string(d, 5), "ABCDE");
 }
+
+// The long field of an object as a component under it: written by records, found under the
+// object's component and read back into buffers, and its access row deleted by row identifier.
+class LongFieldAccess : public LongFields {
+protected:
+    std::string env8() const {
+        std::string e = env_;
+        e.resize(8, ' ');
+        return e;
+    }
+    int write(const char* coid, const char* component, const std::vector<std::string>& records) {
+        std::vector<std::unique_ptr<HostBytes>> bytes;
+        std::vector<int> addresses, lengths;
+        for (const std::string& r : records) {
+            bytes.push_back(std::make_unique<HostBytes>(std::max<std::size_t>(r.size(), 1)));
+            std::memcpy(bytes.back()->data(), r.data(), r.size());
+            addresses.push_back(bytes.back()->address());
+            lengths.push_back(int(r.size()));
+        }
+        const int n = int(records.size());
+        int ier = -1;
+        const std::string e = env8();
+        dmwlon(coid, component, e.data(), &n, addresses.data(), lengths.data(), &ier, 8, 8, 8);
+        return ier;
+    }
+    // Reads into buffers of the given rooms: the ier, the bytes of each buffer as far as the
+    // records written reach, the count and the overflow flag.
+    struct Read {
+        int ier = -1, count = -1, overflow = -1;
+        std::vector<std::string> buffers;
+    };
+    Read read(const char* coid, const char* compid, const std::vector<int>& rooms) {
+        std::vector<std::unique_ptr<HostBytes>> bytes;
+        std::vector<int> addresses;
+        for (int room : rooms) {
+            bytes.push_back(std::make_unique<HostBytes>(std::size_t(room)));
+            std::memset(bytes.back()->data(), '~', std::size_t(room));
+            addresses.push_back(bytes.back()->address());
+        }
+        Read r;
+        const int n = int(rooms.size());
+        const std::string e = env8();
+        dmrlof(coid, compid, e.data(), "IGNORED           ", &n, addresses.data(), rooms.data(), &r.count,
+               &r.overflow, &r.ier, 8, 8, 8, 18);
+        for (std::size_t i = 0; i < rooms.size(); ++i) r.buffers.emplace_back(bytes[i]->data(), std::size_t(rooms[i]));
+        return r;
+    }
+    std::string identifier(const char* coid, const char* compid) const {
+        std::string id = std::string(coid, 8) + std::string(compid, 8) + env8() + "OBJTABLE";
+        id.resize(42, ' ');
+        return id;
+    }
+};
+
+TEST_P(LongFieldAccess, RecordsWrittenAndReadBackIntoBuffers) {
+    const std::string a = pattern(20, 1), b = pattern(3000, 2), c = std::string("\0'%&$VIEWS_\xff", 12);
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<int> rooms;
+        int count, overflow;
+    };
+    const Case cases[] = {
+        {"no record", {}, {16}, 0, 0},
+        {"as many buffers as records", {a, b, c}, {20, 3000, 12}, 3, 0},
+        {"more buffers than records", {a, c}, {20, 12, 8}, 2, 0},
+        {"fewer buffers than records", {a, b, c}, {20, 3000}, 3, 1},
+    };
+    int k = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ++k;
+        const std::string coid = "OBJECT0" + std::to_string(k), father = "FATHER0" + std::to_string(k),
+                          component = "LFCOMP0" + std::to_string(k);
+        ASSERT_EQ(method("BIN PATH ACC" + std::to_string(k), "DBLFAIX ", father.data()), 0);
+        ASSERT_EQ(write(coid.data(), component.data(), t.records), 0) << text_param();
+        const Read r = read(coid.data(), father.data(), t.rooms);
+        ASSERT_EQ(r.ier, 0) << text_param();
+        EXPECT_EQ(r.count, t.count);
+        EXPECT_EQ(r.overflow, t.overflow);
+        for (std::size_t i = 0; i < std::min(t.rooms.size(), t.records.size()); ++i)
+            EXPECT_EQ(r.buffers[i], t.records[i]) << i;
+        if (t.rooms.size() > t.records.size()) {
+            EXPECT_EQ(r.buffers.back(), std::string(std::size_t(t.rooms.back()), '~'));
+        }
+    }
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), std::size(cases));
+    EXPECT_EQ(all[1].compid, "LFCOMP02");
+    EXPECT_EQ(all[1].father, "FATHER02");
+}
+
+TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
+    Read r = read("NOTHING1", "NOTHING1", {8});
+    EXPECT_EQ(r.ier, 16176);
+    ASSERT_EQ(method("BIN PATH F", "DBLFAIX ", "FATHERF1"), 0);
+    ASSERT_EQ(write("OBJECTF1", "LFCOMPF1", {"kept"}), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::vector<Row> before = rows();
+
+    // The qualified name of the access table cannot be made: nothing is written.
+    host::journal::fail("CRKCCT", 7);
+    EXPECT_EQ(write("OBJECTF2", "LFCOMPF2", {"lost"}), 16410);
+    EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{7});
+    host::journal::fail("CRKCCT", 7);
+    EXPECT_EQ(read("OBJECTF1", "FATHERF1", {8}).ier, 16410);
+    // A record that fails half-way: the operation is released, and after the rollback nothing
+    // of it stays.
+    host::journal::fail("DBLEWR", 28, 2);
+    EXPECT_NE(write("OBJECTF3", "LFCOMPF3", {pattern(70000, 1), pattern(70000, 2)}), 0);
+    EXPECT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(rows(), before);
+    // The view of the access table refused.
+    steer().view_failure = 16500;
+    EXPECT_EQ(read("OBJECTF1", "FATHERF1", {8}).ier, 16500);
+    steer().view_failure = 0;
+    r = read("OBJECTF1", "FATHERF1", {4});
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_EQ(r.buffers[0], "kept");
+}
+
+TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
+    ASSERT_EQ(method("BIN PATH D", "DBLFAIX ", "FATHERD1"), 0);
+    ASSERT_EQ(write("OBJECTD1", "LFCOMPD1", {"one", "two"}), 0);
+    ASSERT_EQ(method("BIN PATH E", "DBLFAIX ", "FATHERE1"), 0);
+    ASSERT_EQ(write("OBJECTE1", "LFCOMPE1", {"other"}), 0);
+    int found = -1, ier = -1;
+    const std::string none = identifier("OBJECTX1", "FATHERX1");
+    EXPECT_EQ(dmvdlf(none.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(rows().size(), 2u);
+    const std::string id = identifier("OBJECTD1", "FATHERD1");
+    EXPECT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0) << text_param();
+    EXPECT_EQ(found, 1);
+    const std::vector<Row> left = rows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].coid, "OBJECTE1");
+    EXPECT_EQ(read("OBJECTD1", "FATHERD1", {8}).ier, 16176);
+    EXPECT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 0);
+    // A name the dictionary refuses: nothing deleted, the current entry as it was.
+    std::string bad = id;
+    bad.replace(16, 8, "        ");
+    EXPECT_EQ(dmvdlf(bad.data(), &found, &ier, 42), 1);
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_P(LongFieldAccess, WordsByRowIdentifier) {
+    const std::string words3 = pattern(20, 9);
+    ASSERT_EQ(method("BIN PATH W", "DBLFAIX ", "FATHERW1"), 0);
+    ASSERT_EQ(write("OBJECTW1", "LFCOMPW1", {words3}), 0);
+    ASSERT_EQ(method("BIN PATH V", "DBLFAIX ", "FATHERV1"), 0);
+    ASSERT_EQ(write("OBJECTV1", "LFCOMPV1", {}), 0);
+    const std::string id = identifier("OBJECTW1", "FATHERW1"), empty = identifier("OBJECTV1", "FATHERV1");
+    int words = -1, ier = -1;
+    ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0) << text_param();
+    EXPECT_EQ(words, 3);
+    HostBytes buffer(24);
+    std::memset(buffer.data(), '~', 24);
+    ASSERT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 0) << text_param();
+    EXPECT_EQ(std::string(buffer.data(), 20), words3);
+    EXPECT_EQ(std::string(buffer.data() + 20, 4), "~~~~");
+
+    // An access row without records, no access row, no words.
+    EXPECT_EQ(dmvplf(empty.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16607);
+    EXPECT_EQ(words, 0);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{empty});
+    const std::string none = identifier("OBJECTX1", "FATHERX1");
+    EXPECT_EQ(dmvplf(none.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 16176);
+    const int zero = 0;
+    EXPECT_EQ(dmvrlf(id.data(), &zero, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16621);
+
+    // The environment cannot be made current: nothing is read.
+    host::journal::fail("GDIENV", 16300);
+    std::memset(buffer.data(), '~', 24);
+    words = 3;
+    EXPECT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 1);
+    EXPECT_EQ(ier, 16300);
+    EXPECT_EQ(std::string(buffer.data(), 24), std::string(24, '~'));
+    host::journal::fail("DMOWTB", 3);
+    EXPECT_EQ(dmvplf(id.data(), &words, &ier, 42), 1);
+    EXPECT_EQ(ier, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFields, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);

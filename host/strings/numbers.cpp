@@ -1,0 +1,80 @@
+// Integers as texts and the ordinal dates of the host.
+#include "host/strings/numbers.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "host/journal/journal.h"
+
+namespace {
+
+bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in(int month, int year) {
+    static const int d[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : d[month - 1];
+}
+
+}  // namespace
+
+extern "C" {
+
+int crcent(const int* n, const char* text, int* value, int* ier, std::size_t) {
+    *value = 0;
+    if (int e = host::journal::enter("CRCENT")) return *ier = e, 1;
+    const int len = *n > 0 ? *n : 0;
+    int i = 0;
+    while (i < len && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < len && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const int first = i;
+    long long v = 0;
+    for (; i < len && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return *ier = 1, 1;
+    }
+    const int last = i;
+    while (i < len && text[i] == ' ') ++i;
+    if (first == last || i != len || (!negative && v > 2147483647LL)) return *ier = 1, 1;
+    *value = int(negative ? -v : v);
+    *ier = 0;
+    return 0;
+}
+
+int crccar(const int* value, const int* n, char* text, int* ier, std::size_t) {
+    const int len = *n > 0 ? *n : 0;
+    if (int e = host::journal::enter("CRCCAR")) return *ier = e, 1;
+    const std::string s = std::to_string(*value);
+    if (int(s.size()) > len) {
+        std::memset(text, '*', std::size_t(len));
+        return *ier = 1, 1;
+    }
+    std::memset(text, ' ', std::size_t(len - int(s.size())));
+    std::memcpy(text + len - int(s.size()), s.data(), s.size());
+    *ier = 0;
+    return 0;
+}
+
+int dateqt(const int* mode, int* day, int* month, int* year, double* number) {
+    if (*mode == 1) {
+        *number = 0;
+        if (*year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 || *day > days_in(*month, *year))
+            return 0;
+        int yday = *day;
+        for (int m = 1; m < *month; ++m) yday += days_in(m, *year);
+        *number = *year + yday / 1000.0;
+        return 0;
+    }
+    *day = *month = *year = 0;
+    // Three decimals carry the day: rounding takes back what the binary fraction lost.
+    const long long scaled = std::llround(*number * 1000.0);
+    const int y = int(scaled / 1000), yday = int(scaled % 1000);
+    if (*mode != 2 || y < 1 || y > 9999 || yday < 1 || yday > (leap(y) ? 366 : 365)) return 0;
+    int m = 1, d = yday;
+    while (d > days_in(m, y)) d -= days_in(m++, y);
+    *day = d, *month = m, *year = y;
+    return 0;
+}
+
+}  // extern "C"

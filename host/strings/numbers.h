@@ -1,0 +1,18 @@
+#pragma once
+// Numbers as texts and ordinal dates of the host (HM006).
+#include <cstddef>
+
+extern "C" {
+
+// The integer written in the first n characters of text: blanks around it and one leading sign
+// allowed. ier 1 for no such number (or one past the 4-byte range), value then 0.
+int crcent(const int* n, const char* text, int* value, int* ier, std::size_t text_len);
+// The integer right-aligned in n characters, blanks in front. ier 1 when it does not fit: the
+// text is then n asterisks.
+int crccar(const int* value, const int* n, char* text, int* ier, std::size_t text_len);
+// Ordinal date numbers: year + day of the year / 1000 (1998.015 for 15 January 1998), Gregorian
+// leap years. Mode 1: day, month and year to number, 0 for a date that does not exist; mode 2:
+// number to day, month and year, all 0 for a number that is no day of its year.
+int dateqt(const int* mode, int* day, int* month, int* year, double* number);
+
+}  // extern "C"

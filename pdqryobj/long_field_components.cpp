@@ -1,0 +1,174 @@
+// The component that holds the long field of a data row: the `$EXT_LF` access row whose $COID
+// is the object's and whose $COMPID_FATHER is the row's component.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/strings/strings.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/areas.h"
+
+namespace {
+
+using Exec = int(const char*, void*, std::size_t);
+const host::Bound<Exec> dmexec{"PDSQLCOR", "DMEXEC"};
+const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
+    "PDVARVWS", "DMGCVU"};
+const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+
+constexpr int kNoComponent = 16176, kBadName = 16410;
+constexpr std::size_t kStatement = 300;
+
+// What the fetch writes: in host storage, since the layer is handed its address.
+struct Fetched {
+    char compid[8];
+    std::int16_t indicator;
+};
+Fetched& fetched() {
+    static Fetched* f = [] {
+        const host::A32 a = host::arena_alloc(sizeof(Fetched));
+        if (a == 0) host::trap("pdqryobj: no host storage for the component fetch");
+        return new (host::ptr(a)) Fetched{};
+    }();
+    return *f;
+}
+
+int run(std::string_view s, pdsql::ErrorPair& p) { return dmexec(s.data(), &p, s.size()); }
+
+// The statement from its pieces, blank-padded to the buffer's 300 characters.
+const char* statement(std::initializer_list<std::string_view> parts) {
+    static char buffer[kStatement];
+    std::memset(buffer, ' ', kStatement);
+    std::size_t at = 0;
+    for (std::string_view p : parts) {
+        const std::size_t n = std::min(p.size(), kStatement - at);
+        std::memcpy(buffer + at, p.data(), n);
+        at += n;
+    }
+    return buffer;
+}
+
+// A one-entry descriptor over the fetched component, registered under label.
+int bind(const char* label, std::size_t label_len, unsigned char* area, pdsql::ErrorPair& p) {
+    qdb::Sqlda* da = pdsql::sqlda(area);
+    std::memcpy(da->sqldaid, "SQLDA   ", 8);
+    da->sqln = 1;
+    da->sqld = 1;
+    da->sqldabc = std::int32_t(qdb::sqlda_size(1));
+    const int size = int(qdb::sqlda_size(1));
+    if (dmlabw("DESCRIPTOR", label, area, &size, &p, 10, label_len, std::size_t(size))) return 1;
+    Fetched& f = fetched();
+    std::memset(f.compid, ' ', 8);
+    f.indicator = 0;
+    da->var[0].sqltype = 452;
+    da->var[0].sqllen = 8;
+    da->var[0].sqldata = host::a32(f.compid);
+    da->var[0].sqlind = host::a32(&f.indicator);
+    return 0;
+}
+
+void close_cursor(const char* name, pdsql::ErrorPair& p) {
+    run(std::string("CLOSE ") + name + " ;", p);
+    run(std::string("PURGE ") + name + " ;", p);
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmcompi(const char* coid, const char* father, const char* environment, char* compid, int* ier, std::size_t,
+            std::size_t, std::size_t environment_len, std::size_t) {
+    pdsql::Areas& a = pdsql::areas();
+    pdsql::ErrorPair& p = a.dmcerr;
+    dmktin("DMCOMPI ", " ", 8, 1);
+    std::memset(compid, ' ', 8);
+    *ier = 0;
+    char env[8], table[18];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    host::copy_out("$EXT_LF", table, 18);
+    const auto failed = [&](bool converted) {
+        if (!converted) dmbver(&p, ier);
+        close_cursor("CURS1", p);
+        dmkter("DMCOMPI ", " ", ier, 8, 1);
+        return 1;
+    };
+    if (dmgcvu(env, table, "S", ier, 8, 18, 1) == 1) {
+        close_cursor("CURS1", p);
+        dmkter("DMCOMPI ", " ", ier, 8, 1);
+        return 1;
+    }
+    char coid_hex[19], father_hex[19];
+    dbchhx(coid, coid_hex, 8, 19);
+    dbchhx(father, father_hex, 8, 19);
+    const char* s = statement({"DECLARE CURS1 CURSOR FOR SELECT $COMPID FROM &$VIEWS_", {table, 18}, " WHERE $COID=",
+                               {coid_hex, 19}, " AND $COMPID_FATHER=", {father_hex, 19}, " ; "});
+    if (dmexec(s, &p, kStatement) == 1) return failed(false);
+    if (bind("VLK_SQDA1", 9, a.dmcda1, p) || run("OPEN CURS1", p) == 1) return failed(false);
+    const int r = run("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p);
+    if (r == 1) return failed(false);
+    if (r == 2) {
+        *ier = host::post_error(kNoComponent);
+        return failed(true);
+    }
+    std::memcpy(compid, fetched().compid, 8);
+    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return std::memset(compid, ' ', 8), failed(false);
+    dmlabd("VLK_SQDA1", &p, 9);
+    dmktou("DMCOMPI ", " ", 8, 1);
+    return 0;
+}
+
+int dmlien(const char* coid, const char* compid, const char* environment, const char* table, char* child, int* none,
+           int* ier, std::size_t, std::size_t, std::size_t environment_len, std::size_t table_len, std::size_t) {
+    pdsql::Areas& a = pdsql::areas();
+    pdsql::ErrorPair& p = a.dmcerr;
+    *ier = 0;
+    *none = 1;
+    char env[8], tab[18];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    host::copy_out({table, std::min<std::size_t>(table_len, 18)}, tab, 18);
+    if (dmgcvu(env, tab, "S", ier, 8, 18, 1) == 1) return 1;
+    char coid_hex[19], compid_hex[19];
+    dbchhx(coid, coid_hex, 8, 19);
+    dbchhx(compid, compid_hex, 8, 19);
+    {
+        const int n = 18;
+        int cls = 0, sig = 0, code = 0;
+        if (crktst(tab, &n, &cls, &sig, &code, 18) != 0 || code != 0) {
+            *ier = host::post_error(kBadName, {std::string_view(tab, 18)}, {code});
+            return 1;
+        }
+    }
+    const std::string head = "DECLARE CURS2 CURSOR FOR SELECT $COMPID";
+    const char* s = statement({head + std::string(60 - head.size(), ' '), "FROM &$VIEWS_", {tab, 18}, " WHERE $COID=",
+                               {coid_hex, 19}, std::string(32, ' '), "AND $COMPID_FATHER=", {compid_hex, 19}, " ;"});
+    if (dmexec(s, &p, kStatement) == 1) return dmbver(&p, ier), 1;
+    const auto failed = [&] {
+        close_cursor("CURS2", p);
+        dmbver(&p, ier);
+        return 1;
+    };
+    if (bind("SQLDA2            ", 18, a.dmcda2, p) || run("OPEN CURS2 ;", p) == 1) return failed();
+    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQLDA2 ;", p);
+    if (r == 1) return failed();
+    if (r == 2) {
+        dmsysi(child, 8);
+        *none = 1;
+    } else {
+        std::memcpy(child, fetched().compid, 8);
+        *none = 0;
+    }
+    if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return dmbver(&p, ier), 1;
+    dmlabd("SQLDA2            ", &p, 18);
+    return 0;
+}
+
+}  // extern "C"

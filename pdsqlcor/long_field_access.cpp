@@ -1,0 +1,189 @@
+// Whole long-field operations over the storage routines: the records of an object's long-field
+// component written, read back into the caller's buffers, and its access row deleted.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/strings/concat.h"
+#include "host/strings/names.h"
+#include "host/strings/strings.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/routine_trace.h"
+
+namespace {
+
+constexpr int kBadString = 16410, kCopyFailed = 16608, kEndOfField = 16554, kBadWords = 16621, kNoLongField = 16607;
+constexpr std::size_t kQualified = 27;
+
+const host::Bound<int(const char*, const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t,
+                      std::size_t)>
+    dmcompi{"PDQRYOBJ", "DMCOMPI"};
+const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
+                      std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmlien{"PDQRYOBJ", "DMLIEN"};
+
+// environment + ".$EXT_LF", 27 characters, joined by the host's concatenation; 16410 with its
+// code and the environment when that fails. The environment goes without its trailing blanks: the
+// storage routines refuse a qualified name with blanks inside.
+bool access_table(const char* environment, char* qualified, int* ier) {
+    static const char kTail[] = ".$EXT_LF           ";
+    const int le = int(host::rtrim({environment, 8}).size()), lt = 19;
+    int out = 0, err = 0;
+    if (crkcct(environment, &le, kTail, &lt, qualified, &out, &err, 8, 19, kQualified) != 0 || err != 0) {
+        *ier = host::post_error(kBadString, {std::string_view(environment, 8)}, {err});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmwlon(const char* coid, const char* component, const char* environment, const int* records,
+           const int* addresses, const int* lengths, int* ier, std::size_t, std::size_t, std::size_t) {
+    static host::dmtrace::Block b = host::dmtrace::block("DMWLON");
+    pdsql::Trace t(b);
+    *ier = 0;
+    char qualified[kQualified];
+    if (!access_table(environment, qualified, ier)) return t.failed(*ier);
+    if (dmbiwf(coid, component, qualified, ier, 8, 8, kQualified)) return t.failed(*ier);
+    for (int i = 0; i < *records; ++i)
+        if (dmbwlf(&addresses[i], &lengths[i], ier)) {
+            int own = 0;
+            dmbpl2(&own);
+            return t.failed(*ier);
+        }
+    if (dmbplf(ier)) return t.failed(*ier);
+    *ier = 0;
+    return t.ok();
+}
+
+int dmrlof(const char* coid, const char* compid, const char* environment, const char* /*table*/, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t, std::size_t,
+           std::size_t, std::size_t) {
+    *overflow = 0;
+    *ier = 0;
+    bool open = false;
+    const auto failed = [&] {
+        if (open) {
+            int own = 0;
+            dmbplf(&own);
+        }
+        return 1;
+    };
+    char component[8], qualified[kQualified];
+    if (dmcompi(coid, compid, environment, component, ier, 8, 8, 8, 8)) return 1;
+    if (!access_table(environment, qualified, ier)) return 1;
+    int largest = 0;
+    if (dmbqrf(coid, component, qualified, count, &largest, ier, 8, 8, kQualified)) return 1;
+    *overflow = *count > *buffers ? 1 : 0;
+    if (dmbirf(coid, component, qualified, ier, 8, 8, kQualified)) return 1;
+    open = true;
+    // The records past the last buffer are left unread: the caller learns them from the count.
+    for (int i = 0; i < *buffers; ++i) {
+        int length = 0;
+        if (dmbrlf(&addresses[i], &rooms[i], &length, ier)) {
+            if (*ier == kEndOfField) break;
+            return failed();
+        }
+    }
+    *ier = 0;
+    return dmbplf(ier);
+}
+
+int dmvdlf(const char* identifier, int* found, int* ier, std::size_t) {
+    *found = 0;
+    char coid[8], compid[8], environment[8], table[18], child[8];
+    int env_len = 0, table_len = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    char declared[kQualified];
+    host::pad(declared, kQualified);
+    std::memcpy(declared, environment, std::size_t(std::clamp(env_len, 0, 8)));
+    declared[8] = '.';
+    const int one = 1;
+    if (dmccev(&one, declared, ier, kQualified)) return 1;
+    int none = 1;
+    if (dmlien(coid, compid, environment, "$EXT_LF           ", child, &none, ier, 8, 8, 8, 18, 8)) {
+        int scratch = 0;
+        dmcrev(&one, &scratch);
+        return 1;
+    }
+    if (dmcrev(&one, ier)) return 1;
+    if (none) return 0;
+    *found = 1;
+    char qualified[kQualified];
+    host::pad(qualified, kQualified);
+    const int n = std::clamp(env_len, 0, 8);
+    int moved = 0, err = 0;
+    if (crkcop(environment, &n, qualified, &moved, &err, 8, kQualified) != 0 || err != 0) {
+        *ier = host::post_error(kCopyFailed, {}, {err});
+        return 1;
+    }
+    std::memcpy(qualified + 8, ".$EXT_LF", 8);
+    return dmbdlf(coid, child, qualified, ier, 8, 8, kQualified);
+}
+
+int gdrlof(const char* coid, const char* compid, const char* environment, const char* table, const int* buffers,
+           const int* addresses, const int* rooms, int* count, int* overflow, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len) {
+    host::Bracket b("GDRLOF", ier, host::Bracket::kNameAtExit);
+    if (gdienv(environment, ier, environment_len)) return b.fail();
+    if (dmrlof(coid, compid, environment, table, buffers, addresses, rooms, count, overflow, ier, coid_len, compid_len,
+               environment_len, table_len))
+        return b.fail();
+    return b.ok();
+}
+
+int gdplof(const char* coid, const char* compid, const char* environment, const char* /*table*/, int* count,
+           int* largest, int* ier, std::size_t, std::size_t, std::size_t environment_len, std::size_t) {
+    host::Bracket b("GDPLOF", ier, host::Bracket::kKeepParams | host::Bracket::kNameAtExit);
+    dmktin("GDPLOF  ", " ", 8, 1);
+    const auto failed = [&] {
+        dmkter("GDPLOF  ", " ", ier, 8, 1);
+        return b.fail();
+    };
+    char env[8], component[8], qualified[kQualified];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    if (gdienv(env, ier, 8)) return failed();
+    if (dmcompi(coid, compid, env, component, ier, 8, 8, 8, 8)) return failed();
+    if (dmowtb(env, "$EXT_LF", qualified, ier, 8, 7, kQualified)) return failed();
+    if (dmbqrf(coid, component, qualified, count, largest, ier, 8, 8, kQualified)) return failed();
+    dmktou("GDPLOF  ", " ", 8, 1);
+    return b.ok();
+}
+
+int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t) {
+    *ier = 0;
+    if (*words < 1) return *ier = host::post_error(kBadWords), 1;
+    char coid[8], compid[8], environment[8], table[18];
+    int env_len = 0, table_len = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    const int one = 1, address = int(host::a32(buffer)), room = *words * 8;
+    int count = 0, overflow = 0;
+    return gdrlof(coid, compid, environment, table, &one, &address, &room, &count, &overflow, ier, 8, 8, 8, 18);
+}
+
+int dmvplf(const char* identifier, int* words, int* ier, std::size_t) {
+    *ier = 0;
+    *words = 0;
+    char coid[8], compid[8], environment[8], table[18];
+    int env_len = 0, table_len = 0, count = 0, largest = 0;
+    if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
+    if (gdplof(coid, compid, environment, table, &count, &largest, ier, 8, 8, 8, 18)) return 1;
+    if (count >= 1) {
+        *words = (largest + 7) / 8;
+        return 0;
+    }
+    *ier = host::post_error(kNoLongField, {std::string_view(identifier, 42)});
+    return 1;
+}
+
+}  // extern "C"
