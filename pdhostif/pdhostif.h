@@ -88,3 +88,48 @@ int gderva(const char* part, const int* format, const int* items, const int* wid
            int* ier, std::size_t part_len, std::size_t table_len, std::size_t column_len, std::size_t flag_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- queries of stored queries, work identifiers and conditions (environments and owners 8,
+// query, work and result identifiers 19, table and condition names 18)
+int gdqnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+int gdqnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t names_len);
+int gdqlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* first, int* second, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t query_len, std::size_t name_len, std::size_t flag_len, std::size_t names_len);
+// visibility "A", "P" (owner "C_QLMA" only) or "B".
+int gdqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
+           const char* name, const int* count, const char* names, const int* first, const int* second, int* third,
+           int* ier, std::size_t env_len, std::size_t owner_len, std::size_t visibility_len, std::size_t query_len,
+           std::size_t name_len, std::size_t names_len);
+int gdqwud(const char* env, const char* owner, const char* query, char* work, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t query_len, std::size_t work_len);
+int gdqwva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len, std::size_t first_len,
+           std::size_t second_len, std::size_t values_len);
+int gdqcva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           const int* position, int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len,
+           std::size_t first_len, std::size_t second_len, std::size_t values_len);
+int gdqdva(const char* work, int* ier, std::size_t work_len);
+int gdqeql(const char* query, const char* work, char* result, int* ier, std::size_t query_len, std::size_t work_len,
+           std::size_t result_len);
+int gdqcud(const char* work, char* env, char* owner, char* query, int* ier, std::size_t work_len,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len);
+
+// ---- attributes of a table, the relation module and the count of parts
+int gdqnat(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len);
+int gdqnat2(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len);
+int gdqidt(const char* env, const char* first, const char* second, const char* text, const char* a, const char* b,
+           const int* i, const int* j, int* ier, std::size_t env_len, std::size_t first_len, std::size_t second_len,
+           std::size_t text_len, std::size_t a_len, std::size_t b_len);
+int gdmext(const char* name, int* ier, std::size_t name_len);
+// Stores count as "$NPART_RESULT" of the pool "GLOBAL".
+int gdpart(const int* count, int* ier);
+
+}  // extern "C"

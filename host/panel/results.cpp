@@ -112,6 +112,11 @@ void set_result(std::string_view label, std::vector<Part> parts) {
     results().insert_or_assign(std::string(host::rtrim(label)), std::move(parts));
 }
 
-void reset() { results().clear(); }
+void reset_queries();
+
+void reset() {
+    results().clear();
+    reset_queries();
+}
 
 }  // namespace host::panel
