@@ -393,6 +393,29 @@ TEST_P(Queries, AttributeCountsAndTheRelationModule) {
     EXPECT_EQ(mext(a.data(), &ier, 8), 0);
 }
 
+TEST_P(Queries, TheCountOfPartsIsKeptInTheGlobalPool) {
+    using Gp = int(const char*, char*, Dbca*, std::size_t, std::size_t);
+    using Re = int(char*, const char*, const int*, char*, const int*, int*, Dbca*, std::size_t, std::size_t,
+                   std::size_t);
+    static const host::Bound<Gp> dbsvgp{"QDBFRONT", "DBSVGP"};
+    static const host::Bound<Re> dbsvre{"QDBFRONT", "DBSVRE"};
+    int ier = -1;
+    Dbca ca{};
+    for (const auto& [count, text] : {std::pair{7, "7"}, {-42, "-42"}, {99999, "99999"}, {123456, "*****"}}) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(part(&count, &ier), 0);
+        char pool[27];
+        dbsvgp("GLOBAL    ", pool, &ca, 10, 27);
+        const host::Fixed<64> name("$NPART_RESULT");
+        const int n = 13, room = 80;
+        int got = 0;
+        std::string value(80, '#');
+        dbsvre(pool, name.data(), &n, value.data(), &room, &got, &ca, 27, 64, 80);
+        ASSERT_EQ(int(ca.dbcod), 0);
+        EXPECT_EQ(value.substr(0, std::size_t(got)), text);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Queries, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 

@@ -165,6 +165,14 @@ TEST_F(QueryResults, ThePanelsFailuresStandUnlessTheHostWithdrawsThem) {
     EXPECT_EQ(ier, 0);
 }
 
+TEST_F(QueryResults, WithoutPoolsTheCountOfPartsFails) {
+    static const host::Bound<int(const int*, int*)> gdpart{"PDHOSTIF", "GDPART"};
+    int ier = -1;
+    const int seven = 7;
+    EXPECT_EQ(gdpart(&seven, &ier), 1);
+    EXPECT_EQ(ier, 1);
+}
+
 TEST_F(QueryResults, InputsAreTracedFromLevelOneAndOutputsFromLevelThree) {
     std::vector<std::string> lines;
     host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
