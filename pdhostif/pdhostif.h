@@ -133,3 +133,16 @@ int gdmext(const char* name, int* ier, std::size_t name_len);
 int gdpart(const int* count, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- projects, environments and databases of the dictionary. A count routine leaves its list in
+// a work area that the matching list routine copies out and deletes.
+int gdqnpr(int* count, int* ier);
+int gdqlpr(const int* count, char* names, int* ier, std::size_t names_len);  // 80 each
+int gdqnev(const char* project, int* count, int* ier, std::size_t project_len);
+int gdqlev(const int* count, char* names, int* ier, std::size_t names_len);  // 27 each
+// A host stack of 26-byte elements: database name (18), then its second field (8).
+int gdqldb(int* stack, int* elements, int* ier);
+
+}  // extern "C"

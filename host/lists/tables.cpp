@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 
@@ -65,6 +66,7 @@ std::size_t live_tables() noexcept {
 extern "C" {
 
 int altes(const void* base, const int* kind, const int* count, int* index, int* handle, int* ier) {
+    if (int e = host::journal::enter("ALTES")) return host::fail(ier, e);
     const std::size_t elem = host::table_kind_size(*kind);
     if (elem == 0) return host::refuse(ier, host::err::kBadTableKind, {*kind});
     if (*count <= 0) return host::refuse(ier, host::err::kBadLength, {*count});
