@@ -146,3 +146,19 @@ int gdqlev(const int* count, char* names, int* ier, std::size_t names_len);  // 
 int gdqldb(int* stack, int* elements, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the attribute names (18 each) and values (512 each) of one row, by COID and COMPID (8 each)
+int gdqatt(const char* env, const char* table, const char* coid, const char* compid, const int* option, char* names,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+int gdqatt2(const char* env, const char* table, const char* coid, const char* compid, const int* option,
+            char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+// In display form, each of the first count values quoted.
+int gdqatt3(const char* env, const char* table, const char* coid, const char* compid, const int* count,
+            char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"
