@@ -393,6 +393,22 @@ TEST_P(Queries, AttributeCountsAndTheRelationModule) {
     EXPECT_EQ(mext(a.data(), &ier, 8), 0);
 }
 
+TEST_P(Queries, TheAttributesOfARowNeedACurrentEnvironment) {
+    const host::Bound<decltype(gdqatt3)> att3{"PDHOSTIF", "GDQATT3"};
+    const std::string id(8, 'A');
+    std::string names(18, ' '), values(512, ' ');
+    const int count = 1;
+    int ier = -1;
+    journal::record(true);
+    EXPECT_EQ(att3(pad("NOTHERE", 8).data(), pad("ITEMS", 18).data(), id.data(), id.data(), &count, names.data(),
+                   values.data(), &ier, 8, 18, 8, 8, 18, 512),
+              1);
+    EXPECT_EQ(ier, 16275);
+    EXPECT_EQ(journal::count("GUMCHN"), 0);
+    // All three entries run under the first one's name.
+    EXPECT_EQ(std::string(host::gmacer().text(host::gm::kName, 8)), "GDQATT  ");
+}
+
 TEST_P(Queries, TheCountOfPartsIsKeptInTheGlobalPool) {
     using Gp = int(const char*, char*, Dbca*, std::size_t, std::size_t);
     using Re = int(char*, const char*, const int*, char*, const int*, int*, Dbca*, std::size_t, std::size_t,
