@@ -131,10 +131,12 @@ int gdqlpr(const int* count, char* names, int* ier, std::size_t) {
     return f.ok();
 }
 
-int gdqnev(const char* project, int* count, int* ier, std::size_t) {
+int gdqnev(const char* project_arg, int* count, int* ier, std::size_t project_len) {
     static host::dmtrace::Block block = host::dmtrace::block("GDQNEV");
     pdhostif::Frame f(block, ier, pdhostif::Frame::kBracketAndTrace, host::Bracket::kNone);
-    const std::string_view asked(project, kProject);
+    const pdhostif::In<kProject> in(project_arg, project_len);
+    const char* project = in.data();
+    const std::string_view asked = in.raw();
     if (f.level() >= 3) say("GDQNEV IN PROJECT==" + std::string(asked) + "==");
     EnvCache& c = gdqnevc();
     if (std::string_view(c.project, kProject) == asked) {

@@ -1,6 +1,7 @@
 #pragma once
 // The frame of the host interface's routines: the host routine bracket, the data-management trace
 // of class 6, the name test and the current-project check.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -83,5 +84,36 @@ private:
 };
 
 inline constexpr int kRefused = 16552;
+
+// A character argument at the width the host routines take: the caller's field cut or
+// blank-padded to N, so that no call reads past what the caller gave.
+template <std::size_t N>
+class In {
+public:
+    In(const char* p, std::size_t n) : f_(std::string_view(p, p ? std::min(n, N) : 0)) {}
+    const char* data() const { return f_.data(); }
+    std::string_view raw() const { return f_.raw(); }
+
+private:
+    host::Fixed<N> f_;
+};
+
+// An output at that width, copied into the caller's field (cut or blank-padded to its length)
+// when the routine returns.
+template <std::size_t N>
+class Out {
+public:
+    Out(char* p, std::size_t n) : p_(p), n_(p ? n : 0) {}
+    ~Out() { host::copy_out(f_.raw(), p_, n_); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
+    char* data() { return f_.data(); }
+    std::string_view raw() const { return f_.raw(); }
+
+private:
+    char* p_;
+    std::size_t n_;
+    host::Fixed<N> f_;
+};
 
 }  // namespace pdhostif

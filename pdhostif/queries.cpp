@@ -34,6 +34,15 @@ const host::Bound<int(char*, const char*, const int*, const char*, const int*, q
 
 std::string_view field(const char* p, std::size_t n) { return {p, n}; }
 
+using EnvIn = pdhostif::In<kEnv>;
+using OwnerIn = pdhostif::In<kOwner>;
+using Id = pdhostif::In<kQuery>;
+using NameIn = pdhostif::In<kName>;
+using Env = pdhostif::Out<kEnv>;
+using Owner = pdhostif::Out<kOwner>;
+using QueryOut = pdhostif::Out<kQuery>;
+using Flag = pdhostif::Out<1>;
+
 bool environment(const char* env, int* ier) { return gdienv(env, ier, kEnv) == 0; }
 
 // A failure of its own with the query identifier as its parameter.
@@ -92,51 +101,74 @@ void trace_entries(const pdhostif::HostCall& r, int count, int capacity, const c
     }
 }
 
+// The attribute count of a table by either entry of the one body.
+int count_attributes(const host::Bound<Nat>& counter, const char* env, const char* table, int* count, int* ier,
+                     std::size_t env_len, std::size_t table_len) {
+    pdhostif::HostCall r("GDQNAT", "%GDQNAT", ier);
+    const EnvIn e(env, env_len);
+    const NameIn t(table, table_len);
+    if (!environment(e.data(), ier)) return r.fail();
+    if (counter(e.data(), t.data(), count, &pdsql::areas().dmcerr, ier, kEnv, kName)) return r.fail();
+    return r.ok();
+}
+
 }  // namespace
 
 extern "C" {
 
-int gdqcud(const char* work, char* env, char* owner, char* query, int* ier, std::size_t, std::size_t, std::size_t,
-           std::size_t) {
+int gdqcud(const char* work, char* env, char* owner, char* query, int* ier, std::size_t work_len,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len) {
     pdhostif::HostCall r("GDQCUD", "%GDQCUD", ier);
-    if (dqqwiw(work, ier, kQuery)) return r.fail();
-    if (dqqriw(work, env, owner, query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
+    const Id w(work, work_len);
+    Env e(env, env_len);
+    Owner o(owner, owner_len);
+    QueryOut q(query, query_len);
+    if (dqqwiw(w.data(), ier, kQuery)) return r.fail();
+    if (dqqriw(w.data(), e.data(), o.data(), q.data(), ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
     return r.ok();
 }
 
-int gdqwud(const char* env, const char* owner, const char* query, char* work, int* ier, std::size_t, std::size_t,
-           std::size_t, std::size_t) {
+int gdqwud(const char* env, const char* owner, const char* query, char* work, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t query_len, std::size_t work_len) {
     pdhostif::HostCall r("GDQWUD", "%GDQWUD", ier);
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const Id q(query, query_len);
+    QueryOut w(work, work_len);
     const auto failing = [&](auto&& end) {
         out_line(" GDQWUD : FIN PB");
         return end();
     };
-    if (!environment(env, ier)) return failing([&] { return r.fail(); });
+    if (!environment(e.data(), ier)) return failing([&] { return r.fail(); });
     bool found = false;
     for (char v : {'B', 'P', 'A'}) {
-        if (!stored(env, owner, v, query, &found, ier)) return failing([&] { return r.fail(); });
+        if (!stored(e.data(), o.data(), v, q.data(), &found, ier)) return failing([&] { return r.fail(); });
         if (found) break;
     }
-    if (!found) return failing([&] { return failed_on(r, kNotFound, query); });
+    if (!found) return failing([&] { return failed_on(r, kNotFound, q.data()); });
     const int mode = 0;
     int users = 0;
     char user[kQuery];
-    if (dqfdwc(&mode, env, owner, query, &users, user, ier, kEnv, kOwner, kQuery, kQuery))
+    if (dqfdwc(&mode, e.data(), o.data(), q.data(), &users, user, ier, kEnv, kOwner, kQuery, kQuery))
         return failing([&] { return r.fail(); });
-    if (users >= 1) return failing([&] { return failed_on(r, kInUse, query); });
-    if (dqqwud(env, owner, query, work, ier, kEnv, kOwner, kQuery, kQuery)) return failing([&] { return r.fail(); });
+    if (users >= 1) return failing([&] { return failed_on(r, kInUse, q.data()); });
+    if (dqqwud(e.data(), o.data(), q.data(), w.data(), ier, kEnv, kOwner, kQuery, kQuery))
+        return failing([&] { return r.fail(); });
     return r.ok();
 }
 
 int gdqwva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
            const char* names, const char* first, const char* second, const int* lengths, const char* values,
-           int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t values_len) {
+           int* ier, std::size_t work_len, std::size_t condition_len, std::size_t, std::size_t, std::size_t,
+           std::size_t values_len) {
     pdhostif::HostCall r("GDQWVA", "%GDQWVA", ier);
     if (*count < 1) return r.refuse("NBR_COND");
+    const Id w(work, work_len);
+    const NameIn c(condition, condition_len);
     Decoded d;
-    if (gdqcud(work, d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
+    if (gdqcud(w.data(), d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
     if (!environment(d.env, ier)) return r.fail();
-    if (dqqwva(work, per_value, condition, count, width, names, first, second, lengths, values, ier, kQuery, kName,
+    if (dqqwva(w.data(), per_value, c.data(), count, width, names, first, second, lengths, values, ier, kQuery, kName,
                kName, 4, 4, given(values_len)))
         return r.fail();
     return r.ok();
@@ -144,88 +176,105 @@ int gdqwva(const char* work, const int* per_value, const char* condition, const 
 
 int gdqcva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
            const char* names, const char* first, const char* second, const int* lengths, const char* values,
-           const int* position, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-           std::size_t values_len) {
+           const int* position, int* ier, std::size_t work_len, std::size_t condition_len, std::size_t, std::size_t,
+           std::size_t, std::size_t values_len) {
     pdhostif::HostCall r("GDQCVA", "%GDQCVA", ier);
+    const Id w(work, work_len);
+    const NameIn c(condition, condition_len);
     Decoded d;
-    if (gdqcud(work, d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
+    if (gdqcud(w.data(), d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
     if (!environment(d.env, ier)) return r.fail();
-    if (dqqcva(work, per_value, condition, count, width, names, first, second, lengths, values, position, ier,
+    if (dqqcva(w.data(), per_value, c.data(), count, width, names, first, second, lengths, values, position, ier,
                kQuery, kName, kName, 4, 4, given(values_len)))
         return r.fail();
     return r.ok();
 }
 
-int gdqdva(const char* work, int* ier, std::size_t) {
+int gdqdva(const char* work, int* ier, std::size_t work_len) {
     pdhostif::HostCall r("GDQDVA", "%GDQDVA", ier);
+    const Id w(work, work_len);
     Decoded d;
-    if (gdqcud(work, d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
+    if (gdqcud(w.data(), d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
     if (!environment(d.env, ier)) return r.fail();
     if (!exists(d.env, d.owner, d.query, ier)) return r.fail();
-    if (dqqdva(work, ier, kQuery)) return r.fail();
+    if (dqqdva(w.data(), ier, kQuery)) return r.fail();
     return r.ok();
 }
 
-int gdqeql(const char* query, const char* work, char* result, int* ier, std::size_t, std::size_t, std::size_t) {
+int gdqeql(const char* query, const char* work, char* result, int* ier, std::size_t query_len, std::size_t work_len,
+           std::size_t result_len) {
     pdhostif::HostCall r("GDQEQL", "%GDQEQL", ier);
+    const Id q(query, query_len), w(work, work_len);
+    QueryOut out(result, result_len);
     Decoded d;
-    if (gdqcud(work, d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
+    if (gdqcud(w.data(), d.env, d.owner, d.query, ier, kQuery, kEnv, kOwner, kQuery)) return r.fail();
     if (!environment(d.env, ier)) return r.fail();
-    if (!exists(d.env, d.owner, d.query, ier) || !exists(d.env, d.owner, query, ier)) return r.fail();
-    if (dqqeql(query, work, result, ier, kQuery, kQuery, kQuery)) return r.fail();
+    if (!exists(d.env, d.owner, d.query, ier) || !exists(d.env, d.owner, q.data(), ier)) return r.fail();
+    if (dqqeql(q.data(), w.data(), out.data(), ier, kQuery, kQuery, kQuery)) return r.fail();
     return r.ok();
 }
 
-int gdqnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier, std::size_t,
-           std::size_t, std::size_t, std::size_t) {
+int gdqnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len) {
     pdhostif::HostCall r("GDQNOQ", "%GDQNOQ", ier);
-    r.in(field(env, kEnv));
-    r.in(field(owner, kOwner));
-    r.in(field(query, kQuery));
-    if (!environment(env, ier)) return r.fail();
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const Id q(query, query_len);
+    Flag f(flag, flag_len);
+    r.in(e.raw());
+    r.in(o.raw());
+    r.in(q.raw());
+    if (!environment(e.data(), ier)) return r.fail();
     *count = 0;
-    *flag = ' ';
-    if (dqqnoq(env, owner, query, &kMode, count, flag, ier, kEnv, kOwner, kQuery, 1)) return r.fail();
+    if (dqqnoq(e.data(), o.data(), q.data(), &kMode, count, f.data(), ier, kEnv, kOwner, kQuery, 1)) return r.fail();
     r.out(*count);
-    r.out(field(flag, 1));
+    r.out(f.raw());
     return r.ok();
 }
 
 int gdqnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
-           char* names, int* integers, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t) {
     pdhostif::HostCall r("GDQNAO", "%GDQNAO", ier);
-    r.in(field(env, kEnv));
-    r.in(field(owner, kOwner));
-    r.in(field(query, kQuery));
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const Id q(query, query_len);
+    Flag f(flag, flag_len);
+    r.in(e.raw());
+    r.in(o.raw());
+    r.in(q.raw());
     r.in(*capacity);
-    if (!environment(env, ier)) return r.fail();
+    if (!environment(e.data(), ier)) return r.fail();
     *count = 0;
-    *flag = ' ';
-    if (dqqnao(env, owner, query, capacity, &kMode, count, flag, names, integers, ier, kEnv, kOwner, kQuery, 1,
-               kName))
+    if (dqqnao(e.data(), o.data(), q.data(), capacity, &kMode, count, f.data(), names, integers, ier, kEnv, kOwner,
+               kQuery, 1, kName))
         return r.fail();
-    r.out(field(flag, 1));
+    r.out(f.raw());
     r.out(*count);
     trace_entries(r, *count, *capacity, names, integers, nullptr);
     return r.ok();
 }
 
 int gdqlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
-           char* flag, char* names, int* first, int* second, int* ier, std::size_t, std::size_t, std::size_t,
-           std::size_t, std::size_t, std::size_t) {
+           char* flag, char* names, int* first, int* second, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t query_len, std::size_t name_len, std::size_t flag_len, std::size_t) {
     pdhostif::HostCall r("GDQLAO", "%GDQLAO", ier);
-    r.in(field(env, kEnv));
-    r.in(field(owner, kOwner));
-    r.in(field(query, kQuery));
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const Id q(query, query_len);
+    const NameIn n(name, name_len);
+    Flag f(flag, flag_len);
+    r.in(e.raw());
+    r.in(o.raw());
+    r.in(q.raw());
     r.in(*capacity);
-    r.in(field(name, kName));
-    if (!environment(env, ier)) return r.fail();
+    r.in(n.raw());
+    if (!environment(e.data(), ier)) return r.fail();
     *count = 0;
-    *flag = ' ';
-    if (dqqlao(env, owner, query, capacity, name, &kMode, count, flag, names, first, second, ier, kEnv, kOwner,
-               kQuery, kName, 1, kName))
+    if (dqqlao(e.data(), o.data(), q.data(), capacity, n.data(), &kMode, count, f.data(), names, first, second, ier,
+               kEnv, kOwner, kQuery, kName, 1, kName))
         return r.fail();
-    r.out(field(flag, 1));
+    r.out(f.raw());
     r.out(*count);
     trace_entries(r, *count, *capacity, names, first, second);
     return r.ok();
@@ -233,38 +282,43 @@ int gdqlao(const char* env, const char* owner, const char* query, const int* cap
 
 int gdqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
            const char* name, const int* count, const char* names, const int* first, const int* second, int* third,
-           int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+           int* ier, std::size_t env_len, std::size_t owner_len, std::size_t visibility_len, std::size_t query_len,
+           std::size_t name_len, std::size_t) {
     pdhostif::HostCall r("GDQILO", "%GDQILO", ier);
-    const char v = *visibility;
-    const bool shared_owner = host::equal(field(owner, kOwner), "C_QLMA");
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const pdhostif::In<1> vis(visibility, visibility_len);
+    const Id q(query, query_len);
+    const NameIn n(name, name_len);
+    const char v = vis.raw()[0];
+    const bool shared_owner = host::equal(o.raw(), "C_QLMA");
     if (!(v == 'A' || v == 'B' || (v == 'P' && shared_owner))) return r.refuse("VISIBILITY");
-    if (!environment(env, ier)) return r.fail();
-    if (dqqilo(env, owner, visibility, kind, query, &kMode, name, count, names, first, second, third, ier, kEnv,
-               kOwner, 1, kQuery, kName, kName))
+    if (!environment(e.data(), ier)) return r.fail();
+    if (dqqilo(e.data(), o.data(), vis.data(), kind, q.data(), &kMode, n.data(), count, names, first, second, third,
+               ier, kEnv, kOwner, 1, kQuery, kName, kName))
         return r.fail();
     return r.ok();
 }
 
-int gdqnat(const char* env, const char* table, int* count, int* ier, std::size_t, std::size_t) {
-    pdhostif::HostCall r("GDQNAT", "%GDQNAT", ier);
-    if (!environment(env, ier)) return r.fail();
-    if (dmqnat(env, table, count, &pdsql::areas().dmcerr, ier, kEnv, kName)) return r.fail();
-    return r.ok();
+int gdqnat(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len) {
+    return count_attributes(dmqnat, env, table, count, ier, env_len, table_len);
 }
 
-int gdqnat2(const char* env, const char* table, int* count, int* ier, std::size_t, std::size_t) {
-    pdhostif::HostCall r("GDQNAT", "%GDQNAT", ier);
-    if (!environment(env, ier)) return r.fail();
-    if (dmqnat2(env, table, count, &pdsql::areas().dmcerr, ier, kEnv, kName)) return r.fail();
-    return r.ok();
+int gdqnat2(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len) {
+    return count_attributes(dmqnat2, env, table, count, ier, env_len, table_len);
 }
 
 int gdqidt(const char* env, const char* first, const char* second, const char* text, const char* a, const char* b,
-           const int* i, const int* j, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-           std::size_t) {
+           const int* i, const int* j, int* ier, std::size_t env_len, std::size_t first_len, std::size_t second_len,
+           std::size_t text_len, std::size_t a_len, std::size_t b_len) {
     pdhostif::HostCall r("GDQIDT", "%GDQIDT", ier);
-    if (!environment(env, ier)) return r.fail();
-    if (dmqidt(env, first, second, text, a, b, i, j, &pdsql::areas().dmcerr, ier, kEnv, kName, kName, kText, 8, 8))
+    const EnvIn e(env, env_len);
+    const NameIn t1(first, first_len), t2(second, second_len);
+    const pdhostif::In<kText> t(text, text_len);
+    const pdhostif::In<8> n1(a, a_len), n2(b, b_len);
+    if (!environment(e.data(), ier)) return r.fail();
+    if (dmqidt(e.data(), t1.data(), t2.data(), t.data(), n1.data(), n2.data(), i, j, &pdsql::areas().dmcerr, ier,
+               kEnv, kName, kName, kText, 8, 8))
         return r.fail();
     return r.ok();
 }
@@ -300,9 +354,10 @@ int gdpart(const int* count, int* ier) {
     return f.ok();
 }
 
-int gdmext(const char* name, int* ier, std::size_t) {
+int gdmext(const char* name, int* ier, std::size_t name_len) {
     host::Bracket br("GDMEXT", ier, host::Bracket::kNameAtExit);
-    if (dmmext(name, ier, 8)) return br.fail();
+    const pdhostif::In<8> n(name, name_len);
+    if (dmmext(n.data(), ier, 8)) return br.fail();
     return br.ok();
 }
 

@@ -110,6 +110,23 @@ TEST_F(QueryResults, AResultIsWalkedPartByPartAndRowByRow) {
     EXPECT_EQ(w.flag, "N");
 }
 
+TEST_F(QueryResults, FieldsShorterOrLongerThanTheirWidthAreTakenAtTheirLength) {
+    // A label of four characters is read as four, one of 25 as its first 19.
+    int count = -1, ier = -1;
+    const std::string shortest = "RES1", longest = label("RES1") + "EXTRA!";
+    ASSERT_EQ(gdenip(shortest.data(), &count, &ier, shortest.size()), 0);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(gdenip(longest.data(), &count, &ier, longest.size()), 0);
+    EXPECT_EQ(count, 2);
+    // An output field is filled to its own length: cut when shorter, blank-padded when longer.
+    const int one = 1;
+    std::string cut(5, '#'), wide(24, '#');
+    ASSERT_EQ(gdeoip(shortest.data(), &one, cut.data(), &ier, shortest.size(), cut.size()), 0);
+    EXPECT_EQ(cut, "RES1.");
+    ASSERT_EQ(gdeoip(shortest.data(), &one, wide.data(), &ier, shortest.size(), wide.size()), 0);
+    EXPECT_EQ(wide, pad("RES1.P1", 24));
+}
+
 TEST_F(QueryResults, RefusedArgumentsFailBeforeThePanelIsAsked) {
     journal::record(true);
     const std::string blank = label("");
