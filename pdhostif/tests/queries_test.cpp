@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/dmhost/dmhost.h"
 #include "host/panel/panel.h"
 #include "pdhostif/pdhostif.h"
@@ -335,9 +336,17 @@ TEST_P(Queries, TheObjectsAndAttributesOfAQueryAreListedToTheRoomGiven) {
 
     std::string names(36, '#');
     int integers[2] = {-1, -1}, capacity = 1;
+    // Traced at level 3: the entries up to the room given only.
+    std::string trace;
+    host::dmtrace::set_sink([&](std::string_view l) { (trace += l) += "\n"; });
+    host::dmtrace::set_call_level(3);
     ASSERT_EQ(nao(env8_.data(), o.data(), kQuery.data(), &capacity, &count, &flag, names.data(), integers, &ier, 8, 8,
                   19, 1, 18),
               0);
+    host::dmtrace::set_call_level(0);
+    host::dmtrace::set_sink({});
+    EXPECT_NE(trace.find("%GDQNAO  '" + kTable + "'"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("VELKA_PLOT"), std::string::npos) << trace;
     EXPECT_EQ(count, 2);
     EXPECT_EQ(names, kTable + std::string(18, '#'));
     EXPECT_EQ(integers[0], 2);
