@@ -73,4 +73,42 @@ bool Frame::project_ok(bool with_parameter, char* name) {
     return false;
 }
 
+HostCall::HostCall(std::string_view name, std::string_view trace, int* ier, unsigned options)
+    : trace_(trace), ier_(ier), bracket_(name, ier, options | host::Bracket::kNameAtExit) {
+    dmktin(trace_.data(), " ", trace_.size(), 1);
+    dmktqu(&level_);
+    *ier_ = 0;
+}
+
+int HostCall::ok() {
+    dmktou(trace_.data(), " ", trace_.size(), 1);
+    return bracket_.ok();
+}
+
+int HostCall::fail() {
+    dmkter(trace_.data(), " ERROR ", ier_, trace_.size(), 7);
+    return bracket_.fail();
+}
+
+int HostCall::fail(int code) {
+    *ier_ = code;
+    return fail();
+}
+
+int HostCall::refuse(std::string_view argument, int width) {
+    *ier_ = kRefused;
+    std::string text(argument);
+    text.resize(std::size_t(width), ' ');
+    const int none = 0, one = 1;
+    guepar(ier_, &none, nullptr, &none, nullptr, &one, &width, text.data(), text.size());
+    return fail();
+}
+
+void HostCall::text(int from, std::string_view value) const {
+    const int n = int(value.size());
+    dmktwc(&from, trace_.data(), value.data(), &n, trace_.size(), value.size());
+}
+
+void HostCall::value(int from, int value) const { dmktwi(&from, trace_.data(), &value, trace_.size()); }
+
 }  // namespace pdhostif

@@ -1,10 +1,12 @@
 #pragma once
 // The frame of the host interface's routines: the host routine bracket, the data-management trace
 // of class 6, the name test and the current-project check.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 
@@ -47,6 +49,71 @@ private:
     int* ier_;
     std::optional<host::Bracket> bracket_;
     bool traced_;
+};
+
+// The frame of a routine that the host calls with the host-call trace: the bracket under name
+// (its parameter words cleared unless options keep them, the name written again at exit), the
+// entry line under trace, the trace level asked once, the exit or " ERROR " line at the end.
+class HostCall {
+public:
+    HostCall(std::string_view name, std::string_view trace, int* ier, unsigned options = host::Bracket::kNone);
+
+    int ok();
+    int fail();
+    int fail(int code);
+    // The refused argument: ier 16552 with its name (blank-padded to width) as the parameter.
+    int refuse(std::string_view argument, int width = 17);
+
+    int level() const { return level_; }
+    // A value into the trace from the level given on.
+    void text(int from, std::string_view value) const;
+    void value(int from, int value) const;
+    // The inputs at level 1 and the outputs at level 3.
+    void in(std::string_view v) const { text(1, v); }
+    void in(int v) const { value(1, v); }
+    void out(std::string_view v) const { text(3, v); }
+    void out(int v) const { value(3, v); }
+
+    int* ier() const { return ier_; }
+
+private:
+    host::Name8 trace_;
+    int* ier_;
+    host::Bracket bracket_;
+    int level_ = 0;
+};
+
+inline constexpr int kRefused = 16552;
+
+// A character argument at the width the host routines take: the caller's field cut or
+// blank-padded to N, so that no call reads past what the caller gave.
+template <std::size_t N>
+class In {
+public:
+    In(const char* p, std::size_t n) : f_(std::string_view(p, p ? std::min(n, N) : 0)) {}
+    const char* data() const { return f_.data(); }
+    std::string_view raw() const { return f_.raw(); }
+
+private:
+    host::Fixed<N> f_;
+};
+
+// An output at that width, copied into the caller's field (cut or blank-padded to its length)
+// when the routine returns.
+template <std::size_t N>
+class Out {
+public:
+    Out(char* p, std::size_t n) : p_(p), n_(p ? n : 0) {}
+    ~Out() { host::copy_out(f_.raw(), p_, n_); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
+    char* data() { return f_.data(); }
+    std::string_view raw() const { return f_.raw(); }
+
+private:
+    char* p_;
+    std::size_t n_;
+    host::Fixed<N> f_;
 };
 
 }  // namespace pdhostif

@@ -72,3 +72,93 @@ int gdcnxt(int* flag, int* ier);
 int gdcerr(const int* kind, const void* second, const void* first, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- parts of a query result that the panel module keeps (labels of 19 characters)
+int gdenip(const char* result, int* count, int* ier, std::size_t result_len);
+int gdeoip(const char* result, const int* part, char* label, int* ier, std::size_t result_len,
+           std::size_t label_len);
+// capacity: the room of tables (18 each) and rows.
+int gdenva(const char* part, const int* capacity, int* count, char* tables, int* rows, int* ier,
+           std::size_t part_len, std::size_t tables_len);
+// format: 0 to 6, 10 to 16 or 20 to 26. value receives items * width bytes of the row.
+int gderva(const char* part, const int* format, const int* items, const int* width, const char* table,
+           const int* row, int* written, const char* column, char* flag, int* length, int* reserved, void* value,
+           int* ier, std::size_t part_len, std::size_t table_len, std::size_t column_len, std::size_t flag_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- queries of stored queries, work identifiers and conditions (environments and owners 8,
+// query, work and result identifiers 19, table and condition names 18)
+int gdqnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+int gdqnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t names_len);
+int gdqlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* first, int* second, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t query_len, std::size_t name_len, std::size_t flag_len, std::size_t names_len);
+// visibility "A", "P" (owner "C_QLMA" only) or "B".
+int gdqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
+           const char* name, const int* count, const char* names, const int* first, const int* second, int* third,
+           int* ier, std::size_t env_len, std::size_t owner_len, std::size_t visibility_len, std::size_t query_len,
+           std::size_t name_len, std::size_t names_len);
+int gdqwud(const char* env, const char* owner, const char* query, char* work, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t query_len, std::size_t work_len);
+int gdqwva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len, std::size_t first_len,
+           std::size_t second_len, std::size_t values_len);
+int gdqcva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           const int* position, int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len,
+           std::size_t first_len, std::size_t second_len, std::size_t values_len);
+int gdqdva(const char* work, int* ier, std::size_t work_len);
+int gdqeql(const char* query, const char* work, char* result, int* ier, std::size_t query_len, std::size_t work_len,
+           std::size_t result_len);
+int gdqcud(const char* work, char* env, char* owner, char* query, int* ier, std::size_t work_len,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len);
+
+// ---- attributes of a table, the relation module and the count of parts
+int gdqnat(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len);
+int gdqnat2(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len);
+int gdqidt(const char* env, const char* first, const char* second, const char* text, const char* a, const char* b,
+           const int* i, const int* j, int* ier, std::size_t env_len, std::size_t first_len, std::size_t second_len,
+           std::size_t text_len, std::size_t a_len, std::size_t b_len);
+int gdmext(const char* name, int* ier, std::size_t name_len);
+// Stores count as "$NPART_RESULT" of the pool "GLOBAL".
+int gdpart(const int* count, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- projects, environments and databases of the dictionary. A count routine leaves its list in
+// a work area that the matching list routine copies out and deletes.
+int gdqnpr(int* count, int* ier);
+int gdqlpr(const int* count, char* names, int* ier, std::size_t names_len);  // 80 each
+int gdqnev(const char* project, int* count, int* ier, std::size_t project_len);
+int gdqlev(const int* count, char* names, int* ier, std::size_t names_len);  // 27 each
+// A host stack of 26-byte elements: database name (18), then its second field (8).
+int gdqldb(int* stack, int* elements, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the attribute names (18 each) and values (512 each) of one row, by COID and COMPID (8 each)
+int gdqatt(const char* env, const char* table, const char* coid, const char* compid, const int* option, char* names,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+int gdqatt2(const char* env, const char* table, const char* coid, const char* compid, const int* option,
+            char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+// In display form, each of the first count values quoted.
+int gdqatt3(const char* env, const char* table, const char* coid, const char* compid, const int* count,
+            char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"

@@ -22,7 +22,23 @@ struct Dictionary {
     std::string project;
     std::map<std::string, std::map<std::string, std::string>> values;
     std::map<std::string, std::vector<std::string>> lookups;
+    std::vector<std::string> projects;
+    std::map<std::string, std::vector<std::string>> project_environments;
+    std::vector<std::pair<std::string, std::string>> databases;
 };
+
+// The first capacity entries of a list into fields of n characters; count the whole list.
+template <class List, class Put>
+int list_out(const List& list, const int* capacity, int* count, int* ier, Put put) {
+    if (*capacity < 0) {
+        *ier = host::post_error(host::dmdict::kBadMode, {}, {*capacity});
+        return 1;
+    }
+    *count = int(list.size());
+    const std::size_t n = std::min(list.size(), std::size_t(*capacity));
+    for (std::size_t i = 0; i < n; ++i) put(i, list[i]);
+    return host::succeed(ier);
+}
 
 Dictionary& dict() {
     static Dictionary d;
@@ -137,6 +153,32 @@ int dmbrst(const char* project, const int* n, const char* keys, char* values, vo
     return host::succeed(ier);
 }
 
+int dmqprl(const int* capacity, const char*, int* count, char* names, int* ier, std::size_t,
+           std::size_t names_len) {
+    if (int e = host::journal::enter("DMQPRL")) return host::fail(ier, e);
+    return list_out(dict().projects, capacity, count, ier,
+                    [&](std::size_t i, const std::string& p) { put(names + i * names_len, names_len, p); });
+}
+
+int dmqpev(const int* capacity, const char* project, int* count, char* names, int* ier, std::size_t project_len,
+           std::size_t names_len) {
+    const std::string p = text_of(project, project_len);
+    if (int e = host::journal::enter("DMQPEV", p)) return host::fail(ier, e);
+    static const std::vector<std::string> none;
+    const auto it = dict().project_environments.find(p);
+    return list_out(it == dict().project_environments.end() ? none : it->second, capacity, count, ier,
+                    [&](std::size_t i, const std::string& e) { put(names + i * names_len, names_len, e); });
+}
+
+int dmqldb(const int* capacity, int* count, char* names, char* seconds, int* ier, std::size_t names_len,
+           std::size_t seconds_len) {
+    if (int e = host::journal::enter("DMQLDB")) return host::fail(ier, e);
+    return list_out(dict().databases, capacity, count, ier, [&](std::size_t i, const auto& d) {
+        put(names + i * names_len, names_len, d.first);
+        put(seconds + i * seconds_len, seconds_len, d.second);
+    });
+}
+
 int dmqdi1(char* name, int* length, int* ier, std::size_t name_len) {
     const std::size_t n = std::min(name_len, kOwner);
     const std::string logical = trimmed(std::string_view(name, n));
@@ -197,6 +239,13 @@ void set_environment(std::string_view logical, std::string_view environment) {
 void set_project(std::string_view project) { dict().project = trimmed(project); }
 void set_project_value(std::string_view project, std::string_view key, std::string_view value) {
     dict().values[trimmed(project)][trimmed(key)] = std::string(value);
+}
+void set_projects(std::vector<std::string> projects) { dict().projects = std::move(projects); }
+void set_environments(std::string_view project, std::vector<std::string> environments) {
+    dict().project_environments[trimmed(project)] = std::move(environments);
+}
+void set_databases(std::vector<std::pair<std::string, std::string>> databases) {
+    dict().databases = std::move(databases);
 }
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third) {
     dict().lookups[trimmed(key)] = {std::string(first), std::string(second), std::string(third)};

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 extern "C" {
 
@@ -34,6 +35,16 @@ int dmrcpj2(const char* value, const int* max, char* names, int* count, void* db
 // the project has no value for gives blanks.
 int dmbrst(const char* project, const int* n, const char* keys, char* values, void* dbca, int* ier,
            std::size_t project_len, std::size_t keys_len, std::size_t values_len);
+
+// The lists of the dictionary: count receives the number of entries, of which the first capacity
+// are written. Projects (80 characters each; selection blank: all), the environments of a project
+// (27 each), the databases (18 each, with an 8-character second field each).
+int dmqprl(const int* capacity, const char* selection, int* count, char* names, int* ier, std::size_t selection_len,
+           std::size_t names_len);
+int dmqpev(const int* capacity, const char* project, int* count, char* names, int* ier, std::size_t project_len,
+           std::size_t names_len);
+int dmqldb(const int* capacity, int* count, char* names, char* seconds, int* ier, std::size_t names_len,
+           std::size_t seconds_len);
 
 // ---- HM162 dictionary queries
 // The environment of a logical name, in the same 8-character field, with its length.
@@ -63,6 +74,9 @@ void reset();
 void set_environment(std::string_view logical, std::string_view environment);
 void set_project(std::string_view project);  // the current project of the query panels
 void set_project_value(std::string_view project, std::string_view key, std::string_view value);
+void set_projects(std::vector<std::string> projects);
+void set_environments(std::string_view project, std::vector<std::string> environments);
+void set_databases(std::vector<std::pair<std::string, std::string>> databases);
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third);
 
 // The current entry (trailing blanks dropped), the names registered in order, the depth of the

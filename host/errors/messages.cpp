@@ -60,6 +60,14 @@ constexpr Message kMessages[] = {
     {9740, "Environment name %T1 is not valid"},
     {9741, "Dictionary mode %I1 is not valid"},
     {9742, "More than %I1 project names"},
+    // The query panel.
+    {9760, "Query result or part %T1 not found"},
+    {9761, "Part number %I1 is not in the result"},
+    {9762, "Panel argument %I1 is not valid"},
+    {9763, "Row %I1 is not in the table of the part"},
+    {9764, "Stored query %T1 not found"},
+    {9765, "Work identifier %T1 not found"},
+    {9766, "No relation from table %T1"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

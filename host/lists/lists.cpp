@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/journal/journal.h"
 #include "host/lists/storage.h"
 
 namespace host {
@@ -71,6 +72,7 @@ List* find_list(const int* handle, int* ier) noexcept {
 extern "C" {
 
 int gusini(const int* size, int* handle, int* ier) {
+    if (int e = host::journal::enter("GUSINI")) return host::fail(ier, e);
     if (*size <= 0) return host::refuse(ier, host::err::kBadLength, {*size});
     *handle = host::lists().add(List{.elem = static_cast<std::size_t>(*size)});
     return host::succeed(ier);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 
@@ -74,6 +75,7 @@ extern "C" {
 
 int giawri(const char* name, const int* length, const void* buffer, int* ier,
            std::size_t name_len) {
+    if (int e = host::journal::enter("GIAWRI", host::rtrim({name, name_len}))) return host::fail(ier, e);
     const auto key = area_name(name, name_len, ier);
     if (!key) return host::kFailed;
     if (*length < 0) return host::refuse(ier, host::err::kBadLength, {*length});
@@ -89,6 +91,7 @@ int giawri(const char* name, const int* length, const void* buffer, int* ier,
 
 int giarea(const char* name, const int* length, const int* offset, void* buffer, int* ier,
            std::size_t name_len) {
+    if (int e = host::journal::enter("GIAREA", host::rtrim({name, name_len}))) return host::fail(ier, e);
     const unsigned char* src = area_range(name, name_len, length, offset, ier);
     if (!src) return host::kFailed;
     if (*length > 0) std::memcpy(buffer, src, static_cast<std::size_t>(*length));

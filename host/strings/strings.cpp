@@ -104,6 +104,19 @@ int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::
     return 0;
 }
 
+int gumchn(const char* text, const int* length, int* first, int* last, int* ier, std::size_t text_len) {
+    if (int e = host::journal::enter("GUMCHN")) return host::fail(ier, e);
+    *first = *last = 0;
+    if (*length < 0) return host::fail(ier, 1);
+    const std::string_view t(text, std::min(text_len, std::size_t(*length)));
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a != std::string_view::npos) {
+        *first = int(a) + 1;
+        *last = int(t.find_last_not_of(' ')) + 1;
+    }
+    return host::succeed(ier);
+}
+
 int crksup(const int* mode, const char* in, const int* inlen, char* out, int* outlen, int* err,
            std::size_t, std::size_t) {
     if (int e = host::journal::enter("CRKSUP")) return *err = e, 1;

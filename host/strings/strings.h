@@ -49,6 +49,9 @@ int crkcop(const char* src, const int* n, char* dst, int* moved, int* err, std::
 // err 2 for any other mode.
 int crksup(const int* mode, const char* in, const int* inlen, char* out, int* outlen, int* err,
            std::size_t in_len, std::size_t out_len);
+// The first and last non-blank positions (1-based) of the first length characters of text; both 0
+// for a blank text. ier 1 for a negative length.
+int gumchn(const char* text, const int* length, int* first, int* last, int* ier, std::size_t text_len);
 // Position (1-based) in text of the first character that is one of list; 0 when none. before and
 // beflen receive the text in front of it (the whole text when none).
 int crksrm(const char* text, const int* len, const char* list, const int* listlen, int* pos,

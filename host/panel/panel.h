@@ -1,0 +1,148 @@
+#pragma once
+// The host's query panel module (HM088): the results of stored queries it has run, kept in its
+// own memory under 19-character result labels. A result has parts numbered from 1, each under its
+// own 19-character label; a part holds rows of tables (18-character names), each row a value of
+// bytes (the row's COID and COMPID, 8 bytes each, for an object list).
+//
+// Every routine passes through the call journal (routine name in upper case), so that a test can
+// make any of them fail with the code it gives.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+
+// The number of parts of a result. mode must be 0.
+int dqqnip(const int* mode, const char* result, int* count, int* ier, std::size_t result_len);
+// The label of part number `part` (from 1) of a result; part 0 gives the result's own label.
+int dqqoip(const char* result, const int* part, char* label, int* ier, std::size_t result_len,
+           std::size_t label_len);
+// The tables of a part and the number of rows of each: count is the number of tables, of which
+// the first capacity are written.
+int dqqnva(const char* part, const int* capacity, int* count, char* tables, int* rows, int* ier, std::size_t part_len,
+           std::size_t tables_len);
+// A value of row `row` (from 1) of a table of a part: items values of width bytes each (at most
+// items * width bytes of the row's value) into value; written receives the bytes written, flag
+// "N" when the row's value is shorter than asked (the rest blank), else blank. column names the
+// column asked for (blank: the row's identifier pair); reserved is passed through.
+int dqqrva(const char* part, const int* format, const int* items, const int* width, const char* table,
+           const int* row, int* written, const char* column, char* flag, int* length, int* reserved, void* value,
+           int* ier, std::size_t part_len, std::size_t table_len, std::size_t column_len, std::size_t flag_len);
+
+// ---- stored queries (mode 1: asked by the host's query interface, 2: by its object routines;
+// the stand-in answers both alike). A stored query lives under an environment, an owner, a
+// visibility ("A", "P" or "B") and a 19-character identifier, with its objects (18-character
+// table names), each with its attributes (names, then two integers: type and length).
+// The objects of a query: count, and flag the visibility it was found under.
+int dqqnoq(const char* env, const char* owner, const char* query, const int* mode, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+// Their names and attribute counts: count is the number of objects, of which capacity are written.
+int dqqnao(const char* env, const char* owner, const char* query, const int* capacity, const int* mode, int* count,
+           char* flag, char* names, int* attributes, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t query_len, std::size_t flag_len, std::size_t names_len);
+// The attributes of object `name`, with their types and lengths.
+int dqqlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name,
+           const int* mode, int* count, char* flag, char* names, int* types, int* lengths, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t name_len,
+           std::size_t flag_len, std::size_t names_len);
+// Stores object `name` of a query with its count attributes (types and lengths from the two
+// arrays; kind and the third item are kept and passed through). The query is made when new.
+int dqqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
+           const int* mode, const char* name, const int* count, const char* names, const int* types,
+           const int* lengths, int* third, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t visibility_len, std::size_t query_len, std::size_t name_len, std::size_t names_len);
+// A new work identifier for a stored query.
+int dqqwud(const char* env, const char* owner, const char* query, char* work, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t query_len, std::size_t work_len);
+// Whether a work identifier is one the panel gave (kNoWork when not); its query.
+int dqqwiw(const char* work, int* ier, std::size_t work_len);
+int dqqriw(const char* work, char* env, char* owner, char* query, int* ier, std::size_t work_len,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len);
+// Adds a condition under a work identifier: count values, each of width characters in values
+// (the first lengths[i] significant), with a value name and two 4-character codes.
+int dqqwva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len, std::size_t first_len,
+           std::size_t second_len, std::size_t values_len);
+// The same for the condition at position (from 1), which it replaces.
+int dqqcva(const char* work, const int* per_value, const char* condition, const int* count, const int* width,
+           const char* names, const char* first, const char* second, const int* lengths, const char* values,
+           const int* position, int* ier, std::size_t work_len, std::size_t condition_len, std::size_t names_len,
+           std::size_t first_len, std::size_t second_len, std::size_t values_len);
+// Drops the conditions of a work identifier.
+int dqqdva(const char* work, int* ier, std::size_t work_len);
+// Runs a query with the conditions of a work identifier: the result the site gave for the query,
+// under a new result label.
+int dqqeql(const char* query, const char* work, char* result, int* ier, std::size_t query_len, std::size_t work_len,
+           std::size_t result_len);
+// mode 0: the number of stored queries that use this one, and the first of them.
+int dqfdwc(const int* mode, const char* env, const char* owner, const char* query, int* count, char* user, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t user_len);
+
+// ---- HM028: whether a stored object of a kind exists (kind 4: a stored query); found "Y" or
+// blank. The 8-character field is blank for a query.
+int dmqbse(const int* kind, const char* env, const char* owner, const char* visibility, const char* query,
+           const char* extra, char* found, int* ier, std::size_t env_len, std::size_t owner_len,
+           std::size_t visibility_len, std::size_t query_len, std::size_t extra_len, std::size_t found_len);
+
+// ---- HM099: the relation module. dmqidt checks a relation of two tables of an environment (an
+// unknown relation gives kNoRelation); dmmext ends the relation work of a name.
+int dmqidt(const char* env, const char* first, const char* second, const char* text, const char* a, const char* b,
+           const int* i, const int* j, void* pair, int* ier, std::size_t env_len, std::size_t first_len,
+           std::size_t second_len, std::size_t text_len, std::size_t a_len, std::size_t b_len);
+int dmmext(const char* name, int* ier, std::size_t name_len);
+
+}  // extern "C"
+
+namespace host::panel {
+
+inline constexpr int kNoResult = 9760;  // text 1: the label
+inline constexpr int kNoPart = 9761;    // integer 1: the part number
+inline constexpr int kBadArgument = 9762;  // integer 1: the value refused
+inline constexpr int kNoRow = 9763;     // integer 1: the row number
+inline constexpr int kNoQuery = 9764;   // text 1: the query identifier
+inline constexpr int kNoWork = 9765;    // text 1: the work identifier
+inline constexpr int kNoRelation = 9766;  // text 1: the first table
+
+struct Attribute {
+    std::string name;
+    int type = 0, length = 0;
+};
+struct Object {
+    std::string table;
+    std::vector<Attribute> attributes;
+};
+struct Condition {
+    std::string name;
+    std::vector<std::string> value_names, first, second, values;  // values cut at their lengths
+};
+
+struct Table {
+    std::string name;
+    std::vector<std::string> rows;  // each row's value
+};
+struct Part {
+    std::string label;
+    std::vector<Table> tables;
+};
+
+// Keeps a result under its label, replacing one of that label.
+void set_result(std::string_view label, std::vector<Part> parts);
+// Keeps a stored query (replacing one of the same four keys).
+void set_query(std::string_view env, std::string_view owner, char visibility, std::string_view query,
+               std::vector<Object> objects);
+std::vector<Object> query_objects(std::string_view env, std::string_view owner, char visibility,
+                                  std::string_view query);
+// What dqqeql gives for a query: its parts (the result's label is made by the run).
+void set_query_result(std::string_view query, std::vector<Part> parts);
+// Stored queries that use a query (dqfdwc).
+void set_users(std::string_view query, std::vector<std::string> users);
+// The conditions under a work identifier; its query's environment, owner and identifier.
+std::vector<Condition> conditions(std::string_view work);
+// A relation of two tables that dmqidt knows.
+void set_relation(std::string_view first, std::string_view second);
+// Forgets every result, query, work identifier and relation.
+void reset();
+
+}  // namespace host::panel
