@@ -168,6 +168,8 @@ TEST(ColumnSelection, Refusals) {
     };
     for (const Case& k : {Case{{{"K"}, {"1 OR 1=1"}, {"A"}, {496}}, "T"}, Case{{{"K"}, {"'x"}, {"A"}, {448}}, "T"},
                           Case{{{"K"}, {"1"}, {"A,B"}, {496}}, "T"}, Case{{{"K=1 OR K"}, {"1"}, {"A"}, {496}}, "T"},
+                          // A marker of its own would take the value bound for the date column after it.
+                          Case{{{"K", "C_CREATE"}, {"?", "'x'"}, {"A"}, {496, 392}}, "T"},
                           Case{{{}, {}, {"A"}, {}}, "T;DROP"}}) {
         SCOPED_TRACE(k.table);
         ier = 0;
@@ -197,6 +199,7 @@ TEST(ColumnSelection, FailingHostRoutinesEndAbnormally) {
         std::string s;
         int len = 0, ier = 0;
         EXPECT_EQ((Selection{{"K"}, {"1"}, {"A"}, {496}}).select("T", s, len, ier), 1);
+        EXPECT_EQ(ier, 7);
         EXPECT_EQ(host::dmtrace::abends(), abends + 1);
         host::journal::reset();
     }
@@ -225,6 +228,20 @@ TEST(TypeTexts, BothWays) {
         } else {
             EXPECT_EQ(text, k.text);
         }
+    }
+}
+
+TEST(TypeTexts, FailingNumberConversionFailsTheCodeToText) {
+    for (const char* routine : {"CRCCAR", "CRKSUP"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 5);
+        const int mode = 1;
+        int code = 90, ier = 0;
+        std::string text = "????";
+        EXPECT_EQ(dmuctp(&mode, text.data(), &code, &ier, 4), 1);
+        EXPECT_EQ(ier, 5);
+        EXPECT_EQ(text, "    ");
+        host::journal::reset();
     }
 }
 
