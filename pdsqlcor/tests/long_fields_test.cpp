@@ -917,8 +917,8 @@ TEST_P(LongFieldAccess, WordsByRowIdentifier) {
 
 TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     const auto gd_write = [&](const char* coid, const char* compid, const std::vector<std::string>& records,
-                              const char* first = "$COID") {
-        std::string names = fixed18(first) + fixed18("$COMPID"), values(1024, ' ');
+                              const char* first = "$COID", const char* second = "$COMPID") {
+        std::string names = fixed18(first) + fixed18(second), values(1024, ' ');
         std::memcpy(values.data(), coid, 8);
         std::memcpy(values.data() + 512, compid, 8);
         const HostRecords in(records);
@@ -935,7 +935,11 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
         }
         return ier;
     };
+    steer().views.clear();
     ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {}), 0) << text_param();
+    ASSERT_GE(steer().views.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steer().views.begin(), steer().views.begin() + 3),
+              (std::vector<std::string>{"SOBJTABLE", "UOBJTABLE", "IOBJTABLE"}));
     Read r = read("OBJECTG1", "FATHERG1", {8});
     ASSERT_EQ(r.ier, 0);
     EXPECT_EQ(r.count, 0);
@@ -956,6 +960,9 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
 
     // Columns that do not name the object, and an environment that cannot be made current.
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "S_NAME"), 16651);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"S_NAME  "});
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "$COID", "$COMPIX_LONG_NAME"), 16651);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"$COMPIX_"});
     host::journal::fail("GDIENV", 16300);
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
     EXPECT_EQ(rows().size(), 1u);
