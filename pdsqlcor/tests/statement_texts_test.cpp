@@ -385,6 +385,46 @@ TEST_P(StatementTexts, AttributeCounts) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_P(StatementTexts, AttributeListsByCode) {
+    using Satt = int(const int*, const char*, const char*, const int*, char*, int*, int*, int*, void*, int*,
+                     std::size_t, std::size_t, std::size_t);
+    static const host::Bound<Satt> dmsatt{"PDQRYOBJ", "DMSATT"};
+    const std::string e = fixed(env_, 8), tab = fixed("ITEMS", 18);
+    struct Case {
+        int code;
+        std::vector<std::string> names;
+    };
+    for (const Case& k : {Case{-1, {"S_NAME", "C_NICKNAME"}}, Case{1, {"S_NAME", "U_NOTE"}}, Case{2, {"S_NAME"}},
+                          Case{3, {"S_NAME", "U_NOTE"}}, Case{4, {"S_NAME", "C_NICKNAME", "U_NOTE", "K"}}}) {
+        SCOPED_TRACE(k.code);
+        const int room = 8;
+        std::string names(18 * room, ' ');
+        std::vector<int> types(room), lengths(room);
+        int count = -1, ier = -1;
+        ASSERT_EQ(dmsatt(&k.code, e.data(), tab.data(), &room, names.data(), types.data(), lengths.data(), &count,
+                         &pair, &ier, 8, 18, names.size()),
+                  0);
+        std::vector<std::string> got;
+        for (int i = 0; i < count; ++i) got.push_back(rtrim(names.substr(std::size_t(i) * 18, 18)));
+        EXPECT_EQ(got, k.names);
+    }
+    // The descriptor's image, given only when the room in bytes holds it.
+    const int image = 1993, small = 100, big = 400;
+    std::vector<std::uint64_t> area(big / 8, 0);
+    int count = -1, ier = -1;
+    ASSERT_EQ(dmsatt(&image, e.data(), tab.data(), &small, reinterpret_cast<char*>(area.data()), nullptr, nullptr,
+                     &count, &pair, &ier, 8, 18, small),
+              0);
+    EXPECT_EQ(count, 16 + 44 * 4);
+    EXPECT_EQ(area[0], 0u);
+    ASSERT_EQ(dmsatt(&image, e.data(), tab.data(), &big, reinterpret_cast<char*>(area.data()), nullptr, nullptr, &count,
+                     &pair, &ier, 8, 18, big),
+              0);
+    const auto* da = reinterpret_cast<const qdb::Sqlda*>(area.data());
+    EXPECT_EQ(da->sqld, 4);
+    EXPECT_EQ(std::string(da->var[2].name, std::size_t(da->var[2].namelen)), "U_NOTE");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTexts,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
