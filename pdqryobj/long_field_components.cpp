@@ -115,7 +115,8 @@ int dmcompi(const char* coid, const char* father, const char* environment, char*
         return failed(true);
     }
     std::memcpy(compid, fetched().compid, 8);
-    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return std::memset(compid, ' ', 8), failed(false);
+    // The component found stays given when the cursor does not close.
+    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return failed(false);
     dmlabd("VLK_SQDA1", &p, 9);
     dmktou("DMCOMPI ", " ", 8, 1);
     return 0;

@@ -846,6 +846,21 @@ TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
     r = read("OBJECTF1", "FATHERF1", {4});
     EXPECT_EQ(r.ier, 0);
     EXPECT_EQ(r.buffers[0], "kept");
+    // The component found, then a cursor that does not close: a failure, with the component given.
+    tap("dbexec").skip_if = [](std::string_view s) { return s.rfind("CLOSE CURS1", 0) == 0; };
+    tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* sum, qdb::Dbca* det) {
+        if (s.rfind("CLOSE CURS1", 0) == 0) sum->dbcod = det->dbcod = -501;
+    };
+    static const host::Bound<int(const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
+                                 std::size_t, std::size_t)>
+        dmcompi{"PDQRYOBJ", "DMCOMPI"};
+    char component[8];
+    int ier = 0;
+    const std::string e = env8();
+    EXPECT_EQ(dmcompi("OBJECTF1", "FATHERF1", e.data(), component, &ier, 8, 8, 8, 8), 1);
+    EXPECT_EQ(ier, -501);
+    EXPECT_EQ(std::string(component, 8), "LFCOMPF1");
+    pdtest::clear_taps();
 }
 
 TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
