@@ -185,7 +185,8 @@ constexpr std::size_t kColumn = 18, kValue = 512;
 // The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the first 8
 // characters of the column that does not.
 bool identifying_columns(const char* names, int n, int* ier) {
-    const std::string_view first(names, kColumn), second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
+    const std::string_view first = n > 0 ? std::string_view(names, kColumn) : "",
+                           second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
     if (n < 1 || first.substr(0, 5) != "$COID") {
         *ier = host::post_error(kWrongColumn, {first.substr(0, 8)});
         return false;

@@ -978,6 +978,18 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"S_NAME  "});
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "$COID", "$COMPIX_LONG_NAME"), 16651);
     EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"$COMPIX_"});
+    {
+        // No column at all: nothing of the empty arrays is read.
+        const std::vector<char> names(1, ' '), values(1, ' ');
+        const int zero = 0, mode = 2;
+        char c[8], cp[8];
+        int ier = 0;
+        const std::string e = env8();
+        EXPECT_EQ(gdwlof(e.data(), "OBJTABLE          ", &zero, names.data(), values.data(), &mode, &zero, nullptr,
+                         nullptr, c, cp, &ier, 8, 18, 0, 0, 8, 8),
+                  1);
+        EXPECT_EQ(ier, 16651);
+    }
     host::journal::fail("GDIENV", 16300);
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
     EXPECT_EQ(rows().size(), 1u);
