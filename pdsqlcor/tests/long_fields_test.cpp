@@ -1008,8 +1008,15 @@ TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {
     std::memcpy(buffer.data(), bytes.data(), 40);
     int ier = -1;
     const int zero = 0, five = 5;
-    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &zero, &ier, 42), 1);
-    EXPECT_EQ(ier, 16621);
+    // No count of words whose bytes a 4-byte length cannot hold.
+    const int too_many = 0x7fffffff / 8 + 1;
+    for (const int* w : {&zero, &too_many}) {
+        EXPECT_EQ(dmvwlf(id.data(), buffer.data(), w, &ier, 42), 1);
+        EXPECT_EQ(ier, 16621);
+        EXPECT_EQ(dmvrlf(id.data(), w, buffer.data(), &ier, 42), 1);
+        EXPECT_EQ(ier, 16621);
+    }
+    EXPECT_TRUE(rows().empty());
     ASSERT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 0) << text_param();
     int words = 0;
     ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0);
