@@ -1,5 +1,6 @@
 // Descriptions of a table's columns: a cursor over the table is declared and described, never
 // opened, and purged again.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -106,11 +107,22 @@ namespace {
 
 constexpr int kBadString = 16410;
 
-// The columns a list code admits: 0 the identifying ones, 4 (any other) every column.
+constexpr int kDescriptorImage = 1993;
+
+// The columns a list code admits. A name is tested over as many characters as it has.
 bool admitted(int code, std::string_view column, std::string_view table) {
-    if (code > 0) return true;
-    if (column.substr(0, 2) == "S_" || column == "C_NICKNAME") return true;
-    return (column == "C_PART_VERSION" && table == "PART_LIST") || (column == "C_REVISION" && table == "VELKA_MODEL");
+    const bool s = column.starts_with("S_"), u = column.starts_with("U_"),
+               repository = column.starts_with("C_LAST_REPOSITORY");
+    switch (code > 0 ? code : 0) {
+        case 0:
+            return s || column.starts_with("C_NICKNAME") ||
+                   (column.starts_with("C_PART_VERSION") && table == "PART_LIST") ||
+                   (column.starts_with("C_REVISION") && table == "VELKA_MODEL");
+        case 1: return s || u;
+        case 2: return s || repository;
+        case 3: return s || u || repository;
+        default: return true;
+    }
 }
 
 std::string_view trimmed(const char* s, std::size_t n) {
@@ -156,7 +168,11 @@ int dmsatt(const int* code, const char* environment, const char* table, const in
         field(buffer, "DESCRIBE FTRCURS2 INTO DESCRIPTOR :LAB_DMSATT", kBuffer);
         failed = run(buffer, p) != 0;
     }
-    if (!failed) {
+    if (!failed && *code == kDescriptorImage) {
+        // The descriptor itself, when it fits the room given in bytes.
+        *count = int(qdb::sqlda_size(std::size_t(std::clamp<int>(da->sqld, 0, pdsql::kDa1Entries))));
+        if (*count <= *room) std::memcpy(names, a.dmcda1, std::size_t(*count));
+    } else if (!failed) {
         for (int i = 0; i < std::min<int>(da->sqld, pdsql::kDa1Entries); ++i) {
             const qdb::SqlVar& v = da->var[i];
             const std::string_view name = trimmed(v.name, std::min<std::size_t>(std::size_t(v.namelen), sizeof v.name));

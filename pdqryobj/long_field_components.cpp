@@ -115,7 +115,8 @@ int dmcompi(const char* coid, const char* father, const char* environment, char*
         return failed(true);
     }
     std::memcpy(compid, fetched().compid, 8);
-    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return std::memset(compid, ' ', 8), failed(false);
+    // The component found stays given when the cursor does not close.
+    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return failed(false);
     dmlabd("VLK_SQDA1", &p, 9);
     dmktou("DMCOMPI ", " ", 8, 1);
     return 0;
@@ -181,16 +182,17 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 constexpr int kWrongColumn = 16651, kNotAvailable = 9999;
 constexpr std::size_t kColumn = 18, kValue = 512;
 
-// The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the column that
-// does not.
+// The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the first 8
+// characters of the column that does not.
 bool identifying_columns(const char* names, int n, int* ier) {
-    const std::string_view first(names, kColumn), second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
+    const std::string_view first = n > 0 ? std::string_view(names, kColumn) : "",
+                           second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
     if (n < 1 || first.substr(0, 5) != "$COID") {
-        *ier = host::post_error(kWrongColumn, {first, second});
+        *ier = host::post_error(kWrongColumn, {first.substr(0, 8)});
         return false;
     }
     if (n < 2 || second.substr(0, 7) != "$COMPID") {
-        *ier = host::post_error(kWrongColumn, {second});
+        *ier = host::post_error(kWrongColumn, {second.substr(0, 8)});
         return false;
     }
     return true;
@@ -242,7 +244,7 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
         dmkter("DMWLOF  ", " ", ier, 8, 1);
         return 1;
     };
-    for (const char* m : {"S", "I", "D"})
+    for (const char* m : {"S", "U", "I"})
         if (dmgcvu(env, tab, m, ier, 8, 18, 1) == 1) return failed();
     if (*mode != -1 && *mode != 1) *mode = 2;
     // Only the existing row's write is asked for by this system's callers.

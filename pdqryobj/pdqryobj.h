@@ -12,8 +12,10 @@ extern "C" {
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
 
-// The columns of the table's selection view that the list code admits (0: the identifying ones;
-// 4: every column), counted, and the first room of them with their SQL types and lengths. A name
+// The columns of the table's selection view that the list code admits (0 or less: the identifying
+// ones; 1: "S_" and "U_" columns; 2: "S_" and C_LAST_REPOSITORY; 3: all three; any other: every
+// column), counted, and the first room of them with their SQL types and lengths; with 1993 the
+// descriptor's image instead, when its byte length (the count) is at most room. A name
 // that is none gives 16410, a failed describe the layer's error or 110.
 int dmsatt(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
            int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,

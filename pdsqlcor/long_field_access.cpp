@@ -67,6 +67,9 @@ ZoneCache& dmcvvz() {
 
 constexpr int kStaticWords = 500, kNoTable = 16609;
 
+// A count of words that the record's 4-byte length in bytes can hold.
+bool words_in_range(int words) { return words >= 1 && words <= 0x7fffffff / 8; }
+
 // The words of a small long field: in host storage, where the layer writes.
 char* static_words() {
     static char* p = [] {
@@ -202,7 +205,7 @@ int gdplof(const char* coid, const char* compid, const char* environment, const 
 
 int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t) {
     *ier = 0;
-    if (*words < 1) return *ier = host::post_error(kBadWords), 1;
+    if (!words_in_range(*words)) return *ier = host::post_error(kBadWords), 1;
     char coid[8], compid[8], environment[8], table[18];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
@@ -248,7 +251,7 @@ int gdwlof(const char* environment, const char* table, const int* n, const char*
 
 int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t) {
     *ier = 0;
-    if (*words < 1) return *ier = host::post_error(kBadWords), 1;
+    if (!words_in_range(*words)) return *ier = host::post_error(kBadWords), 1;
     char coid[8], compid[8], environment[8], table[18];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;

@@ -204,11 +204,13 @@ int dmmvco(const char* /*env*/, const char* table, const int* nw, const int* ns,
         return t.failed(*ier);
     }
     if (estimate >= limit) return t.failed(*ier);
+    int err = 0;
+    // The failing routine's code stays in ier for the caller.
     const auto abend = [&] {
+        *ier = err;
         dberab();
         return 1;
     };
-    int err = 0;
     std::string s;
     if (!append(stmt, *len, limit, "SELECT ", &err)) return abend();
     for (int k = 0; k < *ns; ++k) {
@@ -238,7 +240,8 @@ int dmmvco(const char* /*env*/, const char* table, const int* nw, const int* ns,
             return abend();
         if (marker) continue;
         if (!stripped(wvalues + std::size_t(k) * kValue, kValue, s, &err)) return abend();
-        if (!literal(s)) return bad_value(ier, s), t.failed(*ier);
+        // Markers belong to the date columns alone: the caller binds them in that order.
+        if (s == "?" || !literal(s)) return bad_value(ier, s), t.failed(*ier);
         if (*len + int(s.size()) >= limit) return t.failed(*ier);
         if (!append(stmt, *len, limit, s, &err)) return abend();
     }
@@ -284,8 +287,9 @@ int dmuctp(const int* mode, char* text, int* code, int* ier, std::size_t) {
     char digits[4], packed[4];
     const int four = 4, n = *code - 10, every_blank = 1;
     int e = 0, len = 4;
-    crccar(&n, &four, digits, &e, 4);
-    crksup(&every_blank, digits, &four, packed, &len, &e, 4, 4);
+    if (crccar(&n, &four, digits, &e, 4) != 0 || e != 0 ||
+        crksup(&every_blank, digits, &four, packed, &len, &e, 4, 4) != 0 || e != 0)
+        return *ier = e, 1;
     text[0] = 'C';
     std::memcpy(text + 1, packed, std::size_t(std::min(len, 3)));
     return 0;

@@ -861,6 +861,21 @@ TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
     r = read("OBJECTF1", "FATHERF1", {4});
     EXPECT_EQ(r.ier, 0);
     EXPECT_EQ(r.buffers[0], "kept");
+    // The component found, then a cursor that does not close: a failure, with the component given.
+    tap("dbexec").skip_if = [](std::string_view s) { return s.rfind("CLOSE CURS1", 0) == 0; };
+    tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* sum, qdb::Dbca* det) {
+        if (s.rfind("CLOSE CURS1", 0) == 0) sum->dbcod = det->dbcod = -501;
+    };
+    static const host::Bound<int(const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
+                                 std::size_t, std::size_t)>
+        dmcompi{"PDQRYOBJ", "DMCOMPI"};
+    char component[8];
+    int ier = 0;
+    const std::string e = env8();
+    EXPECT_EQ(dmcompi("OBJECTF1", "FATHERF1", e.data(), component, &ier, 8, 8, 8, 8), 1);
+    EXPECT_EQ(ier, -501);
+    EXPECT_EQ(std::string(component, 8), "LFCOMPF1");
+    pdtest::clear_taps();
 }
 
 TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
@@ -932,8 +947,8 @@ TEST_P(LongFieldAccess, WordsByRowIdentifier) {
 
 TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     const auto gd_write = [&](const char* coid, const char* compid, const std::vector<std::string>& records,
-                              const char* first = "$COID") {
-        std::string names = fixed18(first) + fixed18("$COMPID"), values(1024, ' ');
+                              const char* first = "$COID", const char* second = "$COMPID") {
+        std::string names = fixed18(first) + fixed18(second), values(1024, ' ');
         std::memcpy(values.data(), coid, 8);
         std::memcpy(values.data() + 512, compid, 8);
         const HostRecords in(records);
@@ -950,7 +965,11 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
         }
         return ier;
     };
+    steer().views.clear();
     ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {}), 0) << text_param();
+    ASSERT_GE(steer().views.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steer().views.begin(), steer().views.begin() + 3),
+              (std::vector<std::string>{"SOBJTABLE", "UOBJTABLE", "IOBJTABLE"}));
     Read r = read("OBJECTG1", "FATHERG1", {8});
     ASSERT_EQ(r.ier, 0);
     EXPECT_EQ(r.count, 0);
@@ -971,6 +990,21 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
 
     // Columns that do not name the object, and an environment that cannot be made current.
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "S_NAME"), 16651);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"S_NAME  "});
+    EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}, "$COID", "$COMPIX_LONG_NAME"), 16651);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{"$COMPIX_"});
+    {
+        // No column at all: nothing of the empty arrays is read.
+        const std::vector<char> names(1, ' '), values(1, ' ');
+        const int zero = 0, mode = 2;
+        char c[8], cp[8];
+        int ier = 0;
+        const std::string e = env8();
+        EXPECT_EQ(gdwlof(e.data(), "OBJTABLE          ", &zero, names.data(), values.data(), &mode, &zero, nullptr,
+                         nullptr, c, cp, &ier, 8, 18, 0, 0, 8, 8),
+                  1);
+        EXPECT_EQ(ier, 16651);
+    }
     host::journal::fail("GDIENV", 16300);
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
     EXPECT_EQ(rows().size(), 1u);
@@ -989,8 +1023,15 @@ TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {
     std::memcpy(buffer.data(), bytes.data(), 40);
     int ier = -1;
     const int zero = 0, five = 5;
-    EXPECT_EQ(dmvwlf(id.data(), buffer.data(), &zero, &ier, 42), 1);
-    EXPECT_EQ(ier, 16621);
+    // No count of words whose bytes a 4-byte length cannot hold.
+    const int too_many = 0x7fffffff / 8 + 1;
+    for (const int* w : {&zero, &too_many}) {
+        EXPECT_EQ(dmvwlf(id.data(), buffer.data(), w, &ier, 42), 1);
+        EXPECT_EQ(ier, 16621);
+        EXPECT_EQ(dmvrlf(id.data(), w, buffer.data(), &ier, 42), 1);
+        EXPECT_EQ(ier, 16621);
+    }
+    EXPECT_TRUE(rows().empty());
     ASSERT_EQ(dmvwlf(id.data(), buffer.data(), &five, &ier, 42), 0) << text_param();
     int words = 0;
     ASSERT_EQ(dmvplf(id.data(), &words, &ier, 42), 0);

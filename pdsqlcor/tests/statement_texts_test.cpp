@@ -168,6 +168,8 @@ TEST(ColumnSelection, Refusals) {
     };
     for (const Case& k : {Case{{{"K"}, {"1 OR 1=1"}, {"A"}, {496}}, "T"}, Case{{{"K"}, {"'x"}, {"A"}, {448}}, "T"},
                           Case{{{"K"}, {"1"}, {"A,B"}, {496}}, "T"}, Case{{{"K=1 OR K"}, {"1"}, {"A"}, {496}}, "T"},
+                          // A marker of its own would take the value bound for the date column after it.
+                          Case{{{"K", "C_CREATE"}, {"?", "'x'"}, {"A"}, {496, 392}}, "T"},
                           Case{{{}, {}, {"A"}, {}}, "T;DROP"}}) {
         SCOPED_TRACE(k.table);
         ier = 0;
@@ -197,6 +199,7 @@ TEST(ColumnSelection, FailingHostRoutinesEndAbnormally) {
         std::string s;
         int len = 0, ier = 0;
         EXPECT_EQ((Selection{{"K"}, {"1"}, {"A"}, {496}}).select("T", s, len, ier), 1);
+        EXPECT_EQ(ier, 7);
         EXPECT_EQ(host::dmtrace::abends(), abends + 1);
         host::journal::reset();
     }
@@ -225,6 +228,20 @@ TEST(TypeTexts, BothWays) {
         } else {
             EXPECT_EQ(text, k.text);
         }
+    }
+}
+
+TEST(TypeTexts, FailingNumberConversionFailsTheCodeToText) {
+    for (const char* routine : {"CRCCAR", "CRKSUP"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 5);
+        const int mode = 1;
+        int code = 90, ier = 0;
+        std::string text = "????";
+        EXPECT_EQ(dmuctp(&mode, text.data(), &code, &ier, 4), 1);
+        EXPECT_EQ(ier, 5);
+        EXPECT_EQ(text, "    ");
+        host::journal::reset();
     }
 }
 
@@ -366,6 +383,46 @@ TEST_P(StatementTexts, AttributeCounts) {
     EXPECT_EQ(dmqnat2(e.data(), missing.data(), &count, &pair, &ier, 8, 18), 1);
     EXPECT_NE(ier, 0);
     EXPECT_EQ(count, 0);
+}
+
+TEST_P(StatementTexts, AttributeListsByCode) {
+    using Satt = int(const int*, const char*, const char*, const int*, char*, int*, int*, int*, void*, int*,
+                     std::size_t, std::size_t, std::size_t);
+    static const host::Bound<Satt> dmsatt{"PDQRYOBJ", "DMSATT"};
+    const std::string e = fixed(env_, 8), tab = fixed("ITEMS", 18);
+    struct Case {
+        int code;
+        std::vector<std::string> names;
+    };
+    for (const Case& k : {Case{-1, {"S_NAME", "C_NICKNAME"}}, Case{1, {"S_NAME", "U_NOTE"}}, Case{2, {"S_NAME"}},
+                          Case{3, {"S_NAME", "U_NOTE"}}, Case{4, {"S_NAME", "C_NICKNAME", "U_NOTE", "K"}}}) {
+        SCOPED_TRACE(k.code);
+        const int room = 8;
+        std::string names(18 * room, ' ');
+        std::vector<int> types(room), lengths(room);
+        int count = -1, ier = -1;
+        ASSERT_EQ(dmsatt(&k.code, e.data(), tab.data(), &room, names.data(), types.data(), lengths.data(), &count,
+                         &pair, &ier, 8, 18, names.size()),
+                  0);
+        std::vector<std::string> got;
+        for (int i = 0; i < count; ++i) got.push_back(rtrim(names.substr(std::size_t(i) * 18, 18)));
+        EXPECT_EQ(got, k.names);
+    }
+    // The descriptor's image, given only when the room in bytes holds it.
+    const int image = 1993, small = 100, big = 400;
+    std::vector<std::uint64_t> area(big / 8, 0);
+    int count = -1, ier = -1;
+    ASSERT_EQ(dmsatt(&image, e.data(), tab.data(), &small, reinterpret_cast<char*>(area.data()), nullptr, nullptr,
+                     &count, &pair, &ier, 8, 18, small),
+              0);
+    EXPECT_EQ(count, 16 + 44 * 4);
+    EXPECT_EQ(area[0], 0u);
+    ASSERT_EQ(dmsatt(&image, e.data(), tab.data(), &big, reinterpret_cast<char*>(area.data()), nullptr, nullptr, &count,
+                     &pair, &ier, 8, 18, big),
+              0);
+    const auto* da = reinterpret_cast<const qdb::Sqlda*>(area.data());
+    EXPECT_EQ(da->sqld, 4);
+    EXPECT_EQ(std::string(da->var[2].name, std::size_t(da->var[2].namelen)), "U_NOTE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTexts,
