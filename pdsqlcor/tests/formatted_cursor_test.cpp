@@ -447,6 +447,7 @@ TEST(NumberFormats, EditDescriptors) {
         {"(E9.3)", true, -1.0e-7, 10, " *********"},  // the descriptor's own text does not fit its 9
         {"(F8.2)", true, 3.14159, 8, "    3.14"},
         {"(E12.5)", true, 1e300, 12, "************"},
+        {"(E12.0)", true, 123.0, 12, "************"},  // no digit would show the value
         {"(I9)", false, 1, 7, "*******"},  // more than the field holds
         {"(Q7)", false, 1, 7, "*******"},
         {"I7", false, 1, 7, "*******"},
@@ -503,6 +504,22 @@ TEST_P(FormattedCursor, DisplaySettingsOfTheSessionShapeTheLines) {
         dbfopu(&d.icurs, &ier, &pair);
     }
     for (const char* n : {"$INTEGER_LEN", "$INTEGER_FMT", "$FLOAT_LEN", "$FLOAT_FMT", "$TRUNC_COLNAME"}) forget(n);
+    dbfoi2();
+}
+
+// A name conversion that fails ends the abnormal way; should that return, no later setting applies.
+TEST_P(FormattedCursor, FailedConversionEndsTheDisplaySettings) {
+    global("$INTEGER_LEN", "5");
+    global("$INTEGER_FMT", "(I5)");
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        host::journal::fail("DBC2VF", 5, nth);
+        dbfoi2();
+        EXPECT_EQ(int(pdsql::type_table().width[0]), 7);
+        EXPECT_EQ(std::string(pdsql::type_table().format[0], 4), "(I7)");
+    }
+    forget("$INTEGER_LEN");
+    forget("$INTEGER_FMT");
     dbfoi2();
 }
 
