@@ -144,7 +144,6 @@ void declare(const char* stmt, std::size_t stmt_len, int maxw, const char* table
         for (int r = 8; r < 12; ++r) tt.width[r] = maxw;
     }
     int handle = 0, locator = 0, units = kBlockUnits, e = 0;
-    if (altes(ct.anchor, &kUnitKind, &units, &locator, &handle, &e) || e) return void(*ier = kNoStorage);
     const auto release = [&](int code) {
         int scratch = 0;
         if (handle != 0) detes(&handle, &scratch);
@@ -327,7 +326,8 @@ int dbfoin() {
 }
 
 int dbfodc(const char* stmt, const int* maxw, int* roww, int* icurs, int* ier, void* dbca, std::size_t stmt_len) {
-    declare(stmt, stmt_len, *maxw, nullptr, Variant::plain, roww, icurs, ier, dbca);
+    // A limit below one keeps nothing of a text; a negative one would give negative buffer lengths.
+    declare(stmt, stmt_len, std::max(*maxw, 0), nullptr, Variant::plain, roww, icurs, ier, dbca);
     return 0;
 }
 

@@ -38,7 +38,8 @@ Layout layout(const qdb::SqlVar& v) {
     if (row < 0) return {-1, 0, 0, false};
     const std::string_view sn = host::rtrim({t.short_name[row], 3});
     const bool chars = sn == "C" || sn == "VC" || sn == "DAT" || sn == "TIM" || sn == "TMS";
-    const int w = chars ? int(v.sqllen) : int(t.width[row]);
+    // A caller's descriptor may hold a negative length: such a field is empty.
+    const int w = chars ? std::max(int(v.sqllen), 0) : int(t.width[row]);
     const int c = t.width_rule == 1 ? w : std::max(w, int(v.namelen));
     return {row, w, c, v.sqltype >= 480};
 }
@@ -89,7 +90,7 @@ Put put_value(const qdb::SqlVar& v, const Layout& l, char* line, int p) {
         const bool marked = v.name[qdb::kSqlNameLen - 1] == 'T' && n >= l.w;
         const int shown = std::min(n, l.w) - (marked ? 1 : 0);
         if (!copy_onto(reinterpret_cast<const char*>(data) + 2, shown, line + p)) return Put::stop;
-        if (marked) line[p + l.w - 1] = '>';
+        if (marked && l.w > 0) line[p + l.w - 1] = '>';
     } else {
         const bool marked = v.name[qdb::kSqlNameLen - 1] == 'T';
         if (!copy_onto(reinterpret_cast<const char*>(data), l.w - (marked ? 1 : 0), line + p)) return Put::stop;
@@ -143,7 +144,7 @@ int write_headings(const qdb::Sqlda* da, int linelen, char* names, int maxpos, i
         if (p + sep > linelen) break;
         if (k < da->sqld) p += sep;
     }
-    if (posn && *ncol < maxpos) posn[*ncol] = p + 1;
+    if (posn && *ncol >= 0 && *ncol < maxpos) posn[*ncol] = p + 1;
     return e;
 }
 

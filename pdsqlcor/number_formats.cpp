@@ -49,7 +49,8 @@ std::optional<Descriptor> first_descriptor(std::string_view f) {
         if (k != 'I') {
             if (i >= item.size() || item[i] != '.') return std::nullopt;
             ++i;
-            if (!number(d.d) || d.d > 60) return std::nullopt;
+            // Ew.0 would show no digit of the value.
+            if (!number(d.d) || d.d > 60 || (k == 'E' && d.d < 1)) return std::nullopt;
         }
         if (i != item.size()) return std::nullopt;
         return d;
@@ -77,7 +78,7 @@ std::string write(const Descriptor& d, double v, bool integer, long long iv) {
         if (!std::isfinite(v)) return stars(d.w);
         std::string digits(std::size_t(d.d), '0');
         int exp = 0;
-        if (v != 0 && d.d > 0) {
+        if (v != 0) {
             char b[128];
             std::snprintf(b, sizeof b, "%.*e", d.d - 1, std::fabs(v));
             const std::string s = b;

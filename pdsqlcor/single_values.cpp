@@ -41,19 +41,20 @@ int failed(int* ier, int code) {
     return 1;
 }
 
-// A session setting as plain text of 30 characters; false when it is not set.
-bool setting(std::string_view name, char* value30) {
+// A session setting as plain text of 30 characters.
+enum class Setting { unset, set, failed };
+Setting setting(std::string_view name, char* value30) {
     char vname[20], value[30];
     int e = 0;
     char fixed[18];
     std::memset(fixed, ' ', sizeof fixed);
     std::memcpy(fixed, name.data(), std::min(name.size(), sizeof fixed));
-    if (dbc2vf(vname, fixed, &e, sizeof vname, sizeof fixed) || e) return dberab(), false;
+    if (dbc2vf(vname, fixed, &e, sizeof vname, sizeof fixed) || e) return dberab(), Setting::failed;
     int ier = 0;
-    if (dmparr(&kGlobal, vname, value, &ier, sizeof vname, sizeof value) || ier) return false;
+    if (dmparr(&kGlobal, vname, value, &ier, sizeof vname, sizeof value) || ier) return Setting::unset;
     int code = 0;
-    if (dbc2fv(value30, value, &code, 30, sizeof value) || code < 0) return dberab(), false;
-    return true;
+    if (dbc2fv(value30, value, &code, 30, sizeof value) || code < 0) return dberab(), Setting::failed;
+    return Setting::set;
 }
 
 // A width read from the first two characters, blanks ignored; 0 when they are no number.
@@ -68,18 +69,20 @@ int two_digit_width(const char* v) {
     return digits ? w : 0;
 }
 
-void apply(int first_row, const char* len_name, const char* fmt_name) {
+// False when a conversion failed: the settings after it are not applied.
+bool apply(int first_row, const char* len_name, const char* fmt_name) {
     char len[30], fmt[30];
-    if (!setting(len_name, len)) return;
+    if (const Setting s = setting(len_name, len); s != Setting::set) return s == Setting::unset;
     const int w = two_digit_width(len);
-    if (!setting(fmt_name, fmt)) return;
+    if (const Setting s = setting(fmt_name, fmt); s != Setting::set) return s == Setting::unset;
     // A width that is no number leaves the rows as they were.
-    if (w < 1) return;
+    if (w < 1) return true;
     TypeTable& t = type_table();
     for (int r = first_row; r < first_row + 2; ++r) {
         t.width[r] = w;
         std::memcpy(t.format[r], fmt, 14);
     }
+    return true;
 }
 
 }  // namespace
@@ -152,9 +155,10 @@ int dbfojj(const int* mode, const std::int16_t* type, const std::int16_t* len, c
 int dbfoi2() {
     dbfoin();
     char v[30];
-    if (setting("$TRUNC_COLNAME", v) && v[0] == 'N') type_table().width_rule = 0;
-    apply(0, "$INTEGER_LEN", "$INTEGER_FMT");
-    apply(6, "$FLOAT_LEN", "$FLOAT_FMT");
+    const Setting trunc = setting("$TRUNC_COLNAME", v);
+    if (trunc == Setting::failed) return 0;
+    if (trunc == Setting::set && v[0] == 'N') type_table().width_rule = 0;
+    if (apply(0, "$INTEGER_LEN", "$INTEGER_FMT")) apply(6, "$FLOAT_LEN", "$FLOAT_FMT");
     return 0;
 }
 

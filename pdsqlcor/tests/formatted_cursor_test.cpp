@@ -209,6 +209,41 @@ TEST_P(FormattedCursor, RefusedDeclaresLeaveTheSlotFree) {
     EXPECT_EQ(d.icurs, 1);
 }
 
+TEST_P(FormattedCursor, RefusedStorageLeavesTheSlotForTheNextDeclare) {
+    host::journal::fail("ALTES", 5);
+    Declared d = declare("SELECT I FROM " + t("MIXED"));
+    EXPECT_EQ(d.ier, -2);
+    d = declare("SELECT I FROM " + t("MIXED"));
+    EXPECT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+    EXPECT_EQ(d.icurs, 1);
+}
+
+// A width limit below one keeps no character of a text column: its field is empty and the columns
+// after it keep their places.
+TEST_P(FormattedCursor, WidthLimitBelowOneKeepsTextFieldsEmpty) {
+    for (int maxw : {0, -5, -30000}) {
+        SCOPED_TRACE(maxw);
+        const Declared d = declare("SELECT V, C, I FROM " + t("MIXED") + " ORDER BY I DESC", maxw);
+        ASSERT_EQ(d.ier, 0) << qdbtest::first_param(pair.detail);
+        const qdb::Sqlda& a = da(d.icurs);
+        EXPECT_EQ(int(a.var[0].sqllen), 0);
+        EXPECT_EQ(int(a.var[1].sqllen), 0);
+        EXPECT_EQ(d.roww, 3 + 3 + 10);
+        int ier = 0;
+        dbfoop(&d.icurs, &ier, &pair);
+        ASSERT_EQ(ier, 0);
+        char buffer[1 + 20];
+        std::memset(buffer, '#', sizeof buffer);
+        const int linelen = 20;
+        dbfofe(&d.icurs, &linelen, buffer + 1, &ier, &pair, 20);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(buffer[0], '#');
+        EXPECT_EQ(std::string(buffer + 1, 20), std::string(6, ' ') + "     42" + std::string(7, ' '));
+        dbfocl(&d.icurs, &ier, &pair);
+        dbfopu(&d.icurs, &ier, &pair);
+    }
+}
+
 TEST_P(FormattedCursor, DisplayFormatsGiveLimitAndHeading) {
     global("$FORMAT_MIXED.L", "SYNONYM(\"Remark\"),WIDTH(10)");
     global("$FORMAT_MIXED.I", "SYNONYM(\"Number\")");
@@ -412,6 +447,7 @@ TEST(NumberFormats, EditDescriptors) {
         {"(E9.3)", true, -1.0e-7, 10, " *********"},  // the descriptor's own text does not fit its 9
         {"(F8.2)", true, 3.14159, 8, "    3.14"},
         {"(E12.5)", true, 1e300, 12, "************"},
+        {"(E12.0)", true, 123.0, 12, "************"},  // no digit would show the value
         {"(I9)", false, 1, 7, "*******"},  // more than the field holds
         {"(Q7)", false, 1, 7, "*******"},
         {"I7", false, 1, 7, "*******"},
@@ -468,6 +504,22 @@ TEST_P(FormattedCursor, DisplaySettingsOfTheSessionShapeTheLines) {
         dbfopu(&d.icurs, &ier, &pair);
     }
     for (const char* n : {"$INTEGER_LEN", "$INTEGER_FMT", "$FLOAT_LEN", "$FLOAT_FMT", "$TRUNC_COLNAME"}) forget(n);
+    dbfoi2();
+}
+
+// A name conversion that fails ends the abnormal way; should that return, no later setting applies.
+TEST_P(FormattedCursor, FailedConversionEndsTheDisplaySettings) {
+    global("$INTEGER_LEN", "5");
+    global("$INTEGER_FMT", "(I5)");
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        host::journal::fail("DBC2VF", 5, nth);
+        dbfoi2();
+        EXPECT_EQ(int(pdsql::type_table().width[0]), 7);
+        EXPECT_EQ(std::string(pdsql::type_table().format[0], 4), "(I7)");
+    }
+    forget("$INTEGER_LEN");
+    forget("$INTEGER_FMT");
     dbfoi2();
 }
 
@@ -552,3 +604,38 @@ INSTANTIATE_TEST_SUITE_P(Backends, FormattedCursor,
                          qdbtest::dialect_name);
 
 }  // namespace
+
+// A descriptor area handed in by a caller: a damaged length or column count writes nothing
+// outside the line and the positions.
+TEST(FormattedLines, DamagedDescriptorStaysInsideTheLine) {
+    dbfoin();
+    const host::A32 at = host::arena_alloc(qdb::sqlda_size(2) + 8);
+    ASSERT_NE(at, 0u);
+    auto* da = host::ptr_as<qdb::Sqlda>(at);
+    std::memset(host::ptr(at), 0, qdb::sqlda_size(2) + 8);
+    unsigned char* value = host::ptr_as<unsigned char>(at) + qdb::sqlda_size(2);
+    host::store_be32(value, 42);
+    da->sqln = 2;
+    da->sqld = 2;
+    da->var[0].sqltype = 452;
+    da->var[0].sqllen = -10;
+    da->var[0].sqldata = host::a32(value);
+    da->var[1].sqltype = 496;
+    da->var[1].sqllen = 4;
+    da->var[1].sqldata = host::a32(value);
+    char buffer[16 + 20];
+    std::memset(buffer, '#', sizeof buffer);
+    const int linelen = 20;
+    int ier = 9;
+    dbfoda(da, &linelen, buffer + 16, &ier, 20);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(std::string(buffer, 16), std::string(16, '#'));
+    EXPECT_EQ(std::string(buffer + 16, 20), "        42" + std::string(10, ' '));
+
+    da->sqld = -1;
+    int posn[3] = {7, 7, 7}, ncol = 0;
+    const int maxpos = 2;
+    dbfoco(da, &linelen, buffer + 16, &maxpos, &ncol, posn + 1, &ier, 20);
+    EXPECT_EQ(posn[0], 7);
+    host::arena_free(at);
+}
