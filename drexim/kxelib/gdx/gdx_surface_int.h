@@ -2,6 +2,7 @@
 // Private helpers of the surface kernel.
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -205,6 +206,11 @@ KXX_CODE gdx__CheckSubRectangle(MDA_PTR surface, double u0, double u1, double v0
 // A new NURBS surface in memory of the model with its knots and net (p, q degrees, nu x nv
 // points, orders and u_coords set).
 KXX_CODE gdx__NewNurbSurf(int model, int p, int q, int nu, int nv, gdx_nurb_surf** surface);
+// Gives the surface the knots of one direction and a net of nu x nv points (4 doubles each, rows
+// of nu one after another). Both blocks are taken before anything changes: a failure leaves the
+// surface as it was.
+KXX_CODE gdx__ReplaceNurbSurfArrays(gdx_nurb_surf* s, bool in_u, std::span<const double> knots,
+                                    int nu, int nv, const double* net);
 // Hands a surface built here to the caller, its origin set first (0: none).
 KXX_CODE gdx__DeliverSurf(int options, MDA_PTR orig, gdx_nurb_surf* s, GDX_OUT* out);
 // The knots of a full circle in quarters: 0, 0, 0, 1/4, 1/4, 1/2, 1/2, 3/4, 3/4, 1, 1, 1.
