@@ -2,6 +2,8 @@
 // Private helpers of the curve kernel.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -78,6 +80,16 @@ KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model
 inline void gdx__Discard(void* entity) {
     if (entity != nullptr) mda_FreeEntity(0, entity);
 }
+// A NURBS curve in memory, freed with its blocks unless handed on.
+struct GdxFreeCurve {
+    void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
+};
+using GdxCurvePtr = std::unique_ptr<gdx_nurb_curve, GdxFreeCurve>;
+// A block of the system allocator (lists and knot vectors are handed out so).
+struct GdxFreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
 
 // The store's release behind every clean-up of this component; replaceable so that a test can
 // make a release fail.
@@ -85,7 +97,7 @@ using GDX_UNLOCK = KXX_CODE (*)(int options, MDA_PTR ptr);
 extern GDX_UNLOCK gdx__Unlock;
 
 // The routine a source file holds: its name without folder and extension.
-std::string gdx__SourceName(std::string_view file);
+std::string_view gdx__SourceName(std::string_view file);
 
 // Where a guard was declared: the caller's file and line, taken by default arguments (the form
 // every compiler of the build has).
@@ -111,8 +123,7 @@ class GdxWhere {
 // returns through close(), or takes the code from release() when it lets go early.
 class GdxLock {
   public:
-    explicit GdxLock(GdxWhere where = GdxWhere::current())
-        : where_(where) {}
+    explicit GdxLock(GdxWhere where = GdxWhere::current()) : where_(where) {}
     GdxLock(const GdxLock&) = delete;
     GdxLock& operator=(const GdxLock&) = delete;
     ~GdxLock() { release(); }
@@ -143,8 +154,7 @@ class GdxLock {
 // The bracket of a routine that reads one entity: locked while body(lock) runs and released on
 // every way out of it.
 template <class F>
-KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body,
-                       GdxWhere where = GdxWhere::current()) {
+KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body, GdxWhere where = GdxWhere::current()) {
     GdxLock lock(where);
     if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
     return lock.close(body(lock));
@@ -190,8 +200,7 @@ struct GdxEndKnots {
     int first, last, cs, ce;
     bool dirty_start, dirty_end;
 };
-KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1,
-                              GdxEndKnots* e);
+KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1, GdxEndKnots* e);
 // Surplus knot copies of a direction (groups of nearly equal knots longer than the order): the
 // first surplus copies of each group and the control lines at the same positions are marked to
 // go; broken answers whether an interior group reaches the order.
