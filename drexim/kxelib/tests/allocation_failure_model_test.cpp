@@ -1,15 +1,228 @@
 // Allocation failures in the second half of the geometry routines, the entity store, the
 // constructors and the other modules, and failed store calls in routines that replace the arrays
 // of a surface.
+#include <cstdlib>
 #include <vector>
 
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/gdx/gdx_surface_int.h"
+#include "kxelib/gdx/gdx_surfcont.h"
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/mda/mda_dbg.h"
 #include "kxelib/tests/allocation_failure.h"
 
 namespace {
+
+// Frees a block the routine handed out, if any, and forgets it.
+template <class T>
+void FreeOut(T*& p) {
+    std::free(p);
+    p = nullptr;
+}
+
+// Cubic by cubic samples of a gently curved sheet, x y z per point, rows of nu.
+std::vector<double> Sheet(int nu, int nv) {
+    std::vector<double> Q;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) Q.insert(Q.end(), {double(i), double(j), 0.05 * i * j});
+    return Q;
+}
+
+// Position, tangent direction and magnitude, and curvature tolerances of the continuity tests.
+constexpr double kContinuityTol[4] = {1e-9, 1e-6, 1e-6, 1e-9};
+
+// A quadratic turning a right angle at its double knot 1.
+gdx_nurb_curve* Corner(AllocationFailure& t) {
+    return t.NurbsInMemory(2, {0, 0, 0, 1, 1, 2, 2, 2},
+                           {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 2, 1, 0, 1, 2, 2, 0, 1});
+}
+
+const Case kGeometryCases[] = {
+    {"gdx_LocateNurbCurveCusps", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxCurve c(Corner(t));
+         double* cusps = nullptr;
+         int count = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_LocateNurbCurveCusps(0, c.get(), 1e-9, &cusps, &count); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(count, 1);
+             if (count == 1) {
+                 EXPECT_EQ(cusps[0], 1.0);
+             }
+         } else {
+             EXPECT_EQ(cusps, nullptr);
+             EXPECT_EQ(count, 0);
+         }
+         FreeOut(cusps);
+         return hit;
+     }},
+    {"gdx_LocateCurveCusps", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(Corner(t));
+         double* cusps = nullptr;
+         int count = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_LocateCurveCusps(GDX_EVAL_NORMALISED, c, 1e-9, &cusps, &count); },
+             rc);
+         FreeOut(cusps);
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_LocatePLinCurveCusps", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A NURBS curve goes through a workspace of its own, popped on every way out.
+         const MDA_PTR c = t.Enter(Corner(t));
+         double* cusps = nullptr;
+         int count = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_LocatePLinCurveCusps(0, c, 0.9, &cusps, &count); }, rc);
+         EXPECT_EQ(gdx__ApproxData, nullptr);
+         FreeOut(cusps);
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_GetCurveContinuity", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Broken());
+         int level = -5;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_GetCurveContinuity(0, c, kContinuityTol, &level); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(level, -1);
+         }
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_GetNurbSurfContinuity", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.BrokenSurface());
+         int u = -5, v = -5;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_GetNurbSurfContinuity(0, s, kContinuityTol, &u, &v); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(u, 2);
+             EXPECT_EQ(v, -1);
+         }
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_GetApproxCurveExtents", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Cubic());
+         double box[6] = {};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_GetApproxCurveExtents(3, c, 1e-3, 4, 0, box); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(box[0], 0.0);
+             EXPECT_EQ(box[3], 11.0);
+         }
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_IntersectCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The cubic's points run through y = sin i; the line along y = 0 crosses it.
+         const MDA_PTR a = t.Enter(t.Cubic());
+         const MDA_PTR b = t.Enter(t.NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 0, 1, 11, 0, 1.1, 1}));
+         int count = -1;
+         double *parms = nullptr, *points = nullptr;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_IntersectCurves(0, a, b, 0.05, 1e-6, &count, &parms, &points); },
+             rc);
+         EXPECT_EQ(gdx__ApproxData, nullptr);
+         if (*rc == 0) {
+             EXPECT_GT(count, 0);
+         }
+         FreeOut(parms), FreeOut(points);
+         gdx_DeleteEntity(0, a), gdx_DeleteEntity(0, b);
+         return hit;
+     }},
+    {"gdx_ProjectPointCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Cubic());
+         const double P[3] = {4.2, 3.0, 0.4};
+         double foot[3], parm = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ProjectPointCurve(GDX_PROJ_COARSE, c, P, 0.0, 20, foot, &parm); },
+             rc);
+         EXPECT_EQ(gdx__ApproxData, nullptr);
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_LinearApproxEntity", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Cubic());
+         gdx_approx_params p{};
+         EXPECT_EQ(gdx_InitApproxParams(0, &p), 0);
+         int count = -1;
+         GDX_OUT* list = nullptr;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_LinearApproxEntity(0, &p, c, t.model(), &count, &list); }, rc);
+         EXPECT_EQ(gdx__ApproxData, nullptr);
+         if (*rc == 0) {
+             EXPECT_EQ(count, 1);
+             mda_FreeEntity(0, list[0].entity);
+         } else {
+             EXPECT_EQ(list, nullptr);
+         }
+         FreeOut(list);
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_ReduceCurveDegree", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A cubic raised to degree 4 comes back down exactly.
+         const GdxCurve c(t.Cubic());
+         EXPECT_EQ(gdx_ElevateCurveDegree(0, c.get()), 0);
+         double deviation = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ReduceCurveDegree(0, c.get(), 1, 1e-9, &deviation); }, rc);
+         EXPECT_EQ(c->degree, *rc == 0 ? 3 : 4);
+         EXPECT_EQ(c->num_of_knots, c->num_of_ctrl_pts + c->degree + 1);
+         return hit;
+     }},
+    {"gdx_RemoveOneKnotCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxCurve c(t.Cubic());
+         int mult = 0, removed = -1;
+         EXPECT_EQ(gdx_InsertKnotCurve(0, c.get(), 4.5, 1, &mult), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_RemoveOneKnotCurve(0, c.get(), 4.5, 1, 1e-9, &removed); }, rc);
+         EXPECT_EQ(c->num_of_knots, *rc == 0 ? 16 : 17);
+         EXPECT_EQ(c->num_of_ctrl_pts, c->num_of_knots - 4);
+         return hit;
+     }},
+    {"gdx_LeastSquaresNurbSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const std::vector<double> Q = Sheet(12, 11);
+         double *up = nullptr, *vp = nullptr, *uk = nullptr, *vk = nullptr;
+         gdx_nurb_surf* s = nullptr;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_LeastSquaresNurbSurf(0, Q.data(), t.model(), 12, 11, &up, &vp, 0, &uk,
+                                                 &vk, 0, 6, 5, 4, 4, &s);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(s->num_of_u_ctrl_pts, 6);
+             mda_FreeEntity(0, s);
+         } else {
+             EXPECT_EQ(s, nullptr);
+         }
+         FreeOut(up), FreeOut(vp), FreeOut(uk), FreeOut(vk);
+         return hit;
+     }},
+};
+
+TEST_F(AllocationFailure, EveryAllocationOfTheGeometryRoutines) {
+    RunTable(*this, kGeometryCases);
+}
 
 // Everything a knot routine may change, to compare before and after.
 struct SurfaceState {
