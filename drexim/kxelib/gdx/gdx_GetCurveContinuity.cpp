@@ -17,7 +17,7 @@ KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Vi
         GdxLock lock;
         if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
         slots.clear();
-        mda__PtrSlots(lock.get(), false, slots);
+        if (const KXX_CODE rc = mda__PtrSlots(lock.get(), false, slots)) return rc;
         bool changed = false;
         KXX_CODE rc = 0;
         for (MDA_PTR* slot : slots) {

@@ -3,6 +3,7 @@
 // Each is kept with the records it was read off, so that a dictionary met again at the address
 // of another is read anew.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
@@ -23,7 +24,10 @@ class MdaKindPlans {
             *plans = Dict{dict, dict->fld_data, dict->fld_indices, std::vector<Entry>(kinds)};
         Entry& entry = plans->kinds[static_cast<std::size_t>(tfi)];
         if (!entry.built) {
-            build(entry.plan);
+            // Read into a plan of its own: one cut short by a failed allocation is not kept.
+            Plan plan;
+            build(plan);
+            entry.plan = std::move(plan);
             entry.built = true;
         }
         return entry.plan;
