@@ -1,7 +1,11 @@
 // Allocation failures in the second half of the geometry routines, the entity store, the
 // constructors and the other modules, and failed store calls in routines that replace the arrays
 // of a surface.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "kxelib/gdx/gdx_approx.h"
@@ -12,6 +16,7 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/gdx_surfcont.h"
 #include "kxelib/gdx/gdx_surfconv.h"
+#include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda_dbg.h"
 #include "kxelib/tests/allocation_failure.h"
 
@@ -222,6 +227,98 @@ const Case kGeometryCases[] = {
 
 TEST_F(AllocationFailure, EveryAllocationOfTheGeometryRoutines) {
     RunTable(*this, kGeometryCases);
+}
+
+// A composite of two entered cubics, entered itself with back pointers to them.
+MDA_PTR Composite(AllocationFailure& t) {
+    const MDA_PTR members[2] = {t.Enter(t.Cubic()), t.Enter(t.Cubic(2.0))};
+    void* e = nullptr;
+    EXPECT_EQ(mda_MallocEntity2(0, t.model(), GDX_COMP_CURVE_TF, &e), 0);
+    auto* c = static_cast<gdx_comp_curve*>(e);
+    c->num_of_curves = 2;
+    EXPECT_EQ(mda_Malloc(0, c, sizeof members, &c->curves), 0);
+    std::copy(std::begin(members), std::end(members), c->curves);
+    MDA_PTR ptr = 0;
+    EXPECT_EQ(mda_CreateEntity(MDA_CREATE_BACKPTRS, c, &ptr), 0);
+    return ptr;
+}
+
+// A file name of this process's own in the temporary folder, removed again with the object.
+struct TempFile {
+    std::string name = (std::filesystem::temp_directory_path() /
+                        ("kxe_alloc_" + std::to_string(::getpid()) + ".mda"))
+                           .string();
+    ~TempFile() { std::filesystem::remove(name); }
+};
+
+const Case kStoreCases[] = {
+    {"mda_CopyEntity2", MDA_MALLOC_ERR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The members are copied through the composite's references; a failure leaves
+         // nothing locked and frees the copies not entered.
+         const MDA_PTR c = Composite(t);
+         void* source = nullptr;
+         EXPECT_EQ(mda_LockEntity(0, c, &source), 0);
+         void* copy = nullptr;
+         const bool hit = t.FailAt(
+             n, [&] { return mda_CopyEntity2(MDA_COPY_ENTER, t.model(), nullptr, source, &copy); },
+             rc);
+         if (*rc == 0) {
+             const MDA_PTR made = static_cast<MDA_ENTITY_HEADER*>(copy)->db_ptr;
+             EXPECT_NE(static_cast<gdx_comp_curve*>(copy)->curves[0],
+                       static_cast<gdx_comp_curve*>(source)->curves[0]);
+             EXPECT_EQ(mda_UnlockEntity(0, made), 0);
+             EXPECT_EQ(mda_DeepDeleteEntity(0, made), 0);
+         } else {
+             EXPECT_EQ(copy, nullptr);
+         }
+         EXPECT_EQ(mda_UnlockEntity(0, c), 0);
+         EXPECT_EQ(mda_DeepDeleteEntity(0, c), 0);
+         return hit;
+     },
+     MPM_ERROR},
+    {"mda_DeepDeleteEntity", MDA_MALLOC_ERR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = Composite(t);
+         MDA_PTR member = 0;
+         EXPECT_EQ(gdx__WithLock(c,
+                                 [&](const GdxLock& lock) {
+                                     member = lock.as<gdx_comp_curve>()->curves[0];
+                                     return KXX_CODE{0};
+                                 }),
+                   0);
+         const bool hit = t.FailAt(
+             n, [&] { return mda_DeepDeleteEntity(0, c); }, rc);
+         // Failing below the top answers the walk's stop; what failed is posted. The paging
+         // file's index of freed blocks posts its own memory error, in the store's place.
+         if (*rc == KXX_STATUS_STOP) *rc = mpm__LastError;
+         if (*rc == DOF_MALLOC_ERR && mpm__LastError == DOF_MALLOC_ERR)
+             *rc = mpm__LastError = MDA_MALLOC_ERR;
+         if (*rc == 0) {
+             EXPECT_FALSE(mda_IsValidDbptr(member));
+         } else {
+             // What is left goes once memory is there.
+             EXPECT_EQ(mda_DeepDeleteEntity(0, c), 0);
+         }
+         return hit;
+     },
+     MPM_ERROR},
+    {"mda_SaveEntities", MDA_MALLOC_ERR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = Composite(t);
+         const TempFile file;
+         const bool hit = t.FailAt(
+             n, [&] { return mda_SaveEntities(MDA_SM_OVERWRITE, file.name.c_str(), 1, &c); }, rc);
+         // A failed save writes no file.
+         EXPECT_EQ(std::filesystem::exists(file.name), *rc == 0);
+         EXPECT_EQ(mda_DeepDeleteEntity(0, c), 0);
+         return hit;
+     },
+     MPM_ERROR},
+};
+
+TEST_F(AllocationFailure, EveryAllocationOfTheEntityStore) {
+    RunTable(*this, kStoreCases);
 }
 
 // Everything a knot routine may change, to compare before and after.
