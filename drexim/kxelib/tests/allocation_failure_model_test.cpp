@@ -315,9 +315,28 @@ const Case kStoreCases[] = {
          return hit;
      },
      MPM_ERROR},
+    {"gcr_CompCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The flags are found once the composite is entered and locked; a failure there leaves
+         // it in the model, released.
+         MDA_PTR* curves = nullptr;
+         EXPECT_EQ(mda_Malloc(0, nullptr, 2 * sizeof(MDA_PTR), &curves), 0);
+         curves[0] = t.Enter(t.Cubic()), curves[1] = t.Enter(t.Cubic(2.0));
+         MDA_PTR out = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gcr_CompCurve(GCR_NO_CHECKS, 0, kContinuityTol, 2, curves, nullptr,
+                                      nullptr, t.model(), &out);
+             },
+             rc);
+         EXPECT_NE(out, 0u);
+         EXPECT_EQ(mda_DeepDeleteEntity(0, out), 0);
+         return hit;
+     }},
 };
 
-TEST_F(AllocationFailure, EveryAllocationOfTheEntityStore) {
+TEST_F(AllocationFailure, EveryAllocationOfTheEntityStoreAndConstructors) {
     RunTable(*this, kStoreCases);
 }
 
