@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kxelib/dof/dof.h"
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -16,7 +17,6 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/gdx_surfcont.h"
 #include "kxelib/gdx/gdx_surfconv.h"
-#include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda_dbg.h"
 #include "kxelib/tests/allocation_failure.h"
 
@@ -326,8 +326,8 @@ const Case kStoreCases[] = {
          const bool hit = t.FailAt(
              n,
              [&] {
-                 return gcr_CompCurve(GCR_NO_CHECKS, 0, kContinuityTol, 2, curves, nullptr,
-                                      nullptr, t.model(), &out);
+                 return gcr_CompCurve(GCR_NO_CHECKS, 0, kContinuityTol, 2, curves, nullptr, nullptr,
+                                      t.model(), &out);
              },
              rc);
          EXPECT_NE(out, 0u);
