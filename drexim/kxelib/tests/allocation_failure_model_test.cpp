@@ -159,6 +159,27 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, c);
          return hit;
      }},
+    {"gdx_ProjectPointSurfaceGrid", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The search builds the grid the caller receives: freed by the caller, or not made.
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         const double P[3] = {2.2, 1.7, 3.0};
+         gdx_rect_mesh* grid = nullptr;
+         double foot[3], u = -1, v = -1;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_ProjectPointSurfaceGrid(GDX_SURF_PROJ_SEARCH, t.model(), s, &grid, P,
+                                                    0.5, 0.5, 30, foot, &u, &v);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_NE(grid, nullptr);
+         }
+         if (grid != nullptr) mda_FreeEntity(0, grid);
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
     {"gdx_LinearApproxEntity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
