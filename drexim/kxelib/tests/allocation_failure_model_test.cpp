@@ -30,7 +30,7 @@ void FreeOut(T*& p) {
     p = nullptr;
 }
 
-// Cubic by cubic samples of a gently curved sheet, x y z per point, rows of nu.
+// Samples of a gently curved sheet on a grid, x y z per point, rows of nu.
 std::vector<double> Sheet(int nu, int nv) {
     std::vector<double> Q;
     for (int j = 0; j < nv; ++j)
