@@ -25,6 +25,7 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
     double* lin = nullptr;
     int nlin = 0;
     if (const KXX_CODE rc = gdx_FindPiecewiseLinSegs(0, curve, &lin, &nlin)) return rc;
+    const GdxDoubles own_lin(lin);  // also when a segment cannot be listed
     std::list<SimpleSeg> segs;
     double c = range[0];
     bool any = false;
@@ -40,7 +41,6 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
         segs.push_back({range[0], range[1], 0});
     else if (c < range[1])
         segs.push_back({c, range[1], 0});
-    std::free(lin);
 
     const double mtol = gdx_Tol(MODEL_SPACE_PNT_TOL);
     const int model = mda_PtrModel(curve);

@@ -1,22 +1,7 @@
-#include <utility>
-
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 #include "kxelib/gdx/gdx_curvetools_int.h"
 
 namespace {
-
-// The curve entered for a call, deleted with its members on every way out; the normal way takes
-// it back to report a failed deletion.
-struct EnteredCurve {
-    MDA_PTR ptr;
-    explicit EnteredCurve(MDA_PTR p) : ptr(p) {}
-    EnteredCurve(const EnteredCurve&) = delete;
-    EnteredCurve& operator=(const EnteredCurve&) = delete;
-    ~EnteredCurve() {
-        if (ptr != 0) mda_DeepDeleteEntity(2, ptr);
-    }
-    KXX_CODE Delete() { return mda_DeepDeleteEntity(2, std::exchange(ptr, 0)); }
-};
 
 // Cusps of a trim curve: those of its equivalent curve of the base's kind, in the trim's own
 // parameter.
@@ -25,15 +10,17 @@ KXX_CODE TrimCusps(MDA_PTR trim, double tol, std::vector<double>* v) {
     if (const KXX_CODE rc =
             gdx_ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, trim, mda_PtrModel(trim), &made))
         return rc;
-    EnteredCurve temp{made.db_ptr};
+    GdxTempEntity temp("gdx_LocateCurveCusps",
+                       [](MDA_PTR p) { return mda_DeepDeleteEntity(2, p); });
+    *temp.slot() = made.db_ptr;
     double* found = nullptr;
     int n = 0;
-    KXX_CODE rc = gdx_LocateCurveCusps(0, temp.ptr, tol, &found, &n);
+    KXX_CODE rc = gdx_LocateCurveCusps(0, temp.get(), tol, &found, &n);
     const GdxDoubles cusps(found);
     double range[2];
     int closed = 0;
-    if (rc == 0) rc = gdx_GetCurvePBounds(0, temp.ptr, range);
-    if (rc == 0) rc = gdx_GetCurveClosure(0, temp.ptr, &closed);
+    if (rc == 0) rc = gdx_GetCurvePBounds(0, temp.get(), range);
+    if (rc == 0) rc = gdx_GetCurveClosure(0, temp.get(), &closed);
     if (rc == 0)
         rc = gdx__WithLock(trim, [&](GdxLock& lock) {
             const auto* t = lock.as<gdx_trim_curve>();
@@ -47,7 +34,7 @@ KXX_CODE TrimCusps(MDA_PTR trim, double tol, std::vector<double>* v) {
             }
             return KXX_CODE{0};
         });
-    const KXX_CODE gone = temp.Delete();
+    const KXX_CODE gone = temp.Delete(__LINE__);
     return rc != 0 ? rc : gone;
 }
 

@@ -102,6 +102,13 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int /*options*/, const gdx_nurb_surf* s, co
         }
         if (mode == 0) *grid = G;
     }
+    // A grid of the call's own goes on every way out.
+    const struct OwnGrid {
+        double*** g;
+        ~OwnGrid() {
+            if (g != nullptr) gdx__FreeArray3D(g);
+        }
+    } own{mode == -1 ? G : nullptr};
     const GlobalSamples smp{G, nu, nv, Pc, gdx_Tol(ZERO_TOL)};
     int bi = 0, bj = 0;
     double best = DBL_MAX;
@@ -141,6 +148,5 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int /*options*/, const gdx_nurb_surf* s, co
     }
     us = std::min(us, range[1]), vs = std::min(vs, range[3]);
     refine(us, vs);
-    if (mode == -1) gdx__FreeArray3D(G);
     return 0;
 }

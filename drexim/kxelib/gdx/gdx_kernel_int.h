@@ -90,6 +90,29 @@ struct GdxFreeBlock {
     void operator()(void* p) const { std::free(p); }
 };
 using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
+// An entity entered in the model for the length of a call and deleted (by del) on every way
+// out; a failed deletion becomes CLEANUP_ERR of the routine named, at the line given.
+class GdxTempEntity {
+  public:
+    using Deleter = KXX_CODE (*)(MDA_PTR);
+    GdxTempEntity(const char* routine, Deleter del) : routine_(routine), del_(del) {}
+    GdxTempEntity(const GdxTempEntity&) = delete;
+    GdxTempEntity& operator=(const GdxTempEntity&) = delete;
+    ~GdxTempEntity() { Delete(0); }
+    MDA_PTR* slot() { return &ptr_; }
+    MDA_PTR get() const { return ptr_; }
+    KXX_CODE Delete(int line) {
+        if (ptr_ == 0) return 0;
+        const MDA_PTR p = ptr_;
+        ptr_ = 0;
+        return del_(p) != 0 ? gdx__CleanupError(routine_, line) : 0;
+    }
+
+  private:
+    const char* routine_;
+    Deleter del_;
+    MDA_PTR ptr_ = 0;
+};
 
 // The store's release behind every clean-up of this component; replaceable so that a test can
 // make a release fail.

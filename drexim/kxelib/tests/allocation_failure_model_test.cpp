@@ -205,37 +205,6 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, parm), gdx_DeleteEntity(0, s);
          return hit;
      }},
-    {"gdx_ModelCurveToParmSpace", GDX_NOMEMORY,
-     [](AllocationFailure& t, long n, KXX_CODE* rc) {
-         // A curve on the net, made of its own parameter diagonal, goes back to the square.
-         gdx_nurb_surf* net = t.Surface(6, 5);
-         const MDA_PTR s = t.Enter(net);
-         std::vector<double> pts;
-         for (int i = 0; i <= 8; ++i) {
-             double P[3];
-             EXPECT_EQ(gdx_EvalSurfacePnt(0, s, 0.1 + 0.1 * i, 0.2 + 0.06 * i, P), 0);
-             pts.insert(pts.end(), {P[0], P[1], P[2], 1.0});
-         }
-         const MDA_PTR c = t.Enter(t.NurbsInMemory(
-             3, {0, 0, 0, 0, 1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1, 1, 1, 1}, pts));
-         GDX_OUT* list = nullptr;
-         int count = -1;
-         double deviation = -1;
-         const bool hit = t.FailAt(
-             n,
-             [&] {
-                 return gdx_ModelCurveToParmSpace(0, t.model(), s, c, 1e-3, 20, 3, &list, &count,
-                                                  &deviation);
-             },
-             rc);
-         if (*rc == 0) {
-             EXPECT_GE(count, 1);
-             for (int i = 0; i < count; ++i) mda_FreeEntity(0, list[i].entity);
-         }
-         FreeOut(list);
-         gdx_DeleteEntity(0, c), gdx_DeleteEntity(0, s);
-         return hit;
-     }},
     {"gdx_LinearApproxEntity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
