@@ -1,5 +1,12 @@
 #include "kxelib/gdx/gdx_cbs.h"
 
-KXX_CODE gdx_CBSImproveParmCECCont(int options, MDA_PTR* cbs, int* all_closed) {
+namespace {
+KXX_CODE CBSImproveParmCECContBody(int options, MDA_PTR* cbs, int* all_closed) {
     return gdx__CBSImproveCECCont(options, cbs, 1, all_closed);
+}
+}  // namespace
+
+KXX_CODE gdx_CBSImproveParmCECCont(int options, MDA_PTR* cbs, int* all_closed) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return CBSImproveParmCECContBody(options, cbs, all_closed); });
 }

@@ -11,11 +11,9 @@ struct SimpleSeg {
     char kind;  // 0 curved, 1 piecewise linear, 2 straight, 3 degenerate
 };
 
-}  // namespace
-
 // Curved stretches and piecewise-linear runs, each cut at its cusps, then classified by nine
 // evenly spaced points.
-KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol, double** ranges,
+KXX_CODE DecompCurveToSimpleSegsBody(int /*options*/, MDA_PTR curve, double tol, double** ranges,
                                      char** kinds, int* count) {
     *ranges = nullptr;
     *kinds = nullptr;
@@ -118,4 +116,12 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
     *kinds = K;
     *count = static_cast<int>(n);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_DecompCurveToSimpleSegs(int options, MDA_PTR curve, double tol, double** ranges,
+                                     char** kinds, int* count) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return DecompCurveToSimpleSegsBody(options, curve, tol, ranges, kinds, count);
+    });
 }

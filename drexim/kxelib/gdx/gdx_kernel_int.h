@@ -85,7 +85,7 @@ using GDX_UNLOCK = KXX_CODE (*)(int options, MDA_PTR ptr);
 extern GDX_UNLOCK gdx__Unlock;
 
 // The routine a source file holds: its name without folder and extension.
-std::string gdx__SourceName(std::string_view file);
+std::string_view gdx__SourceName(std::string_view file);
 
 // Where a guard was declared: the caller's file and line, taken by default arguments (the form
 // every compiler of the build has).

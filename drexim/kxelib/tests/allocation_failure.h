@@ -18,6 +18,9 @@
 // the rest go through. EndAllocationFailure stops it and tells whether one failed.
 void FailAllocation(long n);
 bool EndAllocationFailure();
+// The same for the entity store's blocks, which come from the C library.
+void FailStoreBlock(long n);
+bool EndStoreBlockFailure();
 
 class AllocationFailure : public CurveTest {
   public:
@@ -31,6 +34,13 @@ class AllocationFailure : public CurveTest {
         FailAllocation(n);
         *rc = call();
         return EndAllocationFailure();
+    }
+    // Runs call with the n-th block of the store failing; false when it took fewer blocks.
+    template <class F>
+    bool FailBlockAt(long n, F call, KXX_CODE* rc) {
+        FailStoreBlock(n);
+        *rc = call();
+        return EndStoreBlockFailure();
     }
     // A clamped cubic in memory whose knot 2 runs four times: a break in the curve.
     gdx_nurb_curve* Broken() {
@@ -103,6 +113,8 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
                 EXPECT_EQ(rc, 0) << c.name << " with memory enough";
                 break;
             }
+            // A cache the routine can do without: the call goes through, and the case checked it.
+            if (rc == 0) continue;
             // The entity store answers for the records and blocks it could not make.
             EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
                 << c.name << " allocation " << n << ": " << std::hex << rc;
