@@ -1,4 +1,6 @@
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/mpm/mpm.h"
 
 namespace {
 KXX_CODE CBSImproveParmCECContBody(int options, MDA_PTR* cbs, int* all_closed) {

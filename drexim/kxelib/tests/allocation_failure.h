@@ -25,9 +25,13 @@ bool EndStoreBlockFailure();
 class AllocationFailure : public CurveTest {
   public:
     int model() const { return model_; }
+    using CurveTest::Arc;
     using CurveTest::Array;
+    using CurveTest::Composite;
+    using CurveTest::Conic;
     using CurveTest::Enter;
     using CurveTest::NurbsInMemory;
+    using CurveTest::Polyline;
     // Runs call with the n-th allocation failing; false when it made fewer allocations.
     template <class F>
     bool FailAt(long n, F call, KXX_CODE* rc) {
