@@ -101,6 +101,8 @@ struct Case {
     // The severity of the routine's own NOMEMORY where it is not fatal, checked at its first
     // allocation: that one is its own, later ones may be those of the routines it calls.
     KXX_CODE severity = 0;
+    // Reported at once, as the configuration reader reports, and so not left as the last error.
+    bool issued = false;
 };
 
 // Runs each case of the table with every allocation in turn failing.
@@ -122,7 +124,9 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             // The entity store answers for the records and blocks it could not make.
             EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
                 << c.name << " allocation " << n << ": " << std::hex << rc;
-            EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            if (!c.issued) {
+                EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            }
             if (c.severity != 0 && n == 1 && rc == c.nomemory) {
                 EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
             }

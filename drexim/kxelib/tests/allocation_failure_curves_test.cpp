@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "kxelib/cfg/cfg.h"
+#include "kxelib/cfg/tests/config_dictionary.h"
 #include "kxelib/gdx/gdx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -103,6 +105,30 @@ const Case kCurveCases[] = {
          gdx_DeleteEntity(0, cc);
          return hit;
      }},
+    {"cfg_ProcessCommandLine", CFG_MALLOC_ERROR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The option tables and the texts are built in memory; a failure hands out neither.
+         const char* args[] = {"prog", "-d", "export", "-lf", "run.log", "model.dwg"};
+         char* config = reinterpret_cast<char*>(1);
+         char* other = reinterpret_cast<char*>(1);
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return cfg_ProcessCommandLine(0, 6, args, &cfgt::kDict, &config, &other);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_STREQ(config, "general:direction=\"export\";log_file=\"run.log\";");
+             EXPECT_STREQ(other, "model.dwg");
+         } else {
+             EXPECT_EQ(config, nullptr);
+             EXPECT_EQ(other, nullptr);
+         }
+         std::free(config);
+         std::free(other);
+         return hit;
+     },
+     0, true},
 };
 
 TEST_F(AllocationFailure, EveryAllocationOfTheConversionAndExtractionRoutines) {
