@@ -2,6 +2,8 @@
 // Private helpers of the curve kernel.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -74,6 +76,12 @@ inline void gdx__UnwrapTrimAngles(double& t0, double& t1, int sense) {
 }
 // Delivers a trimmed piece, turned round first when reverse is set.
 KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model, GDX_OUT* out);
+// A block of the system allocator, as routines hand out their lists, freed with its holder.
+struct GdxFreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
+
 // Frees a curve in memory that was never entered.
 inline void gdx__Discard(void* entity) {
     if (entity != nullptr) mda_FreeEntity(0, entity);

@@ -13,12 +13,6 @@ struct GdxFreeCurve {
 };
 using GdxCurvePtr = std::unique_ptr<gdx_nurb_curve, GdxFreeCurve>;
 
-// A block of the system allocator (the fits hand their lists and knot vectors out so).
-struct GdxFreeBlock {
-    void operator()(void* p) const { std::free(p); }
-};
-using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
-
 // ---- Knot refinement of one fit direction (shared by the iso-curve and offset refinements) ----
 // One new knot in the middle of every failed span (knots: a malloc block of nc + p + 1, replaced;
 // nc grows by the failures); both halves get state 1, the other spans keep theirs.

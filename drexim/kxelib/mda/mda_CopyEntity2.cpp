@@ -33,28 +33,30 @@ struct MDA_COPYFRAME {
 
 // Duplicates a source into the target model, entered (kept locked, mapped) when asked, and
 // opens its frame, for which the stack has room. On failure nothing of it is left but what the
-// entering posted.
+// entering posted. The frame goes on as soon as the copy exists, so that memory running out on
+// the way finds the copy (and the source locked for it) among those to abandon.
 KXX_CODE mda__OpenCopy(int options, void* source, MDA_PTR locked_source,
                        std::vector<MDA_PTR*>& slots, std::vector<MDA_COPYFRAME>& stack) {
     void* fresh = nullptr;
     if (KXX_CODE rc = mda_DuplicateEntity2(0, mda__CopyModel, source, &fresh); rc != 0) return rc;
     const MDA_PTR source_ptr = static_cast<MDA_ENTITY_HEADER*>(source)->db_ptr;
-    MDA_PTR entered = MDA_NULL_PTR;
+    const std::size_t begin = slots.size();
+    stack.push_back({fresh, MDA_NULL_PTR, locked_source, options, begin, begin});
     if (options & (MDA_COPY_CONTINUE | MDA_COPY_ENTER)) {
+        MDA_PTR entered = MDA_NULL_PTR;
         if (KXX_CODE rc = mda_CreateEntity(MDA_CREATE_LOCKED, fresh, &entered); rc != 0) {
+            stack.pop_back();
             mda_FreeEntity(0, fresh);
             return rc;
         }
+        stack.back().entered = entered;
         const MDA_COPYPAIR pair{source_ptr, entered};
         if (otm_AddObject(0, mda__CopyTree, &pair) == nullptr) {
+            stack.pop_back();
             mda_UnlockEntity(0, entered);
             return mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
         }
     }
-    // The frame goes on first (its room was reserved), so that a failure gathering the slots
-    // finds the copy among those to abandon.
-    const std::size_t begin = slots.size();
-    stack.push_back({fresh, entered, locked_source, options, begin, begin});
     const MDA_MODEL& from = mda__Model[mda_PtrModel(source_ptr)];
     const int tfi = static_cast<MDA_ENTITY_HEADER*>(fresh)->TFI;
     if (from.ddf != nullptr && (from.ddf->ent_info[tfi] & DDF_INFO_HASPTRS))
@@ -168,9 +170,9 @@ KXX_CODE mda_CopyEntity2(int options, int model, MDA_COPY_FILTER filter, void* s
     } catch (const std::bad_alloc&) {
         return finish(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
     }
-    if (KXX_CODE rc = mda__OpenCopy(options, source, MDA_NULL_PTR, slots, stack); rc != 0)
-        return finish(rc);
     try {
+        if (KXX_CODE rc = mda__OpenCopy(options, source, MDA_NULL_PTR, slots, stack); rc != 0)
+            return finish(rc);
         return mda__CopyWalk(slots, stack, copy, abandon, finish);
     } catch (const std::bad_alloc&) {
         return abandon(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
