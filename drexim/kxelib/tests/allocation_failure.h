@@ -32,6 +32,7 @@ class AllocationFailure : public CurveTest {
     using CurveTest::Enter;
     using CurveTest::NurbsInMemory;
     using CurveTest::Polyline;
+    using CurveTest::Trim;
     // Runs call with the n-th allocation failing; false when it made fewer allocations.
     template <class F>
     bool FailAt(long n, F call, KXX_CODE* rc) {
@@ -121,16 +122,18 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             }
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
-            // The entity store answers for the records and blocks it could not make.
-            EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
-                << c.name << " allocation " << n << ": " << std::hex << rc;
+            // The entity store answers for the records and blocks it could not make; a failure
+            // inside a clean-up is that clean-up's.
+            const bool expected =
+                rc == c.nomemory || rc == MDA_MALLOC_ERR || rc == KXX_CLEANUP_ERR;
+            EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
             if (!c.issued) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
             }
             if (c.severity != 0 && n == 1 && rc == c.nomemory) {
                 EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
             }
-            if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
+            if (!expected) break;
         }
         EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
     }

@@ -105,6 +105,70 @@ const Case kCurveCases[] = {
          gdx_DeleteEntity(0, cc);
          return hit;
      }},
+    {"gdx_FindPiecewiseLinSegs", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0});
+         double* ranges = nullptr;
+         int count = -1;
+         const bool hit =
+             t.FailAt(n, [&] { return gdx_FindPiecewiseLinSegs(0, c, &ranges, &count); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(count, 1);
+         }
+         std::free(ranges);
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_ConvertTrimCurveToCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR trim = t.Trim(t.Enter(t.Cubic()), 2.5, 6.5, 1);
+         GDX_OUT out{};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ConvertTrimCurveToCurve(0, trim, t.model(), &out); }, rc);
+         if (*rc == 0) Release(0, out);
+         gdx_DeleteEntity(0, trim);
+         return hit;
+     }},
+    {"gdx_ConvertNurbSurfToSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         GDX_OUT out{};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ConvertNurbSurfToSurf(0, s, t.model(), &out); }, rc);
+         if (*rc == 0 && out.entity != nullptr) Release(0, out);
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_ExtractSubSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         int reparametrised = -1;
+         MDA_PTR piece = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_ExtractSubSurface(0, s, t.model(), 0.2, 0.7, 0.1, 0.9, 1e-6,
+                                              &reparametrised, &piece);
+             },
+             rc);
+         if (*rc == 0) gdx_DeleteEntity(0, piece);
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_ExtractSubIsoCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         MDA_PTR piece = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_ExtractSubIsoCurve(0, s, t.model(), 0.4, 0.2, 0.8, 1e-6, 10, &piece);
+             },
+             rc);
+         if (*rc == 0) gdx_DeleteEntity(0, piece);
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
     {"cfg_ProcessCommandLine", CFG_MALLOC_ERROR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // The option tables and the texts are built in memory; a failure hands out neither.
