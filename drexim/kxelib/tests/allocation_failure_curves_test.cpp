@@ -1,5 +1,6 @@
 // Allocation failures in the conversion, measuring, extraction and copying routines, and in the
 // routines that replace the arrays of a curve or surface when the store cannot give a block.
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface.h"
 #include "kxelib/gdx/gdx_surfconv.h"
+#include "kxelib/map/map.h"
 #include "kxelib/tests/allocation_failure.h"
 
 namespace {
@@ -169,6 +171,22 @@ const Case kCurveCases[] = {
          gdx_DeleteEntity(0, s);
          return hit;
      }},
+    {"map_DbgDumpParameters", MAP_MALLOC_ERR,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // Each line of the dump is formatted in memory.
+         static double tol = 0.25;
+         static std::int32_t points = -12;
+         map__DefineParameter(0, MAP_SYNTAX_ERR, MAP_REAL, &tol);
+         map__DefineParameter(0, MAP_TREE_ERR, MAP_INTEGER, &points);
+         std::FILE* sink = std::fopen("/dev/null", "w");
+         std::FILE* const trace = map__TraceFile;
+         map__TraceFile = sink;
+         const bool hit = t.FailAt(n, [&] { return map_DbgDumpParameters(0); }, rc);
+         map__TraceFile = trace;
+         std::fclose(sink);
+         return hit;
+     },
+     MPM_ERROR},
     {"cfg_ProcessCommandLine", CFG_MALLOC_ERROR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // The option tables and the texts are built in memory; a failure hands out neither.
