@@ -4,9 +4,10 @@
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
+namespace {
 // Replaces a composite curve by one of its members that have not shrunk to a point. The members
 // are shared with the new composite; the old one's parents are moved over to it.
-KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, int* removed) {
+KXX_CODE CCRemoveDegenCurvesBody(int /*options*/, MDA_PTR* curve, double tol, int* removed) {
     *removed = 0;
     const MDA_PTR old = *curve;
     GdxLock lock;
@@ -46,4 +47,10 @@ KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, in
     if (const KXX_CODE rc = gdx_DeleteEntity(0, old)) return rc;
     *curve = rebuilt;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CCRemoveDegenCurves(int options, MDA_PTR* curve, double tol, int* removed) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return CCRemoveDegenCurvesBody(options, curve, tol, removed); });
 }

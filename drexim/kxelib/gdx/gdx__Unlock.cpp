@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <string_view>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 
@@ -14,9 +14,10 @@ KXX_CODE GdxLock::release(int options, int line) {
     if (entity_ == nullptr) return 0;
     entity_ = nullptr;
     if (gdx__Unlock(options, ptr_) == 0) return 0;
-    // Named without the heap: this runs in destructors, also while a failed allocation unwinds.
+    // Named in a buffer of the frame: a release runs in clean-ups, where nothing may throw.
     const std::string_view name = gdx__SourceName(where_.file_name());
     char routine[128];
-    std::snprintf(routine, sizeof routine, "%.*s", static_cast<int>(name.size()), name.data());
+    const std::size_t n = name.copy(routine, sizeof routine - 1);
+    routine[n] = '\0';
     return gdx__CleanupError(routine, line != 0 ? line : static_cast<int>(where_.line()));
 }

@@ -76,6 +76,12 @@ inline void gdx__UnwrapTrimAngles(double& t0, double& t1, int sense) {
 }
 // Delivers a trimmed piece, turned round first when reverse is set.
 KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model, GDX_OUT* out);
+// A block of the system allocator, as routines hand out their lists, freed with its holder.
+struct GdxFreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
+
 // Frees a curve in memory that was never entered.
 inline void gdx__Discard(void* entity) {
     if (entity != nullptr) mda_FreeEntity(0, entity);
@@ -85,11 +91,6 @@ struct GdxFreeCurve {
     void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
 };
 using GdxCurvePtr = std::unique_ptr<gdx_nurb_curve, GdxFreeCurve>;
-// A block of the system allocator (lists and knot vectors are handed out so).
-struct GdxFreeBlock {
-    void operator()(void* p) const { std::free(p); }
-};
-using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
 // An entity entered in the model for the length of a call and deleted (by del) on every way
 // out; a failed deletion becomes CLEANUP_ERR of the routine named, at the line given.
 class GdxTempEntity {

@@ -154,6 +154,29 @@ struct GdxFreeSurf {
 };
 using GdxSurfPtr = std::unique_ptr<gdx_nurb_surf, GdxFreeSurf>;
 
+// New knot and net blocks for a NURBS surface, all had before any replaces the surface's own, so
+// that a failure leaves the record as it was. A null knot block keeps the surface's. Freed here
+// unless committed.
+struct GdxSurfArrays {
+    double* u_knots = nullptr;
+    double* v_knots = nullptr;
+    double** ctrl_pts = nullptr;
+    GdxSurfArrays() = default;
+    GdxSurfArrays(const GdxSurfArrays&) = delete;
+    GdxSurfArrays& operator=(const GdxSurfArrays&) = delete;
+    ~GdxSurfArrays() {
+        if (u_knots != nullptr) mda_Free(0, nullptr, u_knots);
+        if (v_knots != nullptr) mda_Free(0, nullptr, v_knots);
+        if (ctrl_pts != nullptr) mda_Free(MDA_FREE_ARRAY, nullptr, ctrl_pts);
+    }
+};
+// Blocks of nku and nkv knots (0: that direction keeps its own) and a net of nv rows of u_coords
+// doubles, independent until committed; 0 or the store's code.
+KXX_CODE gdx__NewSurfArrays(int nku, int nkv, int nv, int u_coords, GdxSurfArrays* a);
+// Frees the surface's blocks that new ones replace and chains these through the surface's own
+// fields, where paging and copies look for them. The caller sets the counts.
+void gdx__CommitSurfArrays(gdx_nurb_surf* s, GdxSurfArrays* a);
+
 // The revolved surface of a sub-surface: gen swept from 0 to sweep about the axis (pnt, vec) in
 // the model, with the origin handle. gen, made on the way, is deleted when the surface cannot be
 // made; a failed deletion becomes CLEANUP_ERR of the routine named.

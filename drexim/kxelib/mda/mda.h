@@ -338,6 +338,8 @@ void* mda__SwapFromDisk(int options, MDA_PTR ptr);
 
 // Memory blocks and arrays.
 KXX_CODE mda__AllocateMBlock(int options, std::size_t size, MDA_MBLOCK** block);
+// Set by tests: a block request it answers true to fails as when memory runs out.
+extern bool (*mda__RefuseBlock)();
 KXX_CODE mda_Malloc(int options, void* owner, std::size_t size, void* slot);
 KXX_CODE mda_MallocArray(int options, void* owner, std::size_t esize, void* slot, int ndims, ...);
 KXX_CODE mda__MallocArray(int options, void* owner, std::size_t esize, int ndims,

@@ -23,9 +23,6 @@ KXX_CODE mda__DbgCheckEntityDBlocks(int options, MDA_PTR ptr);
 KXX_CODE mda__DbgCheckEntityMBlocks(int options, void* entity);
 // Live entities of the model locked for writing.
 std::int32_t mda_DbgGetLockedCount(int options, int model);
-// When positive, the data block (mda_Malloc, arrays, resizes) that many allocations on is refused
-// as if the heap were full, and the count stops at 0: tests reach the paths of a failed store call.
-extern long mda__DbgFailBlock;
 
 // ---- Dumps -------------------------------------------------------------------------------
 

@@ -18,19 +18,34 @@
 // the rest go through. EndAllocationFailure stops it and tells whether one failed.
 void FailAllocation(long n);
 bool EndAllocationFailure();
+// The same for the entity store's blocks, which come from the C library.
+void FailStoreBlock(long n);
+bool EndStoreBlockFailure();
 
 class AllocationFailure : public CurveTest {
   public:
     int model() const { return model_; }
+    using CurveTest::Arc;
     using CurveTest::Array;
+    using CurveTest::Composite;
+    using CurveTest::Conic;
     using CurveTest::Enter;
     using CurveTest::NurbsInMemory;
+    using CurveTest::Polyline;
+    using CurveTest::Trim;
     // Runs call with the n-th allocation failing; false when it made fewer allocations.
     template <class F>
     bool FailAt(long n, F call, KXX_CODE* rc) {
         FailAllocation(n);
         *rc = call();
         return EndAllocationFailure();
+    }
+    // Runs call with the n-th block of the store failing; false when it took fewer blocks.
+    template <class F>
+    bool FailBlockAt(long n, F call, KXX_CODE* rc) {
+        FailStoreBlock(n);
+        *rc = call();
+        return EndStoreBlockFailure();
     }
     // A clamped cubic in memory whose knot 2 runs four times: a break in the curve.
     gdx_nurb_curve* Broken() {
@@ -87,6 +102,8 @@ struct Case {
     // The severity of the routine's own NOMEMORY where it is not fatal, checked at its first
     // allocation: that one is its own, later ones may be those of the routines it calls.
     KXX_CODE severity = 0;
+    // Reported at once, as the configuration reader reports, and so not left as the last error.
+    bool issued = false;
 };
 
 // Runs each case of the table with every allocation in turn failing.
@@ -103,14 +120,20 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
                 EXPECT_EQ(rc, 0) << c.name << " with memory enough";
                 break;
             }
-            // The entity store answers for the records and blocks it could not make.
-            EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
-                << c.name << " allocation " << n << ": " << std::hex << rc;
-            EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            // A cache the routine can do without: the call goes through, and the case checked it.
+            if (rc == 0) continue;
+            // The entity store answers for the records and blocks it could not make; a failure
+            // inside a clean-up is that clean-up's.
+            const bool expected =
+                rc == c.nomemory || rc == MDA_MALLOC_ERR || rc == KXX_CLEANUP_ERR;
+            EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
+            if (!c.issued) {
+                EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
+            }
             if (c.severity != 0 && n == 1 && rc == c.nomemory) {
                 EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
             }
-            if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
+            if (!expected) break;
         }
         EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
     }

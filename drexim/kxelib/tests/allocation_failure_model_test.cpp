@@ -456,10 +456,9 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
             const GdxSurfPtr s(c.make(*this));
             const SurfaceState before(s.get());
             mpm_ClearStack(0);
-            mda__DbgFailBlock = n;
-            const KXX_CODE rc = c.call(s.get());
-            EXPECT_EQ(mda__DbgFailBlock, 0) << c.name << " block " << n;
-            mda__DbgFailBlock = 0;
+            KXX_CODE rc = 0;
+            EXPECT_TRUE(FailBlockAt(n, [&] { return c.call(s.get()); }, &rc))
+                << c.name << " block " << n;
             EXPECT_EQ(rc, MDA_MALLOC_ERR) << c.name << " block " << n;
             EXPECT_TRUE(SurfaceState(s.get()) == before) << c.name << " block " << n;
         }

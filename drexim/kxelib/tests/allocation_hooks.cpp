@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "kxelib/mda/mda.h"
 #include "kxelib/tests/allocation_failure.h"
 
 // The program's allocations, one of which can be made to fail: the one after `left` more.
@@ -67,6 +68,26 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
+}
+
+namespace {
+long blocks_left = -1;
+bool block_failed = false;
+bool RefuseBlock() {
+    if (blocks_left >= 0 && blocks_left-- == 0) return block_failed = true;
+    return false;
+}
+}  // namespace
+
+void FailStoreBlock(long n) {
+    block_failed = false;
+    blocks_left = n - 1;
+    mda__RefuseBlock = RefuseBlock;
+}
+bool EndStoreBlockFailure() {
+    blocks_left = -1;
+    mda__RefuseBlock = nullptr;
+    return block_failed;
 }
 
 void FailAllocation(long n) {
