@@ -205,6 +205,118 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, parm), gdx_DeleteEntity(0, s);
          return hit;
      }},
+    {"gdx_ModelCurveToParmSpace", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A curve on the net, made of its own parameter diagonal, goes back to the square.
+         gdx_nurb_surf* net = t.Surface(6, 5);
+         const MDA_PTR s = t.Enter(net);
+         std::vector<double> pts;
+         for (int i = 0; i <= 8; ++i) {
+             double P[3];
+             EXPECT_EQ(gdx_EvalSurfacePnt(0, s, 0.1 + 0.1 * i, 0.2 + 0.06 * i, P), 0);
+             pts.insert(pts.end(), {P[0], P[1], P[2], 1.0});
+         }
+         const MDA_PTR c = t.Enter(t.NurbsInMemory(
+             3, {0, 0, 0, 0, 1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1, 1, 1, 1}, pts));
+         GDX_OUT* list = nullptr;
+         int count = -1;
+         double deviation = -1;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_ModelCurveToParmSpace(0, t.model(), s, c, 1e-3, 20, 3, &list, &count,
+                                                  &deviation);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_GE(count, 1);
+             for (int i = 0; i < count; ++i) mda_FreeEntity(0, list[i].entity);
+         }
+         FreeOut(list);
+         gdx_DeleteEntity(0, c), gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_ParmSplToNurbCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Cubic());
+         GDX_OUT spline{};
+         EXPECT_EQ(gdx_NurbCurveToParmSpl(GDX_CONVERT_ENTER, t.model(), c, 1e-6, &spline), 0);
+         GDX_OUT out{};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ParmSplToNurbCurve(0, t.model(), spline.db_ptr, 1e-6, &out); },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(static_cast<gdx_nurb_curve*>(out.entity)->num_of_ctrl_pts, 12);
+             mda_FreeEntity(0, out.entity);
+         } else {
+             EXPECT_EQ(out.entity, nullptr);
+         }
+         gdx_DeleteEntity(0, spline.db_ptr), gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_NurbSurfToParmSpl", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         GDX_OUT out{};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_NurbSurfToParmSpl(0, t.model(), s, 1e-6, &out); }, rc);
+         if (*rc == 0) {
+             mda_FreeEntity(0, out.entity);
+         } else {
+             EXPECT_EQ(out.entity, nullptr);
+         }
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_ReverseSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A spline surface is rebuilt under its own handle: a failure keeps the old record.
+         const MDA_PTR net = t.Enter(t.Surface(6, 5));
+         GDX_OUT spline{};
+         EXPECT_EQ(gdx_NurbSurfToParmSpl(GDX_CONVERT_ENTER, t.model(), net, 1e-6, &spline), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ReverseSurface(GDX_REVERSE_U | GDX_REVERSE_V, spline.db_ptr); },
+             rc);
+         EXPECT_TRUE(mda_IsValidDbptr(spline.db_ptr)) << "allocation " << n;
+         gdx_DeleteEntity(0, spline.db_ptr), gdx_DeleteEntity(0, net);
+         return hit;
+     }},
+    {"gdx_SurfaceGetRevolveParms", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR s = t.Enter(t.Surface(6, 5));
+         int revolved = -1, gen_kind = 0, planar = 0;
+         double angle = 0, pnt[3], vec[3], ref[3];
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_SurfaceGetRevolveParms(0, s, &revolved, &angle, pnt, vec, &gen_kind,
+                                                   &planar, ref);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(revolved, 0);
+         }
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_GetCurvePlanarity", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR c = t.Enter(t.Cubic());
+         int planar = -1, xy_planar = -1;
+         double d = 0, normal[3];
+         const bool hit = t.FailAt(
+             n,
+             [&] { return gdx_GetCurvePlanarity(0, c, 1e-6, &planar, &xy_planar, &d, normal); },
+             rc);
+         if (*rc == 0) {
+             // (i, sin i, i / 10): in the plane z = x / 10.
+             EXPECT_EQ(planar, 1);
+             EXPECT_EQ(xy_planar, 0);
+             EXPECT_NEAR(normal[0] / normal[2], -0.1, 1e-12);
+         }
+         gdx_DeleteEntity(0, c);
+         return hit;
+     }},
     {"gdx_LinearApproxEntity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
