@@ -52,7 +52,7 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
     // The room it needs is taken before the lock, so that a failed allocation holds nothing;
     // an entity whose references cannot be listed is released again and the code returned.
     auto open = [&](MDA_PTR entity_ptr) -> KXX_CODE {
-        stack.reserve(stack.size() + 1);
+        if (stack.size() == stack.capacity()) stack.reserve(2 * stack.size() + 1);
         if (!taken.insert(entity_ptr).second) return 0;
         void* entity = nullptr;
         if (mda_LockEntity(0, entity_ptr, &entity) != 0) {
