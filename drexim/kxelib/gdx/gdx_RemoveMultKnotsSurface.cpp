@@ -40,7 +40,9 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
 }
 }  // namespace
 
+// Running out of memory is posted as an error: the caller discards the surface record.
 KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
-                              [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); });
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); },
+        MPM_ERROR);
 }
