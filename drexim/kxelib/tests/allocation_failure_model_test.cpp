@@ -117,6 +117,23 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, s);
          return hit;
      }},
+    {"gdx_GetSurfContinuity", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The spline form of the broken net, compared side by side at its break points.
+         const MDA_PTR net = t.Enter(t.BrokenSurface());
+         GDX_OUT spline{};
+         EXPECT_EQ(gdx_NurbSurfToParmSpl(GDX_CONVERT_ENTER, t.model(), net, 1e-6, &spline), 0);
+         int u = -5, v = -5;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_GetSurfContinuity(0, spline.db_ptr, kContinuityTol, &u, &v); },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(u, 2);
+             EXPECT_EQ(v, -1);
+         }
+         gdx_DeleteEntity(0, spline.db_ptr), gdx_DeleteEntity(0, net);
+         return hit;
+     }},
     {"gdx_GetApproxCurveExtents", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
