@@ -49,7 +49,9 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
 }
 }  // namespace
 
+// Running out of memory for the marks is an error here, not fatal, as for curves.
 KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
-                              [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); });
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); },
+        MPM_ERROR);
 }

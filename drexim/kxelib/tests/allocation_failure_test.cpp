@@ -169,7 +169,8 @@ const Case kCases[] = {
          int modified = -1;
          return t.FailAt(
              n, [&] { return gdx_RemoveMultKnotsSurface(0, s.get(), &modified); }, rc);
-     }},
+     },
+     MPM_ERROR},
     {"gdx_DiscontToContNurbSurf", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxSurfPtr s(t.BrokenSurface());
