@@ -1,6 +1,9 @@
 // Allocation failures in the routines that make and prepare curve-bounded surfaces.
+#include <algorithm>
+
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/gdx/gdx_topology.h"
 #include "kxelib/tests/allocation_failure.h"
 
 namespace {
@@ -41,6 +44,21 @@ bool OnSquare(AllocationFailure& t, long n, KXX_CODE* rc, bool parms, Call call)
 }
 
 const Case kCases[] = {
+    {"gdx_EvalEdgeCurvePnt", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The model curve's point drawn onto a NURBS surface by projection.
+         const MDA_PTR surf = t.Enter(t.Surface(6, 5));
+         const MDA_PTR ec = t.EdgeCurve(t.Poly({0.5, 0.5, 2, 3.5, 3, 2}), {surf}, {0}, 1);
+         double want[3] = {}, point[3] = {};
+         EXPECT_EQ(gdx_EvalEdgeCurvePnt(GDX_EVAL_NORMALISED, ec, 0.5, want), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_EvalEdgeCurvePnt(GDX_EVAL_NORMALISED, ec, 0.5, point); }, rc);
+         if (*rc == 0) {
+             EXPECT_TRUE(std::equal(point, point + 3, want));
+         }
+         gdx_DeleteEntity(0, ec);  // the surface goes with it
+         return hit;
+     }},
     {"gdx_FaceToCBS", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR face = SquareFace(t, true);
