@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
 #include "kxelib/dof/dof.h"
@@ -34,6 +35,7 @@ class AllocationFailure : public CbsFixture {
     using CbsFixture::Loop;
     using CbsFixture::Poly;
     using SurfaceFixture::Plane;
+    using TessellationTest::Push;
     using CurveTest::Arc;
     using CurveTest::Array;
     using CurveTest::Composite;
@@ -144,9 +146,11 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
             // The entity store (and its paging file) answers for the records and blocks it could
-            // not make; a failure inside a clean-up is that clean-up's.
+            // not make, the composite-curve services for their own memory; a failure inside a
+            // clean-up is that clean-up's.
             const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
-                                  rc == DOF_MALLOC_ERR || rc == KXX_CLEANUP_ERR;
+                                  rc == DOF_MALLOC_ERR || rc == GCC_NOMEMORY ||
+                                  rc == KXX_CLEANUP_ERR;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
             if (!c.issued) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;

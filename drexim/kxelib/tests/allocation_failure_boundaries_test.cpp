@@ -1,6 +1,7 @@
 // Allocation failures in the routines that make and prepare curve-bounded surfaces.
 #include <algorithm>
 
+#include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_topology.h"
@@ -120,6 +121,30 @@ const Case kCases[] = {
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          return OnSquare(t, n, rc, true,
                          [](MDA_PTR* cbs) { return gdx_CBSDeleteParmCurves(0, *cbs); });
+     }},
+    {"gdx_ApproxSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = SquareCbs(t, true);
+         AllocationFailure::Push(1, 1e-2);
+         const bool hit = t.FailAt(n, [&] { return gdx_ApproxSurface(0, cbs); }, rc);
+         if (*rc == 0) {
+             EXPECT_GE(gdx__ApproxData->num_of_pnts, 4);
+         }
+         while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_ApproxCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cc = t.Composite({t.Arc(0, 0, 0, 1, 0, 1.5), t.Polyline({0, 1, 0, -1, 1, 0})});
+         AllocationFailure::Push(1, 1e-3);
+         const bool hit = t.FailAt(n, [&] { return gdx_ApproxCurve(0, cc); }, rc);
+         if (*rc == 0) {
+             EXPECT_GE(gdx__ApproxData->num_of_pnts, 10);
+         }
+         while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+         gdx_DeleteEntity(0, cc);
+         return hit;
      }},
     {"gdx_CBSRemoveSeamCrossing", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
