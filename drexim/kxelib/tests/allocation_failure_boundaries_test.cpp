@@ -74,6 +74,16 @@ const Case kCases[] = {
          gdx_DeleteEntity(0, face);
          return hit;
      }},
+    {"gdx_CopyEntity of a face", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR face = SquareFace(t, true);
+         MDA_PTR copy = 0;
+         const bool hit =
+             t.FailAt(n, [&] { return gdx_CopyEntity(0, t.model(), face, &copy); }, rc);
+         if (*rc == 0) gdx_DeleteEntity(0, copy);
+         gdx_DeleteEntity(0, face);
+         return hit;
+     }},
     {"gdx_CBSGenerateParmCurves", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          return OnSquare(t, n, rc, false, [](MDA_PTR* cbs) {
