@@ -147,12 +147,13 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             if (rc == 0) continue;
             // The entity store (and its paging file) answers for the records and blocks it could
             // not make, the composite-curve services for their own memory; a failure inside a
-            // clean-up is that clean-up's.
+            // clean-up is that clean-up's. A deletion whose walk stops answers the stop code,
+            // the messages printed and cleared.
             const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
                                   rc == DOF_MALLOC_ERR || rc == GCC_NOMEMORY ||
-                                  rc == KXX_CLEANUP_ERR;
+                                  rc == KXX_CLEANUP_ERR || rc == KXX_STATUS_STOP;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
-            if (!c.issued) {
+            if (!c.issued && rc != KXX_STATUS_STOP) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
             }
             if (c.severity != 0 && n == 1 && rc == c.nomemory) {

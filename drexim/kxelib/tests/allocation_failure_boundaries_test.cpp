@@ -84,6 +84,33 @@ const Case kCases[] = {
          gdx_DeleteEntity(0, face);
          return hit;
      }},
+    {"gdx_CECReverse", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = SquareCbs(t, true);
+         MDA_PTR surf = 0, bound = 0;
+         void* e = nullptr;
+         EXPECT_EQ(mda_LockEntity(0, cbs, &e), 0);
+         surf = static_cast<gdx_curve_bounded_surf*>(e)->surf;
+         bound = static_cast<gdx_curve_bounded_surf*>(e)->comp_edge_curve[0];
+         mda_UnlockEntity(0, cbs);
+         const bool hit = t.FailAt(n, [&] { return gdx_CECReverse(0, surf, bound); }, rc);
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_CCRemoveDegenCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The middle member is a point.
+         MDA_PTR cc = t.Composite({t.Polyline({0, 0, 0, 1, 0, 0}), t.Polyline({1, 0, 0, 1, 0, 0}),
+                                   t.Polyline({1, 0, 0, 1, 1, 0})});
+         int removed = -1;
+         const bool hit =
+             t.FailAt(n, [&] { return gdx_CCRemoveDegenCurves(0, &cc, 1e-6, &removed); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(removed, 1);
+         }
+         gdx_DeleteEntity(0, cc);
+         return hit;
+     }},
     {"gdx_CBSGenerateParmCurves", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          return OnSquare(t, n, rc, false, [](MDA_PTR* cbs) {
