@@ -9,6 +9,6 @@ KXX_CODE CBSImproveModelCECContBody(int options, MDA_PTR* cbs, int* all_closed) 
 }  // namespace
 
 KXX_CODE gdx_CBSImproveModelCECCont(int options, MDA_PTR* cbs, int* all_closed) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
                               [&] { return CBSImproveModelCECContBody(options, cbs, all_closed); });
 }

@@ -26,6 +26,6 @@ KXX_CODE CBSRemoveDegenECsBody(int options, MDA_PTR cbs, int* status) {
 }  // namespace
 
 KXX_CODE gdx_CBSRemoveDegenECs(int options, MDA_PTR cbs, int* status) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
                               [&] { return CBSRemoveDegenECsBody(options, cbs, status); });
 }

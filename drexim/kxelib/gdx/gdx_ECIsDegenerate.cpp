@@ -35,6 +35,6 @@ KXX_CODE ECIsDegenerateBody(int options, MDA_PTR edge_curve, int* degenerate) {
 }  // namespace
 
 KXX_CODE gdx_ECIsDegenerate(int options, MDA_PTR edge_curve, int* degenerate) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
                               [&] { return ECIsDegenerateBody(options, edge_curve, degenerate); });
 }

@@ -44,6 +44,6 @@ KXX_CODE ECRemoveFromCECsBody(int options, MDA_PTR edge_curve) {
 }  // namespace
 
 KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
                               [&] { return ECRemoveFromCECsBody(options, edge_curve); });
 }

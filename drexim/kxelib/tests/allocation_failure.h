@@ -10,8 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface_int.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
+#include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda_dbg.h"
 
 // The program's allocations from the n-th on: that one fails (bad_alloc, or null for nothrow),
@@ -22,9 +24,18 @@ bool EndAllocationFailure();
 void FailStoreBlock(long n);
 bool EndStoreBlockFailure();
 
-class AllocationFailure : public CurveTest {
+class AllocationFailure : public CbsFixture {
   public:
     int model() const { return model_; }
+    using CbsFixture::Cbs;
+    using CbsFixture::Cec;
+    using CbsFixture::Edge;
+    using CbsFixture::EdgeCurve;
+    using CbsFixture::Face;
+    using CbsFixture::Loop;
+    using CbsFixture::Poly;
+    using SurfaceFixture::Plane;
+    using TessellationTest::Push;
     using CurveTest::Arc;
     using CurveTest::Array;
     using CurveTest::Composite;
@@ -106,6 +117,14 @@ struct Case {
     bool issued = false;
 };
 
+// The entities alive in a model.
+inline long LiveEntities(int model) {
+    static long count;
+    count = 0;
+    mda_TraverseModel(0, model, [](MDA_PTR) { return ++count, 0; });
+    return count;
+}
+
 // Runs each case of the table with every allocation in turn failing.
 inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
     for (const Case& c : cases) {
@@ -114,20 +133,27 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             mpm_ClearStack(0);
             mpm__LastError = 0;
             KXX_CODE rc = -1;
+            const long live = LiveEntities(t.model());
             const bool hit = c.run(t, n, &rc);
             EXPECT_EQ(mda_DbgGetLockedCount(0, t.model()), 0) << c.name << " allocation " << n;
+            if (!hit || rc == c.nomemory) {
+                EXPECT_EQ(LiveEntities(t.model()), live) << c.name << " allocation " << n;
+            }
             if (!hit) {
                 EXPECT_EQ(rc, 0) << c.name << " with memory enough";
                 break;
             }
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
-            // The entity store answers for the records and blocks it could not make; a failure
-            // inside a clean-up is that clean-up's.
-            const bool expected =
-                rc == c.nomemory || rc == MDA_MALLOC_ERR || rc == KXX_CLEANUP_ERR;
+            // The entity store (and its paging file) answers for the records and blocks it could
+            // not make, the composite-curve services for their own memory; a failure inside a
+            // clean-up is that clean-up's. A deletion whose walk stops answers the stop code,
+            // the messages printed and cleared.
+            const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
+                                  rc == DOF_MALLOC_ERR || rc == GCC_NOMEMORY ||
+                                  rc == KXX_CLEANUP_ERR || rc == KXX_STATUS_STOP;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
-            if (!c.issued) {
+            if (!c.issued && rc != KXX_STATUS_STOP) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
             }
             if (c.severity != 0 && n == 1 && rc == c.nomemory) {

@@ -95,6 +95,16 @@ const Case kCurveCases[] = {
          gdx_DeleteEntity(0, c);
          return hit;
      }},
+    {"gdx_ExtractSubCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const GdxCurve c(t.Cubic());
+         GDX_OUT out{};
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_ExtractSubCurve(0, t.model(), c.get(), 1.5, 6.5, 1e-9, &out); },
+             rc);
+         if (*rc == 0) Release(0, out);
+         return hit;
+     }},
     {"gdx_CopyEntity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR a = t.Arc(0, 0, 0, 1, 0, kPi / 2);

@@ -264,6 +264,31 @@ const Case kCases[] = {
              EXPECT_EQ(out, 0u);
          return hit;
      }},
+    {"gcr_NurbSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A v break to be joined: the constructor's repairs take work arrays.
+         const GdxSurfPtr b(t.BrokenSurface());
+         double** net = nullptr;
+         double* uk = nullptr;
+         double* vk = nullptr;
+         EXPECT_EQ(mda_MallocArray(0, nullptr, sizeof(double), &net, 2, 8, 24), 0);
+         for (int j = 0; j < 8; ++j) std::copy_n(b->ctrl_pts[j], 24, net[j]);
+         t.Array(nullptr, uk, std::vector<double>(b->u_knots, b->u_knots + 10));
+         t.Array(nullptr, vk, std::vector<double>(b->v_knots, b->v_knots + 12));
+         MDA_PTR out = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gcr_NurbSurf(0, 0, 3, 3, 0, 6, 8, net, uk, vk, nullptr, nullptr,
+                                     t.model(), &out);
+             },
+             rc);
+         if (*rc == 0)
+             gdx_DeleteEntity(0, out);
+         else
+             EXPECT_EQ(out, 0u);
+         return hit;
+     }},
 };
 
 TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
