@@ -115,6 +115,9 @@ struct Case {
     KXX_CODE severity = 0;
     // Reported at once, as the configuration reader reports, and so not left as the last error.
     bool issued = false;
+    // A failure may leave entities in the model: the copies already entered, or what a deletion
+    // had not reached yet. The case itself checks what stays.
+    bool leaves_entities = false;
 };
 
 // The entities alive in a model.
@@ -136,7 +139,7 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             const long live = LiveEntities(t.model());
             const bool hit = c.run(t, n, &rc);
             EXPECT_EQ(mda_DbgGetLockedCount(0, t.model()), 0) << c.name << " allocation " << n;
-            if (!hit || rc == c.nomemory) {
+            if (!hit || (rc == c.nomemory && !c.leaves_entities)) {
                 EXPECT_EQ(LiveEntities(t.model()), live) << c.name << " allocation " << n;
             }
             if (!hit) {

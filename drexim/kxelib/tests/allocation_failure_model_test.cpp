@@ -451,7 +451,7 @@ const Case kStoreCases[] = {
          EXPECT_EQ(mda_DeepDeleteEntity(0, c), 0);
          return hit;
      },
-     MPM_ERROR},
+     MPM_ERROR, false, true},
     {"mda_DeepDeleteEntity", MDA_MALLOC_ERR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = Composite(t);
@@ -477,7 +477,7 @@ const Case kStoreCases[] = {
          }
          return hit;
      },
-     MPM_ERROR},
+     MPM_ERROR, false, true},
     {"mda_SaveEntities", MDA_MALLOC_ERR,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = Composite(t);
