@@ -13,6 +13,7 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/tests/curve_fixture.h"
 #include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mth/mth.h"
 
 // The program's allocations from the n-th on: that one fails (bad_alloc, or null for nothrow),
 // the rest go through. EndAllocationFailure stops it and tells whether one failed.
@@ -122,10 +123,10 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             }
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
-            // The entity store answers for the records and blocks it could not make; a failure
-            // inside a clean-up is that clean-up's.
-            const bool expected =
-                rc == c.nomemory || rc == MDA_MALLOC_ERR || rc == KXX_CLEANUP_ERR;
+            // The entity store answers for the records and blocks it could not make, the math
+            // library for its work arrays; a failure inside a clean-up is that clean-up's.
+            const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
+                                  rc == MTH_NOMEMORY || rc == KXX_CLEANUP_ERR;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
             if (!c.issued) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;

@@ -19,6 +19,7 @@
 #include "kxelib/gdx/gdx_surfcont.h"
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/tests/allocation_failure.h"
 
 namespace {
@@ -312,6 +313,35 @@ const Case kGeometryCases[] = {
              rc);
          if (*rc == 0) {
              EXPECT_EQ(revolved, 0);
+         }
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
+    {"gdx_SurfaceGetRevolveParms of a revolved net", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A segment turned a quarter about the z axis: its generatrix is entered for the
+         // answer and deleted again on every way out.
+         const GdxCurve gen(t.NurbsInMemory(1, {0, 0, 1, 1}, {3, 1, 0, 1, 2, 1, 4, 1}));
+         const double axis_pnt[3] = {0, 0, 0}, axis_vec[3] = {0, 0, 1};
+         GDX_OUT net{};
+         EXPECT_EQ(gdx__RevSurfToNurbSurf(0, t.model(), axis_pnt, axis_vec, gen.get(), 0.0,
+                                          1.5707963267948966, &net),
+                   0);
+         const MDA_PTR s = t.Enter(static_cast<gdx_nurb_surf*>(net.entity));
+         const std::int32_t entities = mda__Model[t.model()].entity_count;
+         int revolved = -1, gen_kind = 0, planar = 0;
+         double angle = 0, pnt[3], vec[3], ref[3];
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_SurfaceGetRevolveParms(0, s, &revolved, &angle, pnt, vec, &gen_kind,
+                                                   &planar, ref);
+             },
+             rc);
+         EXPECT_EQ(mda__Model[t.model()].entity_count, entities) << "allocation " << n;
+         if (*rc == 0) {
+             EXPECT_EQ(revolved, 1);
+             EXPECT_NEAR(angle, 1.5707963267948966, 1e-9);
          }
          gdx_DeleteEntity(0, s);
          return hit;
