@@ -364,6 +364,32 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, c);
          return hit;
      }},
+    {"gdx_IsCurveLinear", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A spline and a trimmed curve are tested through curves made for the call, which go
+         // again on every way out.
+         const MDA_PTR c = t.Enter(t.Cubic());
+         GDX_OUT spline{};
+         EXPECT_EQ(gdx_NurbCurveToParmSpl(GDX_CONVERT_ENTER, t.model(), c, 1e-6, &spline), 0);
+         const MDA_PTR trim = t.Trim(t.Enter(t.Cubic()), 1, 5, 1);
+         const std::int32_t entities = mda__Model[t.model()].entity_count;
+         int linear[2] = {-1, -1};
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 KXX_CODE r = gdx_IsCurveLinear(0, spline.db_ptr, 1e-6, &linear[0]);
+                 if (r == 0) r = gdx_IsCurveLinear(0, trim, 1e-6, &linear[1]);
+                 return r;
+             },
+             rc);
+         EXPECT_EQ(mda__Model[t.model()].entity_count, entities) << "allocation " << n;
+         if (*rc == 0) {
+             EXPECT_EQ(linear[0], 0);
+             EXPECT_EQ(linear[1], 0);
+         }
+         gdx_DeleteEntity(0, trim), gdx_DeleteEntity(0, spline.db_ptr), gdx_DeleteEntity(0, c);
+         return hit;
+     }},
     {"gdx_LinearApproxEntity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
