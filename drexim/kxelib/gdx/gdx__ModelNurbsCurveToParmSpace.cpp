@@ -245,13 +245,9 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
     }
 
     for (auto& g : gdx__GroupParmCurves(w.chain)) {
-        gdx_nurb_curve* joined = nullptr;
-        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, &joined)) return rc;
-        // Held until the results have it: they may fail to grow.
-        GdxCurvePtr held(joined);
-        if (g.size() > 1) mda_SetOrigDbptr(1, held.get(), orig);
-        w.results.push_back(held.get());
-        gdx_nurb_curve* result = held.release();
+        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, w.results)) return rc;
+        gdx_nurb_curve* result = w.results.back();
+        if (g.size() > 1) mda_SetOrigDbptr(1, result, orig);
         const KXX_CODE rc = gdx__ModelToParmUtility5(0, result, surface);
         if (rc != 0) return rc;
         if (result->num_of_ctrl_pts > max_ctrl_pts)

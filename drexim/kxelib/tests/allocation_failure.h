@@ -15,6 +15,7 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 #include "kxelib/dof/dof.h"
 #include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mth/mth.h"
 
 // The program's allocations from the n-th on: that one fails (bad_alloc, or null for nothrow),
 // the rest go through. EndAllocationFailure stops it and tells whether one failed.
@@ -149,12 +150,13 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
             // The entity store (and its paging file) answers for the records and blocks it could
-            // not make, the composite-curve services for their own memory; a failure inside a
-            // clean-up is that clean-up's. A deletion whose walk stops answers the stop code,
-            // the messages printed and cleared.
+            // not make, the composite-curve services and the math library for their own memory; a
+            // failure inside a clean-up is that clean-up's. A deletion whose walk stops answers the
+            // stop code, the messages printed and cleared.
             const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
                                   rc == DOF_MALLOC_ERR || rc == GCC_NOMEMORY ||
-                                  rc == KXX_CLEANUP_ERR || rc == KXX_STATUS_STOP;
+                                  rc == MTH_NOMEMORY || rc == KXX_CLEANUP_ERR ||
+                                  rc == KXX_STATUS_STOP;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
             if (!c.issued && rc != KXX_STATUS_STOP) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;

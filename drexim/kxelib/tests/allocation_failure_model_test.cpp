@@ -19,6 +19,7 @@
 #include "kxelib/gdx/gdx_surfcont.h"
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mda/mda_int.h"
 #include "kxelib/tests/allocation_failure.h"
 
 namespace {
@@ -45,6 +46,44 @@ constexpr double kContinuityTol[4] = {1e-9, 1e-6, 1e-6, 1e-9};
 gdx_nurb_curve* Corner(AllocationFailure& t) {
     return t.NurbsInMemory(2, {0, 0, 0, 1, 1, 2, 2, 2},
                            {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 2, 1, 0, 1, 2, 2, 0, 1});
+}
+
+// A curve on the net, made of its own parameter diagonal, goes back to the square: on the net
+// itself, or on its spline form by the conversion for any surface.
+bool NetDiagonalBack(AllocationFailure& t, long n, KXX_CODE* rc, bool spline_form) {
+    const MDA_PTR net = t.Enter(t.Surface(6, 5));
+    GDX_OUT spline{};
+    if (spline_form) {
+        EXPECT_EQ(gdx_NurbSurfToParmSpl(GDX_CONVERT_ENTER, t.model(), net, 1e-6, &spline), 0);
+    }
+    const MDA_PTR s = spline_form ? spline.db_ptr : net;
+    std::vector<double> pts;
+    for (int i = 0; i <= 8; ++i) {
+        double P[3];
+        EXPECT_EQ(gdx_EvalSurfacePnt(0, net, 0.1 + 0.1 * i, 0.2 + 0.06 * i, P), 0);
+        pts.insert(pts.end(), {P[0], P[1], P[2], 1.0});
+    }
+    const MDA_PTR c = t.Enter(t.NurbsInMemory(
+        3, {0, 0, 0, 0, 1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1, 1, 1, 1}, pts));
+    GDX_OUT* list = nullptr;
+    int count = -1;
+    double deviation = -1;
+    const bool hit = t.FailAt(
+        n,
+        [&] {
+            return gdx_ModelCurveToParmSpace(0, t.model(), s, c, 1e-3, 20, 3, &list, &count,
+                                             &deviation);
+        },
+        rc);
+    if (*rc == 0) {
+        EXPECT_GE(count, 1);
+        for (int i = 0; i < count; ++i) mda_FreeEntity(0, list[i].entity);
+    }
+    FreeOut(list);
+    gdx_DeleteEntity(0, c);
+    if (spline_form) gdx_DeleteEntity(0, spline.db_ptr);
+    gdx_DeleteEntity(0, net);
+    return hit;
 }
 
 const Case kGeometryCases[] = {
@@ -223,36 +262,9 @@ const Case kGeometryCases[] = {
          return hit;
      }},
     {"gdx_ModelCurveToParmSpace", GDX_NOMEMORY,
-     [](AllocationFailure& t, long n, KXX_CODE* rc) {
-         // A curve on the net, made of its own parameter diagonal, goes back to the square.
-         gdx_nurb_surf* net = t.Surface(6, 5);
-         const MDA_PTR s = t.Enter(net);
-         std::vector<double> pts;
-         for (int i = 0; i <= 8; ++i) {
-             double P[3];
-             EXPECT_EQ(gdx_EvalSurfacePnt(0, s, 0.1 + 0.1 * i, 0.2 + 0.06 * i, P), 0);
-             pts.insert(pts.end(), {P[0], P[1], P[2], 1.0});
-         }
-         const MDA_PTR c = t.Enter(t.NurbsInMemory(
-             3, {0, 0, 0, 0, 1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1, 1, 1, 1}, pts));
-         GDX_OUT* list = nullptr;
-         int count = -1;
-         double deviation = -1;
-         const bool hit = t.FailAt(
-             n,
-             [&] {
-                 return gdx_ModelCurveToParmSpace(0, t.model(), s, c, 1e-3, 20, 3, &list, &count,
-                                                  &deviation);
-             },
-             rc);
-         if (*rc == 0) {
-             EXPECT_GE(count, 1);
-             for (int i = 0; i < count; ++i) mda_FreeEntity(0, list[i].entity);
-         }
-         FreeOut(list);
-         gdx_DeleteEntity(0, c), gdx_DeleteEntity(0, s);
-         return hit;
-     }},
+     [](AllocationFailure& t, long n, KXX_CODE* rc) { return NetDiagonalBack(t, n, rc, false); }},
+    {"gdx_ModelCurveToParmSpace on a spline surface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) { return NetDiagonalBack(t, n, rc, true); }},
     {"gdx_ParmSplToNurbCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
@@ -316,6 +328,35 @@ const Case kGeometryCases[] = {
          gdx_DeleteEntity(0, s);
          return hit;
      }},
+    {"gdx_SurfaceGetRevolveParms of a revolved net", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A segment turned a quarter about the z axis: its generatrix is entered for the
+         // answer and deleted again on every way out.
+         const GdxCurve gen(t.NurbsInMemory(1, {0, 0, 1, 1}, {3, 1, 0, 1, 2, 1, 4, 1}));
+         const double axis_pnt[3] = {0, 0, 0}, axis_vec[3] = {0, 0, 1};
+         GDX_OUT net{};
+         EXPECT_EQ(gdx__RevSurfToNurbSurf(0, t.model(), axis_pnt, axis_vec, gen.get(), 0.0,
+                                          1.5707963267948966, &net),
+                   0);
+         const MDA_PTR s = t.Enter(static_cast<gdx_nurb_surf*>(net.entity));
+         const std::int32_t entities = mda__Model[t.model()].entity_count;
+         int revolved = -1, gen_kind = 0, planar = 0;
+         double angle = 0, pnt[3], vec[3], ref[3];
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_SurfaceGetRevolveParms(0, s, &revolved, &angle, pnt, vec, &gen_kind,
+                                                   &planar, ref);
+             },
+             rc);
+         EXPECT_EQ(mda__Model[t.model()].entity_count, entities) << "allocation " << n;
+         if (*rc == 0) {
+             EXPECT_EQ(revolved, 1);
+             EXPECT_NEAR(angle, 1.5707963267948966, 1e-9);
+         }
+         gdx_DeleteEntity(0, s);
+         return hit;
+     }},
     {"gdx_GetCurvePlanarity", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const MDA_PTR c = t.Enter(t.Cubic());
@@ -332,6 +373,32 @@ const Case kGeometryCases[] = {
              EXPECT_NEAR(normal[0] / normal[2], -0.1, 1e-12);
          }
          gdx_DeleteEntity(0, c);
+         return hit;
+     }},
+    {"gdx_IsCurveLinear", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A spline and a trimmed curve are tested through curves made for the call, which go
+         // again on every way out.
+         const MDA_PTR c = t.Enter(t.Cubic());
+         GDX_OUT spline{};
+         EXPECT_EQ(gdx_NurbCurveToParmSpl(GDX_CONVERT_ENTER, t.model(), c, 1e-6, &spline), 0);
+         const MDA_PTR trim = t.Trim(t.Enter(t.Cubic()), 1, 5, 1);
+         const std::int32_t entities = mda__Model[t.model()].entity_count;
+         int linear[2] = {-1, -1};
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 KXX_CODE r = gdx_IsCurveLinear(0, spline.db_ptr, 1e-6, &linear[0]);
+                 if (r == 0) r = gdx_IsCurveLinear(0, trim, 1e-6, &linear[1]);
+                 return r;
+             },
+             rc);
+         EXPECT_EQ(mda__Model[t.model()].entity_count, entities) << "allocation " << n;
+         if (*rc == 0) {
+             EXPECT_EQ(linear[0], 0);
+             EXPECT_EQ(linear[1], 0);
+         }
+         gdx_DeleteEntity(0, trim), gdx_DeleteEntity(0, spline.db_ptr), gdx_DeleteEntity(0, c);
          return hit;
      }},
     {"gdx_LinearApproxEntity", GDX_NOMEMORY,
