@@ -58,7 +58,12 @@ inline bool read_regular_file(const char* path, std::string& out, std::string* w
         out.clear();
         return false;
     }
-    out.assign(size, '\0');
+    try {
+        out.assign(size, '\0');
+    } catch (...) {
+        ::close(fd);  // the caller sees the failure, not a descriptor left open
+        throw;
+    }
     std::size_t got = 0;
     while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "kxelib/cfg/cfg_int.h"
@@ -14,27 +15,27 @@ char* cfg__HandOver(const std::string& text) {
     return copy;
 }
 
-}  // namespace
+// The tables and the sections' lists, released on every way out.
+void cfg__DropTables(OTM_TREE* option_table, OTM_TREE* section_table) {
+    if (section_table != nullptr) {
+        section_table->cursor = 0;
+        while (auto* section = static_cast<CFG_CMDSECTION*>(otm_CycleTree(0, section_table))) {
+            if (section->assignments != nullptr) olm_DeleteList(0, section->assignments);
+            section->assignments = nullptr;
+        }
+        otm_DeleteTree(0, section_table);
+    }
+    if (option_table != nullptr) otm_DeleteTree(0, option_table);
+}
 
-// "-option value" becomes "field=value;" in the section of the field, the sections in name
-// order; every other argument goes to the second text. Nothing is reported: unknown options are
-// passed over and the parser judges the values. The texts grow as needed rather than being cut.
-KXX_CODE cfg_ProcessCommandLine(int options, std::int32_t argc, const char* const* argv,
-                                const DDF* dictionary, char** config_text, char** other_args) {
-    *config_text = nullptr;
-    *other_args = nullptr;
-    if (argv == nullptr || dictionary == nullptr) return 0;
-    OTM_TREE* option_table = nullptr;
-    OTM_TREE* section_table = nullptr;
-    cfg__BuildTables(options, dictionary, &option_table, &section_table);
-
-    std::string other;
+void cfg__ReadCommandLine(std::int32_t argc, const char* const* argv, OTM_TREE* option_table,
+                          OTM_TREE* section_table, std::string* config, std::string* other) {
     for (std::int32_t i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg == nullptr) continue;
         if (arg[0] != '-') {
-            if (!other.empty()) other += ' ';
-            other += arg;
+            if (!other->empty()) *other += ' ';
+            *other += arg;
             continue;
         }
         CFG_OPTION key{arg + 1, nullptr, 0, nullptr};
@@ -58,29 +59,48 @@ KXX_CODE cfg_ProcessCommandLine(int options, std::int32_t argc, const char* cons
         ++i;
     }
 
-    std::string config;
-    if (section_table != nullptr) {
-        section_table->cursor = 0;
-        while (auto* section = static_cast<CFG_CMDSECTION*>(otm_CycleTree(0, section_table))) {
-            if (section->assignments == nullptr) continue;
-            config += section->name;
-            config += ':';
-            for (OLM_NODE* node = section->assignments->first; node; node = node->next) {
-                const auto* a = static_cast<const CFG_ASSIGN*>(olm_Object(node));
-                const bool quoted = a->type == DDF_FSTRING || a->type == DDF_VSTRING;
-                config += a->field;
-                config += '=';
-                if (quoted) config += '"';
-                config += a->value;
-                if (quoted) config += '"';
-                config += ';';
-            }
-            olm_DeleteList(0, section->assignments);
-            section->assignments = nullptr;
+    if (section_table == nullptr) return;
+    section_table->cursor = 0;
+    while (auto* section = static_cast<CFG_CMDSECTION*>(otm_CycleTree(0, section_table))) {
+        if (section->assignments == nullptr) continue;
+        *config += section->name;
+        *config += ':';
+        for (OLM_NODE* node = section->assignments->first; node; node = node->next) {
+            const auto* a = static_cast<const CFG_ASSIGN*>(olm_Object(node));
+            const bool quoted = a->type == DDF_FSTRING || a->type == DDF_VSTRING;
+            *config += a->field;
+            *config += '=';
+            if (quoted) *config += '"';
+            *config += a->value;
+            if (quoted) *config += '"';
+            *config += ';';
         }
     }
-    if (option_table != nullptr) otm_DeleteTree(0, option_table);
-    if (section_table != nullptr) otm_DeleteTree(0, section_table);
+}
+
+}  // namespace
+
+// "-option value" becomes "field=value;" in the section of the field, the sections in name
+// order; every other argument goes to the second text. Nothing is reported: unknown options are
+// passed over and the parser judges the values. The texts grow as needed rather than being cut;
+// memory for them that cannot be had is MALLOC_ERROR, with neither text handed out.
+KXX_CODE cfg_ProcessCommandLine(int options, std::int32_t argc, const char* const* argv,
+                                const DDF* dictionary, char** config_text, char** other_args) {
+    *config_text = nullptr;
+    *other_args = nullptr;
+    if (argv == nullptr || dictionary == nullptr) return 0;
+    OTM_TREE* option_table = nullptr;
+    OTM_TREE* section_table = nullptr;
+    cfg__BuildTables(options, dictionary, &option_table, &section_table);
+    std::string config, other;
+    bool complete = true;
+    try {
+        cfg__ReadCommandLine(argc, argv, option_table, section_table, &config, &other);
+    } catch (const std::bad_alloc&) {
+        complete = false;
+    }
+    cfg__DropTables(option_table, section_table);
+    if (!complete) return cfg__OutputError(0, CFG_MALLOC_ERROR);
     *config_text = cfg__HandOver(config);
     *other_args = cfg__HandOver(other);
     return 0;

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "host/files.h"
@@ -10,7 +11,11 @@
 KXX_CODE cfg__ReadFile(const char* name) {
     if (name == nullptr || *name == '\0') return cfg__OutputError(0, CFG_INVALID_NAME);
     std::string text;
-    if (!host::read_regular_file(name, text)) return cfg__OutputError(0, CFG_OPEN_ERROR, name);
+    try {
+        if (!host::read_regular_file(name, text)) return cfg__OutputError(0, CFG_OPEN_ERROR, name);
+    } catch (const std::bad_alloc&) {
+        return cfg__OutputError(0, CFG_MALLOC_ERROR);
+    }
     int type = 0;
     if (KXX_CODE rc = cfg__GetFileType(0, name, &type); rc != 0) return rc;
     cfg__FileName = name;

@@ -34,9 +34,7 @@ DOF_LISTROW dof__ListRow(const DOF_FREELIST& list, bool size_class) {
     row.memory = row.slots * kDofSlotBytes;
     return row;
 }
-}  // namespace
-
-KXX_CODE dof_DbgDumpStats(DOF_HANDLE* handle) {
+KXX_CODE DbgDumpStatsBody(DOF_HANDLE* handle) {
     const std::string eq64(64, '='), dash64(64, '-'), dash79(79, '-');
     const DOF_COUNTERS& st = handle->stats;
     std::printf("\n\nStatistics for file %s:\n", handle->name.c_str());
@@ -104,4 +102,10 @@ KXX_CODE dof_DbgDumpStats(DOF_HANDLE* handle) {
                 wasted_lists > 0 ? wasted_sum / wasted_lists : 0.0, total.slots, total.free_blocks,
                 total.unused, used_sum / lists, total.memory);
     return 0;
+}
+}  // namespace
+
+KXX_CODE dof_DbgDumpStats(DOF_HANDLE* handle) {
+    return mpm__NoMemoryGuard(
+        DOF_MALLOC_ERR, [&] { return DbgDumpStatsBody(handle); }, kDofSeverity);
 }

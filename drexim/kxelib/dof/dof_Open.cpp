@@ -22,9 +22,7 @@ int dof__OpenTemporary(std::string* name) {
     }
     return -1;
 }
-}  // namespace
-
-KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle) {
+KXX_CODE DofOpenBody(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle) {
     std::unique_ptr<DOF_HANDLE> file(new (std::nothrow) DOF_HANDLE);
     if (!file) return mpm__SetError(0, DOF_MALLOC_ERR, kDofSeverity);
     file->options = options;
@@ -77,4 +75,11 @@ KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF
     }
     *handle = file.release();
     return 0;
+}
+}  // namespace
+
+KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle) {
+    return mpm__NoMemoryGuard(
+        DOF_MALLOC_ERR, [&] { return DofOpenBody(options, name, buffers, page_size, handle); },
+        kDofSeverity);
 }

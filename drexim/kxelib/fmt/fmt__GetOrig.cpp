@@ -1,5 +1,7 @@
 #include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "kxelib/fmt/fmt_int.h"
 #include "kxelib/mda/mda_int.h"
@@ -56,8 +58,16 @@ void fmt__Describe(MPM_CONVERSION* conv, MDA_PTR orig) {
     const char* desc = dict->ent_descs != nullptr ? dict->ent_descs[tfi] : "";
     void* entity = nullptr;
     if (mda_LockEntity(0, orig, &entity) != 0) return;
-    const FMT_FIRST_FIELD first = fmt__FirstField(dict, tfi, entity);
-    const std::string kind = info.ddf_name;
+    // A text too long for the first field's copy leaves the origin out: a directive runs inside
+    // a posting and has no failure of its own to give.
+    FMT_FIRST_FIELD first;
+    try {
+        first = fmt__FirstField(dict, tfi, entity);
+    } catch (const std::bad_alloc&) {
+        mda_UnlockEntity(0, orig);
+        return;
+    }
+    const std::string_view kind = info.ddf_name;
     if (kind == "iges") {
         mpm_GetMessage(0, FMT_IGES_ORIG, &conv->result, tf, desc, first.number);
     } else if (kind == "dxfi") {

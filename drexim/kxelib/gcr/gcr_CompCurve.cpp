@@ -1,3 +1,5 @@
+#include <new>
+
 #include "kxelib/gcr/gcr_int.h"
 
 namespace {
@@ -55,7 +57,13 @@ KXX_CODE gcr_CompCurve(int options, MDA_PTR orig, const double* tolerances, int 
     // From here on the composite stays in the model whatever happens.
     void* memory = nullptr;
     if ((rc = mda_LockEntity(MDA_LOCK_WRITE, *out, &memory)) != 0) return rc;
-    rc = gcr__CompCurveFlags(options, *out, static_cast<gdx_comp_curve*>(memory), tolerances);
+    // The flags' work arrays come from the heap: running out is a failure like the others, so
+    // that the composite is released.
+    try {
+        rc = gcr__CompCurveFlags(options, *out, static_cast<gdx_comp_curve*>(memory), tolerances);
+    } catch (const std::bad_alloc&) {
+        rc = mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
     const KXX_CODE unlock = mda_UnlockEntity(MDA_UNLOCK_MODIFIED, *out);
     return rc != 0 ? rc : unlock;
 }

@@ -1,7 +1,8 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 
+namespace {
 // The whole parameter rectangle cut out of the surface: its extractor builds a revolved surface.
-KXX_CODE gdx_AnalyticToRevSurf(int /*options*/, MDA_PTR surface, MDA_PTR* result) {
+KXX_CODE AnalyticToRevSurfBody(int /*options*/, MDA_PTR surface, MDA_PTR* result) {
     *result = 0;
     int type = 0, form = 0;
     const MDA_TF tf =
@@ -24,4 +25,10 @@ KXX_CODE gdx_AnalyticToRevSurf(int /*options*/, MDA_PTR surface, MDA_PTR* result
     int reparametrised = 0;
     return gdx_ExtractSubSurface(0, surface, mda_PtrModel(surface), b[0], b[1], b[2], b[3],
                                  gdx_Tol(MODEL_SPACE_PNT_TOL), &reparametrised, result);
+}
+}  // namespace
+
+KXX_CODE gdx_AnalyticToRevSurf(int options, MDA_PTR surface, MDA_PTR* result) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return AnalyticToRevSurfBody(options, surface, result); });
 }

@@ -257,9 +257,7 @@ KXX_CODE General(int model, GDX_CURVE_EVALUATOR eval, double t0, double t1, int 
     *out = fit.release();
     return 0;
 }
-}  // namespace
-
-KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR eval, double t0,
+KXX_CODE ApproxG1CurveWithG1NurbBody(int options, int model, GDX_CURVE_EVALUATOR eval, double t0,
                                      double t1, int p, double tol, double ptol, int mode,
                                      MDA_PTR* curve) {
     if (p < 2 || p > 5) return GDX_BADDATA;
@@ -288,4 +286,13 @@ KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR
     if (rc != 0) return rc;
     if ((rc = mda_CreateEntity(options, result.c, curve)) == 0) result.release();
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ApproxG1CurveWithG1Nurb(int options, int model, GDX_CURVE_EVALUATOR eval, double t0,
+                                     double t1, int p, double tol, double ptol, int mode,
+                                     MDA_PTR* curve) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ApproxG1CurveWithG1NurbBody(options, model, eval, t0, t1, p, tol, ptol, mode, curve);
+    });
 }

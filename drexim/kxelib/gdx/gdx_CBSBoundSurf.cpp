@@ -3,7 +3,8 @@
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_CBSBoundSurf(int /*options*/, MDA_PTR cbs, int* status) {
+namespace {
+KXX_CODE CBSBoundSurfBody(int /*options*/, MDA_PTR cbs, int* status) {
     MDA_PTR surf = 0;
     char implicit_outer = 0;
     {
@@ -41,4 +42,9 @@ KXX_CODE gdx_CBSBoundSurf(int /*options*/, MDA_PTR cbs, int* status) {
     std::free(boxes);
     gcc__CCOListFree(0, &list);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSBoundSurf(int options, MDA_PTR cbs, int* status) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return CBSBoundSurfBody(options, cbs, status); });
 }

@@ -1,6 +1,7 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_CBSGenerateModelCurves(int options, double tol, int max_iter, int degree,
+namespace {
+KXX_CODE CBSGenerateModelCurvesBody(int options, double tol, int max_iter, int degree,
                                     MDA_PTR cbs) {
     MDA_PTR surf = 0;
     std::vector<MDA_PTR> bounds;
@@ -17,4 +18,12 @@ KXX_CODE gdx_CBSGenerateModelCurves(int options, double tol, int max_iter, int d
                 return rc;
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSGenerateModelCurves(int options, double tol, int max_iter, int degree,
+                                    MDA_PTR cbs) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return CBSGenerateModelCurvesBody(options, tol, max_iter, degree, cbs);
+    });
 }

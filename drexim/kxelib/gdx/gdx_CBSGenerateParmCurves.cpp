@@ -1,6 +1,7 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_CBSGenerateParmCurves(int options, double tol, int max_iter, int degree, MDA_PTR cbs) {
+namespace {
+KXX_CODE CBSGenerateParmCurvesBody(int options, double tol, int max_iter, int degree, MDA_PTR cbs) {
     MDA_PTR surf = 0;
     std::vector<MDA_PTR> bounds;
     if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, &surf, &bounds)) return rc;
@@ -15,4 +16,11 @@ KXX_CODE gdx_CBSGenerateParmCurves(int options, double tol, int max_iter, int de
     // A model curve across the seam of a closed surface comes back as a composite parameter
     // curve, one member on each side; the tessellation wants one edge curve per member.
     return generated != 0 ? gdx_CBSSplitCCParmCurves(0, cbs) : 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSGenerateParmCurves(int options, double tol, int max_iter, int degree, MDA_PTR cbs) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return CBSGenerateParmCurvesBody(options, tol, max_iter, degree, cbs);
+    });
 }

@@ -1,5 +1,14 @@
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/mpm/mpm.h"
+
+namespace {
+KXX_CODE CBSImproveModelCECContBody(int options, MDA_PTR* cbs, int* all_closed) {
+    return gdx__CBSImproveCECCont(options, cbs, 0, all_closed);
+}
+}  // namespace
 
 KXX_CODE gdx_CBSImproveModelCECCont(int options, MDA_PTR* cbs, int* all_closed) {
-    return gdx__CBSImproveCECCont(options, cbs, 0, all_closed);
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return CBSImproveModelCECContBody(options, cbs, all_closed); });
 }

@@ -1,6 +1,7 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_CBSRemoveDegenECs(int options, MDA_PTR cbs, int* status) {
+namespace {
+KXX_CODE CBSRemoveDegenECsBody(int options, MDA_PTR cbs, int* status) {
     *status = 0;
     if (cbs == 0) return 0;
     if (!gdx__IsGdxModel(mda_PtrModel(cbs))) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
@@ -21,4 +22,10 @@ KXX_CODE gdx_CBSRemoveDegenECs(int options, MDA_PTR cbs, int* status) {
         }
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSRemoveDegenECs(int options, MDA_PTR cbs, int* status) {
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return CBSRemoveDegenECsBody(options, cbs, status); });
 }

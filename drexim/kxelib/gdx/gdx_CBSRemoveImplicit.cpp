@@ -45,9 +45,7 @@ KXX_CODE gdx__RectangleSide(MDA_PTR surf, int model, double u0, double v0, doubl
     }
     return rc;
 }
-}  // namespace
-
-KXX_CODE gdx_CBSRemoveImplicit(int /*options*/, MDA_PTR cbs) {
+KXX_CODE CBSRemoveImplicitBody(int /*options*/, MDA_PTR cbs) {
     GdxImplicitCBS old;
     if (const KXX_CODE rc = gdx__ReadImplicitCBS(cbs, &old)) return rc;
     if (old.implicit_outer == 0) return 0;
@@ -91,4 +89,9 @@ KXX_CODE gdx_CBSRemoveImplicit(int /*options*/, MDA_PTR cbs) {
     // the old bounds are the new one's inner bounds.
     if ((rc = mda__FreePtr(GDX_FREE_FOR_REPLACE, cbs)) != 0) return rc;
     return mda_ReplaceDbptr(0, made, cbs);
+}
+}  // namespace
+
+KXX_CODE gdx_CBSRemoveImplicit(int options, MDA_PTR cbs) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return CBSRemoveImplicitBody(options, cbs); });
 }

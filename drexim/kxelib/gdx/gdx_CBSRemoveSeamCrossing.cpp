@@ -40,9 +40,7 @@ KXX_CODE gdx__CloseSeamLoops(int options, MDA_PTR cbs, double tol, int max_iter,
     *count = n;
     return 0;
 }
-}  // namespace
-
-KXX_CODE gdx_CBSRemoveSeamCrossing(int options, MDA_PTR cbs, double tol, int max_iter, int degree,
+KXX_CODE CBSRemoveSeamCrossingBody(int options, MDA_PTR cbs, double tol, int max_iter, int degree,
                                    int* status, MDA_PTR** new_cbs, std::int32_t* new_count) {
     *status = 4;
     *new_cbs = nullptr;
@@ -94,4 +92,13 @@ KXX_CODE gdx_CBSRemoveSeamCrossing(int options, MDA_PTR cbs, double tol, int max
     *new_cbs = made;
     *new_count = count;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSRemoveSeamCrossing(int options, MDA_PTR cbs, double tol, int max_iter, int degree,
+                                   int* status, MDA_PTR** new_cbs, std::int32_t* new_count) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return CBSRemoveSeamCrossingBody(options, cbs, tol, max_iter, degree, status, new_cbs,
+                                         new_count);
+    });
 }

@@ -42,9 +42,7 @@ KXX_CODE gdx__PutRotatedSurf(MDA_PTR cbs, MDA_PTR surf, const double* axis_pnt,
     // A surface that something else still holds stays for it.
     return gdx_DeleteEntity(0, surf);
 }
-}  // namespace
-
-KXX_CODE gdx_CBSRotateSurfFromSeam(int /*options*/, MDA_PTR cbs, int* status, int* flag,
+KXX_CODE CBSRotateSurfFromSeamBody(int /*options*/, MDA_PTR cbs, int* status, int* flag,
                                    int* count) {
     *count = -1;
     MDA_PTR surf = 0;
@@ -96,4 +94,10 @@ KXX_CODE gdx_CBSRotateSurfFromSeam(int /*options*/, MDA_PTR cbs, int* status, in
     *status = 0;
     // The parameter curves belong to the parameterisation before the turn.
     return gdx_CBSDeleteParmCurves(0, cbs);
+}
+}  // namespace
+
+KXX_CODE gdx_CBSRotateSurfFromSeam(int options, MDA_PTR cbs, int* status, int* flag, int* count) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return CBSRotateSurfFromSeamBody(options, cbs, status, flag, count); });
 }

@@ -39,9 +39,7 @@ KXX_CODE gdx__SplitFirstCCParmCurve(MDA_PTR cec, std::size_t from, std::size_t* 
     }
     return 0;
 }
-}  // namespace
-
-KXX_CODE gdx_CBSSplitCCParmCurves(int /*options*/, MDA_PTR cbs) {
+KXX_CODE CBSSplitCCParmCurvesBody(int /*options*/, MDA_PTR cbs) {
     if (cbs == 0) return 0;
     if (!gdx__IsGdxModel(mda_PtrModel(cbs))) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     std::vector<MDA_PTR> bounds;
@@ -59,4 +57,9 @@ KXX_CODE gdx_CBSSplitCCParmCurves(int /*options*/, MDA_PTR cbs) {
         }
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_CBSSplitCCParmCurves(int options, MDA_PTR cbs) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return CBSSplitCCParmCurvesBody(options, cbs); });
 }

@@ -4,9 +4,10 @@
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
+namespace {
 // Replaces a composite curve by one of its members that have not shrunk to a point. The members
 // are shared with the new composite; the old one's parents are moved over to it.
-KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, int* removed) {
+KXX_CODE CCRemoveDegenCurvesBody(int /*options*/, MDA_PTR* curve, double tol, int* removed) {
     *removed = 0;
     const MDA_PTR old = *curve;
     GdxLock lock;
@@ -32,18 +33,31 @@ KXX_CODE gdx_CCRemoveDegenCurves(int /*options*/, MDA_PTR* curve, double tol, in
                                   mda_GetTol2(model, "CURVATURE_TOL"),
                                   mda_GetTol2(model, "DERIVATIVE_TOL")};
     MDA_PTR rebuilt = 0;
+    // The new composite goes again until it has the old one's place: the constructor leaves it
+    // in the model when it fails after making it, and it would keep the members alive.
+    const auto drop = [&rebuilt](KXX_CODE rc) {
+        if (rebuilt != 0) gdx_DeleteEntity(0, rebuilt);
+        return rc;
+    };
     if (const KXX_CODE rc = gcr_CompCurve2(
             0, comp->hdr.orig_db_ptr, tolerances, static_cast<int>(kept.size()), kept.data(),
             comp->sense != nullptr ? senses.data() : nullptr, nullptr, model, &rebuilt))
-        return lock.close(rc);
-    if (const KXX_CODE rc = lock.release(0, 97)) return rc;
+        return drop(lock.close(rc));
+    if (const KXX_CODE rc = lock.release(0, 97)) return drop(rc);
     std::int32_t count = 0;
     MDA_PTR* parents = nullptr;
-    if (const KXX_CODE rc = mda_GetParents(0, old, &count, &parents)) return rc;
+    if (const KXX_CODE rc = mda_GetParents(0, old, &count, &parents)) return drop(rc);
     const KXX_CODE moved = count > 0 ? mda_ModifyParents(0, count, parents, old, rebuilt) : 0;
     std::free(parents);
-    if (moved != 0) return moved;
-    if (const KXX_CODE rc = gdx_DeleteEntity(0, old)) return rc;
+    if (moved != 0) return drop(moved);
+    // The parents refer to the new composite now: it is the caller's even when the old one
+    // cannot be deleted.
     *curve = rebuilt;
-    return 0;
+    return gdx_DeleteEntity(0, old);
+}
+}  // namespace
+
+KXX_CODE gdx_CCRemoveDegenCurves(int options, MDA_PTR* curve, double tol, int* removed) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return CCRemoveDegenCurvesBody(options, curve, tol, removed); });
 }

@@ -1,7 +1,8 @@
 #include "kxelib/gcc/gcc.h"
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_CECReverse(int /*options*/, MDA_PTR surf, MDA_PTR cec) {
+namespace {
+KXX_CODE CECReverseBody(int /*options*/, MDA_PTR surf, MDA_PTR cec) {
     CCO cco{};
     KXX_CODE rc = gcc__GDXCECToCCO(GCC_MODEL_CCO, cec, surf, &cco);
     // Without model curves the boundary turns on its parameter curves; the message stays posted.
@@ -14,4 +15,9 @@ KXX_CODE gdx_CECReverse(int /*options*/, MDA_PTR surf, MDA_PTR cec) {
     if (rc == 0) rc = mda_ReplaceDbptr(0, turned, cec);
     gcc__CCOFree(0, &cco);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_CECReverse(int options, MDA_PTR surf, MDA_PTR cec) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return CECReverseBody(options, surf, cec); });
 }

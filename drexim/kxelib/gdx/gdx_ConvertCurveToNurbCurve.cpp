@@ -1,9 +1,10 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
+namespace {
 // A composite curve is converted from a copy without its degenerate members; the caller's curve
 // is never changed.
-KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, double tol, int degree,
+KXX_CODE ConvertCurveToNurbCurveBody(int options, MDA_PTR curve, int model, double tol, int degree,
                                      int iterations, GDX_OUT* out) {
     int type = 0, form = 0;
     mda_ReadTypeForm(curve, &type, &form);
@@ -33,4 +34,12 @@ KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, doub
         *out = GDX_OUT{};
     }
     return released != 0 ? released : gdx__CleanupError("gdx_ConvertCurveToNurbCurve", 52);
+}
+}  // namespace
+
+KXX_CODE gdx_ConvertCurveToNurbCurve(int options, MDA_PTR curve, int model, double tol, int degree,
+                                     int iterations, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ConvertCurveToNurbCurveBody(options, curve, model, tol, degree, iterations, out);
+    });
 }

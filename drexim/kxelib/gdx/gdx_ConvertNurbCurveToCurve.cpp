@@ -12,10 +12,8 @@ bool KnotsRise(const gdx_nurb_curve* c) {
         if (!(U[i] >= U[i - 1])) return false;
     return true;
 }
-}  // namespace
-
 // Trusts the form code and goes to the builder it names.
-KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, double tol,
+KXX_CODE ConvertNurbCurveToCurveBody(int options, MDA_PTR curve, int model, double tol,
                                      GDX_OUT* result) {
     if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     int form = 0, rational = 0;
@@ -73,4 +71,12 @@ KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, doub
         default:
             return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     }
+}
+}  // namespace
+
+KXX_CODE gdx_ConvertNurbCurveToCurve(int options, MDA_PTR curve, int model, double tol,
+                                     GDX_OUT* result) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ConvertNurbCurveToCurveBody(options, curve, model, tol, result);
+    });
 }

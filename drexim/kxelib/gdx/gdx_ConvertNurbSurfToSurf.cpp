@@ -16,7 +16,8 @@ GdxRecogRoute gdx__NurbSurfFormRoute(int form) {
     return form >= 1 && form <= 9 ? kRoutes[form] : nullptr;
 }
 
-KXX_CODE gdx_ConvertNurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_OUT* out) {
+namespace {
+KXX_CODE ConvertNurbSurfToSurfBody(int options, MDA_PTR surface, int model, GDX_OUT* out) {
     if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     int type = 0;
     if (const KXX_CODE rc = gdx__WithLock(surface, [&](const GdxLock& lock) {
@@ -48,4 +49,10 @@ KXX_CODE gdx_ConvertNurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_
     }
     if (type == 9) return gdx__ToParmSpl(options, model, surface, out);
     return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
+}
+}  // namespace
+
+KXX_CODE gdx_ConvertNurbSurfToSurf(int options, MDA_PTR surface, int model, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return ConvertNurbSurfToSurfBody(options, surface, model, out); });
 }

@@ -63,9 +63,7 @@ KXX_CODE CsnByKind(int options, const GdxLock& lock, int model, double tol, int 
             return mpm__IssueError(0, GDX_ENTITYNOTSURFACE, MPM_ERROR);
     }
 }
-}  // namespace
-
-KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
+KXX_CODE ConvertSurfaceToNurbSurfBody(int options, MDA_PTR surface, int model, double tol,
                                       int u_degree, int v_degree, int passes, GDX_OUT* out) {
     double b[4];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
@@ -105,4 +103,13 @@ KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, d
     }
     if (rc == 0) *out = made;
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ConvertSurfaceToNurbSurf(int options, MDA_PTR surface, int model, double tol,
+                                      int u_degree, int v_degree, int passes, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ConvertSurfaceToNurbSurfBody(options, surface, model, tol, u_degree, v_degree,
+                                            passes, out);
+    });
 }

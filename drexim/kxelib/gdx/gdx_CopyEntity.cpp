@@ -98,9 +98,7 @@ int gdx__CopyFilter(MDA_PTR child, MDA_PTR* replacement) {
     if (child == gdx__FaceCopySurf) return gdx__FaceSurfaceCopy(replacement) == 0 ? 0 : 1;
     return gdx__CopyFaceEdgeCurve(child, replacement);
 }
-}  // namespace
-
-KXX_CODE gdx_CopyEntity(int options, int model, MDA_PTR source, MDA_PTR* copy) {
+KXX_CODE CopyEntityBody(int options, int model, MDA_PTR source, MDA_PTR* copy) {
     *copy = 0;
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, source)) return rc;
@@ -115,4 +113,10 @@ KXX_CODE gdx_CopyEntity(int options, int model, MDA_PTR source, MDA_PTR* copy) {
     if (rc == 0) rc = mda_CreateEntity(MDA_CREATE_BACKPTRS, duplicate, copy);
     if (rc != 0 && copied == 0) gdx_FreeEntity(0, duplicate);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_CopyEntity(int options, int model, MDA_PTR source, MDA_PTR* copy) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return CopyEntityBody(options, model, source, copy); });
 }

@@ -126,9 +126,7 @@ struct GdxLengthJob {
         return 0;
     }
 };
-}  // namespace
-
-KXX_CODE gdx_CurveGetLength(int options, MDA_PTR curve, double ta, double tb, double accuracy,
+KXX_CODE CurveGetLengthBody(int options, MDA_PTR curve, double ta, double tb, double accuracy,
                             double* length) {
     *length = 0.0;
     double range[2];
@@ -263,4 +261,11 @@ KXX_CODE gdx_CurveGetLength(int options, MDA_PTR curve, double ta, double tb, do
             rc = GDX_ENTITYNOTCURVE;
     }
     return lock.close(rc);
+}
+}  // namespace
+
+KXX_CODE gdx_CurveGetLength(int options, MDA_PTR curve, double ta, double tb, double accuracy,
+                            double* length) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return CurveGetLengthBody(options, curve, ta, tb, accuracy, length); });
 }

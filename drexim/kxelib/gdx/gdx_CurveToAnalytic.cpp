@@ -24,10 +24,8 @@ double HyperbolaAngle(double s, double atol) {
     return theta;
 }
 
-}  // namespace
-
 // Line, then circle, then conic: the first shape the samples fit is created in the target model.
-KXX_CODE gdx_CurveToAnalytic(int /*options*/, int model, MDA_PTR curve, const double* tols,
+KXX_CODE CurveToAnalyticBody(int /*options*/, int model, MDA_PTR curve, const double* tols,
                              int* result, MDA_PTR* out) {
     *out = 0;
     const double atol = gdx_Tol(ANGLE_TOL), ptol = tols[0], ftol = tols[1];
@@ -130,5 +128,13 @@ KXX_CODE gdx_CurveToAnalytic(int /*options*/, int model, MDA_PTR curve, const do
         }
         if (rc == 0) *result = 2;
         return rc;
+    });
+}
+}  // namespace
+
+KXX_CODE gdx_CurveToAnalytic(int options, int model, MDA_PTR curve, const double* tols, int* result,
+                             MDA_PTR* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return CurveToAnalyticBody(options, model, curve, tols, result, out);
     });
 }

@@ -2,7 +2,8 @@
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
-KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double tolerance,
+namespace {
+KXX_CODE DataReduceNurbCurveBody(int options, int model, MDA_PTR curve, double tolerance,
                                  MDA_PTR* result) {
     *result = 0;
     GdxLock lock;
@@ -50,4 +51,12 @@ KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double t
         if (rc == 0) copy = nullptr, *result = made;
     }
     return lock.close(rc);
+}
+}  // namespace
+
+KXX_CODE gdx_DataReduceNurbCurve(int options, int model, MDA_PTR curve, double tolerance,
+                                 MDA_PTR* result) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return DataReduceNurbCurveBody(options, model, curve, tolerance, result);
+    });
 }

@@ -11,20 +11,20 @@ struct SimpleSeg {
     char kind;  // 0 curved, 1 piecewise linear, 2 straight, 3 degenerate
 };
 
-}  // namespace
-
 // Curved stretches and piecewise-linear runs, each cut at its cusps, then classified by nine
 // evenly spaced points.
-KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol, double** ranges,
+KXX_CODE DecompCurveToSimpleSegsBody(int /*options*/, MDA_PTR curve, double tol, double** ranges,
                                      char** kinds, int* count) {
     *ranges = nullptr;
     *kinds = nullptr;
     *count = 0;
     double range[2];
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
-    double* lin = nullptr;
+    double* runs = nullptr;
     int nlin = 0;
-    if (const KXX_CODE rc = gdx_FindPiecewiseLinSegs(0, curve, &lin, &nlin)) return rc;
+    if (const KXX_CODE rc = gdx_FindPiecewiseLinSegs(0, curve, &runs, &nlin)) return rc;
+    const GdxDoubles held_runs(runs);
+    const double* lin = runs;
     std::list<SimpleSeg> segs;
     double c = range[0];
     bool any = false;
@@ -40,7 +40,6 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
         segs.push_back({range[0], range[1], 0});
     else if (c < range[1])
         segs.push_back({c, range[1], 0});
-    std::free(lin);
 
     const double mtol = gdx_Tol(MODEL_SPACE_PNT_TOL);
     const int model = mda_PtrModel(curve);
@@ -55,10 +54,12 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
                 return rc;
             piece = out.db_ptr;
         }
-        double* cusps = nullptr;
+        double* found = nullptr;
         int n = 0;
-        KXX_CODE rc = seg.kind == 0 ? gdx_LocateCurveCusps(0, piece, mtol, &cusps, &n)
-                                    : gdx_LocatePLinCurveCusps(0, piece, 0.866, &cusps, &n);
+        KXX_CODE rc = seg.kind == 0 ? gdx_LocateCurveCusps(0, piece, mtol, &found, &n)
+                                    : gdx_LocatePLinCurveCusps(0, piece, 0.866, &found, &n);
+        const GdxDoubles held_cusps(found);
+        double* cusps = found;
         if (!whole) {
             double own[2];
             if (rc == 0 && n > 0) rc = gdx_GetCurvePBounds(0, piece, own);
@@ -68,15 +69,11 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
             const KXX_CODE gone = gdx_DeleteEntity(0, piece);
             if (rc == 0) rc = gone;
         }
-        if (rc != 0) {
-            std::free(cusps);
-            return rc;
-        }
+        if (rc != 0) return rc;
         for (int k = 0; k < n; ++k) {
             it->b = cusps[k];
             it = segs.insert(std::next(it), {cusps[k], seg.b, seg.kind});
         }
-        std::free(cusps);
     }
     // The curve is locked once for all its classifying points, not once a point.
     void* locked = nullptr;
@@ -118,4 +115,12 @@ KXX_CODE gdx_DecompCurveToSimpleSegs(int /*options*/, MDA_PTR curve, double tol,
     *kinds = K;
     *count = static_cast<int>(n);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_DecompCurveToSimpleSegs(int options, MDA_PTR curve, double tol, double** ranges,
+                                     char** kinds, int* count) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return DecompCurveToSimpleSegsBody(options, curve, tol, ranges, kinds, count);
+    });
 }

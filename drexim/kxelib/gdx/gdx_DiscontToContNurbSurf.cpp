@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "kxelib/gdx/gdx_surface_int.h"
@@ -42,20 +43,17 @@ KXX_CODE DiscontToContNurbSurfBody(int /*options*/, gdx_nurb_surf* s) {
                       net.pts.begin() + 4 * (a + 2) * net.nu);
         --net.nv;
     }
-    for (const bool in_u : {true, false}) {
-        const std::vector<double>& K = in_u ? U : V;
-        double*& slot = in_u ? s->u_knots : s->v_knots;
-        if (const KXX_CODE rc = mda_Realloc(0, s, slot, sizeof(double) * K.size(), &slot))
-            return rc;
-        std::copy(K.begin(), K.end(), slot);
-        (in_u ? s->num_of_u_knots : s->num_of_v_knots) = static_cast<int>(K.size());
-    }
-    s->num_of_u_ctrl_pts = net.nu, s->num_of_v_ctrl_pts = net.nv, s->u_coords = 4 * net.nu;
-    if (const KXX_CODE rc = mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2,
-                                             net.nv, s->u_coords))
+    GdxSurfArrays fresh;
+    if (const KXX_CODE rc =
+            gdx__NewSurfArrays(ju.empty() ? 0 : static_cast<int>(U.size()),
+                               jv.empty() ? 0 : static_cast<int>(V.size()), net.nv, 4 * net.nu, &fresh))
         return rc;
-    for (int j = 0; j < net.nv; ++j)
-        std::copy(net.at(0, j), net.at(0, j) + s->u_coords, s->ctrl_pts[j]);
+    if (fresh.u_knots != nullptr) std::copy(U.begin(), U.end(), fresh.u_knots);
+    if (fresh.v_knots != nullptr) std::copy(V.begin(), V.end(), fresh.v_knots);
+    for (int j = 0; j < net.nv; ++j) std::copy_n(net.at(0, j), 4 * net.nu, fresh.ctrl_pts[j]);
+    gdx__CommitSurfArrays(s, &fresh);
+    s->num_of_u_knots = static_cast<int>(U.size()), s->num_of_v_knots = static_cast<int>(V.size());
+    s->num_of_u_ctrl_pts = net.nu, s->num_of_v_ctrl_pts = net.nv, s->u_coords = 4 * net.nu;
     return 0;
 }
 }  // namespace

@@ -69,9 +69,7 @@ KXX_CODE gdx__ECChooseParm(const gdx_edge_curve* ec, MDA_PTR surf, int sense, MD
         return rc;
     return gdx__ECSeamPass(ec, surf, last, closed != 0, t_end, false, &best, parm, index);
 }
-}  // namespace
-
-KXX_CODE gdx_ECGetParmCurve(int /*options*/, MDA_PTR surf, int sense, MDA_PTR edge_curve,
+KXX_CODE ECGetParmCurveBody(int /*options*/, MDA_PTR surf, int sense, MDA_PTR edge_curve,
                             MDA_PTR* parm, int* index) {
     *parm = 0;
     *index = -1;
@@ -79,4 +77,12 @@ KXX_CODE gdx_ECGetParmCurve(int /*options*/, MDA_PTR surf, int sense, MDA_PTR ed
     if (const KXX_CODE rc = gdx__LockKind(lock, edge_curve, GDX_EDGE_CURVE_TF)) return rc;
     return lock.close(gdx__ECChooseParm(lock.as<const gdx_edge_curve>(), surf, sense, parm, index),
                       0, __LINE__);
+}
+}  // namespace
+
+KXX_CODE gdx_ECGetParmCurve(int options, MDA_PTR surf, int sense, MDA_PTR edge_curve, MDA_PTR* parm,
+                            int* index) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ECGetParmCurveBody(options, surf, sense, edge_curve, parm, index);
+    });
 }

@@ -1,6 +1,7 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
-KXX_CODE gdx_ECIsDegenerate(int options, MDA_PTR edge_curve, int* degenerate) {
+namespace {
+KXX_CODE ECIsDegenerateBody(int options, MDA_PTR edge_curve, int* degenerate) {
     *degenerate = 0;
     if (edge_curve == 0) return 0;
     if (!gdx__IsGdxModel(mda_PtrModel(edge_curve)))
@@ -30,4 +31,10 @@ KXX_CODE gdx_ECIsDegenerate(int options, MDA_PTR edge_curve, int* degenerate) {
     }
     *degenerate = model_degenerate;
     return lock.close(0, 0, __LINE__);
+}
+}  // namespace
+
+KXX_CODE gdx_ECIsDegenerate(int options, MDA_PTR edge_curve, int* degenerate) {
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return ECIsDegenerateBody(options, edge_curve, degenerate); });
 }

@@ -23,9 +23,7 @@ KXX_CODE gdx__DropECUses(MDA_PTR cec, MDA_PTR edge_curve) {
     }
     return lock.close(0, modified ? MDA_UNLOCK_MODIFIED : 0, __LINE__);
 }
-}  // namespace
-
-KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve) {
+KXX_CODE ECRemoveFromCECsBody(int options, MDA_PTR edge_curve) {
     if (edge_curve == 0) return 0;
     if (!gdx__IsGdxModel(mda_PtrModel(edge_curve)))
         return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
@@ -42,4 +40,10 @@ KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve) {
     if (options & GDX_DETACH_DELETE)
         return gdx_DeleteEntityFromParents(GDX_DETACH_DELETE, edge_curve);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_ECRemoveFromCECs(int options, MDA_PTR edge_curve) {
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return ECRemoveFromCECsBody(options, edge_curve); });
 }

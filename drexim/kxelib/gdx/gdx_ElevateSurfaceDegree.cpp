@@ -78,30 +78,14 @@ KXX_CODE ElevateSurfaceDegreeBody(int options, gdx_nurb_surf* s) {
         }
     }
 
-    // Both new blocks are had before either replaces the old one.
-    const int nku = in_u ? static_cast<int>(U.size()) : s->num_of_u_knots;
-    const int nkv = in_u ? s->num_of_v_knots : static_cast<int>(U.size());
     const int ncu = in_u ? nn + 1 : s->num_of_u_ctrl_pts;
     const int ncv = in_u ? s->num_of_v_ctrl_pts : nn + 1;
-    double* knots = nullptr;
-    double** net = nullptr;
-    if (const KXX_CODE rc = mda_Malloc(0, s, sizeof(double) * U.size(), &knots)) return rc;
-    if (const KXX_CODE rc = mda_MallocArray(0, s, sizeof(double), &net, 2, ncv, 4 * ncu)) {
-        mda_Free(0, s, knots);
-        return rc;
-    }
-    std::copy(U.begin(), U.end(), knots);
+    std::vector<double> net(4 * static_cast<std::size_t>(ncu) * ncv);
     for (int l = 0; l < lines; ++l)
         for (int i = 0; i <= nn; ++i)
-            std::copy_n(new_pt(l, i), 4, in_u ? net[l] + 4 * i : net[i] + 4 * l);
-    mda_Free(0, s, in_u ? s->u_knots : s->v_knots);
-    mda_Free(MDA_FREE_ARRAY, s, s->ctrl_pts);
-    (in_u ? s->u_knots : s->v_knots) = knots;
-    s->ctrl_pts = net;
+            std::copy_n(new_pt(l, i), 4, &net[4 * (in_u ? l * ncu + i : i * ncu + l)]);
+    if (const KXX_CODE rc = gdx__ReplaceNurbSurfArrays(s, in_u, U, ncu, ncv, net.data())) return rc;
     (in_u ? s->u_degree : s->v_degree) = p + 1;
-    s->num_of_u_knots = nku, s->num_of_v_knots = nkv;
-    s->num_of_u_ctrl_pts = ncu, s->num_of_v_ctrl_pts = ncv;
-    s->u_coords = 4 * ncu;
     s->u_order = s->u_degree + 1, s->v_order = s->v_degree + 1;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "kxelib/gdx/gdx_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -84,8 +85,14 @@ KXX_CODE gdx_EvalEdgeCurvePnt(int options, MDA_PTR edge_curve, double t, double*
     void* memory = nullptr;
     if (const KXX_CODE rc = mda_LockEntity(0, edge_curve, &memory)) return rc;
     const auto* ec = static_cast<const gdx_edge_curve*>(memory);
-    const KXX_CODE rc = ec->mod_pref_flag != 0 && ec->mod_curve != 0
-                            ? gdx__EdgeModelPointOnFaces(options, ec, t, point)
-                            : gdx__EdgeParmPoint(options, ec, t, point);
+    // Memory that runs out on the way (the projections take work arrays) still unlocks.
+    KXX_CODE rc = 0;
+    try {
+        rc = ec->mod_pref_flag != 0 && ec->mod_curve != 0
+                 ? gdx__EdgeModelPointOnFaces(options, ec, t, point)
+                 : gdx__EdgeParmPoint(options, ec, t, point);
+    } catch (const std::bad_alloc&) {
+        rc = mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    }
     return gdx__Release(edge_curve, false, rc, "gdx_EvalEdgeCurvePnt", __LINE__);
 }

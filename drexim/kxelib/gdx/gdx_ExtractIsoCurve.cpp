@@ -1,7 +1,8 @@
 #include "kxelib/gdx/gdx_iso_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
-KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso, double tol,
+namespace {
+KXX_CODE ExtractIsoCurveBody(int options, MDA_PTR surface, int model, double iso, double tol,
                              int count, GDX_OUT* out) {
     bool made = false;
     const KXX_CODE rc = gdx__WithLock(surface, [&](const GdxLock& lock) {
@@ -15,4 +16,12 @@ KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso
         *out = GDX_OUT{};
     }
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ExtractIsoCurve(int options, MDA_PTR surface, int model, double iso, double tol,
+                             int count, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ExtractIsoCurveBody(options, surface, model, iso, tol, count, out);
+    });
 }

@@ -2,7 +2,8 @@
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
-KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, double t0, double t1,
+namespace {
+KXX_CODE ExtractSubCurveFromCurveBody(int options, MDA_PTR curve, int model, double t0, double t1,
                                       double tol, GDX_OUT* out) {
     if (!gdx__IsGdxModel(model)) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     bool made = false;
@@ -18,4 +19,12 @@ KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, dou
         *out = GDX_OUT{};
     }
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ExtractSubCurveFromCurve(int options, MDA_PTR curve, int model, double t0, double t1,
+                                      double tol, GDX_OUT* out) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ExtractSubCurveFromCurveBody(options, curve, model, t0, t1, tol, out);
+    });
 }

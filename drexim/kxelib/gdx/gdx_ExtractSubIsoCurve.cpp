@@ -255,9 +255,7 @@ KXX_CODE gdx__SubIso(int options, const void* surface, int model, double iso, do
     if (const KXX_CODE rc2 = C.release(); rc2 != 0 && rc == 0) rc = rc2;
     return rc;
 }
-}  // namespace
-
-KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double iso, double t0,
+KXX_CODE ExtractSubIsoCurveBody(int options, MDA_PTR surface, int model, double iso, double t0,
                                 double t1, double tol, int count, MDA_PTR* result) {
     // Parameters that are no finite numbers name no point of the surface.
     if (!std::isfinite(iso) || !std::isfinite(t0) || !std::isfinite(t1))
@@ -272,4 +270,12 @@ KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double 
         *result = 0;
     }
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ExtractSubIsoCurve(int options, MDA_PTR surface, int model, double iso, double t0,
+                                double t1, double tol, int count, MDA_PTR* result) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ExtractSubIsoCurveBody(options, surface, model, iso, t0, t1, tol, count, result);
+    });
 }

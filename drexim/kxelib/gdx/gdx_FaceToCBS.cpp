@@ -81,9 +81,7 @@ KXX_CODE gdx__ReverseCBSSurf(MDA_PTR cbs, MDA_PTR* copy) {
     *copy = 0;
     return gdx_DeleteEntity(0, old);
 }
-}  // namespace
-
-KXX_CODE gdx_FaceToCBS(int /*options*/, MDA_PTR face, int sense, MDA_PTR* cbs) {
+KXX_CODE FaceToCBSBody(int /*options*/, MDA_PTR face, int sense, MDA_PTR* cbs) {
     *cbs = 0;
     if (face == 0) return 0;
     gdx__FaceRead f;
@@ -115,4 +113,10 @@ KXX_CODE gdx_FaceToCBS(int /*options*/, MDA_PTR face, int sense, MDA_PTR* cbs) {
     // The copy went with the curve-bounded surface unless it was still the caller's to delete.
     if (copy != 0 && mda_IsValidDbptr(copy) && !mda_IsDeleted(copy)) gdx_DeleteEntity(0, copy);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_FaceToCBS(int options, MDA_PTR face, int sense, MDA_PTR* cbs) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return FaceToCBSBody(options, face, sense, cbs); });
 }

@@ -164,9 +164,7 @@ KXX_CODE Runs(MDA_PTR curve, std::vector<double>* v) {
     }
 }
 
-}  // namespace
-
-KXX_CODE gdx_FindPiecewiseLinSegs(int /*options*/, MDA_PTR curve, double** ranges, int* count) {
+KXX_CODE FindPiecewiseLinSegsBody(int /*options*/, MDA_PTR curve, double** ranges, int* count) {
     *ranges = nullptr;
     *count = 0;
     std::vector<double> v;
@@ -174,4 +172,10 @@ KXX_CODE gdx_FindPiecewiseLinSegs(int /*options*/, MDA_PTR curve, double** range
     const KXX_CODE rc = gdx__HandOutDoubles(v, ranges, count);
     *count /= 2;
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_FindPiecewiseLinSegs(int options, MDA_PTR curve, double** ranges, int* count) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return FindPiecewiseLinSegsBody(options, curve, ranges, count); });
 }

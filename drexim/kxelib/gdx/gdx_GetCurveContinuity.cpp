@@ -14,10 +14,10 @@ KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Vi
     while (!pending.empty()) {
         const MDA_PTR ptr = pending.back();
         pending.pop_back();
-        void* entity = nullptr;
-        if (const KXX_CODE rc = mda_LockEntity(0, ptr, &entity)) return rc;
+        GdxLock lock;
+        if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
         slots.clear();
-        mda__PtrSlots(entity, false, slots);
+        if (const KXX_CODE rc = mda__PtrSlots(lock.get(), false, slots)) return rc;
         bool changed = false;
         KXX_CODE rc = 0;
         for (MDA_PTR* slot : slots) {
@@ -27,9 +27,9 @@ KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Vi
             if (rc != 0) break;
             if (follow && seen.insert(*slot).second) pending.push_back(*slot);
         }
-        const KXX_CODE released = mda_UnlockEntity(changed ? MDA_UNLOCK_MODIFIED : 0, ptr);
+        const KXX_CODE released = lock.release(changed ? MDA_UNLOCK_MODIFIED : 0);
         if (rc != 0) return rc;
-        if (released != 0) return gdx__CleanupError("gdx_GetCurveContinuity", __LINE__);
+        if (released != 0) return released;
     }
     return 0;
 }
@@ -39,11 +39,11 @@ KXX_CODE gdx__WalkReachable(MDA_PTR start, std::unordered_set<MDA_PTR>& seen, Vi
 // its references into the base are cut first and the deletion cannot reach past them.
 KXX_CODE gdx__DeleteTrimPiece(MDA_PTR base, MDA_PTR piece) {
     std::unordered_set<MDA_PTR> foreign;
-    if (const KXX_CODE rc = gdx__WalkReachable(base, foreign, [](MDA_PTR, MDA_PTR*, bool*,
-                                                                 bool* follow) {
-            *follow = true;
-            return KXX_CODE{0};
-        }))
+    if (const KXX_CODE rc =
+            gdx__WalkReachable(base, foreign, [](MDA_PTR, MDA_PTR*, bool*, bool* follow) {
+                *follow = true;
+                return KXX_CODE{0};
+            }))
         return rc;
     std::unordered_set<MDA_PTR> owned;
     if (const KXX_CODE rc = gdx__WalkReachable(
@@ -68,9 +68,7 @@ KXX_CODE gdx__DeleteTrimPiece(MDA_PTR base, MDA_PTR piece) {
         return rc;
     return mda_DeepDeleteEntity(MDA_DELETE_SHARED, piece);
 }
-}  // namespace
-
-KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, int* level) {
+KXX_CODE GetCurveContinuityBody(int options, MDA_PTR curve, const double* tol, int* level) {
     int type = 0, form = 0;
     if (const KXX_CODE rc = mda_ReadTypeForm(curve, &type, &form)) return rc;
     switch (ddf_MakeTF(type, form)) {
@@ -118,4 +116,10 @@ KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, i
         default:
             return mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
     }
+}
+}  // namespace
+
+KXX_CODE gdx_GetCurveContinuity(int options, MDA_PTR curve, const double* tol, int* level) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return GetCurveContinuityBody(options, curve, tol, level); });
 }

@@ -30,9 +30,7 @@ std::vector<double> gdx__Samples(const SurfContDir& other, bool pole_start, bool
     }
     return out;
 }
-}  // namespace
-
-KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* tol, int* u_cont,
+KXX_CODE GetNurbSurfContinuityBody(int options, MDA_PTR surface, const double* tol, int* u_cont,
                                    int* v_cont) {
     if (const KXX_CODE rc = gdx__CheckSurfKind(surface, GDX_NURB_SURF_TF)) return rc;
     int poles = 0;
@@ -40,10 +38,10 @@ KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* t
     return gdx__WithLock(surface, [&](const GdxLock& lock) {
         const auto* s = lock.as<gdx_nurb_surf>();
         if (!gdx__NurbSurfCountsAgree(s)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
-        const SurfContDir u{s->u_knots, s->num_of_u_knots, s->u_order, s->u_bounds, s->u_closed != 0,
-                    GDX_EVAL_LEFT};
-        const SurfContDir v{s->v_knots, s->num_of_v_knots, s->v_order, s->v_bounds, s->v_closed != 0,
-                    GDX_KNOT_LEFT};
+        const SurfContDir u{s->u_knots,  s->num_of_u_knots, s->u_order,
+                            s->u_bounds, s->u_closed != 0,  GDX_EVAL_LEFT};
+        const SurfContDir v{s->v_knots,  s->num_of_v_knots, s->v_order,
+                            s->v_bounds, s->v_closed != 0,  GDX_KNOT_LEFT};
         int cont[2] = {s->u_degree, s->v_degree};
         GdxSides sides;
         for (const bool in_u : {true, false}) {
@@ -51,8 +49,8 @@ KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* t
             const SurfContDir& o = in_u ? v : u;
             int& c = cont[in_u ? 0 : 1];
             // Pole bits: 1 edge v = v0, 2 edge u = u1, 4 edge v = v1, 8 edge u = u0.
-            const std::vector<double> samples =
-                in_u ? gdx__Samples(o, poles & 1, poles & 4) : gdx__Samples(o, poles & 8, poles & 2);
+            const std::vector<double> samples = in_u ? gdx__Samples(o, poles & 1, poles & 4)
+                                                     : gdx__Samples(o, poles & 8, poles & 2);
             // Failed evaluations are passed over: the samples lie inside the surface's range.
             const auto across = [&](double tr, int right_option, double tl, int left_option) {
                 for (const double x : samples) {
@@ -75,5 +73,13 @@ KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* t
         }
         *u_cont = cont[0], *v_cont = cont[1];
         return KXX_CODE{0};
+    });
+}
+}  // namespace
+
+KXX_CODE gdx_GetNurbSurfContinuity(int options, MDA_PTR surface, const double* tol, int* u_cont,
+                                   int* v_cont) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return GetNurbSurfContinuityBody(options, surface, tol, u_cont, v_cont);
     });
 }

@@ -1,7 +1,8 @@
 #include "kxelib/gdx/gdx_surfcont_int.h"
 
-KXX_CODE gdx_GetParmSplSurfContinuity(int options, MDA_PTR surface, const double* tol,
-                                      int* u_cont, int* v_cont) {
+namespace {
+KXX_CODE GetParmSplSurfContinuityBody(int options, MDA_PTR surface, const double* tol, int* u_cont,
+                                      int* v_cont) {
     if (const KXX_CODE rc = gdx__CheckSurfKind(surface, GDX_SPLINE_SURF_TF)) return rc;
     return gdx__WithLock(surface, [&](const GdxLock& lock) {
         const auto* s = lock.as<gdx_spline_surf>();
@@ -30,5 +31,14 @@ KXX_CODE gdx_GetParmSplSurfContinuity(int options, MDA_PTR surface, const double
         }
         *u_cont = cont[0], *v_cont = cont[1];
         return KXX_CODE{0};
+    });
+}
+}  // namespace
+
+// The derivative arrays of the two sides come from the heap.
+KXX_CODE gdx_GetParmSplSurfContinuity(int options, MDA_PTR surface, const double* tol,
+                                      int* u_cont, int* v_cont) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return GetParmSplSurfContinuityBody(options, surface, tol, u_cont, v_cont);
     });
 }

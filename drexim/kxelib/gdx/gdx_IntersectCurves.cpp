@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -23,21 +24,20 @@ struct IxPolyline {
 KXX_CODE IxApproximate(MDA_PTR curve, double tol, IxPolyline* out) {
     EAM_ATTR_INFO info{};
     gdx_InitAttrInfo(0, &info);
-    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 2000, 500, 0, &info)) return rc;
+    GdxScratchApprox scratch;
+    if (const KXX_CODE rc = scratch.push(2000, 500, &info)) return rc;
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
     KXX_CODE rc = gdx_SetLinearApproxTol(tol);
     if (rc == 0) rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     if (rc == 0) rc = gdx_ApproxCurve(0, curve);
-    if (rc == 0) {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        const int m = ws->num_of_pnts;
-        out->pts.assign(ws->points.data(), ws->points.data() + 3 * m);
-        out->parms.resize(m);
-        for (int i = 0; i < m; ++i) out->parms[i] = ws->parm(i)[0];
-    }
-    gdx__FreeApprox();
-    return rc;
+    if (rc != 0) return rc;
+    const gdx_approx_data* ws = scratch.get();
+    const int m = ws->num_of_pnts;
+    out->pts.assign(ws->points.data(), ws->points.data() + 3 * m);
+    out->parms.resize(m);
+    for (int i = 0; i < m; ++i) out->parms[i] = ws->parm(i)[0];
+    return 0;
 }
 
 struct IxHit {
@@ -91,9 +91,7 @@ KXX_CODE IxDeliver(int options, const std::vector<IxHit>& hits, const double* ra
     return 0;
 }
 
-}  // namespace
-
-KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double itol,
+KXX_CODE IntersectCurvesBody(int options, MDA_PTR curve_a, MDA_PTR curve_b, double itol,
                              double accuracy, int* count, double** parms, double** points) {
     *count = 0;
     // Every test below is a comparison with these: a NaN would accept every pair and merge none.
@@ -268,4 +266,12 @@ KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
         }
     }
     return IxDeliver(options, hits, range[0], range[1], count, parms, points);
+}
+}  // namespace
+
+KXX_CODE gdx_IntersectCurves(int options, MDA_PTR curve_a, MDA_PTR curve_b, double itol,
+                             double accuracy, int* count, double** parms, double** points) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return IntersectCurvesBody(options, curve_a, curve_b, itol, accuracy, count, parms, points);
+    });
 }

@@ -20,9 +20,7 @@ KXX_CODE gdx__LinearThrough(MDA_PTR made, double tol, int* linear) {
     if (rc == 0 && del != 0) return gdx__CleanupError("gdx_IsCurveLinear", __LINE__);
     return rc;
 }
-}  // namespace
-
-KXX_CODE gdx_IsCurveLinear(int /*options*/, MDA_PTR curve, double tol, int* linear) {
+KXX_CODE IsCurveLinearBody(int /*options*/, MDA_PTR curve, double tol, int* linear) {
     GdxLock lock;
     if (const KXX_CODE rc = lock.lock(0, curve)) return rc;
     *linear = 1;
@@ -88,4 +86,10 @@ KXX_CODE gdx_IsCurveLinear(int /*options*/, MDA_PTR curve, double tol, int* line
             *linear = 0;
     }
     return lock.close(rc);
+}
+}  // namespace
+
+KXX_CODE gdx_IsCurveLinear(int options, MDA_PTR curve, double tol, int* linear) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY,
+                              [&] { return IsCurveLinearBody(options, curve, tol, linear); });
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
@@ -19,11 +20,9 @@ double* LssCopy(const double* a, int n) {
     if (c != nullptr) std::copy_n(a, n, c);
     return c;
 }
-}  // namespace
-
 // Every data column fitted in v, then every column of those control points in u; each direction's
 // normal matrix factorised once.
-KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, int nu, int nv,
+KXX_CODE LeastSquaresNurbSurfBody(int options, const double* points, int model, int nu, int nv,
                                   double** u_parms, double** v_parms, int parm_mode,
                                   double** u_knots, double** v_knots, int knot_mode, int ncu,
                                   int ncv, int u_order, int v_order, gdx_nurb_surf** surface) {
@@ -34,6 +33,10 @@ KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, 
          ((ncu > 2 && u_order != 4) || (ncv > 2 && v_order != 4))))
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const double tol2 = gdx_Tol(MODEL_SPACE_PNT_TOL) * gdx_Tol(MODEL_SPACE_PNT_TOL);
+    // The work arrays come first: what is handed out below stays with the caller.
+    std::vector<double> mid(3 * static_cast<std::size_t>(nu) * ncv),
+        line(3 * static_cast<std::size_t>(std::max(nu, nv))),
+        ctrl(4 * static_cast<std::size_t>(std::max(ncu, ncv)));
     std::vector<double> own_u, own_v;
     const double *tu = nullptr, *tv = nullptr;
     if (parm_mode == 1) {
@@ -78,37 +81,30 @@ KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, 
     s->v_bounds[0] = s->v_knots[0], s->v_bounds[1] = s->v_knots[nkv - 1];
 
     // Pass one, in v: the control points of every data column, x y z per point.
-    std::vector<double> mid(3 * static_cast<std::size_t>(nu) * ncv),
-        line(3 * static_cast<std::size_t>(std::max(nu, nv))),
-        ctrl(4 * static_cast<std::size_t>(std::max(ncu, ncv)));
-    double* work = nullptr;
+    double* work = nullptr;  // the factorised normal matrix of the direction being fitted
+    const struct FreeWork {
+        double*& p;
+        ~FreeWork() { std::free(p); }
+    } free_work{work};
     const int fit = options & GDX_FIT_UNIFORM_CUBIC;
     for (int i = 0; i < nu; ++i) {
         for (int j = 0; j < nv; ++j)
             std::copy_n(points + 3 * (static_cast<std::size_t>(j) * nu + i), 3, &line[3 * j]);
         const KXX_CODE rc = gdx__LsNurbSurfCtrlPts(fit | (i == 0 ? 1 : 0), line.data(), nv, tv,
                                                    s->v_knots, ncv, v_order, &work, ctrl.data());
-        if (rc != 0) {
-            std::free(work);
-            return rc;
-        }
+        if (rc != 0) return rc;
         for (int k = 0; k < ncv; ++k)
             std::copy_n(&ctrl[4 * k], 3, &mid[3 * (static_cast<std::size_t>(i) * ncv + k)]);
     }
-    std::free(work);
-    work = nullptr;
+    std::free(std::exchange(work, nullptr));
     // Pass two, in u: every control row from the column of intermediate points.
     for (int k = 0; k < ncv; ++k) {
         for (int i = 0; i < nu; ++i)
             std::copy_n(&mid[3 * (static_cast<std::size_t>(i) * ncv + k)], 3, &line[3 * i]);
         const KXX_CODE rc = gdx__LsNurbSurfCtrlPts(fit | (k == 0 ? 1 : 0), line.data(), nu, tu,
                                                    s->u_knots, ncu, u_order, &work, s->ctrl_pts[k]);
-        if (rc != 0) {
-            std::free(work);
-            return rc;
-        }
+        if (rc != 0) return rc;
     }
-    std::free(work);
     const auto apart = [&](const double* a, const double* b) {
         return mth_GetSquaredDistance(3, a, b) > tol2;
     };
@@ -119,4 +115,16 @@ KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, 
         if (apart(s->ctrl_pts[0] + 4 * i, s->ctrl_pts[ncv - 1] + 4 * i)) s->v_closed = 0;
     *surface = hold.release();
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_LeastSquaresNurbSurf(int options, const double* points, int model, int nu, int nv,
+                                  double** u_parms, double** v_parms, int parm_mode,
+                                  double** u_knots, double** v_knots, int knot_mode, int ncu,
+                                  int ncv, int u_order, int v_order, gdx_nurb_surf** surface) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return LeastSquaresNurbSurfBody(options, points, model, nu, nv, u_parms, v_parms, parm_mode,
+                                        u_knots, v_knots, knot_mode, ncu, ncv, u_order, v_order,
+                                        surface);
+    });
 }

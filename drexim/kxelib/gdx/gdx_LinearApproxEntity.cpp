@@ -75,9 +75,7 @@ KXX_CODE gdx__DeliverApproxResult(int options, MDA_TF tf, void* result, int* cou
     *results = list;
     return 0;
 }
-}  // namespace
-
-KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MDA_PTR entity,
+KXX_CODE LinearApproxEntityBody(int options, const gdx_approx_params* params, MDA_PTR entity,
                                 int model, int* count, GDX_OUT** results) {
     *count = 0;
     *results = nullptr;
@@ -89,20 +87,23 @@ KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MD
         return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
     const MDA_TF tf = ddf_MakeTF(type, form);
     // Faces, shells and solids go through curve-bounded surfaces, each in a workspace of its own.
-    if (tf == GDX_FACE_TF) return gdx__LinearApproxFace(options, &p, entity, 1, model, count, results);
-    if (tf == GDX_SHELL_TF) return gdx__LinearApproxShell(options, &p, entity, model, count, results);
-    if (tf == GDX_SOLID_TF) return gdx__LinearApproxSolid(options, &p, entity, model, count, results);
+    if (tf == GDX_FACE_TF)
+        return gdx__LinearApproxFace(options, &p, entity, 1, model, count, results);
+    if (tf == GDX_SHELL_TF)
+        return gdx__LinearApproxShell(options, &p, entity, model, count, results);
+    if (tf == GDX_SOLID_TF)
+        return gdx__LinearApproxSolid(options, &p, entity, model, count, results);
     const bool curve = gdx_IsCurveTF(tf) || tf == GDX_COMP_EDGE_CURVE_TF;
     const bool surface = gdx_IsSurfaceTF(tf) || tf == GDX_CURVE_BOUNDED_SURF_TF;
     if (!curve && !surface) return mpm__SetError(0, GDX_INVALIDENTITYTYPE, MPM_ERROR);
 
     EAM_ATTR_INFO info{};
     if (const KXX_CODE rc = gdx_InitAttrInfo(0, &info)) return rc;
-    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info)) return rc;
-    gdx_approx_data* const ws = gdx__ApproxData;
-    // Pops our workspace unless a failed growth has popped it already.
-    const auto pop = [ws](KXX_CODE rc) {
-        if (gdx__ApproxData == ws) gdx__FreeApprox();
+    GdxScratchApprox scratch;
+    if (const KXX_CODE rc = scratch.push(-1, -1, &info)) return rc;
+    gdx_approx_data* const ws = scratch.get();
+    const auto pop = [&scratch](KXX_CODE rc) {
+        scratch.pop();
         return rc;
     };
     std::optional<GdxApproxPointTol> lowered;
@@ -142,4 +143,12 @@ KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MD
         return pop(brc);
     pop(0);
     return gdx__DeliverApproxResult(options, tf, result, count, results);
+}
+}  // namespace
+
+KXX_CODE gdx_LinearApproxEntity(int options, const gdx_approx_params* params, MDA_PTR entity,
+                                int model, int* count, GDX_OUT** results) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return LinearApproxEntityBody(options, params, entity, model, count, results);
+    });
 }

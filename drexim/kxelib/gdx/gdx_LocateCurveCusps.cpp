@@ -6,38 +6,39 @@ namespace {
 // Cusps of a trim curve: those of its equivalent curve of the base's kind, in the trim's own
 // parameter.
 KXX_CODE TrimCusps(MDA_PTR trim, double tol, std::vector<double>* v) {
-    GDX_OUT temp{};
+    GDX_OUT made{};
     if (const KXX_CODE rc =
-            gdx_ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, trim, mda_PtrModel(trim), &temp))
+            gdx_ConvertTrimCurveToCurve(GDX_CONVERT_ENTER, trim, mda_PtrModel(trim), &made))
         return rc;
-    double* cusps = nullptr;
+    GdxTempEntity temp("gdx_LocateCurveCusps",
+                       [](MDA_PTR p) { return mda_DeepDeleteEntity(2, p); });
+    *temp.slot() = made.db_ptr;
+    double* found = nullptr;
     int n = 0;
-    KXX_CODE rc = gdx_LocateCurveCusps(0, temp.db_ptr, tol, &cusps, &n);
+    KXX_CODE rc = gdx_LocateCurveCusps(0, temp.get(), tol, &found, &n);
+    const GdxDoubles cusps(found);
     double range[2];
     int closed = 0;
-    if (rc == 0) rc = gdx_GetCurvePBounds(0, temp.db_ptr, range);
-    if (rc == 0) rc = gdx_GetCurveClosure(0, temp.db_ptr, &closed);
+    if (rc == 0) rc = gdx_GetCurvePBounds(0, temp.get(), range);
+    if (rc == 0) rc = gdx_GetCurveClosure(0, temp.get(), &closed);
     if (rc == 0)
         rc = gdx__WithLock(trim, [&](GdxLock& lock) {
             const auto* t = lock.as<gdx_trim_curve>();
             const double ends[2] = {t->t0, t->t1};
             for (int k = 0; k < n; ++k) {
                 double tau = 0.0;
-                if (const KXX_CODE e = gdx__ConvertParmToTrimParm(0, cusps[k], closed, t->sense,
+                if (const KXX_CODE e = gdx__ConvertParmToTrimParm(0, found[k], closed, t->sense,
                                                                   ends, range, &tau))
                     return e;
                 v->push_back(tau);
             }
             return KXX_CODE{0};
         });
-    std::free(cusps);
-    const KXX_CODE gone = mda_DeepDeleteEntity(2, temp.db_ptr);
+    const KXX_CODE gone = temp.Delete(__LINE__);
     return rc != 0 ? rc : gone;
 }
 
-}  // namespace
-
-KXX_CODE gdx_LocateCurveCusps(int options, MDA_PTR curve, double tol, double** cusps, int* count) {
+KXX_CODE LocateCurveCuspsBody(int options, MDA_PTR curve, double tol, double** cusps, int* count) {
     *cusps = nullptr;
     *count = 0;
     int type = 0, form = 0;
@@ -106,4 +107,10 @@ KXX_CODE gdx_LocateCurveCusps(int options, MDA_PTR curve, double tol, double** c
             (*cusps)[k] = gdx__ToNormalised((*cusps)[k], range[0], range[1]);
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_LocateCurveCusps(int options, MDA_PTR curve, double tol, double** cusps, int* count) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return LocateCurveCuspsBody(options, curve, tol, cusps, count); });
 }

@@ -3,14 +3,15 @@
 #include "kxelib/gdx/gdx_curvetools_int.h"
 #include "kxelib/mth/mth.h"
 
+namespace {
 // Knots of multiplicity high enough to break the tangent (lowered by runs of coincident control
 // points) where the tangent turns or reverses, merged with the ends of the straight runs.
-KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source, double tol,
+KXX_CODE LocateNurbCurveCuspsBody(int /*options*/, const gdx_nurb_curve* source, double tol,
                                   double** cusps, int* count) {
     *cusps = nullptr;
     *count = 0;
     const gdx_nurb_curve* curve = source;
-    gdx_nurb_curve* piece = nullptr;
+    GdxCurvePtr piece;
     {
         const int p = source->degree, n = source->num_of_ctrl_pts;
         if (source->bounds[0] != source->knots[p] || source->bounds[1] != source->knots[n]) {
@@ -19,8 +20,8 @@ KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source,
                     gdx_ExtractSubCurve(0, mda_PtrModel(source->hdr.db_ptr), source,
                                         source->bounds[0], source->bounds[1], tol, &out))
                 return rc;
-            piece = static_cast<gdx_nurb_curve*>(out.entity);
-            curve = piece;
+            piece.reset(static_cast<gdx_nurb_curve*>(out.entity));
+            curve = piece.get();
         }
     }
     const int p = curve->degree, n = curve->num_of_ctrl_pts, nk = curve->num_of_knots;
@@ -34,10 +35,7 @@ KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source,
     std::vector<double> knot_cusps;
     int i = 1;
     while (i <= n - 1 && same(i, i - 1)) ++i;
-    if (i >= n - 1) {
-        gdx__Discard(piece);
-        return 0;
-    }
+    if (i >= n - 1) return 0;
     struct Run {
         int s, r;
     };
@@ -64,10 +62,7 @@ KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source,
             double L[9], R[9];
             KXX_CODE rc = gdx__EvalNurbCurveDerivs(GDX_EVAL_LEFT, curve, U[k], 1, L);
             if (rc == 0) rc = gdx__EvalNurbCurveDerivs(0, curve, U[k], 1, R);
-            if (rc != 0) {
-                gdx__Discard(piece);
-                return rc;
-            }
+            if (rc != 0) return rc;
             double DL[3] = {L[3], L[4], L[5]}, DR[3] = {R[3], R[4], R[5]};
             bool cusp = false, decided = false;
             if (mth_GetVectorMag(3, DL) <= tol || mth_GetVectorMag(3, DR) <= tol) {
@@ -97,18 +92,14 @@ KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source,
         }
         k += m;
     }
-    double* lin = nullptr;
+    double* found = nullptr;
     int nlin = 0;
-    if (const KXX_CODE rc = gdx__FindNurbCurveLinearSegs(0, curve, &lin, &nlin)) {
-        gdx__Discard(piece);
-        return rc;
-    }
+    if (const KXX_CODE rc = gdx__FindNurbCurveLinearSegs(0, curve, &found, &nlin)) return rc;
+    const GdxDoubles lin(found);
     const double ts = U[p], te = U[n];
     std::vector<double> ends;
     for (int k = 0; k < 2 * nlin; ++k)
-        if (lin[k] != ts && lin[k] != te) ends.push_back(lin[k]);
-    std::free(lin);
-    gdx__Discard(piece);
+        if (found[k] != ts && found[k] != te) ends.push_back(found[k]);
     std::vector<double> merged;
     std::size_t a = 0, b = 0;
     while (a < knot_cusps.size() || b < ends.size()) {
@@ -118,4 +109,11 @@ KXX_CODE gdx_LocateNurbCurveCusps(int /*options*/, const gdx_nurb_curve* source,
         if (merged.empty() || merged.back() != v) merged.push_back(v);
     }
     return gdx__HandOutDoubles(merged, cusps, count);
+}
+}  // namespace
+
+KXX_CODE gdx_LocateNurbCurveCusps(int options, const gdx_nurb_curve* source, double tol,
+                                  double** cusps, int* count) {
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return LocateNurbCurveCuspsBody(options, source, tol, cusps, count); });
 }

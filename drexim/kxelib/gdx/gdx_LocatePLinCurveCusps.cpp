@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_curvetools_int.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/mth/mth.h"
@@ -31,11 +32,9 @@ void gdx__ChordCusps(int N, const double* V, Parm parm, double cosine, std::vect
         }
     }
 }
-}  // namespace
-
 // Corners of the chords of a linear approximation sharper than the cosine limit, and both ends of
 // straight stretches of at least three collinear chords.
-KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, double** cusps,
+KXX_CODE LocatePLinCurveCuspsBody(int options, MDA_PTR curve, double cosine, double** cusps,
                                   int* count) {
     *cusps = nullptr;
     *count = 0;
@@ -50,7 +49,8 @@ KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, dou
             const auto* pl = lock.as<gdx_polyline>();
             const int n = pl->num_of_pnts;
             const double range = n - 1;
-            gdx__ChordCusps(n, pl->points, [range](int j) { return j / range; }, cosine, v);
+            gdx__ChordCusps(
+                n, pl->points, [range](int j) { return j / range; }, cosine, v);
             done = true;
         }
         if (const KXX_CODE rc = lock.release()) return rc;
@@ -58,8 +58,8 @@ KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, dou
     if (!done) {
         EAM_ATTR_INFO info{};
         gdx_InitAttrInfo(0, &info);
-        if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, 2000, 500, 0, &info))
-            return rc;
+        GdxScratchApprox scratch;
+        if (const KXX_CODE rc = scratch.push(2000, 500, &info)) return rc;
         KXX_CODE rc = gdx_SetLinearApproxAttrProc(0);
         if (rc == 0) rc = gdx_SetLinearApproxMethod(GDX_APPROX_MAX_METHOD);
         if (rc == 0) rc = gdx_SetLinearApproxTol(0.0);
@@ -69,13 +69,10 @@ KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, dou
             rc = gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
         }
         if (rc == 0) rc = gdx_ApproxCurve(0, curve);
-        if (rc == 0) {
-            const gdx_approx_data* ws = gdx__ApproxData;
-            gdx__ChordCusps(ws->num_of_pnts, ws->points.data(),
-                            [ws](int j) { return ws->parm(j)[0]; }, cosine, v);
-        }
-        gdx__FreeApprox();
         if (rc != 0) return rc;
+        const gdx_approx_data* ws = scratch.get();
+        gdx__ChordCusps(
+            ws->num_of_pnts, ws->points.data(), [ws](int j) { return ws->parm(j)[0]; }, cosine, v);
     }
     if (!(options & GDX_EVAL_NORMALISED) && !v.empty()) {
         double range[2];
@@ -83,4 +80,12 @@ KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, dou
         for (double& p : v) p = range[0] + (range[1] - range[0]) * p;
     }
     return gdx__HandOutDoubles(v, cusps, count);
+}
+}  // namespace
+
+KXX_CODE gdx_LocatePLinCurveCusps(int options, MDA_PTR curve, double cosine, double** cusps,
+                                  int* count) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return LocatePLinCurveCuspsBody(options, curve, cosine, cusps, count);
+    });
 }

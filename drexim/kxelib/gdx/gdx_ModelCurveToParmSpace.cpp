@@ -5,10 +5,11 @@
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
+namespace {
 // Options: GDX_CONVERT_ENTER enters the results; 0x10 tries the plane mapping only for curves of
 // at most the degree; GDX_PARM_OPEN treats the surface as open; 0x100 converts with degree one.
 // NURBS curves on NURBS surfaces go through the conversion on NURBS data.
-KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
+KXX_CODE ModelCurveToParmSpaceBody(int options, int model, MDA_PTR surface, MDA_PTR curve,
                                    double tol, int max_iter, int degree, GDX_OUT** out_curves,
                                    int* out_count, double* out_dev) {
     if (degree < 1 || degree > GDX_MAX_DEG)
@@ -79,4 +80,14 @@ KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_
     }
     return gdx__ModelToParmCurves(options, model, surface, curve, tol, max_iter, degree, true,
                                   out_curves, out_count, out_dev);
+}
+}  // namespace
+
+KXX_CODE gdx_ModelCurveToParmSpace(int options, int model, MDA_PTR surface, MDA_PTR curve,
+                                   double tol, int max_iter, int degree, GDX_OUT** out_curves,
+                                   int* out_count, double* out_dev) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ModelCurveToParmSpaceBody(options, model, surface, curve, tol, max_iter, degree,
+                                         out_curves, out_count, out_dev);
+    });
 }

@@ -205,6 +205,8 @@ KXX_CODE gdx__ParmToModel(int options, MDA_PTR surface, MDA_PTR orig, MDA_PTR pa
             gdx_DecompCurveToSimpleSegs(0, parm, kSegmentTol, &w.ranges, &w.kinds, &n))
         return rc;
     gdx__MergeShortSegments(w.ranges, w.kinds, &n);
+    // Room for every segment's curve first: one made is held before anything else can fail.
+    w.curves.reserve(static_cast<std::size_t>(std::max(n, 0)));
 
     for (int i = 0; i < n; ++i) {
         const double a = w.ranges[2 * i], b = w.ranges[2 * i + 1];
@@ -281,6 +283,7 @@ KXX_CODE gdx__ParmToModel(int options, MDA_PTR surface, MDA_PTR orig, MDA_PTR pa
             return rc;
     } else {
         std::vector<MDA_PTR> created;
+        created.reserve(w.curves.size());
         KXX_CODE rc = 0;
         for (std::size_t k = 0; k < w.curves.size() && rc == 0; ++k) {
             mda_SetOrigDbptr(1, w.curves[k], orig);
@@ -304,9 +307,7 @@ KXX_CODE gdx__ParmToModel(int options, MDA_PTR surface, MDA_PTR orig, MDA_PTR pa
     }
     return gdx__ParmToModelDeliver(options, joined.entity, orig, true, result);
 }
-}  // namespace
-
-KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_curve, double tol,
+KXX_CODE ParmCurveToModelSpaceBody(int options, MDA_PTR surface, MDA_PTR parm_curve, double tol,
                                    int max_iterations, int degree, int model, GDX_OUT* result,
                                    double* deviation) {
     if (degree < 1 || degree > kMaxDegree)
@@ -335,4 +336,14 @@ KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_cu
         *result = GDX_OUT{};
     }
     return closed;
+}
+}  // namespace
+
+KXX_CODE gdx_ParmCurveToModelSpace(int options, MDA_PTR surface, MDA_PTR parm_curve, double tol,
+                                   int max_iterations, int degree, int model, GDX_OUT* result,
+                                   double* deviation) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ParmCurveToModelSpaceBody(options, surface, parm_curve, tol, max_iterations, degree,
+                                         model, result, deviation);
+    });
 }

@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
@@ -85,24 +86,21 @@ KXX_CODE gdx__SampleCurve(MDA_PTR curve, int per_seg, int spans, GdxSamples* out
     // Room for every sample at once: the arrays are not moved while they fill.
     const long long expected = static_cast<long long>(spans) * per_seg + 1;
     const int capacity = static_cast<int>(std::clamp<long long>(expected, 500, 0x7fffffff));
-    if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, capacity, 300, 0, &info)) return rc;
+    GdxScratchApprox scratch;
+    if (const KXX_CODE rc = scratch.push(capacity, 300, &info)) return rc;
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_MAX_METHOD);
     gdx_SetLinearApproxPntsPerSeg(per_seg);
     gdx_SetLinearApproxTol(0.0);
     gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
-    KXX_CODE rc = gdx_ApproxCurve(0, curve);
-    if (rc == 0) {
-        const gdx_approx_data* ws = gdx__ApproxData;
-        out->m = ws->num_of_pnts;
-        out->pts.assign(ws->points.data(), ws->points.data() + 3 * out->m);
-        out->parms.resize(out->m);
-        for (int i = 0; i < out->m; ++i) out->parms[i] = ws->parm(i)[0];
-    }
-    gdx__FreeApprox();
-    return rc;
+    if (const KXX_CODE rc = gdx_ApproxCurve(0, curve)) return rc;
+    const gdx_approx_data* ws = scratch.get();
+    out->m = ws->num_of_pnts;
+    out->pts.assign(ws->points.data(), ws->points.data() + 3 * out->m);
+    out->parms.resize(out->m);
+    for (int i = 0; i < out->m; ++i) out->parms[i] = ws->parm(i)[0];
+    return 0;
 }
-
 struct GdxProjection {
     MDA_PTR curve;
     const double* point;
@@ -116,9 +114,9 @@ struct GdxProjection {
         return gdx_EvalCurveDerivs(GDX_EVAL_NORMALISED, curve, t, 0, p);
     }
     int Newton(double s, GdxFootResult* r) const {
-        const int res = gdx__ProjectPntCurveNewton(GDX_EVAL_NORMALISED, curve, closed, range, point,
-                                                   s, limit, gdx_Tol(PNT_PROJ_TOL),
-                                                   gdx_Tol(ANGLE_TOL), &r->s, r->foot);
+        const int res =
+            gdx__ProjectPntCurveNewton(GDX_EVAL_NORMALISED, curve, closed, range, point, s, limit,
+                                       gdx_Tol(PNT_PROJ_TOL), gdx_Tol(ANGLE_TOL), &r->s, r->foot);
         r->d = mth_GetSquaredDistance(3, r->foot, point);
         return res;
     }
@@ -224,9 +222,7 @@ struct GdxProjection {
         return best.d > tola && r <= 0 ? GDX_NOCONVERGE : 0;
     }
 };
-}  // namespace
-
-KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, double start,
+KXX_CODE ProjectPointCurveBody(int options, MDA_PTR curve, const double* point, double start,
                                int limit, double* foot, double* parm) {
     double range[2];
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
@@ -268,7 +264,15 @@ KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, 
     }
     if (rc != 0 && rc != GDX_NOCONVERGE) return rc;
     for (int c = 0; c < 3; ++c) foot[c] = res.foot[c];
-    *parm = (options & GDX_EVAL_NORMALISED) ? res.s
-                                            : gdx__FromNormalised(res.s, range[0], range[1]);
+    *parm =
+        (options & GDX_EVAL_NORMALISED) ? res.s : gdx__FromNormalised(res.s, range[0], range[1]);
     return rc;
+}
+}  // namespace
+
+KXX_CODE gdx_ProjectPointCurve(int options, MDA_PTR curve, const double* point, double start,
+                               int limit, double* foot, double* parm) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ProjectPointCurveBody(options, curve, point, start, limit, foot, parm);
+    });
 }

@@ -108,9 +108,7 @@ KXX_CODE gdx__ReduceOnce(const gdx_nurb_curve* curve, double tol, double* deviat
     red = nullptr;
     return 0;
 }
-}  // namespace
-
-KXX_CODE gdx_ReduceCurveDegree(int /*options*/, gdx_nurb_curve* curve, int passes, double tolerance,
+KXX_CODE ReduceCurveDegreeBody(int /*options*/, gdx_nurb_curve* curve, int passes, double tolerance,
                                double* deviation) {
     *deviation = 0.0;
     for (int pass = 0; pass < passes && curve->degree > 1; ++pass) {
@@ -127,4 +125,12 @@ KXX_CODE gdx_ReduceCurveDegree(int /*options*/, gdx_nurb_curve* curve, int passe
         gdx__Discard(red);
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_ReduceCurveDegree(int options, gdx_nurb_curve* curve, int passes, double tolerance,
+                               double* deviation) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return ReduceCurveDegreeBody(options, curve, passes, tolerance, deviation);
+    });
 }

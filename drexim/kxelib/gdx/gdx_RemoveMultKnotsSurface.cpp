@@ -10,7 +10,7 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
     for (const bool in_u : {true, false}) {
         const int nk = in_u ? s->num_of_u_knots : s->num_of_v_knots;
         const int lines = in_u ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts;
-        double*& K = in_u ? s->u_knots : s->v_knots;
+        const double* K = in_u ? s->u_knots : s->v_knots;
         std::vector<char> drop_knot, drop_line;
         bool broken = false;
         if (const KXX_CODE rc = gdx__SurplusKnots(K, nk, in_u ? s->u_order : s->v_order, lines,
@@ -21,7 +21,6 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
         for (int i = 0; i < nk; ++i)
             if (!drop_knot[i]) knots.push_back(K[i]);
         if (static_cast<int>(knots.size()) == nk) continue;
-        *modified = 1;
         // Pack the kept lines: within every row in u, whole rows in v.
         const int nu = s->num_of_u_ctrl_pts, nv = s->num_of_v_ctrl_pts;
         std::vector<double> net;
@@ -30,18 +29,10 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
                 if (!drop_line[in_u ? i : j])
                     net.insert(net.end(), &s->ctrl_pts[j][4 * i], &s->ctrl_pts[j][4 * i] + 4);
         const int kept = static_cast<int>(knots.size()) - (in_u ? s->u_degree : s->v_degree) - 1;
-        (in_u ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts) = kept;
-        (in_u ? s->num_of_u_knots : s->num_of_v_knots) = static_cast<int>(knots.size());
-        s->u_coords = 4 * s->num_of_u_ctrl_pts;
-        if (const KXX_CODE rc = mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2,
-                                                 s->num_of_v_ctrl_pts, s->u_coords))
+        if (const KXX_CODE rc = gdx__ReplaceNurbSurfArrays(s, in_u, knots, in_u ? kept : nu,
+                                                           in_u ? nv : kept, net.data()))
             return rc;
-        for (int j = 0; j < s->num_of_v_ctrl_pts; ++j)
-            std::copy(net.begin() + static_cast<std::ptrdiff_t>(j) * s->u_coords,
-                      net.begin() + static_cast<std::ptrdiff_t>(j + 1) * s->u_coords,
-                      s->ctrl_pts[j]);
-        if (const KXX_CODE rc = mda_Realloc(0, s, K, sizeof(double) * knots.size(), &K)) return rc;
-        std::copy(knots.begin(), knots.end(), K);
+        *modified = 1;
     }
     if (!any_break) return 0;
     *modified = 1;
@@ -49,7 +40,9 @@ KXX_CODE RemoveMultKnotsSurfaceBody(int /*options*/, gdx_nurb_surf* s, int* modi
 }
 }  // namespace
 
+// Running out of memory is posted as an error: the caller discards the surface record.
 KXX_CODE gdx_RemoveMultKnotsSurface(int options, gdx_nurb_surf* s, int* modified) {
-    return mpm__NoMemoryGuard(GDX_NOMEMORY,
-                              [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); });
+    return mpm__NoMemoryGuard(
+        GDX_NOMEMORY, [&] { return RemoveMultKnotsSurfaceBody(options, s, modified); },
+        MPM_ERROR);
 }

@@ -3,9 +3,10 @@
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
+namespace {
 // Knot removal after Tiller: each copy removed only while the recomputed polygon closes within
 // the tolerance.
-KXX_CODE gdx_RemoveOneKnotCurve(int /*options*/, gdx_nurb_curve* curve, double u, int count,
+KXX_CODE RemoveOneKnotCurveBody(int /*options*/, gdx_nurb_curve* curve, double u, int count,
                                 double tolerance, int* removed) {
     *removed = 0;
     if (!gdx__NurbCurveCountsAgree(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
@@ -26,13 +27,21 @@ KXX_CODE gdx_RemoveOneKnotCurve(int /*options*/, gdx_nurb_curve* curve, double u
     if (t == 0) return 0;
     curve->num_of_ctrl_pts -= t;
     curve->num_of_knots -= t;
-    if (const KXX_CODE rc = mda_Realloc(0, curve, curve->ctrl_pts,
-                                        sizeof(double) * 4 * curve->num_of_ctrl_pts,
-                                        &curve->ctrl_pts))
+    if (const KXX_CODE rc =
+            mda_Realloc(0, curve, curve->ctrl_pts, sizeof(double) * 4 * curve->num_of_ctrl_pts,
+                        &curve->ctrl_pts))
         return rc;
     if (const KXX_CODE rc = mda_Realloc(0, curve, curve->knots,
                                         sizeof(double) * curve->num_of_knots, &curve->knots))
         return rc;
     *removed = t;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx_RemoveOneKnotCurve(int options, gdx_nurb_curve* curve, double u, int count,
+                                double tolerance, int* removed) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return RemoveOneKnotCurveBody(options, curve, u, count, tolerance, removed);
+    });
 }

@@ -17,7 +17,7 @@ KXX_CODE RemoveOneKnotSurfaceBody(int options, gdx_nurb_surf* s, double u, int c
     const int nk = in_u ? s->num_of_u_knots : s->num_of_v_knots;
     const int n = (in_u ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts) - 1;
     const int lines = in_u ? s->num_of_v_ctrl_pts : s->num_of_u_ctrl_pts;
-    double* U = in_u ? s->u_knots : s->v_knots;
+    const double* U = in_u ? s->u_knots : s->v_knots;
     if (count <= 0 || u == U[p] || u == U[nk - 1 - p]) return 0;
     const int r = gdx__SeqFindKnotSpan(U, nk - 1, p + 1, u, 1);
     if (U[r] != u) return 0;
@@ -30,25 +30,25 @@ KXX_CODE RemoveOneKnotSurfaceBody(int options, gdx_nurb_surf* s, double u, int c
     std::vector<double> work(stride * lines);
     // Line l of the work copy: row l for u, column l for v.
     const auto slot = [&](int l, int i) { return &work[l * stride + 4 * i]; };
-    const auto net = [&](int l, int i) {
-        return in_u ? s->ctrl_pts[l] + 4 * i : s->ctrl_pts[i] + 4 * l;
-    };
     for (int l = 0; l < lines; ++l)
-        for (int i = 0; i <= n; ++i) std::copy_n(net(l, i), 4, slot(l, i));
-    const int t = gdx__RemoveKnotFromLines(U, nk - 1, p, u, r, mult, std::min(mult, count), D,
-                                           s->rational != 0, 1e4 * gdx_Tol(ZERO_TOL), lines, n,
-                                           stride, work.data());
+        for (int i = 0; i <= n; ++i)
+            std::copy_n(in_u ? s->ctrl_pts[l] + 4 * i : s->ctrl_pts[i] + 4 * l, 4, slot(l, i));
+    // The removal shifts the knots it is given: a copy, so that the surface changes only once
+    // its new arrays are in hand.
+    std::vector<double> knots(U, U + nk);
+    const int t = gdx__RemoveKnotFromLines(knots.data(), nk - 1, p, u, r, mult,
+                                           std::min(mult, count), D, s->rational != 0,
+                                           1e4 * gdx_Tol(ZERO_TOL), lines, n, stride, work.data());
     if (t == 0) return 0;
-    (in_u ? s->num_of_u_knots : s->num_of_v_knots) = nk - t;
-    (in_u ? s->num_of_u_ctrl_pts : s->num_of_v_ctrl_pts) = n + 1 - t;
-    double*& knots = in_u ? s->u_knots : s->v_knots;
-    if (const KXX_CODE rc = mda_Realloc(0, s, knots, sizeof(double) * (nk - t), &knots)) return rc;
-    s->u_coords = 4 * s->num_of_u_ctrl_pts;
-    if (const KXX_CODE rc = mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2,
-                                             s->num_of_v_ctrl_pts, s->u_coords))
-        return rc;
+    knots.resize(nk - t);
+    const int nu = in_u ? n + 1 - t : s->num_of_u_ctrl_pts;
+    const int nv = in_u ? s->num_of_v_ctrl_pts : n + 1 - t;
+    std::vector<double> net(4 * static_cast<std::size_t>(nu) * nv);
     for (int l = 0; l < lines; ++l)
-        for (int i = 0; i <= n - t; ++i) std::copy_n(slot(l, i), 4, net(l, i));
+        for (int i = 0; i <= n - t; ++i)
+            std::copy_n(slot(l, i), 4, &net[4 * (in_u ? l * nu + i : i * nu + l)]);
+    if (const KXX_CODE rc = gdx__ReplaceNurbSurfArrays(s, in_u, knots, nu, nv, net.data()))
+        return rc;
     *removed = t;
     return 0;
 }

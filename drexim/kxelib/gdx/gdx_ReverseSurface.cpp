@@ -1,3 +1,4 @@
+#include <new>
 #include <utility>
 
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -122,15 +123,21 @@ KXX_CODE gdx_ReverseSurface(int options, MDA_PTR surface) {
     if (const KXX_CODE rc = mda_LockEntity(0, surface, &e)) return rc;
     const MDA_TF tf = gdx__EntityTF(e);
     KXX_CODE rc = 0;
-    if (tf == GDX_CYLINDER_TF || tf == GDX_CONE_TF || tf == GDX_SPHERE_TF || tf == GDX_TORUS_TF) {
-        rc = GDX_ENTITYNOTSUPPORTED;
-    } else if (tf == GDX_SPLINE_SURF_TF) {
-        bool replaced = false;
-        rc = ReverseSpline(u, v, surface, static_cast<const gdx_spline_surf*>(e), &replaced);
-        if (replaced) return rc;
-    } else {
-        if (u) rc = ReverseOne(true, tf, e);
-        if (rc == 0 && v) rc = ReverseOne(false, tf, e);
+    // Running out of memory is a failure like the others: the entity is released below.
+    try {
+        if (tf == GDX_CYLINDER_TF || tf == GDX_CONE_TF || tf == GDX_SPHERE_TF ||
+            tf == GDX_TORUS_TF) {
+            rc = GDX_ENTITYNOTSUPPORTED;
+        } else if (tf == GDX_SPLINE_SURF_TF) {
+            bool replaced = false;
+            rc = ReverseSpline(u, v, surface, static_cast<const gdx_spline_surf*>(e), &replaced);
+            if (replaced) return rc;
+        } else {
+            if (u) rc = ReverseOne(true, tf, e);
+            if (rc == 0 && v) rc = ReverseOne(false, tf, e);
+        }
+    } catch (const std::bad_alloc&) {
+        rc = mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     }
     // Edits made before a failure stay, so the entity is written back unless it was refused.
     const bool refused = rc == GDX_ENTITYNOTSUPPORTED || rc == GDX_BADDATA;

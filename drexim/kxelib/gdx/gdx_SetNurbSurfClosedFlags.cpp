@@ -3,22 +3,18 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 
 namespace {
-struct FreeCurve {
-    void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
-};
-using CurvePtr = std::unique_ptr<gdx_nurb_curve, FreeCurve>;
-
 // The iso-curve at t, cut to [b0, b1] when that differs from its domain.
 KXX_CODE BoundaryCurve(int options, const gdx_nurb_surf* s, int model, double t, double b0,
-                       double b1, double tol, CurvePtr* out) {
+                       double b1, double tol, GdxCurvePtr* out) {
     GDX_OUT got{};
     if (const KXX_CODE rc = gdx_ExtractNurbIsoCurve(options, s, model, t, &got)) return rc;
-    CurvePtr c(static_cast<gdx_nurb_curve*>(got.entity));
+    GdxCurvePtr c(static_cast<gdx_nurb_curve*>(got.entity));
     const double* K = c->knots;
     const double start = K[c->degree], end = K[c->num_of_knots - c->order];
     if (mth_CompareDouble(1, &b0, &start) >= 0 || mth_CompareDouble(1, &b1, &end) >= 0) {
         GDX_OUT sub{};
-        if (const KXX_CODE rc = gdx_ExtractSubCurve(0, model, c.get(), b0, b1, tol, &sub)) return rc;
+        if (const KXX_CODE rc = gdx_ExtractSubCurve(0, model, c.get(), b0, b1, tol, &sub))
+            return rc;
         c.reset(static_cast<gdx_nurb_curve*>(sub.entity));
     }
     *out = std::move(c);
@@ -33,7 +29,7 @@ KXX_CODE gdx_SetNurbSurfClosedFlags(int /*options*/, gdx_nurb_surf* s, double to
         const double* fixed = in_u ? s->u_bounds : s->v_bounds;
         const double* run = in_u ? s->v_bounds : s->u_bounds;
         const int opt = in_u ? GDX_ISO_U_FIXED : 0;
-        CurvePtr a, b;
+        GdxCurvePtr a, b;
         if (const KXX_CODE rc = BoundaryCurve(opt, s, model, fixed[0], run[0], run[1], tol, &a))
             return rc;
         if (const KXX_CODE rc = BoundaryCurve(opt, s, model, fixed[1], run[0], run[1], tol, &b))

@@ -38,9 +38,9 @@ void gdx__AnalyticAnswer(const T* s, int gen_kind, const GdxRevolveAnswer& a) {
 
 KXX_CODE gdx__NurbAnswer(int model, const gdx_nurb_surf* s, const GdxRevolveAnswer& a) {
     gdx_nurb_curve* raw = nullptr;
-    if (const KXX_CODE rc = gdx__RevolveParametersFromNurb(0, model, s, gdx_Tol(MODEL_SPACE_PNT_TOL),
-                                                           a.revolved, &raw, a.gen_kind,
-                                                           a.axis_pnt, a.axis_vec, a.angle))
+    if (const KXX_CODE rc =
+            gdx__RevolveParametersFromNurb(0, model, s, gdx_Tol(MODEL_SPACE_PNT_TOL), a.revolved,
+                                           &raw, a.gen_kind, a.axis_pnt, a.axis_vec, a.angle))
         return rc;
     GdxCurvePtr curve(raw);
     if (*a.revolved != 1) return 0;
@@ -53,13 +53,11 @@ KXX_CODE gdx__NurbAnswer(int model, const gdx_nurb_surf* s, const GdxRevolveAnsw
     if (rc == 0) *a.planar = std::fabs(spread) < kPlanarSpread ? 1 : 0;
     return gdx__AfterCleanup(rc, gen.Delete(__LINE__));
 }
-}  // namespace
-
 // Whether a surface of any kind turns about an axis, and its axis, sweep and generatrix facts;
 // swept and spline kinds answer through their NURBS form.
-KXX_CODE gdx_SurfaceGetRevolveParms(int /*options*/, MDA_PTR surface, int* revolved, double* angle,
-                                    double* axis_pnt, double* axis_vec, int* gen_kind,
-                                    int* planar, double* ref_dir) {
+KXX_CODE SurfaceGetRevolveParmsBody(int /*options*/, MDA_PTR surface, int* revolved, double* angle,
+                                    double* axis_pnt, double* axis_vec, int* gen_kind, int* planar,
+                                    double* ref_dir) {
     const GdxRevolveAnswer a{revolved, angle, axis_pnt, axis_vec, gen_kind, planar, ref_dir};
     *revolved = 0;
     GdxLock lock;
@@ -117,8 +115,8 @@ KXX_CODE gdx_SurfaceGetRevolveParms(int /*options*/, MDA_PTR surface, int* revol
             rc = convert();
             break;
         case GDX_OFFSET_SURF_TF:
-            rc = gdx_SurfaceGetRevolveParms(0, lock.as<gdx_offset_surf>()->surface, revolved,
-                                            angle, axis_pnt, axis_vec, gen_kind, planar, ref_dir);
+            rc = gdx_SurfaceGetRevolveParms(0, lock.as<gdx_offset_surf>()->surface, revolved, angle,
+                                            axis_pnt, axis_vec, gen_kind, planar, ref_dir);
             break;
         case GDX_PLANE_TF:
             break;
@@ -127,4 +125,14 @@ KXX_CODE gdx_SurfaceGetRevolveParms(int /*options*/, MDA_PTR surface, int* revol
             break;
     }
     return lock.close(rc);
+}
+}  // namespace
+
+KXX_CODE gdx_SurfaceGetRevolveParms(int options, MDA_PTR surface, int* revolved, double* angle,
+                                    double* axis_pnt, double* axis_vec, int* gen_kind, int* planar,
+                                    double* ref_dir) {
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] {
+        return SurfaceGetRevolveParmsBody(options, surface, revolved, angle, axis_pnt, axis_vec,
+                                          gen_kind, planar, ref_dir);
+    });
 }

@@ -60,7 +60,8 @@ KXX_CODE gdx__CopyParms(const ResultArgs& a, void* owner, int first, int n, doub
 KXX_CODE gdx__ResultPolyline(const ResultArgs& a, void** result) {
     const gdx_approx_data* ws = gdx__ApproxData;
     gdx_polyline* pl = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_POLYLINE_TF, reinterpret_cast<void**>(&pl)))
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_POLYLINE_TF, reinterpret_cast<void**>(&pl)))
         return rc;
     pl->num_of_pnts = ws->num_of_pnts;
     if (const KXX_CODE rc = gdx__CopyPoints(pl, ws->points.data(), ws->num_of_pnts, &pl->points)) {
@@ -76,11 +77,13 @@ KXX_CODE gdx__ResultOnePolygon(const ResultArgs& a, void** result) {
     const gdx_approx_data* ws = gdx__ApproxData;
     const int n = ws->num_of_pnts;
     gdx_poly_shell* ps = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_POLY_SHELL_TF, reinterpret_cast<void**>(&ps)))
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_POLY_SHELL_TF, reinterpret_cast<void**>(&ps)))
         return rc;
     KXX_CODE rc = gdx__CopyPoints(ps, ws->points.data(), n, &ps->points);
     if (rc == 0) rc = mda_Malloc(0, ps, sizeof(gdx_polygon), &ps->polygons);
-    if (rc == 0) rc = mda_Malloc(0, ps, sizeof(std::int32_t) * (n + 1), &ps->polygons[0].polygon_pnts);
+    if (rc == 0)
+        rc = mda_Malloc(0, ps, sizeof(std::int32_t) * (n + 1), &ps->polygons[0].polygon_pnts);
     if (rc != 0) {
         mda_FreeEntity(0, ps);
         return rc;
@@ -97,16 +100,27 @@ KXX_CODE gdx__ResultOnePolygon(const ResultArgs& a, void** result) {
 // One polyline entered in the model per segment, and for surfaces its parameter polyline.
 KXX_CODE gdx__ResultCurveMesh(const ResultArgs& a, void** result) {
     const gdx_approx_data* ws = gdx__ApproxData;
-    gdx_curve_mesh* mesh = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_CURVE_MESH_TF, reinterpret_cast<void**>(&mesh)))
-        return rc;
+    const int segs = ws->num_of_segs;
+    // The lists are taken whole before the first entity: nothing made can be lost to a failed
+    // allocation later on.
     std::vector<MDA_PTR> made;  // released again when the build fails
+    made.reserve(2 * static_cast<std::size_t>(std::max(segs, 0)));
+    std::vector<double> uv;
+    if (a.parms) {
+        int longest = 0;
+        for (int k = 0, start = 0; k < segs; start = ws->seg_ends[k++])
+            longest = std::max(longest, ws->seg_ends[k] - start);
+        uv.reserve(3 * static_cast<std::size_t>(longest));
+    }
+    gdx_curve_mesh* mesh = nullptr;
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_CURVE_MESH_TF, reinterpret_cast<void**>(&mesh)))
+        return rc;
     const auto fail = [&](KXX_CODE rc) {
         for (const MDA_PTR p : made) mda__FreePtr(0, p);
         mda_FreeEntity(0, mesh);
         return rc;
     };
-    const int segs = ws->num_of_segs;
     KXX_CODE rc = mda_Malloc(0, mesh, sizeof(MDA_PTR) * std::max(segs, 1), &mesh->curves);
     if (rc == 0 && a.parms)
         rc = mda_Malloc(0, mesh, sizeof(MDA_PTR) * std::max(segs, 1), &mesh->parm_curves);
@@ -115,7 +129,8 @@ KXX_CODE gdx__ResultCurveMesh(const ResultArgs& a, void** result) {
     const auto enter = [&](const double* pts, int n, bool parm, MDA_PTR* out) -> KXX_CODE {
         void* e = nullptr;
         MDA_PTR ptr = 0;
-        if (const KXX_CODE erc = mda_AllocateEntity2(0, a.model, GDX_POLYLINE_TF, &e, &ptr)) return erc;
+        if (const KXX_CODE erc = mda_AllocateEntity2(0, a.model, GDX_POLYLINE_TF, &e, &ptr))
+            return erc;
         auto* pl = static_cast<gdx_polyline*>(e);
         if (const KXX_CODE erc = gdx__CopyPoints(pl, pts, n, &pl->points)) {
             mda_UnlockEntity(MDA_UNLOCK_DELETE, ptr);
@@ -141,7 +156,6 @@ KXX_CODE gdx__ResultCurveMesh(const ResultArgs& a, void** result) {
         *out = ptr;
         return 0;
     };
-    std::vector<double> uv;
     int start = 0;
     for (int k = 0; k < segs; ++k) {
         const int n = ws->seg_ends[k] - start;
@@ -176,7 +190,8 @@ KXX_CODE gdx__ResultRectMesh(const ResultArgs& a, void** result) {
     if (static_cast<long long>(nu) * nv > ws->num_of_pnts)
         return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     gdx_rect_mesh* mesh = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_RECT_MESH_TF, reinterpret_cast<void**>(&mesh)))
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_RECT_MESH_TF, reinterpret_cast<void**>(&mesh)))
         return rc;
     KXX_CODE rc = mda_MallocArray(0, mesh, sizeof(double), &mesh->mesh_points, 3, nu, nv, 3);
     if (rc == 0 && a.parms)
@@ -206,7 +221,8 @@ KXX_CODE gdx__ResultPlanarFacets(const ResultArgs& a, void** result) {
     if (const KXX_CODE rc = gdx__ApproxMakeFacetsPlanar(0)) return rc;
     const gdx_approx_data* ws = gdx__ApproxData;
     gdx_poly_shell* ps = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_POLY_SHELL_TF, reinterpret_cast<void**>(&ps)))
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_POLY_SHELL_TF, reinterpret_cast<void**>(&ps)))
         return rc;
     const auto fail = [&](KXX_CODE rc) {
         mda_FreeEntity(0, ps);
@@ -216,11 +232,13 @@ KXX_CODE gdx__ResultPlanarFacets(const ResultArgs& a, void** result) {
         return fail(rc);
     ps->num_points = ws->num_of_pnts;
     if (a.parms)
-        if (const KXX_CODE rc = gdx__CopyParms(a, ps, 0, ws->num_of_pnts, &ps->parms)) return fail(rc);
+        if (const KXX_CODE rc = gdx__CopyParms(a, ps, 0, ws->num_of_pnts, &ps->parms))
+            return fail(rc);
     int polygons = 0;
     for (int s = 0, begin = 0; s < ws->num_of_strips; begin = ws->strip_ends[s++])
         polygons += std::max(0, ws->strip_ends[s] - begin - 1);
-    if (const KXX_CODE rc = mda_Malloc(0, ps, sizeof(gdx_polygon) * std::max(polygons, 1), &ps->polygons))
+    if (const KXX_CODE rc =
+            mda_Malloc(0, ps, sizeof(gdx_polygon) * std::max(polygons, 1), &ps->polygons))
         return fail(rc);
     const double tol = gdx_Tol(MODEL_SPACE_PNT_TOL);
     const auto same = [&](int i, int j) {
@@ -233,11 +251,16 @@ KXX_CODE gdx__ResultPlanarFacets(const ResultArgs& a, void** result) {
             const int pc = ws->facet_edges[2 * e], pd = ws->facet_edges[2 * e + 1];
             int list[5];
             int n = 4;
-            if (same(pa, pb)) list[0] = pa, list[1] = pd, list[2] = pc, list[3] = pa;
-            else if (same(pb, pd)) list[0] = pa, list[1] = pb, list[2] = pc, list[3] = pa;
-            else if (same(pd, pc)) list[0] = pa, list[1] = pb, list[2] = pd, list[3] = pa;
-            else if (same(pc, pa)) list[0] = pb, list[1] = pd, list[2] = pc, list[3] = pb;
-            else list[0] = pa, list[1] = pb, list[2] = pd, list[3] = pc, list[4] = pa, n = 5;
+            if (same(pa, pb))
+                list[0] = pa, list[1] = pd, list[2] = pc, list[3] = pa;
+            else if (same(pb, pd))
+                list[0] = pa, list[1] = pb, list[2] = pc, list[3] = pa;
+            else if (same(pd, pc))
+                list[0] = pa, list[1] = pb, list[2] = pd, list[3] = pa;
+            else if (same(pc, pa))
+                list[0] = pb, list[1] = pd, list[2] = pc, list[3] = pb;
+            else
+                list[0] = pa, list[1] = pb, list[2] = pd, list[3] = pc, list[4] = pa, n = 5;
             gdx_polygon& poly = ps->polygons[k];
             if (const KXX_CODE rc = mda_Malloc(0, ps, sizeof(std::int32_t) * n, &poly.polygon_pnts))
                 return fail(rc);
@@ -253,26 +276,28 @@ KXX_CODE gdx__ResultPlanarFacets(const ResultArgs& a, void** result) {
 KXX_CODE gdx__ResultFacetShell(const ResultArgs& a, void** result) {
     const gdx_approx_data* ws = gdx__ApproxData;
     gdx_facet_shell* fs = nullptr;
-    if (const KXX_CODE rc = mda_MallocEntity2(0, a.model, GDX_FACET_SHELL_TF, reinterpret_cast<void**>(&fs)))
+    if (const KXX_CODE rc =
+            mda_MallocEntity2(0, a.model, GDX_FACET_SHELL_TF, reinterpret_cast<void**>(&fs)))
         return rc;
     const auto fail = [&](KXX_CODE rc) {
         mda_FreeEntity(0, fs);
         return rc;
     };
-    if (const KXX_CODE rc = gdx__CopyPoints(fs, ws->points.data(), ws->num_of_pnts, &fs->facet_points))
+    if (const KXX_CODE rc =
+            gdx__CopyPoints(fs, ws->points.data(), ws->num_of_pnts, &fs->facet_points))
         return fail(rc);
     fs->num_facet_points = ws->num_of_pnts;
     if (a.parms)
         if (const KXX_CODE rc = gdx__CopyParms(a, fs, 0, ws->num_of_pnts, &fs->facet_parms))
             return fail(rc);
-    if (const KXX_CODE rc =
-            mda_Malloc(0, fs, sizeof(gdx_facet_seg) * std::max(ws->num_of_strips, 1), &fs->facet_seg))
+    if (const KXX_CODE rc = mda_Malloc(
+            0, fs, sizeof(gdx_facet_seg) * std::max(ws->num_of_strips, 1), &fs->facet_seg))
         return fail(rc);
     for (int s = 0, begin = 0; s < ws->num_of_strips; begin = ws->strip_ends[s++]) {
         const int m = ws->strip_ends[s] - begin;
         gdx_facet_seg& seg = fs->facet_seg[s];
-        if (const KXX_CODE rc =
-                mda_Malloc(0, fs, sizeof(std::int32_t) * 2 * std::max(m, 1), &seg.facet_edge_points))
+        if (const KXX_CODE rc = mda_Malloc(0, fs, sizeof(std::int32_t) * 2 * std::max(m, 1),
+                                           &seg.facet_edge_points))
             return fail(rc);
         seg.num_facet_edges = m;
         std::memcpy(seg.facet_edge_points, ws->facet_edges.data() + 2 * begin,
@@ -290,8 +315,12 @@ KXX_CODE gdx__BuildApproxResult(int options, int model, MDA_TF source_tf, MDA_PT
                                 MDA_PTR orig, int parm_flag, const double* bounds, void** result) {
     *result = nullptr;
     const gdx_approx_data* ws = gdx__ApproxData;
-    const ResultArgs a{options, model, source, orig,
-                       parm_flag != 0 && bounds != nullptr && ws->parm_points.present(), bounds};
+    const ResultArgs a{options,
+                       model,
+                       source,
+                       orig,
+                       parm_flag != 0 && bounds != nullptr && ws->parm_points.present(),
+                       bounds};
     KXX_CODE rc = 0;
     if (ws->num_of_segs == 1)
         rc = ws->num_of_facet_edges == 0 ? gdx__ResultPolyline(a, result)

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -71,13 +72,14 @@ thread_local std::unique_ptr<NurbSpanCache> g_nurb_span_cache;
 // access in position-independent code costs as much as the cached evaluation itself.
 thread_local NurbSpanCache* g_nurb_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
-NurbSpanCache& ThreadSpanCache() {
+// Null while memory for it cannot be had: evaluation then goes without, and never fails for it.
+NurbSpanCache* ThreadSpanCache() {
     NurbSpanCache* c = g_nurb_span_cache_ptr;
     if (c == nullptr) {
-        g_nurb_span_cache = std::make_unique<NurbSpanCache>();
+        g_nurb_span_cache.reset(new (std::nothrow) NurbSpanCache());
         c = g_nurb_span_cache_ptr = g_nurb_span_cache.get();
     }
-    return *c;
+    return c;
 }
 
 int SpanKey(const gdx_nurb_curve* curve, int s, double* key) {
@@ -185,16 +187,18 @@ void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
 }  // namespace
 
 GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) {
-    NurbSpanCache& c = ThreadSpanCache();
-    previous_ = c.run_curve;
-    c.run_curve = curve;
-    c.run_checked = false;
+    NurbSpanCache* c = ThreadSpanCache();
+    if (c == nullptr) return;
+    previous_ = c->run_curve;
+    c->run_curve = curve;
+    c->run_checked = false;
 }
 
 GdxNurbCurveRun::~GdxNurbCurveRun() {
-    NurbSpanCache& c = ThreadSpanCache();
-    c.run_curve = previous_;
-    c.run_checked = false;
+    NurbSpanCache* c = ThreadSpanCache();
+    if (c == nullptr) return;
+    c->run_curve = previous_;
+    c->run_checked = false;
 }
 
 KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, double t, int nder,
@@ -207,10 +211,11 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
         t = gdx__FromNormalised(t, curve->bounds[0], curve->bounds[1]);
 
     const int du = nder < p ? nder : p;
-    NurbSpanCache& cache = ThreadSpanCache();
+    NurbSpanCache* const own = ThreadSpanCache();
     // Strictly inside the cached span every knot search finds that span again.
-    const int cs = cache.span;
-    const int s = cache.curve == curve && cache.degree == p && cs >= p && cs < nk - p - 1 &&
+    const int cs = own != nullptr ? own->span : -1;
+    const int s = own != nullptr && own->curve == curve && own->degree == p && cs >= p &&
+                          cs < nk - p - 1 &&
                           U[cs] < t && t < U[cs + 1]
                       ? cs
                       : gdx__FindKnot(options, U, nk, curve->order, t);
@@ -219,7 +224,8 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
     for (int i = 3 * (du + 1); i < 3 * (nder + 1); ++i) der[i] = 0.0;
     for (int k = du + 1; k <= nder; ++k) w[k] = 0.0;
     bool cached = false;
-    if (p <= kCacheMaxDeg && p >= 1) {
+    if (p <= kCacheMaxDeg && p >= 1 && own != nullptr) {
+        NurbSpanCache& cache = *own;
         cached = EvalFromCache(cache, curve, s, t, du, der, w);
         if (!cached && cache.pending_curve == curve && cache.pending_span == s) {
             FillCache(cache, curve, s);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -46,13 +47,14 @@ struct SurfSpanCache {
 thread_local std::unique_ptr<SurfSpanCache> g_surf_span_cache;
 thread_local SurfSpanCache* g_surf_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
-SurfSpanCache& ThreadSurfSpanCache() {
+// Null while memory for it cannot be had (evaluation then keeps a cache of its own call).
+SurfSpanCache* ThreadSurfSpanCache() {
     SurfSpanCache* c = g_surf_span_cache_ptr;
     if (c == nullptr) {
-        g_surf_span_cache = std::make_unique<SurfSpanCache>();
+        g_surf_span_cache.reset(new (std::nothrow) SurfSpanCache());
         c = g_surf_span_cache_ptr = g_surf_span_cache.get();
     }
-    return *c;
+    return c;
 }
 
 // The span of t, first tried on the span evaluated last.
@@ -103,9 +105,9 @@ void BasisD1(SpanReciprocals& c, const double* U, int s, int p, double t, bool d
 
 // Points and first derivatives, the most frequent request (tessellation, projection, offsets):
 // the net is summed once with the u basis values and their derivatives, row by row.
-void EvalOrder01(int options, const gdx_nurb_surf* s, int n, double u, double v, double* d) {
+void EvalOrder01(int options, const gdx_nurb_surf* s, int n, double u, double v, double* d,
+                 SurfSpanCache& cache) {
     const int p = s->u_degree, q = s->v_degree;
-    SurfSpanCache& cache = ThreadSurfSpanCache();
     const int su =
         FindSpan(cache.dir[0], (options & GDX_EVAL_LEFT) != 0, s->u_knots, s->num_of_u_knots, p, u);
     const int sv =
@@ -151,7 +153,12 @@ KXX_CODE gdx__EvalNurbSurfDerivs(int options, const gdx_nurb_surf* s, int n, dou
     // The derivative array, like the work arrays here, holds orders up to 30.
     if (n < 0 || n >= kGdxSurfDerivRow) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (n <= 1) {
-        EvalOrder01(options, s, n, u, v, d);
+        if (SurfSpanCache* cache = ThreadSurfSpanCache()) {
+            EvalOrder01(options, s, n, u, v, d, *cache);
+        } else {
+            SurfSpanCache once;
+            EvalOrder01(options, s, n, u, v, d, once);
+        }
         return 0;
     }
     const int p = s->u_degree, q = s->v_degree;

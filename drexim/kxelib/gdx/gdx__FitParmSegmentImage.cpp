@@ -315,6 +315,8 @@ KXX_CODE gdx__FitParmSegmentImage(int model, MDA_PTR working, double t0, double 
                                            &f.knots, knots_given ? 1 : 0, nullptr, 0, c, degree + 1,
                                            mspt0 * 0.001, model, &f.curve);
             gdx__Tolerances[MODEL_SPACE_PNT_TOL] = segment_tol;
+            // Memory running out is no fit to try again: it goes to the caller.
+            if (rc == GDX_NOMEMORY || rc == MDA_MALLOC_ERR) return rc;
         }
         if (rc == 0) {
             parms_given = knots_given = true;

@@ -138,6 +138,8 @@ KXX_CODE gdx__FitRunLoop(const GdxRunFitOps& ops, int model, gdx_parm_run* run, 
             fit_options, run->uv_pnts, n, 2, &parms, 1, &fit.knots, knots_given ? 1 : 0, nullptr,
             0, num_ctrl, p + 1, gdx_Tol(PARM_SPACE_PNT_TOL), model, &fit.current);
         gdx__Tolerances[MODEL_SPACE_PNT_TOL] = saved;
+        // Memory running out is no fit to try again: it goes to the caller.
+        if (r == GDX_NOMEMORY || r == MDA_MALLOC_ERR) return r;
 
         if (r != 0 && r != GDX_BADDATA && r != GDX_COINPNTS && iteration == 1) {
             // Another placement of the knots before anything else.

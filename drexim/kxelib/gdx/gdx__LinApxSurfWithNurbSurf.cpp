@@ -1,48 +1,25 @@
 #include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_approx_int.h"
 #include "kxelib/gdx/gdx_surffit_int.h"
-
-namespace {
-// The workspace pushed for the facets, popped on every way out.
-class GdxPushedApprox {
-  public:
-    GdxPushedApprox() = default;
-    GdxPushedApprox(const GdxPushedApprox&) = delete;
-    GdxPushedApprox& operator=(const GdxPushedApprox&) = delete;
-    ~GdxPushedApprox() { Pop(); }
-    KXX_CODE Push() {
-        EAM_ATTR_INFO info{};
-        gdx_InitAttrInfo(0, &info);
-        if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, -1, -1, 0, &info)) return rc;
-        ws_ = gdx__ApproxData;
-        return 0;
-    }
-    void Pop() {
-        // A workspace that failed to grow pops itself.
-        if (ws_ != nullptr && gdx__ApproxData == ws_) gdx__FreeApprox();
-        ws_ = nullptr;
-    }
-    gdx_approx_data* ws() const { return ws_; }
-
-  private:
-    gdx_approx_data* ws_ = nullptr;
-};
-}  // namespace
 
 // A bilinear surface through the facet grid of the surface within the chord tolerance: the
 // grid points are its control points and their facet parameters its knots, so it passes
 // through every grid point.
 KXX_CODE gdx__LinApxSurfWithNurbSurf(int /*options*/, int model, const gdx_nurb_surf* s,
                                      double tol, GDX_OUT* out) {
-    GdxPushedApprox approx;
-    if (const KXX_CODE rc = approx.Push()) return rc;
+    // The workspace pushed for the facets, popped on every way out.
+    EAM_ATTR_INFO info{};
+    gdx_InitAttrInfo(0, &info);
+    GdxScratchApprox approx;
+    if (const KXX_CODE rc = approx.push(-1, -1, &info)) return rc;
     // A setting the workspace refuses leaves its default in force.
     gdx_SetLinearApproxAttrProc(0);
     gdx_SetLinearApproxMethod(GDX_APPROX_CHORD);
     gdx_SetLinearApproxTol(tol);
     gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS);
     if (const KXX_CODE rc = gdx__ApproxNurbSurfAsFacets(0, s)) return rc;
-    const gdx_approx_data* ws = approx.ws();
-    if (gdx__ApproxData != ws) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    const gdx_approx_data* ws = approx.get();
+    if (ws == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     const int C = ws->num_of_segs, R = C > 0 ? ws->seg_ends[0] : 0;
     if (C < 2 || R < 2 || static_cast<long long>(C) * R != ws->num_of_pnts ||
         !ws->parm_points.present())
@@ -62,7 +39,7 @@ KXX_CODE gdx__LinApxSurfWithNurbSurf(int /*options*/, int model, const gdx_nurb_
     r->v_knots[0] = ws->parm(0)[1];
     for (int j = 0; j < R; ++j) r->v_knots[j + 1] = ws->parm(j)[1];
     r->v_knots[R + 1] = r->v_knots[R];
-    approx.Pop();
+    approx.pop();
     r->type = 0, r->rational = 0, r->u_periodic = r->v_periodic = 0;
     r->u_bounds[0] = r->u_knots[0], r->u_bounds[1] = r->u_knots[C + 1];
     r->v_bounds[0] = r->v_knots[0], r->v_bounds[1] = r->v_knots[R + 1];

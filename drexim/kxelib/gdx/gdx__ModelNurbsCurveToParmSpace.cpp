@@ -245,10 +245,9 @@ KXX_CODE gdx__ModelNurbsCurveToParmSpace(int options, int model, gdx_nurb_surf* 
     }
 
     for (auto& g : gdx__GroupParmCurves(w.chain)) {
-        gdx_nurb_curve* result = nullptr;
-        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, &result)) return rc;
+        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, w.results)) return rc;
+        gdx_nurb_curve* result = w.results.back();
         if (g.size() > 1) mda_SetOrigDbptr(1, result, orig);
-        w.results.push_back(result);
         const KXX_CODE rc = gdx__ModelToParmUtility5(0, result, surface);
         if (rc != 0) return rc;
         if (result->num_of_ctrl_pts > max_ctrl_pts)

@@ -109,7 +109,9 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
         const double point[3] = {u, v, 0.0};
         GDX_OUT made{};
         if (const KXX_CODE rc2 = gdx__PointToNurbCurve(0, model, point, &made)) return rc2;
-        w.results.push_back(static_cast<gdx_nurb_curve*>(made.entity));
+        GdxCurvePtr held(static_cast<gdx_nurb_curve*>(made.entity));
+        w.results.push_back(held.get());
+        held.release();
         return gdx__HandOver(options, surface, w.results, false, out_curves, out_count);
     }
 
@@ -170,9 +172,8 @@ KXX_CODE gdx__ModelToParmCurves(int options, int model, MDA_PTR surface, MDA_PTR
 
     std::vector<std::vector<gdx_nurb_curve*>> groups = gdx__GroupParmCurves(w.chain);
     for (auto& g : groups) {
-        gdx_nurb_curve* result = nullptr;
-        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, &result)) return rc;
-        w.results.push_back(result);
+        if (const KXX_CODE rc = gdx__JoinParmGroup(model, g, w.chain, w.results)) return rc;
+        gdx_nurb_curve* result = w.results.back();
         if (const KXX_CODE rc = gdx__GenModelToParmUtility5(0, result, surface)) return rc;
     }
 

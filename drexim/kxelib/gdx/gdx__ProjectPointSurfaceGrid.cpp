@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <algorithm>
@@ -8,8 +9,7 @@
 
 namespace {
 // Points per segment of the projection grid in u and v, from the degrees and the segment counts.
-KXX_CODE gdx__SetProjGridPntsPerSeg(int /*options*/, const void* surface, int* u_pts,
-                                    int* v_pts) {
+KXX_CODE gdx__SetProjGridPntsPerSeg(int /*options*/, const void* surface, int* u_pts, int* v_pts) {
     int du = 0, dv = 0, su = 0, sv = 0;
     if (const KXX_CODE rc = gdx__GetSurfaceDegree(0, surface, &du, &dv)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfaceNumSegs(0, surface, &su, &sv)) return rc;
@@ -49,8 +49,7 @@ KXX_CODE gdx__SetProjGridPntsPerSeg(int /*options*/, const void* surface, int* u
                       [&](int i, double* out) { cart(s->ctrl_pts[0] + 4 * i, out); }))
                 pu = s->u_degree + 1;
             if (pv < s->v_degree + 1 && s->num_of_v_ctrl_pts > 2 &&
-                folds(s->num_of_v_ctrl_pts,
-                      [&](int i, double* out) { cart(s->ctrl_pts[i], out); }))
+                folds(s->num_of_v_ctrl_pts, [&](int i, double* out) { cart(s->ctrl_pts[i], out); }))
                 pv = s->v_degree + 1;
             break;
         }
@@ -89,8 +88,9 @@ std::vector<double> gdx__GridValues(const double* knots, int num_knots, double l
     std::vector<double> values = {0.0};
     for (std::size_t s = 0; s + 1 < breaks.size(); ++s)
         for (int k = 1; k < pts; ++k)
-            values.push_back(k + 1 == pts ? breaks[s + 1]
-                                          : breaks[s] + (breaks[s + 1] - breaks[s]) * k / (pts - 1));
+            values.push_back(k + 1 == pts
+                                 ? breaks[s + 1]
+                                 : breaks[s] + (breaks[s + 1] - breaks[s]) * k / (pts - 1));
     return values;
 }
 
@@ -112,7 +112,12 @@ KXX_CODE gdx__BuildProjGrid(const void* surface, int model, const double* b, gdx
     const int nu = static_cast<int>(U.size()), nv = static_cast<int>(V.size());
     void* e = nullptr;
     if (const KXX_CODE rc = mda_MallocEntity2(0, model, GDX_RECT_MESH_TF, &e)) return rc;
-    auto* mesh = static_cast<gdx_rect_mesh*>(e);
+    // Freed on every way out but the hand-over, also when an evaluation runs out of memory.
+    struct FreeMesh {
+        void operator()(gdx_rect_mesh* m) const { mda_FreeEntity(0, m); }
+    };
+    std::unique_ptr<gdx_rect_mesh, FreeMesh> held(static_cast<gdx_rect_mesh*>(e));
+    gdx_rect_mesh* mesh = held.get();
     KXX_CODE rc = mda_MallocArray(0, mesh, sizeof(double), &mesh->mesh_points, 3, nu, nv, 3);
     if (rc == 0) rc = mda_MallocArray(0, mesh, sizeof(double), &mesh->mesh_parms, 3, nu, nv, 2);
     mesh->num_u_points = nu, mesh->num_v_points = nv;
@@ -122,11 +127,8 @@ KXX_CODE gdx__BuildProjGrid(const void* surface, int model, const double* b, gdx
                                      mesh->mesh_points[i][j]);
             mesh->mesh_parms[i][j][0] = U[i], mesh->mesh_parms[i][j][1] = V[j];
         }
-    if (rc != 0) {
-        mda_FreeEntity(0, mesh);
-        return rc;
-    }
-    *out = mesh;
+    if (rc != 0) return rc;
+    *out = held.release();
     return 0;
 }
 
@@ -202,7 +204,8 @@ KXX_CODE gdx__ProjectPointSurfaceGrid(int options, int model, const void* surfac
     double b[4];
     if (const KXX_CODE rc = gdx__GetSurfPBounds(0, surface, b)) return rc;
     for (const double x : b)
-        if (!(std::fabs(x) < kGdxUnbounded)) return mpm__SetError(0, GDX_INVALID_PARM_RANGE, MPM_ERROR);
+        if (!(std::fabs(x) < kGdxUnbounded))
+            return mpm__SetError(0, GDX_INVALID_PARM_RANGE, MPM_ERROR);
     int uc = 0, vc = 0;
     if (!(options & GDX_SURF_PROJ_OPEN))
         if (const KXX_CODE rc = gdx__GetSurfaceClosure(0, surface, &uc, &vc)) return rc;

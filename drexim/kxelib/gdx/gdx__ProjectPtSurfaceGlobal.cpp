@@ -90,17 +90,24 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int /*options*/, const gdx_nurb_surf* s, co
     gdx__GetNurbSurfGridParms(0, s, range, upts, vpts, &nu, &nv, U.data(), V.data());
     if (nu < 2 || nv < 2) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
 
+    // A grid made here goes on every way out (also when sampling it runs out of memory) unless
+    // it is handed to the caller.
+    struct OwnGrid {
+        double*** g = nullptr;
+        ~OwnGrid() {
+            if (g != nullptr) gdx__FreeArray3D(g);
+        }
+    } own;
     double*** G = nullptr;
     if (mode == 1) {
         G = *grid;
     } else {
         if (const KXX_CODE rc = gdx__MallocArray3D(nv, nu, 3, &G)) return rc;
+        own.g = G;
         if (const KXX_CODE rc = gdx__GetNurbSurfGridPoints(GDX_GRID_U_FASTEST, s, U.data(), nu,
-                                                           V.data(), nv, G[0][0])) {
-            gdx__FreeArray3D(G);
+                                                           V.data(), nv, G[0][0]))
             return rc;
-        }
-        if (mode == 0) *grid = G;
+        if (mode == 0) *grid = G, own.g = nullptr;
     }
     const GlobalSamples smp{G, nu, nv, Pc, gdx_Tol(ZERO_TOL)};
     int bi = 0, bj = 0;
@@ -141,6 +148,5 @@ KXX_CODE gdx__ProjectPtSurfaceGlobal(int /*options*/, const gdx_nurb_surf* s, co
     }
     us = std::min(us, range[1]), vs = std::min(vs, range[3]);
     refine(us, vs);
-    if (mode == -1) gdx__FreeArray3D(G);
     return 0;
 }

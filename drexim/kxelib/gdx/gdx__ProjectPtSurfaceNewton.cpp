@@ -35,7 +35,8 @@ int gdx__ProjectPtSurfaceNewton(int options, const void* surface, int u_closed, 
     };
     double best = DBL_MAX;
     int away = 0;
-    double d[3 * (2 * kGdxSurfDerivRow + 1)];
+    // Order 2, with room for the square of orders that a power-basis spline surface fills.
+    double d[3 * (2 * kGdxSurfDerivRow + 3)];
     for (int k = 1; k <= limit; ++k) {
         if (gdx__EvalSurfaceDerivs(0, surface, u, v, 2, d) != 0) return finish(-3);
         const double* S = d;

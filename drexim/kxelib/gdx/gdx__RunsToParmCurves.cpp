@@ -99,8 +99,11 @@ KXX_CODE gdx__RunsToParmCurves(const GdxRunsToCurves& f, bool util1, double ts, 
             return util1 ? mpm__SetError(0, GDX_NOCONVERGE, MPM_ERROR)
                          : mpm__SetError(0, made_rc, MPM_ERROR);
         if (made.entity != nullptr) {
-            if (f.orig != 0) mda_SetOrigDbptr(0, made.entity, f.orig);
-            chain->push_back({static_cast<gdx_nurb_curve*>(made.entity), false});
+            // Held until the chain has it: the chain may fail to grow.
+            GdxCurvePtr held(static_cast<gdx_nurb_curve*>(made.entity));
+            if (f.orig != 0) mda_SetOrigDbptr(0, held.get(), f.orig);
+            chain->push_back({held.get(), false});
+            held.release();
         }
         if (util1 && n >= 2 && (made.entity != nullptr || f.chord_of_dropped)) {
             incoming[0] = r->uv_pnts[2 * n - 2] - r->uv_pnts[2 * n - 4];

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kxelib/gdx/gdx_parmspace_int.h"
 
@@ -17,10 +18,11 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
     const double mspt = gdx_Tol(MODEL_SPACE_PNT_TOL);
     gdx_parm_run* head = nullptr;
     gdx_parm_run* tail = nullptr;
-    const auto fail = [&](KXX_CODE rc) {
-        gdx__FreeParmRuns(head);
-        return rc;
-    };
+    // The runs go on every way out but the hand-over, also when an allocation fails.
+    const struct FreeRuns {
+        gdx_parm_run*& runs;
+        ~FreeRuns() { gdx__FreeParmRuns(runs); }
+    } free_runs{head};
 
     // Step 4: a span that collapses to a point.
     if (length <= mspt) {
@@ -32,13 +34,13 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
         gdx__CurveTangent(curve, t_start > f.c_range[0] ? t_start : f.c_range[1], true, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(
                 flags | GDX_PARM_ARRIVING, surface, &uv[0], &uv[1], T, uv[0], uv[1], f.pole_flags))
-            return fail(rc);
+            return rc;
         gdx__CurveTangent(curve, t_end < f.c_range[1] ? t_end : f.c_range[0], false, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(flags, surface, &uv[2], &uv[3], T,
                                                                uv[2], uv[3], f.pole_flags))
-            return fail(rc);
+            return rc;
         gdx_parm_run* r = nullptr;
-        if (const KXX_CODE rc = gdx__NewParmRun(2, &r)) return fail(rc);
+        if (const KXX_CODE rc = gdx__NewParmRun(2, &r)) return rc;
         std::memcpy(r->uv_pnts, uv, sizeof(double) * 4);
         r->crv_parms[0] = t_start, r->crv_parms[1] = t_end;
         std::memcpy(r->model_pnts, S, sizeof(double) * 6);
@@ -54,24 +56,22 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
     double pole_parms[kGdxMaxSpanRuns] = {};
     if (has_pole)
         if (const KXX_CODE rc = gdx__LocatePolesForUtility3(
-                flags, surface, curve, t_start, t_end, n, uv, t, S,
-                f.pole_flags, f.start_pole_code, m, f.p, &run_count, run_ends, &end_at_pole,
-                &pole_count, pole_parms))
-            return fail(rc);
+                flags, surface, curve, t_start, t_end, n, uv, t, S, f.pole_flags, f.start_pole_code,
+                m, f.p, &run_count, run_ends, &end_at_pole, &pole_count, pole_parms))
+            return rc;
 
     // Step 6: the runs.
     double lt[2] = {10 * f.snap_u, 10 * f.snap_v};
     if (const KXX_CODE rc = gdx__BuildRunsForUtility3(f, uv, t, S, run_count, run_ends, &head,
                                                       &tail, lt, end_at_pole != 0))
-        return fail(rc);
+        return rc;
 
     // Step 7: seams.
     if (closed)
-        if (const KXX_CODE rc =
-                gdx__FindSeamCrossForUtility3(f.curve_following ? GDX_SEAM_CURVE_FOLLOWING : 0,
-                                              model, surface, curve, t_start, t_end, &head,
-                                              &tail, lt[0], lt[1], f.p, f.pole_flags, tol))
-            return fail(rc);
+        if (const KXX_CODE rc = gdx__FindSeamCrossForUtility3(
+                f.curve_following ? GDX_SEAM_CURVE_FOLLOWING : 0, model, surface, curve, t_start,
+                t_end, &head, &tail, lt[0], lt[1], f.p, f.pole_flags, tol))
+            return rc;
 
     // Step 8: deviation and hand-over.
     if (*out_dev * *out_dev < m) *out_dev = std::sqrt(m);
@@ -81,8 +81,9 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
     }
 
     // Step 9: refinement and fit parameters.
-    if (const KXX_CODE rc = gdx__RefineRunsForUtility3(f, head, end_at_pole, pole_count, pole_parms))
-        return fail(rc);
+    if (const KXX_CODE rc =
+            gdx__RefineRunsForUtility3(f, head, end_at_pole, pole_count, pole_parms))
+        return rc;
 
     // Step 10: a closed curve converted in pieces that starts at a pole is bridged along it.
     if (f.start_pole_code != 0 && f.curve_closed && head != nullptr &&
@@ -91,11 +92,11 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
         gdx__CurveTangent(curve, at_start ? f.c_range[1] : t_start, true, T);
         if (const KXX_CODE rc = gdx__GenModelToParmBndyUtility(
                 flags | GDX_PARM_ARRIVING, surface, &q[0], &q[1], T, q[0], q[1], f.pole_flags))
-            return fail(rc);
+            return rc;
         if (std::fabs(q[0] - head->uv_pnts[0]) > f.snap_u ||
             std::fabs(q[1] - head->uv_pnts[1]) > f.snap_v) {
             gdx_parm_run* r = nullptr;
-            if (const KXX_CODE rc = gdx__NewParmRun(2, &r)) return fail(rc);
+            if (const KXX_CODE rc = gdx__NewParmRun(2, &r)) return rc;
             r->uv_pnts[0] = q[0], r->uv_pnts[1] = q[1];
             r->uv_pnts[2] = head->uv_pnts[0], r->uv_pnts[3] = head->uv_pnts[1];
             r->crv_parms[0] = r->crv_parms[1] = head->crv_parms[0];
@@ -106,6 +107,6 @@ KXX_CODE gdx__SpanRunsFromSamples(GdxSpanFrame& f, int n, double* uv, double* t,
             head = r;
         }
     }
-    *runs = head;
+    *runs = std::exchange(head, nullptr);
     return 0;
 }

@@ -147,4 +147,36 @@ KXX_CODE gdx__SubDivPiece(M&& met, A&& add, double* ta, double tb, double* Pa, c
 // Records a grid of nu x nv points written from the current point count on, row i (u list)
 // by column j (v list): their parameter points, one polyline per row, and the facet edges and
 // strip that join each row to the one before.
-KXX_CODE gdx__ApproxGridRows(gdx_approx_data* ws, const double* ul, int nu, const double* vl, int nv);
+KXX_CODE gdx__ApproxGridRows(gdx_approx_data* ws, const double* ul, int nu, const double* vl,
+                             int nv);
+
+// A workspace pushed on the current one: popped on the way out while it is still current (a
+// failed growth has popped it already).
+class GdxScratchApprox {
+  public:
+    GdxScratchApprox() = default;
+    GdxScratchApprox(const GdxScratchApprox&) = delete;
+    GdxScratchApprox& operator=(const GdxScratchApprox&) = delete;
+    ~GdxScratchApprox() { pop(); }
+    // A copy of the current one's settings.
+    KXX_CODE push() {
+        if (const KXX_CODE rc = gdx__AllocateNewApproxFromLast()) return rc;
+        ws_ = gdx__ApproxData;
+        return 0;
+    }
+    // A new one with the default settings (gdx_AllocateApprox with GDX_APPROX_KEEP).
+    KXX_CODE push(int capacity, int increment, const EAM_ATTR_INFO* info) {
+        if (const KXX_CODE rc = gdx_AllocateApprox(GDX_APPROX_KEEP, capacity, increment, 0, info))
+            return rc;
+        ws_ = gdx__ApproxData;
+        return 0;
+    }
+    gdx_approx_data* get() const { return gdx__ApproxData == ws_ ? ws_ : nullptr; }
+    void pop() {
+        if (ws_ != nullptr && gdx__ApproxData == ws_) gdx__FreeApprox();
+        ws_ = nullptr;
+    }
+
+  private:
+    gdx_approx_data* ws_ = nullptr;
+};

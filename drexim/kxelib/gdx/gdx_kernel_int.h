@@ -2,6 +2,8 @@
 // Private helpers of the curve kernel.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -74,10 +76,44 @@ inline void gdx__UnwrapTrimAngles(double& t0, double& t1, int sense) {
 }
 // Delivers a trimmed piece, turned round first when reverse is set.
 KXX_CODE gdx__DeliverTrimPiece(int options, void* piece, bool reverse, int model, GDX_OUT* out);
+// A block of the system allocator, as routines hand out their lists, freed with its holder.
+struct GdxFreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
+
 // Frees a curve in memory that was never entered.
 inline void gdx__Discard(void* entity) {
     if (entity != nullptr) mda_FreeEntity(0, entity);
 }
+// A NURBS curve in memory, freed with its blocks unless handed on.
+struct GdxFreeCurve {
+    void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
+};
+using GdxCurvePtr = std::unique_ptr<gdx_nurb_curve, GdxFreeCurve>;
+// An entity entered in the model for the length of a call and deleted (by del) on every way
+// out; a failed deletion becomes CLEANUP_ERR of the routine named, at the line given.
+class GdxTempEntity {
+  public:
+    using Deleter = KXX_CODE (*)(MDA_PTR);
+    GdxTempEntity(const char* routine, Deleter del) : routine_(routine), del_(del) {}
+    GdxTempEntity(const GdxTempEntity&) = delete;
+    GdxTempEntity& operator=(const GdxTempEntity&) = delete;
+    ~GdxTempEntity() { Delete(0); }
+    MDA_PTR* slot() { return &ptr_; }
+    MDA_PTR get() const { return ptr_; }
+    KXX_CODE Delete(int line) {
+        if (ptr_ == 0) return 0;
+        const MDA_PTR p = ptr_;
+        ptr_ = 0;
+        return del_(p) != 0 ? gdx__CleanupError(routine_, line) : 0;
+    }
+
+  private:
+    const char* routine_;
+    Deleter del_;
+    MDA_PTR ptr_ = 0;
+};
 
 // The store's release behind every clean-up of this component; replaceable so that a test can
 // make a release fail.
@@ -85,7 +121,7 @@ using GDX_UNLOCK = KXX_CODE (*)(int options, MDA_PTR ptr);
 extern GDX_UNLOCK gdx__Unlock;
 
 // The routine a source file holds: its name without folder and extension.
-std::string gdx__SourceName(std::string_view file);
+std::string_view gdx__SourceName(std::string_view file);
 
 // Where a guard was declared: the caller's file and line, taken by default arguments (the form
 // every compiler of the build has).
@@ -111,8 +147,7 @@ class GdxWhere {
 // returns through close(), or takes the code from release() when it lets go early.
 class GdxLock {
   public:
-    explicit GdxLock(GdxWhere where = GdxWhere::current())
-        : where_(where) {}
+    explicit GdxLock(GdxWhere where = GdxWhere::current()) : where_(where) {}
     GdxLock(const GdxLock&) = delete;
     GdxLock& operator=(const GdxLock&) = delete;
     ~GdxLock() { release(); }
@@ -143,8 +178,7 @@ class GdxLock {
 // The bracket of a routine that reads one entity: locked while body(lock) runs and released on
 // every way out of it.
 template <class F>
-KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body,
-                       GdxWhere where = GdxWhere::current()) {
+KXX_CODE gdx__WithLock(MDA_PTR ptr, F&& body, GdxWhere where = GdxWhere::current()) {
     GdxLock lock(where);
     if (const KXX_CODE rc = lock.lock(0, ptr)) return rc;
     return lock.close(body(lock));
@@ -190,8 +224,7 @@ struct GdxEndKnots {
     int first, last, cs, ce;
     bool dirty_start, dirty_end;
 };
-KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1,
-                              GdxEndKnots* e);
+KXX_CODE gdx__AnalyseEndKnots(const double* K, int nk, int p, double t0, double t1, GdxEndKnots* e);
 // Surplus knot copies of a direction (groups of nearly equal knots longer than the order): the
 // first surplus copies of each group and the control lines at the same positions are marked to
 // go; broken answers whether an interior group reaches the order.

@@ -118,29 +118,6 @@ inline KXX_CODE gdx__LoopRoomForOne() {
     return 0;
 }
 
-// A scratch workspace pushed on the current one: popped on the way out while it is still current
-// (a failed growth has popped it already).
-class GdxScratchApprox {
-  public:
-    GdxScratchApprox() = default;
-    GdxScratchApprox(const GdxScratchApprox&) = delete;
-    GdxScratchApprox& operator=(const GdxScratchApprox&) = delete;
-    ~GdxScratchApprox() { pop(); }
-    KXX_CODE push() {
-        if (const KXX_CODE rc = gdx__AllocateNewApproxFromLast()) return rc;
-        ws_ = gdx__ApproxData;
-        return 0;
-    }
-    gdx_approx_data* get() const { return gdx__ApproxData == ws_ ? ws_ : nullptr; }
-    void pop() {
-        if (ws_ != nullptr && gdx__ApproxData == ws_) gdx__FreeApprox();
-        ws_ = nullptr;
-    }
-
-  private:
-    gdx_approx_data* ws_ = nullptr;
-};
-
 // The surface of a loop (that of the first face of its first edge curve) and what the first edge
 // curve offers: its parameter curve there and whether its model curve is preferred.
 struct GdxLoopEdge {

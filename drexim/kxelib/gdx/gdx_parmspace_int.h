@@ -294,10 +294,11 @@ struct GdxRunsToCurves {
 // comes from or goes to), others as polylines, quadratics or fits.
 KXX_CODE gdx__RunsToParmCurves(const GdxRunsToCurves& f, bool util1, double ts, double te,
                                gdx_parm_run** runs, std::vector<GdxChainEntry>* chain);
-// One result of a group of curves: the group joined into one curve (its members freed), or its
-// only curve; the chain holds none of them any more.
+// One result of a group of curves, appended to results: the group joined into one curve (its
+// members freed), or its only curve; the chain holds none of them any more.
 KXX_CODE gdx__JoinParmGroup(int model, std::vector<gdx_nurb_curve*>& group,
-                            std::vector<GdxChainEntry>& chain, gdx_nurb_curve** result);
+                            std::vector<GdxChainEntry>& chain,
+                            std::vector<gdx_nurb_curve*>& results);
 // The ends of the parameter curves of a closed model curve made to meet: within p of each other
 // both go to their midpoint (a single curve is then marked closed); on opposite bounds of a
 // closed direction (b: the rectangle) each keeps its bound and both take the mean of the other

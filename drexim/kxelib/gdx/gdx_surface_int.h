@@ -2,6 +2,7 @@
 // Private helpers of the surface kernel.
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
 #include "kxelib/gdx/gdx_surface.h"
@@ -153,6 +154,29 @@ struct GdxFreeSurf {
 };
 using GdxSurfPtr = std::unique_ptr<gdx_nurb_surf, GdxFreeSurf>;
 
+// New knot and net blocks for a NURBS surface, all had before any replaces the surface's own, so
+// that a failure leaves the record as it was. A null knot block keeps the surface's. Freed here
+// unless committed.
+struct GdxSurfArrays {
+    double* u_knots = nullptr;
+    double* v_knots = nullptr;
+    double** ctrl_pts = nullptr;
+    GdxSurfArrays() = default;
+    GdxSurfArrays(const GdxSurfArrays&) = delete;
+    GdxSurfArrays& operator=(const GdxSurfArrays&) = delete;
+    ~GdxSurfArrays() {
+        if (u_knots != nullptr) mda_Free(0, nullptr, u_knots);
+        if (v_knots != nullptr) mda_Free(0, nullptr, v_knots);
+        if (ctrl_pts != nullptr) mda_Free(MDA_FREE_ARRAY, nullptr, ctrl_pts);
+    }
+};
+// Blocks of nku and nkv knots (0: that direction keeps its own) and a net of nv rows of u_coords
+// doubles, independent until committed; 0 or the store's code.
+KXX_CODE gdx__NewSurfArrays(int nku, int nkv, int nv, int u_coords, GdxSurfArrays* a);
+// Frees the surface's blocks that new ones replace and chains these through the surface's own
+// fields, where paging and copies look for them. The caller sets the counts.
+void gdx__CommitSurfArrays(gdx_nurb_surf* s, GdxSurfArrays* a);
+
 // The revolved surface of a sub-surface: gen swept from 0 to sweep about the axis (pnt, vec) in
 // the model, with the origin handle. gen, made on the way, is deleted when the surface cannot be
 // made; a failed deletion becomes CLEANUP_ERR of the routine named.
@@ -205,6 +229,11 @@ KXX_CODE gdx__CheckSubRectangle(MDA_PTR surface, double u0, double u1, double v0
 // A new NURBS surface in memory of the model with its knots and net (p, q degrees, nu x nv
 // points, orders and u_coords set).
 KXX_CODE gdx__NewNurbSurf(int model, int p, int q, int nu, int nv, gdx_nurb_surf** surface);
+// Gives the surface the knots of one direction and a net of nu x nv points (4 doubles each, rows
+// of nu one after another). Both blocks are taken before anything changes: a failure leaves the
+// surface as it was.
+KXX_CODE gdx__ReplaceNurbSurfArrays(gdx_nurb_surf* s, bool in_u, std::span<const double> knots,
+                                    int nu, int nv, const double* net);
 // Hands a surface built here to the caller, its origin set first (0: none).
 KXX_CODE gdx__DeliverSurf(int options, MDA_PTR orig, gdx_nurb_surf* s, GDX_OUT* out);
 // The knots of a full circle in quarters: 0, 0, 0, 1/4, 1/4, 1/2, 1/2, 3/4, 3/4, 1, 1, 1.

@@ -7,18 +7,6 @@
 #include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/gdx_surfconv.h"
 
-// A NURBS curve in memory, freed with its blocks unless handed on.
-struct GdxFreeCurve {
-    void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
-};
-using GdxCurvePtr = std::unique_ptr<gdx_nurb_curve, GdxFreeCurve>;
-
-// A block of the system allocator (the fits hand their lists and knot vectors out so).
-struct GdxFreeBlock {
-    void operator()(void* p) const { std::free(p); }
-};
-using GdxDoubles = std::unique_ptr<double, GdxFreeBlock>;
-
 // ---- Knot refinement of one fit direction (shared by the iso-curve and offset refinements) ----
 // One new knot in the middle of every failed span (knots: a malloc block of nc + p + 1, replaced;
 // nc grows by the failures); both halves get state 1, the other spans keep theirs.
@@ -60,30 +48,6 @@ struct GdxMisses {
 // that runs out of the first 2 Newton steps gets `retry` more.
 GdxMisses gdx__MeasureFit(const gdx_nurb_surf* fit, const double* grid, const GdxFitDir& U,
                           const GdxFitDir& V, int poles, double tol, int pass, int retry);
-
-// An entity entered in the model for the length of a call and deleted (by del) on every way
-// out; a failed deletion becomes CLEANUP_ERR of the routine named, at the line given.
-class GdxTempEntity {
-  public:
-    using Deleter = KXX_CODE (*)(MDA_PTR);
-    GdxTempEntity(const char* routine, Deleter del) : routine_(routine), del_(del) {}
-    GdxTempEntity(const GdxTempEntity&) = delete;
-    GdxTempEntity& operator=(const GdxTempEntity&) = delete;
-    ~GdxTempEntity() { Delete(0); }
-    MDA_PTR* slot() { return &ptr_; }
-    MDA_PTR get() const { return ptr_; }
-    KXX_CODE Delete(int line) {
-        if (ptr_ == 0) return 0;
-        const MDA_PTR p = ptr_;
-        ptr_ = 0;
-        return del_(p) != 0 ? gdx__CleanupError(routine_, line) : 0;
-    }
-
-  private:
-    const char* routine_;
-    Deleter del_;
-    MDA_PTR ptr_ = 0;
-};
 
 // Form codes (the type field) of the NURBS surfaces that the fits read or write.
 inline constexpr char kGdxPlaneForm = 1, kGdxCylinderForm = 2, kGdxSphereForm = 4,

@@ -2,7 +2,8 @@
 
 #include "kxelib/map/map_int.h"
 
-KXX_CODE map_DbgDumpMapping(int /*options*/, const MAP_TABLE* table, const char* name) {
+namespace {
+KXX_CODE DbgDumpMappingBody(int /*options*/, const MAP_TABLE* table, const char* name) {
     if (table == nullptr) return 0;
     std::FILE* out = map__TraceFile;
     MAP_MAPPING key{};
@@ -31,4 +32,10 @@ KXX_CODE map_DbgDumpMapping(int /*options*/, const MAP_TABLE* table, const char*
         mpm_Fprintf(out, "  Function: 0x%p\n", reinterpret_cast<void*>(m->function));
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE map_DbgDumpMapping(int options, const MAP_TABLE* table, const char* name) {
+    return mpm__NoMemoryGuard(
+        MAP_MALLOC_ERR, [&] { return DbgDumpMappingBody(options, table, name); }, kMapSeverity);
 }

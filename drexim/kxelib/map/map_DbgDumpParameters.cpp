@@ -3,7 +3,8 @@
 
 #include "kxelib/map/map_int.h"
 
-KXX_CODE map_DbgDumpParameters(int options) {
+namespace {
+KXX_CODE DbgDumpParametersBody(int options) {
     if (map__Parameters == nullptr) return 0;
     std::FILE* out = map__TraceFile;
     const bool file_form =
@@ -39,4 +40,10 @@ KXX_CODE map_DbgDumpParameters(int options) {
         mpm_Fprintf(out, tail, p.variable);
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE map_DbgDumpParameters(int options) {
+    return mpm__NoMemoryGuard(
+        MAP_MALLOC_ERR, [&] { return DbgDumpParametersBody(options); }, kMapSeverity);
 }

@@ -121,9 +121,7 @@ KXX_CODE map__DumpFile(std::FILE* out, OTM_TREE* enabled) {
     mpm_Fprintf(out, ";\n");
     return 0;
 }
-}  // namespace
-
-KXX_CODE map_DbgDumpTable(int options, const MAP_TABLE* table) {
+KXX_CODE DbgDumpTableBody(int options, const MAP_TABLE* table) {
     if (table == nullptr) return 0;
     std::FILE* out = map__TraceFile;
     if (table->defined != nullptr && !(options & (MAP_DUMP_ENABLED_ONLY | MAP_DUMP_FILE_ONLY))) {
@@ -143,4 +141,10 @@ KXX_CODE map_DbgDumpTable(int options, const MAP_TABLE* table) {
         if (KXX_CODE rc = map__DumpFile(out, table->enabled); rc != 0) return rc;
     }
     return 0;
+}
+}  // namespace
+
+KXX_CODE map_DbgDumpTable(int options, const MAP_TABLE* table) {
+    return mpm__NoMemoryGuard(
+        MAP_MALLOC_ERR, [&] { return DbgDumpTableBody(options, table); }, kMapSeverity);
 }

@@ -338,6 +338,8 @@ void* mda__SwapFromDisk(int options, MDA_PTR ptr);
 
 // Memory blocks and arrays.
 KXX_CODE mda__AllocateMBlock(int options, std::size_t size, MDA_MBLOCK** block);
+// Set by tests: a block request it answers true to fails as when memory runs out.
+extern bool (*mda__RefuseBlock)();
 KXX_CODE mda_Malloc(int options, void* owner, std::size_t size, void* slot);
 KXX_CODE mda_MallocArray(int options, void* owner, std::size_t esize, void* slot, int ndims, ...);
 KXX_CODE mda__MallocArray(int options, void* owner, std::size_t esize, int ndims,
@@ -368,8 +370,9 @@ KXX_CODE mda_GetFieldDims(const DDF_FIELD* field, const void* stored, std::uint3
 extern void* mda__TraverseAddr;
 // Appends the address of every element of every ptr field of a locked entity, in walk order
 // (sub-entities passed over when asked): walks over references keep their place in an entity
-// by these, on a stack of their own rather than the call stack.
-void mda__PtrSlots(void* entity, bool skip_subentities, std::vector<MDA_PTR*>& out);
+// by these, on a stack of their own rather than the call stack. 0, or MALLOC_ERR (posted) when the
+// list could not grow; the walk stops there.
+KXX_CODE mda__PtrSlots(void* entity, bool skip_subentities, std::vector<MDA_PTR*>& out);
 
 // Application data, entity lists and entity origins.
 KXX_CODE mda_AllocateAppData2(int options, std::uint32_t record_size, int model,

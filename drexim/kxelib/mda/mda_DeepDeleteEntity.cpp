@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -48,13 +49,24 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
     std::unordered_set<MDA_PTR> taken;
     // Locks an entity and opens its frame; an entity that cannot be locked is left alone (the
     // lock's failure stays posted).
-    auto open = [&](MDA_PTR entity_ptr) {
+    // The room it needs is taken before the lock, so that a failed allocation holds nothing;
+    // an entity whose references cannot be listed is released again and the code returned.
+    auto open = [&](MDA_PTR entity_ptr) -> KXX_CODE {
+        if (stack.size() == stack.capacity()) stack.reserve(2 * stack.size() + 1);
+        if (!taken.insert(entity_ptr).second) return 0;
         void* entity = nullptr;
-        if (mda_LockEntity(0, entity_ptr, &entity) != 0) return;
-        taken.insert(entity_ptr);
+        if (mda_LockEntity(0, entity_ptr, &entity) != 0) {
+            taken.erase(entity_ptr);
+            return 0;
+        }
         const std::size_t begin = slots.size();
-        mda__PtrSlots(entity, true, slots);
+        if (KXX_CODE rc = mda__PtrSlots(entity, true, slots); rc != 0) {
+            slots.resize(begin);
+            mda_UnlockEntity(0, entity_ptr);
+            return rc;
+        }
         stack.push_back({entity_ptr, begin, begin});
+        return 0;
     };
     // A failure below the top leaves every entity still open unlocked, as changed.
     auto abandon = [&]() {
@@ -63,7 +75,11 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
         return KXX_STATUS_STOP;
     };
 
-    open(ptr);
+    try {
+        if (KXX_CODE rc = open(ptr); rc != 0) return rc;
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+    }
     while (!stack.empty()) {
         MDA_DDFRAME& f = stack.back();
         if (f.next == slots.size()) {
@@ -88,7 +104,13 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
             continue;
         }
         if (mda__DetachFromParents(0, child, &take) != 0) return abandon();
-        if (take) open(child);
+        if (!take) continue;
+        try {
+            if (open(child) != 0) return abandon();
+        } catch (const std::bad_alloc&) {
+            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+            return abandon();
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
@@ -115,12 +116,17 @@ KXX_CODE mda_DefaultEntity(int /*options*/, void* entity) {
         const DDF* dict = model >= 1 && model <= kMdaMaxModels ? mda__Model[model].ddf : nullptr;
         if (dict != nullptr && header->TFI < static_cast<std::uint32_t>(dict->tf_count)) {
             const int tfi = static_cast<int>(header->TFI);
-            const DefaultPlan& plan = mda__DefaultPlans.Of(
-                dict, tfi, [&](DefaultPlan& p) { mda__BuildDefaults(dict, tfi, p); });
-            if (plan.usable) {
+            // Without room for the plan the entity is walked instead.
+            const DefaultPlan* plan = nullptr;
+            try {
+                plan = &mda__DefaultPlans.Of(
+                    dict, tfi, [&](DefaultPlan& p) { mda__BuildDefaults(dict, tfi, p); });
+            } catch (const std::bad_alloc&) {
+            }
+            if (plan != nullptr && plan->usable) {
                 auto* data = static_cast<unsigned char*>(entity) + sizeof(MDA_ENTITY_HEADER);
-                for (const DefaultRun& run : plan.runs)
-                    std::memcpy(data + run.offset, plan.image.data() + run.offset, run.length);
+                for (const DefaultRun& run : plan->runs)
+                    std::memcpy(data + run.offset, plan->image.data() + run.offset, run.length);
                 return 0;
             }
         }

@@ -113,7 +113,10 @@ KXX_CODE mda__SMSettleReferences(int model) {
         void* entity = nullptr;
         if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
         slots.clear();
-        mda__PtrSlots(entity, false, slots);
+        if (KXX_CODE rc = mda__PtrSlots(entity, false, slots); rc != 0) {
+            mda_UnlockEntity(0, ptr);
+            return rc;
+        }
         bool bad = false;
         for (const MDA_PTR* slot : slots) {
             if (*slot == MDA_NULL_PTR) continue;

@@ -1,3 +1,4 @@
+#include <new>
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
@@ -16,18 +17,24 @@ KXX_CODE mda__CollectEntity(MDA_PTR first) {
         pending.pop_back();
         void* entity = nullptr;
         if (KXX_CODE rc = mda_LockEntity(0, ptr, &entity); rc != 0) return rc;
-        slots.clear();
-        mda__PtrSlots(entity, false, slots);
         KXX_CODE failure = 0;
-        for (const MDA_PTR* slot : slots) {
-            MDA_PTR ref = *slot;
-            if (ref == MDA_NULL_PTR || otm_GetObject(OTM_QUIET, mda__SMTree, &ref) != nullptr)
-                continue;
-            if (otm_AddObject(0, mda__SMTree, &ref) == nullptr) {
-                failure = mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
-                break;
+        // While the entity is locked a failed allocation is a failure like the others, so that
+        // the entity is released.
+        try {
+            slots.clear();
+            failure = mda__PtrSlots(entity, false, slots);
+            for (std::size_t k = 0; failure == 0 && k < slots.size(); ++k) {
+                MDA_PTR ref = *slots[k];
+                if (ref == MDA_NULL_PTR || otm_GetObject(OTM_QUIET, mda__SMTree, &ref) != nullptr)
+                    continue;
+                if (otm_AddObject(0, mda__SMTree, &ref) == nullptr) {
+                    failure = mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
+                    break;
+                }
+                pending.push_back(ref);
             }
-            pending.push_back(ref);
+        } catch (const std::bad_alloc&) {
+            failure = mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
         }
         // A failed release is a clean-up failure of the save, whatever came before it.
         if (mda_UnlockEntity(0, ptr) != 0)
@@ -45,9 +52,13 @@ KXX_CODE mda_SaveEntities(int options, const char* file, std::int32_t count, con
     mda__SMTree = otm_CreateTree(0, sizeof(MDA_PTR), mda_CompPTRs, nullptr);
     if (mda__SMTree == nullptr) return mpm__SetError(0, MDA_TREE_ERR, kMdaSeverity);
     KXX_CODE rc = 0;
-    for (std::int32_t i = 0; i < count && rc == 0; ++i) {
-        if (otm_GetObject(OTM_QUIET, mda__SMTree, &ptrs[i]) != nullptr) continue;
-        rc = mda__CollectEntity(ptrs[i]);
+    try {
+        for (std::int32_t i = 0; i < count && rc == 0; ++i) {
+            if (otm_GetObject(OTM_QUIET, mda__SMTree, &ptrs[i]) != nullptr) continue;
+            rc = mda__CollectEntity(ptrs[i]);
+        }
+    } catch (const std::bad_alloc&) {
+        rc = mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
     }
     if (rc == 0) {
         const int model = mda_PtrModel(ptrs[0]);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "kxelib/mda/mda_int.h"
@@ -11,22 +12,27 @@
 
 namespace {
 // Opens a new file beside `file` for the save to write, with the mode of the file it is to
-// replace; null when none can be made.
-std::FILE* mda__OpenBeside(const char* file, std::string& temp) {
+// replace; null when none can be made, with *no_memory set when its name could not be.
+std::FILE* mda__OpenBeside(const char* file, std::string& temp, bool* no_memory) {
     static unsigned serial = 0;
+    *no_memory = false;
     // A file the user may not write stays refused, as when it was written in place.
     if (::access(file, F_OK) == 0 && ::access(file, W_OK) != 0) return nullptr;
-    const std::filesystem::path target(file);
-    for (int tries = 0; tries < 100; ++tries) {
-        temp = (target.parent_path() / (".mda" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(serial++) + ".tmp"))
-                   .string();
-        if (std::FILE* f = std::fopen(temp.c_str(), "wx"); f != nullptr) {
-            struct stat old {};
-            if (::stat(file, &old) == 0) ::fchmod(::fileno(f), old.st_mode & 07777);
-            return f;
+    try {
+        const std::filesystem::path target(file);
+        for (int tries = 0; tries < 100; ++tries) {
+            temp = (target.parent_path() /
+                    (".mda" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".tmp"))
+                       .string();
+            if (std::FILE* f = std::fopen(temp.c_str(), "wx"); f != nullptr) {
+                struct stat old {};
+                if (::stat(file, &old) == 0) ::fchmod(::fileno(f), old.st_mode & 07777);
+                return f;
+            }
+            if (errno != EEXIST) break;
         }
-        if (errno != EEXIST) break;
+    } catch (const std::bad_alloc&) {
+        *no_memory = true;
     }
     return nullptr;
 }
@@ -70,13 +76,15 @@ KXX_CODE mda_SaveModel(int options, const char* file, int /*count*/, const int* 
     // The save writes a new file beside the old one, which it replaces only once complete: a
     // failed save leaves the old file as it was.
     std::string temp;
+    bool no_memory = false;
 
     if (ugn_FileExist(0, file) && !(options & MDA_SM_OVERWRITE)) {
         mda__SMError = mpm__SetError(0, MDA_FILE_EXISTS, kMdaSeverity);
     } else if ((mda__SMBuf = static_cast<char*>(std::malloc(kMdaSMValueBuf))) == nullptr) {
         mda__SMError = mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
-    } else if ((mda__SMFile = mda__OpenBeside(file, temp)) == nullptr) {
-        mda__SMError = mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
+    } else if ((mda__SMFile = mda__OpenBeside(file, temp, &no_memory)) == nullptr) {
+        mda__SMError = no_memory ? mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity)
+                                 : mpm__SetError(0, MDA_OPEN_ERR, kMdaSeverity, file);
     } else {
         mda__SMModels[0] = model;
         mda__SMNumModels = 1;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
@@ -113,7 +114,14 @@ const PtrPlan& mda__PlanOf(const DDF* dict, int tfi) {
 bool mda__PlannedRefs(const DDF* dict, void* entity, MdaRefVisitor each, KXX_CODE* failure) {
     const auto* header = static_cast<MDA_ENTITY_HEADER*>(entity);
     if (header->TFI >= static_cast<std::uint32_t>(dict->tf_count)) return false;
-    const PtrPlan& plan = mda__PlanOf(dict, static_cast<int>(header->TFI));
+    // Without room for the plan the entity is walked instead.
+    const PtrPlan* found = nullptr;
+    try {
+        found = &mda__PlanOf(dict, static_cast<int>(header->TFI));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const PtrPlan& plan = *found;
     if (!plan.usable) return false;
     const auto* data = static_cast<const unsigned char*>(entity) + sizeof(MDA_ENTITY_HEADER);
     for (std::size_t at : plan.slots) {

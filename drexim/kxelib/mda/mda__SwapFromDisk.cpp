@@ -80,7 +80,12 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
             return nullptr;
         }
-        blocks.push_back(block);
+        if (!blocks.push_back(block)) {
+            std::free(block);
+            mda__FreeBlocks(blocks);
+            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+            return nullptr;
+        }
         if (dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size),
                           static_cast<std::int32_t>(offset), block) != 0) {
             mda__FreeBlocks(blocks);

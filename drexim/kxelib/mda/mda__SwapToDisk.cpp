@@ -38,7 +38,8 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
     MdaBlockTable<MDA_SWAPREC> table;
     std::int64_t total = 0;
     for (MDA_MBLOCK* b = mda__Block(entry->Mloc); b != nullptr; b = b->next) {
-        table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr, 0});
+        if (!table.push_back({b, 0, b->next, b->link, b->link != nullptr ? *b->link : nullptr, 0}))
+            return mda__NotWritten(entry, mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
         total += b->size;
     }
     if (total > INT32_MAX - 2 * kDofBlockHdr)

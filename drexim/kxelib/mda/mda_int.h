@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kxelib/dof/dof.h"
@@ -246,18 +247,25 @@ inline void mda__FreeChain(MDA_MBLOCK* block) {
     }
 }
 // The table of one paging write or read, one entry per block of the entity: the common entity
-// of a few blocks keeps it in the routine's frame; only a longer chain allocates.
+// of a few blocks keeps it in the routine's frame; only a longer chain allocates, and a growth
+// that finds no memory answers false with the table unchanged.
 template <class T, std::size_t N = 32>
 class MdaBlockTable {
   public:
-    void push_back(const T& value) {
+    [[nodiscard]] bool push_back(const T& value) {
         if (size_ < N) {
             fixed_[size_] = value;
         } else {
-            if (size_ == N) more_.assign(fixed_.begin(), fixed_.end());
-            more_.push_back(value);
+            try {
+                if (size_ == N) more_.assign(fixed_.begin(), fixed_.end());
+                more_.push_back(value);
+            } catch (const std::bad_alloc&) {
+                if (size_ == N) more_.clear();
+                return false;
+            }
         }
         ++size_;
+        return true;
     }
     std::size_t size() const { return size_; }
     T* begin() { return size_ <= N ? fixed_.data() : more_.data(); }

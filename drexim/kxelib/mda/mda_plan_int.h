@@ -3,6 +3,8 @@
 // Each is kept with the records it was read off, so that a dictionary met again at the address
 // of another is read anew.
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "kxelib/mda/mda_int.h"
@@ -11,22 +13,31 @@ template <class Plan>
 class MdaKindPlans {
   public:
     // The kind's plan; `build(plan)` reads it off the records the first time it is asked for.
+    // Without memory for it the answer is a plan that is not usable, and the caller walks the
+    // entity; a plan is kept only once it is read whole.
     template <class Build>
-    const Plan& Of(const DDF* dict, int tfi, Build&& build) {
-        Dict* plans = nullptr;
-        for (Dict& p : dicts_)
-            if (p.dict == dict) plans = &p;
-        if (plans == nullptr) plans = &dicts_.emplace_back();
-        const auto kinds = static_cast<std::size_t>(dict->tf_count);
-        if (plans->dict != dict || plans->fields != dict->fld_data ||
-            plans->starts != dict->fld_indices || plans->kinds.size() != kinds)
-            *plans = Dict{dict, dict->fld_data, dict->fld_indices, std::vector<Entry>(kinds)};
-        Entry& entry = plans->kinds[static_cast<std::size_t>(tfi)];
-        if (!entry.built) {
-            build(entry.plan);
-            entry.built = true;
+    const Plan& Of(const DDF* dict, int tfi, Build&& build) noexcept {
+        static const Plan none{};
+        try {
+            Dict* plans = nullptr;
+            for (Dict& p : dicts_)
+                if (p.dict == dict) plans = &p;
+            if (plans == nullptr) plans = &dicts_.emplace_back();
+            const auto kinds = static_cast<std::size_t>(dict->tf_count);
+            if (plans->dict != dict || plans->fields != dict->fld_data ||
+                plans->starts != dict->fld_indices || plans->kinds.size() != kinds)
+                *plans = Dict{dict, dict->fld_data, dict->fld_indices, std::vector<Entry>(kinds)};
+            Entry& entry = plans->kinds[static_cast<std::size_t>(tfi)];
+            if (!entry.built) {
+                Plan plan;
+                build(plan);
+                entry.plan = std::move(plan);
+                entry.built = true;
+            }
+            return entry.plan;
+        } catch (const std::bad_alloc&) {
+            return none;
         }
-        return entry.plan;
     }
 
   private:

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 
 #include "kxelib/mpm/mpm_int.h"
@@ -8,6 +9,12 @@ char* mpm__ExtendedPrint(int options, const char* format, va_list* args) {
         std::free(text);
         return nullptr;
     }
-    mpm__FormatMessage(options, &text, args);
+    // The text is replaced only once formatted: memory running out on the way leaves it ours.
+    try {
+        mpm__FormatMessage(options, &text, args);
+    } catch (...) {
+        std::free(text);
+        throw;
+    }
     return text;
 }

@@ -1,27 +1,30 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "kxelib/mpm/mpm_int.h"
 
 namespace {
 
-// Pads one line by the justification and hands it over, in pieces of the buffer's size.
+// Pads one line by the justification and hands it over, in pieces of the buffer's size. The
+// pieces are put together on the stack: a message about memory running out must not need any.
 void mpm__PutLine(int options, std::FILE* stream, const char* segment, std::size_t length,
                   bool newline, bool last, int width) {
     int pad = mpm__LeftMargin;
     const int room = width - static_cast<int>(length);
     if (mpm__Justify == 2) pad += std::max(room, 0);
     if (mpm__Justify == 3) pad += std::max(room, 0) / 2;
-    std::string line(static_cast<std::size_t>(std::max(pad, 0)), ' ');
-    line.append(segment, length);
-    if (newline) line += '\n';
-    mpm__Count = static_cast<int>(line.size());
-    for (std::size_t at = 0; at < line.size(); at += kMpmBufferSize) {
-        const std::string piece = line.substr(at, kMpmBufferSize);
-        mpm__LastLine = last && at + kMpmBufferSize >= line.size() ? 1 : 0;
-        mpm__PutString(options, piece.c_str(), stream);
+    const auto spaces = static_cast<std::size_t>(std::max(pad, 0));
+    const std::size_t total = spaces + length + (newline ? 1 : 0);
+    mpm__Count = static_cast<int>(total);
+    char piece[kMpmBufferSize + 1];
+    for (std::size_t at = 0; at < total; at += kMpmBufferSize) {
+        const std::size_t end = std::min(total, at + kMpmBufferSize);
+        for (std::size_t i = at; i < end; ++i)
+            piece[i - at] = i < spaces ? ' ' : i < spaces + length ? segment[i - spaces] : '\n';
+        piece[end - at] = '\0';
+        mpm__LastLine = last && end == total ? 1 : 0;
+        mpm__PutString(options, piece, stream);
     }
     mpm__LastLine = 0;
 }

@@ -1,159 +1,13 @@
-// An allocation that fails inside a public routine: the routine returns its NOMEMORY, posted,
-// frees what it took (the sanitizer build checks for leaks) and leaves the store usable, so that
-// the same call succeeds once memory is there again. Each routine of the table is run with the
-// failure at its first allocation, its second, and so on until it gets through.
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <iterator>
-#include <memory>
-#include <new>
-
+// Allocation failures in the knot, degree, fitting and conversion routines.
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_surface.h"
-#include "kxelib/gdx/gdx_surface_int.h"
 #include "kxelib/gdx/gdx_surfconv.h"
-#include "kxelib/gdx/tests/curve_fixture.h"
-#include "kxelib/mda/mda_dbg.h"
-
-// The program's allocations, one of which can be made to fail: the one after `left` more.
-namespace {
-long left = -1;  // -1: none fails
-bool failed = false;
-
-void* Allocate(std::size_t n, std::size_t align, bool nothrow) {
-    if (left >= 0 && left-- == 0) {
-        failed = true;
-        if (nothrow) return nullptr;
-        throw std::bad_alloc();
-    }
-    n = n == 0 ? 1 : n;
-    void* p = align <= alignof(std::max_align_t)
-                  ? std::malloc(n)
-                  : std::aligned_alloc(align, (n + align - 1) / align * align);
-    if (p == nullptr && !nothrow) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n, 0, false);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n, 0, false);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n, 0, true);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n, 0, true);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return Allocate(n, std::size_t(a), false);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return Allocate(n, std::size_t(a), false);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "kxelib/tests/allocation_failure.h"
 
 namespace {
-
-class AllocationFailure : public CurveTest {
-  public:
-    int model() const { return model_; }
-    using CurveTest::Array;
-    using CurveTest::Enter;
-    using CurveTest::NurbsInMemory;
-    // Runs call with the n-th allocation failing; false when it made fewer allocations.
-    template <class F>
-    bool FailAt(long n, F call, KXX_CODE* rc) {
-        failed = false;
-        left = n - 1;
-        *rc = call();
-        left = -1;
-        return failed;
-    }
-    // A clamped cubic in memory whose knot 2 runs four times: a break in the curve.
-    gdx_nurb_curve* Broken() {
-        std::vector<double> pts;
-        for (int i = 0; i < 9; ++i) pts.insert(pts.end(), {double(i), double(i % 3), 0.0, 1.0});
-        return NurbsInMemory(3, {0, 0, 0, 0, 1, 2, 2, 2, 2, 3, 4, 4, 4, 4}, pts);
-    }
-    // A clamped cubic of 12 points on uniform knots, in memory.
-    gdx_nurb_curve* Cubic(double weight = 1.0) {
-        std::vector<double> knots{0, 0, 0, 0}, pts;
-        for (int i = 1; i < 9; ++i) knots.push_back(i);
-        knots.insert(knots.end(), 4, 9.0);
-        for (int i = 0; i < 12; ++i)
-            pts.insert(pts.end(), {double(i), std::sin(i), 0.1 * i, i % 2 ? weight : 1.0});
-        return NurbsInMemory(3, knots, pts);
-    }
-    // A cubic by cubic net of nu by nv points with uniform clamped knots on [0, 1].
-    gdx_nurb_surf* Surface(int nu, int nv) {
-        gdx_nurb_surf* s = nullptr;
-        EXPECT_EQ(gdx__NewNurbSurf(model_, 3, 3, nu, nv, &s), 0);
-        const auto knots = [](double* K, int n) {
-            for (int i = 0; i < n + 4; ++i)
-                K[i] = i < 4 ? 0.0 : i >= n ? 1.0 : double(i - 3) / (n - 3);
-        };
-        knots(s->u_knots, nu), knots(s->v_knots, nv);
-        for (int j = 0; j < nv; ++j)
-            for (int i = 0; i < nu; ++i) {
-                double* p = &s->ctrl_pts[j][4 * i];
-                p[0] = i, p[1] = j, p[2] = (i * j) % 3, p[3] = 1.0;
-            }
-        s->u_bounds[0] = s->v_bounds[0] = 0.0, s->u_bounds[1] = s->v_bounds[1] = 1.0;
-        return s;
-    }
-    // A surface whose v knot 0.5 runs four times: a break across the net.
-    gdx_nurb_surf* BrokenSurface() {
-        gdx_nurb_surf* s = Surface(6, 8);
-        const double V[] = {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1};
-        std::copy(std::begin(V), std::end(V), s->v_knots);
-        return s;
-    }
-};
-
-struct FreeCurve {
-    void operator()(gdx_nurb_curve* c) const { mda_FreeEntity(0, c); }
-};
-using GdxCurve = std::unique_ptr<gdx_nurb_curve, FreeCurve>;
-
-struct Case {
-    const char* name;
-    KXX_CODE nomemory;
-    // Makes the input, calls the routine through fail, checks and frees what it made; gives
-    // false when the call made fewer allocations than asked to fail at.
-    bool (*run)(AllocationFailure& t, long n, KXX_CODE* rc);
-    // The severity of the routine's own NOMEMORY where it is not fatal, checked at its first
-    // allocation: that one is its own, later ones may be those of the routines it calls.
-    KXX_CODE severity = 0;
-};
 
 const Case kCases[] = {
     {"gdx_NurbCurveThruNPoints", GDX_NOMEMORY,
@@ -315,7 +169,8 @@ const Case kCases[] = {
          int modified = -1;
          return t.FailAt(
              n, [&] { return gdx_RemoveMultKnotsSurface(0, s.get(), &modified); }, rc);
-     }},
+     },
+     MPM_ERROR},
     {"gdx_DiscontToContNurbSurf", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          const GdxSurfPtr s(t.BrokenSurface());
@@ -409,32 +264,35 @@ const Case kCases[] = {
              EXPECT_EQ(out, 0u);
          return hit;
      }},
+    {"gcr_NurbSurf", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // A v break to be joined: the constructor's repairs take work arrays.
+         const GdxSurfPtr b(t.BrokenSurface());
+         double** net = nullptr;
+         double* uk = nullptr;
+         double* vk = nullptr;
+         EXPECT_EQ(mda_MallocArray(0, nullptr, sizeof(double), &net, 2, 8, 24), 0);
+         for (int j = 0; j < 8; ++j) std::copy_n(b->ctrl_pts[j], 24, net[j]);
+         t.Array(nullptr, uk, std::vector<double>(b->u_knots, b->u_knots + 10));
+         t.Array(nullptr, vk, std::vector<double>(b->v_knots, b->v_knots + 12));
+         MDA_PTR out = 0;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gcr_NurbSurf(0, 0, 3, 3, 0, 6, 8, net, uk, vk, nullptr, nullptr,
+                                     t.model(), &out);
+             },
+             rc);
+         if (*rc == 0)
+             gdx_DeleteEntity(0, out);
+         else
+             EXPECT_EQ(out, 0u);
+         return hit;
+     }},
 };
 
 TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
-    for (const Case& c : kCases) {
-        long n = 1;
-        for (;; ++n) {
-            mpm_ClearStack(0);
-            mpm__LastError = 0;
-            KXX_CODE rc = -1;
-            const bool hit = c.run(*this, n, &rc);
-            EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << c.name << " allocation " << n;
-            if (!hit) {
-                EXPECT_EQ(rc, 0) << c.name << " with memory enough";
-                break;
-            }
-            // The entity store answers for the records and blocks it could not make.
-            EXPECT_TRUE(rc == c.nomemory || rc == MDA_MALLOC_ERR)
-                << c.name << " allocation " << n << ": " << std::hex << rc;
-            EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;
-            if (c.severity != 0 && n == 1 && rc == c.nomemory)
-                EXPECT_EQ(mpm__LastErrorLevel, c.severity) << c.name << " allocation " << n;
-            if (rc != c.nomemory && rc != MDA_MALLOC_ERR) break;
-        }
-        EXPECT_GT(n, 1) << c.name << " allocates nothing the table can fail";
-    }
-    mpm_ClearStack(0);
+    RunTable(*this, kCases);
 }
 
 }  // namespace

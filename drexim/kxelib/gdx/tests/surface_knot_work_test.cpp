@@ -58,6 +58,39 @@ TEST_F(SurfaceKnotWorkTest, RemovalTakesBackInsertedKnotsOnly) {
     }
 }
 
+// The arrays a knot routine gives a surface are recorded where the surface holds them, so that a
+// duplicate of it gets copies of its own.
+TEST_F(SurfaceKnotWorkTest, ReplacedArraysGoWithADuplicate) {
+    struct Change {
+        const char* name;
+        KXX_CODE (*run)(gdx_nurb_surf* s);
+    };
+    const Change changes[] = {
+        {"elevation in u",
+         [](gdx_nurb_surf* s) { return gdx_ElevateSurfaceDegree(GDX_ELEVATE_U, s); }},
+        {"elevation in v", [](gdx_nurb_surf* s) { return gdx_ElevateSurfaceDegree(0, s); }},
+        {"insertion and removal in u",
+         [](gdx_nurb_surf* s) {
+             int mult = 0, removed = 0;
+             if (const KXX_CODE rc = gdx_InsertKnotSurface(GDX_INSERT_IN_U, s, 0.7, 1, &mult))
+                 return rc;
+             return gdx_RemoveOneKnotSurface(GDX_SURF_IN_U, s, 0.7, 1, 1e-9, &removed);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto s = Copy(Wavy(false));
+        ASSERT_EQ(c.run(s.get()), 0);
+        void* copy = nullptr;
+        ASSERT_EQ(mda_DuplicateEntity2(0, model_, s.get(), &copy), 0);
+        const GdxSurfPtr d(static_cast<gdx_nurb_surf*>(copy));
+        EXPECT_NE(d->u_knots, s->u_knots);
+        EXPECT_NE(d->v_knots, s->v_knots);
+        EXPECT_NE(d->ctrl_pts, s->ctrl_pts);
+        EXPECT_EQ(Apart(d.get(), s.get()), 0.0);
+    }
+}
+
 // Rows of a split quadratic lose their knot together; one row bent off its quadratic keeps it in
 // every row.
 TEST_F(SurfaceKnotWorkTest, OneLineThatNeedsAKnotKeepsItEverywhere) {
@@ -203,7 +236,8 @@ TEST_F(SurfaceKnotWorkTest, ElevationRefusesKnotsThatDoNotAscend) {
         const int nu = static_cast<int>(c.uk.size()) - p - 1;
         std::vector<double> net;
         for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < nu; ++i) net.insert(net.end(), {double(i), double(j), 0.1 * i * j, 1});
+            for (int i = 0; i < nu; ++i)
+                net.insert(net.end(), {double(i), double(j), 0.1 * i * j, 1});
         auto s = Copy(NurbSurf(p, 1, c.uk, {0, 0, 1, 1}, nu, 2, net, false));
         EXPECT_EQ(gdx_ElevateSurfaceDegree(GDX_ELEVATE_U, s.get()), GDX_BADDATA);
         EXPECT_EQ(s->u_degree, p);

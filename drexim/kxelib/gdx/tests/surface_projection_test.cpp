@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
 #include "kxelib/mth/mth.h"
 
@@ -74,6 +75,22 @@ TEST_F(Projection, PointsAlongTheNormalComeBack) {
             EXPECT_NEAR(mth_GetDistance(3, q, P), std::fabs(c.h), c.h == 0 ? 1e-9 : 1e-12);
         }
     }
+}
+
+// The power-basis form of a surface fills a square of derivatives, more than the order asked
+// for: Newton's array has room for it, and the foot is the one of the NURBS form.
+TEST_F(Projection, SplineFormProjectsLikeItsNurbsForm) {
+    const MDA_PTR surf = Bumpy(false);
+    GDX_OUT spline{};
+    ASSERT_EQ(gdx_NurbSurfToParmSpl(GDX_CONVERT_ENTER, model_, surf, 1e-9, &spline), 0);
+    double S[3], n[3], P[3];
+    Normal(surf, 2.5, 2.0, S, n);
+    for (int k = 0; k < 3; ++k) P[k] = S[k] + 0.3 * n[k];
+    double u = 0, v = 0, q[3];
+    EXPECT_GE(Newton(spline.db_ptr, P, 2.2, 1.7, &u, &v, q), 1);
+    EXPECT_NEAR(u, 2.5, 1e-9);
+    EXPECT_NEAR(v, 2.0, 1e-9);
+    EXPECT_NEAR(mth_GetDistance(3, q, P), 0.3, 1e-12);
 }
 
 TEST_F(Projection, AnalyticSurfacesAgainstClosedForms) {

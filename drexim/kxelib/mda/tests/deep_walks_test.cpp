@@ -74,6 +74,18 @@ TEST_F(DeepWalkTest, LongChainIsDeepDeleted) {
     EXPECT_EQ(mda_DbgGetLockedCount(0, model), 0);
 }
 
+// The stack of open entities grows by doubling: deleting a chain of 30,000 takes a tenth of a
+// second or so, not the seconds that copying the stack at every step costs.
+TEST_F(DeepWalkTest, DeletingAChainTakesTimeInProportionToItsLength) {
+    const int model = RestoredChain(3 * kChain);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(mda_DeepDeleteEntity(0, mda_MakePtr(model, 1)), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.5);
+    EXPECT_EQ(mda__Model[model].entity_count, 0);
+}
+
 TEST_F(DeepWalkTest, LongChainIsDeepCopiedLinkForLink) {
     const int model = RestoredChain(kChain);
     const int target = NewModel(MDA_MEMORY_ONLY, true);

@@ -1,0 +1,209 @@
+// Allocation failures in the routines that make and prepare curve-bounded surfaces.
+#include <algorithm>
+
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_messages.h"
+#include "kxelib/gdx/gdx_topology.h"
+#include "kxelib/tests/allocation_failure.h"
+
+namespace {
+
+// A face on the plane z = 1 whose parameter point (u, v) lies at (1 + u, 1 + v, 1): one loop
+// round (0, 0) (3, 0) (3, 2) (0, 2), its edge curves with parameter curves when asked.
+MDA_PTR SquareFace(AllocationFailure& t, bool parms) {
+    const MDA_PTR plane = t.Plane(10, 10);
+    const double uv[] = {0, 0, 3, 0, 3, 2, 0, 2};
+    std::vector<gdx_edge_use> uses;
+    for (int k = 0; k < 4; ++k) {
+        const double* a = uv + 2 * k;
+        const double* b = uv + 2 * ((k + 1) % 4);
+        const MDA_PTR model = t.Poly({1 + a[0], 1 + a[1], 1, 1 + b[0], 1 + b[1], 1});
+        const MDA_PTR parm = parms ? t.Poly({a[0], a[1], 0, b[0], b[1], 0}) : 0;
+        uses.push_back({1, t.Edge(t.EdgeCurve(model, {plane}, {parm}), 1)});
+    }
+    return t.Face(plane, 1, {{1, t.Loop(uses)}});
+}
+
+// The curve-bounded surface of the square face, with or without parameter curves.
+MDA_PTR SquareCbs(AllocationFailure& t, bool parms) {
+    MDA_PTR cbs = 0;
+    const MDA_PTR face = SquareFace(t, parms);
+    EXPECT_EQ(gdx_FaceToCBS(1, face, 1, &cbs), 0);
+    gdx_DeleteEntity(0, face);
+    return cbs;
+}
+
+// A routine called on the square's curve-bounded surface, which is deleted afterwards (the one
+// that replaced it, if any).
+template <class Call>
+bool OnSquare(AllocationFailure& t, long n, KXX_CODE* rc, bool parms, Call call) {
+    MDA_PTR cbs = SquareCbs(t, parms);
+    const bool hit = t.FailAt(n, [&] { return call(&cbs); }, rc);
+    gdx_DeleteEntity(0, cbs);
+    return hit;
+}
+
+const Case kCases[] = {
+    {"gdx_EvalEdgeCurvePnt", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The model curve's point drawn onto a NURBS surface by projection.
+         const MDA_PTR surf = t.Enter(t.Surface(6, 5));
+         const MDA_PTR ec = t.EdgeCurve(t.Poly({0.5, 0.5, 2, 3.5, 3, 2}), {surf}, {0}, 1);
+         // The model line's own point at its middle.
+         const double model[3] = {2, 1.75, 2};
+         double want[3] = {}, point[3] = {};
+         EXPECT_EQ(gdx_EvalEdgeCurvePnt(GDX_EVAL_NORMALISED, ec, 0.5, want), 0);
+         const bool hit = t.FailAt(
+             n, [&] { return gdx_EvalEdgeCurvePnt(GDX_EVAL_NORMALISED, ec, 0.5, point); }, rc);
+         // A projection that runs out of memory skips its face, and with none left the model
+         // curve's point stands.
+         if (*rc == 0) {
+             EXPECT_TRUE(std::equal(point, point + 3, want) || std::equal(point, point + 3, model))
+                 << point[0] << " " << point[1] << " " << point[2];
+         }
+         gdx_DeleteEntity(0, ec);  // the surface goes with it
+         return hit;
+     }},
+    {"gdx_FaceToCBS", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR face = SquareFace(t, true);
+         MDA_PTR cbs = 1;
+         const bool hit = t.FailAt(n, [&] { return gdx_FaceToCBS(1, face, 1, &cbs); }, rc);
+         if (*rc == 0) {
+             EXPECT_NE(cbs, 0u);
+             gdx_DeleteEntity(0, cbs);
+         } else {
+             EXPECT_EQ(cbs, 0u);
+         }
+         gdx_DeleteEntity(0, face);
+         return hit;
+     }},
+    {"gdx_CopyEntity of a face", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR face = SquareFace(t, true);
+         MDA_PTR copy = 0;
+         const bool hit =
+             t.FailAt(n, [&] { return gdx_CopyEntity(0, t.model(), face, &copy); }, rc);
+         if (*rc == 0) gdx_DeleteEntity(0, copy);
+         gdx_DeleteEntity(0, face);
+         return hit;
+     }},
+    {"gdx_CECReverse", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = SquareCbs(t, true);
+         MDA_PTR surf = 0, bound = 0;
+         void* e = nullptr;
+         EXPECT_EQ(mda_LockEntity(0, cbs, &e), 0);
+         surf = static_cast<gdx_curve_bounded_surf*>(e)->surf;
+         bound = static_cast<gdx_curve_bounded_surf*>(e)->comp_edge_curve[0];
+         mda_UnlockEntity(0, cbs);
+         const bool hit = t.FailAt(n, [&] { return gdx_CECReverse(0, surf, bound); }, rc);
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_CCRemoveDegenCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The middle member is a point.
+         MDA_PTR cc = t.Composite({t.Polyline({0, 0, 0, 1, 0, 0}), t.Polyline({1, 0, 0, 1, 0, 0}),
+                                   t.Polyline({1, 0, 0, 1, 1, 0})});
+         int removed = -1;
+         const bool hit =
+             t.FailAt(n, [&] { return gdx_CCRemoveDegenCurves(0, &cc, 1e-6, &removed); }, rc);
+         if (*rc == 0) {
+             EXPECT_EQ(removed, 1);
+         }
+         gdx_DeleteEntity(0, cc);
+         return hit;
+     }},
+    {"gdx_CBSGenerateParmCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, false, [](MDA_PTR* cbs) {
+             return gdx_CBSGenerateParmCurves(0, 1e-6, 10, 3, *cbs);
+         });
+     }},
+    {"gdx_CBSGenerateModelCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+             return gdx_CBSGenerateModelCurves(0, 1e-6, 10, 3, *cbs);
+         });
+     }},
+    {"gdx_CBSImproveParmCECCont", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+             int closed = 0;
+             return gdx_CBSImproveParmCECCont(0, cbs, &closed);
+         });
+     }},
+    {"gdx_CBSImproveModelCECCont", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+             int closed = 0;
+             return gdx_CBSImproveModelCECCont(0, cbs, &closed);
+         });
+     }},
+    {"gdx_CBSRemoveDegenECs", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+             int status = 0;
+             return gdx_CBSRemoveDegenECs(0, *cbs, &status);
+         });
+     }},
+    {"gdx_CBSSplitCCParmCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true,
+                         [](MDA_PTR* cbs) { return gdx_CBSSplitCCParmCurves(0, *cbs); });
+     }},
+    {"gdx_CBSRemoveImplicit", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true,
+                         [](MDA_PTR* cbs) { return gdx_CBSRemoveImplicit(0, *cbs); });
+     }},
+    {"gdx_CBSDeleteParmCurves", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true,
+                         [](MDA_PTR* cbs) { return gdx_CBSDeleteParmCurves(0, *cbs); });
+     }},
+    {"gdx_ApproxSurface", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = SquareCbs(t, true);
+         AllocationFailure::Push(1, 1e-2);
+         const bool hit = t.FailAt(n, [&] { return gdx_ApproxSurface(0, cbs); }, rc);
+         if (*rc == 0) {
+             EXPECT_GE(gdx__ApproxData->num_of_pnts, 4);
+         }
+         while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_ApproxCurve", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cc = t.Composite({t.Arc(0, 0, 0, 1, 0, 1.5), t.Polyline({0, 1, 0, -1, 1, 0})});
+         AllocationFailure::Push(1, 1e-3);
+         const bool hit = t.FailAt(n, [&] { return gdx_ApproxCurve(0, cc); }, rc);
+         if (*rc == 0) {
+             EXPECT_GE(gdx__ApproxData->num_of_pnts, 10);
+         }
+         while (gdx__ApproxData != nullptr) gdx__FreeApprox();
+         gdx_DeleteEntity(0, cc);
+         return hit;
+     }},
+    {"gdx_CBSRemoveSeamCrossing", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+             int status = 0;
+             MDA_PTR* made = nullptr;
+             std::int32_t count = 0;
+             const KXX_CODE r = gdx_CBSRemoveSeamCrossing(0, *cbs, 1e-6, 10, 3, &status, &made, &count);
+             for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+             std::free(made);
+             return r;
+         });
+     }},
+};
+
+TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
+    RunTable(*this, kCases);
+}
+
+}  // namespace
