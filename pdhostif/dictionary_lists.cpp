@@ -78,6 +78,13 @@ struct EnvCache {
         if (handle) ordete(&handle);
         handle = index = count = 0;
     }
+    // The end of the database session releases the layer's storage: the overflow table is asked
+    // for again at its size, and one no longer there answers for no project.
+    bool usable() {
+        if (!handle) return true;
+        const int kind = -int(kEnvName);
+        return oralte(host::table_anchor(), &kind, &count, &index, &handle) == 0;
+    }
 };
 EnvCache& gdqnevc() {
     static EnvCache c;
@@ -139,7 +146,7 @@ int gdqnev(const char* project_arg, int* count, int* ier, std::size_t project_le
     const std::string_view asked = in.raw();
     if (f.level() >= 3) say("GDQNEV IN PROJECT==" + std::string(asked) + "==");
     EnvCache& c = gdqnevc();
-    if (std::string_view(c.project, kProject) == asked) {
+    if (std::string_view(c.project, kProject) == asked && c.usable()) {
         if (f.level() >= 3) say("GDQNEV SAME PROJECT==");
         *count = c.count;
     } else {
