@@ -1,5 +1,7 @@
 // The projects, environments and databases of the dictionary as the host asks for them: a count
 // that leaves the list in a work area, then the list copied out of it.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,7 +48,8 @@ int list_out(const char* counter, const char* lister, const char* area, int coun
              pdhostif::Frame& f) {
     if (count <= 0) return 0;
     const host::Name8 name(area);
-    const int bytes = count * int(width), offset = 0;
+    // A count past what a length word holds asks for more than any area has, without wrapping.
+    const int bytes = int(std::min<long long>(INT_MAX, 1LL * count * int(width))), offset = 0;
     int* ier = f.ier();
     if (giarea(name.data(), &bytes, &offset, names, ier, name.size())) {
         if (*ier != kNoArea) return 1;
