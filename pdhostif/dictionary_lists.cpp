@@ -1,5 +1,7 @@
 // The projects, environments and databases of the dictionary as the host asks for them: a count
 // that leaves the list in a work area, then the list copied out of it.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,7 +48,8 @@ int list_out(const char* counter, const char* lister, const char* area, int coun
              pdhostif::Frame& f) {
     if (count <= 0) return 0;
     const host::Name8 name(area);
-    const int bytes = count * int(width), offset = 0;
+    // A count past what a length word holds asks for more than any area has, without wrapping.
+    const int bytes = int(std::min<long long>(INT_MAX, 1LL * count * int(width))), offset = 0;
     int* ier = f.ier();
     if (giarea(name.data(), &bytes, &offset, names, ier, name.size())) {
         if (*ier != kNoArea) return 1;
@@ -77,6 +80,13 @@ struct EnvCache {
     void release() {
         if (handle) ordete(&handle);
         handle = index = count = 0;
+    }
+    // The end of the database session releases the layer's storage: the overflow table is asked
+    // for again at its size, and one no longer there answers for no project.
+    bool usable() {
+        if (!handle) return true;
+        const int kind = -int(kEnvName);
+        return oralte(host::table_anchor(), &kind, &count, &index, &handle) == 0;
     }
 };
 EnvCache& gdqnevc() {
@@ -139,7 +149,7 @@ int gdqnev(const char* project_arg, int* count, int* ier, std::size_t project_le
     const std::string_view asked = in.raw();
     if (f.level() >= 3) say("GDQNEV IN PROJECT==" + std::string(asked) + "==");
     EnvCache& c = gdqnevc();
-    if (std::string_view(c.project, kProject) == asked) {
+    if (std::string_view(c.project, kProject) == asked && c.usable()) {
         if (f.level() >= 3) say("GDQNEV SAME PROJECT==");
         *count = c.count;
     } else {

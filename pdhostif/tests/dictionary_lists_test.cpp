@@ -148,6 +148,30 @@ TEST_F(DictionaryLists, TheEnvironmentsOfTheLastProjectAreCached) {
     EXPECT_EQ(journal::count("DMQPEV"), before + 2);
 }
 
+TEST_F(DictionaryLists, ACountPastWhatTheAreaHoldsCopiesNothing) {
+    dict::set_projects(names("P", 2, 80));
+    dict::set_environments("TWO", names("E", 2, 27));
+    int count = 0, ier = -1;
+    ASSERT_EQ(gdqnpr(&count, &ier), 0);
+    const std::string p = pad("TWO", 80);
+    ASSERT_EQ(gdqnev(p.data(), &count, &ier, 80), 0);
+    // Counts whose bytes pass the range of a length word, one of them wrapping to the two names.
+    for (const auto& [list, width] : {std::pair{gdqlpr, 80}, {gdqlev, 27}}) {
+        for (const int huge : {int((4294967296LL + 2 * width) / width), 2147483647}) {
+            SCOPED_TRACE(huge);
+            std::string out(160, '#');
+            EXPECT_EQ(list(&huge, out.data(), &ier, std::size_t(width)), 1);
+            EXPECT_NE(ier, 0);
+            EXPECT_EQ(out, std::string(160, '#'));
+            guerjo();
+        }
+        // The area is still there for a count it holds.
+        const int two = 2;
+        std::string out(std::size_t(2 * width), '#');
+        EXPECT_EQ(list(&two, out.data(), &ier, std::size_t(width)), 0);
+    }
+}
+
 TEST_F(DictionaryLists, AtMostTenDatabasesAreStacked) {
     for (int n : {0, 10, 12}) {
         SCOPED_TRACE(n);

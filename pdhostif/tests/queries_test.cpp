@@ -39,6 +39,8 @@ const host::Bound<decltype(gdqidt)> idt{"PDHOSTIF", "GDQIDT"};
 const host::Bound<decltype(gdmext)> mext{"PDHOSTIF", "GDMEXT"};
 const host::Bound<decltype(gdpart)> part{"PDHOSTIF", "GDPART"};
 const host::Bound<decltype(gdenip)> enip{"PDHOSTIF", "GDENIP"};
+const host::Bound<decltype(gdqnev)> nev{"PDHOSTIF", "GDQNEV"};
+const host::Bound<decltype(gdqlev)> lev{"PDHOSTIF", "GDQLEV"};
 
 std::string pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -439,6 +441,27 @@ TEST_P(Queries, TheCountOfPartsIsKeptInTheGlobalPool) {
         ASSERT_EQ(int(ca.dbcod), 0);
         EXPECT_EQ(value.substr(0, std::size_t(got)), text);
     }
+}
+
+TEST_P(Queries, TheEndOfTheSessionLeavesNoOverflowListOfEnvironmentsCached) {
+    std::vector<std::string> many;
+    std::string all;
+    for (int i = 1; i <= 41; ++i) all += many.emplace_back(pad("ENV_" + std::to_string(i), 27));
+    host::dmdict::set_environments("ENDED_SESSION", many);
+    const std::string project = pad("ENDED_SESSION", 80);
+    const auto listed = [&] {
+        int count = -1, ier = -1;
+        if (nev(project.data(), &count, &ier, 80)) return std::string("failed");
+        std::string out(std::size_t(count) * 27, '#');
+        if (lev(&count, out.data(), &ier, 27)) return std::string("failed");
+        return out;
+    };
+    ASSERT_EQ(listed(), all);
+    // The session's end releases the storage of the database layer, the overflow table with it.
+    close_session();
+    journal::record(true);
+    EXPECT_EQ(listed(), all);
+    EXPECT_EQ(journal::count("DMQPEV"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Queries, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
