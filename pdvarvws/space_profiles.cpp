@@ -24,6 +24,7 @@ namespace {
 using host::dmtrace::Block;
 using pdvarvws::Trace;
 
+constexpr int kNoTableToken = 106;
 constexpr int kGlobalKind = 2, kBadString = 16410, kNoTable = 196, kGoesOn = 20100;
 constexpr int kTableEntry = 64, kColumnEntry = 52, kMaxTokens = 300, kTableKeyword = 500;
 constexpr std::size_t kEnv = 8, kName = 18, kRef = 27, kProfile = 30, kText = 1000, kWork = 4096;
@@ -277,6 +278,7 @@ int csbprof(const char* environment, const char* profile, int* tables, int* colu
         if (k + 1 >= used) {
             *ier = 0;
             dmg106(pname, ier, kProfile);
+            if (*ier == 0) *ier = kNoTableToken;
             return fail();
         }
         const std::string_view pass = body.substr(from);
