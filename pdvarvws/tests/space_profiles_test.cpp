@@ -36,7 +36,7 @@ protected:
         host::journal::reset();
         host::dmdict::reset();
         QDB_CONNECT(
-            "CREATE TABLE &ENV.PARTS (NAME VARCHAR(10), QTY INTEGER, $COID CHAR(8), C_X CHAR(4), "
+            "CREATE TABLE &ENV.PARTS (TITLE VARCHAR(10), QTY INTEGER, $COID CHAR(8), C_X CHAR(4), "
             "C_NICKNAME CHAR(6));\nCREATE TABLE &ENV.BINS (CODE CHAR(3));\n");
         make_pool("%%VELKA");
         home = env_ + ".";
@@ -97,14 +97,14 @@ TEST_P(SpaceProfiles, CompiledWithItsColumnsAndReadBack) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"PARTS_VIEW", {"NAME", "QTY", "$COID", "C_X", "C_NICKNAME"}},
+        {"PARTS_VIEW", {"TITLE", "QTY", "$COID", "C_X", "C_NICKNAME"}},
         // Insert and update profiles leave out the system's own columns, but for two.
-        {"$INSERT_PARTS", {"NAME", "QTY", "C_NICKNAME"}},
-        {"$UPDATE_PARTS", {"NAME", "QTY", "C_NICKNAME"}},
+        {"$INSERT_PARTS", {"TITLE", "QTY", "C_NICKNAME"}},
+        {"$UPDATE_PARTS", {"TITLE", "QTY", "C_NICKNAME"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.profile);
-        ASSERT_EQ(write(2, k.profile, "SELECT NAME, QTY, $COID, C_X, C_NICKNAME FROM PARTS"), 0);
+        ASSERT_EQ(write(2, k.profile, "SELECT TITLE, QTY, $COID, C_X, C_NICKNAME FROM PARTS"), 0);
         int ier = 0;
         ASSERT_EQ(compile(k.profile, &ier), 0) << ier;
         EXPECT_EQ(host::dmdict::current(), home);
@@ -119,7 +119,7 @@ TEST_P(SpaceProfiles, CompiledWithItsColumnsAndReadBack) {
 }
 
 TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
-    ASSERT_EQ(write(2, "P", "SELECT NAME, QTY FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
     ASSERT_EQ(write(2, "$SYNONYM_PARTS", "THE PARTS"), 0);
     int ier = 0;
     ASSERT_EQ(compile("P", &ier), 0) << ier;
@@ -157,7 +157,7 @@ TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
 }
 
 TEST_P(SpaceProfiles, SelectListAndColumnList) {
-    ASSERT_EQ(write(2, "P", "SELECT NAME, QTY FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
     int ier = 0;
     ASSERT_EQ(compile("P", &ier), 0) << ier;
     char text[400];
@@ -166,12 +166,12 @@ TEST_P(SpaceProfiles, SelectListAndColumnList) {
     int length = 0;
     ASSERT_EQ(csbprom(&tables, &columns, text, &length, &ier, sizeof text), 0);
     const std::string ref = fixed(env_ + ".PARTS", 27);
-    const std::string want = "SELECT A." + fixed("NAME", 18) + ",A." + fixed("QTY", 18) + " FROM " + ref + " A ";
+    const std::string want = "SELECT A." + fixed("TITLE", 18) + ",A." + fixed("QTY", 18) + " FROM " + ref + " A ";
     EXPECT_EQ(std::string(text, std::size_t(length)), want);
 
     std::memcpy(text, fixed("INSERT (", sizeof text).data(), sizeof text);
     ASSERT_EQ(csbpror(&tables, &columns, ref.data(), text, &length, &ier, 27, sizeof text), 0);
-    EXPECT_EQ(std::string(text, std::size_t(length)), "INSERT ( " + fixed("NAME", 18) + ", " + fixed("QTY", 18));
+    EXPECT_EQ(std::string(text, std::size_t(length)), "INSERT ( " + fixed("TITLE", 18) + ", " + fixed("QTY", 18));
     // No table of that reference.
     const std::string other = fixed(env_ + ".BINS", 27);
     EXPECT_EQ(csbpror(&tables, &columns, other.data(), text, &length, &ier, 27, sizeof text), 1);
@@ -187,10 +187,10 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
     const std::vector<Case> cases = {
         {"missing", nullptr, 16277},
         {"blank", "   ", 106},
-        {"no table keyword", "SELECT NAME, QTY", 106},
-        {"no such table", "SELECT NAME FROM NOWHERE", -1},
-        {"table name past 18", "SELECT NAME FROM TABLE_NAME_OF_19_CH", 16410},
-        {"open quote", "SELECT 'NAME FROM PARTS", 20103},
+        {"no table keyword", "SELECT TITLE, QTY", 106},
+        {"no such table", "SELECT TITLE FROM NOWHERE", -1},
+        {"table name past 18", "SELECT TITLE FROM TABLE_NAME_OF_19_CH", 16410},
+        {"open quote", "SELECT 'TITLE FROM PARTS", 20103},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -208,7 +208,7 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
 }
 
 TEST_P(SpaceProfiles, TheProfileTakesTheEnvironmentAndGivesItBack) {
-    ASSERT_EQ(write(2, "P", "SELECT NAME FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE FROM PARTS"), 0);
     int ier = 0;
     // A profile named at the width of 30.
     ASSERT_EQ(write(2, "P23456789012345678901234567890", "SELECT CODE FROM BINS"), 0);
@@ -218,7 +218,7 @@ TEST_P(SpaceProfiles, TheProfileTakesTheEnvironmentAndGivesItBack) {
 }
 
 TEST_P(SpaceProfiles, HostFailuresReleaseTheStacks) {
-    ASSERT_EQ(write(2, "P", "SELECT NAME, QTY FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
     for (const char* routine : {"GUSINI", "DMCQOW", "DMCREV", "DMANL1", "CRKSUP"}) {
         SCOPED_TRACE(routine);
         host::journal::fail(routine, 61, 1);
