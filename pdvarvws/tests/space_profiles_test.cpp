@@ -217,6 +217,30 @@ TEST_P(SpaceProfiles, TheProfileTakesTheEnvironmentAndGivesItBack) {
     EXPECT_EQ(host::dmdict::current(), home);
 }
 
+// A text of more tokens than one analysis gives goes on in a second pass, whose table follows
+// the first one's in both stacks.
+TEST_P(SpaceProfiles, LongProfileGoesOnWithItsNextTable) {
+    std::string text = "SELECT ALL QTY";
+    for (int k = 0; k < 147; ++k) text += ",QTY";
+    text += " FROM PARTS SELECT CODE FROM BINS";  // the first pass ends before the second SELECT
+    ASSERT_EQ(write(2, "LONG", text), 0);
+    int ier = 0;
+    ASSERT_EQ(compile("LONG", &ier), 0) << ier;
+    const Table a = table(1), b = table(2);
+    EXPECT_EQ(a.reference, env_ + ".PARTS");
+    EXPECT_EQ(a.count, 148);
+    EXPECT_EQ(b.reference, env_ + ".BINS");
+    EXPECT_EQ(b.first, 149);
+    EXPECT_EQ(names(b), std::vector<std::string>{"CODE"});
+    std::string sel(4000, ' ');
+    int length = 0;
+    ASSERT_EQ(csbprom(&tables, &columns, sel.data(), &length, &ier, sel.size()), 0);
+    sel.resize(std::size_t(length));
+    EXPECT_EQ(sel.substr(0, 4), " A.Q");
+    EXPECT_NE(sel.find(",B." + fixed("CODE", 18) + " FROM "), std::string::npos);
+    EXPECT_EQ(sel.substr(sel.size() - 60), fixed(env_ + ".PARTS", 27) + " A," + fixed(env_ + ".BINS", 27) + " B ");
+}
+
 TEST_P(SpaceProfiles, HostFailuresReleaseTheStacks) {
     ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
     for (const char* routine : {"GUSINI", "DMCQOW", "DMCREV", "DMANL1", "CRKSUP"}) {
