@@ -157,7 +157,6 @@ int csbprds(const char* reference, const char* statement, char* synonym, int* st
         return ended(t, b, ier);
     };
     const std::string_view s = rtrim({statement, std::min(statement_len, kText)});
-    if (s.size() > 4071) return bad_string(ier, 0, s.substr(0, 80)), ended(t, b, ier);
     if (run("DECLARE CURS1 CURSOR FOR " + std::string(s) + " ;")) return sql_failed();
     const int room = 11236;
     if (dmlabw_("DESCRIPTOR", "SQDA1", a.dmcda1, &room, &a.dmcerr, 10, 5, sizeof a.dmcda1)) return sql_failed();
@@ -271,7 +270,7 @@ int csbprof(const char* environment, const char* profile, int* tables, int* colu
                               body.size() - from, kProfile);
         const bool more = r != 0 && aier == kGoesOn;
         if (r != 0 && !more) return *ier = aier, fail();
-        guerjo();
+        if (more) guerjo();  // the cut is expected: the next pass goes on from it
         const int used = more ? count - 1 : count;
         int k = 0;
         while (k < used && kinds[k] != kTableKeyword) ++k;
@@ -412,12 +411,12 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
     bool first_column = true;
     int ntables = 0, size = 0;
     if (gusinf(tables, &size, &ntables, ier)) return t.fail(ier);
+    // One letter names each table: more tables than letters have no alias.
     if (ntables > 26) return *ier = kBadString, t.fail(ier);
-    bool broke = false;
     if (each_column(tables, columns, ier, [&](int i, const TableEntry&, int, const ColumnEntry& c) {
             const char head[3] = {first_column ? ' ' : ',', kLetters[i - 1], '.'};
             first_column = false;
-            if (!join({head, 3}) || !join({c.name, kName})) return broke = true, 1;
+            if (!join({head, 3}) || !join({c.name, kName})) return 1;
             return 0;
         }))
         return t.fail(ier);
@@ -428,7 +427,6 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
         const char tail[3] = {' ', kLetters[i - 1], i < ntables ? ',' : ' '};
         if (!join({te.reference, kRef}) || !join({tail, 3})) return t.fail(ier);
     }
-    (void)broke;
     put(text, text_len, {work, std::size_t(wl)});
     *length = std::min(wl, int(text_len));
     return t.ok(ier);
