@@ -37,7 +37,8 @@ protected:
         host::dmdict::reset();
         QDB_CONNECT(
             "CREATE TABLE &ENV.PARTS (TITLE VARCHAR(10), QTY INTEGER, $COID CHAR(8), C_X CHAR(4), "
-            "C_NICKNAME CHAR(6));\nCREATE TABLE &ENV.BINS (CODE CHAR(3));\n");
+            "C_NICKNAME CHAR(6));\nCREATE TABLE &ENV.BINS (CODE CHAR(3));\n"
+            "CREATE TABLE &ENV.TABLE_NAME_OF_18_C (COLUMN_NAME_OF_18C INTEGER);\n");
         make_pool("%%VELKA");
         home = env_ + ".";
         const int zero = 0;
@@ -207,7 +208,7 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
     }
 }
 
-TEST_P(SpaceProfiles, TheProfileTakesTheEnvironmentAndGivesItBack) {
+TEST_P(SpaceProfiles, NamesAtTheirWidthsAndTheDictionaryGivenBack) {
     ASSERT_EQ(write(2, "P", "SELECT TITLE FROM PARTS"), 0);
     int ier = 0;
     // A profile named at the width of 30.
@@ -215,6 +216,13 @@ TEST_P(SpaceProfiles, TheProfileTakesTheEnvironmentAndGivesItBack) {
     ASSERT_EQ(compile("P23456789012345678901234567890", &ier), 0) << ier;
     EXPECT_EQ(table(1).reference, env_ + ".BINS");
     EXPECT_EQ(host::dmdict::current(), home);
+    // Table and column names at their widths of 18.
+    ASSERT_EQ(write(2, "W", "SELECT COLUMN_NAME_OF_18C FROM TABLE_NAME_OF_18_C"), 0);
+    ASSERT_EQ(compile("W", &ier), 0) << ier;
+    const Table t = table(1);
+    EXPECT_EQ(t.reference, env_ + ".TABLE_NAME_OF_18_C");
+    EXPECT_EQ(t.synonym, "TABLE_NAME_OF_18_C");
+    EXPECT_EQ(names(t), std::vector<std::string>{"COLUMN_NAME_OF_18C"});
 }
 
 // A text of more tokens than one analysis gives goes on in a second pass, whose table follows
