@@ -57,4 +57,23 @@ int dmbrco(int* count, char* names, int* ier, std::size_t names_len);
 // The description of a project into "$BUF01" of "%%VELKA".
 int dmlopj(const char* name, void* dbca, int* ier, std::size_t name_len);
 
+// ---- space-request profiles. Stacks of 64-byte table entries and 52-byte column entries.
+// The profile (30 characters) compiled for the environment (8) into both stacks.
+int csbprof(const char* environment, const char* profile, int* tables, int* columns, int* ier, std::size_t env_len,
+            std::size_t profile_len);
+// The column stack of one statement (1000 characters) for environment.table (27); synonym 27 out.
+int csbprds(const char* reference, const char* statement, char* synonym, int* stack, int* ier,
+            std::size_t reference_len, std::size_t statement_len, std::size_t synonym_len);
+int csbprot(const int* tables, const int* index, char* reference, char* synonym, int* count, int* first, int* ier,
+            std::size_t reference_len, std::size_t synonym_len);
+int csbproc(const int* columns, const int* first, const int* index, char* name, char* heading, int* length,
+            int* width, int* type, int* internal, int* ier, std::size_t name_len, std::size_t heading_len);
+// The length of a row: all columns' lengths, 2 more for each variable-length one.
+int csbprln(const int* tables, const int* columns, int* total, int* ier);
+// text := its own text, the select list of all columns and the FROM clause.
+int csbprom(const int* tables, const int* columns, char* text, int* length, int* ier, std::size_t text_len);
+// Appends the column list of the table of the reference (27 characters) to text.
+int csbpror(const int* tables, const int* columns, const char* reference, char* text, int* length, int* ier,
+            std::size_t reference_len, std::size_t text_len);
+
 }  // extern "C"

@@ -45,7 +45,8 @@ void say(char* message, std::size_t n, const char* what, char c, std::size_t pos
 
 extern "C" {
 
-// Mode 3 reads display formats: their heading and width keywords are tokens of their own.
+// Mode 3 reads display formats and profiles: their heading, width and table keywords are tokens
+// of their own.
 int keyword(std::string_view word) {
     const auto is = [&](std::string_view k) {
         if (word.size() != k.size()) return false;
@@ -53,7 +54,7 @@ int keyword(std::string_view word) {
             if ((word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 32) : word[i]) != k[i]) return false;
         return true;
     };
-    return is("SYNONYM") ? 502 : is("WIDTH") ? 501 : 0;
+    return is("SYNONYM") ? 502 : is("WIDTH") ? 501 : is("FROM") ? 500 : 0;
 }
 
 int dmanl1(const char* text, const int* len, const int* mode, const int* room, int* kinds, int* starts, int* lengths,

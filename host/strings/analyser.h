@@ -5,8 +5,8 @@
 // Kinds: 0 name (letters, digits and $ _ # @ &, not all digits), 1 text in double quotes, 2 text
 // in single quotes (both with their quotes; a doubled quote stands for one), 10 integer, 11
 // decimal number, 104 "(", 105 ")", 106 ";" or ",", 107 ".", 108 "+", 109 "-", 110 "*", 111 "=",
-// 112 "/", 113 "<", 114 ">". Every mode cuts alike; in mode 3 the names SYNONYM and WIDTH (in
-// any case) are the keywords of kinds 502 and 501.
+// 112 "/", 113 "<", 114 ">". Every mode cuts alike; in mode 3 the names SYNONYM, WIDTH and FROM
+// (in any case) are the keywords of kinds 502, 501 and 500.
 //
 // Codes: 0 done; 1 more tokens than room (those that fit are given); 103 a quoted text without
 // its closing quote; 104 a character that belongs to no token; 106 a token longer than 254

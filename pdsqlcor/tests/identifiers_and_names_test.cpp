@@ -138,6 +138,8 @@ TEST_F(TokenAnalysis, TokensWithKindsStartsAndLengths) {
                                                   "(", "\"It's\"", ")", "12", "3.5", "&$VIEWS_T"}));
     // In mode 3 SYNONYM is the heading keyword of display formats.
     EXPECT_EQ(a.kinds, (std::vector<int>{0, 107, 0, 111, 2, 106, 0, 107, 0, 106, 502, 104, 1, 105, 10, 11, 0}));
+    // FROM, in any case, stands before the table of a profile; a longer name is a name.
+    EXPECT_EQ(analyse("SELECT X from T FROMX").kinds, (std::vector<int>{0, 0, 500, 0, 0}));
     EXPECT_TRUE(analyse("   ").tokens.empty());
     EXPECT_EQ(analyse("   ").result, 0);
 }

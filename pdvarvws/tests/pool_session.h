@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
@@ -60,6 +61,24 @@ protected:
         host::journal::reset();
         guerjo();
         close_session();
+    }
+    // The "GLOBAL" pool outlives a session: the macros of earlier tests go.
+    void clear_global() {
+        static const host::Bound<int(const int*, int*)> dmparb{"PDVARVWS", "DMPARB"};
+        static const host::Bound<int(const int*, char*, int*, char*, int*, int*, std::size_t, std::size_t)> dmparf{
+            "PDVARVWS", "DMPARF"};
+        static const host::Bound<int(const int*, const char*, int*, std::size_t)> dmpard{"PDVARVWS", "DMPARD"};
+        const int kind = 2;
+        int ier = 0;
+        std::vector<std::string> names;
+        ASSERT_EQ(dmparb(&kind, &ier), 0);
+        char name[64], value[1024];
+        int ln = 0, lv = 0;
+        while (dmparf(&kind, name, &ln, value, &lv, &ier, 64, 1024) == 0) names.emplace_back(name, std::size_t(ln));
+        for (const std::string& n : names) {
+            const std::string v = lp(n);
+            ASSERT_EQ(dmpard(&kind, v.data(), &ier, v.size()), 0) << n;
+        }
     }
     static void make_pool(const std::string& name) {
         host::Fixed<27> p(name);
