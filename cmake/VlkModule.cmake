@@ -94,8 +94,19 @@ function(vlk_test name)
     target_link_libraries(vlk_test_pch PRIVATE GTest::gtest GTest::gtest_main)
     target_precompile_headers(vlk_test_pch PRIVATE <gtest/gtest.h>)
     vlk_test_code(vlk_test_pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang's precompiled header holds the paths of this build: ccache keys its users on the
+      # checksum beside it instead (pch_external_checksum), which holds none.
+      set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vlk_test_pch.dir/cmake_pch.hxx.pch)
+      add_custom_command(TARGET vlk_test_pch POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DPCH=${pch} -DCOMPILER=${CMAKE_CXX_COMPILER}
+                -P ${CMAKE_SOURCE_DIR}/cmake/pch_checksum.cmake
+        VERBATIM)
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM vlk_test_pch)
+  # Its objects are built once the header and its checksum are.
+  add_dependencies(${name} vlk_test_pch)
   gtest_discover_tests(${name} TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
