@@ -26,6 +26,7 @@
 #include "host/binder/binder_errors.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
     }
 
     // A copy of a built module in the test's folder, which is then the whole module path.
-    Bytes module_image(const char* file, const char* from = VLK_MODULE_DIR) {
+    Bytes module_image(const char* file, const char* from = kModuleDir) {
         setenv("VLK_MODULE_PATH", dir_.c_str(), 1);
         return read_file(fs::path(from) / file);
     }
@@ -140,7 +141,8 @@ class DamagedData : public ModuleFile, public ::testing::WithParamInterface<Dama
 // Every length is checked against the symbol that holds it before anything is read.
 TEST_P(DamagedData, IsRefusedNamingTheFile) {
     const Damage& c = GetParam();
-    Bytes image = module_image(c.file, c.module == std::string("VLKLIST") ? VLK_TEST_MODULE_DIR : VLK_MODULE_DIR);
+    Bytes image =
+        module_image(c.file, c.module == std::string("VLKLIST") ? kTestModuleDir : kModuleDir);
     const std::size_t off = symbol_offset(image, c.symbol);
     ASSERT_NE(off, 0u);
     std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + long(off + c.at));
@@ -217,7 +219,7 @@ TEST_F(ModuleFile, ThePathIsResolvedOnceAndTheCheckedFileLoaded) {
 
 // A module unloaded and loaded again, or another module loaded after it, is the file asked for.
 TEST_F(ModuleFile, ReloadingGivesEachModuleItsOwnFile) {
-    setenv("VLK_MODULE_PATH", VLK_MODULE_DIR ":" VLK_TEST_MODULE_DIR, 1);
+    setenv("VLK_MODULE_PATH", (std::string(kModuleDir) + ":" + kTestModuleDir).c_str(), 1);
     for (int round = 0; round < 3; ++round) {
         int ier = 0;
         const auto* a = host::binder::load("VLKDEMO2", &ier);
@@ -244,13 +246,14 @@ int open_descriptors() {
 // and unloaded again and again, and a second name for a loaded module's file, asked for again and
 // again, take no further descriptors.
 TEST_F(ModuleFile, LoadingAgainTakesNoFurtherDescriptors) {
-    setenv("VLK_MODULE_PATH", (dir_.string() + ":" VLK_MODULE_DIR ":" VLK_TEST_MODULE_DIR).c_str(), 1);
+    setenv("VLK_MODULE_PATH", (dir_.string() + ":" + kModuleDir + ":" + kTestModuleDir).c_str(), 1);
     const host::Bound<int(int*, int*)> one{"VLKLIST", "LISTONE"};
     int ier = 0, x = 0;
     ASSERT_EQ(one(&x, &ier), 0);
     host::binder::reset();
     one.unbind();
-    void* kept = dlopen(VLK_TEST_MODULE_DIR "/vlklist.so", RTLD_LAZY | RTLD_NOLOAD);
+    void* kept =
+        dlopen((std::string(kTestModuleDir) + "/vlklist.so").c_str(), RTLD_LAZY | RTLD_NOLOAD);
     ASSERT_NE(kept, nullptr) << "VLKLIST no longer stays loaded after it is closed";
     dlclose(kept);
 
@@ -264,7 +267,7 @@ TEST_F(ModuleFile, LoadingAgainTakesNoFurtherDescriptors) {
     }
     EXPECT_EQ(open_descriptors(), before);
 
-    fs::create_symlink(fs::path(VLK_MODULE_DIR) / "vlkdemo.so", dir_ / "vlkalias.so");
+    fs::create_symlink(fs::path(kModuleDir) / "vlkdemo.so", dir_ / "vlkalias.so");
     ASSERT_NE(host::binder::load("VLKDEMO", &ier), nullptr);
     const int loaded = open_descriptors();
     for (int i = 0; i < 20; ++i) {
@@ -279,7 +282,7 @@ TEST_F(ModuleFile, LoadingAgainTakesNoFurtherDescriptors) {
 // Anything but a regular file under a module's name is passed over for the next folder, without
 // waiting on a FIFO for a writer that never comes.
 TEST_F(ModuleFile, WhatIsNoRegularFileIsPassedOver) {
-    setenv("VLK_MODULE_PATH", (dir_.string() + ":" VLK_MODULE_DIR).c_str(), 1);
+    setenv("VLK_MODULE_PATH", (dir_.string() + ":" + kModuleDir).c_str(), 1);
     const fs::path file = dir_ / "vlkdemo2.so";
     const std::pair<const char*, std::function<void()>> makers[] = {
         {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
@@ -300,7 +303,7 @@ TEST_F(ModuleFile, WhatIsNoRegularFileIsPassedOver) {
             loading.wait();
             if (writer >= 0) ::close(writer);
         }
-        EXPECT_EQ(loading.get(), std::string(VLK_MODULE_DIR) + "/vlkdemo2.so");
+        EXPECT_EQ(loading.get(), std::string(kModuleDir) + "/vlkdemo2.so");
         host::binder::reset();
         fs::remove(file);
     }

@@ -9,13 +9,14 @@
 #include "host/binder/binder.h"
 #include "host/binder/binder_errors.h"
 #include "host/errors/errors.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
 class OwnRoutines : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("VLK_MODULE_PATH", VLK_MODULE_DIR ":" VLK_TEST_MODULE_DIR, 1);
+        setenv("VLK_MODULE_PATH", (std::string(kModuleDir) + ":" + kTestModuleDir).c_str(), 1);
     }
     void TearDown() override { host::binder::reset(); }
 };

@@ -10,10 +10,11 @@
 #include "host/decl/decl.h"
 #include "host/decl/pool.h"
 #include "host/tests/host_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
-const std::string kFixtures = std::string(VLK_HOST_SOURCE_DIR) + "/tests/fixtures/decl/";
+const std::string kFixtures = std::string(kHostSourceDir) + "/tests/fixtures/decl/";
 
 class DeclTest : public HostTest {
   protected:

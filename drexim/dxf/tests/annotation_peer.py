@@ -5,8 +5,8 @@
                           polylines with bulges and widths, 3D polylines, a polygon mesh, a
                           polyface mesh, light-weight polylines, dimensions of every kind, a
                           dimension style, VPORT and VIEW entries
-  dump FILE               prints ezdxf's view of it in the tests' canonical lines, then
-                          "AUDIT <errors>"
+  dump FILE...            prints for each file a line "FILE <path>", ezdxf's view of it in the
+                          tests' canonical lines, then "AUDIT <errors>"
 """
 import math
 import sys
@@ -176,5 +176,7 @@ def dump(path):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "bin")
-    else:
-        dump(sys.argv[2])
+    else:  # dump, of each file after a line "FILE <path>"
+        for path in sys.argv[2:]:
+            print("FILE " + path)
+            dump(path)

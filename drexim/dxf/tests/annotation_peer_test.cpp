@@ -207,15 +207,29 @@ class AnnotationDump {
     std::vector<std::string> out_;
 };
 
-std::vector<std::string> PeerView(const std::string& file, int* audit = nullptr) {
-    std::vector<std::string> out;
-    for (auto& l : peer::Lines(peer::Script("annotation_peer.py", "dump " + file))) {
-        if (l.rfind("AUDIT ", 0) == 0) {
-            if (audit) *audit = std::stoi(l.substr(6));
+// The peer's views of the files, and their audits' error counts, from one run of the peer.
+struct PeerViews {
+    std::vector<std::vector<std::string>> views;
+    std::vector<int> audits;
+};
+PeerViews PeerViewsOf(const std::vector<std::string>& files) {
+    std::string args = "dump";
+    for (const std::string& f : files) args += " " + f;
+    PeerViews out;
+    for (auto& l : peer::Lines(peer::Script("annotation_peer.py", args))) {
+        if (l.rfind("FILE ", 0) == 0) {
+            out.views.emplace_back();
+            out.audits.push_back(-1);
+        } else if (out.views.empty()) {
+            ADD_FAILURE() << "peer line before its file: " << l;
+        } else if (l.rfind("AUDIT ", 0) == 0) {
+            out.audits.back() = std::stoi(l.substr(6));
         } else if (l.rfind("SKIP", 0) != 0) {
-            out.push_back(l);
+            out.views.back().push_back(l);
         }
     }
+    EXPECT_EQ(out.views.size(), files.size());
+    out.views.resize(files.size()), out.audits.resize(files.size(), -1);
     return out;
 }
 
@@ -242,42 +256,57 @@ class AnnotationTest : public DxfModelTest {
 };
 
 TEST_F(AnnotationTest, PeerFilesReadIntoModelsMatchingThePeersView) {
+    std::vector<std::string> files;
     for (const char* version : {"R12", "R2000"})
-        for (bool binary : {false, true}) {
-            SCOPED_TRACE(std::string(version) + (binary ? " binary" : " text"));
-            const std::string f = Fixture(version, binary);
-            const int m = NewDxfModel();
-            ASSERT_EQ(Parse(m, f), 0);
-            std::vector<std::string> peer = PeerView(f), read = AnnotationDump(m).Lines();
-            ASSERT_GT(peer.size(), 15u);
-            // Release 12 files hold no DIMDEC: each side has its own default.
-            if (version[1] == '1') NoDimdec(peer), NoDimdec(read);
-            EXPECT_EQ(read, peer);
-        }
+        for (bool binary : {false, true}) files.push_back(Fixture(version, binary));
+    const PeerViews views = PeerViewsOf(files);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const char* version = k < 2 ? "R12" : "R2000";
+        SCOPED_TRACE(files[k]);
+        const std::string& f = files[k];
+        const int m = NewDxfModel();
+        ASSERT_EQ(Parse(m, f), 0);
+        std::vector<std::string> peer = views.views[k], read = AnnotationDump(m).Lines();
+        ASSERT_GT(peer.size(), 15u);
+        // Release 12 files hold no DIMDEC: each side has its own default.
+        if (version[1] == '1') NoDimdec(peer), NoDimdec(read);
+        EXPECT_EQ(read, peer);
+    }
 }
 
 TEST_F(AnnotationTest, ModelsWrittenAtEachReleaseAndKindReadByThePeerCleanAndAlike) {
     const std::string source = Fixture("R2000", false);
     const int m = NewDxfModel();
     ASSERT_EQ(Parse(m, source), 0);
-    const std::vector<std::string> peer = PeerView(source);
+    struct Written {
+        int version, type;
+    };
+    std::vector<Written> written;
+    std::vector<std::string> files = {source};
     for (int version : {12, 13, 14, 2000})
         for (int type : {2, 3}) {
-            SCOPED_TRACE("release " + std::to_string(version) + " type " + std::to_string(type));
-            const std::string out = tmp_ + "/written_" + std::to_string(version) + "_" +
-                                    std::to_string(type) + ".dxf";
-            ASSERT_EQ(Format(m, out, version, type), 0);
-            int audit = -1;
-            std::vector<std::string> seen = PeerView(out, &audit), expected = peer;
-            EXPECT_EQ(audit, 0);
-            if (version == 12) {
-                // Release 12 holds no MTEXT (left out with the writer's message) and no DIMDEC;
-                // its light-weight polylines come as POLYLINEs, which read alike.
-                std::erase_if(expected, [](const std::string& l) { return l.find(" MTEXT ") != l.npos; });
-                NoDimdec(seen), NoDimdec(expected);
-            }
-            EXPECT_EQ(seen, expected);
+            written.push_back({version, type});
+            files.push_back(tmp_ + "/written_" + std::to_string(version) + "_" +
+                            std::to_string(type) + ".dxf");
+            ASSERT_EQ(Format(m, files.back(), version, type), 0);
         }
+    // One run of the peer reads them all: it starts slowly.
+    const PeerViews views = PeerViewsOf(files);
+    const std::vector<std::string>& peer = views.views[0];
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const int version = written[k].version, type = written[k].type;
+        SCOPED_TRACE("release " + std::to_string(version) + " type " + std::to_string(type));
+        std::vector<std::string> seen = views.views[k + 1], expected = peer;
+        EXPECT_EQ(views.audits[k + 1], 0);
+        if (version == 12) {
+            // Release 12 holds no MTEXT (left out with the writer's message) and no DIMDEC;
+            // its light-weight polylines come as POLYLINEs, which read alike.
+            std::erase_if(expected,
+                          [](const std::string& l) { return l.find(" MTEXT ") != l.npos; });
+            NoDimdec(seen), NoDimdec(expected);
+        }
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(AnnotationTest, TextToBinaryToTextLosesNothing) {

@@ -13,6 +13,7 @@
 #include "dxf/dnff.h"
 #include "dxf/dnfp.h"
 #include "dxf_model_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string Run(const std::string& cmd) {
     return out;
 }
 std::string Peer(const std::string& args) {
-    return Run(std::string(DXF_PYTHON) + " " + DXF_TEST_DIR "/kinds_peer.py " + args + " 2>&1");
+    return Run(std::string(DXF_PYTHON) + " " + kDxfTestDir + "/kinds_peer.py " + args + " 2>&1");
 }
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;

@@ -7,12 +7,14 @@
 
 #include "dxf/dnfp.h"
 #include "dxf_model_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
 std::string Source() {
-    std::ifstream in(DXF_TEST_DIR "/../fuzz/corpus/dxf_model_fuzz/peer_kinds_r2000.dxf",
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(kDxfTestDir) + "/../fuzz/corpus/dxf_model_fuzz/peer_kinds_r2000.dxf",
+        std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

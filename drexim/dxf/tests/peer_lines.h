@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "vlk_test_paths.h"
 
 namespace peer {
 
@@ -20,7 +21,7 @@ inline std::string Run(const std::string& cmd) {
     return out;
 }
 inline std::string Script(const char* script, const std::string& args) {
-    return Run(std::string(DXF_PYTHON) + " " + DXF_TEST_DIR "/" + script + " " + args + " 2>&1");
+    return Run(std::string(DXF_PYTHON) + " " + kDxfTestDir + "/" + script + " " + args + " 2>&1");
 }
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;

@@ -13,10 +13,11 @@
 #include <utility>
 #include <sstream>
 
-#include "dxf/dxcr.h"
 #include "dxf/dnff.h"
 #include "dxf/dnfp.h"
+#include "dxf/dxcr.h"
 #include "dxf_model_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string Run(const std::string& cmd) {
     return out;
 }
 std::string Peer(const std::string& args) {
-    return Run(std::string(DXF_PYTHON) + " " + DXF_TEST_DIR "/dxfrw_peer.py " + args + " 2>&1");
+    return Run(std::string(DXF_PYTHON) + " " + kDxfTestDir + "/dxfrw_peer.py " + args + " 2>&1");
 }
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -553,7 +554,8 @@ namespace {
 // A model read from a file refers to items it never reads (the handle seed, objects of kinds it
 // skips): their numbers stay reserved. Saved and restored, the model writes the same file.
 TEST_F(WriterTest, AModelReadFromAFileSavesRestoresAndWritesTheSameFile) {
-    const std::filesystem::path kit = std::filesystem::path(DXF_TEST_DIR) / "../../kit/tests/fixtures";
+    const std::filesystem::path kit =
+        std::filesystem::path(kDxfTestDir) / "../../kit/tests/fixtures";
     for (const std::string& in : {Fixture("R2000", false), (kit / "owners_r2000.dxf").string(),
                                   (kit / "r12.dxf").string()}) {
         SCOPED_TRACE(in);
@@ -576,7 +578,8 @@ TEST_F(WriterTest, AModelReadFromAFileSavesRestoresAndWritesTheSameFile) {
 // polylines, hatches, viewports, dimension styles, dictionaries, layouts): what it writes of
 // them must still be a clean file.
 TEST_F(ReaderWriterTest, OtherDrawingsTravelThroughTheModelToCleanFiles) {
-    const std::filesystem::path dir = std::filesystem::path(DXF_TEST_DIR) / "../../kit/tests/fixtures";
+    const std::filesystem::path dir =
+        std::filesystem::path(kDxfTestDir) / "../../kit/tests/fixtures";
     for (const char* name : {"r12.dxf", "r2000_bin.dxf", "tables_r2000.dxf", "viewports_r2000.dxf",
                              "owners_r2000.dxf", "solid_r2000.dxf"}) {
         const std::string in = (dir / name).string();
@@ -598,7 +601,7 @@ namespace {
 
 // Inputs the fuzz target once failed on: each is read, and what reads is written, without fault.
 TEST_F(ReaderWriterTest, FuzzFindingsReadAndWriteWithoutFault) {
-    const std::filesystem::path dir = std::filesystem::path(DXF_TEST_DIR) / "fuzz_regressions";
+    const std::filesystem::path dir = std::filesystem::path(kDxfTestDir) / "fuzz_regressions";
     if (!std::filesystem::exists(dir)) return;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         SCOPED_TRACE(entry.path().filename().string());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit_test_util.h"
+#include "vlk_test_paths.h"
 
 using namespace kittest;
 
@@ -81,7 +82,7 @@ TEST_F(Angles, TheKitHoldsRadiansAtEveryRelease) {
 TEST_F(Angles, ThePeerReadsDegrees) {
     AdDrawing d = adLoadFile(fixture("tables_r2000.dxf").c_str(), 1, 0);
     ASSERT_NE(d, nullptr);
-    std::string cmd = std::string(KIT_PYTHON) + " " + KIT_TEST_DIR + "/ezangles.py";
+    std::string cmd = std::string(KIT_PYTHON) + " " + kKitTestDir + "/ezangles.py";
     std::string expected;
     for (int version : {4, 7}) {
         const std::string out = path("peer" + std::to_string(version) + ".dxf");

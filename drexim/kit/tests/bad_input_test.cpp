@@ -5,6 +5,7 @@
 
 #include "kit/drawing.h"
 #include "kit_test_util.h"
+#include "vlk_test_paths.h"
 
 using namespace kittest;
 
@@ -251,7 +252,7 @@ TEST_F(BadInput, MultilineElementCountCannotOutgrowTheFile) {
 
 // Inputs that once crashed the reader (found by the fuzzer) load or fail cleanly.
 TEST_F(BadInput, FuzzRegressionsLoadOrFailCleanly) {
-    const auto dir = std::filesystem::path(KIT_TEST_DIR) / "fuzz_regressions";
+    const auto dir = std::filesystem::path(kKitTestDir) / "fuzz_regressions";
     if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no regressions kept";
     for (const auto& f : std::filesystem::directory_iterator(dir)) {
         AdDrawing d = adLoadFile(f.path().c_str(), 1, 0);

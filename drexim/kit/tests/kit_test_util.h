@@ -14,11 +14,12 @@
 
 #include "kit/ad.h"
 #include "kit_dump.h"
+#include "vlk_test_paths.h"
 
 namespace kittest {
 
 inline std::string fixture(const std::string& name) {
-    return std::string(KIT_TEST_DIR) + "/fixtures/" + name;
+    return std::string(kKitTestDir) + "/fixtures/" + name;
 }
 
 inline std::string slurp(const std::string& path) {
@@ -47,7 +48,7 @@ inline std::string run(const std::string& cmd) {
 
 // The peer's verdict on each file: the audit line and the dump, by file.
 inline std::map<std::string, std::string> peer(const std::vector<std::string>& files) {
-    std::string cmd = std::string(KIT_PYTHON) + " " + KIT_TEST_DIR + "/ezcheck.py";
+    std::string cmd = std::string(KIT_PYTHON) + " " + kKitTestDir + "/ezcheck.py";
     for (const auto& f : files) cmd += " " + f;
     std::string out = run(cmd + " 2>&1");
     std::map<std::string, std::string> by;

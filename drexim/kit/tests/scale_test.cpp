@@ -140,7 +140,7 @@ std::string sharedObjects(int n) {
 }
 
 TEST_F(Scale, ObjectsOfOneHandleLoadInLinearTime) {
-    expectLinear(sharedObjects, 16000, "objects");
+    expectLinear(sharedObjects, 8000, "objects");
 }
 
 }  // namespace

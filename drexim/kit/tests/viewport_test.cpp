@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit_test_util.h"
+#include "vlk_test_paths.h"
 
 using namespace kittest;
 
@@ -146,7 +147,7 @@ TEST_F(Viewport, TheR12ExtendedDataMatchesThePeersTagForTag) {
 TEST_F(Viewport, ThePeerReadsTheViewportsWeWrite) {
     AdDrawing d = adLoadFile(fixture("viewports_r2000.dxf").c_str(), 1, 0);
     ASSERT_NE(d, nullptr);
-    std::string cmd = std::string(KIT_PYTHON) + " " + KIT_TEST_DIR + "/ezviewport.py";
+    std::string cmd = std::string(KIT_PYTHON) + " " + kKitTestDir + "/ezviewport.py";
     std::string expected;
     for (int v : {4, 5, 6, 7}) {
         const std::string out = path("peer" + std::to_string(v) + ".dxf");

@@ -11,7 +11,7 @@ namespace {
 
 // Size codes of the host: integers, doubles and texts of n characters (10 + n, 18 for lengths
 // the host has no code of its own for).
-constexpr int kInt = 4, kDouble = 8;
+constexpr int kIntBytes = 4, kDoubleBytes = 8;
 int TextCode(int length) {
     switch (length) {
         case 4: return 14;
@@ -52,18 +52,18 @@ KXX_CODE Set(const char* name, int size, const void* values, int count, int mode
 
 KXX_CODE aicr_ReadIntCurStateParam(const char* name, std::int32_t* values, int count, int* nread,
                                    int model) {
-    return Read(name, kInt, values, count, nread, model, "aicr_ReadIntCurStateParam");
+    return Read(name, kIntBytes, values, count, nread, model, "aicr_ReadIntCurStateParam");
 }
 KXX_CODE aicr_ReadDoubleCurStateParam(const char* name, double* values, int count, int* nread,
                                       int model) {
-    return Read(name, kDouble, values, count, nread, model, "aicr_ReadDoubleCurStateParam");
+    return Read(name, kDoubleBytes, values, count, nread, model, "aicr_ReadDoubleCurStateParam");
 }
 KXX_CODE aicr_SetIntCurStateParam(const char* name, const std::int32_t* values, int count,
                                   int model) {
-    return Set(name, kInt, values, count, model, "aicr_SetIntCurStateParam");
+    return Set(name, kIntBytes, values, count, model, "aicr_SetIntCurStateParam");
 }
 KXX_CODE aicr_SetDoubleCurStateParam(const char* name, const double* values, int count, int model) {
-    return Set(name, kDouble, values, count, model, "aicr_SetDoubleCurStateParam");
+    return Set(name, kDoubleBytes, values, count, model, "aicr_SetDoubleCurStateParam");
 }
 KXX_CODE aicr_SetCharCurStateParam(const char* name, const char* values, int count, int length,
                                    int model) {
@@ -76,13 +76,15 @@ KXX_CODE aicr_SetCurStateParams(int umirul, int sptact, int ugrprg, double iafha
     const auto integer = [&](const char* name, int value) {
         if (value == -1) return;
         const std::int32_t v = value;
-        if (KXX_CODE code = Set(name, kInt, &v, 1, model, "aicr_SetCurStateParams")) last = code;
+        if (KXX_CODE code = Set(name, kIntBytes, &v, 1, model, "aicr_SetCurStateParams"))
+            last = code;
     };
     integer("UMIRUL", umirul);
     integer("SPTACT", sptact);
     integer("UGRPRG", ugrprg);
     if (iafhau > 0.0) {
-        if (KXX_CODE code = Set("IAFHAU", kDouble, &iafhau, 1, model, "aicr_SetCurStateParams")) {
+        if (KXX_CODE code =
+                Set("IAFHAU", kDoubleBytes, &iafhau, 1, model, "aicr_SetCurStateParams")) {
             last = code;
         }
     }

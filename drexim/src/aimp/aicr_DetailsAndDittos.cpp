@@ -18,9 +18,9 @@ KXX_CODE HostError(int ier, const char* routine, const char* function) {
 // `finish` (with the detail current) and the detail stack popped. The record collects the
 // entities' elements in a list of its own meanwhile.
 template <class Create, class Finish>
-KXX_CODE Fill(OLM_LIST* map_info, int count, const MDA_PTR* entities, int attr_count,
-              const MDA_PTR* attr_defs, int* detail, const char* routine, const char* function,
-              Create create, Finish finish) {
+KXX_CODE FillDetail(OLM_LIST* map_info, int count, const MDA_PTR* entities, int attr_count,
+                    const MDA_PTR* attr_defs, int* detail, const char* routine,
+                    const char* function, Create create, Finish finish) {
     const AIMP_NEW_LIST list(map_info);
     int ier = 0;
     if (create(&ier) != 0 || ier != 0) return HostError(ier, routine, function);
@@ -38,7 +38,7 @@ KXX_CODE Fill(OLM_LIST* map_info, int count, const MDA_PTR* entities, int attr_c
 KXX_CODE aicr_Detail(OLM_LIST* map_info, const char* name, int count, const MDA_PTR* entities,
                      int model, int* detail) {
     const int length = static_cast<int>(std::strlen(name));
-    return Fill(
+    return FillDetail(
         map_info, count, entities, 0, nullptr, detail, "giwdet", "aicr_Detail",
         [&](int* ier) {
             const int one = 1;
@@ -51,7 +51,7 @@ KXX_CODE aicr_DrawDetail(OLM_LIST* map_info, const double* base, const char* nam
                          const MDA_PTR* entities, int attr_count, const MDA_PTR* attr_defs,
                          int model, int* detail) {
     const int length = static_cast<int>(std::strlen(name));
-    return Fill(
+    return FillDetail(
         map_info, count, entities, attr_count, attr_defs, detail, "giddet", "aicr_DrawDetail",
         [&](int* ier) {
             int a = 0, b = 0;

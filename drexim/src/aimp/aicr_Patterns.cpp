@@ -82,9 +82,9 @@ class Building {
 };
 
 // A DXF entity made for the boundary, deleted at the end of its scope.
-class Made {
+class BoundaryEntity {
   public:
-    ~Made() {
+    ~BoundaryEntity() {
         void* e = nullptr;
         if (ptr != 0 && mda_LockEntity(0, ptr, &e) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, ptr);
     }
@@ -197,7 +197,7 @@ KXX_CODE aicr_DrawPattern(OLM_LIST* map_info, const char* name, std::int16_t /*s
         std::vector<double> points, bulges;
         for (MDA_COUNT k = 0; k < path.nseg; ++k) {
             if (path.seg[k].selector == kSpline) return Boundary();
-            Made made;
+            BoundaryEntity made;
             bool skip = false;
             if (KXX_CODE code = Segment(path, k, ocs, &points, &bulges, &made.ptr, &skip); code != 0) return code;
             if (skip) continue;

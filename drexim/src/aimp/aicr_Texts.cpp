@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kKanjiGraphism = "CHR_KANJ";
 
-KXX_CODE HostError(int ier, const char* routine, const char* function) {
+KXX_CODE TextHostError(int ier, const char* routine, const char* function) {
     return mpm__SetError(MPM_ISSUENOW, AICR_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine,
                          function);
 }
@@ -63,7 +63,7 @@ KXX_CODE SetTextData(int model, int element, int line, const TextData& d, int sc
                &first, &last, &d.fit, &d.flag, frame.data(), thicknesses, &ier, d.graphism.size(),
                frame.size()) != 0 ||
         ier != 0) {
-        return HostError(ier, "GYMAXD", function);
+        return TextHostError(ier, "GYMAXD", function);
     }
     return 0;
 }
@@ -111,7 +111,7 @@ KXX_CODE aicr__GetGraphismInfo(const char* graphism, std::string* font, double* 
     int ier = 0;
     const char* routine = nullptr;
     if (!aicr__QueryGraphism(graphism, font, spacing, &ier, &routine)) {
-        return HostError(ier, routine, "aicr__GetGraphismInfo");
+        return TextHostError(ier, routine, "aicr__GetGraphismInfo");
     }
     return 0;
 }
@@ -126,14 +126,14 @@ KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int mod
                &old_first, &old_last, &d.fit, &d.flag, frame.data(), thickness, &ier,
                d.graphism.size(), frame.size()) != 0 ||
         ier != 0) {
-        return HostError(ier, "gyraxd", "aicr_SetTextScoring");
+        return TextHostError(ier, "gyraxd", "aicr_SetTextScoring");
     }
     ier = 0;
     if (gymaxd(&model, &element, &line, d.graphism.data(), &d.height, &d.width, &d.slant, &kind,
                &first, &last, &d.fit, &d.flag, frame.data(), thickness, &ier, d.graphism.size(),
                frame.size()) != 0 ||
         ier != 0) {
-        return HostError(ier, "gymaxd", "aicr_SetTextScoring");
+        return TextHostError(ier, "gymaxd", "aicr_SetTextScoring");
     }
     return 0;
 }
@@ -198,7 +198,7 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
                    line.data(), element, &ier, line.size()) != 0 ||
             ier != 0) {
             *element = 0;
-            return status | HostError(ier, "GYCTTC", "aicr_SimpleText");
+            return status | TextHostError(ier, "GYCTTC", "aicr_SimpleText");
         }
     }
     data.height = height;
@@ -225,7 +225,7 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
         if (gymaxc(&model, element, sel, &zero, &zero, &length, line.data(), &ier, line.size()) !=
                 0 ||
             ier != 0) {
-            status |= HostError(ier, "GYMAXC", "aicr_SimpleText");
+            status |= TextHostError(ier, "GYMAXC", "aicr_SimpleText");
             continue;
         }
         status |= SetTextData(model, *element, i, data, 0, 0, 0, "aicr_SimpleText");
@@ -256,7 +256,7 @@ KXX_CODE aicr_SpaceText(const double* position, double height, int count, const 
         if (giwtxt(&model, &point, old.data(), direction, direction, &colour, &rotation,
                    &character_size, &length, line.data(), &ier, old.size(), line.size()) != 0 ||
             ier != 0) {
-            return HostError(ier, "giwtxt", "aicr_SpaceText");
+            return TextHostError(ier, "giwtxt", "aicr_SpaceText");
         }
     }
     return 0;

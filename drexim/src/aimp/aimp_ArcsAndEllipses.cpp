@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kArcPi = std::numbers::pi;
 constexpr double kDegrees = 360.0 * 0.159154943;          // radians to degrees
-constexpr double kRadians = 2.0 * kPi * 0.00277777777778;  // degrees to radians
+constexpr double kRadians = 2.0 * kArcPi * 0.00277777777778;  // degrees to radians
 
 // `end` moved up by whole turns (360 degrees, or `turn`) until it lies above `start`.
 double EndAfter(double start, double end, double turn = 360.0) {
@@ -62,7 +62,7 @@ void EllipseTrace(const dxf_ellipse* e, Trace* t) {
         t->v[k] = minor[k] * e->minlen;
     }
     t->t0 = e->strparm;
-    t->t1 = EndAfter(e->strparm, e->endparm, 2.0 * kPi);
+    t->t1 = EndAfter(e->strparm, e->endparm, 2.0 * kArcPi);
 }
 
 double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
@@ -73,8 +73,8 @@ KXX_CODE ProjectedEntity(Trace t, MDA_PTR* made) {
     static constexpr double kZ[3] = {0.0, 0.0, 1.0};
     // The range from within the first turn, a turn at most, whatever the file's angles were.
     if (!std::isfinite(t.t0) || !std::isfinite(t.t1)) return dxcr__InvalidArg();
-    const double sweep = std::fmin(t.t1 - t.t0, 2.0 * kPi);
-    t.t0 = std::fmod(t.t0, 2.0 * kPi);
+    const double sweep = std::fmin(t.t1 - t.t0, 2.0 * kArcPi);
+    t.t0 = std::fmod(t.t0, 2.0 * kArcPi);
     t.t1 = t.t0 + sweep;
     const double c[3] = {t.centre[0], t.centre[1], 0.0};
     double u[3] = {t.u[0], t.u[1], 0.0}, v[3] = {t.v[0], t.v[1], 0.0};
@@ -93,7 +93,7 @@ KXX_CODE ProjectedEntity(Trace t, MDA_PTR* made) {
             hi = std::fmax(hi, f);
         };
         take(t.t1);
-        for (double s = peak - 2.0 * kPi; s <= t.t1 + kPi; s += kPi) {
+        for (double s = peak - 2.0 * kArcPi; s <= t.t1 + kArcPi; s += kArcPi) {
             if (s > t.t0 && s < t.t1) take(s);
         }
         double p[6];
@@ -121,8 +121,8 @@ KXX_CODE ProjectedEntity(Trace t, MDA_PTR* made) {
             a[k] = b[k];
             b[k] = -keep;
         }
-        t0 -= kPi / 2.0;
-        t1 -= kPi / 2.0;
+        t0 -= kArcPi / 2.0;
+        t1 -= kArcPi / 2.0;
     }
     // Seen from above the projection may run clockwise: the parameter then runs backwards.
     if (Cross2(a, b) < 0.0) {
@@ -223,7 +223,7 @@ KXX_CODE Ellipse(int options, void* address, AIMP_MADE* made) {
 }  // namespace
 
 int aimp_CheckArc(double radius, double start, double end) {
-    if ((end - start) * kPi / 180.0 * radius <= axtx_MinArcLen) return 1;
+    if ((end - start) * kArcPi / 180.0 * radius <= axtx_MinArcLen) return 1;
     if (radius <= axtx_MinArcRad) return 1;
     if (radius >= axtx_TOLIN) return 1;
     return 0;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
+constexpr double kBlockToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
 constexpr MDA_TF kDrawDetailKind = ddf_MakeTF(1000, 2);
 constexpr MDA_TF kSpaceDetailKind = ddf_MakeTF(1000, 4);
 constexpr MDA_TF kSpaceDittoKind = ddf_MakeTF(28, 1);
@@ -309,7 +309,7 @@ KXX_CODE aimp__GetInsertPlacement(int options, const void* insert, int row, int 
     point[2] = (options & 1) ? in->xyzloc[2] : 0.0;
     if (row == 1 && column == 1) return 0;
     const double dx = (column - 1) * in->cspace, dy = (row - 1) * in->rspace;
-    const double a = in->rang * kToRadians, c = std::cos(a), s = std::sin(a);
+    const double a = in->rang * kBlockToRadians, c = std::cos(a), s = std::sin(a);
     point[0] += c * dx - s * dy;
     point[1] += s * dx + c * dy;
     return 0;
@@ -323,7 +323,7 @@ KXX_CODE aimp_CreateDittoMatrix(const double* extrusion, double angle, const dou
     const double* ax = axes;
     const double* ay = axes + 4;
     const double* az = axes + 8;
-    const double a = angle * kToRadians, c = std::cos(a), s = std::sin(a);
+    const double a = angle * kBlockToRadians, c = std::cos(a), s = std::sin(a);
     // The object system's X and Y axes turned by the angle, its Z axis, and the placement point
     // taken from the object system into the world.
     for (int k = 0; k < 3; ++k) {

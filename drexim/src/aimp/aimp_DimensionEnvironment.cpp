@@ -23,10 +23,12 @@ AIMP_DIM_ENV_STATE aimp_DimEnvState;
 
 namespace {
 
-KXX_CODE HostError(int ier, const char* routine, const char* caller) {
+KXX_CODE EnvironmentHostError(int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AIMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, caller);
 }
-KXX_CODE Cleanup(const char* source, int line) { return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line); }
+KXX_CODE EnvironmentCleanup(const char* source, int line) {
+    return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line);
+}
 
 int HostColour(std::int32_t dxf_colour) {
     const void* v = axtx_ColorTable != nullptr
@@ -59,7 +61,7 @@ KXX_CODE Resource(int model, const char* name, int kind, int* number, const char
     int out = 0, ier = 0;
     *number = 0;
     if (gyrxfd(&model, field.data(), &kind, &out, number, &ier, field.size()) != 0)
-        return HostError(ier, "gyrxfd", caller);
+        return EnvironmentHostError(ier, "gyrxfd", caller);
     return 0;
 }
 
@@ -130,7 +132,8 @@ KXX_CODE aimp_SetVELKADimEnv(MDA_PTR dimension, OLM_LIST* map_info, int model) {
     if (code == 0) code = aimp__SetDimExtLineAttrs(dim, style, model);
     const KXX_CODE unlock_style = mda_UnlockEntity(MDA_UNLOCK_DISCARD, dim->dimstyleobjhandle);
     const KXX_CODE unlock_dim = mda_UnlockEntity(0, dimension);
-    if (unlock_style != 0 || unlock_dim != 0) return Cleanup("src/aimp/aimp_SetVELKADimEnv", __LINE__);
+    if (unlock_style != 0 || unlock_dim != 0)
+        return EnvironmentCleanup("src/aimp/aimp_SetVELKADimEnv", __LINE__);
     return code;
 }
 
@@ -195,7 +198,7 @@ KXX_CODE aimp__SetDimTextDisplay(const dxf_dimension* dimension, const dxf_dimen
     SetDoubles("SPLCLB", style->dimgap * DimScale(style), 1, model);
     SetInts("STEXCO", HostColour(style->dimclrt), 1, model);
     if (locked && mda_UnlockEntity(0, style->shapefileobjhandle) != 0)
-        return Cleanup("src/aimp/aimp__SetDimTextDisplay", __LINE__);
+        return EnvironmentCleanup("src/aimp/aimp__SetDimTextDisplay", __LINE__);
     return 0;
 }
 
@@ -324,21 +327,24 @@ KXX_CODE aimp__GetArrowLength(int model, double* length) {
     if (!st.customer) return 0;
     KXX_CODE code = 0;
     int ws = 0, master = 0, draft = 0, v = 0, view = 0, layer = 0, ier = 0;
-    if (gircur(&model, &ws, &master, &draft, &v, &view, &layer, &ier) != 0) code = HostError(ier, "gircur", "aimp__GetArrowLength");
+    if (gircur(&model, &ws, &master, &draft, &v, &view, &layer, &ier) != 0)
+        code = EnvironmentHostError(ier, "gircur", "aimp__GetArrowLength");
     const int saved = ws;
     const bool switched = code == 0 && master != 1;
     if (switched) {
-        if (gicmas(&model, &ier) != 0) code = HostError(ier, "gicmas", "aimp__GetArrowLength");
+        if (gicmas(&model, &ier) != 0)
+            code = EnvironmentHostError(ier, "gicmas", "aimp__GetArrowLength");
         if (gircur(&model, &ws, &master, &draft, &v, &view, &layer, &ier) != 0)
-            code = HostError(ier, "gircur", "aimp__GetArrowLength");
+            code = EnvironmentHostError(ier, "gircur", "aimp__GetArrowLength");
     }
     int vd = 0, vws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
     double scale = 1.0, angle = 0.0, origin[2], window[4];
     if (girvie(&model, &view, &vd, &vws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, window, &flag, &ier) != 0)
-        code = HostError(ier, "girvie", "aimp__GetArrowLength");
+        code = EnvironmentHostError(ier, "girvie", "aimp__GetArrowLength");
     else
         *length *= scale;
-    if (switched && gicdet(&model, &saved, &ier) != 0) code = HostError(ier, "gicdet", "aimp__GetArrowLength");
+    if (switched && gicdet(&model, &saved, &ier) != 0)
+        code = EnvironmentHostError(ier, "gicdet", "aimp__GetArrowLength");
     return code;
 }
 
@@ -372,7 +378,8 @@ KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension,
     if (text == " ") {
         // A single blank hides the dimension's text.
         const int mode = 4;
-        if (gybmte(&model, &host_dimension, &mode, &ier) != 0) return HostError(ier, "gybmte", "aimp__ModifyDimText");
+        if (gybmte(&model, &host_dimension, &mode, &ier) != 0)
+            return EnvironmentHostError(ier, "gybmte", "aimp__ModifyDimText");
         return 0;
     }
     std::string graphism, converted;
@@ -399,7 +406,7 @@ KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension,
             if (part.empty()) continue;
             const int len = static_cast<int>(part.size());
             if (gyadwc(&model, &host_dimension, &zero, &position, &len, part.data(), &ier, part.size()) != 0) {
-                const KXX_CODE code = HostError(ier, "gyadwc", "aimp__ModifyDimText");
+                const KXX_CODE code = EnvironmentHostError(ier, "gyadwc", "aimp__ModifyDimText");
                 if (first) return code;
             }
             first = false;
@@ -415,11 +422,11 @@ KXX_CODE aimp__ModifyDimText(const dxf_dimension* dimension, int host_dimension,
     const int ones[2] = {1, 1}, minus[2] = {-1, -1}, four = 4;
     if (gymdva(&model, &host_dimension, &zero, ones, minus, g.data(), g.data(), &height, &height, &four, nuts.data(),
                &four, nuts.data(), &ier, g.size(), g.size(), nuts.size(), nuts.size()) != 0)
-        return HostError(ier, "gymdva", "aimp__ModifyDimText");
+        return EnvironmentHostError(ier, "gymdva", "aimp__ModifyDimText");
     const std::string own = fit(converted, 132);
     const int sel[4] = {0, 11, 1, 1}, minus1 = -1, len = static_cast<int>(own.size());
     if (gymaxc(&model, &host_dimension, sel, &minus1, &zero, &len, own.data(), &ier, own.size()) != 0)
-        return HostError(ier, "gymaxc", "aimp__ModifyDimText");
+        return EnvironmentHostError(ier, "gymaxc", "aimp__ModifyDimText");
     return 0;
 }
 
@@ -427,6 +434,6 @@ KXX_CODE aimp__ModifyDimTextPos(const dxf_dimension* dimension, int host_dimensi
     const int one = 1;
     int ier = 0;
     if (gymdvp(&model, &host_dimension, &one, dimension->xyzmdp, &ier) != 0)
-        return HostError(ier, "gymdvp", "aimp__ModifyDimTextPos");
+        return EnvironmentHostError(ier, "gymdvp", "aimp__ModifyDimTextPos");
     return 0;
 }

@@ -22,8 +22,9 @@ namespace {
 
 constexpr MDA_TF kDistanceKind = ddf_MakeTF(99, 3), kLengthKind = ddf_MakeTF(99, 4),
                  kAngleKind = ddf_MakeTF(99, 5), kRadiusKind = ddf_MakeTF(99, 6),
-                 kDiameterKind = ddf_MakeTF(99, 7), kLeaderTextKind = ddf_MakeTF(99, 2),
-                 kSpaceDittoKind = ddf_MakeTF(28, 1), kDrawDittoKind = ddf_MakeTF(90, 1);
+                 kDiameterKind = ddf_MakeTF(99, 7), kDimensionLeaderTextKind = ddf_MakeTF(99, 2),
+                 kDimensionSpaceDittoKind = ddf_MakeTF(28, 1),
+                 kDimensionDrawDittoKind = ddf_MakeTF(90, 1);
 
 // The flags a DIMENSION's type may carry: the block is its own (32), the text was placed by the
 // user (128); an ordinate also its axis (64).
@@ -87,7 +88,7 @@ KXX_CODE MapDimension(MDA_PTR entity, OLM_LIST* map_info, MDA_TF kind, bool attr
     return code;
 }
 
-bool IsBlock(MDA_PTR ptr) {
+bool IsDimensionBlock(MDA_PTR ptr) {
     int type = 0, form = 0;
     if (ptr == 0 || mda_ReadTypeForm(ptr, &type, &form) != 0) return false;
     return static_cast<unsigned>(type) == (DXF_BLOCK_TF >> 16);
@@ -226,7 +227,7 @@ KXX_CODE aimp_DXFOrdinateDimToLeaderText(MDA_PTR entity, OLM_LIST* map_info) {
             })) {
             if (code == 0)
                 code = aimp_MapAttributes(0, entity, model, text, aimp__AttrStack(map_info));
-            if (code == 0) code = aimp__IncrementVelkaEntityCount(0, kLeaderTextKind);
+            if (code == 0) code = aimp__IncrementVelkaEntityCount(0, kDimensionLeaderTextKind);
             if (code == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &text);
         }
     }
@@ -314,7 +315,7 @@ KXX_CODE aimp_DXFDimensionExplode(MDA_PTR entity, OLM_LIST* map_info) {
     {
         const AIMP_SCRATCH_RECORD scratch(map_info);
         if (stack != nullptr) eam_AddToAttrStack(0, stack, address);
-        if (!IsBlock(d->block)) {
+        if (!IsDimensionBlock(d->block)) {
             // Reported, and the rest of the drawing goes on.
             mpm__SetError(MPM_ISSUENOW, AIMP_DIMENSION_WITHOUT_BLOCK, MPM_WARNING,
                           d->dxfhdr.handle);
@@ -323,10 +324,10 @@ KXX_CODE aimp_DXFDimensionExplode(MDA_PTR entity, OLM_LIST* map_info) {
         }
         const int detail = aimp__LastElement(scratch.get());
         if (detail != 0) {
-            MDA_TF kind = kDrawDittoKind;
+            MDA_TF kind = kDimensionDrawDittoKind;
             if (axtx_DimensionSpaceFlag == 0) {
                 double matrix[12];
-                kind = kSpaceDittoKind;
+                kind = kDimensionSpaceDittoKind;
                 code = aimp_CreateDittoMatrix(d->dxfhdr.extrusion, d->rotang, d->xyzdef, matrix);
                 if (code == 0) code = aicr_Ditto(detail, 1.0, matrix, model, &ditto);
             } else {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLeaderPi = 3.14159265358979323846;
 // A host leader passes through at most this many vertices.
 constexpr int kMaxLeaderPoints = 15;
 constexpr std::string_view kGdtGroup = "{\\Fgdt;";
@@ -76,7 +76,7 @@ bool IsGroup(const std::string& token) {
     return !token.empty() && token.front() == '{';
 }
 
-int HostColour(std::int32_t dxf_colour) {
+int LeaderHostColour(std::int32_t dxf_colour) {
     const void* v =
         axtx_ColorTable != nullptr
             ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR, &dxf_colour)
@@ -154,8 +154,8 @@ KXX_CODE aicr_GeomTolSymbol(MDA_PTR tolerance, int count, const std::vector<std:
             return gymcpn(&model, field.data(), &size, &one, value, ier, field.size());
         });
     };
-    const std::int32_t anchor = 2, text_colour = HostColour(style->dimclrt),
-                       frame_colour = HostColour(style->dimclrd);
+    const std::int32_t anchor = 2, text_colour = LeaderHostColour(style->dimclrt),
+                       frame_colour = LeaderHostColour(style->dimclrd);
     set("SPTACT", 4, &anchor);
     set("IAFHAU", 8, &style->dimtxt);
     set("STEXCO", 4, &text_colour);
@@ -163,7 +163,8 @@ KXX_CODE aicr_GeomTolSymbol(MDA_PTR tolerance, int count, const std::vector<std:
 
     const double xaxis[3] = {1.0, 0.0, 0.0};
     // The cosine alone cannot tell a frame turned clockwise from one turned as far the other way.
-    const double turn = std::acos(mth_CosineTwoVectors(xaxis, vector, 3)) * 360.0 / (2.0 * kPi);
+    const double turn =
+        std::acos(mth_CosineTwoVectors(xaxis, vector, 3)) * 360.0 / (2.0 * kLeaderPi);
     const double angle = vector[1] < 0.0 ? -turn : turn;
     int row = 1;
     bool first_value = true;

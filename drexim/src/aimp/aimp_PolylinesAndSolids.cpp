@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kDegrees = 360.0 * 0.159154943;  // radians to degrees
+constexpr double kPolylineDegrees = 360.0 * 0.159154943;  // radians to degrees
 // A vertex has a bulge when its bulge exceeds this in size.
 constexpr double kBulge = 1e-13;
 // Vertices a shape leaves out: curve-fit tangents, spline frame points, mesh and face vertices.
@@ -28,9 +28,9 @@ MDA_TF TypeForm(MDA_PTR ptr) {
     return ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
 }
 
-int Type(MDA_PTR ptr) { return static_cast<int>(TypeForm(ptr) >> 16); }
+int KindOf(MDA_PTR ptr) { return static_cast<int>(TypeForm(ptr) >> 16); }
 
-KXX_CODE Cleanup(const char* source, int line) {
+KXX_CODE PolylineCleanup(const char* source, int line) {
     return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line);
 }
 
@@ -56,7 +56,8 @@ class World {
 };
 
 // One drafting shape through the points, or a drafting line for two of them.
-KXX_CODE Shape(int closure, const std::vector<double>& points, double lineweight, AIMP_MADE* made) {
+KXX_CODE MakeShape(int closure, const std::vector<double>& points, double lineweight,
+                   AIMP_MADE* made) {
     const int n = static_cast<int>(points.size() / 2);
     const int model = axtx__GetVlkModel();
     made->kind = VLK_TF_SHAPE_2D;
@@ -95,7 +96,7 @@ KXX_CODE Composite(int options, MDA_PTR entity, OLM_LIST* map_info, const char* 
     } else if (tf == GDX_COMP_CURVE_TF) {
         aimp_GDXCompCurveToVelka(options, curve, entity, map_info);
     }
-    if (gdx_DeleteEntity(0, curve) != 0) return Cleanup(source, __LINE__);
+    if (gdx_DeleteEntity(0, curve) != 0) return PolylineCleanup(source, __LINE__);
     return 0;
 }
 
@@ -146,17 +147,19 @@ KXX_CODE RemoveBulges(MDA_PTR entity, MDA_PTR* result, const char* source) {
                 *field = 0;
                 if (target != 0 && code == 0) code = mda_AddPtr(made, target, field);
             }
-            if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, made) != 0) code = Cleanup(source, __LINE__);
+            if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, made) != 0)
+                code = PolylineCleanup(source, __LINE__);
         }
-        if (mda_UnlockEntity(0, entity) != 0) code = Cleanup(source, __LINE__);
+        if (mda_UnlockEntity(0, entity) != 0) code = PolylineCleanup(source, __LINE__);
     }
     if (code == 0) {
         *result = made;
     } else if (made != 0 && mda_LockEntity(0, made, &to) == 0) {
         mda_UnlockEntity(MDA_UNLOCK_DELETE, made);
     }
-    if (polyline != 0 && gdx_DeleteEntity(0, polyline) != 0) code = Cleanup(source, __LINE__);
-    if (curve != 0 && gdx_DeleteEntity(0, curve) != 0) code = Cleanup(source, __LINE__);
+    if (polyline != 0 && gdx_DeleteEntity(0, polyline) != 0)
+        code = PolylineCleanup(source, __LINE__);
+    if (curve != 0 && gdx_DeleteEntity(0, curve) != 0) code = PolylineCleanup(source, __LINE__);
     return code;
 }
 
@@ -205,8 +208,8 @@ KXX_CODE aimp_GDXCompCurveToVelka(int options, MDA_PTR curve, MDA_PTR entity,
         if (KXX_CODE code = mda_LockEntity(0, member, &a); code != 0) return code;
         const auto* arc = static_cast<const gdx_arc*>(a);
         const double radius = arc->radius;
-        const int lines = aimp_CheckArc(radius, arc->start_angle * kDegrees,
-                                        arc->end_angle * kDegrees);
+        const int lines = aimp_CheckArc(radius, arc->start_angle * kPolylineDegrees,
+                                        arc->end_angle * kPolylineDegrees);
         mda_UnlockEntity(0, member);
         if (lines) {
             // Too small or too large for a host circle: its chords, with the polyline's
@@ -231,7 +234,8 @@ KXX_CODE aimp_LWPolylineHasBulge(MDA_PTR entity) {
     for (MDA_COUNT k = 0; p->bulge != nullptr && k < p->npoints && !has; ++k) {
         has = std::fabs(p->bulge[k]) > kBulge ? 1 : 0;
     }
-    if (mda_UnlockEntity(0, entity) != 0) return Cleanup("src/aimp/aimp_LWPolylineHasBulge", __LINE__);
+    if (mda_UnlockEntity(0, entity) != 0)
+        return PolylineCleanup("src/aimp/aimp_LWPolylineHasBulge", __LINE__);
     return has;
 }
 
@@ -243,7 +247,8 @@ KXX_CODE aimp_PolylineHasBulge(MDA_PTR entity) {
         has = std::fabs(v->bulge) > kBulge ? 1 : 0;
         return has != 0;
     });
-    if (mda_UnlockEntity(0, entity) != 0) return Cleanup("src/aimp/aimp_PolylineHasBulge", __LINE__);
+    if (mda_UnlockEntity(0, entity) != 0)
+        return PolylineCleanup("src/aimp/aimp_PolylineHasBulge", __LINE__);
     return has;
 }
 
@@ -274,13 +279,13 @@ KXX_CODE aimp_DXFLWPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
                          for (MDA_COUNT k = 0; k < p->npoints; ++k) {
                              world.Put(p->points[k][0], p->points[k][1], p->elev, &points);
                          }
-                         return Shape((p->pflag & 512) ? 0 : 1, points, aimp__Lineweight(address),
-                                      made);
+                         return MakeShape((p->pflag & 512) ? 0 : 1, points,
+                                          aimp__Lineweight(address), made);
                      });
 }
 
 KXX_CODE aimp_DXFPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
-    const bool space = Type(entity) == static_cast<int>(DXF_3DPOLYLINE_TF >> 16);
+    const bool space = KindOf(entity) == static_cast<int>(DXF_3DPOLYLINE_TF >> 16);
     return aimp__Map(entity, map_info, "src/aimp/aimp_DXFPolylineToDrawShape",
                      [&](void* address, AIMP_MADE* made) {
                          const auto* p = static_cast<const dxf_polyline_base1*>(address);
@@ -295,8 +300,8 @@ KXX_CODE aimp_DXFPolylineToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
                              }
                              return false;
                          });
-                         return Shape(p->closed_flag1 == 1 ? 0 : 1, points,
-                                      aimp__Lineweight(address), made);
+                         return MakeShape(p->closed_flag1 == 1 ? 0 : 1, points,
+                                          aimp__Lineweight(address), made);
                      });
 }
 
@@ -323,7 +328,8 @@ KXX_CODE aimp_DXFSolidToDrawShape(MDA_PTR entity, OLM_LIST* map_info) {
                              world.Put(s->xyz4[0], s->xyz4[1], s->xyz4[2], &points);
                              world.Put(s->xyz3[0], s->xyz3[1], s->xyz3[2], &points);
                          }
-                         const KXX_CODE made_code = Shape(0, points, aimp__Lineweight(address), made);
+                         const KXX_CODE made_code =
+                             MakeShape(0, points, aimp__Lineweight(address), made);
                          filled = made->element;
                          return made_code;
                      });

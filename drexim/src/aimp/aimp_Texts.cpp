@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr MDA_TF kTextKind = ddf_MakeTF(99, 1);
-constexpr double kDegrees = 360.0 / (2.0 * std::numbers::pi);
+constexpr MDA_TF kImportTextKind = ddf_MakeTF(99, 1);
+constexpr double kImportTextDegrees = 360.0 / (2.0 * std::numbers::pi);
 
 const char* Graphism(const char* style) {
     const void* g = axtx_CharacterFontTable != nullptr
@@ -28,7 +28,7 @@ const char* Graphism(const char* style) {
     return g != nullptr ? static_cast<const char*>(g) : "";
 }
 
-int HostColour(std::int32_t colour) {
+int TextHostColour(std::int32_t colour) {
     const void* c =
         axtx_ColorTable != nullptr
             ? axtx__GetAttribute(AXTX_MAP_IMPORT, axtx_ColorTable, AXTX_TF_COLOR, &colour)
@@ -53,7 +53,8 @@ KXX_CODE Finish(KXX_CODE code, MDA_PTR entity, OLM_LIST* map_info, int element) 
     if (code == 0) {
         code = aimp_MapAttributes(0, entity, axtx__GetVlkModel(), element,
                                   map_info != nullptr ? aimp__AttrStack(map_info) : nullptr);
-        if (code == 0 && (code = aimp__IncrementVelkaEntityCount(0, kTextKind)) != 0) return code;
+        if (code == 0 && (code = aimp__IncrementVelkaEntityCount(0, kImportTextKind)) != 0)
+            return code;
     }
     if (element != 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &element);
     return code;
@@ -137,7 +138,7 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
         code = aimp_DXFExtVectToPlane(ext, at, plane);
         if (code == 0) {
             code = aicr_SpaceText(at, height, 1, lines, t->rang, graphism,
-                                  HostColour(t->dxfhdr.color), mirror, anchor, model, &element);
+                                  TextHostColour(t->dxfhdr.color), mirror, anchor, model, &element);
         }
     } else {
         // The file's text is mirrored about its point; the host's box is placed by its anchor as
@@ -150,7 +151,7 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
                  (mirror == 2 || mirror == 4 ? 2 - row : row) + 1;
         const double width = (t->hjust == 5 ? t->xscale / 100.0 : t->xscale) * height;
         // The file's oblique angle is kept in degrees; the host slants by radians.
-        const double slant = t->oang / kDegrees;
+        const double slant = t->oang / kImportTextDegrees;
         code = aicr_SimpleText(position, height, 1, lines, t->rang, width, slant, graphism, mirror,
                                anchor, fit, 5, -1.0, 1, 1, model, &element);
     }
@@ -185,7 +186,7 @@ KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     lines.reserve(pieces.size());
     for (const std::string& piece : pieces) lines.push_back(piece.c_str());
 
-    const double rotation = std::atan2(m->textdir[1], m->textdir[0]) * kDegrees;
+    const double rotation = std::atan2(m->textdir[1], m->textdir[0]) * kImportTextDegrees;
     const int direction = m->flowdir == 3 || m->flowdir == 4 ? 4 : 5;
     int mirror = 1;
     if (m->dxfhdr.extrusion[2] < 0.0) {

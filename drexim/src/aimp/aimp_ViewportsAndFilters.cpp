@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kToDegrees = 360.0 * 0.159154943;
-constexpr MDA_TF kViewKind = ddf_MakeTF(30, 1);
+constexpr double kViewportToDegrees = 360.0 * 0.159154943;
+constexpr MDA_TF kViewportViewKind = ddf_MakeTF(30, 1);
 
 // Viewport filters go on counting for as long as the module is loaded.
 int g_filters = 0;
@@ -24,7 +24,7 @@ int g_filters = 0;
 // One visibility per host layer; the layers of the layer table are 0 to 254.
 using Visibility = std::array<int, 256>;
 
-KXX_CODE HostError(int ier, const char* routine, const char* function) {
+KXX_CODE ViewportHostError(int ier, const char* routine, const char* function) {
     return mpm__SetError(MPM_ISSUENOW, AIMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, function);
 }
 
@@ -55,7 +55,7 @@ KXX_CODE WriteFilter(int model, const char* name, const Visibility& v, int* filt
     const int length = static_cast<int>(std::strlen(name));
     int ier = 0;
     if (giwfil(&model, &length, name, v.data(), filter, &ier, static_cast<std::size_t>(length)) != 0 || ier != 0) {
-        return HostError(ier, "giwfil", function);
+        return ViewportHostError(ier, "giwfil", function);
     }
     return 0;
 }
@@ -80,7 +80,7 @@ KXX_CODE aimp_CreateGenFilter() {
     int ier = 0;
     const int zero = 0;
     if (gicfil(&model, &filter, &zero, &zero, &ier) != 0 || ier != 0) {
-        return HostError(ier, "gicfil", "aimp_CreateGenFilter");
+        return ViewportHostError(ier, "gicfil", "aimp_CreateGenFilter");
     }
     return 0;
 }
@@ -118,7 +118,7 @@ KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, 
     int model = axtx__GetVlkModel(), ier = 0, saved = 0;
     KXX_CODE code = 0;
     if (girbpl(&model, &saved, &ier) != 0 || ier != 0) {
-        code = HostError(ier, "girbpl", kFunction);
+        code = ViewportHostError(ier, "girbpl", kFunction);
         mda_UnlockEntity(0, entity);
         return code;
     }
@@ -128,24 +128,25 @@ KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, 
         int used = view, flag = 1;
         if (aitx__IsSpaceOptionSet()) {
             const int one = 1;
-            if (gicaxm(&model, &one, &ier) != 0 || ier != 0) return HostError(ier, "gicaxm", kFunction);
-            angle = vp->twist * kToDegrees;
+            if (gicaxm(&model, &one, &ier) != 0 || ier != 0)
+                return ViewportHostError(ier, "gicaxm", kFunction);
+            angle = vp->twist * kViewportToDegrees;
             double direction[3] = {vp->xyzdir[0], vp->xyzdir[1], vp->xyzdir[2]};
             double axes[12];
             if (KXX_CODE c = axtx_ArbitraryAxisAlgorithm(direction, axes); c != 0) return c;
             int plane = 0, out = 0;
             if (gcdbpl(&model, vp->xyztarget, axes, axes + 4, &one, &plane, &used, &out, &ier) != 0 || ier != 0) {
-                return HostError(ier, "gcdbpl", kFunction);
+                return ViewportHostError(ier, "gcdbpl", kFunction);
             }
         } else {
             if (bplane != -1 && (gicbpl(&model, &bplane, &ier) != 0 || ier != 0)) {
-                return HostError(ier, "gicbpl", kFunction);
+                return ViewportHostError(ier, "gicbpl", kFunction);
             }
             if (bplane != -1 && view == -1) {
                 // A view of its own for each viewport after the first.
                 const int fresh = 1;
                 if (gidvie(&model, &bplane, &fresh, &used, &ier) != 0 || ier != 0) {
-                    return HostError(ier, "gidvie", kFunction);
+                    return ViewportHostError(ier, "gidvie", kFunction);
                 }
                 flag = 0;
             }
@@ -157,18 +158,19 @@ KXX_CODE aimp_DXFViewportToView(MDA_PTR entity, OLM_LIST* map_info, int bplane, 
         const double origin[2] = {vp->xyzloc[0] - vp->xycenter[0] * scale, vp->xyzloc[1] - vp->xycenter[1] * scale};
         const int zero = 0, one = 1;
         if (gicdvi(&model, &used, &scale, &zero, &angle, origin, window, &flag, &ier) != 0 || ier != 0) {
-            return HostError(ier, "gicdvi", kFunction);
+            return ViewportHostError(ier, "gicdvi", kFunction);
         }
-        if (gicdtl(&model, &used, &one, &one, &ier) != 0 || ier != 0) return HostError(ier, "gicdtd", kFunction);
+        if (gicdtl(&model, &used, &one, &one, &ier) != 0 || ier != 0)
+            return ViewportHostError(ier, "gicdtd", kFunction);
         if (vp->lay_num > 0) {
             int filter = 0;
             if (aimp_DXFFrozenLayerToFilter(model, static_cast<int>(vp->lay_num), vp->lay_name, &filter) == 0 &&
                 (gicfil(&model, &filter, &zero, &used, &ier) != 0 || ier != 0)) {
-                HostError(ier, "gicfil", kFunction);
+                ViewportHostError(ier, "gicfil", kFunction);
             }
         }
         KXX_CODE c = aimp_MapAttributes(0, entity, model, used, aimp__AttrStack(map_info));
-        if (c == 0) c = aimp__IncrementVelkaEntityCount(0, kViewKind);
+        if (c == 0) c = aimp__IncrementVelkaEntityCount(0, kViewportViewKind);
         if (c == 0 && map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &used);
         return c;
     };

@@ -9,7 +9,7 @@
 
 namespace {
 
-int Type(MDA_PTR ptr) {
+int EntityType(MDA_PTR ptr) {
     int type = 0, form = 0;
     mda_ReadTypeForm(ptr, &type, &form);
     return type;
@@ -26,7 +26,8 @@ void Free(MDA_PTR made) {
     void* address = nullptr;
     if (mda_LockEntity(0, made, &address) != 0) return;
     std::vector<MDA_PTR> vertices;
-    if (IsPolyline(Type(made)) || Type(made) == static_cast<int>(DXF_CURVE_FIT_TF >> 16)) {
+    if (IsPolyline(EntityType(made)) ||
+        EntityType(made) == static_cast<int>(DXF_CURVE_FIT_TF >> 16)) {
         const auto* p = static_cast<const dxf_polyline_base1*>(address);
         vertices.assign(p->vertex, p->vertex + p->num_vtx);
     }
@@ -45,8 +46,8 @@ KXX_CODE NonBulged(MDA_PTR ptr, OLM_LIST* map_info, KXX_CODE (*remove)(MDA_PTR, 
     MDA_PTR made = ptr;
     KXX_CODE code = remove(ptr, &made);
     if (code != 0) return code;
-    code = made == ptr || is_shape(Type(made)) ? shape(made, map_info)
-                                               : aitx_DispatchEntity(made, map_info);
+    code = made == ptr || is_shape(EntityType(made)) ? shape(made, map_info)
+                                                     : aitx_DispatchEntity(made, map_info);
     if (made != ptr) Free(made);
     return code;
 }

@@ -58,7 +58,7 @@ int aitx_CmpXref(const void* a, const void* b) {
 }
 
 namespace {
-bool Is(const char* value, const char* word) {
+bool Equals(const char* value, const char* word) {
     return value != nullptr && std::strcmp(value, word) == 0;
 }
 const char* Import(char* VLKCFG_IMPORT::*field) {
@@ -66,18 +66,18 @@ const char* Import(char* VLKCFG_IMPORT::*field) {
 }
 }  // namespace
 
-int aitx__IsSpaceOptionSet() { return Is(Import(&VLKCFG_IMPORT::model_space), "space"); }
-int aitx_IsViewOptionSet() { return Is(Import(&VLKCFG_IMPORT::model_space), "view"); }
+int aitx__IsSpaceOptionSet() { return Equals(Import(&VLKCFG_IMPORT::model_space), "space"); }
+int aitx_IsViewOptionSet() { return Equals(Import(&VLKCFG_IMPORT::model_space), "view"); }
 int aitx__IsCompositeOptionSet() {
-    return Is(Import(&VLKCFG_IMPORT::polyline_mapping), "composite");
+    return Equals(Import(&VLKCFG_IMPORT::polyline_mapping), "composite");
 }
 int aitx_IsConceptOptionSet() {
-    return axtx_CfgGeneral != nullptr && Is(axtx_CfgGeneral->mode, "concept");
+    return axtx_CfgGeneral != nullptr && Equals(axtx_CfgGeneral->mode, "concept");
 }
 int aitx__IsOutOfScaleOptionSet() {
-    return axtx_CfgGeneral != nullptr && Is(axtx_CfgGeneral->mode, "out_of_scale");
+    return axtx_CfgGeneral != nullptr && Equals(axtx_CfgGeneral->mode, "out_of_scale");
 }
-int aitx__IsFreeTextOptionSet() { return Is(Import(&VLKCFG_IMPORT::text_scale_link), "free"); }
+int aitx__IsFreeTextOptionSet() { return Equals(Import(&VLKCFG_IMPORT::text_scale_link), "free"); }
 int aitx__IsTextScaleLinkOptionSet() {
-    return Is(Import(&VLKCFG_IMPORT::text_scale_link), "link");
+    return Equals(Import(&VLKCFG_IMPORT::text_scale_link), "link");
 }

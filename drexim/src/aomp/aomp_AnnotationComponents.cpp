@@ -27,9 +27,9 @@
 namespace {
 
 constexpr double kUp[3] = {0.0, 0.0, 1.0};
-constexpr double kDegrees = 360.0 * 0.159154943;
+constexpr double kAnnotationDegrees = 360.0 * 0.159154943;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr MDA_TF kTextKind = ddf_MakeTF(99, 1);
+constexpr MDA_TF kAnnotationTextKind = ddf_MakeTF(99, 1);
 // An associated text read at most this long.
 constexpr int kTextField = 1023;
 
@@ -53,7 +53,8 @@ KXX_CODE LineOrArc(int type, const double* data, MDA_PTR* made) {
     if (mth_CheckCoinPoint(1, &sweep, &kTwoPi) || std::fabs(chord) < 0.001) {
         return dxcr_Circle(0, 0, centre, r, kUp, axtx_DXFModel, made);
     }
-    return dxcr_Arc(0, 0, centre, r, a1 * kDegrees, a2 * kDegrees, kUp, axtx_DXFModel, made);
+    return dxcr_Arc(0, 0, centre, r, a1 * kAnnotationDegrees, a2 * kAnnotationDegrees, kUp,
+                    axtx_DXFModel, made);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ KXX_CODE aomp_ProcessAssocText(int element, const double* matrix, OLM_LIST* map_
         }
         if (KXX_CODE code = aomp_MapAttributes(0, model, element, made); code != 0) return code;
         if (map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &made);
-        if (KXX_CODE code = aomp__Count(kTextKind); code != 0) return code;
+        if (KXX_CODE code = aomp__Count(kAnnotationTextKind); code != 0) return code;
     }
     return 0;
 }

@@ -20,9 +20,9 @@
 namespace {
 
 constexpr MDA_TF kArrowKind = ddf_MakeTF(100, 1);
-constexpr double kUp[3] = {0.0, 0.0, 1.0};
+constexpr double kArrowUp[3] = {0.0, 0.0, 1.0};
 constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
-constexpr double kToRadians = 2.0 * std::numbers::pi * 0.00277777777778;
+constexpr double kArrowToRadians = 2.0 * std::numbers::pi * 0.00277777777778;
 
 // Lives as long as the module: later exports go on numbering where earlier ones stopped.
 int g_arrow_blocks = 0;
@@ -47,7 +47,8 @@ KXX_CODE Keep(MDA_PTR made, int element, OLM_LIST* list) {
 
 KXX_CODE Line(const double* a, const double* b, int element, OLM_LIST* list) {
     MDA_PTR made = 0;
-    if (KXX_CODE code = dxcr_Line(0, 0, a, b, kUp, 0.0, axtx_DXFModel, &made); code != 0) return code;
+    if (KXX_CODE code = dxcr_Line(0, 0, a, b, kArrowUp, 0.0, axtx_DXFModel, &made); code != 0)
+        return code;
     return Keep(made, element, list);
 }
 
@@ -69,7 +70,7 @@ KXX_CODE aomp__CreateArrowComps(VLK_ARROW_2D* arrow, int element, OLM_LIST* map_
     }
     if (head == Head::kCircle) {
         MDA_PTR circle = 0;
-        KXX_CODE code = dxcr_Circle(0, static_cast<MDA_PTR>(element), h, length / 2.0, kUp,
+        KXX_CODE code = dxcr_Circle(0, static_cast<MDA_PTR>(element), h, length / 2.0, kArrowUp,
                                     axtx_DXFModel, &circle);
         if (code == 0) code = Keep(circle, element, map_info);
         if (code != 0) return code;
@@ -77,7 +78,7 @@ KXX_CODE aomp__CreateArrowComps(VLK_ARROW_2D* arrow, int element, OLM_LIST* map_
     }
     // The head opens towards the tail: its sides leave the head at d + a and d - a.
     const double d = mth_GetAtan2(t[1] - h[1], t[0] - h[0]);
-    const double a = arrow->symang * kToRadians;
+    const double a = arrow->symang * kArrowToRadians;
     const double side = length / std::cos(a);
     const double p1[3] = {h[0] + side * std::cos(d + a), h[1] + side * std::sin(d + a), 0.0};
     const double p2[3] = {h[0] + side * std::cos(d - a), h[1] + side * std::sin(d - a), 0.0};

@@ -28,15 +28,17 @@ namespace {
 int g_dimension_blocks = 0, g_x_blocks = 0, g_hatch_blocks = 0, g_udim_blocks = 0,
     g_general_blocks = 0;
 
-constexpr double kDegrees = 360.0 * 0.159154943;
-constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+constexpr double kBlockDegrees = 360.0 * 0.159154943;
+constexpr double kBlockOrigin[3] = {0.0, 0.0, 0.0};
 
 struct FreeName {
     void operator()(char* p) const { std::free(p); }
 };
 using Name = std::unique_ptr<char, FreeName>;
 
-KXX_CODE MemoryError() { return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL); }
+KXX_CODE BlockMemoryError() {
+    return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL);
+}
 
 // The block names given in this export, as the file writes them.
 std::unordered_set<std::string> g_block_names;
@@ -60,7 +62,7 @@ KXX_CODE aomp_GetBlockName(int options, char** name, char** name2) {
         std::free(*name);
         std::free(*name2);
         *name = *name2 = nullptr;
-        return MemoryError();
+        return BlockMemoryError();
     }
     const char* format = "GENERAL%d";
     const char* second = nullptr;
@@ -95,7 +97,7 @@ KXX_CODE aomp_ProcessBlockName(char* host_name, char** first, char** second) {
         std::free(*first);
         std::free(*second);
         *first = *second = nullptr;
-        return MemoryError();
+        return BlockMemoryError();
     }
     std::memcpy(*first, name, length);
     std::memcpy(*second, name, length);
@@ -109,9 +111,9 @@ KXX_CODE aomp_CreateInsertBlock(int options, int element, OLM_LIST* map_info, in
     if (KXX_CODE code = aomp_GetBlockName(options, &a, &b); code != 0) return code;
     const Name name(a), name2(b);
     MDA_PTR block = 0;
-    if (KXX_CODE code = dxcr_Block(0, 0, (options & AOMP_BLOCK_NAMED) ? 64 : 65, name.get(),
-                                   name2.get(), "", kOrigin, nullptr, count, 0, entities, nullptr,
-                                   axtx_DXFModel, &block);
+    if (KXX_CODE code =
+            dxcr_Block(0, 0, (options & AOMP_BLOCK_NAMED) ? 64 : 65, name.get(), name2.get(), "",
+                       kBlockOrigin, nullptr, count, 0, entities, nullptr, axtx_DXFModel, &block);
         code != 0) {
         return code;
     }
@@ -119,8 +121,8 @@ KXX_CODE aomp_CreateInsertBlock(int options, int element, OLM_LIST* map_info, in
     double angle = 0.0, scale = 0.0, origin[2];
     aomp_GetMatrixInfo(aomp__Placement(map_info), &angle, &scale, origin);
     const double at[3] = {origin[0], origin[1], 0.0};
-    if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), at, scale, scale, 1.0, angle * kDegrees, 1,
-                                    1, 0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel, insert);
+    if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), at, scale, scale, 1.0, angle * kBlockDegrees,
+                                    1, 1, 0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel, insert);
         code != 0) {
         return code;
     }
@@ -179,7 +181,7 @@ KXX_CODE aomp_GetMatrixInfo2(const double* m, const double* t, double* combined,
     const double placed[12] = {t[0], t[2], 0.0, t[4], t[1], t[3], 0.0, t[5], 0.0, 0.0, 0.0, 0.0};
     gdx_ConcatMatrix(0, m, placed, combined);
     aomp_GetMatrixInfo(combined, angle, scale, origin);
-    *angle *= kDegrees;
+    *angle *= kBlockDegrees;
     if (rule == kRuleA) *angle = (270.0 - *angle) + 270.0;
     if (rule == kRuleB) *angle = 360.0 - *angle;
     return 0;

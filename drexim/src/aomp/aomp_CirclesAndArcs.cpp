@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr double kCircleTwoPi = 2.0 * std::numbers::pi;
+constexpr double kCircleDegrees = 180.0 / std::numbers::pi;
 constexpr double kZAxis[3] = {0.0, 0.0, 1.0};
 
 // The sweep of an arc in degrees, a full turn at most.
@@ -35,8 +35,8 @@ KXX_CODE DrawCircle(void* r, const double* matrix, int element, MDA_PTR* made) {
                            axtx_DXFModel, made);
     }
     // Three points of the arc carry any rotation, scale or mirror of the matrix over.
-    const double a1 = c->strang / kDegrees;
-    const double a2 = aomp__AngleAfter(c->endang / kDegrees, a1);
+    const double a1 = c->strang / kCircleDegrees;
+    const double a2 = aomp__AngleAfter(c->endang / kCircleDegrees, a1);
     const double m = (a1 + a2) / 2.0;
     double p[12] = {centre[0], centre[1], 0.0};
     const double at[3] = {a1, a2, m};
@@ -55,8 +55,8 @@ KXX_CODE DrawCircle(void* r, const double* matrix, int element, MDA_PTR* made) {
     // A mirror runs the arc the other way round.
     if (b[2] > b[1]) std::swap(b[0], b[1]);
     const double radius = mth_GetDistance(3, p, p + 3);
-    return dxcr_Arc(0, Origin(element), p, radius, b[0] * kDegrees, b[1] * kDegrees, kZAxis,
-                    axtx_DXFModel, made);
+    return dxcr_Arc(0, Origin(element), p, radius, b[0] * kCircleDegrees, b[1] * kCircleDegrees,
+                    kZAxis, axtx_DXFModel, made);
 }
 
 KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
@@ -75,7 +75,7 @@ KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
         return dxcr_Circle(0, Origin(state->element), centre, c->radius, extrusion, axtx_DXFModel,
                            made);
     }
-    const double off = aomp__FirstAxisAngle(c->plane, state->texts) * kDegrees;
+    const double off = aomp__FirstAxisAngle(c->plane, state->texts) * kCircleDegrees;
     return dxcr_Arc(0, Origin(state->element), centre, c->radius, c->strang + off,
                     c->endang + off, extrusion, axtx_DXFModel, made);
 }
@@ -84,7 +84,7 @@ KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 
 double aomp__AngleAfter(double angle, double from) {
     if (angle >= from) return angle;
-    return angle + std::ceil((from - angle) / kTwoPi) * kTwoPi;
+    return angle + std::ceil((from - angle) / kCircleTwoPi) * kCircleTwoPi;
 }
 
 bool aomp__Finite(const double* v, int n) {
@@ -103,7 +103,7 @@ double aomp__FirstAxisAngle(const double* plane, const double* world_to_object) 
 
 void aomp_GetMatrixInfo(const double* matrix, double* angle, double* scale, double* shift) {
     double a = std::atan2(matrix[4], matrix[5]);
-    if (a < 0.0) a += kTwoPi;
+    if (a < 0.0) a += kCircleTwoPi;
     const double co = std::cos(a);
     *angle = a;
     *scale = std::fabs(co) < 1e-13 || std::fabs(matrix[0]) < 1e-13 ? std::fabs(matrix[1])

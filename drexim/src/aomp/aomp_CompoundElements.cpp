@@ -22,9 +22,11 @@
 
 namespace {
 
-constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+constexpr double kCompoundOrigin[3] = {0.0, 0.0, 0.0};
 
-KXX_CODE MemoryError() { return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL); }
+KXX_CODE CompoundMemoryError() {
+    return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL);
+}
 
 // An LWPOLYLINE through points of three doubles (z not used), open or closed.
 KXX_CODE LWPolyline(const double* points, int n, bool closed, MDA_PTR* made) {
@@ -54,7 +56,7 @@ KXX_CODE LineString(void* r, const double* matrix, MDA_PTR* made) {
     placement.user = const_cast<double*>(matrix);
     std::vector<double> points;
     const int n = static_cast<int>(s->npts);
-    if (KXX_CODE code = Mapped(n > 0 ? &s->xypts[0][0] : kOrigin, n, &placement, &points);
+    if (KXX_CODE code = Mapped(n > 0 ? &s->xypts[0][0] : kCompoundOrigin, n, &placement, &points);
         code != 0) {
         return code;
     }
@@ -114,7 +116,7 @@ KXX_CODE aomp_CompositeCurveToDXFPolyline(int element, OLM_LIST* map_info) {
     if (!active.entered()) return active.refusal();
     aomp_ProcessAssocText(element, gdx__IdentityMatrix, map_info);
     AOMP_INNER_LIST members(map_info, 10);
-    if (members.list == nullptr) return MemoryError();
+    if (members.list == nullptr) return CompoundMemoryError();
     int model = axtx_VlkModel, count = 0, ier = 0;
     if (gsntcc(&model, &element, &count, &ier) != 0 || ier != 0) {
         return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, "gsntcc",
@@ -124,7 +126,7 @@ KXX_CODE aomp_CompositeCurveToDXFPolyline(int element, OLM_LIST* map_info) {
     try {
         member.assign(static_cast<std::size_t>(count > 0 ? count : 0), 0);
     } catch (const std::bad_alloc&) {
-        return MemoryError();
+        return CompoundMemoryError();
     }
     if (count > 0 && (gsctcc(&model, &element, &count, member.data(), &ier) != 0 || ier != 0)) {
         return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, "gsctcc",
@@ -139,12 +141,12 @@ KXX_CODE aomp_CompositeCurveToDXFPolyline(int element, OLM_LIST* map_info) {
     char *name = nullptr, *name2 = nullptr;
     if (KXX_CODE code = aomp_GetBlockName(0, &name, &name2); code != 0) return code;
     MDA_PTR block = 0, insert = 0;
-    KXX_CODE code = dxcr_Block(0, 0, 64, name, name2, "", kOrigin, nullptr,
-                               static_cast<int>(made.size()), 0, made.data(), nullptr,
-                               axtx_DXFModel, &block);
+    KXX_CODE code =
+        dxcr_Block(0, 0, 64, name, name2, "", kCompoundOrigin, nullptr,
+                   static_cast<int>(made.size()), 0, made.data(), nullptr, axtx_DXFModel, &block);
     if (code == 0) {
-        code = dxcr_Insert(0, 0, name, kOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0, 0, 0, block,
-                           nullptr, axtx_DXFModel, &insert);
+        code = dxcr_Insert(0, 0, name, kCompoundOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0, 0, 0,
+                           block, nullptr, axtx_DXFModel, &insert);
     }
     std::free(name);
     std::free(name2);
@@ -183,7 +185,7 @@ KXX_CODE aomp__FaceToDXF3DPolyline(const AOPR_SOLID& solid, int face,
                               &solid.xyz[3 * static_cast<std::size_t>(v)] + 3);
             }
         } catch (const std::bad_alloc&) {
-            return MemoryError();
+            return CompoundMemoryError();
         }
         const int n = static_cast<int>(contour.size());
         if (!aomp__Finite(points.data(), 3 * n)) return dxcr__InvalidArg();
@@ -244,7 +246,7 @@ KXX_CODE aomp_OrderPoints(int mode, const double* reference, int* count, double*
     try {
         key.resize(static_cast<std::size_t>(*count));
     } catch (const std::bad_alloc&) {
-        return MemoryError();
+        return CompoundMemoryError();
     }
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
     const auto positive = [](double a) { return a < 0.0 ? a + kTwoPi : a; };

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kRadians = 2.0 * kPi * 0.00277777777778;
-constexpr double kZAxis[3] = {0.0, 0.0, 1.0};
+constexpr double kConicPi = std::numbers::pi;
+constexpr double kConicRadians = 2.0 * kConicPi * 0.00277777777778;
+constexpr double kConicZAxis[3] = {0.0, 0.0, 1.0};
 
 // A neutral entity of the run's geometry model that goes with the scope.
 struct Neutral {
@@ -44,8 +44,8 @@ KXX_CODE Ellipse(const double* centre, const double* major, double ratio, double
         const double n = mth_GetVectorMag(3, extrusion);
         for (int k = 0; k < 3; ++k) axis[k] = minor[k] * ratio / n;
         ratio = 1.0 / ratio;
-        start -= kPi / 2.0;
-        end -= kPi / 2.0;
+        start -= kConicPi / 2.0;
+        end -= kConicPi / 2.0;
     }
     return dxcr_Ellipse(0, 0, centre, axis, ratio, start, end, extrusion, axtx_DXFModel, made);
 }
@@ -77,16 +77,17 @@ double ParabolaSize(double focus, double w1, double w2) {
 }
 double HyperbolaSize(double distance, double asymptote, double w1, double w2) {
     const double w = std::fmax(std::fabs(w1), std::fabs(w2));
-    return std::fabs(distance) * std::cosh(w) * std::fmax(1.0, std::fabs(std::tan(asymptote * kRadians)));
+    return std::fabs(distance) * std::cosh(w) *
+           std::fmax(1.0, std::fabs(std::tan(asymptote * kConicRadians)));
 }
 
 KXX_CODE DrawEllipseConic(const VLK_ELLIPSE_2D* e, MDA_PTR* conic) {
     const double origin[3] = {e->center[0], e->center[1], 0.0};
     double m[12];
     gdx_MatrixCreate(0, 1.0, origin, 0.0, 0.0, 0.0, m);
-    return gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor, e->strang * kRadians,
-                               e->endang * kRadians, e->angle * kRadians, m, axtx__GetGDXModel(),
-                               conic);
+    return gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor, e->strang * kConicRadians,
+                               e->endang * kConicRadians, e->angle * kConicRadians, m,
+                               axtx__GetGDXModel(), conic);
 }
 
 KXX_CODE ParabolaConic(double focus, double w1, double w2, const double* placement,
@@ -97,9 +98,9 @@ KXX_CODE ParabolaConic(double focus, double w1, double w2, const double* placeme
 
 KXX_CODE HyperbolaConic(double distance, double asymptote, double w1, double w2,
                         const double* placement, MDA_PTR* conic) {
-    return gcr_HyperbolicConic(0, 0, nullptr, 0.0, distance,
-                               distance * std::tan(asymptote * kRadians), std::atan(std::sinh(w1)),
-                               std::atan(std::sinh(w2)), placement, axtx__GetGDXModel(), conic);
+    return gcr_HyperbolicConic(
+        0, 0, nullptr, 0.0, distance, distance * std::tan(asymptote * kConicRadians),
+        std::atan(std::sinh(w1)), std::atan(std::sinh(w2)), placement, axtx__GetGDXModel(), conic);
 }
 
 KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
@@ -115,23 +116,24 @@ KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
     aomp_GetMatrixInfo(matrix, &angle, &scale, shift);
     double centre[3] = {e->center[0], e->center[1], 0.0};
     gdx_ApplyMatrix3D(0, 1, matrix, centre, centre);
-    double start = e->strang * kRadians, stop = e->endang * kRadians;
+    double start = e->strang * kConicRadians, stop = e->endang * kConicRadians;
     double major[3] = {0.0, 0.0, 0.0};
     if (matrix[0] * matrix[5] - matrix[1] * matrix[4] < 0.0) {
         // A mirror turns the axis with the drawing and runs the parameters the other way.
-        const double own[3] = {e->rmajor * std::cos(e->angle * kRadians),
-                               e->rmajor * std::sin(e->angle * kRadians), 0.0};
+        const double own[3] = {e->rmajor * std::cos(e->angle * kConicRadians),
+                               e->rmajor * std::sin(e->angle * kConicRadians), 0.0};
         gdx_ApplyMatrix3D(GDX_MATRIX_VECTORS, 1, matrix, own, major);
         const double first = start;
         start = -stop;
         stop = -first;
     } else {
         double end[3];
-        mth_OffsetPoint(centre, e->angle * kRadians + angle, e->rmajor * std::fabs(scale), end);
+        mth_OffsetPoint(centre, e->angle * kConicRadians + angle, e->rmajor * std::fabs(scale),
+                        end);
         major[0] = end[0] - centre[0];
         major[1] = end[1] - centre[1];
     }
-    return Ellipse(centre, major, ratio, start, stop, kZAxis, made);
+    return Ellipse(centre, major, ratio, start, stop, kConicZAxis, made);
 }
 
 KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {
@@ -144,7 +146,7 @@ KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {
 
 // The placement of a drafting parabola or hyperbola: turned by its angle, moved to its point.
 void DrawPlacement(const double* at, double angle, double* m) {
-    gdx_CreateMatrixFromXYZAngles(0, 0.0, 0.0, angle * kRadians, at[0], at[1], 0.0, m);
+    gdx_CreateMatrixFromXYZAngles(0, 0.0, 0.0, angle * kConicRadians, at[0], at[1], 0.0, m);
 }
 
 KXX_CODE DrawParabola(void* r, const double* matrix, MDA_PTR* made) {
@@ -179,7 +181,7 @@ KXX_CODE SpacePlacement(const double* w, const double* at, double angle, double*
     double mapped_at[3];
     gdx_ApplyMatrix3D(0, 1, w, at, mapped_at);
     double t[12], back[12];
-    gdx_CreateMatrixFromXYZAngles(0, 0.0, 0.0, angle * kRadians, mapped_at[0], mapped_at[1],
+    gdx_CreateMatrixFromXYZAngles(0, 0.0, 0.0, angle * kConicRadians, mapped_at[0], mapped_at[1],
                                   mapped_at[2], t);
     gdx_TransposeMatrix(0, w, back);
     return gdx_ConcatMatrix(0, back, t, placement);
@@ -194,10 +196,10 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const double angle = e->angle + aomp__FirstAxisAngle(e->plane, w) * 360.0 * 0.159154943;
     if (KXX_CODE code = SpacePlacement(w, e->center, 0.0, state->texts); code != 0) return code;
     Neutral conic;
-    KXX_CODE code = gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor,
-                                        e->strang * kRadians, e->endang * kRadians,
-                                        angle * kRadians, state->texts, axtx__GetGDXModel(),
-                                        &conic.ptr);
+    KXX_CODE code =
+        gcr_EllipticalConic(0, 0, nullptr, 0.0, e->rmajor, e->rminor, e->strang * kConicRadians,
+                            e->endang * kConicRadians, angle * kConicRadians, state->texts,
+                            axtx__GetGDXModel(), &conic.ptr);
     if (code == 0 && (axtx__GetFileVersion() < 13 || skew)) {
         code = ConicPolyline3D(conic.ptr, std::fmax(e->rmajor, e->rminor), made);
         conic.ptr = 0;

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
-constexpr double kDegrees = 360.0 * 0.159154943;
+constexpr double kDetailOrigin[3] = {0.0, 0.0, 0.0};
+constexpr double kDetailDegrees = 360.0 * 0.159154943;
 constexpr MDA_TF kDraftingDetail = ddf_MakeTF(1000, 2);
 
-KXX_CODE HostError(int ier, const char* routine, const char* caller) {
+KXX_CODE DetailHostError(int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, caller);
 }
 
@@ -90,7 +90,7 @@ void WalkDetail(OLM_LIST* list, bool in_block, const char* caller, Take take) {
         for (;;) {
             ier = 0;
             if (gisels(&model, &set, &element, &last, &ier) != 0 || ier != 0) {
-                if (caller != nullptr) HostError(ier, "gisels", caller);
+                if (caller != nullptr) DetailHostError(ier, "gisels", caller);
                 break;
             }
             if (last != 0) break;
@@ -112,7 +112,7 @@ KXX_CODE DetailName(int detail, bool plain, const char* caller, std::string* nam
     char field[16];
     std::memset(field, ' ', sizeof field);
     if (giride(&model, &detail, &length, field, &ier, sizeof field) != 0 || ier != 0) {
-        return HostError(ier, "giride", caller);
+        return DetailHostError(ier, "giride", caller);
     }
     name->assign(field, static_cast<std::size_t>(std::clamp(length, 0, 16)));
     if (plain) {
@@ -145,15 +145,16 @@ KXX_CODE DetailBlock(int detail, OLM_LIST* map_info, bool drafting, MDA_PTR* cou
     if (drafting) {
         int outside = 0;
         if (girext(&model, &detail, &outside, &ier) != 0 || ier != 0) {
-            if (KXX_CODE code = HostError(ier, "girext", caller); code != 0) return code;
+            if (KXX_CODE code = DetailHostError(ier, "girext", caller); code != 0) return code;
         }
         ier = 0;
         if (outside == 1 && (gicext(&model, &detail, &ier) != 0 || ier != 0)) {
-            if (KXX_CODE code = HostError(ier, "gicext", caller); code != 0) return code;
+            if (KXX_CODE code = DetailHostError(ier, "gicext", caller); code != 0) return code;
         }
     }
     ier = 0;
-    if (gicdet(&model, &detail, &ier) != 0 || ier != 0) return HostError(ier, "gicdet", caller);
+    if (gicdet(&model, &detail, &ier) != 0 || ier != 0)
+        return DetailHostError(ier, "gicdet", caller);
     if (KXX_CODE code = axtx__PushDetailStack(detail); code != 0) {
         axtx__PopDetailStack();
         return code;
@@ -184,9 +185,9 @@ KXX_CODE DetailBlock(int detail, OLM_LIST* map_info, bool drafting, MDA_PTR* cou
             code = aomp_ProcessBlockName(numbered.data(), &first, &second);
         }
         if (code == 0) {
-            code = dxcr_Block(0, 0, 64, first, second, "", kOrigin, nullptr,
-                              static_cast<int>(made.size()), 0, made.data(), nullptr,
-                              axtx_DXFModel, &block);
+            code = dxcr_Block(0, 0, 64, first, second, "", kDetailOrigin, nullptr,
+                              static_cast<int>(made.size()), 0, made.data(), nullptr, axtx_DXFModel,
+                              &block);
         }
         std::free(first);
         std::free(second);
@@ -223,7 +224,7 @@ KXX_CODE ReadPlaced(READ_2D read, const char* routine, const char* caller, int e
     int model = axtx_VlkModel, ier = 0;
     double t[6], origin[2];
     if (read(&model, &element, &p->what, t, &ier) != 0 || ier != 0) {
-        return HostError(ier, routine, caller);
+        return DetailHostError(ier, routine, caller);
     }
     aomp_GetMatrixInfo2(aomp__Placement(map_info), t, p->combined, &p->angle, &p->scale,
                         &p->x_sign, &p->y_sign, origin);
@@ -300,7 +301,7 @@ KXX_CODE aomp_ExplodeDrawDitto(int element, OLM_LIST* map_info) {
     const SavedPlacement placed(map_info, ditto.combined);
     if (KXX_CODE code = axtx__PushDetailStack(detail); code != 0) return code;
     if (gicdet(&model, &detail, &ier) != 0 || ier != 0) {
-        const KXX_CODE code = HostError(ier, "gicdet", "aomp_ExplodeDrawDitto");
+        const KXX_CODE code = DetailHostError(ier, "gicdet", "aomp_ExplodeDrawDitto");
         axtx__PopDetailStack();
         return code;
     }
@@ -359,7 +360,7 @@ KXX_CODE aomp_DittoToDXFInsert(int element, OLM_LIST* map_info) {
                     for (int k = 0; k < 3; ++k) r.extrusion[k] = extrusion[k];
                 });
                 code = dxcr_Insert(0, 0, nullptr, at, sx, mirrored ? -sy : sy, sz,
-                                   rotation * kDegrees, 1, 1, 0.0, 0.0, 0, 0, block, nullptr,
+                                   rotation * kDetailDegrees, 1, 1, 0.0, 0.0, 0, 0, block, nullptr,
                                    axtx_DXFModel, &insert);
                 if (code == 0) {
                     aomp_MapAttributes(0, axtx_VlkModel, element, insert);
@@ -383,11 +384,11 @@ KXX_CODE aomp_DrawSymbolToDXFBlock(int element, OLM_LIST* map_info) {
     if (!active.entered()) return active.refusal();
     int model = axtx_VlkModel, outside = 0, ier = 0;
     if (girext(&model, &element, &outside, &ier) != 0 || ier != 0) {
-        if (KXX_CODE code = HostError(ier, "girext", kCaller); code != 0) return code;
+        if (KXX_CODE code = DetailHostError(ier, "girext", kCaller); code != 0) return code;
     }
     ier = 0;
     if (outside == 1 && (gicext(&model, &element, &ier) != 0 || ier != 0)) {
-        if (KXX_CODE code = HostError(ier, "gicext", kCaller); code != 0) return code;
+        if (KXX_CODE code = DetailHostError(ier, "gicext", kCaller); code != 0) return code;
     }
     std::string name;
     if (KXX_CODE code = DetailName(element, false, kCaller, &name); code != 0) return code;
@@ -399,7 +400,7 @@ KXX_CODE aomp_DrawSymbolToDXFBlock(int element, OLM_LIST* map_info) {
     ier = 0;
     if (gidcsd(&model, &element, &length, detail_name, &detail, &ier, sizeof detail_name - 1) != 0 ||
         ier != 0) {
-        return HostError(ier, "gidcsd", kCaller);
+        return DetailHostError(ier, "gidcsd", kCaller);
     }
     MDA_PTR counted_detail = 0;
     if (KXX_CODE code = DetailBlock(detail, map_info, true, &counted_detail); code != 0) {

@@ -30,10 +30,12 @@ int AOMP_AnnotCount = 0;
 
 namespace {
 
-KXX_CODE HostError(int ier, const char* routine, const char* caller) {
+KXX_CODE DimDataHostError(int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, caller);
 }
-KXX_CODE Cleanup(const char* source, int line) { return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line); }
+KXX_CODE DimDataCleanup(const char* source, int line) {
+    return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line);
+}
 
 struct Handle {
     void** var;
@@ -202,7 +204,7 @@ KXX_CODE aomp__ReadDimensionDefinition(int element, OLM_LIST* map_info) {
     KXX_CODE code = 0;
     int texts = 0, ext = 0, dim = 0, sym = 0, frames = 0, comps = 0, masks = 0, curve = 0;
     if (gyganl(&model, &element, &texts, &ext, &dim, &sym, &frames, &comps, &masks, &curve, &ier) != 0) {
-        code = HostError(ier, "gyganl", "aomp__ReadDimensionDefinition");
+        code = DimDataHostError(ier, "gyganl", "aomp__ReadDimensionDefinition");
     } else {
         using Reader = KXX_CODE (*)(int, int, OLM_LIST*, void*);
         struct Kind {
@@ -235,8 +237,8 @@ KXX_CODE aomp__ReadDimensionDefinition(int element, OLM_LIST* map_info) {
         }
     }
     if (opened && gygaev(&model, &element, &ier) != 0) {
-        HostError(ier, "gygaev", "aomp__ReadDimensionDefinition");
-        return Cleanup("src/aomp/aomp__ReadDimensionDefinition", __LINE__);
+        DimDataHostError(ier, "gygaev", "aomp__ReadDimensionDefinition");
+        return DimDataCleanup("src/aomp/aomp__ReadDimensionDefinition", __LINE__);
     }
     return code;
 }
@@ -251,7 +253,7 @@ KXX_CODE aomp__ReadExtLineData(int model, int element, OLM_LIST* map_info, void*
         int a = 0, b = 0, colour = 0, c = 0, pnt_type = 0, ier = 0;
         double d[6];
         if (gygalg(&model, &element, &i, &a, &b, &colour, &c, &pnt_type, d, &ier) != 0)
-            return HostError(ier, "gygalg", "aomp__ReadExtLineData");
+            return DimDataHostError(ier, "gygalg", "aomp__ReadExtLineData");
         VLK_EXT_LINE& e = r->ext_lines[i - 1];
         e.color = colour;
         e.pnt_type = pnt_type;
@@ -265,7 +267,7 @@ KXX_CODE aomp__ReadDimLineData(int model, int element, OLM_LIST* map_info, void*
     auto* r = static_cast<VLK_DIM_LINE_DATA*>(record);
     int texts = 0, ext = 0, dim = 0, sym = 0, frames = 0, comps = 0, masks = 0, curve = 0, ier = 0;
     if (gyganl(&model, &element, &texts, &ext, &dim, &sym, &frames, &comps, &masks, &curve, &ier) != 0)
-        return HostError(ier, "gyganl", "aomp__ReadDimLineData");
+        return DimDataHostError(ier, "gyganl", "aomp__ReadDimLineData");
     const Placement placement(map_info);
     const double* m = placement.current();
     // The symbols' positions, mapped: the ends of a dimension line that touch them stay put.
@@ -274,7 +276,7 @@ KXX_CODE aomp__ReadDimLineData(int model, int element, OLM_LIST* map_info, void*
         int type = 0, o = 0, in = 0, contour = 0, segs = 0, ct = 0, cn = 0;
         double th = 0.0, v[4];
         if (gygayi(&model, &element, &i, &type, &th, &o, &in, &contour, v, &segs, &ct, &cn, &ier) != 0)
-            return HostError(ier, "gygayi", "aomp__ReadDimLineData");
+            return DimDataHostError(ier, "gygayi", "aomp__ReadDimLineData");
         const double p[3] = {v[2], v[3], 0.0};
         if (KXX_CODE code = gdx_ApplyMatrix3D(0, 1, m, p, &symbols[3 * static_cast<std::size_t>(i - 1)]); code != 0)
             return code;
@@ -289,7 +291,7 @@ KXX_CODE aomp__ReadDimLineData(int model, int element, OLM_LIST* map_info, void*
         int comp_type = 0, a = 0, colour = 0, b = 0, pnt_type = 0;
         double d[6];
         if (gygadk(&model, &element, &i, &comp_type, &a, &colour, &b, &pnt_type, d, &ier) != 0)
-            return HostError(ier, "gygadk", "aomp__ReadDimLineData");
+            return DimDataHostError(ier, "gygadk", "aomp__ReadDimLineData");
         VLK_DIM_LINE& e = r->dim_lines[i - 1];
         e.color = colour;
         e.comp_type = comp_type;
@@ -321,7 +323,7 @@ KXX_CODE aomp__ReadDimLineData(int model, int element, OLM_LIST* map_info, void*
         int a = 0, b = 0, colour = 0, c = 0, pnt_type = 0;
         double d[6], q[6];
         if (gygalg(&model, &element, &ext, &a, &b, &colour, &c, &pnt_type, d, &ier) != 0)
-            return HostError(ier, "gygalg", "aomp__ReadDimLineData");
+            return DimDataHostError(ier, "gygalg", "aomp__ReadDimLineData");
         if (KXX_CODE code = MapPoints(m, d, q); code != 0) return code;
         double* p = r->dim_lines[0].def_pnts;
         if (std::hypot(p[0] - q[2], p[1] - q[3]) > axtx_TOLPT) {
@@ -353,7 +355,7 @@ KXX_CODE aomp__ReadDimSymbolData(int model, int element, OLM_LIST* map_info, voi
         // A symbol that cannot be read is reported and left out; the others are still read.
         if (gygayi(&model, &element, &i, &y.symbol_type, &y.thickness, &y.outline_color, &y.interior_color,
                    &y.contour, v, &segs, &y.comp_type, &y.comp_num, &ier) != 0) {
-            HostError(ier, "gygayi", "aomp__ReadDimSymbolData");
+            DimDataHostError(ier, "gygayi", "aomp__ReadDimSymbolData");
             continue;
         }
         y.vertex_ang = v[0];
@@ -366,7 +368,7 @@ KXX_CODE aomp__ReadDimSymbolData(int model, int element, OLM_LIST* map_info, voi
             double d[6];
             VLK_DIM_SEGMENT& s = y.segments[j - 1];
             if (gygayg(&model, &element, &i, &j, &s.pnt_type, d, &ier) != 0) {
-                HostError(ier, "gygayg", "aomp__ReadDimSymbolData");
+                DimDataHostError(ier, "gygayg", "aomp__ReadDimSymbolData");
                 continue;
             }
             if (KXX_CODE code = reader.Map(d, j == 1, &s); code != 0) return code;
@@ -388,14 +390,14 @@ KXX_CODE aomp__ReadDimFrameData(int model, int element, OLM_LIST* map_info, void
         int segs = 0, ier = 0;
         if (gygafi(&model, &element, &i, &f.frame_type, &f.thickness, &f.con_color, &f.int_color, &f.con_texture,
                    &segs, &f.text_jele, &ier) != 0)
-            return HostError(ier, "gygafi", "aomp__ReadDimFrameData");
+            return DimDataHostError(ier, "gygafi", "aomp__ReadDimFrameData");
         f.num_segments = segs;
         if (KXX_CODE code = Allocate(r, segs, &f.segments); code != 0) return code;
         for (int j = 1; j <= segs; ++j) {
             double d[6];
             VLK_DIM_SEGMENT& s = f.segments[j - 1];
             if (gygafg(&model, &element, &i, &j, &s.pnt_type, d, &ier) != 0)
-                return HostError(ier, "gygafg", "aomp__ReadDimFrameData");
+                return DimDataHostError(ier, "gygafg", "aomp__ReadDimFrameData");
             if (KXX_CODE code = reader.Map(d, j == 1, &s); code != 0) return code;
         }
     }
@@ -411,14 +413,14 @@ KXX_CODE aomp__ReadDimMaskData(int model, int element, OLM_LIST* map_info, void*
         std::memset(&k, 0, sizeof k);
         int segs = 0, ier = 0;
         if (gygami(&model, &element, &i, &k.mask_type, &segs, &k.text_jele, &ier) != 0)
-            return HostError(ier, "gygami", "aomp__ReadDimMaskData");
+            return DimDataHostError(ier, "gygami", "aomp__ReadDimMaskData");
         k.num_segments = segs;
         if (KXX_CODE code = Allocate(r, segs, &k.segments); code != 0) return code;
         for (int j = 1; j <= segs; ++j) {
             double d[6];
             VLK_DIM_SEGMENT& s = k.segments[j - 1];
             if (gygamg(&model, &element, &i, &j, &s.pnt_type, d, &ier) != 0)
-                return HostError(ier, "gygamg", "aomp__ReadDimMaskData");
+                return DimDataHostError(ier, "gygamg", "aomp__ReadDimMaskData");
             if (KXX_CODE code = MapPoints(placement.current(), d, s.def_pnts); code != 0) return code;
         }
     }
@@ -434,7 +436,7 @@ KXX_CODE aomp__ReadDimGeomCompData(int model, int element, OLM_LIST* map_info, v
         int ier = 0;
         double d[6];
         if (gygagg(&model, &element, &i, &c.comp_type, &c.thickness, &c.color, &c.texture, &c.pnt_type, d, &ier) != 0)
-            return HostError(ier, "gygagg", "aomp__ReadDimGeomCompData");
+            return DimDataHostError(ier, "gygagg", "aomp__ReadDimGeomCompData");
         if (KXX_CODE code = MapPoints(placement.current(), d, c.def_pnts); code != 0) return code;
     }
     return 0;
@@ -447,22 +449,22 @@ KXX_CODE aomp__ReadDimParentData(int model, int element, OLM_LIST*, void* record
     KXX_CODE code = 0;
     int a = 0, b = 0, c = 0, d = 0, count = 0;
     if (gynanl(&model, &element, &a, &b, &c, &d, &count, &ier) != 0) {
-        code = HostError(ier, "gynanl", "aomp__ReadDimParentData");
+        code = DimDataHostError(ier, "gynanl", "aomp__ReadDimParentData");
     } else {
         // The host gives five parents at most.
         r->num_parents = count < 0 ? 0 : count > 5 ? 5 : count;
         int parents[5] = {}, types[5] = {};
         code = Allocate(r, r->num_parents, &r->parents);
         if (code == 0 && gyxapa(&model, &element, parents, types, &ier) != 0)
-            code = HostError(ier, "gyxapa", "aomp__ReadDimParentData");
+            code = DimDataHostError(ier, "gyxapa", "aomp__ReadDimParentData");
         for (int k = 0; code == 0 && k < r->num_parents; ++k) {
             r->parents[k].par_type = types[k];
             r->parents[k].par_jele = parents[k];
         }
     }
     if (opened && gygaev(&model, &element, &ier) != 0) {
-        HostError(ier, "gygaev", "aomp__ReadDimParentData");
-        return Cleanup("src/aomp/aomp__ReadDimParentData", __LINE__);
+        DimDataHostError(ier, "gygaev", "aomp__ReadDimParentData");
+        return DimDataCleanup("src/aomp/aomp__ReadDimParentData", __LINE__);
     }
     return code;
 }
@@ -488,9 +490,9 @@ int aomp__ScaleVlkDimElem(int model, int element, int annotation_type, int comp_
             int type = 0, o = 0, in = 0, contour = 0, segs = 0, ct = 0, cn = 0, a = 0, colour = 0, b = 0, pt = 0;
             double th = 0.0, v[4] = {0.0, 0.0, 0.0, 0.0}, d[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
             if (gygayi(&model, &element, &one, &type, &th, &o, &in, &contour, v, &segs, &ct, &cn, &ier) != 0)
-                HostError(ier, "gygayi", "aomp__ScaleVlkDimElem");
+                DimDataHostError(ier, "gygayi", "aomp__ScaleVlkDimElem");
             if (gygadk(&model, &element, &one, &ct, &a, &colour, &b, &pt, d, &ier) != 0)
-                HostError(ier, "gygadk", "aomp__ScaleVlkDimElem");
+                DimDataHostError(ier, "gygadk", "aomp__ScaleVlkDimElem");
             return mth_CheckCoinPoint(2, v + 2, d) != 1 && mth_CheckCoinPoint(2, v + 2, d + 2) != 1 ? 1 : 0;
         }
         case 6:
@@ -517,14 +519,15 @@ KXX_CODE aomp__GetWSDetailScale(int model, int element, double* scale) {
     const OLM_LIST* details = axtx__GetDetailStack();
     if (details == nullptr || details->count == 0) return 0;
     int type = 0, form = 0, ier = 0;
-    if (girtps(&model, &element, &type, &form, &ier) != 0) return HostError(ier, "girtps", "aomp__GetWSDetailScale");
+    if (girtps(&model, &element, &type, &form, &ier) != 0)
+        return DimDataHostError(ier, "girtps", "aomp__GetWSDetailScale");
     const int first = 1;
     int kind = 0, count = 0, pnt_type = 0, ints[4], more[4], colour = 0, a = 0;
     char text[1024], font[8];
     double refs[4], geometry[5];
     if (gygaxg(&model, &element, &first, &kind, &count, text, font, &pnt_type, refs, geometry, ints, more, &colour,
                &a, &ier, sizeof text, sizeof font) != 0)
-        return HostError(ier, "gygaxg", "aomp__GetWSDetailScale");
+        return DimDataHostError(ier, "gygaxg", "aomp__GetWSDetailScale");
     double reference = 0.0;
     char graphism[16];
     if (type == 98 && form == 1) {

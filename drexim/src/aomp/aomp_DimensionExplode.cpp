@@ -30,12 +30,14 @@
 
 namespace {
 
-constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+constexpr double kExplodeOrigin[3] = {0.0, 0.0, 0.0};
 constexpr MDA_TF kExplodedKind = ddf_MakeTF(99, 1);
 // The composed DIMENSION text holds at most this many bytes.
 constexpr std::size_t kDimensionTextMax = 1023;
 
-KXX_CODE MemoryError() { return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL); }
+KXX_CODE ExplodeMemoryError() {
+    return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM_FATAL);
+}
 
 template <class T>
 const T* Record(void* r) {
@@ -96,7 +98,7 @@ KXX_CODE aomp_GetMaskIntersectionPnts(int type, const double* points, int count,
     *found = 0;
     *cuts = nullptr;
     OTM_TREE* tree = otm_CreateTree(0, 3 * sizeof(double), aomp__CompareMaskPoints, nullptr);
-    if (tree == nullptr) return MemoryError();
+    if (tree == nullptr) return ExplodeMemoryError();
     const int model = axtx__GetGDXModel();
     MDA_PTR component = 0;
     KXX_CODE code = MaskCurve(type, points, model, &component);
@@ -114,7 +116,8 @@ KXX_CODE aomp_GetMaskIntersectionPnts(int type, const double* points, int count,
         int n = 0;
         double *parms = nullptr, *at = nullptr;
         code = gdx_IntersectCurves(0, component, segment, 0.05, 1e-06, &n, &parms, &at);
-        if (code == 0 && n > 0 && otm_AddObject(0, tree, at) == nullptr) code = MemoryError();
+        if (code == 0 && n > 0 && otm_AddObject(0, tree, at) == nullptr)
+            code = ExplodeMemoryError();
         std::free(parms);
         std::free(at);
         mda__FreePtr(0, segment);
@@ -123,7 +126,7 @@ KXX_CODE aomp_GetMaskIntersectionPnts(int type, const double* points, int count,
         *cuts = static_cast<double*>(otm_GetArray(0, tree, found));
         if (*cuts == nullptr) {
             *found = 0;
-            code = MemoryError();
+            code = ExplodeMemoryError();
         }
     }
     if (component != 0) mda__FreePtr(0, component);
@@ -233,7 +236,7 @@ KXX_CODE aomp__ProcessDimComps(int element, OLM_LIST* map_info) {
 
 KXX_CODE aomp_DimensionExplode(int element, OLM_LIST* map_info) {
     AOMP_INNER_LIST inner(map_info, 10);
-    if (inner.list == nullptr) return MemoryError();
+    if (inner.list == nullptr) return ExplodeMemoryError();
     KXX_CODE code = 0;
     {
         const AOMP_IN_BLOCK in_block(element);
@@ -255,13 +258,13 @@ KXX_CODE aomp_DimensionExplode(int element, OLM_LIST* map_info) {
     if (code = aomp_GetBlockName(option, &a, &b); code != 0) return code;
     const std::unique_ptr<char, decltype(&std::free)> name(a, &std::free), name2(b, &std::free);
     MDA_PTR block = 0, insert = 0;
-    code = dxcr_Block(0, 0, 65, name.get(), name2.get(), "", kOrigin, nullptr,
-                      static_cast<int>(made.size()), 0, made.data(), nullptr, axtx_DXFModel,
-                      &block);
+    code =
+        dxcr_Block(0, 0, 65, name.get(), name2.get(), "", kExplodeOrigin, nullptr,
+                   static_cast<int>(made.size()), 0, made.data(), nullptr, axtx_DXFModel, &block);
     if (code != 0) return code;
     aomp_MapAttributes(0, axtx_VlkModel, element, block);
-    code = dxcr_Insert(0, 0, name.get(), kOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0, 0, 0, block,
-                       nullptr, axtx_DXFModel, &insert);
+    code = dxcr_Insert(0, 0, name.get(), kExplodeOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0, 0, 0,
+                       block, nullptr, axtx_DXFModel, &insert);
     if (code != 0) return code;
     aomp_MapAttributes(0, axtx_VlkModel, element, insert);
     if (map_info != nullptr) olm_AddObject(0, map_info, OLM_LAST, &insert);
@@ -328,7 +331,7 @@ KXX_CODE aomp_GetDimensionText(const void* record, char** text) {
     if (s.empty()) s.push_back(' ');
     if (s.size() > kDimensionTextMax) s.resize(kDimensionTextMax);
     *text = static_cast<char*>(std::malloc(s.size() + 1));
-    if (*text == nullptr) return MemoryError();
+    if (*text == nullptr) return ExplodeMemoryError();
     std::memcpy(*text, s.c_str(), s.size() + 1);
     return 0;
 }

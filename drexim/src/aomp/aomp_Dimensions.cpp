@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr double kToDegrees = 360.0 * 0.159154943;
+constexpr double kDimToDegrees = 360.0 * 0.159154943;
 constexpr MDA_TF kDistanceCount = ddf_MakeTF(99, 3);
 constexpr MDA_TF kLengthCount = ddf_MakeTF(99, 4);
 
-bool Finite(const AOMP_DIMENSION& dim) {
+bool FiniteDimension(const AOMP_DIMENSION& dim) {
     const auto all = [](const double* p) {
         return p == nullptr || (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
     };
@@ -66,13 +66,13 @@ KXX_CODE aomp__DimensionFrame(int element, OLM_LIST* map_info, const char* sourc
     if (code == 0) code = aomp_GetDimensionText(AOMP_DimTexts, &text);
     if (code == 0 && dim.edit_text != nullptr) dim.edit_text(text);
     // A point that is no number would make the whole file unreadable.
-    if (code == 0 && !Finite(dim)) code = dxcr__InvalidArg();
+    if (code == 0 && !FiniteDimension(dim)) code = dxcr__InvalidArg();
     MDA_PTR made = 0;
     if (code == 0) {
-        code =
-            dxcr_Dimension(0, 0, block_name, "STANDARD", dim.def, dim.mid, nullptr, dim.type, 5, 1,
-                           text, dim.df1, dim.df2, dim.df3, nullptr, 0.0, dim.rotation * kToDegrees,
-                           0.0, dim.oblique, 0.0, 1.0, 0.0, block, axtx__GetDXFModel(), &made);
+        code = dxcr_Dimension(0, 0, block_name, "STANDARD", dim.def, dim.mid, nullptr, dim.type, 5,
+                              1, text, dim.df1, dim.df2, dim.df3, nullptr, 0.0,
+                              dim.rotation * kDimToDegrees, 0.0, dim.oblique, 0.0, 1.0, 0.0, block,
+                              axtx__GetDXFModel(), &made);
     }
     if (code == 0) code = aomp_MapAttributes(0, axtx__GetVlkModel(), element, made);
     if (code == 0) {

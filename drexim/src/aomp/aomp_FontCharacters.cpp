@@ -13,48 +13,68 @@
 #include "kxelib/mpm/mpm.h"
 
 namespace {
-using ByteMap = std::array<short, 256>;  // -1 where the byte has no entry
-
-constexpr ByteMap Table(std::initializer_list<std::pair<int, int>> entries) {
-    ByteMap map{};
-    for (auto& v : map) v = -1;
-    for (const auto& [from, to] : entries) map[from] = static_cast<short>(to);
-    return map;
-}
-
-constexpr ByteMap kNone = Table({});
-constexpr ByteMap kQFDT = Table({{33, 220}, {64, 167}, {92, 214}, {123, 228}, {125, 252},
-                                 {203, 246}, {213, 196}, {229, 223}});
-constexpr ByteMap kQFFC = Table({{33, 167}, {35, 163}, {64, 224}, {92, 231}, {123, 233},
-                                 {125, 232}, {203, 249}, {213, 176}, {229, 168}});
-constexpr ByteMap kQFIT = Table({{33, 233}, {35, 163}, {64, 167}, {92, 231}, {123, 224},
-                                 {125, 232}, {203, 242}, {213, 176}, {229, 236}});
-constexpr ByteMap kQFSD = Table({{33, 164}, {35, 196}, {36, 197}, {64, 214}, {92, 201},
-                                 {96, 233}, {123, 228}, {125, 229}, {154, 220}, {203, 246},
-                                 {213, 167}, {217, 96}, {218, 35}, {219, 64}, {220, 123},
-                                 {221, 124}, {222, 125}, {223, 92}, {225, 223}, {229, 252}});
-constexpr ByteMap kQFHB = Table({{95, 166}, {126, 172}, {213, 162}});
-constexpr ByteMap kQFUK = Table({{36, 163}, {126, 172}, {203, 166}, {229, 175}});
-constexpr ByteMap kQFUS = Table({{126, 172}, {203, 166}, {213, 162}});
+using ByteMap = axtx__ByteMap;
+constexpr ByteMap kFileNone = axtx__MakeByteMap({});
+constexpr ByteMap kFileQFDT = axtx__MakeByteMap(
+    {{33, 220}, {64, 167}, {92, 214}, {123, 228}, {125, 252}, {203, 246}, {213, 196}, {229, 223}});
+constexpr ByteMap kFileQFFC = axtx__MakeByteMap({{33, 167},
+                                                 {35, 163},
+                                                 {64, 224},
+                                                 {92, 231},
+                                                 {123, 233},
+                                                 {125, 232},
+                                                 {203, 249},
+                                                 {213, 176},
+                                                 {229, 168}});
+constexpr ByteMap kFileQFIT = axtx__MakeByteMap({{33, 233},
+                                                 {35, 163},
+                                                 {64, 167},
+                                                 {92, 231},
+                                                 {123, 224},
+                                                 {125, 232},
+                                                 {203, 242},
+                                                 {213, 176},
+                                                 {229, 236}});
+constexpr ByteMap kFileQFSD = axtx__MakeByteMap(
+    {{33, 164},  {35, 196},  {36, 197},  {64, 214},  {92, 201},  {96, 233}, {123, 228},
+     {125, 229}, {154, 220}, {203, 246}, {213, 167}, {217, 96},  {218, 35}, {219, 64},
+     {220, 123}, {221, 124}, {222, 125}, {223, 92},  {225, 223}, {229, 252}});
+constexpr ByteMap kFileQFHB = axtx__MakeByteMap({{95, 166}, {126, 172}, {213, 162}});
+constexpr ByteMap kFileQFUK = axtx__MakeByteMap({{36, 163}, {126, 172}, {203, 166}, {229, 175}});
+constexpr ByteMap kFileQFUS = axtx__MakeByteMap({{126, 172}, {203, 166}, {213, 162}});
 // The host's straightness glyph (110, the glyph "u" comes in as) goes back out as "u".
-constexpr ByteMap kTolerances = Table({{98, 111}, {110, 117}, {111, 101}, {113, 107}, {116, 98},
-                                       {117, 121}, {118, 122}, {119, 116}, {121, 95}, {122, 95},
-                                       {126, 172}, {203, 166}, {213, 162}, {235, 113},
-                                       {242, 118}, {243, 120}, {245, 110}, {252, 119}});
-constexpr ByteMap kCommon = Table({{124, 33}, {239, 176}, {240, 177}, {245, 216}, {253, 181},
-                                   {254, 183}, {255, 95}});
+constexpr ByteMap kTolerances = axtx__MakeByteMap({{98, 111},
+                                                   {110, 117},
+                                                   {111, 101},
+                                                   {113, 107},
+                                                   {116, 98},
+                                                   {117, 121},
+                                                   {118, 122},
+                                                   {119, 116},
+                                                   {121, 95},
+                                                   {122, 95},
+                                                   {126, 172},
+                                                   {203, 166},
+                                                   {213, 162},
+                                                   {235, 113},
+                                                   {242, 118},
+                                                   {243, 120},
+                                                   {245, 110},
+                                                   {252, 119}});
+constexpr ByteMap kCommon = axtx__MakeByteMap(
+    {{124, 33}, {239, 176}, {240, 177}, {245, 216}, {253, 181}, {254, 183}, {255, 95}});
 // Low bytes of the double-byte katakana codes 0x83XX of the single-byte katakana font.
-constexpr ByteMap kKatakana = Table({
-    {0x5B, 0x89}, {0x5D, 0x93}, {0x5E, 0x6D}, {0x61, 0x41}, {0x62, 0x43}, {0x63, 0x45},
-    {0x64, 0x47}, {0x65, 0x49}, {0x66, 0x4B}, {0x67, 0x4D}, {0x68, 0x4F}, {0x69, 0x51},
-    {0x6A, 0x5F}, {0x6B, 0x61}, {0x6C, 0x63}, {0x6D, 0x66}, {0x6E, 0x68}, {0x6F, 0x69},
-    {0x70, 0x6A}, {0x71, 0x6B}, {0x72, 0x6C}, {0x73, 0x77}, {0x74, 0x7A}, {0x75, 0x7D},
-    {0x76, 0x7E}, {0x77, 0x80}, {0x78, 0x81}, {0x79, 0x82}, {0x7A, 0x84}, {0xA5, 0x92},
-    {0xA6, 0x40}, {0xA7, 0x42}, {0xA8, 0x44}, {0xA9, 0x46}, {0xAA, 0x48}, {0xAB, 0x83},
-    {0xAC, 0x85}, {0xAD, 0x87}, {0xAE, 0x62}, {0xC4, 0x53}, {0xC6, 0x54}, {0xC7, 0x56},
-    {0xC8, 0x58}, {0xC9, 0x5A}, {0xCA, 0x5C}, {0xCE, 0x6E}, {0xCF, 0x71}, {0xD0, 0x74},
-    {0xD2, 0x86}, {0xD4, 0x88}, {0xD6, 0x8A}, {0xD7, 0x8B}, {0xE2, 0x8C}, {0xE3, 0x8D},
-    {0xE4, 0x8F}});
+constexpr ByteMap kKatakana = axtx__MakeByteMap(
+    {{0x5B, 0x89}, {0x5D, 0x93}, {0x5E, 0x6D}, {0x61, 0x41}, {0x62, 0x43}, {0x63, 0x45},
+     {0x64, 0x47}, {0x65, 0x49}, {0x66, 0x4B}, {0x67, 0x4D}, {0x68, 0x4F}, {0x69, 0x51},
+     {0x6A, 0x5F}, {0x6B, 0x61}, {0x6C, 0x63}, {0x6D, 0x66}, {0x6E, 0x68}, {0x6F, 0x69},
+     {0x70, 0x6A}, {0x71, 0x6B}, {0x72, 0x6C}, {0x73, 0x77}, {0x74, 0x7A}, {0x75, 0x7D},
+     {0x76, 0x7E}, {0x77, 0x80}, {0x78, 0x81}, {0x79, 0x82}, {0x7A, 0x84}, {0xA5, 0x92},
+     {0xA6, 0x40}, {0xA7, 0x42}, {0xA8, 0x44}, {0xA9, 0x46}, {0xAA, 0x48}, {0xAB, 0x83},
+     {0xAC, 0x85}, {0xAD, 0x87}, {0xAE, 0x62}, {0xC4, 0x53}, {0xC6, 0x54}, {0xC7, 0x56},
+     {0xC8, 0x58}, {0xC9, 0x5A}, {0xCA, 0x5C}, {0xCE, 0x6E}, {0xCF, 0x71}, {0xD0, 0x74},
+     {0xD2, 0x86}, {0xD4, 0x88}, {0xD6, 0x8A}, {0xD7, 0x8B}, {0xE2, 0x8C}, {0xE3, 0x8D},
+     {0xE4, 0x8F}});
 
 // One output byte for one host byte under a per-byte rule, the text cut at the output's room.
 template <class Rule>
@@ -99,28 +119,28 @@ int aomp__ProcessCommonChars(unsigned char byte, char* output, const int* positi
 }
 
 KXX_CODE aomp__ProcessDefaultText(const char* text, std::string* result) {
-    return National(text, result, kNone);
+    return National(text, result, kFileNone);
 }
 KXX_CODE aomp__ProcessQFDT(const char* text, std::string* result) {
-    return National(text, result, kQFDT);
+    return National(text, result, kFileQFDT);
 }
 KXX_CODE aomp__ProcessQFFC(const char* text, std::string* result) {
-    return National(text, result, kQFFC);
+    return National(text, result, kFileQFFC);
 }
 KXX_CODE aomp__ProcessQFHB(const char* text, std::string* result) {
-    return National(text, result, kQFHB);
+    return National(text, result, kFileQFHB);
 }
 KXX_CODE aomp__ProcessQFIT(const char* text, std::string* result) {
-    return National(text, result, kQFIT);
+    return National(text, result, kFileQFIT);
 }
 KXX_CODE aomp__ProcessQFSD(const char* text, std::string* result) {
-    return National(text, result, kQFSD);
+    return National(text, result, kFileQFSD);
 }
 KXX_CODE aomp__ProcessQFUK(const char* text, std::string* result) {
-    return National(text, result, kQFUK);
+    return National(text, result, kFileQFUK);
 }
 KXX_CODE aomp__ProcessQFUS(const char* text, std::string* result) {
-    return National(text, result, kQFUS);
+    return National(text, result, kFileQFUS);
 }
 KXX_CODE aomp__ProcessTolerances(const char* text, std::string* result) {
     return National(text, result, kTolerances);

@@ -28,21 +28,21 @@
 
 namespace {
 
-constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
-constexpr double kUp[3] = {0.0, 0.0, 1.0};
+constexpr double kPatternOrigin[3] = {0.0, 0.0, 0.0};
+constexpr double kPatternUp[3] = {0.0, 0.0, 1.0};
 // The spacing of the lines that fill a colour pattern, in the shape's own units.
 constexpr double kColourFillSpacing = 0.3;
 
-struct FreeName {
+struct FreePatternName {
     void operator()(char* p) const { std::free(p); }
 };
-using Name = std::unique_ptr<char, FreeName>;
+using PatternName = std::unique_ptr<char, FreePatternName>;
 
 KXX_CODE HostError(KXX_CODE severity, int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, severity, ier, routine, caller);
 }
 
-std::int32_t MappedColour(std::int32_t colour) {
+std::int32_t PatternColour(std::int32_t colour) {
     const void* v = axtx__GetAttribute(0, axtx_ColorTable, AXTX_TF_COLOR, &colour);
     return v != nullptr ? *static_cast<const std::int32_t*>(v) : 256;
 }
@@ -52,7 +52,7 @@ std::int32_t MappedColour(std::int32_t colour) {
 auto InBlock(std::int32_t colour, const char* line_type) {
     return [colour, line_type](DXF_HDR& record) {
         record.block_flag = 1;
-        record.color = MappedColour(colour);
+        record.color = PatternColour(colour);
         if (line_type != nullptr)
             dxfi__CopyName(record.line_type, sizeof record.line_type, line_type);
     };
@@ -124,7 +124,8 @@ KXX_CODE FamilyLines(int element, const Family& family, const double* placement,
                 double p[6] = {s[0], s[1], 0.0, s[2], s[3], 0.0};
                 gdx_ApplyMatrix3D(0, 2, placement, p, p);
                 MDA_PTR line = 0;
-                if (KXX_CODE code = dxcr_Line(0, 0, p, p + 3, kUp, 0.0, axtx_DXFModel, &line)) {
+                if (KXX_CODE code =
+                        dxcr_Line(0, 0, p, p + 3, kPatternUp, 0.0, axtx_DXFModel, &line)) {
                     return code;
                 }
                 if (KXX_CODE code = aomp_MapAttributes(0, axtx_VlkModel, element, line))
@@ -190,7 +191,8 @@ KXX_CODE FillLines(int element, OLM_LIST* fill, std::vector<MDA_PTR>* lines) {
         if (KXX_CODE code = mda_LockEntity(0, *ptr, &address)) return code;
         const auto* p = static_cast<const gdx_polyline*>(address);
         MDA_PTR line = 0;
-        KXX_CODE code = dxcr_Line(0, 0, p->points, p->points + 3, kUp, 0.0, axtx_DXFModel, &line);
+        KXX_CODE code =
+            dxcr_Line(0, 0, p->points, p->points + 3, kPatternUp, 0.0, axtx_DXFModel, &line);
         mda_UnlockEntity(0, *ptr);
         if (code == 0) code = aomp_MapAttributes(0, axtx_VlkModel, element, line);
         if (code != 0) return code;
@@ -259,16 +261,16 @@ KXX_CODE aomp_PatternToDXFInsert(int element, OLM_LIST* map_info, int /*pattern*
         if (KXX_CODE code = FamilyLines(element, family, placement, &lines)) return code;
         char *a = nullptr, *b = nullptr;
         if (KXX_CODE code = aomp_GetBlockName(AOMP_BLOCK_HATCH, &a, &b)) return code;
-        const Name name(a), name2(b);
+        const PatternName name(a), name2(b);
         MDA_PTR block = 0, insert = 0;
-        if (KXX_CODE code = dxcr_Block(0, 0, 65, name.get(), name2.get(), "", kOrigin, nullptr,
-                                       static_cast<int>(lines.size()), 0, lines.data(), nullptr,
-                                       axtx_DXFModel, &block)) {
+        if (KXX_CODE code = dxcr_Block(0, 0, 65, name.get(), name2.get(), "", kPatternOrigin,
+                                       nullptr, static_cast<int>(lines.size()), 0, lines.data(),
+                                       nullptr, axtx_DXFModel, &block)) {
             return code;
         }
         aomp_MapAttributes(0, model, element, block);
-        if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), kOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0,
-                                        0.0, 0, 0, block, nullptr, axtx_DXFModel, &insert)) {
+        if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), kPatternOrigin, 1.0, 1.0, 1.0, 0.0, 1, 1,
+                                        0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel, &insert)) {
             return code;
         }
         if (KXX_CODE code = aomp_MapAttributes(0, model, element, insert)) return code;

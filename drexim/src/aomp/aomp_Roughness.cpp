@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kWithLeader = 17;
 constexpr int kReferenceText = 4;  // the fifth text sets the symbol's size
-constexpr double kPi = 3.141592653;
+constexpr double kRoughnessPi = 3.141592653;
 
-KXX_CODE HostError(int ier, const char* routine) {
+KXX_CODE RoughnessHostError(int ier, const char* routine) {
     return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine,
                          "aomp__ProcessRoughnessSymbol");
 }
@@ -53,7 +53,7 @@ KXX_CODE Symbol(int element, OLM_LIST* map_info, VLK_DIM_TEXT_DATA* texts) {
     const VLK_DIM_TEXT& ref = texts->texts[kReferenceText];
     const double h = ref.chr_height * ref.view_scale;
     const double big = 10.0 * h;
-    const double phi = ref.rotang * kPi / 180.0;
+    const double phi = ref.rotang * kRoughnessPi / 180.0;
     const double co = std::cos(phi), si = std::sin(phi);
     const double off[2] = {co * -2.0 * h - si * h / 2.0, si * -2.0 * h + co * h / 2.0};
     Construction k{};
@@ -104,7 +104,7 @@ KXX_CODE Leader(int element, OLM_LIST* map_info, int lines, const double* frame)
         int a = 0, b = 0, c = 0, colour = 0, type = 0, ier = 0;
         double d[6] = {};
         if (gygalg(&model, &element, &j, &a, &b, &colour, &c, &type, d, &ier) != 0 || ier != 0) {
-            return HostError(ier, "gygalg");
+            return RoughnessHostError(ier, "gygalg");
         }
         double q[6] = {d[0], d[1], 0.0, d[2], d[3], 0.0};
         gdx_ApplyMatrix3D(0, 2, matrix, q, q);
@@ -143,12 +143,13 @@ KXX_CODE Leader(int element, OLM_LIST* map_info, int lines, const double* frame)
 KXX_CODE aomp__ProcessRoughnessSymbol(int element, OLM_LIST* map_info) {
     int model = axtx_VlkModel, ier = 0;
     double frame[8] = {};
-    if (gygenc(&model, &element, frame, &ier) != 0 || ier != 0) return HostError(ier, "gygenc");
+    if (gygenc(&model, &element, frame, &ier) != 0 || ier != 0)
+        return RoughnessHostError(ier, "gygenc");
     int texts = 0, ext = 0, dim = 0, symbols = 0, frames = 0, comps = 0, masks = 0, doubles = 0;
     if (gyganl(&model, &element, &texts, &ext, &dim, &symbols, &frames, &comps, &masks, &doubles,
                &ier) != 0 ||
         ier != 0) {
-        return HostError(ier, "gyganl");
+        return RoughnessHostError(ier, "gyganl");
     }
     KXX_CODE code = aomp_InitDimData();
     auto* record = static_cast<VLK_DIM_TEXT_DATA*>(AOMP_DimTexts);

@@ -27,12 +27,12 @@
 namespace {
 
 // The factors the exchange converts angles by (not exact reciprocals of each other).
-constexpr double kToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
-constexpr double kToDegrees = 360.0 * 0.159154943;
+constexpr double kExportTextToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
+constexpr double kExportTextToDegrees = 360.0 * 0.159154943;
 constexpr int kSimpleText = 9;
-constexpr MDA_TF kTextKind = ddf_MakeTF(99, 1);
+constexpr MDA_TF kExportTextKind = ddf_MakeTF(99, 1);
 
-KXX_CODE HostError(int ier, const char* routine) {
+KXX_CODE ExportTextHostError(int ier, const char* routine) {
     return mpm__SetError(MPM_ISSUENOW, AOMP_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine,
                          "aomp__ReadTextData");
 }
@@ -158,7 +158,7 @@ KXX_CODE aomp__ReadTextData(int model, int element, OLM_LIST* map_info, void* re
                    refs, geometry, ints, more, &colour, &spare, &ier, sizeof bytes - 1,
                    font.size()) != 0 ||
             ier != 0) {
-            return HostError(ier, "gygaxg");
+            return ExportTextHostError(ier, "gygaxg");
         }
         t.view_scale = view_scaled && bg * ws != 0.0 ? ts / (bg * ws) : 1.0;
         t.color = colour;
@@ -191,7 +191,7 @@ KXX_CODE aomp__ReadTextData(int model, int element, OLM_LIST* map_info, void* re
             double anchor[3] = {0.0, 0.0, 0.0}, mapped[3];
             ier = 0;
             if (gyrptx(&model, &element, anchor, &ier) != 0 || ier != 0) {
-                return HostError(ier, "gyrptx");
+                return ExportTextHostError(ier, "gyrptx");
             }
             anchor[2] = 0.0;
             if (KXX_CODE code = gdx_ApplyMatrix3D(0, 1, matrix, anchor, mapped); code != 0)
@@ -204,7 +204,7 @@ KXX_CODE aomp__ReadTextData(int model, int element, OLM_LIST* map_info, void* re
         t.chr_height = geometry[1] * factor;
         t.oblique_ang = geometry[2];
         t.chr_spacing = geometry[3];
-        t.rotang = geometry[4] + angle * kToDegrees;
+        t.rotang = geometry[4] + angle * kExportTextToDegrees;
         t.font_spacing = ints[0];
         t.hor_mirror = ints[1];
         t.ver_mirror = ints[2];
@@ -246,7 +246,7 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
     for (int i = 0; i < count; ++i) {
         const VLK_DIM_TEXT& t = r->texts[i];
         const double centre[3] = {t.def_pnt[0], t.def_pnt[1], 0.0};
-        const double H = t.chr_height, L = t.str_length, a = t.rotang * kToRadians,
+        const double H = t.chr_height, L = t.str_length, a = t.rotang * kExportTextToRadians,
                      s = t.view_scale;
         double insertion[3], alignment[3];
         KXX_CODE code = 0;
@@ -301,8 +301,9 @@ KXX_CODE aomp__CreateDXFText(int element, int count, OLM_LIST* map_info) {
         const int jv = t.hor_mirror != 2 ? v : v == 2 ? 2 : v == 3 ? 0 : 3;
         if (jh == 0 && jv == 0) std::copy(alignment, alignment + 3, insertion);
         MDA_PTR made = 0;
-        status = dxcr_Text(0, 0, insertion, H, t.text, t.rotang, width, t.oblique_ang * kToDegrees,
-                           style, flags, jh, jv, alignment, axtx__GetDXFModel(), &made);
+        status = dxcr_Text(0, 0, insertion, H, t.text, t.rotang, width,
+                           t.oblique_ang * kExportTextToDegrees, style, flags, jh, jv, alignment,
+                           axtx__GetDXFModel(), &made);
         if (made != 0) {
             aomp_MapAttributes(0, model, element, made);
             olm_AddObject(0, map_info, OLM_LAST, &made);
@@ -317,7 +318,7 @@ KXX_CODE aomp_SimpleTextToDXFText(int element, OLM_LIST* map_info) {
     if (code != 0) return code;
     void* entity = nullptr;
     MDA_PTR ptr = 0;
-    code = mda_AllocateEntity2(0, axtx__GetVELKAModel(), kTextKind, &entity, &ptr);
+    code = mda_AllocateEntity2(0, axtx__GetVELKAModel(), kExportTextKind, &entity, &ptr);
     if (code != 0) return code;
     if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr) != 0) {
         return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aomp/aomp_SimpleTextToDXFText",

@@ -32,7 +32,7 @@ bool HoldsGeometry(int n) {
     return false;
 }
 
-int CompareFirstWord(const void* a, const void* b) {
+int CompareLeadingWord(const void* a, const void* b) {
     const auto x = *static_cast<const std::int32_t*>(a);
     const auto y = *static_cast<const std::int32_t*>(b);
     return x == y ? 0 : (x > y ? 1 : -1);
@@ -135,7 +135,7 @@ KXX_CODE aotx__LoadStartFile(int model, const char* file) {
 }
 
 KXX_CODE aotx_Initialize() {
-    aotx_XrefTree = otm_CreateTree(0, 8, CompareFirstWord, nullptr);
+    aotx_XrefTree = otm_CreateTree(0, 8, CompareLeadingWord, nullptr);
     aotx_LayerMap = otm_CreateTree(0, sizeof(AOTX_LAYER_MAP), CompareLayerMap, nullptr);
     aotx_LayerTable = aotx__NewLayerTable(CompareNames);
     aopr_Initialize();

@@ -13,13 +13,13 @@
 
 namespace {
 
-KXX_CODE HostError(int ier, const char* routine, const char* caller) {
+KXX_CODE TraverseHostError(int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, caller);
 }
-#define AOTX_CALL(call, name, caller)                                \
-    do {                                                             \
-        ier = 0;                                                     \
-        if ((call) != 0 || ier != 0) return HostError(ier, name, caller); \
+#define AOTX_CALL(call, name, caller)                                             \
+    do {                                                                          \
+        ier = 0;                                                                  \
+        if ((call) != 0 || ier != 0) return TraverseHostError(ier, name, caller); \
     } while (0)
 
 struct View {
@@ -31,7 +31,7 @@ int ReadView(int model, int view, View* v, int* ier) {
                   &v->mirror, &v->angle, v->origin, v->window, &v->flag, ier);
 }
 
-bool Is(const char* value, const char* word) {
+bool IsWord(const char* value, const char* word) {
     return value != nullptr && std::strcmp(value, word) == 0;
 }
 
@@ -131,13 +131,13 @@ int aotx__IsViewInfinite(int model, int view) {
 
 int aotx_ProcessElement(int model, int element) {
     const VLKCFG_EXPORT* e = axtx_CfgOutput;
-    const bool no_show = e != nullptr && Is(e->process_no_show, "yes");
-    const bool no_pick = e != nullptr && Is(e->process_no_pick, "yes");
+    const bool no_show = e != nullptr && IsWord(e->process_no_show, "yes");
+    const bool no_pick = e != nullptr && IsWord(e->process_no_pick, "yes");
     if (!(no_show && no_pick)) {
         int show = 1, pick = 1, colour = 0, reserved = 0, width = 0, line_type = 0, ier = 0;
         girvis(&model, &element, &show, &pick, &colour, &reserved, &width, &line_type, &ier);
-        if (show == 0 && e != nullptr && Is(e->process_no_show, "no")) return 0;
-        if (show != 0 && pick == 0 && e != nullptr && Is(e->process_no_pick, "no")) return 0;
+        if (show == 0 && e != nullptr && IsWord(e->process_no_show, "no")) return 0;
+        if (show != 0 && pick == 0 && e != nullptr && IsWord(e->process_no_pick, "no")) return 0;
     }
     if ((aotx__IsModelOptionSet() || aotx__IsViewOptionSet()) && aotx_IsSpaceElement(model, element)) {
         return 0;
@@ -235,7 +235,7 @@ KXX_CODE aotx__ReadDraft(int model, OLM_LIST* list) {
         int kind = 1, current = 0;
         unsigned char mask[256];
         if (int failed = ReadFilter(model, view, &kind, mask, &current)) {
-            return HostError(failed, "gircfi", "aotx__ReadDraft");
+            return TraverseHostError(failed, "gircfi", "aotx__ReadDraft");
         }
         int element = 0, last = 0;
         for (;;) {

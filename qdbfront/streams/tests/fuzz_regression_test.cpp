@@ -4,6 +4,7 @@
 
 #include "qdbfront/streams/fuzz/read_any.h"
 #include "qdbfront/streams/tests/fixture.h"
+#include "vlk_test_paths.h"
 
 using namespace streamtest;
 
@@ -12,7 +13,7 @@ namespace {
 using StreamReaderInputs = StreamDir;
 
 TEST_F(StreamReaderInputs, ReadWithoutFault) {
-    const fs::path here = fs::path(QDB_STREAMS_SOURCE_DIR) / "tests";
+    const fs::path here = fs::path(kStreamsSourceDir) / "tests";
     Capture quiet;
     int n = 0;
     for (const fs::path& folder : {here / "../fuzz/corpus/stream_reader_fuzz", here / "fuzz_regressions"}) {

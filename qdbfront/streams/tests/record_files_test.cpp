@@ -303,11 +303,14 @@ TEST_F(RecordFiles, ManyRecordsPastTheBufferComeBackWhole) {
     ASSERT_EQ(fclose(), 500);
     ASSERT_EQ(read_file(dir / "REC.DAT"), expected);
     ASSERT_EQ(fopen("DSR-----"), 500);
+    // Each into a buffer with room to spare: the long one's for the long one only, as a
+    // buffer of that size for each of the others would be most of the test's time.
     for (std::size_t i = 0; i < recs.size(); ++i) {
-        ASSERT_EQ(fread(250000), std::make_pair(500, recs[i])) << i;
+        const int cap = i == 7000 ? 250000 : 64;
+        ASSERT_EQ(fread(cap), std::make_pair(500, recs[i])) << i;
         if (i % 997 == 0 || i == 7000) {  // back over it and read it again
             ASSERT_EQ(fback(), 500);
-            ASSERT_EQ(fread(250000), std::make_pair(500, recs[i])) << i;
+            ASSERT_EQ(fread(cap), std::make_pair(500, recs[i])) << i;
         }
     }
     EXPECT_EQ(fread(10).first, 510);

@@ -11,6 +11,7 @@
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_parmspace.h"
+#include "kxelib/gdx/tests/curve_fixture.h"
 #include "kxelib/gdx/tests/parm_loop_fixture.h"
 #include "kxelib/mth/mth.h"
 
@@ -67,14 +68,19 @@ class CbsPreparation : public CbsFixture {
     // The largest distance of the surface image of the parameter curve, sampled densely, from
     // the model curve.
     double ImageGap(MDA_PTR surf, MDA_PTR parm, MDA_PTR mod_curve) {
+        double range[2];
+        EXPECT_EQ(gdx_GetCurvePBounds(0, mod_curve, range), 0);
+        const SampledCurve model(
+            [mod_curve](double t, double* q) {
+                EXPECT_EQ(gdx_EvalCurveDerivs(0, mod_curve, t, 0, q), 0);
+            },
+            {{range[0], range[1]}}, 64);
         double worst = 0.0;
         for (int i = 0; i <= 256; ++i) {
             const auto uv = CurvePoint(parm, i / 256.0);
-            double p[3], foot[3], t = 0.0;
+            double p[3];
             EXPECT_EQ(gdx_EvalSurfacePnt(0, surf, uv[0], uv[1], p), 0);
-            const KXX_CODE rc = gdx_ProjectPointCurve(0x41, mod_curve, p, 0.0, 60, foot, &t);
-            EXPECT_TRUE(rc == 0 || rc == GDX_NOCONVERGE) << rc;
-            worst = std::max(worst, mth_GetDistance(3, p, foot));
+            worst = std::max(worst, model.Distance(p));
         }
         return worst;
     }

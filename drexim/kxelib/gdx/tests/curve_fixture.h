@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,20 +197,28 @@ class SampledCurve {
             eval_(s, q);
             return gap(q);
         };
+        const auto gap2 = [p](const std::array<double, 3>& q) {
+            return (q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
+                   (q[2] - p[2]) * (q[2] - p[2]);
+        };
         double best = 1e300;
         for (const Range& r : ranges_) {  // ranges may meet, as at a seam: each is searched
             std::size_t nearest = r.first;
+            double nearest2 = gap2(points_[r.first]);
             for (std::size_t i = r.first + 1; i <= r.last; ++i)
-                if (gap(points_[i].data()) < gap(points_[nearest].data())) nearest = i;
+                if (const double d2 = gap2(points_[i]); d2 < nearest2) nearest = i, nearest2 = d2;
             best = std::min(best, gap(points_[nearest].data()));
             const double step = (r.b - r.a) / double(r.last - r.first);
             const double t = r.a + step * double(nearest - r.first);
             double lo = nearest > r.first ? t - step : t;
             double hi = nearest < r.last ? t + step : t;
             const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+            // Narrower than this the bracket holds no other parameter worth a look.
+            const double rounding = 4 * std::numeric_limits<double>::epsilon() *
+                                    std::max({1.0, std::fabs(lo), std::fabs(hi)});
             double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
             double f1 = at(x1), f2 = at(x2);
-            for (int k = 0; k < 120 && lo < hi; ++k) {
+            for (int k = 0; k < 120 && hi - lo > rounding; ++k) {
                 if (f1 <= f2) {
                     hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = at(x1);
                 } else {

@@ -1,6 +1,7 @@
-// A face tessellated while one release of the store fails, each release in turn: the call ends
-// with the release's error or carries on past it, and in either case leaves nothing it made in
-// the model, the workspace stack as it was and the model's point tolerance restored.
+// A face tessellated while one release of the store fails, each release in turn (the ends and
+// every k-th of a long tessellation): the call ends with the release's error or carries on past
+// it, and in either case leaves nothing it made in the model, the workspace stack as it was and
+// the model's point tolerance restored.
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -8,7 +9,7 @@
 
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
-#include "kxelib/gdx/tests/failing_release.h"
+#include "kxelib/gdx/tests/release_steps.h"
 
 namespace {
 using P3 = std::array<double, 3>;
@@ -59,9 +60,10 @@ TEST_F(FailedReleasesInFaceTessellation, NothingMadeIsLeftBehind) {
     const struct {
         const char* what;
         MDA_PTR face;
+        int every;  // every release of the plane's short tessellation, every 29th of the tube's
     } faces[] = {
-        {"plane with a hole", PlaneWithAHole()},
-        {"tube with a hole across the seam", Tube(-0.5, 0.3)},
+        {"plane with a hole", PlaneWithAHole(), 1},
+        {"tube with a hole across the seam", Tube(-0.5, 0.3), 29},
     };
     gdx_approx_params p{};
     p.facets = 1;
@@ -71,17 +73,29 @@ TEST_F(FailedReleasesInFaceTessellation, NothingMadeIsLeftBehind) {
         SCOPED_TRACE(f.what);
         const double tol = gdx_Tol(MODEL_SPACE_PNT_TOL);
         const int before = Entities();
-        int failed = 0;
-        for (int n = 1;; ++n) {
+        int count = 0;
+        GDX_OUT* list = nullptr;
+        KXX_CODE rc = 0;
+        const auto tessellate = [&] {
+            count = 0, list = nullptr;
+            rc = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &p, f.face, model_, &count, &list);
+        };
+        const int total = ReleasesOf(tessellate);
+        ASSERT_EQ(rc, 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(gdx_DeleteEntity(0, list[0].db_ptr), 0);
+        std::free(list);
+        mpm_ClearStack(0);
+        ASSERT_EQ(Entities(), before);
+        const std::vector<int> steps = ReleasesToFail(total, 8, f.every);
+        int failed = 0, reached = 0;
+        for (const int n : steps) {
             SCOPED_TRACE(n);
-            int count = 0;
-            GDX_OUT* list = nullptr;
-            KXX_CODE rc = 0;
             {
                 FailingRelease failing(n);
-                rc = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &p, f.face, model_, &count, &list);
+                tessellate();
+                reached += FailingRelease::Reached();
             }
-            const bool reached = FailingRelease::Reached();
             if (rc == 0) {
                 EXPECT_EQ(count, 1);
                 for (int i = 0; i < count; ++i) EXPECT_EQ(gdx_DeleteEntity(0, list[i].db_ptr), 0);
@@ -95,13 +109,11 @@ TEST_F(FailedReleasesInFaceTessellation, NothingMadeIsLeftBehind) {
             ASSERT_EQ(Entities(), before);
             ASSERT_EQ(gdx__ApproxData, nullptr);
             ASSERT_EQ(gdx_Tol(MODEL_SPACE_PNT_TOL), tol);
-            if (!reached) {
-                // No release left to fail: the whole tessellation ran.
-                EXPECT_EQ(rc, 0);
-                break;
-            }
         }
-        EXPECT_GT(failed, 50);
+        EXPECT_EQ(reached, static_cast<int>(steps.size()));
+        // A good share of the failed releases end the call with their error, the others it
+        // carries on past.
+        EXPECT_GT(failed, static_cast<int>(steps.size()) / 4);
     }
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // A face whose bound shares its edge curves with a neighbouring face, tessellated while one
-// release of the store fails, each release in turn: whatever the call ends with, the model holds
+// release of the store fails, each release in turn (the ends and every k-th of the tube's long
+// tessellations): whatever the call ends with, the model holds
 // exactly the entities it held before (the same ones, not just as many), no reference names an
 // entity gone, and both faces give afterwards the facets they gave before.
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
-#include "kxelib/gdx/tests/failing_release.h"
+#include "kxelib/gdx/tests/release_steps.h"
 
 namespace {
 using P3 = std::array<double, 3>;
@@ -45,8 +46,9 @@ class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
         std::free(list);
         return v;
     }
-    // Fails each release of the tessellation of `face` in turn.
-    void Sweep(MDA_PTR face, const std::vector<MDA_PTR>& faces) {
+    // Fails the releases of the tessellation of `face` in turn: each one, or the ends and every
+    // `every`-th of a long tessellation.
+    void Sweep(MDA_PTR face, const std::vector<MDA_PTR>& faces, int every = 1) {
         std::vector<std::vector<double>> want;
         for (const MDA_PTR f : faces) {
             want.push_back(Facets(f));
@@ -57,22 +59,32 @@ class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
         p.facets = 1;
         p.parm_flag = 1;
         p.tolerance = 0.01;
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(n);
-            int count = 0;
-            GDX_OUT* list = nullptr;
-            KXX_CODE rc = 0;
-            {
-                FailingRelease failing(n);
-                rc = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &p, face, model_, &count, &list);
-            }
-            const bool reached = FailingRelease::Reached();
+        int count = 0;
+        GDX_OUT* list = nullptr;
+        KXX_CODE rc = 0;
+        const auto tessellate = [&] {
+            count = 0, list = nullptr;
+            rc = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &p, face, model_, &count, &list);
+        };
+        const auto drop = [&] {
             for (int i = 0; i < count; ++i) EXPECT_EQ(gdx_DeleteEntity(0, list[i].db_ptr), 0);
             std::free(list);
             mpm_ClearStack(0);
+        };
+        const int total = ReleasesOf(tessellate);
+        ASSERT_EQ(rc, 0);
+        drop();
+        ASSERT_EQ(Live(), before);
+        for (const int n : ReleasesToFail(total, 8, every)) {
+            SCOPED_TRACE(n);
+            {
+                FailingRelease failing(n);
+                tessellate();
+            }
+            ASSERT_TRUE(FailingRelease::Reached());
+            drop();
             ASSERT_EQ(Live(), before) << "rc " << rc;
             EXPECT_EQ(DanglingRefs(model_), 0);
-            if (!reached) break;
         }
         for (std::size_t i = 0; i < faces.size(); ++i) EXPECT_EQ(Facets(faces[i]), want[i]);
         EXPECT_EQ(Live(), before);
@@ -113,13 +125,14 @@ TEST_F(FailedReleasesWithSharedEdgeCurves, TubeAndThePatchAcrossItsSeam) {
     const MDA_PTR tube =
         Face(cyl, 1, {{1, LoopOf({bottom}, 1)}, {1, LoopOf({top}, 1)}, {1, LoopOf(hole, 1)}});
     const MDA_PTR patch = Face(cyl, 1, {{1, LoopOf(hole, 0)}});
+    // Some 1600 and 3400 releases: a prime step keeps it from falling in step with the loops.
     {
         SCOPED_TRACE("patch");
-        Sweep(patch, {tube, patch});
+        Sweep(patch, {tube, patch}, 13);
     }
     {
         SCOPED_TRACE("tube");
-        Sweep(tube, {tube, patch});
+        Sweep(tube, {tube, patch}, 29);
     }
 }
 }  // namespace

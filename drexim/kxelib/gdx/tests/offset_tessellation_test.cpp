@@ -29,11 +29,20 @@ class OffsetTessellationTest : public TessellationTest {
         }
         return s;
     }
-    // Signed distance of q from the base in the plane z: positive to the left of travel.
+    // Signed distance of q from the base in the plane z: positive to the left of travel. The
+    // nearest of every 64th sample first, then of the samples around it: the points lie far
+    // closer to their own stretch of the base than 64 samples, and far from every other.
     static double SignedDistance(const Samples& s, const double* q) {
+        constexpr std::size_t kCoarse = 3 * 64;
         double best = 1e300;
         std::size_t k = 0;
-        for (std::size_t i = 0; i < s.p.size(); i += 3) {
+        for (std::size_t i = 0; i < s.p.size(); i += kCoarse) {
+            const double d = gdx__Dist2(&s.p[i], q);
+            if (d < best) best = d, k = i;
+        }
+        const std::size_t from = k > 2 * kCoarse ? k - 2 * kCoarse : 0;
+        const std::size_t to = std::min(s.p.size(), k + 2 * kCoarse + 3);
+        for (std::size_t i = from; i < to; i += 3) {
             const double d = gdx__Dist2(&s.p[i], q);
             if (d < best) best = d, k = i;
         }
@@ -83,17 +92,17 @@ TEST_F(OffsetTessellationTest, EveryBaseKindIsOffsetWithinTheTolerance) {
          1.0 + kPi},
         {"trim", Trim(arc, 0.5, 2.5, 1), 0.0, 1.0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        double range[2];
+        ASSERT_EQ(gdx_GetCurvePBounds(0, c.base, range), 0);
+        const bool trim = std::string(c.name) == "trim";
+        const Samples s = Sample(c.base, trim ? range[0] : c.t0, trim ? range[1] : c.t1);
         for (const double d : {0.25, -0.3})
             for (const double tol : {1e-2, 1e-4}) {
                 gdx_approx_data* ws = Push(GDX_APPROX_CHORD, tol);
                 const MDA_PTR off = Offset(c.base, d, c.t0, c.t1);
                 ASSERT_EQ(gdx_ApproxCurve(0, off), 0) << c.name;
                 ASSERT_GE(ws->num_of_pnts, 2) << c.name;
-                double range[2];
-                ASSERT_EQ(gdx_GetCurvePBounds(0, c.base, range), 0);
-                const bool trim = std::string(c.name) == "trim";
-                const Samples s = Sample(c.base, trim ? range[0] : c.t0, trim ? range[1] : c.t1);
                 // Sampling the base costs about 1e-7 of the measure.
                 EXPECT_LE(WorstDeparture(s, d), tol + 1e-6) << c.name << " " << d << " " << tol;
                 for (int i = 0; i < ws->num_of_pnts; ++i) {
@@ -104,6 +113,7 @@ TEST_F(OffsetTessellationTest, EveryBaseKindIsOffsetWithinTheTolerance) {
                 EXPECT_EQ(ws->parm(ws->num_of_pnts - 1)[0], 1.0) << c.name;
                 gdx__FreeApprox();
             }
+    }
 }
 
 TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {

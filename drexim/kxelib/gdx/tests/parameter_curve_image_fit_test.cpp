@@ -32,11 +32,11 @@ class ParameterCurveImage : public SurfaceFixture {
             for (int k = 0; k < 3; ++k) AB[k] = B[k] - A[k], AP[k] = P[k] - A[k];
             for (int k = 0; k < 3; ++k) ab += AB[k] * AB[k], ap += AB[k] * AP[k];
             const double s = ab > 0 ? std::clamp(ap / ab, 0.0, 1.0) : 0.0;
-            double Q[3];
-            for (int k = 0; k < 3; ++k) Q[k] = A[k] + s * AB[k];
-            best = std::min(best, mth_GetDistance(3, Q, P));
+            double d2 = 0;
+            for (int k = 0; k < 3; ++k) d2 += (A[k] + s * AB[k] - P[k]) * (A[k] + s * AB[k] - P[k]);
+            if (d2 < best) best = d2;
         }
-        return best;
+        return std::sqrt(best);
     }
     std::vector<double> Dense(const gdx_nurb_curve* c, int m) {
         std::vector<double> poly;

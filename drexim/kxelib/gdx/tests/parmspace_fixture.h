@@ -106,11 +106,14 @@ class ParmSpaceTest : public SurfaceFixture {
         EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, d), 0);
         return {d[0], d[1]};
     }
-    // The largest distance from the model curve of the images of all the curves.
+    // The largest distance from the model curve of the images of all the curves, each sampled
+    // at 24 points a span and at 400 at least: a fit swings off between its knots.
     double Gap(const ParmCurves& r, MDA_PTR surface, MDA_PTR curve) {
         double worst = 0.0;
-        for (const gdx_nurb_curve* c : r.curves)
-            worst = std::max(worst, ImageGap(surface, c, curve, 2000));
+        for (const gdx_nurb_curve* c : r.curves) {
+            const int spans = static_cast<int>(c->num_of_ctrl_pts) - c->degree;
+            worst = std::max(worst, ImageGap(surface, c, curve, std::max(400, 24 * spans)));
+        }
         return worst;
     }
     // The model curve sampled for distance queries.

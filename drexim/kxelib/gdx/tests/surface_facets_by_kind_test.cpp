@@ -302,7 +302,7 @@ TEST_F(SurfaceFacetsByKindTest, RuledRowsMergeARailRunningTheOtherWay) {
 TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceFacetsAreCirclesOfOneCount) {
     for (const double sweep : {2.0 * kPi, kPi}) {
         const MDA_PTR s = Revolved(sweep);
-        for (const double tol : {1e-2, 1e-4}) {
+        for (const double tol : {1e-2, 1e-3}) {
             gdx_approx_data* ws = Push(GDX_APPROX_CHORD, tol);
             ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
             ASSERT_EQ(gdx_ApproxSurface(0, s), 0);

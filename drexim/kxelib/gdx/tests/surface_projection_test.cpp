@@ -1,7 +1,9 @@
 // Projection of points onto surfaces: Newton refinement from a start, and the global search of a
 // NURBS surface, against closed forms and points placed along known normals.
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "kxelib/gdx/gdx_surfconv.h"
 #include "kxelib/gdx/tests/surface_fixture.h"
@@ -186,6 +188,13 @@ TEST_F(Projection, GlobalSearchFindsTheClosestPoint) {
         LockedSurf s(surf);
         const double range[4] = {0, 5, 0, 4};
         // The closest point by brute force over a dense grid, then checked against the search.
+        std::vector<std::array<double, 3>> dense;
+        for (int i = 0; i <= 250; ++i)
+            for (int j = 0; j <= 200; ++j) {
+                std::array<double, 3> p{};
+                ASSERT_EQ(gdx_EvalSurfacePnt(0, surf, i / 50.0, j / 50.0, p.data()), 0);
+                dense.push_back(p);
+            }
         double*** grid = nullptr;
         int upts = 0, vpts = 0;
         for (int t = 0; t < 40; ++t) {
@@ -203,12 +212,7 @@ TEST_F(Projection, GlobalSearchFindsTheClosestPoint) {
             const bool corner = (u == 0 || u == 5) && (v == 0 || v == 4);
             EXPECT_TRUE(status >= 1 || (corner && status == -1)) << status;
             double best = DBL_MAX;
-            for (int i = 0; i <= 250; ++i)
-                for (int j = 0; j <= 200; ++j) {
-                    double p[3];
-                    ASSERT_EQ(gdx_EvalSurfacePnt(0, surf, i / 50.0, j / 50.0, p), 0);
-                    best = std::min(best, mth_GetDistance(3, p, P));
-                }
+            for (const auto& p : dense) best = std::min(best, mth_GetDistance(3, p.data(), P));
             EXPECT_LE(mth_GetDistance(3, q, P), best + 1e-12) << t;
         }
         EXPECT_EQ(upts, 6);  // twice the degree

@@ -21,6 +21,7 @@
 #include "host/model/model.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class ExportMappingTest : public ::testing::Test {
         host::model::put(1, std::move(m));
         axtx_VlkModel = 1;
         axtx_Deallocate = 0;
-        const std::string data = VLKDXF_DIR;
+        const std::string data = kVlkdxfDir;
         const std::string cfg = dir_ + "/run.cfg";
         std::ofstream(cfg) << "velka_initialize_parameters:\n dlname = \"" << dir_ << "\";\n"
                            << "velka_general_parameters:\n direction = \"export\";\n"

@@ -15,6 +15,7 @@
 #include "host/errors/errors.h"
 #include "host/model/model.h"
 #include "kxelib/mpm/mpm.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class TranslatorStartTest : public ::testing::Test {
         axtx_VlkModel = 1;
         axtx_Deallocate = 0;
         const char* data = std::getenv("VLKDXF_DATA");
-        data_ = data ? data : VLKDXF_DIR;
+        data_ = data ? data : kVlkdxfDir;
     }
     void TearDown() override {
         mpm__Output = nullptr;

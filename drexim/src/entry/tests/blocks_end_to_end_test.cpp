@@ -15,6 +15,7 @@
 #include "curve_fixture.h"
 #include "host/errors/errors.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ int HostColour(int dxf) {
 
 Drawing Peer(const std::string& file) {
     Drawing d;
-    d.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_blocks.py view '" + file + "'");
+    d.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                 "/dxf_blocks.py view '" + file + "'");
     std::istringstream in(d.text);
     for (std::string row; std::getline(in, row);) {
         std::istringstream w(row);
@@ -200,8 +202,9 @@ class BlocksEndToEnd : public import_test::ImportFixture {
                 std::string* log) {
         const std::string base = kind + "-" + release + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_blocks.py make " + kind + " " +
-                                    release + " " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_blocks.py make " + kind + " " + release + " " + format +
+                                    " '" + file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Drawing view = Peer(file);
         EmptyModel();
@@ -299,8 +302,8 @@ TEST_F(BlocksEndToEnd, NestingIsBoundedAndLoopsThroughOtherBlocksAreCut) {
 TEST_F(BlocksEndToEnd, AnArrayOfTooManyCopiesIsLeftOut) {
     // ezdxf would lay out a billion copies to show it: the file is only imported.
     const std::string file = dir_ + "/huge.dxf";
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_blocks.py make huge R2000 text '" + file + "'";
+    const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                "/dxf_blocks.py make huge R2000 text '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EmptyModel();
     // The array left out is a loss the caller hears of.

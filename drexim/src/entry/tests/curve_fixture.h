@@ -13,6 +13,7 @@
 
 #include "host/model/model.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace curve_test {
 
@@ -40,7 +41,8 @@ struct View {
 
 inline View Read(const std::string& file) {
     View view;
-    view.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_curves.py '" + file + "'");
+    view.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_curves.py '" + file + "'");
     std::istringstream in(view.text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);

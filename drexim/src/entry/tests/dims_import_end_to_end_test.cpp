@@ -16,6 +16,7 @@
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ class DimsImport : public import_test::ImportFixture {
         EmptyModel();
         base_ = kind + "-" + mode + "-" + format;
         const std::string file = dir_ + "/" + base_ + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py " + kind +
-                                    " R2000 " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_dims_import.py " + kind + " R2000 " + format + " '" +
+                                    file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return Import(file);
     }
@@ -261,8 +263,8 @@ struct DxfDim {
 };
 std::vector<DxfDim> ReadDims(const std::string& file) {
     std::vector<DxfDim> out;
-    std::istringstream in(import_test::Output(
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py view '" + file + "'"));
+    std::istringstream in(import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                              "/dxf_dims_import.py view '" + file + "'"));
     std::string word;
     while (in >> word) {
         if (word != "DIM") continue;
@@ -386,8 +388,8 @@ TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText
         const std::string base = "again" + std::to_string(release),
                           again = dir_ + "/" + base + ".dxf";
         ASSERT_EQ(Export(again), 0) << Log(base);
-        const std::string read = import_test::Output(
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + again + "'");
+        const std::string read = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                                     "/dxf_dimensions.py '" + again + "'");
         EXPECT_NE(read.find("AUDIT 0\n"), std::string::npos) << read;
         EmptyModel();
         ASSERT_EQ(Import(again), 0) << Log(base);
@@ -417,8 +419,8 @@ TEST_F(DimsImport, TheStateAroundADimensionIsPutBackAndArrowSettingsStay) {
         "param STEXEP real 0.35\n" +
         state);
     const std::string file = dir_ + "/state.dxf";
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dims_import.py dims R2000 text '" + file + "'";
+    const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                "/dxf_dims_import.py dims R2000 text '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_EQ(Import(file), 0) << Log("state");
     const auto read = [](const char* name, int size, int count, void* values) {

@@ -19,6 +19,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -64,10 +65,11 @@ class DwgImport : public import_test::ImportFixture {
     // What the test's own run of the converter makes of `dwg`, read by ezdxf.
     std::vector<std::vector<std::string>> Expected(const std::string& dwg) {
         const std::string dxf = dir_ + "/expected.dxf";
-        const std::string convert = std::string("node '") + VLK_DWG_SCRIPT + "' '" VLK_DWG_PACKAGE "' '" +
-                                    dwg + "' '" + dxf + "' >/dev/null";
+        const std::string convert = std::string("node '") + kDwgScript + "' '" + kDwgPackage +
+                                    "' '" + dwg + "' '" + dxf + "' >/dev/null";
         EXPECT_EQ(std::system(convert.c_str()), 0) << convert;
-        std::istringstream in(Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_entities.py '" + dxf + "'"));
+        std::istringstream in(Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                     "/dxf_entities.py '" + dxf + "'"));
         std::vector<std::vector<std::string>> rows;
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line);

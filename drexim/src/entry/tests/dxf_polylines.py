@@ -193,9 +193,36 @@ def segments(e):
     return rows, length
 
 
-def curve_points(points):
-    """Points on a curve and the length of the curve through them."""
-    length = sum((b - a).magnitude for a, b in zip(points, points[1:]))
+def gauss_legendre(n):
+    """The nodes and weights of n-point Gauss-Legendre quadrature on [-1, 1]."""
+    rule = []
+    for i in range(1, n + 1):
+        x = math.cos(math.pi * (i - 0.25) / (n + 0.5))
+        for _ in range(100):
+            p0, p1 = 1.0, x
+            for k in range(2, n + 1):
+                p0, p1 = p1, ((2 * k - 1) * x * p1 - (k - 1) * p0) / k
+            dp = n * (x * p1 - p0) / (x * x - 1)
+            step = p1 / dp
+            x -= step
+            if abs(step) < 1e-16:
+                break
+        rule.append((x, 2 / ((1 - x * x) * dp * dp)))
+    return rule
+
+
+GAUSS = gauss_legendre(16)
+
+
+def curve_points(bs, t0, t1):
+    """201 even points of a B-spline from t0 to t1 and its length there, summed span by span by
+    Gauss-Legendre quadrature of its speed."""
+    points = list(bs.points([t0 + (t1 - t0) * k / 200 for k in range(201)]))
+    breaks = sorted({t0, t1} | {t for t in bs.knots() if t0 < t < t1})
+    length = 0.0
+    for a, b in zip(breaks, breaks[1:]):
+        for x, w in GAUSS:
+            length += w * (b - a) / 2 * bs.derivative((a + b) / 2 + x * (b - a) / 2, 1)[1].magnitude
     return ["PT " + nums(p) for p in points], length
 
 
@@ -206,18 +233,13 @@ def describe(e):
         if kind == "POLYLINE" and e.dxf.flags & 4:
             frame = [v.dxf.location for v in e.vertices if v.dxf.flags & 16]
             bs = BSpline(frame, order=4 if e.dxf.get("smooth_type", 6) == 6 else 3)
-            dense = list(bs.points([bs.max_t * k / 20000 for k in range(20001)]))
-            rows, length = curve_points(dense)
-            return rows[::100], length
+            return curve_points(bs, 0.0, bs.max_t)
         return segments(e)
     if kind == "SPLINE":
         if e.control_point_count() == 0:
             return ["FIT " + nums(p) for p in e.fit_points], 0.0
         bs = e.construction_tool()
-        t0, t1 = bs.knots()[bs.order - 1], bs.knots()[-bs.order]
-        dense = list(bs.points([t0 + (t1 - t0) * k / 20000 for k in range(20001)]))
-        rows, length = curve_points(dense)
-        return rows[::100], length
+        return curve_points(bs, bs.knots()[bs.order - 1], bs.knots()[-bs.order])
     if kind in ("SOLID", "TRACE", "3DFACE"):
         return ["PT " + nums(p) for p in e.wcs_vertices()], 0.0
     return None

@@ -7,6 +7,7 @@
 
 #include "export_fixture.h"
 #include "host/model/routines.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ class ExportArrowsEndToEnd : public export_test::ExportFixture {
                           release + "\n");
     }
     static std::string Blocks(const std::string& file) {
-        return export_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_annotation_blocks.py '" +
-                                   file + "'");
+        return export_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                   "/dxf_annotation_blocks.py '" + file + "'");
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "export_fixture.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ struct World {
 
 World Read(const std::string& file) {
     World w;
-    w.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_world.py '" + file + "'");
+    w.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_world.py '" +
+                                 file + "'");
     std::istringstream in(w.text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);

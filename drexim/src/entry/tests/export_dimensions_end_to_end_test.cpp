@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "import_fixture.h"
 #include "host/callconv.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ class ExportDimensionsEndToEnd : public export_test::ExportFixture {
                           std::to_string(release) + "\n");
         const std::string file = dir_ + "/dims" + std::to_string(release) + ".dxf";
         EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/dims" + std::to_string(release) + ".log");
-        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_dimensions.py '" + file +
-                                   "'");
+        return import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                   "/dxf_dimensions.py '" + file + "'");
     }
 };
 
@@ -306,7 +307,7 @@ class DimensionSetEndToEnd : public import_test::ImportFixture {
                           "VLKDXF.EXPORT.DRAFT STRING \"model\"\n");
         const std::string file = dir_ + "/" + base + ".dxf";
         EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/" + base + ".log");
-        return import_test::Output(std::string(ENTRY_PYTHON " " ENTRY_TEST_DIR "/") + reader +
+        return import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/" + reader +
                                    " '" + file + "'");
     }
     // The kind, style, measured points and layer of each DIMENSION, in order.

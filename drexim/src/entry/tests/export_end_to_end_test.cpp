@@ -10,11 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "export_fixture.h"
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
-#include "export_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ class ExportEndToEnd : public export_test::ExportFixture {
                           extra);
     }
     static std::string View(const std::string& file) {
-        return export_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "'");
+        return export_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                   "/dxf_view.py '" + file + "'");
     }
 };
 

@@ -18,6 +18,7 @@
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
+#include "vlk_test_paths.h"
 
 namespace export_test {
 
@@ -52,7 +53,7 @@ class ExportFixture : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        ::setenv("VLKDXF_DATA", VLKDXF_DIR, 1);
+        ::setenv("VLKDXF_DATA", kVlkdxfDir, 1);
         host::model::clear_all();
         guerjo();
     }

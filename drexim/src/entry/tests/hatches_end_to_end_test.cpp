@@ -16,6 +16,7 @@
 
 #include "curve_fixture.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ struct HatchView {
 
 HatchView Peer(const std::string& file) {
     HatchView view;
-    view.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_hatches.py view '" + file + "'");
+    view.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_hatches.py view '" + file + "'");
     std::istringstream in(view.text);
     for (std::string row; std::getline(in, row);) {
         std::istringstream w(row);
@@ -178,8 +180,9 @@ class HatchesEndToEnd : public import_test::ImportFixture {
     HatchView Run(const std::string& kind, const std::string& format, std::string* log) {
         const std::string base = kind + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_hatches.py make " + kind +
-                                    " R2000 " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_hatches.py make " + kind + " R2000 " + format + " '" +
+                                    file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         HatchView view = Peer(file);
         EXPECT_EQ(view.audit, 0) << view.text;
@@ -260,8 +263,8 @@ TEST_F(HatchesEndToEnd, OpenBoundariesAndSplineEdgesGiveNoShape) {
 
 TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
     const std::string file = dir_ + "/hostile.dxf";
-    const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_hatches.py make hostile R2000 text '" + file + "'";
+    const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                "/dxf_hatches.py make hostile R2000 text '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     Model("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
           "param STEXEP real 0.35\npattern HATCH45 1 0 2.5\npattern SOLID 1 0 0\n");

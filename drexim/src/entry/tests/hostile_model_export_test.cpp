@@ -11,11 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "export_fixture.h"
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
-#include "export_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(HostileModelExport, CoordinatesThatAreNotFiniteAreRefused) {
     for (char& c : log) c = c == '\n' ? ' ' : c;
     EXPECT_NE(log.find("Invalid argument"), std::string::npos) << log;
     const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view.py '" + file + "' 2>&1";
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_view.py '" + file + "' 2>&1";
     std::string view;
     if (std::FILE* p = ::popen(command.c_str(), "r")) {
         char buf[4096];

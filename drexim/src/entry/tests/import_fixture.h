@@ -14,6 +14,7 @@
 #include "export_fixture.h"
 #include "host/binder/binder.h"
 #include "host/model/model.h"
+#include "vlk_test_paths.h"
 
 namespace import_test {
 
@@ -141,8 +142,9 @@ class ImportFixture : public export_test::ExportFixture {
     // Writes `file` with ezdxf (dxf_make.py KIND RELEASE FORMAT).
     static void Make(const std::string& kind, const std::string& release, const std::string& format,
                      const std::string& file) {
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_make.py " + kind + " " +
-                                    release + " " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_make.py " + kind + " " + release + " " + format + " '" +
+                                    file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // Runs WG2REA on model 1 and gives ier.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ class ImportFuzzInputs : public import_test::ImportFixture {
 TEST_F(ImportFuzzInputs, EveryKeptInputImportsOrIsRefused) {
     namespace fs = std::filesystem;
     int inputs = 0;
-    for (const fs::path& folder : {fs::path(ENTRY_TEST_DIR) / "../fuzz/corpus/dxf_import_fuzz",
-                                  fs::path(ENTRY_TEST_DIR) / "fuzz_regressions"}) {
+    for (const fs::path& folder : {fs::path(kEntryTestDir) / "../fuzz/corpus/dxf_import_fuzz",
+                                   fs::path(kEntryTestDir) / "fuzz_regressions"}) {
         if (!fs::is_directory(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
             SCOPED_TRACE(entry.path().string());

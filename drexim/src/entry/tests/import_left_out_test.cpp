@@ -9,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/model/model.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ class ImportLeftOut : public import_test::ImportFixture {
     // A file of dxf_losses.py and the handles of what it leaves out.
     void Write(const std::string& kind, const std::string& base) {
         file_ = dir_ + "/" + base + ".dxf";
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py " + kind + " '" + file_ + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_losses.py " + kind + " '" + file_ + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         handles_.clear();
         std::ifstream in(file_ + ".handles");
@@ -141,7 +142,8 @@ TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
 TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
     // Past the limit the fatal message is no longer issued; the host still refuses each line.
     const std::string file = dir_ + "/far.dxf";
-    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py far '" + file + "'";
+    const std::string command =
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_losses.py far '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     Declarations("VLKDXF.GENERAL.MAX_ERROR INTEGER 1\n");
     EmptyModel();

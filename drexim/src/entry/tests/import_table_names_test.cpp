@@ -7,6 +7,7 @@
 #include <string>
 
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class ImportTableNames : public import_test::ImportFixture {
 TEST_F(ImportTableNames, LineTypesByLayerAndByBlockTakeTheLayersAndTheInsertsLineType) {
     const std::string file = dir_ + "/case.dxf";
     const std::string command =
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_losses.py case '" + file + "'";
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_losses.py case '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_EQ(Import(file), 0) << Log("case");
     // Layer 9 is DASHED (host 2); the block's line is "ByBlock" under an insert "ByLayer" on

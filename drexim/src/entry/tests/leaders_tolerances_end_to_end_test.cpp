@@ -10,6 +10,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ class LeadersTolerancesEndToEnd : public import_test::ImportFixture {
                      release + "\n");
     }
     static std::string Blocks(const std::string& file) {
-        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_annotation_blocks.py '" +
-                                   file + "'");
+        return import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                   "/dxf_annotation_blocks.py '" + file + "'");
     }
 };
 

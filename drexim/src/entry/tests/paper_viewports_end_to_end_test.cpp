@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ struct Peer {
 
 Peer Read(const std::string& file) {
     Peer p;
-    p.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py view '" + file + "'");
+    p.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                 "/dxf_paper_viewports.py view '" + file + "'");
     std::istringstream in(p.text);
     for (std::string row; std::getline(in, row);) {
         std::istringstream w(row);
@@ -105,8 +107,9 @@ class PaperViewportsEndToEnd : public import_test::ImportFixture {
         Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"" + mode + "\"\n");
         const std::string base = mode + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py make viewports R2000 " +
-                                    format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_paper_viewports.py make viewports R2000 " + format +
+                                    " '" + file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Peer peer = Read(file);
         EXPECT_EQ(peer.audit, 0) << peer.text;
@@ -173,8 +176,8 @@ TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
         SCOPED_TRACE(mode);
         Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n");
         const std::string file = dir_ + "/flat-" + mode + ".dxf";
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_paper_viewports.py make flat R2000 text '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_paper_viewports.py make flat R2000 text '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EmptyModel();
         const int rc = Import(file);

@@ -16,6 +16,7 @@
 #include "host/model/blocks.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ struct PeerView {
 
 PeerView Peer(const std::string& file) {
     PeerView view;
-    view.text = import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_polylines.py view '" + file + "'");
+    view.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_polylines.py view '" + file + "'");
     std::istringstream in(view.text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream w(line);
@@ -277,8 +279,9 @@ class PolylinesEndToEnd : public import_test::ImportFixture {
     }
     static void MakePeer(const std::string& kind, const std::string& release,
                          const std::string& format, const std::string& file) {
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_polylines.py make " +
-                                    kind + " " + release + " " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_polylines.py make " + kind + " " + release + " " +
+                                    format + " '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // Imports a file ezdxf writes and gives ezdxf's view of it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace sheet_test {
 
@@ -29,8 +30,8 @@ class SheetFixture : public import_test::ImportFixture {
     std::string ExportAndRun(const std::string& base, const std::string& script) {
         const std::string file = dir_ + "/" + base + ".dxf";
         EXPECT_EQ(Export(file), 0) << Log(base);
-        return import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR "/" + script + " '" + file +
-                                   "'");
+        return import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/" + script +
+                                   " '" + file + "'");
     }
 };
 

@@ -17,6 +17,7 @@
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ class TextsImport : public import_test::ImportFixture {
         EmptyModel();
     }
     void MakeTexts(const std::string& release, const std::string& format, const std::string& file) {
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py make " +
-                                    release + " " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_texts.py make " + release + " " + format + " '" + file +
+                                    "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };
@@ -192,14 +194,14 @@ class TextsRoundTrip : public TextsImport {
   protected:
     // One TEXT in each text style of the character-font table (FontTexts).
     void MakeFonts(const std::string& file) {
-        const std::string command =
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py fonts R2000 '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_texts.py fonts R2000 '" + file + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // The TEXTs ezdxf reads from a file by their characters, and its audit's error count.
     std::map<std::string, FileText> View(const std::string& file, int* audit) {
-        const std::string out = import_test::Output(
-            ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py view '" + file + "'");
+        const std::string out = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                                    "/dxf_texts.py view '" + file + "'");
         std::map<std::string, FileText> texts;
         std::istringstream in(out);
         *audit = -1;
@@ -292,11 +294,12 @@ void ExpectBoxOn(const HostText& t, const std::string& file_box, const std::stri
 
 TEST_F(TextsRoundTrip, MirroredTextsLieWhereEzdxfPlacesThemInAndOut) {
     const std::string file = dir_ + "/in.dxf", out = dir_ + "/out.dxf";
-    const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py mirrors '" + file + "'";
+    const std::string command =
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py mirrors '" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto boxes = [](const std::string& path) {
         std::map<std::string, std::string> by_text;
-        std::istringstream in(import_test::Output(ENTRY_PYTHON " " ENTRY_TEST_DIR
+        std::istringstream in(import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
                                                   "/dxf_texts.py boxes '" + path + "'"));
         for (std::string row; std::getline(in, row);) {
             const auto bar = row.find('|');
@@ -391,8 +394,8 @@ TEST_F(TextsRoundTrip, EachFontFamilyKeepsItsCharactersThroughTheFile) {
     int audit = -1;
     const std::map<std::string, FileText> got = View(out, &audit);
     EXPECT_EQ(audit, 0);
-    const std::string styles = import_test::Output(
-        ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_texts.py view '" + out + "'");
+    const std::string styles = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                                   "/dxf_texts.py view '" + out + "'");
     for (const FontText& w : FontTexts()) {
         SCOPED_TRACE(w.style);
         EXPECT_NE(styles.find(std::string("STYLE ") + w.style + " "), std::string::npos) << styles;

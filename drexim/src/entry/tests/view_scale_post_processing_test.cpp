@@ -17,6 +17,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -125,8 +126,9 @@ class ViewScale : public import_test::ImportFixture {
               " 0 0 0 -500 500 -400 400\nparam STEXEP real 0.35\n");
         const std::string base = "scale-" + release + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
-        const std::string command = ENTRY_PYTHON " " ENTRY_TEST_DIR "/dxf_view_scale.py " +
-                                    release + " " + format + " '" + file + "'";
+        const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                    "/dxf_view_scale.py " + release + " " + format + " '" + file +
+                                    "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         ASSERT_EQ(Import(file), 0) << Log(base);
     }
