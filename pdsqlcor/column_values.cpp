@@ -102,13 +102,21 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
         }
         int moved = 0, err = 0;
         if (type == -452 || type == -453) {
-            // Copied between quotes as it is, quotes inside left alone.
+            // Copied between quotes unformatted, trailing blanks kept. A quote inside is doubled all the
+            // same, or the value could end the literal and change the statement; what passes 512
+            // characters is cut, and the closing quote always stays.
             const int n = std::clamp(len32, 0, std::min(elem, kText - 2));
-            if (crkcop(value, &n, text + 1, &moved, &err, values_len, kText - 1) || err)
-                return call_failed(ier, err);
-            text[0] = '\'';
-            if (moved + 1 < kText) text[moved + 1] = '\'';
-            *textlen = moved + 2;
+            if (crkcop(value, &n, g_quote1, &moved, &err, values_len, kQuote) || err) return call_failed(ier, err);
+            int k = 0;
+            text[k++] = '\'';
+            for (int j = 0; j < moved; ++j) {
+                const int need = g_quote1[j] == '\'' ? 2 : 1;
+                if (k + need > kText - 1) break;
+                text[k++] = g_quote1[j];
+                if (need == 2) text[k++] = '\'';
+            }
+            text[k++] = '\'';
+            *textlen = k;
             continue;
         }
         if (is_long) {

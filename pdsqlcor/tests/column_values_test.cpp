@@ -94,9 +94,10 @@ TEST(ColumnValues, EachColumnAsText) {
         {true, 2, {452, 0, 0, ""}, "' '", 3},
         {true, 1, {452, 0, 0, ""}, " ", 1},
         {true, 2, {496, 0x10000, 0, be32(5)}, " ", 1},
-        // Copied between quotes as they are.
-        {true, 2, {-452, 8, 0, "AB'CDEFG"}, "'AB'CDEFG'", 10},
-        {true, 1, {-453, 3, 0, "A'B"}, "'A'B'", 5},
+        // Copied between quotes unformatted, blanks kept, a quote inside doubled all the same.
+        {true, 2, {-452, 8, 0, "ABC DEF "}, "'ABC DEF '", 10},
+        {true, 2, {-452, 8, 0, "AB'CDEFG"}, "'AB''CDEFG'", 11},
+        {true, 1, {-453, 3, 0, "A'B"}, "'A''B'", 6},
         // Other types: formatted in modes 1 and 2, raw bytes in mode 3.
         {true, 2, {496, 4, 0, be32(42)}, "     42", 7},
         {true, 1, {497, 4, 0, be32(-7)}, "     -7", 7},
@@ -119,6 +120,10 @@ TEST(ColumnValues, TextPastItsWidthIsCutSoItsQuotedFormFits) {
     // 255 quotes, each doubled, between two: exactly 512.
     EXPECT_EQ(r.lengths[0], 512);
     EXPECT_EQ(r.texts[0], std::string(512, '\''));
+    // Unformatted copies past 510 characters keep their closing quote.
+    const Row raw = format(true, 2, {{-452, 600, 0, std::string(299, 'B') + "'"}}, 600);
+    EXPECT_EQ(raw.lengths[0], 512);
+    EXPECT_EQ(raw.texts[0], "'" + std::string(299, 'B') + "''" + std::string(209, ' ') + "'");
     const Row plain = format(true, 2, {{452, 300, 0, std::string(300, 'A')}});
     EXPECT_EQ(plain.lengths[0], 257);
     EXPECT_EQ(plain.texts[0], padded("'" + std::string(255, 'A') + "'"));
