@@ -68,6 +68,9 @@ inline const host::Bound<int(const int*, const char*, const char*, int*, std::si
 inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
     "PDVARVWS", "DMGCVV"};
 inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+// Doubling a character inside a length-prefixed text, and its length.
+inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2du{"QDBFRONT", "DBC2DU"};
+inline const host::Bound<int(const char*, int*, std::size_t)> dbc2rl{"QDBFRONT", "DBC2RL"};
 // A packed decimal as 17 characters.
 inline const host::Bound<int(const unsigned char*, const std::int16_t*, const std::int16_t*, char*, std::int32_t*,
                              std::size_t)>

@@ -171,6 +171,14 @@ int dbfojj(const int* mode, const std::int16_t* type, const std::int16_t* len, c
            const void* data, int* outlen, char* text, int* ier, std::size_t text_len);
 // The type table and the cursor table anew, then the session's display settings.
 int dbfoi2();
+// The column values of a row as 512-character texts: mode 1 display, 2 literals (text quoted, quotes
+// doubled), 3 as stored (text quoted). DMUFO2 reads VARCHAR values with their 2-byte length first.
+int dmufo2(const int* mode, const int* ncol, const char* values, const int* types, const int* lengths,
+           const int* indicators, char* texts, int* textlengths, int* ier, std::size_t values_len,
+           std::size_t texts_len);
+int dmufov(const int* mode, const int* ncol, const char* values, const int* types, const int* lengths,
+           const int* indicators, char* texts, int* textlengths, int* ier, std::size_t values_len,
+           std::size_t texts_len);
 // ---- long-field access
 // The records (host addresses and lengths) as the long field of the component, with its access
 // row in the environment's `$EXT_LF`; no record gives an empty long field.

@@ -541,6 +541,31 @@ TEST_P(FormattedCursor, SessionWidthInTheTypeTableForSingleValues) {
     dbfoi2();
 }
 
+TEST_P(FormattedCursor, ColumnValuesTakeTheSessionWidthAndFreeTheSlots) {
+    const Declared d = declare("SELECT I FROM " + t("MIXED"), 80);
+    ASSERT_EQ(d.ier, 0);
+    global("$INTEGER_LEN", "5");
+    global("$INTEGER_FMT", "(I5)");
+    const int mode = 2, ncol = 2;
+    std::string values(2 * 12, ' ');
+    host::store_be32(values.data(), 42);
+    std::memcpy(values.data() + 12, "A'%&$VIEWS_X", 12);
+    const int types[] = {496, 452}, lengths[] = {4, 12}, inds[] = {0, 0};
+    std::string texts(2 * 512, 'x');
+    int textlengths[2] = {}, ier = -1;
+    EXPECT_EQ(dmufo2(&mode, &ncol, values.data(), types, lengths, inds, texts.data(), textlengths, &ier, 12, 512), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(texts.substr(0, 5), "   42");
+    EXPECT_EQ(textlengths[0], 5);
+    EXPECT_EQ(texts.substr(512, 16), "'A''%&$VIEWS_X' ");
+    EXPECT_EQ(textlengths[1], 15);
+    // The integer column set the type table afresh: the cursor declared before is gone.
+    EXPECT_EQ(pdsql::cursor_table().slot[d.icurs - 1].locator, 0);
+    forget("$INTEGER_LEN");
+    forget("$INTEGER_FMT");
+    dbfoi2();
+}
+
 TEST(SingleValues, AsText) {
     struct Case {
         int mode;
