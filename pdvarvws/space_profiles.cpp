@@ -107,7 +107,8 @@ bool synonym_of(std::string_view table, char* synonym, int* ier) {
     std::string_view s = rtrim(table);
     if (global_value("$SYNONYM_" + std::string(s), value, sizeof value, &pier)) s = lp_text(value, sizeof value);
     int len = 0, err = 0;
-    if (!suppress(1, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;
+    blank(synonym, kRef);
+    if (!suppress(2, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;
     return true;
 }
 
@@ -399,9 +400,11 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
     if (!suppress(3, {text, text_len}, work, kWork, &wl, &err))
         return bad_string(ier, err, {text, text_len}), t.fail(ier);
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Bounded by the caller's text: a select list cut short would be another statement.
+    const std::size_t room = std::min(text_len, kWork);
     auto join = [&](std::string_view piece) {
         const int pl = int(piece.size());
-        if (crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, kWork, piece.size(), kWork) == 0 && err == 0)
+        if (crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, room, piece.size(), room) == 0 && err == 0)
             return true;
         int code = err;
         crkgeo(&code, ier);
@@ -428,7 +431,7 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
         if (!join({te.reference, kRef}) || !join({tail, 3})) return t.fail(ier);
     }
     put(text, text_len, {work, std::size_t(wl)});
-    *length = std::min(wl, int(text_len));
+    *length = wl;
     return t.ok(ier);
 }
 

@@ -10,6 +10,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "pdvarvws/tests/pool_session.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
     int ier = 0;
     ASSERT_EQ(compile("P", &ier), 0) << ier;
     const Table t = table(1);
-    EXPECT_EQ(t.synonym, "THEPARTS");
+    EXPECT_EQ(t.synonym, "THE PARTS");  // only the trailing blanks go
     std::vector<int> lengths;
     for (int j = 1; j <= t.count; ++j) {
         char n[18], h[18];
@@ -265,6 +266,59 @@ TEST_P(SpaceProfiles, HostFailuresReleaseTheStacks) {
         const int zero = 0;
         const std::string q = fixed(home, 27);
         ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+    }
+}
+
+// A select list longer than the caller's text fails rather than coming back cut short.
+TEST_P(SpaceProfiles, SelectListPastTheCallersTextFails) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    std::string text = fixed("SELECT", 60);
+    int length = -1;
+    EXPECT_EQ(csbprom(&tables, &columns, text.data(), &length, &ier, text.size()), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
+}
+
+// Each host call of a compile failing in turn: a failure leaves no stack alive, and the next
+// compile works as the first did.
+TEST_P(SpaceProfiles, EveryFailingCallLeavesNothingBehind) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    const std::size_t before = host::live_lists();
+    host::journal::record(true);
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    std::vector<std::pair<std::string, int>> calls;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        int nth = 1;
+        for (const auto& [r, n] : calls)
+            if (r == c.routine) nth = n + 1;
+        calls.emplace_back(c.routine, nth);
+    }
+    release();
+    host::journal::reset();
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " #" + std::to_string(nth));
+        host::journal::fail(routine, 61, nth);
+        const int r = compile("P", &ier);
+        if (r == 1) {
+            EXPECT_NE(ier, 0);
+            EXPECT_EQ(tables, 0);
+            EXPECT_EQ(columns, 0);
+        }
+        release();
+        EXPECT_EQ(host::live_lists(), before);
+        host::journal::reset();
+        guerjo();
+        host::dmdict::reset();
+        const int zero = 0;
+        const std::string q = fixed(home, 27);
+        ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+        ASSERT_EQ(compile("P", &ier), 0) << ier;
+        EXPECT_EQ(table(1).count, 2);
+        release();
     }
 }
 
