@@ -322,6 +322,22 @@ TEST_P(SpaceProfiles, EveryFailingCallLeavesNothingBehind) {
     }
 }
 
+// A statement the database refuses at its description leaves the cursor free for the next one.
+TEST_P(SpaceProfiles, RefusedDescriptionLeavesTheCursorFree) {
+    ASSERT_EQ(write(2, "BAD", "SELECT NO_SUCH_COLUMN FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    EXPECT_EQ(compile("BAD", &ier), 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    host::dmdict::reset();
+    const int zero = 0;
+    const std::string q = fixed(home, 27);
+    ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    EXPECT_EQ(table(1).count, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SpaceProfiles,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
