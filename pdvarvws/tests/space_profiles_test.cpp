@@ -39,7 +39,8 @@ protected:
         QDB_CONNECT(
             "CREATE TABLE &ENV.PARTS (TITLE VARCHAR(10), QTY INTEGER, $COID CHAR(8), C_X CHAR(4), "
             "C_NICKNAME CHAR(6));\nCREATE TABLE &ENV.BINS (CODE CHAR(3));\n"
-            "CREATE TABLE &ENV.TABLE_NAME_OF_18_C (COLUMN_NAME_OF_18C INTEGER);\n");
+            "CREATE TABLE &ENV.TABLE_NAME_OF_18_C (COLUMN_NAME_OF_18C INTEGER);\n"
+            "CREATE TABLE &ENV.PRICED (TITLE VARCHAR(10), QTY INTEGER, PRICE DECIMAL(10,2));\n");
         make_pool("%%VELKA");
         home = env_ + ".";
         const int zero = 0;
@@ -336,6 +337,44 @@ TEST_P(SpaceProfiles, RefusedDescriptionLeavesTheCursorFree) {
     ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
     ASSERT_EQ(compile("P", &ier), 0) << ier;
     EXPECT_EQ(table(1).count, 2);
+}
+
+// The column entries as their readers find them, byte for byte: heading and width from the
+// display format, the display name's length, and the length of a decimal column.
+TEST_P(SpaceProfiles, ColumnEntriesByteForByte) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY, PRICE FROM PRICED"), 0);
+    ASSERT_EQ(write(2, "$FORMAT_PRICED.TITLE", "SYNONYM(\"The title\"),WIDTH(12)"), 0);
+    ASSERT_EQ(write(2, "$FORMAT_PRICED.QTY", "SYNONYM(\"  \"),WIDTH(0)"), 0);
+    auto entry = [&](int i) {
+        std::string e(52, '#');
+        int ier = 0;
+        EXPECT_EQ(gusrea(&columns, &i, e.data(), &ier), 0);
+        return e;
+    };
+    auto be = [](const std::string& e, std::size_t at) { return int(host::load_be32(e.data() + at)); };
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special);
+        if (special) ASSERT_EQ(write(2, "$SPECIAL_DECIMAL_FORMAT", "X"), 0);
+        int ier = 0;
+        ASSERT_EQ(compile("P", &ier), 0) << ier;
+        const std::string title = entry(1), qty = entry(2), price = entry(3);
+        EXPECT_EQ(title.substr(0, 36), fixed("TITLE", 18) + fixed("The title", 18));
+        EXPECT_EQ(be(title, 40), 12);
+        EXPECT_EQ(be(title, 48), 9);
+        // A blank heading: the column's name is the display name.
+        EXPECT_EQ(qty.substr(0, 36), fixed("QTY", 18) + std::string(18, ' '));
+        EXPECT_EQ(be(qty, 36), 4);
+        EXPECT_EQ(be(qty, 40), 4);
+        EXPECT_EQ(be(qty, 48), 3);
+        EXPECT_EQ(be(price, 44) & ~1, 484);
+        EXPECT_EQ(be(price, 36), special ? 13 : 17);
+        std::string t(64, '#');
+        const int one = 1;
+        ASSERT_EQ(gusrea(&tables, &one, t.data(), &ier), 0);
+        EXPECT_EQ(t.substr(0, 54), fixed(env_ + ".PRICED", 27) + fixed("PRICED", 27));
+        EXPECT_EQ(be(t, 56), 3);
+        EXPECT_EQ(be(t, 60), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SpaceProfiles,
