@@ -187,7 +187,7 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
         const char* text;  // null: no such variable
         int ier;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"missing", nullptr, 16277},
         {"blank", "   ", 106},
         {"no table keyword", "SELECT TITLE, QTY", 106},
@@ -195,6 +195,9 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
         {"table name past 18", "SELECT TITLE FROM TABLE_NAME_OF_19_CH", 16410},
         {"open quote", "SELECT 'TITLE FROM PARTS", 20103},
     };
+    // A text of 1000 characters, whose statement with the view macro no longer fits.
+    const std::string full = "SELECT" + std::string(1000 - 23, ' ') + "TITLE FROM PARTS";
+    cases.push_back({"statement past 1000", full.c_str(), 16410});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         guerjo();
@@ -213,6 +216,10 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
 TEST_P(SpaceProfiles, NamesAtTheirWidthsAndTheDictionaryGivenBack) {
     ASSERT_EQ(write(2, "P", "SELECT TITLE FROM PARTS"), 0);
     int ier = 0;
+    // A text whose statement with the view macro is 1000 characters long.
+    ASSERT_EQ(write(2, "AT1000", "SELECT" + std::string(991 - 22, ' ') + "TITLE FROM PARTS"), 0);
+    ASSERT_EQ(compile("AT1000", &ier), 0) << ier;
+    EXPECT_EQ(table(1).count, 1);
     // A profile named at the width of 30.
     ASSERT_EQ(write(2, "P23456789012345678901234567890", "SELECT CODE FROM BINS"), 0);
     ASSERT_EQ(compile("P23456789012345678901234567890", &ier), 0) << ier;
