@@ -1,6 +1,7 @@
 // Space-request profiles: a profile's statement compiled into a stack of tables and a stack of
 // columns, and the routines that read the two stacks back.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -363,7 +364,8 @@ int csbproc(const int* columns, const int* first, const int* index, char* name, 
     blank(heading, heading_len);
     *length = *width = *type = *internal = 0;
     if (*first <= 0 || *index <= 0) return t.ok(ier);
-    const int i = *first + *index - 1;
+    // Past the largest index the read fails as past the stack's end.
+    const int i = int(std::min<long long>(*first + (*index - 1LL), INT_MAX));
     ColumnEntry e;
     if (gusrea(columns, &i, &e, ier)) return t.fail(ier);
     put(name, name_len, {e.name, kName});

@@ -4,6 +4,7 @@
 // dictionary's environment as the caller can restore it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,13 @@ TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
     int len = 7, width = 7, type = 7, internal = 7;
     EXPECT_EQ(csbproc(&columns, &zero, &one, n, h, &len, &width, &type, &internal, &ier, 18, 18), 0);
     EXPECT_EQ(len + width + type + internal, 0);
+    // Past the stack's end, however far: the read fails.
+    for (const int far : {3, INT_MAX}) {
+        SCOPED_TRACE(far);
+        EXPECT_EQ(csbproc(&columns, &far, &t.count, n, h, &len, &width, &type, &internal, &ier, 18, 18), 1);
+        EXPECT_NE(ier, 0);
+        guerjo();
+    }
     char r[27], s[27];
     int count = 7, first = 7;
     EXPECT_EQ(csbprot(&tables, &zero, r, s, &count, &first, &ier, 27, 27), 0);
