@@ -106,7 +106,9 @@ bool synonym_of(std::string_view table, char* synonym, int* ier) {
     char value[kRef + 2];
     int pier = 0;
     std::string_view s = rtrim(table);
-    if (global_value("$SYNONYM_" + std::string(s), value, sizeof value, &pier)) s = lp_text(value, sizeof value);
+    // The pool's value is cut to a name of 18 characters, as the synonym look-up gives it.
+    if (global_value("$SYNONYM_" + std::string(s), value, sizeof value, &pier))
+        s = lp_text(value, sizeof value).substr(0, kName);
     int len = 0, err = 0;
     blank(synonym, kRef);
     if (!suppress(2, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;

@@ -370,6 +370,8 @@ TEST_P(SpaceProfiles, ColumnEntriesByteForByte) {
     for (bool special : {false, true}) {
         SCOPED_TRACE(special);
         if (special) ASSERT_EQ(write(2, "$SPECIAL_DECIMAL_FORMAT", "X"), 0);
+        // A synonym is a name of 18 characters at most.
+        if (special) ASSERT_EQ(write(2, "$SYNONYM_PRICED", "PRICED_ROWS_OF_19_C"), 0);
         int ier = 0;
         ASSERT_EQ(compile("P", &ier), 0) << ier;
         const std::string title = entry(1), qty = entry(2), price = entry(3);
@@ -386,7 +388,8 @@ TEST_P(SpaceProfiles, ColumnEntriesByteForByte) {
         std::string t(64, '#');
         const int one = 1;
         ASSERT_EQ(gusrea(&tables, &one, t.data(), &ier), 0);
-        EXPECT_EQ(t.substr(0, 54), fixed(env_ + ".PRICED", 27) + fixed("PRICED", 27));
+        const std::string synonym = special ? "PRICED_ROWS_OF_19_" : "PRICED";
+        EXPECT_EQ(t.substr(0, 54), fixed(env_ + ".PRICED", 27) + fixed(synonym, 27));
         EXPECT_EQ(be(t, 56), 3);
         EXPECT_EQ(be(t, 60), 1);
     }
