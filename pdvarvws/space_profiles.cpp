@@ -1,6 +1,7 @@
 // Space-request profiles: a profile's statement compiled into a stack of tables and a stack of
 // columns, and the routines that read the two stacks back.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -105,9 +106,12 @@ bool synonym_of(std::string_view table, char* synonym, int* ier) {
     char value[kRef + 2];
     int pier = 0;
     std::string_view s = rtrim(table);
-    if (global_value("$SYNONYM_" + std::string(s), value, sizeof value, &pier)) s = lp_text(value, sizeof value);
+    // The pool's value is cut to a name of 18 characters, as the synonym look-up gives it.
+    if (global_value("$SYNONYM_" + std::string(s), value, sizeof value, &pier))
+        s = lp_text(value, sizeof value).substr(0, kName);
     int len = 0, err = 0;
-    if (!suppress(1, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;
+    blank(synonym, kRef);
+    if (!suppress(2, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;
     return true;
 }
 
@@ -362,7 +366,8 @@ int csbproc(const int* columns, const int* first, const int* index, char* name, 
     blank(heading, heading_len);
     *length = *width = *type = *internal = 0;
     if (*first <= 0 || *index <= 0) return t.ok(ier);
-    const int i = *first + *index - 1;
+    // Past the largest index the read fails as past the stack's end.
+    const int i = int(std::min<long long>(*first + (*index - 1LL), INT_MAX));
     ColumnEntry e;
     if (gusrea(columns, &i, &e, ier)) return t.fail(ier);
     put(name, name_len, {e.name, kName});
@@ -399,9 +404,11 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
     if (!suppress(3, {text, text_len}, work, kWork, &wl, &err))
         return bad_string(ier, err, {text, text_len}), t.fail(ier);
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Bounded by the caller's text: a select list cut short would be another statement.
+    const std::size_t room = std::min(text_len, kWork);
     auto join = [&](std::string_view piece) {
         const int pl = int(piece.size());
-        if (crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, kWork, piece.size(), kWork) == 0 && err == 0)
+        if (crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, room, piece.size(), room) == 0 && err == 0)
             return true;
         int code = err;
         crkgeo(&code, ier);
@@ -428,7 +435,7 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
         if (!join({te.reference, kRef}) || !join({tail, 3})) return t.fail(ier);
     }
     put(text, text_len, {work, std::size_t(wl)});
-    *length = std::min(wl, int(text_len));
+    *length = wl;
     return t.ok(ier);
 }
 

@@ -4,12 +4,14 @@
 // dictionary's environment as the caller can restore it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "pdvarvws/tests/pool_session.h"
 
 namespace {
@@ -38,7 +40,8 @@ protected:
         QDB_CONNECT(
             "CREATE TABLE &ENV.PARTS (TITLE VARCHAR(10), QTY INTEGER, $COID CHAR(8), C_X CHAR(4), "
             "C_NICKNAME CHAR(6));\nCREATE TABLE &ENV.BINS (CODE CHAR(3));\n"
-            "CREATE TABLE &ENV.TABLE_NAME_OF_18_C (COLUMN_NAME_OF_18C INTEGER);\n");
+            "CREATE TABLE &ENV.TABLE_NAME_OF_18_C (COLUMN_NAME_OF_18C INTEGER);\n"
+            "CREATE TABLE &ENV.PRICED (TITLE VARCHAR(10), QTY INTEGER, PRICE DECIMAL(10,2));\n");
         make_pool("%%VELKA");
         home = env_ + ".";
         const int zero = 0;
@@ -125,7 +128,7 @@ TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
     int ier = 0;
     ASSERT_EQ(compile("P", &ier), 0) << ier;
     const Table t = table(1);
-    EXPECT_EQ(t.synonym, "THEPARTS");
+    EXPECT_EQ(t.synonym, "THE PARTS");  // only the trailing blanks go
     std::vector<int> lengths;
     for (int j = 1; j <= t.count; ++j) {
         char n[18], h[18];
@@ -150,6 +153,13 @@ TEST_P(SpaceProfiles, ColumnsCarryLengthWidthTypeAndRowLength) {
     int len = 7, width = 7, type = 7, internal = 7;
     EXPECT_EQ(csbproc(&columns, &zero, &one, n, h, &len, &width, &type, &internal, &ier, 18, 18), 0);
     EXPECT_EQ(len + width + type + internal, 0);
+    // Past the stack's end, however far: the read fails.
+    for (const int far : {3, INT_MAX}) {
+        SCOPED_TRACE(far);
+        EXPECT_EQ(csbproc(&columns, &far, &t.count, n, h, &len, &width, &type, &internal, &ier, 18, 18), 1);
+        EXPECT_NE(ier, 0);
+        guerjo();
+    }
     char r[27], s[27];
     int count = 7, first = 7;
     EXPECT_EQ(csbprot(&tables, &zero, r, s, &count, &first, &ier, 27, 27), 0);
@@ -185,7 +195,7 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
         const char* text;  // null: no such variable
         int ier;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"missing", nullptr, 16277},
         {"blank", "   ", 106},
         {"no table keyword", "SELECT TITLE, QTY", 106},
@@ -193,6 +203,9 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
         {"table name past 18", "SELECT TITLE FROM TABLE_NAME_OF_19_CH", 16410},
         {"open quote", "SELECT 'TITLE FROM PARTS", 20103},
     };
+    // A text of 1000 characters, whose statement with the view macro no longer fits.
+    const std::string full = "SELECT" + std::string(1000 - 23, ' ') + "TITLE FROM PARTS";
+    cases.push_back({"statement past 1000", full.c_str(), 16410});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         guerjo();
@@ -211,6 +224,10 @@ TEST_P(SpaceProfiles, DamagedProfilesFailWithoutStacks) {
 TEST_P(SpaceProfiles, NamesAtTheirWidthsAndTheDictionaryGivenBack) {
     ASSERT_EQ(write(2, "P", "SELECT TITLE FROM PARTS"), 0);
     int ier = 0;
+    // A text whose statement with the view macro is 1000 characters long.
+    ASSERT_EQ(write(2, "AT1000", "SELECT" + std::string(991 - 22, ' ') + "TITLE FROM PARTS"), 0);
+    ASSERT_EQ(compile("AT1000", &ier), 0) << ier;
+    EXPECT_EQ(table(1).count, 1);
     // A profile named at the width of 30.
     ASSERT_EQ(write(2, "P23456789012345678901234567890", "SELECT CODE FROM BINS"), 0);
     ASSERT_EQ(compile("P23456789012345678901234567890", &ier), 0) << ier;
@@ -265,6 +282,116 @@ TEST_P(SpaceProfiles, HostFailuresReleaseTheStacks) {
         const int zero = 0;
         const std::string q = fixed(home, 27);
         ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+    }
+}
+
+// A select list longer than the caller's text fails rather than coming back cut short.
+TEST_P(SpaceProfiles, SelectListPastTheCallersTextFails) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    std::string text = fixed("SELECT", 60);
+    int length = -1;
+    EXPECT_EQ(csbprom(&tables, &columns, text.data(), &length, &ier, text.size()), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
+}
+
+// Each host call of a compile failing in turn: a failure leaves no stack alive, and the next
+// compile works as the first did.
+TEST_P(SpaceProfiles, EveryFailingCallLeavesNothingBehind) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    const std::size_t before = host::live_lists();
+    host::journal::record(true);
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    std::vector<std::pair<std::string, int>> calls;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        int nth = 1;
+        for (const auto& [r, n] : calls)
+            if (r == c.routine) nth = n + 1;
+        calls.emplace_back(c.routine, nth);
+    }
+    release();
+    host::journal::reset();
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " #" + std::to_string(nth));
+        host::journal::fail(routine, 61, nth);
+        const int r = compile("P", &ier);
+        if (r == 1) {
+            EXPECT_NE(ier, 0);
+            EXPECT_EQ(tables, 0);
+            EXPECT_EQ(columns, 0);
+        }
+        release();
+        EXPECT_EQ(host::live_lists(), before);
+        host::journal::reset();
+        guerjo();
+        host::dmdict::reset();
+        const int zero = 0;
+        const std::string q = fixed(home, 27);
+        ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+        ASSERT_EQ(compile("P", &ier), 0) << ier;
+        EXPECT_EQ(table(1).count, 2);
+        release();
+    }
+}
+
+// A statement the database refuses at its description leaves the cursor free for the next one.
+TEST_P(SpaceProfiles, RefusedDescriptionLeavesTheCursorFree) {
+    ASSERT_EQ(write(2, "BAD", "SELECT NO_SUCH_COLUMN FROM PARTS"), 0);
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY FROM PARTS"), 0);
+    int ier = 0;
+    EXPECT_EQ(compile("BAD", &ier), 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    host::dmdict::reset();
+    const int zero = 0;
+    const std::string q = fixed(home, 27);
+    ASSERT_EQ(dmccev(&zero, q.data(), &ier, 27), 0);
+    ASSERT_EQ(compile("P", &ier), 0) << ier;
+    EXPECT_EQ(table(1).count, 2);
+}
+
+// The column entries as their readers find them, byte for byte: heading and width from the
+// display format, the display name's length, and the length of a decimal column.
+TEST_P(SpaceProfiles, ColumnEntriesByteForByte) {
+    ASSERT_EQ(write(2, "P", "SELECT TITLE, QTY, PRICE FROM PRICED"), 0);
+    ASSERT_EQ(write(2, "$FORMAT_PRICED.TITLE", "SYNONYM(\"The title\"),WIDTH(12)"), 0);
+    ASSERT_EQ(write(2, "$FORMAT_PRICED.QTY", "SYNONYM(\"  \"),WIDTH(0)"), 0);
+    auto entry = [&](int i) {
+        std::string e(52, '#');
+        int ier = 0;
+        EXPECT_EQ(gusrea(&columns, &i, e.data(), &ier), 0);
+        return e;
+    };
+    auto be = [](const std::string& e, std::size_t at) { return int(host::load_be32(e.data() + at)); };
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special);
+        if (special) ASSERT_EQ(write(2, "$SPECIAL_DECIMAL_FORMAT", "X"), 0);
+        // A synonym is a name of 18 characters at most.
+        if (special) ASSERT_EQ(write(2, "$SYNONYM_PRICED", "PRICED_ROWS_OF_19_C"), 0);
+        int ier = 0;
+        ASSERT_EQ(compile("P", &ier), 0) << ier;
+        const std::string title = entry(1), qty = entry(2), price = entry(3);
+        EXPECT_EQ(title.substr(0, 36), fixed("TITLE", 18) + fixed("The title", 18));
+        EXPECT_EQ(be(title, 40), 12);
+        EXPECT_EQ(be(title, 48), 9);
+        // A blank heading: the column's name is the display name.
+        EXPECT_EQ(qty.substr(0, 36), fixed("QTY", 18) + std::string(18, ' '));
+        EXPECT_EQ(be(qty, 36), 4);
+        EXPECT_EQ(be(qty, 40), 4);
+        EXPECT_EQ(be(qty, 48), 3);
+        EXPECT_EQ(be(price, 44) & ~1, 484);
+        EXPECT_EQ(be(price, 36), special ? 13 : 17);
+        std::string t(64, '#');
+        const int one = 1;
+        ASSERT_EQ(gusrea(&tables, &one, t.data(), &ier), 0);
+        const std::string synonym = special ? "PRICED_ROWS_OF_19_" : "PRICED";
+        EXPECT_EQ(t.substr(0, 54), fixed(env_ + ".PRICED", 27) + fixed(synonym, 27));
+        EXPECT_EQ(be(t, 56), 3);
+        EXPECT_EQ(be(t, 60), 1);
     }
 }
 
