@@ -57,12 +57,16 @@ int quote(char* text, int* textlen, int* ier) {
     std::memset(g_quote2, ' ', kQuote);
     const int one = 1;
     int l2 = 0, err = 0;
-    l = std::min(l, kText);
-    // A cut (7) is no failure: the text keeps what fits.
-    if (crkcct("'", &one, text, &l, g_quote2, &l2, &err, 1, kText, kQuote) && err != 7) return call_failed(ier, err);
-    // A text that the quotes push past 512 characters is cut there and reports what it keeps.
-    if (crkcct(g_quote2, &l2, "'", &one, text, textlen, &err, kQuote, 1, kText) && err != 7)
-        return call_failed(ier, err);
+    // A text that the quotes push past 512 characters is cut so that its closing quote stays and no
+    // doubled quote is split: an open literal would take in whatever follows it in the statement.
+    if (l > kText - 2) {
+        l = kText - 2;
+        int run = 0;
+        while (run < l && text[l - 1 - run] == '\'') ++run;
+        l -= run % 2;
+    }
+    if (crkcct("'", &one, text, &l, g_quote2, &l2, &err, 1, kText, kQuote)) return call_failed(ier, err);
+    if (crkcct(g_quote2, &l2, "'", &one, text, textlen, &err, kQuote, 1, kText)) return call_failed(ier, err);
     return 0;
 }
 
@@ -120,8 +124,9 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
             continue;
         }
         if (is_long) {
+            // Its length is set in every mode: quoting a blank value takes it.
             std::memcpy(text, value, std::size_t(std::min(elem, kText)));
-            if (!quoted) *textlen = std::min(elem, kText);
+            *textlen = std::min(elem, kText);
         } else {
             std::memset(g_value, ' ', kWork);
             std::memset(g_formatted, ' ', kWork);
