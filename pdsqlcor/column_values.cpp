@@ -1,6 +1,7 @@
 // The column values of one row as texts of 512 characters: for display, as literals that stand in
 // a statement as they are, or copied as stored.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -75,11 +76,12 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
                std::size_t values_len) {
     *ier = 0;
     if (*ncol < 1 || *mode < 1 || *mode > 3) return bad_argument(ier);
-    const int elem = int(values_len);
+    // A negative element length reaches here as a huge one: it counts as 0.
+    const int elem = values_len > std::size_t(INT_MAX) ? 0 : int(values_len);
     const bool quoted = *mode != 1;
     for (int i = 0; i < *ncol; ++i) {
         char* text = texts + std::size_t(i) * kText;
-        const char* value = values + std::size_t(i) * values_len;
+        const char* value = values + std::size_t(i) * std::size_t(elem);
         int* textlen = textlengths + i;
         std::memset(text, ' ', kText);
         const std::int16_t type = low16(types[i]);
@@ -109,7 +111,8 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
             // Copied between quotes unformatted, trailing blanks kept. A quote inside is doubled all the
             // same, or the value could end the literal and change the statement; what passes 512
             // characters is cut, and the closing quote always stays.
-            const int n = std::clamp(len32, 0, std::min(elem, kText - 2));
+            // A negative length is left to the copy, which refuses it.
+            const int n = std::min({len32, elem, kText - 2});
             if (crkcop(value, &n, g_quote1, &moved, &err, values_len, kQuote) || err) return call_failed(ier, err);
             int k = 0;
             text[k++] = '\'';

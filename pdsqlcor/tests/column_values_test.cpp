@@ -188,6 +188,28 @@ TEST(ColumnValues, RefusedArgumentsTouchNoText) {
     EXPECT_EQ(r.lengths[0], 1);
 }
 
+TEST(ColumnValues, NegativeLengthsOfElementAndUnformattedCopy) {
+    // An element length that is negative counts as 0: nothing of the values is read.
+    const int mode = 2, ncol = 2;
+    const int types[] = {456, 452}, lengths[] = {10, 3}, inds[] = {0, 0};
+    const char values[] = "ABCDEFGHIJ";
+    std::string texts(2 * kText, 'x');
+    int textlengths[2] = {-9, -9}, ier = -9;
+    EXPECT_EQ(dmufo2(&mode, &ncol, values, types, lengths, inds, texts.data(), textlengths, &ier,
+                     std::size_t(-1), kText),
+              0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(texts.substr(0, kText), padded("''"));
+    EXPECT_EQ(textlengths[0], 2);
+    EXPECT_EQ(texts.substr(kText, kText), padded("'   '"));
+    guerjo();
+    // An unformatted copy of a negative length is a failed copy, not an empty literal.
+    const Row r = format(true, 2, {{452, 1, 0, "Q"}, {-452, -5, 0, "ABCDE"}});
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 16410);
+    EXPECT_EQ(r.texts[0], padded("'Q'"));
+}
+
 TEST(ColumnValues, FailingCopyStopsAtItsColumn) {
     struct Case {
         const char* routine;
