@@ -1,6 +1,7 @@
 // The column values of one row as texts of 512 characters: for display, as literals that stand in
 // a statement as they are, or copied as stored.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -57,12 +58,16 @@ int quote(char* text, int* textlen, int* ier) {
     std::memset(g_quote2, ' ', kQuote);
     const int one = 1;
     int l2 = 0, err = 0;
-    l = std::min(l, kText);
-    // A cut (7) is no failure: the text keeps what fits.
-    if (crkcct("'", &one, text, &l, g_quote2, &l2, &err, 1, kText, kQuote) && err != 7) return call_failed(ier, err);
-    // A text that the quotes push past 512 characters is cut there and reports what it keeps.
-    if (crkcct(g_quote2, &l2, "'", &one, text, textlen, &err, kQuote, 1, kText) && err != 7)
-        return call_failed(ier, err);
+    // A text that the quotes push past 512 characters is cut so that its closing quote stays and no
+    // doubled quote is split: an open literal would take in whatever follows it in the statement.
+    if (l > kText - 2) {
+        l = kText - 2;
+        int run = 0;
+        while (run < l && text[l - 1 - run] == '\'') ++run;
+        l -= run % 2;
+    }
+    if (crkcct("'", &one, text, &l, g_quote2, &l2, &err, 1, kText, kQuote)) return call_failed(ier, err);
+    if (crkcct(g_quote2, &l2, "'", &one, text, textlen, &err, kQuote, 1, kText)) return call_failed(ier, err);
     return 0;
 }
 
@@ -71,11 +76,12 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
                std::size_t values_len) {
     *ier = 0;
     if (*ncol < 1 || *mode < 1 || *mode > 3) return bad_argument(ier);
-    const int elem = int(values_len);
+    // A negative element length reaches here as a huge one: it counts as 0.
+    const int elem = values_len > std::size_t(INT_MAX) ? 0 : int(values_len);
     const bool quoted = *mode != 1;
     for (int i = 0; i < *ncol; ++i) {
         char* text = texts + std::size_t(i) * kText;
-        const char* value = values + std::size_t(i) * values_len;
+        const char* value = values + std::size_t(i) * std::size_t(elem);
         int* textlen = textlengths + i;
         std::memset(text, ' ', kText);
         const std::int16_t type = low16(types[i]);
@@ -105,7 +111,8 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
             // Copied between quotes unformatted, trailing blanks kept. A quote inside is doubled all the
             // same, or the value could end the literal and change the statement; what passes 512
             // characters is cut, and the closing quote always stays.
-            const int n = std::clamp(len32, 0, std::min(elem, kText - 2));
+            // A negative length is left to the copy, which refuses it.
+            const int n = std::min({len32, elem, kText - 2});
             if (crkcop(value, &n, g_quote1, &moved, &err, values_len, kQuote) || err) return call_failed(ier, err);
             int k = 0;
             text[k++] = '\'';
@@ -120,8 +127,9 @@ int format_row(bool prefixed, const int* mode, const int* ncol, const char* valu
             continue;
         }
         if (is_long) {
+            // Its length is set in every mode: quoting a blank value takes it.
             std::memcpy(text, value, std::size_t(std::min(elem, kText)));
-            if (!quoted) *textlen = std::min(elem, kText);
+            *textlen = std::min(elem, kText);
         } else {
             std::memset(g_value, ' ', kWork);
             std::memset(g_formatted, ' ', kWork);

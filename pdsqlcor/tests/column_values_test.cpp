@@ -129,6 +129,34 @@ TEST(ColumnValues, TextPastItsWidthIsCutSoItsQuotedFormFits) {
     EXPECT_EQ(plain.texts[0], padded("'" + std::string(255, 'A') + "'"));
 }
 
+TEST(ColumnValues, LongLiteralPastTheTextKeepsItsClosingQuote) {
+    struct Case {
+        bool prefixed;
+        int mode;
+        Column col;
+        std::size_t elem;
+        std::string text;
+    };
+    const std::string a509(509, 'A');
+    const std::vector<Case> cases = {
+        {true, 2, {456, 512, 0, std::string(512, 'A')}, 512, "'" + std::string(510, 'A') + "'"},
+        // The cut would fall between the two quotes of a doubled one: both go.
+        {true, 2, {456, 512, 0, a509 + "'BB"}, 512, "'" + a509 + "'"},
+        {true, 3, {456, 512, 0, std::string(300, '\'')}, 512, std::string(512, '\'')},
+        {true, 3, {448, 40, 0, be16(400) + std::string(400, 'C')}, 402, "'" + std::string(400, 'C') + "'"},
+        {true, 3, {448, 40, 0, be16(600) + std::string(600, 'C')}, 602, "'" + std::string(510, 'C') + "'"},
+        // A blank long value quotes its own length, not what the caller left in the length.
+        {true, 2, {456, 20, 0, ""}, 20, "'" + std::string(20, ' ') + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.col.type) + " " + std::to_string(c.elem));
+        const Row r = format(c.prefixed, c.mode, {c.col}, c.elem);
+        ASSERT_EQ(r.result, 0);
+        EXPECT_EQ(r.texts[0], padded(c.text));
+        EXPECT_EQ(r.lengths[0], int(c.text.size()));
+    }
+}
+
 TEST(ColumnValues, KindOfEachColumnFromItsOwnType) {
     const Row r = format(true, 2, {{452, 3, 0, "A'B"}, {456, 20, 0, "long 'x'"}, {453, 2, 0, "CD"}});
     ASSERT_EQ(r.result, 0);
@@ -158,6 +186,28 @@ TEST(ColumnValues, RefusedArgumentsTouchNoText) {
     EXPECT_EQ(r.ier, 16130);
     EXPECT_EQ(r.texts[0], padded("A"));
     EXPECT_EQ(r.lengths[0], 1);
+}
+
+TEST(ColumnValues, NegativeLengthsOfElementAndUnformattedCopy) {
+    // An element length that is negative counts as 0: nothing of the values is read.
+    const int mode = 2, ncol = 2;
+    const int types[] = {456, 452}, lengths[] = {10, 3}, inds[] = {0, 0};
+    const char values[] = "ABCDEFGHIJ";
+    std::string texts(2 * kText, 'x');
+    int textlengths[2] = {-9, -9}, ier = -9;
+    EXPECT_EQ(dmufo2(&mode, &ncol, values, types, lengths, inds, texts.data(), textlengths, &ier,
+                     std::size_t(-1), kText),
+              0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(texts.substr(0, kText), padded("''"));
+    EXPECT_EQ(textlengths[0], 2);
+    EXPECT_EQ(texts.substr(kText, kText), padded("'   '"));
+    guerjo();
+    // An unformatted copy of a negative length is a failed copy, not an empty literal.
+    const Row r = format(true, 2, {{452, 1, 0, "Q"}, {-452, -5, 0, "ABCDE"}});
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 16410);
+    EXPECT_EQ(r.texts[0], padded("'Q'"));
 }
 
 TEST(ColumnValues, FailingCopyStopsAtItsColumn) {

@@ -566,6 +566,32 @@ TEST_P(FormattedCursor, ColumnValuesTakeTheSessionWidthAndFreeTheSlots) {
     dbfoi2();
 }
 
+TEST_P(FormattedCursor, ColumnLiteralsStandInAStatementAsTheyAre) {
+    // Quotes and macro references inside the literals reach the table unchanged.
+    const std::string c = "O'Neil &$VIEWS_X &ENV '' x", c12 = "A'&$VIEWS_X'";
+    const int mode = 2, ncol = 3;
+    std::string values(3 * 30, ' ');
+    host::store_be32(values.data(), 77);
+    values.replace(30, c.size(), c);
+    values.replace(60, c12.size(), c12);
+    const int types[] = {496, 453, -453}, lengths[] = {4, 30, 12}, inds[] = {0, 0, 0};
+    std::string texts(3 * 512, ' ');
+    int tl[3] = {}, ier = -1;
+    ASSERT_EQ(dmufo2(&mode, &ncol, values.data(), types, lengths, inds, texts.data(), tl, &ier, 30, 512), 0);
+    ASSERT_EQ(exec("INSERT INTO " + t("MIXED") + " (I, C, C12) VALUES (" + texts.substr(0, std::size_t(tl[0])) +
+                   ", " + texts.substr(512, std::size_t(tl[1])) + ", " + texts.substr(1024, std::size_t(tl[2])) + ")"),
+              0)
+        << qdbtest::first_param(pair.detail);
+    const Declared d = declare("SELECT C, C12 FROM " + t("MIXED") + " WHERE I = 77", 30);
+    ASSERT_EQ(d.ier, 0);
+    dbfoop(&d.icurs, &ier, &pair);
+    ASSERT_EQ(ier, 0) << qdbtest::first_param(pair.detail);
+    ASSERT_EQ(fetch(d.icurs), 0) << qdbtest::first_param(pair.detail);
+    const qdb::Sqlda& a = da(d.icurs);
+    EXPECT_EQ(std::string(host::ptr_as<const char>(a.var[0].sqldata), 30), c + std::string(30 - c.size(), ' '));
+    EXPECT_EQ(std::string(host::ptr_as<const char>(a.var[1].sqldata), 12), c12);
+}
+
 TEST(SingleValues, AsText) {
     struct Case {
         int mode;
