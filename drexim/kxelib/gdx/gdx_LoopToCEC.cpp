@@ -33,33 +33,41 @@ KXX_CODE gdx__ReadLoopUses(MDA_PTR loop, std::vector<gdx_edge_use>* uses) {
         loop, GDX_LOOP_TF, [](const gdx_loop& l) { return std::pair{l.edges, l.num_of_edges}; },
         uses);
 }
+
+// The edge curves made so far, freed again unless handed on: also when an allocation throws.
+struct MadeEdgeCurves {
+    std::vector<MDA_PTR> ptrs;
+    bool kept = false;
+    ~MadeEdgeCurves() {
+        if (!kept)
+            for (const MDA_PTR ec : ptrs) mda__FreePtr(0, ec);
+    }
+};
+
+KXX_CODE LoopToCECBody(MDA_PTR surf, MDA_PTR loop, MDA_PTR* cec) {
+    std::vector<gdx_edge_use> uses;
+    if (const KXX_CODE rc = gdx__ReadLoopUses(loop, &uses)) return rc;
+    std::vector<std::int32_t> senses;
+    MadeEdgeCurves made;
+    senses.reserve(uses.size());
+    made.ptrs.reserve(uses.size());
+    for (const gdx_edge_use& use : uses) {
+        gdx_surf_curve_use element{};
+        if (const KXX_CODE rc = gdx__EdgeUseToEC(surf, use, &element)) return rc;
+        senses.push_back(element.sense);
+        made.ptrs.push_back(element.edge_curve);
+    }
+    MDA_PTR orig = 0;
+    KXX_CODE rc = mda_ReadOrigDbptr(0, loop, &orig);
+    if (rc == 0)
+        rc = gcr_CompEdgeCurve2(0, orig, static_cast<int>(made.ptrs.size()), senses.data(),
+                                made.ptrs.data(), mda_PtrModel(loop), cec);
+    made.kept = rc == 0;
+    return rc;
+}
 }  // namespace
 
 KXX_CODE gdx_LoopToCEC(int /*options*/, MDA_PTR surf, MDA_PTR loop, MDA_PTR* cec) {
     if (loop == 0) return 0;
-    std::vector<gdx_edge_use> uses;
-    if (const KXX_CODE rc = gdx__ReadLoopUses(loop, &uses)) return rc;
-    std::vector<std::int32_t> senses;
-    std::vector<MDA_PTR> made;
-    KXX_CODE rc = 0;
-    try {
-        senses.reserve(uses.size());
-        made.reserve(uses.size());
-    } catch (const std::bad_alloc&) {
-        return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
-    }
-    for (const gdx_edge_use& use : uses) {
-        gdx_surf_curve_use element{};
-        if ((rc = gdx__EdgeUseToEC(surf, use, &element)) != 0) break;
-        senses.push_back(element.sense);
-        made.push_back(element.edge_curve);
-    }
-    MDA_PTR orig = 0;
-    if (rc == 0) rc = mda_ReadOrigDbptr(0, loop, &orig);
-    if (rc == 0)
-        rc = gcr_CompEdgeCurve2(0, orig, static_cast<int>(made.size()), senses.data(), made.data(),
-                                mda_PtrModel(loop), cec);
-    if (rc != 0)
-        for (const MDA_PTR ec : made) mda__FreePtr(0, ec);
-    return rc;
+    return mpm__NoMemoryGuard(GDX_NOMEMORY, [&] { return LoopToCECBody(surf, loop, cec); });
 }

@@ -3,6 +3,7 @@
 
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_cbs.h"
+#include "kxelib/gdx/gdx_cbs_int.h"
 #include "kxelib/gdx/gdx_messages.h"
 #include "kxelib/gdx/gdx_topology.h"
 #include "kxelib/tests/allocation_failure.h"
@@ -11,8 +12,7 @@ namespace {
 
 // A face on the plane z = 1 whose parameter point (u, v) lies at (1 + u, 1 + v, 1): one loop
 // round (0, 0) (3, 0) (3, 2) (0, 2), its edge curves with parameter curves when asked.
-MDA_PTR SquareFace(AllocationFailure& t, bool parms) {
-    const MDA_PTR plane = t.Plane(10, 10);
+MDA_PTR SquareLoop(AllocationFailure& t, MDA_PTR plane, bool parms) {
     const double uv[] = {0, 0, 3, 0, 3, 2, 0, 2};
     std::vector<gdx_edge_use> uses;
     for (int k = 0; k < 4; ++k) {
@@ -22,7 +22,12 @@ MDA_PTR SquareFace(AllocationFailure& t, bool parms) {
         const MDA_PTR parm = parms ? t.Poly({a[0], a[1], 0, b[0], b[1], 0}) : 0;
         uses.push_back({1, t.Edge(t.EdgeCurve(model, {plane}, {parm}), 1)});
     }
-    return t.Face(plane, 1, {{1, t.Loop(uses)}});
+    return t.Loop(uses);
+}
+
+MDA_PTR SquareFace(AllocationFailure& t, bool parms) {
+    const MDA_PTR plane = t.Plane(10, 10);
+    return t.Face(plane, 1, {{1, SquareLoop(t, plane, parms)}});
 }
 
 // The curve-bounded surface of the square face, with or without parameter curves.
@@ -75,6 +80,23 @@ const Case kCases[] = {
              gdx_DeleteEntity(0, cbs);
          } else {
              EXPECT_EQ(cbs, 0u);
+         }
+         gdx_DeleteEntity(0, face);
+         return hit;
+     }},
+    {"gdx_LoopToCEC", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The face holds the loop and its surface, and deletes both afterwards.
+         const MDA_PTR plane = t.Plane(10, 10);
+         const MDA_PTR loop = SquareLoop(t, plane, true);
+         const MDA_PTR face = t.Face(plane, 1, {{1, loop}});
+         MDA_PTR cec = 0;
+         const bool hit = t.FailAt(n, [&] { return gdx_LoopToCEC(0, plane, loop, &cec); }, rc);
+         if (*rc == 0) {
+             std::vector<gdx_surf_curve_use> uses;
+             EXPECT_EQ(gdx__ReadCECUses(cec, &uses), 0);
+             EXPECT_EQ(uses.size(), 4u);
+             gdx_DeleteEntity(0, cec);
          }
          gdx_DeleteEntity(0, face);
          return hit;
