@@ -81,6 +81,10 @@ KXX_CODE gdx_ExtractSubCurve(int options, int model, const gdx_nurb_curve* curve
         }
     }
     gdx_SetNurbCurveClosedFlag(0, result, tol);
-    gdx_SetNurbCurvePlanarFlag(0, result, gdx_Tol(COPLANAR_TOL));
+    // Flags left as the source had them would be a wrong answer given as a result.
+    if (const KXX_CODE planar = gdx_SetNurbCurvePlanarFlag(0, result, gdx_Tol(COPLANAR_TOL))) {
+        gdx__Discard(result);
+        return planar;
+    }
     return gdx__Deliver(options, result, out);
 }

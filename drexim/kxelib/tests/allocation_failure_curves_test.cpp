@@ -97,12 +97,23 @@ const Case kCurveCases[] = {
      }},
     {"gdx_ExtractSubCurve", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         // The source's planar flag is made wrong: the piece's flags are found afresh, as with
+         // memory enough.
          const GdxCurve c(t.Cubic());
+         GDX_OUT want{};
+         EXPECT_EQ(gdx_ExtractSubCurve(0, t.model(), c.get(), 1.5, 6.5, 1e-9, &want), 0);
+         const char planar = static_cast<const gdx_nurb_curve*>(want.entity)->planar;
+         Release(0, want);
+         c->planar = !planar;
          GDX_OUT out{};
          const bool hit = t.FailAt(
              n, [&] { return gdx_ExtractSubCurve(0, t.model(), c.get(), 1.5, 6.5, 1e-9, &out); },
              rc);
-         if (*rc == 0) Release(0, out);
+         if (*rc == 0) {
+             EXPECT_EQ(static_cast<const gdx_nurb_curve*>(out.entity)->planar, planar)
+                 << "allocation " << n;
+             Release(0, out);
+         }
          return hit;
      }},
     {"gdx_CopyEntity", GDX_NOMEMORY,
