@@ -6,11 +6,11 @@ KXX_CODE CBSRemoveDegenECsBody(int options, MDA_PTR cbs, int* status) {
     if (cbs == 0) return 0;
     if (!gdx__IsGdxModel(mda_PtrModel(cbs))) return mpm__SetError(0, GDX_INVALIDMODEL, MPM_ERROR);
     std::vector<MDA_PTR> bounds;
-    if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, nullptr, &bounds)) return rc;
+    if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, nullptr, &bounds, GCC_NOMEMORY)) return rc;
     for (const MDA_PTR cec : bounds) {
         // The uses are read once: a removal does not hide the edge curve behind it.
         std::vector<gdx_surf_curve_use> uses;
-        if (const KXX_CODE rc = gdx__ReadCECUses(cec, &uses)) return rc;
+        if (const KXX_CODE rc = gdx__ReadCECUses(cec, &uses, GCC_NOMEMORY)) return rc;
         for (const gdx_surf_curve_use& use : uses) {
             if (mda_IsDeleted(use.edge_curve)) continue;
             int degenerate = 0;

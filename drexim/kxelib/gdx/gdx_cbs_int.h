@@ -20,9 +20,10 @@ inline KXX_CODE gdx__LockKind(GdxLock& lock, MDA_PTR ptr, MDA_TF tf) {
 }
 
 // The counted array an entity of kind tf holds, read out while it is locked: get(record) gives
-// its address and length.
+// its address and length. Out of memory posts nomemory, the calling routine's own code.
 template <class T, class E, class F>
-KXX_CODE gdx__ReadEntityArray(MDA_PTR ptr, MDA_TF tf, F get, std::vector<E>* out) {
+KXX_CODE gdx__ReadEntityArray(MDA_PTR ptr, MDA_TF tf, F get, std::vector<E>* out,
+                              KXX_CODE nomemory = GDX_NOMEMORY) {
     GdxLock lock;
     if (const KXX_CODE rc = gdx__LockKind(lock, ptr, tf)) return rc;
     const auto [data, n] = get(*lock.as<const T>());
@@ -31,28 +32,30 @@ KXX_CODE gdx__ReadEntityArray(MDA_PTR ptr, MDA_TF tf, F get, std::vector<E>* out
     try {
         out->assign(data, data + (data != nullptr && n > 0 ? n : 0));
     } catch (const std::bad_alloc&) {
-        return lock.close(mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL), 0, __LINE__);
+        return lock.close(mpm__SetError(0, nomemory, MPM_FATAL), 0, __LINE__);
     }
     return lock.close(0, 0, __LINE__);
 }
 
 // The base surface and the bounds of a curve-bounded surface.
-inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds) {
+inline KXX_CODE gdx__ReadCBSBounds(MDA_PTR cbs, MDA_PTR* surf, std::vector<MDA_PTR>* bounds,
+                                   KXX_CODE nomemory = GDX_NOMEMORY) {
     return gdx__ReadEntityArray<gdx_curve_bounded_surf>(
         cbs, GDX_CURVE_BOUNDED_SURF_TF,
         [surf](const gdx_curve_bounded_surf& s) {
             if (surf != nullptr) *surf = s.surf;
             return std::pair{s.comp_edge_curve, s.num_of_bounds};
         },
-        bounds);
+        bounds, nomemory);
 }
 
 // The uses (sense, edge curve) of a composite edge curve.
-inline KXX_CODE gdx__ReadCECUses(MDA_PTR cec, std::vector<gdx_surf_curve_use>* uses) {
+inline KXX_CODE gdx__ReadCECUses(MDA_PTR cec, std::vector<gdx_surf_curve_use>* uses,
+                                 KXX_CODE nomemory = GDX_NOMEMORY) {
     return gdx__ReadEntityArray<gdx_comp_edge_curve>(
         cec, GDX_COMP_EDGE_CURVE_TF,
         [](const gdx_comp_edge_curve& c) { return std::pair{c.surf_curves, c.num_of_edge_curves}; },
-        uses);
+        uses, nomemory);
 }
 
 // Runs f(edge curve) over every edge curve of every bound, stopping at the first failure.

@@ -164,12 +164,17 @@ const Case kCases[] = {
              return gdx_CBSImproveModelCECCont(0, cbs, &closed);
          });
      }},
-    {"gdx_CBSRemoveDegenECs", GDX_NOMEMORY,
+    {"gdx_CBSRemoveDegenECs", GCC_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
-         return OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
+         const bool hit = OnSquare(t, n, rc, true, [](MDA_PTR* cbs) {
              int status = 0;
              return gdx_CBSRemoveDegenECs(0, *cbs, &status);
          });
+         // Its first allocation, the bounds read out, is its own.
+         if (n == 1) {
+             EXPECT_EQ(*rc, GCC_NOMEMORY) << std::hex << *rc;
+         }
+         return hit;
      }},
     {"gdx_CBSSplitCCParmCurves", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
