@@ -278,10 +278,11 @@ int gpicvv(const char* row, const int* n, const char* names, const char* texts, 
         return f.fail();
     }
     if (c < 1) return f.fail(kNoCount);
-    char blank_link[8];
-    std::memset(blank_link, ' ', sizeof blank_link);
+    // The instance under the row's own link: a blank link is refused by the name test.
+    char link[8];
+    if (gpifpa(row, attribute, link, ier, kRow, sizeof attribute, sizeof link)) return f.fail();
     int a = 0;
-    if (gpinpa(attribute, blank_link, &a, ier, sizeof attribute, sizeof blank_link)) return f.fail();
+    if (gpinpa(attribute, link, &a, ier, sizeof attribute, sizeof link)) return f.fail();
     if (*n > a) return f.fail(kTooMany);
     static std::vector<char> statics;
     WorkTables w({kName, sizeof(int), sizeof(int), 8, sizeof(int), sizeof(int), kStored}, a, statics);

@@ -211,7 +211,6 @@ int gdplof(const char* coid, const char* compid, const char* environment, const 
 int dmvrlf(const char* identifier, const int* words, void* buffer, int* ier, std::size_t) {
     *ier = 0;
     if (!words_in_range(*words)) return *ier = host::post_error(kBadWords), 1;
-    forget_zone(identifier);
     char coid[8], compid[8], environment[8], table[18];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
@@ -258,6 +257,7 @@ int gdwlof(const char* environment, const char* table, const int* n, const char*
 int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t) {
     *ier = 0;
     if (!words_in_range(*words)) return *ier = host::post_error(kBadWords), 1;
+    forget_zone(identifier);
     char coid[8], compid[8], environment[8], table[18];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;

@@ -265,3 +265,79 @@ TEST_F(PropertyValues, NoCurrentProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The current values set of a row: counted, all or some deleted; a row with none refuses.
+TEST_F(PropertyValues, CountedAndDeleted) {
+    namespace pm = host::propmem;
+    const std::string r = fixed("OBJROW01COMPID01ENVIRON1PARTS", 42), link = fixed("LNK1", 8);
+    pm::state().projects["PROJ_A"].objects[r] = {"BEARING_LOADS", "LNK1", 2, 0};
+    pm::state().projects["PROJ_A"].values[r] = {{"A", "1", 1, 4, 0, 0}, {"B", "2", 1, 4, 0, 0}, {"C", "3", 1, 4, 0, 0}};
+    char attribute[70];
+    int count = -1, values = -1, ier = -1;
+    ASSERT_EQ(gpinvr(r.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 0);
+    EXPECT_EQ(trimmed(std::string(attribute, 70)), "BEARING_LOADS");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(values, 3);
+    const int two[] = {2}, n1 = 1;
+    ASSERT_EQ(gpidvr(r.data(), link.data(), &n1, two, &ier, 42, 8), 0);
+    const auto& left = pm::state().projects["PROJ_A"].values[r];
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].name + left[1].name, "AC");
+    const int all = -1;
+    ASSERT_EQ(gpidvr(r.data(), link.data(), &all, nullptr, &ier, 42, 8), 0);
+    EXPECT_TRUE(pm::state().projects["PROJ_A"].values[r].empty());
+    EXPECT_EQ(gpidvr(r.data(), link.data(), &all, nullptr, &ier, 42, 8), 1);
+    EXPECT_EQ(ier, 16625);
+    // A refused link name or table part of the row: crkgeo's error, nothing counted.
+    const std::string bad = fixed("LNK 1", 8), bad_row = fixed("OBJROW01COMPID01", 16) + fixed("ENV'A", 26);
+    EXPECT_EQ(gpinvr(r.data(), bad.data(), attribute, &count, &values, &ier, 42, 8, 70), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(gpinvr(bad_row.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(values, 0);
+}
+
+// Values checked against the attribute instance of the row (FORCE and SPEED under LNK1).
+TEST_F(PropertyValues, CheckedAgainstTheAttributeInstance) {
+    open_session();
+    const std::string r = fixed("ROW-1", 42);
+    struct Case {
+        const char* what;
+        std::vector<std::string> names, texts;
+        int ier;
+    };
+    const std::vector<Case> cases = {
+        {"both attributes", {"FORCE", "SPEED"}, {"12", "300"}, 0},
+        {"one name not an attribute", {"FORCE", "WEIGHT"}, {"12", "3"}, 16616},
+        {"the same name twice", {"SPEED", "SPEED"}, {"1", "2"}, 0},
+        {"more values than attributes", {"FORCE", "SPEED", "FORCE"}, {"1", "2", "3"}, 16623},
+        {"none", {}, {}, 16621},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string names, texts;
+        for (std::size_t i = 0; i < k.names.size(); ++i) names += fixed(k.names[i], 18), texts += fixed(k.texts[i], 512);
+        const int n = int(k.names.size());
+        int ier = -1;
+        host::journal::record(true);
+        gpicvv(r.data(), &n, names.data(), texts.data(), &ier, 42, 18, 512);
+        EXPECT_EQ(ier, k.ier);
+        if (n == 0) {
+            EXPECT_EQ(host::journal::count("PMIQPP"), 0);
+        }
+        host::journal::reset();
+    }
+    // A row without attribute instance names its environment.
+    const std::string other = fixed("OBJNONE1COMPID01ENVB    PARTS", 42);
+    const int one = 1;
+    int ier = -1;
+    const std::string name = fixed("FORCE", 18), text = fixed("1", 512);
+    EXPECT_EQ(gpicvv(other.data(), &one, name.data(), text.data(), &ier, 42, 18, 512), 1);
+    EXPECT_EQ(ier, 16639);
+    EXPECT_EQ(text_param().substr(0, 8), "ENVB    ");
+    close_session();
+}
+
+}  // namespace
