@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
@@ -146,8 +148,10 @@ int pmidvr(const int* n, const int* list, int* ier) {
         if (list[i] < 1 || std::size_t(list[i]) > set->size()) return host::fail(ier, kNoValue);
         gone[std::size_t(list[i]) - 1] = true;
     }
-    std::size_t k = 0;
-    std::erase_if(*set, [&](const pm::Value&) { return gone[k++]; });
+    std::vector<pm::Value> kept;
+    for (std::size_t i = 0; i < set->size(); ++i)
+        if (!gone[i]) kept.push_back(std::move((*set)[i]));
+    *set = std::move(kept);
     pm::state().values.count = int(set->size());
     return host::succeed(ier);
 }
