@@ -37,6 +37,31 @@ int gpilpa(int* count, char* names, int* values, int* types, char* units, int* i
 int gpilpr(int* count, char* names, int* lows, int* highs, char* links, char* tables, char* columns, int* ier,
            std::size_t names_len, std::size_t links_len, std::size_t tables_len, std::size_t columns_len);
 
+// ---- property values of rows (42-character row identifier texts)
+// The n values (names 18, stored texts 255) as the row's long field.
+int gpiwvv(const char* row, const int* n, const char* names, const char* texts, const int* lengths,
+           const int* types, const int* indicators, const int* ranges, int* ier, std::size_t row_len,
+           std::size_t names_len, std::size_t texts_len);
+// The row's values as texts of 512: mode 1 display, 2 literals, else as stored (a positive mode
+// other than 1 and 2 becomes 0). n is the room of the arrays.
+int gpirvv(const char* row, int* mode, const int* n, char* names, char* texts, int* lengths, int* types,
+           int* indicators, int* ier, std::size_t row_len, std::size_t names_len, std::size_t texts_len);
+int gpipvv(const char* row, char* attribute, char* link, int* count, int* second, int* ier, std::size_t row_len,
+           std::size_t attribute_len, std::size_t link_len);
+int gpidvv(const char* row, int* found, int* ier, std::size_t row_len);
+int gpinvr(const char* row, const char* link, char* attribute, int* count, int* values, int* ier,
+           std::size_t row_len, std::size_t link_len, std::size_t attribute_len);
+int gpiivr(const char* row, const char* link, const char* name, const char* text, int* number, int* ier,
+           std::size_t row_len, std::size_t link_len, std::size_t name_len, std::size_t text_len);
+// n of -1 deletes all the row's values.
+int gpidvr(const char* row, const char* link, const int* n, const int* list, int* ier, std::size_t row_len,
+           std::size_t link_len);
+int gpilvr(int* mode, const int* n, const char* names, const char* row, const char* link, char* texts,
+           int* ranges, int* ier, std::size_t names_len, std::size_t row_len, std::size_t link_len,
+           std::size_t texts_len);
+int gpicvv(const char* row, const int* n, const char* names, const char* texts, int* ier, std::size_t row_len,
+           std::size_t names_len, std::size_t texts_len);
+
 // ---- administration
 int gpiwpr(const char* attribute, const char* environment, const char* link, const char* table, const char* column,
            int* ier, std::size_t attribute_len, std::size_t environment_len, std::size_t link_len,

@@ -64,6 +64,10 @@ ZoneCache& dmcvvz() {
     static ZoneCache c;
     return c;
 }
+// A row's long field changed: its cached zone holds the old words and must not serve again.
+void forget_zone(const char* identifier) {
+    if (std::memcmp(dmcvvz().identifier, identifier, 42) == 0) dmcvvz().clear();
+}
 
 constexpr int kStaticWords = 500, kNoTable = 16609;
 
@@ -144,6 +148,7 @@ int dmrlof(const char* coid, const char* compid, const char* environment, const 
 
 int dmvdlf(const char* identifier, int* found, int* ier, std::size_t) {
     *found = 0;
+    forget_zone(identifier);
     char coid[8], compid[8], environment[8], table[18], child[8];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;
@@ -252,6 +257,7 @@ int gdwlof(const char* environment, const char* table, const int* n, const char*
 int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t) {
     *ier = 0;
     if (!words_in_range(*words)) return *ier = host::post_error(kBadWords), 1;
+    forget_zone(identifier);
     char coid[8], compid[8], environment[8], table[18];
     int env_len = 0, table_len = 0;
     if (dmuqid(identifier, coid, compid, environment, &env_len, table, &table_len, ier, 42, 8, 8, 8, 18)) return 1;

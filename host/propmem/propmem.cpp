@@ -289,10 +289,17 @@ int pmiqpp(const char* row, char* attribute, int* count, int* ier, std::size_t r
     return host::succeed(ier);
 }
 
-int pminvr(const char* row, const char*, const int* word, const char*, const int*, const int*,
-           const int* count_values, int* ier, std::size_t row_len, std::size_t, std::size_t) {
+int pminvr(const char* row, const char*, const int* word, char* attribute, int* count_instance, int*,
+           int* count_values, int* ier, std::size_t row_len, std::size_t, std::size_t attribute_len) {
     PM_ENTER("PMINVR", true);
     pm::State& s = pm::state();
+    const std::string key(row, row_len);
+    if (auto v = pm_current()->values.find(key); v != pm_current()->values.end()) {
+        const auto o = pm_current()->objects.find(key);
+        pm_put(o == pm_current()->objects.end() ? "" : o->second.attribute, attribute, attribute_len);
+        *count_instance = o == pm_current()->objects.end() ? 0 : o->second.count;
+        *count_values = int(v->second.size());
+    }
     s.values.state = 1;
     s.values.count = *count_values;
     s.row = std::string(row, row_len);

@@ -45,6 +45,12 @@ struct ObjectProperty {
     int count = 0;
     int answer = 0;  // what pmiqpp answers for the object: 0, 16612 or 16615
 };
+// A stored property value of an object, as the memory's zones hold it.
+struct Value {
+    std::string name;  // 18
+    std::string text;  // 255
+    int length = 0, type = 0, indicator = 0, range = 0;
+};
 struct Project {
     std::string code;  // 8
     std::vector<std::string> types;                                   // 70 each
@@ -52,6 +58,7 @@ struct Project {
     std::map<std::pair<std::string, std::string>, Instance> instances; // (attribute 70, link 8)
     std::map<std::string, std::vector<Range>> ranges;                 // environment → ranges
     std::map<std::string, ObjectProperty> objects;                    // row identifier text (42)
+    std::map<std::string, std::vector<Value>> values;                 // row identifier text (42)
 };
 
 struct Set {
@@ -120,9 +127,40 @@ int pmifpa(const char* row, char* attribute, char* link, int* ier, std::size_t r
            std::size_t link_len);
 int pmigpa(char* row, int* ier, std::size_t row_len);
 int pmiqpp(const char* row, char* attribute, int* count, int* ier, std::size_t row_len, std::size_t attribute_len);
-int pminvr(const char* row, const char* link, const int* word, const char* attribute, const int* count_instance,
-           const int* count_ranges, const int* count_values, int* ier, std::size_t row_len, std::size_t link_len,
+// The values of the row become the current values set. A row whose values the memory holds gives
+// its property attribute (70), instance count and value count; any other keeps what is passed.
+int pminvr(const char* row, const char* link, const int* word, char* attribute, int* count_instance,
+           int* count_ranges, int* count_values, int* ier, std::size_t row_len, std::size_t link_len,
            std::size_t attribute_len);
+
+// ---- values of an object and their zones
+// A zone holding n values (names 18, texts 255 each); zone receives its handle.
+int pmicfz(const int* n, const char* names, const char* texts, const int* lengths, const int* types,
+           const int* indicators, const int* ranges, int* zone, int* ier, std::size_t names_len,
+           std::size_t texts_len);
+// The values of the zone (words at the address of its handle) into the arrays: n in, their room;
+// out, the values given.
+int pmilfz(const int* zone, int* n, char* names, char* texts, int* lengths, int* types, int* indicators, int* ier,
+           std::size_t names_len, std::size_t texts_len);
+// The zone described: the current instance's attribute (70) and link (8), the number of values
+// and of those not null. The work words are not used.
+int pminfz(const int* zone, char* attribute, char* link, int* w1, int* count, int* present, int* w2, int* w3,
+           int* w4, int* ier, std::size_t attribute_len, std::size_t link_len);
+// A value added to the current values set (name 18, text 512); number receives its position.
+int pmiivr(const char* name, const char* text, int* number, int* ier, std::size_t name_len, std::size_t text_len);
+// The values of the current set at the n positions of the list deleted; 16624 for a position
+// that holds none (nothing deleted then).
+int pmidvr(const int* n, const int* list, int* ier);
+// The value of each of the n names in the current set: stored text (255), type, length,
+// indicator and range number. The row (42) and link (8) name the set; 16641 when another is loaded.
+int pmilvr(const int* n, const char* names, const char* row, const char* link, char* texts, int* types,
+           int* lengths, int* indicators, int* ranges, int* ier, std::size_t names_len, std::size_t row_len,
+           std::size_t link_len, std::size_t texts_len);
+// The values checked for the row: a value given (flag 0) longer than its attribute's length
+// fails with 16617. The last word is not used.
+int pmicvv(const char* row, const int* n, const char* names, const char* texts, const int* lengths,
+           const int* types, const int* flags, const int* word, int* ier, std::size_t row_len,
+           std::size_t names_len, std::size_t texts_len);
 
 // ---- administration (HM209)
 int pmiwpr(const char* attribute, const char* environment, const char* link, const char* table, const char* column,

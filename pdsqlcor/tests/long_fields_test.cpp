@@ -1100,6 +1100,33 @@ TEST_P(LongFieldAccess, MemoryZonesWrittenAndReadBack) {
     dmzdel(&zone, &ier);
 }
 
+// The zone of a row's last read does not outlive a change of the row's long field.
+TEST_P(LongFieldAccess, ZoneReadAgainAfterTheRowChanged) {
+    const std::string id = identifier("OBJZCHG1", "FATHERZ1");
+    const std::string first = pattern(16, 1), second = pattern(24, 2);
+    const int zero = 0, two = 2, three = 3;
+    int a = 0, b = 0, ier = -1;
+    ASSERT_EQ(dmzcop(&a, &zero, &two, first.data(), &ier), 0);
+    ASSERT_EQ(dmzcop(&b, &zero, &three, second.data(), &ier), 0);
+    ASSERT_EQ(dmvwvz(id.data(), &a, &ier, 42), 0) << text_param();
+    int read = 0;
+    ASSERT_EQ(dmvrvz(id.data(), &read, &ier, 42), 0);
+    EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(read)), first.size()), first);
+    ASSERT_EQ(dmvwvz(id.data(), &b, &ier, 42), 0) << text_param();
+    int again = 0;
+    ASSERT_EQ(dmvrvz(id.data(), &again, &ier, 42), 0);
+    ASSERT_NE(again, 0);
+    EXPECT_NE(again, read);
+    EXPECT_EQ(std::string(host::ptr_as<char>(host::A32(again)), second.size()), second);
+    int found = 0;
+    ASSERT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 1);
+    int gone = -1;
+    ASSERT_EQ(dmvrvz(id.data(), &gone, &ier, 42), 0);
+    EXPECT_EQ(gone, 0);
+    for (int z : {a, b, read, again}) dmzdel(&z, &ier);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 

@@ -1,0 +1,343 @@
+// Property values of rows: written as the row's long field and read back byte for byte, in the
+// three text modes, described, deleted, counted, listed and checked against the row's attribute
+// instance; refused names and host routines failing on demand. The long fields themselves are
+// kept by stand-ins here: their storage on the database is tested with its module.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/lists/storage.h"
+#include "host/journal/journal.h"
+#include "host/propmem/propmem.h"
+#include "host/propmem/zones.h"
+#include "pdhostif/tests/property_test_support.h"
+
+namespace {
+
+using namespace pdhostif_test;
+
+// The long fields of rows, as words, by row identifier text.
+std::map<std::string, std::string>& fields() {
+    static std::map<std::string, std::string> f;
+    return f;
+}
+int zones_read = 0;
+
+int stand_in_dmvwvz(const char* row, const int* zone, int* ier, std::size_t) {
+    if (int e = host::journal::enter("DMVWVZ")) return *ier = e, 1;
+    if (*zone < 1) return *ier = 16621, 1;
+    char name[8];
+    int kind = 0, words = 0, w = 0;
+    if (dmzque(zone, name, &kind, &words, &w, &w, &w, ier, 8)) return 1;
+    fields()[std::string(row, 42)] = std::string(host::ptr_as<char>(host::A32(*zone)), std::size_t(words) * 8);
+    return *ier = 0, 0;
+}
+int stand_in_dmvrvz(const char* row, int* zone, int* ier, std::size_t) {
+    *zone = 0;
+    if (int e = host::journal::enter("DMVRVZ")) return *ier = e, 1;
+    const auto it = fields().find(std::string(row, 42));
+    *ier = 0;
+    if (it == fields().end()) return 0;
+    const int kind = 0, words = int(it->second.size() / 8);
+    ++zones_read;
+    return dmzcop(zone, &kind, &words, it->second.data(), ier);
+}
+int stand_in_dmvdlf(const char* row, int* found, int* ier, std::size_t) {
+    if (int e = host::journal::enter("DMVDLF")) return *ier = e, 1;
+    *found = fields().erase(std::string(row, 42)) ? 1 : 0;
+    return *ier = 0, 0;
+}
+
+const bool installed = [] {
+    host::binder::register_routine("PDSQLCOR", "DMVWVZ", reinterpret_cast<void*>(&stand_in_dmvwvz));
+    host::binder::register_routine("PDSQLCOR", "DMVRVZ", reinterpret_cast<void*>(&stand_in_dmvrvz));
+    host::binder::register_routine("PDSQLCOR", "DMVDLF", reinterpret_cast<void*>(&stand_in_dmvdlf));
+    return true;
+}();
+
+using Wvv = int(const char*, const int*, const char*, const char*, const int*, const int*, const int*, const int*,
+                int*, std::size_t, std::size_t, std::size_t);
+using Rvv = int(const char*, int*, const int*, char*, char*, int*, int*, int*, int*, std::size_t, std::size_t,
+                std::size_t);
+using Pvv = int(const char*, char*, char*, int*, int*, int*, std::size_t, std::size_t, std::size_t);
+using Dvv = int(const char*, int*, int*, std::size_t);
+using Nvr = int(const char*, const char*, char*, int*, int*, int*, std::size_t, std::size_t, std::size_t);
+using Dvr = int(const char*, const char*, const int*, const int*, int*, std::size_t, std::size_t);
+using Cvv = int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
+const host::Bound<Wvv> gpiwvv{"PDHOSTIF", "GPIWVV"};
+const host::Bound<Rvv> gpirvv{"PDHOSTIF", "GPIRVV"};
+const host::Bound<Pvv> gpipvv{"PDHOSTIF", "GPIPVV"};
+const host::Bound<Dvv> gpidvv{"PDHOSTIF", "GPIDVV"};
+const host::Bound<Nvr> gpinvr{"PDHOSTIF", "GPINVR"};
+const host::Bound<Dvr> gpidvr{"PDHOSTIF", "GPIDVR"};
+const host::Bound<Cvv> gpicvv{"PDHOSTIF", "GPICVV"};
+
+// A value list as the writer takes it and the reader gives it.
+struct Values {
+    std::string names, texts;  // 18 and 255 (or 512 when read) per value
+    std::vector<int> lengths, types, indicators, ranges;
+    explicit Values(int n, std::size_t text_width = 255)
+        : names(std::size_t(n) * 18, '?'), texts(std::size_t(n) * text_width, '?'), lengths(std::size_t(n), -9),
+          types(std::size_t(n), -9), indicators(std::size_t(n), -9), ranges(std::size_t(n), 0) {}
+};
+
+Values sample(int n) {
+    Values v(n);
+    for (int i = 0; i < n; ++i) {
+        const std::string t = i == 0 ? std::string("O'K \x01\xff", 6) : "VALUE-" + std::to_string(i);
+        v.names.replace(std::size_t(i) * 18, 18, fixed("ATTR" + std::to_string(i), 18));
+        v.texts.replace(std::size_t(i) * 255, 255, fixed(t, 255));
+        v.lengths[std::size_t(i)] = int(t.size());
+        v.types[std::size_t(i)] = 16;  // text of 6
+        v.indicators[std::size_t(i)] = i % 3 == 2 ? -1 : 0;
+    }
+    return v;
+}
+
+class PropertyValues : public Properties {
+protected:
+    void SetUp() override {
+        Properties::SetUp();
+        fields().clear();
+        zones_read = 0;
+        current("PROJ_A");
+        ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
+    }
+    void TearDown() override {
+        fields().clear();
+        Properties::TearDown();
+    }
+    static std::string row(const std::string& coid) { return fixed(coid + "COMPID01ENVA    PARTS", 42); }
+    static int write(const std::string& r, Values& v) {
+        const int n = int(v.lengths.size());
+        int ier = -1;
+        gpiwvv(r.data(), &n, v.names.data(), v.texts.data(), v.lengths.data(), v.types.data(), v.indicators.data(),
+               v.ranges.data(), &ier, 42, 18, 255);
+        return ier;
+    }
+    static int read(const std::string& r, int* mode, Values& out) {
+        const int n = int(out.lengths.size());
+        int ier = -1;
+        gpirvv(r.data(), mode, &n, out.names.data(), out.texts.data(), out.lengths.data(), out.types.data(),
+               out.indicators.data(), &ier, 42, 18, 512);
+        return ier;
+    }
+};
+
+// The stored texts come back unchanged in any mode but 1 and 2; a positive mode other than those
+// is left 0 in the caller's variable. Past 100 values the work tables are the host's, and freed.
+TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
+    struct Case {
+        int n, mode, mode_after, tables;
+    };
+    for (const Case k : {Case{3, 0, 0, 0}, Case{3, 5, 0, 0}, Case{3, -4, -4, 0}, Case{100, 0, 0, 0},
+                         Case{101, 0, 0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "n " << k.n << " mode " << k.mode);
+        const std::string r = row("OBJ" + std::to_string(k.n) + std::string(5, '0'));
+        Values v = sample(k.n);
+        ASSERT_EQ(write(r, v), 0);
+        host::journal::record(true);
+        const std::size_t tables = host::live_tables();
+        Values back(k.n, 512);
+        int mode = k.mode;
+        ASSERT_EQ(read(r, &mode, back), 0);
+        EXPECT_EQ(mode, k.mode_after);
+        EXPECT_EQ(host::journal::count("ALTES"), k.tables);
+        EXPECT_EQ(host::live_tables(), tables);  // and freed
+        EXPECT_EQ(host::journal::count("DMZDEL"), 1);  // the zone read is released
+        host::journal::reset();
+        EXPECT_EQ(back.names, v.names);
+        for (int i = 0; i < k.n; ++i)
+            ASSERT_EQ(back.texts.substr(std::size_t(i) * 512, 512),
+                      v.texts.substr(std::size_t(i) * 255, 255) + std::string(257, ' '))
+                << "value " << i;
+        EXPECT_EQ(back.lengths, v.lengths);
+        EXPECT_EQ(back.types, v.types);
+        EXPECT_EQ(back.indicators, v.indicators);
+    }
+}
+
+// A second write replaces the values; the reader sees the new ones.
+TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
+    const std::string r = row("OBJREW01");
+    Values a = sample(2), b = sample(1);
+    b.texts.replace(0, 255, fixed("NEW", 255));
+    ASSERT_EQ(write(r, a), 0);
+    ASSERT_EQ(write(r, b), 0);
+    Values back(2, 512);
+    int mode = 0;
+    ASSERT_EQ(read(r, &mode, back), 0);
+    EXPECT_EQ(back.texts.substr(0, 4), "NEW ");
+    EXPECT_EQ(back.names.substr(18), std::string(18, '?'));  // only one value given back
+}
+
+TEST_F(PropertyValues, LiteralModeFormatsTheValues) {
+    const std::string r = row("OBJLIT01");
+    Values v = sample(1);
+    v.texts.replace(0, 255, fixed("O'K", 255));
+    v.lengths[0] = 3;
+    v.types[0] = 13;  // text of 3
+    ASSERT_EQ(write(r, v), 0);
+    Values back(1, 512);
+    int mode = 2;
+    ASSERT_EQ(read(r, &mode, back), 0);
+    EXPECT_EQ(trimmed(back.texts), "'O''K'");
+    EXPECT_EQ(back.lengths[0], 6);
+}
+
+TEST_F(PropertyValues, DescribedAndDeleted) {
+    const std::string r = row("OBJDES01");
+    Values v = sample(3);  // the third is null
+    ASSERT_EQ(write(r, v), 0);
+    char attribute[70], link[8];
+    int count = -1, second = -1, ier = -1;
+    ASSERT_EQ(gpipvv(r.data(), attribute, link, &count, &second, &ier, 42, 70, 8), 0);
+    EXPECT_EQ(trimmed(std::string(attribute, 70)), "BEARING_LOADS");
+    EXPECT_EQ(std::string(link, 8), "LNK1    ");
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(second, 2);
+    int found = -1;
+    ASSERT_EQ(gpidvv(r.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 1);
+    ASSERT_EQ(gpidvv(r.data(), &found, &ier, 42), 0);
+    EXPECT_EQ(found, 0);
+    // Gone: the readers name the row.
+    Values back(3, 512);
+    int mode = 0;
+    EXPECT_EQ(read(r, &mode, back), 16607);
+    EXPECT_EQ(text_param().substr(0, 42), r);
+    EXPECT_EQ(gpipvv(r.data(), attribute, link, &count, &second, &ier, 42, 70, 8), 1);
+    EXPECT_EQ(ier, 16607);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(std::string(attribute, 70), std::string(70, ' '));
+}
+
+// Failures on the way: the error of the routine that failed, the zone released, the values stored
+// before still there.
+TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
+    const std::string r = row("OBJFAI01");
+    Values v = sample(2);
+    ASSERT_EQ(write(r, v), 0);
+    const std::string before = fields().at(r);
+    struct Case {
+        const char* routine;
+        bool on_write;
+        int code, zones_released;
+    };
+    for (const Case k : {Case{"PMICFZ", true, 16609, 0}, Case{"DMVWVZ", true, 16410, 1},
+                         Case{"DMVRVZ", false, 16410, 0}, Case{"PMILFZ", false, 16622, 1},
+                         Case{"ALTES", false, 16609, 1}}) {
+        SCOPED_TRACE(k.routine);
+        Values w = sample(k.on_write ? 3 : 101);
+        host::journal::record(true);
+        host::journal::fail(k.routine, k.code);
+        int ier = 0;
+        if (k.on_write) {
+            ier = write(r, w);
+        } else {
+            Values back(101, 512);
+            int mode = 0;
+            ier = read(r, &mode, back);
+        }
+        const int deletes = host::journal::count("DMZDEL");
+        host::journal::reset();
+        EXPECT_EQ(ier, k.code);
+        EXPECT_EQ(fields().at(r), before);
+        EXPECT_EQ(deletes, k.zones_released);  // every zone made was released
+    }
+}
+
+TEST_F(PropertyValues, NoCurrentProject) {
+    host::propmem::state().project.clear();
+    const std::string r = row("OBJNOP01");
+    Values v = sample(1);
+    EXPECT_EQ(write(r, v), 16602);
+    int mode = 0, found = -1, ier = 0;
+    EXPECT_EQ(read(r, &mode, v), 16602);
+    EXPECT_EQ(gpidvv(r.data(), &found, &ier, 42), 1);
+    EXPECT_EQ(ier, 16602);
+    EXPECT_TRUE(fields().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The current values set of a row: counted, all or some deleted; a row with none refuses.
+TEST_F(PropertyValues, CountedAndDeleted) {
+    namespace pm = host::propmem;
+    const std::string r = fixed("OBJROW01COMPID01ENVIRON1PARTS", 42), link = fixed("LNK1", 8);
+    pm::state().projects["PROJ_A"].objects[r] = {"BEARING_LOADS", "LNK1", 2, 0};
+    pm::state().projects["PROJ_A"].values[r] = {{"A", "1", 1, 4, 0, 0}, {"B", "2", 1, 4, 0, 0}, {"C", "3", 1, 4, 0, 0}};
+    char attribute[70];
+    int count = -1, values = -1, ier = -1;
+    ASSERT_EQ(gpinvr(r.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 0);
+    EXPECT_EQ(trimmed(std::string(attribute, 70)), "BEARING_LOADS");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(values, 3);
+    const int two[] = {2}, n1 = 1;
+    ASSERT_EQ(gpidvr(r.data(), link.data(), &n1, two, &ier, 42, 8), 0);
+    const auto& left = pm::state().projects["PROJ_A"].values[r];
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].name + left[1].name, "AC");
+    const int all = -1;
+    ASSERT_EQ(gpidvr(r.data(), link.data(), &all, nullptr, &ier, 42, 8), 0);
+    EXPECT_TRUE(pm::state().projects["PROJ_A"].values[r].empty());
+    EXPECT_EQ(gpidvr(r.data(), link.data(), &all, nullptr, &ier, 42, 8), 1);
+    EXPECT_EQ(ier, 16625);
+    // A refused link name or table part of the row: crkgeo's error, nothing counted.
+    const std::string bad = fixed("LNK 1", 8), bad_row = fixed("OBJROW01COMPID01", 16) + fixed("ENV'A", 26);
+    EXPECT_EQ(gpinvr(r.data(), bad.data(), attribute, &count, &values, &ier, 42, 8, 70), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(gpinvr(bad_row.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(values, 0);
+}
+
+// Values checked against the attribute instance of the row (FORCE and SPEED under LNK1).
+TEST_F(PropertyValues, CheckedAgainstTheAttributeInstance) {
+    open_session();
+    const std::string r = fixed("ROW-1", 42);
+    struct Case {
+        const char* what;
+        std::vector<std::string> names, texts;
+        int ier;
+    };
+    const std::vector<Case> cases = {
+        {"both attributes", {"FORCE", "SPEED"}, {"12", "300"}, 0},
+        {"one name not an attribute", {"FORCE", "WEIGHT"}, {"12", "3"}, 16616},
+        {"the same name twice", {"SPEED", "SPEED"}, {"1", "2"}, 0},
+        {"more values than attributes", {"FORCE", "SPEED", "FORCE"}, {"1", "2", "3"}, 16623},
+        {"none", {}, {}, 16621},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string names, texts;
+        for (std::size_t i = 0; i < k.names.size(); ++i) names += fixed(k.names[i], 18), texts += fixed(k.texts[i], 512);
+        const int n = int(k.names.size());
+        int ier = -1;
+        host::journal::record(true);
+        gpicvv(r.data(), &n, names.data(), texts.data(), &ier, 42, 18, 512);
+        EXPECT_EQ(ier, k.ier);
+        if (n == 0) {
+            EXPECT_EQ(host::journal::count("PMIQPP"), 0);
+        }
+        host::journal::reset();
+    }
+    // A row without attribute instance names its environment.
+    const std::string other = fixed("OBJNONE1COMPID01ENVB    PARTS", 42);
+    const int one = 1;
+    int ier = -1;
+    const std::string name = fixed("FORCE", 18), text = fixed("1", 512);
+    EXPECT_EQ(gpicvv(other.data(), &one, name.data(), text.data(), &ier, 42, 18, 512), 1);
+    EXPECT_EQ(ier, 16639);
+    EXPECT_EQ(text_param().substr(0, 8), "ENVB    ");
+    close_session();
+}
+
+}  // namespace
