@@ -46,6 +46,7 @@ int crccop(const char* src, const int* n, char* dst, std::size_t, std::size_t) {
 
 int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t, std::size_t) {
     *pos = 0;
+    if (host::journal::enter("CRCIND")) return 0;
     if (count_of(len) <= 0 || count_of(plen) <= 0 || *plen > *len) return 0;
     const std::string_view t(text, std::size_t(*len)), p(pat, std::size_t(*plen));
     const std::size_t at = t.find(p);

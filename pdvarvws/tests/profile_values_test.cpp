@@ -143,6 +143,28 @@ TEST(ProfileRows, CopiesStopAtTheRowsEnd) {
     EXPECT_EQ(n.converted(3), "1.5");
 }
 
+// A column entry of a compiled stack, renamed in place.
+struct ColumnEntryText {
+    ColumnEntryText(int stack, int index) : stack_(stack), index_(index) {}
+    void rename(const std::string& name) {
+        int size = 0, n = 0, ier = 0;
+        ASSERT_EQ(gusinf(&stack_, &size, &n, &ier), 0);
+        std::vector<std::string> all;
+        for (int i = 1; i <= n; ++i) {
+            std::string e(std::size_t(size), '#');
+            ASSERT_EQ(gusrea(&stack_, &i, e.data(), &ier), 0);
+            all.push_back(e);
+        }
+        all[std::size_t(index_ - 1)].replace(0, 18, fixed(name, 18));
+        ASSERT_EQ(gusemp(&stack_, &ier), 0);
+        for (const std::string& e : all) {
+            int pos = 0;
+            ASSERT_EQ(guspus(&stack_, e.data(), &pos, &ier), 0);
+        }
+    }
+    int stack_, index_;
+};
+
 class ProfileValues : public pdvtest::PoolSession {
 protected:
     using Prof = int(const char*, const char*, int*, int*, int*, std::size_t, std::size_t);
@@ -263,6 +285,44 @@ TEST_P(ProfileValues, NoRowFailsWithTheCursorClosed) {
     // The cursor was closed and purged: the next read declares it again.
     ASSERT_EQ(read_row("STOCK_P", first, &ier), 0) << ier;
     EXPECT_EQ(texts().size(), 7u);
+}
+
+// A statement the database refuses reaches ier through the error pair, with the cursor closed and
+// purged for the next read.
+TEST_P(ProfileValues, RefusedStatementLeavesTheCursorFree) {
+    int ier = 0;
+    const std::string e = fixed(env_, 8), p = fixed("STOCK_P", 30);
+    ASSERT_EQ(csbprof(e.data(), p.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
+    // A column the profile names and the table no longer has.
+    ColumnEntryText bad(columns, 7);
+    bad.rename("GONE");
+    const std::string compid("\x11\x12\x13\x14\x15\x16\x17\x18", 8);
+    EXPECT_EQ(csbcon9(nullptr, &tables, first.data(), compid.data(), &columns, &values, &ier, 8, 8), 1);
+    EXPECT_NE(ier, 0);
+    EXPECT_NE(ier, 36);
+    EXPECT_EQ(values, 0);
+    guerjo();
+    ASSERT_EQ(read_row("STOCK_P", first, &ier), 0) << ier;
+    EXPECT_EQ(texts()[6], fixed("", 512));
+}
+
+// Names from the stacks go into the statement only when they are plain names.
+TEST_P(ProfileValues, NamesThatWouldChangeTheStatementAreRefused) {
+    for (const char* name : {"QTY FROM X --", "N'", "A,B", "&$VIEWS_STOCK"}) {
+        SCOPED_TRACE(name);
+        int ier = 0;
+        const std::string e = fixed(env_, 8), p = fixed("STOCK_P", 30);
+        release();
+        ASSERT_EQ(csbprof(e.data(), p.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
+        ColumnEntryText(columns, 3).rename(name);
+        const std::string compid(8, 'C');
+        host::journal::record(true);
+        EXPECT_EQ(csbcon9(nullptr, &tables, first.data(), compid.data(), &columns, &values, &ier, 8, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        EXPECT_EQ(values, 0);
+        host::journal::reset();
+        guerjo();
+    }
 }
 
 // Each host call of a read failing in turn: the read fails or still reads the row, leaves no
