@@ -33,6 +33,8 @@ using pdvarvws::Trace;
 
 constexpr int kNoRow = 36, kBadString = 16410;
 constexpr int kText = 80, kWork = 254, kValue = 512;
+// A double fetched into a decimal field shorter than 8 bytes stays inside the row's storage.
+constexpr int kSlack = 8;
 constexpr int kInteger = 103, kDecimals = 102, kWhole = 104, kSmall = 105, kExponent = 101;
 
 const host::Bound<int(const char*, void*, std::size_t)> dmexec_{"PDSQLCOR", "DMEXEC"};
@@ -41,12 +43,18 @@ const host::Bound<int(const char*, const char*, void*, const int*, void*, std::s
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx_{"QDBFRONT", "DBCHHX"};
 
 bool varying(int type) { return type == 448 || type == 449; }
+bool number(int type) {
+    switch (type & ~1) {
+    case 480: case 484: case 496: case 500: return true;
+    default: return false;
+    }
+}
 
 // The column area shared with the space-request module, and the row buffer of short rows; both
 // in host storage, as the SQL layer writes into them by address.
 struct Static {
     pdvarvws::ColumnArea datt;
-    unsigned char row[kValue];
+    unsigned char row[kValue + kSlack];
 };
 Static& statics() {
     static Static* s = [] {
@@ -144,7 +152,7 @@ int csbcvt(const int* count, const void* types, const void* lengths, const void*
             unsigned char field[8] = {};
             if (s < L) std::memcpy(field, row + s, std::size_t(std::min<long long>(8, L - s)));
             const bool integer = y == 496 || y == 497 || y == 500 || y == 501;
-            if (integer || y == 480 || y == 481 || y == 484 || y == 485) {
+            if (number(y)) {
                 if (y == 500 || y == 501) host::store_be32(field, std::uint32_t(std::int16_t(host::load_be16(field))));
                 int kind = integer ? kInteger : kDecimals;
                 const int w = int(std::min<long long>(n, 0x7fffffff)), d = integer ? 0 : w - 2;
@@ -197,15 +205,16 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
     };
     unsigned char* row = st.row;
     if (total > kValue) {
-        const int bytes = 0;
+        const int bytes = 0, room = total + kSlack;
         int index = 0;
-        if (altes(host::table_anchor(), &bytes, &total, &index, &handle, ier) || !host::table_data(handle))
+        if (altes(host::table_anchor(), &bytes, &room, &index, &handle, ier) || !host::table_data(handle))
             return release(), *ier = kNoRow, t.fail(ier);
         row = static_cast<unsigned char*>(host::table_data(handle));
     }
     const std::size_t row_len = std::size_t(total);
 
     pdsql::Areas& a = pdsql::areas();
+    long long need = 0;
     std::string stmt = "DECLARE CSBCON9 CURSOR FOR SELECT       ";
     for (int j = 0; j < n; ++j) {
         const int c = f + j;
@@ -216,9 +225,12 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
         stmt.append(name).append(",");
         host::store_be32(&datt.types[4 * j], std::uint32_t(std::int32_t(ce.type)));
         host::store_be32(&datt.lengths[4 * j], std::uint32_t(std::int32_t(ce.length)));
+        need += std::max<std::int32_t>(ce.length, 0) + (varying(ce.type) ? 2 : 0);
     }
     const std::string_view ref(te.reference, kRef);
-    if (n == 0 || !plain(ref, true)) return release(), *ier = host::post_error(kBadString, {ref}, {0}), t.fail(ier);
+    // Fields are laid out by these lengths; the row length counts every table of the profile, so
+    // only a damaged stack gives less.
+    if (n == 0 || need > total || !plain(ref, true)) return release(), *ier = host::post_error(kBadString, {ref}, {0}), t.fail(ier);
     char coid_hex[19], compid_hex[19];
     char id[8];
     std::memset(id, ' ', 8);
@@ -263,6 +275,8 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
         const int len = std::int32_t(host::load_be32(&datt.lengths[4 * j]));
         // Decimal columns are converted as doubles: the SQL layer delivers them so.
         if (y == 484 || y == 485) v.sqltype = std::int16_t(y - 4), v.sqllen = 8;
+        // A text longer than its field is cut to it rather than written over the next one.
+        else if (!number(y) && v.sqllen > len) v.sqllen = std::int16_t(std::max(len, 0));
         v.sqldata = host::a32(row + off);
         v.sqlind = host::a32(&datt.indicators[2 * j]);
         off += std::size_t(std::max(len, 0)) + (varying(y) ? 2 : 0);

@@ -147,6 +147,10 @@ TEST(ProfileRows, CopiesStopAtTheRowsEnd) {
 struct ColumnEntryText {
     ColumnEntryText(int stack, int index) : stack_(stack), index_(index) {}
     void rename(const std::string& name) {
+        change([&](std::string& e) { e.replace(0, 18, fixed(name, 18)); });
+    }
+    template <class F>
+    void change(F f) {
         int size = 0, n = 0, ier = 0;
         ASSERT_EQ(gusinf(&stack_, &size, &n, &ier), 0);
         std::vector<std::string> all;
@@ -155,7 +159,7 @@ struct ColumnEntryText {
             ASSERT_EQ(gusrea(&stack_, &i, e.data(), &ier), 0);
             all.push_back(e);
         }
-        all[std::size_t(index_ - 1)].replace(0, 18, fixed(name, 18));
+        f(all[std::size_t(index_ - 1)]);
         ASSERT_EQ(gusemp(&stack_, &ier), 0);
         for (const std::string& e : all) {
             int pos = 0;
@@ -273,6 +277,20 @@ TEST_P(ProfileValues, LongRowThroughADynamicTable) {
     EXPECT_EQ(got[1], fixed("&$VIEWS_X", 512));
     EXPECT_EQ(got[2], fixed("END", 512));
     EXPECT_EQ(host::host_storage_counts().tables, tables_before);
+}
+
+// A profile of two tables: the row is the first table's, its buffer sized for both.
+TEST_P(ProfileValues, FirstTableOfAProfileOfTwo) {
+    std::string text = "SELECT ALL QTY";
+    for (int k = 0; k < 147; ++k) text += ",QTY";
+    text += " FROM STOCK SELECT C FROM WIDE";
+    ASSERT_EQ(write(2, "TWO", text), 0);
+    int ier = 0;
+    ASSERT_EQ(read_row("TWO", first, &ier), 0) << ier;
+    const std::vector<std::string> got = texts();
+    ASSERT_EQ(got.size(), 148u);
+    EXPECT_EQ(got.front(), fixed("  42", 512));
+    EXPECT_EQ(got.back(), fixed("  42", 512));
 }
 
 TEST_P(ProfileValues, NoRowFailsWithTheCursorClosed) {
