@@ -181,7 +181,7 @@ protected:
             "CREATE TABLE &ENV.STOCK ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, TITLE VARCHAR(5), "
             "CODE CHAR(3), QTY INTEGER, N SMALLINT, PRICE FLOAT, AMT DECIMAL(10,2), NOTE CHAR(4));\n"
             "CREATE TABLE &ENV.WIDE ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, A CHAR(300), "
-            "B VARCHAR(254), C CHAR(3));\n");
+            "B VARCHAR(254), C CHAR(3), D CHAR(600));\n");
         make_pool("%%VELKA");
         const int zero = 0;
         int ier = 0;
@@ -197,10 +197,10 @@ protected:
                       "0.004, 1, 'Q''&$')"),
                   0);
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".WIDE VALUES (X'0102030405060708', X'1112131415161718', 'LEFT', "
-                      "'&$VIEWS_X', 'END')"),
+                      "'&$VIEWS_X', 'END', '" + std::string(511, 'D') + "EF')"),
                   0);
         ASSERT_EQ(write(2, "STOCK_P", "SELECT TITLE, CODE, QTY, N, PRICE, AMT, NOTE FROM STOCK"), 0);
-        ASSERT_EQ(write(2, "WIDE_P", "SELECT A, B, C FROM WIDE"), 0);
+        ASSERT_EQ(write(2, "WIDE_P", "SELECT A, B, C, D FROM WIDE"), 0);
     }
     int exec(const std::string& s) {
         static const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
@@ -272,10 +272,12 @@ TEST_P(ProfileValues, LongRowThroughADynamicTable) {
     int ier = 0;
     ASSERT_EQ(read_row("WIDE_P", first, &ier), 0) << ier;
     const std::vector<std::string> got = texts();
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], fixed("LEFT", 512));
     EXPECT_EQ(got[1], fixed("&$VIEWS_X", 512));
     EXPECT_EQ(got[2], fixed("END", 512));
+    // A text past the element's 512 characters is cut there.
+    EXPECT_EQ(got[3], std::string(511, 'D') + "E");
     EXPECT_EQ(host::host_storage_counts().tables, tables_before);
 }
 
