@@ -76,4 +76,33 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
 int csbpror(const int* tables, const int* columns, const char* reference, char* text, int* length, int* ier,
             std::size_t reference_len, std::size_t text_len);
 
+
+// ---- profile values as text. The column area (see pdvarvws::ColumnArea) holds the row's SQL
+// types, lengths and null indicators in host order.
+// The row of the object (COID, COMPID, 8 bytes each) through the first table of a compiled
+// profile: a new stack of 512-character texts, one per column. The first argument is not used.
+int csbcon9(const void* unused, const int* tables, const char* coid, const char* compid, const int* columns,
+            int* values, int* ier, std::size_t coid_len, std::size_t compid_len);
+// Columns 1 to count of a fetched row, converted in place into texts of the columns' lengths.
+int csbcvt(const int* count, const void* types, const void* lengths, const void* indicators, char* row,
+           std::size_t row_len);
+// One number (an 8-byte field: a double, or a 4-byte integer first for kind 103) into an 80-character
+// text; kind 102, 103 or 104 in, possibly 105 out.
+int csbchn(const void* value, char* text, int* kind, const int* width, const int* decimals, std::size_t text_len);
+
 }  // extern "C"
+
+namespace pdvarvws {
+
+inline constexpr int kRowColumns = 256;
+// 256 types and 256 lengths (4-byte), 256 null indicators (2-byte), for the columns of one row.
+struct ColumnArea {
+    unsigned char types[4 * kRowColumns];
+    unsigned char lengths[4 * kRowColumns];
+    unsigned char indicators[2 * kRowColumns];
+};
+static_assert(sizeof(ColumnArea) == 2560);
+// The area of the last row read; the space-request module uses it for rows of its own.
+ColumnArea& csbdatt();
+
+}  // namespace pdvarvws

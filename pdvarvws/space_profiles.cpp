@@ -18,6 +18,7 @@
 #include "host/strings/strings.h"
 #include "pdsqlcor/areas.h"
 #include "pdvarvws/pdvarvws.h"
+#include "pdvarvws/profile_stacks.h"
 #include "pdvarvws/routine_trace.h"
 
 namespace {
@@ -27,27 +28,15 @@ using pdvarvws::Trace;
 
 constexpr int kNoTableToken = 106;
 constexpr int kGlobalKind = 2, kBadString = 16410, kNoTable = 196, kGoesOn = 20100;
-constexpr int kTableEntry = 64, kColumnEntry = 52, kMaxTokens = 300, kTableKeyword = 500;
-constexpr std::size_t kEnv = 8, kName = 18, kRef = 27, kProfile = 30, kText = 1000, kWork = 4096;
+using pdvarvws::kColumnEntry;
+using pdvarvws::kTableEntry;
+constexpr int kMaxTokens = 300, kTableKeyword = 500;
+using pdvarvws::kName;
+using pdvarvws::kRef;
+constexpr std::size_t kEnv = 8, kProfile = 30, kText = 1000, kWork = 4096;
 
-// Stack entries, as the callers read them (integers in host order, big-endian).
-struct TableEntry {
-    char reference[kRef];
-    char synonym[kRef];
-    char unused[2];
-    host::be_i32 count;
-    host::be_i32 first;
-};
-static_assert(sizeof(TableEntry) == kTableEntry);
-struct ColumnEntry {
-    char name[kName];
-    char heading[kName];
-    host::be_i32 length;
-    host::be_i32 width;
-    host::be_i32 type;
-    host::be_i32 name_length;
-};
-static_assert(sizeof(ColumnEntry) == kColumnEntry);
+using pdvarvws::ColumnEntry;
+using pdvarvws::TableEntry;
 
 using Exec = int(const char*, void*, std::size_t);
 const host::Bound<Exec> dmexec_{"PDSQLCOR", "DMEXEC"};

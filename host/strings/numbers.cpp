@@ -1,10 +1,15 @@
 // Integers as texts and the ordinal dates of the host.
 #include "host/strings/numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "host/endian.h"
 #include "host/journal/journal.h"
 
 namespace {
@@ -16,9 +21,61 @@ int days_in(int month, int year) {
     return month == 2 && leap(year) ? 29 : d[month - 1];
 }
 
+// The form of a number for bcnv, without padding; empty for a kind that has none.
+std::string number_form(const void* value, int kind, int decimals) {
+    char buf[400];
+    const int d = std::clamp(decimals, 0, 60);
+    if (kind == 103) {
+        std::snprintf(buf, sizeof buf, "%d", int(std::int32_t(host::load_be32(value))));
+        return buf;
+    }
+    const double v = host::load_be_f64(value);
+    if (!std::isfinite(v)) return {};
+    if (kind == 104) {
+        if (std::fabs(v) >= 1e18) return {};
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::trunc(v)));
+    } else if (kind == 101) {
+        // Mantissa below 1: 0.ddddE+ee, the point first.
+        int e = v == 0 ? 0 : int(std::floor(std::log10(std::fabs(v)))) + 1;
+        double m = v == 0 ? 0 : v / std::pow(10.0, e);
+        std::snprintf(buf, sizeof buf, "%.*f", d, m);
+        if (std::fabs(std::atof(buf)) >= 1) {
+            ++e;
+            std::snprintf(buf, sizeof buf, "%.*f", d, m / 10);
+        }
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+        return std::string(buf) + exp;
+    } else if (kind == 102 || kind == 105) {
+        if (std::fabs(v) >= 1e300) return {};
+        std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    } else {
+        return {};
+    }
+    return buf;
+}
+
 }  // namespace
 
 extern "C" {
+
+int bcnv(const void* value, const int* kind, const int* width, const int* decimals, char* text,
+         std::size_t text_len) {
+    std::memset(text, ' ', text_len);
+    const std::size_t w = std::size_t(std::clamp<long long>(*width, 0, (long long)text_len));
+    std::string s = host::journal::enter("BCNV") ? std::string() : number_form(value, *kind, *decimals);
+    // "0.25" in three places: the zero before the point goes first.
+    if (s.size() > w && s.size() == w + 1) {
+        if (s.compare(0, 2, "0.") == 0) s.erase(0, 1);
+        else if (s.compare(0, 3, "-0.") == 0) s.erase(1, 1);
+    }
+    if (s.empty() || s.size() > w) {
+        std::memset(text, '*', w);
+        return 0;
+    }
+    std::memcpy(text + (w - s.size()), s.data(), s.size());
+    return 0;
+}
 
 int crcent(const int* n, const char* text, int* value, int* ier, std::size_t) {
     *value = 0;

@@ -10,6 +10,13 @@ int crcent(const int* n, const char* text, int* value, int* ier, std::size_t tex
 // The integer right-aligned in n characters, blanks in front. ier 1 when it does not fit: the
 // text is then n asterisks.
 int crccar(const int* value, const int* n, char* text, int* ier, std::size_t text_len);
+// A number into the first width characters of text (the rest blank), right-aligned. The value is
+// an 8-byte field in host order: a 4-byte integer in its first 4 bytes for kind 103, else a
+// double. Kinds: 101 exponent form with decimals digits after the point, 102 and 105 fixed form
+// with decimals, 103 integer, 104 the double shown as an integer. A leading "0" before the point
+// is dropped when it does not fit; a value that still does not fit gives width asterisks.
+int bcnv(const void* value, const int* kind, const int* width, const int* decimals, char* text,
+         std::size_t text_len);
 // Ordinal date numbers: year + day of the year / 1000 (1998.015 for 15 January 1998), Gregorian
 // leap years. Mode 1: day, month and year to number, 0 for a date that does not exist; mode 2:
 // number to day, month and year, all 0 for a number that is no day of its year.

@@ -44,6 +44,16 @@ int crccop(const char* src, const int* n, char* dst, std::size_t, std::size_t) {
     return 0;
 }
 
+int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t, std::size_t) {
+    *pos = 0;
+    if (host::journal::enter("CRCIND")) return 0;
+    if (count_of(len) <= 0 || count_of(plen) <= 0 || *plen > *len) return 0;
+    const std::string_view t(text, std::size_t(*len)), p(pat, std::size_t(*plen));
+    const std::size_t at = t.find(p);
+    if (at != std::string_view::npos) *pos = int(at) + 1;
+    return 0;
+}
+
 int crcmac(char* dst, const int* n, const char* c, std::size_t, std::size_t c_len) {
     if (count_of(n) > 0) std::memset(dst, c_len ? c[0] : ' ', static_cast<std::size_t>(*n));
     return 0;

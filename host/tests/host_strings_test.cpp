@@ -7,6 +7,7 @@
 #include "host/globals/globals.h"
 #include "host/endian.h"
 #include "host/strings/case.h"
+#include "host/strings/numbers.h"
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
 
@@ -117,4 +118,43 @@ TEST(HostStrings, CallChain) {
     incal(nullptr, nullptr, names, &max, &count, 0, sizeof names);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(std::string(names, 24), "INCAL   MYROUTIN        ");
+}
+
+TEST(HostStrings, PositionOfATextInAText) {
+    struct Case {
+        std::string text;
+        int len;
+        std::string pat;
+        int pos;
+    };
+    for (const Case& c : {Case{"AB.CE+05", 8, "E", 5}, Case{"AB.CE+05", 4, "E", 0}, Case{"AAAB", 4, "AB", 3},
+                          Case{"ABC", 0, "A", 0}, Case{"A", 1, "AB", 0}}) {
+        SCOPED_TRACE(c.text + "/" + c.pat);
+        const int pl = int(c.pat.size());
+        int pos = -1;
+        crcind(c.text.data(), &c.len, c.pat.data(), &pl, &pos, c.text.size(), c.pat.size());
+        EXPECT_EQ(pos, c.pos);
+    }
+}
+
+TEST(HostStrings, NumbersInTheFormsOfTheirKinds) {
+    struct Case {
+        double value;  // the integer kind takes its integer part
+        int kind, width, decimals;
+        std::string text;
+    };
+    for (const Case& c : {Case{42, 103, 6, 0, "    42"}, Case{-1234567, 103, 8, 0, "-1234567"},
+                          Case{1234567, 103, 4, 0, "****"}, Case{2.5, 102, 6, 2, "  2.50"},
+                          Case{0.25, 102, 3, 2, ".25"}, Case{-0.25, 102, 4, 2, "-.25"}, Case{0.25, 102, 2, 2, "**"},
+                          Case{-3.7, 104, 4, 0, "  -3"}, Case{1.5e12, 101, 8, 3, ".150E+13"},
+                          Case{-0.00123, 101, 10, 2, " -0.12E-02"}, Case{0.004, 105, 6, 2, "  0.00"},
+                          Case{1, 99, 4, 0, "****"}}) {
+        SCOPED_TRACE(std::to_string(c.value) + " kind " + std::to_string(c.kind));
+        unsigned char field[8] = {};
+        if (c.kind == 103) host::store_be32(field, std::uint32_t(std::int32_t(c.value)));
+        else host::store_be_f64(field, c.value);
+        char text[12];
+        bcnv(field, &c.kind, &c.width, &c.decimals, text, sizeof text);
+        EXPECT_EQ(std::string(text, sizeof text), (c.text + std::string(12, ' ')).substr(0, 12));
+    }
 }
