@@ -369,9 +369,11 @@ TEST_P(SpaceProfiles, ColumnEntriesByteForByte) {
     auto be = [](const std::string& e, std::size_t at) { return int(host::load_be32(e.data() + at)); };
     for (bool special : {false, true}) {
         SCOPED_TRACE(special);
-        if (special) ASSERT_EQ(write(2, "$SPECIAL_DECIMAL_FORMAT", "X"), 0);
-        // A synonym is a name of 18 characters at most.
-        if (special) ASSERT_EQ(write(2, "$SYNONYM_PRICED", "PRICED_ROWS_OF_19_C"), 0);
+        if (special) {
+            ASSERT_EQ(write(2, "$SPECIAL_DECIMAL_FORMAT", "X"), 0);
+            // A synonym is a name of 18 characters at most.
+            ASSERT_EQ(write(2, "$SYNONYM_PRICED", "PRICED_ROWS_OF_19_C"), 0);
+        }
         int ier = 0;
         ASSERT_EQ(compile("P", &ier), 0) << ier;
         const std::string title = entry(1), qty = entry(2), price = entry(3);
