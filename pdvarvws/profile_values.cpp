@@ -98,7 +98,8 @@ int csbchn(const void* value, char* text, int* kind, const int* width, const int
         const double v = host::load_be_f64(value);
         if (d > 0 && v < std::pow(10.0, -d) && v != 0) *kind = kSmall;
         if (*kind != kWhole) {
-            for (int k = d; k >= 0 && !shown; --k) {
+            // A text with k decimals needs k + 1 characters: more than the text holds never fit.
+            for (int k = std::min(d, kText); k >= 0 && !shown; --k) {
                 bcnv(value, kind, width, &k, out, kText);
                 shown = out[0] != '*';
             }

@@ -59,6 +59,9 @@ TEST(ProfileNumbers, WrittenIntoTheirWidths) {
         {"too wide: exponent form", dbl(1.5e12), 102, 8, 2, "0.15E+13", 102},
         {"negative decimals: exponent form", dbl(1234), 102, 8, -1, "0.12E+04", 102},
         {"too wide and narrow: asterisks", dbl(1.5e12), 102, 5, 2, "*****", 102},
+        // Decimals past what 80 characters hold are given up at once, not one at a time.
+        {"decimals past the text", dbl(1e30), 102, 0x7fffffff, 0x7ffffffd,
+         "1000000000000000019884624838656." + std::string(48, '0'), 102},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
