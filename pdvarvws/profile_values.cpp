@@ -98,7 +98,8 @@ int csbchn(const void* value, char* text, int* kind, const int* width, const int
         const double v = host::load_be_f64(value);
         if (d > 0 && v < std::pow(10.0, -d) && v != 0) *kind = kSmall;
         if (*kind != kWhole) {
-            for (int k = d; k >= 0 && !shown; --k) {
+            // A text with k decimals needs k + 1 characters: more than the text holds never fit.
+            for (int k = std::min(d, kText); k >= 0 && !shown; --k) {
                 bcnv(value, kind, width, &k, out, kText);
                 shown = out[0] != '*';
             }
@@ -273,10 +274,12 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
         qdb::SqlVar& v = da.var[j];
         const int y = std::int32_t(host::load_be32(&datt.types[4 * j]));
         const int len = std::int32_t(host::load_be32(&datt.lengths[4 * j]));
+        // The fields are laid out by the stack's types and lengths, so the SQL layer writes each
+        // one as such: a column described otherwise (a table changed since the profile was
+        // compiled, a damaged stack) is converted or refused, never written past its field.
         // Decimal columns are converted as doubles: the SQL layer delivers them so.
-        if (y == 484 || y == 485) v.sqltype = std::int16_t(y - 4), v.sqllen = 8;
-        // A text longer than its field is cut to it rather than written over the next one.
-        else if (!number(y) && v.sqllen > len) v.sqllen = std::int16_t(std::max(len, 0));
+        if (y == 484 || y == 485) v.sqltype = std::int16_t(480 | (v.sqltype & 1)), v.sqllen = 8;
+        else v.sqltype = std::int16_t((y & ~1) | (v.sqltype & 1)), v.sqllen = std::int16_t(std::clamp(len, 0, 32767));
         v.sqldata = host::a32(row + off);
         v.sqlind = host::a32(&datt.indicators[2 * j]);
         off += std::size_t(std::max(len, 0)) + (varying(y) ? 2 : 0);

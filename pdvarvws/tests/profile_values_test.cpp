@@ -59,6 +59,9 @@ TEST(ProfileNumbers, WrittenIntoTheirWidths) {
         {"too wide: exponent form", dbl(1.5e12), 102, 8, 2, "0.15E+13", 102},
         {"negative decimals: exponent form", dbl(1234), 102, 8, -1, "0.12E+04", 102},
         {"too wide and narrow: asterisks", dbl(1.5e12), 102, 5, 2, "*****", 102},
+        // Decimals past what 80 characters hold are given up at once, not one at a time.
+        {"decimals past the text", dbl(1e30), 102, 0x7fffffff, 0x7ffffffd,
+         "1000000000000000019884624838656." + std::string(48, '0'), 102},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -279,6 +282,27 @@ TEST_P(ProfileValues, LongRowThroughADynamicTable) {
     // A text past the element's 512 characters is cut there.
     EXPECT_EQ(got[3], std::string(511, 'D') + "E");
     EXPECT_EQ(host::host_storage_counts().tables, tables_before);
+}
+
+// A column the stack holds as an integer but the table as a long text is fetched as an integer,
+// not written as text past its 4-byte field: the fetch fails and the next read works.
+TEST_P(ProfileValues, ColumnDescribedOtherwiseThanItsStackIsNotWrittenPastItsField) {
+    ASSERT_EQ(write(2, "CD_P", "SELECT C, D FROM WIDE"), 0);
+    int ier = 0;
+    ASSERT_EQ(read_row("CD_P", first, &ier), 0) << ier;
+    ColumnEntryText(columns, 2).change([](std::string& e) {
+        host::store_be32(&e[36], 4);
+        host::store_be32(&e[44], 496);
+    });
+    const std::string compid("\x11\x12\x13\x14\x15\x16\x17\x18", 8);
+    int e2 = 0;
+    gusend(&values, &e2);
+    values = 0;
+    EXPECT_EQ(csbcon9(nullptr, &tables, first.data(), compid.data(), &columns, &values, &ier, 8, 8), 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    ASSERT_EQ(read_row("CD_P", first, &ier), 0) << ier;
+    EXPECT_EQ(texts()[0], fixed("END", 512));
 }
 
 // A profile of two tables: the row is the first table's, its buffer sized for both.
