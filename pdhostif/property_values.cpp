@@ -258,7 +258,7 @@ int gpilvr(int* mode, const int* n, const char* names, const char* row, const ch
         return f.fail();
     for (int i = 0; i < *n && f.level() >= 3; ++i) {
         const std::string of = std::to_string(i + 1) + "/" + std::to_string(*n);
-        f.text(3, "<== GPILVR OUT I  ==", of);
+        f.line(3, "<== GPILVR OUT I  ==" + of);
         f.text(3, "<==            VAL==", host::rtrim(std::string_view(texts + std::size_t(i) * kText, kText)));
         f.text(3, "<==            RAN==", std::to_string(ranges[i]));
     }

@@ -341,3 +341,41 @@ TEST_F(PropertyValues, CheckedAgainstTheAttributeInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values listed by name from the current set, stored texts unchanged; under trace each value is
+// reported with its number, text and range.
+TEST_F(PropertyValues, ListedByNameAndTraced) {
+    namespace pm = host::propmem;
+    using Lvr = int(int*, const int*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
+                    std::size_t, std::size_t, std::size_t);
+    const host::Bound<Lvr> gpilvr{"PDHOSTIF", "GPILVR"};
+    const std::string r = fixed("OBJROW01COMPID01ENVIRON1PARTS", 42), link = fixed("LNK1", 8);
+    pm::state().projects["PROJ_A"].objects[r] = {"BEARING_LOADS", "LNK1", 2, 0};
+    pm::state().projects["PROJ_A"].values[r] = {{"A", "O'K %", 5, 16, 0, 7}, {"B", "2", 1, 4, 0, 9}};
+    char attribute[70];
+    int count = -1, values = -1, ier = -1;
+    ASSERT_EQ(gpinvr(r.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 0);
+    const std::string names = fixed("B", 18) + fixed("A", 18);
+    std::string texts(2 * 512, '?');
+    int ranges[2] = {-1, -1}, mode = 5;
+    const int n = 2;
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(3);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    const int rc = gpilvr(&mode, &n, names.data(), r.data(), link.data(), texts.data(), ranges, &ier, 18, 42, 8, 512);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(rc, 0) << ier;
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(texts, fixed("2", 512) + fixed("O'K %", 512));
+    EXPECT_EQ(ranges[0], 9);
+    EXPECT_EQ(ranges[1], 7);
+    const std::vector<std::string> want = {"DMT    <== GPILVR OUT I  ==2/2", "DMT    <==            VAL==O'K %==",
+                                           "DMT    <==            RAN==7=="};
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end() - 1), want);
+}
+
+}  // namespace
