@@ -162,6 +162,20 @@ TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
     }
 }
 
+// A room too large for the host to count its work tables in is refused, not wrapped to a small
+// table the values would overrun.
+TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
+    const std::string r = row("OBJBIG01");
+    Values v = sample(1);
+    ASSERT_EQ(write(r, v), 0);
+    Values back(1, 512);
+    const int n = 16843010;  // 255 * n wraps to 254 in 32 bits
+    int mode = 0, ier = -1;
+    gpirvv(r.data(), &mode, &n, back.names.data(), back.texts.data(), back.lengths.data(), back.types.data(),
+           back.indicators.data(), &ier, 42, 18, 512);
+    EXPECT_EQ(ier, 16609);
+}
+
 // A second write replaces the values; the reader sees the new ones.
 TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
     const std::string r = row("OBJREW01");
