@@ -2,6 +2,7 @@
 // described, counted, listed, deleted and checked against the row's attribute instance.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ public:
             return;
         }
         for (std::size_t s : sizes) {
+            // A table the host cannot count in one integer is refused, not wrapped to a small one.
+            if (s * std::size_t(n) > std::size_t(std::numeric_limits<int>::max())) {
+                ok_ = false;
+                return;
+            }
             const int bytes = 0, count = int(s * std::size_t(n));
             int index = 0, handle = 0, e = 0;
             if (altes(anchor(), &bytes, &count, &index, &handle, &e)) {
@@ -258,7 +264,7 @@ int gpilvr(int* mode, const int* n, const char* names, const char* row, const ch
         return f.fail();
     for (int i = 0; i < *n && f.level() >= 3; ++i) {
         const std::string of = std::to_string(i + 1) + "/" + std::to_string(*n);
-        f.text(3, "<== GPILVR OUT I  ==", of);
+        f.line(3, "<== GPILVR OUT I  ==" + of);
         f.text(3, "<==            VAL==", host::rtrim(std::string_view(texts + std::size_t(i) * kText, kText)));
         f.text(3, "<==            RAN==", std::to_string(ranges[i]));
     }

@@ -162,6 +162,20 @@ TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
     }
 }
 
+// A room too large for the host to count its work tables in is refused, not wrapped to a small
+// table the values would overrun.
+TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
+    const std::string r = row("OBJBIG01");
+    Values v = sample(1);
+    ASSERT_EQ(write(r, v), 0);
+    Values back(1, 512);
+    const int n = 16843010;  // 255 * n wraps to 254 in 32 bits
+    int mode = 0, ier = -1;
+    gpirvv(r.data(), &mode, &n, back.names.data(), back.texts.data(), back.lengths.data(), back.types.data(),
+           back.indicators.data(), &ier, 42, 18, 512);
+    EXPECT_EQ(ier, 16609);
+}
+
 // A second write replaces the values; the reader sees the new ones.
 TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
     const std::string r = row("OBJREW01");
@@ -338,6 +352,44 @@ TEST_F(PropertyValues, CheckedAgainstTheAttributeInstance) {
     EXPECT_EQ(ier, 16639);
     EXPECT_EQ(text_param().substr(0, 8), "ENVB    ");
     close_session();
+}
+
+}  // namespace
+
+namespace {
+
+// Values listed by name from the current set, stored texts unchanged; under trace each value is
+// reported with its number, text and range.
+TEST_F(PropertyValues, ListedByNameAndTraced) {
+    namespace pm = host::propmem;
+    using Lvr = int(int*, const int*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
+                    std::size_t, std::size_t, std::size_t);
+    const host::Bound<Lvr> gpilvr{"PDHOSTIF", "GPILVR"};
+    const std::string r = fixed("OBJROW01COMPID01ENVIRON1PARTS", 42), link = fixed("LNK1", 8);
+    pm::state().projects["PROJ_A"].objects[r] = {"BEARING_LOADS", "LNK1", 2, 0};
+    pm::state().projects["PROJ_A"].values[r] = {{"A", "O'K %", 5, 16, 0, 7}, {"B", "2", 1, 4, 0, 9}};
+    char attribute[70];
+    int count = -1, values = -1, ier = -1;
+    ASSERT_EQ(gpinvr(r.data(), link.data(), attribute, &count, &values, &ier, 42, 8, 70), 0);
+    const std::string names = fixed("B", 18) + fixed("A", 18);
+    std::string texts(2 * 512, '?');
+    int ranges[2] = {-1, -1}, mode = 5;
+    const int n = 2;
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(3);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    const int rc = gpilvr(&mode, &n, names.data(), r.data(), link.data(), texts.data(), ranges, &ier, 18, 42, 8, 512);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(rc, 0) << ier;
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(texts, fixed("2", 512) + fixed("O'K %", 512));
+    EXPECT_EQ(ranges[0], 9);
+    EXPECT_EQ(ranges[1], 7);
+    const std::vector<std::string> want = {"DMT    <== GPILVR OUT I  ==2/2", "DMT    <==            VAL==O'K %==",
+                                           "DMT    <==            RAN==7=="};
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end() - 1), want);
 }
 
 }  // namespace
