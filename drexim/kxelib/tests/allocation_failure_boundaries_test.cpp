@@ -176,6 +176,25 @@ const Case kCases[] = {
          }
          return hit;
      }},
+    {"gdx__CBSGetCECParmGap", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         double gap = -1;
+         int status = -1;
+         const bool hit = OnSquare(t, n, rc, true, [&](MDA_PTR* cbs) {
+             return gdx__CBSGetCECParmGap(0, *cbs, 1e-4, gdx_Tol(MODEL_SPACE_PNT_TOL), &gap,
+                                          &status);
+         });
+         // The square's loop is closed in parameter space too.
+         if (*rc == 0) {
+             EXPECT_EQ(gap, 0.0);
+             EXPECT_EQ(status, 1);
+         }
+         // Its first allocation, the bounds read out, is its own.
+         if (n == 1) {
+             EXPECT_EQ(*rc, GCC_NOMEMORY) << std::hex << *rc;
+         }
+         return hit;
+     }},
     {"gdx_CBSSplitCCParmCurves", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          return OnSquare(t, n, rc, true,
