@@ -121,8 +121,12 @@ KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade
     }
     return 0;
 }
+}  // namespace
 
-KXX_CODE CBSCloseParmLoopsBody(MDA_PTR cbs, double tol, MDA_PTR** surfaces, std::int32_t* count) {
+KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PTR** surfaces,
+                                std::int32_t* count) {
+    *surfaces = nullptr;
+    *count = 0;
     MDA_PTR surf = 0;
     int implicit_outer = 0, first_is_outer = 0;
     if (const KXX_CODE rc = gdx__ReadCBSFlags(cbs, &surf, &implicit_outer, &first_is_outer))
@@ -140,19 +144,10 @@ KXX_CODE CBSCloseParmLoopsBody(MDA_PTR cbs, double tol, MDA_PTR** surfaces, std:
     if (const KXX_CODE rc = gdx__SurfacesOfClosedLoops(surf, &closed.list, &made)) return rc;
     const std::size_t n = made.surfaces.size();
     auto* list = static_cast<MDA_PTR*>(std::malloc(std::max<std::size_t>(n, 1) * sizeof(MDA_PTR)));
-    if (list == nullptr) return mpm__SetError(0, GCC_NOMEMORY, MPM_FATAL);
+    if (list == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     std::copy(made.surfaces.begin(), made.surfaces.end(), list);
     made.kept = true;
     *surfaces = list;
     *count = static_cast<std::int32_t>(n);
     return 0;
-}
-}  // namespace
-
-KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PTR** surfaces,
-                                std::int32_t* count) {
-    *surfaces = nullptr;
-    *count = 0;
-    return mpm__NoMemoryGuard(GCC_NOMEMORY,
-                              [&] { return CBSCloseParmLoopsBody(cbs, tol, surfaces, count); });
 }

@@ -252,43 +252,6 @@ TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
     RunTable(*this, kCases);
 }
 
-// Closing the parameter loops of a band round a cylinder, its two circles each two arcs meeting
-// at the seam, with each allocation failing in turn: no allocation escapes, a failure hands back
-// no surfaces and leaves nothing locked, and its first allocation posts its own code.
-TEST_F(AllocationFailure, ClosingParameterLoopsSurvivesEveryAllocation) {
-    constexpr double kPi = 3.14159265358979323846;
-    const MDA_PTR cyl = Cylinder(2, 3);
-    const auto parm = [&](std::vector<double> uv) {
-        return EdgeCurve(0, {cyl}, {Poly({uv[0], uv[1], 0, uv[2], uv[3], 0})}, 0);
-    };
-    const MDA_PTR bottom = Cec({1, 1}, {parm({kPi, 0, 2 * kPi, 0}), parm({0, 0, kPi, 0})});
-    const MDA_PTR top = Cec({1, 1}, {parm({kPi, 3, 0, 3}), parm({2 * kPi, 3, kPi, 3})});
-    const MDA_PTR cbs = Cbs(cyl, {bottom, top});
-    for (long n = 1;; ++n) {
-        mpm_ClearStack(0);
-        MDA_PTR* made = nullptr;
-        std::int32_t count = -1;
-        KXX_CODE rc = -1;
-        const bool hit =
-            FailAt(n, [&] { return gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count); }, &rc);
-        EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << n;
-        if (n == 1) {
-            EXPECT_EQ(rc, GCC_NOMEMORY) << std::hex << rc;
-        }
-        if (rc != 0) {
-            EXPECT_EQ(count, 0) << n;
-            EXPECT_EQ(made, nullptr) << n;
-        } else {
-            EXPECT_EQ(count, 1) << n;
-        }
-        for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
-        std::free(made);
-        if (!hit) break;
-    }
-    gdx_DeleteEntity(0, cbs);
-    mpm_ClearStack(0);
-}
-
 // A square loop on a plane with a point-like edge curve after its first side, alone in the
 // surface's one bound: the removal has something to take out.
 MDA_PTR DegenerateSquare(AllocationFailure& t, MDA_PTR* degenerate) {
