@@ -24,7 +24,7 @@ KXX_CODE gdx__GapCurveEnd(MDA_PTR curve, double t, double* point) {
 KXX_CODE gdx__GapOfLoop(const GdxGapSurface& s, MDA_PTR cec, double model_tol, double* gap,
                         int* status) {
     std::vector<gdx_surf_curve_use> uses;
-    if (const KXX_CODE rc = gdx__ReadCECUses(cec, &uses)) return rc;
+    if (const KXX_CODE rc = gdx__ReadCECUses(cec, &uses, GCC_NOMEMORY)) return rc;
     if (uses.empty()) return 0;
     MDA_PTR parm = 0;
     int index = -1;
@@ -59,15 +59,13 @@ KXX_CODE gdx__GapOfLoop(const GdxGapSurface& s, MDA_PTR cec, double model_tol, d
     }
     return 0;
 }
-}  // namespace
 
-KXX_CODE gdx__CBSGetCECParmGap(int /*options*/, MDA_PTR cbs, double /*point_tol*/, double model_tol,
-                               double* gap, int* status) {
+KXX_CODE CBSGetCECParmGapBody(MDA_PTR cbs, double model_tol, double* gap, int* status) {
     *gap = 0.0;
     *status = 1;
     GdxGapSurface s{};
     std::vector<MDA_PTR> bounds;
-    if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, &s.surf, &bounds)) return rc;
+    if (const KXX_CODE rc = gdx__ReadCBSBounds(cbs, &s.surf, &bounds, GCC_NOMEMORY)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, s.surf, &s.closure[0], &s.closure[1]))
         return rc;
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, s.surf, s.bounds)) return rc;
@@ -75,4 +73,11 @@ KXX_CODE gdx__CBSGetCECParmGap(int /*options*/, MDA_PTR cbs, double /*point_tol*
     for (const MDA_PTR cec : bounds)
         if (const KXX_CODE rc = gdx__GapOfLoop(s, cec, model_tol, gap, status)) return rc;
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx__CBSGetCECParmGap(int /*options*/, MDA_PTR cbs, double /*point_tol*/, double model_tol,
+                               double* gap, int* status) {
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return CBSGetCECParmGapBody(cbs, model_tol, gap, status); });
 }

@@ -176,6 +176,25 @@ const Case kCases[] = {
          }
          return hit;
      }},
+    {"gdx__CBSGetCECParmGap", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         double gap = -1;
+         int status = -1;
+         const bool hit = OnSquare(t, n, rc, true, [&](MDA_PTR* cbs) {
+             return gdx__CBSGetCECParmGap(0, *cbs, 1e-4, gdx_Tol(MODEL_SPACE_PNT_TOL), &gap,
+                                          &status);
+         });
+         // The square's loop is closed in parameter space too.
+         if (*rc == 0) {
+             EXPECT_EQ(gap, 0.0);
+             EXPECT_EQ(status, 1);
+         }
+         // Its first allocation, the bounds read out, is its own.
+         if (n == 1) {
+             EXPECT_EQ(*rc, GCC_NOMEMORY) << std::hex << *rc;
+         }
+         return hit;
+     }},
     {"gdx_CBSSplitCCParmCurves", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          return OnSquare(t, n, rc, true,
@@ -231,6 +250,85 @@ const Case kCases[] = {
 
 TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
     RunTable(*this, kCases);
+}
+
+// A square loop on a plane with a point-like edge curve after its first side, alone in the
+// surface's one bound: the removal has something to take out.
+MDA_PTR DegenerateSquare(AllocationFailure& t, MDA_PTR* degenerate) {
+    const MDA_PTR plane = t.Plane(3, 2);
+    auto ec = [&](std::vector<double> xyz) { return t.EdgeCurve(t.Poly(xyz), {plane}, {0}); };
+    *degenerate = ec({1, 0, 0, 1, 0, 0});
+    const MDA_PTR cec = t.Cec({1, 1, 1, 1, 1}, {ec({0, 0, 0, 1, 0, 0}), *degenerate,
+                                                ec({1, 0, 0, 1, 1, 0}), ec({1, 1, 0, 0, 1, 0}),
+                                                ec({0, 1, 0, 0, 0, 0})});
+    return t.Cbs(plane, {cec});
+}
+
+// Each allocation and each store block of the loop conversion and of the removal of a
+// degenerate edge curve failing in turn: no entity stays locked, a failed conversion leaves no
+// edge curve behind, and the removal still goes through once memory is there.
+TEST_F(AllocationFailure, LoopConversionAndDegenerateRemovalSurviveEveryFailure) {
+    for (const bool blocks : {false, true}) {
+        const auto fail = [&](long n, auto call, KXX_CODE* rc) {
+            return blocks ? FailBlockAt(n, call, rc) : FailAt(n, call, rc);
+        };
+        for (long n = 1;; ++n) {
+            mpm_ClearStack(0);
+            const long empty = LiveEntities(model_);
+            const MDA_PTR plane = Plane(10, 10);
+            const MDA_PTR loop = SquareLoop(*this, plane, true);
+            const MDA_PTR face = Face(plane, 1, {{1, loop}});
+            const long live = LiveEntities(model_);
+            MDA_PTR cec = 0;
+            KXX_CODE rc = -1;
+            const bool hit = fail(n, [&] { return gdx_LoopToCEC(0, plane, loop, &cec); }, &rc);
+            EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << blocks << " " << n;
+            if (rc != 0) {
+                EXPECT_EQ(LiveEntities(model_), live) << blocks << " " << n;
+            } else {
+                gdx_DeleteEntity(0, cec);
+            }
+            // No stray back pointer keeps a shared curve alive.
+            gdx_DeleteEntity(0, face);
+            EXPECT_EQ(LiveEntities(model_), empty) << blocks << " " << n;
+            if (!hit) {
+                EXPECT_EQ(rc, 0) << blocks;
+                break;
+            }
+        }
+        for (long n = 1;; ++n) {
+            mpm_ClearStack(0);
+            const long empty = LiveEntities(model_);
+            MDA_PTR degenerate = 0;
+            const MDA_PTR cbs = DegenerateSquare(*this, &degenerate);
+            int status = -1;
+            KXX_CODE rc = -1;
+            const bool hit =
+                fail(n, [&] { return gdx_CBSRemoveDegenECs(0, cbs, &status); }, &rc);
+            EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << blocks << " " << n;
+            // Once memory is there the bound is the square's four sides; a failure in the
+            // deletion itself may leave the degenerate edge curve out of the bound but stored.
+            EXPECT_EQ(gdx_CBSRemoveDegenECs(0, cbs, &status), 0) << blocks << " " << n;
+            std::vector<MDA_PTR> bounds;
+            std::vector<gdx_surf_curve_use> uses;
+            EXPECT_EQ(gdx__ReadCBSBounds(cbs, nullptr, &bounds), 0);
+            EXPECT_EQ(gdx__ReadCECUses(bounds.at(0), &uses), 0);
+            EXPECT_EQ(uses.size(), 4u) << blocks << " " << n;
+            for (const gdx_surf_curve_use& use : uses) EXPECT_NE(use.edge_curve, degenerate);
+            if (rc == 0) {
+                EXPECT_TRUE(mda_IsDeleted(degenerate)) << blocks << " " << n;
+            }
+            gdx_DeleteEntity(0, cbs);
+            if (rc == 0) {
+                EXPECT_EQ(LiveEntities(model_), empty) << blocks << " " << n;
+            }
+            if (!hit) {
+                EXPECT_EQ(rc, 0) << blocks;
+                break;
+            }
+        }
+    }
+    mpm_ClearStack(0);
 }
 
 }  // namespace

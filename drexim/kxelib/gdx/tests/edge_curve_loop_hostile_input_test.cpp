@@ -6,6 +6,7 @@
 #include "kxelib/gdx/gdx_cbs.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/tests/cbs_fixture.h"
+#include "kxelib/mda/mda_dbg.h"
 
 namespace {
 using EdgeCurveLoopHostile = CbsFixture;
@@ -105,4 +106,31 @@ TEST_F(EdgeCurveLoopHostile, CompositeParameterCurveClaimingMoreMembersThanItHol
         }
     }
 }
+// A loop whose last entry names a curve where an edge belongs: the conversion fails on it, and
+// the edge curves made for the entries before it go again, none left locked.
+TEST_F(EdgeCurveLoopHostile, LoopEntryThatIsNoEdgeLeavesNoEdgeCurves) {
+    const MDA_PTR plane = Plane(3, 2);
+    std::vector<gdx_edge_use> uses;
+    const double xy[] = {0, 0, 1, 0, 1, 1};
+    for (int k = 0; k < 2; ++k)
+        uses.push_back({1, Edge(EdgeCurve(Poly({xy[2 * k], xy[2 * k + 1], 0, xy[2 * k + 2],
+                                                xy[2 * k + 3], 0}),
+                                           {plane}, {0}),
+                                1)});
+    uses.push_back({1, Poly({1, 1, 0, 0, 0, 0})});
+    const MDA_PTR loop = Loop(uses);
+    static long live;
+    const auto count = [this] {
+        live = 0;
+        mda_TraverseModel(0, model_, [](MDA_PTR) { return ++live, 0; });
+        return live;
+    };
+    const long before = count();
+    MDA_PTR cec = 0;
+    EXPECT_NE(gdx_LoopToCEC(0, plane, loop, &cec), 0);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+    EXPECT_EQ(count(), before);
+    mpm_ClearStack(0);
+}
+
 }  // namespace
