@@ -49,6 +49,19 @@ bool OnSquare(AllocationFailure& t, long n, KXX_CODE* rc, bool parms, Call call)
     return hit;
 }
 
+// A band round a cylinder of radius 2 and height 3, its two circles each two arcs meeting at the
+// seam: its parameter loops close only along the seam.
+MDA_PTR Band(AllocationFailure& t) {
+    constexpr double kPi = 3.14159265358979323846;
+    const MDA_PTR cyl = t.Cylinder(2, 3);
+    const auto parm = [&](std::vector<double> uv) {
+        return t.EdgeCurve(0, {cyl}, {t.Poly({uv[0], uv[1], 0, uv[2], uv[3], 0})}, 0);
+    };
+    const MDA_PTR bottom = t.Cec({1, 1}, {parm({kPi, 0, 2 * kPi, 0}), parm({0, 0, kPi, 0})});
+    const MDA_PTR top = t.Cec({1, 1}, {parm({kPi, 3, 0, 3}), parm({2 * kPi, 3, kPi, 3})});
+    return t.Cbs(cyl, {bottom, top});
+}
+
 const Case kCases[] = {
     {"gdx_EvalEdgeCurvePnt", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
@@ -245,6 +258,51 @@ const Case kCases[] = {
              std::free(made);
              return r;
          });
+     }},
+    {"gdx__CBSCloseParmLoops", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = Band(t);
+         MDA_PTR* made = nullptr;
+         std::int32_t count = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count); }, rc);
+         // A failure hands back no surfaces.
+         EXPECT_EQ(count, *rc == 0 ? 1 : 0);
+         if (*rc != 0) {
+             EXPECT_EQ(made, nullptr);
+         }
+         for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+         std::free(made);
+         // Its first allocation, the loops read out, is its own.
+         if (n == 1) {
+             EXPECT_EQ(*rc, GCC_NOMEMORY) << std::hex << *rc;
+         }
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_CBSRemoveSeamCrossing of a band", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = Band(t);
+         int status = -1;
+         MDA_PTR* made = nullptr;
+         std::int32_t count = -1;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_CBSRemoveSeamCrossing(GDX_SEAM_NO_ROTATE, cbs, 1e-6, 10, 3, &status,
+                                                  &made, &count);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(status, 2);
+             EXPECT_EQ(count, 1);
+         } else {
+             EXPECT_EQ(count, 0);
+         }
+         for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+         std::free(made);
+         gdx_DeleteEntity(0, cbs);
+         return hit;
      }},
 };
 
