@@ -1,4 +1,9 @@
-// Allocation failures in the knot, degree, fitting and conversion routines.
+// Allocation failures in the knot, degree, fitting and conversion routines, and in formatting a
+// message.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -293,6 +298,48 @@ const Case kCases[] = {
 
 TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
     RunTable(*this, kCases);
+}
+
+int memory_raised = 0;
+int CountMemoryRaise(KXX_CODE, KXX_CODE) {
+    ++memory_raised;
+    return 0;
+}
+
+KXX_CODE FormatText(char** text, ...) {
+    va_list args;
+    va_start(args, text);
+    const KXX_CODE rc = mpm__FormatMessage(0, text, &args);
+    va_end(args);
+    return rc;
+}
+
+// An extended text formatted with each allocation failing in turn: nothing escapes, a failure
+// raises the memory exception once and leaves the text as it was, and the text is expanded once
+// memory is there.
+TEST_F(AllocationFailure, FormattingAnExtendedTextSurvivesEveryAllocation) {
+    mpm__Exception.exception = KXX_EXC_MEMORY;
+    auto* handler =
+        static_cast<MPM_EXCEPTION*>(otm_AddObject(0, mpm__ExceptionTree, &mpm__Exception));
+    const MPM_HANDLER kept = handler->handler;
+    handler->handler = CountMemoryRaise;
+    const char* given = "+%s and %*d: %s, all of it%%";
+    for (long n = 1;; ++n) {
+        char* text = strdup(given);
+        memory_raised = 0;
+        KXX_CODE rc = -1;
+        const bool hit = FailAt(
+            n, [&] { return FormatText(&text, "a", 5, 42, "b"); }, &rc);
+        EXPECT_EQ(rc, 0) << n;
+        EXPECT_EQ(memory_raised, hit ? 1 : 0) << n;
+        EXPECT_STREQ(text, hit ? given : "a and    42: b, all of it%") << n;
+        std::free(text);
+        if (!hit) {
+            EXPECT_GT(n, 1);
+            break;
+        }
+    }
+    handler->handler = kept;
 }
 
 }  // namespace
