@@ -6,6 +6,18 @@
 
 extern "C" {
 
+// ---- generic query
+// Runs the select in the first length characters of statement (one "?" per date, time or
+// timestamp criterion, in criteria order) as the cursor CURS1 over the table's selection view and
+// pushes every fetched value of every row, column by column, on the stack "PILE512" of the memory
+// environment, and the same buffer with the column's null indicator in its first two bytes on
+// "PILE1". The statement comes back with its cursor declaration in front and length 26 greater.
+int dmquer(const char* environment, const char* table, const int* memory_env, const int* n1, const int* n2,
+           const char* names, const char* values, const int* criterion_types, const int* criterion_lengths,
+           const int* result_types, const int* result_lengths, char* statement, int* length, int* rows, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
+           std::size_t values_len, std::size_t statement_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.

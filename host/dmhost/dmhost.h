@@ -27,6 +27,11 @@ int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size
 // envfre: frees an environment; ier 2 when there is none of that name.
 int envfre(const char* name, int* ier, std::size_t name_len);
 
+// ---- HM099: stacks of 512-byte elements in numbered memory environments, named by 18
+// characters. dmwxta pushes an element (a shorter one blank-padded).
+int dmwxta(const int* env, const char* name, const char* element, int* ier, std::size_t name_len,
+           std::size_t element_len);
+
 // ---- HM183: record files of an owner. A file lives at $VLK_OWNER_DIR/<owner>/<name> (the
 // folder defaults to $HOME/.velka); its lines are its records, blank-padded to the record length,
 // which is that of the longest line (80 for a file of 80-character records).
@@ -187,7 +192,11 @@ void set_version(int major, int minor, int level, int id);
 // The monitor lines shown since the last reset.
 const std::vector<std::string>& monitor_lines();
 
-// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines and every memory environment (tests).
+// The elements of a stack of a numbered memory environment, bottom first (tests).
+std::vector<std::string> stack(int env, std::string_view name);
+
+// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
+// environment and stack (tests).
 void reset();
 
 }  // namespace host::dm
