@@ -24,6 +24,28 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
 
+// The same, with the layer's code for a column that cannot be described (16410 for a name that is
+// none).
+int dmbdes(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+// Leaves the description of the column in entry 1 of the table descriptor area (its further
+// entries describe the table's further columns); 110 when the table or the column cannot be
+// described.
+int dmbdtb(const char* environment, const char* table, const char* column, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t column_len);
+// Every column of the qualified table (environment.table), in order: its name, SQL type and
+// length; the arrays hold as many as the table has. 16410 for a name that is none or a column
+// name longer than 18 characters.
+int dmaddt(const char* qualified, int* ncol, char* names, int* types, int* lengths, int* ier,
+           std::size_t qualified_len, std::size_t names_len);
+// Whether table is the table part of one of the n qualified names (or one of the names alone);
+// 30415 when not.
+int dmadte(const int* n, const char* qualified, const char* table, int* ier, std::size_t qualified_len,
+           std::size_t table_len);
+// Whether column is one of the n names; 30412 when not.
+int dmadct(const int* n, const char* names, const char* column, int* ier, std::size_t names_len,
+           std::size_t column_len);
+
 // The columns of the table's selection view that the list code admits (0 or less: the identifying
 // ones; 1: "S_" and "U_" columns; 2: "S_" and C_LAST_REPOSITORY; 3: all three; any other: every
 // column), counted, and the first room of them with their SQL types and lengths; with 1993 the
