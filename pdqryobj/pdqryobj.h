@@ -73,6 +73,16 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
            std::size_t component_len);
 
 // ---- object writes
+// Which catalogue columns the table's selection view carries (its macro defined beforehand), in
+// the order C_CREATE, C_CREATE_USER, C_LASTMOD, C_LASTMOD_USER, C_VERSION, C_RESPONSIBLE,
+// C_MATURITY: 1 for each the view has, else 0.
+int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
+
+// Queues the statement standing in the statement buffer in the write context named (its
+// bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
+int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
+           int* free2, int* size2, int* ier, std::size_t name_len);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the

@@ -20,7 +20,8 @@ extern "C" {
 // ---- HM110: named memory environments of 8-byte cells inside `ensor`.
 // envget: an environment of size cells under name; pos receives its first cell (1-based: cell p
 // is the 8 bytes from offset 8*(p-1) of `ensor`). Asking again for a name that exists with the
-// same size gives the same cells. ier 1 bad size or no room, 3 the name exists with another size.
+// same size gives the same cells; with another size the environment is resized, its content kept
+// up to the smaller size (new cells zero), and may move. ier 1 bad size or no room.
 int envget(const int* kind, const int* size, int* pos, const char* name, int* ier, std::size_t name_len);
 // envinq: kind, size and position of an environment; ier 2 when there is none of that name.
 int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size_t name_len);
