@@ -18,6 +18,18 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
            std::size_t values_len, std::size_t statement_len);
 
+// ---- column description and row existence
+// Describes the select (its first 4071 characters) into the column descriptor area, the table's
+// owning environment current and its selection view defined meanwhile.
+int dmcrib(const char* environment, const char* table, const char* statement, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t statement_len);
+// found 1 when the qualified table holds a row whose $COID is the identifier literal (and, for
+// DMDESE, whose $COMPID is the second); 16410 for a name or a literal that is none.
+int dmdesc(const char* qualified, const char* coid, int* found, int* ier, std::size_t qualified_len,
+           std::size_t coid_len);
+int dmdese(const char* qualified, const char* coid, const char* compid, int* found, int* ier,
+           std::size_t qualified_len, std::size_t coid_len, std::size_t compid_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
