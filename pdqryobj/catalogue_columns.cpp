@@ -9,11 +9,12 @@
 #include "host/errors/errors.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_buffer.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmlabw;
+using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmlabw;
 
 constexpr std::size_t kName = 18;
 // In the order of the flags.
@@ -33,12 +34,6 @@ bool plain_table(std::string_view s) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '_' ||
                c == '#' || c == '@';
     });
-}
-
-int run(char* buffer, std::string_view text, pdsql::ErrorPair& p) {
-    std::memset(buffer, ' ', pdsql::kStatementLen);
-    std::memcpy(buffer, text.data(), text.size());
-    return dmexec(buffer, &p, pdsql::kStatementLen);
 }
 
 }  // namespace
@@ -66,13 +61,13 @@ int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t tabl
     // second pair, so that the caller's keeps the failure.
     const auto failed = [&] {
         dmbver(&p, ier);
-        run(buffer, "PURGE CURS3", a.dmcer1);
+        run_in_buffer("PURGE CURS3", a.dmcer1);
         return 1;
     };
     const int size = int(qdb::sqlda_size(255));
     if (dmlabw("DESCRIPTOR", "SQDA1", a.dmcda1, &size, &p, 10, 5, sizeof a.dmcda1)) return failed();
-    if (run(buffer, "DESCRIBE CURS3 INTO DESCRIPTOR :SQDA1", p) == 1) return failed();
-    if (run(buffer, "PURGE CURS3", p) == 1) return dmbver(&p, ier), 1;
+    if (run_in_buffer("DESCRIBE CURS3 INTO DESCRIPTOR :SQDA1", p) == 1) return failed();
+    if (run_in_buffer("PURGE CURS3", p) == 1) return dmbver(&p, ier), 1;
     const int described = std::clamp<int>(da->sqld, 0, 255);
     for (int n = 0; n < described; ++n) {
         const qdb::SqlVar& v = da->var[n];

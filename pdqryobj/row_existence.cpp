@@ -13,11 +13,12 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_buffer.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmlabw;
+using pdqry::run_in_buffer, pdqry::dmlabw;
 
 constexpr int kBadString = 16410;
 constexpr std::size_t kQualified = 27, kLiteral = 19, kIdentifier = 8;
@@ -45,18 +46,11 @@ bool identifier_literal(std::string_view s) {
     return std::all_of(s.begin() + kLiteral, s.end(), [](char c) { return c == ' '; });
 }
 
-int run(char* buffer, std::string_view text, pdsql::ErrorPair& p) {
-    std::memset(buffer, ' ', pdsql::kStatementLen);
-    std::memcpy(buffer, text.data(), text.size());
-    return dmexec(buffer, &p, pdsql::kStatementLen);
-}
-
 // The body of DMDESC and DMDESE; compid null for DMDESC.
 int row_exists(const char* qualified, const char* coid, const char* compid, int* found, int* ier,
                std::size_t qualified_len, std::size_t coid_len, std::size_t compid_len) {
     pdsql::Areas& a = pdsql::areas();
     pdsql::ErrorPair& p = a.dmcerr;
-    char* buffer = a.dmcord;
     *ier = 0;
     *found = 0;
     int rows = 0;
@@ -88,31 +82,31 @@ int row_exists(const char* qualified, const char* coid, const char* compid, int*
     std::string s = "DECLARE CURS2 CURSOR FOR SELECT $COID FROM " + std::string(table, kQualified) +
                     " WHERE $COID = " + std::string(coid_text.substr(0, kLiteral));
     if (compid) s += " AND $COMPID= " + std::string(compid_text.substr(0, kLiteral));
-    if (run(buffer, s, p) == 1) return dmbver(&p, ier), 1;
+    if (run_in_buffer(s, p) == 1) return dmbver(&p, ier), 1;
     // A cursor left open or declared would refuse the next test: closed on the module's second
     // pair, so that dmcerr keeps the failure.
     const auto failed = [&] {
         dmbver(&p, ier);
-        run(buffer, "CLOSE CURS2", a.dmcer1);
-        run(buffer, "PURGE CURS2", a.dmcer1);
+        run_in_buffer("CLOSE CURS2", a.dmcer1);
+        run_in_buffer("PURGE CURS2", a.dmcer1);
         return 1;
     };
-    if (run(buffer, "DESCRIBE CURS2 INTO DESCRIPTOR :SQLDA2", p) == 1) return failed();
+    if (run_in_buffer("DESCRIBE CURS2 INTO DESCRIPTOR :SQLDA2", p) == 1) return failed();
     qdb::SqlVar& v = da->var[0];
     v.sqlind = host::a32(&f.indicator);
     v.sqldata = host::a32(f.value);
     // The buffer holds an identifier; a longer described column must not write past it.
     if (v.sqllen > std::int16_t(kIdentifier)) v.sqllen = std::int16_t(kIdentifier);
-    if (run(buffer, "OPEN CURS2", p) == 1) return failed();
+    if (run_in_buffer("OPEN CURS2", p) == 1) return failed();
     for (;;) {
-        const int r = run(buffer, "FETCH CURS2 USING DESCRIPTOR :SQLDA2", p);
+        const int r = run_in_buffer("FETCH CURS2 USING DESCRIPTOR :SQLDA2", p);
         if (r == 2) break;
         if (r == 1) return failed();
         ++rows;
     }
     *found = rows != 0 ? 1 : 0;
-    if (run(buffer, "CLOSE CURS2", p) == 1) return failed();
-    if (run(buffer, "PURGE CURS2", p) == 1) return dmbver(&p, ier), 1;
+    if (run_in_buffer("CLOSE CURS2", p) == 1) return failed();
+    if (run_in_buffer("PURGE CURS2", p) == 1) return dmbver(&p, ier), 1;
     return 0;
 }
 

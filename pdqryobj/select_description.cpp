@@ -11,21 +11,16 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_buffer.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabw;
+using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabw;
 
 constexpr std::size_t kEnv = 8, kTable = 18, kOwner = 27, kTaken = 4071;
 constexpr char kRoutine[] = "DMCRIB  ";
 constexpr char kDeclare[] = "DECLARE CURS1 CURSOR FOR ";
-
-int run(char* buffer, std::string_view text, pdsql::ErrorPair& p) {
-    std::memset(buffer, ' ', pdsql::kStatementLen);
-    std::memcpy(buffer, text.data(), text.size());
-    return dmexec(buffer, &p, pdsql::kStatementLen);
-}
 
 }  // namespace
 
@@ -60,14 +55,14 @@ int dmcrib(const char* environment, const char* table, const char* statement, vo
     // module's second pair, so that the caller's keeps the failure.
     const auto statement_failed = [&] {
         dmbver(&p, ier);
-        run(buffer, "PURGE CURS1", a.dmcer1);
+        run_in_buffer("PURGE CURS1", a.dmcer1);
         return failed();
     };
     const int size = pdqry::kLabelledSize;
     if (dmlabw("DESCRIPTOR", "SQDA1", area, &size, &p, 10, 5, sizeof(pdqry::DescriptorAreas::dmcfda)))
         return statement_failed();
-    if (run(buffer, "DESCRIBE CURS1 INTO DESCRIPTOR :SQDA1", p) == 1) return statement_failed();
-    if (run(buffer, "PURGE CURS1", p) == 1) return dmbver(&p, ier), failed();
+    if (run_in_buffer("DESCRIBE CURS1 INTO DESCRIPTOR :SQDA1", p) == 1) return statement_failed();
+    if (run_in_buffer("PURGE CURS1", p) == 1) return dmbver(&p, ier), failed();
     if (dmcrev(&restore, ier)) return failed();
     dmktou(kRoutine, " ", 8, 1);
     return 0;

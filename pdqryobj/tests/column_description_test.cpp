@@ -1,13 +1,12 @@
 // Column descriptions on a real database (SQLite, and PostgreSQL beside the private server of
 // scripts/pg): the type and length of each kind of column, and the refusals.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
-#include "pdqryobj/descriptor_areas.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
@@ -24,14 +23,6 @@ using Lookup = int(const int*, const char*, const char*, int*, std::size_t, std:
 const host::Bound<Lookup> dmadte{"PDQRYOBJ", "DMADTE"};
 const host::Bound<Lookup> dmadct{"PDQRYOBJ", "DMADCT"};
 
-// The module's table descriptor area, as the module holds it.
-const qdb::Sqlda* table_area() {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDQRYOBJ", &ier);
-    using Areas = pdqry::DescriptorAreas& (*)();
-    auto areas = reinterpret_cast<Areas>(dlsym(m->handle, "_ZN5pdqry16descriptor_areasEv"));
-    return reinterpret_cast<const qdb::Sqlda*>(areas().dmcda3);
-}
 std::string name_of(const qdb::SqlVar& v) { return std::string(v.name, std::size_t(std::int16_t(v.namelen))); }
 
 std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
@@ -111,7 +102,7 @@ TEST_P(TableDescription, OneColumnInTheFirstEntryTheTableAfterIt) {
         SCOPED_TRACE(column);
         const std::string c = fixed(column, 18);
         ASSERT_EQ(dmbdtb(e.data(), t.data(), c.data(), &ier, 8, 18, 18), 0) << ier;
-        const qdb::Sqlda* da = table_area();
+        const qdb::Sqlda* da = pdqrytest::table_area();
         EXPECT_EQ(da->sqld, 1);
         EXPECT_EQ(name_of(da->var[0]), column);
         EXPECT_EQ(da->var[0].sqltype & ~1, std::string(column) == "F" ? 480 : 500);

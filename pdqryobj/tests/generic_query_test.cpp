@@ -15,6 +15,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdsqlcor/areas.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -134,6 +135,18 @@ TEST_P(GenericQuery, RowsLandOnTheStacksColumnByColumn) {
         EXPECT_EQ(o.ier, 0);
         EXPECT_EQ(o.rows, int(c.keys.size()));
         EXPECT_EQ(o.statement, "DECLARE CURS1 CURSOR FOR  " + c.text);
+        // The input descriptor holds the date criteria alone, in their order.
+        const qdb::Sqlda* in = pdqrytest::column_area();
+        int dates = 0;
+        for (const Criterion& k : c.criteria) {
+            const int base = k.type & ~1;
+            if (base != 384 && base != 388 && base != 392) continue;
+            EXPECT_EQ(in->var[dates].sqltype, k.type);
+            EXPECT_EQ(in->var[dates].sqllen, k.length);
+            ++dates;
+        }
+        EXPECT_EQ(in->sqld, dates);
+        EXPECT_EQ(in->sqln, dates);
         ASSERT_EQ(o.values.size(), 3 * c.keys.size());
         ASSERT_EQ(o.indicators.size(), 3 * c.keys.size());
         for (std::size_t r = 0; r < c.keys.size(); ++r) {

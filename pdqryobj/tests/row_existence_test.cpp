@@ -1,6 +1,5 @@
 // The result columns of a select described, and rows tested by their identifiers, on a real
 // database (SQLite, and PostgreSQL beside the private server of scripts/pg).
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +9,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
-#include "pdqryobj/descriptor_areas.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -31,14 +30,6 @@ std::string literal(const std::string& id) {
     std::string s = "X'";
     for (unsigned char c : id) s += {hex[c >> 4], hex[c & 15]};
     return s + "'";
-}
-
-const qdb::Sqlda* column_area() {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDQRYOBJ", &ier);
-    using Areas = pdqry::DescriptorAreas& (*)();
-    auto areas = reinterpret_cast<Areas>(dlsym(m->handle, "_ZN5pdqry16descriptor_areasEv"));
-    return reinterpret_cast<const qdb::Sqlda*>(areas().dmcfda);
 }
 
 class RowExistence : public qdbtest::Connected {
@@ -131,7 +122,7 @@ TEST_P(RowExistence, SelectColumnsDescribed) {
     int e = 0;
     dmcqow(before, &e, 8);
     ASSERT_EQ(describe("SELECT K,$COMPID FROM &$VIEWS_OBJS WHERE K>1"), 0) << ier;
-    const qdb::Sqlda* da = column_area();
+    const qdb::Sqlda* da = pdqrytest::column_area();
     ASSERT_EQ(da->sqld, 2);
     EXPECT_EQ(std::string(da->var[0].name, std::size_t(std::int16_t(da->var[0].namelen))), "K");
     EXPECT_EQ(da->var[0].sqltype & ~1, 496);
@@ -145,7 +136,7 @@ TEST_P(RowExistence, SelectColumnsDescribed) {
     const std::string head = "SELECT K FROM &$VIEWS_OBJS";
     const std::string exact = head + std::string(4071 - head.size(), ' ');
     ASSERT_EQ(describe(exact + "WHERE"), 0) << ier;
-    EXPECT_EQ(column_area()->sqld, 1);
+    EXPECT_EQ(pdqrytest::column_area()->sqld, 1);
 }
 
 TEST_P(RowExistence, DescriptionFailures) {

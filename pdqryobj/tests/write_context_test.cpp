@@ -1,7 +1,6 @@
 // The write context: opened with its name and kind, statements queued in order as records of
 // words, the area grown (and moved) when a record does not fit, and every failure refused
 // without writing past the area.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
 
@@ -21,28 +21,17 @@ namespace {
 using Wap = int(const char*, const int*, const int*, const int*, const int*, int*, int*, int*, int*, int*, std::size_t);
 const host::Bound<Wap> dmgwap{"PDQRYOBJ", "DMGWAP"};
 
-void* symbol(const char* name) {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDQRYOBJ", &ier);
-    void* s = m ? dlsym(m->handle, name) : nullptr;
-    if (!s) ADD_FAILURE() << "no " << name;
-    return s;
-}
-
 // The module's own statement buffer.
-char* statement_buffer() {
-    static auto areas = reinterpret_cast<pdsql::Areas& (*)()>(symbol("_ZN5pdsql5areasEv"));
-    return areas().dmcord;
-}
+char* statement_buffer() { return pdqrytest::areas().dmcord; }
 bool open_context(std::string_view kind, pdqry::WriteQueue& q, int* ier) {
     using Open = bool (*)(std::string_view, pdqry::WriteQueue&, int*);
     static auto open = reinterpret_cast<Open>(
-        symbol("_ZN5pdqry18open_write_contextESt17basic_string_viewIcSt11char_traitsIcEERNS_10WriteQueueEPi"));
+        pdqrytest::module_symbol("_ZN5pdqry18open_write_contextESt17basic_string_viewIcSt11char_traitsIcEERNS_10WriteQueueEPi"));
     return open(kind, q, ier);
 }
 bool queue(const std::string& text, pdqry::WriteQueue& q, int* ier) {
     using Queue = bool (*)(pdqry::WriteQueue&, int*);
-    static auto put = reinterpret_cast<Queue>(symbol("_ZN5pdqry15queue_statementERNS_10WriteQueueEPi"));
+    static auto put = reinterpret_cast<Queue>(pdqrytest::module_symbol("_ZN5pdqry15queue_statementERNS_10WriteQueueEPi"));
     char* b = statement_buffer();
     std::memset(b, ' ', pdsql::kStatementLen);
     std::memcpy(b, text.data(), text.size());
