@@ -23,8 +23,9 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
 // owning environment current and its selection view defined meanwhile.
 int dmcrib(const char* environment, const char* table, const char* statement, void* dbca, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t statement_len);
-// found 1 when the qualified table holds a row whose $COID is the identifier literal (and, for
-// DMDESE, whose $COMPID is the second); 16410 for a name or a literal that is none.
+// found 1 when the qualified table (or the view a macro "&name" names) holds a row whose $COID is
+// the identifier literal (and, for DMDESE, whose $COMPID is the second); 16410 for a name or a
+// literal that is none.
 int dmdesc(const char* qualified, const char* coid, int* found, int* ier, std::size_t qualified_len,
            std::size_t coid_len);
 int dmdese(const char* qualified, const char* coid, const char* compid, int* found, int* ier,

@@ -65,9 +65,10 @@ int row_exists(const char* qualified, const char* coid, const char* compid, int*
 
     char table[kQualified];
     host::copy_out({qualified, std::min(qualified_len, kQualified)}, table, kQualified);
-    const int len = int(kQualified);
+    // A view macro ("&" and its name) is tested by its name: the SQL layer puts its value in.
+    const int macro = table[0] == '&' ? 1 : 0, len = int(kQualified) - macro;
     int cls = 0, sig = 0, code = 0;
-    if (crktst(table, &len, &cls, &sig, &code, kQualified) || code != 0) {
+    if (crktst(table + macro, &len, &cls, &sig, &code, kQualified - std::size_t(macro)) || code != 0) {
         *ier = host::post_error(kBadString, {std::string_view(table, kQualified)}, {code});
         return 1;
     }

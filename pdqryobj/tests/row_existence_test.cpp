@@ -51,8 +51,9 @@ protected:
         qdbtest::Connected::TearDown();
     }
     // DMDESC with an empty compid, else DMDESE.
+    // The table of the environment, or the view a macro names.
     int exists(const std::string& coid, const std::string& compid = "", const std::string& table = "OBJS") {
-        const std::string q = fixed(env_ + "." + table, 27);
+        const std::string q = fixed(table.starts_with("&") ? table : env_ + "." + table, 27);
         found = -1;
         if (compid.empty()) return dmdesc(q.data(), coid.data(), &found, &ier, 27, coid.size());
         return dmdese(q.data(), coid.data(), compid.data(), &found, &ier, 27, coid.size(), compid.size());
@@ -75,9 +76,12 @@ TEST_P(RowExistence, RowsOfAnIdentifierOrAPair) {
                           Case{"C0000001", "P0000002", 1}, Case{"C0000002", "P0000002", 0},
                           Case{"C0000009", "P0000001", 0}}) {
         SCOPED_TRACE(std::string(c.coid) + "/" + c.compid);
-        ASSERT_EQ(exists(literal(c.coid), *c.compid ? literal(c.compid) : ""), 0) << ier;
-        EXPECT_EQ(ier, 0);
-        EXPECT_EQ(found, c.found);
+        for (const char* table : {"OBJS", "&$VIEWS_OBJS"}) {
+            SCOPED_TRACE(table);
+            ASSERT_EQ(exists(literal(c.coid), *c.compid ? literal(c.compid) : "", table), 0) << ier;
+            EXPECT_EQ(ier, 0);
+            EXPECT_EQ(found, c.found);
+        }
     }
 }
 
@@ -86,7 +90,7 @@ TEST_P(RowExistence, NamesAndLiteralsThatAreNoneAreRefused) {
         std::string table, coid, compid;
     };
     const std::string good = literal("C0000001");
-    for (const Case& c : {Case{"OBJS;", good, ""}, Case{"OBJS X", good, ""}, Case{"OBJS", "X'43' OR 1=1 --    ", ""},
+    for (const Case& c : {Case{"OBJS;", good, ""}, Case{"OBJS X", good, ""}, Case{"&$VIEWS_OBJS;--", good, ""}, Case{"OBJS", "X'43' OR 1=1 --    ", ""},
                           Case{"OBJS", "'C0000001'         ", ""}, Case{"OBJS", good, "X'50303030303030' --"},
                           Case{"OBJS", good, "X'503030303030303G'"}}) {
         SCOPED_TRACE(c.table + " " + c.coid + " " + c.compid);
