@@ -6,11 +6,58 @@
 
 extern "C" {
 
+// ---- generic query
+// Runs the select in the first length characters of statement (one "?" per date, time or
+// timestamp criterion, in criteria order) as the cursor CURS1 over the table's selection view and
+// pushes every fetched value of every row, column by column, on the stack "PILE512" of the memory
+// environment, and the same buffer with the column's null indicator in its first two bytes on
+// "PILE1". The statement comes back with its cursor declaration in front and length 26 greater.
+int dmquer(const char* environment, const char* table, const int* memory_env, const int* n1, const int* n2,
+           const char* names, const char* values, const int* criterion_types, const int* criterion_lengths,
+           const int* result_types, const int* result_lengths, char* statement, int* length, int* rows, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
+           std::size_t values_len, std::size_t statement_len);
+
+// ---- column description and row existence
+// Describes the select (its first 4071 characters) into the column descriptor area, the table's
+// owning environment current and its selection view defined meanwhile.
+int dmcrib(const char* environment, const char* table, const char* statement, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t statement_len);
+// found 1 when the qualified table (or the view a macro "&name" names) holds a row whose $COID is
+// the identifier literal (and, for DMDESE, whose $COMPID is the second); 16410 for a name or a
+// literal that is none.
+int dmdesc(const char* qualified, const char* coid, int* found, int* ier, std::size_t qualified_len,
+           std::size_t coid_len);
+int dmdese(const char* qualified, const char* coid, const char* compid, int* found, int* ier,
+           std::size_t qualified_len, std::size_t coid_len, std::size_t compid_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+
+// The same, with the layer's code for a column that cannot be described (16410 for a name that is
+// none).
+int dmbdes(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+// Leaves the description of the column in entry 1 of the table descriptor area (its further
+// entries describe the table's further columns); 110 when the table or the column cannot be
+// described.
+int dmbdtb(const char* environment, const char* table, const char* column, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t column_len);
+// Every column of the qualified table (environment.table), in order: its name, SQL type and
+// length; the arrays hold as many as the table has. 16410 for a name that is none or a column
+// name longer than 18 characters.
+int dmaddt(const char* qualified, int* ncol, char* names, int* types, int* lengths, int* ier,
+           std::size_t qualified_len, std::size_t names_len);
+// Whether table is the table part of one of the n qualified names (or one of the names alone);
+// 30415 when not.
+int dmadte(const int* n, const char* qualified, const char* table, int* ier, std::size_t qualified_len,
+           std::size_t table_len);
+// Whether column is one of the n names; 30412 when not.
+int dmadct(const int* n, const char* names, const char* column, int* ier, std::size_t names_len,
+           std::size_t column_len);
 
 // The columns of the table's selection view that the list code admits (0 or less: the identifying
 // ones; 1: "S_" and "U_" columns; 2: "S_" and C_LAST_REPOSITORY; 3: all three; any other: every
@@ -39,6 +86,16 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
            std::size_t component_len);
 
 // ---- object writes
+// Which catalogue columns the table's selection view carries (its macro defined beforehand), in
+// the order C_CREATE, C_CREATE_USER, C_LASTMOD, C_LASTMOD_USER, C_VERSION, C_RESPONSIBLE,
+// C_MATURITY: 1 for each the view has, else 0.
+int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
+
+// Queues the statement standing in the statement buffer in the write context named (its
+// bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
+int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
+           int* free2, int* size2, int* ier, std::size_t name_len);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the

@@ -20,12 +20,18 @@ extern "C" {
 // ---- HM110: named memory environments of 8-byte cells inside `ensor`.
 // envget: an environment of size cells under name; pos receives its first cell (1-based: cell p
 // is the 8 bytes from offset 8*(p-1) of `ensor`). Asking again for a name that exists with the
-// same size gives the same cells. ier 1 bad size or no room, 3 the name exists with another size.
+// same size gives the same cells; with another size the environment is resized, its content kept
+// up to the smaller size (new cells zero), and may move. ier 1 bad size or no room.
 int envget(const int* kind, const int* size, int* pos, const char* name, int* ier, std::size_t name_len);
 // envinq: kind, size and position of an environment; ier 2 when there is none of that name.
 int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size_t name_len);
 // envfre: frees an environment; ier 2 when there is none of that name.
 int envfre(const char* name, int* ier, std::size_t name_len);
+
+// ---- HM099: stacks of 512-byte elements in numbered memory environments, named by 18
+// characters. dmwxta pushes an element (a shorter one blank-padded).
+int dmwxta(const int* env, const char* name, const char* element, int* ier, std::size_t name_len,
+           std::size_t element_len);
 
 // ---- HM183: record files of an owner. A file lives at $VLK_OWNER_DIR/<owner>/<name> (the
 // folder defaults to $HOME/.velka); its lines are its records, blank-padded to the record length,
@@ -187,7 +193,11 @@ void set_version(int major, int minor, int level, int id);
 // The monitor lines shown since the last reset.
 const std::vector<std::string>& monitor_lines();
 
-// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines and every memory environment (tests).
+// The elements of a stack of a numbered memory environment, bottom first (tests).
+std::vector<std::string> stack(int env, std::string_view name);
+
+// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
+// environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

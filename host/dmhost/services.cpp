@@ -17,6 +17,7 @@
 namespace host::dm {
 void reset_memory_envs();
 void reset_remote();
+void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
 }  // namespace host::dm
@@ -89,6 +90,7 @@ void reset() {
     st() = State{};
     reset_memory_envs();
     reset_remote();
+    reset_stacks();
     reset_versions_and_monitor();
     reset_windows();
 }
