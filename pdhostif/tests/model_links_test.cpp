@@ -3,7 +3,11 @@
 // marks, a row that cannot be written stops the batch with the operator told, instance rows of
 // one type are confirmed by their components' dates, and failing host services leave what was
 // stored.
+#include <dlfcn.h>
+
 #include <cstring>
+#include <array>
+#include <map>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -60,6 +64,76 @@ struct Row {
         *os << "{" << r.id << "|" << r.key << "|" << r.text << "|" << r.ts << "|" << r.marked << "}";
     }
 };
+
+// The dates of components and the instance-row writer, as the tests of instance rows give them:
+// each component's answer by its COID, and the calls of the writer. Outside those tests (or for a
+// component they do not name) the modules' own routines answer, when they have them.
+struct Component {
+    int ier = 0;
+    std::string date, time;  // last modification, "YY.DDD" and "hh.mm.ss"
+};
+struct Doubles {
+    bool active = false;
+    std::map<std::string, Component> components;
+    std::vector<std::string> written;  // component COID and link kind of each write
+};
+Doubles& doubles() {
+    static Doubles d;
+    return d;
+}
+
+template <class Fn>
+Fn* own(const char* module, const char* symbol) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load(module, &ier);
+    return m ? reinterpret_cast<Fn*>(dlsym(m->handle, symbol)) : nullptr;
+}
+
+using Bdat = int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                 std::size_t);
+int fake_dmbdat(const char* env, const char* table, const char* coid, const char* compid, char* cdate, char* ctime,
+                char* mdate, char* mtime, void* pair, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
+                std::size_t l4, std::size_t l5, std::size_t l6, std::size_t l7, std::size_t l8) {
+    const auto it = doubles().components.find(std::string(coid, 8));
+    if (!doubles().active || it == doubles().components.end()) {
+        static Bdat* real = own<Bdat>("PDQRYOBJ", "dmbdat");
+        if (real) return real(env, table, coid, compid, cdate, ctime, mdate, mtime, pair, ier, l1, l2, l3, l4, l5, l6, l7, l8);
+        return *ier = 16278, 1;
+    }
+    *ier = it->second.ier;
+    std::memcpy(cdate, "25.001", 6);
+    std::memcpy(ctime, "08.00.00", 8);
+    std::memcpy(mdate, pad(it->second.date, 6).data(), 6);
+    std::memcpy(mtime, pad(it->second.time, 8).data(), 8);
+    return *ier != 0;
+}
+
+using Wrre = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                 const char*, const char*, const int*, const char*, const char*, const char*, const char*, int*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int fake_gdwrre(const char* e1, const char* t1, const char* c1, const char* p1, const char* e2, const char* t2,
+                const char* c2, const char* p2, const char* kind, const int* n, const char* text, const char* f1,
+                const char* f2, const char* f3, int* ier, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
+                std::size_t e, std::size_t f, std::size_t g, std::size_t h, std::size_t i, std::size_t j,
+                std::size_t k, std::size_t l, std::size_t m) {
+    if (!doubles().active) {
+        static Wrre* real = own<Wrre>("PDHOSTIF", "gdwrre");
+        if (real) return real(e1, t1, c1, p1, e2, t2, c2, p2, kind, n, text, f1, f2, f3, ier, a, b, c, d, e, f, g, h, i, j, k, l, m);
+        return *ier = 1, 1;
+    }
+    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8));
+    *ier = 1;  // its outcome is not looked at
+    return 1;
+}
+
+// Before anything binds there.
+const bool doubles_installed = [] {
+    host::binder::register_routine("PDQRYOBJ", "DMBDAT", reinterpret_cast<void*>(&fake_dmbdat));
+    host::binder::register_routine("PDHOSTIF", "GDWRRE", reinterpret_cast<void*>(&fake_gdwrre));
+    return true;
+}();
 
 class ModelLinks : public qdbtest::ConnectedSession {
 protected:
@@ -350,7 +424,146 @@ TEST_P(ModelLinks, AFailingWriterIsAbandonedAndItsPileFreed) {
     ASSERT_EQ(links().size(), 1u);
 }
 
+// One instance row of the model's components: its own COMPID, status, recorded time, mark.
+struct Instance {
+    std::string compid, status, ts;
+    bool marked;
+    bool operator==(const Instance&) const = default;
+    friend void PrintTo(const Instance& r, std::ostream* os) {
+        *os << "{" << r.compid << "|" << r.status << "|" << r.ts << "|" << r.marked << "}";
+    }
+};
+
+class InstanceRows : public ModelLinks {
+protected:
+    void SetUp() override {
+        ModelLinks::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        doubles() = Doubles{};
+        doubles().active = true;
+        // Rows of an earlier write: three of the type, one of another type, and one of another
+        // model of the same part left marked by a write that stopped.
+        insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
+        insert("I0000002", kCompid, "COMP0002", "VLKASS", "NULL");
+        insert("I0000003", kCompid, "COMP0003", "VLKASS", "NULL");
+        insert("I0000004", kCompid, "COMP0001", "OTHER", "NULL");
+        insert("I0000005", "MODELC02", "COMP0001", "VLKASS", "'DELETE'");
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        doubles() = Doubles{};
+        ModelLinks::TearDown();
+    }
+    void insert(const std::string& compid, const std::string& father, const std::string& ref,
+                const std::string& type, const std::string& user1) {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT ($COID, $COMPID, $COMPID_FATHER, $COID_REF, $COMPID_REF, $TYPE, "
+                       "$USER1) VALUES ('" + kCoid + "', '" + compid + "', '" + father + "', '" + ref + "', 'CP" +
+                       ref.substr(4) + "', '" + type + "', " + user1 + ")"),
+                  0);
+    }
+    std::vector<Instance> instances() {
+        std::vector<Instance> out;
+        qdbtest::Da da(4);
+        da.type(0, 452, 8);
+        da.type(1, 453, 3);
+        da.type(2, 393, 19);
+        da.type(3, 453, 254);
+        const int len = int(qdb::sqlda_size(4));
+        EXPECT_EQ(dmlabw("DESCRIPTOR", "EXT_OUT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
+        EXPECT_EQ(exec("DECLARE XR CURSOR FOR SELECT $COMPID, VLKMML_STATUS, C_MML_TS, $USER1 FROM " + env_ +
+                       ".$EXT WHERE $COID = '" + kCoid + "' ORDER BY $COMPID"),
+                  0);
+        EXPECT_EQ(exec("OPEN XR"), 0);
+        int r = 0;
+        while ((r = exec("FETCH XR USING DESCRIPTOR :EXT_OUT")) == 0) {
+            auto text = [&](int i, std::size_t n) {
+                return da.ind(i) < 0 ? std::string() : std::string(reinterpret_cast<char*>(da.data(i)), n);
+            };
+            out.push_back({text(0, 8), text(1, 3), text(2, 19), text(3, 6) == "DELETE"});
+        }
+        EXPECT_EQ(r, 2);
+        exec("CLOSE XR");
+        exec("PURGE XR");
+        return out;
+    }
+    // The components given, each with the date and time the model recorded for it.
+    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier) {
+        std::string coids, compids, envs, tables, dates, times;
+        for (const auto& [coid, date, time] : comps) {
+            coids += pad(coid, 8);
+            compids += pad("CP" + coid.substr(4), 8);
+            envs += pad(env_, 8);
+            tables += pad("PART_LIST", 18);
+            dates += pad(date, 6);
+            times += pad(time, 8);
+        }
+        const int n = int(comps.size());
+        const std::string type = pad("VLKASS", 8);
+        *ier = -1;
+        return vsln(&kModel, type.data(), &n, coids.data(), compids.data(), envs.data(), tables.data(), dates.data(),
+                    times.data(), ier, 8, 8, 8, 8, 18, 6, 8);
+    }
+};
+
+TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.040", "09.00.00"};
+    doubles().components["COMP0009"] = {16278, "", ""};
+    doubles().components["COMP0008"] = {16275, "", ""};
+    int ier = 0;
+    ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
+                       {"COMP0009", "26.005", "10.15.00"},
+                       {"COMP0002", "26.032", " 9.00.00"},
+                       {"COMP0008", "26.005", "10.15.00"}},
+                      &ier),
+              0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000002", "KO ", "2026-02-01-09.00.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
+    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
+}
+
+TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheType) {
+    int ier = -1;
+    ASSERT_EQ(confirm({}, &ier), 0);
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000004", "", "", false}, {"I0000005", "", "", true}}));
+}
+
+TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {16410, "", ""};
+    int ier = 0;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 1);
+    EXPECT_EQ(ier, 16410);
+    const auto rows = instances();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_FALSE(rows[0].marked);
+    EXPECT_TRUE(rows[1].marked);
+    EXPECT_TRUE(rows[2].marked);
+}
+
+TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {
+    // The layer does not run the mark, and says why.
+    const auto mark = [](std::string_view s) { return s.find("EXECUTE CGDVSLN1") < 8; };
+    pdtest::tap("dbexc").skip_if = mark;
+    pdtest::tap("dbexc").outcome = [mark](std::string_view s, Dbca* summary, Dbca* detail) {
+        if (mark(s)) summary->dbcod = 15, detail->dbcod = 5004;
+    };
+    testing::internal::CaptureStdout();
+    int ier = -1;
+    EXPECT_EQ(confirm({}, &ier), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    pdtest::clear_taps();
+    EXPECT_NE(out.find(" ERREUR AFTER INSERT DELETE =5004"), out.npos) << out;
+    // Nothing was marked, so nothing is dropped: the row another model left marked is its own.
+    EXPECT_EQ(instances().size(), 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ModelLinks, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+INSTANTIATE_TEST_SUITE_P(Backends, InstanceRows, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
 }  // namespace
