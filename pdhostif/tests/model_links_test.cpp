@@ -299,27 +299,52 @@ TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
     EXPECT_EQ(entities()[2].text, "");
 }
 
-TEST_P(ModelLinks, ARowThatCannotBeWrittenStopsTheBatchAndTheEndDropsTheRest) {
-    write({}, {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "PIPE")});
-    int ier = -1;
-    ASSERT_EQ(vstrt(&kModel, &ier), 0);
-    // The second item's update fails.
-    pdtest::tap("dbexc").outcome = [](std::string_view s, Dbca* summary, Dbca* detail) {
-        if (s.find("EXECUTE IMMEDIATE UPDATE") != s.npos && s.find("ENTITY_ID_1   = X'4C324C4E4B312020'") != s.npos)
-            summary->dbcod = 15, detail->dbcod = 5003;
+TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
+    struct Case {
+        const char* what;
+        const char* statement;  // what tells the failing statement
+        const char* second;     // the second item, and its first identifier as written
+        const char* hex;
+        bool fails;             // the confirmation's result
     };
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(confirm({}, {link("L1", "PIPE", 20260301), link("L2", "PIPE"), link("L3", "PIPE")}, &ier), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    pdtest::clear_taps();
-    EXPECT_EQ(ier, 16188);
-    EXPECT_NE(out.find(" *             ENVIRONMENT " + pad(env_, 8) + "               *\n"), out.npos) << out;
-    EXPECT_NE(out.find(" * ERROR WRITING MML INFORMATION IN THE DATABASE  *\n"), out.npos);
-    ASSERT_EQ(vend(&kModel, &ier), 0);
-    const auto left = links();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].id, "L1LNK1  ");
-    EXPECT_EQ(left[0].ts, "2026-03-01-10.15.00");
+    // L4 has no row yet: its update finds none, its insert fails.
+    const Case cases[] = {
+        {"update of a row", "SET TS = S'", "L2", "X'4C324C4E4B312020'", false},
+        {"insert of a new row", "INSERT INTO", "L4", "X'4C344C4E4B312020'", false},
+        {"clearing of a mark", "SET UBIT = NULL", "L2", "X'4C324C4E4B312020'", true},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM " + env_ + ".MML_LINK");
+        write({}, {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "PIPE")});
+        int ier = -1;
+        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        const auto hit = [&](std::string_view s) {
+            return s.find(c.statement) != s.npos && s.find(c.hex) != s.npos;
+        };
+        pdtest::tap("dbexc").skip_if = hit;
+        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
+            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5003;
+        };
+        testing::internal::CaptureStdout();
+        const int r = confirm({}, {link("L1", "PIPE", 20260301), link(c.second, "PIPE"), link("L3", "PIPE")}, &ier);
+        const std::string out = testing::internal::GetCapturedStdout();
+        pdtest::clear_taps();
+        EXPECT_EQ(r, c.fails ? 1 : 0) << c.what;
+        if (c.fails) {
+            EXPECT_NE(ier, 0) << c.what;
+            EXPECT_NE(ier, 16188) << c.what;
+            EXPECT_EQ(out, "") << c.what;
+        } else {
+            EXPECT_EQ(ier, 16188) << c.what;
+            EXPECT_NE(out.find(" *             ENVIRONMENT " + pad(env_, 8) + "               *\n"), out.npos) << out;
+            EXPECT_NE(out.find(" * ERROR WRITING MML INFORMATION IN THE DATABASE  *\n"), out.npos) << c.what;
+        }
+        // The later items were not written: still marked, the end drops them with the failed one.
+        ASSERT_EQ(vend(&kModel, &ier), 0);
+        const auto left = links();
+        ASSERT_EQ(left.size(), 1u) << c.what;
+        EXPECT_EQ(left[0], (Row{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-03-01-10.15.00", false})) << c.what;
+    }
 }
 
 TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
