@@ -29,7 +29,6 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace mml = host::mml;
 
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
@@ -135,26 +134,8 @@ const bool doubles_installed = [] {
     return true;
 }();
 
-class ModelLinks : public qdbtest::ConnectedSession {
+class ModelLinks : public HostSession {
 protected:
-    ModelLinks()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           [](const char* env, Dbca* ca, std::size_t n) {
-                               *ca = Dbca{};
-                               const int roll = 1;
-                               int ier = 0;
-                               pdhostif_test::gdidba(env, &roll, &ier, n);
-                               ca->dbcod = ier;
-                               return 0;
-                           },
-                           [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         pdtest::clear_taps();
         journal::reset();
