@@ -350,7 +350,7 @@ TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
         {"job item", [] { journal::fail("G7MCJN", 41); }, 41},
         {"destination item", [] { journal::fail("G7MCJO", 42); }, 42},
         {"destination text", [] { journal::fail("G7MDEST", 43); }, 43},
-        {"environment that is no name", [this] { mml::set_destination(kModel, "A'B", kTable, kCoid, kCompid); }, -1},
+        {"environment that is no name", [] { mml::set_destination(kModel, "A'B", kTable, kCoid, kCompid); }, -1},
     };
     const int zero = 0;
     for (const Case& c : cases) {
