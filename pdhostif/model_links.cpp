@@ -380,6 +380,8 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
            std::size_t tables_len, std::size_t dates_len, std::size_t times_len) {
     Destination d;
     if (!destination(model, d, ier)) return 1;
+    // Taken as no component, a negative count would drop every instance row of the type.
+    if (*count < 0) return *ier = pdhostif::kRefused, 1;
     *ier = 0;
     Work& w = work(kInstances);
     const std::string env = d.env(), ext = fixed("$EXT", 8);

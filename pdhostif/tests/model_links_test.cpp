@@ -267,6 +267,8 @@ TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
 
 TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
     int ier = -1;
+    ASSERT_EQ(confirm({}, {}, &ier), 0);
+    EXPECT_TRUE(pdtest::tap("dbexc").texts.empty());
     // No link counted: every item is an entity, whatever its type.
     ASSERT_EQ(confirm({entity("E1", "A"), link("L1", "PIPE")}, {}, &ier), 0);
     EXPECT_EQ(links().size(), 0u);
@@ -531,8 +533,14 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
     EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
 }
 
-TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheType) {
-    int ier = -1;
+TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused) {
+    const std::string type = pad("VLKASS", 8);
+    const int negative = -1;
+    int ier = 0;
+    EXPECT_EQ(vsln(&kModel, type.data(), &negative, "", "", "", "", "", "", &ier, 8, 8, 8, 8, 18, 6, 8), 1);
+    EXPECT_EQ(ier, 16552);
+    EXPECT_EQ(instances().size(), 5u);
+
     ASSERT_EQ(confirm({}, &ier), 0);
     EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000004", "", "", false}, {"I0000005", "", "", true}}));
 }
