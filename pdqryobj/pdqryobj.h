@@ -6,6 +6,21 @@
 
 extern "C" {
 
+// ---- row statements
+// Values are texts of the statement's dialect: one literal each, or NULL or a current date, time
+// or timestamp (else 16410). Identifiers are 8 bytes; a blank one given to dmbins comes back new.
+int dmbins(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           char* coid, char* compid, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t columns_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len);
+int dmbupd(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           const char* coid, const char* compid, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t columns_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len);
+int dmbdel(const char* environment, const char* table, const char* coid, const char* compid, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// Every row of the object in each of the ntab tables, in order; stops at the first failure.
+int dmbde2(const char* environment, const int* ntab, const char* tables, const char* coid, int* ier,
+           std::size_t environment_len, std::size_t tables_len, std::size_t coid_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
