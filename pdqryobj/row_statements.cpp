@@ -67,7 +67,10 @@ bool value_ok(const char* value, int* ier) {
     const std::string_view v = trimmed({value, kValue});
     for (std::string_view r : kRegisters)
         if (v == r) return true;
-    return pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+    // A date, time or timestamp literal: its text holds no quote of its own.
+    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
+                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
+    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
 }
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
