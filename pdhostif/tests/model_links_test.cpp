@@ -495,13 +495,13 @@ protected:
         return out;
     }
     // The components given, each with the date and time the model recorded for it.
-    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier) {
+    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier, const std::string& table = "PART_LIST") {
         std::string coids, compids, envs, tables, dates, times;
         for (const auto& [coid, date, time] : comps) {
             coids += pad(coid, 8);
             compids += pad("CP" + coid.substr(4), 8);
             envs += pad(env_, 8);
-            tables += pad("PART_LIST", 18);
+            tables += pad(table, 18);
             dates += pad(date, 6);
             times += pad(time, 8);
         }
@@ -531,6 +531,26 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
     EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
+}
+
+TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
+    for (const auto& [coid, lastmod] : {std::pair{"COMP0001", "2026-01-05-10.15.00"}, {"COMP0002", "2026-02-09-09.00.00"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_CREATE, C_LASTMOD) VALUES ('" +
+                       std::string(coid) + "', 'CP" + std::string(coid).substr(4) +
+                       "', S'2025-01-01-08.00.00', S'" + lastmod + "')"),
+                  0);
+    int ier = 0;
+    ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
+                       {"COMP0002", "26.039", " 9.00.00"},
+                       {"COMP0003", "26.005", "10.15.00"}},
+                      &ier, "VELKA_MODEL"),
+              0);
+    EXPECT_EQ(ier, 0);
+    // The third has no row: skipped, so its instance row goes.
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000002", "KO ", "2026-02-08-09.00.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
 }
 
 TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused) {
