@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dmhost/dmhost.h"
@@ -330,6 +331,40 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
     }
 }
 
+TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
+    struct Case {
+        const char* statement;
+        bool entity_marked, link_marked;      // after the start
+        std::size_t entities_left, links_left;  // after the end
+    };
+    const Case cases[] = {
+        {"PREPARE UGDVSTRT", false, true, 1, 0},
+        {"EXECUTE U2GDVSTRT", true, false, 0, 1},
+        {"EXECUTE DGDVEND", true, true, 0, 1},
+        {"PURGE D2GDVEND", true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM " + env_ + ".MML_LINK");
+        exec("DELETE FROM " + env_ + ".MML_ENTITY");
+        write({entity("E1", "N")}, {link("L1", "PIPE")});
+        const auto hit = [&](std::string_view s) { return s.find(c.statement) < 4; };
+        pdtest::tap("dbexc").skip_if = hit;
+        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
+            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5006;
+        };
+        int ier = -1;
+        EXPECT_EQ(vstrt(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(ier, 0) << c.statement;
+        EXPECT_EQ(entities().at(0).marked, c.entity_marked) << c.statement;
+        EXPECT_EQ(links().at(0).marked, c.link_marked) << c.statement;
+        EXPECT_EQ(vend(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(ier, 0) << c.statement;
+        pdtest::clear_taps();
+        EXPECT_EQ(entities().size(), c.entities_left) << c.statement;
+        EXPECT_EQ(links().size(), c.links_left) << c.statement;
+    }
+}
+
 TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
     write({}, {link("L1", "PIPE")});
     int ier = -1;
@@ -441,6 +476,11 @@ struct Instance {
         *os << "{" << r.compid << "|" << r.status << "|" << r.ts << "|" << r.marked << "}";
     }
 };
+
+int& confirmations() {
+    static int n = 0;
+    return n;
+}
 
 class InstanceRows : public ModelLinks {
 protected:
@@ -576,6 +616,31 @@ TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
     EXPECT_FALSE(rows[0].marked);
     EXPECT_TRUE(rows[1].marked);
     EXPECT_TRUE(rows[2].marked);
+}
+
+TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    // The first component's confirmation does not run.
+    const auto first = [](std::string_view s) {
+        return s.find("EXECUTE CGDVSLN2") < 4 && std::exchange(confirmations(), confirmations() + 1) == 0;
+    };
+    confirmations() = 0;
+    pdtest::tap("dbexc").skip_if = first;
+    pdtest::tap("dbexc").outcome = [](std::string_view s, Dbca* summary, Dbca* detail) {
+        if (s.find("EXECUTE CGDVSLN2") < 4 && confirmations() == 1) summary->dbcod = 15, detail->dbcod = 5007;
+    };
+    testing::internal::CaptureStdout();
+    int ier = -1;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    pdtest::clear_taps();
+    EXPECT_EQ(ier, 0);
+    EXPECT_NE(out.find(" 5007\n"), out.npos) << out;
+    // The unconfirmed row stays marked and goes with the rest; the second is confirmed.
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000002", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
 }
 
 TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {
