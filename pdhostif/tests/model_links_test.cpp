@@ -245,15 +245,18 @@ TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
         const char* declaration;  // nullptr: none
         int mode;
     };
-    const Case cases[] = {{"ALL", 3}, {"ALLX", 2}, {"NOEXPORT", 0}, {"MDLTOMDL", 1}, {"\"MDLTOMDL X\"", 2}, {nullptr, 1}};
+    const Case cases[] = {{"ALL", 3},      {"ALLX", 2}, {"NOEXPORT", 0}, {"MDLTOMDL", 1}, {"\"MDLTOMDL X\"", 2},
+                          {nullptr, 1},    {"ALL", 1}};  // the last with the declaration read failing
     write({entity("E1", "N")}, {link("L1", "PIPE")});
     for (const Case& c : cases) {
         declare(c.declaration ? std::string("[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ") + c.declaration + "\n" : "");
+        if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
         int mode = -1;
         char text[100];
         EXPECT_EQ(vmod(&kModel, text, &mode, sizeof text), 0);
         EXPECT_EQ(mode, c.mode) << (c.declaration ? c.declaration : "none");
         int ier = -1;
+        if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
         ASSERT_EQ(vstrt(&kModel, &ier), 0);
         const bool marks = c.mode >= 2;
         EXPECT_EQ(links().at(0).marked, marks) << mode;
@@ -369,7 +372,11 @@ TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
     write({}, {link("L1", "PIPE")});
     int ier = -1;
     ASSERT_EQ(vstrt(&kModel, &ier), 0);
-    ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000)}, &ier), 0);
+    // A day that is none, an hour that is none, a conversion that fails.
+    journal::fail("DATCHN", 5, 3);
+    ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000), link("L3", "PIPE")},
+                      &ier),
+              0);
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(vend(&kModel, &ier), 0);
     EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}}));
