@@ -31,8 +31,8 @@ constexpr std::size_t kDestination = 100, kDate = 6, kTime = 8;
 constexpr int kStatementFailed = 9998, kBadTime = 9999, kNotWritten = 16188, kNoMatch = 430;
 constexpr int kNoComponent = 16278, kComponentSkipped = 16275;
 
-// A statement of the routines is 500 characters at most as the host fixes it; a nickname or
-// type whose quotes are doubled makes it longer, so the buffer has room for that.
+// The statements fit in 500 characters until a nickname or type has its quotes doubled; the
+// buffer has room for the longest, so that no statement is ever cut.
 constexpr std::size_t kBuffer = 1024;
 
 const host::Bound<int(const char*, void*, std::size_t)> dmexc{"PDSQLCOR", "DMEXC"};
