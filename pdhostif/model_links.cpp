@@ -416,7 +416,8 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
             return 1;
         }
         *ier = 0;
-        const int text_len = 0;
+        // A blank text of one character: the writer refuses a link of kind "VLKASS" without text.
+        const int text_len = 1;
         int wier = 0;
         gdwrre(env.data(), d.text + 16, d.coid(), d.compid(), ce.data(), ct.data(), cc.data(), cp.data(), t.data(),
                &text_len, blank.data(), blank.data(), blank.data(), blank.data(), &wier, kEnv, kTable, kId, kId, kEnv,

@@ -123,7 +123,8 @@ int fake_gdwrre(const char* e1, const char* t1, const char* c1, const char* p1, 
         if (real) return real(e1, t1, c1, p1, e2, t2, c2, p2, kind, n, text, f1, f2, f3, ier, a, b, c, d, e, f, g, h, i, j, k, l, m);
         return *ier = 1, 1;
     }
-    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8));
+    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8) + " " + std::to_string(*n) + "'" +
+                                std::string(text, j) + "'");
     *ier = 1;  // its outcome is not looked at
     return 1;
 }
@@ -577,7 +578,7 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
                                                   {"I0000002", "KO ", "2026-02-01-09.00.00", false},
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
-    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
+    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS   1' '", "COMP0002 VLKASS   1' '"}));
 }
 
 TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
