@@ -91,6 +91,7 @@ int identify(StreamArea& s, const char* table, const char* column, char* environ
     if ((code = s.next(0, r)) == kEnd) return fail_names(table, column, ier);
     if (code != kRead) return fail_code(kStreamFailed, code, ier);
     const int n = dbda_count(r);
+    if (n == kDamagedDbda) return fail_code(kStreamFailed, kDamaged, ier);
     if (n <= 0) return fail_names(table, column, ier);
     Record dbda = r;
     int found = -1;
@@ -141,6 +142,7 @@ Scan test_row(StreamArea& s, int row, int* flag, int* valid, int* position, int*
     Record dbda, data;
     if ((code = s.next(0, dbda)) != kRead) return code == kEnd ? Scan::done : (fail_code(kStreamFailed, code, ier), Scan::failed);
     const int n = dbda_count(dbda);
+    if (n == kDamagedDbda) return fail_code(kStreamFailed, kDamaged, ier), Scan::failed;
     if (n < 0) return Scan::done;
     if ((code = s.next(0, data)) != kRead) return code == kEnd ? Scan::done : (fail_code(kStreamFailed, code, ier), Scan::failed);
     if (data.type != 'D') return Scan::done;

@@ -139,6 +139,7 @@ private:
         if (code == kEnd) return host::kOk;
         if (code != kRead) return stream_failed(code, ier);
         const int n = dbda_count(dbda);
+        if (n == kDamagedDbda) return stream_failed(kDamaged, ier);
         if (n < 0) return host::kOk;
         if (t_.level() >= 5) {
             t_.value("NBRCOL=", n);
