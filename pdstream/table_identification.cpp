@@ -10,6 +10,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_areas.h"
@@ -229,7 +230,7 @@ int dmbada(const char* table, const char* column, int* textlen, char* text, int*
     static std::int16_t type, len, indicator;
     const Dmcada& a = dmcada();
     const int one = 1;
-    const unsigned char* words = a.handle == 0 ? a.base : a.base + 8 * std::size_t(a.index - 1);
+    const unsigned char* words = a.handle == 0 ? a.base : host::table_at<const unsigned char>(a.base, a.index, 8);
     if (dmbida(words, &one, &a.size, table, column, environment, &type, &len, &indicator, value, ier, 18, 18, 8,
                256, 256))
         return t.exit(host::kFailed, ier);

@@ -10,6 +10,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/data_areas.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
@@ -308,6 +309,32 @@ TEST_P(StoredModelWrite, TheOlderTwinWritesOnlyTheSignificantColumns) {
               (std::vector<std::vector<std::string>>{{"A-100"}}));
     EXPECT_EQ(rows("SELECT S_TYPE_REP, C_NICKNAME, C_REVISION FROM " + env_ + ".VELKA_MODEL", 3),
               (std::vector<std::vector<std::string>>{{"VLKMODEL", "A-100", "3"}}));
+}
+
+TEST_P(StoredModelWrite, ItsTraceLinesComeFromLevelFour) {
+    // The data-management trace keeps its own lines apart; only the routine's own reach the output.
+    const host::dmtrace::Sink kept = host::dmtrace::set_sink([](std::string_view) {});
+    const auto traced = [&](int level) {
+        host::dmtrace::set_level(level);
+        exec("DELETE FROM " + env_ + ".VELKA_MODEL");
+        exec("DELETE FROM " + env_ + ".PART_LIST");
+        testing::internal::CaptureStdout();
+        const Written w = write(desc_);
+        const std::string out = testing::internal::GetCapturedStdout();
+        host::dmtrace::set_level(0);
+        EXPECT_EQ(w.r, 0) << w.ier;
+        return out;
+    };
+    const std::string words = std::to_string(desc_.area().size() / 8);
+    const std::string out = traced(4);
+    for (const std::string& line : std::vector<std::string>{
+             "==GDWPM2 DMGSDA OK ILENA=" + words + "\n", "==GDWPM2 OWN==" + env_ + std::string(8 - env_.size(), ' ') + "==\n",
+          "==       MST==PART_LIST         == NB:4\n", "         OBJ==VELKA_MODEL       == NB:7\n",
+          "***4***" + env_ + ".VELKA_MODEL**************\n", "   COL=>$COID             <= AFF:18\n",
+          "   SQL:-453 LEN:8\n", "==GDWPM2 FILE==/models/wheel.vlk==\n", "==GDWPM2 DMGGWM NEW PART:1\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin\n" << out;
+    EXPECT_EQ(traced(3), "");
+    host::dmtrace::set_sink(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoredModelWrite,
