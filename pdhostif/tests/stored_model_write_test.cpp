@@ -1,8 +1,9 @@
 // A model saved under a database reference on a real database (SQLite, and PostgreSQL beside the
 // private server of scripts/pg): the session opened by the host, the model written from the
-// description the host keeps with it, committed and found again; written again as an update;
-// values that look like statement text stored as given; names at and past their widths; damaged
-// descriptions and failing host services that write nothing and leave no memory behind.
+// description the host keeps with it, its links confirmed, committed and found again; written
+// again as an update; values that look like statement text stored as given; names at and past
+// their widths; damaged descriptions and failing host services that write nothing and leave no
+// memory behind.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/data_areas.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_links.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -34,6 +36,9 @@ const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLA
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<decltype(gdwpm2)> write_gd{"PDHOSTIF", "GDWPM2"};
 const host::Bound<decltype(dmwpm2)> write_dm{"PDHOSTIF", "DMWPM2"};
+const host::Bound<decltype(gdvstrt)> vstrt{"PDHOSTIF", "GDVSTRT"};
+const host::Bound<decltype(gdvsln3)> vsln3{"PDHOSTIF", "GDVSLN3"};
+const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
 
 constexpr int kModel = 3;
 const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "OBJ00001";
@@ -96,12 +101,13 @@ protected:
         guerjo();
         host::dm::reset();
         host::dmdict::reset();
+        host::mml::reset();
         interactive(true);
         open_session("W", "wm",
                      "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                      "CREATE TABLE &ENV.VELKA_WIDTHS_OF_18 ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
                      "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_NICKNAME_OF_18_X VARCHAR(80));\n",
-                     "[VLKQLMA]\n");
+                     "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\n");
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
         std::memcpy(pair_ + 720, "DBCA", 4);
@@ -119,6 +125,7 @@ protected:
         gimdel(&kModel, &ier);
         da::clear();
         close_session();
+        host::mml::reset();
         interactive(false);
         host::dmdict::reset();
         host::dm::reset();
@@ -177,9 +184,23 @@ TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAnd
     EXPECT_EQ(first.flags, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(first.coid, kPartId);
     EXPECT_EQ(first.compid, kObjectId);
+    // The links of the model as its writer confirms them, under the object row just written.
+    host::mml::set_destination(kModel, env_, "VELKA_MODEL", first.coid, first.compid);
     int ier = -1;
+    ASSERT_EQ(vstrt(&kModel, &ier), 0) << ier;
+    const std::string keys = "PIPE0001PIPE0002KEYPIPE ", nickname(80, ' '), type = "PIPE    ";
+    const int dates[] = {20260105, 0}, times[] = {101500, 0}, entities = 0, links = 1;
+    ASSERT_EQ(vsln3(&kModel, &entities, &links, keys.data(), nickname.data(), dates, times, type.data(), &ier, 24, 80,
+                    8),
+              0)
+        << ier;
+    ASSERT_EQ(vend(&kModel, &ier), 0) << ier;
     ASSERT_EQ(dmbcw(&ier), 0) << ier;
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(rows("SELECT ENTITY_ID_1, TYPE, OBJECT_COMPID FROM " + env_ + ".MML_LINK WHERE OBJECT_COID = '" +
+                       first.coid + "'",
+                   3),
+              (std::vector<std::vector<std::string>>{{"PIPE0001", "PIPE", kObjectId}}));
 
     // The kept columns only: the maturity is not among them.
     EXPECT_EQ(rows("SELECT $COID, $COMPID, S_PART_NUMBER, XMIN FROM " + env_ + ".PART_LIST", 4),
