@@ -28,7 +28,6 @@ namespace da = host::dmareas;
 using da::Column;
 using da::Row;
 
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
@@ -42,15 +41,6 @@ const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
 
 constexpr int kModel = 3;
 const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "OBJ00001";
-
-int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    pdhostif_test::gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
 
 Column chars(const std::string& name, const std::string& text, int length) {
     return {name, 453, length, da::fixed(text, length), 0};
@@ -84,18 +74,8 @@ struct Written {
     std::string coid, compid;
 };
 
-class StoredModelWrite : public qdbtest::ConnectedSession {
+class StoredModelWrite : public HostSession {
 protected:
-    StoredModelWrite()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         journal::reset();
         guerjo();
