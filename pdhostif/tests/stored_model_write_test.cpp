@@ -116,7 +116,7 @@ protected:
     int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
 
     Written write(const Description& d, bool older = false) {
-        da::put(da::Owner::model, kModel, 0, d.area());
+        EXPECT_TRUE(da::put(da::Owner::model, kModel, 0, d.area()));
         Written w;
         int flags[4] = {-1, -1, -1, -1};
         char coid[8], compid[8];
@@ -230,7 +230,7 @@ TEST_P(StoredModelWrite, NamesAtTheirWidthsAreWrittenAndNamesPastThemWriteNothin
         model.columns.insert(model.columns.end(), x.more.begin(), x.more.end());
         return da::area_of({part, model});
     };
-    da::put(da::Owner::model, kModel, 0, area_of(d));
+    ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
     int flags[4], ier = -1;
     char coid[8], compid[8];
     ASSERT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 0) << ier;
@@ -242,7 +242,7 @@ TEST_P(StoredModelWrite, NamesAtTheirWidthsAreWrittenAndNamesPastThemWriteNothin
     // A column name past its width reaches the write cut to 18 characters, which the table does
     // not have: the write fails and neither row is there.
     d.more = {varchar("C_NICKNAME_OTHER_NAME", "past its width", 80)};
-    da::put(da::Owner::model, kModel, 0, area_of(d));
+    ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
     EXPECT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 1);
     EXPECT_NE(ier, 0);
     guerjo();
@@ -278,7 +278,7 @@ TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFre
     const host::HostStorageCounts before = host::host_storage_counts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        da::put(da::Owner::model, kModel, 0, c.area);
+        ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, c.area));
         if (c.fault) journal::fail(c.fault, 77, c.nth);
         int flags[4], ier = -1;
         char coid[8], compid[8];

@@ -246,7 +246,7 @@ TEST_F(StreamAreas, TextTestPassesEmptyStreamsAndSkipsTheComponentData) {
 TEST_F(StreamAreas, AttributeColumnAsDisplayText) {
     Row r = model_row();
     r.columns.push_back(varchar("C_COMMENT", "", 10, -1));
-    da::put(da::Owner::model, 1, 0, da::area_of({part_row(), r}));
+    ASSERT_TRUE(da::put(da::Owner::model, 1, 0, da::area_of({part_row(), r})));
     int handle = 0, ier = 0;
     ASSERT_EQ(dmgada(&handle, &ier), 0) << ier;
     ASSERT_NE(handle, 0);
