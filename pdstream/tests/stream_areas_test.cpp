@@ -201,7 +201,8 @@ TEST_F(StreamAreas, HostFailuresEndWithTheToolkitsErrors) {
     struct Case {
         const char* routine;
         int nth, ier;
-    } cases[] = {{"DMMOPE", 1, 16156}, {"DMMXXX", 3, 16156}, {"DMMCLO", 1, 16156}, {"CRKSRC", 1, 16410}};
+    } cases[] = {{"DMMOPE", 1, 16156}, {"DMMXXX", 3, 16156}, {"DMMCLO", 1, 16156}, {"CRKSRC", 1, 16410},
+                 {"CRCOMP", 1, 16157}};
     for (const Case& c : cases) {
         host::journal::fail(c.routine, 77, c.nth);
         const Found f = ida(area, "VELKA_MODEL", "C_NICKNAME");
