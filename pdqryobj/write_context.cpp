@@ -11,6 +11,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/strings/strings.h"
+#include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 
@@ -169,3 +170,12 @@ int dmgwap(const char* name, const int* pos, const int* next, const int* free, c
 }
 
 }  // extern "C"
+namespace pdqry {
+
+void keep_last_write(std::string_view table, std::string_view kind) {
+    LastWrite& w = psstab();
+    host::copy_out(table, w.table, sizeof w.table);
+    host::copy_out(kind, w.kind, sizeof w.kind);
+}
+
+}  // namespace pdqry
