@@ -374,13 +374,26 @@ int Writer::run(int* flags, char* coid, char* compid) {
     std::memcpy(coid, part.data(), 8);
     std::memcpy(compid, object.data(), 8);
     if (w_.mode == 1) keep_last_write(object_, w_.kind);
+    PendingWrite& pw = pending_write();
+    pw.pending = true;
+    host::copy_out(w_.kind, pw.kind, 8);
+    host::copy_out(env_, pw.env, 8);
+    host::copy_out(object_, pw.object, 18);
+    std::memcpy(pw.coid, coid, 8);
+    std::memcpy(pw.compid, compid, 8);
     return 0;
 }
 
 }  // namespace
 
+PendingWrite& pending_write() {
+    static PendingWrite p;
+    return p;
+}
+
 int write_object(const ObjectWrite& w, int* flags, char* coid, char* compid, pdsql::ErrorPair& pair, int* ier) {
     *ier = 0;
+    pending_write().pending = false;
     if (w.nmas < 1 || w.nobj < 0) {
         *ier = host::post_error(kBadCounts);
         return 1;
