@@ -6,7 +6,9 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
 
@@ -16,6 +18,27 @@ const host::Bound<int(const char*, const char*, const int*, const char*, const c
                       const int*, const int*, char*, char*, int*, std::size_t, std::size_t, std::size_t, std::size_t,
                       std::size_t, std::size_t)>
     gdwlof{"PDSQLCOR", "GDWLOF"};
+
+const host::Bound<int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                      std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmstob{"PDSQLCOR", "DMSTOB"};
+
+// The site's long-field exit runs for a document only when the declaration says "YES".
+void describe_for_exit(const pdqry::PendingWrite& p) {
+    static const char key[] = "VLKQLMA.CALL_TO_DMUSLF_FOR_DOCUMENT";
+    const int key_len = int(sizeof key - 1), cap = 8;
+    char value[8];
+    int len = 0, e = 0;
+    host::pad(value, sizeof value);
+    g7aquv(key, &key_len, "STRING", value, &cap, &len, &e, sizeof key - 1, 6, sizeof value);
+    const bool call = e == 0 && host::rtrim({value, 8}) == "YES";
+    char blank[80];
+    host::pad(blank, sizeof blank);
+    if (call)
+        dmstob("DOCUMENT", p.env, blank, blank, blank, p.coid, p.compid, 8, 8, 18, 44, 80, 8, 8);
+    else
+        dmstob("NO_CALL ", blank, blank, blank, blank, blank, blank, 8, 8, 18, 44, 80, 8, 8);
+}
 
 constexpr int kBadCounts = 16267, kNoPendingWrite = 16268, kNoStorage = 16263;
 
@@ -51,6 +74,10 @@ int write_document(int records, int length, int last, const unsigned char* data,
     std::memcpy(names + 18, "$COMPID", 7);
     std::memcpy(values, p.coid, 8);
     std::memcpy(values + 512, p.compid, 8);
+    describe_for_exit(p);
+    // The long field's access row goes through the views of the environment's `$EXT_LF`.
+    for (const char* m : {"S", "U", "I", "D"})
+        if (pdqry::dmgcvu(p.env, "$EXT_LF           ", m, ier, 8, 18, 1) == 1) return 1;
     const int two = 2, mode = 2;
     char coid[8], compid[8];
     if (gdwlof(p.env, p.object, &two, names, values, &mode, &records, addresses.data(), lengths.data(), coid, compid,
