@@ -1,6 +1,7 @@
 // Object writes of the host's data-management interface: each name and text of the object passes
 // the host's text check before the object layer writes it; link rows go to the host's relation
 // writer.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -23,13 +24,17 @@ using pdhostif::Frame;
 
 const host::Bound<decltype(dmggwm)> dmggwm_{"PDQRYOBJ", "DMGGWM"};
 const host::Bound<decltype(dmggwz)> dmggwz_{"PDQRYOBJ", "DMGGWZ"};
+const host::Bound<decltype(dmggwd)> dmggwd_{"PDQRYOBJ", "DMGGWD"};
 const host::Bound<decltype(dmggwc)> dmggwc_{"PDQRYOBJ", "DMGGWC"};
 const host::Bound<decltype(dmgwz)> dmgwz_{"PDQRYOBJ", "DMGWZ"};
 const host::Bound<decltype(dmgwdo2)> dmgwdo2_{"PDQRYOBJ", "DMGWDO2"};
 const host::Bound<decltype(dmgwdo)> dmgwdo_{"PDQRYOBJ", "DMGWDO"};
+const host::Bound<int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                      std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmstob{"PDSQLCOR", "DMSTOB"};
 
 constexpr std::size_t kName = 18, kText = 512, kPlace = 263;
-constexpr int kRefusedName = 16410, kRefusedText = 16412, kRefusedKind = 16420;
+constexpr int kRefusedName = 16410, kRefusedPosition = 16411, kRefusedText = 16412, kRefusedKind = 16420;
 constexpr char kStore[] = "B       ";
 
 void* dmcerr() { return &pdsql::areas().dmcerr; }
@@ -64,6 +69,16 @@ bool columns_pass(int nmas, int nobj, const char* names, const char* texts, Colu
 
 bool tables_pass(const char* master, const char* object, int* ier) {
     return name_passes(master, int(kName), ier) && name_passes(object, int(kName), ier);
+}
+
+// The object kind of an external element by its host type and form; blank for any other.
+const char* object_kind(int type, int form) {
+    if (type == 94) return "SYMBOL  ";
+    if (type == 79) return "SECTION ";
+    if (type == 78 && form == 4) return "NCM_TOOL";
+    if (type == 78 && (form == 1 || form == 2 || form == 8)) return "NCL_TOOL";
+    if (type == 0 && (form == 36 || form == 37)) return "DETAIL  ";
+    return "        ";
 }
 
 void trace_place(const Frame& f, const char* place) {
@@ -120,6 +135,42 @@ int gdwpdo(const int* nmas, const int* nobj, const char* names, const char* text
     if (dmggwc_(nmas, nobj, names, texts, owner, master, object, kStore, place, flags, coid, compid, dmcerr(), ier,
                 kName, kText, 8, kName, kName, 8, kPlace, 8, 8))
         return f.fail();
+    return f.ok();
+}
+
+int gdwpex(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* place,
+           int* flags, char* coid, char* compid, int* ier, std::size_t, std::size_t, std::size_t, std::size_t,
+           std::size_t, std::size_t, std::size_t, std::size_t) {
+    static Block b = host::dmtrace::block("GDWPEX");
+    Frame f(b, ier, Frame::kBracketAndTrace, host::Bracket::kNameAtExit);
+    char work[kPlace];
+    host::pad(work, sizeof work);
+    for (long long k = 0; k < (long long)*nmas + *nobj; ++k) {
+        if (!name_passes(names + std::size_t(k) * kName, int(kName), ier)) return f.fail();
+        int code = 0;
+        if (host::text_refused(texts + std::size_t(k) * kText, int(kText), &code))
+            return f.fail(host::post_error(kRefusedPosition, {}, {int(k + 1)}));
+    }
+    if (!name_passes(owner, 8, ier) || !tables_pass(master, object, ier)) return f.fail();
+    // A storage place the check refuses does not stop the write.
+    int code = 0;
+    if (host::text_refused(place, int(kPlace), &code)) guerjo();
+    if (giuchg(model, ier) || gdienv(owner, ier, 8)) return f.fail();
+    std::memcpy(work, place, kPlace);
+    if (dmggwd_(model, element, nmas, nobj, names, texts, owner, master, object, kStore, work, flags, coid, compid,
+                dmcerr(), ier, kName, kText, 8, kName, kName, 8, kPlace, 8, 8))
+        return f.fail();
+    int ref = 0, type = 0, form = 0, fourth = 0;
+    if (giucnv(element, &ref, &type, &form, &fourth, ier)) return f.fail();
+    char id[16], text[80], blank44[44];
+    host::pad(id, sizeof id);
+    host::pad(text, sizeof text);
+    host::pad(blank44, sizeof blank44);
+    int len = 0;
+    lecide(&ref, &len, id, sizeof id);
+    std::memcpy(text, id, std::size_t(std::clamp(len, 0, 16)));
+    dmstob(object_kind(type, form), owner, object, blank44, text, coid, compid, 8, 8, kName, 44, 80, 8, 8);
     return f.ok();
 }
 

@@ -204,6 +204,13 @@ int gdwpdo(const int* nmas, const int* nobj, const char* names, const char* text
            const char* master, const char* object, const char* place, int* flags, char* coid, char* compid, int* ier,
            std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
            std::size_t object_len, std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
+// An external object (a symbol, section, tool or detail) of the model's element; its texts refused
+// give 16411 with the column's position. The object is then described for its long-field write.
+int gdwpex(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* place,
+           int* flags, char* coid, char* compid, int* ier, std::size_t names_len, std::size_t texts_len,
+           std::size_t owner_len, std::size_t master_len, std::size_t object_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
 // One link row from the first object to the second, of a kind, with a text of text_len characters
 // (at most 254 are kept). 16410 "LEN USER" for a negative length with a text; 16420 for the kinds
 // VLKMD, VLKDD and VLKPM, and for VLKASS without text.

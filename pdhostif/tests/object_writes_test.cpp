@@ -13,6 +13,7 @@
 
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
@@ -66,6 +67,32 @@ void name_site_table() {
     host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
+
+// What the external-object write described for the long field that follows: the kind and the
+// 80-character text, then handed to the real routine.
+struct Described {
+    std::string kind, text;
+};
+Described& described() {
+    static Described d;
+    return d;
+}
+using Stob = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int recording_dmstob(const char* kind, const char* env, const char* table, const char* t44, const char* t80,
+                     const char* coid, const char* compid, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
+                     std::size_t e, std::size_t f, std::size_t g) {
+    described() = {std::string(kind, 8), std::string(t80, 80)};
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load("PDSQLCOR", &ier);
+    auto* real = reinterpret_cast<Stob*>(dlsym(m->handle, "dmstob"));
+    return real(kind, env, table, t44, t80, coid, compid, a, b, c, d, e, f, g);
+}
+// Before main: nothing has bound the routine yet.
+const bool stob_recorded = [] {
+    host::binder::register_routine("PDSQLCOR", "DMSTOB", reinterpret_cast<void*>(&recording_dmstob));
+    return true;
+}();
 
 using Cols = std::vector<std::pair<std::string, std::string>>;
 
@@ -397,6 +424,61 @@ TEST_P(ObjectWrites, ALinkRowIsWrittenAndRefusedKindsAreNot) {
     EXPECT_EQ(got[2][1], "it's 50%");
     EXPECT_EQ(got[2][2], env_ + ".VELKA_MODEL");
     EXPECT_EQ(got[2][3], a.compid);
+}
+
+TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
+    const host::Bound<decltype(gdwpex)> wpex{"PDHOSTIF", "GDWPEX"};
+    const auto write = [&](const Request& q, int element) {
+        Result r;
+        const int slot = 1;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), place = pad("LF00001", 263);
+        r.r = wpex(&slot, &element, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
+                   ot.data(), place.data(), r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263,
+                   8, 8);
+        EXPECT_EQ(r.r != 0, r.ier != 0);
+        return r;
+    };
+    struct Case {
+        const char* element;
+        const char* kind;
+    };
+    int serial = 0;
+    for (const Case& c : {Case{"94:1", "SYMBOL  "}, Case{"79:3", "SECTION "}, Case{"78:4", "NCM_TOOL"},
+                          Case{"78:8", "NCL_TOOL"}, Case{"78:3", "        "}}) {
+        SCOPED_TRACE(c.element);
+        std::string why;
+        auto m = host::model::build(std::string("model 1000 1\nelement ") + c.element + " 0\n", &why);
+        ASSERT_TRUE(m) << why;
+        const int element = m->elements();
+        host::model::put(1, std::move(m));
+        host::model::set_identifier(element, "TOOL-IDENTIFIER-OF-20");
+        described() = {};
+        const std::string name = "'X" + std::to_string(++serial) + "'";
+        const Result r = write(Request({{"S_PART_NUMBER", name}}, {{"S_TYPE_REP", "'EXT'"}}), element);
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(described().kind, c.kind);
+        EXPECT_EQ(described().text, pad("TOOL-IDENTIFIER-", 80));
+        EXPECT_EQ(rows("SELECT S_TYPE_REP FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1),
+                  (Rows{{"EXT"}}));
+    }
+    for (int e = 1; e < 20; ++e) host::model::set_identifier(e, "");
+
+    // A refused text names its column's position; a refused storage place does not stop the write.
+    const Request q({{"S_PART_NUMBER", "'Y'"}}, {{"S_TYPE_REP", "'EXT'"}});
+    journal::fail("CRKTST", 77, 4);
+    const Result refused = write(q, 1);
+    journal::reset();
+    EXPECT_EQ(refused.ier, 16411);
+    EXPECT_EQ(param_int(), 2);
+    guerjo();
+    journal::fail("CRKTST", 77, 8);
+    const Result place = write(q, 1);
+    journal::reset();
+    EXPECT_EQ(place.r, 0) << place.ier;
+    // An element the model does not have fails after the write.
+    const Result missing = write(Request({{"S_PART_NUMBER", "'Z'"}}, {{"S_TYPE_REP", "'EXT'"}}), 99);
+    EXPECT_EQ(missing.r, 1);
+    guerjo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ObjectWrites, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
