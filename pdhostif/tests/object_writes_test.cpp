@@ -19,6 +19,7 @@
 #include "pdhostif/tests/session_test_support.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
+#include "pdqryobj/tests/object_write_request.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
@@ -28,10 +29,7 @@ using qdb::Dbca;
 namespace journal = host::journal;
 
 const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<int(const char*, void*, std::size_t)> statement{"PDSQLCOR", "DMEXEC"};
 const host::Bound<decltype(gdwpmo)> wpmo{"PDHOSTIF", "GDWPMO"};
 const host::Bound<decltype(gdwppr)> wppr{"PDHOSTIF", "GDWPPR"};
 const host::Bound<decltype(gdwpdo)> wpdo{"PDHOSTIF", "GDWPDO"};
@@ -41,15 +39,6 @@ const host::Bound<decltype(gdwdoc2)> wdoc2{"PDHOSTIF", "GDWDOC2"};
 const host::Bound<decltype(gdwdoc)> wdoc{"PDHOSTIF", "GDWDOC"};
 const host::Bound<decltype(gdrlof)> rlof{"PDSQLCOR", "GDRLOF"};
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-std::string hex(const std::string& id) {
-    std::string h = "X'";
-    for (unsigned char b : id) h += "0123456789ABCDEF"[b >> 4], h += "0123456789ABCDEF"[b & 15];
-    return h + "'";
-}
 
 // The site's exit that names the table where the layer keeps what it knows of each long field.
 int site_table(const char*, const char*, const int*, char* owner, char* table, Dbca*, std::size_t, std::size_t) {
@@ -94,27 +83,7 @@ const bool stob_recorded = [] {
     return true;
 }();
 
-using Cols = std::vector<std::pair<std::string, std::string>>;
-
-struct Request {
-    Request(const Cols& master, const Cols& object) : nmas(int(master.size())), nobj(int(object.size())) {
-        for (const Cols* c : {&master, &object})
-            for (const auto& [n, t] : *c) {
-                names += pad(n, 18);
-                texts += pad(t, 512);
-            }
-        names += std::string(3 * 18, ' ');
-        texts += std::string(3 * 512, ' ');
-    }
-    int nmas, nobj;
-    std::string names, texts;
-};
-
-struct Result {
-    int r = -1, ier = -1;
-    int flags[4] = {-1, -1, -1, -1};
-    std::string coid = std::string(8, 'x'), compid = std::string(8, 'x');
-};
+using objtest::Cols, objtest::Request, objtest::Result, objtest::Rows, objtest::hex, objtest::pad;
 
 int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
     *ca = Dbca{};
@@ -204,36 +173,14 @@ protected:
         return r;
     }
 
-    int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
-    std::vector<std::vector<std::string>> rows(const std::string& select, int columns) {
-        std::vector<std::vector<std::string>> out;
-        qdbtest::Da da(columns);
-        for (int i = 0; i < columns; ++i) da.type(i, 449, 290);
-        const int len = int(qdb::sqlda_size(columns));
-        EXPECT_EQ(dmlabw(" ", "TEST_ROWS", da.get(), &len, pair_, 1, 9, std::size_t(len)), 0);
-        EXPECT_EQ(exec("DECLARE TR CURSOR FOR " + select), 0);
-        EXPECT_EQ(exec("OPEN TR"), 0);
-        while (exec("FETCH TR USING DESCRIPTOR :TEST_ROWS") == 0) {
-            std::vector<std::string> row;
-            for (int i = 0; i < columns; ++i) {
-                std::string t = da.ind(i) < 0 ? "<null>" : da.vtext(i);
-                while (!t.empty() && t.back() == ' ') t.pop_back();
-                row.push_back(t);
-            }
-            out.push_back(row);
-        }
-        exec("CLOSE TR");
-        exec("PURGE TR");
-        dmlabd("TEST_ROWS", pair_, 9);
-        return out;
-    }
+    int exec(const std::string& s) { return statement(s.data(), pair_, s.size()); }
+    Rows rows(const std::string& select, int columns) { return objtest::rows(&pair_, select, columns); }
     std::size_t count(const std::string& table) { return rows("SELECT $COID FROM " + env_ + "." + table, 1).size(); }
 
     std::string env8_;
     char pair_[1440] = {};
 };
 
-using Rows = std::vector<std::vector<std::string>>;
 
 TEST_P(ObjectWrites, AModelIsWrittenAndReadBack) {
     const Result r = model(Request({{"S_PART_NUMBER", "'PUMP-7'"}}, {{"S_TYPE_REP", "'MODEL'"}, {"C_NAME", "'O''HARA'"}}));
