@@ -229,6 +229,16 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     const std::string records = "first-secnd-thrd..";
     const int n = 3, length = 6, last = 4;
     int ier = -1;
+    // Counts that do not describe the records are refused, and the document stays pending.
+    struct Counts {
+        int n, length, last;
+    };
+    for (const Counts& c : {Counts{-1, 6, 0}, Counts{3, -6, 0}, Counts{3, 6, 7}, Counts{70000, 70000, 0}}) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records.data(), nullptr, &ier), 1);
+        EXPECT_EQ(ier, 16267);
+        guerjo();
+    }
     ASSERT_EQ(wdoc2(&n, &length, &last, records.data(), nullptr, &ier), 0) << ier;
     EXPECT_EQ(rows("SELECT S_DOC_NAME FROM " + env_ + ".DOC_LIST", 1), (Rows{{"&$VIEWS_DOC_LIST"}}));
 
