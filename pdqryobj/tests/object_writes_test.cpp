@@ -141,6 +141,19 @@ TEST_P(ObjectWrites, TextsAreStoredAsGiven) {
     }
 }
 
+TEST_P(ObjectWrites, NumbersAreStoredAsGiven) {
+    for (const auto& [text, value] : {std::pair{"-2.5E+3", -2500.0}, std::pair{".5", 0.5}, std::pair{"7.", 7.0},
+                                      std::pair{"+12", 12.0}, std::pair{"3.0E-2", 0.03}}) {
+        SCOPED_TRACE(text);
+        const Result r = model(Request({{"S_PART_NUMBER", std::string("'N") + text + "'"}},
+                                       {{"S_TYPE_REP", "'T'"}, {"C_XMIN", text}}));
+        ASSERT_EQ(r.r, 0) << r.ier;
+        const Rows got = rows("SELECT C_XMIN FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::stod(got[0][0]), value);
+    }
+}
+
 TEST_P(ObjectWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsWritten) {
     struct Case {
         const char* what;
@@ -151,6 +164,8 @@ TEST_P(ObjectWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsWritten) {
         {"text with an open quote", {{"S_PART_NUMBER", "'A''"}}, kModel},
         {"statement after a number", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1); DROP TABLE X"}}},
         {"word for a value", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "C_SIZE"}}},
+        {"comment after a number", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1--"}}},
+        {"arithmetic", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1-1"}}},
         {"column name with an operator", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION=1,C_SIZE", "2"}}},
         {"identifier of a wrong length", {{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABC'"}}, kModel},
     };
