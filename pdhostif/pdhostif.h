@@ -214,5 +214,44 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
            std::size_t type_len, std::size_t coids_len, std::size_t compids_len, std::size_t environments_len,
            std::size_t tables_len, std::size_t dates_len, std::size_t times_len);
 int gdmwri(const int* model, const int* value, int* ier);
+// ---- object writes
+// Names 18 and texts 512 characters (the SQL literals of the values), the master columns first;
+// flags receives 4 integers, coid and compid the object row's identifiers. A name that the host's
+// text check refuses gives 16410 with the check's code and the name; a refused text 16412.
+int gdwpmo(const int* model, const int* nmas, const int* nobj, const char* names, const char* texts,
+           const char* owner, const char* master, const char* object, const char* place, int* flags, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
+           std::size_t master_len, std::size_t object_len, std::size_t place_len, std::size_t coid_len,
+           std::size_t compid_len);
+int gdwppr(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, int* flags, char* coid, char* compid, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t coid_len, std::size_t compid_len);
+// A document: its names are tested, its texts not.
+int gdwpdo(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, const char* place, int* flags, char* coid, char* compid, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
+// An external object (a symbol, section, tool or detail) of the model's element; its texts refused
+// give 16411 with the column's position. The object is then described for its long-field write.
+int gdwpex(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* place,
+           int* flags, char* coid, char* compid, int* ier, std::size_t names_len, std::size_t texts_len,
+           std::size_t owner_len, std::size_t master_len, std::size_t object_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
+// One link row from the first object to the second, of a kind, with a text of text_len characters
+// (at most 254 are kept). 16410 "LEN USER" for a negative length with a text; 16420 for the kinds
+// VLKMD, VLKDD and VLKPM, and for VLKASS without text.
+int gdwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
+           const char* table2, const char* coid2, const char* compid2, const char* kind, const int* text_len,
+           const char* text, const char* f1, const char* f2, const char* f3, int* ier, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t env2_len,
+           std::size_t table2_len, std::size_t coid2_len, std::size_t compid2_len, std::size_t kind_len,
+           std::size_t text_size, std::size_t f1_len, std::size_t f2_len, std::size_t f3_len);
+// Completes the pending part or table write.
+int gdwprt(int* ier);
+// The long field of the pending document write from the records (the last of last bytes).
+int gdwdoc(const int* records, const int* length, const void* data, const void* unused, int* ier);
+int gdwdoc2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 
 }  // extern "C"

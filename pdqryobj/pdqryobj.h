@@ -167,5 +167,31 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
            char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
            std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
            std::size_t coid_len, std::size_t compid_len);
+// A detail of the model (element: its host reference).
+int dmggwd(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* store,
+           const char* place, int* flags, char* coid, char* compid, void* pair, int* ier, std::size_t names_len,
+           std::size_t texts_len, std::size_t owner_len, std::size_t master_len, std::size_t object_len,
+           std::size_t store_len, std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
+// A part alone (nobj 0) or a part with a row of the object table; 16267 for nmas below 1 or a
+// negative nobj. The write stays pending for dmgwz.
+int dmggwz(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, int* flags, char* coid, char* compid, void* pair, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t coid_len, std::size_t compid_len);
+// A document row, after the environment, tables, storage type and place passed the host's text
+// check (16410 with the check's code and the text). Its long field follows through dmgwdo2.
+int dmggwc(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, const char* store, const char* place, int* flags, char* coid,
+           char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
+           std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
+// Completes the pending part or table write; 16268 when no such write is pending.
+int dmgwz(void* pair, int* ier);
+// The long field of the pending document write from records of length bytes each, the last one
+// of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
+// 16267 for counts out of range, 16263 without storage for the records.
+int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
+int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
 
 }  // extern "C"

@@ -140,6 +140,18 @@ int dmwcw1(const char* window, const char* text, const char* variable, const cha
            void* a4, void* a5, void* a6, int* ier, std::size_t window_len, std::size_t text_len,
            std::size_t variable_len, std::size_t environment_len);
 
+// ---- HM099: the relation writer. One link row in env's `$EXT` from the first object (env, table,
+// coid, compid) to the second (env2, table2, coid2, compid2) of a kind (8), with a text of 256
+// characters: its length in 2 bytes, then up to 254 characters (a blank length: no text). The
+// three fields of 8 are not used. 16410 for a table or environment that is no name; a failed
+// statement sets ier from the error pair.
+int dmwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
+           const char* table2, const char* coid2, const char* compid2, const char* kind, const char* text,
+           const char* f1, const char* f2, const char* f3, void* pair, int* ier, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t env2_len,
+           std::size_t table2_len, std::size_t coid2_len, std::size_t compid2_len, std::size_t kind_len,
+           std::size_t text_len, std::size_t f1_len, std::size_t f2_len, std::size_t f3_len);
+
 // ---- versions: the three numbers of the current host version, and the identification number
 // of the data-management layer.
 int vercur(int* major, int* minor, int* level);

@@ -68,6 +68,11 @@ int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 
 // ---- Elements ------------------------------------------------------------------------------------
+// An element of the current model: its reference, type and form; the fourth item is 0.
+int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ier);
+// The identifier the host keeps for the element of a reference, its length in len (at most the
+// field's; len is left as it is when there is none).
+int lecide(const int* ref, int* len, char* identifier, std::size_t identifier_len);
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier);
 // The data block: its length in 8-byte words, and its first len words (big-endian host words).
 int girsiz(const int* n, const int* elem, int* words, int* ier);
