@@ -49,7 +49,7 @@ using Wrre = int(const char*, const char*, const char*, const char*, const char*
                  const char*, const char*, const int*, const char*, const char*, const char*, const char*, int*,
                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-const host::Bound<Wrre> gdwrre{"PDHOSTIF", "GDWRRE"};
+const host::Bound<Wrre> relation_writer{"PDHOSTIF", "GDWRRE"};
 
 // The static storage of one routine, in host storage: the SQL layer is handed the addresses of
 // its descriptor area and the values bound to it.
@@ -419,7 +419,7 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
         // A blank text of one character: the writer refuses a link of kind "VLKASS" without text.
         const int text_len = 1;
         int wier = 0;
-        gdwrre(env.data(), d.text + 16, d.coid(), d.compid(), ce.data(), ct.data(), cc.data(), cp.data(), t.data(),
+        relation_writer(env.data(), d.text + 16, d.coid(), d.compid(), ce.data(), ct.data(), cc.data(), cp.data(), t.data(),
                &text_len, blank.data(), blank.data(), blank.data(), blank.data(), &wier, kEnv, kTable, kId, kId, kEnv,
                kTable, kId, kId, kType, 1, kId, kId, kId);
 
