@@ -187,3 +187,45 @@ int gdqatt3(const char* env, const char* table, const char* coid, const char* co
             std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- identifiers of stored objects (COID, COMPID and environments 8, tables 18, row identifier
+// texts 42)
+// ier 0 when the conditions select one model, 2 for none, 1 for more than one (the identifiers of
+// the second row then); true only for a database failure.
+int gdroid2(const char* env, const char* part_condition, const int* part_length, const char* model_condition,
+            const int* model_length, char* coid, char* compid, int* ier, std::size_t env_len,
+            std::size_t part_condition_len, std::size_t model_condition_len, std::size_t coid_len,
+            std::size_t compid_len);
+int gdugid(const char* coid, const char* compid, const char* env, const char* table, char* text, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t text_len);
+int gduqid(const char* text, char* coid, char* compid, char* env, char* table, int* ier, std::size_t text_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The profile (30) of the environment compiled into the table and column stacks.
+int gdrprf(const char* env, const char* profile, int* tables, int* columns, int* ier, std::size_t env_len,
+           std::size_t profile_len);
+// The session's last two communication areas (720 bytes each): kind 1 with both, 2 with the first only.
+int gdrerr(int* kind, void* second, void* first, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the panel queries (as GDQNOQ, GDQNAO, GDQLAO and GDQILO)
+int gdrnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+int gdrnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t names_len);
+int gdrlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t name_len, std::size_t flag_len, std::size_t names_len);
+// visibility "A", "P" (owner "C_QLMA" only) or "B".
+int gdrilo(const char* env, const char* owner, const char* visibility, const int* integer, const char* query,
+           const char* name, const int* count, const char* names, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t visibility_len, std::size_t query_len, std::size_t name_len,
+           std::size_t names_len);
+
+}  // extern "C"
