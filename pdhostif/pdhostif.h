@@ -229,3 +229,12 @@ int gdrilo(const char* env, const char* owner, const char* visibility, const int
            std::size_t names_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- deletion of a stored object; an object of the environment's master table goes with its
+// structure
+int gddobj(const char* coid, const char* compid, const char* env, const char* table, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+
+}  // extern "C"

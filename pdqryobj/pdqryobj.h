@@ -48,4 +48,14 @@ int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
            std::size_t qtable_len);
 
+// ---- object rows
+// Whether the view (27 characters; a view macro "&name" too) holds a row of the identifier
+// literals (19 characters each): found 1 or 0.
+int dmdese(const char* view, const char* coid_literal, const char* compid_literal, int* found, int* ier,
+           std::size_t view_len, std::size_t coid_literal_len, std::size_t compid_literal_len);
+// Deletes the object's row from the table's delete view with the caller's error pair; no row
+// deleted: 16278 when the row is not there, 16292 when the select view shows it.
+int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 }  // extern "C"

@@ -19,6 +19,7 @@ struct Dictionary {
     std::vector<std::string> kept;    // entries that declarations replaced
     std::vector<std::string> registered;
     std::map<std::string, std::string> environments;
+    std::map<std::string, std::string> masters;  // environment -> qualified name
     std::string project;
     std::map<std::string, std::map<std::string, std::string>> values;
     std::map<std::string, std::vector<std::string>> lookups;
@@ -104,6 +105,15 @@ int dmcqow(char* owner, int* ier, std::size_t owner_len) {
     put(owner, std::min(owner_len, kOwner), {});
     if (int e = host::journal::enter("DMCQOW")) return host::fail(ier, e);
     put(owner, std::min(owner_len, kOwner), owner_of(dict().current));
+    return host::succeed(ier);
+}
+
+int dmbqms(const char* environment, char* name, int* ier, std::size_t environment_len, std::size_t name_len) {
+    const std::string env = text_of(environment, std::min(environment_len, kOwner));
+    put(name, std::min(name_len, kQualified), {});
+    if (int e = host::journal::enter("DMBQMS", env)) return host::fail(ier, e);
+    const auto it = dict().masters.find(env);
+    put(name, std::min(name_len, kQualified), it != dict().masters.end() ? it->second : env + ".PART_LIST");
     return host::succeed(ier);
 }
 
@@ -235,6 +245,9 @@ using dmdict_store::Dictionary;
 void reset() { dict() = Dictionary{}; }
 void set_environment(std::string_view logical, std::string_view environment) {
     dict().environments[trimmed(logical)] = trimmed(environment);
+}
+void set_master_table(std::string_view environment, std::string_view qualified) {
+    dict().masters[trimmed(environment)] = std::string(qualified);
 }
 void set_project(std::string_view project) { dict().project = trimmed(project); }
 void set_project_value(std::string_view project, std::string_view key, std::string_view value) {

@@ -12,18 +12,11 @@
 #include "host/globals/globals.h"
 #include "host/panel/panel.h"
 #include "pdhostif/pdhostif.h"
-#include "pdhostif/tests/session_test_support.h"
-#include "qdbfront/sql/tests/session_fixture.h"
+#include "pdhostif/tests/stored_objects_fixture.h"
 
 namespace {
 
 using namespace pdhostif_test;
-using qdb::Dbca;
-namespace journal = host::journal;
-namespace panel = host::panel;
-
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<decltype(gdroid2)> roid2{"PDHOSTIF", "GDROID2"};
 const host::Bound<decltype(gdugid)> ugid{"PDHOSTIF", "GDUGID"};
 const host::Bound<decltype(gduqid)> uqid{"PDHOSTIF", "GDUQID"};
@@ -33,71 +26,8 @@ const host::Bound<decltype(gdrnao)> rnao{"PDHOSTIF", "GDRNAO"};
 const host::Bound<decltype(gdrlao)> rlao{"PDHOSTIF", "GDRLAO"};
 const host::Bound<decltype(gdrilo)> rilo{"PDHOSTIF", "GDRILO"};
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-std::string parameter(std::size_t n) { return std::string(host::gmacer().text(host::gm::kTexts, n)); }
-
-int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    pdhostif_test::gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
-
-class ObjectIdentifiers : public qdbtest::ConnectedSession {
+class ObjectIdentifiers : public StoredObjects {
 protected:
-    ObjectIdentifiers()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
-    void SetUp() override {
-        journal::reset();
-        guerjo();
-        host::dm::reset();
-        host::dmdict::reset();
-        panel::reset();
-        interactive(true);
-        open_session("OI", "oi",
-                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n",
-                     "[VLKQLMA]\n");
-        if (IsSkipped() || HasFatalFailure()) return;
-        std::memcpy(pair_, "DBCA", 4);
-        std::memcpy(pair_ + 720, "DBCA", 4);
-        host::dmdict::set_environment("VELKA", env_);
-        env8_ = pad(env_, 8);
-        exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')");
-        // Two models of part P1 (one of them also named twice), one of part P2.
-        for (const char* row : {"('MODEL001', 'COMP0001', 'ALPHA', 1)", "('MODEL002', 'COMP0002', 'BETA', 2)",
-                                "('MODEL003', 'COMP0003', 'BETA', 3)"})
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_NAME, C_VERSION) VALUES " + row), 0);
-        for (const char* row : {"('MODEL001', 'PART0001', 'P1')", "('MODEL002', 'PART0002', 'P1')",
-                                "('MODEL003', 'PART0003', 'P2')"})
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES " + row), 0);
-        ASSERT_EQ(exec("COMMIT WORK"), 0);
-    }
-    void TearDown() override {
-        close_session();
-        interactive(false);
-        host::set_withdraw_errors(false);
-        panel::reset();
-        host::dmdict::reset();
-        host::dm::reset();
-        journal::reset();
-        guerjo();
-    }
-
-    int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
-
     struct Selected {
         int result, ier;
         std::string coid, compid;
@@ -110,8 +40,6 @@ protected:
         return s;
     }
 
-    std::string env8_;
-    char pair_[1440] = {};
 };
 
 TEST_P(ObjectIdentifiers, TheModelTwoConditionsSelectIsNamedWithHowManyMatched) {
