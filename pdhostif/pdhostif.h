@@ -186,6 +186,13 @@ int gdqatt3(const char* env, const char* table, const char* coid, const char* co
             char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
             std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
+// Writes the model of a slot from the description the host keeps with it: flags (4) say what
+// was created or updated, coid and compid (8) name the object row written.
+int gdwpm2(const int* model, int* flags, char* coid, char* compid, int* ier, std::size_t coid_len,
+           std::size_t compid_len);
+int dmwpm2(const int* model, int* flags, char* coid, char* compid, int* ier, std::size_t coid_len,
+           std::size_t compid_len);
+
 }  // extern "C"
 
 extern "C" {
