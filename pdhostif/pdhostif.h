@@ -245,3 +245,21 @@ int gddobj(const char* coid, const char* compid, const char* env, const char* ta
            std::size_t compid_len, std::size_t env_len, std::size_t table_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- what the host keeps about a stored model (kind 1) or its detail of a number (kind 2)
+// The identifiers, environment and table; GDROID1 takes a model's storage reference also for
+// number 0, GDROID only for a number above 0.
+int gdroid(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdroid1(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The values (512 each) of the first parts names (18 each) in the part row and of the next
+// objects names in the object row.
+int gdrval(const int* model, const int* kind, const int* number, const int* parts, const int* objects,
+           const char* names, char* env, char* part_table, char* object_table, char* values, int* ier,
+           std::size_t names_len, std::size_t env_len, std::size_t part_table_len, std::size_t object_table_len,
+           std::size_t values_len);
+
+}  // extern "C"
