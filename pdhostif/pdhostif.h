@@ -187,3 +187,20 @@ int gdqatt3(const char* env, const char* table, const char* coid, const char* co
             std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the database function panel (not entries of the module, but GDNEXT). A function text is
+// count lines of length characters; the batch pool "C_BATCH%" carries its settings to the run.
+int dqqft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+int dqf5ru(int* ier);
+// The object after position of the last run's result of a kind (18): environment 8, table 18,
+// COID and COMPID 8; remaining -1 past the end. A position of 0 or below builds the list anew.
+int gdnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+int dqnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+
+}  // extern "C"
