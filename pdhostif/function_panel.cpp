@@ -315,6 +315,43 @@ RunLists& run_lists() {
     return r;
 }
 
+// The row read that fills a stream area of an object's stored rows, and the attribute read of it.
+using Brda = int(const void*, const char*, const char*, const char*, int*, int*, int*, void*, int*, std::size_t,
+                 std::size_t, std::size_t);
+using Bida = int(const void*, const int*, const int*, const char*, const char*, char*, short*, short*, short*, char*,
+                 int*, std::size_t, std::size_t, std::size_t, std::size_t);
+const host::Bound<Brda> dmbrda{"PDSTREAM", "DMBRDA"};
+const host::Bound<Bida> dmbida{"PDSTREAM", "DMBIDA"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
+    "PDVARVWS", "DMGCVV"};
+const host::Bound<int(const int*, const int*, const char*, const int*, const int*, const int*, char*, int*, int*,
+                      std::size_t, std::size_t)>
+    dmufov{"PDSQLCOR", "DMUFOV"};
+
+// The stream area that DMBRDA allocated, released when the routine ends.
+struct Area {
+    int handle = 0, start = 0, length = 0;
+    ~Area() {
+        if (handle) {
+            int e = 0;
+            detes(&handle, &e);
+        }
+    }
+};
+
+// The rename list of a table is missing: 16565 with "$RENAME_" and the table, the environment and
+// the table named (27 each, the environment 8).
+int no_rename(Trace& t, int* ier, std::string_view table, std::string_view env, std::string_view named) {
+    *ier = kNoRename;
+    char texts[3][kLine];
+    host::copy_out("$RENAME_" + std::string(host::rtrim(table)), texts[0], kLine);
+    host::copy_out(env, texts[1], kLine);
+    host::copy_out(named, texts[2], kLine);
+    const int none = 0, three = 3, lengths[3] = {27, int(kEnv), 27};
+    guepar(ier, &none, nullptr, &none, nullptr, &three, lengths, &texts[0][0], kLine);
+    return t.fail();
+}
+
 }  // namespace
 
 extern "C" {
@@ -553,6 +590,118 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
         *remaining = total - *position;
     } else {
         *remaining = -1;
+    }
+    return t.ok();
+}
+
+int dqrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t, std::size_t) {
+    Trace t("DQRENA", ier);
+    *count1 = *count2 = 0;
+    const pdhostif::In<kEnv> e(env, env_len);
+    const pdhostif::In<kTable> object(table, table_len);
+    const pdhostif::In<kId> co(coid, coid_len), cp(compid, compid_len);
+    t.text(e.raw());
+    t.text(object.raw());
+    t.text(co.raw());
+    t.text(cp.raw());
+    t.value(*option);
+    const std::size_t width = *option >= 512 ? 512 : 256;
+    const int o = *option;
+    const int mode = (o == 0 || o == 256 || o == 512) ? 0 : (o == 1 || o == 257 || o == 513) ? 1 : 2;
+
+    char qualified[27], owner[kValue], master[kTable];
+    if (dmbqms(e.data(), qualified, ier, kEnv, sizeof qualified)) return t.fail();
+    int err = 0;
+    if (dbc2ex(qualified, owner, master, &err, sizeof qualified, sizeof owner, sizeof master)) {
+        dberab();
+        return t.fail(err);
+    }
+    if (dmgcvv(e.data(), object.data(), "S", ier, kEnv, kTable, 1) || dmgcvv(e.data(), master, "S", ier, kEnv, kTable, 1))
+        return t.fail();
+    Area area;
+    const void* base = host::table_anchor();
+    pdsql::ErrorPair& pair = pdsql::areas().dmcerr;
+    if (dmbrda(base, co.data(), cp.data(), object.data(), &area.handle, &area.start, &area.length, &pair, ier, kId,
+               kId, kTable)) {
+        // Database failures come back in the pair; the row read's own codes are kept.
+        if (*ier == 0) dmbver(&pair, ier);
+        return t.fail();
+    }
+    Table tables(kTable), counts(4), entries(kTable);
+    int table_room = 256, entry_room = 256;
+    if (!tables.size(table_room, ier) || !counts.size(table_room, ier) || !entries.size(entry_room, ier))
+        return t.fail();
+    const int list_width = 16;
+    int found = 0, more = 0;
+    const auto ask = [&](const char* who) {
+        return dqfpro(e.data(), who, object.data(), &list_width, &table_room, &entry_room, &found, tables.at(0),
+                      reinterpret_cast<int*>(counts.at(0)), entries.at(0), &more, ier, kEnv, 8, kTable, tables.bytes(),
+                      entries.bytes()) == 0;
+    };
+    if (!ask(kOwnerQlma)) return t.fail();
+    if (more != 0) {
+        entry_room += more;
+        table_room += found;
+        if (!tables.size(table_room, ier) || !counts.size(table_room, ier) || !entries.size(entry_room, ier))
+            return t.fail();
+        if (!ask("P       ")) return t.fail();
+        // The lists did not fit even where the panel asked for room.
+        if (more != 0) return t.fail(kNoTable);
+    }
+    const int listed = std::clamp(found, 0, table_room);
+    const int* per = reinterpret_cast<const int*>(counts.at(0));
+    // The first entry and the count of a table's list; false when the panel has none for it.
+    const auto list_of = [&](std::string_view name, long long* from, int* n) {
+        long long at = 0;
+        for (int i = 0; i < listed; ++i) {
+            if (std::string_view(tables.at(std::size_t(i)), kTable) == name) {
+                *from = at;
+                *n = std::max(per[i], 0);
+                return at + *n <= entry_room;
+            }
+            at += std::max(per[i], 0);
+        }
+        return false;
+    };
+    long long first1 = 0, first2 = 0;
+    if (!list_of(std::string_view(master, kTable), &first1, count1))
+        return no_rename(t, ier, object.raw(), e.raw(), std::string_view(qualified, sizeof qualified));
+    const int room = std::max(*capacity, 0);
+    if (*count1 <= room) std::memcpy(names, entries.at(std::size_t(first1)), std::size_t(*count1) * kTable);
+    if (!list_of(object.raw(), &first2, count2)) return no_rename(t, ier, object.raw(), e.raw(), object.raw());
+    const long long all = (long long)*count1 + *count2;
+    if (all <= room)
+        std::memcpy(names + std::size_t(*count1) * kTable, entries.at(std::size_t(first2)),
+                    std::size_t(*count2) * kTable);
+    if (all > room) return t.ok();
+
+    const char* stream = host::table_at<const char>(base, area.start, 1);
+    const int one = 1;
+    for (std::size_t i = 0; i < std::size_t(all); ++i) {
+        const char* of = i < std::size_t(*count1) ? master : object.data();
+        char value[512], found_env[kEnv];
+        host::pad(value, sizeof value);
+        short type = 0, length = 0, indicator = 0;
+        if (dmbida(stream, &one, &area.length, of, names + i * kTable, found_env, &type, &length, &indicator, value,
+                   ier, kTable, kTable, kEnv, sizeof value))
+            return t.fail();
+        types[i] = type;
+        lengths[i] = length;
+        indicators[i] = indicator;
+        char* entry = values + i * width;
+        if (mode == 0) {
+            std::memcpy(entry, value, width);
+            continue;
+        }
+        char* text = scratch().value;
+        int text_length = 0;
+        if (dmufov(&mode, &one, value, &types[i], &lengths[i], &indicators[i], text, &text_length, ier, sizeof value,
+                   kValue))
+            return t.fail();
+        std::memcpy(entry, text, width);
     }
     return t.ok();
 }
