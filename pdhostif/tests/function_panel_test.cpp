@@ -24,7 +24,6 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace panel = host::panel;
 
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<decltype(gdnext)> next_entry{"PDHOSTIF", "GDNEXT"};
 
@@ -47,30 +46,11 @@ std::string pooled(const std::string& name) { return host::dm::token("C_BATCH%",
 
 const std::string kQuery = "BATCH_QUERY_OF_19_C";
 
-int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    pdhostif_test::gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
-
 // COID and COMPID of an object, as a row of a result part keeps them.
 std::string object(int i) { return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8); }
 
-class FunctionPanel : public qdbtest::ConnectedSession {
+class FunctionPanel : public HostSession {
 protected:
-    FunctionPanel()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         journal::reset();
         guerjo();
