@@ -148,7 +148,9 @@ TEST_P(FunctionPanel, EachFunctionWordStoresItsSettingOrIsRefused) {
         {"*DBQUERY Q1  SELECTED", 0, {{"%CURRENT_TRANSACT", "Q1"}, {"%SELECT_OPTION", "SELECTED"}}},
         {"*DBQUERY Q1 SELECT", 0, {{"%CURRENT_TRANSACT", "Q1"}, {"%SELECT_OPTION", "(none)"}}},
         {"*DBQUERY", 16561, {{"%CURRENT_TRANSACT", "(none)"}}},
+        {"*DBQUERYQ1", 16561, {{"%CURRENT_TRANSACT", "(none)"}}},
         {"*DBREAD", 16561, {}},
+        {"*DBREADX", 16561, {}},
         {"*DBRENAMEX", 16561, {}},
         {"*DBRUN PLOT", 16561, {{"%CURRENT_DB_OBJECT", "(none)"}}},
         {"*DBRUNNER", 16561, {{"%CURRENT_DB_OBJECT", "(none)"}}},
@@ -327,9 +329,15 @@ TEST_P(FunctionPanel, TheEntryRefusesABadPositionOrKind) {
 }
 
 TEST_P(FunctionPanel, ARunWithoutItsSettingsOrWithAForeignConnectionFails) {
-    // The query's settings missing: the pool's own code.
+    // The session started but not marked: the next run starts it again.
     ASSERT_EQ(line("*DATABASE " + env_), 0);
+    journal::fail("DMSTOK", 9401, 2, "%CONNECT_DATABASE");
+    EXPECT_EQ(line("*DBRUN"), 9401);
+    EXPECT_EQ(pooled("%CONNECT_DATABASE"), "(none)");
+    journal::reset();
+    // The query's settings missing: the pool's own code.
     EXPECT_EQ(line("*DBRUN"), host::dm::kNoToken);
+    EXPECT_EQ(pooled("%CONNECT_DATABASE"), "CONNECTION");
     // The session marked by something else.
     prepare();
     int direction = 1, word = 15;
@@ -365,7 +373,7 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
         {"DQFLPR", "*DBRUN", 1, 9401},         {"DQQWUD", "*DBRUN", 1, 9401},
         {"DMQBRE", "*DBRUN", 1, 9401},         {"DBCMAQ", "*DBRUN", 1, 9401},
         {"DQQWVA", "*DBRUN", 1, 9401},         {"DQQEQL", "*DBRUN", 1, 9401},
-        {"DMCCEV", "*DBRUN", 1, 9401},
+        {"DMCCEV", "*DBRUN", 1, 9401},         {"DQFCII", "*DBRUN", 1, 9401},
     };
     panel::set_member("MEMB", {"S_NAME EQ X"});
     for (const Case& c : cases) {
