@@ -48,4 +48,21 @@ int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
            std::size_t qtable_len);
 
+// The nickname of a model write: a C_NICKNAME column given stays; without one, the part number's
+// text is appended as C_NICKNAME (the arrays have room for it) and nobj grows by one.
+int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::size_t names_len,
+           std::size_t texts_len);
+
+// Writes of stored objects, each a part row of the master table and an object row of the object
+// table: names are 18 characters, texts the SQL literals of the values, 512 characters each, the
+// master columns first. flags (4 integers) receives (1) a new part, (2) a new object, (3) object
+// columns written, (4) part columns written; coid and compid the object row's identifiers. pair
+// is the caller's error pair. False on success, true with ier on failure.
+// A model (its nickname completed as dmgaam does).
+int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, const char* store, const char* place, int* flags, char* coid,
+           char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
+           std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
+
 }  // extern "C"

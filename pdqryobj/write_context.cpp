@@ -5,6 +5,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
 
 namespace {
@@ -60,3 +61,13 @@ int dmgric(int*, int*, int*, int* i4, char* kind, int*, char*, char*, char*, cha
 }
 
 }  // extern "C"
+
+namespace pdqry {
+
+void keep_last_write(std::string_view table, std::string_view kind) {
+    LastWrite& w = psstab();
+    host::copy_out(table, w.table, sizeof w.table);
+    host::copy_out(kind, w.kind, sizeof w.kind);
+}
+
+}  // namespace pdqry

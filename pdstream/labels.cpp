@@ -13,6 +13,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
+#include "pdstream/trace.h"
 
 namespace {
 
@@ -57,36 +58,13 @@ using host::dmtrace::Block;
 constexpr std::string_view kEntry = "****** ARGUMENTS D'ENTREE ******", kEntryEnd = "** FIN DES ARGUMENTS D'ENTREE **";
 constexpr std::string_view kExit = "****** ARGUMENTS DE SORTIE ******", kExitEnd = "** FIN DES ARGUMENTS DE SORTIE **";
 
-// The routine trace of a label routine: asked at entry, its arguments from level 2, the outcome
-// at the exit.
-class Traced {
-public:
-    explicit Traced(Block& b) : b_(b) {
-        const int cls = host::dmtrace::kClass;
-        dmtqry(&cls, &b_);
-        if (b_.level > 0) dmtdebu();
-    }
-    bool items() const { return b_.level >= 2; }
-    void text(std::string_view label, const char* value, std::size_t n) const {
-        const int len = int(n);
-        dmtwch(&len, value, label.data(), n, label.size());
-    }
-    void value(std::string_view label, int v) const { dmtwi4(&v, label.data(), label.size()); }
-    // The label's name between the entry lines.
-    void entry(const char* name) const {
-        if (!items()) return;
-        dmtwco(kEntry.data(), kEntry.size());
-        text("IDT_LABEL=", name, kLabelName);
-        dmtwco(kEntryEnd.data(), kEntryEnd.size());
-    }
-    int exit(int r, const int* ier) const {
-        if (b_.level > 0) r ? dmtfini(ier) : dmtfok();
-        return r;
-    }
-
-private:
-    Block& b_;
-};
+// The label's name between the entry lines.
+void entry(const Traced& t, const char* name) {
+    if (!t.items()) return;
+    dmtwco(kEntry.data(), kEntry.size());
+    t.text("IDT_LABEL=", name, kLabelName);
+    dmtwco(kEntryEnd.data(), kEntryEnd.size());
+}
 
 }  // namespace
 
@@ -210,7 +188,7 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
 int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t, std::size_t kind_len) {
     static Block b = host::dmtrace::block("DMLBRE");
     const Traced t(b);
-    t.entry(name);
+    entry(t, name);
     const int r = read_label(name, length, kind, address, ier, kind_len);
     if (r == 0 && t.items()) {
         dmtwco(kExit.data(), kExit.size());
@@ -225,7 +203,7 @@ int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, st
 int dmlbde(const char* name, int* ier, std::size_t) {
     static Block b = host::dmtrace::block("DMLBDE");
     const Traced t(b);
-    t.entry(name);
+    entry(t, name);
     return t.exit(drop(name, ier), ier);
 }
 

@@ -2,6 +2,7 @@
 // PDSTREAM, the data-stream toolkit: its entry routines in the host calling convention. Label
 // names are 19 characters, label kinds 57.
 #include <cstddef>
+#include <cstdint>
 
 namespace pdstream {
 inline constexpr int kLabelSlots = 200;
@@ -30,5 +31,28 @@ int dmlbde(const char* name, int* ier, std::size_t name_len);
 // name, 1 requires it free, 2 finds a free variant.
 int dmuglb(const int* file_flag, const int* flag2, const char* part4, const char* part12, const int* mode,
            char* label, int* ier, std::size_t part4_len, std::size_t part12_len, std::size_t label_len);
+
+// ---- Stream areas (a 16-byte head, then DESC, DBDA and data records) ----------------------------
+// The environment of a table's first row in the stream area, and the SQL type, length, null
+// indicator and value (256 bytes, its 2-byte length in front) of one of its columns.
+int dmbida(const unsigned char* area, const int* start, const int* length, const char* table, const char* column,
+           char* environment, std::int16_t* type, std::int16_t* collen, std::int16_t* indicator, char* value,
+           int* ier, std::size_t table_len, std::size_t column_len, std::size_t environment_len,
+           std::size_t value_len, std::size_t unused);
+// The host's text test over the table names, column names and catalogue texts of every row:
+// flag 1 when one failed.
+int dmbima(const unsigned char* area, const int* start, const int* length, int* flag, int* valid, int* position,
+           int* ier);
+// A column of the attribute data area that DMGADA copied, as display text (256).
+int dmbada(const char* table, const char* column, int* textlen, char* text, int* ier, std::size_t table_len,
+           std::size_t column_len, std::size_t text_len);
+// Copies the host's data area 1 for DMBADA; the caller frees the copy by its handle (giares).
+int dmgada(int* handle, int* ier);
+// The master row and the object row of a stored object column by column: counts only (fill 0
+// or less) or the columns that select takes, master columns first (names 18, values 512).
+int dmbird(const unsigned char* area, const int* start, const int* length, const int* fill, const int* select,
+           char* owner, char* mstnam, char* objnam, int* nbmast, int* nbobj, char* names, char* values, int* types,
+           int* lengths, int* indicators, int* kinds, int* ier, std::size_t owner_len, std::size_t mstnam_len,
+           std::size_t objnam_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"

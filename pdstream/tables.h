@@ -24,6 +24,15 @@ struct Wds {
 };
 static_assert(sizeof(Wds) == 11800);
 
+// The attribute data area that DMGADA copied (`dmcada`): the 8-byte word its memory is
+// addressed from, the handle of that memory, the index of its first word and its size in bytes.
+struct Dmcada {
+    unsigned char base[8];
+    int handle, index, size;
+};
+// Lies in host storage, so that the host's arrays can be addressed from its base word.
+Dmcada& dmcada();
+
 LabelTable& label_table();
 Wds& wds();
 // The slot (1-based) of a label name, compared over all 19 characters; 0 when none.

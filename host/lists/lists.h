@@ -40,6 +40,11 @@ int giadel(const char* name, int* ier, std::size_t name_len);
 int altes(const void* base, const int* kind, const int* count, int* index, int* handle, int* ier);
 int detes(const int* handle, int* ier);
 
+// Arrays of count 8-byte items addressed from a base in host storage: the first item is item
+// index + 1 of the base (at base + 8 * index). giares frees one by its handle.
+int gialr8(const void* base, const int* count, int* handle, int* index, int* ier);
+int giares(const int* handle, int* ier);
+
 }  // extern "C"
 
 namespace host {

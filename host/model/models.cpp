@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -114,6 +115,12 @@ int gimcrd(const int* n, const double* dimension, const double* unit, const int*
     if (!finite_positive(*dimension)) return refuse(ier, err::kOutsideDimension);
     if (!finite_positive(*unit)) return refuse(ier, err::kBadValue);
     put(*n, make_model(*dimension, *unit));
+    return host::succeed(ier);
+}
+
+int giuchg(const int* n, int* ier) {
+    if (int e = host::journal::enter("GIUCHG")) return host::fail(ier, e);
+    if (!make_current(*n)) return refuse(ier, err::kBadSlot, {}, {*n});
     return host::succeed(ier);
 }
 

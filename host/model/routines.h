@@ -26,6 +26,8 @@ int gimdat(const char* ddn, const char* name, int* elements, int* words, int* da
 // one is complete.
 int gimwri(const int* n, const char* ddn, const char* name, const int* a, const int* b, int* ier,
            std::size_t ddn_len, std::size_t name_len);
+// Makes the model of a slot the current one (kBadSlot when the slot is empty).
+int giuchg(const int* n, int* ier);
 // Creates an empty model in a slot (a master workspace, tolerances from the dimension).
 int gimcrd(const int* n, const double* dimension, const double* unit, const int* a, const int* b,
            const int* c, int* ier);

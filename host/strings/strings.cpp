@@ -39,6 +39,19 @@ Clock set_clock(Clock c) { return std::exchange(clock_fn(), std::move(c)); }
 
 extern "C" {
 
+int crcomp(const char* a, const int* alen, const char* b, const int* blen, int* ier, int* result, std::size_t,
+           std::size_t) {
+    const std::string_view x = view(a, alen), y = view(b, blen);
+    *result = 0;
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()) && *result == 0; ++i) {
+        const auto cx = static_cast<unsigned char>(i < x.size() ? x[i] : ' ');
+        const auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');
+        *result = cx < cy ? -1 : cx > cy ? 1 : 0;
+    }
+    *ier = *result == 0 ? 0 : 1;
+    return 0;
+}
+
 int crccop(const char* src, const int* n, char* dst, std::size_t, std::size_t) {
     if (count_of(n) > 0) std::memmove(dst, src, static_cast<std::size_t>(*n));
     return 0;

@@ -22,6 +22,10 @@ int crccop(const char* src, const int* n, char* dst, std::size_t src_len, std::s
 // first len characters of text; 0 when there is none or either length is 0 or less.
 int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t text_len,
            std::size_t pat_len);
+// Compares two texts, the shorter one taken as blank-padded: ier 0 when they are equal, 1 when
+// not; result -1, 0 or 1 as the first differs from the second.
+int crcomp(const char* a, const int* alen, const char* b, const int* blen, int* ier, int* result,
+           std::size_t a_len, std::size_t b_len);
 // Fills n characters with the first character of c.
 int crcmac(char* dst, const int* n, const char* c, std::size_t dst_len, std::size_t c_len);
 // Significant part of a text of |len| characters: start = first non-blank (0 when all blank);

@@ -1,0 +1,26 @@
+// Host arrays of 8-byte items (HM001): dynamic tables of 8-byte elements whose first item is
+// base(index + 1), as the callers address them.
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+
+extern "C" {
+
+int gialr8(const void* base, const int* count, int* handle, int* index, int* ier) {
+    *handle = 0;
+    *index = 0;
+    if (int e = host::journal::enter("GIALR8")) return host::fail(ier, e);
+    const int words = 3;
+    int h = 0, first = 0;
+    if (altes(base, &words, count, &first, &h, ier)) return host::kFailed;
+    *handle = h;
+    *index = first - 1;
+    return host::succeed(ier);
+}
+
+int giares(const int* handle, int* ier) {
+    if (int e = host::journal::enter("GIARES")) return host::fail(ier, e);
+    return detes(handle, ier);
+}
+
+}  // extern "C"
