@@ -21,6 +21,7 @@
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/areas.h"
+#include "pdstream/pdstream.h"
 
 namespace {
 
@@ -37,11 +38,16 @@ struct Kind {
     bool run;
 };
 constexpr Kind kKinds[] = {
-    {"MODEL", "VELKA_MODEL", true},          {"SHEET", "VELKA_PLOT", true},
-    {"EXTERNAL_OBJECT", "VELKA_DETAIL", true}, {"PART", "PART_LIST", true},
-    {"VELKA_MODEL", "VELKA_MODEL", false},   {"VELKA_PLOT", "VELKA_PLOT", false},
-    {"PLOT", "VELKA_PLOT", false},           {"EXTERNAL OBJECT", "VELKA_DETAIL", false},
-    {"VELKA_DETAIL", "VELKA_DETAIL", false}, {"PART_LIST", "PART_LIST", false},
+    {"MODEL", "VELKA_MODEL", true},
+    {"SHEET", "VELKA_PLOT", true},
+    {"EXTERNAL_OBJECT", "VELKA_DETAIL", true},
+    {"PART", "PART_LIST", true},
+    {"VELKA_MODEL", "VELKA_MODEL", false},
+    {"VELKA_PLOT", "VELKA_PLOT", false},
+    {"PLOT", "VELKA_PLOT", false},
+    {"EXTERNAL OBJECT", "VELKA_DETAIL", false},
+    {"VELKA_DETAIL", "VELKA_DETAIL", false},
+    {"PART_LIST", "PART_LIST", false},
 };
 const Kind* kind_of(std::string_view name, bool run) {
     for (const Kind& k : kKinds)
@@ -51,7 +57,7 @@ const Kind* kind_of(std::string_view name, bool run) {
 
 // The trace of a panel routine: the routine's name at entry, its exit or " ERROR " line.
 class Trace {
-public:
+  public:
     explicit Trace(std::string_view name, int* ier) : name_(name), ier_(ier) {
         dmktin(name_.data(), " ", name_.size(), 1);
         dmktqu(&level_);
@@ -80,7 +86,7 @@ public:
         dmktwi(&from, name_.data(), &v, name_.size());
     }
 
-private:
+  private:
     host::Name8 name_;
     int* ier_;
     int level_ = 0;
@@ -88,7 +94,7 @@ private:
 
 // A dynamic table of records of a fixed size, released when the routine ends.
 class Table {
-public:
+  public:
     explicit Table(std::size_t record) : record_(record) {}
     ~Table() {
         if (handle_) {
@@ -104,7 +110,8 @@ public:
         int index = 0, e = 0;
         if (n < 1 || n > INT_MAX) return *ier = kNoTable, false;
         const int count = int(n);
-        if (altes(host::table_anchor(), &kind, &count, &index, &handle_, &e) || !host::table_data(handle_))
+        if (altes(host::table_anchor(), &kind, &count, &index, &handle_, &e) ||
+            !host::table_data(handle_))
             return *ier = kNoTable, false;
         count_ = count;
         data_ = static_cast<char*>(host::table_data(handle_));
@@ -114,7 +121,7 @@ public:
     int count() const { return count_; }
     std::size_t bytes() const { return std::size_t(count_) * record_; }
 
-private:
+  private:
     std::size_t record_;
     int handle_ = 0, count_ = 0;
     char* data_ = nullptr;
@@ -184,23 +191,26 @@ struct Word {
     std::string_view text;
     std::size_t compared;  // the word and the blank that follows it
 };
-constexpr Word kWords[] = {{"*DATABASE", 10}, {"*ENV", 5}, {"*DBQUERY", 9},
+constexpr Word kWords[] = {{"*DATABASE", 10}, {"*ENV", 5},       {"*DBQUERY", 9},
                            {"*DBREAD", 8},    {"*DBRENAME", 10}, {"*DBRUN", 7}};
 
 // The function word a record begins with (followed by a blank): its index, or -1.
 int word_of(std::string_view record) {
     for (std::size_t i = 0; i < std::size(kWords); ++i) {
         const Word& w = kWords[i];
-        if (record.substr(0, w.text.size()) == w.text && record[w.text.size()] == ' ') return int(i);
+        if (record.substr(0, w.text.size()) == w.text && record[w.text.size()] == ' ')
+            return int(i);
     }
     return -1;
 }
 
-int store_setting(Trace& t, int* ier, const char* first, std::string_view arg, std::string_view variable) {
+int store_setting(Trace& t, int* ier, const char* first, std::string_view arg,
+                  std::string_view variable) {
     const int n = pack(arg, ier);
     if (n < 0) return t.fail();
     if (n == 0) return refuse_line(t, ier, first);
-    if (!pool_write(variable, std::string_view(scratch().value, std::size_t(n)), n + 10, ier)) return t.fail();
+    if (!pool_write(variable, std::string_view(scratch().value, std::size_t(n)), n + 10, ier))
+        return t.fail();
     return t.ok();
 }
 
@@ -214,15 +224,17 @@ int run_query(Trace& t, int* ier, const char* first, std::string_view arg) {
     crkchn(arg.data(), &in, s.value, &word, s.rest, &rest, &err, arg.size(), kValue, sizeof s.rest);
     if (!string_ok(err, ier)) return t.fail();
     if (word <= 0) return refuse_line(t, ier, first);
-    if (!pool_write("%CURRENT_TRANSACT", std::string_view(s.value, std::size_t(word)), word + 10, ier))
+    if (!pool_write("%CURRENT_TRANSACT", std::string_view(s.value, std::size_t(word)), word + 10,
+                    ier))
         return t.fail();
-    if (rest <= 0 || host::rtrim(std::string_view(s.rest, std::size_t(rest))).empty()) return t.ok();
+    if (rest <= 0 || host::rtrim(std::string_view(s.rest, std::size_t(rest))).empty())
+        return t.ok();
     const std::string again(s.rest, std::size_t(rest));
     char option[sizeof s.rest], tail[sizeof s.rest];
     const int again_len = int(again.size());
     int option_len = int(sizeof option), tail_len = int(sizeof tail);
-    crkchn(again.data(), &again_len, option, &option_len, tail, &tail_len, &err, again.size(), sizeof option,
-           sizeof tail);
+    crkchn(again.data(), &again_len, option, &option_len, tail, &tail_len, &err, again.size(),
+           sizeof option, sizeof tail);
     if (!string_ok(err, ier)) return t.fail();
     if (std::string_view(option, std::size_t(std::max(option_len, 0))) == "SELECTED" &&
         !pool_write("%SELECT_OPTION", "SELECTED", 18, ier))
@@ -230,7 +242,8 @@ int run_query(Trace& t, int* ier, const char* first, std::string_view arg) {
     return t.ok();
 }
 
-int read_text(Trace& t, int* ier, const char* first, std::string_view arg, const char* records, int count) {
+int read_text(Trace& t, int* ier, const char* first, std::string_view arg, const char* records,
+              int count) {
     const int n = pack(arg, ier);
     if (n < 0) return t.fail();
     if (n == 0) return refuse_line(t, ier, first);
@@ -242,14 +255,14 @@ int read_text(Trace& t, int* ier, const char* first, std::string_view arg, const
         const int library_mode = 1;
         int capacity = 200;
         if (!member.size(capacity, ier)) return t.fail();
-        if (dbclec(&library_mode, "SYSEXT  ", name.data(), &capacity, member.at(0), &stored, ier, 8, 8,
-                   member.bytes()))
+        if (dbclec(&library_mode, "SYSEXT  ", name.data(), &capacity, member.at(0), &stored, ier, 8,
+                   8, member.bytes()))
             return t.fail();
         if (stored > capacity) {
             capacity = stored + 2;
             if (!member.size(capacity, ier)) return t.fail();
-            if (dbclec(&library_mode, "SYSEXT  ", name.data(), &capacity, member.at(0), &stored, ier, 8, 8,
-                       member.bytes()))
+            if (dbclec(&library_mode, "SYSEXT  ", name.data(), &capacity, member.at(0), &stored,
+                       ier, 8, 8, member.bytes()))
                 return t.fail();
         }
         stored = std::clamp(stored, 0, capacity);
@@ -279,12 +292,14 @@ int add_rename(Trace& t, int* ier, std::string_view arg) {
     } else if (count > capacity - 1) {
         capacity = count + capacity;
         if (!list.size(capacity, ier)) return t.fail();
-        if (dqfren(&read, name, &capacity, &count, list.at(0), ier, sizeof name, list.bytes())) return t.fail();
+        if (dqfren(&read, name, &capacity, &count, list.at(0), ier, sizeof name, list.bytes()))
+            return t.fail();
     }
     count = std::clamp(count, 0, capacity - 1);
     host::copy_out(arg, list.at(std::size_t(count)), kLine);
     ++count;
-    if (dqfren(&write, name, &capacity, &count, list.at(0), ier, sizeof name, list.bytes())) return t.fail();
+    if (dqfren(&write, name, &capacity, &count, list.at(0), ier, sizeof name, list.bytes()))
+        return t.fail();
     return t.ok();
 }
 
@@ -307,7 +322,8 @@ struct RunLists {
     static constexpr int kConditions = 10, kValues = 100, kWidth = 512;
     char names[kConditions][kTable];
     int per[kConditions];
-    char first[kValues][4], value_names[kValues][kTable], second[kValues][4], values[kValues][kWidth];
+    char first[kValues][4], value_names[kValues][kTable], second[kValues][4],
+        values[kValues][kWidth];
     int codes[kValues], lengths[kValues];
 };
 RunLists& run_lists() {
@@ -316,16 +332,15 @@ RunLists& run_lists() {
 }
 
 // The row read that fills a stream area of an object's stored rows, and the attribute read of it.
-using Brda = int(const void*, const char*, const char*, const char*, int*, int*, int*, void*, int*, std::size_t,
-                 std::size_t, std::size_t);
-using Bida = int(const void*, const int*, const int*, const char*, const char*, char*, short*, short*, short*, char*,
-                 int*, std::size_t, std::size_t, std::size_t, std::size_t);
+using Brda = int(const void*, const char*, const char*, const char*, int*, int*, int*, void*, int*,
+                 std::size_t, std::size_t, std::size_t);
 const host::Bound<Brda> dmbrda{"PDSTREAM", "DMBRDA"};
-const host::Bound<Bida> dmbida{"PDSTREAM", "DMBIDA"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
-    "PDVARVWS", "DMGCVV"};
-const host::Bound<int(const int*, const int*, const char*, const int*, const int*, const int*, char*, int*, int*,
-                      std::size_t, std::size_t)>
+const host::Bound<decltype(::dmbida)> bound_dmbida{"PDSTREAM", "DMBIDA"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t,
+                      std::size_t)>
+    dmgcvv{"PDVARVWS", "DMGCVV"};
+const host::Bound<int(const int*, const int*, const char*, const int*, const int*, const int*,
+                      char*, int*, int*, std::size_t, std::size_t)>
     dmufov{"PDSQLCOR", "DMUFOV"};
 
 // The stream area that DMBRDA allocated, released when the routine ends.
@@ -341,7 +356,8 @@ struct Area {
 
 // The rename list of a table is missing: 16565 with "$RENAME_" and the table, the environment and
 // the table named (27 each, the environment 8).
-int no_rename(Trace& t, int* ier, std::string_view table, std::string_view env, std::string_view named) {
+int no_rename(Trace& t, int* ier, std::string_view table, std::string_view env,
+              std::string_view named) {
     *ier = kNoRename;
     char texts[3][kLine];
     host::copy_out("$RENAME_" + std::string(host::rtrim(table)), texts[0], kLine);
@@ -388,12 +404,18 @@ int dqqft5(const char* text, const int* length, const int* count, int* ier, std:
     if (w < 0) return t.ok();
     const std::string_view arg(first + kWords[w].compared - 1, 81 - kWords[w].compared);
     switch (w) {
-        case 0: return store_setting(t, ier, first, arg, "%CURRENT_DATABASE");
-        case 1: return store_setting(t, ier, first, arg, "%CURRENT_OWNER");
-        case 2: return run_query(t, ier, first, arg);
-        case 3: return read_text(t, ier, first, arg, records, n);
-        case 4: return add_rename(t, ier, arg);
-        default: return start_run(t, ier, first, arg);
+        case 0:
+            return store_setting(t, ier, first, arg, "%CURRENT_DATABASE");
+        case 1:
+            return store_setting(t, ier, first, arg, "%CURRENT_OWNER");
+        case 2:
+            return run_query(t, ier, first, arg);
+        case 3:
+            return read_text(t, ier, first, arg, records, n);
+        case 4:
+            return add_rename(t, ier, arg);
+        default:
+            return start_run(t, ier, first, arg);
     }
 }
 
@@ -420,17 +442,20 @@ int dqf5ru(int* ier) {
     if (gdienv(env, ier, sizeof env)) return t.fail();
     if (!pool_read("%CURRENT_TRANSACT", query, sizeof query, ier)) return t.fail();
     if (dqflpr(env, kOwnerQlma, query, ier, sizeof env, 8, sizeof query)) return t.fail();
-    if (gdqwud(env, kOwnerQlma, query, work, ier, sizeof env, 8, sizeof query, sizeof work)) return t.fail();
+    if (gdqwud(env, kOwnerQlma, query, work, ier, sizeof env, 8, sizeof query, sizeof work))
+        return t.fail();
 
     char name[100], handle[16];
     if (!list_name(2, name, sizeof name, ier)) return t.fail();
     const int mode = 0;
     int index = 0, length = 0, status = 0;
     const void* base = host::table_anchor();
-    if (dmqbre(&mode, name, base, &index, &length, handle, &status, ier, sizeof name, sizeof handle))
+    if (dmqbre(&mode, name, base, &index, &length, handle, &status, ier, sizeof name,
+               sizeof handle))
         return t.fail();
     if (status != 0 || length < 1) return t.fail(kNoTable);
-    const int lines = std::max(length / 10 - 2, 0), width = int(kLine), value_width = RunLists::kWidth;
+    const int lines = std::max(length / 10 - 2, 0), width = int(kLine),
+              value_width = RunLists::kWidth;
     const char* text = host::table_at<const char>(base, index, 8) + host::panel::kTextHeader;
 
     int conditions = 0, values = 0, ccap = RunLists::kConditions, vcap = RunLists::kValues;
@@ -441,10 +466,10 @@ int dqf5ru(int* ier) {
     int *codes = s.codes, *lengths = s.lengths;
     char work_item[8];
     const auto analyse = [&] {
-        return dbcmaq(&lines, &width, text, &ccap, &vcap, &value_width, &conditions, &values, names, per, first,
-                      value_names, second, texts, work_item, ier, std::size_t(ccap) * kTable, std::size_t(vcap) * 4,
-                      std::size_t(vcap) * kTable, std::size_t(vcap) * 4,
-                      std::size_t(vcap) * std::size_t(value_width)) == 0;
+        return dbcmaq(&lines, &width, text, &ccap, &vcap, &value_width, &conditions, &values, names,
+                      per, first, value_names, second, texts, work_item, ier,
+                      std::size_t(ccap) * kTable, std::size_t(vcap) * 4, std::size_t(vcap) * kTable,
+                      std::size_t(vcap) * 4, std::size_t(vcap) * std::size_t(value_width)) == 0;
     };
     if (!analyse()) return t.fail();
     Table t_names(kTable), t_per(4), t_first(4), t_value_names(kTable), t_second(4),
@@ -478,21 +503,23 @@ int dqf5ru(int* ier) {
             dberab();  // the analysis counted values it did not give
             return t.fail(kNoTable);
         }
-        if (gdqwva(work, codes + k, names + std::size_t(i) * kTable, &n, &value_width, value_names + k * kTable,
-                   first + k * 4, second + k * 4, lengths + k, texts + k * std::size_t(value_width), ier,
-                   sizeof work, kTable, kTable, 4, 4, std::size_t(n) * std::size_t(value_width)))
+        if (gdqwva(work, codes + k, names + std::size_t(i) * kTable, &n, &value_width,
+                   value_names + k * kTable, first + k * 4, second + k * 4, lengths + k,
+                   texts + k * std::size_t(value_width), ier, sizeof work, kTable, kTable, 4, 4,
+                   std::size_t(n) * std::size_t(value_width)))
             return t.fail();
         k += std::size_t(n);
     }
     char result[kLabel];
     if (gdqeql(query, work, result, ier, sizeof query, sizeof work, sizeof result)) return t.fail();
-    if (!pool_write("%CURRENT_INST_RESU", std::string_view(result, sizeof result), 29, ier)) return t.fail();
+    if (!pool_write("%CURRENT_INST_RESU", std::string_view(result, sizeof result), 29, ier))
+        return t.fail();
     return t.ok();
 }
 
-int gdnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
-           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
-           std::size_t compid_len) {
+int gdnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid,
+           int* remaining, int* ier, std::size_t kind_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len) {
     pdhostif::HostCall r("GDNEXT", "%GDNEXT", ier);
     host::CharOut(env, env_len).clear();
     host::CharOut(table, table_len).clear();
@@ -504,15 +531,15 @@ int gdnext(int* position, const char* kind, char* env, char* table, char* coid, 
     const std::string_view name = host::rtrim(k.raw());
     if (name != "MODEL" && name != "EXTERNAL OBJECT" && name != "SHEET" && name != "PART")
         return r.refuse("INCORRECT NATURE", 80);
-    if (dqnext(position, k.data(), env, table, coid, compid, remaining, ier, kTable, env_len, table_len, coid_len,
-               compid_len))
+    if (dqnext(position, k.data(), env, table, coid, compid, remaining, ier, kTable, env_len,
+               table_len, coid_len, compid_len))
         return r.fail();
     return r.ok();
 }
 
-int dqnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
-           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
-           std::size_t compid_len) {
+int dqnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid,
+           int* remaining, int* ier, std::size_t kind_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len) {
     Trace t("DQNEXT", ier);
     *remaining = 0;
     char name[100];
@@ -528,14 +555,16 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
         const Kind* found = kind_of(host::rtrim(k.raw()), false);
         const host::Fixed<kTable> wanted(found ? found->table : "VELKA_MODEL");
         int total = 0;
-        if (!envs.size(99, ier) || !tables.size(99, ier) || !coids.size(99, ier) || !compids.size(99, ier))
+        if (!envs.size(99, ier) || !tables.size(99, ier) || !coids.size(99, ier) ||
+            !compids.size(99, ier))
             return t.fail();
         for (int p = 1; p <= parts; ++p) {
             char part[kLabel], names[10][kTable];
             int rows[10] = {}, count = 0;
             const int capacity = 10;
             if (gdeoip(label, &p, part, ier, kLabel, sizeof part)) return t.fail();
-            if (gdenva(part, &capacity, &count, &names[0][0], rows, ier, sizeof part, sizeof names)) return t.fail();
+            if (gdenva(part, &capacity, &count, &names[0][0], rows, ier, sizeof part, sizeof names))
+                return t.fail();
             int n = 0;
             for (int i = 0; i < std::min(count, capacity); ++i)
                 if (std::string_view(names[i], kTable) == wanted.raw()) {
@@ -545,15 +574,16 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
             for (int row = 1; row <= n; ++row) {
                 if (total == envs.count()) {
                     const long long grown = (long long)total + 100;
-                    if (!envs.size(grown, ier) || !tables.size(grown, ier) || !coids.size(grown, ier) ||
-                        !compids.size(grown, ier))
+                    if (!envs.size(grown, ier) || !tables.size(grown, ier) ||
+                        !coids.size(grown, ier) || !compids.size(grown, ier))
                         return t.fail();
                 }
                 const int format = 4, items = 2, width = 8;
                 int written = 0, length = 0, reserved = 0;
                 char flag = ' ', value[16];
-                if (gderva(part, &format, &items, &width, wanted.data(), &row, &written, host::Fixed<kTable>().data(),
-                           &flag, &length, &reserved, value, ier, sizeof part, kTable, kTable, 1))
+                if (gderva(part, &format, &items, &width, wanted.data(), &row, &written,
+                           host::Fixed<kTable>().data(), &flag, &length, &reserved, value, ier,
+                           sizeof part, kTable, kTable, 1))
                     return t.fail();
                 const std::size_t at = std::size_t(total);
                 std::memcpy(envs.at(at), owner, kEnv);
@@ -565,20 +595,21 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
         }
         if (!list_name(3, name, sizeof name, ier)) return t.fail();
         int word = -1;
-        if (dqfcne(name, &total, &word, envs.at(0), tables.at(0), coids.at(0), compids.at(0), ier, sizeof name,
-                   envs.bytes(), tables.bytes(), coids.bytes(), compids.bytes()))
+        if (dqfcne(name, &total, &word, envs.at(0), tables.at(0), coids.at(0), compids.at(0), ier,
+                   sizeof name, envs.bytes(), tables.bytes(), coids.bytes(), compids.bytes()))
             return t.fail();
         // A negative position starts the walk like 0.
         *position = 0;
     }
     if (!list_name(3, name, sizeof name, ier)) return t.fail();
     const long long want = (long long)*position + 1;
-    if (!envs.size(want, ier) || !tables.size(want, ier) || !coids.size(want, ier) || !compids.size(want, ier))
+    if (!envs.size(want, ier) || !tables.size(want, ier) || !coids.size(want, ier) ||
+        !compids.size(want, ier))
         return t.fail();
     const int n = int(want);
     int total = 0, word = -1;
-    if (dqfrne(name, &n, &total, &word, envs.at(0), tables.at(0), coids.at(0), compids.at(0), ier, sizeof name,
-               envs.bytes(), tables.bytes(), coids.bytes(), compids.bytes()))
+    if (dqfrne(name, &n, &total, &word, envs.at(0), tables.at(0), coids.at(0), compids.at(0), ier,
+               sizeof name, envs.bytes(), tables.bytes(), coids.bytes(), compids.bytes()))
         return t.fail();
     if (total > *position) {
         const std::size_t at = std::size_t(*position);
@@ -594,10 +625,11 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
     return t.ok();
 }
 
-int dqrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
-           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
-           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
-           std::size_t compid_len, std::size_t, std::size_t) {
+int dqrena(const char* env, const char* table, const char* coid, const char* compid,
+           const int* capacity, const int* option, int* count1, int* count2, char* names,
+           int* types, int* lengths, int* indicators, char* values, int* ier, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t,
+           std::size_t) {
     Trace t("DQRENA", ier);
     *count1 = *count2 = 0;
     const pdhostif::In<kEnv> e(env, env_len);
@@ -610,7 +642,9 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
     t.value(*option);
     const std::size_t width = *option >= 512 ? 512 : 256;
     const int o = *option;
-    const int mode = (o == 0 || o == 256 || o == 512) ? 0 : (o == 1 || o == 257 || o == 513) ? 1 : 2;
+    const int mode = (o == 0 || o == 256 || o == 512)   ? 0
+                     : (o == 1 || o == 257 || o == 513) ? 1
+                                                        : 2;
 
     char qualified[27], owner[kValue], master[kTable];
     if (dmbqms(e.data(), qualified, ier, kEnv, sizeof qualified)) return t.fail();
@@ -619,33 +653,36 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
         dberab();
         return t.fail(err);
     }
-    if (dmgcvv(e.data(), object.data(), "S", ier, kEnv, kTable, 1) || dmgcvv(e.data(), master, "S", ier, kEnv, kTable, 1))
+    if (dmgcvv(e.data(), object.data(), "S", ier, kEnv, kTable, 1) ||
+        dmgcvv(e.data(), master, "S", ier, kEnv, kTable, 1))
         return t.fail();
     Area area;
     const void* base = host::table_anchor();
     pdsql::ErrorPair& pair = pdsql::areas().dmcerr;
-    if (dmbrda(base, co.data(), cp.data(), object.data(), &area.handle, &area.start, &area.length, &pair, ier, kId,
-               kId, kTable)) {
+    if (dmbrda(base, co.data(), cp.data(), object.data(), &area.handle, &area.start, &area.length,
+               &pair, ier, kId, kId, kTable)) {
         // Database failures come back in the pair; the row read's own codes are kept.
         if (*ier == 0) dmbver(&pair, ier);
         return t.fail();
     }
     Table tables(kTable), counts(4), entries(kTable);
     int table_room = 256, entry_room = 256;
-    if (!tables.size(table_room, ier) || !counts.size(table_room, ier) || !entries.size(entry_room, ier))
+    if (!tables.size(table_room, ier) || !counts.size(table_room, ier) ||
+        !entries.size(entry_room, ier))
         return t.fail();
     const int list_width = 16;
     int found = 0, more = 0;
     const auto ask = [&](const char* who) {
-        return dqfpro(e.data(), who, object.data(), &list_width, &table_room, &entry_room, &found, tables.at(0),
-                      reinterpret_cast<int*>(counts.at(0)), entries.at(0), &more, ier, kEnv, 8, kTable, tables.bytes(),
-                      entries.bytes()) == 0;
+        return dqfpro(e.data(), who, object.data(), &list_width, &table_room, &entry_room, &found,
+                      tables.at(0), reinterpret_cast<int*>(counts.at(0)), entries.at(0), &more, ier,
+                      kEnv, 8, kTable, tables.bytes(), entries.bytes()) == 0;
     };
     if (!ask(kOwnerQlma)) return t.fail();
     if (more != 0) {
         entry_room += more;
         table_room += found;
-        if (!tables.size(table_room, ier) || !counts.size(table_room, ier) || !entries.size(entry_room, ier))
+        if (!tables.size(table_room, ier) || !counts.size(table_room, ier) ||
+            !entries.size(entry_room, ier))
             return t.fail();
         if (!ask("P       ")) return t.fail();
         // The lists did not fit even where the panel asked for room.
@@ -668,25 +705,28 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
     };
     long long first1 = 0, first2 = 0;
     if (!list_of(std::string_view(master, kTable), &first1, count1))
-        return no_rename(t, ier, object.raw(), e.raw(), std::string_view(qualified, sizeof qualified));
+        return no_rename(t, ier, object.raw(), e.raw(),
+                         std::string_view(qualified, sizeof qualified));
     const int room = std::max(*capacity, 0);
-    if (*count1 <= room) std::memcpy(names, entries.at(std::size_t(first1)), std::size_t(*count1) * kTable);
-    if (!list_of(object.raw(), &first2, count2)) return no_rename(t, ier, object.raw(), e.raw(), object.raw());
+    if (*count1 <= room)
+        std::memcpy(names, entries.at(std::size_t(first1)), std::size_t(*count1) * kTable);
+    if (!list_of(object.raw(), &first2, count2))
+        return no_rename(t, ier, object.raw(), e.raw(), object.raw());
     const long long all = (long long)*count1 + *count2;
     if (all <= room)
         std::memcpy(names + std::size_t(*count1) * kTable, entries.at(std::size_t(first2)),
                     std::size_t(*count2) * kTable);
     if (all > room) return t.ok();
 
-    const char* stream = host::table_at<const char>(base, area.start, 1);
+    const auto* stream = host::table_at<const unsigned char>(base, area.start, 1);
     const int one = 1;
     for (std::size_t i = 0; i < std::size_t(all); ++i) {
         const char* of = i < std::size_t(*count1) ? master : object.data();
         char value[512], found_env[kEnv];
         host::pad(value, sizeof value);
-        short type = 0, length = 0, indicator = 0;
-        if (dmbida(stream, &one, &area.length, of, names + i * kTable, found_env, &type, &length, &indicator, value,
-                   ier, kTable, kTable, kEnv, sizeof value))
+        std::int16_t type = 0, length = 0, indicator = 0;
+        if (bound_dmbida(stream, &one, &area.length, of, names + i * kTable, found_env, &type,
+                         &length, &indicator, value, ier, kTable, kTable, kEnv, sizeof value, 0))
             return t.fail();
         types[i] = type;
         lengths[i] = length;
@@ -698,8 +738,8 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
         }
         char* text = scratch().value;
         int text_length = 0;
-        if (dmufov(&mode, &one, value, &types[i], &lengths[i], &indicators[i], text, &text_length, ier, sizeof value,
-                   kValue))
+        if (dmufov(&mode, &one, value, &types[i], &lengths[i], &indicators[i], text, &text_length,
+                   ier, sizeof value, kValue))
             return t.fail();
         std::memcpy(entry, text, width);
     }

@@ -32,7 +32,9 @@ ListStore& panel_lists() {
     return s;
 }
 
-std::string trimmed(const char* p, std::size_t n) { return std::string(host::rtrim(std::string_view(p, n))); }
+std::string trimmed(const char* p, std::size_t n) {
+    return std::string(host::rtrim(std::string_view(p, n)));
+}
 
 int fail_on(int* ier, int code, std::string_view t) {
     *ier = host::post_error(code, {t});
@@ -44,8 +46,12 @@ int bad_value(int* ier, int value) {
 }
 
 // The i-th record of width w, as kept (fixed width, blank-padded).
-std::string record_at(const char* p, std::size_t i, std::size_t w) { return std::string(p + i * w, w); }
-void put_at(char* p, std::size_t i, std::size_t w, std::string_view s) { host::copy_out(s, p + i * w, w); }
+std::string record_at(const char* p, std::size_t i, std::size_t w) {
+    return std::string(p + i * w, w);
+}
+void put_at(char* p, std::size_t i, std::size_t w, std::string_view s) {
+    host::copy_out(s, p + i * w, w);
+}
 
 // A count the caller gives for its arrays: none when negative or beyond the field it gave.
 bool room_for(int n, std::size_t field_len, std::size_t width) {
@@ -64,11 +70,12 @@ void free_text_table(const std::string& name) {
 
 extern "C" {
 
-int dqfcii(const int* kind, const char* identifier, char* name, int* ier, std::size_t identifier_len,
-           std::size_t name_len) {
+int dqfcii(const int* kind, const char* identifier, char* name, int* ier,
+           std::size_t identifier_len, std::size_t name_len) {
     if (int e = host::journal::enter("DQFCII", std::to_string(*kind))) return host::fail(ier, e);
     if (*kind < 1 || *kind > 9) return bad_value(ier, *kind);
-    if (!trimmed(identifier, identifier_len).empty()) return fail_on(ier, host::panel::kNoList, trimmed(identifier, identifier_len));
+    if (!trimmed(identifier, identifier_len).empty())
+        return fail_on(ier, host::panel::kNoList, trimmed(identifier, identifier_len));
     host::CharOut(name, name_len).assign(host::panel::list_name(*kind));
     return host::succeed(ier);
 }
@@ -81,8 +88,8 @@ int dqflpr(const char* env, const char* owner, const char* query, int* ier, std:
     return host::succeed(ier);
 }
 
-int dqfren(const int* direction, const char* name, const int* capacity, int* count, char* records, int* ier,
-           std::size_t name_len, std::size_t records_len) {
+int dqfren(const int* direction, const char* name, const int* capacity, int* count, char* records,
+           int* ier, std::size_t name_len, std::size_t records_len) {
     const std::string n = trimmed(name, name_len);
     if (int e = host::journal::enter("DQFREN", n)) return host::fail(ier, e);
     if (!room_for(*capacity, records_len, kListRecord)) return bad_value(ier, *capacity);
@@ -97,14 +104,16 @@ int dqfren(const int* direction, const char* name, const int* capacity, int* cou
     if (*direction != 1) return bad_value(ier, *direction);
     if (*count < 0 || *count > *capacity) return bad_value(ier, *count);
     std::vector<std::string> kept;
-    for (std::size_t i = 0; i < std::size_t(*count); ++i) kept.push_back(record_at(records, i, kListRecord));
+    for (std::size_t i = 0; i < std::size_t(*count); ++i)
+        kept.push_back(record_at(records, i, kListRecord));
     panel_lists().records[n] = std::move(kept);
     return host::succeed(ier);
 }
 
-int dqfpro(const char* env, const char* owner, const char* table, const int* width, const int* table_capacity,
-           const int* entry_capacity, int* tables_count, char* tables, int* counts, char* entries, int* more,
-           int* ier, std::size_t env_len, std::size_t owner_len, std::size_t table_len, std::size_t tables_len,
+int dqfpro(const char* env, const char* owner, const char* table, const int* width,
+           const int* table_capacity, const int* entry_capacity, int* tables_count, char* tables,
+           int* counts, char* entries, int* more, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t table_len, std::size_t tables_len,
            std::size_t entries_len) {
     (void)owner, (void)owner_len, (void)table, (void)table_len, (void)width;
     const std::string e = trimmed(env, env_len);
@@ -131,9 +140,10 @@ int dqfpro(const char* env, const char* owner, const char* table, const int* wid
     return host::succeed(ier);
 }
 
-int dqfcne(const char* name, const int* total, int*, const char* envs, const char* tables, const char* coids,
-           const char* compids, int* ier, std::size_t name_len, std::size_t envs_len, std::size_t tables_len,
-           std::size_t coids_len, std::size_t compids_len) {
+int dqfcne(const char* name, const int* total, int*, const char* envs, const char* tables,
+           const char* coids, const char* compids, int* ier, std::size_t name_len,
+           std::size_t envs_len, std::size_t tables_len, std::size_t coids_len,
+           std::size_t compids_len) {
     const std::string n = trimmed(name, name_len);
     if (int e = host::journal::enter("DQFCNE", n)) return host::fail(ier, e);
     if (!room_for(*total, envs_len, kListEnv) || !room_for(*total, tables_len, kListTable) ||
@@ -141,19 +151,19 @@ int dqfcne(const char* name, const int* total, int*, const char* envs, const cha
         return bad_value(ier, *total);
     std::vector<Listed> list;
     for (std::size_t i = 0; i < std::size_t(*total); ++i)
-        list.push_back({record_at(envs, i, kListEnv), record_at(tables, i, kListTable), record_at(coids, i, kListId),
-                        record_at(compids, i, kListId)});
+        list.push_back({record_at(envs, i, kListEnv), record_at(tables, i, kListTable),
+                        record_at(coids, i, kListId), record_at(compids, i, kListId)});
     panel_lists().objects[n] = std::move(list);
     return host::succeed(ier);
 }
 
-int dqfrne(const char* name, const int* n, int* total, int*, char* envs, char* tables, char* coids, char* compids,
-           int* ier, std::size_t name_len, std::size_t envs_len, std::size_t tables_len, std::size_t coids_len,
-           std::size_t compids_len) {
+int dqfrne(const char* name, const int* n, int* total, int*, char* envs, char* tables, char* coids,
+           char* compids, int* ier, std::size_t name_len, std::size_t envs_len,
+           std::size_t tables_len, std::size_t coids_len, std::size_t compids_len) {
     const std::string nm = trimmed(name, name_len);
     if (int e = host::journal::enter("DQFRNE", nm)) return host::fail(ier, e);
-    if (!room_for(*n, envs_len, kListEnv) || !room_for(*n, tables_len, kListTable) || !room_for(*n, coids_len, kListId) ||
-        !room_for(*n, compids_len, kListId))
+    if (!room_for(*n, envs_len, kListEnv) || !room_for(*n, tables_len, kListTable) ||
+        !room_for(*n, coids_len, kListId) || !room_for(*n, compids_len, kListId))
         return bad_value(ier, *n);
     const auto it = panel_lists().objects.find(nm);
     if (it == panel_lists().objects.end()) return host::fail(ier, host::panel::kNoList);
@@ -169,21 +179,24 @@ int dqfrne(const char* name, const int* n, int* total, int*, char* envs, char* t
     return host::succeed(ier);
 }
 
-int dmqbwr(const int*, const char* name, const int* length, char* item, const char* records, int* status, int* ier,
-           std::size_t name_len, std::size_t item_len, std::size_t records_len) {
+int dmqbwr(const int*, const char* name, const int* length, char* item, const char* records,
+           int* status, int* ier, std::size_t name_len, std::size_t item_len,
+           std::size_t records_len) {
     const std::string n = trimmed(name, name_len);
     if (int e = host::journal::enter("DMQBWR", n)) return host::fail(ier, e);
-    if (*length < 0 || !room_for(*length / 10, records_len, kListRecord)) return bad_value(ier, *length);
+    if (*length < 0 || !room_for(*length / 10, records_len, kListRecord))
+        return bad_value(ier, *length);
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < std::size_t(*length / 10); ++i) lines.push_back(record_at(records, i, kListRecord));
+    for (std::size_t i = 0; i < std::size_t(*length / 10); ++i)
+        lines.push_back(record_at(records, i, kListRecord));
     panel_lists().texts[n] = std::move(lines);
     host::CharOut(item, item_len).assign(n);
     *status = 0;
     return host::succeed(ier);
 }
 
-int dmqbre(const int*, const char* name, const void* base, int* index, int* length, char* handle, int* status,
-           int* ier, std::size_t name_len, std::size_t handle_len) {
+int dmqbre(const int*, const char* name, const void* base, int* index, int* length, char* handle,
+           int* status, int* ier, std::size_t name_len, std::size_t handle_len) {
     const std::string n = trimmed(name, name_len);
     if (int e = host::journal::enter("DMQBRE", n)) return host::fail(ier, e);
     *index = 0;
@@ -212,8 +225,9 @@ int dmqbre(const int*, const char* name, const void* base, int* index, int* leng
     return host::succeed(ier);
 }
 
-int dbclec(const int*, const char* library, const char* member, const int* capacity, char* records, int* count,
-           int* ier, std::size_t library_len, std::size_t member_len, std::size_t records_len) {
+int dbclec(const int*, const char* library, const char* member, const int* capacity, char* records,
+           int* count, int* ier, std::size_t library_len, std::size_t member_len,
+           std::size_t records_len) {
     const std::string m = trimmed(member, member_len);
     if (int e = host::journal::enter("DBCLEC", m)) return host::fail(ier, e);
     if (!room_for(*capacity, records_len, kListRecord)) return bad_value(ier, *capacity);
@@ -227,14 +241,17 @@ int dbclec(const int*, const char* library, const char* member, const int* capac
 }
 
 int dbcmaq(const int* lines, const int* width, const void* text_area, const int* condition_capacity,
-           const int* value_capacity, const int* value_width, int* conditions, int* values, char* names, int* per,
-           char* first, char* value_names, char* second, char* texts, void*, int* ier, std::size_t names_len,
-           std::size_t first_len, std::size_t value_names_len, std::size_t second_len, std::size_t texts_len) {
+           const int* value_capacity, const int* value_width, int* conditions, int* values,
+           char* names, int* per, char* first, char* value_names, char* second, char* texts, void*,
+           int* ier, std::size_t names_len, std::size_t first_len, std::size_t value_names_len,
+           std::size_t second_len, std::size_t texts_len) {
     if (int e = host::journal::enter("DBCMAQ")) return host::fail(ier, e);
     if (*lines < 0 || *width < 1) return bad_value(ier, *lines < 0 ? *lines : *width);
     const std::size_t vw = std::size_t(std::max(*value_width, 0));
-    if (!room_for(*condition_capacity, names_len, kListTable)) return bad_value(ier, *condition_capacity);
-    if (vw == 0 || !room_for(*value_capacity, first_len, 4) || !room_for(*value_capacity, value_names_len, kListTable) ||
+    if (!room_for(*condition_capacity, names_len, kListTable))
+        return bad_value(ier, *condition_capacity);
+    if (vw == 0 || !room_for(*value_capacity, first_len, 4) ||
+        !room_for(*value_capacity, value_names_len, kListTable) ||
         !room_for(*value_capacity, second_len, 4) || !room_for(*value_capacity, texts_len, vw))
         return bad_value(ier, *value_capacity);
     const auto* t = static_cast<const char*>(text_area);
@@ -242,7 +259,8 @@ int dbcmaq(const int* lines, const int* width, const void* text_area, const int*
     std::size_t nc = 0, nv = 0;
     std::string last;
     for (std::size_t i = 0; i < std::size_t(*lines); ++i) {
-        const std::string_view line = host::rtrim(std::string_view(t + i * std::size_t(*width), std::size_t(*width)));
+        const std::string_view line =
+            host::rtrim(std::string_view(t + i * std::size_t(*width), std::size_t(*width)));
         const std::size_t b = line.find_first_not_of(' ');
         if (b == std::string_view::npos || line[b] == '*') continue;
         std::string_view rest = line.substr(b);
@@ -305,12 +323,17 @@ void set_member(std::string_view member, std::vector<std::string> lines) {
     panel_lists().members[std::string(host::rtrim(member))] = std::move(lines);
 }
 
-std::string list_name(int kind) { return "$PANEL_LIST_" + std::to_string(kind); }
+std::string list_name(int kind) {
+    return "$PANEL_LIST_" + std::to_string(kind);
+}
 
-std::string current_query() { return panel_lists().current; }
+std::string current_query() {
+    return panel_lists().current;
+}
 
 void reset_lists() {
-    while (!panel_lists().text_tables.empty()) free_text_table(panel_lists().text_tables.begin()->first);
+    while (!panel_lists().text_tables.empty())
+        free_text_table(panel_lists().text_tables.begin()->first);
     panel_lists() = ListStore{};
 }
 

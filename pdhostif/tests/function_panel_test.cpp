@@ -40,17 +40,22 @@ std::string pad(std::string s, std::size_t n) {
     return s;
 }
 std::string parameter(std::size_t n, int i = 0) {
-    return std::string(host::gmacer().text(host::gm::kTexts + std::size_t(i) * host::gm::kTextLen, n));
+    return std::string(
+        host::gmacer().text(host::gm::kTexts + std::size_t(i) * host::gm::kTextLen, n));
 }
-std::string pooled(const std::string& name) { return host::dm::token("C_BATCH%", name).value_or("(none)"); }
+std::string pooled(const std::string& name) {
+    return host::dm::token("C_BATCH%", name).value_or("(none)");
+}
 
 const std::string kQuery = "BATCH_QUERY_OF_19_C";
 
 // COID and COMPID of an object, as a row of a result part keeps them.
-std::string object(int i) { return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8); }
+std::string object(int i) {
+    return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8);
+}
 
 class FunctionPanel : public HostSession {
-protected:
+  protected:
     void SetUp() override {
         journal::reset();
         guerjo();
@@ -58,14 +63,16 @@ protected:
         host::dmdict::reset();
         panel::reset();
         interactive(true);
-        open_session("F", "fp", "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n",
+        open_session("F", "fp",
+                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n",
                      "[VLKQLMA]\n");
         if (IsSkipped() || HasFatalFailure()) return;
         char pair[1440] = {};
         std::memcpy(pair, "DBCA", 4);
         std::memcpy(pair + 720, "DBCA", 4);
         host::dmdict::set_environment("VELKA", env_);
-        const std::string insert = "INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')";
+        const std::string insert = "INSERT INTO " + env_ +
+                                   ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')";
         dmexec(insert.data(), pair, insert.size());
         const std::string commit = "COMMIT WORK";
         ASSERT_EQ(dmexec(commit.data(), pair, commit.size()), 0);
@@ -84,7 +91,7 @@ protected:
         guerjo();
     }
 
-public:
+  public:
     // A function text of lines of width characters.
     int text(const std::vector<std::string>& lines, int width = 80) {
         std::string t;
@@ -100,8 +107,9 @@ public:
     // The settings of a run over a stored query whose result has objects of two kinds.
     void prepare(const std::vector<std::string>& conditions = {"S_NAME EQ O'HARA"}) {
         panel::set_query(env_, "C_QLMA", 'B', kQuery, {});
-        panel::set_query_result(kQuery, {{"P1", {{"VELKA_MODEL", {object(1), object(2)}}, {"VELKA_PLOT", {object(7)}}}},
-                                         {"P2", {{"VELKA_MODEL", {object(3)}}}}});
+        panel::set_query_result(
+            kQuery, {{"P1", {{"VELKA_MODEL", {object(1), object(2)}}, {"VELKA_PLOT", {object(7)}}}},
+                     {"P2", {{"VELKA_MODEL", {object(3)}}}}});
         ASSERT_EQ(line("*DATABASE " + env_), 0);
         ASSERT_EQ(line("*ENV " + env_), 0);
         ASSERT_EQ(line("*DBQUERY " + kQuery), 0);
@@ -115,12 +123,19 @@ public:
         std::string env, table, coid, compid;
     };
     Next next(int position, const std::string& kind, bool entry = false) {
-        Next n{-1, position, -9, std::string(8, '#'), std::string(18, '#'), std::string(8, '#'), std::string(8, '#')};
+        Next n{-1,
+               position,
+               -9,
+               std::string(8, '#'),
+               std::string(18, '#'),
+               std::string(8, '#'),
+               std::string(8, '#')};
         const std::string k = pad(kind, 18);
-        const int r = entry ? next_entry(&n.position, k.data(), n.env.data(), n.table.data(), n.coid.data(),
-                                         n.compid.data(), &n.remaining, &n.ier, 18, 8, 18, 8, 8)
-                            : next_(&n.position, k.data(), n.env.data(), n.table.data(), n.coid.data(),
-                                    n.compid.data(), &n.remaining, &n.ier, 18, 8, 18, 8, 8);
+        const int r =
+            entry ? next_entry(&n.position, k.data(), n.env.data(), n.table.data(), n.coid.data(),
+                               n.compid.data(), &n.remaining, &n.ier, 18, 8, 18, 8, 8)
+                  : next_(&n.position, k.data(), n.env.data(), n.table.data(), n.coid.data(),
+                          n.compid.data(), &n.remaining, &n.ier, 18, 8, 18, 8, 8);
         EXPECT_EQ(r != 0, n.ier != 0);
         return n;
     }
@@ -195,13 +210,15 @@ TEST_P(FunctionPanel, AQueryTextIsStoredFromTheFunctionTextOrALibraryMember) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         std::vector<std::string> lines = {"*DBREAD *"};
-        for (int i = 2; i <= c.lines; ++i) lines.push_back("L" + std::to_string(i) + std::string(9, 'x'));
+        for (int i = 2; i <= c.lines; ++i)
+            lines.push_back("L" + std::to_string(i) + std::string(9, 'x'));
         journal::reset();
         journal::record(true);
         ASSERT_EQ(text(lines, c.width), 0);
         EXPECT_EQ(journal::count("ALTES"), c.tables);
         std::vector<std::string> want;
-        for (const std::string& l : lines) want.push_back(pad(l.substr(0, std::size_t(c.width)), 80));
+        for (const std::string& l : lines)
+            want.push_back(pad(l.substr(0, std::size_t(c.width)), 80));
         EXPECT_EQ(panel::stored_text(name), want);
     }
     EXPECT_EQ(tables(), 0u);
@@ -210,7 +227,8 @@ TEST_P(FunctionPanel, AQueryTextIsStoredFromTheFunctionTextOrALibraryMember) {
     for (int size : {3, 250}) {
         SCOPED_TRACE(size);
         std::vector<std::string> member;
-        for (int i = 1; i <= size; ++i) member.push_back(pad("M" + std::to_string(i) + " 'Q' &$VIEWS_X", 80));
+        for (int i = 1; i <= size; ++i)
+            member.push_back(pad("M" + std::to_string(i) + " 'Q' &$VIEWS_X", 80));
         panel::set_member("MEMB", member);
         journal::reset();
         journal::record(true);
@@ -292,14 +310,16 @@ TEST_P(FunctionPanel, ABatchRunLeavesItsResultWhoseObjectsComeOutOneByOne) {
     ASSERT_EQ(line("*DBRUN SHEET"), 0);
     EXPECT_EQ(pooled("%CURRENT_DB_OBJECT"), "VELKA_PLOT");
     int connects = 0;
-    for (const auto& c : journal::calls()) connects += c.routine == "DMSTOK" && c.key == "%CONNECT_DATABASE";
+    for (const auto& c : journal::calls())
+        connects += c.routine == "DMSTOK" && c.key == "%CONNECT_DATABASE";
     EXPECT_EQ(connects, 1);
     EXPECT_NE(pooled("%CURRENT_INST_RESU"), label);
 }
 
 TEST_P(FunctionPanel, ManyConditionsAreAnalysedAgainWithRoomForThem) {
     std::vector<std::string> conditions;
-    for (int i = 1; i <= 12; ++i) conditions.push_back("C" + std::to_string(i) + " EQ V" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i)
+        conditions.push_back("C" + std::to_string(i) + " EQ V" + std::to_string(i));
     prepare(conditions);
     journal::record(true);
     ASSERT_EQ(line("*DBRUN MODEL"), 0);
@@ -313,7 +333,9 @@ TEST_P(FunctionPanel, TheEntryRefusesABadPositionOrKind) {
         int position;
         const char* kind;
         const char* parameter;
-    } cases[] = {{-1, "MODEL", "OUT OF RANGE"}, {0, "VELKA_MODEL", "INCORRECT NATURE"}, {0, "", "INCORRECT NATURE"}};
+    } cases[] = {{-1, "MODEL", "OUT OF RANGE"},
+                 {0, "VELKA_MODEL", "INCORRECT NATURE"},
+                 {0, "", "INCORRECT NATURE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         journal::record(true);
@@ -365,15 +387,15 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
         std::string line;
         int nth, ier;
     } cases[] = {
-        {"DMSTOK", "*ENV OTHER", 1, 9401},     {"CRKSUP", "*ENV OTHER", 1, 9401},
-        {"CRKCHN", "*DBQUERY Q2", 1, 9401},    {"DQFCII", "*DBREAD *", 1, 9401},
-        {"DMQBWR", "*DBREAD *", 1, 9401},      {"ALTES", "*DBREAD MEMB", 1, 16510},
-        {"DBCLEC", "*DBREAD MEMB", 1, 9401},   {"DQFREN", "*DBRENAME X", 2, 9401},
-        {"ALTES", "*DBRENAME X", 1, 16510},    {"DMSTOK", "*DBRUN", 2, 9401},
-        {"DQFLPR", "*DBRUN", 1, 9401},         {"DQQWUD", "*DBRUN", 1, 9401},
-        {"DMQBRE", "*DBRUN", 1, 9401},         {"DBCMAQ", "*DBRUN", 1, 9401},
-        {"DQQWVA", "*DBRUN", 1, 9401},         {"DQQEQL", "*DBRUN", 1, 9401},
-        {"DMCCEV", "*DBRUN", 1, 9401},         {"DQFCII", "*DBRUN", 1, 9401},
+        {"DMSTOK", "*ENV OTHER", 1, 9401},   {"CRKSUP", "*ENV OTHER", 1, 9401},
+        {"CRKCHN", "*DBQUERY Q2", 1, 9401},  {"DQFCII", "*DBREAD *", 1, 9401},
+        {"DMQBWR", "*DBREAD *", 1, 9401},    {"ALTES", "*DBREAD MEMB", 1, 16510},
+        {"DBCLEC", "*DBREAD MEMB", 1, 9401}, {"DQFREN", "*DBRENAME X", 2, 9401},
+        {"ALTES", "*DBRENAME X", 1, 16510},  {"DMSTOK", "*DBRUN", 2, 9401},
+        {"DQFLPR", "*DBRUN", 1, 9401},       {"DQQWUD", "*DBRUN", 1, 9401},
+        {"DMQBRE", "*DBRUN", 1, 9401},       {"DBCMAQ", "*DBRUN", 1, 9401},
+        {"DQQWVA", "*DBRUN", 1, 9401},       {"DQQEQL", "*DBRUN", 1, 9401},
+        {"DMCCEV", "*DBRUN", 1, 9401},       {"DQFCII", "*DBRUN", 1, 9401},
     };
     panel::set_member("MEMB", {"S_NAME EQ X"});
     for (const Case& c : cases) {
@@ -383,7 +405,8 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
         EXPECT_EQ(line(c.line), c.ier);
         journal::reset();
         guerjo();
-        EXPECT_EQ(host::dmtrace::abends() - abends, std::string(c.routine).rfind("CRK", 0) == 0 ? 1 : 0);
+        EXPECT_EQ(host::dmtrace::abends() - abends,
+                  std::string(c.routine).rfind("CRK", 0) == 0 ? 1 : 0);
         EXPECT_EQ(pooled("%CURRENT_OWNER"), env_);
         EXPECT_EQ(pooled("%CURRENT_TRANSACT"), kQuery);
         EXPECT_EQ(pooled("%CURRENT_INST_RESU"), label);
