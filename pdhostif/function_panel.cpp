@@ -653,8 +653,9 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
         dberab();
         return t.fail(err);
     }
-    if (dmgcvv(e.data(), object.data(), "S", ier, kEnv, kTable, 1) ||
-        dmgcvv(e.data(), master, "S", ier, kEnv, kTable, 1))
+    // 2: the view was defined already, which is no failure.
+    if (dmgcvv(e.data(), object.data(), "S", ier, kEnv, kTable, 1) == 1 ||
+        dmgcvv(e.data(), master, "S", ier, kEnv, kTable, 1) == 1)
         return t.fail();
     Area area;
     const void* base = host::table_anchor();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/dmhost/data_areas.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/lists/lists.h"
@@ -54,6 +55,36 @@ std::string object(int i) {
     return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8);
 }
 
+// The rows that the row read of the stream toolkit gives for an object: a stand-in in its place,
+// filling an area from the caller's base with the rows set here.
+std::vector<host::dmareas::Row>& stored_rows() {
+    static std::vector<host::dmareas::Row> rows;
+    return rows;
+}
+int rows_read = 0;
+int read_rows(const void* base, const char*, const char*, const char*, int* handle, int* start,
+              int* length, void*, int* ier, std::size_t, std::size_t, std::size_t) {
+    ++rows_read;
+    const std::vector<unsigned char> area = host::dmareas::area_of(stored_rows(), "DB");
+    const int kind = 0, n = int(area.size());
+    *handle = 0;
+    if (stored_rows().empty()) return *ier = 16263, 1;
+    if (altes(base, &kind, &n, start, handle, ier)) return 1;
+    std::memcpy(host::table_at(base, *start, 1), area.data(), area.size());
+    *length = n;
+    return *ier = 0, 0;
+}
+
+host::dmareas::Column chars(const std::string& name, const std::string& text, int length) {
+    return {name, 453, length, host::dmareas::fixed(text, length), 0};
+}
+host::dmareas::Column varchar(const std::string& name, const std::string& text, int length = 20) {
+    return {name, 449, length, host::dmareas::varchar(text, length), 0};
+}
+host::dmareas::Column integer(const std::string& name, int v) {
+    return {name, 497, 4, host::dmareas::int4(v), 0};
+}
+
 class FunctionPanel : public HostSession {
   protected:
     void SetUp() override {
@@ -78,10 +109,14 @@ class FunctionPanel : public HostSession {
         ASSERT_EQ(dmexec(commit.data(), pair, commit.size()), 0);
         ft5_ = routine<decltype(dqqft5)>("dqqft5");
         next_ = routine<decltype(dqnext)>("dqnext");
-        ASSERT_TRUE(ft5_ && next_);
+        rena_ = routine<decltype(dqrena)>("dqrena");
+        ASSERT_TRUE(ft5_ && next_ && rena_);
+        host::binder::register_routine("PDSTREAM", "DMBRDA", reinterpret_cast<void*>(&read_rows));
+        rows_read = 0;
         tables_ = host::host_storage_counts().tables;
     }
     void TearDown() override {
+        stored_rows().clear();
         close_session();
         interactive(false);
         panel::reset();
@@ -141,11 +176,59 @@ class FunctionPanel : public HostSession {
     }
 
     std::string env8() const { return pad(env_, 8); }
+
+    struct Attributes {
+        int ier = -1, count1 = -9, count2 = -9;
+        std::vector<std::string> names, values;
+        std::vector<int> types, lengths, indicators;
+    };
+    Attributes attributes(int capacity, int option, const std::string& table = "VELKA_MODEL") {
+        Attributes a;
+        const std::size_t width = option >= 512 ? 512 : 256, n = std::size_t(capacity);
+        std::string names(n * 18, '#'), values(n * width, '#');
+        a.types.assign(n, -9);
+        a.lengths.assign(n, -9);
+        a.indicators.assign(n, -9);
+        const std::string t = pad(table, 18);
+        const int r = rena_(env8().data(), t.data(), "OBJ00001", "CMP00001", &capacity, &option,
+                            &a.count1, &a.count2, names.data(), a.types.data(), a.lengths.data(),
+                            a.indicators.data(), values.data(), &a.ier, 8, 18, 8, 8, 18, width);
+        EXPECT_EQ(r != 0, a.ier != 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            a.names.push_back(names.substr(i * 18, 18));
+            a.values.push_back(std::string(host::rtrim(values.substr(i * width, width))));
+        }
+        return a;
+    }
+    // A part row and a model row of the object, the rename lists of the environment with a table
+    // before the two that are read.
+    void store_object(int parts = 2, int models = 3) {
+        using host::dmareas::Row;
+        Row part{env_ + ".PART_LIST",
+                 "OBJ00001",
+                 "PRT00001",
+                 {chars("$COID", "OBJ00001", 8), chars("S_PART_NUMBER", "P-1", 20),
+                  varchar("C_REVISION", "B", 4)}};
+        Row model{env_ + ".VELKA_MODEL",
+                  "OBJ00001",
+                  "CMP00001",
+                  {chars("$COID", "OBJ00001", 8), varchar("C_NICKNAME", "O'HARA &$VIEWS_"),
+                   integer("C_SIZE", 42), chars("C_TYPE", "MODEL", 8)}};
+        stored_rows() = {part, model};
+        std::vector<std::string> part_names = {"C_REVISION", "S_PART_NUMBER"},
+                                 model_names = {"C_NICKNAME", "C_SIZE", "C_TYPE"};
+        part_names.resize(std::size_t(parts), "$COID");
+        model_names.resize(std::size_t(models), "$COID");
+        panel::set_rename_lists(env_, {{"ZONE", {"S_ZONE_NAME", "XMIN"}},
+                                       {"VELKA_MODEL", model_names},
+                                       {"PART_LIST", part_names}});
+    }
     // Dynamic tables alive beyond those of the session.
     std::size_t tables() const { return host::host_storage_counts().tables - tables_; }
 
     decltype(dqqft5)* ft5_ = nullptr;
     decltype(dqnext)* next_ = nullptr;
+    decltype(dqrena)* rena_ = nullptr;
     std::size_t tables_ = 0;
 };
 
@@ -430,6 +513,105 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
         EXPECT_EQ(next(1, "MODEL").coid + next(1, "MODEL").compid, object(2));
     }
     EXPECT_EQ(tables(), 1u);
+}
+
+TEST_P(FunctionPanel, AttributesComeInRenameListOrderInTheFormTheOptionAsks) {
+    store_object();
+    const std::vector<std::string> names = {pad("C_REVISION", 18), pad("S_PART_NUMBER", 18),
+                                            pad("C_NICKNAME", 18), pad("C_SIZE", 18),
+                                            pad("C_TYPE", 18)};
+    struct Case {
+        int option;
+        std::vector<std::string> values;
+    } cases[] = {
+        {512,
+         {host::dmareas::varchar("B", 4), "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 20),
+          host::dmareas::int4(42), "MODEL"}},
+        {0,
+         {host::dmareas::varchar("B", 4), "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 20),
+          host::dmareas::int4(42), "MODEL"}},
+        {257, {"B", "P-1", "O'HARA &$VIEWS_", "     42", "MODEL"}},
+        {2, {"'B'", "'P-1'", "'O''HARA &$VIEWS_'", "     42", "'MODEL'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const Attributes a = attributes(5, c.option);
+        ASSERT_EQ(a.ier, 0);
+        EXPECT_EQ(a.count1, 2);
+        EXPECT_EQ(a.count2, 3);
+        EXPECT_EQ(a.names, names);
+        EXPECT_EQ(a.types, (std::vector<int>{449, 453, 449, 497, 453}));
+        EXPECT_EQ(a.lengths, (std::vector<int>{4, 20, 20, 4, 8}));
+        EXPECT_EQ(a.indicators, (std::vector<int>{0, 0, 0, 0, 0}));
+        // A value as stored is the column's bytes, and whatever the row holds after them.
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            const std::string want(host::rtrim(c.values[i])), &v = a.values[i];
+            EXPECT_EQ(c.option % 256 == 0 ? v.substr(0, want.size()) : v, want) << i;
+        }
+    }
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, PastTheCapacityOnlyTheCountsAndTheNamesThatFitComeBack) {
+    store_object(5, 7);
+    const Attributes all = attributes(12, 1);
+    ASSERT_EQ(all.ier, 0);
+    EXPECT_EQ(all.values[4], "OBJ00001");  // the master's names, padded to five with $COID
+    EXPECT_EQ(all.values[7], "MODEL");
+    const Attributes cut = attributes(11, 1);
+    ASSERT_EQ(cut.ier, 0);
+    EXPECT_EQ(cut.count1, 5);
+    EXPECT_EQ(cut.count2, 7);
+    EXPECT_EQ(cut.names[4], pad("$COID", 18));
+    EXPECT_EQ(cut.names[5], std::string(18, '#'));
+    EXPECT_EQ(cut.values[0], std::string(256, '#'));
+    EXPECT_EQ(cut.types[0], -9);
+
+    // Lists longer than the first room are asked for again with room for them.
+    store_object(2, 300);
+    journal::record(true);
+    const Attributes many = attributes(4, 0);
+    ASSERT_EQ(many.ier, 0);
+    EXPECT_EQ(many.count2, 300);
+    EXPECT_EQ(journal::count("DQFPRO"), 2);
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, ATableWithoutRenameListIsNamedInTheError) {
+    store_object();
+    panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_SIZE"}}});
+    EXPECT_EQ(attributes(5, 0).ier, 16565);
+    EXPECT_EQ(parameter(27, 0), pad("$RENAME_VELKA_MODEL", 27));
+    EXPECT_EQ(parameter(8, 1), env8());
+    EXPECT_EQ(parameter(27, 2), pad(env_ + ".PART_LIST", 27));
+    guerjo();
+    panel::set_rename_lists(env_, {{"PART_LIST", {"C_REVISION"}}});
+    EXPECT_EQ(attributes(5, 0).ier, 16565);
+    EXPECT_EQ(parameter(27, 2), pad("VELKA_MODEL", 27));
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, AFailingStepOfTheAttributeReadFailsWithItsCodeAndFreesItsStorage) {
+    store_object();
+    struct Case {
+        const char* routine;
+        int ier;
+    } cases[] = {{"DMBQMS", 9401}, {"DQFPRO", 9401}, {"ALTES", 16510}, {"DMMOPE", 16156}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        journal::fail(c.routine, 9401, std::string(c.routine) == "ALTES" ? 2 : 1);
+        EXPECT_EQ(attributes(5, 0).ier, c.ier);
+        journal::reset();
+        guerjo();
+        EXPECT_EQ(tables(), 0u);
+    }
+    // An attribute the stored rows lack, and rows that cannot be read.
+    panel::set_rename_lists(env_, {{"PART_LIST", {"C_REVISION"}}, {"VELKA_MODEL", {"NO_SUCH"}}});
+    EXPECT_EQ(attributes(5, 0).ier, 16157);
+    stored_rows().clear();
+    EXPECT_EQ(attributes(5, 0).ier, 16263);
+    EXPECT_EQ(rows_read, 5);
+    EXPECT_EQ(tables(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FunctionPanel,
