@@ -263,3 +263,28 @@ int gdrval(const int* model, const int* kind, const int* number, const int* part
            std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the database function panel (not entries of the module, but GDNEXT). A function text is
+// count lines of length characters; the batch pool "C_BATCH%" carries its settings to the run.
+int dqqft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+int dqf5ru(int* ier);
+// The object after position of the last run's result of a kind (18): environment 8, table 18,
+// COID and COMPID 8; remaining -1 past the end. A position of 0 or below builds the list anew.
+int gdnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+int dqnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+// The attribute names and values of one stored object in the order of the panel's rename lists:
+// count 1 of the environment's master table, then count 2 of the object's table. Entries of 256
+// characters, 512 for an option of 512 or more; option 0, 256, 512 as stored, 1, 257, 513 for
+// display, any other as literals. Past the capacity only the counts are given.
+int dqrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"

@@ -81,8 +81,7 @@ TEST_P(ObjectDeletion, RefusedNamesAndFailingServicesDeleteNothing) {
         {"environment with a blank inside", "VELKA_MODEL", "A B", nullptr, nullptr, 16410},
         {"master table look-up", "VELKA_MODEL", "", "DMBQMS", nullptr, 9501},
         {"environment switch", "VELKA_MODEL", "", "DMCCEV", nullptr, 9501},
-        {"master name without a point", "VELKA_MODEL", "", nullptr, "NOPOINT", 16410},
-        {"master name refused", "VELKA_MODEL", "", nullptr, "OWNER.BAD;NAME", 16410},
+        {"master name refused", "VELKA_MODEL", "", nullptr, "BAD;NAME", 16410},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +90,7 @@ TEST_P(ObjectDeletion, RefusedNamesAndFailingServicesDeleteNothing) {
         EXPECT_EQ(erase("MODEL001", "COMP0001", c.table, c.env), c.ier);
         journal::reset();
         guerjo();
-        host::dmdict::set_master_table(env_, env_ + ".PART_LIST");
+        host::dmdict::set_master_table(env_, "PART_LIST");
     }
     EXPECT_EQ(rows("VELKA_MODEL"), (std::vector<std::string>{"MODEL001", "MODEL002", "MODEL003"}));
 }
