@@ -288,3 +288,18 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the database function panel
+// The function text of count lines of length characters handed to the panel; negative counts
+// are refused.
+int gdrft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+// The attributes of a stored object as DQRENA reads them (option 1, 257 or 513 only), renamed by
+// the panel's rename lists when both counts fit the capacity.
+int gdrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"

@@ -17,7 +17,6 @@
 
 namespace pdhostif_test {
 
-inline const host::Bound<int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 inline const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 
 using qdb::Dbca;
@@ -30,27 +29,8 @@ inline std::string pad(std::string s, std::size_t n) {
 }
 inline std::string parameter(std::size_t n) { return std::string(host::gmacer().text(host::gm::kTexts, n)); }
 
-inline int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    pdhostif_test::gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
-
-class StoredObjects : public qdbtest::ConnectedSession {
+class StoredObjects : public HostSession {
 protected:
-    StoredObjects()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         journal::reset();
         guerjo();
