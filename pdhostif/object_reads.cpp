@@ -29,6 +29,12 @@ using Ida = int(const unsigned char*, const int*, const int*, const char*, const
                 std::size_t);
 const host::Bound<Ida> dmbida{"PDSTREAM", "DMBIDA"};
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+using Rdt2 = int(const char*, const char*, const char*, const char*, int*, int*, int*, int*, std::size_t, std::size_t,
+                 std::size_t, std::size_t);
+using Rdt = int(const char*, const char*, const char*, const char*, int*, int*, int*, std::size_t, std::size_t,
+                std::size_t, std::size_t);
+const host::Bound<Rdt2> dmgrdt2{"PDQRYOBJ", "DMGRDT2"};
+const host::Bound<Rdt> dmgrdt{"PDQRYOBJ", "DMGRDT"};
 
 // The descriptor area of a model, its detail or a model of the session, in a host array that is
 // given back when the read ends, whatever its outcome.
@@ -151,9 +157,43 @@ bool store_value(std::int16_t type, std::int16_t length, const char* value, char
     return true;
 }
 
+// The one body of GDRDSI and GDRDSI2: last is null for the first.
+int stored_size(bool three, const char* coid_arg, const char* compid_arg, const char* env_arg, const char* table_arg,
+                int* steps, int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len,
+                std::size_t env_len, std::size_t table_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("GDRDSI");
+    static host::dmtrace::Block block2 = host::dmtrace::block("GDRDSI2");
+    pdhostif::Frame f(three ? block2 : block, ier, pdhostif::Frame::kBracketAndTrace, host::Bracket::kNone);
+    const pdhostif::In<kId> coid(coid_arg, coid_len), compid(compid_arg, compid_len);
+    const pdhostif::In<kEnv> env(env_arg, env_len);
+    const pdhostif::In<kTable> table(table_arg, table_len);
+    if (!pdhostif::name_accepted(env.data(), int(kEnv), ier) || !pdhostif::name_accepted(table.data(), int(kTable), ier))
+        return f.fail();
+    if (gdienv(env.data(), ier, kEnv)) return f.fail();
+    const int r = three ? dmgrdt2(coid.data(), compid.data(), env.data(), table.data(), steps, greatest, last, ier, kId,
+                                  kId, kEnv, kTable)
+                        : dmgrdt(coid.data(), compid.data(), env.data(), table.data(), steps, greatest, ier, kId, kId,
+                                 kEnv, kTable);
+    if (r) return f.fail();
+    return f.ok();
+}
+
 }  // namespace
 
 extern "C" {
+
+int gdrdsi(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len) {
+    return stored_size(false, coid, compid, env, table, steps, greatest, nullptr, ier, coid_len, compid_len, env_len,
+                       table_len);
+}
+
+int gdrdsi2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+            int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
+            std::size_t table_len) {
+    return stored_size(true, coid, compid, env, table, steps, greatest, last, ier, coid_len, compid_len, env_len,
+                       table_len);
+}
 
 int gdroid(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len) {

@@ -303,3 +303,15 @@ int gdrena(const char* env, const char* table, const char* coid, const char* com
            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- the size of a stored object's data: the steps of its long field, the greatest and
+// (GDRDSI2) the last length of a step's first record
+int gdrdsi(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdrdsi2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+            int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
+            std::size_t table_len);
+
+}  // extern "C"

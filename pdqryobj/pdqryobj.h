@@ -74,4 +74,14 @@ int dmdese(const char* view, const char* coid_literal, const char* compid_litera
 int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
 
+// ---- the size of an object's data
+// The records of the long field under the object's data row, walked in steps of two: the number
+// of steps, the greatest and (DMGRDT2) the last length of a step's first record.
+int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
+            int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len,
+            std::size_t environment_len, std::size_t table_len);
+int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
+           int* greatest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+
 }  // extern "C"
