@@ -35,6 +35,9 @@ using Rdt = int(const char*, const char*, const char*, const char*, int*, int*, 
                 std::size_t, std::size_t);
 const host::Bound<Rdt2> dmgrdt2{"PDQRYOBJ", "DMGRDT2"};
 const host::Bound<Rdt> dmgrdt{"PDQRYOBJ", "DMGRDT"};
+using Rdm = int(const char*, const char*, const char*, const char*, const int*, const int*, const int*, char*, int*,
+                int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+const host::Bound<Rdm> dmgrdm{"PDQRYOBJ", "DMGRDM"};
 
 // The descriptor area of a model, its detail or a model of the session, in a host array that is
 // given back when the read ends, whatever its outcome.
@@ -157,6 +160,12 @@ bool store_value(std::int16_t type, std::int16_t length, const char* value, char
     return true;
 }
 
+// The names of a stored object checked and its environment made current.
+bool object_named(const pdhostif::In<kEnv>& env, const pdhostif::In<kTable>& table, int* ier) {
+    return pdhostif::name_accepted(env.data(), int(kEnv), ier) &&
+           pdhostif::name_accepted(table.data(), int(kTable), ier) && gdienv(env.data(), ier, kEnv) == 0;
+}
+
 // The one body of GDRDSI and GDRDSI2: last is null for the first.
 int stored_size(bool three, const char* coid_arg, const char* compid_arg, const char* env_arg, const char* table_arg,
                 int* steps, int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len,
@@ -167,9 +176,7 @@ int stored_size(bool three, const char* coid_arg, const char* compid_arg, const 
     const pdhostif::In<kId> coid(coid_arg, coid_len), compid(compid_arg, compid_len);
     const pdhostif::In<kEnv> env(env_arg, env_len);
     const pdhostif::In<kTable> table(table_arg, table_len);
-    if (!pdhostif::name_accepted(env.data(), int(kEnv), ier) || !pdhostif::name_accepted(table.data(), int(kTable), ier))
-        return f.fail();
-    if (gdienv(env.data(), ier, kEnv)) return f.fail();
+    if (!object_named(env, table, ier)) return f.fail();
     const int r = three ? dmgrdt2(coid.data(), compid.data(), env.data(), table.data(), steps, greatest, last, ier, kId,
                                   kId, kEnv, kTable)
                         : dmgrdt(coid.data(), compid.data(), env.data(), table.data(), steps, greatest, ier, kId, kId,
@@ -237,6 +244,22 @@ int gdrval(const int* model, const int* kind, const int* number, const int* part
             return f.fail();
         host::copy_out(std::string_view(entry, kValue), values + std::size_t(i) * value_width, value_width);
     }
+    return f.ok();
+}
+
+int gdrdoc(const char* coid_arg, const char* compid_arg, const char* env_arg, const char* table_arg, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("GDRDOC");
+    pdhostif::Frame f(block, ier, pdhostif::Frame::kBracketAndTrace, host::Bracket::kNone);
+    const pdhostif::In<kId> coid(coid_arg, coid_len), compid(compid_arg, compid_len);
+    const pdhostif::In<kEnv> env(env_arg, env_len);
+    const pdhostif::In<kTable> table(table_arg, table_len);
+    if (!object_named(env, table, ier)) return f.fail();
+    // The caller's buffer goes on with its own length, so that the read stays inside it.
+    if (dmgrdm(coid.data(), compid.data(), env.data(), table.data(), first, maximum, line_length, lines, count, ier,
+               kId, kId, kEnv, kTable, lines_len))
+        return f.fail();
     return f.ok();
 }
 

@@ -315,3 +315,13 @@ int gdrdsi2(const char* coid, const char* compid, const char* env, const char* t
             std::size_t table_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- a stored document: at most maximum lines of line_length characters from line first on,
+// into lines (no more than its length holds); count receives the number read
+int gdrdoc(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len);
+
+}  // extern "C"

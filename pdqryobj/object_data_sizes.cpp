@@ -1,5 +1,5 @@
-// The size of an object's data: the records of the long field under the data row that the
-// object's row names, counted and measured without keeping them.
+// The data of an object: the records of the long field under the data row that the object's row
+// names, counted and measured without keeping them, or read as the lines of a document.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -12,6 +12,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
@@ -128,6 +129,37 @@ bool data_row(const host::Fixed<kEnv>& env, const host::Fixed<kTable>& table, co
     return true;
 }
 
+struct Names {
+    host::Fixed<kId> coid, compid;
+    host::Fixed<kEnv> env;
+    host::Fixed<kTable> table;
+    Names(const char* c, const char* p, const char* e, const char* t, std::size_t cl, std::size_t pl, std::size_t el,
+          std::size_t tl)
+        : coid(std::string_view(c, std::min(cl, kId))), compid(std::string_view(p, std::min(pl, kId))),
+          env(std::string_view(e, std::min(el, kEnv))), table(std::string_view(t, std::min(tl, kTable))) {}
+};
+
+// The long field of the object's data opened for reading. False with ier set.
+bool open_data(const Names& n, int* ier) {
+    if (!name_ok(n.env.raw(), ier) || !name_ok(n.table.raw(), ier)) return false;
+    char coid_lit[kLiteral], compid_lit[kLiteral];
+    dbchhx(n.coid.data(), coid_lit, kId, kLiteral);
+    dbchhx(n.compid.data(), compid_lit, kId, kLiteral);
+    char data_table[kTable], data_compid[kId];
+    if (!data_row(n.env, n.table, coid_lit, compid_lit, data_table, data_compid, ier)) return false;
+    // The stored table name is outside input: a name, or nothing is opened.
+    if (!name_ok({data_table, kTable}, ier)) return false;
+    const host::Fixed<kQualified> qualified(std::string(host::rtrim(n.env.raw())) + "." +
+                                            std::string(host::rtrim({data_table, kTable})));
+    return dmbirf(n.coid.data(), data_compid, qualified.data(), ier, kId, kId, kQualified) == 0;
+}
+
+int close_failed() {
+    int own = 0;
+    dmbpl2(&own);
+    return 1;
+}
+
 // The one body of both entries: last is null for DMGRDT.
 int data_size(const char* coid_arg, const char* compid_arg, const char* env_arg, const char* table_arg, int* steps,
               int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
@@ -139,36 +171,19 @@ int data_size(const char* coid_arg, const char* compid_arg, const char* env_arg,
     *steps = 0;
     *greatest = 0;
     if (last) *last = 0;
-    const host::Fixed<kId> coid(std::string_view(coid_arg, std::min(coid_len, kId)));
-    const host::Fixed<kId> compid(std::string_view(compid_arg, std::min(compid_len, kId)));
-    const host::Fixed<kEnv> env(std::string_view(env_arg, std::min(env_len, kEnv)));
-    const host::Fixed<kTable> table(std::string_view(table_arg, std::min(table_len, kTable)));
-    if (!name_ok(env.raw(), ier) || !name_ok(table.raw(), ier)) return 1;
-    char coid_lit[kLiteral], compid_lit[kLiteral];
-    dbchhx(coid.data(), coid_lit, kId, kLiteral);
-    dbchhx(compid.data(), compid_lit, kId, kLiteral);
-    char data_table[kTable], data_compid[kId];
-    if (!data_row(env, table, coid_lit, compid_lit, data_table, data_compid, ier)) return 1;
-    // The stored table name is outside input: a name, or nothing is opened.
-    if (!name_ok({data_table, kTable}, ier)) return 1;
-    const host::Fixed<kQualified> qualified(std::string(host::rtrim(env.raw())) + "." +
-                                            std::string(host::rtrim({data_table, kTable})));
-    if (dmbirf(coid.data(), data_compid, qualified.data(), ier, kId, kId, kQualified)) return 1;
+    const Names n(coid_arg, compid_arg, env_arg, table_arg, coid_len, compid_len, env_len, table_len);
+    if (!open_data(n, ier)) return 1;
     const int buffer = int(host::a32(fetched().record));
     const int only_length = 0, one_byte = 1;
     for (;;) {
         int first = 0, second = 0;
         if (dmbrlf(&buffer, &only_length, &first, ier)) {
             if (*ier == kEndOfField) break;
-            int own = 0;
-            dmbpl2(&own);
-            return 1;
+            return close_failed();
         }
         if (dmbrlf(&buffer, &one_byte, &second, ier)) {
             if (*ier == kEndOfField) break;
-            int own = 0;
-            dmbpl2(&own);
-            return 1;
+            return close_failed();
         }
         ++*steps;
         *greatest = std::max(*greatest, first);
@@ -178,9 +193,62 @@ int data_size(const char* coid_arg, const char* compid_arg, const char* env_arg,
     return 0;
 }
 
+// A record buffer of the line length in host storage, given back at the end.
+class LineBuffer {
+public:
+    explicit LineBuffer(int length) {
+        const int kind = 0;
+        int e = 0;
+        if (altes(host::table_anchor(), &kind, &length, &index_, &handle_, &e) || e != 0) handle_ = 0;
+    }
+    ~LineBuffer() {
+        int e = 0;
+        if (handle_ != 0) detes(&handle_, &e);
+    }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    bool ok() const { return handle_ != 0; }
+    char* data() const { return host::table_at<char>(host::table_anchor(), index_, 1); }
+
+private:
+    int handle_ = 0, index_ = 0;
+};
+
 }  // namespace
 
 extern "C" {
+
+int dmgrdm(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGRDM");
+    const int cls = host::dmtrace::kClass;
+    dmtqry(&cls, &block);
+    *ier = 0;
+    *count = 0;
+    const int width = std::max(*line_length, 0), room = std::max(*maximum, 0), from = std::max(*first, 1);
+    // No more lines than the caller's buffer holds.
+    const int fits = width > 0 ? int(std::min<std::size_t>(std::size_t(room), lines_len / std::size_t(width))) : 0;
+    const Names n(coid, compid, env, table, coid_len, compid_len, env_len, table_len);
+    LineBuffer line(std::max(width, 1));
+    if (!line.ok()) return *ier = 16263, 1;
+    if (!open_data(n, ier)) return 1;
+    const int address = int(host::a32(line.data())), w = std::max(width, 1);
+    for (int record = 1; *count < fits; ++record) {
+        int length = 0;
+        if (dmbrlf(&address, &w, &length, ier)) {
+            if (*ier == kEndOfField) break;
+            return close_failed();
+        }
+        if (record < from) continue;
+        char* out = lines + std::size_t(*count) * std::size_t(width);
+        std::memset(out, ' ', std::size_t(width));
+        std::memcpy(out, line.data(), std::size_t(std::clamp(length, 0, width)));
+        ++*count;
+    }
+    if (dmbplf(ier)) return 1;
+    return 0;
+}
 
 int dmgrdt2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
             int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,

@@ -84,4 +84,10 @@ int dmgrdt(const char* coid, const char* compid, const char* environment, const 
            int* greatest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
            std::size_t table_len);
 
+// At most maximum lines of line_length characters of the document from line first on, into lines
+// (no more than its length holds); count receives the number read.
+int dmgrdm(const char* coid, const char* compid, const char* environment, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len, std::size_t lines_len);
+
 }  // extern "C"

@@ -1,5 +1,5 @@
-// The size of a stored object's data as the host asks for it: names refused, objects without a
-// row, data rows without a long field or with a name that is none.
+// The data of a stored object as the host asks for it, its size or the lines of a document: names
+// refused, objects without a row, data rows without a long field or with a name that is none.
 #include <string>
 
 #include "pdhostif/pdhostif.h"
@@ -11,6 +11,7 @@ using namespace pdhostif_test;
 
 const host::Bound<decltype(gdrdsi)> rdsi{"PDHOSTIF", "GDRDSI"};
 const host::Bound<decltype(gdrdsi2)> rdsi2{"PDHOSTIF", "GDRDSI2"};
+const host::Bound<decltype(gdrdoc)> rdoc{"PDHOSTIF", "GDRDOC"};
 
 class ObjectDataSizes : public StoredObjects {
 protected:
@@ -72,6 +73,38 @@ TEST_P(ObjectDataSizes, AnObjectWithoutItsRowOrWithoutItsDataFails) {
         EXPECT_EQ(s.steps, 0);
         EXPECT_EQ(s.greatest, 0);
         EXPECT_EQ(s.last, 0);
+        guerjo();
+    }
+}
+
+TEST_P(ObjectDataSizes, ADocumentWithoutItsDataGivesNoLine) {
+    ASSERT_EQ(exec("UPDATE " + env_ + ".VELKA_MODEL SET C_COMPNAME_DATA = '$EXT_LF', C_COMPID_DATA = 'NOFIELD1' "
+                   "WHERE $COID = 'MODEL001'"),
+              0);
+    struct Case {
+        const char* what;
+        const char* coid;
+        const char* table;
+        int ier;  // 0: any failure
+    } cases[] = {
+        {"a table that is no name", "MODEL001", "VELKA'MODEL", 16410},
+        {"no row", "NOSUCH01", "VELKA_MODEL", 0},
+        {"no long field under the data row", "MODEL001", "VELKA_MODEL", 16554},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int first = 1, maximum = 4, width = 80;
+        std::string lines(4 * 80, '#');
+        int count = -9, ier = -1;
+        EXPECT_EQ(rdoc(c.coid, "COMP0001", env8_.data(), pad(c.table, 18).data(), &first, &maximum, &width,
+                       lines.data(), &count, &ier, 8, 8, 8, 18, lines.size()),
+                  1);
+        if (c.ier) {
+            EXPECT_EQ(ier, c.ier);
+        } else {
+            EXPECT_NE(ier, 0);
+        }
+        EXPECT_EQ(lines, std::string(4 * 80, '#'));
         guerjo();
     }
 }
