@@ -29,7 +29,7 @@ Store& store() {
 
 void put(char* dst, std::size_t n, std::string_view s) {
     std::memset(dst, ' ', n);
-    std::memcpy(dst, s.data(), std::min(n, s.size()));
+    if (!s.empty()) std::memcpy(dst, s.data(), std::min(n, s.size()));
 }
 
 }  // namespace storage_refs_store
