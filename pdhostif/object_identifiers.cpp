@@ -51,11 +51,7 @@ struct Fetched {
 };
 
 Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
-        if (a == 0) host::trap("pdhostif: no host storage for the fetched identifiers");
-        return new (host::ptr(a)) Fetched{};
-    }();
+    static Fetched* f = host::arena_new<Fetched>("pdhostif: no host storage for the fetched identifiers");
     return *f;
 }
 

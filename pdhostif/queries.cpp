@@ -110,17 +110,29 @@ struct PanelQuery {
     int mode;
 };
 
+// The environment, owner and query of a panel query as it is asked, traced as inputs.
+struct Asked {
+    EnvIn e;
+    OwnerIn o;
+    Id q;
+    Asked(const pdhostif::HostCall& r, const char* env, const char* owner, const char* query, std::size_t env_len,
+          std::size_t owner_len, std::size_t query_len)
+        : e(env, env_len), o(owner, owner_len), q(query, query_len) {
+        r.in(e.raw());
+        r.in(o.raw());
+        r.in(q.raw());
+    }
+};
+
 int count_objects(const PanelQuery& pq, const char* env, const char* owner, const char* query, int* count,
                   char* flag, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
                   std::size_t flag_len) {
     pdhostif::HostCall r(pq.name, pq.trace, ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
     Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
     if (!environment(e.data(), ier)) return r.fail();
     *count = 0;
     if (dqqnoq(e.data(), o.data(), q.data(), &pq.mode, count, f.data(), ier, kEnv, kOwner, kQuery, 1))
@@ -134,13 +146,11 @@ int list_objects(const PanelQuery& pq, const char* env, const char* owner, const
                  int* count, char* flag, char* names, int* integers, int* ier, std::size_t env_len,
                  std::size_t owner_len, std::size_t query_len, std::size_t flag_len) {
     pdhostif::HostCall r(pq.name, pq.trace, ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
     Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
     r.in(*capacity);
     if (!environment(e.data(), ier)) return r.fail();
     *count = 0;
@@ -158,14 +168,12 @@ int list_attributes(const PanelQuery& pq, const char* env, const char* owner, co
                     std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t name_len,
                     std::size_t flag_len) {
     pdhostif::HostCall r(pq.name, pq.trace, ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
     const NameIn n(name, name_len);
     Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
     r.in(*capacity);
     r.in(n.raw());
     if (!environment(e.data(), ier)) return r.fail();

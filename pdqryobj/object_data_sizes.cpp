@@ -41,11 +41,7 @@ struct Fetched {
 };
 
 Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
-        if (a == 0) host::trap("pdqryobj: no host storage for the data row");
-        return new (host::ptr(a)) Fetched{};
-    }();
+    static Fetched* f = host::arena_new<Fetched>("pdqryobj: no host storage for the data row");
     return *f;
 }
 

@@ -42,11 +42,7 @@ struct Commands {
 };
 
 Commands& commands() {
-    static Commands* c = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Commands));
-        if (a == 0) host::trap("pdstream: no host storage for the list commands");
-        return new (host::ptr(a)) Commands{};
-    }();
+    static Commands* c = host::arena_new<Commands>("pdstream: no host storage for the list commands");
     return *c;
 }
 
