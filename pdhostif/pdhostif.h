@@ -253,5 +253,131 @@ int gdwprt(int* ier);
 // The long field of the pending document write from the records (the last of last bytes).
 int gdwdoc(const int* records, const int* length, const void* data, const void* unused, int* ier);
 int gdwdoc2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
+// ---- identifiers of stored objects (COID, COMPID and environments 8, tables 18, row identifier
+// texts 42)
+// ier 0 when the conditions select one model, 2 for none, 1 for more than one (the identifiers of
+// the second row then); true only for a database failure.
+int gdroid2(const char* env, const char* part_condition, const int* part_length, const char* model_condition,
+            const int* model_length, char* coid, char* compid, int* ier, std::size_t env_len,
+            std::size_t part_condition_len, std::size_t model_condition_len, std::size_t coid_len,
+            std::size_t compid_len);
+int gdugid(const char* coid, const char* compid, const char* env, const char* table, char* text, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t text_len);
+int gduqid(const char* text, char* coid, char* compid, char* env, char* table, int* ier, std::size_t text_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The profile (30) of the environment compiled into the table and column stacks.
+int gdrprf(const char* env, const char* profile, int* tables, int* columns, int* ier, std::size_t env_len,
+           std::size_t profile_len);
+// The session's last two communication areas (720 bytes each): kind 1 with both, 2 with the first only.
+int gdrerr(int* kind, void* second, void* first, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the panel queries (as GDQNOQ, GDQNAO, GDQLAO and GDQILO)
+int gdrnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+int gdrnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t names_len);
+int gdrlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t name_len, std::size_t flag_len, std::size_t names_len);
+// visibility "A", "P" (owner "C_QLMA" only) or "B".
+int gdrilo(const char* env, const char* owner, const char* visibility, const int* integer, const char* query,
+           const char* name, const int* count, const char* names, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t visibility_len, std::size_t query_len, std::size_t name_len,
+           std::size_t names_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- deletion of a stored object; an object of the environment's master table goes with its
+// structure
+int gddobj(const char* coid, const char* compid, const char* env, const char* table, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- what the host keeps about a stored model (kind 1) or its detail of a number (kind 2)
+// The identifiers, environment and table; GDROID1 takes a model's storage reference also for
+// number 0, GDROID only for a number above 0.
+int gdroid(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdroid1(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The values (512 each) of the first parts names (18 each) in the part row and of the next
+// objects names in the object row.
+int gdrval(const int* model, const int* kind, const int* number, const int* parts, const int* objects,
+           const char* names, char* env, char* part_table, char* object_table, char* values, int* ier,
+           std::size_t names_len, std::size_t env_len, std::size_t part_table_len, std::size_t object_table_len,
+           std::size_t values_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the database function panel (not entries of the module, but GDNEXT). A function text is
+// count lines of length characters; the batch pool "C_BATCH%" carries its settings to the run.
+int dqqft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+int dqf5ru(int* ier);
+// The object after position of the last run's result of a kind (18): environment 8, table 18,
+// COID and COMPID 8; remaining -1 past the end. A position of 0 or below builds the list anew.
+int gdnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+int dqnext(int* position, const char* kind, char* env, char* table, char* coid, char* compid, int* remaining,
+           int* ier, std::size_t kind_len, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+// The attribute names and values of one stored object in the order of the panel's rename lists:
+// count 1 of the environment's master table, then count 2 of the object's table. Entries of 256
+// characters, 512 for an option of 512 or more; option 0, 256, 512 as stored, 1, 257, 513 for
+// display, any other as literals. Past the capacity only the counts are given.
+int dqrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the database function panel
+// The function text of count lines of length characters handed to the panel; negative counts
+// are refused.
+int gdrft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+// The attributes of a stored object as DQRENA reads them (option 1, 257 or 513 only), renamed by
+// the panel's rename lists when both counts fit the capacity.
+int gdrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the size of a stored object's data: the steps of its long field, the greatest and
+// (GDRDSI2) the last length of a step's first record
+int gdrdsi(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdrdsi2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+            int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
+            std::size_t table_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- a stored document: at most maximum lines of line_length characters from line first on,
+// into lines (no more than its length holds); count receives the number read
+int gdrdoc(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len);
 
 }  // extern "C"

@@ -193,5 +193,26 @@ int dmgwz(void* pair, int* ier);
 // 16267 for counts out of range, 16263 without storage for the records.
 int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// ---- object rows
+// Deletes the object's row from the table's delete view with the caller's error pair; no row
+// deleted: 16278 when the row is not there, 16292 when the select view shows it.
+int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
+// ---- the size of an object's data
+// The records of the long field under the object's data row, walked in steps of two: the number
+// of steps, the greatest and (DMGRDT2) the last length of a step's first record.
+int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
+            int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len,
+            std::size_t environment_len, std::size_t table_len);
+int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
+           int* greatest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+
+// At most maximum lines of line_length characters of the document from line first on, into lines
+// (no more than its length holds); count receives the number read.
+int dmgrdm(const char* coid, const char* compid, const char* environment, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len, std::size_t lines_len);
 
 }  // extern "C"

@@ -379,8 +379,9 @@ int dmccdb(const int* iopt, const char* dbname, int* ier, std::size_t dbname_len
         if (*ier != 0) return end_failed(trace, ier, *ier);
     }
     mntdbc(ier);
-    const int init_type = 17851, one = 1, db_type = 1, db_len = 18;
-    if (dmstok(&init_type, "12345678", "INITIALISATION", &one, &one, ier, 8, 14, 4))
+    const int init_type = 17851, db_type = 1;
+    int one = 1, value = 1, db_len = 18;
+    if (dmstok(&init_type, "12345678", "INITIALISATION", &one, &value, ier, 8, 14, 4))
         return end_failed(trace, ier, *ier);
     if (dmstok(&db_type, "%CURRENT", "%CURRENT_DATABASE", &db_len, connect_needed ? target : current, ier, 8, 17,
                8))

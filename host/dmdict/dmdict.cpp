@@ -25,6 +25,7 @@ struct Dictionary {
     std::vector<std::string> projects;
     std::map<std::string, std::vector<std::string>> project_environments;
     std::vector<std::pair<std::string, std::string>> databases;
+    std::map<std::string, std::string> masters;
 };
 
 // The first capacity entries of a list into fields of n characters; count the whole list.
@@ -112,6 +113,16 @@ int dmcqow(char* owner, int* ier, std::size_t owner_len) {
     put(owner, std::min(owner_len, kOwner), {});
     if (int e = host::journal::enter("DMCQOW")) return host::fail(ier, e);
     put(owner, std::min(owner_len, kOwner), owner_of(dict().current));
+    return host::succeed(ier);
+}
+
+int dmbqms(const char* env, char* name, int* ier, std::size_t env_len, std::size_t name_len) {
+    const std::string e = trimmed(std::string_view(env, std::min(env_len, kOwner)));
+    host::CharOut(name, name_len).clear();
+    if (int code = host::journal::enter("DMBQMS", e)) return host::fail(ier, code);
+    if (e.empty()) return *ier = host::post_error(host::dmdict::kBadName, {e}), host::kFailed;
+    const auto it = dict().masters.find(e);
+    host::CharOut(name, name_len).assign(e + "." + (it == dict().masters.end() ? "PART_LIST" : it->second));
     return host::succeed(ier);
 }
 
@@ -243,6 +254,9 @@ using dmdict_store::Dictionary;
 void reset() { dict() = Dictionary{}; }
 void set_environment(std::string_view logical, std::string_view environment) {
     dict().environments[trimmed(logical)] = trimmed(environment);
+}
+void set_master_table(std::string_view environment, std::string_view table) {
+    dict().masters[trimmed(environment)] = trimmed(table);
 }
 void set_project(std::string_view project) { dict().project = trimmed(project); }
 void set_project_value(std::string_view project, std::string_view key, std::string_view value) {

@@ -29,6 +29,9 @@ int dmcrev(const int* mode, int* ier);
 int dmcqev(char* name, int* ier, std::size_t name_len);
 // The current environment (8 characters), blank when there is none.
 int dmcqow(char* owner, int* ier, std::size_t owner_len);
+// The qualified name of an environment's master table (27): "environment." and its table,
+// PART_LIST unless a test set another.
+int dmbqms(const char* env, char* name, int* ier, std::size_t env_len, std::size_t name_len);
 // The project list of a declaration value split at blanks and commas: at most max names of 27
 // characters into names, count their number. A longer name or more than max names fail.
 int dmrcpj2(const char* value, const int* max, char* names, int* count, void* dbca, int* ier, std::size_t value_len,
@@ -79,6 +82,7 @@ void set_project_value(std::string_view project, std::string_view key, std::stri
 void set_projects(std::vector<std::string> projects);
 void set_environments(std::string_view project, std::vector<std::string> environments);
 void set_databases(std::vector<std::pair<std::string, std::string>> databases);
+void set_master_table(std::string_view environment, std::string_view table);
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third);
 
 // The current entry (trailing blanks dropped), the names registered in order, the depth of the

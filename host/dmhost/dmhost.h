@@ -70,9 +70,11 @@ int utiivl(const char* name, const int* kind, const int* len, const int* mode, i
 // ---- HM061: the routine run when the process ends abnormally.
 int abenex(void (*exit_routine)());
 
-// ---- HM028: a token of the statement-text service: an integer (len 1) or a text, by group
-// and key; a later write replaces. ier 1 for a blank key.
-int dmstok(const int* type, const char* group, const char* key, const int* len, const void* value, int* ier,
+// ---- HM028: a token of the statement-text service (a symbolic variable of a pool): an integer
+// (len 1) or a text, by group and key; a later write replaces. A text's length word is its length
+// + 10 (a word below 10 keeps the whole field). type -1 reads a text into the value field
+// (blank-padded; len receives its length word), kNoToken when there is none. ier 1 for a blank key.
+int dmstok(const int* type, const char* group, const char* key, int* len, void* value, int* ier,
            std::size_t group_len, std::size_t key_len, std::size_t value_len);
 
 // ---- HM040: a declaration under the root its key begins with (up to the first "."), of type
@@ -160,6 +162,9 @@ int dbqvid(int* id);
 }  // extern "C"
 
 namespace host::dm {
+
+// A token that dmstok cannot read.
+inline constexpr int kNoToken = 16277;
 
 // The reply of a partner service to a message and its payload; nothing: the send is refused.
 using Partner = std::function<std::optional<std::string>(std::string_view message, std::string_view payload)>;

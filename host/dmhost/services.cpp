@@ -179,18 +179,26 @@ int abenex(void (*exit_routine)()) {
     return host::kOk;
 }
 
-int dmstok(const int*, const char* group, const char* key, const int* len, const void* value, int* ier,
+int dmstok(const int* type, const char* group, const char* key, int* len, void* value, int* ier,
            std::size_t group_len, std::size_t key_len, std::size_t value_len) {
     const std::string g = field(group, group_len), k = field(key, key_len);
     if (int e = host::journal::enter("DMSTOK", k)) return host::fail(ier, e);
     if (k.empty()) return host::fail(ier, 1);
+    if (*type == -1) {
+        const auto it = st().tokens.find({g, k});
+        if (it == st().tokens.end()) return host::fail(ier, host::dm::kNoToken);
+        host::CharOut(static_cast<char*>(value), value_len).assign(it->second);
+        *len = int(std::min(it->second.size(), value_len)) + 10;
+        return host::succeed(ier);
+    }
     std::string v;
     if (*len == 1) {
         unsigned char b[4];
         host::store_be32(b, std::uint32_t(*static_cast<const int*>(value)));
         v.assign(reinterpret_cast<const char*>(b), 4);
     } else {
-        v.assign(static_cast<const char*>(value), value_len);
+        const std::size_t n = *len >= 10 ? std::min(std::size_t(*len - 10), value_len) : value_len;
+        v.assign(static_cast<const char*>(value), n);
     }
     st().tokens[{g, k}] = std::move(v);
     return host::succeed(ier);

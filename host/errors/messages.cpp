@@ -68,6 +68,8 @@ constexpr Message kMessages[] = {
     {9764, "Stored query %T1 not found"},
     {9765, "Work identifier %T1 not found"},
     {9766, "No relation from table %T1"},
+    {9767, "Panel list %T1 not found"},
+    {9768, "Library member %T1 not found"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

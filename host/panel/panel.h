@@ -93,9 +93,66 @@ int dmqidt(const char* env, const char* first, const char* second, const char* t
            std::size_t second_len, std::size_t text_len, std::size_t a_len, std::size_t b_len);
 int dmmext(const char* name, int* ier, std::size_t name_len);
 
+// ---- the panel's lists for the database function panel. dqfcii gives the name under which the
+// panel keeps a list of a kind (2 query text, 3 object list, 5 rename list; 1 to 9 accepted); the
+// identifier must be blank. A list that is missing (kNoList) fails without a host error: the
+// caller may take it as empty.
+int dqfcii(const int* kind, const char* identifier, char* name, int* ier, std::size_t identifier_len,
+           std::size_t name_len);
+// Makes a stored query the panel's current one.
+int dqflpr(const char* env, const char* owner, const char* query, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t query_len);
+// A list of 80-character records by name: direction -1 reads (count receives the number kept, of
+// which at most capacity are copied; kNoList when there is none), 1 writes count records.
+int dqfren(const int* direction, const char* name, const int* capacity, int* count, char* records, int* ier,
+           std::size_t name_len, std::size_t records_len);
+// The rename lists of an environment: its tables (18 each), the entry count of each and all their
+// entry names (18 each) one table after the other. When the tables or the entries exceed the
+// capacities nothing is copied and more is not 0: the entry names missing, at least 1.
+int dqfpro(const char* env, const char* owner, const char* table, const int* width, const int* table_capacity,
+           const int* entry_capacity, int* tables_count, char* tables, int* counts, char* entries, int* more,
+           int* ier, std::size_t env_len, std::size_t owner_len, std::size_t table_len, std::size_t tables_len,
+           std::size_t entries_len);
+// An object list by name: total entries of environment (8), table (18), COID and COMPID (8 bytes
+// each). dqfrne copies the first n (at most total) and gives the total; kNoList when there is none.
+int dqfcne(const char* name, const int* total, int* length, const char* envs, const char* tables, const char* coids,
+           const char* compids, int* ier, std::size_t name_len, std::size_t envs_len, std::size_t tables_len,
+           std::size_t coids_len, std::size_t compids_len);
+int dqfrne(const char* name, const int* n, int* total, int* length, char* envs, char* tables, char* coids,
+           char* compids, int* ier, std::size_t name_len, std::size_t envs_len, std::size_t tables_len,
+           std::size_t coids_len, std::size_t compids_len);
+
+// ---- HM028 stored texts, library members and query texts.
+// Stores lines (length / 10 records of 80) under a name; status 0, item receives the name.
+int dmqbwr(const int* mode, const char* name, const int* length, char* item, const char* records, int* status,
+           int* ier, std::size_t name_len, std::size_t item_len, std::size_t records_len);
+// The text stored under a name, in host storage from base: element index (8-byte elements) starts
+// a header of kTextHeader bytes, then the lines of 80; length is (lines + 2) * 10. The storage is
+// the panel's and stays until the next read of that name. Status 1 and length 0 when none is kept.
+int dmqbre(const int* mode, const char* name, const void* base, int* index, int* length, char* handle, int* status,
+           int* ier, std::size_t name_len, std::size_t handle_len);
+// The lines of a library member: count receives their number, of which at most capacity are
+// copied; kNoMember when the library has no such member.
+int dbclec(const int* mode, const char* library, const char* member, const int* capacity, char* records, int* count,
+           int* ier, std::size_t library_len, std::size_t member_len, std::size_t records_len);
+// The conditions of a query text of lines of width characters. A line "NAME CODE VALUE" is a
+// value of condition NAME (the value is the rest of the line, trailing blanks dropped); lines that
+// follow with the same name add values to it. Blank lines and lines that begin with "*" are not
+// read. conditions and values receive the totals, of which the first capacities are written:
+// names and values per condition; value names (the condition's), first codes (the
+// CODE), second codes ("OR") and values (value_width each) per value.
+int dbcmaq(const int* lines, const int* width, const void* text, const int* condition_capacity,
+           const int* value_capacity, const int* value_width, int* conditions, int* values, char* names, int* per,
+           char* first, char* value_names, char* second, char* texts, void* work, int* ier, std::size_t names_len,
+           std::size_t first_len, std::size_t value_names_len, std::size_t second_len, std::size_t texts_len);
+
 }  // extern "C"
 
 namespace host::panel {
+
+inline constexpr int kNoList = 9767;    // text 1: the list's name
+inline constexpr int kNoMember = 9768;  // text 1: the member
+inline constexpr std::size_t kTextHeader = 8;
 
 inline constexpr int kNoResult = 9760;  // text 1: the label
 inline constexpr int kNoPart = 9761;    // integer 1: the part number
@@ -142,6 +199,27 @@ void set_users(std::string_view query, std::vector<std::string> users);
 std::vector<Condition> conditions(std::string_view work);
 // A relation of two tables that dmqidt knows.
 void set_relation(std::string_view first, std::string_view second);
+// A rename list of an environment's table (dqfpro); lists are given in the order kept.
+struct RenameList {
+    std::string table;
+    std::vector<std::string> entries;
+};
+void set_rename_lists(std::string_view env, std::vector<RenameList> lists);
+// An entry of an object list.
+struct Listed {
+    std::string env, table, coid, compid;
+};
+// The lists kept by name (dqfcii's names); empty when there is none.
+std::vector<std::string> records(std::string_view name);
+std::vector<Listed> objects(std::string_view name);
+std::vector<std::string> stored_text(std::string_view name);
+// A member of the library "SYSEXT" (dbclec).
+void set_member(std::string_view member, std::vector<std::string> lines);
+// The name that dqfcii gives for a kind.
+std::string list_name(int kind);
+// The query that dqflpr made current last (environment, owner, identifier; blank when none).
+std::string current_query();
+
 // Forgets every result, query, work identifier and relation.
 void reset();
 

@@ -113,10 +113,12 @@ void set_result(std::string_view label, std::vector<Part> parts) {
 }
 
 void reset_queries();
+void reset_lists();
 
 void reset() {
     results().clear();
     reset_queries();
+    reset_lists();
 }
 
 }  // namespace host::panel

@@ -182,8 +182,9 @@ int crksrm(const char* text, const int* len, const char* list, const int* listle
 
 int crkchn(const char* text, const int* len, char* word, int* wordlen, char* rest, int* restlen,
            int* err, std::size_t, std::size_t, std::size_t) {
-    std::string_view s = host::trim(view(text, len));
     *wordlen = *restlen = 0;
+    if (int e = host::journal::enter("CRKCHN")) return *err = e, 1;
+    std::string_view s = host::trim(view(text, len));
     if (s.empty()) return *err = 5, 1;
     const std::size_t b = std::min(s.find(' '), s.size());
     put(word, wordlen, s.substr(0, b));
