@@ -1,12 +1,10 @@
-// The row of an object deleted by its identifiers, and the test whether a view holds that row.
+// The row of an object deleted by its identifiers.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 
-#include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
@@ -19,22 +17,10 @@
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kView = 27, kLiteral = 19;
+constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kLiteral = 19;
 constexpr int kBadName = 16410, kNoRow = 16278, kNotReached = 16292;
-constexpr char kLabel[] = "SQLDA2";
 
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
-
-// The fetched identifier and its indicator, where the SQL layer can reach them.
-struct Fetched {
-    char value[kId];
-    host::be_i16 indicator;
-};
-
-Fetched& fetched() {
-    static Fetched* f = host::arena_new<Fetched>("pdqryobj: no host storage for the fetched identifier");
-    return *f;
-}
 
 int run(std::string_view text, void* pair) {
     char* buf = pdsql::areas().dmcord;
