@@ -53,6 +53,28 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            char* nickname, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t nickname_len);
 
+// ---- object data
+// nrec records of reclen bytes in data (host storage) written as the long field lfid of the
+// object coid under the data row father of qtable ("environment.table"), with the access method
+// given; the last record of dmwbdo2 is lastlen bytes when that is above 0.
+int dmwbdo(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdo2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+// The same write run by the remote server; always 0, a failure in ier (16200).
+int dmwbdr(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdr2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
