@@ -75,6 +75,16 @@ int dmwbdr2(const char* accmet, const int* acclen, const char* accdata, const ch
             const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
             std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
 
+// The size of an object's data, found through C_COMPNAME_DATA and C_COMPID_DATA of its row: the
+// steps of its long field (a read of no room, then one of one byte), the largest length the first
+// read of a step gave, and (dmgrdt2) the last one.
+int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+            int* lastlen, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+            std::size_t table_len);
+int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.

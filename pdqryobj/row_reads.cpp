@@ -21,13 +21,14 @@
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
+#include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
+using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::run, pdqry::dmgcvu, pdqry::dmlabd;
 using pdsql::ErrorPair;
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
@@ -64,23 +65,9 @@ Work& work() {
     return *w;
 }
 
-qdb::Sqlda& head(void* area, int entries, int in_use) {
-    qdb::Sqlda* d = pdsql::sqlda(static_cast<unsigned char*>(area));
-    std::memcpy(d->sqldaid, "SQLDA   ", 8);
-    d->sqldabc = std::int32_t(qdb::sqlda_size(std::size_t(entries)));
-    d->sqln = std::int16_t(entries);
-    d->sqld = std::int16_t(in_use);
-    return *d;
-}
+// An entry whose null indicator is the reads' shared word.
 void entry(qdb::SqlVar& v, int type, int len, void* data, std::string_view name = {}) {
-    v.sqltype = std::int16_t(type);
-    v.sqllen = std::int16_t(len);
-    v.sqldata = host::a32(data);
-    v.sqlind = host::a32(&work().indicator);
-    const std::size_t n = std::min(name.size(), sizeof v.name);
-    v.namelen = std::int16_t(n);
-    std::memset(v.name, ' ', sizeof v.name);
-    std::memcpy(v.name, name.data(), n);
+    pdqry::entry(v, type, len, data, &work().indicator, name);
 }
 // The identifiers as the input descriptor's two entries.
 void identifiers(void* area, const char* coid, const char* compid) {
@@ -91,28 +78,6 @@ void identifiers(void* area, const char* coid, const char* compid) {
     entry(d.var[0], 452, 8, w.coid, "$COID");
     entry(d.var[1], 452, 8, w.compid, "$COMPID");
 }
-
-int label(std::string_view name, void* area, int length, ErrorPair& p) {
-    return dmlabw("DESCRIPTOR", name.data(), area, &length, &p, 10, name.size(), std::size_t(length));
-}
-void drop(std::string_view name, ErrorPair& p) { dmlabd(name.data(), &p, name.size()); }
-
-int run(std::string_view s, ErrorPair& p) { return dmexec(s.data(), &p, s.size()); }
-
-// A statement buffer: texts at their 1-based positions, blanks elsewhere.
-class Buffer {
-public:
-    Buffer(char* at, std::size_t n) : b_(at), n_(n) { std::memset(b_, ' ', n_); }
-    Buffer& put(std::size_t pos, std::string_view s) {
-        std::memcpy(b_ + pos - 1, s.data(), std::min(s.size(), n_ - (pos - 1)));
-        return *this;
-    }
-    int run(ErrorPair& p) const { return dmexec(b_, &p, n_); }
-
-private:
-    char* b_;
-    std::size_t n_;
-};
 
 std::string_view rtrim(const char* s, std::size_t n) { return host::rtrim({s, n}); }
 
