@@ -85,6 +85,14 @@ int dmgrdt(const char* coid, const char* compid, const char* environment, const 
            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
            std::size_t table_len);
 
+// The object as four lines of 80: the headings and first row of sel1 restricted to coid, then
+// those of sel2 restricted to coid and compid (the first 2000 characters of each select, which
+// has no WHERE clause). A line not produced keeps what it held.
+int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* table2, const char* coid,
+           const char* compid, char* lines, void* dbca, int* ier, std::size_t sel1_len, std::size_t sel2_len,
+           std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t lines_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
