@@ -93,6 +93,31 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
            std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len,
            std::size_t lines_len);
 
+// ---- model bounding volume
+// The bounding volume of the model in storage units (result corners 0 when nothing counts); with
+// an allowed volume (not all 0) an element outside it is hidden and listed, in the ditto list when
+// it lies in a ditto's detail, else in the model list (maxerr entries each; the counts are the
+// caller's). status 1 a host service failed, 2 the ditto walk failed.
+int csbmdl(const int* model, const double* allowed_min, const double* allowed_max, double* result_min,
+           double* result_max, const int* maxerr, int* ditto_count, char* ditto_ids, double* ditto_min,
+           double* ditto_max, int* model_count, char* model_ids, double* model_min, double* model_max, int* status,
+           int* ier, std::size_t ids_len);
+// The walk of a ditto at each nesting depth (1 to 6): its box in master-workspace coordinates,
+// found 1 when it counted one.
+#define VLK_WALK_LEVEL(name)                                                                                        \
+    int name(const int* model, const int* parent, const int* ditto, const double* placement,                       \
+             const double* allowed_min, const double* allowed_max, const int* allowed, const int* ntypes,          \
+             const int* types, const int* zeros, const double* unit, const double* storage, double* box_min,       \
+             double* box_max, int* found, const int* maxerr, int* count, char* ids, double* err_min,               \
+             double* err_max, int* ier, std::size_t ids_len);
+VLK_WALK_LEVEL(csbdit1)
+VLK_WALK_LEVEL(csbdit2)
+VLK_WALK_LEVEL(csbdit3)
+VLK_WALK_LEVEL(csbdit4)
+VLK_WALK_LEVEL(csbdit5)
+VLK_WALK_LEVEL(csbdit6)
+#undef VLK_WALK_LEVEL
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
