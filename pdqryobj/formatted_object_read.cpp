@@ -62,7 +62,9 @@ public:
         static constexpr int kKind = -200;
         int index = 0, e = 0;
         if (altes(work().anchor, &kKind, &count_, &index, &handle_, &e) != 0 || e != 0) return handle_ = 0, false;
-        text_ = work().anchor + std::ptrdiff_t(index - 1) * 200;
+        // Counted in host addresses from the anchor: the table lies elsewhere in host storage.
+        const std::int64_t at = std::int64_t(host::a32(work().anchor)) + std::int64_t(index - 1) * 200;
+        text_ = static_cast<char*>(host::ptr(host::A32(at)));
         return true;
     }
     void release() {
