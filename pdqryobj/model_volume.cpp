@@ -109,29 +109,68 @@ int outside(const Measure& m, int elem, const Errors& list, const double* lo, co
 int walk(int level, const Measure& m, int parent, int ditto, const double* parent_placement, double* box_min,
          double* box_max, int* found, const Errors& list, int* ier);
 
+// A walk level called by its name: the measurement and the ditto list from its arguments.
+int level(int n, const int* model, const int* parent, const int* ditto, const double* placement,
+          const double* allowed_min, const double* allowed_max, const int* allowed, const int* ntypes,
+          const int* types, const int* zeros, const double* unit, double* box_min, double* box_max, int* found,
+          const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    const Measure m{*model, allowed_min, allowed_max, *allowed != 0, *ntypes, types, zeros, *unit};
+    const Errors list{maxerr, count, ids, err_min, err_max, ids_len, {}};
+    return walk(n, m, *parent, *ditto, placement, box_min, box_max, found, list, ier);
+}
+
 }  // namespace
 
 extern "C" {
 
-// The walk levels, one per nesting depth.
-#define VLK_WALK_LEVEL(name, n)                                                                                     \
-    int name(const int* model, const int* parent, const int* ditto, const double* placement,                       \
-             const double* allowed_min, const double* allowed_max, const int* allowed, const int* ntypes,          \
-             const int* types, const int* zeros, const double* unit, const double* storage, double* box_min,       \
-             double* box_max, int* found, const int* maxerr, int* count, char* ids, double* err_min,               \
-             double* err_max, int* ier, std::size_t ids_len) {                                                     \
-        (void)storage;                                                                                              \
-        const Measure m{*model, allowed_min, allowed_max, *allowed != 0, *ntypes, types, zeros, *unit};            \
-        const Errors list{maxerr, count, ids, err_min, err_max, ids_len, {}};                                      \
-        return walk(n, m, *parent, *ditto, placement, box_min, box_max, found, list, ier);                         \
-    }
-VLK_WALK_LEVEL(csbdit1, 1)
-VLK_WALK_LEVEL(csbdit2, 2)
-VLK_WALK_LEVEL(csbdit3, 3)
-VLK_WALK_LEVEL(csbdit4, 4)
-VLK_WALK_LEVEL(csbdit5, 5)
-VLK_WALK_LEVEL(csbdit6, 6)
-#undef VLK_WALK_LEVEL
+// The walk levels, one per nesting depth; the storage unit is the module's own.
+int csbdit1(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(1, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
+
+int csbdit2(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(2, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
+
+int csbdit3(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(3, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
+
+int csbdit4(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(4, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
+
+int csbdit5(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(5, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
+
+int csbdit6(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double*, double* box_min, double* box_max, int* found, const int* maxerr,
+            int* count, char* ids, double* err_min, double* err_max, int* ier, std::size_t ids_len) {
+    return level(6, model, parent, ditto, placement, allowed_min, allowed_max, allowed, ntypes, types, zeros, unit,
+                 box_min, box_max, found, maxerr, count, ids, err_min, err_max, ier, ids_len);
+}
 
 }  // extern "C"
 

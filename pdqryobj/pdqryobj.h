@@ -104,19 +104,36 @@ int csbmdl(const int* model, const double* allowed_min, const double* allowed_ma
            int* ier, std::size_t ids_len);
 // The walk of a ditto at each nesting depth (1 to 6): its box in master-workspace coordinates,
 // found 1 when it counted one.
-#define VLK_WALK_LEVEL(name)                                                                                        \
-    int name(const int* model, const int* parent, const int* ditto, const double* placement,                       \
-             const double* allowed_min, const double* allowed_max, const int* allowed, const int* ntypes,          \
-             const int* types, const int* zeros, const double* unit, const double* storage, double* box_min,       \
-             double* box_max, int* found, const int* maxerr, int* count, char* ids, double* err_min,               \
-             double* err_max, int* ier, std::size_t ids_len);
-VLK_WALK_LEVEL(csbdit1)
-VLK_WALK_LEVEL(csbdit2)
-VLK_WALK_LEVEL(csbdit3)
-VLK_WALK_LEVEL(csbdit4)
-VLK_WALK_LEVEL(csbdit5)
-VLK_WALK_LEVEL(csbdit6)
-#undef VLK_WALK_LEVEL
+int csbdit1(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit2(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit3(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit4(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit5(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit6(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
 
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
