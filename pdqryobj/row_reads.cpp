@@ -65,6 +65,20 @@ Work& work() {
     return *w;
 }
 
+// The outputs blanked (numbers 0) before a read: a column that is null then reads as blanks
+// rather than as what the last read left.
+Work& fresh() {
+    Work& w = work();
+    for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.type, sizeof w.type},
+                         {w.compid_data, sizeof w.compid_data}, {w.compname_data, sizeof w.compname_data},
+                         {w.stamps[0], sizeof w.stamps}, {w.text, sizeof w.text}, {w.file, sizeof w.file},
+                         {w.member, sizeof w.member}, {w.method, sizeof w.method}})
+        std::memset(at, ' ', n);
+    host::store_be16(w.text, 0);
+    w.version = 0;
+    return w;
+}
+
 // An entry whose null indicator is the reads' shared word.
 void entry(qdb::SqlVar& v, int type, int len, void* data, std::string_view name = {}) {
     pdqry::entry(v, type, len, data, &work().indicator, name);
@@ -163,7 +177,7 @@ int dmbrid(const char* coid, const char* compid, const char* nomtab, char* nickn
         restore(switched);
         return t.failed(*ier);
     };
-    Work& w = work();
+    Work& w = fresh();
     if (label("LAB_IN_DMBRID", w.sqlda5, 104, p) || label("LAB_OUT_DMBRID", a.sqlda6, 236, p)) return failed(true);
     Buffer s(a.dmcord, pdsql::kStatementLen);
     s.put(1, "DECLARE CURS7 CURSOR FOR SELECT C_NICKNAME , C_VERSION, C_TYPE,  C_COMPID_DATA, C_COMPNAME_DATA  FROM ")
@@ -223,7 +237,7 @@ int dmbrdt(const char* environment, const char* table, const char* coid, const c
         run("PURGE CURS2;   ", p);
         return t.failed(*ier);
     }
-    Work& w = work();
+    Work& w = fresh();
     qdb::Sqlda& out = head(a.dmcda2, 1, 1);
     entry(out.var[0], 452, 1, w.type, "C_TYPE");
     if (run("OPEN CURS2;    ", p) == 1) return dmbver(&p, ier), t.failed(*ier);
@@ -270,7 +284,7 @@ int dmbqna(const char* qname, const char* coid, const char* compid, char* nickna
         run("PURGE CURS2", p);
         return 1;
     }
-    Work& w = work();
+    Work& w = fresh();
     // The value of the version variable: two zero bytes, then the version as fetched.
     static char value[2 + 6];
     host::store_be16(value, 6);
@@ -331,7 +345,7 @@ int dmbdat(const char* environment, const char* table, const char* coid, const c
     s.put(1, "DECLARE CURS2 CURSOR FOR SELECT C_CREATE, C_LASTMOD FROM &$VIEWS_")
         .put(66, {tab, kName})
         .put(84, " WHERE $COID= ? AND $COMPID= ? ");
-    Work& w = work();
+    Work& w = fresh();
     identifiers(w.dates_in, coid, compid);
     if (label({kIn, sizeof kIn}, w.dates_in, 104, a.dmcer1)) {
         dmbver(&a.dmcer1, ier);
@@ -374,7 +388,7 @@ int dmbloc(const char* coid, const char* compid, char* file, char* member, void*
            std::size_t, std::size_t file_len, std::size_t member_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     const auto failed = [&] {
         dmbver(&p, ier);
@@ -414,7 +428,7 @@ int dmbwmd(const char* qname, const char* coid, const char* compid, char* nickna
            int* ier, std::size_t qname_len, std::size_t, std::size_t, std::size_t nickname_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     char q[kQualified], current[kQualified];
     fixed(q, kQualified, {qname, std::min(qname_len, kQualified)});
@@ -467,7 +481,7 @@ int dmbrmc(const char* coid, const char* compid, const char* qname, char* accmet
     static char buffer[200];
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcerr;
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     char env[kEnv], tab[kName];
     if (!split(qname, qname_len, env, tab))
@@ -516,7 +530,7 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            std::size_t nickname_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcer1;
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     *found = 0;
     char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];
