@@ -107,7 +107,9 @@ int size_of(const char* coid, const char* compid, const char* environment, const
     if (label("VLK_SQDA1", a.dmcda1, 11236, p) || run("DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1", p) == 1)
         return statement_failed();
     qdb::Sqlda& out = head(a.dmcda1, 2, 2);
+    // Null columns then read as no name and a blank component, not as the last read's.
     host::store_be16(w.table, 0);
+    std::memset(w.compid, ' ', sizeof w.compid);
     entry(out.var[0], 448, kName, w.table, &w.indicator, "C_COMPNAME_DATA");
     entry(out.var[1], 452, 8, w.compid, &w.indicator, "C_COMPID_DATA");
     if (run("OPEN CURS1", p) == 1 || run("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p) != 0) return statement_failed();
