@@ -74,9 +74,9 @@ protected:
         ASSERT_EQ(dmbplf(&ier), 0) << ier;
     }
 
-    Size size(const std::string& coid, bool last = true) {
+    Size size(const std::string& coid, bool last = true, const std::string& compid = "COMP0001") {
         Size s;
-        const std::string compid = "COMP0001", table = pad("VELKA_MODEL", 18);
+        const std::string table = pad("VELKA_MODEL", 18);
         if (last) {
             s.result = grdt2(coid.data(), compid.data(), env8_.data(), table.data(), &s.nstep, &s.maxlen, &s.lastlen,
                              &s.ier, 8, 8, 8, 18);
@@ -148,6 +148,19 @@ TEST_P(ObjectDataSize, FailuresAreReportedAndCloseTheRead) {
         EXPECT_NE(s.ier, 0);
         // Nothing is left open: the next read is whole.
         EXPECT_EQ(size("OBJECT01"), (Size{0, 0, 4, 20, 1}));
+    }
+    // A second row of the object naming no data component, read after the first: not the first's
+    // long field.
+    {
+        std::string o = "OBJECT01", c = "COMP0002";
+        const std::string names = pad("C_COMPNAME_DATA", 18), values = pad("'$EXT_LF'", 512);
+        const int one = 1;
+        int ier = -1;
+        ASSERT_EQ(ins(env8_.data(), pad("VELKA_MODEL", 18).data(), &one, names.data(), values.data(), o.data(),
+                      c.data(), &ier, 8, 18, 18, 512, 8, 8),
+                  0);
+        ASSERT_EQ(size("OBJECT01").result, 0);
+        EXPECT_EQ(size("OBJECT01", true, "COMP0002").result, 1);
     }
     // The host's services failing on the way.
     for (const char* routine : {"DMCCEV", "CRKCCT"}) {
