@@ -77,6 +77,88 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            char* nickname, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t nickname_len);
 
+// ---- object data
+// nrec records of reclen bytes in data (host storage) written as the long field lfid of the
+// object coid under the data row father of qtable ("environment.table"), with the access method
+// given; the last record of dmwbdo2 is lastlen bytes when that is above 0.
+int dmwbdo(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdo2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+// The same write run by the remote server; always 0, a failure in ier (16200).
+int dmwbdr(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdr2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+
+// The size of an object's data, found through C_COMPNAME_DATA and C_COMPID_DATA of its row: the
+// steps of its long field (a read of no room, then one of one byte), the largest length the first
+// read of a step gave, and (dmgrdt2) the last one.
+int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+            int* lastlen, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+            std::size_t table_len);
+int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+
+// The object as four lines of 80: the headings and first row of sel1 restricted to coid, then
+// those of sel2 restricted to coid and compid (the first 2000 characters of each select, which
+// has no WHERE clause). A line not produced keeps what it held.
+int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* table2, const char* coid,
+           const char* compid, char* lines, void* dbca, int* ier, std::size_t sel1_len, std::size_t sel2_len,
+           std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t lines_len);
+
+// ---- model bounding volume
+// The bounding volume of the model in storage units (result corners 0 when nothing counts); with
+// an allowed volume (not all 0) an element outside it is hidden and listed, in the ditto list when
+// it lies in a ditto's detail, else in the model list (maxerr entries each; the counts are the
+// caller's). status 1 a host service failed, 2 the ditto walk failed.
+int csbmdl(const int* model, const double* allowed_min, const double* allowed_max, double* result_min,
+           double* result_max, const int* maxerr, int* ditto_count, char* ditto_ids, double* ditto_min,
+           double* ditto_max, int* model_count, char* model_ids, double* model_min, double* model_max, int* status,
+           int* ier, std::size_t ids_len);
+// The walk of a ditto at each nesting depth (1 to 6): its box in master-workspace coordinates,
+// found 1 when it counted one.
+int csbdit1(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit2(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit3(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit4(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit5(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit6(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
@@ -198,16 +280,6 @@ int dmgwdo(const int* records, const int* length, const void* data, const void* 
 // deleted: 16278 when the row is not there, 16292 when the select view shows it.
 int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
-
-// ---- the size of an object's data
-// The records of the long field under the object's data row, walked in steps of two: the number
-// of steps, the greatest and (DMGRDT2) the last length of a step's first record.
-int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
-            int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len,
-            std::size_t environment_len, std::size_t table_len);
-int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* steps,
-           int* greatest, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
-           std::size_t table_len);
 
 // At most maximum lines of line_length characters of the document from line first on, into lines
 // (no more than its length holds); count receives the number read.

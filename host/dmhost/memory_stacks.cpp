@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::size_t kName = 18, kElement = 512;
 
-using Key = std::pair<int, std::string>;
+using StackKey = std::pair<int, std::string>;
 
-std::map<Key, std::vector<std::string>>& stacks() {
-    static std::map<Key, std::vector<std::string>> s;
+std::map<StackKey, std::vector<std::string>>& stacks() {
+    static std::map<StackKey, std::vector<std::string>> s;
     return s;
 }
 

@@ -11,14 +11,14 @@
 
 namespace panel_renaming {
 
-constexpr std::size_t kName = 18, kRecord = 80;
+constexpr std::size_t kRenamedName = 18, kRecord = 80;
 
 bool same(const char* a, std::size_t an, const char* b) {
-    char x[kName], y[kName];
-    std::memset(x, ' ', kName);
-    std::memcpy(x, a, std::min(an, kName));
-    std::memcpy(y, b, kName);
-    return std::memcmp(x, y, kName) == 0;
+    char x[kRenamedName], y[kRenamedName];
+    std::memset(x, ' ', kRenamedName);
+    std::memcpy(x, a, std::min(an, kRenamedName));
+    std::memcpy(y, b, kRenamedName);
+    return std::memcmp(x, y, kRenamedName) == 0;
 }
 
 }  // namespace panel_renaming
@@ -30,7 +30,7 @@ int dqstre(const int*, const char* table, const int* count, char* names, int*, i
            std::size_t) {
     using namespace panel_renaming;
     if (int e = host::journal::enter("DQSTRE")) return host::fail(ier, e);
-    if (*count < 0 || *nrec < 0 || names_len < kName || records_len < kRecord) {
+    if (*count < 0 || *nrec < 0 || names_len < kRenamedName || records_len < kRecord) {
         *ier = host::post_error(host::panel::kBadArgument, {}, {*count < 0 ? *count : *nrec});
         return host::kFailed;
     }
@@ -38,8 +38,8 @@ int dqstre(const int*, const char* table, const int* count, char* names, int*, i
         char* name = names + std::size_t(i) * names_len;
         for (int k = 0; k < *nrec; ++k) {
             const char* r = records + std::size_t(k) * records_len;
-            if (same(table, table_len, r) && same(name, kName, r + kName)) {
-                std::memcpy(name, r + 2 * kName, kName);
+            if (same(table, table_len, r) && same(name, kRenamedName, r + kRenamedName)) {
+                std::memcpy(name, r + 2 * kRenamedName, kRenamedName);
                 break;
             }
         }

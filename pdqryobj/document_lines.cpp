@@ -156,39 +156,6 @@ int close_failed() {
     return 1;
 }
 
-// The one body of both entries: last is null for DMGRDT.
-int data_size(const char* coid_arg, const char* compid_arg, const char* env_arg, const char* table_arg, int* steps,
-              int* greatest, int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
-              std::size_t table_len) {
-    static host::dmtrace::Block block = host::dmtrace::block("DMGRDT2");
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    *ier = 0;
-    *steps = 0;
-    *greatest = 0;
-    if (last) *last = 0;
-    const Names n(coid_arg, compid_arg, env_arg, table_arg, coid_len, compid_len, env_len, table_len);
-    if (!open_data(n, ier)) return 1;
-    const int buffer = int(host::a32(fetched().record));
-    const int only_length = 0, one_byte = 1;
-    for (;;) {
-        int first = 0, second = 0;
-        if (dmbrlf(&buffer, &only_length, &first, ier)) {
-            if (*ier == kEndOfField) break;
-            return close_failed();
-        }
-        if (dmbrlf(&buffer, &one_byte, &second, ier)) {
-            if (*ier == kEndOfField) break;
-            return close_failed();
-        }
-        ++*steps;
-        *greatest = std::max(*greatest, first);
-        if (last) *last = first;
-    }
-    if (dmbplf(ier)) return 1;
-    return 0;
-}
-
 // A record buffer of the line length in host storage, given back at the end.
 class LineBuffer {
 public:
@@ -244,18 +211,6 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
     }
     if (dmbplf(ier)) return 1;
     return 0;
-}
-
-int dmgrdt2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
-            int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
-            std::size_t table_len) {
-    return data_size(coid, compid, env, table, steps, greatest, last, ier, coid_len, compid_len, env_len, table_len);
-}
-
-int dmgrdt(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
-           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len) {
-    return data_size(coid, compid, env, table, steps, greatest, nullptr, ier, coid_len, compid_len, env_len,
-                     table_len);
 }
 
 }  // extern "C"
