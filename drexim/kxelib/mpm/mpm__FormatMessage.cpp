@@ -208,7 +208,8 @@ char* mpm__Expand(const char* s, va_list* args) {
 
 }  // namespace
 
-// A failure leaves the text as it was.
+// A text that could not be expanded is freed and none is left: the format with its marker is no
+// text to print.
 KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
     if (!text || !*text) return 0;
     const char* s = (*text)[0] ? *text + 1 : *text;
@@ -219,9 +220,9 @@ KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
     } catch (const std::bad_alloc&) {
         failed = true;
     }
-    // Raised once the work is freed, since a handler may leave by throwing.
+    // Raised once the work is freed, since a handler may leave by throwing; the text is still the
+    // caller's then.
     if (failed) mpm__NoMemory();
-    if (!expanded) return 0;
     std::free(*text);
     *text = expanded;
     return 0;

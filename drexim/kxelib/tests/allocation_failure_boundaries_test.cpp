@@ -1,5 +1,6 @@
 // Allocation failures in the routines that make and prepare curve-bounded surfaces.
 #include <algorithm>
+#include <utility>
 
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_cbs.h"
@@ -50,15 +51,17 @@ bool OnSquare(AllocationFailure& t, long n, KXX_CODE* rc, bool parms, Call call)
 }
 
 // A band round a cylinder of radius 2 and height 3, its two circles each two arcs meeting at the
-// seam: its parameter loops close only along the seam.
-MDA_PTR Band(AllocationFailure& t) {
+// seam: its parameter loops close only along the seam. Turned, the circles run clockwise in the
+// parameter rectangle and the closed loop is turned round.
+MDA_PTR Band(AllocationFailure& t, bool turned = false) {
     constexpr double kPi = 3.14159265358979323846;
     const MDA_PTR cyl = t.Cylinder(2, 3);
-    const auto parm = [&](std::vector<double> uv) {
-        return t.EdgeCurve(0, {cyl}, {t.Poly({uv[0], uv[1], 0, uv[2], uv[3], 0})}, 0);
+    const auto parm = [&](double u0, double v0, double u1, double v1) {
+        if (turned) std::swap(u0, u1);
+        return t.EdgeCurve(0, {cyl}, {t.Poly({u0, v0, 0, u1, v1, 0})}, 0);
     };
-    const MDA_PTR bottom = t.Cec({1, 1}, {parm({kPi, 0, 2 * kPi, 0}), parm({0, 0, kPi, 0})});
-    const MDA_PTR top = t.Cec({1, 1}, {parm({kPi, 3, 0, 3}), parm({2 * kPi, 3, kPi, 3})});
+    const MDA_PTR bottom = t.Cec({1, 1}, {parm(kPi, 0, 2 * kPi, 0), parm(0, 0, kPi, 0)});
+    const MDA_PTR top = t.Cec({1, 1}, {parm(kPi, 3, 0, 3), parm(2 * kPi, 3, kPi, 3)});
     return t.Cbs(cyl, {bottom, top});
 }
 
@@ -308,6 +311,41 @@ const Case kCases[] = {
 
 TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
     RunTable(*this, kCases);
+}
+
+// The closing of the band, either way round (turned, every cell of the loop takes an edge curve
+// of its own), with each allocation and each store block failing in turn: whatever code a failure
+// answers, it hands back no surfaces and leaves no entity behind.
+TEST_F(AllocationFailure, ClosingABandLeavesNothingBehindAtEveryFailure) {
+    for (const bool turned : {false, true})
+        for (const bool blocks : {false, true})
+            for (long n = 1;; ++n) {
+                mpm_ClearStack(0);
+                const MDA_PTR cbs = Band(*this, turned);
+                const long live = LiveEntities(model_);
+                MDA_PTR* made = nullptr;
+                std::int32_t count = -1;
+                KXX_CODE rc = -1;
+                const auto call = [&] {
+                    return gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count);
+                };
+                const bool hit = blocks ? FailBlockAt(n, call, &rc) : FailAt(n, call, &rc);
+                EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << turned << blocks << " " << n;
+                if (rc != 0) {
+                    EXPECT_EQ(LiveEntities(model_), live) << turned << blocks << " " << n;
+                    EXPECT_EQ(count, 0) << turned << blocks << " " << n;
+                    EXPECT_EQ(made, nullptr) << turned << blocks << " " << n;
+                }
+                for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+                std::free(made);
+                gdx_DeleteEntity(0, cbs);
+                if (!hit) {
+                    EXPECT_EQ(rc, 0) << turned << blocks;
+                    EXPECT_EQ(count, 1) << turned << blocks;
+                    break;
+                }
+            }
+    mpm_ClearStack(0);
 }
 
 // A square loop on a plane with a point-like edge curve after its first side, alone in the

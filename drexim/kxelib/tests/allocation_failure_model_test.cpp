@@ -604,7 +604,7 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
         const char* name;
         gdx_nurb_surf* (*make)(AllocationFailure& t);
         KXX_CODE (*call)(gdx_nurb_surf* s);
-        int removed_knots;  // u and v knots fewer once it succeeds
+        int removed_knots;  // u and v knots fewer once it succeeds (-1: one more)
     };
     const StoreCase cases[] = {
         {"gdx_RemoveOneKnotSurface",
@@ -645,6 +645,13 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
              return gdx_RemoveMultKnotsSurface(0, s, &modified);
          },
          2},
+        {"gdx_InsertKnotSurface",
+         [](AllocationFailure& t) { return t.Surface(6, 5); },
+         [](gdx_nurb_surf* s) {
+             int mult = -1;
+             return gdx_InsertKnotSurface(GDX_INSERT_IN_U, s, 0.4, 1, &mult);
+         },
+         -1},
     };
     for (const StoreCase& c : cases) {
         // The routine's own blocks: the knots, then the net.
