@@ -81,8 +81,9 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         return failed();
     };
     if (*n2 < 1) return refused(kNoResultColumn, *n2);
-    if (*n1 < 0 || *n1 > kMaxEntries) return refused(kBadArgument, *n1);
+    if (*n1 < 0) return refused(kBadArgument, *n1);
     if (*n2 > kMaxEntries) return refused(kBadArgument, *n2);
+    // Only the date, time and timestamp criteria take entries; the others stand in the text.
     int dates = 0;
     for (int k = 0; k < *n1; ++k) {
         if (!host_variable(criterion_types[k])) continue;
@@ -90,6 +91,7 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         if (criterion_lengths[k] < 0 || criterion_lengths[k] > int(kValue))
             return refused(kBadArgument, criterion_lengths[k]);
     }
+    if (dates > kMaxEntries) return refused(kBadArgument, dates);
     for (int j = 0; j < *n2; ++j)
         if (result_lengths[j] < 0 || result_lengths[j] > int(kValue)) return refused(kBadArgument, result_lengths[j]);
     if (*length < 0 || std::size_t(*length) + kDeclareLen > statement_len) return refused(kBadArgument, *length);

@@ -253,6 +253,28 @@ TEST_P(GenericQuery, ArgumentsOutsideTheAreasAreRefused) {
     EXPECT_EQ(o.length, 4096 - 25);
 }
 
+TEST_P(GenericQuery, OnlyDateCriteriaTakeDescriptorEntries) {
+    // 256 criteria, the last one a date: the literals stand in the text and take no entry.
+    std::string text = "SELECT K FROM &$VIEWS_ITEMS WHERE ";
+    std::vector<Criterion> criteria;
+    for (int k = 1; k <= 255; ++k) {
+        text += "K>0 AND ";
+        criteria.push_back({"0", 496, 4});
+    }
+    text += "MADE>=? ORDER BY K ;;";
+    criteria.push_back({"2021-01-01", 384, 10});
+    const Outcome o = query(text, criteria, {{"K", 496, 4}});
+    ASSERT_EQ(o.result, 0) << o.ier;
+    EXPECT_EQ(o.rows, 2);
+    EXPECT_EQ(pdqrytest::column_area()->sqld, 1);
+    // 256 dates are more than the registered entries.
+    std::vector<Criterion> dates(256, Criterion{"2021-01-01", 384, 10});
+    const Outcome refused = query("SELECT K FROM &$VIEWS_ITEMS ;;", dates, {{"K", 496, 4}});
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_EQ(refused.ier, 16410);
+    EXPECT_TRUE(refused.values.empty());
+}
+
 TEST_P(GenericQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {
     const std::string text = "SELECT K,NOTE FROM &$VIEWS_ITEMS WHERE MADE>=? ORDER BY K ;;";
     const std::vector<Criterion> criteria = {{"2020-01-01", 384, 10}};
