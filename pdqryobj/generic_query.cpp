@@ -37,6 +37,20 @@ bool host_variable(int type) {
     return type == 384 || type == 385 || type == 388 || type == 389 || type == 392 || type == 393;
 }
 
+// The bytes a fetch writes for a column of that type and length: a VARCHAR's text follows its
+// length, a decimal's length holds its precision and scale.
+int fetched_bytes(int type, int length) {
+    switch (type & ~1) {
+    case qdb::kVarchar:
+    case qdb::kLongVarchar: return 2 + length;
+    case qdb::kDecimal: return (length >> 8 & 0xFF) / 2 + 1;
+    case qdb::kInteger: return 4;
+    case qdb::kSmallint: return 2;
+    case qdb::kFloat: return length == 4 ? 4 : 8;
+    default: return length;
+    }
+}
+
 // The two work tables of one call, freed on every way out.
 struct WorkTables {
     int values = 0, indicators = 0;
@@ -93,7 +107,8 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
     }
     if (dates > kMaxEntries) return refused(kBadArgument, dates);
     for (int j = 0; j < *n2; ++j)
-        if (result_lengths[j] < 0 || result_lengths[j] > int(kValue)) return refused(kBadArgument, result_lengths[j]);
+        if (result_lengths[j] < 0 || fetched_bytes(result_types[j], result_lengths[j]) > int(kValue))
+            return refused(kBadArgument, result_lengths[j]);
     if (*length < 0 || std::size_t(*length) + kDeclareLen > statement_len) return refused(kBadArgument, *length);
 
     char env[kEnv], tab[kTable], owner[kOwner];

@@ -235,7 +235,7 @@ TEST_P(GenericQuery, ArgumentsOutsideTheAreasAreRefused) {
     };
     const std::vector<Case> cases = {
         {"no result column", {}, {}, 16424},
-        {"result longer than its buffer", {}, {{"K", 496, 513}}, 16410},
+        {"result longer than its buffer", {}, {{"NOTE", 453, 513}}, 16410},
         {"negative result length", {}, {{"K", 496, -1}}, 16410},
         {"date longer than its buffer", {{"2020-01-01", 384, 600}}, {{"K", 496, 4}}, 16410},
     };
@@ -251,6 +251,28 @@ TEST_P(GenericQuery, ArgumentsOutsideTheAreasAreRefused) {
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(o.ier, 16410);
     EXPECT_EQ(o.length, 4096 - 25);
+}
+
+TEST_P(GenericQuery, ResultsBoundByWhatTheFetchWrites) {
+    // A decimal's length holds its precision and scale, not its bytes; a VARCHAR's text follows its
+    // two length bytes.
+    const int n = qdb::drv::run_script(
+        "CREATE TABLE &ENV.PRICES (P DECIMAL(7,2), V VARCHAR(512), K INTEGER);\n"
+        "INSERT INTO &ENV.PRICES VALUES (12345.67, 'v', 1);\n",
+        env_, &ca);
+    ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << ": " << first_param(ca);
+    set_global("$VIEWS_PRICES", t("PRICES"));
+    const std::string text = "SELECT P,V,K FROM &$VIEWS_PRICES ;;";
+    const Outcome o = query(text, {}, {{"P", 485, (7 << 8) | 2}, {"V", 449, 510}, {"K", 497, 4}}, "PRICES");
+    ASSERT_EQ(o.result, 0) << o.ier;
+    ASSERT_EQ(o.values.size(), 3u);
+    EXPECT_EQ(o.values[0].substr(0, 4), std::string("\x12\x34\x56\x7C", 4));
+    EXPECT_EQ(o.values[1].substr(0, 3), std::string("\0\x01v", 3));
+    EXPECT_EQ(integer(o.values[2]), 1);
+    // 511 characters and their length do not fit in an element.
+    const Outcome refused = query(text, {}, {{"P", 485, (7 << 8) | 2}, {"V", 449, 511}, {"K", 497, 4}}, "PRICES");
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_EQ(refused.ier, 16410);
 }
 
 TEST_P(GenericQuery, OnlyDateCriteriaTakeDescriptorEntries) {
