@@ -185,7 +185,7 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         v.sqltype = std::int16_t(result_types[j - 1]);
         const int mode = 2, in_len = int(kTable);
         char squeezed[kTable];
-        int name_len = 0, e = 0;
+        int name_len = int(kTable), e = 0;  // in: the room of squeezed
         if (crksup(&mode, name, &in_len, squeezed, &name_len, &e, kTable, kTable) || e != 0) {
             *ier = e;
             return text_failed();

@@ -147,6 +147,15 @@ TEST_P(GenericQuery, RowsLandOnTheStacksColumnByColumn) {
         }
         EXPECT_EQ(in->sqld, dates);
         EXPECT_EQ(in->sqln, dates);
+        // The output descriptor names each column by its 18 characters and their length without
+        // the blanks.
+        const qdb::Sqlda* out = pdqrytest::fetch_area();
+        ASSERT_EQ(out->sqld, 3);
+        for (int j = 0; j < 3; ++j) {
+            const std::string name = key_note_made()[std::size_t(j)].name;
+            EXPECT_EQ(out->var[j].namelen, int(name.size())) << name;
+            EXPECT_EQ(std::string(out->var[j].name, 18), fixed(name, 18));
+        }
         ASSERT_EQ(o.values.size(), 3 * c.keys.size());
         ASSERT_EQ(o.indicators.size(), 3 * c.keys.size());
         for (std::size_t r = 0; r < c.keys.size(); ++r) {
