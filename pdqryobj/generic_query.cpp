@@ -37,6 +37,20 @@ bool host_variable(int type) {
     return type == 384 || type == 385 || type == 388 || type == 389 || type == 392 || type == 393;
 }
 
+// The bytes a fetch writes for a column of that type and length: a VARCHAR's text follows its
+// length, a decimal's length holds its precision and scale.
+int fetched_bytes(int type, int length) {
+    switch (type & ~1) {
+    case qdb::kVarchar:
+    case qdb::kLongVarchar: return 2 + length;
+    case qdb::kDecimal: return (length >> 8 & 0xFF) / 2 + 1;
+    case qdb::kInteger: return 4;
+    case qdb::kSmallint: return 2;
+    case qdb::kFloat: return length == 4 ? 4 : 8;
+    default: return length;
+    }
+}
+
 // The two work tables of one call, freed on every way out.
 struct WorkTables {
     int values = 0, indicators = 0;
@@ -81,8 +95,9 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         return failed();
     };
     if (*n2 < 1) return refused(kNoResultColumn, *n2);
-    if (*n1 < 0 || *n1 > kMaxEntries) return refused(kBadArgument, *n1);
+    if (*n1 < 0) return refused(kBadArgument, *n1);
     if (*n2 > kMaxEntries) return refused(kBadArgument, *n2);
+    // Only the date, time and timestamp criteria take entries; the others stand in the text.
     int dates = 0;
     for (int k = 0; k < *n1; ++k) {
         if (!host_variable(criterion_types[k])) continue;
@@ -90,8 +105,10 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         if (criterion_lengths[k] < 0 || criterion_lengths[k] > int(kValue))
             return refused(kBadArgument, criterion_lengths[k]);
     }
+    if (dates > kMaxEntries) return refused(kBadArgument, dates);
     for (int j = 0; j < *n2; ++j)
-        if (result_lengths[j] < 0 || result_lengths[j] > int(kValue)) return refused(kBadArgument, result_lengths[j]);
+        if (result_lengths[j] < 0 || fetched_bytes(result_types[j], result_lengths[j]) > int(kValue))
+            return refused(kBadArgument, result_lengths[j]);
     if (*length < 0 || std::size_t(*length) + kDeclareLen > statement_len) return refused(kBadArgument, *length);
 
     char env[kEnv], tab[kTable], owner[kOwner];
@@ -168,7 +185,7 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         v.sqltype = std::int16_t(result_types[j - 1]);
         const int mode = 2, in_len = int(kTable);
         char squeezed[kTable];
-        int name_len = 0, e = 0;
+        int name_len = int(kTable), e = 0;  // in: the room of squeezed
         if (crksup(&mode, name, &in_len, squeezed, &name_len, &e, kTable, kTable) || e != 0) {
             *ier = e;
             return text_failed();

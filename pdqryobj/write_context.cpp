@@ -76,12 +76,13 @@ constexpr std::size_t kStatement = pdsql::kStatementLen;
 
 unsigned char* ensor_at_word(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
 
-// Whether words first to last lie in the area of that name, as the host has it now.
-bool inside_area(const char* name, std::size_t name_len, int first, int last) {
-    int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq(name, &kind, &size, &pos, &e, name_len) || e != 0) return false;
-    const int start = 2 * pos - 1, end = start + 2 * size - 1;
-    return first >= start && last <= end && first <= last + 1;
+// Whether the bookkeeping is that of the area of that name as the host has it now: its position
+// and size, and the free words from next to its end inside it.
+bool matches_area(const char* name, std::size_t name_len, int pos, int size, int next, int free) {
+    int kind = 0, cells = 0, at = 0, e = 0;
+    if (envinq(name, &kind, &cells, &at, &e, name_len) || e != 0) return false;
+    const std::int64_t start = 2 * std::int64_t(at) - 1, end = start + 2 * std::int64_t(cells) - 1;
+    return pos == at && size == cells && free >= 0 && next >= start && std::int64_t(next) + free - 1 <= end;
 }
 
 int no_parameters_error(int code) {
@@ -138,6 +139,9 @@ int dmgwap(const char* name, const int* pos, const int* next, const int* free, c
     *next2 = *next;
     *free2 = *free;
     *size2 = *size;
+    // Bookkeeping that is not the area's would grow it for nothing and write over other storage;
+    // checked before any arithmetic on it.
+    if (!matches_area(name, name_len, *pos, *size, *next, *free)) return *ier = host::post_error(kNoWriteContext), 1;
     const int in_len = int(kStatement);
     int len = in_len, e = 0;
     if (crksup(&kTrailingBlanks, statement, &in_len, work, &len, &e, kStatement, kStatement) || e != 0)
@@ -153,7 +157,7 @@ int dmgwap(const char* name, const int* pos, const int* next, const int* free, c
         *free2 += 2 * cells;
     }
     // Bookkeeping that does not point into the area would write over other storage.
-    if (!inside_area(name, name_len, *next2, *next2 + *free2 - 1) || *free2 < n + 1) {
+    if (!matches_area(name, name_len, *pos2, *size2, *next2, *free2) || *free2 < n + 1) {
         *ier = host::post_error(kNoWriteContext);
         return 1;
     }

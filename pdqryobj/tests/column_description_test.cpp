@@ -149,6 +149,22 @@ TEST_P(TableDescription, AllColumnsInTheirOrder) {
     }
 }
 
+TEST_P(TableDescription, AColumnNameLongerThanTheListsIsRefused) {
+    const int n = qdb::drv::run_script("CREATE TABLE &ENV.LONGNAMES (A INTEGER, A_NAME_OF_NINETEEN_C INTEGER);\n", env_, &ca);
+    ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << ": " << first_param(ca);
+    const std::string q = fixed(env_ + ".LONGNAMES", 27);
+    int ncol = -1;
+    std::string names(18 * 255, 'x');
+    std::vector<int> types(255, -1), lengths(255, -1);
+    EXPECT_EQ(dmaddt(q.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(ncol, 0);
+    // The cursor is gone: the next description declares it again.
+    const std::string kinds = fixed(env_ + ".KINDS", 27);
+    ASSERT_EQ(dmaddt(kinds.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 0) << ier;
+    EXPECT_EQ(ncol, 5);
+}
+
 TEST(NamesInLists, TablesAndColumnsAreFoundByAllTheirCharacters) {
     const std::string tables = fixed("VELKA.PART_LIST", 27) + fixed("MODEL", 27) + fixed("P1.PART", 27);
     struct Case {

@@ -147,6 +147,15 @@ TEST_P(GenericQuery, RowsLandOnTheStacksColumnByColumn) {
         }
         EXPECT_EQ(in->sqld, dates);
         EXPECT_EQ(in->sqln, dates);
+        // The output descriptor names each column by its 18 characters and their length without
+        // the blanks.
+        const qdb::Sqlda* out = pdqrytest::fetch_area();
+        ASSERT_EQ(out->sqld, 3);
+        for (int j = 0; j < 3; ++j) {
+            const std::string name = key_note_made()[std::size_t(j)].name;
+            EXPECT_EQ(out->var[j].namelen, int(name.size())) << name;
+            EXPECT_EQ(std::string(out->var[j].name, 18), fixed(name, 18));
+        }
         ASSERT_EQ(o.values.size(), 3 * c.keys.size());
         ASSERT_EQ(o.indicators.size(), 3 * c.keys.size());
         for (std::size_t r = 0; r < c.keys.size(); ++r) {
@@ -235,7 +244,7 @@ TEST_P(GenericQuery, ArgumentsOutsideTheAreasAreRefused) {
     };
     const std::vector<Case> cases = {
         {"no result column", {}, {}, 16424},
-        {"result longer than its buffer", {}, {{"K", 496, 513}}, 16410},
+        {"result longer than its buffer", {}, {{"NOTE", 453, 513}}, 16410},
         {"negative result length", {}, {{"K", 496, -1}}, 16410},
         {"date longer than its buffer", {{"2020-01-01", 384, 600}}, {{"K", 496, 4}}, 16410},
     };
@@ -251,6 +260,50 @@ TEST_P(GenericQuery, ArgumentsOutsideTheAreasAreRefused) {
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(o.ier, 16410);
     EXPECT_EQ(o.length, 4096 - 25);
+}
+
+TEST_P(GenericQuery, ResultsBoundByWhatTheFetchWrites) {
+    // A decimal's length holds its precision and scale, not its bytes; a VARCHAR's text follows its
+    // two length bytes.
+    const int n = qdb::drv::run_script(
+        "CREATE TABLE &ENV.PRICES (P DECIMAL(7,2), V VARCHAR(512), K INTEGER);\n"
+        "INSERT INTO &ENV.PRICES VALUES (12345.67, 'v', 1);\n",
+        env_, &ca);
+    ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << ": " << first_param(ca);
+    set_global("$VIEWS_PRICES", t("PRICES"));
+    const std::string text = "SELECT P,V,K FROM &$VIEWS_PRICES ;;";
+    const Outcome o = query(text, {}, {{"P", 485, (7 << 8) | 2}, {"V", 449, 510}, {"K", 497, 4}}, "PRICES");
+    ASSERT_EQ(o.result, 0) << o.ier;
+    ASSERT_EQ(o.values.size(), 3u);
+    EXPECT_EQ(o.values[0].substr(0, 4), std::string("\x12\x34\x56\x7C", 4));
+    EXPECT_EQ(o.values[1].substr(0, 3), std::string("\0\x01v", 3));
+    EXPECT_EQ(integer(o.values[2]), 1);
+    // 511 characters and their length do not fit in an element.
+    const Outcome refused = query(text, {}, {{"P", 485, (7 << 8) | 2}, {"V", 449, 511}, {"K", 497, 4}}, "PRICES");
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_EQ(refused.ier, 16410);
+}
+
+TEST_P(GenericQuery, OnlyDateCriteriaTakeDescriptorEntries) {
+    // 256 criteria, the last one a date: the literals stand in the text and take no entry.
+    std::string text = "SELECT K FROM &$VIEWS_ITEMS WHERE ";
+    std::vector<Criterion> criteria;
+    for (int k = 1; k <= 255; ++k) {
+        text += "K>0 AND ";
+        criteria.push_back({"0", 496, 4});
+    }
+    text += "MADE>=? ORDER BY K ;;";
+    criteria.push_back({"2021-01-01", 384, 10});
+    const Outcome o = query(text, criteria, {{"K", 496, 4}});
+    ASSERT_EQ(o.result, 0) << o.ier;
+    EXPECT_EQ(o.rows, 2);
+    EXPECT_EQ(pdqrytest::column_area()->sqld, 1);
+    // 256 dates are more than the registered entries.
+    std::vector<Criterion> dates(256, Criterion{"2021-01-01", 384, 10});
+    const Outcome refused = query("SELECT K FROM &$VIEWS_ITEMS ;;", dates, {{"K", 496, 4}});
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_EQ(refused.ier, 16410);
+    EXPECT_TRUE(refused.values.empty());
 }
 
 TEST_P(GenericQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {

@@ -24,6 +24,7 @@ inline pdqry::DescriptorAreas& descriptor_areas() {
 }
 inline const qdb::Sqlda* column_area() { return reinterpret_cast<const qdb::Sqlda*>(descriptor_areas().dmcfda); }
 inline const qdb::Sqlda* table_area() { return reinterpret_cast<const qdb::Sqlda*>(descriptor_areas().dmcda3); }
+inline const qdb::Sqlda* fetch_area() { return reinterpret_cast<const qdb::Sqlda*>(descriptor_areas().dmcefb); }
 
 // The module's copy of the data-management areas.
 inline pdsql::Areas& areas() {

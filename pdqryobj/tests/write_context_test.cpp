@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,3 +197,33 @@ TEST_F(WriteContext, FailuresWriteNothing) {
 }
 
 }  // namespace
+
+TEST_F(WriteContext, BookkeepingOutOfRangeIsRefused) {
+    // Values no writer holds: refused before any arithmetic on them, the area as it was.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* label;
+        void (*spoil)(pdqry::WriteQueue&);
+    };
+    for (const Case& c : {Case{"position", [](pdqry::WriteQueue& g) { g.pos = kMax; }},
+                          Case{"stale position", [](pdqry::WriteQueue& g) { g.pos += 1; }},
+                          Case{"free words", [](pdqry::WriteQueue& g) { g.free = kMax; }},
+                          Case{"negative free words", [](pdqry::WriteQueue& g) { g.free = kMin; }},
+                          Case{"size", [](pdqry::WriteQueue& g) { g.size = kMax; }},
+                          Case{"next word", [](pdqry::WriteQueue& g) { g.next = kMax; }},
+                          Case{"negative next word", [](pdqry::WriteQueue& g) { g.next = kMin; }}}) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(open_context("WRTMODEL", q, &ier));
+        pdqry::WriteQueue given = q;
+        c.spoil(given);
+        const std::int32_t at_next = word(q.next);
+        const Appended a = append(std::string(600, 'o'), given);
+        EXPECT_EQ(a.result, 1);
+        EXPECT_EQ(a.ier, 16128);
+        int kind = 0, size = 0, pos = 0, e = 0;
+        ASSERT_EQ(envinq("DATMGT03", &kind, &size, &pos, &e, 8), 0);
+        EXPECT_EQ(size, q.size);
+        EXPECT_EQ(pos, q.pos);
+        EXPECT_EQ(word(q.next), at_next);
+    }
+}
