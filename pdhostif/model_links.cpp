@@ -220,6 +220,9 @@ int write_one(bool entity, const char* env, const char* table, const char* coid,
     const std::string value = entity ? quoted({text, kNick}, kNick) : quoted({text, kType}, kType);
     std::string update = "EXECUTE IMMEDIATE UPDATE " + target + " SET " + "TS = S'" + stamp + "'";
     if (entity && !host::rtrim({text, kNick}).empty()) update += ", ENTITY_NICKNAME = '" + value + "'";
+    // The row is found without its type but its mark is cleared by it: a link given again with
+    // another type would otherwise stay marked and be dropped at the end.
+    if (!entity) update += ", TYPE = '" + value + "'";
     update += " WHERE OBJECT_CATAB = '" + where_table + "' AND   OBJECT_COID   = " + c +
               " AND   OBJECT_COMPID = " + p + " AND   ENTITY_ID_1   = " + i1 + " AND   ENTITY_ID_2   = " + i2 +
               " AND   ENTITY_KEY     = " + k + " ;";

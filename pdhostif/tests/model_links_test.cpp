@@ -241,6 +241,14 @@ TEST_P(ModelLinks, ASecondWriteLeavesExactlyItsOwnLinks) {
                                              "2026-01-05-10.15.00", false}}));
 }
 
+// The row of a link is found by its identifiers and key, its mark cleared by its type as well.
+TEST_P(ModelLinks, ALinkGivenAgainWithAnotherTypeKeepsItsRow) {
+    write({}, {link("L1", "PIPE"), link("L2", "PIPE")});
+    write({}, {link("L1", "VALVE", 20260210, 80000), link("L2", "PIPE")});
+    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "VALVE", "2026-02-10-08.00.00", false},
+                                         {"L2LNK1  ", "KEYL2   ", "PIPE", "2026-01-05-10.15.00", false}}));
+}
+
 TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
     struct Case {
         const char* declaration;  // nullptr: none
