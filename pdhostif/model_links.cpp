@@ -255,6 +255,15 @@ void box(const std::string& env) {
     std::fflush(stdout);
 }
 
+// The conversion leaves a day that is none as year 0 and copies the time as it comes: such a
+// stamp is no time to store, and its row would not be confirmed where the database checks it.
+bool real_stamp(const char* s) {
+    int year = 0, hour = 0, minute = 0, second = 0;
+    return host::decimal_digits(s, 4, year) && year > 0 && s[13] == '.' && s[16] == '.' &&
+           host::decimal_digits(s + 11, 2, hour) && host::decimal_digits(s + 14, 2, minute) &&
+           host::decimal_digits(s + 17, 2, second) && hour < 24 && minute < 60 && second < 60;
+}
+
 // An element of a caller's array of fields of width n each (the caller's element length given).
 std::string element(const char* array, std::size_t len, long i, std::size_t n) {
     return fixed({array + std::size_t(i) * len, std::min(len, n)}, n);
@@ -429,6 +438,7 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
         const std::string recorded = element(dates, dates_len, i, kDate) + element(times, times_len, i, kTime);
         int status = 0;
         dmtim2(recorded.data(), w.stamp, &status, recorded.size(), kStamp);
+        if (!real_stamp(w.stamp)) return *ier = pdhostif::kRefused, 1;
         const bool same = std::memcmp(recorded.data(), mdate, kDate) == 0 &&
                           std::memcmp(recorded.data() + kDate, mtime, kTime) == 0;
         const char* st = same ? "UPD" : "KO ";

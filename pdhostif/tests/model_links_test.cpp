@@ -634,6 +634,32 @@ TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
     EXPECT_TRUE(rows[2].marked);
 }
 
+TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    const std::array<std::string, 2> bad[] = {
+        {"      ", "        "}, {"AB.CDE", "10.15.00"}, {"25.366", "10.15.00"},
+        {"26.005", "24.00.00"}, {"26.005", "10.60.00"}, {"26.005", "xx.yy.zz"},
+    };
+    for (const auto& [date, time] : bad) {
+        int ier = 0;
+        EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", date, time}}, &ier), 1) << date << time;
+        EXPECT_EQ(ier, 16552) << date << time;
+        // Nothing of the time that is none is stored, and the rows not confirmed stay.
+        EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                      {"I0000002", "", "", true},
+                                                      {"I0000003", "", "", true},
+                                                      {"I0000004", "", "", false},
+                                                      {"I0000005", "", "", true}}))
+            << date << time;
+    }
+    // A leap day and an hour written with a blank are times.
+    doubles().components["COMP0002"] = {0, "24.366", " 9.00.00"};
+    int ier = -1;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "24.366", " 9.00.00"}}, &ier), 0);
+    EXPECT_EQ(instances().at(1), (Instance{"I0000002", "UPD", "2024-12-31-09.00.00", false}));
+}
+
 TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
     doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
     doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
