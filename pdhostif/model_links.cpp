@@ -333,10 +333,11 @@ int gdvsln3(const int* model, const int* count1, const int* count2, const char* 
     const std::string coid = hex(d.coid()), compid = hex(d.compid());
     for (long i = 0; i < n; ++i) {
         const std::string k = element(keys, keys_len, i, kKey);
-        const std::string type = element(types, types_len, i, kType);
-        const std::string nick = element(nicknames, nicknames_len, i, kNick);
+        // Without links counted the types are not read, nor the nicknames of links.
+        const std::string type = *count2 >= 1 ? element(types, types_len, i, kType) : std::string(kType, ' ');
         const std::string i1 = hex(k.data()), i2 = hex(k.data() + kId), key = hex(k.data() + 2 * kId);
-        const bool link = *count2 >= 1 && !host::rtrim(type).empty();
+        const bool link = !host::rtrim(type).empty();
+        const std::string nick = link ? std::string() : element(nicknames, nicknames_len, i, kNick);
         const std::string t = d.table();
         if (link)
             dmwmml(env.data(), t.data(), d.coid(), d.compid(), k.data(), k.data() + 2 * kId, type.data(), &dates[i],

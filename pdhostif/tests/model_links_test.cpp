@@ -295,6 +295,29 @@ TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
     EXPECT_EQ(entities()[2].text, "");
 }
 
+// A batch reads the types only when it counts links, and nicknames only of entities: the caller's
+// arrays here hold nothing more.
+TEST_P(ModelLinks, ABatchReadsNoTypesWithoutLinksAndNoNicknamesOfLinks) {
+    const std::string keys = pad(entity("E1", "").key, 24) + pad(entity("E2", "").key, 24);
+    const std::vector<int> dates{20260105, 20260105}, times{101500, 101500};
+    const auto none = std::make_unique<char[]>(1);
+    const std::string nicks = pad("A", 80) + pad("B", 80), types = pad("PIPE", 8) + pad("VALVE", 8);
+    const int two = 2, zero = 0;
+    int ier = -1;
+    ASSERT_EQ(vsln3(&kModel, &two, &zero, keys.data(), nicks.data(), dates.data(), times.data(), none.get(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(vsln3(&kModel, &zero, &two, keys.data(), none.get(), dates.data(), times.data(), types.data(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(entities().size(), 2u);
+    EXPECT_EQ(entities()[1].text, "B");
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[1].text, "VALVE");
+}
+
 TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
     struct Case {
         const char* what;
