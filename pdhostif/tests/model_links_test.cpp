@@ -241,6 +241,14 @@ TEST_P(ModelLinks, ASecondWriteLeavesExactlyItsOwnLinks) {
                                              "2026-01-05-10.15.00", false}}));
 }
 
+// The row of a link is found by its identifiers and key, its mark cleared by its type as well.
+TEST_P(ModelLinks, ALinkGivenAgainWithAnotherTypeKeepsItsRow) {
+    write({}, {link("L1", "PIPE"), link("L2", "PIPE")});
+    write({}, {link("L1", "VALVE", 20260210, 80000), link("L2", "PIPE")});
+    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "VALVE", "2026-02-10-08.00.00", false},
+                                         {"L2LNK1  ", "KEYL2   ", "PIPE", "2026-01-05-10.15.00", false}}));
+}
+
 TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
     struct Case {
         const char* declaration;  // nullptr: none
@@ -285,6 +293,29 @@ TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
     EXPECT_EQ(links()[0].id, "L3LNK1  ");
     EXPECT_EQ(entities().size(), 3u);
     EXPECT_EQ(entities()[2].text, "");
+}
+
+// A batch reads the types only when it counts links, and nicknames only of entities: the caller's
+// arrays here hold nothing more.
+TEST_P(ModelLinks, ABatchReadsNoTypesWithoutLinksAndNoNicknamesOfLinks) {
+    const std::string keys = pad(entity("E1", "").key, 24) + pad(entity("E2", "").key, 24);
+    const std::vector<int> dates{20260105, 20260105}, times{101500, 101500};
+    const auto none = std::make_unique<char[]>(1);
+    const std::string nicks = pad("A", 80) + pad("B", 80), types = pad("PIPE", 8) + pad("VALVE", 8);
+    const int two = 2, zero = 0;
+    int ier = -1;
+    ASSERT_EQ(vsln3(&kModel, &two, &zero, keys.data(), nicks.data(), dates.data(), times.data(), none.get(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(vsln3(&kModel, &zero, &two, keys.data(), none.get(), dates.data(), times.data(), types.data(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(entities().size(), 2u);
+    EXPECT_EQ(entities()[1].text, "B");
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[1].text, "VALVE");
 }
 
 TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
@@ -624,6 +655,32 @@ TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
     EXPECT_FALSE(rows[0].marked);
     EXPECT_TRUE(rows[1].marked);
     EXPECT_TRUE(rows[2].marked);
+}
+
+TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    const std::array<std::string, 2> bad[] = {
+        {"      ", "        "}, {"AB.CDE", "10.15.00"}, {"25.366", "10.15.00"},
+        {"26.005", "24.00.00"}, {"26.005", "10.60.00"}, {"26.005", "xx.yy.zz"},
+    };
+    for (const auto& [date, time] : bad) {
+        int ier = 0;
+        EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", date, time}}, &ier), 1) << date << time;
+        EXPECT_EQ(ier, 16552) << date << time;
+        // Nothing of the time that is none is stored, and the rows not confirmed stay.
+        EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                      {"I0000002", "", "", true},
+                                                      {"I0000003", "", "", true},
+                                                      {"I0000004", "", "", false},
+                                                      {"I0000005", "", "", true}}))
+            << date << time;
+    }
+    // A leap day and an hour written with a blank are times.
+    doubles().components["COMP0002"] = {0, "24.366", " 9.00.00"};
+    int ier = -1;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "24.366", " 9.00.00"}}, &ier), 0);
+    EXPECT_EQ(instances().at(1), (Instance{"I0000002", "UPD", "2024-12-31-09.00.00", false}));
 }
 
 TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
