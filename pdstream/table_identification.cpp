@@ -106,10 +106,11 @@ int identify(StreamArea& s, const char* table, const char* column, char* environ
     if (code != kRead) return fail_code(kStreamFailed, code, ier);
     if (r.type != 'D') return fail_names(table, column, ier);
     const int want = e.length < 256 ? e.length + 2 : e.length / 256 + 2;
-    const int take = std::clamp(want, 0, 256);
+    // The length rule may reach past the row (a wide DECIMAL, the row's last value): the value is
+    // copied as far as the row holds it.
     const unsigned char *ind = nullptr, *val = nullptr;
-    if (!data_bytes(r, e.indicator, 2, ind) || !data_bytes(r, e.data, take, val))
-        return fail_code(kStreamFailed, kDamaged, ier);
+    const int take = data_upto(r, e.data, std::min(want, 256), val);
+    if (!data_bytes(r, e.indicator, 2, ind) || take < 0) return fail_code(kStreamFailed, kDamaged, ier);
     *indicator = std::int16_t(host::load_be16(ind));
     std::memcpy(value, val, std::size_t(take));
     if ((code = s.close()) != 0) return fail_code(kStreamFailed, code, ier);
