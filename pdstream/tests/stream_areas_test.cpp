@@ -258,6 +258,21 @@ TEST_F(StreamAreas, TextTestPassesEmptyStreamsAndSkipsTheComponentData) {
     EXPECT_EQ(ier, 0);
 }
 
+TEST_F(StreamAreas, TextTestReadsTheStreamOnceWhateverItsRows) {
+    // Every row is tested, and each record is read once: the work grows with the stream.
+    const std::vector<Row> rows(300, part_row());
+    const auto area = da::area_of(rows);
+    const int start = 1, len = int(area.size());
+    int flag = -1, valid = -1, position = -1, ier = -1;
+    host::journal::record(true);
+    EXPECT_EQ(dmbima(area.data(), &start, &len, &flag, &valid, &position, &ier), 0) << ier;
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(host::journal::count("CRKTST"), 300 * (1 + 4 + 2));
+    EXPECT_EQ(host::journal::count("DMMOPE"), 1);
+    EXPECT_LE(host::journal::count("DMMXXX"), 3 * 300 + 2);
+    host::journal::record(false);
+}
+
 TEST_F(StreamAreas, AttributeColumnAsDisplayText) {
     Row r = model_row();
     r.columns.push_back(varchar("C_COMMENT", "", 10, -1));
