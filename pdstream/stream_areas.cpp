@@ -71,6 +71,11 @@ bool data_bytes(const Record& r, int pos, int n, const unsigned char*& at) {
     return true;
 }
 
+int data_upto(const Record& r, int pos, int n, const unsigned char*& at) {
+    if (!data_bytes(r, pos, 0, at)) return -1;
+    return std::clamp(n, 0, r.len - (pos - 1));
+}
+
 std::int16_t data_int2(const Record& r, int pos) {
     const unsigned char* at = nullptr;
     return data_bytes(r, pos, 2, at) ? std::int16_t(host::load_be16(at)) : std::int16_t(0);

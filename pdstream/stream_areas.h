@@ -56,6 +56,9 @@ int dbda_count(const Record& r);
 Entry dbda_entry(const Record& r, int i);
 // n bytes at a 1-based position of a data record; false when they do not lie in it.
 bool data_bytes(const Record& r, int pos, int n, const unsigned char*& at);
+// At most n bytes at a 1-based position of a data record, as many as the record holds from there:
+// their count, or -1 when the position lies outside the record.
+int data_upto(const Record& r, int pos, int n, const unsigned char*& at);
 // The 2-byte integer at a 1-based position of a data record; 0 when it does not lie in it.
 std::int16_t data_int2(const Record& r, int pos);
 

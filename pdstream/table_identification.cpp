@@ -106,10 +106,11 @@ int identify(StreamArea& s, const char* table, const char* column, char* environ
     if (code != kRead) return fail_code(kStreamFailed, code, ier);
     if (r.type != 'D') return fail_names(table, column, ier);
     const int want = e.length < 256 ? e.length + 2 : e.length / 256 + 2;
-    const int take = std::clamp(want, 0, 256);
+    // The length rule may reach past the row (a wide DECIMAL, the row's last value): the value is
+    // copied as far as the row holds it.
     const unsigned char *ind = nullptr, *val = nullptr;
-    if (!data_bytes(r, e.indicator, 2, ind) || !data_bytes(r, e.data, take, val))
-        return fail_code(kStreamFailed, kDamaged, ier);
+    const int take = data_upto(r, e.data, std::min(want, 256), val);
+    if (!data_bytes(r, e.indicator, 2, ind) || take < 0) return fail_code(kStreamFailed, kDamaged, ier);
     *indicator = std::int16_t(host::load_be16(ind));
     std::memcpy(value, val, std::size_t(take));
     if ((code = s.close()) != 0) return fail_code(kStreamFailed, code, ier);
@@ -129,13 +130,9 @@ bool is_text(int type) { return type == 448 || type == 449 || type == 452 || typ
 
 enum class Scan { next_row, done, failed, test_failed };
 
-// Tests the row that stands at DESC record number `row` (0-based) of a freshly opened stream.
-Scan test_row(StreamArea& s, int row, int* flag, int* valid, int* position, int* ier) {
-    Record r;
-    int code = s.next(1, r);  // the stream's head
-    for (int i = 0; i <= row && code == kRead; ++i) code = s.next(1, r);
-    if (code == kEnd) return Scan::done;
-    if (code != kRead) return fail_code(kStreamFailed, code, ier), Scan::failed;
+// Tests the row whose DESC record was just read.
+Scan test_row(StreamArea& s, const Record& r, int* flag, int* valid, int* position, int* ier) {
+    int code = 0;
     std::string q;
     if (!desc_table(r, q)) return fail_code(kStreamFailed, kDamaged, ier), Scan::failed;
     if (text_test(q.data(), 27, valid, position)) return Scan::test_failed;
@@ -172,16 +169,24 @@ Scan test_row(StreamArea& s, int row, int* flag, int* valid, int* position, int*
     return Scan::next_row;
 }
 
+// One pass over the stream, row after row: reading each row's DESC record on from the last row
+// tested gives the row that a fresh scan skipping the rows tested would, and the reading stays
+// linear in the stream's size.
 int test_texts(const unsigned char* area, int start, int length, int* flag, int* valid, int* position, int* ier) {
-    for (int row = 0;; ++row) {
-        StreamArea s(area, start, length);
-        if (const int code = s.open(); code != 0) return fail_code(kStreamFailed, code, ier);
-        const Scan k = test_row(s, row, flag, valid, position, ier);
+    StreamArea s(area, start, length);
+    if (const int code = s.open(); code != 0) return fail_code(kStreamFailed, code, ier);
+    Record r;
+    int code = s.next(1, r);  // the stream's head
+    for (Scan k = Scan::next_row; k == Scan::next_row;) {
+        if (code == kRead) code = s.next(1, r);
+        if (code == kEnd) break;
+        if (code != kRead) return fail_code(kStreamFailed, code, ier);
+        k = test_row(s, r, flag, valid, position, ier);
         if (k == Scan::failed) return host::kFailed;
         if (k == Scan::test_failed) return *ier = 0, host::kFailed;
-        if (const int code = s.close(); code != 0) return fail_code(kStreamFailed, code, ier);
-        if (k == Scan::done) return host::succeed(ier);
     }
+    if (const int c = s.close(); c != 0) return fail_code(kStreamFailed, c, ier);
+    return host::succeed(ier);
 }
 
 }  // namespace

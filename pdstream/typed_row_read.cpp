@@ -147,9 +147,10 @@ private:
         }
         (master ? *o_.nbmast : *o_.nbobj) = n;
         if (o_.fill <= 0) return kGoOn;
-        if ((code = s.next(0, data)) == kEnd) return host::kOk;
-        if (code != kRead) return stream_failed(code, ier);
-        if (data.type != 'D') return host::kOk;
+        if ((code = s.next(0, data)) != kRead && code != kEnd) return stream_failed(code, ier);
+        // A row without its values ends the read: the counts then say what was taken, so that
+        // they never pass the entries filled.
+        if (code == kEnd || data.type != 'D') return taken(master), host::kOk;
         for (int j = 0; j < n; ++j) {
             const Entry e = dbda_entry(dbda, j);
             std::string name = e.name;
@@ -161,11 +162,15 @@ private:
             if (!selected(o_.select, name)) continue;
             if (const int r = take(e, name, data, ier); r != 0) return r;
         }
+        taken(master);
+        return kGoOn;
+    }
+
+    void taken(bool master) const {
         if (master)
             *o_.nbmast = k_;
         else
             *o_.nbobj = k_ - *o_.nbmast;
-        return kGoOn;
     }
 
     int take(const Entry& e, const std::string& name, const Record& data, int* ier) {
@@ -179,11 +184,10 @@ private:
         if (!data_bytes(data, e.indicator, 2, at)) return stream_failed(kDamaged, ier);
         o_.indicators[k - 1] = std::int16_t(host::load_be16(at));
         // The bytes of the value as far as the row holds them.
-        if (!data_bytes(data, e.data, 0, at)) return stream_failed(kDamaged, ier);
+        const int n = data_upto(data, e.data, std::min(length + 2, int(kValue)), at);
+        if (n < 0) return stream_failed(kDamaged, ier);
         std::array<char, kValue> buffer;
         buffer.fill(' ');
-        const int have = data.len - (e.data - 1);
-        const int n = std::clamp(std::min(length + 2, have), 0, int(kValue));
         std::memcpy(buffer.data(), at, std::size_t(n));
         char* value = o_.values + kValue * std::size_t(k - 1);
         std::memset(value, ' ', kValue);
@@ -219,9 +223,24 @@ private:
             t_.value("<= I:", k);
             t_.value(type_label(e.type), e.type);
             t_.value(" LG=", length);
+            t_.text(" VAL=>", buffer.data(), std::size_t(n));
+            t_.text(" OUT=>", output(e.type, kind, value));
             t_.value("<= AF:", kind);
         }
         return 0;
+    }
+
+    // What the trace shows of values(k): the raw kinds by name, else the text.
+    static std::string_view output(int type, int kind, const char* value) {
+        switch (type) {
+        case 480: case 481: return "/REEL/";
+        case 496: case 497: return "/INT4/";
+        case 500: case 501: return "/INT2/";
+        case 484: case 485: return "/DECIMAL/";
+        default: break;
+        }
+        const std::size_t from = type == 448 || type == 449 || type == 456 || type == 457 ? 2 : 0;
+        return {value + from, std::size_t(std::clamp(kind - 10, 0, int(kValue - from)))};
     }
 
     const Traced& t_;

@@ -2,6 +2,7 @@
 // apart by type and selection, the texts of every row tested, and damaged areas refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "host/binder/binder.h"
 #include "host/dmhost/data_areas.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -146,6 +148,18 @@ TEST_F(StreamAreas, CopiesByTheLengthRule) {
     }
 }
 
+TEST_F(StreamAreas, CopiesAWideDecimalLastInItsRowAsFarAsTheRowGoes) {
+    // DECIMAL(15,2) asks for 17 bytes; its slot, last in the row, holds the 8 value bytes and
+    // the length and indicator words behind them.
+    Row r = model_row();
+    r.columns.push_back({"S_PRICE", 485, 15 * 256 + 2, std::string(8, '\x12'), 0});
+    const Found f = ida(da::area_of({r}), "VELKA_MODEL", "S_PRICE");
+    ASSERT_EQ(f.result, 0) << f.ier;
+    EXPECT_EQ(f.collen, 15 * 256 + 2);
+    EXPECT_EQ(f.value.substr(0, 12), std::string(8, '\x12') + da::int2(15 * 256 + 2) + da::int2(0));
+    EXPECT_EQ(f.value.substr(12), std::string(244, ' '));
+}
+
 TEST_F(StreamAreas, GivesTheNullIndicatorAndTheStoredBytes) {
     Row r = model_row();
     r.columns[2] = varchar("C_NICKNAME", "kept", 20, -1);
@@ -242,6 +256,21 @@ TEST_F(StreamAreas, TextTestPassesEmptyStreamsAndSkipsTheComponentData) {
     host::journal::fail("CRKTST", 9);
     EXPECT_EQ(dmbima(area.data(), &start, &len, &flag, &valid, &position, &ier), 1);
     EXPECT_EQ(ier, 0);
+}
+
+TEST_F(StreamAreas, TextTestReadsTheStreamOnceWhateverItsRows) {
+    // Every row is tested, and each record is read once: the work grows with the stream.
+    const std::vector<Row> rows(300, part_row());
+    const auto area = da::area_of(rows);
+    const int start = 1, len = int(area.size());
+    int flag = -1, valid = -1, position = -1, ier = -1;
+    host::journal::record(true);
+    EXPECT_EQ(dmbima(area.data(), &start, &len, &flag, &valid, &position, &ier), 0) << ier;
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(host::journal::count("CRKTST"), 300 * (1 + 4 + 2));
+    EXPECT_EQ(host::journal::count("DMMOPE"), 1);
+    EXPECT_LE(host::journal::count("DMMXXX"), 3 * 300 + 2);
+    host::journal::record(false);
 }
 
 TEST_F(StreamAreas, AttributeColumnAsDisplayText) {
@@ -368,11 +397,23 @@ TEST_F(StreamAreas, SelectionsTakeTheirColumns) {
     for (const Case& c : cases) EXPECT_EQ(ird(area, 1, c.select).names, c.names) << c.select;
 }
 
+// The area without the data record of its last row.
+std::vector<unsigned char> without_last_values(const std::vector<unsigned char>& area) {
+    const std::string s(area.begin(), area.end());
+    const std::size_t dbda = s.rfind("DBDA"), end = s.rfind("AQLMAPIV01R02TRAI");
+    const std::size_t data = dbda + host::load_be32(area.data() + dbda + 4);
+    std::vector<unsigned char> cut(area.begin(), area.begin() + std::ptrdiff_t(data));
+    cut.insert(cut.end(), area.begin() + std::ptrdiff_t(end), area.end());
+    return cut;
+}
+
 TEST_F(StreamAreas, TypedReadEndsOrFails) {
     Row nopart = model_row();
     Row nopoint = part_row();
     nopoint.table = "PART_LIST";
     const auto good = da::area_of({part_row(), model_row()});
+    const auto master_only = without_last_values(da::area_of({part_row()}));
+    const auto object_only = without_last_values(good);
     struct Case {
         const char* what;
         std::vector<unsigned char> area;
@@ -383,6 +424,10 @@ TEST_F(StreamAreas, TypedReadEndsOrFails) {
         // Counting reads no row of values; filling meets the cut one.
         {"truncated, counted", std::vector<unsigned char>(good.begin(), good.end() - 60), 0, 0, 0, 4, 5},
         {"truncated, filled", std::vector<unsigned char>(good.begin(), good.end() - 60), 1, 1, 16156, 3, 5},
+        // A row whose values are missing: counted by its entries, filled with none of them.
+        {"no values, counted", master_only, 0, 0, 0, 4, 0},
+        {"no values, filled", master_only, 1, 0, 0, 0, 0},
+        {"no object values, filled", object_only, 1, 0, 0, 3, 0},
     };
     for (const Case& c : cases) {
         const Rows r = ird(c.area, c.fill, 7);
@@ -392,6 +437,23 @@ TEST_F(StreamAreas, TypedReadEndsOrFails) {
         EXPECT_EQ(r.nbobj, c.nbobj) << c.what;
         guerjo();
     }
+}
+
+TEST_F(StreamAreas, TypedReadTracesEachColumnTakenWithItsValueAndOutput) {
+    std::vector<std::string> lines;
+    const host::dmtrace::Sink old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(5);
+    Row part = part_row();
+    part.columns = {varchar("C_REVISION", "B", 4), integer("S_SIZE", 42)};
+    const Rows f = ird(da::area_of({part}), 1, 0);
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(old);
+    ASSERT_EQ(f.result, 0) << f.ier;
+    const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    for (const std::string& line : {"DMT     VAL=> = '" + da::varchar("B", 4) + "'", std::string("DMT     OUT=> = 'B'"),
+                                    "DMT     VAL=> = '" + da::int4(42) + da::int2(4) + "'",
+                                    std::string("DMT     OUT=> = '/INT4/'")})
+        EXPECT_TRUE(has(line)) << line;
 }
 
 }  // namespace
