@@ -16,6 +16,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/strings/concat.h"
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
@@ -60,8 +61,8 @@ struct ProjectTable {
     char fetched_name[kName];
     host::be_i16 indicator;
 
-    const char* id(int i) const { return base() + (std::size_t(id_index) + std::size_t(i) - 2) * kId; }
-    const char* name(int i) const { return base() + (std::size_t(name_index) + std::size_t(i) - 2) * kName; }
+    const char* id(int i) const { return host::table_at<const char>(this, id_index + i - 1, kId); }
+    const char* name(int i) const { return host::table_at<const char>(this, name_index + i - 1, kName); }
     char* id(int i) { return const_cast<char*>(std::as_const(*this).id(i)); }
     char* name(int i) { return const_cast<char*>(std::as_const(*this).name(i)); }
     const char* base() const { return reinterpret_cast<const char*>(this); }
