@@ -21,7 +21,6 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace panel = host::panel;
 
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<decltype(gdqwud)> wud{"PDHOSTIF", "GDQWUD"};
 const host::Bound<decltype(gdqwva)> wva{"PDHOSTIF", "GDQWVA"};
@@ -51,15 +50,6 @@ std::string parameter(std::size_t n) { return std::string(host::gmacer().text(ho
 // A query identifier of its full 19 characters, and a table name of its full 18.
 const std::string kQuery = "QUERY_OF_NINETEEN_C", kTable = "TABLE_OF_EIGHTEEN_";
 
-int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    pdhostif_test::gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
-
 // One condition with its values, as the caller lays them out.
 struct Values {
     std::vector<std::string> values;
@@ -78,18 +68,8 @@ struct Values {
     int count() const { return int(values.size()); }
 };
 
-class Queries : public qdbtest::ConnectedSession {
+class Queries : public HostSession {
 protected:
-    Queries()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               pdhostif_test::gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         journal::reset();
         guerjo();

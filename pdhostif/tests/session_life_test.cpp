@@ -23,18 +23,8 @@ namespace journal = host::journal;
 // The storage class of the front end's dynamic tables.
 constexpr int kFrontEndStorage = 4;
 
-const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(int*)> layer_connected{"QDBFRONT", "DBQUIN"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
-
-int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
-    *ca = Dbca{};
-    const int roll = 1;
-    int ier = 0;
-    gdidba(env, &roll, &ier, n);
-    ca->dbcod = ier;
-    return 0;
-}
 
 bool connected() {
     int flag = -1;
@@ -42,18 +32,8 @@ bool connected() {
     return flag == 1;
 }
 
-class SessionLife : public qdbtest::ConnectedSession {
+class SessionLife : public HostSession {
 protected:
-    SessionLife()
-        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
-                           &connect_through_host, [](Dbca* a) {
-                               char db[8];
-                               int ier = 0;
-                               gdedba(db, &ier, 8);
-                               a->dbcod = ier;
-                               return 0;
-                           }) {}
-
     void SetUp() override {
         journal::reset();
         guerjo();
