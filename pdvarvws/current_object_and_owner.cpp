@@ -2,6 +2,7 @@
 // marked in the session pool "%%VELKA", from the project table CONAME of the dictionary's
 // environment "VELKA".
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
@@ -60,8 +61,9 @@ struct ProjectTable {
     char fetched_name[kName];
     host::be_i16 indicator;
 
-    const char* id(int i) const { return base() + (std::size_t(id_index) + std::size_t(i) - 2) * kId; }
-    const char* name(int i) const { return base() + (std::size_t(name_index) + std::size_t(i) - 2) * kName; }
+    // An index counts from the base either way: a table may lie below it.
+    const char* id(int i) const { return base() + (std::ptrdiff_t(id_index) + i - 2) * std::ptrdiff_t(kId); }
+    const char* name(int i) const { return base() + (std::ptrdiff_t(name_index) + i - 2) * std::ptrdiff_t(kName); }
     char* id(int i) { return const_cast<char*>(std::as_const(*this).id(i)); }
     char* name(int i) { return const_cast<char*>(std::as_const(*this).name(i)); }
     const char* base() const { return reinterpret_cast<const char*>(this); }
