@@ -146,8 +146,9 @@ int dmwcw1(const char* window, const char* text, const char* variable, const cha
 // ---- HM099: the relation writer. One link row in env's `$EXT` from the first object (env, table,
 // coid, compid) to the second (env2, table2, coid2, compid2) of a kind (8), with a text of 256
 // characters: its length in 2 bytes, then up to 254 characters (a blank length: no text). The
-// three fields of 8 are not used. 16410 for a table or environment that is no name; a failed
-// statement sets ier from the error pair.
+// same two objects and kind written again rewrite their row. The three fields of 8 are not used.
+// 16410 for a table or environment that is no name; a failed statement sets ier from the error
+// pair.
 int dmwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
            const char* table2, const char* coid2, const char* compid2, const char* kind, const char* text,
            const char* f1, const char* f2, const char* f3, void* pair, int* ier, std::size_t env_len,

@@ -1,7 +1,7 @@
 // HM099: the relation writer. A link between two stored objects is one row of the first
-// object's environment's `$EXT` table: the first object's COID, a new component identifier, the
-// first object's component as father, the second object's COID and qualified table, the link
-// kind and the text.
+// object's environment's `$EXT` table: the first object's COID, a component identifier of its
+// own, the first object's component as father, the second object's COID, component and
+// qualified table, the link kind and the text. A link written again is that row, rewritten.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -53,7 +53,7 @@ std::string literal_of(std::string_view t) {
 extern "C" {
 
 int dmwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
-           const char* table2, const char* coid2, const char*, const char* kind, const char* text,
+           const char* table2, const char* coid2, const char* compid2, const char* kind, const char* text,
            const char*, const char*, const char*, void* pair, int* ier, std::size_t, std::size_t, std::size_t,
            std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
            std::size_t, std::size_t) {
@@ -69,12 +69,21 @@ int dmwrre(const char* env, const char* table, const char* coid, const char* com
                                    : std::size_t(static_cast<unsigned char>(text[0]) << 8 |
                                                  static_cast<unsigned char>(text[1]));
     const std::string_view body = host::rtrim({text + 2, std::min<std::size_t>(length, 254)});
+    const std::string type = literal_of(host::rtrim({kind, 8})), conamed = literal_of(qualified),
+                      user1 = body.empty() ? std::string("NULL") : literal_of(body);
+    // The link status confirms a link by these five, so that a rewrite must keep to its row.
+    const std::string update = "UPDATE " + e + ".$EXT SET $CONAME=" + conamed + ", $USER1=" + user1 +
+                               " WHERE $COID=" + hex(coid) + " AND $COMPID_FATHER=" + hex(compid) +
+                               " AND $COID_REF=" + hex(coid2) + " AND $COMPID_REF=" + hex(compid2) +
+                               " AND $TYPE=" + type;
+    const int r = dmexec(update.data(), pair, update.size());
+    if (r == 1) return dmbver(pair, ier), 1;
+    if (r == 0) return 0;
     char link[8];
     dmsysi(link, 8);
-    const std::string s = "INSERT INTO " + e + ".$EXT ($COID, $COMPID, $COMPID_FATHER, $COID_REF, $CONAME, $TYPE, "
-                          "$USER1) VALUES (" + hex(coid) + ", " + hex(link) + ", " + hex(compid) + ", " + hex(coid2) +
-                          ", " + literal_of(qualified) + ", " + literal_of(host::rtrim({kind, 8})) + ", " +
-                          (body.empty() ? std::string("NULL") : literal_of(body)) + ")";
+    const std::string s = "INSERT INTO " + e + ".$EXT ($COID, $COMPID, $COMPID_FATHER, $COID_REF, $COMPID_REF, "
+                          "$CONAME, $TYPE, $USER1) VALUES (" + hex(coid) + ", " + hex(link) + ", " + hex(compid) +
+                          ", " + hex(coid2) + ", " + hex(compid2) + ", " + conamed + ", " + type + ", " + user1 + ")";
     if (dmexec(s.data(), pair, s.size()) == 1) return dmbver(pair, ier), 1;
     return 0;
 }

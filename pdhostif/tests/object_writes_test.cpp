@@ -13,6 +13,7 @@
 
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_links.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
@@ -38,6 +39,7 @@ const host::Bound<decltype(gdwprt)> wprt{"PDHOSTIF", "GDWPRT"};
 const host::Bound<decltype(gdwdoc2)> wdoc2{"PDHOSTIF", "GDWDOC2"};
 const host::Bound<decltype(gdwdoc)> wdoc{"PDHOSTIF", "GDWDOC"};
 const host::Bound<decltype(gdrlof)> rlof{"PDSQLCOR", "GDRLOF"};
+const host::Bound<decltype(gdvsln)> vsln{"PDHOSTIF", "GDVSLN"};
 
 
 // The site's exit that names the table where the layer keeps what it knows of each long field.
@@ -363,24 +365,21 @@ TEST_P(ObjectWrites, ALinkRowIsWrittenAndRefusedKindsAreNot) {
     }
     EXPECT_EQ(count("$EXT"), 0u);
 
-    // Accepted: a quoted text as given, a blank one as none, and a length past the text's field
-    // cut to the field.
-    EXPECT_EQ(link("VLKASS", 9, "it's 50%"), 0);
+    // Accepted: a blank text as none, a quoted text as given (the same link again: its row
+    // rewritten), and a length past the text's field cut to the field.
+    const auto links = [&] {
+        Rows got = rows("SELECT $TYPE, $USER1, $CONAME, $COMPID_FATHER, $COMPID_REF FROM " + env_ +
+                            ".$EXT WHERE $COID=" + hex(a.coid) + " AND $COID_REF=" + hex(b.coid),
+                        5);
+        std::sort(got.begin(), got.end());
+        return got;
+    };
     EXPECT_EQ(link("VLKASS", 5, "     "), 0);
+    EXPECT_EQ(links(), (Rows{{"VLKASS", "<null>", env_ + ".VELKA_MODEL", a.compid, b.compid}}));
+    EXPECT_EQ(link("VLKASS", 9, "it's 50%"), 0);
     EXPECT_EQ(link("USER", 400, std::string(300, 'z')), 0);
-    const Rows all = rows("SELECT $TYPE, $USER1, $CONAME, $COMPID_FATHER FROM " + env_ + ".$EXT WHERE $COID=" +
-                              hex(a.coid) + " AND $COID_REF=" + hex(b.coid),
-                          4);
-    Rows got = all;
-    std::sort(got.begin(), got.end());
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0][0], "USER");
-    EXPECT_EQ(got[0][1], std::string(254, 'z'));
-    EXPECT_EQ(got[1][0], "VLKASS");
-    EXPECT_EQ(got[1][1], "<null>");
-    EXPECT_EQ(got[2][1], "it's 50%");
-    EXPECT_EQ(got[2][2], env_ + ".VELKA_MODEL");
-    EXPECT_EQ(got[2][3], a.compid);
+    EXPECT_EQ(links(), (Rows{{"USER", std::string(254, 'z'), env_ + ".VELKA_MODEL", a.compid, b.compid},
+                             {"VLKASS", "it's 50%", env_ + ".VELKA_MODEL", a.compid, b.compid}}));
 }
 
 TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
@@ -436,6 +435,39 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
     const Result missing = write(Request({{"S_PART_NUMBER", "'Z'"}}, {{"S_TYPE_REP", "'EXT'"}}), 99);
     EXPECT_EQ(missing.r, 1);
     guerjo();
+}
+
+TEST_P(ObjectWrites, TheInstanceRowTheRelationWriterWritesIsTheOneTheLinkStatusConfirms) {
+    const Result model_row = model(Request({{"S_PART_NUMBER", "'ASSEMBLY'"}}, {{"S_TYPE_REP", "'M'"}}));
+    const Result component = model(Request({{"S_PART_NUMBER", "'WHEEL'"}}, {{"S_TYPE_REP", "'M'"}}));
+    ASSERT_EQ(model_row.r + component.r, 0);
+    ASSERT_EQ(exec("UPDATE " + env_ + ".VELKA_MODEL SET C_CREATE = S'2026-01-01-08.00.00', C_LASTMOD = "
+                   "S'2026-01-05-10.15.00' WHERE $COMPID=" + hex(component.compid)),
+              0);
+    const int slot = 1;
+    host::mml::set_destination(slot, env_, "VELKA_MODEL", model_row.coid, model_row.compid);
+    const std::string type = pad("VLKASS", 8), env = env8_, table = pad("VELKA_MODEL", 18);
+    // Each write of the model confirms its component's row: one row, written again, not added.
+    std::string instance;
+    for (int write = 1; write <= 2; ++write) {
+        SCOPED_TRACE(write);
+        const int n = 1;
+        int ier = -1;
+        ASSERT_EQ(vsln(&slot, type.data(), &n, component.coid.data(), component.compid.data(), env.data(),
+                       table.data(), "26.005", "10.15.00", &ier, 8, 8, 8, 8, 18, 6, 8),
+                  0);
+        EXPECT_EQ(ier, 0);
+        Rows got = rows("SELECT $COMPID, $COID_REF, $COMPID_REF, $TYPE, VLKMML_STATUS, C_MML_TS, $USER1 FROM " + env_ +
+                            ".$EXT WHERE $COID=" + hex(model_row.coid) + " AND $COMPID_FATHER=" + hex(model_row.compid),
+                        7);
+        ASSERT_EQ(got.size(), 1u);
+        if (write == 1) instance = got[0][0];
+        // The second's fraction as the backend gives it.
+        got[0][5] = got[0][5].substr(0, 19);
+        EXPECT_EQ(got[0], (std::vector<std::string>{instance, component.coid, component.compid, "VLKASS", "UPD",
+                                                    "2026-01-05-10.15.00", "<null>"}));
+    }
+    host::mml::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ObjectWrites, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
