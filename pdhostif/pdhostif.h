@@ -186,6 +186,35 @@ int gdqatt3(const char* env, const char* table, const char* coid, const char* co
             char* names, char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
             std::size_t compid_len, std::size_t names_len, std::size_t values_len);
 
+// Writes the model of a slot from the description the host keeps with it: flags (4) say what
+// was created or updated, coid and compid (8) name the object row written.
+int gdwpm2(const int* model, int* flags, char* coid, char* compid, int* ier, std::size_t coid_len,
+           std::size_t compid_len);
+int dmwpm2(const int* model, int* flags, char* coid, char* compid, int* ier, std::size_t coid_len,
+           std::size_t compid_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- link status of models stored in the database (model: the host's model number). Keys 24
+// (ENTITY_ID_1, ENTITY_ID_2, ENTITY_KEY), nicknames 80, types 8 (blank for an entity); the
+// date and time words of an item are yyyymmdd and hhmmss.
+int gdvstrt(const int* model, int* ier);
+// mode: 0 no export, 1 model to model, 2 other, 3 all.
+int gdvmod(const int* model, const char* destination, int* mode, std::size_t destination_len);
+int gdvsln3(const int* model, const int* count1, const int* count2, const char* keys, const char* nicknames,
+            const int* dates, const int* times, const char* types, int* ier, std::size_t keys_len,
+            std::size_t nicknames_len, std::size_t types_len);
+int gdvend(const int* model, int* ier);
+// The instance rows of one type (8): components by COID, COMPID, environment (8 each), table (18),
+// and the date (6, YY.DDD) and time (8, hh.mm.ss) the model recorded for each.
+int gdvsln(const int* model, const char* type, const int* count, const char* coids, const char* compids,
+           const char* environments, const char* tables, const char* dates, const char* times, int* ier,
+           std::size_t type_len, std::size_t coids_len, std::size_t compids_len, std::size_t environments_len,
+           std::size_t tables_len, std::size_t dates_len, std::size_t times_len);
+int gdmwri(const int* model, const int* value, int* ier);
+
 }  // extern "C"
 
 extern "C" {

@@ -6,6 +6,53 @@
 
 extern "C" {
 
+// ---- row statements
+// Values are texts of the statement's dialect: one literal each, or NULL or a current date, time
+// or timestamp (else 16410). Identifiers are 8 bytes; a blank one given to dmbins comes back new.
+int dmbins(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           char* coid, char* compid, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t columns_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len);
+int dmbupd(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           const char* coid, const char* compid, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t columns_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len);
+int dmbdel(const char* environment, const char* table, const char* coid, const char* compid, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// Every row of the object in each of the ntab tables, in order; stops at the first failure.
+int dmbde2(const char* environment, const int* ntab, const char* tables, const char* coid, int* ier,
+           std::size_t environment_len, std::size_t tables_len, std::size_t coid_len);
+
+// ---- reads of one row by its identifiers
+// Not found: dmbrid 16176, dmbrdt 16285, dmbqna, dmbdat and dmbrmc 16278, dmbloc 16166, dmbwmd
+// 30380; dmbbft answers found 0. Outputs the fetch did not reach keep what they held.
+// Nickname, version, type and the model data's component and name; nomtab is environment.table,
+// or a view reference "&$VIEWS_" and the table.
+int dmbrid(const char* coid, const char* compid, const char* nomtab, char* nickname, int* version, char* type,
+           char* compid_data, char* compname_data, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t nomtab_len, std::size_t nickname_len, std::size_t type_len,
+           std::size_t compid_data_len, std::size_t compname_len);
+int dmbrdt(const char* environment, const char* table, const char* coid, const char* compid, char* type, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t type_len);
+// Also puts the version, as fetched after two zero bytes, into "$VAR_SYMB_VERS" of "%%VELKA".
+int dmbqna(const char* qname, const char* coid, const char* compid, char* nickname, int* ier, std::size_t qname_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t nickname_len);
+// Dates in the host's date-time form (yy.ddd and hh.mm.ss, the hour's leading zero a blank).
+int dmbdat(const char* environment, const char* table, const char* coid, const char* compid, char* create_date,
+           char* create_time, char* lastmod_date, char* lastmod_time, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t create_date_len, std::size_t create_time_len, std::size_t lastmod_date_len,
+           std::size_t lastmod_time_len);
+int dmbloc(const char* coid, const char* compid, char* file, char* member, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t file_len, std::size_t member_len);
+int dmbwmd(const char* qname, const char* coid, const char* compid, char* nickname, int* version, void* dbca,
+           int* ier, std::size_t qname_len, std::size_t coid_len, std::size_t compid_len, std::size_t nickname_len);
+int dmbrmc(const char* coid, const char* compid, const char* qname, char* accmet, int* acclen, char* accdata,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t qname_len, std::size_t accmet_len,
+           std::size_t accdata_len);
+int dmbbft(const char* environment, const char* table, const char* coid, const char* compid, int* found,
+           char* nickname, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t nickname_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.

@@ -22,6 +22,7 @@
 #include "host/strings/numbers.h"
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
+#include "pdsqlcor/literal.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/routine_trace.h"
 
@@ -61,35 +62,8 @@ bool name_ok(const char* s, int width, int* err) {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// One literal and nothing else: 'text' with inner quotes doubled, X'hex', a number or "?".
-bool literal(std::string_view v) {
-    if (v == "?") return true;
-    if (v.size() >= 3 && (v[0] == 'X' || v[0] == 'x') && v[1] == '\'' && v.back() == '\'')
-        return std::all_of(v.begin() + 2, v.end() - 1, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
-        for (std::size_t i = 1; i + 1 < v.size(); ++i)
-            if (v[i] == '\'') {
-                if (i + 2 >= v.size() || v[i + 1] != '\'') return false;
-                ++i;
-            }
-        return true;
-    }
-    std::size_t i = 0;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-    const std::size_t mantissa = i;
-    while (i < v.size() && digit(v[i])) ++i;
-    if (i < v.size() && v[i] == '.') ++i;
-    while (i < v.size() && digit(v[i])) ++i;
-    if (i == mantissa || (i == mantissa + 1 && v[mantissa] == '.')) return false;
-    if (i < v.size() && (v[i] == 'E' || v[i] == 'e')) {
-        ++i;
-        if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-        const std::size_t exponent = i;
-        while (i < v.size() && digit(v[i])) ++i;
-        if (i == exponent) return false;
-    }
-    return i == v.size();
-}
+// One literal and nothing else, or "?".
+bool literal(std::string_view v) { return v == "?" || pdsql::one_literal(v); }
 
 // The comparison operators a condition may carry, as their two characters.
 bool comparison(const char* op) {

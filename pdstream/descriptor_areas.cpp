@@ -37,7 +37,7 @@ int dmgada(int* handle, int* ier) {
     int words = 0, h = 0, index = 0;
     if (dmgsda(&area, &words, ier) || gialr8(a.base, &words, &h, &index, ier)) return t.exit(host::kFailed, ier);
     a.index = index + 1;
-    if (dmgrda(&area, a.base + 8 * std::size_t(index), &words, ier)) {
+    if (dmgrda(&area, host::table_at(a.base, a.index, 8), &words, ier)) {
         int e = 0;
         giares(&h, &e);
         a.index = 0;

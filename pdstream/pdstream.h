@@ -51,8 +51,8 @@ int dmgada(int* handle, int* ier);
 // The master row and the object row of a stored object column by column: counts only (fill 0
 // or less) or the columns that select takes, master columns first (names 18, values 512).
 int dmbird(const unsigned char* area, const int* start, const int* length, const int* fill, const int* select,
-           char* owner, char* mstnam, char* objnam, int* nbmast, int* nbobj, char* names, char* values, int* types,
-           int* lengths, int* indicators, int* kinds, int* ier, std::size_t owner_len, std::size_t mstnam_len,
-           std::size_t objnam_len, std::size_t names_len, std::size_t values_len);
+           char* OWNER, char* MSTNAM, char* OBJNAM, int* NBMAST, int* NBOBJ, char* names, char* values, int* types,
+           int* lengths, int* indicators, int* kinds, int* ier, std::size_t OWNER_len, std::size_t MSTNAM_len,
+           std::size_t OBJNAM_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"

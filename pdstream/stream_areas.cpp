@@ -47,9 +47,9 @@ bool desc_table(const Record& r, std::string& qualified) {
 
 int dbda_count(const Record& r) {
     if (r.type != 'A' || r.len < 32 || std::string_view(reinterpret_cast<const char*>(r.bytes), 4) != "DBDA")
-        return -1;
+        return kNotDbda;
     const int n = std::int16_t(host::load_be16(r.bytes + 28));
-    if (n < 0 || 32 + static_cast<long long>(n) * kDbdaEntry > r.len) return -1;
+    if (n < 0 || 32 + static_cast<long long>(n) * kDbdaEntry > r.len) return kDamagedDbda;
     return n;
 }
 

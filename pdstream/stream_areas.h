@@ -48,7 +48,9 @@ private:
 
 // The qualified table name of a DESC record (27 characters); false when the record is too short.
 bool desc_table(const Record& r, std::string& qualified);
-// The entry count of a DBDA record; -1 when it is none (tag, type letter or size).
+// The entry count of a DBDA record; kNotDbda when the record is none (tag, type letter),
+// kDamagedDbda when its entries run past it.
+inline constexpr int kNotDbda = -1, kDamagedDbda = -2;
 int dbda_count(const Record& r);
 // Entry i (0-based) of a DBDA record whose count was checked.
 Entry dbda_entry(const Record& r, int i);

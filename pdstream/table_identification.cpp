@@ -10,6 +10,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_areas.h"
@@ -91,6 +92,7 @@ int identify(StreamArea& s, const char* table, const char* column, char* environ
     if ((code = s.next(0, r)) == kEnd) return fail_names(table, column, ier);
     if (code != kRead) return fail_code(kStreamFailed, code, ier);
     const int n = dbda_count(r);
+    if (n == kDamagedDbda) return fail_code(kStreamFailed, kDamaged, ier);
     if (n <= 0) return fail_names(table, column, ier);
     Record dbda = r;
     int found = -1;
@@ -141,6 +143,7 @@ Scan test_row(StreamArea& s, int row, int* flag, int* valid, int* position, int*
     Record dbda, data;
     if ((code = s.next(0, dbda)) != kRead) return code == kEnd ? Scan::done : (fail_code(kStreamFailed, code, ier), Scan::failed);
     const int n = dbda_count(dbda);
+    if (n == kDamagedDbda) return fail_code(kStreamFailed, kDamaged, ier), Scan::failed;
     if (n < 0) return Scan::done;
     if ((code = s.next(0, data)) != kRead) return code == kEnd ? Scan::done : (fail_code(kStreamFailed, code, ier), Scan::failed);
     if (data.type != 'D') return Scan::done;
@@ -227,7 +230,7 @@ int dmbada(const char* table, const char* column, int* textlen, char* text, int*
     static std::int16_t type, len, indicator;
     const Dmcada& a = dmcada();
     const int one = 1;
-    const unsigned char* words = a.handle == 0 ? a.base : a.base + 8 * std::size_t(a.index - 1);
+    const unsigned char* words = a.handle == 0 ? a.base : host::table_at<const unsigned char>(a.base, a.index, 8);
     if (dmbida(words, &one, &a.size, table, column, environment, &type, &len, &indicator, value, ier, 18, 18, 8,
                256, 256))
         return t.exit(host::kFailed, ier);

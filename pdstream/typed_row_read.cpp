@@ -139,6 +139,7 @@ private:
         if (code == kEnd) return host::kOk;
         if (code != kRead) return stream_failed(code, ier);
         const int n = dbda_count(dbda);
+        if (n == kDamagedDbda) return stream_failed(kDamaged, ier);
         if (n < 0) return host::kOk;
         if (t_.level() >= 5) {
             t_.value("NBRCOL=", n);
@@ -236,26 +237,26 @@ private:
 extern "C" {
 
 int dmbird(const unsigned char* area, const int* start, const int* length, const int* fill, const int* select,
-           char* owner, char* mstnam, char* objnam, int* nbmast, int* nbobj, char* names, char* values, int* types,
+           char* OWNER, char* MSTNAM, char* OBJNAM, int* NBMAST, int* NBOBJ, char* names, char* values, int* types,
            int* lengths, int* indicators, int* kinds, int* ier, std::size_t, std::size_t, std::size_t, std::size_t,
            std::size_t) {
     static Block b = host::dmtrace::block("DMBIRD");
     const Traced t(b);
     *ier = 0;
-    *nbmast = *nbobj = 0;
-    std::memset(owner, ' ', 8);
-    std::memset(mstnam, ' ', kName);
-    std::memset(objnam, ' ', kName);
-    Out o{*fill, *select, owner, mstnam, objnam, nbmast, nbobj, names, values, types, lengths, indicators, kinds};
+    *NBMAST = *NBOBJ = 0;
+    std::memset(OWNER, ' ', 8);
+    std::memset(MSTNAM, ' ', kName);
+    std::memset(OBJNAM, ' ', kName);
+    Out o{*fill, *select, OWNER, MSTNAM, OBJNAM, NBMAST, NBOBJ, names, values, types, lengths, indicators, kinds};
     Reader r(t, area, *start, *length, o);
     const int result = r.run(ier);
     if (result == 0 && t.level() >= 3) {
-        t.text("       OWNER =>", owner, 8);
-        t.value("<= LG:", int(host::rtrim(std::string_view(owner, 8)).size()));
-        t.text("       MSTNAM=>", mstnam, kName);
-        t.text("       OBJNAM=>", objnam, kName);
-        t.value(" REEL  NBMAST =", *nbmast);
-        t.value(" REEL  NBOBJ  =", *nbobj);
+        t.text("       OWNER =>", OWNER, 8);
+        t.value("<= LG:", int(host::rtrim(std::string_view(OWNER, 8)).size()));
+        t.text("       MSTNAM=>", MSTNAM, kName);
+        t.text("       OBJNAM=>", OBJNAM, kName);
+        t.value(" REEL  NBMAST =", *NBMAST);
+        t.value(" REEL  NBOBJ  =", *NBOBJ);
     }
     return t.exit(result, ier);
 }

@@ -101,6 +101,13 @@ int dmcrev(const int* mode, int* ier) {
     return host::succeed(ier);
 }
 
+int dmcqev(char* name, int* ier, std::size_t name_len) {
+    put(name, std::min(name_len, kQualified), {});
+    if (int e = host::journal::enter("DMCQEV")) return host::fail(ier, e);
+    put(name, std::min(name_len, kQualified), dict().current);
+    return host::succeed(ier);
+}
+
 int dmcqow(char* owner, int* ier, std::size_t owner_len) {
     put(owner, std::min(owner_len, kOwner), {});
     if (int e = host::journal::enter("DMCQOW")) return host::fail(ier, e);

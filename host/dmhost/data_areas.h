@@ -72,10 +72,12 @@ std::string int2(int v);
 std::string int4(std::int32_t v);
 std::string real8(double v);
 
-// The descriptor area of rows, padded to whole 8-byte words.
+// The descriptor area of rows (each of at least one column), padded to whole 8-byte words.
 std::vector<unsigned char> area_of(const std::vector<Row>& rows, std::string_view database = "");
 // Puts (replaces) or removes the area of a model; number tells details and session models apart.
-void put(Owner owner, int model, int number, std::vector<unsigned char> area);
+// The put enters the journal as "DMAREAS" (key "PUT"): a fault injected there keeps the area
+// that was there and gives false.
+bool put(Owner owner, int model, int number, std::vector<unsigned char> area);
 void remove(Owner owner, int model, int number);
 void clear();
 

@@ -143,9 +143,11 @@ std::vector<unsigned char> area_of(const std::vector<Row>& rows, std::string_vie
     return {s.begin(), s.end()};
 }
 
-void put(Owner owner, int model, int number, std::vector<unsigned char> area) {
+bool put(Owner owner, int model, int number, std::vector<unsigned char> area) {
+    if (host::journal::enter("DMAREAS", "PUT") != 0) return false;
     area.resize((area.size() + 7) / 8 * 8, ' ');
     areas()[{owner, model, number}] = std::move(area);
+    return true;
 }
 void remove(Owner owner, int model, int number) { areas().erase({owner, model, number}); }
 void clear() { areas().clear(); }

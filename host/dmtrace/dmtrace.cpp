@@ -112,6 +112,15 @@ int dmtwi4(const int* value, const char* label, std::size_t label_len) {
     return 0;
 }
 
+int dmtwhx(const void* value, const char* label, std::size_t value_len, std::size_t label_len) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto* b = static_cast<const unsigned char*>(value);
+    std::string hex;
+    for (std::size_t i = 0; i < std::min<std::size_t>(value_len, 8); ++i) hex += {kDigits[b[i] >> 4], kDigits[b[i] & 15]};
+    line("DMT    " + field(label, label_len) + " = X'" + hex + "'");
+    return 0;
+}
+
 int dmtwco(const char* text, std::size_t text_len) {
     line("DMT    " + std::string(host::rtrim(std::string_view(text, text_len))));
     return 0;

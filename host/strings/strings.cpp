@@ -41,8 +41,9 @@ extern "C" {
 
 int crcomp(const char* a, const int* alen, const char* b, const int* blen, int* ier, int* result, std::size_t,
            std::size_t) {
-    const std::string_view x = view(a, alen), y = view(b, blen);
     *result = 0;
+    if (int e = host::journal::enter("CRCOMP")) return *ier = e, 1;
+    const std::string_view x = view(a, alen), y = view(b, blen);
     for (std::size_t i = 0; i < std::max(x.size(), y.size()) && *result == 0; ++i) {
         const auto cx = static_cast<unsigned char>(i < x.size() ? x[i] : ' ');
         const auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');

@@ -23,7 +23,7 @@ int crccop(const char* src, const int* n, char* dst, std::size_t src_len, std::s
 int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t text_len,
            std::size_t pat_len);
 // Compares two texts, the shorter one taken as blank-padded: ier 0 when they are equal, 1 when
-// not; result -1, 0 or 1 as the first differs from the second.
+// not (or the journal's code); result -1, 0 or 1 as the first differs from the second.
 int crcomp(const char* a, const int* alen, const char* b, const int* blen, int* ier, int* result,
            std::size_t a_len, std::size_t b_len);
 // Fills n characters with the first character of c.

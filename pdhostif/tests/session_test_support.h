@@ -45,37 +45,33 @@ inline int start(const std::string& db, int roll) {
     return ier;
 }
 
-// A session of the front end that the host starts with GDIDBA (roll 1) and ends with GDEDBA,
-// statements going straight to the SQL layer.
-class HostSession : public qdbtest::ConnectedSession {
-protected:
-    HostSession()
-        : ConnectedSession(
-              [](const char* s, qdb::Dbca* a, qdb::Dbca* d, std::size_t n) {
-                  static const host::Bound<int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)> exec{"QDBFRONT",
-                                                                                                       "DBEXEC"};
-                  return exec(s, a, d, n);
-              },
-              [](const char* env, qdb::Dbca* ca, std::size_t n) {
-                  *ca = qdb::Dbca{};
-                  const int roll = 1;
-                  int ier = 0;
-                  gdidba(env, &roll, &ier, n);
-                  ca->dbcod = ier;
-                  return 0;
-              },
-              [](qdb::Dbca* a) {
-                  char db[8];
-                  int ier = 0;
-                  gdedba(db, &ier, 8);
-                  a->dbcod = ier;
-                  return 0;
-              }) {}
-};
-
 inline std::string param_text(int i = 0) {
     return std::string(host::gmacer().text(host::gm::kTexts + std::size_t(i) * host::gm::kTextLen, 8));
 }
 inline int param_int(int i = 0) { return host::gmacer().int_at(host::gm::kInts + std::size_t(i) * 4); }
+
+inline const host::Bound<int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
+
+// A session of the front end opened and ended through the host's session entries.
+class HostSession : public qdbtest::ConnectedSession {
+protected:
+    HostSession()
+        : ConnectedSession([](const char* s, qdb::Dbca* a, qdb::Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
+                           [](const char* env, qdb::Dbca* ca, std::size_t n) {
+                               *ca = qdb::Dbca{};
+                               const int roll = 1;
+                               int ier = 0;
+                               gdidba(env, &roll, &ier, n);
+                               ca->dbcod = ier;
+                               return 0;
+                           },
+                           [](qdb::Dbca* a) {
+                               char db[8];
+                               int ier = 0;
+                               gdedba(db, &ier, 8);
+                               a->dbcod = ier;
+                               return 0;
+                           }) {}
+};
 
 }  // namespace pdhostif_test

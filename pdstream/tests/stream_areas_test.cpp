@@ -201,7 +201,8 @@ TEST_F(StreamAreas, HostFailuresEndWithTheToolkitsErrors) {
     struct Case {
         const char* routine;
         int nth, ier;
-    } cases[] = {{"DMMOPE", 1, 16156}, {"DMMXXX", 3, 16156}, {"DMMCLO", 1, 16156}, {"CRKSRC", 1, 16410}};
+    } cases[] = {{"DMMOPE", 1, 16156}, {"DMMXXX", 3, 16156}, {"DMMCLO", 1, 16156}, {"CRKSRC", 1, 16410},
+                 {"CRCOMP", 1, 16157}};
     for (const Case& c : cases) {
         host::journal::fail(c.routine, 77, c.nth);
         const Found f = ida(area, "VELKA_MODEL", "C_NICKNAME");
@@ -246,7 +247,7 @@ TEST_F(StreamAreas, TextTestPassesEmptyStreamsAndSkipsTheComponentData) {
 TEST_F(StreamAreas, AttributeColumnAsDisplayText) {
     Row r = model_row();
     r.columns.push_back(varchar("C_COMMENT", "", 10, -1));
-    da::put(da::Owner::model, 1, 0, da::area_of({part_row(), r}));
+    ASSERT_TRUE(da::put(da::Owner::model, 1, 0, da::area_of({part_row(), r})));
     int handle = 0, ier = 0;
     ASSERT_EQ(dmgada(&handle, &ier), 0) << ier;
     ASSERT_NE(handle, 0);

@@ -1,0 +1,583 @@
+// The link status of a model stored in the database, on SQLite and PostgreSQL: a model written
+// twice keeps exactly the links of the second write, the export mode decides whether the start
+// marks, a row that cannot be written stops the batch with the operator told, instance rows of
+// one type are confirmed by their components' dates, and failing host services leave what was
+// stored.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <array>
+#include <map>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_links.h"
+#include "host/dmdict/dmdict.h"
+#include "pdhostif/pdhostif.h"
+#include "pdhostif/tests/session_test_support.h"
+#include "pdsqlcor/tests/layer_tap.h"
+#include "qdbfront/sql/tests/session_fixture.h"
+
+namespace {
+
+using namespace pdhostif_test;
+using qdb::Dbca;
+namespace journal = host::journal;
+namespace mml = host::mml;
+
+const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+const host::Bound<decltype(gdvstrt)> vstrt{"PDHOSTIF", "GDVSTRT"};
+const host::Bound<decltype(gdvmod)> vmod{"PDHOSTIF", "GDVMOD"};
+const host::Bound<decltype(gdvsln3)> vsln3{"PDHOSTIF", "GDVSLN3"};
+const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
+const host::Bound<decltype(gdvsln)> vsln{"PDHOSTIF", "GDVSLN"};
+const host::Bound<decltype(gdmwri)> mwri{"PDHOSTIF", "GDMWRI"};
+
+constexpr int kModel = 7;
+const std::string kTable = "VELKA_MODEL", kCoid = "PARTC001", kCompid = "MODELC01";
+
+std::string pad(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+mml::Item entity(const std::string& id, const std::string& nickname, int date = 20260105, int time = 101500) {
+    return {pad(id + "ENT1", 8) + pad(id + "ENT2", 8) + pad("KEY" + id, 8), nickname, date, time, ""};
+}
+mml::Item link(const std::string& id, const std::string& type, int date = 20260105, int time = 101500) {
+    return {pad(id + "LNK1", 8) + pad(id + "LNK2", 8) + pad("KEY" + id, 8), "", date, time, type};
+}
+
+// One stored row of MML_LINK or MML_ENTITY.
+struct Row {
+    std::string id, key, text, ts;
+    bool marked;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& r, std::ostream* os) {
+        *os << "{" << r.id << "|" << r.key << "|" << r.text << "|" << r.ts << "|" << r.marked << "}";
+    }
+};
+
+// The dates of components and the instance-row writer, as the tests of instance rows give them:
+// each component's answer by its COID, and the calls of the writer. Outside those tests (or for a
+// component they do not name) the modules' own routines answer, when they have them.
+struct Component {
+    int ier = 0;
+    std::string date, time;  // last modification, "YY.DDD" and "hh.mm.ss"
+};
+struct Doubles {
+    bool active = false;
+    std::map<std::string, Component> components;
+    std::vector<std::string> written;  // component COID and link kind of each write
+};
+Doubles& doubles() {
+    static Doubles d;
+    return d;
+}
+
+template <class Fn>
+Fn* own(const char* module, const char* symbol) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load(module, &ier);
+    return m ? reinterpret_cast<Fn*>(dlsym(m->handle, symbol)) : nullptr;
+}
+
+using Bdat = int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                 std::size_t);
+int fake_dmbdat(const char* env, const char* table, const char* coid, const char* compid, char* cdate, char* ctime,
+                char* mdate, char* mtime, void* pair, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
+                std::size_t l4, std::size_t l5, std::size_t l6, std::size_t l7, std::size_t l8) {
+    const auto it = doubles().components.find(std::string(coid, 8));
+    if (!doubles().active || it == doubles().components.end()) {
+        static Bdat* real = own<Bdat>("PDQRYOBJ", "dmbdat");
+        if (real) return real(env, table, coid, compid, cdate, ctime, mdate, mtime, pair, ier, l1, l2, l3, l4, l5, l6, l7, l8);
+        return *ier = 16278, 1;
+    }
+    *ier = it->second.ier;
+    std::memcpy(cdate, "25.001", 6);
+    std::memcpy(ctime, "08.00.00", 8);
+    std::memcpy(mdate, pad(it->second.date, 6).data(), 6);
+    std::memcpy(mtime, pad(it->second.time, 8).data(), 8);
+    return *ier != 0;
+}
+
+using Wrre = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                 const char*, const char*, const int*, const char*, const char*, const char*, const char*, int*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int fake_gdwrre(const char* e1, const char* t1, const char* c1, const char* p1, const char* e2, const char* t2,
+                const char* c2, const char* p2, const char* kind, const int* n, const char* text, const char* f1,
+                const char* f2, const char* f3, int* ier, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
+                std::size_t e, std::size_t f, std::size_t g, std::size_t h, std::size_t i, std::size_t j,
+                std::size_t k, std::size_t l, std::size_t m) {
+    if (!doubles().active) {
+        static Wrre* real = own<Wrre>("PDHOSTIF", "gdwrre");
+        if (real) return real(e1, t1, c1, p1, e2, t2, c2, p2, kind, n, text, f1, f2, f3, ier, a, b, c, d, e, f, g, h, i, j, k, l, m);
+        return *ier = 1, 1;
+    }
+    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8));
+    *ier = 1;  // its outcome is not looked at
+    return 1;
+}
+
+// Before anything binds there.
+const bool doubles_installed = [] {
+    host::binder::register_routine("PDQRYOBJ", "DMBDAT", reinterpret_cast<void*>(&fake_dmbdat));
+    host::binder::register_routine("PDHOSTIF", "GDWRRE", reinterpret_cast<void*>(&fake_gdwrre));
+    return true;
+}();
+
+class ModelLinks : public HostSession {
+protected:
+    void SetUp() override {
+        pdtest::clear_taps();
+        journal::reset();
+        guerjo();
+        host::dm::reset();
+        host::dmdict::reset();
+        mml::reset();
+        open_session("ML", "ml", "", "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::memcpy(pair_, "DBCA", 4);
+        std::memcpy(pair_ + 720, "DBCA", 4);
+        mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        close_session();
+        mml::reset();
+        host::dmdict::reset();
+        host::dm::reset();
+        journal::reset();
+        guerjo();
+    }
+
+    int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
+
+    // The rows of the model in a link table, by their first identifier.
+    std::vector<Row> rows(const std::string& table, const std::string& text_column) {
+        std::vector<Row> out;
+        qdbtest::Da da(5);
+        da.type(0, 452, 8);
+        da.type(1, 452, 8);
+        da.type(2, 452, text_column == "TYPE" ? 8 : 80);
+        da.type(3, 392, 19);
+        da.type(4, 453, 1);
+        const int len = int(qdb::sqlda_size(5));
+        EXPECT_EQ(dmlabw("DESCRIPTOR", "MML_OUT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
+        EXPECT_EQ(exec("DECLARE MR CURSOR FOR SELECT ENTITY_ID_1, ENTITY_KEY, " + text_column + ", TS, UBIT FROM " +
+                       env_ + "." + table + " WHERE OBJECT_COID = '" + kCoid + "' ORDER BY ENTITY_ID_1"),
+                  0);
+        EXPECT_EQ(exec("OPEN MR"), 0);
+        int r = 0;
+        while ((r = exec("FETCH MR USING DESCRIPTOR :MML_OUT")) == 0) {
+            auto text = [&](int i, std::size_t n) { return std::string(reinterpret_cast<char*>(da.data(i)), n); };
+            out.push_back({text(0, 8), text(1, 8), std::string(host::rtrim(text(2, text_column == "TYPE" ? 8 : 80))),
+                           text(3, 19), da.ind(4) >= 0 && text(4, 1) == "D"});
+        }
+        EXPECT_EQ(r, 2);
+        exec("CLOSE MR");
+        exec("PURGE MR");
+        return out;
+    }
+    std::vector<Row> links() { return rows("MML_LINK", "TYPE"); }
+    std::vector<Row> entities() { return rows("MML_ENTITY", "ENTITY_NICKNAME"); }
+
+    // One batch of entities and links through the confirmation entry.
+    int confirm(const std::vector<mml::Item>& ents, const std::vector<mml::Item>& lnks, int* ier) {
+        std::string keys, nicks, types;
+        std::vector<int> dates, times;
+        for (const auto* g : {&ents, &lnks})
+            for (const mml::Item& i : *g) {
+                keys += pad(i.key, 24);
+                nicks += pad(i.nickname, 80);
+                types += pad(i.type, 8);
+                dates.push_back(i.date);
+                times.push_back(i.time);
+            }
+        dates.push_back(0);
+        times.push_back(0);
+        const int c1 = int(ents.size()), c2 = int(lnks.size());
+        *ier = -1;
+        return vsln3(&kModel, &c1, &c2, keys.data(), nicks.data(), dates.data(), times.data(), types.data(), ier, 24,
+                     80, 8);
+    }
+    // A whole write: start, one batch, end.
+    void write(const std::vector<mml::Item>& ents, const std::vector<mml::Item>& lnks) {
+        int ier = -1;
+        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        ASSERT_EQ(confirm(ents, lnks, &ier), 0);
+        ASSERT_EQ(ier, 0);
+        ASSERT_EQ(vend(&kModel, &ier), 0);
+    }
+
+    char pair_[1440] = {};
+};
+
+TEST_P(ModelLinks, ASecondWriteLeavesExactlyItsOwnLinks) {
+    write({entity("E1", "FIRST"), entity("E2", "SECOND")},
+          {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "VALVE")});
+    ASSERT_EQ(links().size(), 3u);
+    EXPECT_EQ(links()[0], (Row{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}));
+    ASSERT_EQ(entities().size(), 2u);
+
+    // Kept with a new time (and E1 with a blank nickname, which leaves its nickname), dropped, added.
+    write({entity("E1", "", 20260210, 80000), entity("E3", "O'HARA 50% &$VIEWS_X $PROJECT")},
+          {link("L1", "PIPE", 20260210, 80000), link("L3", "VALVE"), link("L4", "PI'PE")});
+    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-02-10-08.00.00", false},
+                                         {"L3LNK1  ", "KEYL3   ", "VALVE", "2026-01-05-10.15.00", false},
+                                         {"L4LNK1  ", "KEYL4   ", "PI'PE", "2026-01-05-10.15.00", false}}));
+    EXPECT_EQ(entities(), (std::vector<Row>{{"E1ENT1  ", "KEYE1   ", "FIRST", "2026-02-10-08.00.00", false},
+                                            {"E3ENT1  ", "KEYE3   ", "O'HARA 50% &$VIEWS_X $PROJECT",
+                                             "2026-01-05-10.15.00", false}}));
+}
+
+TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
+    struct Case {
+        const char* declaration;  // nullptr: none
+        int mode;
+    };
+    const Case cases[] = {{"ALL", 3}, {"ALLX", 2}, {"NOEXPORT", 0}, {"MDLTOMDL", 1}, {"\"MDLTOMDL X\"", 2}, {nullptr, 1}};
+    write({entity("E1", "N")}, {link("L1", "PIPE")});
+    for (const Case& c : cases) {
+        declare(c.declaration ? std::string("[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ") + c.declaration + "\n" : "");
+        int mode = -1;
+        char text[100];
+        EXPECT_EQ(vmod(&kModel, text, &mode, sizeof text), 0);
+        EXPECT_EQ(mode, c.mode) << (c.declaration ? c.declaration : "none");
+        int ier = -1;
+        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        const bool marks = c.mode >= 2;
+        EXPECT_EQ(links().at(0).marked, marks) << mode;
+        EXPECT_EQ(entities().at(0).marked, marks) << mode;
+        // The end deletes what is marked, whatever the mode: with export off that is nothing.
+        ASSERT_EQ(confirm({}, {}, &ier), 0);
+        ASSERT_EQ(vend(&kModel, &ier), 0);
+        EXPECT_EQ(links().empty(), marks) << mode;
+        if (marks) write({entity("E1", "N")}, {link("L1", "PIPE")});
+    }
+}
+
+TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
+    int ier = -1;
+    ASSERT_EQ(confirm({}, {}, &ier), 0);
+    EXPECT_TRUE(pdtest::tap("dbexc").texts.empty());
+    // No link counted: every item is an entity, whatever its type.
+    ASSERT_EQ(confirm({entity("E1", "A"), link("L1", "PIPE")}, {}, &ier), 0);
+    EXPECT_EQ(links().size(), 0u);
+    EXPECT_EQ(entities().size(), 2u);
+    // Links counted: a blank type is still an entity.
+    mml::Item blank = link("L2", "");
+    ASSERT_EQ(confirm({}, {blank, link("L3", "PIPE")}, &ier), 0);
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0].id, "L3LNK1  ");
+    EXPECT_EQ(entities().size(), 3u);
+    EXPECT_EQ(entities()[2].text, "");
+}
+
+TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
+    struct Case {
+        const char* what;
+        const char* statement;  // what tells the failing statement
+        const char* second;     // the second item, and its first identifier as written
+        const char* hex;
+        bool fails;             // the confirmation's result
+    };
+    // L4 has no row yet: its update finds none, its insert fails.
+    const Case cases[] = {
+        {"update of a row", "SET TS = S'", "L2", "X'4C324C4E4B312020'", false},
+        {"insert of a new row", "INSERT INTO", "L4", "X'4C344C4E4B312020'", false},
+        {"clearing of a mark", "SET UBIT = NULL", "L2", "X'4C324C4E4B312020'", true},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM " + env_ + ".MML_LINK");
+        write({}, {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "PIPE")});
+        int ier = -1;
+        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        const auto hit = [&](std::string_view s) {
+            return s.find(c.statement) != s.npos && s.find(c.hex) != s.npos;
+        };
+        pdtest::tap("dbexc").skip_if = hit;
+        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
+            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5003;
+        };
+        testing::internal::CaptureStdout();
+        const int r = confirm({}, {link("L1", "PIPE", 20260301), link(c.second, "PIPE"), link("L3", "PIPE")}, &ier);
+        const std::string out = testing::internal::GetCapturedStdout();
+        pdtest::clear_taps();
+        EXPECT_EQ(r, c.fails ? 1 : 0) << c.what;
+        if (c.fails) {
+            EXPECT_NE(ier, 0) << c.what;
+            EXPECT_NE(ier, 16188) << c.what;
+            EXPECT_EQ(out, "") << c.what;
+        } else {
+            EXPECT_EQ(ier, 16188) << c.what;
+            EXPECT_NE(out.find(" *             ENVIRONMENT " + pad(env_, 8) + "               *\n"), out.npos) << out;
+            EXPECT_NE(out.find(" * ERROR WRITING MML INFORMATION IN THE DATABASE  *\n"), out.npos) << c.what;
+        }
+        // The later items were not written: still marked, the end drops them with the failed one.
+        ASSERT_EQ(vend(&kModel, &ier), 0);
+        const auto left = links();
+        ASSERT_EQ(left.size(), 1u) << c.what;
+        EXPECT_EQ(left[0], (Row{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-03-01-10.15.00", false})) << c.what;
+    }
+}
+
+TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
+    write({}, {link("L1", "PIPE")});
+    int ier = -1;
+    ASSERT_EQ(vstrt(&kModel, &ier), 0);
+    ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000)}, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(vend(&kModel, &ier), 0);
+    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}}));
+}
+
+TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
+    write({}, {link("L1", "PIPE")});
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int ier;
+    };
+    const Case cases[] = {
+        {"unknown model", [] { mml::reset(); }, 1},
+        {"job item", [] { journal::fail("G7MCJN", 41); }, 41},
+        {"destination item", [] { journal::fail("G7MCJO", 42); }, 42},
+        {"destination text", [] { journal::fail("G7MDEST", 43); }, 43},
+        {"environment that is no name", [] { mml::set_destination(kModel, "A'B", kTable, kCoid, kCompid); }, -1},
+    };
+    const int zero = 0;
+    for (const Case& c : cases) {
+        for (int routine = 0; routine < 4; ++routine) {
+            c.arrange();
+            pdtest::tap("dbexc").texts.clear();
+            int ier = 0;
+            int r = 0;
+            std::string type = pad("VLKASS", 8);
+            switch (routine) {
+            case 0: r = vstrt(&kModel, &ier); break;
+            case 1: r = confirm({}, {link("L2", "PIPE")}, &ier); break;
+            case 2: r = vend(&kModel, &ier); break;
+            case 3:
+                r = vsln(&kModel, type.data(), &zero, "", "", "", "", "", "", &ier, 8, 8, 8, 8, 18, 6, 8);
+                break;
+            }
+            EXPECT_EQ(r, 1) << c.what << " " << routine;
+            if (c.ier > 0) EXPECT_EQ(ier, c.ier) << c.what << " " << routine;
+            else EXPECT_NE(ier, 0) << c.what << " " << routine;
+            EXPECT_TRUE(pdtest::tap("dbexc").texts.empty()) << c.what << " " << routine;
+            journal::reset();
+            mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+        }
+    }
+    EXPECT_EQ(links().size(), 1u);
+}
+
+TEST_P(ModelLinks, TheHostWriterConfirmsTheLinksOfAModelWrittenToTheDatabase) {
+    write({entity("E1", "A")}, {link("L1", "PIPE"), link("L2", "PIPE")});
+    mml::set_links(kModel, {entity("E2", "B")}, {link("L2", "PIPE")});
+    const int value = 5;
+    int ier = -1;
+    ASSERT_EQ(mwri(&kModel, &value, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0].id, "L2LNK1  ");
+    ASSERT_EQ(entities().size(), 1u);
+    EXPECT_EQ(entities()[0].text, "B");
+    ASSERT_EQ(mml::writer_calls().size(), 2u);
+    EXPECT_EQ(mml::writer_calls()[0].phase, 0);
+    EXPECT_EQ(mml::writer_calls()[1].phase, 1);
+    EXPECT_EQ(mml::writer_calls()[1].destination, "DBMS");
+    EXPECT_EQ(mml::writer_calls()[1].value, 5);
+    EXPECT_EQ(mml::live_piles(), 0);
+}
+
+TEST_P(ModelLinks, AFailingWriterIsAbandonedAndItsPileFreed) {
+    write({}, {link("L1", "PIPE")});
+    struct Case {
+        const char* routine;
+        const char* key;
+        std::vector<int> phases;  // of the writer's calls
+    };
+    const Case cases[] = {
+        {"G7MCJN", "", {}},
+        {"UAPLIM", "", {}},
+        {"MDMMML", "0", {0}},
+        {"MDMMML", "1", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        mml::reset();
+        mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+        journal::fail(c.routine, 77, 1, c.key);
+        const int value = 0;
+        int ier = -1;
+        EXPECT_EQ(mwri(&kModel, &value, &ier), 1) << c.routine << c.key;
+        EXPECT_EQ(ier, 77) << c.routine << c.key;
+        std::vector<int> phases;
+        for (const auto& w : mml::writer_calls()) phases.push_back(w.phase);
+        EXPECT_EQ(phases, c.phases) << c.routine << c.key;
+        EXPECT_EQ(mml::live_piles(), 0) << c.routine << c.key;
+        journal::reset();
+        guerjo();
+    }
+    // Every failure came after the start marked: the row is still there, marked.
+    ASSERT_EQ(links().size(), 1u);
+}
+
+// One instance row of the model's components: its own COMPID, status, recorded time, mark.
+struct Instance {
+    std::string compid, status, ts;
+    bool marked;
+    bool operator==(const Instance&) const = default;
+    friend void PrintTo(const Instance& r, std::ostream* os) {
+        *os << "{" << r.compid << "|" << r.status << "|" << r.ts << "|" << r.marked << "}";
+    }
+};
+
+class InstanceRows : public ModelLinks {
+protected:
+    void SetUp() override {
+        ModelLinks::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        doubles() = Doubles{};
+        doubles().active = true;
+        // Rows of an earlier write: three of the type, one of another type, and one of another
+        // model of the same part left marked by a write that stopped.
+        insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
+        insert("I0000002", kCompid, "COMP0002", "VLKASS", "NULL");
+        insert("I0000003", kCompid, "COMP0003", "VLKASS", "NULL");
+        insert("I0000004", kCompid, "COMP0001", "OTHER", "NULL");
+        insert("I0000005", "MODELC02", "COMP0001", "VLKASS", "'DELETE'");
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        doubles() = Doubles{};
+        ModelLinks::TearDown();
+    }
+    void insert(const std::string& compid, const std::string& father, const std::string& ref,
+                const std::string& type, const std::string& user1) {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT ($COID, $COMPID, $COMPID_FATHER, $COID_REF, $COMPID_REF, $TYPE, "
+                       "$USER1) VALUES ('" + kCoid + "', '" + compid + "', '" + father + "', '" + ref + "', 'CP" +
+                       ref.substr(4) + "', '" + type + "', " + user1 + ")"),
+                  0);
+    }
+    std::vector<Instance> instances() {
+        std::vector<Instance> out;
+        qdbtest::Da da(4);
+        da.type(0, 452, 8);
+        da.type(1, 453, 3);
+        da.type(2, 393, 19);
+        da.type(3, 453, 254);
+        const int len = int(qdb::sqlda_size(4));
+        EXPECT_EQ(dmlabw("DESCRIPTOR", "EXT_OUT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
+        EXPECT_EQ(exec("DECLARE XR CURSOR FOR SELECT $COMPID, VLKMML_STATUS, C_MML_TS, $USER1 FROM " + env_ +
+                       ".$EXT WHERE $COID = '" + kCoid + "' ORDER BY $COMPID"),
+                  0);
+        EXPECT_EQ(exec("OPEN XR"), 0);
+        int r = 0;
+        while ((r = exec("FETCH XR USING DESCRIPTOR :EXT_OUT")) == 0) {
+            auto text = [&](int i, std::size_t n) {
+                return da.ind(i) < 0 ? std::string() : std::string(reinterpret_cast<char*>(da.data(i)), n);
+            };
+            out.push_back({text(0, 8), text(1, 3), text(2, 19), text(3, 6) == "DELETE"});
+        }
+        EXPECT_EQ(r, 2);
+        exec("CLOSE XR");
+        exec("PURGE XR");
+        return out;
+    }
+    // The components given, each with the date and time the model recorded for it.
+    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier) {
+        std::string coids, compids, envs, tables, dates, times;
+        for (const auto& [coid, date, time] : comps) {
+            coids += pad(coid, 8);
+            compids += pad("CP" + coid.substr(4), 8);
+            envs += pad(env_, 8);
+            tables += pad("PART_LIST", 18);
+            dates += pad(date, 6);
+            times += pad(time, 8);
+        }
+        const int n = int(comps.size());
+        const std::string type = pad("VLKASS", 8);
+        *ier = -1;
+        return vsln(&kModel, type.data(), &n, coids.data(), compids.data(), envs.data(), tables.data(), dates.data(),
+                    times.data(), ier, 8, 8, 8, 8, 18, 6, 8);
+    }
+};
+
+TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.040", "09.00.00"};
+    doubles().components["COMP0009"] = {16278, "", ""};
+    doubles().components["COMP0008"] = {16275, "", ""};
+    int ier = 0;
+    ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
+                       {"COMP0009", "26.005", "10.15.00"},
+                       {"COMP0002", "26.032", " 9.00.00"},
+                       {"COMP0008", "26.005", "10.15.00"}},
+                      &ier),
+              0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000002", "KO ", "2026-02-01-09.00.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
+    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
+}
+
+TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused) {
+    const std::string type = pad("VLKASS", 8);
+    const int negative = -1;
+    int ier = 0;
+    EXPECT_EQ(vsln(&kModel, type.data(), &negative, "", "", "", "", "", "", &ier, 8, 8, 8, 8, 18, 6, 8), 1);
+    EXPECT_EQ(ier, 16552);
+    EXPECT_EQ(instances().size(), 5u);
+
+    ASSERT_EQ(confirm({}, &ier), 0);
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000004", "", "", false}, {"I0000005", "", "", true}}));
+}
+
+TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {16410, "", ""};
+    int ier = 0;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 1);
+    EXPECT_EQ(ier, 16410);
+    const auto rows = instances();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_FALSE(rows[0].marked);
+    EXPECT_TRUE(rows[1].marked);
+    EXPECT_TRUE(rows[2].marked);
+}
+
+TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {
+    // The layer does not run the mark, and says why.
+    const auto mark = [](std::string_view s) { return s.find("EXECUTE CGDVSLN1") < 8; };
+    pdtest::tap("dbexc").skip_if = mark;
+    pdtest::tap("dbexc").outcome = [mark](std::string_view s, Dbca* summary, Dbca* detail) {
+        if (mark(s)) summary->dbcod = 15, detail->dbcod = 5004;
+    };
+    testing::internal::CaptureStdout();
+    int ier = -1;
+    EXPECT_EQ(confirm({}, &ier), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    pdtest::clear_taps();
+    EXPECT_NE(out.find(" ERREUR AFTER INSERT DELETE =5004"), out.npos) << out;
+    // Nothing was marked, so nothing is dropped: the row another model left marked is its own.
+    EXPECT_EQ(instances().size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelLinks, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+INSTANTIATE_TEST_SUITE_P(Backends, InstanceRows, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

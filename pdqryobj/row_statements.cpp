@@ -1,0 +1,241 @@
+// Single rows inserted, updated and deleted by their identifiers in a chosen environment, the
+// table named through its view macro.
+//
+// The texts are assembled piece by piece as length-prefixed texts; a piece that does not fit
+// ends the routine before anything runs. Column names pass the host's name test and each value
+// must be one literal (or NULL or a current date, time or timestamp): a value can then neither
+// end its literal nor add to the statement.
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/strings/strings.h"
+#include "host/strings/trim.h"
+#include "pdqryobj/bindings.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/areas.h"
+#include "pdsqlcor/literal.h"
+
+namespace {
+
+using pdqry::dmexec, pdqry::dmgcvu;
+const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+
+constexpr int kBadString = 16410, kNotName = 3;
+constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096;
+
+// The working texts: the fixed text run, and the length-prefixed one it is assembled in.
+struct Work {
+    char fixed[kText];
+    char var[2 + kText];
+};
+Work& work() {
+    static Work w;
+    return w;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+// 16410 with the test's code and the refused text.
+bool refused(int code, std::string_view text, int* ier) {
+    *ier = host::post_error(kBadString, {text}, {code});
+    return false;
+}
+
+bool name_ok(const char* name, int* ier) {
+    const int n = int(kName);
+    int cls = 0, sig = 0, code = 0;
+    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
+        return refused(code, host::rtrim({name, kName}), ier);
+    return true;
+}
+
+bool value_ok(const char* value, int* ier) {
+    static constexpr std::array<std::string_view, 4> kRegisters = {"NULL", "CURRENT TIMESTAMP", "CURRENT DATE",
+                                                                   "CURRENT TIME"};
+    const std::string_view v = trimmed({value, kValue});
+    for (std::string_view r : kRegisters)
+        if (v == r) return true;
+    // A date, time or timestamp literal: its text holds no quote of its own.
+    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
+                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
+    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+}
+
+// The assembly of a text of a given room; every step false with ier set when it fails.
+class Text {
+public:
+    Text(char* var, std::size_t room, int* ier) : var_(var), room_(room), ier_(ier) {}
+    // The opening words: a fixed text, trailing blanks dropped.
+    bool open(const char* fixed, std::size_t n) { return dbc2vf(var_, fixed, ier_, room_, n) == 0; }
+    // A constant piece, as its stored literal of "0 " and the text.
+    bool constant(std::string_view text) {
+        char literal[2 + 32];
+        std::memcpy(literal, "0 ", 2);
+        std::memcpy(literal + 2, text.data(), text.size());
+        return dbc2ae(var_, literal, ier_, room_, 2 + text.size()) == 0;
+    }
+    // A name, value or identifier literal: a text of its own first, its trailing blanks dropped.
+    bool piece(const char* fixed, std::size_t n) {
+        char own[2 + kValue];
+        return dbc2vf(own, fixed, ier_, 2 + n, n) == 0 && dbc2ae(var_, own, ier_, room_, 2 + n) == 0;
+    }
+    // The text as the blank-padded fixed text run.
+    bool close(char* fixed) { return dbc2fv(fixed, var_, ier_, kText, room_) == 0 && *ier_ == 0; }
+
+private:
+    char* var_;
+    std::size_t room_;
+    int* ier_;
+};
+
+// A building step failed: nothing runs, ier keeps the step's code.
+int not_built() {
+    dberab();
+    return 1;
+}
+
+int run(pdsql::ErrorPair& p, int* ier) {
+    if (dmexec(work().fixed, &p, kText) == 1) {
+        dmbver(&p, ier);
+        return 1;
+    }
+    return 0;
+}
+
+// The opening words at their positions in a blank text.
+void opening(char* fixed, std::string_view head, const char* table, std::string_view tail) {
+    std::memset(fixed, ' ', kText);
+    std::memcpy(fixed, head.data(), head.size());
+    std::memcpy(fixed + head.size(), table, kName);
+    std::memcpy(fixed + head.size() + kName, tail.data(), tail.size());
+}
+
+// The row's WHERE clause, then the terminator.
+bool row_condition(Text& t, const char* coid_hex, const char* compid_hex) {
+    return t.constant(" WHERE $COID = ") && t.piece(coid_hex, kLiteral) && t.constant(" AND $COMPID = ") &&
+           t.piece(compid_hex, kLiteral) && t.constant(";");
+}
+
+// The environment selected, the identifiers as literals and the table's view for the mode.
+int frame(const char* env, const char* table, const char* mode, const char* coid, const char* compid,
+          char* coid_hex, char* compid_hex, int* ier) {
+    if (gdienv(env, ier, kEnv)) return 1;
+    dbchhx(coid, coid_hex, kId, kLiteral);
+    dbchhx(compid, compid_hex, kId, kLiteral);
+    return dmgcvu(env, table, mode, ier, kEnv, kName, 1) == 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmbins(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           char* coid, char* compid, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t,
+           std::size_t, std::size_t, std::size_t) {
+    *ier = 0;
+    char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    host::copy_out({table, std::min(table_len, kName)}, tab, kName);
+    static constexpr char kBlankId[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (gdienv(env, ier, kEnv)) return 1;
+    if (std::memcmp(coid, kBlankId, kId) == 0) dmsysi(coid, kId);
+    if (std::memcmp(compid, kBlankId, kId) == 0) dmsysi(compid, kId);
+    dbchhx(coid, coid_hex, kId, kLiteral);
+    dbchhx(compid, compid_hex, kId, kLiteral);
+    if (dmgcvu(env, tab, "I", ier, kEnv, kName, 1) == 1) return 1;
+    const int n = std::max(*ncol, 0);
+    for (int i = 0; i < n; ++i)
+        if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
+            return 1;
+
+    Work& w = work();
+    Text t(w.var, sizeof w.var, ier);
+    opening(w.fixed, "INSERT INTO &$VIEWI_", tab, " ( $COID,$COMPID ");
+    if (!t.open(w.fixed, kText)) return not_built();
+    for (int i = 0; i < n; ++i)
+        if (!t.constant(",") || !t.piece(columns + kName * std::size_t(i), kName)) return not_built();
+    if (!t.constant(") VALUES (") || !t.piece(coid_hex, kLiteral) || !t.constant(",") ||
+        !t.piece(compid_hex, kLiteral))
+        return not_built();
+    for (int i = 0; i < n; ++i)
+        if (!t.constant(",") || !t.piece(values + kValue * std::size_t(i), kValue)) return not_built();
+    if (!t.constant(");") || !t.close(w.fixed)) return not_built();
+    return run(pdsql::areas().dmcer1, ier);
+}
+
+int dmbupd(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
+           const char* coid, const char* compid, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t, std::size_t, std::size_t, std::size_t) {
+    *ier = 0;
+    char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    host::copy_out({table, std::min(table_len, kName)}, tab, kName);
+    if (frame(env, tab, "U", coid, compid, coid_hex, compid_hex, ier)) return 1;
+    const int n = std::max(*ncol, 0);
+    for (int i = 0; i < n; ++i)
+        if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
+            return 1;
+
+    Work& w = work();
+    Text t(w.var, sizeof w.var, ier);
+    opening(w.fixed, "UPDATE &$VIEWU_", tab, " SET ");
+    if (!t.open(w.fixed, kText)) return not_built();
+    for (int i = 0; i < n; ++i) {
+        if (!t.constant(" ") || !t.piece(columns + kName * std::size_t(i), kName) || !t.constant("=") ||
+            !t.piece(values + kValue * std::size_t(i), kValue) || (i + 1 < n && !t.constant(",")))
+            return not_built();
+    }
+    if (!row_condition(t, coid_hex, compid_hex) || !t.close(w.fixed)) return not_built();
+    return run(pdsql::areas().dmcer1, ier);
+}
+
+int dmbdel(const char* environment, const char* table, const char* coid, const char* compid, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t, std::size_t) {
+    *ier = 0;
+    char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    host::copy_out({table, std::min(table_len, kName)}, tab, kName);
+    if (frame(env, tab, "D", coid, compid, coid_hex, compid_hex, ier)) return 1;
+    Work& w = work();
+    Text t(w.var, kText, ier);
+    opening(w.fixed, "DELETE FROM &$VIEWD_", tab, "");
+    if (!t.open(w.fixed, kText) || !row_condition(t, coid_hex, compid_hex) || !t.close(w.fixed)) return not_built();
+    return run(pdsql::areas().dmcer1, ier);
+}
+
+int dmbde2(const char* environment, const int* ntab, const char* tables, const char* coid, int* ier,
+           std::size_t environment_len, std::size_t, std::size_t) {
+    *ier = 0;
+    if (*ntab < 1) return 0;
+    char env[kEnv], coid_hex[kLiteral];
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    if (gdienv(env, ier, kEnv)) return 1;
+    dbchhx(coid, coid_hex, kId, kLiteral);
+    Work& w = work();
+    // Each table in turn; the deletes already run stay when a later one fails.
+    for (int i = 0; i < *ntab; ++i) {
+        const char* tab = tables + kName * std::size_t(i);
+        if (dmgcvu(env, tab, "D", ier, kEnv, kName, 1) == 1) return 1;
+        Text t(w.var, kText, ier);
+        opening(w.fixed, "DELETE FROM &$VIEWD_", tab, "");
+        if (!t.open(w.fixed, kText) || !t.constant(" WHERE $COID = ") || !t.piece(coid_hex, kLiteral) ||
+            !t.constant(";") || !t.close(w.fixed))
+            return not_built();
+        if (run(pdsql::areas().dmcer1, ier)) return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"
