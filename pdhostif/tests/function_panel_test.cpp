@@ -577,11 +577,14 @@ TEST_P(FunctionPanel, AFailingStepOfTheAttributeReadFailsWithItsCodeAndFreesItsS
     struct Case {
         const char* routine;
         int ier;
-    } cases[] = {{"DMBQMS", 9401}, {"DQFPRO", 9401}, {"ALTES", 16510}, {"DMMOPE", 16156}};
+    } cases[] = {{"DMBQMS", 9401}, {"DBC2EX", 9401}, {"DMCCEV", 9401},
+                 {"DQFPRO", 9401}, {"ALTES", 16510}, {"DMMOPE", 16156}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
+        const int abends = host::dmtrace::abends();
         journal::fail(c.routine, 9401, std::string(c.routine) == "ALTES" ? 2 : 1);
         EXPECT_EQ(attributes(5, 0).ier, c.ier);
+        EXPECT_EQ(host::dmtrace::abends() - abends, std::string(c.routine) == "DBC2EX" ? 1 : 0);
         journal::reset();
         guerjo();
         EXPECT_EQ(tables(), 0u);
