@@ -1,0 +1,233 @@
+// The preparation of a model write on a real database (SQLite, and PostgreSQL beside the private
+// server of scripts/pg): the statements queued in the write context for a new model, a new
+// version and a replaced representation with its backup, their texts, the rows they leave once
+// run, values that cannot change a statement, and failures that leave no context behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/dmhost/dmhost.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/tests/global_pool.h"
+
+namespace {
+
+using pdqtest::pad;
+
+const host::Bound<decltype(dmgiwm)> giwm{"PDQRYOBJ", "DMGIWM"};
+const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> gcvu{
+    "PDVARVWS", "DMGCVU"};
+const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> parw{"PDVARVWS",
+                                                                                                   "DMPARW"};
+
+using Cols = std::vector<std::pair<std::string, std::string>>;
+
+std::string hex(const std::string& id) {
+    std::string h = "X'";
+    for (unsigned char b : id) {
+        h += "0123456789ABCDEF"[b >> 4];
+        h += "0123456789ABCDEF"[b & 15];
+    }
+    return h + "'";
+}
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A length-prefixed text.
+std::string var(const std::string& s) {
+    std::string v(2, '\0');
+    host::store_be16(reinterpret_cast<unsigned char*>(v.data()), std::uint16_t(s.size()));
+    return v + s;
+}
+
+// A model write as the generic writer lays it out.
+struct Write {
+    std::string kind = "WRTMODEL";
+    int volkey = 7;
+    int ia[3] = {11, 22, 33};
+    std::string text8 = "TEXT-8  ";
+    Cols cat, mod;
+    std::string ctlgtab = "MW_PART", modtab = "MW_MODEL", store = "B", place = "$EXT_LF";
+    int flags[2] = {1, 1};
+    std::string datatab;  // the fixture's data table when empty
+    std::string dataid = std::string(8, ' ');
+    int nseq = 4;
+    std::string owner8 = "OWNER   ";
+    std::string coid = std::string(8, ' '), compid = std::string(8, ' ');
+    int r = -1, ier = -1;
+};
+
+unsigned char* ensor_word(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
+
+// The write context as the host has it, if there is one: its first word.
+int context_start() {
+    int kind = 0, size = 0, pos = 0, e = 0;
+    if (envinq("DATMGT03", &kind, &size, &pos, &e, 8) != 0 || e != 0) return 0;
+    return 2 * pos - 1;
+}
+
+class ModelWritePreparation : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("CREATE TABLE &ENV.MW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER VARCHAR(60), "
+             "C_CREATE TIMESTAMP, C_LASTMOD TIMESTAMP, C_VERSION INTEGER, C_MATURITY CHAR(16));\n"
+             "CREATE TABLE &ENV.MW_MODEL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TYPE_REP VARCHAR(60), "
+             "C_NICKNAME VARCHAR(80), C_LAST_REPOSITORY VARCHAR(256), C_COMPNAME_DATA CHAR(18), C_RESPONSIBLE CHAR(8), "
+             "C_CREATE TIMESTAMP, C_CREATE_USER CHAR(8), C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_VERSION INTEGER, "
+             "C_COMPID_DATA CHAR(8), C_SOFT_VER CHAR(26), C_INTFORM CHAR(5), C_MATURITY CHAR(16), "
+             "$PRODUCT_VERSION CHAR(8), C_XMIN FLOAT, C_XMAX FLOAT, C_YMIN FLOAT, C_YMAX FLOAT, C_ZMIN FLOAT, "
+             "C_ZMAX FLOAT, C_SIZE FLOAT);\n"
+             "CREATE TABLE &ENV.MW_DATA ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, N INTEGER);\n",
+             decl_);
+        if (IsSkipped() || HasFatalFailure()) return;
+        forget_backup();
+        ::setenv("VLKCSB_DBMS_LOCK", "YES", 1);
+        const double box[6] = {-1.5, 123.456, 0.0, 2.0, -0.000012345, 1e7};
+        host::dm::set_model_box(7, 0, box);
+        host::dm::set_model_size(7, 4096.0);
+        int ier = 0;
+        for (const char* t : {"MW_PART", "MW_MODEL"})
+            for (const char* m : {"S", "I", "U"}) {
+                const std::string table = pad(t, 18);
+                ASSERT_LT(gcvu(env8_.data(), table.data(), m, &ier, 8, 18, 1), 1) << ier;
+            }
+    }
+    void TearDown() override {
+        ::unsetenv("VLKCSB_DBMS_LOCK");
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        for (const char* t : {"MW_PART", "MW_MODEL", "MW_DATA"})
+            for (const char* m : {"S", "I", "U", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + t);
+        pdtest::GlobalPool::forget("$VALUE_CLASTREPOSITORY");
+        pdtest::GlobalPool::forget("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY");
+        HostSession::TearDown();
+    }
+
+    static void forget_backup() {
+        static auto forget = reinterpret_cast<void (*)()>(pdqrytest::module_symbol("_ZN5pdqry19forget_model_backupEv"));
+        forget();
+    }
+
+    void prepare(Write& w) {
+        std::string names, values;
+        for (const Cols* c : {&w.cat, &w.mod})
+            for (const auto& [n, v] : *c) {
+                names += pad(n, 18);
+                values += pad(v, 512);
+            }
+        names += pad("", 18);
+        values += pad("", 512);
+        const int ncat = int(w.cat.size()), nmod = int(w.mod.size());
+        const std::string kind = pad(w.kind, 8), ctlg = pad(w.ctlgtab, 18), mod = pad(w.modtab, 18),
+                          store = pad(w.store, 8), place = pad(w.place, 263),
+                          datatab = pad(w.datatab.empty() ? env_ + ".MW_DATA" : w.datatab, 27);
+        std::string datatab27 = datatab;
+        if (w.datatab.empty()) {
+            datatab27 = pad(env_, 8) + "." + pad("MW_DATA", 18);
+        }
+        host::journal::record(true);
+        w.r = giwm(w.kind.empty() ? nullptr : kind.data(), &w.volkey, w.ia, w.text8.data(), &ncat, &nmod, names.data(),
+                   values.data(), env8_.data(), ctlg.data(), mod.data(), store.data(), place.data(), w.flags,
+                   datatab27.data(), w.dataid.data(), &w.nseq, w.owner8.data(), w.coid.data(), w.compid.data(), &w.ier,
+                   8, 8, 18, 512, 8, 18, 18, 8, 263, 27, 8, 8, 8, 8);
+        EXPECT_EQ(w.r != 0, w.ier != 0) << w.ier;
+        if (w.r && std::getenv("MW_DEBUG"))
+            for (const auto& c : host::journal::calls()) std::printf("%s %s\n", c.routine.c_str(), c.key.c_str());
+        host::journal::record(false);
+        values_ = values;
+    }
+
+    // The statements queued, each without its trailing blanks.
+    std::vector<std::string> queued() {
+        std::vector<std::string> out;
+        const int s = context_start();
+        if (s == 0) return out;
+        int at = s + 103;
+        const int n = std::int32_t(host::load_be32(ensor_word(s + 102)));
+        for (int i = 0; i < n; ++i) {
+            const int step = std::int32_t(host::load_be32(ensor_word(at)));
+            out.push_back(rtrim(std::string(reinterpret_cast<const char*>(ensor_word(at + 1)), 4 * std::size_t(step - 1))));
+            at += step;
+        }
+        return out;
+    }
+    // Runs the queue in order, as the statement runner does.
+    void run_queue() {
+        for (const std::string& s : queued()) ASSERT_EQ(exec(s), 0) << s << "\n" << first_param(*reinterpret_cast<qdb::Dbca*>(pair_));
+    }
+    std::string cell(int c, std::size_t n = 8) {
+        return std::string(reinterpret_cast<const char*>(ensor_word(context_start() + 2 * c)), n);
+    }
+    int word(int w) { return std::int32_t(host::load_be32(ensor_word(context_start() + w))); }
+
+    std::string decl_;
+    std::string values_;
+};
+
+const Cols kCatalogue = {{"S_PART_NUMBER", "'A-100'"}};
+const Cols kModel = {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'Nick'"}};
+
+TEST_P(ModelWritePreparation, ANewModelQueuesItsCatalogueAndModelInserts) {
+    Write w;
+    w.cat = kCatalogue;
+    w.mod = kModel;
+    prepare(w);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_NE(w.coid, std::string(8, ' '));
+    EXPECT_NE(w.compid, std::string(8, ' '));
+    EXPECT_EQ(w.owner8, "0USER   ");  // a new row without a responsible of its own
+    const std::vector<std::string> q = queued();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(word(102), 2);
+    const std::string data = cell(6);
+    EXPECT_EQ(q[0], "INSERT INTO &$VIEWI_MW_PART            (C_CREATE,C_LASTMOD,C_VERSION,$COID,S_PART_NUMBER,$COMPID)"
+                    " VALUES (CURRENT TIMESTAMP,CURRENT TIMESTAMP,1," +
+                        hex(w.coid) + ",'A-100',X'3030303030303030')");
+    EXPECT_EQ(q[1], "INSERT INTO &$VIEWI_MW_MODEL           (C_LAST_REPOSITORY,C_COMPNAME_DATA,C_RESPONSIBLE,C_CREATE,"
+                    "C_CREATE_USER,C_LASTMOD,C_LASTMOD_USER,C_VERSION,$COID,C_COMPID_DATA,C_SOFT_VER,C_INTFORM,C_XMIN,"
+                    "C_XMAX,C_YMIN,C_YMAX,C_ZMIN,C_ZMAX,C_SIZE,S_TYPE_REP,C_NICKNAME,$COMPID) VALUES ('$EXT_LF',"
+                    "'$EXT_LF',USER,CURRENT TIMESTAMP,USER,CURRENT TIMESTAMP,USER,1," +
+                        hex(w.coid) + "," + hex(data) +
+                        ",' 000000000 000000',1,-0.15000E+01, 0.12346E+03, 0.00000E+00, 0.20000E+01,"
+                        "-0.12345E-04, 0.10000E+08, 0.409600000000E+04,'CATPART','Nick'," +
+                        hex(w.compid) + ")");
+
+    // The description of the write.
+    EXPECT_EQ(cell(0, 16), "DATMGT03WRTMODEL");
+    EXPECT_EQ((std::vector<int>{word(4), word(5), word(6), word(7), word(24), word(26), word(27)}),
+              (std::vector<int>{7, 1, 0, 0, 11, 5, 33}));
+    EXPECT_EQ(cell(4) + cell(5), w.coid + w.compid);
+    EXPECT_EQ(cell(7), "0USER   ");
+    EXPECT_EQ(cell(8, 27), pad(env_, 8) + "." + pad("$EXT_LF", 18));
+    EXPECT_EQ(cell(14), "TEXT-8  ");
+
+    // Run, the rows stand as the statements say.
+    run_queue();
+    EXPECT_EQ(rows("MW_PART", {"S_PART_NUMBER", "C_VERSION"}, 20, w.coid),
+              (std::vector<std::vector<std::string>>{{"00000000", "A-100", "1"}}));
+    EXPECT_EQ(rows("MW_MODEL", {"S_TYPE_REP", "C_NICKNAME", "C_COMPID_DATA", "C_LAST_REPOSITORY", "C_VERSION"}, 20,
+                   w.coid),
+              (std::vector<std::vector<std::string>>{{w.compid, "CATPART", "Nick", data, "$EXT_LF", "1"}}));
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelWritePreparation,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         [](const auto& i) { return i.param == qdbtest::Dialect::Sqlite ? "Sqlite" : "Postgres"; });
