@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,13 +49,6 @@ std::string hex(const std::string& id) {
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
-}
-
-// A length-prefixed text.
-std::string var(const std::string& s) {
-    std::string v(2, '\0');
-    host::store_be16(reinterpret_cast<unsigned char*>(v.data()), std::uint16_t(s.size()));
-    return v + s;
 }
 
 // A model write as the generic writer lays it out.
@@ -141,15 +136,13 @@ protected:
         if (w.datatab.empty()) {
             datatab27 = pad(env_, 8) + "." + pad("MW_DATA", 18);
         }
-        host::journal::record(true);
+        int e = 0;
+        envfre("DATMGT03", &e, 8);  // what an earlier write left
         w.r = giwm(w.kind.empty() ? nullptr : kind.data(), &w.volkey, w.ia, w.text8.data(), &ncat, &nmod, names.data(),
                    values.data(), env8_.data(), ctlg.data(), mod.data(), store.data(), place.data(), w.flags,
                    datatab27.data(), w.dataid.data(), &w.nseq, w.owner8.data(), w.coid.data(), w.compid.data(), &w.ier,
                    8, 8, 18, 512, 8, 18, 18, 8, 263, 27, 8, 8, 8, 8);
         EXPECT_EQ(w.r != 0, w.ier != 0) << w.ier;
-        if (w.r && std::getenv("MW_DEBUG"))
-            for (const auto& c : host::journal::calls()) std::printf("%s %s\n", c.routine.c_str(), c.key.c_str());
-        host::journal::record(false);
         values_ = values;
     }
 
@@ -224,6 +217,260 @@ TEST_P(ModelWritePreparation, ANewModelQueuesItsCatalogueAndModelInserts) {
     EXPECT_EQ(rows("MW_MODEL", {"S_TYPE_REP", "C_NICKNAME", "C_COMPID_DATA", "C_LAST_REPOSITORY", "C_VERSION"}, 20,
                    w.coid),
               (std::vector<std::vector<std::string>>{{w.compid, "CATPART", "Nick", data, "$EXT_LF", "1"}}));
+}
+
+
+// The model row of an earlier write, with its data record.
+struct Stored {
+    std::string coid = "COID0001", compid = "COMP0001", data = "DATA0001";
+};
+
+TEST_P(ModelWritePreparation, AnExistingModelIsUpdatedAndItsPreviousDataGoOrStayAsTheBackup) {
+    struct Case {
+        const char* label;
+        const char* decl;
+        bool backup, deleted;
+    } cases[] = {
+        {"data record deleted", "", false, true},
+        {"data records kept by the site", "VLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n", false, false},
+        {"backup of the replaced representation", "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        forget_backup();
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\n") + k.decl));
+        const Stored old;
+        ASSERT_NE(exec("DELETE FROM " + env_ + ".MW_MODEL"), 1);
+        ASSERT_NE(exec("DELETE FROM " + env_ + ".MW_DATA"), 1);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".MW_MODEL ($COID, $COMPID, S_TYPE_REP, C_VERSION, C_COMPID_DATA) VALUES ('" +
+                       old.coid + "', '" + old.compid + "', 'OLD', 3, '" + old.data + "')"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".MW_DATA ($COID, $COMPID, N) VALUES ('" + old.coid + "', '" + old.data +
+                       "', 1)"),
+                  0);
+        Write w;
+        w.flags[0] = 0;
+        w.flags[1] = 0;
+        w.coid = old.coid;
+        w.compid = old.compid;
+        w.dataid = old.data;
+        w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        prepare(w);
+        ASSERT_EQ(w.r, 0) << w.ier;
+        EXPECT_EQ(w.coid + w.compid, old.coid + old.compid);
+        EXPECT_EQ(w.owner8, "OWNER   ");
+        EXPECT_EQ((std::vector<int>{word(6), word(7)}), (std::vector<int>{1, 1}));
+        const std::vector<std::string> q = queued();
+        ASSERT_EQ(q.size(), k.deleted ? 2u : 1u);
+        // The backup keeps the old record and stores the new data under a new identifier.
+        if (k.backup) {
+            EXPECT_NE(w.dataid, old.data);
+        } else {
+            EXPECT_EQ(w.dataid, old.data);
+        }
+        EXPECT_EQ(cell(6), w.dataid);
+        EXPECT_EQ(q[0], "UPDATE &$VIEWU_MW_MODEL           SET  C_LAST_REPOSITORY='$EXT_LF',C_COMPNAME_DATA='$EXT_LF',"
+                        "C_LASTMOD=CURRENT TIMESTAMP,C_LASTMOD_USER=USER,C_INTFORM=1,C_SOFT_VER=' 000000000 000000',"
+                        "C_VERSION=C_VERSION+1,C_XMIN=-0.15000E+01,C_XMAX= 0.12346E+03,C_YMIN= 0.00000E+00,"
+                        "C_YMAX= 0.20000E+01,C_ZMIN=-0.12345E-04,C_ZMAX= 0.10000E+08,C_SIZE= 0.409600000000E+04,"
+                        "S_TYPE_REP='CATPART',C_COMPID_DATA=" +
+                            hex(w.dataid) + " WHERE $COID=" + hex(old.coid) + " AND $COMPID=" + hex(old.compid));
+        if (k.deleted) {
+            EXPECT_EQ(q[1], "DELETE FROM &$VIEWD_MW_DATA WHERE $COID=" + hex(old.coid) + " AND $COMPID=" + hex(old.data));
+        }
+        int i = 0;
+        std::string kind(8, ' '), text(8, ' '), id(8, ' '), owner(8, ' '), table = pad("recup du catab", 27);
+        char c8[8], d8[8];
+        int backup = -1;
+        ASSERT_EQ(gric(&i, &i, &i, &backup, kind.data(), &i, text.data(), c8, d8, id.data(), owner.data(), table.data(),
+                       &i, 8, 8, 8, 8, 8, 8, 27),
+                  0);
+        EXPECT_EQ(backup, k.backup ? 1 : 0);
+        if (k.backup) {
+            EXPECT_EQ(id, old.data);
+        }
+
+        run_queue();
+        EXPECT_EQ(rows("MW_MODEL", {"S_TYPE_REP", "C_VERSION", "C_COMPID_DATA"}, 20, old.coid),
+                  (std::vector<std::vector<std::string>>{{old.compid, "CATPART", "4", w.dataid}}));
+        EXPECT_EQ(rows("MW_DATA", {"N"}, 4, old.coid).size(), k.deleted ? 0u : 1u);
+    }
+}
+
+TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNewRows) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> versions;
+        const char* assembly;
+        int new_row, ier;
+    } cases[] = {
+        {"only the current version", {"V0000002"}, "ASSY0001", 0, 0},
+        {"no version stored", {}, "ASSY0001", 0, 0},
+        {"another version beside the current one", {"V0000002", "V0000001"}, "ASSY0001", 1, 0},
+        {"another assembly is current", {"V0000002"}, "ASSY0009", 0, 20707},
+    };
+    const Stored old;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        const int two = 0x02000000;  // the area's integer 2, as the host stores it
+        int e = 0, len = 4;
+        ASSERT_EQ(giawri("CSB_IDEN", &len, &two, &e, 8), 0);
+        host::dm::set_object_type(old.coid, "PARTUI", "ASSY0001", "PART0001");
+        host::dm::set_space_declaration("VERSIONING", "YES");
+        host::dm::set_partial_assembly(k.assembly, "PART0001", "V0000002");
+        host::dm::set_versions(old.compid, k.versions);
+        Write w;
+        w.flags[0] = 0;
+        w.flags[1] = 0;
+        w.coid = old.coid;
+        w.compid = old.compid;
+        w.dataid = old.data;
+        w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        prepare(w);
+        giadel("CSB_IDEN", &e, 8);
+        ASSERT_EQ(w.ier, k.ier);
+        if (k.ier != 0) {
+            EXPECT_EQ(context_start(), 0);
+            continue;
+        }
+        EXPECT_EQ(w.flags[1], k.new_row);
+        const std::vector<std::string> q = queued();
+        ASSERT_FALSE(q.empty());
+        if (k.new_row) {
+            // A new row of the object, with the product version of the assembly.
+            EXPECT_NE(w.compid, old.compid);
+            EXPECT_EQ(q[0].rfind("INSERT INTO &$VIEWI_MW_MODEL", 0), 0u) << q[0];
+            EXPECT_NE(q[0].find(",$PRODUCT_VERSION,"), std::string::npos) << q[0];
+            EXPECT_NE(q[0].find(",'V0000002',"), std::string::npos) << q[0];
+            EXPECT_EQ(w.owner8, "0USER   ");
+        } else {
+            EXPECT_EQ(w.compid, old.compid);
+            EXPECT_EQ(q[0].rfind("UPDATE &$VIEWU_MW_MODEL", 0), 0u) << q[0];
+        }
+        EXPECT_EQ(host::dm::noted_component(), old.compid);
+    }
+}
+
+TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatement) {
+    const std::string given = "O'Brien &$VIEWD_MW_MODEL $COID; DROP TABLE MW_PART --";
+    std::string literal = "'";
+    for (char c : given) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    literal += "'";
+    Write w;
+    w.cat = {{"S_PART_NUMBER", literal}};
+    w.mod = {{"S_TYPE_REP", literal}, {"C_NICKNAME", "NULL"}};
+    prepare(w);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    run_queue();
+    EXPECT_EQ(rows("MW_PART", {"S_PART_NUMBER"}, 60, w.coid),
+              (std::vector<std::vector<std::string>>{{"00000000", given}}));
+    EXPECT_EQ(rows("MW_MODEL", {"S_TYPE_REP", "C_NICKNAME"}, 60, w.coid),
+              (std::vector<std::vector<std::string>>{{w.compid, given, "<null>"}}));
+
+    // What is no single value, or no name, is refused before any context is opened.
+    struct Case {
+        const char* label;
+        Cols cat, mod;
+    } refused[] = {
+        {"a value that ends its literal", {{"S_PART_NUMBER", "'A'); DELETE FROM MW_PART; --'"}}, {}},
+        {"an expression", {}, {{"S_TYPE_REP", "1+(SELECT 1)"}}},
+        {"a name with a blank", {}, {{"S_TYPE REP", "'A'"}}},
+        {"a name with a parenthesis", {{"S_PART_NUMBER)", "'A'"}}, {}},
+        {"a $COID that is no identifier", {{"$COID", "'ZZ'"}}, {}},
+    };
+    for (const Case& k : refused) {
+        SCOPED_TRACE(k.label);
+        Write bad;
+        bad.cat = k.cat;
+        bad.mod = k.mod;
+        prepare(bad);
+        EXPECT_EQ(bad.ier, 16410);
+        EXPECT_EQ(context_start(), 0);
+        guerjo();
+    }
+}
+
+TEST_P(ModelWritePreparation, IdentifiersGivenAsAttributesAreTakenFirstOneFirst) {
+    Write w;
+    w.cat = {{"$COID", "'0102030405060708'"}, {"$COID", "X'1111111111111111'"}, {"S_PART_NUMBER", "'A'"}};
+    w.mod = {{"$COMPID", "X'0A0B0C0D0E0F1011'"}};
+    prepare(w);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_EQ(hex(w.coid), "X'0102030405060708'");
+    EXPECT_EQ(hex(w.compid), "X'0A0B0C0D0E0F1011'");
+    const std::vector<std::string> q = queued();
+    ASSERT_EQ(q.size(), 2u);
+    // The attribute that gave the identifier is not written twice; the second $COID is.
+    EXPECT_NE(q[0].find("$COID,$COID,S_PART_NUMBER,$COMPID)"), std::string::npos) << q[0];
+    EXPECT_EQ(q[1].find("$COMPID,$COMPID"), std::string::npos) << q[1];
+}
+
+TEST_P(ModelWritePreparation, EachFailingHostCallLeavesNoWriteContext) {
+    const Stored old;
+    struct Case {
+        const char* label;
+        bool existing;
+    } cases[] = {{"a new model", false}, {"an existing model in a partial assembly", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        const auto write = [&] {
+            const int two = 0x02000000;
+            int e = 0, len = 4;
+            if (k.existing) {
+                giawri("CSB_IDEN", &len, &two, &e, 8);
+                host::dm::set_object_type(old.coid, "PARTUI", "ASSY0001", "PART0001");
+                host::dm::set_space_declaration("VERSIONING", "YES");
+                host::dm::set_partial_assembly("ASSY0001", "PART0001", "V0000002");
+                host::dm::set_versions(old.compid, {"V0000002"});
+            }
+            Write w;
+            w.cat = kCatalogue;
+            w.mod = kModel;
+            if (k.existing) {
+                w.flags[0] = w.flags[1] = 0;
+                w.coid = old.coid;
+                w.compid = old.compid;
+                w.dataid = old.data;
+            }
+            prepare(w);
+            giadel("CSB_IDEN", &e, 8);
+            return w;
+        };
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(write().r, 0);
+        std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        ASSERT_GT(calls.size(), 20u);
+        // Each call in turn made to fail: the write fails with an error and leaves no context, or
+        // the failure is one the write goes on after, and its context is complete.
+        std::map<std::string, int> seen;
+        std::set<std::string> failing;
+        for (const host::journal::Call& c : calls) {
+            const int nth = ++seen[c.routine + "\x01" + c.key];
+            host::journal::fail(c.routine, 9, nth, c.key);
+            const Write w = write();
+            host::journal::reset();
+            guerjo();
+            SCOPED_TRACE(c.routine + " " + c.key + " #" + std::to_string(nth));
+            if (w.r == 1) {
+                failing.insert(c.routine);
+                EXPECT_NE(w.ier, 0);
+                EXPECT_EQ(context_start(), 0);
+            } else {
+                EXPECT_EQ(w.ier, 0);
+                ASSERT_NE(context_start(), 0);
+                EXPECT_GE(word(102), 1);
+            }
+        }
+        for (const char* r : {"ENVGET", "DBC2VF", "DBC2AE", "CSBREFV", "CSBREFT", "CRKCOP"})
+            EXPECT_TRUE(failing.count(r)) << r;
+        if (k.existing) {
+            for (const char* r : {"GDGTP1", "CSBRDEC", "CSBRPAL", "GDMOQ0", "GDMOQ1", "GDMOQ2"})
+                EXPECT_TRUE(failing.count(r)) << r;
+        }
+    }
 }
 
 }  // namespace
