@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -473,6 +474,110 @@ TEST_P(ModelWritePreparation, EachFailingHostCallLeavesNoWriteContext) {
     }
 }
 
+
+TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclarations) {
+    const std::string place100 = "DBLFCDF.F" + std::string(91, 'p');
+    struct Case {
+        const char* label;
+        std::function<void(Write&, pdtest::GlobalPool&)> setup;
+        std::vector<std::string> present, absent;
+        std::string repository;  // C_LAST_REPOSITORY once run; empty: not checked
+    } cases[] = {
+        {"an empty volume with the lock setting",
+         [](Write&, pdtest::GlobalPool&) {
+             const double none[6] = {};
+             host::dm::set_model_box(7, 1, none);
+         },
+         {"C_ZMIN,C_ZMAX,C_SIZE,", "000000',1,NULL,NULL,NULL,NULL,NULL,NULL, 0.409600000000E+04,"},
+         {},
+         ""},
+        {"another lock setting: the size alone",
+         [](Write&, pdtest::GlobalPool&) { ::setenv("VLKCSB_DBMS_LOCK", "NO", 1); },
+         {",C_INTFORM,C_SIZE,"},
+         {"C_XMIN"},
+         ""},
+        {"a write of the exchange: no volume",
+         [](Write&, pdtest::GlobalPool&) {
+             int e = 0;
+             const int len = 8;
+             giawri("DMCDBE", &len, "DBEXP   ", &e, 6);
+         },
+         {",C_INTFORM,S_TYPE_REP,"},
+         {"C_XMIN", "C_SIZE"},
+         ""},
+        {"a long storage place cut in the statement",
+         [&](Write& w, pdtest::GlobalPool&) { w.place = place100; },
+         {"VALUES ('" + place100.substr(0, 80) + "',"},
+         {place100.substr(0, 81)},
+         place100.substr(0, 80)},
+        {"a long storage place through the symbolic variable, whole",
+         [&](Write& w, pdtest::GlobalPool&) {
+             w.place = place100;
+             ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
+         },
+         {"VALUES (&$VALUE_CLASTREPOSITORY,"},
+         {place100.substr(0, 20)},
+         place100},
+        {"the first authorised maturity",
+         [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN,RELEASED"); },
+         {",C_INTFORM,C_MATURITY,C_XMIN,", ",1,'DESIGN',-0.15000E+01,"},
+         {},
+         ""},
+        {"a single authorised maturity gives none",
+         [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN"); },
+         {},
+         {"C_MATURITY"},
+         ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        pdtest::GlobalPool pool;
+        Write w;
+        w.flags[0] = 0;
+        w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        k.setup(w, pool);
+        prepare(w);
+        ASSERT_EQ(w.r, 0) << w.ier;
+        const std::vector<std::string> q = queued();
+        ASSERT_EQ(q.size(), 1u);
+        for (const std::string& p : k.present) EXPECT_NE(q[0].find(p), std::string::npos) << p << "\n" << q[0];
+        for (const std::string& a : k.absent) EXPECT_EQ(q[0].find(a), std::string::npos) << a << "\n" << q[0];
+        if (!k.repository.empty()) {
+            run_queue();
+            EXPECT_EQ(rows("MW_MODEL", {"C_LAST_REPOSITORY"}, 120, w.coid),
+                      (std::vector<std::vector<std::string>>{{w.compid, k.repository}}));
+        }
+        // What the case set goes for the next one.
+        ::setenv("VLKCSB_DBMS_LOCK", "YES", 1);
+        const double box[6] = {-1.5, 123.456, 0.0, 2.0, -0.000012345, 1e7};
+        host::dm::set_model_box(7, 0, box);
+        int e = 0;
+        giadel("DMCDBE", &e, 6);
+        guerjo();
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n"));
+        pdtest::GlobalPool::forget("$VALUE_CLASTREPOSITORY");
+    }
+}
+
+TEST_P(ModelWritePreparation, ASiteWithoutAttributeUpdatesStillDeletesThePreviousData) {
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.VELKA_MODEL.UPDATE_C_ATT STRING NO\n"));
+    const Stored old;
+    Write w;
+    w.flags[0] = w.flags[1] = 0;
+    w.coid = old.coid;
+    w.compid = old.compid;
+    w.dataid = old.data;
+    w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+    testing::internal::CaptureStdout();
+    prepare(w);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_NE(out.find(" QLMA Warning: no C_ attributes update\n"), std::string::npos) << out;
+    EXPECT_EQ(queued(), (std::vector<std::string>{"DELETE FROM &$VIEWD_MW_DATA WHERE $COID=" + hex(old.coid) +
+                                                  " AND $COMPID=" + hex(old.data)}));
+    EXPECT_EQ(word(102), 1);
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelWritePreparation,
