@@ -33,8 +33,6 @@ const host::Bound<decltype(dmgiwm)> giwm{"PDQRYOBJ", "DMGIWM"};
 const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> gcvu{
     "PDVARVWS", "DMGCVU"};
-const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> parw{"PDVARVWS",
-                                                                                                   "DMPARW"};
 
 using Cols = std::vector<std::pair<std::string, std::string>>;
 
