@@ -677,8 +677,10 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
                     return failed();
                 }
                 if (others) {
+                    // A new row of its own: it gets a new identifier below, not one of blanks.
                     flags[1] = 1;
                     std::memcpy(compid, kNoIdentifier, kId);
+                    c.compid_given = 0;
                 }
                 break;
             }

@@ -339,6 +339,9 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         if (k.new_row) {
             // A new row of the object, with the product version of the assembly.
             EXPECT_NE(w.compid, old.compid);
+            EXPECT_NE(w.compid, std::string(8, ' '));
+            EXPECT_NE(q[0].find(hex(w.compid) + ")"), std::string::npos) << q[0];
+            EXPECT_EQ(cell(5), w.compid);
             EXPECT_EQ(q[0].rfind("INSERT INTO &$VIEWI_MW_MODEL", 0), 0u) << q[0];
             EXPECT_NE(q[0].find(",$PRODUCT_VERSION,"), std::string::npos) << q[0];
             EXPECT_NE(q[0].find(",'V0000002',"), std::string::npos) << q[0];
