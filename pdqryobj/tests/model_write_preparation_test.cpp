@@ -15,6 +15,7 @@
 
 #include "host/binder/binder.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -578,6 +579,26 @@ TEST_P(ModelWritePreparation, ASiteWithoutAttributeUpdatesStillDeletesThePreviou
     EXPECT_EQ(queued(), (std::vector<std::string>{"DELETE FROM &$VIEWD_MW_DATA WHERE $COID=" + hex(old.coid) +
                                                   " AND $COMPID=" + hex(old.data)}));
     EXPECT_EQ(word(102), 1);
+}
+
+TEST_P(ModelWritePreparation, TracedWritesPrintEachQueuedStatementInLinesOfSixty) {
+    host::dmtrace::set_level(1);
+    const host::dmtrace::Sink before = host::dmtrace::set_sink([](std::string_view) {});
+    Write w;
+    w.cat = kCatalogue;
+    w.mod = kModel;
+    testing::internal::CaptureStdout();
+    prepare(w);
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(before);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    std::string expected;
+    for (const std::string& q : queued()) {
+        const std::string first = pad(q, 480);
+        for (std::size_t at = 0; at < 480; at += 60) expected += " " + first.substr(at, 60) + "\n";
+    }
+    EXPECT_EQ(out.substr(0, expected.size()), expected);
 }
 }  // namespace
 
