@@ -576,6 +576,11 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         if ((k != 2 || flags[0] == 1) && !pdqry::name_ok(tables[k], ier)) return failed();
     for (int i = 1; i <= n; ++i)
         if (!pdqry::name_ok(w.col(i), ier)) return failed();
+    // The storage place goes between apostrophes, in the statement or through its variable.
+    if (host::rtrim({place, kPlace}).find('\'') != std::string_view::npos) {
+        *ier = host::post_error(kBadString, {host::rtrim({place, 80})});
+        return failed();
+    }
 
     // Bounding volume.
     {

@@ -381,12 +381,14 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
         {"a name with a blank", {}, {{"S_TYPE REP", "'A'"}}},
         {"a name with a parenthesis", {{"S_PART_NUMBER)", "'A'"}}, {}},
         {"a $COID that is no identifier", {{"$COID", "'ZZ'"}}, {}},
+        {"a storage place that would end its literal", {}, {}},
     };
     for (const Case& k : refused) {
         SCOPED_TRACE(k.label);
         Write bad;
         bad.cat = k.cat;
         bad.mod = k.mod;
+        if (k.cat.empty() && k.mod.empty()) bad.place = "DBLFCDF.X'),(1";
         prepare(bad);
         EXPECT_EQ(bad.ier, 16410);
         EXPECT_EQ(context_start(), 0);
