@@ -1,0 +1,76 @@
+#include "pdqryobj/statement_text.h"
+
+#include <array>
+#include <cstring>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/strings/strings.h"
+#include "host/strings/trim.h"
+#include "pdsqlcor/literal.h"
+
+namespace {
+
+const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+
+constexpr int kBadString = 16410, kNotName = 3;
+constexpr std::size_t kName = 18, kValue = 512, kText = 4096;
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+// 16410 with the test's code and the refused text.
+bool refused(int code, std::string_view text, int* ier) {
+    *ier = host::post_error(kBadString, {text}, {code});
+    return false;
+}
+
+}  // namespace
+
+namespace pdqry {
+
+bool name_ok(const char* name, int* ier) {
+    const int n = int(kName);
+    int cls = 0, sig = 0, code = 0;
+    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
+        return refused(code, host::rtrim({name, kName}), ier);
+    return true;
+}
+
+bool value_ok(const char* value, int* ier) {
+    static constexpr std::array<std::string_view, 5> kRegisters = {"NULL", "USER", "CURRENT TIMESTAMP",
+                                                                   "CURRENT DATE", "CURRENT TIME"};
+    const std::string_view v = trimmed({value, kValue});
+    for (std::string_view r : kRegisters)
+        if (v == r) return true;
+    // A date, time or timestamp literal: its text holds no quote of its own.
+    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
+                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
+    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+}
+
+bool Text::open(const char* fixed, std::size_t n) { return dbc2vf(var_, fixed, ier_, room_, n) == 0; }
+
+bool Text::constant(std::string_view text) {
+    char literal[2 + 64];
+    if (text.size() > sizeof literal - 2) return *ier_ = 1, false;
+    std::memcpy(literal, "0 ", 2);
+    std::memcpy(literal + 2, text.data(), text.size());
+    return dbc2ae(var_, literal, ier_, room_, 2 + text.size()) == 0;
+}
+
+bool Text::piece(const char* fixed, std::size_t n) {
+    char own[2 + 518];
+    if (n > sizeof own - 2) return *ier_ = 1, false;
+    return dbc2vf(own, fixed, ier_, 2 + n, n) == 0 && dbc2ae(var_, own, ier_, room_, 2 + n) == 0;
+}
+
+bool Text::append(const char* var, std::size_t room) { return dbc2ae(var_, var, ier_, room_, room) == 0; }
+
+bool Text::close(char* fixed) { return dbc2fv(fixed, var_, ier_, kText, room_) == 0 && *ier_ == 0; }
+
+}  // namespace pdqry
