@@ -233,10 +233,17 @@ int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
            std::size_t qtable_len);
 
-// The nickname of a model write: a C_NICKNAME column given stays; without one, the part number's
-// text is appended as C_NICKNAME (the arrays have room for it) and nobj grows by one.
+// The nickname of a model write, recorded in the model storage for the next storing of the
+// model: that of a C_NICKNAME column given; without one, the part number's (where the site
+// switches it on) or the host's, appended as C_NICKNAME (the arrays have room for it) with nobj
+// grown by one.
 int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::size_t names_len,
            std::size_t texts_len);
+// The columns of a detail write that the host knows: C_NICKNAME (the detail's name) and C_TYPE
+// (its type letter) appended, nobj grown by two. 16271 when the caller gave C_NICKNAME, 16272
+// for a detail type without a letter. row is the detail row's 42-character identifier text.
+int dmgaad(const int* model, const int* nmas, int* nobj, char* names, char* texts, const int* detref,
+           const char* row, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t row_len);
 
 // Writes of stored objects, each a part row of the master table and an object row of the object
 // table: names are 18 characters, texts the SQL literals of the values, 512 characters each, the

@@ -214,7 +214,7 @@ const std::vector<std::string>& monitor_lines();
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
 
-// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
+// Forgets partners, nodes, models, details, tokens, the exit, windows, versions, monitor lines, every memory
 // environment and stack (tests).
 void reset();
 

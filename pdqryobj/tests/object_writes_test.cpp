@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -74,6 +75,8 @@ const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}};
 const Cols kModel = {{"S_TYPE_REP", "'CATPART'"}, {"C_VERSION", "3"}};
 
 TEST_P(ObjectWrites, AModelIsWrittenThenFoundAgainByItsSignificantColumns) {
+    // The site makes the part number the nickname of a model written without one.
+    host::dm::set_part_number_nickname(true);
     const Request q(kPart, kModel);
     const Result first = model(q);
     ASSERT_EQ(first.r, 0) << first.ier;
