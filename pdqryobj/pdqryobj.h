@@ -233,6 +233,19 @@ int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
            std::size_t qtable_len);
 
+// The object's data read back: from record first, at most count records of record_size bytes
+// each into the slots of buffer (a shorter record's slot blank-padded); read gets their number,
+// record_size the last record length read (kept from an earlier call when none is read), info the
+// stored codes (their three value lengths, the page, float and byte-order codes, the access row's
+// error number). dmrbor asks the remote server the same and answers ier 16200 on any failure,
+// with a false result.
+int dmrboc(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* count, int* record_size, void* buffer, int* read, int* info, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t buffer_len);
+int dmrbor(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* count, int* record_size, void* buffer, int* read, int* info, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t buffer_len);
+
 // The nickname of a model write, recorded in the model storage for the next storing of the
 // model: that of a C_NICKNAME column given; without one, the part number's (where the site
 // switches it on) or the host's, appended as C_NICKNAME (the arrays have room for it) with nobj

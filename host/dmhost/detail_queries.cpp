@@ -19,25 +19,25 @@ struct StoredDetail {
     int type = 0, sub1 = 0, sub2 = 0, geometry = 0;
 };
 
-struct State {
+struct DetailAnswers {
     std::map<std::pair<int, int>, StoredDetail> details;
     std::string nickname;
     bool part_number = false;
 };
 
-State& st() {
-    static State s;
+DetailAnswers& answers() {
+    static DetailAnswers s;
     return s;
 }
 
-const StoredDetail* find(const int* model, const int* detref, int* ier) {
-    const auto it = st().details.find({*model, *detref});
-    if (it != st().details.end()) return &it->second;
+const StoredDetail* find_detail(const int* model, const int* detref, int* ier) {
+    const auto it = answers().details.find({*model, *detref});
+    if (it != answers().details.end()) return &it->second;
     *ier = host::post_error(host::dm::kNoDetail, {}, {*model, *detref});
     return nullptr;
 }
 
-void put(std::string_view text, char* out, std::size_t n) {
+void put_text(std::string_view text, char* out, std::size_t n) {
     std::memset(out, ' ', n);
     std::memcpy(out, text.data(), std::min(n, text.size()));
 }
@@ -47,13 +47,13 @@ void put(std::string_view text, char* out, std::size_t n) {
 namespace host::dm {
 
 void set_detail(int model, int detref, const Detail& d) {
-    st().details[{model, detref}] = {std::string(d.name), d.type, d.sub1, d.sub2, d.geometry};
+    answers().details[{model, detref}] = {std::string(d.name), d.type, d.sub1, d.sub2, d.geometry};
 }
 
-void set_host_nickname(std::string_view text) { st().nickname = text; }
+void set_host_nickname(std::string_view text) { answers().nickname = text; }
 
 void set_part_number_nickname(std::optional<bool> answer) {
-    st().part_number = answer.value_or(false);
+    answers().part_number = answer.value_or(false);
     if (answer)
         binder::register_routine("HM114", "IBHPDM", reinterpret_cast<void*>(&ibhpdm));
     else
@@ -61,7 +61,7 @@ void set_part_number_nickname(std::optional<bool> answer) {
 }
 
 void reset_details() {
-    st() = State{};
+    answers() = DetailAnswers{};
     binder::unregister_module("HM114");
 }
 
@@ -72,15 +72,15 @@ extern "C" {
 int dmjiri(const int* model, const int* detref, int* word, char* name, int* ier, std::size_t name_len) {
     *word = 0;
     if (int e = host::journal::enter("DMJIRI")) return host::fail(ier, e);
-    const StoredDetail* d = find(model, detref, ier);
+    const StoredDetail* d = find_detail(model, detref, ier);
     if (!d) return 1;
-    put(d->name, name, name_len);
+    put_text(d->name, name, name_len);
     return host::succeed(ier);
 }
 
 int dmjtps(const int* model, const int* detref, int* type, int* sub1, int* sub2, int* ier) {
     if (int e = host::journal::enter("DMJTPS")) return host::fail(ier, e);
-    const StoredDetail* d = find(model, detref, ier);
+    const StoredDetail* d = find_detail(model, detref, ier);
     if (!d) return 1;
     *type = d->type;
     *sub1 = d->sub1;
@@ -90,7 +90,7 @@ int dmjtps(const int* model, const int* detref, int* type, int* sub1, int* sub2,
 
 int dmgeos(const int* model, const int* detref, const char*, int* g, int* x, int* ier, std::size_t) {
     if (int e = host::journal::enter("DMGEOS")) return host::fail(ier, e);
-    const StoredDetail* d = find(model, detref, ier);
+    const StoredDetail* d = find_detail(model, detref, ier);
     if (!d) return 1;
     *g = d->geometry;
     *x = 0;
@@ -102,13 +102,13 @@ int dmkrti(char* nick, const int* len, std::size_t nick_len) {
     const std::size_t n = std::min(nick_len, std::size_t(std::max(*len, 0)));
     std::memset(nick, ' ', n);
     if (host::journal::enter("DMKRTI")) return 0;
-    put(st().nickname, nick, n);
+    put_text(answers().nickname, nick, n);
     return 0;
 }
 
 int ibhpdm() {
     if (host::journal::enter("IBHPDM")) return 0;
-    return st().part_number ? 1 : 0;
+    return answers().part_number ? 1 : 0;
 }
 
 }  // extern "C"

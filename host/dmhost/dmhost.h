@@ -83,7 +83,7 @@ int g7aquv(const char* key, const int* key_len, const char* type, char* value, c
            int* ier, std::size_t key_size, std::size_t type_len, std::size_t value_len);
 
 // ---- HM189 / HM195: a routine call shipped to a remote node. The format has a type letter (C,
-// I or U for bytes) and a direction letter (E sent, S returned) per argument. dbremb (phase 1)
+// I or U for bytes) and a direction letter (E sent, S returned, B both) per argument. dbremb (phase 1)
 // packs the routine name and the arguments sent into a buffer of the host's (buffer: its handle
 // for memdel-free);
 // dbcopb (phase 2) unpacks the arguments returned from the reply. ier 1 for a bad format.
