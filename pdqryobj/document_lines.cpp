@@ -1,8 +1,12 @@
 // The lines of a stored document read back from the object's data.
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/code_pages.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/pdqryobj.h"
 
@@ -11,7 +15,36 @@ namespace {
 const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
 
 // The access row's answer when the data were stored without their codes.
-constexpr int kNoStoredCodes = 5020;
+constexpr int kNoStoredCodes = 5020, kConversionRefused = 928, kNoCodesStored = -2;
+
+// The lines translated in place from the stored page code to this machine's. The last line read
+// holds length characters, the rest of it blanked; the lines before it are whole, and are
+// translated whole. False with ier set.
+bool translate(char* lines, int count, int width, int length, int page, bool remote, std::string_view table,
+               int* ier) {
+    if (length <= 0) return true;
+    std::vector<char> work(static_cast<std::size_t>(width));
+    int here = 0, fl = 0, order = 0;
+    if (orrcdp(&here, &fl, &order, ier)) return false;
+    // Data of the character-code document table that came over the link in EBCDIC.
+    const bool ebcdic = table == "DOC_CCD" && remote && page == host::dm::kEbcdic;
+    for (int i = 0; i < count; ++i) {
+        unsigned char map[256];
+        if (trctab(&page, &here, map, ier, sizeof map)) return false;
+        char* line = lines + std::size_t(i) * std::size_t(width);
+        const int n = i + 1 == count ? std::min(length, width) : width;
+        int err = 0;
+        if (ebcdic ? crceas(line, work.data(), &n, &err, std::size_t(n), work.size()) != 0 || err != 0
+                   : trctrc(map, line, work.data(), &n, &err, sizeof map, std::size_t(n), work.size()) != 0) {
+            dberab();
+            *ier = err;
+            return false;
+        }
+        std::memcpy(line, work.data(), std::size_t(n));
+        std::memset(line + n, ' ', std::size_t(width - n));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -41,6 +74,20 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
         return failed();
     }
     if (info[6] != 0 && info[6] != kNoStoredCodes) return *ier = info[6], failed();
+    int page = info[3], fl = info[4], order = info[5];
+    // Data stored without their codes are taken as written here.
+    if (info[6] == kNoStoredCodes || info[0] == kNoCodesStored)
+        if (orrcdp(&page, &fl, &order, ier)) return failed();
+    const int reading = 1;
+    int convert = 0, p2 = 0, f2 = 0, o2 = 0;
+    if (orcptr(&reading, &page, &fl, &order, &convert, &p2, &f2, &o2, ier)) {
+        if (*ier == 1) *ier = kConversionRefused;
+        return failed();
+    }
+    if (convert != 0 &&
+        !translate(lines, *count, std::max(*line_length, 0), length, page, remote > 0,
+                   host::rtrim({table, std::min<std::size_t>(table_len, 18)}), ier))
+        return failed();
     if (block.level > 0) dmtfok();
     return 0;
 }

@@ -214,8 +214,8 @@ const std::vector<std::string>& monitor_lines();
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
 
-// Forgets partners, nodes, models, details, tokens, the exit, windows, versions, monitor lines, every memory
-// environment and stack (tests).
+// Forgets partners, nodes, models, details, code pages, tokens, the exit, windows, versions,
+// monitor lines, every memory environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

@@ -5,6 +5,8 @@
 // object's row, here and through the remote server, and the lines of a document.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
@@ -317,10 +320,11 @@ protected:
     }
 
     // A server that unpacks the request, runs the read in this session and packs its answer.
-    void serve_reads() {
+    // Stored codes given, the server answers them in place of the access row's.
+    void serve_reads(std::optional<std::array<int, 7>> codes = std::nullopt) {
         RemoteLayer::state = 1;
         RemoteLayer::node = 3;
-        host::dm::set_node(3, [](std::string_view rq) -> std::optional<std::string> {
+        host::dm::set_node(3, [codes](std::string_view rq) -> std::optional<std::string> {
             EXPECT_EQ(rq.substr(0, 8), "DMRBOC  ");
             std::size_t at = 8;
             const auto take = [&](std::size_t n) {
@@ -344,6 +348,7 @@ protected:
             put(size);
             answer += buffer;
             put(n);
+            if (codes) std::copy(codes->begin(), codes->end(), info);
             for (int v : info) put(v);
             put(ier);
             return answer;
@@ -496,6 +501,52 @@ TEST_P(ObjectDataRead, ADocumentsLinesAreReadBack) {
         EXPECT_EQ(lines.substr(0, expected.size()), expected);
         RemoteLayer::state = RemoteLayer::node = 0;
     }
+}
+
+TEST_P(ObjectDataRead, LinesStoredInAnotherPageCodeAreTranslated) {
+    ASSERT_EQ(write(Entry::LocalLast, kData, 2, 12, 5, "abc'def ghi jklmn"), 0);
+    // Page code 2 to this machine's: lower case letters become upper case.
+    std::array<unsigned char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[std::size_t(c)] = static_cast<unsigned char>(std::toupper(c));
+    host::dm::set_translation(host::dm::kEbcdic, 1, upper);
+    const std::array<int, 7> page2 = {4, 4, 4, host::dm::kEbcdic, 1, 1, 0};
+    const auto lines = [&](const std::string& table, int* ier) {
+        const int first = 1, room = 3, width = 12;
+        std::string out(36, '#');
+        int n = -1;
+        const std::string t = pad(table, 18);
+        const int r = grdm(kObject.data(), kCompid.data(), env8_.data(), t.data(), &first, &room, &width, out.data(),
+                           &n, ier, 8, 8, 8, 18, out.size());
+        EXPECT_EQ(r, int(*ier != 0));
+        return out.substr(0, std::size_t(std::max(n, 0) * width));
+    };
+    int ier = 0;
+    serve_reads(page2);
+    journal::record(true);
+    EXPECT_EQ(lines("VELKA_MODEL", &ier), "ABC'DEF GHI JKLMN       ");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(journal::count("TRCTRC"), 2);
+    EXPECT_EQ(journal::count("CRCEAS"), 0);
+    journal::reset();
+
+    // Codes stored as those of this machine: nothing translated.
+    serve_reads(std::array<int, 7>{4, 4, 4, 1, 1, 1, 0});
+    EXPECT_EQ(lines("VELKA_MODEL", &ier), "abc'def ghi jklmn       ");
+    // An error of the access row's read is the read's.
+    serve_reads(std::array<int, 7>{4, 4, 4, 1, 1, 1, 5021});
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, 5021);
+    // No translation to be had.
+    serve_reads(std::array<int, 7>{4, 4, 4, 7, 1, 1, 0});
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, host::dm::kNoTranslation);
+    // The conversion service refusing.
+    serve_reads(page2);
+    journal::fail("ORCPTR", 1);
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, 928);
+    journal::reset();
+    guerjo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ObjectDataRead,
