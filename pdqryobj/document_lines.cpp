@@ -1,4 +1,4 @@
-// The lines of a stored document read back from the object's data.
+// The lines of a stored document read back from the object's data, and shown in an edit window.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -7,6 +7,8 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmhost/code_pages.h"
+#include "host/dmhost/dmhost.h"
+#include "host/endian.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/pdqryobj.h"
 
@@ -89,6 +91,44 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
                    host::rtrim({table, std::min<std::size_t>(table_len, 18)}), ier))
         return failed();
     if (block.level > 0) dmtfok();
+    return 0;
+}
+
+// The document is read whole: into a table that grows by 500 lines until a read leaves room.
+int dmgrdo(const char* coid, const char* compid, const char* env, const char* table, const char* window, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t window_len) {
+    *ier = 0;
+    constexpr int kWidth = 80, kStep = 500;
+    std::vector<char> lines;
+    int capacity = 0, n = 0;
+    const int first = 1, width = kWidth;
+    do {
+        capacity += kStep;
+        lines.assign(std::size_t(capacity) * kWidth, ' ');
+        if (dmgrdm(coid, compid, env, table, &first, &capacity, &width, lines.data(), &n, ier, coid_len, compid_len,
+                   env_len, table_len, lines.size()))
+            return 1;
+    } while (n >= capacity);
+    char name[16];
+    host::copy_out({window, std::min<std::size_t>(window_len, 16)}, name, sizeof name);
+    if (dmwcew(name, &width, ier, sizeof name)) return 1;
+    // The application data naming the document the window shows.
+    unsigned char record[52] = {};
+    std::memcpy(record, "QF  ", 4);
+    host::store_be16(record + 4, 1005);
+    host::store_be16(record + 6, 1);
+    host::copy_out({coid, std::min<std::size_t>(coid_len, 8)}, reinterpret_cast<char*>(record + 8), 8);
+    host::copy_out({table, std::min<std::size_t>(table_len, 18)}, reinterpret_cast<char*>(record + 16), 18);
+    host::copy_out({env, std::min<std::size_t>(env_len, 8)}, reinterpret_cast<char*>(record + 34), 8);
+    host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, reinterpret_cast<char*>(record + 42), 8);
+    int stream = 0;
+    const int zero = 0, size = sizeof record;
+    if (dmwq2w(name, &stream, ier, sizeof name) || ggopst(&stream, ier) || ggep(&stream, &zero, ier) ||
+        gginad(&stream, record, &size, ier) || ggclst(&stream, ier))
+        return 1;
+    const int bytes = n * kWidth;
+    if (dmwwew(name, &bytes, lines.data(), &width, ier, sizeof name, lines.size()) || dmwvwd(name, ier)) return 1;
     return 0;
 }
 

@@ -246,6 +246,12 @@ int dmrbor(const char* coid, const char* compid, const char* env, const char* ta
            const int* count, int* record_size, void* buffer, int* read, int* info, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t buffer_len);
 
+// A stored document shown in the host's edit window (16 characters) as lines of 80 characters,
+// the window's structure tagged with application data naming the document.
+int dmgrdo(const char* coid, const char* compid, const char* env, const char* table, const char* window, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t window_len);
+
 // The nickname of a model write, recorded in the model storage for the next storing of the
 // model: that of a C_NICKNAME column given; without one, the part number's (where the site
 // switches it on) or the host's, appended as C_NICKNAME (the arrays have room for it) with nobj

@@ -142,6 +142,17 @@ int ggqe(const int* stream, const int* item, const int* code, char* answer, int*
 int dmwcw1(const char* window, const char* text, const char* variable, const char* environment, void* a2, void* a3,
            void* a4, void* a5, void* a6, int* ier, std::size_t window_len, std::size_t text_len,
            std::size_t variable_len, std::size_t environment_len);
+// An edit window of lines of width characters made ready (a window of that name is made when
+// the host has none), emptied; ier 1 for a width below 1.
+int dmwcew(const char* window, const int* width, int* ier, std::size_t window_len);
+// Writes the n bytes of text as lines of width characters into the edit window; ier 1 for a
+// window that is not an edit window of that width, or a negative n.
+int dmwwew(const char* window, const int* n, const char* text, const int* width, int* ier, std::size_t window_len,
+           std::size_t text_len);
+// Shows the window; ier 1 for a window the host does not have.
+int dmwvwd(const char* window, int* ier);
+// Inserts len bytes of application data at the stream's position; ier 2 for a closed stream.
+int gginad(const int* stream, const void* data, const int* len, int* ier);
 
 // ---- HM099: the relation writer. One link row in env's `$EXT` from the first object (env, table,
 // coid, compid) to the second (env2, table2, coid2, compid2) of a kind (8), with a text of 256
@@ -197,6 +208,14 @@ struct Window {
     std::vector<int> refused;
 };
 void set_window(std::string_view name, Window window);
+// An edit window as dmwcew, dmwwew, dmwvwd and gginad left it.
+struct EditWindow {
+    int width = 0;
+    std::vector<std::string> lines;
+    bool shown = false;
+    std::vector<std::string> app_data;
+};
+std::optional<EditWindow> edit_window(std::string_view name);
 // What dmwcw1 was handed last: window, text, variable, environment, and the five words.
 struct Handoff {
     std::string window, text, variable, environment;

@@ -35,6 +35,7 @@ const host::Bound<decltype(dmwbdr2)> wbdr2{"PDQRYOBJ", "DMWBDR2"};
 const host::Bound<decltype(dmrboc)> rboc{"PDQRYOBJ", "DMRBOC"};
 const host::Bound<decltype(dmrbor)> rbor{"PDQRYOBJ", "DMRBOR"};
 const host::Bound<decltype(dmgrdm)> grdm{"PDQRYOBJ", "DMGRDM"};
+const host::Bound<decltype(dmgrdo)> grdo{"PDQRYOBJ", "DMGRDO"};
 const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
 const host::Bound<decltype(dmbupd)> dmbupd{"PDQRYOBJ", "DMBUPD"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbirf{
@@ -547,6 +548,49 @@ TEST_P(ObjectDataRead, LinesStoredInAnotherPageCodeAreTranslated) {
     EXPECT_EQ(ier, 928);
     journal::reset();
     guerjo();
+}
+
+TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
+    for (int nlines : {3, 499, 500, 501}) {
+        SCOPED_TRACE(nlines);
+        std::string text;
+        for (int i = 0; i < nlines; ++i) text += pad("line " + std::to_string(i + 1), 80);
+        const std::string lfid = "LFSHW" + std::to_string(1000 + nlines).substr(1);
+        ASSERT_EQ(write(Entry::Local, lfid, nlines, 80, 0, text), 0);
+        const std::string names = pad("C_COMPID_DATA", 18), values = pad("'" + lfid + "'", 512);
+        const int one = 1;
+        int ier = -1;
+        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
+                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
+                  0);
+        const std::string window = pad("DOCWIN", 16);
+        ASSERT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
+                       16),
+                  0)
+            << ier;
+        const auto w = host::dm::edit_window("DOCWIN");
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->shown);
+        ASSERT_EQ(int(w->lines.size()), nlines);
+        EXPECT_EQ(w->lines.front(), pad("line 1", 80));
+        EXPECT_EQ(w->lines.back(), pad("line " + std::to_string(nlines), 80));
+        ASSERT_EQ(w->app_data.size(), 1u);
+        std::string record = "QF  ";
+        record += std::string("\x03\xed\x00\x01", 4) + kObject + kTable + env8_ + kCompid + std::string(2, '\0');
+        EXPECT_EQ(w->app_data[0], record);
+    }
+    // A failing host call of the window's: its code.
+    for (const char* routine : {"DMWCEW", "GGINAD", "DMWWEW", "DMWVWD"}) {
+        SCOPED_TRACE(routine);
+        journal::fail(routine, 41);
+        const std::string window = pad("DOCWIN", 16);
+        int ier = 0;
+        EXPECT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
+                       16),
+                  1);
+        EXPECT_EQ(ier, 41);
+        journal::reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ObjectDataRead,
