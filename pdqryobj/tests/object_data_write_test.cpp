@@ -97,6 +97,18 @@ const bool installed = [] {
     return true;
 }();
 
+// The fields of a shipped request after the routine's name, in order.
+struct Fields {
+    std::string_view rq;
+    std::size_t at = 8;
+    std::string take(std::size_t n) {
+        const std::string s(rq.substr(at, n));
+        at += n;
+        return s;
+    }
+    int number() { return int(host::load_be32(take(4).data())); }
+};
+
 class ObjectDataWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
@@ -169,18 +181,14 @@ protected:
         RemoteLayer::node = 3;
         host::dm::set_node(3, [this](std::string_view rq) -> std::optional<std::string> {
             EXPECT_EQ(rq.substr(0, 8), "DMWBDO  ");
-            std::size_t at = 8;
-            const auto take = [&](std::size_t n) {
-                const std::string s(rq.substr(at, n));
-                at += n;
-                return s;
-            };
-            const auto number = [&] { return int(host::load_be32(take(4).data())); };
+            Fields f{rq};
+            const auto take = [&](std::size_t n) { return f.take(n); };
+            const auto number = [&] { return f.number(); };
             const std::string method = take(8);
             const int acclen = number();
             const std::string access = take(256), father = take(8), coid = take(8), lfid = take(8), q = take(27);
             const int nrec = number(), reclen = number();
-            shipped_ = std::string(rq.substr(at));
+            shipped_ = std::string(rq.substr(f.at));
             const HostBytes bytes(shipped_);
             int ier = 0;
             wbdo(method.data(), &acclen, access.data(), father.data(), coid.data(), lfid.data(), q.data(), &nrec,
@@ -327,13 +335,9 @@ protected:
         RemoteLayer::node = 3;
         host::dm::set_node(3, [codes](std::string_view rq) -> std::optional<std::string> {
             EXPECT_EQ(rq.substr(0, 8), "DMRBOC  ");
-            std::size_t at = 8;
-            const auto take = [&](std::size_t n) {
-                const std::string s(rq.substr(at, n));
-                at += n;
-                return s;
-            };
-            const auto number = [&] { return int(host::load_be32(take(4).data())); };
+            Fields f{rq};
+            const auto take = [&](std::size_t n) { return f.take(n); };
+            const auto number = [&] { return f.number(); };
             const std::string coid = take(8), compid = take(8), env = take(8), table = take(18);
             const int first = number(), count = number();
             int size = number(), n = 0, ier = 0, info[7] = {};
@@ -354,6 +358,17 @@ protected:
             put(ier);
             return answer;
         });
+    }
+
+    // The object's row now names another long field as its data.
+    void name_data(const std::string& lfid) {
+        const std::string names = pad("C_COMPID_DATA", 18), values = pad("'" + lfid + "'", 512);
+        const int one = 1;
+        int ier = -1;
+        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
+                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
+                  0)
+            << ier;
     }
 
     const std::string kData = "LFDATA01", kCompid = "COMP0001", kTable = pad("VELKA_MODEL", 18);
@@ -480,14 +495,8 @@ TEST_P(ObjectDataRead, ADocumentsLinesAreReadBack) {
         if (c.lastlen > 0) text.resize(text.size() - std::size_t(c.linelen - c.lastlen));
         const std::string lfid = "LFDOC00" + std::to_string(++k);
         ASSERT_EQ(write(Entry::LocalLast, lfid, c.nlines, c.linelen, c.lastlen, text), 0);
-        // The object's row now names this document's data.
-        const std::string names = pad("C_COMPID_DATA", 18), values = pad("'" + lfid + "'", 512);
-        const int one = 1;
+        name_data(lfid);
         int ier = -1;
-        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
-                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
-                  0)
-            << ier;
         if (c.remote) serve_reads();
         const int first = 1, room = c.nlines + 2, width = c.linelen;
         std::string lines(std::size_t(room * width), '#');
@@ -557,12 +566,8 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
         for (int i = 0; i < nlines; ++i) text += pad("line " + std::to_string(i + 1), 80);
         const std::string lfid = "LFSHW" + std::to_string(1000 + nlines).substr(1);
         ASSERT_EQ(write(Entry::Local, lfid, nlines, 80, 0, text), 0);
-        const std::string names = pad("C_COMPID_DATA", 18), values = pad("'" + lfid + "'", 512);
-        const int one = 1;
+        name_data(lfid);
         int ier = -1;
-        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
-                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
-                  0);
         const std::string window = pad("DOCWIN", 16);
         ASSERT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
                        16),
