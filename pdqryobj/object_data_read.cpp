@@ -280,7 +280,9 @@ int dmrbor(const char* coid, const char* compid, const char* env, const char* ta
         return 0;
     };
     dmqurm(&node);
-    if (node <= 0 || size < 0 || bytes > (long long)buffer_len) return *ier = kNotDone, done();
+    // The records go into the caller's buffer and one request: no more than either holds.
+    if (node <= 0 || size < 0 || bytes > (long long)buffer_len || bytes > 0x7fffffff)
+        return *ier = kNotDone, done();
     args = host::arena_alloc(sizeof(Args));
     data = host::arena_alloc(std::size_t(std::max<long long>(bytes, 1)));
     if (args == 0 || data == 0) return *ier = kNotDone, done();

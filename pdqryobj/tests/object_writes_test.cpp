@@ -122,6 +122,16 @@ TEST_P(ObjectWrites, AModelIsWrittenThenFoundAgainByItsSignificantColumns) {
               (std::vector<std::vector<std::string>>{{"<null>"}}));
 }
 
+TEST_P(ObjectWrites, AModelWithoutANicknameGetsTheHostsOneStoredAsGiven) {
+    // A quote in the host's nickname stays a character of the value.
+    host::dm::set_host_nickname("O'HARA'); DROP TABLE PART_LIST; --");
+    const Result r = model(Request(kPart, kModel));
+    ASSERT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(rows("SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL", 1),
+              (Rows{{"O'HARA'); DROP TABLE PART_LIST; --"}}));
+    EXPECT_EQ(count("PART_LIST"), 1u);
+}
+
 TEST_P(ObjectWrites, TextsAreStoredAsGiven) {
     for (const char* given : {"O'HARA", "50% OFF", "&$VIEWS_PART_LIST", "$COID", "A;B--C", "X'41'"}) {
         SCOPED_TRACE(given);
