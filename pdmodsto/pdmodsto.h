@@ -9,4 +9,9 @@ extern "C" {
 int dmrdrp(int* w1, int* w2, int* w3, int* w4, int* ier);
 int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier);
 
+// Mode 3 remembers the file name (8) and title (80) for the next storing of a model; mode 4 makes
+// the model current and gives the remembered pair back. Each field is cut or blank-padded.
+int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
+           std::size_t title_len);
+
 }  // extern "C"

@@ -15,5 +15,11 @@ inline const host::Bound<int(const char*, void*, std::size_t)> dmexc{"PDSQLCOR",
 inline const host::Bound<int(int*, char*, std::size_t)> dmexqu{"PDSQLCOR", "DMEXQU"};
 inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
     dmgcvu{"PDVARVWS", "DMGCVU"};
+// A length-prefixed text back to its fixed form, and a character doubled inside one.
+inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2du{"QDBFRONT", "DBC2DU"};
+// The nickname pair the model storage keeps for the next storing of a model.
+inline const host::Bound<int(const int*, const int*, const char*, const char*, int*, std::size_t, std::size_t)>
+    dmnick{"PDMODSTO", "DMNICK"};
 
 }  // namespace pdqry

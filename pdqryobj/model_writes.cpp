@@ -81,23 +81,6 @@ int property_count(const char* env, const char* master, const int* flags, const 
 
 extern "C" {
 
-int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::size_t, std::size_t) {
-    *ier = 0;
-    const auto name = [&](int i) { return std::string_view(names + std::size_t(i) * kColumnLen, kColumnLen); };
-    for (int i = *nmas; i < *nmas + *nobj; ++i)
-        if (name(i).substr(0, 10) == "C_NICKNAME") return 0;
-    // Without a nickname of its own the model takes its part number's.
-    for (int i = 0; i < *nmas; ++i) {
-        if (name(i).substr(0, 13) != "S_PART_NUMBER") continue;
-        const std::size_t k = std::size_t(*nmas + *nobj);
-        host::copy_out("C_NICKNAME", names + k * kColumnLen, kColumnLen);
-        std::memcpy(texts + k * kTextLen, texts + std::size_t(i) * kTextLen, kTextLen);
-        ++*nobj;
-        return 0;
-    }
-    return 0;
-}
-
 int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
            const char* master, const char* object, const char* store, const char* place, int* flags, char* coid,
            char* compid, void* pair, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,

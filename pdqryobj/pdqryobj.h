@@ -247,10 +247,36 @@ int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
            std::size_t qtable_len);
 
-// The nickname of a model write: a C_NICKNAME column given stays; without one, the part number's
-// text is appended as C_NICKNAME (the arrays have room for it) and nobj grows by one.
+// The object's data read back: from record first, at most count records of record_size bytes
+// each into the slots of buffer (a shorter record's slot blank-padded); read gets their number,
+// record_size the last record length read (kept from an earlier call when none is read), info the
+// stored codes (their three value lengths, the page, float and byte-order codes, the access row's
+// error number). dmrbor asks the remote server the same and answers ier 16200 on any failure,
+// with a false result.
+int dmrboc(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* count, int* record_size, void* buffer, int* read, int* info, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t buffer_len);
+int dmrbor(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* count, int* record_size, void* buffer, int* read, int* info, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t buffer_len);
+
+// A stored document shown in the host's edit window (16 characters) as lines of 80 characters,
+// the window's structure tagged with application data naming the document.
+int dmgrdo(const char* coid, const char* compid, const char* env, const char* table, const char* window, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t window_len);
+
+// The nickname of a model write, recorded in the model storage for the next storing of the
+// model: that of a C_NICKNAME column given; without one, the part number's (where the site
+// switches it on) or the host's, appended as C_NICKNAME (the arrays have room for it) with nobj
+// grown by one.
 int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::size_t names_len,
            std::size_t texts_len);
+// The columns of a detail write that the host knows: C_NICKNAME (the detail's name) and C_TYPE
+// (its type letter) appended, nobj grown by two. 16271 when the caller gave C_NICKNAME, 16272
+// for a detail type without a letter. row is the detail row's 42-character identifier text.
+int dmgaad(const int* model, const int* nmas, int* nobj, char* names, char* texts, const int* detref,
+           const char* row, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t row_len);
 
 // Writes of stored objects, each a part row of the master table and an object row of the object
 // table: names are 18 characters, texts the SQL literals of the values, 512 characters each, the

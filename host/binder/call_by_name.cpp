@@ -47,4 +47,11 @@ int lmcall(const char* load, int* ier, const char* library, const char* entry, c
     return 0;
 }
 
+int bndexis(const char* module, const char* routine, std::size_t module_len, std::size_t routine_len) {
+    const std::string_view name = host::trim({routine, routine_len});
+    // A failing look-up answers as an absent routine: the caller goes on without it.
+    if (host::journal::enter("BNDEXIS", name)) return 0;
+    return host::binder::bindable(host::trim({module, module_len}), name) ? 1 : 0;
+}
+
 }  // extern "C"

@@ -12,4 +12,7 @@ extern "C" {
 int lmcall(const char* load, int* ier, const char* library, const char* entry, const int* nargs,
            void* const* args, std::size_t load_len, std::size_t library_len, std::size_t entry_len);
 
+// 1 when the routine of the module can be bound (the site has it), else 0; nothing is posted.
+int bndexis(const char* module, const char* routine, std::size_t module_len, std::size_t routine_len);
+
 }  // extern "C"

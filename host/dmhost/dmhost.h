@@ -83,7 +83,7 @@ int g7aquv(const char* key, const int* key_len, const char* type, char* value, c
            int* ier, std::size_t key_size, std::size_t type_len, std::size_t value_len);
 
 // ---- HM189 / HM195: a routine call shipped to a remote node. The format has a type letter (C,
-// I or U for bytes) and a direction letter (E sent, S returned) per argument. dbremb (phase 1)
+// I or U for bytes) and a direction letter (E sent, S returned, B both) per argument. dbremb (phase 1)
 // packs the routine name and the arguments sent into a buffer of the host's (buffer: its handle
 // for memdel-free);
 // dbcopb (phase 2) unpacks the arguments returned from the reply. ier 1 for a bad format.
@@ -170,6 +170,17 @@ int ggqe(const int* stream, const int* item, const int* code, char* answer, int*
 int dmwcw1(const char* window, const char* text, const char* variable, const char* environment, void* a2, void* a3,
            void* a4, void* a5, void* a6, int* ier, std::size_t window_len, std::size_t text_len,
            std::size_t variable_len, std::size_t environment_len);
+// An edit window of lines of width characters made ready (a window of that name is made when
+// the host has none), emptied; ier 1 for a width below 1.
+int dmwcew(const char* window, const int* width, int* ier, std::size_t window_len);
+// Writes the n bytes of text as lines of width characters into the edit window; ier 1 for a
+// window that is not an edit window of that width, or a negative n.
+int dmwwew(const char* window, const int* n, const char* text, const int* width, int* ier, std::size_t window_len,
+           std::size_t text_len);
+// Shows the window; ier 1 for a window the host does not have.
+int dmwvwd(const char* window, int* ier);
+// Inserts len bytes of application data at the stream's position; ier 2 for a closed stream.
+int gginad(const int* stream, const void* data, const int* len, int* ier);
 
 // ---- HM099: the relation writer. One link row in env's `$EXT` from the first object (env, table,
 // coid, compid) to the second (env2, table2, coid2, compid2) of a kind (8), with a text of 256
@@ -238,6 +249,14 @@ struct Window {
     std::vector<int> refused;
 };
 void set_window(std::string_view name, Window window);
+// An edit window as dmwcew, dmwwew, dmwvwd and gginad left it.
+struct EditWindow {
+    int width = 0;
+    std::vector<std::string> lines;
+    bool shown = false;
+    std::vector<std::string> app_data;
+};
+std::optional<EditWindow> edit_window(std::string_view name);
 // What dmwcw1 was handed last: window, text, variable, environment, and the five words.
 struct Handoff {
     std::string window, text, variable, environment;
@@ -255,8 +274,8 @@ const std::vector<std::string>& monitor_lines();
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
 
-// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
-// environment and stack (tests).
+// Forgets partners, nodes, models, details, code pages, tokens, the exit, windows, versions,
+// monitor lines, every memory environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

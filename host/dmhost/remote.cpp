@@ -16,16 +16,21 @@ std::map<int, host::dm::Node>& nodes() {
     return n;
 }
 
-// One pair of letters per argument: C, I or U (bytes), then E or S; false for anything else.
+// One pair of letters per argument: C, I or U (bytes), then E (sent), S (returned) or B (both);
+// false for anything else.
 bool well_formed(std::string_view format, int nargs, const int* lengths) {
     if (nargs < 0 || format.size() < std::size_t(nargs) * 2) return false;
     for (int i = 0; i < nargs; ++i) {
         const char t = format[std::size_t(2 * i)], d = format[std::size_t(2 * i + 1)];
-        if ((t != 'C' && t != 'I' && t != 'U') || (d != 'E' && d != 'S') || lengths[i] < 0) return false;
-        if (t == 'I' && lengths[i] != 4) return false;
+        if ((t != 'C' && t != 'I' && t != 'U') || (d != 'E' && d != 'S' && d != 'B') || lengths[i] < 0) return false;
+        // An integer argument may be an array of integers.
+        if (t == 'I' && (lengths[i] == 0 || lengths[i] % 4 != 0)) return false;
     }
     return true;
 }
+
+// Whether an argument of the direction letter goes the way asked (E or S).
+bool goes(char letter, const char* direction) { return letter == direction[0] || letter == 'B'; }
 
 }  // namespace
 
@@ -50,7 +55,7 @@ int dbremb(const int*, const char* direction, const char* routine, const char* f
     std::string packed(host::rtrim(std::string_view(routine, routine_len)));
     packed.resize(8, ' ');
     for (int i = 0; i < *nargs; ++i)
-        if (f[std::size_t(2 * i + 1)] == direction[0])
+        if (goes(f[std::size_t(2 * i + 1)], direction))
             packed.append(static_cast<const char*>(host::ptr(addresses[i])), std::size_t(lengths[i]));
     const host::A32 a = host::arena_alloc(packed.size());
     if (a == 0) return host::fail(ier, 2);
@@ -68,10 +73,10 @@ int dbcopb(const int*, const char* direction, const char* format, const int* nar
     if (!well_formed(f, *nargs, lengths)) return host::fail(ier, 1);
     std::size_t at = 0, need = 0;
     for (int i = 0; i < *nargs; ++i)
-        if (f[std::size_t(2 * i + 1)] == direction[0]) need += std::size_t(lengths[i]);
+        if (goes(f[std::size_t(2 * i + 1)], direction)) need += std::size_t(lengths[i]);
     if (*reply_len < 0 || std::size_t(*reply_len) < need) return host::fail(ier, 3);
     for (int i = 0; i < *nargs; ++i) {
-        if (f[std::size_t(2 * i + 1)] != direction[0]) continue;
+        if (!goes(f[std::size_t(2 * i + 1)], direction)) continue;
         std::memcpy(host::ptr(addresses[i]), static_cast<const char*>(reply) + at, std::size_t(lengths[i]));
         at += std::size_t(lengths[i]);
     }

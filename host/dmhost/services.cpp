@@ -21,6 +21,8 @@ void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
 void reset_space_requests();
+void reset_details();
+void reset_code_pages();
 }  // namespace host::dm
 
 namespace {
@@ -95,6 +97,8 @@ void reset() {
     reset_versions_and_monitor();
     reset_windows();
     reset_space_requests();
+    reset_details();
+    reset_code_pages();
 }
 
 }  // namespace host::dm

@@ -17,6 +17,7 @@ struct Open {
     std::string name;
     bool open = false;
     int position = 0;
+    std::optional<EditWindow> edit;
 };
 std::map<int, Open>& streams() {
     static std::map<int, Open> s;
@@ -31,6 +32,12 @@ Open* find(const int* stream) {
     auto it = streams().find(*stream);
     return it == streams().end() ? nullptr : &it->second;
 }
+Open* named(const char* window, std::size_t len) {
+    const std::string k = key(window, len);
+    for (auto& [id, o] : streams())
+        if (o.name == k) return &o;
+    return nullptr;
+}
 }  // namespace
 
 void set_window(std::string_view name, Window window) {
@@ -38,9 +45,15 @@ void set_window(std::string_view name, Window window) {
     for (auto& [id, o] : streams())
         if (o.name == k) return void(o.w = std::move(window));
     const int id = int(streams().size()) + 1;
-    streams()[id] = Open{std::move(window), k};
+    streams()[id] = Open{std::move(window), k, false, 0, std::nullopt};
 }
 const std::optional<Handoff>& last_handoff() { return handoff(); }
+std::optional<EditWindow> edit_window(std::string_view name) {
+    const std::string k = key(name.data(), name.size());
+    for (auto& [id, o] : streams())
+        if (o.name == k) return o.edit;
+    return std::nullopt;
+}
 bool stream_open(std::string_view window) {
     const std::string k = key(window.data(), window.size());
     for (auto& [id, o] : streams())
@@ -54,7 +67,7 @@ void reset_windows() {
 
 }  // namespace host::dm
 
-using host::dm::find;
+using host::dm::find, host::dm::named;
 
 extern "C" {
 
@@ -148,6 +161,45 @@ int dmwcw1(const char* window, const char* text, const char* variable, const cha
                         {a2, a3, a4, a5, a6}};
     if (int e = host::journal::enter("DMWCW1")) return host::fail(ier, e);
     host::dm::handoff() = std::move(h);
+    return host::succeed(ier);
+}
+
+int dmwcew(const char* window, const int* width, int* ier, std::size_t window_len) {
+    if (int e = host::journal::enter("DMWCEW")) return host::fail(ier, e);
+    if (*width < 1) return host::fail(ier, 1);
+    host::dm::Open* o = named(window, window_len);
+    if (!o) {
+        host::dm::set_window(std::string_view(window, window_len), {});
+        o = named(window, window_len);
+    }
+    o->edit = host::dm::EditWindow{*width, {}, false, {}};
+    return host::succeed(ier);
+}
+
+int dmwwew(const char* window, const int* n, const char* text, const int* width, int* ier, std::size_t window_len,
+           std::size_t text_len) {
+    if (int e = host::journal::enter("DMWWEW")) return host::fail(ier, e);
+    host::dm::Open* o = named(window, window_len);
+    if (!o || !o->edit || o->edit->width != *width || *n < 0 || std::size_t(*n) > text_len) return host::fail(ier, 1);
+    for (int at = 0; at < *n; at += *width)
+        o->edit->lines.emplace_back(text + at, std::size_t(std::min(*width, *n - at)));
+    return host::succeed(ier);
+}
+
+int dmwvwd(const char* window, int* ier) {
+    if (int e = host::journal::enter("DMWVWD")) return host::fail(ier, e);
+    host::dm::Open* o = named(window, 16);
+    if (!o || !o->edit) return host::fail(ier, 1);
+    o->edit->shown = true;
+    return host::succeed(ier);
+}
+
+int gginad(const int* stream, const void* data, const int* len, int* ier) {
+    if (int e = host::journal::enter("GGINAD")) return host::fail(ier, e);
+    host::dm::Open* o = find(stream);
+    if (!o || !o->open || *len < 0) return host::fail(ier, 2);
+    if (!o->edit) o->edit = host::dm::EditWindow{};
+    o->edit->app_data.emplace_back(static_cast<const char*>(data), std::size_t(*len));
     return host::succeed(ier);
 }
 

@@ -70,6 +70,9 @@ constexpr Message kMessages[] = {
     {9766, "No relation from table %T1"},
     {9767, "Panel list %T1 not found"},
     {9768, "Library member %T1 not found"},
+    // Details of a host model.
+    {9770, "Model %I1 has no detail %I2"},
+    {9771, "No translation from page code %I1 to page code %I2"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

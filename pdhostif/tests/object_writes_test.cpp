@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_links.h"
 #include "host/model/model.h"
@@ -185,6 +186,8 @@ protected:
 
 
 TEST_P(ObjectWrites, AModelIsWrittenAndReadBack) {
+    // The site makes the part number the nickname of a model written without one.
+    host::dm::set_part_number_nickname(true);
     const Result r = model(Request({{"S_PART_NUMBER", "'PUMP-7'"}}, {{"S_TYPE_REP", "'MODEL'"}, {"C_NAME", "'O''HARA'"}}));
     ASSERT_EQ(r.r, 0) << r.ier;
     EXPECT_EQ((std::vector<int>{r.flags[0], r.flags[1], r.flags[2]}), (std::vector<int>{1, 1, 1}));

@@ -10,6 +10,7 @@
 
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/data_areas.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_links.h"
 #include "host/dmtrace/dmtrace.h"
@@ -301,6 +302,8 @@ TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFre
 }
 
 TEST_P(StoredModelWrite, TheOlderTwinWritesOnlyTheSignificantColumns) {
+    // The site makes the part number the nickname of a model written without one.
+    host::dm::set_part_number_nickname(true);
     const Written w = write(desc_, true);
     ASSERT_EQ(w.r, 0) << w.ier;
     EXPECT_EQ(w.flags, (std::vector<int>{1, 1, 1}));

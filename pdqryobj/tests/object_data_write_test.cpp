@@ -1,9 +1,12 @@
 // Object data written as a long field on a real database (SQLite, and PostgreSQL beside the
 // private server of scripts/pg), in this session and through a remote server: records read back
 // byte for byte, the last record's own length, an empty long field, and a write that fails on
-// the way abandoned, leaving nothing once rolled back.
+// the way abandoned, leaving nothing once rolled back. Then the data read back through the
+// object's row, here and through the remote server, and the lines of a document.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
@@ -28,6 +32,12 @@ const host::Bound<decltype(dmwbdo)> wbdo{"PDQRYOBJ", "DMWBDO"};
 const host::Bound<decltype(dmwbdo2)> wbdo2{"PDQRYOBJ", "DMWBDO2"};
 const host::Bound<decltype(dmwbdr)> wbdr{"PDQRYOBJ", "DMWBDR"};
 const host::Bound<decltype(dmwbdr2)> wbdr2{"PDQRYOBJ", "DMWBDR2"};
+const host::Bound<decltype(dmrboc)> rboc{"PDQRYOBJ", "DMRBOC"};
+const host::Bound<decltype(dmrbor)> rbor{"PDQRYOBJ", "DMRBOR"};
+const host::Bound<decltype(dmgrdm)> grdm{"PDQRYOBJ", "DMGRDM"};
+const host::Bound<decltype(dmgrdo)> grdo{"PDQRYOBJ", "DMGRDO"};
+const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+const host::Bound<decltype(dmbupd)> dmbupd{"PDQRYOBJ", "DMBUPD"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbirf{
     "PDSQLCOR", "DMBIRF"};
 const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
@@ -86,6 +96,18 @@ const bool installed = [] {
     host::binder::register_routine("HM070", "ORDMIN", reinterpret_cast<void*>(&RemoteLayer::ordmin));
     return true;
 }();
+
+// The fields of a shipped request after the routine's name, in order.
+struct Fields {
+    std::string_view rq;
+    std::size_t at = 8;
+    std::string take(std::size_t n) {
+        const std::string s(rq.substr(at, n));
+        at += n;
+        return s;
+    }
+    int number() { return int(host::load_be32(take(4).data())); }
+};
 
 class ObjectDataWrite : public pdqtest::HostSession {
 protected:
@@ -159,18 +181,14 @@ protected:
         RemoteLayer::node = 3;
         host::dm::set_node(3, [this](std::string_view rq) -> std::optional<std::string> {
             EXPECT_EQ(rq.substr(0, 8), "DMWBDO  ");
-            std::size_t at = 8;
-            const auto take = [&](std::size_t n) {
-                const std::string s(rq.substr(at, n));
-                at += n;
-                return s;
-            };
-            const auto number = [&] { return int(host::load_be32(take(4).data())); };
+            Fields f{rq};
+            const auto take = [&](std::size_t n) { return f.take(n); };
+            const auto number = [&] { return f.number(); };
             const std::string method = take(8);
             const int acclen = number();
             const std::string access = take(256), father = take(8), coid = take(8), lfid = take(8), q = take(27);
             const int nrec = number(), reclen = number();
-            shipped_ = std::string(rq.substr(at));
+            shipped_ = std::string(rq.substr(f.at));
             const HostBytes bytes(shipped_);
             int ier = 0;
             wbdo(method.data(), &acclen, access.data(), father.data(), coid.data(), lfid.data(), q.data(), &nrec,
@@ -273,6 +291,314 @@ TEST_P(ObjectDataWrite, ARemoteWriteRunsOnTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ObjectDataWrite,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+// The object's row of VELKA_MODEL naming the long field as its data, then reads through it.
+class ObjectDataRead : public ObjectDataWrite {
+protected:
+    void SetUp() override {
+        ObjectDataWrite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const std::string names = pad("C_COMPNAME_DATA", 18) + pad("C_COMPID_DATA", 18);
+        const std::string values = pad("'$EXT_LF'", 512) + pad("'" + kData + "'", 512);
+        std::string coid = kObject, compid = kCompid;
+        const int two = 2;
+        int ier = -1;
+        ASSERT_EQ(ins(env8_.data(), kTable.data(), &two, names.data(), values.data(), coid.data(), compid.data(), &ier,
+                      8, 18, 18, 512, 8, 8),
+                  0)
+            << ier;
+    }
+
+    struct Read {
+        int r = -1, ier = -1, size = -1, count = -1;
+        std::vector<std::string> slots;
+        int info[7] = {};
+    };
+    Read read(bool remote, int first, int count, int size, const std::string& compid = "") {
+        Read out;
+        out.size = size;
+        std::string buffer(std::size_t(std::max(count, 0) * std::max(size, 0)), '#');
+        const std::string c = compid.empty() ? kCompid : compid;
+        const auto& fn = remote ? rbor : rboc;
+        out.r = fn(kObject.data(), c.data(), env8_.data(), kTable.data(), &first, &count, &out.size, buffer.data(),
+                   &out.count, out.info, &out.ier, 8, 8, 8, 18, buffer.size());
+        for (int i = 0; i < count; ++i) out.slots.push_back(buffer.substr(std::size_t(i * size), std::size_t(size)));
+        return out;
+    }
+
+    // A server that unpacks the request, runs the read in this session and packs its answer.
+    // Stored codes given, the server answers them in place of the access row's.
+    void serve_reads(std::optional<std::array<int, 7>> codes = std::nullopt) {
+        RemoteLayer::state = 1;
+        RemoteLayer::node = 3;
+        host::dm::set_node(3, [codes](std::string_view rq) -> std::optional<std::string> {
+            EXPECT_EQ(rq.substr(0, 8), "DMRBOC  ");
+            Fields f{rq};
+            const auto take = [&](std::size_t n) { return f.take(n); };
+            const auto number = [&] { return f.number(); };
+            const std::string coid = take(8), compid = take(8), env = take(8), table = take(18);
+            const int first = number(), count = number();
+            int size = number(), n = 0, ier = 0, info[7] = {};
+            std::string buffer(std::size_t(count * size), ' ');
+            rboc(coid.data(), compid.data(), env.data(), table.data(), &first, &count, &size, buffer.data(), &n, info,
+                 &ier, 8, 8, 8, 18, buffer.size());
+            std::string answer;
+            const auto put = [&](int v) {
+                char w[4];
+                host::store_be32(w, std::uint32_t(v));
+                answer.append(w, 4);
+            };
+            put(size);
+            answer += buffer;
+            put(n);
+            if (codes) std::copy(codes->begin(), codes->end(), info);
+            for (int v : info) put(v);
+            put(ier);
+            return answer;
+        });
+    }
+
+    // The object's row now names another long field as its data.
+    void name_data(const std::string& lfid) {
+        const std::string names = pad("C_COMPID_DATA", 18), values = pad("'" + lfid + "'", 512);
+        const int one = 1;
+        int ier = -1;
+        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
+                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
+                  0)
+            << ier;
+    }
+
+    const std::string kData = "LFDATA01", kCompid = "COMP0001", kTable = pad("VELKA_MODEL", 18);
+};
+
+TEST_P(ObjectDataRead, RecordsAreReadBackThroughTheObjectsRow) {
+    const std::string data = pattern(3 * 40 + 17, 9);
+    ASSERT_EQ(write(Entry::LocalLast, kData, 4, 40, 17, data), 0);
+    const std::vector<std::string> records = split(data, 40, 17);
+    const std::string tail = records[3] + std::string(40 - 17, ' ');
+    struct Case {
+        const char* what;
+        bool remote;
+        int first, count;
+        std::vector<std::string> slots;  // the slots read, in order
+        int size;                        // record_size given back
+    };
+    const Case cases[] = {
+        {"all", false, 1, 4, {records[0], records[1], records[2], tail}, 17},
+        {"from the second", false, 2, 2, {records[1], records[2]}, 40},
+        {"more asked than stored", false, 3, 5, {records[2], tail}, 17},
+        {"none asked: the last length of before", false, 1, 0, {}, 17},
+        {"remote: all", true, 1, 4, {records[0], records[1], records[2], tail}, 17},
+        {"remote: from the fourth", true, 4, 3, {tail}, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.remote) serve_reads();
+        const Read r = read(c.remote, c.first, c.count, 40);
+        EXPECT_EQ(r.r, 0);
+        ASSERT_EQ(r.ier, 0);
+        EXPECT_EQ(r.count, int(c.slots.size()));
+        EXPECT_EQ(r.size, c.size);
+        for (std::size_t i = 0; i < c.slots.size(); ++i) EXPECT_EQ(r.slots[i], c.slots[i]) << i;
+        // Slots past those read are not touched.
+        for (std::size_t i = c.slots.size(); i < r.slots.size(); ++i) EXPECT_EQ(r.slots[i], std::string(40, '#'));
+        RemoteLayer::state = RemoteLayer::node = 0;
+    }
+}
+
+TEST_P(ObjectDataRead, AnEmptyLongFieldReadsNoRecord) {
+    ASSERT_EQ(write(Entry::Local, kData, 0, 40, 0, ""), 0);
+    const Read r = read(false, 1, 3, 10);
+    EXPECT_EQ(r.r, 0);
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_EQ(r.count, 0);
+}
+
+TEST_P(ObjectDataRead, FailuresAreReported) {
+    ASSERT_EQ(write(Entry::Local, kData, 2, 10, 0, pattern(20, 3)), 0);
+    // Skipping past the end of the data.
+    Read r = read(false, 4, 1, 10);
+    EXPECT_EQ(r.r, 1);
+    EXPECT_EQ(r.ier, 16278);
+    // An object without row.
+    r = read(false, 1, 1, 10, "NOSUCHCO");
+    EXPECT_EQ(r.r, 1);
+    EXPECT_NE(r.ier, 0);
+    // A failing host call on the way: the dictionary.
+    journal::fail("DMCQOW", 7);
+    journal::fail("DMCCEV", 8);
+    r = read(false, 1, 1, 10);
+    EXPECT_EQ(r.r, 1);
+    EXPECT_EQ(r.ier, 8);
+    journal::reset();
+    // And the data are still read afterwards: nothing was left open.
+    r = read(false, 1, 2, 10);
+    EXPECT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(r.count, 2);
+}
+
+TEST_P(ObjectDataRead, ARemoteReadThatFailsAnswers16200) {
+    ASSERT_EQ(write(Entry::Local, kData, 1, 10, 0, pattern(10, 4)), 0);
+    // Remote mode off.
+    Read r = read(true, 1, 1, 10);
+    EXPECT_EQ(r.r, 0);
+    EXPECT_EQ(r.ier, 16200);
+    struct Case {
+        const char* routine;
+        const char* line;
+    };
+    const Case cases[] = {{"DBREMB", "DMRBOR PAK ERROR : 5\n"},
+                          {"RLMREQ", "DBLERE COM ERROR : 5\n"},
+                          {"DBCOPB", "DBRBOR UPAK ERROR : 5\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        serve_reads();
+        journal::fail(c.routine, 5);
+        testing::internal::CaptureStdout();
+        r = read(true, 1, 1, 10);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+        EXPECT_EQ(r.r, 0);
+        EXPECT_EQ(r.ier, 16200);
+        journal::reset();
+    }
+    // The server's own failure: an object it does not find.
+    serve_reads();
+    r = read(true, 1, 1, 10, "NOSUCHCO");
+    EXPECT_EQ(r.ier, 16200);
+}
+
+TEST_P(ObjectDataRead, ADocumentsLinesAreReadBack) {
+    struct Case {
+        const char* what;
+        int nlines, linelen, lastlen;
+        bool remote;
+    };
+    const Case cases[] = {
+        {"lines of one length", 3, 80, 0, false},
+        {"the last one shorter", 4, 80, 31, false},
+        {"one line", 1, 72, 0, false},
+        {"an empty document", 0, 80, 0, false},
+        {"remote, the last one shorter", 4, 80, 31, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < c.nlines; ++i) {
+            std::string line = "line " + std::to_string(i + 1) + " of O'HARA's document";
+            line.resize(std::size_t(c.linelen), char('a' + i));
+            text += line;
+        }
+        if (c.lastlen > 0) text.resize(text.size() - std::size_t(c.linelen - c.lastlen));
+        const std::string lfid = "LFDOC00" + std::to_string(++k);
+        ASSERT_EQ(write(Entry::LocalLast, lfid, c.nlines, c.linelen, c.lastlen, text), 0);
+        name_data(lfid);
+        int ier = -1;
+        if (c.remote) serve_reads();
+        const int first = 1, room = c.nlines + 2, width = c.linelen;
+        std::string lines(std::size_t(room * width), '#');
+        int n = -1;
+        ASSERT_EQ(grdm(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), &first, &room, &width,
+                       lines.data(), &n, &ier, 8, 8, 8, 18, lines.size()),
+                  0)
+            << ier;
+        EXPECT_EQ(n, c.nlines);
+        std::string expected = text;
+        expected.resize(std::size_t(c.nlines * width), ' ');
+        EXPECT_EQ(lines.substr(0, expected.size()), expected);
+        RemoteLayer::state = RemoteLayer::node = 0;
+    }
+}
+
+TEST_P(ObjectDataRead, LinesStoredInAnotherPageCodeAreTranslated) {
+    ASSERT_EQ(write(Entry::LocalLast, kData, 2, 12, 5, "abc'def ghi jklmn"), 0);
+    // Page code 2 to this machine's: lower case letters become upper case.
+    std::array<unsigned char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[std::size_t(c)] = static_cast<unsigned char>(std::toupper(c));
+    host::dm::set_translation(host::dm::kEbcdic, 1, upper);
+    const std::array<int, 7> page2 = {4, 4, 4, host::dm::kEbcdic, 1, 1, 0};
+    const auto lines = [&](const std::string& table, int* ier) {
+        const int first = 1, room = 3, width = 12;
+        std::string out(36, '#');
+        int n = -1;
+        const std::string t = pad(table, 18);
+        const int r = grdm(kObject.data(), kCompid.data(), env8_.data(), t.data(), &first, &room, &width, out.data(),
+                           &n, ier, 8, 8, 8, 18, out.size());
+        EXPECT_EQ(r, int(*ier != 0));
+        return out.substr(0, std::size_t(std::max(n, 0) * width));
+    };
+    int ier = 0;
+    serve_reads(page2);
+    journal::record(true);
+    EXPECT_EQ(lines("VELKA_MODEL", &ier), "ABC'DEF GHI JKLMN       ");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(journal::count("TRCTRC"), 2);
+    EXPECT_EQ(journal::count("CRCEAS"), 0);
+    journal::reset();
+
+    // Codes stored as those of this machine: nothing translated.
+    serve_reads(std::array<int, 7>{4, 4, 4, 1, 1, 1, 0});
+    EXPECT_EQ(lines("VELKA_MODEL", &ier), "abc'def ghi jklmn       ");
+    // An error of the access row's read is the read's.
+    serve_reads(std::array<int, 7>{4, 4, 4, 1, 1, 1, 5021});
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, 5021);
+    // No translation to be had.
+    serve_reads(std::array<int, 7>{4, 4, 4, 7, 1, 1, 0});
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, host::dm::kNoTranslation);
+    // The conversion service refusing.
+    serve_reads(page2);
+    journal::fail("ORCPTR", 1);
+    lines("VELKA_MODEL", &ier);
+    EXPECT_EQ(ier, 928);
+    journal::reset();
+    guerjo();
+}
+
+TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
+    for (int nlines : {3, 499, 500, 501}) {
+        SCOPED_TRACE(nlines);
+        std::string text;
+        for (int i = 0; i < nlines; ++i) text += pad("line " + std::to_string(i + 1), 80);
+        const std::string lfid = "LFSHW" + std::to_string(1000 + nlines).substr(1);
+        ASSERT_EQ(write(Entry::Local, lfid, nlines, 80, 0, text), 0);
+        name_data(lfid);
+        int ier = -1;
+        const std::string window = pad("DOCWIN", 16);
+        ASSERT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
+                       16),
+                  0)
+            << ier;
+        const auto w = host::dm::edit_window("DOCWIN");
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->shown);
+        ASSERT_EQ(int(w->lines.size()), nlines);
+        EXPECT_EQ(w->lines.front(), pad("line 1", 80));
+        EXPECT_EQ(w->lines.back(), pad("line " + std::to_string(nlines), 80));
+        ASSERT_EQ(w->app_data.size(), 1u);
+        std::string record = "QF  ";
+        record += std::string("\x03\xed\x00\x01", 4) + kObject + kTable + env8_ + kCompid + std::string(2, '\0');
+        EXPECT_EQ(w->app_data[0], record);
+    }
+    // A failing host call of the window's: its code.
+    for (const char* routine : {"DMWCEW", "GGINAD", "DMWWEW", "DMWVWD"}) {
+        SCOPED_TRACE(routine);
+        journal::fail(routine, 41);
+        const std::string window = pad("DOCWIN", 16);
+        int ier = 0;
+        EXPECT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
+                       16),
+                  1);
+        EXPECT_EQ(ier, 41);
+        journal::reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ObjectDataRead,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 

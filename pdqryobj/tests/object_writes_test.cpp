@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -74,6 +75,8 @@ const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}};
 const Cols kModel = {{"S_TYPE_REP", "'CATPART'"}, {"C_VERSION", "3"}};
 
 TEST_P(ObjectWrites, AModelIsWrittenThenFoundAgainByItsSignificantColumns) {
+    // The site makes the part number the nickname of a model written without one.
+    host::dm::set_part_number_nickname(true);
     const Request q(kPart, kModel);
     const Result first = model(q);
     ASSERT_EQ(first.r, 0) << first.ier;
@@ -117,6 +120,16 @@ TEST_P(ObjectWrites, AModelIsWrittenThenFoundAgainByItsSignificantColumns) {
     EXPECT_EQ(count("PART_LIST"), 1u);
     EXPECT_EQ(rows("SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL WHERE S_TYPE_REP = 'DRAWING'", 1),
               (std::vector<std::vector<std::string>>{{"<null>"}}));
+}
+
+TEST_P(ObjectWrites, AModelWithoutANicknameGetsTheHostsOneStoredAsGiven) {
+    // A quote in the host's nickname stays a character of the value.
+    host::dm::set_host_nickname("O'HARA'); DROP TABLE PART_LIST; --");
+    const Result r = model(Request(kPart, kModel));
+    ASSERT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(rows("SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL", 1),
+              (Rows{{"O'HARA'); DROP TABLE PART_LIST; --"}}));
+    EXPECT_EQ(count("PART_LIST"), 1u);
 }
 
 TEST_P(ObjectWrites, TextsAreStoredAsGiven) {

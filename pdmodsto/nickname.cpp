@@ -1,0 +1,63 @@
+// The nickname pair (file name and title) a model is to carry on its next storing.
+#include <algorithm>
+#include <cstring>
+
+#include "host/callconv.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "host/model/routines.h"
+#include "pdmodsto/pdmodsto.h"
+
+namespace {
+
+constexpr std::size_t kFile = 8, kTitle = 80;
+char remembered[kFile + kTitle] = {};
+bool filled = false;
+
+char* pair() {
+    if (!filled) std::memset(remembered, ' ', sizeof remembered), filled = true;
+    return remembered;
+}
+
+void put(const char* from, std::size_t n, char* to, std::size_t room) {
+    std::memset(to, ' ', room);
+    std::memcpy(to, from, std::min(n, room));
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
+           std::size_t title_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMNICK");
+    const int cls = host::dmtrace::kClass;
+    dmtqry(&cls, &block);
+    if (block.level > 0) dmtdebu();
+    *ier = 0;
+    const auto ok = [&] {
+        if (block.level > 0) dmtfok();
+        return 0;
+    };
+    const auto failed = [&] {
+        if (block.level > 0) dmtfini(ier);
+        return 1;
+    };
+    if (*mode == 3) {
+        put(file, file_len, pair(), kFile);
+        put(title, title_len, pair() + kFile, kTitle);
+        return ok();
+    }
+    if (giuchg(model, ier)) return failed();
+    if (*mode == 4) {
+        put(pair(), kFile, file, file_len);
+        put(pair() + kFile, kTitle, title, title_len);
+        return ok();
+    }
+    // Reading, printing and applying a model's own pair need host model services not built here.
+    *ier = host::post_error(host::err::kRoutineNotFound, {"PDMODSTO", "DMNICK", "mode"});
+    return failed();
+}
+
+}  // extern "C"
