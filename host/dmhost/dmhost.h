@@ -160,6 +160,17 @@ int dmwrre(const char* env, const char* table, const char* coid, const char* com
 int vercur(int* major, int* minor, int* level);
 int dbqvid(int* id);
 
+// ---- HM197: the assemblies models belong to. gdgtp1 gives the type t1 and the assembly t2, t3
+// (8 characters each) of the model coid of an environment; ier 430 when it belongs to none.
+// gdadel removes the member compid from assembly t2, t3 and gdvdel its volume records of the
+// given kind; each puts its outcome in the DBCA's error number, 440 when there is nothing to remove.
+int gdgtp1(const char* env, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t env_len,
+           std::size_t coid_len, std::size_t t1_len, std::size_t t2_len, std::size_t t3_len);
+int gdadel(const char* t2, const char* t3, const char* compid, void* dbca, std::size_t t2_len, std::size_t t3_len,
+           std::size_t compid_len);
+int gdvdel(const char* t2, const char* t3, const char* volume, const int* kind, const char* compid, void* dbca,
+           std::size_t t2_len, std::size_t t3_len, std::size_t volume_len, std::size_t compid_len);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -213,6 +224,15 @@ const std::vector<std::string>& monitor_lines();
 
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
+
+// A model (env, coid, compid) made a member of assembly t2, t3 as type t1, with volume records
+// or not; what a member still has (tests).
+void add_to_assembly(std::string_view env, std::string_view coid, std::string_view compid, std::string_view t1,
+                     std::string_view t2, std::string_view t3, bool volumes);
+struct AssemblyMember {
+    bool member = false, volumes = false;
+};
+AssemblyMember assembly_member(std::string_view t2, std::string_view t3, std::string_view compid);
 
 // Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
 // environment and stack (tests).
