@@ -215,6 +215,11 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
            std::size_t tables_len, std::size_t dates_len, std::size_t times_len);
 int gdmwri(const int* model, const int* value, int* ier);
 // ---- object writes
+// Prepares the model write a query panel described: the master and object tables, their value
+// counts, their values (at most capacity, 512 each) and the storage place (263).
+int gdpwmo(const char* table, const int* capacity, char* master, char* object, int* nbmst, int* nbobj,
+           char* values, char* place, int* ier, std::size_t table_len, std::size_t master_len, std::size_t object_len,
+           std::size_t values_len, std::size_t place_len);
 // Names 18 and texts 512 characters (the SQL literals of the values), the master columns first;
 // flags receives 4 integers, coid and compid the object row's identifiers. A name that the host's
 // text check refuses gives 16410 with the check's code and the name; a refused text 16412.

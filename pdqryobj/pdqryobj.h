@@ -316,10 +316,15 @@ int dmgwz(void* pair, int* ier);
 int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
 // ---- object rows
-// Deletes the object's row from the table's delete view with the caller's error pair; no row
+// Deletes the object's row from the table's delete view with the caller's error pair, a model
+// first taken out of its assembly; no row
 // deleted: 16278 when the row is not there, 16292 when the select view shows it.
 int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// False when the table's select view shows the object's row; 16278 when it does not, 16410 for a
+// refused name.
+int dmgese(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
 
 // At most maximum lines of line_length characters of the document from line first on, into lines
 // (no more than its length holds); count receives the number read.

@@ -117,9 +117,6 @@ int csbrpal(char* p1, char* p2, char* text, char* current, int* ier, std::size_t
 
 // ---- HM170 / HM197: objects of the product structure. gdidwr notes the component being written.
 int gdidwr(const char* compid, std::size_t compid_len);
-// The type of an object and the partial assembly (t2, t3) it belongs to; ier 430 when it has none.
-int gdgtp1(const char* env, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t env_len,
-           std::size_t coid_len, std::size_t t1_len, std::size_t t2_len, std::size_t t3_len);
 // The versions stored of an object of a partial assembly: gdmoq0 opens the query (q receives its
 // name), gdmoq1 gives the next version identifier (end 1 when none is left), gdmoq2 closes it.
 // A failure writes its code into the pair's first area (byte 8) and answers 1.
@@ -200,6 +197,17 @@ int dmwrre(const char* env, const char* table, const char* coid, const char* com
 int vercur(int* major, int* minor, int* level);
 int dbqvid(int* id);
 
+// ---- HM197: the assemblies models belong to. gdgtp1 gives the type t1 and the assembly t2, t3
+// (8 characters each) of the model coid of an environment; ier 430 when it belongs to none.
+// gdadel removes the member compid from assembly t2, t3 and gdvdel its volume records of the
+// given kind; each puts its outcome in the DBCA's error number, 440 when there is nothing to remove.
+int gdgtp1(const char* env, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t env_len,
+           std::size_t coid_len, std::size_t t1_len, std::size_t t2_len, std::size_t t3_len);
+int gdadel(const char* t2, const char* t3, const char* compid, void* dbca, std::size_t t2_len, std::size_t t3_len,
+           std::size_t compid_len);
+int gdvdel(const char* t2, const char* t3, const char* volume, const int* kind, const char* compid, void* dbca,
+           std::size_t t2_len, std::size_t t3_len, std::size_t volume_len, std::size_t compid_len);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -227,8 +235,6 @@ void set_model_size(int reference, double size);
 void set_space_declaration(std::string_view name, std::string_view value);
 // The current partial assembly and its current version; none when p1 is empty.
 void set_partial_assembly(std::string_view p1, std::string_view p2, std::string_view current);
-// The type and partial assembly gdgtp1 gives for an object (8 bytes of COID).
-void set_object_type(std::string_view coid, std::string_view type, std::string_view p1, std::string_view p2);
 // The version identifiers stored of a component (8 bytes of COMPID), in the order gdmoq1 gives them.
 void set_versions(std::string_view compid, std::vector<std::string> ids);
 // The component gdidwr noted last.
@@ -274,8 +280,17 @@ const std::vector<std::string>& monitor_lines();
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
 
-// Forgets partners, nodes, models, details, code pages, tokens, the exit, windows, versions,
-// monitor lines, every memory environment and stack (tests).
+// A model (env, coid, compid) made a member of assembly t2, t3 as type t1, with volume records
+// or not; what a member still has (tests).
+void add_to_assembly(std::string_view env, std::string_view coid, std::string_view compid, std::string_view t1,
+                     std::string_view t2, std::string_view t3, bool volumes);
+struct AssemblyMember {
+    bool member = false, volumes = false;
+};
+AssemblyMember assembly_member(std::string_view t2, std::string_view t3, std::string_view compid);
+
+// Forgets partners, nodes, models, details, code pages, assemblies, tokens, the exit, windows,
+// versions, monitor lines, every memory environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

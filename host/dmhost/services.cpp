@@ -15,6 +15,7 @@
 #include "host/journal/journal.h"
 
 namespace host::dm {
+void reset_assemblies();
 void reset_memory_envs();
 void reset_remote();
 void reset_stacks();
@@ -91,6 +92,7 @@ bool space_master_started() { return st().space_master; }
 
 void reset() {
     st() = State{};
+    reset_assemblies();
     reset_memory_envs();
     reset_remote();
     reset_stacks();

@@ -1,5 +1,5 @@
 // The space-request session's sizes, declarations and current partial assembly, the product
-// structure's object types and stored versions, and the nickname normalisation, as the model
+// structure's stored versions, and the nickname normalisation, as the model
 // writes ask for them. Tests set what they answer.
 #include <algorithm>
 #include <cstring>
@@ -14,10 +14,6 @@
 
 namespace {
 
-struct SpaceObjectType {
-    std::string type, p1, p2;
-};
-
 struct VersionQuery {
     std::vector<std::string> ids;
     std::size_t next = 0;
@@ -27,7 +23,6 @@ struct SpaceState {
     std::map<int, double> sizes;
     std::map<std::string, std::string, std::less<>> declarations;
     std::string p1, p2, current;
-    std::map<std::string, SpaceObjectType, std::less<>> types;
     std::map<std::string, std::vector<std::string>, std::less<>> versions;
     std::map<std::string, VersionQuery, std::less<>> queries;
     int queries_opened = 0;
@@ -59,9 +54,6 @@ void set_partial_assembly(std::string_view p1, std::string_view p2, std::string_
     space_st().p1 = p1;
     space_st().p2 = p2;
     space_st().current = current;
-}
-void set_object_type(std::string_view coid, std::string_view type, std::string_view p1, std::string_view p2) {
-    space_st().types[std::string(coid)] = SpaceObjectType{std::string(type), std::string(p1), std::string(p2)};
 }
 void set_versions(std::string_view compid, std::vector<std::string> ids) {
     space_st().versions[std::string(compid)] = std::move(ids);
@@ -111,20 +103,6 @@ int gdidwr(const char* compid, std::size_t compid_len) {
     host::journal::enter("GDIDWR");
     space_st().noted.assign(compid, compid_len);
     return 0;
-}
-
-int gdgtp1(const char*, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t, std::size_t coid_len,
-           std::size_t t1_len, std::size_t t2_len, std::size_t t3_len) {
-    host::pad(t1, t1_len);
-    host::pad(t2, t2_len);
-    host::pad(t3, t3_len);
-    if (int e = host::journal::enter("GDGTP1")) return host::fail(ier, e);
-    const auto it = space_st().types.find(std::string(coid, coid_len));
-    if (it == space_st().types.end()) return host::fail(ier, 430);
-    host::copy_out(it->second.type, t1, t1_len);
-    host::copy_out(it->second.p1, t2, t2_len);
-    host::copy_out(it->second.p2, t3, t3_len);
-    return host::succeed(ier);
 }
 
 int gdmoq0(const char*, const char*, const char*, const char* compid, const char*, const char*, char* q, void* pair,

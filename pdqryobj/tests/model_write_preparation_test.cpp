@@ -316,7 +316,7 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         const int two = 0x02000000;  // the area's integer 2, as the host stores it
         int e = 0, len = 4;
         ASSERT_EQ(giawri("CSB_IDEN", &len, &two, &e, 8), 0);
-        host::dm::set_object_type(old.coid, "PARTUI", "ASSY0001", "PART0001");
+        host::dm::add_to_assembly(env_, old.coid, old.compid, "PARTUI", "ASSY0001", "PART0001", false);
         host::dm::set_space_declaration("VERSIONING", "YES");
         host::dm::set_partial_assembly(k.assembly, "PART0001", "V0000002");
         host::dm::set_versions(old.compid, k.versions);
@@ -424,7 +424,7 @@ TEST_P(ModelWritePreparation, EachFailingHostCallLeavesNoWriteContext) {
             int e = 0, len = 4;
             if (k.existing) {
                 giawri("CSB_IDEN", &len, &two, &e, 8);
-                host::dm::set_object_type(old.coid, "PARTUI", "ASSY0001", "PART0001");
+                host::dm::add_to_assembly(env_, old.coid, old.compid, "PARTUI", "ASSY0001", "PART0001", false);
                 host::dm::set_space_declaration("VERSIONING", "YES");
                 host::dm::set_partial_assembly("ASSY0001", "PART0001", "V0000002");
                 host::dm::set_versions(old.compid, {"V0000002"});
