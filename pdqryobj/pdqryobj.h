@@ -219,6 +219,18 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
 // C_MATURITY: 1 for each the view has, else 0.
 int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
 
+// Opens a fresh write context of the kind mode for the object coid in environment env and queues
+// at most two statements, each an insert (modes 1) or an update: the object's main row of table1
+// (its COMPID the null identifier), then, unless mode is "WRTPART ", the row (coid, compid) of
+// table2. names and values hold n1 attributes of table1, then n2 of table2 (18 and 512
+// characters); the catalogue columns the views carry (table2's in flags2) get their automatic
+// values. A blank coid, and a blank compid when n2 is not negative, come back new (compid
+// "00000000" when n2 is 0). Not an entry: the object writers call it.
+int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, const char* values, const char* env,
+           const char* table1, const char* table2, const int* modes, const int* flags2, char* coid, char* compid,
+           int* ier, std::size_t mode_len, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len);
+
 // Queues the statement standing in the statement buffer in the write context named (its
 // bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
 int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
