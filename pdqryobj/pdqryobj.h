@@ -236,10 +236,27 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
 int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
            int* free2, int* size2, int* ier, std::size_t name_len);
 
+// The header fields of the open write context (16128 when there is none): the write kind, the
+// writer's integers and text, the object's identifiers, owner and qualified table, and the
+// long-field access method with the first amlen bytes of its data. A document written by the
+// model writer gets a fresh data identifier once.
+int dmgrix(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+           char* data_id, char* owner, char* qtable, char* accmet, int* amlen, char* amdata, int* ier,
+           std::size_t kind_len, std::size_t text_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t data_id_len, std::size_t owner_len, std::size_t qtable_len, std::size_t accmet_len,
+           std::size_t amdata_len);
+
+// Runs the statements queued in the open write context in order on the error pair; the first
+// failure ends the run (16258 naming a violated unique index, 16257 a check constraint, else the
+// pair's error), the statements run before it stay done. release 1 frees the context at the end
+// either way. 16268 without a usable context.
+int dmgrop(const int* release, void* dbca, int* ier);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the
-// other arguments are not written.
+// other arguments are not written. Otherwise the header fields as dmgrix reads them, its access
+// method made the long field's next.
 int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
            char* data_id, char* owner, char* qtable, int* ier, std::size_t kind_len, std::size_t text_len,
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
