@@ -284,7 +284,8 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
     const bool first = modes[0] == 1 || (modes[0] == 0 && *n2 == 0);
     const bool part_only = c.mode == "WRTPART ";
     // Checked once the old context is gone, so that a refused call leaves no queue to run.
-    if (!pdqry::plain_table(table_of(table2)) && !part_only)
+    const bool second = !part_only && (modes[1] == 1 || !second_update(c).empty());
+    if (second && !pdqry::plain_table(table_of(table2)))
         return *ier = host::post_error(kBadText, {host::rtrim(table_of(table2))}), failed();
     for (int i = c.first.from; i < c.second.to; ++i)
         if (!pdqry::name_ok(names + std::size_t(i) * kName, ier) ||
@@ -313,7 +314,7 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
         if (!text.empty() && !queue(text)) return failed();
         if (block.level > 0 && !text.empty() && !trace_print(ier)) return failed();
     }
-    if (part_only) {
+    if (!second) {
         if (block.level > 0) dmtfok();
         return 0;
     }

@@ -297,8 +297,12 @@ int dmggwc(const int* nmas, const int* nobj, const char* names, const char* text
            char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
            std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
            std::size_t coid_len, std::size_t compid_len);
-// Completes the pending part or table write; 16268 when no such write is pending.
+// Completes the part or table write of the open write context: its queue run on the pair and the
+// context freed. 16128 without a context, 16268 when it is of another write.
 int dmgwz(void* pair, int* ier);
+// Queues the update of the part's product type in the part list, from the current project
+// properties, in the open write context; it runs with the rest of the queue.
+int dmgwuo(int* ier);
 // The long field of the pending document write from records of length bytes each, the last one
 // of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
 // 16267 for counts out of range, 16263 without storage for the records.
