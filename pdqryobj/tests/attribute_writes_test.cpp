@@ -12,56 +12,19 @@
 #include "host/globals/globals.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
-#include "pdqryobj/tests/module_areas.h"
+#include "pdqryobj/tests/write_context_support.h"
 
 namespace {
 
 using pdqtest::pad;
 
-using Iwa = decltype(dmgiwa);
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                     "DMPARW"};
 
-Iwa* attribute_writer() {
-    static auto f = reinterpret_cast<Iwa*>(pdqrytest::module_symbol("dmgiwa"));
-    return f;
-}
-
-unsigned char* word_at(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
-int word(int w) { return std::int32_t(host::load_be32(word_at(w))); }
-
-// The write context's header cell and its queued statements, their trailing blanks dropped.
-struct Context {
-    bool open = false;
-    int first = 0;  // word 0 of the area, as an ensor word
-    std::vector<std::string> queue;
-    std::string cell(int c) const { return std::string(reinterpret_cast<const char*>(word_at(first + 2 * c)), 8); }
-};
-Context context() {
-    Context c;
-    int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq("DATMGT03", &kind, &size, &pos, &e, 8) != 0 || e != 0) return c;
-    c.open = true;
-    c.first = 2 * pos - 1;
-    int at = c.first + 103;
-    for (int i = 0; i < word(c.first + 102); ++i) {
-        const int step = word(at);
-        std::string s(reinterpret_cast<const char*>(word_at(at + 1)), std::size_t(4 * (step - 1)));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        c.queue.push_back(s);
-        at += step;
-    }
-    return c;
-}
-
-std::string hex(const std::string& id) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s = "X'";
-    for (unsigned char ch : id) s += {digits[ch >> 4], digits[ch & 15]};
-    return s + "'";
-}
+using pdqrytest::attribute_writer, pdqrytest::ensor_word, pdqrytest::open_context;
+const auto hex = pdqrytest::identifier_literal;
 
 class AttributeWrites : public pdqtest::HostSession {
 protected:
@@ -108,7 +71,7 @@ protected:
                                   flags2.data(), coid.data(), compid.data(), &ier, 8, 18, 512, 8, 18, 18, 8, 8);
     }
     // Runs the queued statements as they stand, in order.
-    void run(const Context& c) {
+    void run(const pdqrytest::OpenContext& c) {
         for (const std::string& s : c.queue) ASSERT_EQ(exec(s), 0) << s;
     }
 
@@ -123,12 +86,12 @@ TEST_P(AttributeWrites, InsertsStampedAndRunInOrder) {
     maturities("SHEETS", "Q'A,X");
     const Attributes a = attributes({{"S_NUMBER", "'P-1'"}, {"U_NOTE", "'it''s'"}}, {{"U_TITLE", "'Sheet'"}});
     ASSERT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 1, 1, 1, 0, 1}), 0) << ier;
-    const Context c = context();
+    const pdqrytest::OpenContext c = open_context();
     ASSERT_TRUE(c.open);
     EXPECT_EQ(c.cell(0) + c.cell(1), "DATMGT03WRTTABLE");
     EXPECT_EQ(c.cell(4), coid);
     EXPECT_EQ(c.cell(8), env8_);
-    EXPECT_EQ(word(c.first + 36), 1);
+    EXPECT_EQ(ensor_word(c.first + 36), 1);
     const std::string id = hex(coid);
     ASSERT_EQ(c.queue.size(), 2u);
     EXPECT_EQ(c.queue[0], "INSERT INTO &$VIEWI_" + T1 +
@@ -174,7 +137,7 @@ TEST_P(AttributeWrites, UpdatesAndWhatEachCallQueues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(write(c.mode, given, c.modes, c.flags2), 0) << ier;
-        const Context got = context();
+        const pdqrytest::OpenContext got = open_context();
         ASSERT_EQ(got.queue.size(), c.queued.size());
         for (std::size_t i = 0; i < c.queued.size(); ++i) {
             if (c.queued[i] == "INSERT") {
@@ -193,7 +156,7 @@ TEST_P(AttributeWrites, UpdatesAndWhatEachCallQueues) {
     compid = std::string(8, ' ');
     ASSERT_EQ(write("WRTTABLE", first, {0, 0}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
     EXPECT_EQ(compid, "00000000");
-    const Context got = context();
+    const pdqrytest::OpenContext got = open_context();
     ASSERT_EQ(got.queue.size(), 1u);
     EXPECT_EQ(got.queue[0], "UPDATE &$VIEWU_" + T1 +
                                 " SET C_VERSION=C_VERSION+1,U_NOTE='m',C_LASTMOD=CURRENT TIMESTAMP,"
@@ -208,7 +171,7 @@ TEST_P(AttributeWrites, NewIdentifiers) {
     EXPECT_NE(coid, std::string(8, ' '));
     EXPECT_NE(compid, std::string(8, ' '));
     EXPECT_NE(compid, coid);
-    EXPECT_EQ(context().cell(4), coid);
+    EXPECT_EQ(open_context().cell(4), coid);
     // A negative count leaves a blank COMPID blank.
     compid = std::string(8, ' ');
     ASSERT_EQ(write("WRTPART ", three, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, "SHEETS", -1), 0) << ier;
@@ -232,7 +195,7 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(write("WRTTABLE", c.a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, c.table2), 1);
         EXPECT_EQ(ier, 16410);
-        EXPECT_TRUE(context().queue.empty());
+        EXPECT_TRUE(open_context().queue.empty());
         guerjo();
     }
     // A statement that would not fit the buffer is not queued cut.
@@ -244,7 +207,7 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
     }
     EXPECT_EQ(write("WRTTABLE", wide, {2, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
     EXPECT_EQ(ier, 16410);
-    EXPECT_TRUE(context().queue.empty());
+    EXPECT_TRUE(open_context().queue.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeWrites,
