@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/journal/journal.h"
 #include "host/endian.h"
 #include "host/globals/globals.h"
 #include "pdqryobj/pdqryobj.h"
@@ -208,6 +210,54 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
     EXPECT_EQ(write("WRTTABLE", wide, {2, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
     EXPECT_EQ(ier, 16410);
     EXPECT_TRUE(open_context().queue.empty());
+}
+
+TEST_P(AttributeWrites, HostFailures) {
+    const Attributes a = attributes({{"S_NUMBER", "'P'"}}, {{"U_TITLE", "'a'"}});
+    // The queue measures and copies each statement last: the last two calls of each routine are
+    // those of the two statements.
+    namespace journal = host::journal;
+    journal::record(true);
+    ASSERT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
+    const int measures = journal::count("CRKSUP"), copies = journal::count("CRKCOP");
+    journal::reset();
+    struct Case {
+        const char* routine;
+        int nth, ier;
+        std::size_t queued;  // the first table's statement stays when the second fails
+    };
+    for (const Case& c : {Case{"ENVGET", 1, 16263, 0}, Case{"CRKSUP", measures - 1, 16412, 0},
+                          Case{"CRKSUP", measures, 16412, 1}, Case{"CRKCOP", copies, 16412, 1}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
+        journal::fail(c.routine, 9, c.nth);
+        EXPECT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
+        journal::reset();
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(open_context().queue.size(), c.queued);
+        guerjo();
+    }
+}
+
+TEST_P(AttributeWrites, TracePrintsEachStatement) {
+    const Attributes a = attributes({{"S_NUMBER", "'" + std::string(500, 'n') + "'"}}, {{"U_TITLE", "'a'"}});
+    host::dmtrace::set_level(1);
+    testing::internal::CaptureStdout();
+    const int r = write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0});
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(r, 0) << ier << out;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+        if (out.compare(at, 8, std::string(8, ' ')) == 0) lines.push_back(out.substr(at + 8, nl - at - 8));
+    // 480 characters of the long insert in ten lines of up to 53; the short one in its lines.
+    const std::vector<std::string> queue = open_context().queue;
+    ASSERT_EQ(queue.size(), 2u);
+    ASSERT_GE(lines.size(), 10u);
+    std::string first;
+    for (std::size_t i = 0; i < 10; ++i) first += lines[i];
+    EXPECT_EQ(first.substr(0, 480), queue[0].substr(0, 480));
+    EXPECT_EQ(lines[9].size(), 53u);
+    EXPECT_EQ(lines[9].substr(0, 3), queue[0].substr(477, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeWrites,
