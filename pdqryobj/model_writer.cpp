@@ -209,9 +209,9 @@ bool ModelStatements::open_insert(const char* table) {
 
 bool ModelStatements::pair_in(std::string_view column, const char* value, std::size_t n) {
     ModelWork& w = model_work();
-    // The value list takes a value of at most 276 characters whole; a longer one would lose its
-    // closing quote and let the next values out of their literals.
-    if (host::rtrim({value, n}).size() > 276) {
+    // The value list holds 276 characters of a value and its comma; a longer one would lose its
+    // comma or its closing quote and run into the next value.
+    if (host::rtrim({value, n}).size() > 275) {
         *ier_ = host::post_error(kBadString, {host::rtrim({value, n}).substr(0, 80)});
         return false;
     }
@@ -312,6 +312,9 @@ bool ModelStatements::place_variable(const ModelCall& c) {
     const int n = std::min(c.place_len + 1, 254);
     host::store_be16(value, std::uint16_t(n));
     std::memcpy(value + 2, c.place_full, std::size_t(n));
+    // A place cut to the variable's room keeps its closing apostrophe, or the statement that
+    // names the variable would run on inside the literal.
+    if (n < c.place_len + 1) value[2 + n - 1] = '\'';
     const int pool = 2;
     if (dmparw(&pool, name, value, ier_, sizeof name, 2 + std::size_t(n))) return built();
     return true;

@@ -396,6 +396,41 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
     }
 }
 
+TEST_P(ModelWritePreparation, AValueTheValueListCannotHoldWithItsCommaIsRefused) {
+    // The list builder holds 276 characters of a value and its comma.
+    const auto literal = [](std::size_t n) { return "'" + std::string(n - 2, 'v') + "'"; };
+    struct Case {
+        const char* label;
+        bool catalogue;
+        std::size_t length;
+        bool refused;
+    } cases[] = {
+        {"275 characters in the catalogue insert", true, 275, false},
+        {"276 characters in the catalogue insert", true, 276, true},
+        {"276 characters in the model insert", false, 276, true},
+        {"277 characters in the model insert", false, 277, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        Write w;
+        w.cat = kCatalogue;
+        w.mod = kModel;
+        (k.catalogue ? w.cat : w.mod).push_back({"S_NOTE", literal(k.length)});
+        (k.catalogue ? w.cat : w.mod).push_back({"S_MORE", "'after'"});
+        prepare(w);
+        if (k.refused) {
+            EXPECT_EQ(w.ier, 16410);
+            EXPECT_EQ(context_start(), 0);
+            guerjo();
+            continue;
+        }
+        ASSERT_EQ(w.r, 0) << w.ier;
+        const std::vector<std::string> q = queued();
+        ASSERT_FALSE(q.empty());
+        EXPECT_NE(q[0].find("," + literal(k.length) + ",'after',"), std::string::npos) << q[0];
+    }
+}
+
 TEST_P(ModelWritePreparation, IdentifiersGivenAsAttributesAreTakenFirstOneFirst) {
     Write w;
     w.cat = {{"$COID", "'0102030405060708'"}, {"$COID", "X'1111111111111111'"}, {"S_PART_NUMBER", "'A'"}};
@@ -522,6 +557,14 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {"VALUES (&$VALUE_CLASTREPOSITORY,"},
          {place100.substr(0, 20)},
          place100},
+        {"a storage place too long for the variable keeps its closing apostrophe",
+         [&](Write& w, pdtest::GlobalPool&) {
+             w.place = "DBLFCDF.F" + std::string(251, 'q');
+             ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
+         },
+         {"VALUES (&$VALUE_CLASTREPOSITORY,"},
+         {},
+         "DBLFCDF.F" + std::string(243, 'q')},
         {"the first authorised maturity",
          [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN,RELEASED"); },
          {",C_INTFORM,C_MATURITY,C_XMIN,", ",1,'DESIGN',-0.15000E+01,"},
@@ -548,7 +591,7 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
         for (const std::string& a : k.absent) EXPECT_EQ(q[0].find(a), std::string::npos) << a << "\n" << q[0];
         if (!k.repository.empty()) {
             run_queue();
-            EXPECT_EQ(rows("MW_MODEL", {"C_LAST_REPOSITORY"}, 120, w.coid),
+            EXPECT_EQ(rows("MW_MODEL", {"C_LAST_REPOSITORY"}, 256, w.coid),
                       (std::vector<std::vector<std::string>>{{w.compid, k.repository}}));
         }
         // What the case set goes for the next one.
