@@ -86,7 +86,7 @@ struct ModelCall {
     char coid_hex[kLiteral], compid_hex[kLiteral], dataid_hex[kLiteral], newid_hex[kLiteral];
     char newid[kId];
     int coid_given = 0, compid_given = 0;
-    bool has_box = false, empty_box = false, lock = false, traced = false, new_row = false;
+    bool has_box = false, empty_box = false, lock = false, traced = false, new_row = false, new_version = false;
     char box_text[6][14];
     char size_text[19];
     char place_value[84];
@@ -685,10 +685,11 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
                     return failed();
                 }
                 if (others) {
-                    // A new row of its own: it gets a new identifier below, not one of blanks.
+                    // A new row of its own: it gets a new identifier below, not one of blanks;
+                    // an attribute that named the replaced row still stays out of the insert.
                     flags[1] = 1;
                     std::memcpy(compid, kNoIdentifier, kId);
-                    c.compid_given = 0;
+                    c.new_version = true;
                 }
                 break;
             }
@@ -739,7 +740,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
     // Identifiers.
     c.new_row = flags[1] != 0;
     if (c.coid_given == 0) dmsysi(coid, kId);
-    if (c.compid_given == 0) dmsysi(compid, kId);
+    if (c.compid_given == 0 || c.new_version) dmsysi(compid, kId);
     dmsysi(c.newid, kId);
     dbchhx(coid, c.coid_hex, kId, kLiteral);
     dbchhx(compid, c.compid_hex, kId, kLiteral);

@@ -304,10 +304,12 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         std::vector<std::string> versions;
         const char* assembly;
         int new_row, ier;
+        bool compid_attribute = false;
     } cases[] = {
         {"only the current version", {"V0000002"}, "ASSY0001", 0, 0},
         {"no version stored", {}, "ASSY0001", 0, 0},
         {"another version beside the current one", {"V0000002", "V0000001"}, "ASSY0001", 1, 0},
+        {"another version, the row named by its $COMPID attribute", {"V0000002", "V0000001"}, "ASSY0001", 1, 0, true},
         {"another assembly is current", {"V0000002"}, "ASSY0009", 0, 20707},
     };
     const Stored old;
@@ -327,6 +329,10 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         w.compid = old.compid;
         w.dataid = old.data;
         w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        if (k.compid_attribute) {
+            w.compid = std::string(8, ' ');
+            w.mod.push_back({"$COMPID", hex(old.compid)});
+        }
         prepare(w);
         giadel("CSB_IDEN", &e, 8);
         ASSERT_EQ(w.ier, k.ier);
@@ -346,6 +352,8 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
             EXPECT_EQ(q[0].rfind("INSERT INTO &$VIEWI_MW_MODEL", 0), 0u) << q[0];
             EXPECT_NE(q[0].find(",$PRODUCT_VERSION,"), std::string::npos) << q[0];
             EXPECT_NE(q[0].find(",'V0000002',"), std::string::npos) << q[0];
+            // The attribute that named the replaced row is not a second $COMPID column.
+            EXPECT_EQ(q[0].find("$COMPID"), q[0].rfind("$COMPID")) << q[0];
             EXPECT_EQ(w.owner8, "0USER   ");
         } else {
             EXPECT_EQ(w.compid, old.compid);
