@@ -785,7 +785,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         }
     }
     word(24, ia[0]);
-    word(26, *nseq + 1);
+    word(26, std::int32_t(std::uint32_t(*nseq) + 1u));  // the host's integers wrap
     word(27, ia[2]);
     std::memcpy(cell(14), text8, 8);
 

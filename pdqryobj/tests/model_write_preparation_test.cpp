@@ -439,6 +439,15 @@ TEST_P(ModelWritePreparation, AValueTheValueListCannotHoldWithItsCommaIsRefused)
     }
 }
 
+TEST_P(ModelWritePreparation, TheSequenceNumberAtTheIntegerLimitWrapsAsTheHostsIntegersDo) {
+    Write w;
+    w.mod = kModel;
+    w.nseq = 2147483647;
+    prepare(w);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_EQ(word(26), -2147483647 - 1);
+}
+
 TEST_P(ModelWritePreparation, IdentifiersGivenAsAttributesAreTakenFirstOneFirst) {
     Write w;
     w.cat = {{"$COID", "'0102030405060708'"}, {"$COID", "X'1111111111111111'"}, {"S_PART_NUMBER", "'A'"}};
