@@ -125,15 +125,16 @@ int declared_logical(std::string_view key, int* ier) {
     return value;
 }
 
-// The storage place as it goes into a statement, and in full for the symbolic variable.
-void storage_place_texts(const char* place, ModelCall& c) {
+// The storage place as it goes into a statement, and in full for the symbolic variable; false
+// when its length cannot be had.
+bool storage_place_texts(const char* place, ModelCall& c) {
     char t[520];
     std::memset(t, ' ', sizeof t);
     std::memcpy(t + 1, place, kPlace);
     const int mode = 2, in = 256;
     char out[256];
     int len = int(sizeof out), e = 0;
-    crksup(&mode, t, &in, out, &len, &e, sizeof t, sizeof out);
+    if (crksup(&mode, t, &in, out, &len, &e, sizeof t, sizeof out) || e != 0) return false;
     if (len >= 2) {
         t[0] = '\'';
         t[len] = '\'';
@@ -146,6 +147,7 @@ void storage_place_texts(const char* place, ModelCall& c) {
     c.place_len = len;
     std::memcpy(c.place_value, t, sizeof c.place_value);
     if (len >= 82) std::memcpy(c.place_value + 81, "'  ", 3);
+    return true;
 }
 
 class ModelStatements {
@@ -178,6 +180,12 @@ private:
         dberab();
         return false;
     }
+    // A failure that is no statement-building routine's: the writer's failure exit.
+    bool exit_failure(int code) {
+        *ier_ = code;
+        exit_ = true;
+        return false;
+    }
 
     const char* kind_;
     int ncat_, nmod_;
@@ -187,9 +195,11 @@ private:
     const char* datatab_;
     int* ier_;
     qdb::Dbca dbca_{};
+    bool exit_ = false;
 
 public:
     ModelCall* call = nullptr;
+    bool failure_exit() const { return exit_; }
 };
 
 bool ModelStatements::open_insert(const char* table) {
@@ -212,8 +222,7 @@ bool ModelStatements::pair_in(std::string_view column, const char* value, std::s
     // The value list holds 276 characters of a value and its comma; a longer one would lose its
     // comma or its closing quote and run into the next value.
     if (host::rtrim({value, n}).size() > 275) {
-        *ier_ = host::post_error(kBadString, {host::rtrim({value, n}).substr(0, 80)});
-        return false;
+        return exit_failure(host::post_error(kBadString, {host::rtrim({value, n}).substr(0, 80)}));
     }
     char name[kName];
     host::copy_out(column, name, kName);
@@ -239,7 +248,7 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     const int strip = 3, in = int(kName);
     char tab[kName];
     int len = int(kName), e = 0;
-    if (crksup(&strip, table, &in, tab, &len, &e, kName, kName) || e != 0) return *ier_ = kStringRoutine, false;
+    if (crksup(&strip, table, &in, tab, &len, &e, kName, kName) || e != 0) return exit_failure(kStringRoutine);
     char name[100];
     const char pattern[] = "$AUTHORIZEDVALUES_ .C_MATURITY";
     const int plen = int(sizeof pattern - 1), one = 1, replace = 0;
@@ -248,9 +257,9 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     if (crksbs(&replace, pattern, &plen, " ", &one, tab, &len, name, &out_len, nullptr, &e, plen, 1,
                std::size_t(len), sizeof name) ||
         e != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(kStringRoutine);
     char var_name[2 + 100], value[2 + 2048];
-    if (dbc2vf(var_name, name, ier_, sizeof var_name, sizeof name)) return *ier_ = kStringRoutine, false;
+    if (dbc2vf(var_name, name, ier_, sizeof var_name, sizeof name)) return exit_failure(*ier_);
     const int pool = 2;
     int own = 0;
     if (dmparr(&pool, var_name, value, &own, sizeof var_name, sizeof value)) return true;  // no variable
@@ -261,12 +270,12 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     const int count = at - 1;
     if (dbc2el(part, value, &from, &count, &own, sizeof part, sizeof value) || own != 0 ||
         dbc2fv(fixed, part, &own, sizeof fixed, sizeof part) || own != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(own != 0 ? own : kStringRoutine);
     char stripped[16];
     const int fl = int(sizeof fixed);
     int m = int(sizeof stripped);
     if (crksup(&strip, fixed, &fl, stripped, &m, &e, sizeof fixed, sizeof stripped) || e != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(kStringRoutine);
     std::memset(text, ' ', 34);
     text[0] = '\'';
     std::memcpy(text + 1, stripped, std::size_t(m));
@@ -529,6 +538,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         return 1;
     };
     const auto not_built = [&] {
+        if (w.failure_exit()) return failed();
         if (context_open) {
             int e = 0;
             envfre(pdqry::kWriteContextName, &e, 8);
@@ -802,7 +812,10 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
     }
     word(pdqry::kCountWord, 0);
     std::memset(a.dmcord, ' ', kText);
-    storage_place_texts(place, c);
+    if (!storage_place_texts(place, c)) {
+        *ier = kStringRoutine;
+        return failed();
+    }
 
     const auto queue = [&] {
         if (pdqry::queue_statement(q, ier)) return false;

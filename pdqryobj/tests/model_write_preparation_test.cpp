@@ -643,6 +643,35 @@ TEST_P(ModelWritePreparation, ASiteWithoutAttributeUpdatesStillDeletesThePreviou
     EXPECT_EQ(word(102), 1);
 }
 
+TEST_P(ModelWritePreparation, AFailingStringRoutineOfTheStatementTextsEndsTheTracedWrite) {
+    struct Case {
+        const char* label;
+        int nth;  // of the CRKSUP calls of a new model write without a catalogue row
+    } cases[] = {{"the storage place", 4}, {"the maturity default", 5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        host::dmtrace::set_level(1);
+        std::vector<std::string> lines;
+        const host::dmtrace::Sink before =
+            host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+        host::journal::fail("CRKSUP", 9, k.nth);
+        Write w;
+        w.flags[0] = 0;
+        w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        testing::internal::CaptureStdout();
+        prepare(w);
+        testing::internal::GetCapturedStdout();
+        host::journal::reset();
+        host::dmtrace::set_level(0);
+        host::dmtrace::set_sink(before);
+        guerjo();
+        EXPECT_EQ(w.ier, 16412);
+        EXPECT_EQ(context_start(), 0);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(" ERROR 16412"), std::string::npos) << lines.back();
+    }
+}
+
 TEST_P(ModelWritePreparation, TracedWritesPrintEachQueuedStatementInLinesOfSixty) {
     host::dmtrace::set_level(1);
     const host::dmtrace::Sink before = host::dmtrace::set_sink([](std::string_view) {});
