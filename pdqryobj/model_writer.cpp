@@ -5,7 +5,7 @@
 //
 // The callers' names are checked by the host's name test and each value must be one literal (or
 // NULL, USER or a current date, time or timestamp), so a value can neither end its literal nor
-// add to a statement; the table names of the texts pass the same_name name test.
+// add to a statement; the table names of the texts pass the same name test.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +62,7 @@ constexpr char kNoIdentifier[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 bool same_name(std::string_view a, std::string_view b) { return host::rtrim(a) == host::rtrim(b); }
 
-// A number in the exponential_text form of the host's listings: "0." and digits, E and a signed
+// A number in the exponential form of the host's listings: "0." and digits, E and a signed
 // two-digit exponent, right-justified in width characters.
 std::string exponential_text(double v, int digits, std::size_t width) {
     char body[64];
@@ -104,7 +104,7 @@ ModelWriterState& model_writer_state() {
     return p;
 }
 
-// The model_work texts: the two halves of an insert and the fixed text queued.
+// The working texts: the two halves of an insert and the fixed text queued.
 struct ModelWork {
     char columns[2 + kHalf];
     char values[2 + kHalf];
@@ -354,7 +354,7 @@ bool ModelStatements::model_insert(const ModelCall& c) {
     bool found = false;
     if (!maturity_default(modtab_, text, &found)) return false;
     if (found && !pair_in("C_MATURITY", text, 34)) return false;
-    // The product version of the partial assembly, when versions are model_writer_state there.
+    // The product version of the partial assembly, when versions are kept there.
     int mode4 = 0;
     const int four = 4, zero = 0;
     if (giarea("CSB_IDEN", &four, &zero, &mode4, &own, 8) == 0 && own == 0) {
