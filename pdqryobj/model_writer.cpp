@@ -5,7 +5,7 @@
 //
 // The callers' names are checked by the host's name test and each value must be one literal (or
 // NULL, USER or a current date, time or timestamp), so a value can neither end its literal nor
-// add to a statement; the table names of the texts pass the same_name name test.
+// add to a statement; the table names of the texts pass the same name test.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +62,7 @@ constexpr char kNoIdentifier[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 bool same_name(std::string_view a, std::string_view b) { return host::rtrim(a) == host::rtrim(b); }
 
-// A number in the exponential_text form of the host's listings: "0." and digits, E and a signed
+// A number in the exponential form of the host's listings: "0." and digits, E and a signed
 // two-digit exponent, right-justified in width characters.
 std::string exponential_text(double v, int digits, std::size_t width) {
     char body[64];
@@ -86,7 +86,7 @@ struct ModelCall {
     char coid_hex[kLiteral], compid_hex[kLiteral], dataid_hex[kLiteral], newid_hex[kLiteral];
     char newid[kId];
     int coid_given = 0, compid_given = 0;
-    bool has_box = false, empty_box = false, lock = false, traced = false, new_row = false;
+    bool has_box = false, empty_box = false, lock = false, traced = false, new_row = false, new_version = false;
     char box_text[6][14];
     char size_text[19];
     char place_value[84];
@@ -104,7 +104,7 @@ ModelWriterState& model_writer_state() {
     return p;
 }
 
-// The model_work texts: the two halves of an insert and the fixed text queued.
+// The working texts: the two halves of an insert and the fixed text queued.
 struct ModelWork {
     char columns[2 + kHalf];
     char values[2 + kHalf];
@@ -125,15 +125,16 @@ int declared_logical(std::string_view key, int* ier) {
     return value;
 }
 
-// The storage place as it goes into a statement, and in full for the symbolic variable.
-void storage_place_texts(const char* place, ModelCall& c) {
+// The storage place as it goes into a statement, and in full for the symbolic variable; false
+// when its length cannot be had.
+bool storage_place_texts(const char* place, ModelCall& c) {
     char t[520];
     std::memset(t, ' ', sizeof t);
     std::memcpy(t + 1, place, kPlace);
     const int mode = 2, in = 256;
     char out[256];
     int len = int(sizeof out), e = 0;
-    crksup(&mode, t, &in, out, &len, &e, sizeof t, sizeof out);
+    if (crksup(&mode, t, &in, out, &len, &e, sizeof t, sizeof out) || e != 0) return false;
     if (len >= 2) {
         t[0] = '\'';
         t[len] = '\'';
@@ -146,6 +147,7 @@ void storage_place_texts(const char* place, ModelCall& c) {
     c.place_len = len;
     std::memcpy(c.place_value, t, sizeof c.place_value);
     if (len >= 82) std::memcpy(c.place_value + 81, "'  ", 3);
+    return true;
 }
 
 class ModelStatements {
@@ -178,6 +180,12 @@ private:
         dberab();
         return false;
     }
+    // A failure that is no statement-building routine's: the writer's failure exit.
+    bool exit_failure(int code) {
+        *ier_ = code;
+        exit_ = true;
+        return false;
+    }
 
     const char* kind_;
     int ncat_, nmod_;
@@ -187,9 +195,11 @@ private:
     const char* datatab_;
     int* ier_;
     qdb::Dbca dbca_{};
+    bool exit_ = false;
 
 public:
     ModelCall* call = nullptr;
+    bool failure_exit() const { return exit_; }
 };
 
 bool ModelStatements::open_insert(const char* table) {
@@ -209,11 +219,10 @@ bool ModelStatements::open_insert(const char* table) {
 
 bool ModelStatements::pair_in(std::string_view column, const char* value, std::size_t n) {
     ModelWork& w = model_work();
-    // The value list takes a value of at most 276 characters whole; a longer one would lose its
-    // closing quote and let the next values out of their literals.
-    if (host::rtrim({value, n}).size() > 276) {
-        *ier_ = host::post_error(kBadString, {host::rtrim({value, n}).substr(0, 80)});
-        return false;
+    // The value list holds 276 characters of a value and its comma; a longer one would lose its
+    // comma or its closing quote and run into the next value.
+    if (host::rtrim({value, n}).size() > 275) {
+        return exit_failure(host::post_error(kBadString, {host::rtrim({value, n}).substr(0, 80)}));
     }
     char name[kName];
     host::copy_out(column, name, kName);
@@ -239,7 +248,7 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     const int strip = 3, in = int(kName);
     char tab[kName];
     int len = int(kName), e = 0;
-    if (crksup(&strip, table, &in, tab, &len, &e, kName, kName) || e != 0) return *ier_ = kStringRoutine, false;
+    if (crksup(&strip, table, &in, tab, &len, &e, kName, kName) || e != 0) return exit_failure(kStringRoutine);
     char name[100];
     const char pattern[] = "$AUTHORIZEDVALUES_ .C_MATURITY";
     const int plen = int(sizeof pattern - 1), one = 1, replace = 0;
@@ -248,9 +257,9 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     if (crksbs(&replace, pattern, &plen, " ", &one, tab, &len, name, &out_len, nullptr, &e, plen, 1,
                std::size_t(len), sizeof name) ||
         e != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(kStringRoutine);
     char var_name[2 + 100], value[2 + 2048];
-    if (dbc2vf(var_name, name, ier_, sizeof var_name, sizeof name)) return *ier_ = kStringRoutine, false;
+    if (dbc2vf(var_name, name, ier_, sizeof var_name, sizeof name)) return exit_failure(*ier_);
     const int pool = 2;
     int own = 0;
     if (dmparr(&pool, var_name, value, &own, sizeof var_name, sizeof value)) return true;  // no variable
@@ -261,12 +270,12 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     const int count = at - 1;
     if (dbc2el(part, value, &from, &count, &own, sizeof part, sizeof value) || own != 0 ||
         dbc2fv(fixed, part, &own, sizeof fixed, sizeof part) || own != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(own != 0 ? own : kStringRoutine);
     char stripped[16];
     const int fl = int(sizeof fixed);
     int m = int(sizeof stripped);
     if (crksup(&strip, fixed, &fl, stripped, &m, &e, sizeof fixed, sizeof stripped) || e != 0)
-        return *ier_ = kStringRoutine, false;
+        return exit_failure(kStringRoutine);
     std::memset(text, ' ', 34);
     text[0] = '\'';
     std::memcpy(text + 1, stripped, std::size_t(m));
@@ -312,6 +321,9 @@ bool ModelStatements::place_variable(const ModelCall& c) {
     const int n = std::min(c.place_len + 1, 254);
     host::store_be16(value, std::uint16_t(n));
     std::memcpy(value + 2, c.place_full, std::size_t(n));
+    // A place cut to the variable's room keeps its closing apostrophe, or the statement that
+    // names the variable would run on inside the literal.
+    if (n < c.place_len + 1) value[2 + n - 1] = '\'';
     const int pool = 2;
     if (dmparw(&pool, name, value, ier_, sizeof name, 2 + std::size_t(n))) return built();
     return true;
@@ -342,7 +354,7 @@ bool ModelStatements::model_insert(const ModelCall& c) {
     bool found = false;
     if (!maturity_default(modtab_, text, &found)) return false;
     if (found && !pair_in("C_MATURITY", text, 34)) return false;
-    // The product version of the partial assembly, when versions are model_writer_state there.
+    // The product version of the partial assembly, when versions are kept there.
     int mode4 = 0;
     const int four = 4, zero = 0;
     if (giarea("CSB_IDEN", &four, &zero, &mode4, &own, 8) == 0 && own == 0) {
@@ -526,6 +538,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         return 1;
     };
     const auto not_built = [&] {
+        if (w.failure_exit()) return failed();
         if (context_open) {
             int e = 0;
             envfre(pdqry::kWriteContextName, &e, 8);
@@ -682,10 +695,11 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
                     return failed();
                 }
                 if (others) {
-                    // A new row of its own: it gets a new identifier below, not one of blanks.
+                    // A new row of its own: it gets a new identifier below, not one of blanks;
+                    // an attribute that named the replaced row still stays out of the insert.
                     flags[1] = 1;
                     std::memcpy(compid, kNoIdentifier, kId);
-                    c.compid_given = 0;
+                    c.new_version = true;
                 }
                 break;
             }
@@ -736,7 +750,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
     // Identifiers.
     c.new_row = flags[1] != 0;
     if (c.coid_given == 0) dmsysi(coid, kId);
-    if (c.compid_given == 0) dmsysi(compid, kId);
+    if (c.compid_given == 0 || c.new_version) dmsysi(compid, kId);
     dmsysi(c.newid, kId);
     dbchhx(coid, c.coid_hex, kId, kLiteral);
     dbchhx(compid, c.compid_hex, kId, kLiteral);
@@ -781,7 +795,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         }
     }
     word(24, ia[0]);
-    word(26, *nseq + 1);
+    word(26, std::int32_t(std::uint32_t(*nseq) + 1u));  // the host's integers wrap
     word(27, ia[2]);
     std::memcpy(cell(14), text8, 8);
 
@@ -798,7 +812,10 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
     }
     word(pdqry::kCountWord, 0);
     std::memset(a.dmcord, ' ', kText);
-    storage_place_texts(place, c);
+    if (!storage_place_texts(place, c)) {
+        *ier = kStringRoutine;
+        return failed();
+    }
 
     const auto queue = [&] {
         if (pdqry::queue_statement(q, ier)) return false;

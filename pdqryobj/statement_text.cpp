@@ -1,5 +1,6 @@
 #include "pdqryobj/statement_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -51,6 +52,15 @@ bool value_ok(const char* value, int* ier) {
     const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
                        v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
     return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+}
+
+bool plain_table(std::string_view s) {
+    s = host::rtrim(s);
+    if (s.empty()) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '_' ||
+               c == '#' || c == '@';
+    });
 }
 
 bool Text::open(const char* fixed, std::size_t n) { return dbc2vf(var_, fixed, ier_, room_, n) == 0; }

@@ -11,6 +11,8 @@ bool name_ok(const char* name, int* ier);
 // A value of 512 characters that is one literal, NULL, USER or a current date, time or
 // timestamp; else false with 16410 and the value.
 bool value_ok(const char* value, int* ier);
+// A table name that goes into a statement as it is: name characters, then blanks only.
+bool plain_table(std::string_view s);
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
 class Text {

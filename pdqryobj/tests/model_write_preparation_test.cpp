@@ -304,10 +304,12 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         std::vector<std::string> versions;
         const char* assembly;
         int new_row, ier;
+        bool compid_attribute = false;
     } cases[] = {
         {"only the current version", {"V0000002"}, "ASSY0001", 0, 0},
         {"no version stored", {}, "ASSY0001", 0, 0},
         {"another version beside the current one", {"V0000002", "V0000001"}, "ASSY0001", 1, 0},
+        {"another version, the row named by its $COMPID attribute", {"V0000002", "V0000001"}, "ASSY0001", 1, 0, true},
         {"another assembly is current", {"V0000002"}, "ASSY0009", 0, 20707},
     };
     const Stored old;
@@ -327,6 +329,10 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         w.compid = old.compid;
         w.dataid = old.data;
         w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        if (k.compid_attribute) {
+            w.compid = std::string(8, ' ');
+            w.mod.push_back({"$COMPID", hex(old.compid)});
+        }
         prepare(w);
         giadel("CSB_IDEN", &e, 8);
         ASSERT_EQ(w.ier, k.ier);
@@ -346,6 +352,8 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
             EXPECT_EQ(q[0].rfind("INSERT INTO &$VIEWI_MW_MODEL", 0), 0u) << q[0];
             EXPECT_NE(q[0].find(",$PRODUCT_VERSION,"), std::string::npos) << q[0];
             EXPECT_NE(q[0].find(",'V0000002',"), std::string::npos) << q[0];
+            // The attribute that named the replaced row is not a second $COMPID column.
+            EXPECT_EQ(q[0].find("$COMPID"), q[0].rfind("$COMPID")) << q[0];
             EXPECT_EQ(w.owner8, "0USER   ");
         } else {
             EXPECT_EQ(w.compid, old.compid);
@@ -394,6 +402,50 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
         EXPECT_EQ(context_start(), 0);
         guerjo();
     }
+}
+
+TEST_P(ModelWritePreparation, AValueTheValueListCannotHoldWithItsCommaIsRefused) {
+    // The list builder holds 276 characters of a value and its comma.
+    const auto literal = [](std::size_t n) { return "'" + std::string(n - 2, 'v') + "'"; };
+    struct Case {
+        const char* label;
+        bool catalogue;
+        std::size_t length;
+        bool refused;
+    } cases[] = {
+        {"275 characters in the catalogue insert", true, 275, false},
+        {"276 characters in the catalogue insert", true, 276, true},
+        {"276 characters in the model insert", false, 276, true},
+        {"277 characters in the model insert", false, 277, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        Write w;
+        w.cat = kCatalogue;
+        w.mod = kModel;
+        (k.catalogue ? w.cat : w.mod).push_back({"S_NOTE", literal(k.length)});
+        (k.catalogue ? w.cat : w.mod).push_back({"S_MORE", "'after'"});
+        prepare(w);
+        if (k.refused) {
+            EXPECT_EQ(w.ier, 16410);
+            EXPECT_EQ(context_start(), 0);
+            guerjo();
+            continue;
+        }
+        ASSERT_EQ(w.r, 0) << w.ier;
+        const std::vector<std::string> q = queued();
+        ASSERT_FALSE(q.empty());
+        EXPECT_NE(q[0].find("," + literal(k.length) + ",'after',"), std::string::npos) << q[0];
+    }
+}
+
+TEST_P(ModelWritePreparation, TheSequenceNumberAtTheIntegerLimitWrapsAsTheHostsIntegersDo) {
+    Write w;
+    w.mod = kModel;
+    w.nseq = 2147483647;
+    prepare(w);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_EQ(word(26), -2147483647 - 1);
 }
 
 TEST_P(ModelWritePreparation, IdentifiersGivenAsAttributesAreTakenFirstOneFirst) {
@@ -522,6 +574,14 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {"VALUES (&$VALUE_CLASTREPOSITORY,"},
          {place100.substr(0, 20)},
          place100},
+        {"a storage place too long for the variable keeps its closing apostrophe",
+         [&](Write& w, pdtest::GlobalPool&) {
+             w.place = "DBLFCDF.F" + std::string(251, 'q');
+             ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
+         },
+         {"VALUES (&$VALUE_CLASTREPOSITORY,"},
+         {},
+         "DBLFCDF.F" + std::string(243, 'q')},
         {"the first authorised maturity",
          [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN,RELEASED"); },
          {",C_INTFORM,C_MATURITY,C_XMIN,", ",1,'DESIGN',-0.15000E+01,"},
@@ -548,7 +608,7 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
         for (const std::string& a : k.absent) EXPECT_EQ(q[0].find(a), std::string::npos) << a << "\n" << q[0];
         if (!k.repository.empty()) {
             run_queue();
-            EXPECT_EQ(rows("MW_MODEL", {"C_LAST_REPOSITORY"}, 120, w.coid),
+            EXPECT_EQ(rows("MW_MODEL", {"C_LAST_REPOSITORY"}, 256, w.coid),
                       (std::vector<std::vector<std::string>>{{w.compid, k.repository}}));
         }
         // What the case set goes for the next one.
@@ -581,6 +641,35 @@ TEST_P(ModelWritePreparation, ASiteWithoutAttributeUpdatesStillDeletesThePreviou
     EXPECT_EQ(queued(), (std::vector<std::string>{"DELETE FROM &$VIEWD_MW_DATA WHERE $COID=" + hex(old.coid) +
                                                   " AND $COMPID=" + hex(old.data)}));
     EXPECT_EQ(word(102), 1);
+}
+
+TEST_P(ModelWritePreparation, AFailingStringRoutineOfTheStatementTextsEndsTheTracedWrite) {
+    struct Case {
+        const char* label;
+        int nth;  // of the CRKSUP calls of a new model write without a catalogue row
+    } cases[] = {{"the storage place", 4}, {"the maturity default", 5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        host::dmtrace::set_level(1);
+        std::vector<std::string> lines;
+        const host::dmtrace::Sink before =
+            host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+        host::journal::fail("CRKSUP", 9, k.nth);
+        Write w;
+        w.flags[0] = 0;
+        w.mod = {{"S_TYPE_REP", "'CATPART'"}};
+        testing::internal::CaptureStdout();
+        prepare(w);
+        testing::internal::GetCapturedStdout();
+        host::journal::reset();
+        host::dmtrace::set_level(0);
+        host::dmtrace::set_sink(before);
+        guerjo();
+        EXPECT_EQ(w.ier, 16412);
+        EXPECT_EQ(context_start(), 0);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(" ERROR 16412"), std::string::npos) << lines.back();
+    }
 }
 
 TEST_P(ModelWritePreparation, TracedWritesPrintEachQueuedStatementInLinesOfSixty) {
