@@ -32,7 +32,6 @@ const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::si
 constexpr int kBadText = 16410;
 constexpr std::size_t kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = pdsql::kStatementLen;
 constexpr char kNullId[] = "00000000";
-constexpr int kEnvCell = 8, kMethodLengthCell = 18, kCoidCell = 4;
 
 // Where the trace print stands in the statement buffer; an error of this routine names the piece
 // of the buffer there.
@@ -275,11 +274,7 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
 
     pdqry::WriteQueue q;
     if (pdqry::open_write_context(c.mode, q, ier)) return failed();
-    const int s = q.first_word();
-    char* area = reinterpret_cast<char*>(host::ensor().bytes().data()) + std::size_t(s - 1) * 4;
-    std::memcpy(area + 8 * kCoidCell, coid, kId);
-    std::memcpy(area + 8 * kEnvCell, env, 8);
-    pdqry::set_ensor_word(s + 2 * kMethodLengthCell, 1);
+    pdqry::describe_object(q, coid, env);
 
     const bool first = modes[0] == 1 || (modes[0] == 0 && *n2 == 0);
     const bool part_only = c.mode == "WRTPART ";

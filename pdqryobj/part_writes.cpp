@@ -29,9 +29,12 @@ int dmggwz(const int* nmas, const int* nobj, const char* names, const char* text
     const pdqry::ObjectWrite w{alone ? 3 : 2, alone ? "WRTPART " : "WRTTABLE", *nmas, *nobj, names, texts, owner,
                                master, object, "B       ", place};
     if (pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier)) return 1;
-    // The rows are written already: the context left for the completion holds no statement.
+    // The rows are written already: the context left for the completion holds no statement, only
+    // the part that a product-type update queued before the completion names.
     pdqry::WriteQueue q;
-    return pdqry::open_write_context(w.kind, q, ier);
+    if (pdqry::open_write_context(w.kind, q, ier)) return 1;
+    pdqry::describe_object(q, coid, owner);
+    return 0;
 }
 
 int dmggwc(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,

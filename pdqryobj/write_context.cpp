@@ -196,6 +196,13 @@ bool open_write_context(std::string_view kind, WriteQueue& q, int* ier) {
     return false;
 }
 
+void describe_object(const WriteQueue& q, const char* coid, const char* env) {
+    const int s = q.first_word();
+    std::memcpy(ensor_at_word(s + 2 * 4), coid, 8);
+    std::memcpy(ensor_at_word(s + 2 * 8), env, 8);
+    set_ensor_word(s + 2 * 18, 1);
+}
+
 bool queue_statement(WriteQueue& q, int* ier) {
     WriteQueue grown;
     if (dmgwap(kWriteContextName, &q.pos, &q.next, &q.free, &q.size, &grown.pos, &grown.next, &grown.free,

@@ -31,6 +31,11 @@ int words_in_use(int s, int size) noexcept;
 // name in cell 0, no statement queued. 16263 when the host gives no area.
 bool open_write_context(std::string_view kind, WriteQueue& q, int* ier);
 
+// The object of a part or table write in the header of the context just opened: its COID (cell
+// 4) and environment (cell 8), which the product-type update reads back, and an access-method
+// length of 1.
+void describe_object(const WriteQueue& q, const char* coid, const char* env);
+
 // Queues the statement standing in the module's statement buffer and counts it.
 bool queue_statement(WriteQueue& q, int* ier);
 

@@ -24,6 +24,7 @@ using pdqtest::pad;
 const host::Bound<decltype(dmgwz)> gwz{"PDQRYOBJ", "DMGWZ"};
 const host::Bound<decltype(dmgwuo)> gwuo{"PDQRYOBJ", "DMGWUO"};
 const host::Bound<decltype(dmgwap)> wap{"PDQRYOBJ", "DMGWAP"};
+const host::Bound<decltype(dmggwz)> ggwz{"PDQRYOBJ", "DMGGWZ"};
 
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
@@ -163,6 +164,23 @@ TEST_P(PartWriteCompletion, GrowingTheContextMovesItWithItsQueue) {
     EXPECT_EQ(moved.queue[0], a.queue[0]);
     EXPECT_NE(moved.queue[2].find("SET P_PRODUCT_TYPE='PUMP'"), std::string::npos);
     envfre("NEIGHBR ", &e, 8);
+}
+
+TEST_P(PartWriteCompletion, APartFromThePartWriterGetsItsProductType) {
+    // The writer stores the part at once; the update queued after it must still name the part.
+    const std::string names = pad("S_PART_NUMBER", 18), values = pad("'P-9'", 512);
+    const int nmas = 1, nobj = 0;
+    int flags[4] = {};
+    coid = compid = std::string(8, ' ');
+    ASSERT_EQ(ggwz(&nmas, &nobj, names.data(), values.data(), env8_.data(), pad("PART_LIST", 18).data(),
+                   pad("PART_ITEM", 18).data(), flags, coid.data(), compid.data(), pair_, &ier, 18, 512, 8, 18, 18, 8,
+                   8),
+              0)
+        << ier;
+    product_type("PUMP");
+    ASSERT_EQ(queue_type(), 0) << ier;
+    ASSERT_EQ(complete(), 0) << ier;
+    EXPECT_EQ(parts(), (std::vector<std::vector<std::string>>{{"00000000", "P-9", "PUMP"}}));
 }
 
 TEST_P(PartWriteCompletion, FailuresLeaveTheQueueAsItWas) {
