@@ -59,6 +59,13 @@ bool Frame::name_ok(const char* name, int width) {
     return false;
 }
 
+bool name_accepted(const char* name, int width, int* ier) {
+    int code = 0, w1 = 0, w2 = 0;
+    if (crktst(name, &width, &w1, &w2, &code, std::size_t(width)) == 0 && code == 0) return true;
+    *ier = host::post_error(kBadName, {std::string_view(name, std::size_t(width))}, {code});
+    return false;
+}
+
 bool Frame::project_ok(bool with_parameter, char* name) {
     char own[80], code[8];
     char* project = name ? name : own;

@@ -84,6 +84,11 @@ private:
 };
 
 inline constexpr int kRefused = 16552;
+inline constexpr int kBadName = 16410;
+
+// The name test of a name at its width: a refused name gives 16410 with the name and the test's
+// code as parameters.
+bool name_accepted(const char* name, int width, int* ier);
 
 // A character argument at the width the host routines take: the caller's field cut or
 // blank-padded to N, so that no call reads past what the caller gave.

@@ -31,8 +31,8 @@ constexpr std::size_t kDestination = 100, kDate = 6, kTime = 8;
 constexpr int kStatementFailed = 9998, kBadTime = 9999, kNotWritten = 16188, kNoMatch = 430;
 constexpr int kNoComponent = 16278, kComponentSkipped = 16275;
 
-// A statement of the routines is 500 characters at most as the host fixes it; a nickname or
-// type whose quotes are doubled makes it longer, so the buffer has room for that.
+// The statements fit in 500 characters until a nickname or type has its quotes doubled; the
+// buffer has room for the longest, so that no statement is ever cut.
 constexpr std::size_t kBuffer = 1024;
 
 const host::Bound<int(const char*, void*, std::size_t)> dmexc{"PDSQLCOR", "DMEXC"};
@@ -49,7 +49,7 @@ using Wrre = int(const char*, const char*, const char*, const char*, const char*
                  const char*, const char*, const int*, const char*, const char*, const char*, const char*, int*,
                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-const host::Bound<Wrre> gdwrre{"PDHOSTIF", "GDWRRE"};
+const host::Bound<Wrre> relation_writer{"PDHOSTIF", "GDWRRE"};
 
 // The static storage of one routine, in host storage: the SQL layer is handed the addresses of
 // its descriptor area and the values bound to it.
@@ -220,6 +220,9 @@ int write_one(bool entity, const char* env, const char* table, const char* coid,
     const std::string value = entity ? quoted({text, kNick}, kNick) : quoted({text, kType}, kType);
     std::string update = "EXECUTE IMMEDIATE UPDATE " + target + " SET " + "TS = S'" + stamp + "'";
     if (entity && !host::rtrim({text, kNick}).empty()) update += ", ENTITY_NICKNAME = '" + value + "'";
+    // The row is found without its type but its mark is cleared by it: a link given again with
+    // another type would otherwise stay marked and be dropped at the end.
+    if (!entity) update += ", TYPE = '" + value + "'";
     update += " WHERE OBJECT_CATAB = '" + where_table + "' AND   OBJECT_COID   = " + c +
               " AND   OBJECT_COMPID = " + p + " AND   ENTITY_ID_1   = " + i1 + " AND   ENTITY_ID_2   = " + i2 +
               " AND   ENTITY_KEY     = " + k + " ;";
@@ -250,6 +253,15 @@ void box(const std::string& env) {
     print_line("*                                                *");
     print_line("**************************************************");
     std::fflush(stdout);
+}
+
+// The conversion leaves a day that is none as year 0 and copies the time as it comes: such a
+// stamp is no time to store, and its row would not be confirmed where the database checks it.
+bool real_stamp(const char* s) {
+    int year = 0, hour = 0, minute = 0, second = 0;
+    return host::decimal_digits(s, 4, year) && year > 0 && s[13] == '.' && s[16] == '.' &&
+           host::decimal_digits(s + 11, 2, hour) && host::decimal_digits(s + 14, 2, minute) &&
+           host::decimal_digits(s + 17, 2, second) && hour < 24 && minute < 60 && second < 60;
 }
 
 // An element of a caller's array of fields of width n each (the caller's element length given).
@@ -321,10 +333,11 @@ int gdvsln3(const int* model, const int* count1, const int* count2, const char* 
     const std::string coid = hex(d.coid()), compid = hex(d.compid());
     for (long i = 0; i < n; ++i) {
         const std::string k = element(keys, keys_len, i, kKey);
-        const std::string type = element(types, types_len, i, kType);
-        const std::string nick = element(nicknames, nicknames_len, i, kNick);
+        // Without links counted the types are not read, nor the nicknames of links.
+        const std::string type = *count2 >= 1 ? element(types, types_len, i, kType) : std::string(kType, ' ');
         const std::string i1 = hex(k.data()), i2 = hex(k.data() + kId), key = hex(k.data() + 2 * kId);
-        const bool link = *count2 >= 1 && !host::rtrim(type).empty();
+        const bool link = !host::rtrim(type).empty();
+        const std::string nick = link ? std::string() : element(nicknames, nicknames_len, i, kNick);
         const std::string t = d.table();
         if (link)
             dmwmml(env.data(), t.data(), d.coid(), d.compid(), k.data(), k.data() + 2 * kId, type.data(), &dates[i],
@@ -416,15 +429,17 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
             return 1;
         }
         *ier = 0;
-        const int text_len = 0;
+        // A blank text of one character: the writer refuses a link of kind "VLKASS" without text.
+        const int text_len = 1;
         int wier = 0;
-        gdwrre(env.data(), d.text + 16, d.coid(), d.compid(), ce.data(), ct.data(), cc.data(), cp.data(), t.data(),
+        relation_writer(env.data(), d.text + 16, d.coid(), d.compid(), ce.data(), ct.data(), cc.data(), cp.data(), t.data(),
                &text_len, blank.data(), blank.data(), blank.data(), blank.data(), &wier, kEnv, kTable, kId, kId, kEnv,
                kTable, kId, kId, kType, 1, kId, kId, kId);
 
         const std::string recorded = element(dates, dates_len, i, kDate) + element(times, times_len, i, kTime);
         int status = 0;
         dmtim2(recorded.data(), w.stamp, &status, recorded.size(), kStamp);
+        if (!real_stamp(w.stamp)) return *ier = pdhostif::kRefused, 1;
         const bool same = std::memcmp(recorded.data(), mdate, kDate) == 0 &&
                           std::memcmp(recorded.data() + kDate, mtime, kTime) == 0;
         const char* st = same ? "UPD" : "KO ";

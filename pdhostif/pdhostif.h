@@ -214,6 +214,114 @@ int gdvsln(const int* model, const char* type, const int* count, const char* coi
            std::size_t type_len, std::size_t coids_len, std::size_t compids_len, std::size_t environments_len,
            std::size_t tables_len, std::size_t dates_len, std::size_t times_len);
 int gdmwri(const int* model, const int* value, int* ier);
+// ---- object writes
+// Prepares the model write a query panel described: the master and object tables, their value
+// counts, their values (at most capacity, 512 each) and the storage place (263).
+int gdpwmo(const char* table, const int* capacity, char* master, char* object, int* nbmst, int* nbobj,
+           char* values, char* place, int* ier, std::size_t table_len, std::size_t master_len, std::size_t object_len,
+           std::size_t values_len, std::size_t place_len);
+// Names 18 and texts 512 characters (the SQL literals of the values), the master columns first;
+// flags receives 4 integers, coid and compid the object row's identifiers. A name that the host's
+// text check refuses gives 16410 with the check's code and the name; a refused text 16412.
+int gdwpmo(const int* model, const int* nmas, const int* nobj, const char* names, const char* texts,
+           const char* owner, const char* master, const char* object, const char* place, int* flags, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
+           std::size_t master_len, std::size_t object_len, std::size_t place_len, std::size_t coid_len,
+           std::size_t compid_len);
+int gdwppr(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, int* flags, char* coid, char* compid, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t coid_len, std::size_t compid_len);
+// A document: its names are tested, its texts not.
+int gdwpdo(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, const char* place, int* flags, char* coid, char* compid, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
+// An external object (a symbol, section, tool or detail) of the model's element; its texts refused
+// give 16411 with the column's position. The object is then described for its long-field write.
+int gdwpex(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* place,
+           int* flags, char* coid, char* compid, int* ier, std::size_t names_len, std::size_t texts_len,
+           std::size_t owner_len, std::size_t master_len, std::size_t object_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
+// One link row from the first object to the second, of a kind, with a text of text_len characters
+// (at most 254 are kept). 16410 "LEN USER" for a negative length with a text; 16420 for the kinds
+// VLKMD, VLKDD and VLKPM, and for VLKASS without text.
+int gdwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
+           const char* table2, const char* coid2, const char* compid2, const char* kind, const int* text_len,
+           const char* text, const char* f1, const char* f2, const char* f3, int* ier, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t env2_len,
+           std::size_t table2_len, std::size_t coid2_len, std::size_t compid2_len, std::size_t kind_len,
+           std::size_t text_size, std::size_t f1_len, std::size_t f2_len, std::size_t f3_len);
+// Completes the pending part or table write.
+int gdwprt(int* ier);
+// The long field of the pending document write from the records (the last of last bytes).
+int gdwdoc(const int* records, const int* length, const void* data, const void* unused, int* ier);
+int gdwdoc2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
+// ---- identifiers of stored objects (COID, COMPID and environments 8, tables 18, row identifier
+// texts 42)
+// ier 0 when the conditions select one model, 2 for none, 1 for more than one (the identifiers of
+// the second row then); true only for a database failure.
+int gdroid2(const char* env, const char* part_condition, const int* part_length, const char* model_condition,
+            const int* model_length, char* coid, char* compid, int* ier, std::size_t env_len,
+            std::size_t part_condition_len, std::size_t model_condition_len, std::size_t coid_len,
+            std::size_t compid_len);
+int gdugid(const char* coid, const char* compid, const char* env, const char* table, char* text, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+           std::size_t text_len);
+int gduqid(const char* text, char* coid, char* compid, char* env, char* table, int* ier, std::size_t text_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The profile (30) of the environment compiled into the table and column stacks.
+int gdrprf(const char* env, const char* profile, int* tables, int* columns, int* ier, std::size_t env_len,
+           std::size_t profile_len);
+// The session's last two communication areas (720 bytes each): kind 1 with both, 2 with the first only.
+int gdrerr(int* kind, void* second, void* first, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the panel queries (as GDQNOQ, GDQNAO, GDQLAO and GDQILO)
+int gdrnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len);
+int gdrnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t names_len);
+int gdrlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t name_len, std::size_t flag_len, std::size_t names_len);
+// visibility "A", "P" (owner "C_QLMA" only) or "B".
+int gdrilo(const char* env, const char* owner, const char* visibility, const int* integer, const char* query,
+           const char* name, const int* count, const char* names, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t visibility_len, std::size_t query_len, std::size_t name_len,
+           std::size_t names_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- deletion of a stored object; an object of the environment's master table goes with its
+// structure
+int gddobj(const char* coid, const char* compid, const char* env, const char* table, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- what the host keeps about a stored model (kind 1) or its detail of a number (kind 2)
+// The identifiers, environment and table; GDROID1 takes a model's storage reference also for
+// number 0, GDROID only for a number above 0.
+int gdroid(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdroid1(const int* model, const int* kind, const int* number, char* coid, char* compid, char* env, char* table,
+            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+// The values (512 each) of the first parts names (18 each) in the part row and of the next
+// objects names in the object row.
+int gdrval(const int* model, const int* kind, const int* number, const int* parts, const int* objects,
+           const char* names, char* env, char* part_table, char* object_table, char* values, int* ier,
+           std::size_t names_len, std::size_t env_len, std::size_t part_table_len, std::size_t object_table_len,
+           std::size_t values_len);
 
 }  // extern "C"
 
@@ -239,5 +347,42 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
            const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
            char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the read variants of the database function panel
+// The function text of count lines of length characters handed to the panel; negative counts
+// are refused.
+int gdrft5(const char* text, const int* length, const int* count, int* ier, std::size_t text_len);
+// The attributes of a stored object as DQRENA reads them (option 1, 257 or 513 only), renamed by
+// the panel's rename lists when both counts fit the capacity.
+int gdrena(const char* env, const char* table, const char* coid, const char* compid, const int* capacity,
+           const int* option, int* count1, int* count2, char* names, int* types, int* lengths, int* indicators,
+           char* values, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- the size of a stored object's data: the steps of its long field, the greatest and
+// (GDRDSI2) the last length of a step's first record
+int gdrdsi(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int gdrdsi2(const char* coid, const char* compid, const char* env, const char* table, int* steps, int* greatest,
+            int* last, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
+            std::size_t table_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- a stored document: at most maximum lines of line_length characters from line first on,
+// into lines (no more than its length holds); count receives the number read
+int gdrdoc(const char* coid, const char* compid, const char* env, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len);
 
 }  // extern "C"

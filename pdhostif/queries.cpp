@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
@@ -22,7 +23,8 @@ namespace {
 
 constexpr std::size_t kEnv = 8, kOwner = 8, kQuery = 19, kName = 18, kText = 512;
 constexpr int kNotFound = 16558, kInUse = 16559;
-const int kMode = 1;
+const int kMode = 1, kReadMode = 2;
+constexpr int kScratchInts = 256;
 
 using Nat = int(const char*, const char*, int*, void*, int*, std::size_t, std::size_t);
 const host::Bound<Nat> dmqnat{"PDSQLCOR", "DMQNAT"};
@@ -99,6 +101,110 @@ void trace_entries(const pdhostif::HostCall& r, int count, int capacity, const c
         r.out(first[i]);
         if (second) r.out(second[i]);
     }
+}
+
+// One panel query as the host asks it: the routine's name, its trace name and the mode word it
+// hands the panel (1 for the queries, 2 for their read variants).
+struct PanelQuery {
+    std::string_view name, trace;
+    int mode;
+};
+
+// The environment, owner and query of a panel query as it is asked, traced as inputs.
+struct Asked {
+    EnvIn e;
+    OwnerIn o;
+    Id q;
+    Asked(const pdhostif::HostCall& r, const char* env, const char* owner, const char* query, std::size_t env_len,
+          std::size_t owner_len, std::size_t query_len)
+        : e(env, env_len), o(owner, owner_len), q(query, query_len) {
+        r.in(e.raw());
+        r.in(o.raw());
+        r.in(q.raw());
+    }
+};
+
+int count_objects(const PanelQuery& pq, const char* env, const char* owner, const char* query, int* count,
+                  char* flag, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+                  std::size_t flag_len) {
+    pdhostif::HostCall r(pq.name, pq.trace, ier);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
+    Flag f(flag, flag_len);
+    if (!environment(e.data(), ier)) return r.fail();
+    *count = 0;
+    if (dqqnoq(e.data(), o.data(), q.data(), &pq.mode, count, f.data(), ier, kEnv, kOwner, kQuery, 1))
+        return r.fail();
+    r.out(*count);
+    r.out(f.raw());
+    return r.ok();
+}
+
+int list_objects(const PanelQuery& pq, const char* env, const char* owner, const char* query, const int* capacity,
+                 int* count, char* flag, char* names, int* integers, int* ier, std::size_t env_len,
+                 std::size_t owner_len, std::size_t query_len, std::size_t flag_len) {
+    pdhostif::HostCall r(pq.name, pq.trace, ier);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
+    Flag f(flag, flag_len);
+    r.in(*capacity);
+    if (!environment(e.data(), ier)) return r.fail();
+    *count = 0;
+    if (dqqnao(e.data(), o.data(), q.data(), capacity, &pq.mode, count, f.data(), names, integers, ier, kEnv, kOwner,
+               kQuery, 1, kName))
+        return r.fail();
+    r.out(f.raw());
+    r.out(*count);
+    trace_entries(r, *count, *capacity, names, integers, nullptr);
+    return r.ok();
+}
+
+int list_attributes(const PanelQuery& pq, const char* env, const char* owner, const char* query, const int* capacity,
+                    const char* name, int* count, char* flag, char* names, int* first, int* second, int* ier,
+                    std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t name_len,
+                    std::size_t flag_len) {
+    pdhostif::HostCall r(pq.name, pq.trace, ier);
+    const Asked a(r, env, owner, query, env_len, owner_len, query_len);
+    const EnvIn& e = a.e;
+    const OwnerIn& o = a.o;
+    const Id& q = a.q;
+    const NameIn n(name, name_len);
+    Flag f(flag, flag_len);
+    r.in(*capacity);
+    r.in(n.raw());
+    if (!environment(e.data(), ier)) return r.fail();
+    *count = 0;
+    if (dqqlao(e.data(), o.data(), q.data(), capacity, n.data(), &pq.mode, count, f.data(), names, first, second, ier,
+               kEnv, kOwner, kQuery, kName, 1, kName))
+        return r.fail();
+    r.out(f.raw());
+    r.out(*count);
+    trace_entries(r, *count, *capacity, names, first, second);
+    return r.ok();
+}
+
+int store_list(const PanelQuery& pq, const char* env, const char* owner, const char* visibility, const int* kind,
+               const char* query, const char* name, const int* count, const char* names, const int* first,
+               const int* second, int* third, int* ier, std::size_t env_len, std::size_t owner_len,
+               std::size_t visibility_len, std::size_t query_len, std::size_t name_len) {
+    pdhostif::HostCall r(pq.name, pq.trace, ier);
+    const EnvIn e(env, env_len);
+    const OwnerIn o(owner, owner_len);
+    const pdhostif::In<1> vis(visibility, visibility_len);
+    const Id q(query, query_len);
+    const NameIn n(name, name_len);
+    const char v = vis.raw()[0];
+    const bool shared_owner = host::equal(o.raw(), "C_QLMA");
+    if (!(v == 'A' || v == 'B' || (v == 'P' && shared_owner))) return r.refuse("VISIBILITY");
+    if (!environment(e.data(), ier)) return r.fail();
+    if (dqqilo(e.data(), o.data(), vis.data(), kind, q.data(), &pq.mode, n.data(), count, names, first, second, third,
+               ier, kEnv, kOwner, 1, kQuery, kName, kName))
+        return r.fail();
+    return r.ok();
 }
 
 // The attribute count of a table by either entry of the one body.
@@ -216,88 +322,63 @@ int gdqeql(const char* query, const char* work, char* result, int* ier, std::siz
 
 int gdqnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
            std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len) {
-    pdhostif::HostCall r("GDQNOQ", "%GDQNOQ", ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
-    Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
-    if (!environment(e.data(), ier)) return r.fail();
-    *count = 0;
-    if (dqqnoq(e.data(), o.data(), q.data(), &kMode, count, f.data(), ier, kEnv, kOwner, kQuery, 1)) return r.fail();
-    r.out(*count);
-    r.out(f.raw());
-    return r.ok();
+    return count_objects({"GDQNOQ", "%GDQNOQ", kMode}, env, owner, query, count, flag, ier, env_len, owner_len,
+                         query_len, flag_len);
+}
+
+int gdrnoq(const char* env, const char* owner, const char* query, int* count, char* flag, int* ier,
+           std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t flag_len) {
+    return count_objects({"GDRNOQ", "%GDRNOQ", kReadMode}, env, owner, query, count, flag, ier, env_len, owner_len,
+                         query_len, flag_len);
 }
 
 int gdqnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
            char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
            std::size_t flag_len, std::size_t) {
-    pdhostif::HostCall r("GDQNAO", "%GDQNAO", ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
-    Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
-    r.in(*capacity);
-    if (!environment(e.data(), ier)) return r.fail();
-    *count = 0;
-    if (dqqnao(e.data(), o.data(), q.data(), capacity, &kMode, count, f.data(), names, integers, ier, kEnv, kOwner,
-               kQuery, 1, kName))
-        return r.fail();
-    r.out(f.raw());
-    r.out(*count);
-    trace_entries(r, *count, *capacity, names, integers, nullptr);
-    return r.ok();
+    return list_objects({"GDQNAO", "%GDQNAO", kMode}, env, owner, query, capacity, count, flag, names, integers, ier,
+                        env_len, owner_len, query_len, flag_len);
+}
+
+int gdrnao(const char* env, const char* owner, const char* query, const int* capacity, int* count, char* flag,
+           char* names, int* integers, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t flag_len, std::size_t) {
+    return list_objects({"GDRNAO", "%GDRNAO", kReadMode}, env, owner, query, capacity, count, flag, names, integers,
+                        ier, env_len, owner_len, query_len, flag_len);
 }
 
 int gdqlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
            char* flag, char* names, int* first, int* second, int* ier, std::size_t env_len, std::size_t owner_len,
            std::size_t query_len, std::size_t name_len, std::size_t flag_len, std::size_t) {
-    pdhostif::HostCall r("GDQLAO", "%GDQLAO", ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const Id q(query, query_len);
-    const NameIn n(name, name_len);
-    Flag f(flag, flag_len);
-    r.in(e.raw());
-    r.in(o.raw());
-    r.in(q.raw());
-    r.in(*capacity);
-    r.in(n.raw());
-    if (!environment(e.data(), ier)) return r.fail();
-    *count = 0;
-    if (dqqlao(e.data(), o.data(), q.data(), capacity, n.data(), &kMode, count, f.data(), names, first, second, ier,
-               kEnv, kOwner, kQuery, kName, 1, kName))
-        return r.fail();
-    r.out(f.raw());
-    r.out(*count);
-    trace_entries(r, *count, *capacity, names, first, second);
-    return r.ok();
+    return list_attributes({"GDQLAO", "%GDQLAO", kMode}, env, owner, query, capacity, name, count, flag, names, first,
+                           second, ier, env_len, owner_len, query_len, name_len, flag_len);
+}
+
+int gdrlao(const char* env, const char* owner, const char* query, const int* capacity, const char* name, int* count,
+           char* flag, char* names, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t query_len,
+           std::size_t name_len, std::size_t flag_len, std::size_t) {
+    // The two integer arrays of the read are scratch of the call, only traced. The panel fills as
+    // many entries as the caller's capacity, so they are given that room rather than a fixed 256.
+    const std::size_t room = std::size_t(std::max(*capacity, kScratchInts));
+    std::vector<int> first(room, 0), second(room, 0);
+    return list_attributes({"GDRLAO", "%GDRLAO", kReadMode}, env, owner, query, capacity, name, count, flag, names,
+                           first.data(), second.data(), ier, env_len, owner_len, query_len, name_len, flag_len);
 }
 
 int gdqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
            const char* name, const int* count, const char* names, const int* first, const int* second, int* third,
            int* ier, std::size_t env_len, std::size_t owner_len, std::size_t visibility_len, std::size_t query_len,
            std::size_t name_len, std::size_t) {
-    pdhostif::HostCall r("GDQILO", "%GDQILO", ier);
-    const EnvIn e(env, env_len);
-    const OwnerIn o(owner, owner_len);
-    const pdhostif::In<1> vis(visibility, visibility_len);
-    const Id q(query, query_len);
-    const NameIn n(name, name_len);
-    const char v = vis.raw()[0];
-    const bool shared_owner = host::equal(o.raw(), "C_QLMA");
-    if (!(v == 'A' || v == 'B' || (v == 'P' && shared_owner))) return r.refuse("VISIBILITY");
-    if (!environment(e.data(), ier)) return r.fail();
-    if (dqqilo(e.data(), o.data(), vis.data(), kind, q.data(), &kMode, n.data(), count, names, first, second, third,
-               ier, kEnv, kOwner, 1, kQuery, kName, kName))
-        return r.fail();
-    return r.ok();
+    return store_list({"GDQILO", "%GDQILO", kMode}, env, owner, visibility, kind, query, name, count, names, first,
+                      second, third, ier, env_len, owner_len, visibility_len, query_len, name_len);
+}
+
+int gdrilo(const char* env, const char* owner, const char* visibility, const int* integer, const char* query,
+           const char* name, const int* count, const char* names, int* ier, std::size_t env_len,
+           std::size_t owner_len, std::size_t visibility_len, std::size_t query_len, std::size_t name_len,
+           std::size_t) {
+    int items[3] = {0, 0, 0};
+    return store_list({"GDRILO", "%GDRILO", kReadMode}, env, owner, visibility, integer, query, name, count, names,
+                      &items[0], &items[1], &items[2], ier, env_len, owner_len, visibility_len, query_len, name_len);
 }
 
 int gdqnat(const char* env, const char* table, int* count, int* ier, std::size_t env_len, std::size_t table_len) {

@@ -6,7 +6,10 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
 #include "pdqryobj/bindings.h"
+#include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 
@@ -14,7 +17,7 @@ namespace {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
 
-constexpr int kCannotDescribe = 110;
+constexpr int kCannotDescribe = 110, kBadString = 16410;
 constexpr std::size_t kEnv = 8, kName = 18, kBuffer = 300;
 
 // A name that goes into the statement text as it is: letters, digits and $ _ # @, then blanks
@@ -41,12 +44,10 @@ void field(char* at, std::string_view s, std::size_t width) {
 
 int run(const char* text, pdsql::ErrorPair& p) { return dmexec(text, &p, kBuffer); }
 
-}  // namespace
-
-extern "C" {
-
-int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
-           std::size_t environment_len, std::size_t table_len, std::size_t column_len) {
+// The body of DMBDE3 and DMBDES: the failure is reported as 110, or as the layer reported it.
+int describe_column(bool layer_code, const char* environment, const char* table, const char* column, int* type,
+                    int* length, int* ier, std::size_t environment_len, std::size_t table_len,
+                    std::size_t column_len) {
     static char buffer[kBuffer];
     static const char kPurge[] = "PURGE FTRCURS1";
     pdsql::Areas& a = pdsql::areas();
@@ -55,9 +56,11 @@ int dmbde3(const char* environment, const char* table, const char* column, int* 
     const std::string_view env(environment, std::min(environment_len, kEnv));
     const std::string_view tab(table, std::min(table_len, kName));
     const std::string_view col(column, std::min(column_len, kName));
-    if (!plain_name(env.data(), env.size()) || !plain_name(tab.data(), tab.size()) ||
-        !plain_name(col.data(), col.size()))
-        return *ier = kCannotDescribe, 1;
+    for (std::string_view name : {env, tab, col}) {
+        if (plain_name(name.data(), name.size())) continue;
+        *ier = layer_code ? host::post_error(kBadString, {name}) : kCannotDescribe;
+        return 1;
+    }
 
     qdb::Sqlda* da = pdsql::sqlda(a.dmcda2);
     std::memcpy(da->sqldaid, "SQLDA   ", 8);
@@ -91,7 +94,8 @@ int dmbde3(const char* environment, const char* table, const char* column, int* 
         failed = run(buffer, p) != 0;
     }
     if (failed) {
-        *ier = kCannotDescribe;
+        if (layer_code) dmbver(&p, ier);
+        else *ier = kCannotDescribe;
         field(buffer, kPurge, kBuffer);
         run(buffer, p);
         return 1;
@@ -100,12 +104,26 @@ int dmbde3(const char* environment, const char* table, const char* column, int* 
     return 0;
 }
 
+}  // namespace
+
+extern "C" {
+
+int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len) {
+    return describe_column(false, environment, table, column, type, length, ier, environment_len, table_len,
+                           column_len);
+}
+
+int dmbdes(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len) {
+    return describe_column(true, environment, table, column, type, length, ier, environment_len, table_len,
+                           column_len);
+}
+
 }  // extern "C"
 
 namespace {
 
-
-constexpr int kBadString = 16410;
 
 constexpr int kDescriptorImage = 1993;
 
@@ -193,6 +211,187 @@ int dmsatt(const int* code, const char* environment, const char* table, const in
         return 1;
     }
     return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+using pdqry::dmexc, pdqry::dmexqu;
+
+constexpr int kTableNotListed = 30415, kColumnNotListed = 30412;
+constexpr std::size_t kQualified = 27;
+
+// A qualified table name as it goes into a statement: an environment and a table that are plain
+// names, joined by a full stop.
+bool plain_qualified(std::string_view q) {
+    q = host::rtrim(q);
+    const std::size_t dot = q.find('.');
+    if (dot == std::string_view::npos || dot > kEnv || q.size() - dot - 1 > kName) return false;
+    return plain_name(q.data(), dot) && plain_name(q.data() + dot + 1, q.size() - dot - 1);
+}
+
+// A 300-character statement of DMBDTB, run as the execution lock asks.
+int run_locked(bool locked, const char* text, pdsql::ErrorPair& p) {
+    return locked ? dmexc(text, &p, kBuffer) : dmexec(text, &p, kBuffer);
+}
+
+void set_entries(unsigned char* area, int n) {
+    qdb::Sqlda* da = pdqry::da(area);
+    std::memcpy(da->sqldaid, "SQLDA   ", 8);
+    da->sqln = std::int16_t(n);
+    da->sqldabc = std::int32_t(qdb::sqlda_size(n));
+    da->sqld = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmbdtb(const char* environment, const char* table, const char* column, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t column_len) {
+    static char buffer[kBuffer];
+    pdsql::ErrorPair& p = pdsql::areas().dmcerr;
+    unsigned char* area = pdqry::descriptor_areas().dmcda3;
+    *ier = 0;
+    int lock = 0;
+    char name[8];
+    dmexqu(&lock, name, 8);
+    const bool locked = lock != 0;
+    const std::string_view env(environment, std::min(environment_len, kEnv));
+    const std::string_view tab(table, std::min(table_len, kName));
+    const std::string_view col(column, std::min(column_len, kName));
+    // Unlike the second pass, a failing first pass (a table that cannot be described) is no
+    // success either: the area then does not describe the column.
+    const auto failed = [&](bool purge) {
+        if (purge) {
+            field(buffer, "PURGE CURS1", kBuffer);
+            run_locked(locked, buffer, p);
+            dmlabd("SQDA3", &p, 5);
+        }
+        *ier = kCannotDescribe;
+        return 1;
+    };
+    if (!plain_name(env.data(), env.size()) || !plain_name(tab.data(), tab.size()) ||
+        !plain_name(col.data(), col.size()))
+        return failed(false);
+
+    set_entries(area, pdqry::kLabelledEntries);
+    field(buffer, "DECLARE CURS1 CURSOR FOR SELECT * FROM ", kBuffer);
+    field(buffer + 39, env, kEnv);
+    buffer[47] = '.';
+    field(buffer + 48, tab, kName);
+    if (run_locked(locked, buffer, p) != 0) return failed(false);
+    const int whole = pdqry::kLabelledSize;
+    if (dmlabw("DESCRIPTOR", "SQDA3", area, &whole, &p, 10, 5, sizeof(pdqry::DescriptorAreas::dmcda3)) != 0)
+        return failed(true);
+    field(buffer, "DESCRIBE CURS1 INTO DESCRIPTOR :SQDA3", kBuffer);
+    if (run_locked(locked, buffer, p) != 0) return failed(true);
+    field(buffer, "PURGE CURS1", kBuffer);
+    run_locked(locked, buffer, p);
+    dmlabd("SQDA3", &p, 5);
+
+    set_entries(area, 1);
+    field(buffer, "DECLARE CURS1 CURSOR FOR SELECT ", kBuffer);
+    field(buffer + 32, col, kName);
+    std::memcpy(buffer + 50, " FROM ", 6);
+    field(buffer + 56, env, kEnv);
+    buffer[64] = '.';
+    field(buffer + 65, tab, kName);
+    if (run_locked(locked, buffer, p) != 0) return failed(true);
+    const int one = int(qdb::sqlda_size(5));
+    if (dmlabw("DESCRIPTOR", "SQDA3", area, &one, &p, 10, 5, sizeof(pdqry::DescriptorAreas::dmcda3)) != 0)
+        return failed(true);
+    field(buffer, "DESCRIBE CURS1 INTO DESCRIPTOR :SQDA3", kBuffer);
+    if (run_locked(locked, buffer, p) != 0 || pdqry::da(area)->sqld < 1) return failed(true);
+    field(buffer, "PURGE CURS1", kBuffer);
+    run_locked(locked, buffer, p);
+    dmlabd("SQDA3", &p, 5);
+    return 0;
+}
+
+int dmaddt(const char* qualified, int* ncol, char* names, int* types, int* lengths, int* ier,
+           std::size_t qualified_len, std::size_t) {
+    pdsql::Areas& a = pdsql::areas();
+    pdsql::ErrorPair& p = a.dmcerr;
+    unsigned char* area = pdqry::descriptor_areas().dmcda3;
+    char* buffer = a.dmcord;
+    *ier = 0;
+    *ncol = 0;
+    const std::string_view q(qualified, std::min(qualified_len, kQualified));
+    if (!plain_qualified(q)) return *ier = host::post_error(kBadString, {q}), 1;
+    const auto failed = [&] {
+        dmbver(&p, ier);
+        return 1;
+    };
+    // A failure after the declaration purges the cursor: left declared, it would refuse the next
+    // declaration of CURS1.
+    const auto purge = [&] {
+        field(buffer, "PURGE CURS1", pdsql::kStatementLen);
+        dmexec(buffer, &p, pdsql::kStatementLen);
+    };
+
+    set_entries(area, pdqry::kLabelledEntries);
+    field(buffer, "DECLARE CURS1 CURSOR FOR SELECT * FROM ", pdsql::kStatementLen);
+    field(buffer + 39, q, kQualified);
+    if (dmexec(buffer, &p, pdsql::kStatementLen) != 0) return failed();
+    const int whole = pdqry::kLabelledSize;
+    if (dmlabw("DESCRIPTOR", "SQDA3", area, &whole, &p, 10, 5, sizeof(pdqry::DescriptorAreas::dmcda3)) != 0)
+        return failed(), purge(), 1;
+    field(buffer, "DESCRIBE CURS1 INTO DESCRIPTOR :SQDA3", pdsql::kStatementLen);
+    if (dmexec(buffer, &p, pdsql::kStatementLen) != 0) return failed(), purge(), 1;
+
+    const qdb::Sqlda* da = pdqry::da(area);
+    const int n = std::clamp<int>(da->sqld, 0, pdqry::kLabelledEntries);
+    for (int i = 0; i < n; ++i) {
+        const qdb::SqlVar& v = da->var[i];
+        const std::string_view name(v.name, std::size_t(std::clamp<int>(v.namelen, 0, int(sizeof v.name))));
+        if (name.size() > kName) {
+            *ier = host::post_error(kBadString, {name});
+            purge();
+            return 1;
+        }
+        field(names + std::size_t(i) * kName, name, kName);
+        types[i] = v.sqltype;
+        lengths[i] = v.sqllen;
+    }
+    *ncol = n;
+    field(buffer, "PURGE CURS1", pdsql::kStatementLen);
+    if (dmexec(buffer, &p, pdsql::kStatementLen) != 0) return failed();
+    *ier = 0;
+    return 0;
+}
+
+int dmadte(const int* n, const char* qualified, const char* table, int* ier, std::size_t qualified_len,
+           std::size_t table_len) {
+    *ier = 0;
+    char wanted[kName];
+    field(wanted, {table, std::min(table_len, kName)}, kName);
+    for (int i = 0; i < *n; ++i) {
+        const std::string_view q(qualified + std::size_t(i) * qualified_len, qualified_len);
+        const std::size_t dot = q.find('.');
+        std::string_view part = dot == std::string_view::npos ? q.substr(0, kName) : q.substr(dot + 1);
+        // Cut to 18 characters, a longer table part could match a table it does not name.
+        if (host::rtrim(part).size() > kName) return *ier = host::post_error(kBadString, {q}), 1;
+        char name[kName];
+        field(name, host::rtrim(part), kName);
+        if (std::memcmp(name, wanted, kName) == 0) return 0;
+    }
+    *ier = kTableNotListed;
+    return 1;
+}
+
+int dmadct(const int* n, const char* names, const char* column, int* ier, std::size_t names_len,
+           std::size_t column_len) {
+    *ier = 0;
+    char wanted[kName], name[kName];
+    field(wanted, {column, std::min(column_len, kName)}, kName);
+    for (int i = 0; i < *n; ++i) {
+        field(name, {names + std::size_t(i) * names_len, std::min(names_len, kName)}, kName);
+        if (std::memcmp(name, wanted, kName) == 0) return 0;
+    }
+    *ier = kColumnNotListed;
+    return 1;
 }
 
 }  // extern "C"

@@ -160,4 +160,19 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
     return 0;
 }
 
+int dmggwd(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* store,
+           const char* place, int* flags, char* coid, char* compid, void* pair, int* ier, std::size_t, std::size_t,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    (void)model;
+    (void)element;
+    *ier = 0;
+    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(16267), 1;
+    WorkTables work;
+    if (!work.make(*nmas, *nobj, names, texts)) return *ier = host::post_error(kNoTables), 1;
+    const pdqry::ObjectWrite w{1, "WRTDETAI", *nmas, *nobj, work.names(), work.texts(), owner, master, object,
+                               store, place};
+    return pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier);
+}
+
 }  // extern "C"

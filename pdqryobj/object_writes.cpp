@@ -76,14 +76,27 @@ bool is_literal(std::string_view t) {
             if (in[q] == '\'' && (++q >= in.size() || in[q] != '\'')) return false;
         return true;
     }
-    bool digit = false;
-    for (char c : t) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c != '+' && c != '-' && c != '.' && c != 'E' && c != 'e')
-            return false;
+    // A number: sign, digits with at most one point, an exponent. Nothing else, so that no
+    // operator or comment can follow it into the statement.
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (t[i] == '+' || t[i] == '-') ++i;
+    std::size_t n = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        n += digits();
     }
-    return digit;
+    if (n == 0) return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
 }
 
 // The identifier a text gives: its identifier literal (X'…' of 16 digits) or its eight bytes
@@ -374,13 +387,26 @@ int Writer::run(int* flags, char* coid, char* compid) {
     std::memcpy(coid, part.data(), 8);
     std::memcpy(compid, object.data(), 8);
     if (w_.mode == 1) keep_last_write(object_, w_.kind);
+    PendingWrite& pw = pending_write();
+    pw.pending = true;
+    host::copy_out(w_.kind, pw.kind, 8);
+    host::copy_out(env_, pw.env, 8);
+    host::copy_out(object_, pw.object, 18);
+    std::memcpy(pw.coid, coid, 8);
+    std::memcpy(pw.compid, compid, 8);
     return 0;
 }
 
 }  // namespace
 
+PendingWrite& pending_write() {
+    static PendingWrite p;
+    return p;
+}
+
 int write_object(const ObjectWrite& w, int* flags, char* coid, char* compid, pdsql::ErrorPair& pair, int* ier) {
     *ier = 0;
+    pending_write().pending = false;
     if (w.nmas < 1 || w.nobj < 0) {
         *ier = host::post_error(kBadCounts);
         return 1;

@@ -29,6 +29,17 @@ struct ObjectWrite {
 // a failure leaves none of the rows this call inserted.
 int write_object(const ObjectWrite& w, int* flags, char* coid, char* compid, pdsql::ErrorPair& pair, int* ier);
 
+// The last object write, until the routine that completes it takes it.
+struct PendingWrite {
+    bool pending = false;
+    char kind[8];
+    char env[8];
+    char object[18];
+    char coid[8];
+    char compid[8];
+};
+PendingWrite& pending_write();
+
 // The last model write's table and kind, for the long-field write that follows it.
 void keep_last_write(std::string_view table, std::string_view kind);
 

@@ -6,6 +6,30 @@
 
 extern "C" {
 
+// ---- generic query
+// Runs the select in the first length characters of statement (one "?" per date, time or
+// timestamp criterion, in criteria order) as the cursor CURS1 over the table's selection view and
+// pushes every fetched value of every row, column by column, on the stack "PILE512" of the memory
+// environment, and the same buffer with the column's null indicator in its first two bytes on
+// "PILE1". The statement comes back with its cursor declaration in front and length 26 greater.
+int dmquer(const char* environment, const char* table, const int* memory_env, const int* n1, const int* n2,
+           const char* names, const char* values, const int* criterion_types, const int* criterion_lengths,
+           const int* result_types, const int* result_lengths, char* statement, int* length, int* rows, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
+           std::size_t values_len, std::size_t statement_len);
+
+// ---- column description and row existence
+// Describes the select (its first 4071 characters) into the column descriptor area, the table's
+// owning environment current and its selection view defined meanwhile.
+int dmcrib(const char* environment, const char* table, const char* statement, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t statement_len);
+// found 1 when the qualified table (or the view a macro "&name" names) holds a row whose $COID is
+// the identifier literal (and, for DMDESE, whose $COMPID is the second); 16410 for a name or a
+// literal that is none.
+int dmdesc(const char* qualified, const char* coid, int* found, int* ier, std::size_t qualified_len,
+           std::size_t coid_len);
+int dmdese(const char* qualified, const char* coid, const char* compid, int* found, int* ier,
+           std::size_t qualified_len, std::size_t coid_len, std::size_t compid_len);
 // ---- row statements
 // Values are texts of the statement's dialect: one literal each, or NULL or a current date, time
 // or timestamp (else 16410). Identifiers are 8 bytes; a blank one given to dmbins comes back new.
@@ -53,11 +77,115 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            char* nickname, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t nickname_len);
 
+// ---- object data
+// nrec records of reclen bytes in data (host storage) written as the long field lfid of the
+// object coid under the data row father of qtable ("environment.table"), with the access method
+// given; the last record of dmwbdo2 is lastlen bytes when that is above 0.
+int dmwbdo(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdo2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+// The same write run by the remote server; always 0, a failure in ier (16200).
+int dmwbdr(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+           const char* lfid, const char* qtable, const int* nrec, const int* reclen, const void* data, int* ier,
+           std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len, std::size_t coid_len,
+           std::size_t lfid_len, std::size_t qtable_len);
+int dmwbdr2(const char* accmet, const int* acclen, const char* accdata, const char* father, const char* coid,
+            const char* lfid, const char* qtable, const int* nrec, const int* reclen, const int* lastlen,
+            const void* data, int* ier, std::size_t accmet_len, std::size_t accdata_len, std::size_t father_len,
+            std::size_t coid_len, std::size_t lfid_len, std::size_t qtable_len);
+
+// The size of an object's data, found through C_COMPNAME_DATA and C_COMPID_DATA of its row: the
+// steps of its long field (a read of no room, then one of one byte), the largest length the first
+// read of a step gave, and (dmgrdt2) the last one.
+int dmgrdt2(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+            int* lastlen, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+            std::size_t table_len);
+int dmgrdt(const char* coid, const char* compid, const char* environment, const char* table, int* nstep, int* maxlen,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+
+// The object as four lines of 80: the headings and first row of sel1 restricted to coid, then
+// those of sel2 restricted to coid and compid (the first 2000 characters of each select, which
+// has no WHERE clause). A line not produced keeps what it held.
+int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* table2, const char* coid,
+           const char* compid, char* lines, void* dbca, int* ier, std::size_t sel1_len, std::size_t sel2_len,
+           std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t lines_len);
+
+// ---- model bounding volume
+// The bounding volume of the model in storage units (result corners 0 when nothing counts); with
+// an allowed volume (not all 0) an element outside it is hidden and listed, in the ditto list when
+// it lies in a ditto's detail, else in the model list (maxerr entries each; the counts are the
+// caller's). status 1 a host service failed, 2 the ditto walk failed.
+int csbmdl(const int* model, const double* allowed_min, const double* allowed_max, double* result_min,
+           double* result_max, const int* maxerr, int* ditto_count, char* ditto_ids, double* ditto_min,
+           double* ditto_max, int* model_count, char* model_ids, double* model_min, double* model_max, int* status,
+           int* ier, std::size_t ids_len);
+// The walk of a ditto at each nesting depth (1 to 6): its box in master-workspace coordinates,
+// found 1 when it counted one.
+int csbdit1(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit2(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit3(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit4(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit5(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+int csbdit6(const int* model, const int* parent, const int* ditto, const double* placement, const double* allowed_min,
+            const double* allowed_max, const int* allowed, const int* ntypes, const int* types, const int* zeros,
+            const double* unit, const double* storage, double* box_min, double* box_max, int* found,
+            const int* maxerr, int* count, char* ids, double* err_min, double* err_max, int* ier,
+            std::size_t ids_len);
+
 // ---- table and column description
 // The SQL type and length of a column of the table environment.table; true with ier 110 when the
 // column cannot be described.
 int dmbde3(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
            std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+
+// The same, with the layer's code for a column that cannot be described (16410 for a name that is
+// none).
+int dmbdes(const char* environment, const char* table, const char* column, int* type, int* length, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+// Leaves the description of the column in entry 1 of the table descriptor area (its further
+// entries describe the table's further columns); 110 when the table or the column cannot be
+// described.
+int dmbdtb(const char* environment, const char* table, const char* column, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t column_len);
+// Every column of the qualified table (environment.table), in order: its name, SQL type and
+// length; the arrays hold as many as the table has. 16410 for a name that is none or a column
+// name longer than 18 characters.
+int dmaddt(const char* qualified, int* ncol, char* names, int* types, int* lengths, int* ier,
+           std::size_t qualified_len, std::size_t names_len);
+// Whether table is the table part of one of the n qualified names (or one of the names alone);
+// 30415 when not.
+int dmadte(const int* n, const char* qualified, const char* table, int* ier, std::size_t qualified_len,
+           std::size_t table_len);
+// Whether column is one of the n names; 30412 when not.
+int dmadct(const int* n, const char* names, const char* column, int* ier, std::size_t names_len,
+           std::size_t column_len);
 
 // The columns of the table's selection view that the list code admits (0 or less: the identifying
 // ones; 1: "S_" and "U_" columns; 2: "S_" and C_LAST_REPOSITORY; 3: all three; any other: every
@@ -86,6 +214,16 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
            std::size_t component_len);
 
 // ---- object writes
+// Which catalogue columns the table's selection view carries (its macro defined beforehand), in
+// the order C_CREATE, C_CREATE_USER, C_LASTMOD, C_LASTMOD_USER, C_VERSION, C_RESPONSIBLE,
+// C_MATURITY: 1 for each the view has, else 0.
+int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
+
+// Queues the statement standing in the statement buffer in the write context named (its
+// bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
+int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
+           int* free2, int* size2, int* ier, std::size_t name_len);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the
@@ -111,5 +249,47 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
            char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
            std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
            std::size_t coid_len, std::size_t compid_len);
+// A detail of the model (element: its host reference).
+int dmggwd(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+           const char* texts, const char* owner, const char* master, const char* object, const char* store,
+           const char* place, int* flags, char* coid, char* compid, void* pair, int* ier, std::size_t names_len,
+           std::size_t texts_len, std::size_t owner_len, std::size_t master_len, std::size_t object_len,
+           std::size_t store_len, std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
+// A part alone (nobj 0) or a part with a row of the object table; 16267 for nmas below 1 or a
+// negative nobj. The write stays pending for dmgwz.
+int dmggwz(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, int* flags, char* coid, char* compid, void* pair, int* ier,
+           std::size_t names_len, std::size_t texts_len, std::size_t owner_len, std::size_t master_len,
+           std::size_t object_len, std::size_t coid_len, std::size_t compid_len);
+// A document row, after the environment, tables, storage type and place passed the host's text
+// check (16410 with the check's code and the text). Its long field follows through dmgwdo2.
+int dmggwc(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
+           const char* master, const char* object, const char* store, const char* place, int* flags, char* coid,
+           char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
+           std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
+           std::size_t coid_len, std::size_t compid_len);
+// Completes the pending part or table write; 16268 when no such write is pending.
+int dmgwz(void* pair, int* ier);
+// The long field of the pending document write from records of length bytes each, the last one
+// of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
+// 16267 for counts out of range, 16263 without storage for the records.
+int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
+int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// ---- object rows
+// Deletes the object's row from the table's delete view with the caller's error pair, a model
+// first taken out of its assembly; no row
+// deleted: 16278 when the row is not there, 16292 when the select view shows it.
+int dmgdob(const char* environment, const char* table, const char* coid, const char* compid, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// False when the table's select view shows the object's row; 16278 when it does not, 16410 for a
+// refused name.
+int dmgese(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+
+// At most maximum lines of line_length characters of the document from line first on, into lines
+// (no more than its length holds); count receives the number read.
+int dmgrdm(const char* coid, const char* compid, const char* environment, const char* table, const int* first,
+           const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t table_len, std::size_t lines_len);
 
 }  // extern "C"

@@ -21,13 +21,14 @@
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
+#include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
+using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::run, pdqry::dmgcvu, pdqry::dmlabd;
 using pdsql::ErrorPair;
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
@@ -64,23 +65,23 @@ Work& work() {
     return *w;
 }
 
-qdb::Sqlda& head(void* area, int entries, int in_use) {
-    qdb::Sqlda* d = pdsql::sqlda(static_cast<unsigned char*>(area));
-    std::memcpy(d->sqldaid, "SQLDA   ", 8);
-    d->sqldabc = std::int32_t(qdb::sqlda_size(std::size_t(entries)));
-    d->sqln = std::int16_t(entries);
-    d->sqld = std::int16_t(in_use);
-    return *d;
+// The outputs blanked (numbers 0) before a read: a column that is null then reads as blanks
+// rather than as what the last read left.
+Work& fresh() {
+    Work& w = work();
+    for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.type, sizeof w.type},
+                         {w.compid_data, sizeof w.compid_data}, {w.compname_data, sizeof w.compname_data},
+                         {w.stamps[0], sizeof w.stamps}, {w.text, sizeof w.text}, {w.file, sizeof w.file},
+                         {w.member, sizeof w.member}, {w.method, sizeof w.method}})
+        std::memset(at, ' ', n);
+    host::store_be16(w.text, 0);
+    w.version = 0;
+    return w;
 }
+
+// An entry whose null indicator is the reads' shared word.
 void entry(qdb::SqlVar& v, int type, int len, void* data, std::string_view name = {}) {
-    v.sqltype = std::int16_t(type);
-    v.sqllen = std::int16_t(len);
-    v.sqldata = host::a32(data);
-    v.sqlind = host::a32(&work().indicator);
-    const std::size_t n = std::min(name.size(), sizeof v.name);
-    v.namelen = std::int16_t(n);
-    std::memset(v.name, ' ', sizeof v.name);
-    std::memcpy(v.name, name.data(), n);
+    pdqry::entry(v, type, len, data, &work().indicator, name);
 }
 // The identifiers as the input descriptor's two entries.
 void identifiers(void* area, const char* coid, const char* compid) {
@@ -91,28 +92,6 @@ void identifiers(void* area, const char* coid, const char* compid) {
     entry(d.var[0], 452, 8, w.coid, "$COID");
     entry(d.var[1], 452, 8, w.compid, "$COMPID");
 }
-
-int label(std::string_view name, void* area, int length, ErrorPair& p) {
-    return dmlabw("DESCRIPTOR", name.data(), area, &length, &p, 10, name.size(), std::size_t(length));
-}
-void drop(std::string_view name, ErrorPair& p) { dmlabd(name.data(), &p, name.size()); }
-
-int run(std::string_view s, ErrorPair& p) { return dmexec(s.data(), &p, s.size()); }
-
-// A statement buffer: texts at their 1-based positions, blanks elsewhere.
-class Buffer {
-public:
-    Buffer(char* at, std::size_t n) : b_(at), n_(n) { std::memset(b_, ' ', n_); }
-    Buffer& put(std::size_t pos, std::string_view s) {
-        std::memcpy(b_ + pos - 1, s.data(), std::min(s.size(), n_ - (pos - 1)));
-        return *this;
-    }
-    int run(ErrorPair& p) const { return dmexec(b_, &p, n_); }
-
-private:
-    char* b_;
-    std::size_t n_;
-};
 
 std::string_view rtrim(const char* s, std::size_t n) { return host::rtrim({s, n}); }
 
@@ -198,7 +177,7 @@ int dmbrid(const char* coid, const char* compid, const char* nomtab, char* nickn
         restore(switched);
         return t.failed(*ier);
     };
-    Work& w = work();
+    Work& w = fresh();
     if (label("LAB_IN_DMBRID", w.sqlda5, 104, p) || label("LAB_OUT_DMBRID", a.sqlda6, 236, p)) return failed(true);
     Buffer s(a.dmcord, pdsql::kStatementLen);
     s.put(1, "DECLARE CURS7 CURSOR FOR SELECT C_NICKNAME , C_VERSION, C_TYPE,  C_COMPID_DATA, C_COMPNAME_DATA  FROM ")
@@ -258,7 +237,7 @@ int dmbrdt(const char* environment, const char* table, const char* coid, const c
         run("PURGE CURS2;   ", p);
         return t.failed(*ier);
     }
-    Work& w = work();
+    Work& w = fresh();
     qdb::Sqlda& out = head(a.dmcda2, 1, 1);
     entry(out.var[0], 452, 1, w.type, "C_TYPE");
     if (run("OPEN CURS2;    ", p) == 1) return dmbver(&p, ier), t.failed(*ier);
@@ -305,7 +284,7 @@ int dmbqna(const char* qname, const char* coid, const char* compid, char* nickna
         run("PURGE CURS2", p);
         return 1;
     }
-    Work& w = work();
+    Work& w = fresh();
     // The value of the version variable: two zero bytes, then the version as fetched.
     static char value[2 + 6];
     host::store_be16(value, 6);
@@ -366,7 +345,7 @@ int dmbdat(const char* environment, const char* table, const char* coid, const c
     s.put(1, "DECLARE CURS2 CURSOR FOR SELECT C_CREATE, C_LASTMOD FROM &$VIEWS_")
         .put(66, {tab, kName})
         .put(84, " WHERE $COID= ? AND $COMPID= ? ");
-    Work& w = work();
+    Work& w = fresh();
     identifiers(w.dates_in, coid, compid);
     if (label({kIn, sizeof kIn}, w.dates_in, 104, a.dmcer1)) {
         dmbver(&a.dmcer1, ier);
@@ -409,7 +388,7 @@ int dmbloc(const char* coid, const char* compid, char* file, char* member, void*
            std::size_t, std::size_t file_len, std::size_t member_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     const auto failed = [&] {
         dmbver(&p, ier);
@@ -449,7 +428,7 @@ int dmbwmd(const char* qname, const char* coid, const char* compid, char* nickna
            int* ier, std::size_t qname_len, std::size_t, std::size_t, std::size_t nickname_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     char q[kQualified], current[kQualified];
     fixed(q, kQualified, {qname, std::min(qname_len, kQualified)});
@@ -502,7 +481,7 @@ int dmbrmc(const char* coid, const char* compid, const char* qname, char* accmet
     static char buffer[200];
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcerr;
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     char env[kEnv], tab[kName];
     if (!split(qname, qname_len, env, tab))
@@ -551,7 +530,7 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            std::size_t nickname_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcer1;
-    Work& w = work();
+    Work& w = fresh();
     *ier = 0;
     *found = 0;
     char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];

@@ -1,12 +1,19 @@
 // What the object writes leave for the routines that follow them: the record of the last model
-// write, and the header of the open write context.
+// write, and the write context with its queue of statements.
+#include "pdqryobj/write_context.h"
+
+#include <algorithm>
 #include <cstring>
 
 #include "host/callconv.h"
+#include "host/dmhost/dmhost.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/strings/strings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/areas.h"
 
 namespace {
 
@@ -62,6 +69,111 @@ int dmgric(int*, int*, int*, int* i4, char* kind, int*, char*, char*, char*, cha
 
 }  // extern "C"
 
+namespace {
+
+constexpr int kNoArea = 16263, kNotMeasured = 16412, kContextKind = 3, kTrailingBlanks = 2;
+constexpr std::size_t kStatement = pdsql::kStatementLen;
+
+unsigned char* ensor_at_word(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
+
+// Whether the bookkeeping is that of the area of that name as the host has it now: its position
+// and size, and the free words from next to its end inside it.
+bool matches_area(const char* name, std::size_t name_len, int pos, int size, int next, int free) {
+    int kind = 0, cells = 0, at = 0, e = 0;
+    if (envinq(name, &kind, &cells, &at, &e, name_len) || e != 0) return false;
+    const std::int64_t start = 2 * std::int64_t(at) - 1, end = start + 2 * std::int64_t(cells) - 1;
+    return pos == at && size == cells && free >= 0 && next >= start && std::int64_t(next) + free - 1 <= end;
+}
+
+int no_parameters_error(int code) {
+    const int zero = 0;
+    guepar(&code, &zero, nullptr, &zero, nullptr, &zero, &zero, "", 0);
+    return code;
+}
+
+}  // namespace
+
+namespace pdqry {
+
+std::int32_t ensor_word(int w) noexcept { return std::int32_t(host::load_be32(ensor_at_word(w))); }
+void set_ensor_word(int w, std::int32_t v) noexcept { host::store_be32(ensor_at_word(w), std::uint32_t(v)); }
+
+bool open_write_context(std::string_view kind, WriteQueue& q, int* ier) {
+    int k = 0, size = 0, pos = 0, e = 0;
+    if (envinq(kWriteContextName, &k, &size, &pos, &e, 8) == 0 && e == 0) envfre(kWriteContextName, &e, 8);
+    *ier = 0;
+    q = WriteQueue{0, 0, kContextFree, kContextCells};
+    if (envget(&kContextKind, &q.size, &q.pos, kWriteContextName, ier, 8) || *ier != 0) {
+        *ier = kNoArea;
+        return true;
+    }
+    const int s = q.first_word();
+    q.next = s + kFirstRecordWord;
+    std::memcpy(ensor_at_word(s), kWriteContextName, 8);
+    host::copy_out(kind, reinterpret_cast<char*>(ensor_at_word(s + 2)), 8);
+    set_ensor_word(s + kCountWord, 0);
+    return false;
+}
+
+bool queue_statement(WriteQueue& q, int* ier) {
+    WriteQueue grown;
+    if (dmgwap(kWriteContextName, &q.pos, &q.next, &q.free, &q.size, &grown.pos, &grown.next, &grown.free,
+               &grown.size, ier, 8))
+        return true;
+    q = grown;
+    const int count = q.first_word() + kCountWord;
+    set_ensor_word(count, ensor_word(count) + 1);
+    return false;
+}
+
+}  // namespace pdqry
+
+extern "C" {
+
+int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
+           int* free2, int* size2, int* ier, std::size_t name_len) {
+    static char work[kStatement];
+    const char* statement = pdsql::areas().dmcord;
+    *ier = 0;
+    *pos2 = *pos;
+    *next2 = *next;
+    *free2 = *free;
+    *size2 = *size;
+    // Bookkeeping that is not the area's would grow it for nothing and write over other storage;
+    // checked before any arithmetic on it.
+    if (!matches_area(name, name_len, *pos, *size, *next, *free)) return *ier = host::post_error(kNoWriteContext), 1;
+    const int in_len = int(kStatement);
+    int len = in_len, e = 0;
+    if (crksup(&kTrailingBlanks, statement, &in_len, work, &len, &e, kStatement, kStatement) || e != 0)
+        return *ier = no_parameters_error(kNotMeasured), 1;
+    const int n = (len + 3) / 4;
+    if (len + 1 > 4 * *free - 4) {
+        *next2 -= 2 * *pos - 1;
+        // As many cells as the record needs beyond the free words, at the least L div 8 + 1.
+        const int cells = std::max(len / 8 + 1, (n + 1 - *free + 1) / 2);
+        *size2 += cells;
+        if (envget(&kContextKind, size2, pos2, name, ier, name_len) || *ier != 0) return *ier = kNoArea, 1;
+        *next2 += 2 * *pos2 - 1;
+        *free2 += 2 * cells;
+    }
+    // Bookkeeping that does not point into the area would write over other storage.
+    if (!matches_area(name, name_len, *pos2, *size2, *next2, *free2) || *free2 < n + 1) {
+        *ier = host::post_error(kNoWriteContext);
+        return 1;
+    }
+    const int bytes = 4 * n;
+    int moved = 0;
+    if (crkcop(statement, &bytes, reinterpret_cast<char*>(ensor_at_word(*next2 + 1)), &moved, &e, kStatement,
+               std::size_t(bytes)) ||
+        e != 0)
+        return *ier = no_parameters_error(kNotMeasured), 1;
+    pdqry::set_ensor_word(*next2, n + 1);
+    *next2 += n + 1;
+    *free2 -= n + 1;
+    return 0;
+}
+
+}  // extern "C"
 namespace pdqry {
 
 void keep_last_write(std::string_view table, std::string_view kind) {

@@ -56,3 +56,14 @@ int dmbird(const unsigned char* area, const int* start, const int* length, const
            std::size_t OBJNAM_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- selections into list streams
+// The selection (a length-prefixed text) run into the list ":CFSTR", in an area of
+// 100 * maximum + 142 bytes whose host handle the caller frees (also after a failure).
+int dmbse1(const char* command, const int* maximum, int* handle, int* ier, std::size_t command_len);
+// The objects of ":CFSTR" deleted with their structure; 21135 when the front end cannot.
+int dmbde1(int* ier);
+
+}  // extern "C"

@@ -11,6 +11,7 @@
 // Convert only through ptr() and a32(). a32() of a pointer outside the arena is a programming
 // error and traps: such a pointer cannot be stored in a host record.
 #include <cstddef>
+#include <new>
 #include <cstdint>
 
 namespace host {
@@ -37,6 +38,14 @@ bool in_arena(const void* p, std::size_t n = 1) noexcept;
 
 // Host storage: n bytes (n may be 0), 8-byte aligned, zero-filled. Gives 0 when the arena is full.
 A32 arena_alloc(std::size_t n) noexcept;
+// A T made once in host storage, for what the SQL layer is handed the address of; traps with what
+// when the arena is full.
+template <class T>
+T* arena_new(const char* what) noexcept {
+    const A32 a = arena_alloc(sizeof(T));
+    if (a == 0) trap(what);
+    return new (ptr(a)) T{};
+}
 // Gives a block back. Traps for an A32 that is not a live block (double or foreign release).
 void arena_free(A32 a) noexcept;
 // The usable size of a live block (its request rounded up to 8); traps for anything else.

@@ -89,7 +89,8 @@ int dmccev(const int* mode, const char* name, int* ier, std::size_t name_len) {
 
 int dmcrev(const int* mode, int* ier) {
     if (int e = host::journal::enter("DMCREV")) return host::fail(ier, e);
-    if (*mode != 1) {
+    // Callers end a declaration with 1 or with -1.
+    if (*mode != 1 && *mode != -1) {
         *ier = host::post_error(host::dmdict::kBadMode, {}, {*mode});
         return 1;
     }

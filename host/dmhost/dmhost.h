@@ -20,12 +20,18 @@ extern "C" {
 // ---- HM110: named memory environments of 8-byte cells inside `ensor`.
 // envget: an environment of size cells under name; pos receives its first cell (1-based: cell p
 // is the 8 bytes from offset 8*(p-1) of `ensor`). Asking again for a name that exists with the
-// same size gives the same cells. ier 1 bad size or no room, 3 the name exists with another size.
+// same size gives the same cells; with another size the environment is resized, its content kept
+// up to the smaller size (new cells zero), and may move. ier 1 bad size or no room.
 int envget(const int* kind, const int* size, int* pos, const char* name, int* ier, std::size_t name_len);
 // envinq: kind, size and position of an environment; ier 2 when there is none of that name.
 int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size_t name_len);
 // envfre: frees an environment; ier 2 when there is none of that name.
 int envfre(const char* name, int* ier, std::size_t name_len);
+
+// ---- HM099: stacks of 512-byte elements in numbered memory environments, named by 18
+// characters. dmwxta pushes an element (a shorter one blank-padded).
+int dmwxta(const int* env, const char* name, const char* element, int* ier, std::size_t name_len,
+           std::size_t element_len);
 
 // ---- HM183: record files of an owner. A file lives at $VLK_OWNER_DIR/<owner>/<name> (the
 // folder defaults to $HOME/.velka); its lines are its records, blank-padded to the record length,
@@ -76,9 +82,10 @@ int dmstok(const int* type, const char* group, const char* key, int* len, void* 
 int g7aquv(const char* key, const int* key_len, const char* type, char* value, const int* cap, int* len,
            int* ier, std::size_t key_size, std::size_t type_len, std::size_t value_len);
 
-// ---- HM189 / HM195: a routine call shipped to a remote node. The format has a type letter (C or
-// I) and a direction letter (E sent, S returned) per argument. dbremb (phase 1) packs the routine
-// name and the arguments sent into a buffer of the host's (buffer: its handle for memdel-free);
+// ---- HM189 / HM195: a routine call shipped to a remote node. The format has a type letter (C,
+// I or U for bytes) and a direction letter (E sent, S returned) per argument. dbremb (phase 1)
+// packs the routine name and the arguments sent into a buffer of the host's (buffer: its handle
+// for memdel-free);
 // dbcopb (phase 2) unpacks the arguments returned from the reply. ier 1 for a bad format.
 int dbremb(const int* phase, const char* direction, const char* routine, const char* format, const int* nargs,
            const int* lengths, const host::A32* addresses, host::A32* buffer, int* buffer_len, int* ier,
@@ -136,10 +143,33 @@ int dmwcw1(const char* window, const char* text, const char* variable, const cha
            void* a4, void* a5, void* a6, int* ier, std::size_t window_len, std::size_t text_len,
            std::size_t variable_len, std::size_t environment_len);
 
+// ---- HM099: the relation writer. One link row in env's `$EXT` from the first object (env, table,
+// coid, compid) to the second (env2, table2, coid2, compid2) of a kind (8), with a text of 256
+// characters: its length in 2 bytes, then up to 254 characters (a blank length: no text). The
+// three fields of 8 are not used. 16410 for a table or environment that is no name; a failed
+// statement sets ier from the error pair.
+int dmwrre(const char* env, const char* table, const char* coid, const char* compid, const char* env2,
+           const char* table2, const char* coid2, const char* compid2, const char* kind, const char* text,
+           const char* f1, const char* f2, const char* f3, void* pair, int* ier, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t env2_len,
+           std::size_t table2_len, std::size_t coid2_len, std::size_t compid2_len, std::size_t kind_len,
+           std::size_t text_len, std::size_t f1_len, std::size_t f2_len, std::size_t f3_len);
+
 // ---- versions: the three numbers of the current host version, and the identification number
 // of the data-management layer.
 int vercur(int* major, int* minor, int* level);
 int dbqvid(int* id);
+
+// ---- HM197: the assemblies models belong to. gdgtp1 gives the type t1 and the assembly t2, t3
+// (8 characters each) of the model coid of an environment; ier 430 when it belongs to none.
+// gdadel removes the member compid from assembly t2, t3 and gdvdel its volume records of the
+// given kind; each puts its outcome in the DBCA's error number, 440 when there is nothing to remove.
+int gdgtp1(const char* env, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t env_len,
+           std::size_t coid_len, std::size_t t1_len, std::size_t t2_len, std::size_t t3_len);
+int gdadel(const char* t2, const char* t3, const char* compid, void* dbca, std::size_t t2_len, std::size_t t3_len,
+           std::size_t compid_len);
+int gdvdel(const char* t2, const char* t3, const char* volume, const int* kind, const char* compid, void* dbca,
+           std::size_t t2_len, std::size_t t3_len, std::size_t volume_len, std::size_t compid_len);
 
 }  // extern "C"
 
@@ -192,7 +222,20 @@ void set_version(int major, int minor, int level, int id);
 // The monitor lines shown since the last reset.
 const std::vector<std::string>& monitor_lines();
 
-// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines and every memory environment (tests).
+// The elements of a stack of a numbered memory environment, bottom first (tests).
+std::vector<std::string> stack(int env, std::string_view name);
+
+// A model (env, coid, compid) made a member of assembly t2, t3 as type t1, with volume records
+// or not; what a member still has (tests).
+void add_to_assembly(std::string_view env, std::string_view coid, std::string_view compid, std::string_view t1,
+                     std::string_view t2, std::string_view t3, bool volumes);
+struct AssemblyMember {
+    bool member = false, volumes = false;
+};
+AssemblyMember assembly_member(std::string_view t2, std::string_view t3, std::string_view compid);
+
+// Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
+// environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

@@ -29,10 +29,12 @@ std::string key(const char* name, std::size_t len) {
     return std::string(host::rtrim(std::string_view(name, std::min<std::size_t>(len, 8))));
 }
 
-// The first run of free cells that holds size, 0 when none does.
-int first_fit(int size) {
+// The first run of free cells that holds size, 0 when none does; the environment named except is
+// taken as free.
+int first_fit(int size, const std::string& except = {}) {
     std::map<int, int> used;  // pos -> size
-    for (const auto& [n, e] : envs()) used[e.pos] = e.size;
+    for (const auto& [n, e] : envs())
+        if (n != except) used[e.pos] = e.size;
     int at = kFirstCell;
     for (const auto& [pos, n] : used) {
         if (pos - at >= size) return at;
@@ -55,8 +57,21 @@ int envget(const int* kind, const int* size, int* pos, const char* name, int* ie
     *pos = 0;
     if (*size <= 0 || k.empty()) return *ier = 1, host::kFailed;
     if (auto it = envs().find(k); it != envs().end()) {
-        if (it->second.size != *size) return *ier = 3, host::kFailed;
-        *pos = it->second.pos;
+        Env& e = it->second;
+        if (e.size != *size) {
+            // Another size: the content stays, up to the smaller size, and may move.
+            const int at = first_fit(*size, k);
+            if (at == 0) return *ier = 1, host::kFailed;
+            const std::size_t keep = std::size_t(std::min(e.size, *size)) * kCell;
+            auto bytes = host::ensor().bytes();
+            std::memmove(bytes.data() + std::size_t(at - 1) * kCell, bytes.data() + std::size_t(e.pos - 1) * kCell,
+                         keep);
+            if (*size > e.size)
+                host::ensor().fill(std::size_t(at - 1) * kCell + keep, std::size_t(*size - e.size) * kCell, 0);
+            e.size = *size;
+            e.pos = at;
+        }
+        *pos = e.pos;
         return *ier = 0, host::kOk;
     }
     const int at = first_fit(*size);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kRead = 0, kEnd = 4, kDamaged = 8, kNoHandle = 12;
-constexpr long long kHead = 42, kPrefix = 13, kRowPrefix = 9;
+constexpr long long kHead = 42, kStreamPrefix = 13, kRowPrefix = 9;
 
 struct Stream {
     const unsigned char* at = nullptr;
@@ -43,13 +43,13 @@ int take(Stream& s, Record& r) {
     }
     if (p >= s.size) return kDamaged;  // the closing record is missing: the stream was cut
     if (s.at[p] == 'A') {
-        if (p + kPrefix + 8 > s.size) return kDamaged;
-        const std::string_view tag(reinterpret_cast<const char*>(s.at + p + kPrefix), 4);
+        if (p + kStreamPrefix + 8 > s.size) return kDamaged;
+        const std::string_view tag(reinterpret_cast<const char*>(s.at + p + kStreamPrefix), 4);
         if (tag == "TRAI") return kEnd;
-        const long long len = std::int32_t(host::load_be32(s.at + p + kPrefix + 4));
-        if ((tag != "DESC" && tag != "DBDA") || len < 8 || p + kPrefix + len > s.size) return kDamaged;
-        r = {p + kPrefix, len, 'A', tag[0], tag == "DESC"};
-        s.next = p + kPrefix + len;
+        const long long len = std::int32_t(host::load_be32(s.at + p + kStreamPrefix + 4));
+        if ((tag != "DESC" && tag != "DBDA") || len < 8 || p + kStreamPrefix + len > s.size) return kDamaged;
+        r = {p + kStreamPrefix, len, 'A', tag[0], tag == "DESC"};
+        s.next = p + kStreamPrefix + len;
         return kRead;
     }
     if (p + kRowPrefix > s.size || s.at[p + 4] != 'D') return kDamaged;

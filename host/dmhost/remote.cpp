@@ -16,12 +16,12 @@ std::map<int, host::dm::Node>& nodes() {
     return n;
 }
 
-// One pair of letters per argument: C or I, then E or S; false for anything else.
+// One pair of letters per argument: C, I or U (bytes), then E or S; false for anything else.
 bool well_formed(std::string_view format, int nargs, const int* lengths) {
     if (nargs < 0 || format.size() < std::size_t(nargs) * 2) return false;
     for (int i = 0; i < nargs; ++i) {
         const char t = format[std::size_t(2 * i)], d = format[std::size_t(2 * i + 1)];
-        if ((t != 'C' && t != 'I') || (d != 'E' && d != 'S') || lengths[i] < 0) return false;
+        if ((t != 'C' && t != 'I' && t != 'U') || (d != 'E' && d != 'S') || lengths[i] < 0) return false;
         if (t == 'I' && lengths[i] != 4) return false;
     }
     return true;

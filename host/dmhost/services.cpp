@@ -15,8 +15,10 @@
 #include "host/journal/journal.h"
 
 namespace host::dm {
+void reset_assemblies();
 void reset_memory_envs();
 void reset_remote();
+void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
 }  // namespace host::dm
@@ -87,8 +89,10 @@ bool space_master_started() { return st().space_master; }
 
 void reset() {
     st() = State{};
+    reset_assemblies();
     reset_memory_envs();
     reset_remote();
+    reset_stacks();
     reset_versions_and_monitor();
     reset_windows();
 }

@@ -119,6 +119,7 @@ class Bracket {
         kNone = 0,
         kKeepParams = 1u << 0,  // leave the error context's parameter words as they are
         kNameAtExit = 1u << 1,  // write the name into `gmacer` again before returning
+        kNoName = 1u << 2,      // leave the name in `gmacer` as it is (at entry and at exit)
     };
 
     Bracket(std::string_view name, int* ier, unsigned options = kNone) noexcept;

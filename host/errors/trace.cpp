@@ -27,7 +27,7 @@ Bracket::Bracket(std::string_view name, int* ier, unsigned options) noexcept
     : name_(name), ier_(ier), options_(options), debug_(debug_switch()) {
     if (debug_) giuddb();
     giuope();
-    set_gmacer_name(name_.raw());
+    if (!(options_ & kNoName)) set_gmacer_name(name_.raw());
     if (!(options_ & kKeepParams)) clear_gmacer_params();
     *ier_ = 0;
 }
@@ -38,7 +38,7 @@ Bracket::~Bracket() {
 
 void Bracket::close(int status) noexcept {
     open_ = false;
-    if (options_ & kNameAtExit) set_gmacer_name(name_.raw());
+    if ((options_ & kNameAtExit) && !(options_ & kNoName)) set_gmacer_name(name_.raw());
     giuclo(&status);
 }
 

@@ -282,4 +282,7 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why);
 // The elements of a model as text, one element a line with its attributes and data.
 std::string print(const Model& m);
 
+// The identifier lecide gives for an element reference; an empty one removes it.
+void set_identifier(int reference, std::string_view identifier);
+
 }  // namespace host::model

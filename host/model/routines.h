@@ -68,6 +68,11 @@ int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 
 // ---- Elements ------------------------------------------------------------------------------------
+// An element of the current model: its reference, type and form; the fourth item is 0.
+int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ier);
+// The identifier the host keeps for the element of a reference, its length in len (at most the
+// field's; len is left as it is when there is none).
+int lecide(const int* ref, int* len, char* identifier, std::size_t identifier_len);
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier);
 // The data block: its length in 8-byte words, and its first len words (big-endian host words).
 int girsiz(const int* n, const int* elem, int* words, int* ier);
@@ -209,7 +214,7 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
 int girdas(const int* n, const int* set, double* origin, double* u, double* v, int* ier);
 // Restores a view: it becomes the current view again.
 int givras(const int* n, const int* view, int* ier);
-// The current axis system; the dimension standard (16 characters).
+// The current axis system (0: the model's own); the dimension standard (16 characters).
 int gicaxm(const int* n, const int* axis, int* ier);
 int gylinm(const int* n, const char* name, int* ier, std::size_t name_len);
 // Patterns. The pattern of a shape: kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern, both 0
@@ -511,5 +516,27 @@ int gyatgt(const int* n, const int* symbol, const int* row, const int* value_kin
            std::size_t text_len);
 int gyatgr(const int* n, const int* symbol, const int* row, const int* length, const char* text,
            const int* modifier_kind, const int* modifier, int* ier, std::size_t text_len);
+
+// ---- Volumes -------------------------------------------------------------------------------------
+// The next element after previous (0 to start) of the current workspace whose type is one of the
+// count types (the words beside them are not read); end 1 when there is none.
+int gisetl(const int* n, const int* count, const int* types, const int* words, const int* previous, int* elem,
+           int* end, int* ier);
+// The element's state: 1 when it is shown; the second word is 0.
+int girvi3(const int* n, const int* elem, int* state, int* second, int* ier);
+// A new host list of one word per candidate of the list (4-byte items), in order: not 0 to
+// measure it. This store measures every candidate.
+int csbuivl(const int* n, const int* candidates, int* selection, int* ier);
+// The box (minimum, maximum corner) of a space ditto's shown points and lines, through its
+// shown dittos, in the coordinates of the workspace it lies in; kWrongKind when it holds none.
+int girenc(const int* n, const int* ditto, double* min, double* max, int* ier);
+// The box of a space point or bounded space line in its workspace's coordinates (the mode is not
+// read); kWrongKind for any other element.
+int gcwbox(const int* n, const int* elem, const int* mode, double* min, double* max, int* ier);
+// result = then after first, placements of 12 reals by columns (linear part, then translation).
+int gumat4(const double* first, const double* then, double* result);
+// The box enclosing the image of a box under a placement.
+int gsbtbx(const int* n, const double* min, const double* max, const double* placement, double* out_min,
+           double* out_max, int* ier);
 
 }  // extern "C"

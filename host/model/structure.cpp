@@ -338,8 +338,9 @@ int gcdbpl(const int* n, const double* origin, const double* xaxis, const double
 
 int gicaxm(const int* n, const int* axis, int* ier) {
     return on_model(n, ier, [&](Model& m) {
-        if (*axis < 1) return err::kBadValue;
-        m.set_g(ges::kAxis, *axis);
+        if (*axis < 0) return err::kBadValue;
+        // 0 names the model's own axis system, the one a new model has current.
+        m.set_g(ges::kAxis, *axis == 0 ? 1 : *axis);
         return 0;
     });
 }

@@ -67,4 +67,17 @@ int dmowtb(const char* environment, const char* table, char* qualified, int* ier
     return 0;
 }
 
+int dbc2qo(const char* value, char* out, int* out_len, int* ier, std::size_t value_len, std::size_t out_size) {
+    host::pad(out, out_size);
+    *out_len = 0;
+    if (int e = host::journal::enter("DBC2QO")) return *ier = e, 1;
+    const std::string_view v = host::rtrim({value, value_len});
+    if (v.empty()) return *ier = 1, 1;
+    if (v.size() > out_size) return *ier = 7, 1;
+    std::memcpy(out, v.data(), v.size());
+    *out_len = int(v.size());
+    *ier = 0;
+    return 0;
+}
+
 }  // extern "C"

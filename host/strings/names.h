@@ -1,7 +1,7 @@
 #pragma once
 // The split of a qualified table name, and the view reference of a table, in statement texts
-// (HM028), and the qualified name of a table; they fail on demand through the journal ("DBC2EX",
-// "DBC2VU", "DMOWTB").
+// (HM028), the qualified name of a table and date values as host variables; they fail on demand
+// through the journal ("DBC2EX", "DBC2VU", "DMOWTB", "DBC2QO").
 #include <cstddef>
 
 extern "C" {
@@ -25,4 +25,8 @@ int dbc2vu(const char* table, const char* mode, char* view, int* view_len, int* 
 // 7 when qualified is too small; qualified is then blank.
 int dmowtb(const char* environment, const char* table, char* qualified, int* ier, std::size_t environment_len,
            std::size_t table_len, std::size_t qualified_len);
+// A date, time or timestamp value (its text up to trailing blanks) as a host variable takes it:
+// the text, blank-padded in out, out_len its length. ier 1 for a blank value, 7 when out is too
+// small; out is then blank.
+int dbc2qo(const char* value, char* out, int* out_len, int* ier, std::size_t value_len, std::size_t out_size);
 }  // extern "C"

@@ -35,6 +35,13 @@ std::string_view view(const char* p, const int* n) { return {p, static_cast<std:
 
 namespace host {
 Clock set_clock(Clock c) { return std::exchange(clock_fn(), std::move(c)); }
+
+bool text_refused(const char*, int len, int* err) {
+    *err = 0;
+    if (int e = host::journal::enter("CRKTST")) return *err = e, true;
+    if (len < 0) return *err = 1, true;
+    return false;
+}
 }  // namespace host
 
 extern "C" {

@@ -116,4 +116,9 @@ bool decimal_digits(const char* p, int n, int& v);
 // untouched) for a day outside the year or a text that is no date.
 bool calendar_date(const char* yday, bool leap, char* date);
 
+// The double-byte check of a free text (a value or a storage place, not a name), under the name
+// of crktst in the journal: a single-byte host refuses no text of a length of 0 or more. False
+// when accepted; true with the check's code in err (1 for a negative length, or the code injected).
+bool text_refused(const char* text, int len, int* err);
+
 }  // namespace host

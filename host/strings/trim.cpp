@@ -52,6 +52,26 @@ int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, s
     return host::succeed(ier);
 }
 
+int dmqlst(const char* text, const int*, const int* nmax, int* count, char* items, int* ier, std::size_t text_len,
+           std::size_t item_len) {
+    *count = 0;
+    if (int e = host::journal::enter("DMQLST")) return host::fail(ier, e);
+    if (text_len < 2) return host::fail(ier, 1);
+    const int n = std::int16_t(host::load_be16(text));
+    if (n < 0) return host::fail(ier, 1);
+    const std::string_view t(text + 2, std::min<std::size_t>(std::size_t(n), text_len - 2));
+    std::size_t at = 0;
+    while (at < t.size() && *count < *nmax) {
+        at = t.find_first_not_of(" ,", at);
+        if (at == std::string_view::npos) break;
+        const std::size_t stop = std::min(t.find_first_of(" ,", at), t.size());
+        host::copy_out(t.substr(at, stop - at), items + std::size_t(*count) * item_len, item_len);
+        ++*count;
+        at = stop;
+    }
+    return host::succeed(ier);
+}
+
 int crcsup(const char* text, int* len, std::size_t text_len) {
     *len = int(host::rtrim(std::string_view(text, text_len)).size());
     return 0;

@@ -19,6 +19,12 @@ int dbc2vf(char* var, const char* fixed, int* ier, std::size_t var_len, std::siz
 // length, 7 when the result would not fit target's room: target then stays as it was.
 int dbc2ae(char* target, const char* source, int* ier, std::size_t target_len, std::size_t source_len);
 
+// The length-prefixed text split at blanks and commas into at most nmax items, each blank-padded
+// or cut to item_len characters; count receives their number. ier 1 for a negative stored length.
+// The mode (1) is not read.
+int dmqlst(const char* text, const int* mode, const int* nmax, int* count, char* items, int* ier,
+           std::size_t text_len, std::size_t item_len);
+
 // The length of text without its trailing blanks.
 int crcsup(const char* text, int* len, std::size_t text_len);
 

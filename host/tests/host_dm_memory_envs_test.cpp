@@ -39,11 +39,10 @@ TEST_F(MemoryEnvironments, GivenKeptApartAndFreed) {
     const std::size_t at = std::size_t(a.pos - 1) * 8;
     ASSERT_LE(at + 2402 * 8, host::kEnsorSize);
     host::ensor().fill(at, 8, 0x5A);
-    // Asked again with the same size: the same cells, as they are; another size is refused.
+    // Asked again with the same size: the same cells, as they are.
     const Got again = get("DATMGT02", 2402);
     EXPECT_EQ(again.pos, a.pos);
     EXPECT_EQ(host::ensor().byte(at), 0x5A);
-    EXPECT_EQ(get("DATMGT02", 100).ier, 3);
     int kind = 0, size = 0, pos = 0, ier = 0;
     EXPECT_EQ(envinq("DATMGT02", &kind, &size, &pos, &ier, 8), 0);
     EXPECT_EQ(size, 2402);
@@ -56,6 +55,30 @@ TEST_F(MemoryEnvironments, GivenKeptApartAndFreed) {
     const Got c = get("OTHER", 2000);
     EXPECT_EQ(c.pos, a.pos);
     EXPECT_EQ(host::ensor().byte(at), 0);
+}
+
+TEST_F(MemoryEnvironments, AnotherSizeKeepsTheContent) {
+    const Got a = get("DATMGT03", 4);
+    const Got b = get("NEXT", 4);  // right after it: growing must move it
+    ASSERT_EQ(a.result | b.result, 0);
+    const std::size_t at = std::size_t(a.pos - 1) * 8;
+    for (std::size_t i = 0; i < 32; ++i) host::ensor().set_byte(at + i, static_cast<unsigned char>(i + 1));
+    host::ensor().fill(std::size_t(b.pos - 1) * 8, 8, 0x77);
+    const Got grown = get("DATMGT03", 10);
+    ASSERT_EQ(grown.result, 0);
+    EXPECT_NE(grown.pos, a.pos);
+    const std::size_t moved = std::size_t(grown.pos - 1) * 8;
+    for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(host::ensor().byte(moved + i), i + 1) << i;
+    for (std::size_t i = 32; i < 80; ++i) EXPECT_EQ(host::ensor().byte(moved + i), 0) << i;
+    EXPECT_EQ(host::ensor().byte(std::size_t(b.pos - 1) * 8), 0x77);  // the neighbour is untouched
+    const Got shrunk = get("DATMGT03", 2);
+    ASSERT_EQ(shrunk.result, 0);
+    EXPECT_EQ(host::ensor().byte(std::size_t(shrunk.pos - 1) * 8 + 15), 16);
+    int kind = 0, size = 0, pos = 0, ier = 0;
+    EXPECT_EQ(envinq("DATMGT03", &kind, &size, &pos, &ier, 8), 0);
+    EXPECT_EQ(size, 2);
+    EXPECT_EQ(pos, shrunk.pos);
+    EXPECT_EQ(get("DATMGT03", int(host::kEnsorSize / 8)).ier, 1);
 }
 
 TEST_F(MemoryEnvironments, RefusedRequests) {

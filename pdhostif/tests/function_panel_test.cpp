@@ -16,6 +16,7 @@
 #include "host/panel/panel.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdhostif/tests/stored_rows_stub.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
@@ -53,26 +54,6 @@ const std::string kQuery = "BATCH_QUERY_OF_19_C";
 // COID and COMPID of an object, as a row of a result part keeps them.
 std::string object(int i) {
     return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8);
-}
-
-// The rows that the row read of the stream toolkit gives for an object: a stand-in in its place,
-// filling an area from the caller's base with the rows set here.
-std::vector<host::dmareas::Row>& stored_rows() {
-    static std::vector<host::dmareas::Row> rows;
-    return rows;
-}
-int rows_read = 0;
-int read_rows(const void* base, const char*, const char*, const char*, int* handle, int* start,
-              int* length, void*, int* ier, std::size_t, std::size_t, std::size_t) {
-    ++rows_read;
-    const std::vector<unsigned char> area = host::dmareas::area_of(stored_rows(), "DB");
-    const int kind = 0, n = int(area.size());
-    *handle = 0;
-    if (stored_rows().empty()) return *ier = 16263, 1;
-    if (altes(base, &kind, &n, start, handle, ier)) return 1;
-    std::memcpy(host::table_at(base, *start, 1), area.data(), area.size());
-    *length = n;
-    return *ier = 0, 0;
 }
 
 host::dmareas::Column chars(const std::string& name, const std::string& text, int length) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dmhost/dmhost.h"
@@ -122,7 +123,8 @@ int fake_gdwrre(const char* e1, const char* t1, const char* c1, const char* p1, 
         if (real) return real(e1, t1, c1, p1, e2, t2, c2, p2, kind, n, text, f1, f2, f3, ier, a, b, c, d, e, f, g, h, i, j, k, l, m);
         return *ier = 1, 1;
     }
-    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8));
+    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8) + " " + std::to_string(*n) + "'" +
+                                std::string(text, j) + "'");
     *ier = 1;  // its outcome is not looked at
     return 1;
 }
@@ -239,20 +241,31 @@ TEST_P(ModelLinks, ASecondWriteLeavesExactlyItsOwnLinks) {
                                              "2026-01-05-10.15.00", false}}));
 }
 
+// The row of a link is found by its identifiers and key, its mark cleared by its type as well.
+TEST_P(ModelLinks, ALinkGivenAgainWithAnotherTypeKeepsItsRow) {
+    write({}, {link("L1", "PIPE"), link("L2", "PIPE")});
+    write({}, {link("L1", "VALVE", 20260210, 80000), link("L2", "PIPE")});
+    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "VALVE", "2026-02-10-08.00.00", false},
+                                         {"L2LNK1  ", "KEYL2   ", "PIPE", "2026-01-05-10.15.00", false}}));
+}
+
 TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
     struct Case {
         const char* declaration;  // nullptr: none
         int mode;
     };
-    const Case cases[] = {{"ALL", 3}, {"ALLX", 2}, {"NOEXPORT", 0}, {"MDLTOMDL", 1}, {"\"MDLTOMDL X\"", 2}, {nullptr, 1}};
+    const Case cases[] = {{"ALL", 3},      {"ALLX", 2}, {"NOEXPORT", 0}, {"MDLTOMDL", 1}, {"\"MDLTOMDL X\"", 2},
+                          {nullptr, 1},    {"ALL", 1}};  // the last with the declaration read failing
     write({entity("E1", "N")}, {link("L1", "PIPE")});
     for (const Case& c : cases) {
         declare(c.declaration ? std::string("[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ") + c.declaration + "\n" : "");
+        if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
         int mode = -1;
         char text[100];
         EXPECT_EQ(vmod(&kModel, text, &mode, sizeof text), 0);
         EXPECT_EQ(mode, c.mode) << (c.declaration ? c.declaration : "none");
         int ier = -1;
+        if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
         ASSERT_EQ(vstrt(&kModel, &ier), 0);
         const bool marks = c.mode >= 2;
         EXPECT_EQ(links().at(0).marked, marks) << mode;
@@ -280,6 +293,29 @@ TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
     EXPECT_EQ(links()[0].id, "L3LNK1  ");
     EXPECT_EQ(entities().size(), 3u);
     EXPECT_EQ(entities()[2].text, "");
+}
+
+// A batch reads the types only when it counts links, and nicknames only of entities: the caller's
+// arrays here hold nothing more.
+TEST_P(ModelLinks, ABatchReadsNoTypesWithoutLinksAndNoNicknamesOfLinks) {
+    const std::string keys = pad(entity("E1", "").key, 24) + pad(entity("E2", "").key, 24);
+    const std::vector<int> dates{20260105, 20260105}, times{101500, 101500};
+    const auto none = std::make_unique<char[]>(1);
+    const std::string nicks = pad("A", 80) + pad("B", 80), types = pad("PIPE", 8) + pad("VALVE", 8);
+    const int two = 2, zero = 0;
+    int ier = -1;
+    ASSERT_EQ(vsln3(&kModel, &two, &zero, keys.data(), nicks.data(), dates.data(), times.data(), none.get(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(vsln3(&kModel, &zero, &two, keys.data(), none.get(), dates.data(), times.data(), types.data(), &ier,
+                    24, 80, 8),
+              0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(entities().size(), 2u);
+    EXPECT_EQ(entities()[1].text, "B");
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[1].text, "VALVE");
 }
 
 TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
@@ -330,11 +366,49 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
     }
 }
 
+TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
+    struct Case {
+        const char* statement;
+        bool entity_marked, link_marked;      // after the start
+        std::size_t entities_left, links_left;  // after the end
+    };
+    const Case cases[] = {
+        {"PREPARE UGDVSTRT", false, true, 1, 0},
+        {"EXECUTE U2GDVSTRT", true, false, 0, 1},
+        {"EXECUTE DGDVEND", true, true, 0, 1},
+        {"PURGE D2GDVEND", true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM " + env_ + ".MML_LINK");
+        exec("DELETE FROM " + env_ + ".MML_ENTITY");
+        write({entity("E1", "N")}, {link("L1", "PIPE")});
+        const auto hit = [&](std::string_view s) { return s.find(c.statement) < 4; };
+        pdtest::tap("dbexc").skip_if = hit;
+        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
+            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5006;
+        };
+        int ier = -1;
+        EXPECT_EQ(vstrt(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(ier, 0) << c.statement;
+        EXPECT_EQ(entities().at(0).marked, c.entity_marked) << c.statement;
+        EXPECT_EQ(links().at(0).marked, c.link_marked) << c.statement;
+        EXPECT_EQ(vend(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(ier, 0) << c.statement;
+        pdtest::clear_taps();
+        EXPECT_EQ(entities().size(), c.entities_left) << c.statement;
+        EXPECT_EQ(links().size(), c.links_left) << c.statement;
+    }
+}
+
 TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
     write({}, {link("L1", "PIPE")});
     int ier = -1;
     ASSERT_EQ(vstrt(&kModel, &ier), 0);
-    ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000)}, &ier), 0);
+    // A day that is none, an hour that is none, a conversion that fails.
+    journal::fail("DATCHN", 5, 3);
+    ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000), link("L3", "PIPE")},
+                      &ier),
+              0);
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(vend(&kModel, &ier), 0);
     EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}}));
@@ -442,6 +516,11 @@ struct Instance {
     }
 };
 
+int& confirmations() {
+    static int n = 0;
+    return n;
+}
+
 class InstanceRows : public ModelLinks {
 protected:
     void SetUp() override {
@@ -495,13 +574,13 @@ protected:
         return out;
     }
     // The components given, each with the date and time the model recorded for it.
-    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier) {
+    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier, const std::string& table = "PART_LIST") {
         std::string coids, compids, envs, tables, dates, times;
         for (const auto& [coid, date, time] : comps) {
             coids += pad(coid, 8);
             compids += pad("CP" + coid.substr(4), 8);
             envs += pad(env_, 8);
-            tables += pad("PART_LIST", 18);
+            tables += pad(table, 18);
             dates += pad(date, 6);
             times += pad(time, 8);
         }
@@ -530,7 +609,27 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
                                                   {"I0000002", "KO ", "2026-02-01-09.00.00", false},
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
-    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS  ", "COMP0002 VLKASS  "}));
+    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS   1' '", "COMP0002 VLKASS   1' '"}));
+}
+
+TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
+    for (const auto& [coid, lastmod] : {std::pair{"COMP0001", "2026-01-05-10.15.00"}, {"COMP0002", "2026-02-09-09.00.00"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_CREATE, C_LASTMOD) VALUES ('" +
+                       std::string(coid) + "', 'CP" + std::string(coid).substr(4) +
+                       "', S'2025-01-01-08.00.00', S'" + lastmod + "')"),
+                  0);
+    int ier = 0;
+    ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
+                       {"COMP0002", "26.039", " 9.00.00"},
+                       {"COMP0003", "26.005", "10.15.00"}},
+                      &ier, "VELKA_MODEL"),
+              0);
+    EXPECT_EQ(ier, 0);
+    // The third has no row: skipped, so its instance row goes.
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000002", "KO ", "2026-02-08-09.00.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
 }
 
 TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused) {
@@ -556,6 +655,57 @@ TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
     EXPECT_FALSE(rows[0].marked);
     EXPECT_TRUE(rows[1].marked);
     EXPECT_TRUE(rows[2].marked);
+}
+
+TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    const std::array<std::string, 2> bad[] = {
+        {"      ", "        "}, {"AB.CDE", "10.15.00"}, {"25.366", "10.15.00"},
+        {"26.005", "24.00.00"}, {"26.005", "10.60.00"}, {"26.005", "xx.yy.zz"},
+    };
+    for (const auto& [date, time] : bad) {
+        int ier = 0;
+        EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", date, time}}, &ier), 1) << date << time;
+        EXPECT_EQ(ier, 16552) << date << time;
+        // Nothing of the time that is none is stored, and the rows not confirmed stay.
+        EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
+                                                      {"I0000002", "", "", true},
+                                                      {"I0000003", "", "", true},
+                                                      {"I0000004", "", "", false},
+                                                      {"I0000005", "", "", true}}))
+            << date << time;
+    }
+    // A leap day and an hour written with a blank are times.
+    doubles().components["COMP0002"] = {0, "24.366", " 9.00.00"};
+    int ier = -1;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "24.366", " 9.00.00"}}, &ier), 0);
+    EXPECT_EQ(instances().at(1), (Instance{"I0000002", "UPD", "2024-12-31-09.00.00", false}));
+}
+
+TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
+    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
+    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    // The first component's confirmation does not run.
+    const auto first = [](std::string_view s) {
+        return s.find("EXECUTE CGDVSLN2") < 4 && std::exchange(confirmations(), confirmations() + 1) == 0;
+    };
+    confirmations() = 0;
+    pdtest::tap("dbexc").skip_if = first;
+    pdtest::tap("dbexc").outcome = [](std::string_view s, Dbca* summary, Dbca* detail) {
+        if (s.find("EXECUTE CGDVSLN2") < 4 && confirmations() == 1) summary->dbcod = 15, detail->dbcod = 5007;
+    };
+    testing::internal::CaptureStdout();
+    int ier = -1;
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    pdtest::clear_taps();
+    EXPECT_EQ(ier, 0);
+    EXPECT_NE(out.find(" 5007\n"), out.npos) << out;
+    // The unconfirmed row stays marked and goes with the rest; the second is confirmed.
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000002", "UPD", "2026-01-05-10.15.00", false},
+                                                  {"I0000004", "", "", false},
+                                                  {"I0000005", "", "", true}}));
 }
 
 TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {

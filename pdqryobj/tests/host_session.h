@@ -54,14 +54,15 @@ protected:
                                return 0;
                            }) {}
 
-    // schema: the tables of the test, in the dialect ("&ENV" for the environment's owner).
-    void open(const std::string& schema) {
+    // schema: the tables of the test, in the dialect ("&ENV" for the environment's owner); decl:
+    // more lines of the declarations under "VLKQLMA".
+    void open(const std::string& schema, const std::string& decl = "") {
         host::journal::reset();
         guerjo();
         host::dm::reset();
         host::dmdict::reset();
         open_session("R", "rw", "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n" + schema,
-                     "[VLKQLMA]\n");
+                     "[VLKQLMA]\n" + decl);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
         std::memcpy(pair_ + 720, "DBCA", 4);

@@ -15,44 +15,17 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
+#include "pdqryobj/tests/object_write_request.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
 
 const host::Bound<decltype(dmggwm)> gwm{"PDQRYOBJ", "DMGGWM"};
 const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<int(const char*, void*, std::size_t)> statement{"PDSQLCOR", "DMEXEC"};
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
-using Cols = std::vector<std::pair<std::string, std::string>>;
-
-// The columns of one write as a caller lays them out, with room for three more.
-struct Request {
-    Request(const Cols& master, const Cols& object) : nmas(int(master.size())), nobj(int(object.size())) {
-        for (const Cols* c : {&master, &object})
-            for (const auto& [n, t] : *c) {
-                names += pad(n, 18);
-                texts += pad(t, 512);
-            }
-        names += std::string(3 * 18, '#');
-        texts += std::string(3 * 512, '#');
-    }
-    int nmas, nobj;
-    std::string names, texts;
-};
-
-struct Result {
-    int r = -1, ier = -1;
-    int flags[4] = {-1, -1, -1, -1};
-    std::string coid = std::string(8, 'x'), compid = std::string(8, 'x');
-};
+using objtest::Cols, objtest::Request, objtest::Result, objtest::Rows, objtest::hex, objtest::pad;
 
 class ObjectWrites : public qdbtest::Connected {
 protected:
@@ -87,28 +60,10 @@ protected:
         return res;
     }
 
-    int exec(const std::string& s) { return dmexec(s.data(), &pair_, s.size()); }
+    int exec(const std::string& s) { return statement(s.data(), &pair_, s.size()); }
 
     // The rows of a select, each column as text ("<null>" for a null).
-    std::vector<std::vector<std::string>> rows(const std::string& select, int columns) {
-        std::vector<std::vector<std::string>> out;
-        qdbtest::Da da(columns);
-        for (int i = 0; i < columns; ++i) da.type(i, 449, 290);
-        const int len = int(qdb::sqlda_size(columns));
-        EXPECT_EQ(dmlabw(" ", "TEST_ROWS", da.get(), &len, &pair_, 1, 9, std::size_t(len)), 0);
-        EXPECT_EQ(exec("DECLARE TR CURSOR FOR " + select), 0) << qdbtest::first_param(pair_.detail);
-        EXPECT_EQ(exec("OPEN TR"), 0);
-        while (exec("FETCH TR USING DESCRIPTOR :TEST_ROWS") == 0) {
-            std::vector<std::string> row;
-            for (int i = 0; i < columns; ++i)
-                row.push_back(da.ind(i) < 0 ? "<null>" : qdbtest::trimmed(da.vtext(i)));
-            out.push_back(row);
-        }
-        exec("CLOSE TR");
-        exec("PURGE TR");
-        dmlabd("TEST_ROWS", &pair_, 9);
-        return out;
-    }
+    Rows rows(const std::string& select, int columns) { return objtest::rows(&pair_, select, columns); }
     std::size_t count(const std::string& table) { return rows("SELECT $COID FROM " + env_ + "." + table, 1).size(); }
 
     std::string env8_;
@@ -186,6 +141,19 @@ TEST_P(ObjectWrites, TextsAreStoredAsGiven) {
     }
 }
 
+TEST_P(ObjectWrites, NumbersAreStoredAsGiven) {
+    for (const auto& [text, value] : {std::pair{"-2.5E+3", -2500.0}, std::pair{".5", 0.5}, std::pair{"7.", 7.0},
+                                      std::pair{"+12", 12.0}, std::pair{"3.0E-2", 0.03}}) {
+        SCOPED_TRACE(text);
+        const Result r = model(Request({{"S_PART_NUMBER", std::string("'N") + text + "'"}},
+                                       {{"S_TYPE_REP", "'T'"}, {"C_XMIN", text}}));
+        ASSERT_EQ(r.r, 0) << r.ier;
+        const Rows got = rows("SELECT C_XMIN FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::stod(got[0][0]), value);
+    }
+}
+
 TEST_P(ObjectWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsWritten) {
     struct Case {
         const char* what;
@@ -196,6 +164,8 @@ TEST_P(ObjectWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsWritten) {
         {"text with an open quote", {{"S_PART_NUMBER", "'A''"}}, kModel},
         {"statement after a number", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1); DROP TABLE X"}}},
         {"word for a value", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "C_SIZE"}}},
+        {"comment after a number", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1--"}}},
+        {"arithmetic", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION", "1-1"}}},
         {"column name with an operator", {{"S_PART_NUMBER", "'A'"}}, {{"C_VERSION=1,C_SIZE", "2"}}},
         {"identifier of a wrong length", {{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABC'"}}, kModel},
     };

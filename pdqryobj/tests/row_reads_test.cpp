@@ -183,6 +183,21 @@ TEST_P(RowReads, EachReadGivesTheColumnsOfTheRow) {
     EXPECT_EQ(host::dmdict::current(), home_);
     EXPECT_EQ(by_rmc(env_ + ".$EXT_LF"), found({"DBLFAIX ", pad("SOME DATA", 254) + std::string(46, ' ')}, 9));
     EXPECT_EQ(by_bft(env_, "VELKA_MODEL"), found({nick}, 1));
+    // Null columns read as blanks and 0, not as what the read before found; null dates are no
+    // dates.
+    std::string coid = kModel, compid = "COMP0002", names = pad("C_VERSION", 18), values = pad("7", 512);
+    const int one = 1;
+    int ier = -1;
+    ASSERT_EQ(ins(env8_.data(), pad("VELKA_MODEL", 18).data(), &one, names.data(), values.data(), coid.data(),
+                  compid.data(), &ier, 8, 18, 18, 512, 8, 8),
+              0);
+    EXPECT_EQ(by_rid(env_ + ".VELKA_MODEL", compid), found({std::string(80, ' '), " ", std::string(8, ' '),
+                                                             std::string(18, ' ')},
+                                                            7));
+    EXPECT_EQ(by_bft(env_, "VELKA_MODEL", compid), found({std::string(80, ' ')}, 1));
+    const Read dates = by_dat(env_, compid);
+    EXPECT_EQ(dates.result, 1);
+    EXPECT_EQ(dates.ier, 1);
 }
 
 TEST_P(RowReads, AMissingRowGivesEachReadsCodeAndLeavesItsOutputs) {

@@ -24,6 +24,7 @@
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
+#include "pdsqlcor/tests/lf_site_table.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
@@ -104,19 +105,6 @@ int steered_dblfgd(const char* accmet, const char* adatac, const int* ldatac, ch
     if (steer().new_data) steer().new_data(adatan, ldatan, zonerl);
     if (zonerl->dbcod) zonerg->dbcod = 15;
     return 0;
-}
-
-// The site's exit that names the table where the layer keeps what it knows of each long field.
-int site_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t, std::size_t) {
-    std::memcpy(owner, "QLMSYS  ", 8);
-    std::memcpy(table, "LF_INFO           ", 18);
-    return 0;
-}
-void name_site_table() {
-    using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
-    static auto* dbpsym = reinterpret_cast<Psym*>(pdtest::real("dbpsym"));
-    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
-    dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
 
 // The environment made current by the host interface: steered here, tested with its module.
@@ -201,7 +189,7 @@ protected:
         words(0);
         QDB_CONNECT();
         forget_views();
-        name_site_table();
+        pdtest::name_site_table();
         name_ = env_ + ".$EXT_LF";
         name_.resize(27, ' ');
         kind("        ");

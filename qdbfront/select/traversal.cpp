@@ -6,6 +6,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "host/decl/variables.h"
 #include "qdbfront/cmdlang/cmdlang.h"
 #include "qdbfront/cmdlang/lists.h"
 #include "qdbfront/runtime/runtime.h"
@@ -306,14 +307,15 @@ int ortrda(const int* denybl, const int* sublst, const int* proclf, const int* e
                 host::store_be32(v2 + 8, at);
                 at += 2;
             }
-            // Input values for the statement of an object, when the site declares their label.
+            // Input values for the statement of an object, when its caller has set the
+            // runtime variable naming their label.
             const std::string key = fixed("QLMA-GS:" + t.objnm, 64);
-            const int klen = 64, kind = 97;
+            const int cap = 18;
             char value[18];
             int vlen = 0, rc = 1;
-            dclquv("VLKQLMA", key.data(), &klen, &kind, value, &vlen, &rc, 7, 64, 18);
+            dclvre("VLKQLMA", key.data(), value, &cap, &vlen, &rc, 7, 64);
             const int with = rc == 0 ? 1 : 0;
-            const std::string in = rc == 0 ? fixed({value, 18}, 18) : std::string(18, ' ');
+            const std::string in = rc == 0 ? fixed({value, std::size_t(std::clamp(vlen, 0, 18))}, 18) : std::string(18, ' ');
             dbopec(&t.cursno, &with, in.data(), ier, service(), 18);
             if (*ier != 0) return false;
             ++nbopen;

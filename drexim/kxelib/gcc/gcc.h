@@ -3,6 +3,8 @@
 // cells, one per curve of a boundary, each tied back to its edge curve. The entities a cell
 // names are never owned: freeing a CCO frees only memory.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/mda/mda.h"
@@ -39,6 +41,28 @@ KXX_CODE gcc__CCOCreate(int options, MDA_PTR orig, std::int32_t count, const CCO
 KXX_CODE gcc__CCOListAddCCO(int options, MDA_PTR orig, const CCO* cco, CCO_LIST* list);
 KXX_CODE gcc__CCOFree(int options, CCO* cco);
 KXX_CODE gcc__CCOListFree(int options, CCO_LIST* list);
+
+// A CCO, a list and a block of the C library's heap that free themselves on every way out, the
+// unwinding from a failed allocation included.
+struct GccCCO {
+    CCO cco{};
+    GccCCO() = default;
+    GccCCO(const GccCCO&) = delete;
+    GccCCO& operator=(const GccCCO&) = delete;
+    ~GccCCO() { gcc__CCOFree(0, &cco); }
+};
+struct GccCCOList {
+    CCO_LIST list{};
+    GccCCOList() = default;
+    GccCCOList(const GccCCOList&) = delete;
+    GccCCOList& operator=(const GccCCOList&) = delete;
+    ~GccCCOList() { gcc__CCOListFree(0, &list); }
+};
+struct GccFree {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+template <class T>
+using GccBlock = std::unique_ptr<T, GccFree>;
 
 KXX_CODE gcc__GDXCECToCCO(int option, MDA_PTR cec, MDA_PTR surf, CCO* cco);
 // The caller hands an empty list; on failure it keeps what was added so far.

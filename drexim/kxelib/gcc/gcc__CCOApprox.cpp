@@ -30,9 +30,9 @@ KXX_CODE gcc__CCOApprox(int /*options*/, const CCO* cco, double tolerance, doubl
         std::int32_t n = 0;
         double* p = nullptr;
         if (const KXX_CODE rc = gdx_LinearApproxCurvePoints(0, &params, c.curve, &n, &p)) return rc;
+        const GccBlock<double> held(p);
         const std::size_t at = all.size();
         all.insert(all.end(), p, p + 3 * static_cast<std::size_t>(n));
-        std::free(p);
         if (c.cell_sense == 0)
             for (std::int32_t a = 0, b = n - 1; a < b; ++a, --b)
                 std::swap_ranges(all.begin() + at + 3 * a, all.begin() + at + 3 * a + 3,

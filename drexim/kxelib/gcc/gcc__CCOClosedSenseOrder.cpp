@@ -2,11 +2,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-struct GccOwnedList {
-    CCO_LIST list{};
-    ~GccOwnedList() { gcc__CCOListFree(0, &list); }
-};
-
 bool gcc__Closes(const CCO& c, double tol) {
     return mth_CheckCoinPointsTol(0, tol, 3, c.start_pnt, c.end_pnt) != 0;
 }
@@ -16,7 +11,7 @@ bool gcc__Closes(const CCO& c, double tol) {
 // allow it; closed 1 when that chain ends where it starts.
 KXX_CODE gcc__CCOClosedSenseOrder(int /*options*/, CCO* cco, double tol, int* closed) {
     *closed = 0;
-    GccOwnedList runs;
+    GccCCOList runs;
     if (const KXX_CODE rc = gcc__CCOSplitAtDiscont(0, 0, tol, cco, &runs.list)) return rc;
     if (runs.list.num_ccos == 1) {
         *closed = gcc__Closes(runs.list.ccos[0], tol) ? 1 : 0;

@@ -12,8 +12,8 @@ KXX_CODE gcc__LoopArea(const CCO& cco, double* area) {
     double* points = nullptr;
     std::int32_t count = 0;
     const KXX_CODE rc = gcc__CCOApprox(0, &cco, 0.01, &points, &count);
+    const GccBlock<double> held(points);
     *area = rc == 0 && count > 0 ? mth_Get2DArea(count, 3, points) : 0.0;
-    std::free(points);
     return rc;
 }
 }  // namespace
@@ -30,30 +30,27 @@ KXX_CODE gcc__CCOListToOuterCCOLists(int options, const CCO_LIST* list, CCO_LIST
     if (list->num_ccos <= 0) return mpm__SetError(0, GCC_EMPTY_CCO, MPM_ERROR);
     std::int32_t* relation = nullptr;
     if (const KXX_CODE rc = gcc__CCOListLoopsRelation(0, list, &relation)) return rc;
+    const GccBlock<std::int32_t> held(relation);
     const std::int32_t groups = relation[0];
     auto* out = static_cast<CCO_LIST*>(std::calloc(groups > 0 ? groups : 1, sizeof(CCO_LIST)));
-    if (out == nullptr) {
-        std::free(relation);
-        return mpm__SetError(0, GCC_NOMEMORY, MPM_FATAL);
-    }
+    if (out == nullptr) return mpm__SetError(0, GCC_NOMEMORY, MPM_FATAL);
     *lists = out;
     *count = groups;
     KXX_CODE rc = 0;
     for (std::int32_t g = 0, at = 1; rc == 0 && g < groups; ++g) {
         const std::int32_t size = relation[at];
         for (std::int32_t m = 0; rc == 0 && m < size; ++m) {
-            CCO loop{};
-            rc = gcc__CCOsCat(4, &list->ccos[relation[at + 1 + m]], &loop);
+            GccCCO loop;
+            rc = gcc__CCOsCat(4, &list->ccos[relation[at + 1 + m]], &loop.cco);
             if (rc == 0 && (options & GCC_ORIENT_LOOPS) != 0) {
                 double area = 0.0;
-                rc = gcc__LoopArea(loop, &area);
-                if (rc == 0 && (m == 0 ? area < 0.0 : area > 0.0)) rc = gcc__CCOReverse(0, &loop);
+                rc = gcc__LoopArea(loop.cco, &area);
+                if (rc == 0 && (m == 0 ? area < 0.0 : area > 0.0))
+                    rc = gcc__CCOReverse(0, &loop.cco);
             }
-            if (rc == 0) rc = gcc__CCOListAddCCO(0, list->orig_ptr, &loop, &out[g]);
-            gcc__CCOFree(0, &loop);
+            if (rc == 0) rc = gcc__CCOListAddCCO(0, list->orig_ptr, &loop.cco, &out[g]);
         }
         at += size + 1;
     }
-    std::free(relation);
     return rc;
 }

@@ -8,24 +8,19 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-// A list that frees itself.
-struct OwnedList {
-    CCO_LIST list{};
-    ~OwnedList() { gcc__CCOListFree(0, &list); }
-};
-
 // A closed loop that runs along a whole seam side (a face bounded by its seam) would stay beside
 // the loop the closing makes of the open chains along the same bounds, and cover the rectangle a
 // second time. Such loops lose their whole-side seam cells and join the open chains as the runs
 // left between them; the closing lays the bounds again where the chains leave room.
 KXX_CODE OpenAtWholeSeams(MDA_PTR surface, const double* bounds, double tol, CCO_LIST* open,
                           CCO_LIST* inner) {
-    OwnedList kept, runs;
+    GccCCOList kept, runs;
     kept.list.orig_ptr = inner->orig_ptr;
     runs.list.orig_ptr = inner->orig_ptr;
     for (std::int32_t i = 0; i < inner->num_ccos; ++i) {
         const CCO& loop = inner->ccos[i];
-        CCO cut{};
+        GccCCO held;
+        CCO& cut = held.cco;
         int removed = 0;
         KXX_CODE rc = gcc__CCORemoveSeamPole(1, &loop, surface, tol, &cut, &removed);
         if (rc == 0 && removed == 0) rc = gcc__CCOListAddCCO(0, inner->orig_ptr, &loop, &kept.list);
@@ -38,16 +33,15 @@ KXX_CODE OpenAtWholeSeams(MDA_PTR surface, const double* bounds, double tol, CCO
                                           cut.cells[first].start_pnt))
                 ++first;
             if (first < n) std::rotate(cut.cells, cut.cells + first, cut.cells + n);
-            OwnedList pieces;
+            GccCCOList pieces;
             rc = gcc__CCOSplitAtDiscont(0, inner->orig_ptr, tol, &cut, &pieces.list);
             for (std::int32_t k = 0; rc == 0 && k < pieces.list.num_ccos; ++k)
                 rc = gcc__CCOListAddCCO(0, inner->orig_ptr, &pieces.list.ccos[k], &runs.list);
         }
-        gcc__CCOFree(0, &cut);
         if (rc != 0) return rc;
     }
     if (runs.list.num_ccos == 0) return 0;
-    OwnedList broken;
+    GccCCOList broken;
     if (const KXX_CODE rc = gcc__CCOListToUVBoundCCOList(0, bounds, &runs.list, tol, open,
                                                          &kept.list, &broken.list))
         return rc;
@@ -66,7 +60,7 @@ KXX_CODE OpenAtWholeSeams(MDA_PTR surface, const double* bounds, double tol, CCO
 KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PTR surface,
                                        const int* closure, double tol, CCO_LIST* out) {
     if (list->num_ccos <= 0) return mpm__SetError(0, GCC_EMPTY_CCO, MPM_ERROR);
-    OwnedList work;
+    GccCCOList work;
     int changed = 0;
     if ((options & (0x4000 | 0x8000)) == 0) {
         if (const KXX_CODE rc =
@@ -90,7 +84,7 @@ KXX_CODE gcc__CCOListToUVClosedCCOList(int options, const CCO_LIST* list, MDA_PT
 
     double bounds[4];
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, bounds)) return rc;
-    OwnedList open, inner, broken;
+    GccCCOList open, inner, broken;
     if (const KXX_CODE rc = gcc__CCOListToUVBoundCCOList(0, bounds, &work.list, tol, &open.list,
                                                          &inner.list, &broken.list))
         return rc;

@@ -6,18 +6,10 @@
 #include "kxelib/gdx/gdx_surfconv.h"
 
 namespace {
-struct GdxCCOListHolder {
-    CCO_LIST list{};
-    GdxCCOListHolder() = default;
-    GdxCCOListHolder(const GdxCCOListHolder&) = delete;
-    GdxCCOListHolder& operator=(const GdxCCOListHolder&) = delete;
-    ~GdxCCOListHolder() { gcc__CCOListFree(0, &list); }
-};
-
 // Every bound's model curves must run on without a break, or its angular sweep means nothing.
 KXX_CODE gdx__CheckModelLoopsContinuous(MDA_PTR cbs, const CCO_LIST& list) {
     for (std::int32_t i = 0; i < list.num_ccos; ++i) {
-        GdxCCOListHolder pieces;
+        GccCCOList pieces;
         if (const KXX_CODE rc = gcc__CCOSplitAtDiscont(0, cbs, gdx_Tol(MODEL_SPACE_PNT_TOL),
                                                        &list.ccos[i], &pieces.list))
             return rc;
@@ -73,7 +65,7 @@ KXX_CODE CBSRotateSurfFromSeamBody(int /*options*/, MDA_PTR cbs, int* status, in
         *status = 2;
         return 0;
     }
-    GdxCCOListHolder loops;
+    GccCCOList loops;
     if (const KXX_CODE rc = gcc__GDXCBSToCCOList(GCC_MODEL_CCO, cbs, &loops.list)) return rc;
     if (const KXX_CODE rc = gdx__CheckModelLoopsContinuous(cbs, loops.list)) return rc;
     int ok = 0;

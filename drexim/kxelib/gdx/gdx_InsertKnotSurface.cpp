@@ -47,17 +47,8 @@ KXX_CODE InsertKnotSurfaceBody(int options, gdx_nurb_surf* s, double u, int r, i
             std::memcpy(in_u ? at(net, nu_new, i, l) : at(net, nu_new, l, i), &out[4 * i],
                         4 * sizeof(double));
     }
-    double*& slot = in_u ? s->u_knots : s->v_knots;
-    if (const KXX_CODE rc = mda_Realloc(0, s, slot, sizeof(double) * (nk + rr), &slot)) return rc;
-    std::memcpy(slot, knots.data(), sizeof(double) * (nk + rr));
-    (in_u ? s->num_of_u_knots : s->num_of_v_knots) = nk + rr;
-    s->num_of_u_ctrl_pts = nu_new, s->num_of_v_ctrl_pts = nv_new;
-    s->u_coords = 4 * nu_new;
-    if (const KXX_CODE rc = mda_ReallocArray(0, s, s->ctrl_pts, sizeof(double), &s->ctrl_pts, 2,
-                                             nv_new, s->u_coords))
+    if (const KXX_CODE rc = gdx__ReplaceNurbSurfArrays(s, in_u, knots, nu_new, nv_new, net.data()))
         return rc;
-    for (int j = 0; j < nv_new; ++j)
-        std::memcpy(s->ctrl_pts[j], at(net, nu_new, 0, j), sizeof(double) * s->u_coords);
     *multiplicity = mult + rr;
     return 0;
 }

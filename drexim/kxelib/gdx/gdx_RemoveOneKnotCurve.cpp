@@ -1,18 +1,19 @@
 #include <algorithm>
 #include <cfloat>
+#include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
 // Knot removal after Tiller: each copy removed only while the recomputed polygon closes within
-// the tolerance.
+// the tolerance. The removal runs on copies of the arrays, so that the curve changes only once
+// its new blocks are in hand.
 KXX_CODE RemoveOneKnotCurveBody(int /*options*/, gdx_nurb_curve* curve, double u, int count,
                                 double tolerance, int* removed) {
     *removed = 0;
     if (!gdx__NurbCurveCountsAgree(curve)) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     const int p = curve->degree, n = curve->num_of_ctrl_pts - 1, m = curve->num_of_knots - 1;
-    double* U = curve->knots;
-    double* Pw = curve->ctrl_pts;
+    const double* U = curve->knots;
     const double D = tolerance > std::sqrt(0.1 * DBL_MAX)
                          ? DBL_MAX
                          : tolerance * tolerance / (static_cast<double>(count) * count);
@@ -22,17 +23,14 @@ KXX_CODE RemoveOneKnotCurveBody(int /*options*/, gdx_nurb_curve* curve, double u
     int s = 0;
     while (r - s >= 0 && U[r - s] == u) ++s;
     const int tries = std::min(s, count);
-    const int t = gdx__RemoveKnotFromLines(U, m, p, u, r, s, tries, D, curve->rational != 0,
-                                           1e4 * gdx_Tol(ZERO_TOL), 1, n, 0, Pw);
+    std::vector<double> knots(U, U + m + 1);
+    std::vector<double> pts(curve->ctrl_pts, curve->ctrl_pts + 4 * static_cast<std::size_t>(n + 1));
+    const int t =
+        gdx__RemoveKnotFromLines(knots.data(), m, p, u, r, s, tries, D, curve->rational != 0,
+                                 1e4 * gdx_Tol(ZERO_TOL), 1, n, 0, pts.data());
     if (t == 0) return 0;
-    curve->num_of_ctrl_pts -= t;
-    curve->num_of_knots -= t;
     if (const KXX_CODE rc =
-            mda_Realloc(0, curve, curve->ctrl_pts, sizeof(double) * 4 * curve->num_of_ctrl_pts,
-                        &curve->ctrl_pts))
-        return rc;
-    if (const KXX_CODE rc = mda_Realloc(0, curve, curve->knots,
-                                        sizeof(double) * curve->num_of_knots, &curve->knots))
+            gdx__SetNurbArrays(curve, m + 1 - t, knots.data(), n + 1 - t, pts.data()))
         return rc;
     *removed = t;
     return 0;

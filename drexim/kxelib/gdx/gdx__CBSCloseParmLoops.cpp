@@ -7,10 +7,6 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
-struct GdxCloseLoops {
-    CCO_LIST list{};
-    ~GdxCloseLoops() { gcc__CCOListFree(0, &list); }
-};
 struct GdxCloseGroups {
     CCO_LIST* lists = nullptr;
     std::int32_t count = 0;
@@ -32,7 +28,8 @@ KXX_CODE gdx__ReadCBSFlags(MDA_PTR cbs, MDA_PTR* surf, int* implicit_outer, int*
 
 // What a closing has made so far: the new surfaces, and the curves and edge curves of the gap
 // cells and of the turned cells. Unless handed over they are deleted; a curve a surface took up
-// goes with it.
+// goes with it. Room for what a step makes is had before the step, so that its record of them
+// cannot fail once they are in the store.
 struct GdxCloseMade {
     std::vector<MDA_PTR> surfaces, gaps;
     bool kept = false;
@@ -65,6 +62,7 @@ KXX_CODE gdx__OwnTurnedCell(MDA_PTR surf, CCO_CELL* cell, GdxCloseMade* made) {
     }
     if (const KXX_CODE rc = mda_ReadOrigDbptr(0, cell->edge_curve, &orig)) return rc;
     const int model = mda_PtrModel(cell->edge_curve);
+    made->gaps.reserve(made->gaps.size() + 2);
     MDA_PTR curve = 0, edge_curve = 0;
     if (const KXX_CODE rc = gdx_CopyEntity(0, model, cell->curve, &curve)) return rc;
     for (std::size_t f = 0; f < surfs.size(); ++f)
@@ -88,6 +86,7 @@ KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade
     for (std::int32_t i = 0; i < closed->num_ccos; ++i)
         for (std::int32_t k = 0; k < closed->ccos[i].num_cells; ++k)
             if (closed->ccos[i].cells[k].curve == 0) gap_cells.emplace_back(i, k);
+    made->gaps.reserve(made->gaps.size() + 2 * gap_cells.size());
     const KXX_CODE filled = gcc__CCOListFillCEC(GCC_PARM_CCO, surf, closed);
     for (const auto& [i, k] : gap_cells) {
         const CCO_CELL& cell = closed->ccos[i].cells[k];
@@ -112,6 +111,7 @@ KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade
                 if (const KXX_CODE rc = gdx__OwnTurnedCell(surf, &cell, made)) return rc;
             }
         }
+    made->surfaces.reserve(static_cast<std::size_t>(groups.count));
     for (std::int32_t g = 0; g < groups.count; ++g) {
         MDA_PTR s = 0;
         if (const KXX_CODE rc =
@@ -121,12 +121,8 @@ KXX_CODE gdx__SurfacesOfClosedLoops(MDA_PTR surf, CCO_LIST* closed, GdxCloseMade
     }
     return 0;
 }
-}  // namespace
 
-KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PTR** surfaces,
-                                std::int32_t* count) {
-    *surfaces = nullptr;
-    *count = 0;
+KXX_CODE CBSCloseParmLoopsBody(MDA_PTR cbs, double tol, MDA_PTR** surfaces, std::int32_t* count) {
     MDA_PTR surf = 0;
     int implicit_outer = 0, first_is_outer = 0;
     if (const KXX_CODE rc = gdx__ReadCBSFlags(cbs, &surf, &implicit_outer, &first_is_outer))
@@ -134,7 +130,7 @@ KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PT
     if (implicit_outer != 0) return 0;
     int closure[2] = {0, 0};
     if (const KXX_CODE rc = gdx_GetSurfaceClosure(0, surf, &closure[0], &closure[1])) return rc;
-    GdxCloseLoops loops, closed;
+    GccCCOList loops, closed;
     if (const KXX_CODE rc = gcc__GDXCBSToCCOList(GCC_PARM_CCO, cbs, &loops.list)) return rc;
     if (const KXX_CODE rc =
             gcc__CCOListToUVClosedCCOList(0, &loops.list, surf, closure, tol, &closed.list))
@@ -144,10 +140,19 @@ KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PT
     if (const KXX_CODE rc = gdx__SurfacesOfClosedLoops(surf, &closed.list, &made)) return rc;
     const std::size_t n = made.surfaces.size();
     auto* list = static_cast<MDA_PTR*>(std::malloc(std::max<std::size_t>(n, 1) * sizeof(MDA_PTR)));
-    if (list == nullptr) return mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
+    if (list == nullptr) return mpm__SetError(0, GCC_NOMEMORY, MPM_FATAL);
     std::copy(made.surfaces.begin(), made.surfaces.end(), list);
     made.kept = true;
     *surfaces = list;
     *count = static_cast<std::int32_t>(n);
     return 0;
+}
+}  // namespace
+
+KXX_CODE gdx__CBSCloseParmLoops(int /*options*/, MDA_PTR cbs, double tol, MDA_PTR** surfaces,
+                                std::int32_t* count) {
+    *surfaces = nullptr;
+    *count = 0;
+    return mpm__NoMemoryGuard(GCC_NOMEMORY,
+                              [&] { return CBSCloseParmLoopsBody(cbs, tol, surfaces, count); });
 }

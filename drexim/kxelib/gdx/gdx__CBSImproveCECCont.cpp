@@ -4,11 +4,6 @@
 #include "kxelib/gdx/gdx_cbs_int.h"
 
 namespace {
-struct GdxImproveLoops {
-    CCO_LIST list{};
-    ~GdxImproveLoops() { gcc__CCOListFree(0, &list); }
-};
-
 // Every parent of old_cbs made to refer to new_cbs, and old_cbs deleted.
 KXX_CODE gdx__ReplaceCBS(MDA_PTR old_cbs, MDA_PTR new_cbs) {
     std::int32_t count = 0;
@@ -34,7 +29,7 @@ KXX_CODE gdx__CBSImproveCECCont(int options, MDA_PTR* cbs, int parm_flag, int* a
         first_is_outer = s->first_is_outer;
         if (const KXX_CODE rc = lock.release(0, __LINE__)) return rc;
     }
-    GdxImproveLoops loops;
+    GccCCOList loops;
     if (const KXX_CODE rc =
             gcc__GDXCBSToCCOList(parm_flag != 0 ? GCC_PARM_CCO : GCC_MODEL_CCO, *cbs, &loops.list))
         return rc;

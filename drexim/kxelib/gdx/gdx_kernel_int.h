@@ -52,7 +52,18 @@ inline MDA_TF gdx__EntityTF(const void* entity) {
 
 // A new NURBS curve in memory of the model with its knot and point arrays (zeroed).
 KXX_CODE gdx__NewNurbCurve(int model, int degree, int num_ctrl_pts, gdx_nurb_curve** curve);
-// Replaces the knot and point arrays of a curve by copies of the given ones.
+// Frees the owner's block that a new one replaces (none: the field was empty) and chains the new
+// one through the owner's field, where paging and copies look for it. An independent block of the
+// store attaches without fail; fresh is cleared.
+template <class T>
+void gdx__AdoptBlock(void* owner, T*& fresh, T*& field, bool array) {
+    if (fresh == nullptr) return;
+    if (field != nullptr) mda_Free(array ? MDA_FREE_ARRAY : 0, owner, field);
+    mda_AddMemory(array ? MDA_ADD_ARRAY : 0, owner, fresh, &field);
+    fresh = nullptr;
+}
+// Replaces the knot and point arrays of a curve by copies of the given ones; the new blocks are
+// had before either replaces its old one, so that a failure leaves the curve as it was.
 KXX_CODE gdx__SetNurbArrays(gdx_nurb_curve* curve, int num_knots, const double* knots,
                             int num_ctrl_pts, const double* ctrl_pts);
 // Hands a new curve in memory to the caller: entered (GDX_CONVERT_ENTER) or as it is. A failed

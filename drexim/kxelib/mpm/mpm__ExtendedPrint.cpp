@@ -9,7 +9,8 @@ char* mpm__ExtendedPrint(int options, const char* format, va_list* args) {
         std::free(text);
         return nullptr;
     }
-    // The text is replaced only once formatted: memory running out on the way leaves it ours.
+    // The text is replaced only once formatted, by none when memory ran out: a handler that
+    // leaves by throwing leaves it ours.
     try {
         mpm__FormatMessage(options, &text, args);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -110,14 +111,11 @@ MPM_DIRECTIVE mpm__FindDirective(const MPM_CONVERSION& c) {
     return spec ? spec->directive : nullptr;
 }
 
-}  // namespace
-
-KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
-    if (!text || !*text) return 0;
-    const char* s = (*text)[0] ? *text + 1 : *text;
-
+// The expansion of s, newly allocated; none when it could not be had. The work lists and texts
+// live on the heap: a failed allocation leaves by std::bad_alloc with all of them freed.
+char* mpm__Expand(const char* s, va_list* args) {
     MPM__WORKTREE work{otm_CreateTree(0, sizeof(MPM_CONVERSION), mpm__ArgnumCompare, nullptr)};
-    if (!work.tree) return 0;
+    if (!work.tree) return nullptr;
     std::vector<MPM__WORK> found;
     int next = 1;
     for (std::size_t i = 0; s[i];) {
@@ -202,9 +200,29 @@ KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
     auto* expanded = static_cast<char*>(std::malloc(out.size() + 1));
     if (!expanded) {
         mpm__NoMemory();
-        return 0;
+        return nullptr;
     }
     std::memcpy(expanded, out.c_str(), out.size() + 1);
+    return expanded;
+}
+
+}  // namespace
+
+// A text that could not be expanded is freed and none is left: the format with its marker is no
+// text to print.
+KXX_CODE mpm__FormatMessage(int /*options*/, char** text, va_list* args) {
+    if (!text || !*text) return 0;
+    const char* s = (*text)[0] ? *text + 1 : *text;
+    char* expanded = nullptr;
+    bool failed = false;
+    try {
+        expanded = mpm__Expand(s, args);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    // Raised once the work is freed, since a handler may leave by throwing; the text is still the
+    // caller's then.
+    if (failed) mpm__NoMemory();
     std::free(*text);
     *text = expanded;
     return 0;

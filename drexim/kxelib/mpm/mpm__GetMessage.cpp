@@ -19,7 +19,7 @@ KXX_CODE mpm__GetMessage(int options, KXX_CODE code, char** text, va_list* args)
         char* expanded = owned.release();
         mpm__FormatMessage(options, &expanded, args);
         owned.reset(expanded);
-        mpm__Append(text, expanded);
+        if (expanded) mpm__Append(text, expanded);
     } else {
         std::unique_ptr<char, MPM__FREE> plain(mpm__VSprintf(raw + 1, args));
         if (plain) mpm__Append(text, plain.get());

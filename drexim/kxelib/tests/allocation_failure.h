@@ -35,8 +35,6 @@ class AllocationFailure : public CbsFixture {
     using CbsFixture::Face;
     using CbsFixture::Loop;
     using CbsFixture::Poly;
-    using SurfaceFixture::Plane;
-    using TessellationTest::Push;
     using CurveTest::Arc;
     using CurveTest::Array;
     using CurveTest::Composite;
@@ -45,6 +43,9 @@ class AllocationFailure : public CbsFixture {
     using CurveTest::NurbsInMemory;
     using CurveTest::Polyline;
     using CurveTest::Trim;
+    using SurfaceFixture::Cylinder;
+    using SurfaceFixture::Plane;
+    using TessellationTest::Push;
     // Runs call with the n-th allocation failing; false when it made fewer allocations.
     template <class F>
     bool FailAt(long n, F call, KXX_CODE* rc) {
@@ -150,13 +151,14 @@ inline void RunTable(AllocationFailure& t, std::span<const Case> cases) {
             // A cache the routine can do without: the call goes through, and the case checked it.
             if (rc == 0) continue;
             // The entity store (and its paging file) answers for the records and blocks it could
-            // not make, the composite-curve services and the math library for their own memory; a
-            // failure inside a clean-up is that clean-up's. A deletion whose walk stops answers the
-            // stop code, the messages printed and cleared.
+            // not make, the composite-curve services, the geometry routines a service calls and
+            // the math library for their own memory; a failure inside a clean-up is that
+            // clean-up's. A deletion whose walk stops answers the stop code, the messages printed
+            // and cleared.
             const bool expected = rc == c.nomemory || rc == MDA_MALLOC_ERR ||
                                   rc == DOF_MALLOC_ERR || rc == GCC_NOMEMORY ||
-                                  rc == MTH_NOMEMORY || rc == KXX_CLEANUP_ERR ||
-                                  rc == KXX_STATUS_STOP;
+                                  rc == GDX_NOMEMORY || rc == MTH_NOMEMORY ||
+                                  rc == KXX_CLEANUP_ERR || rc == KXX_STATUS_STOP;
             EXPECT_TRUE(expected) << c.name << " allocation " << n << ": " << std::hex << rc;
             if (!c.issued && rc != KXX_STATUS_STOP) {
                 EXPECT_EQ(mpm__LastError, rc) << c.name << " allocation " << n;

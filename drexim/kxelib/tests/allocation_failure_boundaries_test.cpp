@@ -1,5 +1,6 @@
 // Allocation failures in the routines that make and prepare curve-bounded surfaces.
 #include <algorithm>
+#include <utility>
 
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_cbs.h"
@@ -47,6 +48,21 @@ bool OnSquare(AllocationFailure& t, long n, KXX_CODE* rc, bool parms, Call call)
     const bool hit = t.FailAt(n, [&] { return call(&cbs); }, rc);
     gdx_DeleteEntity(0, cbs);
     return hit;
+}
+
+// A band round a cylinder of radius 2 and height 3, its two circles each two arcs meeting at the
+// seam: its parameter loops close only along the seam. Turned, the circles run clockwise in the
+// parameter rectangle and the closed loop is turned round.
+MDA_PTR Band(AllocationFailure& t, bool turned = false) {
+    constexpr double kPi = 3.14159265358979323846;
+    const MDA_PTR cyl = t.Cylinder(2, 3);
+    const auto parm = [&](double u0, double v0, double u1, double v1) {
+        if (turned) std::swap(u0, u1);
+        return t.EdgeCurve(0, {cyl}, {t.Poly({u0, v0, 0, u1, v1, 0})}, 0);
+    };
+    const MDA_PTR bottom = t.Cec({1, 1}, {parm(kPi, 0, 2 * kPi, 0), parm(0, 0, kPi, 0)});
+    const MDA_PTR top = t.Cec({1, 1}, {parm(kPi, 3, 0, 3), parm(2 * kPi, 3, kPi, 3)});
+    return t.Cbs(cyl, {bottom, top});
 }
 
 const Case kCases[] = {
@@ -246,10 +262,90 @@ const Case kCases[] = {
              return r;
          });
      }},
+    {"gdx__CBSCloseParmLoops", GCC_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = Band(t);
+         MDA_PTR* made = nullptr;
+         std::int32_t count = -1;
+         const bool hit = t.FailAt(
+             n, [&] { return gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count); }, rc);
+         // A failure hands back no surfaces.
+         EXPECT_EQ(count, *rc == 0 ? 1 : 0);
+         if (*rc != 0) {
+             EXPECT_EQ(made, nullptr);
+         }
+         for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+         std::free(made);
+         // Its first allocation, the loops read out, is its own.
+         if (n == 1) {
+             EXPECT_EQ(*rc, GCC_NOMEMORY) << std::hex << *rc;
+         }
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
+    {"gdx_CBSRemoveSeamCrossing of a band", GDX_NOMEMORY,
+     [](AllocationFailure& t, long n, KXX_CODE* rc) {
+         const MDA_PTR cbs = Band(t);
+         int status = -1;
+         MDA_PTR* made = nullptr;
+         std::int32_t count = -1;
+         const bool hit = t.FailAt(
+             n,
+             [&] {
+                 return gdx_CBSRemoveSeamCrossing(GDX_SEAM_NO_ROTATE, cbs, 1e-6, 10, 3, &status,
+                                                  &made, &count);
+             },
+             rc);
+         if (*rc == 0) {
+             EXPECT_EQ(status, 2);
+             EXPECT_EQ(count, 1);
+         } else {
+             EXPECT_EQ(count, 0);
+         }
+         for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+         std::free(made);
+         gdx_DeleteEntity(0, cbs);
+         return hit;
+     }},
 };
 
 TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
     RunTable(*this, kCases);
+}
+
+// The closing of the band, either way round (turned, every cell of the loop takes an edge curve
+// of its own), with each allocation and each store block failing in turn: whatever code a failure
+// answers, it hands back no surfaces and leaves no entity behind.
+TEST_F(AllocationFailure, ClosingABandLeavesNothingBehindAtEveryFailure) {
+    for (const bool turned : {false, true})
+        for (const bool blocks : {false, true})
+            for (long n = 1;; ++n) {
+                mpm_ClearStack(0);
+                const MDA_PTR cbs = Band(*this, turned);
+                const long live = LiveEntities(model_);
+                MDA_PTR* made = nullptr;
+                std::int32_t count = -1;
+                KXX_CODE rc = -1;
+                const auto call = [&] {
+                    return gdx__CBSCloseParmLoops(0, cbs, 1e-6, &made, &count);
+                };
+                const bool hit = blocks ? FailBlockAt(n, call, &rc) : FailAt(n, call, &rc);
+                EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0) << turned << blocks << " " << n;
+                if (rc != 0) {
+                    EXPECT_EQ(LiveEntities(model_), live) << turned << blocks << " " << n;
+                    EXPECT_EQ(count, 0) << turned << blocks << " " << n;
+                    EXPECT_EQ(made, nullptr) << turned << blocks << " " << n;
+                }
+                for (std::int32_t i = 0; i < count; ++i) gdx_DeleteEntity(0, made[i]);
+                std::free(made);
+                gdx_DeleteEntity(0, cbs);
+                if (!hit) {
+                    EXPECT_EQ(rc, 0) << turned << blocks;
+                    EXPECT_EQ(count, 1) << turned << blocks;
+                    break;
+                }
+            }
+    mpm_ClearStack(0);
 }
 
 // A square loop on a plane with a point-like edge curve after its first side, alone in the

@@ -604,7 +604,7 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
         const char* name;
         gdx_nurb_surf* (*make)(AllocationFailure& t);
         KXX_CODE (*call)(gdx_nurb_surf* s);
-        int removed_knots;  // u and v knots fewer once it succeeds
+        int removed_knots;  // u and v knots fewer once it succeeds (-1: one more)
     };
     const StoreCase cases[] = {
         {"gdx_RemoveOneKnotSurface",
@@ -645,6 +645,13 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
              return gdx_RemoveMultKnotsSurface(0, s, &modified);
          },
          2},
+        {"gdx_InsertKnotSurface",
+         [](AllocationFailure& t) { return t.Surface(6, 5); },
+         [](gdx_nurb_surf* s) {
+             int mult = -1;
+             return gdx_InsertKnotSurface(GDX_INSERT_IN_U, s, 0.4, 1, &mult);
+         },
+         -1},
     };
     for (const StoreCase& c : cases) {
         // The routine's own blocks: the knots, then the net.
@@ -665,6 +672,62 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheSurfaceAsItWas) {
         EXPECT_EQ(s->num_of_u_ctrl_pts, s->num_of_u_knots - 4) << c.name;
         EXPECT_EQ(s->num_of_v_ctrl_pts, s->num_of_v_knots - 4) << c.name;
         EXPECT_EQ(s->u_coords, 4 * s->num_of_u_ctrl_pts) << c.name;
+    }
+    mpm_ClearStack(0);
+}
+
+// The same for a routine that replaces the knots and points of a curve.
+TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheCurveAsItWas) {
+    struct StoreCase {
+        const char* name;
+        KXX_CODE (*call)(gdx_nurb_curve* c);
+        int added_knots;  // once it succeeds
+    };
+    const StoreCase cases[] = {
+        {"gdx_RemoveOneKnotCurve",
+         [](gdx_nurb_curve* c) {
+             int removed = -1;
+             return gdx_RemoveOneKnotCurve(0, c, 4.5, 1, 1e-9, &removed);
+         },
+         -1},
+        {"gdx_InsertKnotCurve",
+         [](gdx_nurb_curve* c) {
+             int mult = -1;
+             return gdx_InsertKnotCurve(0, c, 2.5, 2, &mult);
+         },
+         2},
+    };
+    // A cubic with knot 4.5 inserted once: the removal has a copy it can take out exactly.
+    const auto make = [&] {
+        GdxCurve c(Cubic());
+        int mult = 0;
+        EXPECT_EQ(gdx_InsertKnotCurve(0, c.get(), 4.5, 1, &mult), 0);
+        return c;
+    };
+    const auto state = [](const gdx_nurb_curve* c) {
+        std::vector<double> v{double(c->num_of_knots), double(c->num_of_ctrl_pts)};
+        v.insert(v.end(), c->knots, c->knots + c->num_of_knots);
+        v.insert(v.end(), c->ctrl_pts, c->ctrl_pts + 4 * c->num_of_ctrl_pts);
+        return v;
+    };
+    for (const StoreCase& c : cases) {
+        // The routine's own blocks: the knots, then the points.
+        for (long n = 1; n <= 2; ++n) {
+            const GdxCurve curve = make();
+            const std::vector<double> before = state(curve.get());
+            mpm_ClearStack(0);
+            KXX_CODE rc = 0;
+            EXPECT_TRUE(FailBlockAt(
+                n, [&] { return c.call(curve.get()); }, &rc))
+                << c.name << " block " << n;
+            EXPECT_EQ(rc, MDA_MALLOC_ERR) << c.name << " block " << n;
+            EXPECT_EQ(state(curve.get()), before) << c.name << " block " << n;
+        }
+        const GdxCurve curve = make();
+        const int knots = curve->num_of_knots;
+        EXPECT_EQ(c.call(curve.get()), 0) << c.name;
+        EXPECT_EQ(curve->num_of_knots, knots + c.added_knots) << c.name;
+        EXPECT_EQ(curve->num_of_ctrl_pts, curve->num_of_knots - 4) << c.name;
     }
     mpm_ClearStack(0);
 }

@@ -1,4 +1,10 @@
-// Allocation failures in the knot, degree, fitting and conversion routines.
+// Allocation failures in the knot, degree, fitting and conversion routines, and in formatting a
+// message.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "kxelib/fmt/fmt.h"
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -293,6 +299,92 @@ const Case kCases[] = {
 
 TEST_F(AllocationFailure, EveryAllocationOfATableOfRoutines) {
     RunTable(*this, kCases);
+}
+
+int memory_raised = 0;
+int CountMemoryRaise(KXX_CODE, KXX_CODE) {
+    ++memory_raised;
+    return 0;
+}
+
+KXX_CODE FormatText(char** text, ...) {
+    va_list args;
+    va_start(args, text);
+    const KXX_CODE rc = mpm__FormatMessage(0, text, &args);
+    va_end(args);
+    return rc;
+}
+
+// An extended text formatted with each allocation failing in turn: nothing escapes, a failure
+// raises the memory exception once and leaves no text, and the text is expanded once memory is
+// there.
+TEST_F(AllocationFailure, FormattingAnExtendedTextSurvivesEveryAllocation) {
+    mpm__Exception.exception = KXX_EXC_MEMORY;
+    auto* handler =
+        static_cast<MPM_EXCEPTION*>(otm_AddObject(0, mpm__ExceptionTree, &mpm__Exception));
+    const MPM_HANDLER kept = handler->handler;
+    handler->handler = CountMemoryRaise;
+    const char* given = "+%s and %*d: %s, all of it%%";
+    for (long n = 1;; ++n) {
+        char* text = strdup(given);
+        memory_raised = 0;
+        KXX_CODE rc = -1;
+        const bool hit = FailAt(
+            n, [&] { return FormatText(&text, "a", 5, 42, "b"); }, &rc);
+        EXPECT_EQ(rc, 0) << n;
+        EXPECT_EQ(memory_raised, hit ? 1 : 0) << n;
+        EXPECT_STREQ(text, hit ? nullptr : "a and    42: b, all of it%") << n;
+        std::free(text);
+        if (!hit) {
+            EXPECT_GT(n, 1);
+            break;
+        }
+    }
+    handler->handler = kept;
+}
+
+char* PrintText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char* text = mpm__ExtendedPrint(0, format, &args);
+    va_end(args);
+    return text;
+}
+
+// The extended print and a catalogue text with directives, with each allocation failing in turn:
+// what they hand on is the expansion, or nothing, never the format with its marker.
+TEST_F(AllocationFailure, AnExpansionCutShortHandsOnNoFormat) {
+    struct TextCase {
+        const char* name;
+        char* (*make)();
+        const char* expanded;
+    };
+    const TextCase cases[] = {
+        {"mpm__ExtendedPrint", [] { return PrintText("%s and %d", "a", 42); }, "a and 42"},
+        {"mpm_GetMessage",
+         [] {
+             char* text = nullptr;
+             mpm_GetMessage(0, FMT_TEST, &text, (3u << 16) | 4u, (1u << 25) | 9u);
+             return text;
+         },
+         "TF = 3:4, PTR = #1:9\n"},
+    };
+    for (const TextCase& c : cases)
+        for (long n = 1;; ++n) {
+            char* text = nullptr;
+            FailAllocation(n);
+            text = c.make();
+            const bool hit = EndAllocationFailure();
+            if (text != nullptr) {
+                EXPECT_STREQ(text, c.expanded) << c.name << " allocation " << n;
+            }
+            std::free(text);
+            if (!hit) {
+                EXPECT_GT(n, 1) << c.name;
+                break;
+            }
+        }
+    mpm_ClearStack(0);
 }
 
 }  // namespace

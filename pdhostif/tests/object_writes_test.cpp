@@ -1,0 +1,444 @@
+// The host's object writes on a real database (SQLite, and PostgreSQL beside the private server
+// of scripts/pg): a model, a part, a part with a table row, a document with its long field and a
+// link row written and read back; names and texts refused by the host's text check; link kinds
+// and text lengths refused.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/dmdict/dmdict.h"
+#include "host/dmhost/dmhost.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "pdhostif/pdhostif.h"
+#include "pdhostif/tests/session_test_support.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/global_pool.h"
+#include "pdqryobj/tests/object_write_request.h"
+#include "qdbfront/sql/tests/session_fixture.h"
+
+namespace {
+
+using namespace pdhostif_test;
+using qdb::Dbca;
+namespace journal = host::journal;
+
+const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
+const host::Bound<int(const char*, void*, std::size_t)> statement{"PDSQLCOR", "DMEXEC"};
+const host::Bound<decltype(gdwpmo)> wpmo{"PDHOSTIF", "GDWPMO"};
+const host::Bound<decltype(gdwppr)> wppr{"PDHOSTIF", "GDWPPR"};
+const host::Bound<decltype(gdwpdo)> wpdo{"PDHOSTIF", "GDWPDO"};
+const host::Bound<decltype(gdwrre)> wrre{"PDHOSTIF", "GDWRRE"};
+const host::Bound<decltype(gdwprt)> wprt{"PDHOSTIF", "GDWPRT"};
+const host::Bound<decltype(gdwdoc2)> wdoc2{"PDHOSTIF", "GDWDOC2"};
+const host::Bound<decltype(gdwdoc)> wdoc{"PDHOSTIF", "GDWDOC"};
+const host::Bound<decltype(gdrlof)> rlof{"PDSQLCOR", "GDRLOF"};
+
+
+// The site's exit that names the table where the layer keeps what it knows of each long field.
+int site_table(const char*, const char*, const int*, char* owner, char* table, Dbca*, std::size_t, std::size_t) {
+    std::memcpy(owner, "QLMSYS  ", 8);
+    std::memcpy(table, "LF_INFO           ", 18);
+    return 0;
+}
+void name_site_table() {
+    using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load("QDBFRONT", &ier);
+    ASSERT_NE(m, nullptr);
+    auto* dbpsym = reinterpret_cast<Psym*>(dlsym(m->handle, "dbpsym"));
+    ASSERT_NE(dbpsym, nullptr);
+    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
+    dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
+}
+
+// What the external-object write described for the long field that follows: the kind and the
+// 80-character text, then handed to the real routine.
+struct Described {
+    std::string kind, text;
+};
+Described& described() {
+    static Described d;
+    return d;
+}
+using Stob = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int recording_dmstob(const char* kind, const char* env, const char* table, const char* t44, const char* t80,
+                     const char* coid, const char* compid, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
+                     std::size_t e, std::size_t f, std::size_t g) {
+    described() = {std::string(kind, 8), std::string(t80, 80)};
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load("PDSQLCOR", &ier);
+    auto* real = reinterpret_cast<Stob*>(dlsym(m->handle, "dmstob"));
+    return real(kind, env, table, t44, t80, coid, compid, a, b, c, d, e, f, g);
+}
+// Before main: nothing has bound the routine yet.
+const bool stob_recorded = [] {
+    host::binder::register_routine("PDSQLCOR", "DMSTOB", reinterpret_cast<void*>(&recording_dmstob));
+    return true;
+}();
+
+using objtest::Cols, objtest::Request, objtest::Result, objtest::Rows, objtest::hex, objtest::pad;
+
+int connect_through_host(const char* env, Dbca* ca, std::size_t n) {
+    *ca = Dbca{};
+    const int roll = 1;
+    int ier = 0;
+    pdhostif_test::gdidba(env, &roll, &ier, n);
+    ca->dbcod = ier;
+    return 0;
+}
+
+class ObjectWrites : public qdbtest::ConnectedSession {
+protected:
+    ObjectWrites()
+        : ConnectedSession([](const char* s, Dbca* a, Dbca* d, std::size_t n) { return layer_exec(s, a, d, n); },
+                           &connect_through_host, [](Dbca* a) {
+                               char db[8];
+                               int ier = 0;
+                               pdhostif_test::gdedba(db, &ier, 8);
+                               a->dbcod = ier;
+                               return 0;
+                           }) {}
+
+    void SetUp() override {
+        journal::reset();
+        guerjo();
+        host::dm::reset();
+        host::dmdict::reset();
+        interactive(true);
+        open_session("W", "lf",
+                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                     "CREATE TABLE &ENV.DOC_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+                     "S_DOC_NAME VARCHAR(40), C_NOTE VARCHAR(80));\n"
+                     "CREATE TABLE &ENV.PART_ITEM ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+                     "S_ITEM VARCHAR(20), C_QTY INTEGER);\n",
+                     "[VLKQLMA]\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        host::dmdict::set_environment("VELKA", env_);
+        std::memcpy(pair_, "DBCA", 4);
+        std::memcpy(pair_ + 720, "DBCA", 4);
+        exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')");
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        env8_ = pad(env_, 8);
+        const double dimension = 1000, unit = 1;
+        const int a = 0, slot = 1;
+        int ier = 0;
+        gimcrd(&slot, &dimension, &unit, &a, &a, &a, &ier);
+        ASSERT_EQ(ier, 0);
+    }
+    void TearDown() override {
+        for (const char* table : {"PART_LIST", "VELKA_MODEL", "DOC_LIST", "PART_ITEM", "$EXT_LF"})
+            for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
+        int ier = 0;
+        const int slot = 1;
+        gimdel(&slot, &ier);
+        close_session();
+        interactive(false);
+        host::dmdict::reset();
+        host::dm::reset();
+        journal::reset();
+        guerjo();
+    }
+
+    Result model(const Request& q) {
+        Result r;
+        const int slot = 1;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), place = pad("LF00001", 263);
+        r.r = wpmo(&slot, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
+                   place.data(), r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263, 8, 8);
+        EXPECT_EQ(r.r != 0, r.ier != 0);
+        return r;
+    }
+    Result part(const Request& q, const std::string& object = "PART_ITEM") {
+        Result r;
+        const std::string mt = pad("PART_LIST", 18), ot = pad(object, 18);
+        r.r = wppr(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(), r.flags,
+                   r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 8, 8);
+        EXPECT_EQ(r.r != 0, r.ier != 0);
+        return r;
+    }
+    Result document(const Request& q, const std::string& owner = "") {
+        Result r;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("DOC_LIST", 18), place = pad("LF00001", 263),
+                          own = owner.empty() ? env8_ : pad(owner, 8);
+        r.r = wpdo(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), own.data(), mt.data(), ot.data(), place.data(),
+                   r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263, 8, 8);
+        EXPECT_EQ(r.r != 0, r.ier != 0);
+        return r;
+    }
+
+    int exec(const std::string& s) { return statement(s.data(), pair_, s.size()); }
+    Rows rows(const std::string& select, int columns) { return objtest::rows(&pair_, select, columns); }
+    std::size_t count(const std::string& table) { return rows("SELECT $COID FROM " + env_ + "." + table, 1).size(); }
+
+    std::string env8_;
+    char pair_[1440] = {};
+};
+
+
+TEST_P(ObjectWrites, AModelIsWrittenAndReadBack) {
+    const Result r = model(Request({{"S_PART_NUMBER", "'PUMP-7'"}}, {{"S_TYPE_REP", "'MODEL'"}, {"C_NAME", "'O''HARA'"}}));
+    ASSERT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ((std::vector<int>{r.flags[0], r.flags[1], r.flags[2]}), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(rows("SELECT S_PART_NUMBER FROM " + env_ + ".PART_LIST WHERE $COID=" + hex(r.coid), 1),
+              (Rows{{"PUMP-7"}}));
+    EXPECT_EQ(rows("SELECT S_TYPE_REP, C_NAME, C_NICKNAME FROM " + env_ + ".VELKA_MODEL WHERE $COID=" + hex(r.coid) +
+                       " AND $COMPID=" + hex(r.compid),
+                   3),
+              (Rows{{"MODEL", "O'HARA", "PUMP-7"}}));
+}
+
+TEST_P(ObjectWrites, APartAloneAndAPartWithATableRowAreWrittenWhenCompleted) {
+    // A part alone: its row, and the pending write taken by the completion.
+    const Result alone = part(Request({{"S_PART_NUMBER", "'BOLT'"}}, {}));
+    ASSERT_EQ(alone.r, 0) << alone.ier;
+    EXPECT_EQ(alone.compid, "00000000");
+    int ier = -1;
+    EXPECT_EQ(wprt(&ier), 0) << ier;
+    EXPECT_EQ(rows("SELECT $COMPID, S_PART_NUMBER FROM " + env_ + ".PART_LIST", 2), (Rows{{"00000000", "BOLT"}}));
+    // Nothing is pending any more.
+    EXPECT_EQ(wprt(&ier), 1);
+    EXPECT_EQ(ier, 16268);
+    guerjo();
+
+    // The same part with a table row: the part is found, the row is new.
+    const Result with_row =
+        part(Request({{"S_PART_NUMBER", "'BOLT'"}}, {{"S_ITEM", "'50% ZINC'"}, {"C_QTY", "12"}}));
+    ASSERT_EQ(with_row.r, 0) << with_row.ier;
+    EXPECT_EQ((std::vector<int>{with_row.flags[0], with_row.flags[1]}), (std::vector<int>{0, 1}));
+    EXPECT_EQ(with_row.coid, alone.coid);
+    EXPECT_EQ(wprt(&ier), 0) << ier;
+    EXPECT_EQ(rows("SELECT S_ITEM, C_QTY FROM " + env_ + ".PART_ITEM WHERE $COID=" + hex(alone.coid), 2),
+              (Rows{{"50% ZINC", "12"}}));
+    EXPECT_EQ(count("PART_LIST"), 1u);
+}
+
+TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
+    pdtest::GlobalPool pool;
+    pool.set("$REPOSITORY", "DBLFAIX.BIN PATH DOCS");
+    name_site_table();
+    const Result r = document(Request({{"S_PART_NUMBER", "'MANUAL'"}}, {{"S_DOC_NAME", "'&$VIEWS_DOC_LIST'"}}));
+    ASSERT_EQ(r.r, 0) << r.ier;
+    // Three records of 6 bytes, the last one of 4.
+    const std::string records = "first-secnd-thrd..";
+    const int n = 3, length = 6, last = 4;
+    int ier = -1;
+    // Counts that do not describe the records are refused, and the document stays pending.
+    struct Counts {
+        int n, length, last;
+    };
+    for (const Counts& c : {Counts{-1, 6, 0}, Counts{3, -6, 0}, Counts{3, 6, 7}, Counts{70000, 70000, 0}}) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records.data(), nullptr, &ier), 1);
+        EXPECT_EQ(ier, 16267);
+        guerjo();
+    }
+    ASSERT_EQ(wdoc2(&n, &length, &last, records.data(), nullptr, &ier), 0) << ier;
+    EXPECT_EQ(rows("SELECT S_DOC_NAME FROM " + env_ + ".DOC_LIST", 1), (Rows{{"&$VIEWS_DOC_LIST"}}));
+
+    // Read back: the records as written.
+    std::vector<host::A32> buffers;
+    std::vector<int> addresses, rooms;
+    for (int i = 0; i < 4; ++i) {
+        buffers.push_back(host::arena_alloc(16));
+        addresses.push_back(int(buffers.back()));
+        rooms.push_back(16);
+    }
+    int buffer_count = 4, count_read = 0, overflow = 0;
+    const std::string table = pad("DOC_LIST", 18);
+    ASSERT_EQ(rlof(r.coid.data(), r.compid.data(), env8_.data(), table.data(), &buffer_count, addresses.data(),
+                   rooms.data(), &count_read, &overflow, &ier, 8, 8, 8, 18),
+              0)
+        << ier;
+    EXPECT_EQ(count_read, 3);
+    std::string back;
+    for (int i = 0; i < 3; ++i) back += std::string(static_cast<char*>(host::ptr(buffers[std::size_t(i)])), i < 2 ? 6 : 4);
+    EXPECT_EQ(back, "first-secnd-thrd");
+    for (host::A32 b : buffers) host::arena_free(b);
+
+    // The first entry has no pending document any more.
+    EXPECT_EQ(wdoc(&n, &length, records.data(), nullptr, &ier), 1);
+    EXPECT_EQ(ier, 16268);
+    guerjo();
+}
+
+TEST_P(ObjectWrites, NamesAndTextsTheCheckRefusesStopTheWrite) {
+    // The check refuses a name that is no name; each refusal leaves nothing written.
+    struct Case {
+        const char* what;
+        Cols master, object;
+        int ier;
+    };
+    const Case cases[] = {
+        {"master column name", {{"S PART", "'A'"}}, {{"S_TYPE_REP", "'M'"}}, 16410},
+        {"object column name", {{"S_PART_NUMBER", "'A'"}}, {{"C_NAME;", "'M'"}}, 16410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = model(Request(c.master, c.object));
+        EXPECT_EQ(r.ier, c.ier);
+        EXPECT_EQ(param_text(), pad(c.master[0].first == "S PART" ? "S PART" : "C_NAME;", 18).substr(0, 8));
+        guerjo();
+    }
+    // The check's own refusal of a text, of the n-th name or text: 16412 for a text, 16410 for a
+    // name (the owner, the tables and the columns, in turn).
+    const Request q({{"S_PART_NUMBER", "'A'"}}, {{"S_TYPE_REP", "'M'"}});
+    struct Fault {
+        int nth;
+        int ier;
+    };
+    for (const Fault& f : {Fault{1, 16410}, Fault{3, 16410}, Fault{4, 16410}, Fault{5, 16410}, Fault{6, 16412},
+                           Fault{8, 16412}}) {
+        SCOPED_TRACE(f.nth);
+        journal::fail("CRKTST", 77, f.nth);
+        const Result r = model(q);
+        journal::reset();
+        EXPECT_EQ(r.ier, f.ier);
+        EXPECT_EQ(param_int(), 77);
+        guerjo();
+    }
+    EXPECT_EQ(count("PART_LIST"), 0u);
+    EXPECT_EQ(count("VELKA_MODEL"), 0u);
+
+    // A column named "$..." is not tested: the checks are those of the write without it.
+    const auto checks = [&](const Request& r) {
+        journal::reset();
+        journal::record(true);
+        const Result w = model(r);
+        EXPECT_EQ(w.r, 0) << w.ier;
+        const int n = journal::count("CRKTST");
+        journal::reset();
+        return std::pair{n, w.coid};
+    };
+    const auto with_id = checks(Request({{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABCDEFGH'"}}, {{"S_TYPE_REP", "'M'"}}));
+    const auto without = checks(Request({{"S_PART_NUMBER", "'A'"}}, {{"S_TYPE_REP", "'N'"}}));
+    EXPECT_EQ(with_id.first, without.first);
+    EXPECT_EQ(with_id.second, "ABCDEFGH");
+    exec("DELETE FROM " + env_ + ".VELKA_MODEL");
+    exec("DELETE FROM " + env_ + ".PART_LIST");
+
+    // A document's texts are not tested; its names are.
+    journal::fail("CRKTST", 77, 5);
+    const Result doc = document(Request({{"S_PART_NUMBER", "'D'"}}, {{"S_DOC_NAME", "'N'"}}));
+    journal::reset();
+    EXPECT_EQ(doc.ier, 16410) << "the fifth test is the second column's name";
+    guerjo();
+    const Result bad_owner = document(Request({{"S_PART_NUMBER", "'D'"}}, {{"S_DOC_NAME", "'N'"}}), "A-B");
+    EXPECT_EQ(bad_owner.ier, 16410);
+    EXPECT_EQ(count("DOC_LIST"), 0u);
+    guerjo();
+}
+
+TEST_P(ObjectWrites, ALinkRowIsWrittenAndRefusedKindsAreNot) {
+    const Result a = model(Request({{"S_PART_NUMBER", "'A'"}}, {{"S_TYPE_REP", "'M'"}}));
+    const Result b = model(Request({{"S_PART_NUMBER", "'B'"}}, {{"S_TYPE_REP", "'M'"}}));
+    ASSERT_EQ(a.r + b.r, 0);
+    const std::string table = pad("VELKA_MODEL", 18), blank(8, ' ');
+    const auto link = [&](const std::string& kind, int len, const std::string& text) {
+        int ier = -1;
+        const std::string k = pad(kind, 8);
+        const int r = wrre(env8_.data(), table.data(), a.coid.data(), a.compid.data(), env8_.data(), table.data(),
+                           b.coid.data(), b.compid.data(), k.data(), &len, text.data(), blank.data(), blank.data(),
+                           blank.data(), &ier, 8, 18, 8, 8, 8, 18, 8, 8, 8, text.size(), 8, 8, 8);
+        EXPECT_EQ(r != 0, ier != 0);
+        guerjo();
+        return ier;
+    };
+    struct Case {
+        const char* kind;
+        int len;
+        const char* text;
+        int ier;
+    };
+    for (const Case& c : {Case{"VLKMD", 3, "abc", 16420}, Case{"VLKDD", 3, "abc", 16420}, Case{"VLKPM", 3, "abc", 16420},
+                          Case{"VLKASS", 0, "abc", 16420}, Case{"USER", -1, "abc", 16410}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(link(c.kind, c.len, c.text), c.ier);
+    }
+    EXPECT_EQ(count("$EXT"), 0u);
+
+    // Accepted: a quoted text as given, a blank one as none, and a length past the text's field
+    // cut to the field.
+    EXPECT_EQ(link("VLKASS", 9, "it's 50%"), 0);
+    EXPECT_EQ(link("VLKASS", 5, "     "), 0);
+    EXPECT_EQ(link("USER", 400, std::string(300, 'z')), 0);
+    const Rows all = rows("SELECT $TYPE, $USER1, $CONAME, $COMPID_FATHER FROM " + env_ + ".$EXT WHERE $COID=" +
+                              hex(a.coid) + " AND $COID_REF=" + hex(b.coid),
+                          4);
+    Rows got = all;
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0][0], "USER");
+    EXPECT_EQ(got[0][1], std::string(254, 'z'));
+    EXPECT_EQ(got[1][0], "VLKASS");
+    EXPECT_EQ(got[1][1], "<null>");
+    EXPECT_EQ(got[2][1], "it's 50%");
+    EXPECT_EQ(got[2][2], env_ + ".VELKA_MODEL");
+    EXPECT_EQ(got[2][3], a.compid);
+}
+
+TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
+    const host::Bound<decltype(gdwpex)> wpex{"PDHOSTIF", "GDWPEX"};
+    const auto write = [&](const Request& q, int element) {
+        Result r;
+        const int slot = 1;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), place = pad("LF00001", 263);
+        r.r = wpex(&slot, &element, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
+                   ot.data(), place.data(), r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263,
+                   8, 8);
+        EXPECT_EQ(r.r != 0, r.ier != 0);
+        return r;
+    };
+    struct Case {
+        const char* element;
+        const char* kind;
+    };
+    int serial = 0;
+    for (const Case& c : {Case{"94:1", "SYMBOL  "}, Case{"79:3", "SECTION "}, Case{"78:4", "NCM_TOOL"},
+                          Case{"78:8", "NCL_TOOL"}, Case{"78:3", "        "}}) {
+        SCOPED_TRACE(c.element);
+        std::string why;
+        auto m = host::model::build(std::string("model 1000 1\nelement ") + c.element + " 0\n", &why);
+        ASSERT_TRUE(m) << why;
+        const int element = m->elements();
+        host::model::put(1, std::move(m));
+        host::model::set_identifier(element, "TOOL-IDENTIFIER-OF-20");
+        described() = {};
+        const std::string name = "'X" + std::to_string(++serial) + "'";
+        const Result r = write(Request({{"S_PART_NUMBER", name}}, {{"S_TYPE_REP", "'EXT'"}}), element);
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(described().kind, c.kind);
+        EXPECT_EQ(described().text, pad("TOOL-IDENTIFIER-", 80));
+        EXPECT_EQ(rows("SELECT S_TYPE_REP FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1),
+                  (Rows{{"EXT"}}));
+    }
+    for (int e = 1; e < 20; ++e) host::model::set_identifier(e, "");
+
+    // A refused text names its column's position; a refused storage place does not stop the write.
+    const Request q({{"S_PART_NUMBER", "'Y'"}}, {{"S_TYPE_REP", "'EXT'"}});
+    journal::fail("CRKTST", 77, 4);
+    const Result refused = write(q, 1);
+    journal::reset();
+    EXPECT_EQ(refused.ier, 16411);
+    EXPECT_EQ(param_int(), 2);
+    guerjo();
+    journal::fail("CRKTST", 77, 8);
+    const Result place = write(q, 1);
+    journal::reset();
+    EXPECT_EQ(place.r, 0) << place.ier;
+    // An element the model does not have fails after the write.
+    const Result missing = write(Request({{"S_PART_NUMBER", "'Z'"}}, {{"S_TYPE_REP", "'EXT'"}}), 99);
+    EXPECT_EQ(missing.r, 1);
+    guerjo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ObjectWrites, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

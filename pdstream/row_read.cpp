@@ -1,0 +1,291 @@
+// The rows of a stored object read through a data stream into a dynamic area: the master row and,
+// when another table is named, the object's row of that table.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/decl/variables.h"
+#include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/strings/names.h"
+#include "host/strings/strings.h"
+#include "pdsqlcor/areas.h"
+#include "pdstream/pdstream.h"
+#include "pdstream/stream_areas.h"
+#include "pdstream/trace.h"
+#include "qdbfront/dbca.h"
+
+namespace {
+
+using namespace pdstream;
+
+constexpr int kNoArea = 16263, kHead = 16, kDescribed = 255, kEntry = 44;
+constexpr int kDescribedLen = 16 + kDescribed * kEntry;  // 11236
+constexpr std::size_t kQualified = 27, kTable = 18, kKey = 64;
+
+using Exec = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+using Stream = int(const char*, void*, std::size_t);
+const host::Bound<Exec> dbexc{"QDBFRONT", "DBEXC"};
+const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<int(char*, int*, std::size_t)> dmcqdb{"PDSQLCOR", "DMCQDB"};
+const host::Bound<Stream> dmxdec{"PDSQLCOR", "DMXDEC"};
+const host::Bound<Stream> dmxfet{"PDSQLCOR", "DMXFET"};
+const host::Bound<Stream> dmxexe{"PDSQLCOR", "DMXEXE"};
+const host::Bound<Stream> dmxclo{"PDSQLCOR", "DMXCLO"};
+
+constexpr std::string_view kAssign = "ASSIGN ':OUTSTR' TO GLOBAL_$CUROUTSTREAM;   SELECT*FROM &$VIEWS_";
+
+// What the front end reads through labels: host storage, since it is handed addresses.
+struct Work {
+    char statement[4096];
+    char cursor[512];
+    unsigned char described[kDescribedLen];
+    unsigned char input1[148], input2[104];
+    char coid[8], compid[8];
+    std::int16_t zero;
+};
+Work& work() {
+    static Work* w = host::arena_new<Work>("pdstream: no host storage for the row read");
+    return *w;
+}
+
+pdsql::ErrorPair& own_pair() {
+    static pdsql::ErrorPair p = [] {
+        pdsql::ErrorPair z{};
+        std::memcpy(z.detail.dbcaid, "DBCA", 4);
+        std::memcpy(z.summary.dbcaid, "DBCA", 4);
+        return z;
+    }();
+    return p;
+}
+
+std::string rtrim(std::string_view s) { return std::string(host::rtrim(s)); }
+
+int bad_text(int code, int* ier) {
+    *ier = host::post_error(kBadName, {}, {code});
+    return 1;
+}
+
+// The bytes the rows of a table take in the stream, from its description; fallback when the
+// table cannot be described.
+int measure(std::string_view table, std::size_t width, int base, int per_column, int fallback) {
+    Work& w = work();
+    pdsql::ErrorPair scratch = own_pair();
+    const auto run = [&](const std::string& text) {
+        std::memset(w.cursor, ' ', sizeof w.cursor);
+        std::memcpy(w.cursor, text.data(), std::min(text.size(), sizeof w.cursor));
+        scratch.detail.dbcod = scratch.summary.dbcod = 0;
+        dbexc(w.cursor, &scratch.summary, &scratch.detail, sizeof w.cursor);
+        return scratch.detail.dbcod != 0 ? scratch.detail.dbcod : scratch.summary.dbcod;
+    };
+    std::string name(table.substr(0, std::min(table.size(), width)));
+    name.resize(width, ' ');
+    int size = fallback;
+    if (run("DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + name + " WHERE 1=0 ;") == 0) {
+        const int len = kDescribedLen;
+        std::memset(w.described, 0, sizeof w.described);
+        if (dmlabw("DESCRIPTOR", "LDMBRDA", w.described, &len, &scratch, 10, 7, sizeof w.described) == 0) {
+            host::store_be16(w.described + 12, kDescribed);
+            if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :LDMBRDA            ;") == 0) {
+                const int n = std::clamp<int>(std::int16_t(host::load_be16(w.described + 14)), 0, kDescribed);
+                size = base + kEntry * n + kEntry;
+                for (int i = 0; i < n; ++i) {
+                    const unsigned char* e = w.described + 16 + i * kEntry;
+                    const int type = std::int16_t(host::load_be16(e)), length = host::load_be16(e + 2);
+                    size += (type == 484 || type == 485) ? 12 : (type == 448 || type == 449) ? length + 2 : length;
+                    size += per_column;
+                }
+            }
+        }
+    }
+    run("PURGE CDMBRDA ;");
+    return size;
+}
+
+// The input descriptor of n identifiers ($COID, $COID again for three, $COMPID).
+void input_area(unsigned char* a, int n) {
+    Work& w = work();
+    std::memset(a, 0, std::size_t(16 + n * kEntry));
+    std::memcpy(a, "SQLDA   ", 8);
+    host::store_be32(a + 8, std::uint32_t(16 + n * kEntry));
+    host::store_be16(a + 12, std::uint16_t(n));
+    host::store_be16(a + 14, std::uint16_t(n));
+    for (int i = 0; i < n; ++i) {
+        unsigned char* e = a + 16 + i * kEntry;
+        const bool compid = n > 1 && i == n - 1;
+        const char* name = compid ? "$COMPID" : "$COID";
+        host::store_be16(e, 452);
+        host::store_be16(e + 2, 8);
+        host::store_be32(e + 4, host::a32(compid ? w.compid : w.coid));
+        host::store_be32(e + 8, host::a32(&w.zero));
+        host::store_be16(e + 12, std::uint16_t(std::strlen(name)));
+        std::memset(e + 14, ' ', 30);
+        std::memcpy(e + 14, name, std::strlen(name));
+    }
+}
+
+void declare(const std::string& key, const char* label) {
+    const std::string k = (key + std::string(kKey, ' ')).substr(0, kKey);
+    char value[18];
+    std::memset(value, ' ', sizeof value);
+    std::memcpy(value, label, std::strlen(label));
+    const int len = int(sizeof value);
+    int err = 0;
+    dclvwr("VLKQLMA", k.data(), value, &len, &err, 7, kKey);
+}
+
+// The area given back on a failure after it was allocated.
+struct Area {
+    int* handle;
+    bool keep = false;
+    ~Area() {
+        if (keep || *handle == 0) return;
+        int err = 0;
+        detes(handle, &err);
+        *handle = 0;
+    }
+};
+
+}  // namespace
+
+extern "C" {
+
+// The caller frees the area by handle (detes); area(start) is its first byte.
+int dmbrda(const unsigned char* area, const char* coid, const char* compid, const char* table_arg, int* handle,
+           int* start, int* length, void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len,
+           std::size_t table_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMBRDA");
+    const Traced t(block);
+    *ier = 0;
+    *start = 0;
+    *handle = 0;
+    *length = 0;
+    int size = 20480;
+
+    char current[kQualified], owner[8], name[kQualified], dict[8];
+    int err = 0;
+    if (dmcqev(current, &err, kQualified) || err != 0) return t.exit(bad_text(err ? err : 1, ier), ier);
+    const std::string_view cur(current, kQualified);
+    const std::size_t point = cur.find('.');
+    // A current entry without a point has no table part: its owner is all of it.
+    std::memset(owner, ' ', sizeof owner);
+    std::memset(name, ' ', sizeof name);
+    if (point == std::string_view::npos) {
+        const std::string o = rtrim(cur);
+        if (o.empty() || o.size() > 8) return t.exit(bad_text(2, ier), ier);
+        std::memcpy(owner, o.data(), o.size());
+    } else if (dbc2ex(current, owner, name, &err, kQualified, 8, 18) || err != 0) {
+        return t.exit(bad_text(err ? err : 1, ier), ier);
+    }
+    int dict_len = 0;
+    std::memset(dict, ' ', sizeof dict);
+    std::memcpy(dict, "VELKA", 5);
+    if (dmqdi1(dict, &dict_len, &err, 8) || err != 0) return t.exit(bad_text(err ? err : 1, ier), ier);
+    const std::string own = rtrim({owner, 8});
+    const std::string master = own == rtrim({dict, 8}) ? "PROJECT" : "PART_LIST";
+
+    const std::string table = rtrim({table_arg, std::min(table_len, kTable)});
+    // The table goes into the statement as a name.
+    {
+        const int n = int(kTable);
+        int cls = 0, sig = 0, code = 0;
+        char padded[kTable];
+        std::memset(padded, ' ', kTable);
+        std::memcpy(padded, table.data(), table.size());
+        if (crktst(padded, &n, &cls, &sig, &code, kTable) || code != 0) return t.exit(bad_text(code ? code : 3, ier), ier);
+    }
+    const bool second = table != master;
+
+    Work& w = work();
+    std::memcpy(w.coid, std::string(coid, std::min<std::size_t>(coid_len, 8)).append(8, ' ').data(), 8);
+    std::memcpy(w.compid, std::string(compid, std::min<std::size_t>(compid_len, 8)).append(8, ' ').data(), 8);
+    w.zero = 0;
+
+    std::string statement = std::string(kAssign) + master + " WHERE $COID=?";
+    size = measure(master, kQualified, 263, 6, 20480);
+    if (second) {
+        statement += ";SELECT*FROM &$VIEWS_" + table + " WHERE $COID=? AND $COMPID=?";
+        size = measure(table, kTable, size + 125, 4, size);
+    }
+    statement += " ;;";
+    size = (size + 42) / 16 * 16 + 16;
+
+    const int kind = -size, one = 1;
+    int index = 0;
+    if (altes(host::table_anchor(), &kind, &one, &index, handle, &err) || err != 0) {
+        *handle = 0;
+        return t.exit((*ier = kNoArea, 1), ier);
+    }
+    Area guard{handle};
+    auto* block_at = host::table_at<unsigned char>(host::table_anchor(), index, std::size_t(size));
+    *start = int(host::a32(block_at)) - int(host::a32(area)) + 1;
+
+    pdsql::ErrorPair& p = *static_cast<pdsql::ErrorPair*>(dbca);
+    const auto failed = [&] {
+        dmbver(&p, ier);
+        return t.exit(1, ier);
+    };
+    const int out_len = size - kHead;
+    if (dmlabw("DESCRIPTOR", ":OUTSTR", block_at + kHead, &out_len, &p, 10, 7, std::size_t(out_len))) return failed();
+    std::memset(block_at, ' ', kHead);
+    block_at[0] = '1';
+    if (dmcqdb(reinterpret_cast<char*>(block_at) + 8, ier, 8)) return t.exit(1, ier);
+
+    std::memset(w.statement, ' ', sizeof w.statement);
+    std::memcpy(w.statement, statement.data(), std::min(statement.size(), sizeof w.statement));
+    const int stmt_len = int(std::min(statement.size(), sizeof w.statement));
+    if (dmlabw("DESCRIPTOR", ":INTERNA", w.statement, &stmt_len, &p, 10, 8, std::size_t(stmt_len))) return failed();
+
+    // The markers of the statement: three with the second table, one for the master row alone.
+    input_area(w.input1, second ? 3 : 1);
+    input_area(w.input2, 2);
+    const int len1 = int(sizeof w.input1), len2 = int(sizeof w.input2);
+    if (dmlabw("DESCRIPTOR", "dmbrdasqlda1", w.input1, &len1, &p, 10, 12, sizeof w.input1) ||
+        dmlabw("DESCRIPTOR", "dmbrdasqlda2", w.input2, &len2, &p, 10, 12, sizeof w.input2))
+        return failed();
+    declare("QLMA-GS:" + std::string(cur), "dmbrdasqlda1");
+    declare("QLMA-GS:" + own + "." + (second ? table : ""), "dmbrdasqlda2");
+    const auto unlabel = [&] {
+        dmlabd("dmbrdasqlda1", &own_pair(), 12);
+        dmlabd("dmbrdasqlda2", &own_pair(), 12);
+    };
+
+    if (dmxdec(":INTERNA", &p, 8)) return unlabel(), failed();
+    if (dmxfet(":INTERNA", &p, 8) || dmxexe(":INTERNA", &p, 8)) {
+        unlabel();
+        dmbver(&p, ier);
+        pdsql::ErrorPair scratch = own_pair();
+        dmxclo(":INTERNA", &scratch, 8);
+        return t.exit(1, ier);
+    }
+    if (dmxclo(":INTERNA", &p, 8)) return unlabel(), failed();
+    unlabel();
+
+    // The used length: up to the last record, and the closing records behind it.
+    StreamArea stream(area, *start, size);
+    const auto stream_failed = [&](int code) {
+        *ier = host::post_error(kStreamFailed, {}, {code});
+        return t.exit(1, ier);
+    };
+    if (int code = stream.open(); code != 0) return stream_failed(code);
+    Record r;
+    int used = 0, code = 0;
+    while ((code = stream.next(0, r)) == kRead)
+        used = int(r.bytes - (block_at + kHead)) + 1 + r.len;
+    if (code != kEnd) return stream_failed(code);
+    if (int c = stream.close(); c != 0) return stream_failed(c);
+    *length = std::min(used + 37, size);
+    guard.keep = true;
+    return t.exit(0, ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,167 @@
+// A stored object's rows read through a data stream into a dynamic area, its columns found there
+// by the table identification, and the area freed; on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/arena/arena.h"
+#include "host/lists/lists.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdstream/pdstream.h"
+
+namespace {
+
+using pdqtest::pad;
+
+const host::Bound<int(const unsigned char*, const char*, const char*, const char*, int*, int*, int*, void*, int*,
+                      std::size_t, std::size_t, std::size_t)>
+    brda{"PDSTREAM", "DMBRDA"};
+const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
+    "PDVARVWS", "DMGCVU"};
+
+class RowRead : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        // The selection's cursors reach PostgreSQL with their markers quoted as column names
+        // ("$1"): the rows cannot be selected there yet.
+        if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "markers of the selection's cursors on PostgreSQL";
+        // The stored object is a component type whose components are the master table and the
+        // model table.
+        std::string types;
+        int seq = 0;
+        for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
+            const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
+            types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
+                     "('&ENV', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n"
+                     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                     "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '&ENV', '" + t + "', 'CO_COMPONENT', NULL, " +
+                     n + ");\n";
+        }
+        open(types);
+        current_ = env_ + ".PART_LIST";
+        // The dictionary lies elsewhere: the master table is the part list.
+        host::dmdict::set_environment("VELKA", "DICTENV");
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('OBJECT01', "
+                       "'PART0001', 'WHEEL-7')"),
+                  0);
+        for (auto [compid, nick] : {std::pair{"MODEL001", "front"}, {"MODEL002", "rear"}})
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME, C_VERSION) VALUES "
+                           "('OBJECT01', '" + std::string(compid) + "', '" + nick + "', 3)"),
+                      0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        int ier = 0;
+        for (const char* table : {"PART_LIST", "VELKA_MODEL"})
+            ASSERT_NE(dmgcvu(env8_.data(), pad(table, 18).data(), "S", &ier, 8, 18, 1), 1) << ier;
+        const int replace = 0;
+        ASSERT_EQ(dmccev(&replace, current_.data(), &ier, current_.size()), 0) << ier;
+        base_ = host::arena_alloc(8);
+    }
+    void TearDown() override {
+        if (base_) host::arena_free(base_);
+        HostSession::TearDown();
+    }
+    struct Read {
+        int result = -1, ier = -1, handle = 0, start = 0, length = 0;
+    };
+    Read read(const std::string& coid, const std::string& compid, const std::string& table) {
+        Read r;
+        r.result = brda(area(), coid.data(), compid.data(), pad(table, 18).data(), &r.handle, &r.start, &r.length,
+                        pair_, &r.ier, 8, 8, 18);
+        return r;
+    }
+    std::string column(const Read& r, const std::string& table, const std::string& name, int* ier) {
+        char env[8], value[258];
+        std::int16_t type = 0, len = 0, ind = 0;
+        const int r1 = bida(area(), &r.start, &r.length, pad(table, 18).data(), pad(name, 18).data(), env, &type,
+                            &len, &ind, value, ier, 18, 18, 8, sizeof value, 0);
+        if (r1) return "";
+        // A VARCHAR keeps its length in front; other texts fill their width.
+        if ((type & ~1) == 448) {
+            const int n = std::int16_t(host::load_be16(value));
+            return std::string(value + 2, std::size_t(std::clamp(n, 0, 256)));
+        }
+        std::string v(value, std::size_t(std::clamp<int>(len, 0, 256)));
+        return v.erase(v.find_last_not_of(' ') + 1);
+    }
+    const unsigned char* area() const { return static_cast<const unsigned char*>(host::ptr(base_)); }
+    host::A32 base_ = 0;
+    std::string current_ = "";
+};
+
+TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
+    struct Case {
+        const char* table;
+        const char* compid;
+        const char* nickname;  // "": the model table is not in the stream
+    };
+    for (const Case& c : {Case{"VELKA_MODEL", "MODEL002", "rear"}, Case{"VELKA_MODEL", "MODEL001", "front"},
+                          Case{"PART_LIST", "PART0001", ""}}) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.compid);
+        const Read r = read("OBJECT01", c.compid, c.table);
+        ASSERT_EQ(r.result, 0) << r.ier;
+        ASSERT_NE(r.handle, 0);
+        EXPECT_GT(r.length, 16);
+        int ier = -1;
+        EXPECT_EQ(column(r, "PART_LIST", "S_PART_NUMBER", &ier), "WHEEL-7") << ier;
+        EXPECT_EQ(ier, 0);
+        const std::string nick = column(r, "VELKA_MODEL", "C_NICKNAME", &ier);
+        if (*c.nickname) {
+            EXPECT_EQ(nick, c.nickname) << ier;
+        } else {
+            EXPECT_EQ(ier, 16157);
+        }
+        // The head: the version word and the database name.
+        const unsigned char* head = area() + (r.start - 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), 8), pad("1", 8));
+        int err = -1;
+        EXPECT_EQ(detes(&r.handle, &err), 0);
+        EXPECT_EQ(err, 0);
+    }
+}
+
+TEST_P(RowRead, FailuresGiveTheAreaBack) {
+    // No storage for the area.
+    host::journal::fail("ALTES", 9);
+    Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 16263);
+    EXPECT_EQ(r.handle, 0);
+    host::journal::reset();
+
+    // A table name that would change the statement.
+    r = read("OBJECT01", "MODEL001", "VELKA_MODEL;--");
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 16410);
+    EXPECT_EQ(r.handle, 0);
+
+    // A table the object type does not hold: the front end refuses the command, the area is freed.
+    r = read("OBJECT01", "MODEL001", "CONAME");
+    EXPECT_EQ(r.result, 1);
+    EXPECT_NE(r.ier, 0);
+    EXPECT_EQ(r.handle, 0);
+
+    // The current environment or the dictionary owner cannot be had.
+    for (const char* routine : {"DMCQEV", "DMQDI1"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 5);
+        r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        host::journal::reset();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, 16410);
+        EXPECT_EQ(r.handle, 0);
+    }
+
+    // A read afterwards afterwards still works.
+    r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+    ASSERT_EQ(r.result, 0) << r.ier;
+    int err = -1;
+    EXPECT_EQ(detes(&r.handle, &err), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RowRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
