@@ -653,6 +653,35 @@ TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStream
     EXPECT_EQ(tables(), 0u);
 }
 
+TEST_P(FunctionPanel, AFailingReadOfTheRenameListKeepsTheList) {
+    const std::string name = panel::list_name(5);
+    ASSERT_EQ(line("*DBRENAME T1 A"), 0);
+    ASSERT_EQ(line("*DBRENAME T2 B"), 0);
+    journal::fail("DQFREN", 9401);
+    EXPECT_EQ(line("*DBRENAME T3 C"), 9401);
+    journal::reset();
+    EXPECT_EQ(panel::records(name), (std::vector<std::string>{pad(" T1 A", 80), pad(" T2 B", 80)}));
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, ANameLongerThanTheRunReadsIsRefused) {
+    // The run reads the database and the environment into 8 characters, the query into 19.
+    for (const std::string& l : {std::string("*DATABASE PRODUCTION"), std::string("*ENV OWNER0001"),
+                                  "*DBQUERY " + kQuery + "X"}) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(line(l), 16561);
+        EXPECT_EQ(parameter(80), pad(l, 80));
+        guerjo();
+    }
+    EXPECT_EQ(pooled("%CURRENT_DATABASE"), "(none)");
+    EXPECT_EQ(pooled("%CURRENT_OWNER"), "(none)");
+    EXPECT_EQ(pooled("%CURRENT_TRANSACT"), "(none)");
+    // At the widths they are taken.
+    EXPECT_EQ(line("*DATABASE PRODUCTI"), 0);
+    EXPECT_EQ(line("*DBQUERY " + kQuery + " SELECTED"), 0);
+    EXPECT_EQ(pooled("%CURRENT_TRANSACT"), kQuery);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FunctionPanel,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
