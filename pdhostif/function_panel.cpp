@@ -204,11 +204,12 @@ int word_of(std::string_view record) {
     return -1;
 }
 
+// A name longer than the run reads it would name another database or environment there.
 int store_setting(Trace& t, int* ier, const char* first, std::string_view arg,
                   std::string_view variable) {
     const int n = pack(arg, ier);
     if (n < 0) return t.fail();
-    if (n == 0) return refuse_line(t, ier, first);
+    if (n == 0 || std::size_t(n) > kEnv) return refuse_line(t, ier, first);
     if (!pool_write(variable, std::string_view(scratch().value, std::size_t(n)), n + 10, ier))
         return t.fail();
     return t.ok();
@@ -223,7 +224,7 @@ int run_query(Trace& t, int* ier, const char* first, std::string_view arg) {
     int word = int(kValue), rest = int(sizeof s.rest), err = 0;
     crkchn(arg.data(), &in, s.value, &word, s.rest, &rest, &err, arg.size(), kValue, sizeof s.rest);
     if (!string_ok(err, ier)) return t.fail();
-    if (word <= 0) return refuse_line(t, ier, first);
+    if (word <= 0 || std::size_t(word) > kLabel) return refuse_line(t, ier, first);
     if (!pool_write("%CURRENT_TRANSACT", std::string_view(s.value, std::size_t(word)), word + 10,
                     ier))
         return t.fail();
@@ -287,6 +288,8 @@ int add_rename(Trace& t, int* ier, std::string_view arg) {
     const int read = -1, write = 1;
     int count = 0, room = capacity - 1;
     if (dqfren(&read, name, &room, &count, list.at(0), ier, sizeof name, list.bytes())) {
+        // Only a list the panel does not have starts afresh: written over, a kept one is lost.
+        if (*ier != host::panel::kNoList) return t.fail();
         *ier = 0;
         count = 0;
     } else if (count > capacity - 1) {

@@ -98,6 +98,7 @@ class FunctionPanel : public HostSession {
     }
     void TearDown() override {
         stored_rows().clear();
+        real_rows = false;
         close_session();
         interactive(false);
         panel::reset();
@@ -596,6 +597,89 @@ TEST_P(FunctionPanel, AFailingStepOfTheAttributeReadFailsWithItsCodeAndFreesItsS
     EXPECT_EQ(attributes(5, 0).ier, 16263);
     EXPECT_EQ(rows_read, 5);
     EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStreamToolkit) {
+    // The selection's cursors reach PostgreSQL with their markers quoted as column names.
+    if (GetParam() == qdbtest::Dialect::Postgres)
+        GTEST_SKIP() << "markers of the stored-rows read on PostgreSQL";
+    char pair[1440] = {};
+    std::memcpy(pair, "DBCA", 4);
+    std::memcpy(pair + 720, "DBCA", 4);
+    const auto exec = [&](const std::string& s) { return dmexec(s.data(), pair, s.size()); };
+    // An object type whose components are the master table and the model table.
+    int seq = 0;
+    for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
+        const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
+                       "$SEQNO) VALUES ('" + env_ + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t +
+                       "', NULL, " + n + ")"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, "
+                       "$ROLE, $PARAM, $SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + env_ +
+                       "', '" + t + "', 'CO_COMPONENT', NULL, " + n + ")"),
+                  0);
+    }
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES "
+                   "('OBJ00001', 'PRT00001', 'WHEEL-7')"),
+              0);
+    for (auto [compid, nick] : {std::pair{"CMP00001", "O''HARA &$VIEWS_"}, {"CMP00002", "rear"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME, C_VERSION) "
+                       "VALUES ('OBJ00001', '" + std::string(compid) + "', '" + nick + "', 3)"),
+                  0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    // The dictionary lies elsewhere: the master table is the part list.
+    host::dmdict::set_environment("VELKA", "DICTENV");
+    const std::string current = env_ + ".PART_LIST";
+    int ier = 0;
+    const int replace = 0;
+    ASSERT_EQ(dmccev(&replace, current.data(), &ier, current.size()), 0) << ier;
+    panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_VERSION", "C_NICKNAME"}},
+                                   {"PART_LIST", {"S_PART_NUMBER"}}});
+    real_rows = true;
+    for (int option : {1, 2}) {
+        SCOPED_TRACE(option);
+        const Attributes a = attributes(3, option);
+        ASSERT_EQ(a.ier, 0);
+        EXPECT_EQ(a.count1, 1);
+        EXPECT_EQ(a.count2, 2);
+        EXPECT_EQ(a.names, (std::vector<std::string>{pad("S_PART_NUMBER", 18), pad("C_VERSION", 18),
+                                                     pad("C_NICKNAME", 18)}));
+        const std::vector<std::string> want =
+            option == 1 ? std::vector<std::string>{"WHEEL-7", "      3", "O'HARA &$VIEWS_"}
+                        : std::vector<std::string>{"'WHEEL-7'", "      3", "'O''HARA &$VIEWS_'"};
+        EXPECT_EQ(a.values, want);
+    }
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, AFailingReadOfTheRenameListKeepsTheList) {
+    const std::string name = panel::list_name(5);
+    ASSERT_EQ(line("*DBRENAME T1 A"), 0);
+    ASSERT_EQ(line("*DBRENAME T2 B"), 0);
+    journal::fail("DQFREN", 9401);
+    EXPECT_EQ(line("*DBRENAME T3 C"), 9401);
+    journal::reset();
+    EXPECT_EQ(panel::records(name), (std::vector<std::string>{pad(" T1 A", 80), pad(" T2 B", 80)}));
+    EXPECT_EQ(tables(), 0u);
+}
+
+TEST_P(FunctionPanel, ANameLongerThanTheRunReadsIsRefused) {
+    // The run reads the database and the environment into 8 characters, the query into 19.
+    for (const std::string& l : {std::string("*DATABASE PRODUCTION"), std::string("*ENV OWNER0001"),
+                                  "*DBQUERY " + kQuery + "X"}) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(line(l), 16561);
+        EXPECT_EQ(parameter(80), pad(l, 80));
+        guerjo();
+    }
+    EXPECT_EQ(pooled("%CURRENT_DATABASE"), "(none)");
+    EXPECT_EQ(pooled("%CURRENT_OWNER"), "(none)");
+    EXPECT_EQ(pooled("%CURRENT_TRANSACT"), "(none)");
+    // At the widths they are taken.
+    EXPECT_EQ(line("*DATABASE PRODUCTI"), 0);
+    EXPECT_EQ(line("*DBQUERY " + kQuery + " SELECTED"), 0);
+    EXPECT_EQ(pooled("%CURRENT_TRANSACT"), kQuery);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FunctionPanel,

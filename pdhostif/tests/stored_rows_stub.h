@@ -1,10 +1,14 @@
 #pragma once
 // The row read of the stream toolkit as the host-interface tests put it in place: it fills an
 // area from the caller's base with the rows set here. One stand-in for the whole test program,
-// since the first one registered stays bound for the rest of the run.
+// since the first one registered stays bound for the rest of the run; with real_rows set it hands
+// the call to the stream toolkit's own routine, which reads the database.
+#include <dlfcn.h>
+
 #include <cstring>
 #include <vector>
 
+#include "host/binder/binder.h"
 #include "host/dmhost/data_areas.h"
 #include "host/lists/lists.h"
 
@@ -15,9 +19,19 @@ inline std::vector<host::dmareas::Row>& stored_rows() {
     return rows;
 }
 inline int rows_read = 0;
-inline int read_rows(const void* base, const char*, const char*, const char*, int* handle, int* start, int* length,
-                     void*, int* ier, std::size_t, std::size_t, std::size_t) {
+inline bool real_rows = false;
+inline int read_rows(const void* base, const char* coid, const char* compid, const char* table, int* handle,
+                     int* start, int* length, void* pair, int* ier, std::size_t coid_len, std::size_t compid_len,
+                     std::size_t table_len) {
     ++rows_read;
+    if (real_rows) {
+        using Read = int(const void*, const char*, const char*, const char*, int*, int*, int*, void*, int*,
+                         std::size_t, std::size_t, std::size_t);
+        const host::binder::Module* m = host::binder::load("PDSTREAM", ier);
+        auto* read = m ? reinterpret_cast<Read*>(dlsym(m->handle, "dmbrda")) : nullptr;
+        if (!read) return *ier = 16263, 1;
+        return read(base, coid, compid, table, handle, start, length, pair, ier, coid_len, compid_len, table_len);
+    }
     const std::vector<unsigned char> area = host::dmareas::area_of(stored_rows(), "DB");
     const int kind = 0, n = int(area.size());
     *handle = 0;
