@@ -18,6 +18,19 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
            std::size_t values_len, std::size_t statement_len);
 
+// ---- select by criteria
+// The rows of the table whose n1 criterion columns equal their values (each the text that stands
+// after "=": a literal, or for a date, time or timestamp column its bare value) pushed as by
+// dmquer, the n2 result columns in order; rows their number.
+int dmsele(const char* environment, const char* table, const int* memory_env, const int* n1, const char* criterion_names,
+           const char* criterion_values, const int* n2, const char* result_names, int* rows, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t criterion_names_len,
+           std::size_t criterion_values_len, std::size_t result_names_len);
+// The SQL type and length of each of n columns of the table; 16274 when one is not found (a name
+// given twice is found once).
+int dmqatl(const char* environment, const char* table, const int* n, const char* names, int* types, int* lengths,
+           void* dbca, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len);
+
 // ---- column description and row existence
 // Describes the select (its first 4071 characters) into the column descriptor area, the table's
 // owning environment current and its selection view defined meanwhile.

@@ -1,0 +1,176 @@
+// Selection of the rows whose named columns equal given values, and the SQL types and lengths of
+// named columns of a table, learnt from a description of its selection view.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/strings/names.h"
+#include "host/strings/strings.h"
+#include "pdqryobj/descriptor_areas.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/areas.h"
+
+namespace {
+
+const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const char*, const int*,
+                      const char*, char*, int*, int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                      std::size_t)>
+    dmmvco{"PDSQLCOR", "DMMVCO"};
+
+constexpr int kBadArgument = 16410, kNoWorkTable = 16263, kNoColumn = 16274;
+constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kStatement = 50, kSqlName = 27;
+constexpr char kSele[] = "DMSELE  ", kQatl[] = "DMQATL  ";
+
+std::string_view trimmed(const char* s, std::size_t n) {
+    std::string_view v(s, n);
+    const std::size_t end = v.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : v.substr(0, end + 1);
+}
+
+// The four integer tables of one call, freed on every way out.
+struct IntegerTables {
+    int handle[4] = {0, 0, 0, 0};
+    ~IntegerTables() {
+        int e = 0;
+        for (int& h : handle)
+            if (h != 0) detes(&h, &e);
+    }
+    bool allocate(int t, int count) {
+        const int kind = 2, entries = std::max(count, 1);  // no entries is still a table to point at
+        int index = 0, e = 0;
+        return altes(host::table_anchor(), &kind, &entries, &index, &handle[t], &e) == 0 && e == 0;
+    }
+    int* at(int t) const { return static_cast<int*>(host::table_data(handle[t])); }
+};
+
+}  // namespace
+
+extern "C" {
+
+int dmqatl(const char* environment, const char* table, const int* n, const char* names, int* types, int* lengths,
+           void* dbca, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len) {
+    static char env[kEnv], tab[kName];
+    *ier = 0;
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    host::copy_out({table, std::min(table_len, kName)}, tab, kName);
+    dmktin(kQatl, " ", 8, 1);
+    const auto failed = [&] {
+        dmkter(kQatl, " ", ier, 8, 1);
+        return 1;
+    };
+    // The count decides how far the names are read and the answers written.
+    if (*n < 0 || std::size_t(*n) * kName > names_len) {
+        *ier = host::post_error(kBadArgument, {"DMQATL"}, {*n});
+        return failed();
+    }
+    std::fill(types, types + *n, 0);
+
+    pdsql::TextWork& w = pdsql::areas().dmstrk;
+    int view_len = 0, e = 0;
+    char* view_text = w.text[2];
+    if (dbc2vu(tab, "S", view_text, &view_len, &e, kName, 1, sizeof w.text[2]) != 0 || e != 0)
+        return *ier = e, dberab(), 1;
+    w.word[2] = view_len;
+    char statement[kStatement];
+    std::memset(statement, ' ', kStatement);
+    constexpr std::string_view head = "SELECT * FROM ", tail = " ;;";
+    std::size_t at = head.size();
+    std::memcpy(statement, head.data(), at);
+    const std::size_t view = std::min<std::size_t>(std::size_t(std::max(view_len, 0)), kStatement - at);
+    std::memcpy(statement + at, view_text, view);
+    at += view;
+    std::memcpy(statement + at, tail.data(), std::min(tail.size(), kStatement - at));
+    if (dmcrib(env, tab, statement, dbca, ier, kEnv, kName, kStatement)) return failed();
+
+    const qdb::Sqlda* area = pdqry::da(pdqry::descriptor_areas().dmcfda);
+    const int described = std::clamp<int>(area->sqld, 0, pdqry::kAreaEntries);
+    for (int i = 0; i < described; ++i) {
+        const qdb::SqlVar& v = area->var[i];
+        char name[kSqlName];
+        std::memset(name, ' ', kSqlName);
+        const int name_len = std::clamp<int>(v.namelen, 0, int(kSqlName));
+        int moved = 0;
+        if (crkcop(v.name, &name_len, name, &moved, &e, sizeof v.name, kSqlName) != 0 || e != 0)
+            return *ier = e, dberab(), 1;
+        const std::string_view described_name = trimmed(name, kSqlName);
+        for (int k = 0; k < *n; ++k) {
+            if (trimmed(names + std::size_t(k) * kName, kName) != described_name) continue;
+            types[k] = v.sqltype;
+            lengths[k] = v.sqllen;
+            break;
+        }
+    }
+    for (int k = 0; k < *n; ++k)
+        if (types[k] == 0) {
+            *ier = host::post_error(kNoColumn, {trimmed(names + std::size_t(k) * kName, kName), trimmed(tab, kName)});
+            return failed();
+        }
+    // The description restored the environment it made current: a second restore here would
+    // end the caller's own declaration.
+    dmktou(kQatl, " ", 8, 1);
+    return 0;
+}
+
+int dmsele(const char* environment, const char* table, const int* memory_env, const int* n1, const char* criterion_names,
+           const char* criterion_values, const int* n2, const char* result_names, int* rows, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t criterion_names_len,
+           std::size_t criterion_values_len, std::size_t result_names_len) {
+    *ier = 0;
+    dmktin(kSele, " ", 8, 1);
+    const auto failed = [&] {
+        dmkter(kSele, " ERROR ", ier, 8, 7);
+        return 1;
+    };
+    if (*n1 < 0 || *n2 < 0 || std::size_t(*n1) * kName > criterion_names_len ||
+        std::size_t(*n1) * kValue > criterion_values_len || std::size_t(*n2) * kName > result_names_len) {
+        *ier = host::post_error(kBadArgument, {"DMSELE"}, {*n1, *n2});
+        return failed();
+    }
+    enum { kCriterionTypes, kCriterionLengths, kResultTypes, kResultLengths };
+    IntegerTables t;
+    for (int k = 0; k < 4; ++k)
+        if (!t.allocate(k, k < kResultTypes ? *n1 : *n2)) {
+            *ier = host::post_error(kNoWorkTable, {}, {0, 0, 0, 0, 0, 0});
+            return failed();
+        }
+    char env[kEnv], tab[kName];
+    host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
+    host::copy_out({table, std::min(table_len, kName)}, tab, kName);
+    if (gdienv(env, ier, kEnv)) return failed();
+    if (dmqatl(env, tab, n1, criterion_names, t.at(kCriterionTypes), t.at(kCriterionLengths), dbca, ier,
+                          kEnv, kName, std::size_t(*n1) * kName))
+        return failed();
+    if (dmqatl(env, tab, n2, result_names, t.at(kResultTypes), t.at(kResultLengths), dbca, ier, kEnv, kName,
+               std::size_t(*n2) * kName))
+        return failed();
+
+    // Values stand in the text only as the literals the statement builder accepts; date, time and
+    // timestamp values go as host variables.
+    char* statement = pdsql::areas().dmcord;
+    int length = 0;
+    if (dmmvco(env, tab, n1, n2, criterion_names, criterion_values, t.at(kCriterionTypes), result_names, statement,
+               &length, ier, kEnv, kName, std::size_t(*n1) * kName, std::size_t(*n1) * kValue,
+               std::size_t(*n2) * kName, pdsql::kStatementLen) != 0) {
+        // The builder can give up on a statement that would not fit without a code of its own.
+        if (*ier == 0) *ier = host::post_error(kBadArgument, {"DMSELE"}, {*n1, *n2});
+        return failed();
+    }
+    int found = 0;
+    if (dmquer(env, tab, memory_env, n1, n2, result_names, criterion_values, t.at(kCriterionTypes),
+               t.at(kCriterionLengths), t.at(kResultTypes), t.at(kResultLengths), statement, &length, &found, dbca,
+               ier, kEnv, kName, std::size_t(*n2) * kName, std::size_t(std::max(*n1, 1)) * kValue,
+               pdsql::kStatementLen))
+        return failed();
+    *rows = found;
+    dmktou(kSele, " ", 8, 1);
+    return 0;
+}
+
+}  // extern "C"
