@@ -14,6 +14,7 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
@@ -25,7 +26,7 @@ const host::Bound<int(const char*, const char*, const int*, const int*, const ch
     dmmvco{"PDSQLCOR", "DMMVCO"};
 
 constexpr int kBadArgument = 16410, kNoWorkTable = 16263, kNoColumn = 16274;
-constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kStatement = 50, kSqlName = 27;
+constexpr std::size_t kEnv = 8, kName = 18, kValue = 512;
 constexpr char kSele[] = "DMSELE  ", kQatl[] = "DMQATL  ";
 
 std::string_view trimmed(const char* s, std::size_t n) {
@@ -72,34 +73,20 @@ int dmqatl(const char* environment, const char* table, const int* n, const char*
     }
     std::fill(types, types + *n, 0);
 
-    pdsql::TextWork& w = pdsql::areas().dmstrk;
-    int view_len = 0, e = 0;
-    char* view_text = w.text[2];
-    if (dbc2vu(tab, "S", view_text, &view_len, &e, kName, 1, sizeof w.text[2]) != 0 || e != 0)
-        return *ier = e, dberab(), 1;
-    w.word[2] = view_len;
-    char statement[kStatement];
-    std::memset(statement, ' ', kStatement);
-    constexpr std::string_view head = "SELECT * FROM ", tail = " ;;";
-    std::size_t at = head.size();
-    std::memcpy(statement, head.data(), at);
-    const std::size_t view = std::min<std::size_t>(std::size_t(std::max(view_len, 0)), kStatement - at);
-    std::memcpy(statement + at, view_text, view);
-    at += view;
-    std::memcpy(statement + at, tail.data(), std::min(tail.size(), kStatement - at));
-    if (dmcrib(env, tab, statement, dbca, ier, kEnv, kName, kStatement)) return failed();
+    switch (pdqry::describe_selection_view(env, tab, dbca, ier)) {
+        case pdqry::ViewDescription::kTextFailed: return dberab(), 1;
+        case pdqry::ViewDescription::kDescriptionFailed: return failed();
+        case pdqry::ViewDescription::kDone: break;
+    }
 
     const qdb::Sqlda* area = pdqry::da(pdqry::descriptor_areas().dmcfda);
     const int described = std::clamp<int>(area->sqld, 0, pdqry::kAreaEntries);
     for (int i = 0; i < described; ++i) {
         const qdb::SqlVar& v = area->var[i];
-        char name[kSqlName];
-        std::memset(name, ' ', kSqlName);
-        const int name_len = std::clamp<int>(v.namelen, 0, int(kSqlName));
-        int moved = 0;
-        if (crkcop(v.name, &name_len, name, &moved, &e, sizeof v.name, kSqlName) != 0 || e != 0)
-            return *ier = e, dberab(), 1;
-        const std::string_view described_name = trimmed(name, kSqlName);
+        char name[pdqry::kDescribedName];
+        int e = 0;
+        if (!pdqry::described_name(v, name, &e)) return *ier = e, dberab(), 1;
+        const std::string_view described_name = trimmed(name, sizeof name);
         for (int k = 0; k < *n; ++k) {
             if (trimmed(names + std::size_t(k) * kName, kName) != described_name) continue;
             types[k] = v.sqltype;
