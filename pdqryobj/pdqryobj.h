@@ -42,6 +42,11 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
            std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t names_len,
            std::size_t values_len);
 
+// ---- table synonym
+// The value of the pool variable "$SYNONYM_" and the table name, as an 18-character name; the
+// table name itself when there is no such variable.
+int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, std::size_t synonym_len);
+
 // ---- column description and row existence
 // Describes the select (its first 4071 characters) into the column descriptor area, the table's
 // owning environment current and its selection view defined meanwhile.
