@@ -15,6 +15,7 @@
 #include "host/lists/lists.h"
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
+#include "pdqryobj/integer_tables.h"
 #include "pdqryobj/pdqryobj.h"
 
 namespace {
@@ -30,32 +31,10 @@ constexpr std::size_t kEnv = 8, kName = 18, kId = 8, kLiteral = 19, kValue = 512
 constexpr char kRoutine[] = "DMQATT  ";
 constexpr char kEmpty[] = "NETTOIE CONTEXTE";
 
-std::string_view trimmed(const char* s, std::size_t n) {
-    std::string_view v(s, n);
-    const std::size_t end = v.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : v.substr(0, end + 1);
-}
+std::string_view trimmed(const char* s, std::size_t n) { return host::rtrim(std::string_view(s, n)); }
 
-// The three integer tables of one call, freed on every way out.
-struct WorkTables {
-    int handle[3] = {0, 0, 0};
-    ~WorkTables() {
-        int e = 0;
-        for (int& h : handle)
-            if (h != 0) detes(&h, &e);
-    }
-    bool allocate() {
-        const int kind = 2;
-        for (int& h : handle) {
-            int index = 0, e = 0;
-            if (altes(host::table_anchor(), &kind, &kCapacity, &index, &h, &e) != 0 || e != 0) return false;
-        }
-        return true;
-    }
-    int* types() const { return static_cast<int*>(host::table_data(handle[0])); }
-    int* lengths() const { return static_cast<int*>(host::table_data(handle[1])); }
-    int* indicators() const { return static_cast<int*>(host::table_data(handle[2])); }
-};
+// The types, lengths and null indicators of the attributes.
+enum { kTypes, kLengths, kIndicators };
 
 // One 512-character element of the context.
 struct Element {
@@ -178,18 +157,18 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
         if (same) reselect = 0;
     }
 
-    WorkTables w;
-    if (!w.allocate()) {
+    pdqry::IntegerTables<3> w;
+    if (!w.allocate(kTypes, kCapacity) || !w.allocate(kLengths, kCapacity) || !w.allocate(kIndicators, kCapacity)) {
         *ier = host::post_error(kNoWorkTable, {}, {0, 0, 0, 0, 0, 0});
         return failed();
     }
     int count = 0;
-    if (dmsatt(code, environment, table, &kCapacity, names, w.types(), w.lengths(), &count, dbca, ier, kEnv, kName,
+    if (dmsatt(code, environment, table, &kCapacity, names, w.at(kTypes), w.at(kLengths), &count, dbca, ier, kEnv, kName,
                kName))
         return failed();
     // The tables, and the result descriptor behind them, hold 256 attributes.
     count = std::min(count, kCapacity);
-    if (dmqatl(environment, table, &count, names, w.types(), w.lengths(), dbca, ier, kEnv, kName,
+    if (dmqatl(environment, table, &count, names, w.at(kTypes), w.at(kLengths), dbca, ier, kEnv, kName,
                std::size_t(count) * kName))
         return failed();
     if (level >= 2) {
@@ -198,7 +177,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
         dmktwi(&two, "Capacity", &kCapacity, 8);
         for (int i = 0; i < count; ++i) {
             dmktwc(&two, "Name", names + std::size_t(i) * kName, &name_len, 4, kName);
-            dmktwi(&two, "SQLType", &w.types()[i], 7);
+            dmktwi(&two, "SQLType", &w.at(kTypes)[i], 7);
         }
     }
 
@@ -245,7 +224,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
             if (dmrxta(&memory_env, "PILE1", e.text, &end_indicators, &err, 5, kValue) != 0 || err != 0 ||
                 (i < count && end_indicators != 0))
                 return pop_failed();
-            w.indicators()[count - i] = std::int16_t(host::load_be16(e.text));
+            w.at(kIndicators)[count - i] = std::int16_t(host::load_be16(e.text));
         } else {
             end_indicators = end_values;
         }
@@ -257,8 +236,8 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
     if (*format == 1)
         for (int i = 0; i < count; ++i) {
             const int mode = 0;
-            const std::int16_t type = std::int16_t(w.types()[i]), length = std::int16_t(w.lengths()[i]),
-                               indicator = std::int16_t(w.indicators()[i]);
+            const std::int16_t type = std::int16_t(w.at(kTypes)[i]), length = std::int16_t(w.at(kLengths)[i]),
+                               indicator = std::int16_t(w.at(kIndicators)[i]);
             char* value = values + std::size_t(i) * kValue;
             Element text;
             int out_len = 0, err = 0;

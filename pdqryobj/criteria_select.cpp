@@ -13,6 +13,7 @@
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/descriptor_areas.h"
+#include "pdqryobj/integer_tables.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
@@ -29,27 +30,7 @@ constexpr int kBadArgument = 16410, kNoWorkTable = 16263, kNoColumn = 16274;
 constexpr std::size_t kEnv = 8, kName = 18, kValue = 512;
 constexpr char kSele[] = "DMSELE  ", kQatl[] = "DMQATL  ";
 
-std::string_view trimmed(const char* s, std::size_t n) {
-    std::string_view v(s, n);
-    const std::size_t end = v.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : v.substr(0, end + 1);
-}
-
-// The four integer tables of one call, freed on every way out.
-struct IntegerTables {
-    int handle[4] = {0, 0, 0, 0};
-    ~IntegerTables() {
-        int e = 0;
-        for (int& h : handle)
-            if (h != 0) detes(&h, &e);
-    }
-    bool allocate(int t, int count) {
-        const int kind = 2, entries = std::max(count, 1);  // no entries is still a table to point at
-        int index = 0, e = 0;
-        return altes(host::table_anchor(), &kind, &entries, &index, &handle[t], &e) == 0 && e == 0;
-    }
-    int* at(int t) const { return static_cast<int*>(host::table_data(handle[t])); }
-};
+std::string_view trimmed(const char* s, std::size_t n) { return host::rtrim(std::string_view(s, n)); }
 
 }  // namespace
 
@@ -121,7 +102,7 @@ int dmsele(const char* environment, const char* table, const int* memory_env, co
         return failed();
     }
     enum { kCriterionTypes, kCriterionLengths, kResultTypes, kResultLengths };
-    IntegerTables t;
+    pdqry::IntegerTables<4> t;
     for (int k = 0; k < 4; ++k)
         if (!t.allocate(k, k < kResultTypes ? *n1 : *n2)) {
             *ier = host::post_error(kNoWorkTable, {}, {0, 0, 0, 0, 0, 0});
