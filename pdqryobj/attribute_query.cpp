@@ -41,7 +41,7 @@ struct Element {
     char text[kValue];
     explicit Element(std::string_view s = {}) {
         std::memset(text, ' ', kValue);
-        std::memcpy(text, s.data(), std::min(s.size(), kValue));
+        if (!s.empty()) std::memcpy(text, s.data(), std::min(s.size(), kValue));
     }
 };
 
