@@ -167,11 +167,16 @@ TEST_P(AttributeQuery, TheListOfATable) {
     EXPECT_EQ(rtrim(names), "S_NAME");
     EXPECT_EQ(types[0], 449);
     EXPECT_EQ(lengths[0], 20);
-    const std::string missing = pad("NOSUCH", 18);
-    EXPECT_EQ(dmsat2(&code, e.data(), missing.data(), &room, names.data(), types.data(), lengths.data(), &count,
-                     pair_, &ier, 8, 18, 18),
-              1);
-    EXPECT_NE(ier, 0);
+    // Names that are no table describe nothing, and change no statement.
+    for (const char* name : {"NOSUCH", "ITEMS;--", "ITEMS,CONAME", "ITEMS'"}) {
+        SCOPED_TRACE(name);
+        const std::string missing = pad(name, 18);
+        EXPECT_EQ(dmsat2(&code, e.data(), missing.data(), &room, names.data(), types.data(), lengths.data(), &count,
+                         pair_, &ier, 8, 18, 18),
+                  1);
+        EXPECT_NE(ier, 0);
+    }
+    EXPECT_EQ(rows("ITEMS", {"S_NAME"}, 20).size(), 3u);
 }
 
 TEST_P(AttributeQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {
