@@ -11,7 +11,9 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
@@ -148,69 +150,72 @@ std::string_view trimmed(const char* s, std::size_t n) {
     return {s, n};
 }
 
+// The list of both entries, on names already cut or padded to 8 and 18.
+int attribute_list(std::string_view routine, const int* code, const char* env, const char* tab, const int* room,
+                   char* names, int* types, int* lengths, int* count, void* dbca, int* ier) {
+    static host::dmtrace::Block dmsat2_block = host::dmtrace::block("DMSAT2"),
+                                dmsatt_block = host::dmtrace::block("DMSATT");
+    pdsql::Trace t(routine == "DMSAT2" ? dmsat2_block : dmsatt_block);
+    *ier = 0;
+    *count = 0;
+    t.number(4, "Code", *code);
+    t.chars(4, "Owner", env, int(kEnv));
+    t.chars(4, "Table", tab, int(kName));
+    const auto text_failed = [&] {
+        *ier = host::post_error(kBadString, {}, {0, 0, 0, 0, 0, 0});
+        return t.failed(*ier);
+    };
+    switch (pdqry::describe_selection_view(env, tab, dbca, ier)) {
+        case pdqry::ViewDescription::kTextFailed: return text_failed();
+        case pdqry::ViewDescription::kDescriptionFailed: return t.failed(*ier);
+        case pdqry::ViewDescription::kDone: break;
+    }
+    const unsigned char* area = pdqry::descriptor_areas().dmcfda;
+    const qdb::Sqlda* da = pdqry::da(const_cast<unsigned char*>(area));
+    const int described = std::clamp<int>(da->sqld, 0, pdqry::kLabelledEntries);
+    if (*code == kDescriptorImage) {
+        // The descriptor itself, when it fits the room given in bytes.
+        *count = int(qdb::sqlda_size(std::size_t(described)));
+        if (*count <= *room) std::memcpy(names, area, std::size_t(*count));
+        return t.ok();
+    }
+    const std::string_view table_name = trimmed(tab, kName);
+    for (int i = 0; i < described; ++i) {
+        const qdb::SqlVar& v = da->var[i];
+        char buffer[pdqry::kDescribedName];
+        int e = 0;
+        if (!pdqry::described_name(v, buffer, &e)) return text_failed();
+        const std::string_view name = trimmed(buffer, sizeof buffer);
+        if (!admitted(*code, name, table_name)) continue;
+        // Columns past the room are counted, not stored.
+        if (++*count > *room) continue;
+        field(names + std::size_t(*count - 1) * kName, name, kName);
+        types[*count - 1] = v.sqltype;
+        lengths[*count - 1] = v.sqllen;
+        t.number(4, "Num Att", *count);
+        t.chars(4, "Name", names + std::size_t(*count - 1) * kName, int(kName));
+        t.number(4, "SQLTyp", v.sqltype);
+        t.number(4, "SQLLen", v.sqllen);
+    }
+    return t.ok();
+}
+
 }  // namespace
 
 extern "C" {
 
+int dmsat2(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
+           int* lengths, int* count, void* dbca, int* ier, std::size_t, std::size_t, std::size_t) {
+    return attribute_list("DMSAT2", code, environment, table, room, names, types, lengths, count, dbca, ier);
+}
+
 int dmsatt(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
            int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
            std::size_t) {
-    pdsql::ErrorPair& p = pdsql::pair(dbca);
-    pdsql::Areas& a = pdsql::areas();
-    *ier = 0;
-    *count = 0;
     char env[kEnv], tab[kName];
     field(env, {environment, std::min(environment_len, kEnv)}, kEnv);
     field(tab, {table, std::min(table_len, kName)}, kName);
-    if (!plain_name(env, kEnv) || !plain_name(tab, kName)) {
-        *ier = kBadString;
-        return 1;
-    }
-    // The statement reads the table through its selection view: its macro is defined first.
-    int err = 0;
-    if (dmgcvu(env, tab, "S", &err, kEnv, kName, 1) == 1) return *ier = err ? err : kBadString, 1;
-    static char buffer[kBuffer];
-    const std::string_view t = trimmed(tab, kName);
-    field(buffer, "DECLARE FTRCURS2 CURSOR FOR SELECT * FROM &$VIEWS_" + std::string(t), kBuffer);
-    qdb::Sqlda* da = pdsql::sqlda(a.dmcda1);
-    std::memcpy(da->sqldaid, "SQLDA   ", 8);
-    da->sqln = pdsql::kDa1Entries;
-    da->sqldabc = std::int32_t(qdb::sqlda_size(pdsql::kDa1Entries));
-    da->sqld = 0;
-    bool failed = run(buffer, p) != 0;
-    if (!failed) {
-        const int size = int(qdb::sqlda_size(pdsql::kDa1Entries));
-        failed = dmlabw("DESCRIPTOR", "LAB_DMSATT", a.dmcda1, &size, &p, 10, 10, std::size_t(size)) != 0;
-    }
-    if (!failed) {
-        field(buffer, "DESCRIBE FTRCURS2 INTO DESCRIPTOR :LAB_DMSATT", kBuffer);
-        failed = run(buffer, p) != 0;
-    }
-    if (!failed && *code == kDescriptorImage) {
-        // The descriptor itself, when it fits the room given in bytes.
-        *count = int(qdb::sqlda_size(std::size_t(std::clamp<int>(da->sqld, 0, pdsql::kDa1Entries))));
-        if (*count <= *room) std::memcpy(names, a.dmcda1, std::size_t(*count));
-    } else if (!failed) {
-        for (int i = 0; i < std::min<int>(da->sqld, pdsql::kDa1Entries); ++i) {
-            const qdb::SqlVar& v = da->var[i];
-            const std::string_view name = trimmed(v.name, std::min<std::size_t>(std::size_t(v.namelen), sizeof v.name));
-            if (!admitted(*code, name, t)) continue;
-            if (++*count > *room) continue;
-            field(names + std::size_t(*count - 1) * kName, name, kName);
-            types[*count - 1] = v.sqltype;
-            lengths[*count - 1] = v.sqllen;
-        }
-    }
-    field(buffer, "PURGE FTRCURS2", kBuffer);
-    run(buffer, p);
-    dmlabd("LAB_DMSATT", &p, 10);
-    if (failed) {
-        *count = 0;
-        if (p.detail.dbcod != 0) *ier = p.detail.dbcod;
-        if (*ier == 0) *ier = kCannotDescribe;
-        return 1;
-    }
-    return 0;
+    return attribute_list("DMSATT", code, env, tab, room, names, types, lengths, count, dbca, ier);
 }
 
 }  // extern "C"

@@ -18,6 +18,35 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len,
            std::size_t values_len, std::size_t statement_len);
 
+// ---- select by criteria
+// The rows of the table whose n1 criterion columns equal their values (each the text that stands
+// after "=": a literal, or for a date, time or timestamp column its bare value) pushed as by
+// dmquer, the n2 result columns in order; rows their number.
+int dmsele(const char* environment, const char* table, const int* memory_env, const int* n1, const char* criterion_names,
+           const char* criterion_values, const int* n2, const char* result_names, int* rows, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t criterion_names_len,
+           std::size_t criterion_values_len, std::size_t result_names_len);
+// The SQL type and length of each of n columns of the table; 16274 when one is not found (a name
+// given twice is found once).
+int dmqatl(const char* environment, const char* table, const int* n, const char* names, int* types, int* lengths,
+           void* dbca, int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len);
+
+// ---- attribute query of an object
+// The values of the attributes that the list code selects (dmsatt) of the object's row, in the
+// order of the names (256 at most): raw as fetched, or with format 1 as text. Memory environment
+// 6 keeps the object the rows on its stacks belong to: a call that failed after its select and
+// is made again for the same object pops what remains instead of selecting again. 16278 when the
+// table holds no row of the object, 16423 when the stacks did not hold exactly one row.
+int dmqatt(const int* code, const char* environment, const char* table, const char* coid, const char* compid,
+           const int* format, char* names, char* values, void* dbca, int* ier, std::size_t environment_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t names_len,
+           std::size_t values_len);
+
+// ---- table synonym
+// The value of the pool variable "$SYNONYM_" and the table name, as an 18-character name; the
+// table name itself when there is no such variable.
+int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, std::size_t synonym_len);
+
 // ---- column description and row existence
 // Describes the select (its first 4071 characters) into the column descriptor area, the table's
 // owning environment current and its selection view defined meanwhile.
@@ -190,8 +219,12 @@ int dmadct(const int* n, const char* names, const char* column, int* ier, std::s
 // The columns of the table's selection view that the list code admits (0 or less: the identifying
 // ones; 1: "S_" and "U_" columns; 2: "S_" and C_LAST_REPOSITORY; 3: all three; any other: every
 // column), counted, and the first room of them with their SQL types and lengths; with 1993 the
-// descriptor's image instead, when its byte length (the count) is at most room. A name
-// that is none gives 16410, a failed describe the layer's error or 110.
+// descriptor's image instead, when its byte length (the count) is at most room. A view text or
+// name that cannot be had gives 16410, a failed description its own error. dmsat2 takes the
+// names as exactly 8 and 18 characters.
+int dmsat2(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
+           int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t names_len);
 int dmsatt(const int* code, const char* environment, const char* table, const int* room, char* names, int* types,
            int* lengths, int* count, void* dbca, int* ier, std::size_t environment_len, std::size_t table_len,
            std::size_t names_len);

@@ -29,8 +29,13 @@ int envinq(const char* name, int* kind, int* size, int* pos, int* ier, std::size
 int envfre(const char* name, int* ier, std::size_t name_len);
 
 // ---- HM099: stacks of 512-byte elements in numbered memory environments, named by 18
-// characters. dmwxta pushes an element (a shorter one blank-padded).
+// characters. Names beginning "PILE" are stacks: dmwxta pushes an element (a shorter one
+// blank-padded) and dmrxta pops the top one, end 1 when it was the last. Any other name is an
+// entry: a write replaces it, a read leaves it (end 1). Writing "NETTOIE CONTEXTE" empties the
+// environment of all its stacks and entries. dmrxta: ier 1 when there is nothing under the name.
 int dmwxta(const int* env, const char* name, const char* element, int* ier, std::size_t name_len,
+           std::size_t element_len);
+int dmrxta(const int* env, const char* name, char* element, int* end, int* ier, std::size_t name_len,
            std::size_t element_len);
 
 // ---- HM183: record files of an owner. A file lives at $VLK_OWNER_DIR/<owner>/<name> (the

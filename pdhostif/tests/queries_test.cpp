@@ -80,7 +80,9 @@ protected:
         open_session("Q", "qy",
                      "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                      "CREATE TABLE &ENV.ITEMS (S_NAME VARCHAR(60), C_NICKNAME VARCHAR(20), U_NOTE VARCHAR(20), "
-                     "K INTEGER);\n",
+                     "K INTEGER);\n"
+                     "CREATE TABLE &ENV.OBJS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME VARCHAR(20), "
+                     "C_NICKNAME CHAR(10), K INTEGER);\n",
                      "[VLKQLMA]\n");
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
@@ -398,6 +400,54 @@ TEST_P(Queries, TheAttributesOfARowNeedACurrentEnvironment) {
     EXPECT_EQ(journal::count("GUMCHN"), 0);
     // All three entries run under the first one's name.
     EXPECT_EQ(std::string(host::gmacer().text(host::gm::kName, 8)), "GDQATT  ");
+}
+
+TEST_P(Queries, TheAttributesOfAStoredRow) {
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".OBJS VALUES ('OBJ00001', 'C0000001', 'O''Brien', 'nick', 7)"), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::string coid("OBJ00001"), compid("C0000001"), table = pad("OBJS", 18);
+    const auto value = [](const std::string& values, int i) {
+        std::string v = values.substr(std::size_t(i) * 512, 512);
+        v.erase(v.find_last_not_of(' ') + 1);
+        return v.substr(std::min(v.find_first_not_of(' '), v.size()));
+    };
+    struct Case {
+        const char* label;
+        const char* entry;
+        int option;
+        std::vector<std::string> names, values;
+    };
+    const std::vector<Case> cases = {
+        {"identification columns as text", "GDQATT", 1, {"S_NAME", "C_NICKNAME"}, {"O'Brien", "nick"}},
+        {"every column as text", "GDQATT2", 1, {"$COID", "$COMPID", "S_NAME", "C_NICKNAME", "K"},
+         {"OBJ00001", "C0000001", "O'Brien", "nick", "7"}},
+        {"the first value quoted", "GDQATT3", 1, {"S_NAME", "C_NICKNAME"}, {"'O''Brien'", "nick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const host::Bound<decltype(gdqatt)> entry{"PDHOSTIF", c.entry};
+        std::string names(256 * 18, ' '), values(8 * 512, ' ');
+        int ier = -1;
+        ASSERT_EQ(entry(env8_.data(), table.data(), coid.data(), compid.data(), &c.option, names.data(),
+                        values.data(), &ier, 8, 18, 8, 8, 18, 512),
+                  0)
+            << ier;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            std::string n = names.substr(i * 18, 18);
+            n.erase(n.find_last_not_of(' ') + 1);
+            EXPECT_EQ(n, c.names[i]);
+            EXPECT_EQ(value(values, int(i)), c.values[i]) << c.names[i];
+        }
+    }
+    // A row that is not stored.
+    std::string names(256 * 18, ' '), values(8 * 512, ' ');
+    const int option = 1;
+    int ier = -1;
+    const host::Bound<decltype(gdqatt)> entry{"PDHOSTIF", "GDQATT"};
+    EXPECT_EQ(entry(env8_.data(), table.data(), "OBJ00009", compid.data(), &option, names.data(), values.data(), &ier,
+                    8, 18, 8, 8, 18, 512),
+              1);
+    EXPECT_EQ(ier, 16278);
 }
 
 TEST_P(Queries, TheCountOfPartsIsKeptInTheGlobalPool) {
