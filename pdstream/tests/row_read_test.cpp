@@ -7,6 +7,7 @@
 
 #include "host/arena/arena.h"
 #include "host/lists/lists.h"
+#include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
 
@@ -18,6 +19,7 @@ const host::Bound<int(const unsigned char*, const char*, const char*, const char
                       std::size_t, std::size_t, std::size_t)>
     brda{"PDSTREAM", "DMBRDA"};
 const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
+const host::Bound<decltype(dmbse1)> bse1{"PDSTREAM", "DMBSE1"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 
@@ -159,6 +161,25 @@ TEST_P(RowRead, FailuresGiveTheAreaBack) {
     ASSERT_EQ(r.result, 0) << r.ier;
     int err = -1;
     EXPECT_EQ(detes(&r.handle, &err), 0);
+}
+
+TEST_P(RowRead, ALaterSelectionOfTheTablesRunsWithoutTheReadsInputValues) {
+    Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+    ASSERT_EQ(r.result, 0) << r.ier;
+    int err = -1;
+    EXPECT_EQ(detes(&r.handle, &err), 0);
+    // A selection of the master row of its own, as the object deletion makes.
+    char text[200];
+    const std::string select = "SELECT * FROM &$VIEWS_PART_LIST WHERE $COID ='OBJECT01' ;;";
+    std::memset(text, ' ', sizeof text);
+    std::memcpy(text, select.data(), select.size());
+    int status = 0;
+    dbc2vf(text, text, &status, sizeof text, sizeof text);
+    const int one = 1;
+    int handle = 0, ier = -1;
+    EXPECT_EQ(bse1(text, &one, &handle, &ier, sizeof text), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    if (handle != 0) detes(&handle, &err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RowRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
