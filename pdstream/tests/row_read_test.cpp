@@ -26,9 +26,6 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 class RowRead : public pdqtest::HostSession {
 protected:
     void SetUp() override {
-        // The selection's cursors reach PostgreSQL with their markers quoted as column names
-        // ("$1"): the rows cannot be selected there yet.
-        if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "markers of the selection's cursors on PostgreSQL";
         // The stored object is a component type whose components are the master table and the
         // model table.
         std::string types;
