@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/arena/arena.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
@@ -158,6 +159,26 @@ TEST_P(RowRead, FailuresGiveTheAreaBack) {
     ASSERT_EQ(r.result, 0) << r.ier;
     int err = -1;
     EXPECT_EQ(detes(&r.handle, &err), 0);
+}
+
+TEST_P(RowRead, AStreamThatCannotBeReadGivesTheAreaBack) {
+    struct Case {
+        const char* routine;
+        int code;
+        int ier;
+    };
+    for (const Case& c : {Case{"DMMOPE", 7, 16156}, Case{"DMMXXX", 9, 16156}, Case{"DMMCLO", 11, 16156},
+                          Case{"DBC2EX", 13, 16410}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, c.code);
+        const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        host::journal::reset();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, c.ier);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_NE(host::error_message(c.ier).find(std::to_string(c.code)), std::string::npos)
+            << host::error_message(c.ier);
+    }
 }
 
 TEST_P(RowRead, ALaterSelectionOfTheTablesRunsWithoutTheReadsInputValues) {
