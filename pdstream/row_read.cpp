@@ -95,7 +95,9 @@ int measure(std::string_view table, std::size_t width, int base, int per_column,
         std::memset(w.described, 0, sizeof w.described);
         if (dmlabw("DESCRIPTOR", "LDMBRDA", w.described, &len, &scratch, 10, 7, sizeof w.described) == 0) {
             host::store_be16(w.described + 12, kDescribed);
-            if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :LDMBRDA            ;") == 0) {
+            std::string label = "LDMBRDA";
+            label.resize(20, ' ');
+            if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :" + label + ";") == 0) {
                 const int n = std::clamp<int>(std::int16_t(host::load_be16(w.described + 14)), 0, kDescribed);
                 size = base + kEntry * n + kEntry;
                 for (int i = 0; i < n; ++i) {

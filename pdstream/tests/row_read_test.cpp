@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/arena/arena.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 
 namespace {
@@ -120,6 +122,23 @@ TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
         EXPECT_EQ(detes(&r.handle, &err), 0);
         EXPECT_EQ(err, 0);
     }
+}
+
+TEST_P(RowRead, TheTablesAreMeasuredByTheirDescriptions) {
+    pdtest::clear_taps();
+    const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+    ASSERT_EQ(r.result, 0) << r.ier;
+    int err = -1;
+    EXPECT_EQ(detes(&r.handle, &err), 0);
+    std::vector<std::string> texts;
+    for (const std::string& t : pdtest::tap("dbexc").texts) texts.emplace_back(host::rtrim(t));
+    pdtest::clear_taps();
+    const std::string describe = "DESCRIBE CDMBRDA INTO DESCRIPTOR :" + pad("LDMBRDA", 20) + ";";
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("PART_LIST", 27) + " WHERE 1=0 ;",
+                         describe, "PURGE CDMBRDA ;",
+                         "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("VELKA_MODEL", 18) + " WHERE 1=0 ;",
+                         describe, "PURGE CDMBRDA ;"}));
 }
 
 TEST_P(RowRead, FailuresGiveTheAreaBack) {
