@@ -200,6 +200,29 @@ TEST_P(RowRead, AStreamThatCannotBeReadGivesTheAreaBack) {
     }
 }
 
+TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
+    // Each call of the command language in turn fails; the binding of a label as well.
+    for (const char* routine : {"dblabw", "dbxdec", "dbxfet", "dbxexe", "dbxclo"}) {
+        SCOPED_TRACE(routine);
+        const std::size_t tables = host::host_storage_counts().tables;
+        pdtest::clear_taps();
+        // The close still runs: a stream left open would hold up the next read.
+        pdtest::tap(routine).skip = std::string(routine) != "dbxclo";
+        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
+        const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        pdtest::clear_taps();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, 915);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_EQ(host::host_storage_counts().tables, tables);
+        // The next read is not hindered.
+        const Read again = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        ASSERT_EQ(again.result, 0) << again.ier;
+        int err = -1;
+        EXPECT_EQ(detes(&again.handle, &err), 0);
+    }
+}
+
 TEST_P(RowRead, ALaterSelectionOfTheTablesRunsWithoutTheReadsInputValues) {
     Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
     ASSERT_EQ(r.result, 0) << r.ier;
