@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/arena/arena.h"
@@ -125,20 +126,29 @@ TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
 }
 
 TEST_P(RowRead, TheTablesAreMeasuredByTheirDescriptions) {
-    pdtest::clear_taps();
-    const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
-    ASSERT_EQ(r.result, 0) << r.ier;
-    int err = -1;
-    EXPECT_EQ(detes(&r.handle, &err), 0);
-    std::vector<std::string> texts;
-    for (const std::string& t : pdtest::tap("dbexc").texts) texts.emplace_back(host::rtrim(t));
-    pdtest::clear_taps();
     const std::string describe = "DESCRIBE CDMBRDA INTO DESCRIPTOR :" + pad("LDMBRDA", 20) + ";";
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("PART_LIST", 27) + " WHERE 1=0 ;",
-                         describe, "PURGE CDMBRDA ;",
-                         "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("VELKA_MODEL", 18) + " WHERE 1=0 ;",
-                         describe, "PURGE CDMBRDA ;"}));
+    const std::vector<std::string> master = {
+        "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("PART_LIST", 27) + " WHERE 1=0 ;", describe,
+        "PURGE CDMBRDA ;"};
+    std::vector<std::string> both = master;
+    for (const std::string& t : {"DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("VELKA_MODEL", 18) +
+                                     " WHERE 1=0 ;",
+                                 describe, std::string("PURGE CDMBRDA ;")})
+        both.push_back(t);
+    // The master table named as the second table is measured once.
+    for (const auto& [table, compid, texts] : {std::tuple{"VELKA_MODEL", "MODEL001", both},
+                                               std::tuple{"PART_LIST", "PART0001", master}}) {
+        SCOPED_TRACE(table);
+        pdtest::clear_taps();
+        const Read r = read("OBJECT01", compid, table);
+        ASSERT_EQ(r.result, 0) << r.ier;
+        int err = -1;
+        EXPECT_EQ(detes(&r.handle, &err), 0);
+        std::vector<std::string> sent;
+        for (const std::string& t : pdtest::tap("dbexc").texts) sent.emplace_back(host::rtrim(t));
+        pdtest::clear_taps();
+        EXPECT_EQ(sent, texts);
+    }
 }
 
 TEST_P(RowRead, FailuresGiveTheAreaBack) {
