@@ -95,7 +95,9 @@ int measure(std::string_view table, std::size_t width, int base, int per_column,
         std::memset(w.described, 0, sizeof w.described);
         if (dmlabw("DESCRIPTOR", "LDMBRDA", w.described, &len, &scratch, 10, 7, sizeof w.described) == 0) {
             host::store_be16(w.described + 12, kDescribed);
-            if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :LDMBRDA            ;") == 0) {
+            std::string label = "LDMBRDA";
+            label.resize(20, ' ');
+            if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :" + label + ";") == 0) {
                 const int n = std::clamp<int>(std::int16_t(host::load_be16(w.described + 14)), 0, kDescribed);
                 size = base + kEntry * n + kEntry;
                 for (int i = 0; i < n; ++i) {
@@ -133,8 +135,10 @@ void input_area(unsigned char* a, int n) {
     }
 }
 
+std::string key_of(const std::string& key) { return (key + std::string(kKey, ' ')).substr(0, kKey); }
+
 void declare(const std::string& key, const char* label) {
-    const std::string k = (key + std::string(kKey, ' ')).substr(0, kKey);
+    const std::string k = key_of(key);
     char value[18];
     std::memset(value, ' ', sizeof value);
     std::memcpy(value, label, std::strlen(label));
@@ -252,11 +256,19 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     if (dmlabw("DESCRIPTOR", "dmbrdasqlda1", w.input1, &len1, &p, 10, 12, sizeof w.input1) ||
         dmlabw("DESCRIPTOR", "dmbrdasqlda2", w.input2, &len2, &p, 10, 12, sizeof w.input2))
         return failed();
-    declare("QLMA-GS:" + std::string(cur), "dmbrdasqlda1");
-    declare("QLMA-GS:" + own + "." + (second ? table : ""), "dmbrdasqlda2");
+    const std::string key1 = key_of("QLMA-GS:" + std::string(cur)),
+                      key2 = key_of("QLMA-GS:" + own + "." + (second ? table : ""));
+    declare(key1, "dmbrdasqlda1");
+    declare(key2, "dmbrdasqlda2");
+    // The declarations go with the labels they name: a later selection of these tables would
+    // otherwise look for input values that are no longer there.
     const auto unlabel = [&] {
         dmlabd("dmbrdasqlda1", &own_pair(), 12);
         dmlabd("dmbrdasqlda2", &own_pair(), 12);
+        for (const std::string& k : {key1, key2}) {
+            int e = 0;
+            dclvde("VLKQLMA", k.data(), &e, 7, kKey);
+        }
     };
 
     if (dmxdec(":INTERNA", &p, 8)) return unlabel(), failed();

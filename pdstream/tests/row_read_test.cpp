@@ -4,10 +4,15 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "host/arena/arena.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 
 namespace {
@@ -18,15 +23,13 @@ const host::Bound<int(const unsigned char*, const char*, const char*, const char
                       std::size_t, std::size_t, std::size_t)>
     brda{"PDSTREAM", "DMBRDA"};
 const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
+const host::Bound<decltype(dmbse1)> bse1{"PDSTREAM", "DMBSE1"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 
 class RowRead : public pdqtest::HostSession {
 protected:
     void SetUp() override {
-        // The selection's cursors reach PostgreSQL with their markers quoted as column names
-        // ("$1"): the rows cannot be selected there yet.
-        if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "markers of the selection's cursors on PostgreSQL";
         // The stored object is a component type whose components are the master table and the
         // model table.
         std::string types;
@@ -122,6 +125,32 @@ TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
     }
 }
 
+TEST_P(RowRead, TheTablesAreMeasuredByTheirDescriptions) {
+    const std::string describe = "DESCRIBE CDMBRDA INTO DESCRIPTOR :" + pad("LDMBRDA", 20) + ";";
+    const std::vector<std::string> master = {
+        "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("PART_LIST", 27) + " WHERE 1=0 ;", describe,
+        "PURGE CDMBRDA ;"};
+    std::vector<std::string> both = master;
+    for (const std::string& t : {"DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("VELKA_MODEL", 18) +
+                                     " WHERE 1=0 ;",
+                                 describe, std::string("PURGE CDMBRDA ;")})
+        both.push_back(t);
+    // The master table named as the second table is measured once.
+    for (const auto& [table, compid, texts] : {std::tuple{"VELKA_MODEL", "MODEL001", both},
+                                               std::tuple{"PART_LIST", "PART0001", master}}) {
+        SCOPED_TRACE(table);
+        pdtest::clear_taps();
+        const Read r = read("OBJECT01", compid, table);
+        ASSERT_EQ(r.result, 0) << r.ier;
+        int err = -1;
+        EXPECT_EQ(detes(&r.handle, &err), 0);
+        std::vector<std::string> sent;
+        for (const std::string& t : pdtest::tap("dbexc").texts) sent.emplace_back(host::rtrim(t));
+        pdtest::clear_taps();
+        EXPECT_EQ(sent, texts);
+    }
+}
+
 TEST_P(RowRead, FailuresGiveTheAreaBack) {
     // No storage for the area.
     host::journal::fail("ALTES", 9);
@@ -159,6 +188,68 @@ TEST_P(RowRead, FailuresGiveTheAreaBack) {
     ASSERT_EQ(r.result, 0) << r.ier;
     int err = -1;
     EXPECT_EQ(detes(&r.handle, &err), 0);
+}
+
+TEST_P(RowRead, AStreamThatCannotBeReadGivesTheAreaBack) {
+    struct Case {
+        const char* routine;
+        int code;
+        int ier;
+    };
+    for (const Case& c : {Case{"DMMOPE", 7, 16156}, Case{"DMMXXX", 9, 16156}, Case{"DMMCLO", 11, 16156},
+                          Case{"DBC2EX", 13, 16410}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, c.code);
+        const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        host::journal::reset();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, c.ier);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_NE(host::error_message(c.ier).find(std::to_string(c.code)), std::string::npos)
+            << host::error_message(c.ier);
+    }
+}
+
+TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
+    // Each call of the command language in turn fails; the binding of a label as well.
+    for (const char* routine : {"dblabw", "dbxdec", "dbxfet", "dbxexe", "dbxclo"}) {
+        SCOPED_TRACE(routine);
+        const std::size_t tables = host::host_storage_counts().tables;
+        pdtest::clear_taps();
+        // The close still runs: a stream left open would hold up the next read.
+        pdtest::tap(routine).skip = std::string(routine) != "dbxclo";
+        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
+        const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        pdtest::clear_taps();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, 915);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_EQ(host::host_storage_counts().tables, tables);
+        // The next read is not hindered.
+        const Read again = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        ASSERT_EQ(again.result, 0) << again.ier;
+        int err = -1;
+        EXPECT_EQ(detes(&again.handle, &err), 0);
+    }
+}
+
+TEST_P(RowRead, ALaterSelectionOfTheTablesRunsWithoutTheReadsInputValues) {
+    Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+    ASSERT_EQ(r.result, 0) << r.ier;
+    int err = -1;
+    EXPECT_EQ(detes(&r.handle, &err), 0);
+    // A selection of the master row of its own, as the object deletion makes.
+    char text[200];
+    const std::string select = "SELECT * FROM &$VIEWS_PART_LIST WHERE $COID ='OBJECT01' ;;";
+    std::memset(text, ' ', sizeof text);
+    std::memcpy(text, select.data(), select.size());
+    int status = 0;
+    dbc2vf(text, text, &status, sizeof text, sizeof text);
+    const int one = 1;
+    int handle = 0, ier = -1;
+    EXPECT_EQ(bse1(text, &one, &handle, &ier, sizeof text), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    if (handle != 0) detes(&handle, &err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RowRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

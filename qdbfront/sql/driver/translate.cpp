@@ -361,6 +361,12 @@ bool Writer::token(std::size_t& i) {
     after_table_ = false;
     switch (tk.kind) {
     case Tok::Name:
+        // A marker as the translation writes it for PostgreSQL: a marker again, not a column.
+        if (pg_ && s.size() > 1 && s[0] == '$' && std::all_of(s.begin() + 1, s.end(), is_digit)) {
+            ++tr_.nparams;
+            emit(i, "$" + std::to_string(tr_.nparams));
+            break;
+        }
         if (const std::size_t n = own_form(i)) {
             if (n == 6) {  // the cast around a hexadecimal literal, which writes it again
                 std::size_t h = i + 2;

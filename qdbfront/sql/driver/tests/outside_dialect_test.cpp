@@ -91,13 +91,16 @@ TEST(OutsideDialect, TheTranslationsOwnTextTranslatesAsItself) {
     } cases[] = {
         {"SELECT A FROM E.T WHERE $COID = X'4932323232323232' AND B = X''", true},
         {"SELECT A FROM E.T WHERE C < CURRENT TIMESTAMP AND D > CURRENT TIME AND E = CURRENT DATE", false},
+        {"SELECT * FROM E.T WHERE ($COID = ? AND $COMPID = ?) ORDER BY $COID", true},
     };
     for (const Case& c : cases) {
         for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
             if (d == Dialect::Postgres && !c.postgres) continue;
-            const std::string once = qdb::drv::translate(c.text, 1, {d, "U"}).sql;
+            const qdb::drv::Translation first = qdb::drv::translate(c.text, 1, {d, "U"});
+            const std::string once = first.sql;
             const qdb::drv::Translation again = qdb::drv::translate(once, 1, {d, "U"});
             EXPECT_EQ(again.sqlcode, 0) << once << ": " << again.bad;
+            EXPECT_EQ(again.nparams, first.nparams) << once;
             EXPECT_EQ(qdb::drv::translate(again.sql, 1, {d, "U"}).sql, again.sql) << once;
             if (c.postgres) {
                 EXPECT_EQ(again.sql, once);
