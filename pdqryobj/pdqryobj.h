@@ -287,4 +287,16 @@ int dmgrdm(const char* coid, const char* compid, const char* environment, const 
            const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t environment_len, std::size_t table_len, std::size_t lines_len);
 
+// ---- object select
+// The catalogue facts of an object of VELKA_MODEL, VELKA_DETAIL or VELKA_PLOT (nickname, creation,
+// version, last modification), or the first map row of MAP_LIB, MAP_MOD or MAP_PLOT that refers
+// to it from the member name and an environment whose name begins with the given one (file,
+// referenced version, transfer mark, timestamp). found 0 with success when there is none; 30253
+// for any other table. lastmod14 is the last modification in the host's date-time form.
+int dmsobj(char* name, const char* coid, const char* compid, const char* environment, const char* table, int* found,
+           char* created, int* version, char* transfer, char* lastmod, char* lastmod14, const void* unused, int* ier,
+           std::size_t name_len, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len,
+           std::size_t lastmod14_len);
+
 }  // extern "C"
