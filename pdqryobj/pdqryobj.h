@@ -299,4 +299,10 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
            std::size_t table_len, std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len,
            std::size_t lastmod14_len);
 
+// ---- linked-library list
+// The libraries the host's model-link service knows, in its order, as a new list (the last
+// call's list freed first). ier 5 when the service fails or a name cannot be packed, 30190 when
+// the list cannot grow; the list is empty then.
+int dmmlib(int* ier);
+
 }  // extern "C"
