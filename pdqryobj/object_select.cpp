@@ -29,10 +29,8 @@ constexpr int kBadString = 16410, kNotObjectTable = 30253;
 constexpr std::size_t kMember = 82, kEnv = 8, kTable = 18, kQualified = 27, kLiteral = 19, kStamp = 19,
                       kFile = 44, kHostDate = 14;
 
-// The routine's own communication area and what the fetch writes: in host storage, since the
-// layer is handed their addresses.
+// What the fetch writes: in host storage, since the layer is handed its address.
 struct Work {
-    pdsql::ErrorPair pair;
     char nickname[80];
     host::be_i32 version;
     char transfer[1];
@@ -44,12 +42,7 @@ Work& work() {
     static Work* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(Work));
         if (a == 0) host::trap("pdqryobj: no host storage for the object select");
-        auto* p = new (host::ptr(a)) Work{};
-        for (qdb::Dbca* d : {&p->pair.detail, &p->pair.summary}) {
-            std::memcpy(d->dbcaid, "DBCA", 4);
-            d->dbcal = std::int32_t(qdb::kDbcaSize);
-        }
-        return p;
+        return new (host::ptr(a)) Work{};
     }();
     return *w;
 }
@@ -92,7 +85,8 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
            std::size_t name_len, std::size_t, std::size_t, std::size_t environment_len, std::size_t table_len,
            std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len, std::size_t lastmod14_len) {
     Work& w = fresh();
-    pdsql::ErrorPair& p = w.pair;
+    // The routine's own communication area: its statements and reports leave the module's alone.
+    static pdsql::ErrorPair& p = pdqry::new_error_pair();
     qdb::Sqlda& out = head(pdsql::areas().sqlda6, 4, 4);
     *ier = 0;
     host::copy_out("", created, created_len);

@@ -205,9 +205,24 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len,
            std::size_t child_len);
 
-// The data row of an object named by its column values (mode 2: "$COID" and "$COMPID" first) and
-// the component under which its long field is written next, with the repository's access method
-// made current. Other modes give 9999.
+// The data row of an object named by its column values ("$COID" and "$COMPID" first, then
+// columns 3 on with their values as literals) and the component under which its long field is
+// written next, with the repository's access method made current. Mode -1 inserts the row
+// (dmwlof1), 1 takes the row of these values or inserts it (dmwlof2), any other is written back
+// as 2 and takes the existing row (dmwlof3). 16651 for columns that do not name the object, 16410
+// for a name or value that is none.
+int dmwlof1(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t names_len,
+            std::size_t values_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
+int dmwlof2(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t names_len,
+            std::size_t values_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
+int dmwlof3(const char* environment, const char* table, const int* n, const char* names, const char* values,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t table_len,
+            std::size_t names_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
 int dmwlof(const char* environment, const char* table, const int* n, const char* names, const char* values, int* mode,
            char* coid, char* compid, char* component, int* ier, std::size_t environment_len, std::size_t table_len,
            std::size_t names_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len,

@@ -17,6 +17,7 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_values.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/literal.h"
 
@@ -62,15 +63,8 @@ bool name_ok(const char* name, int* ier) {
 }
 
 bool value_ok(const char* value, int* ier) {
-    static constexpr std::array<std::string_view, 4> kRegisters = {"NULL", "CURRENT TIMESTAMP", "CURRENT DATE",
-                                                                   "CURRENT TIME"};
     const std::string_view v = trimmed({value, kValue});
-    for (std::string_view r : kRegisters)
-        if (v == r) return true;
-    // A date, time or timestamp literal: its text holds no quote of its own.
-    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
-                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
-    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+    return pdqry::statement_value(v) || refused(kNotName, v.substr(0, 80), ier);
 }
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
