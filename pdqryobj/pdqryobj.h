@@ -320,4 +320,12 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
 // the list cannot grow; the list is empty then.
 int dmmlib(int* ier);
 
+// ---- lock listing
+// The objects locked in the environment, one entry per distinct name, identifier and component
+// reference of its lock rows, in the order of the names: at most maxn of them (names 27
+// characters, identifiers 8), n written. Entries written before a failure stay.
+int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* coids, char* comprefs, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t names_len, std::size_t coids_len,
+           std::size_t comprefs_len);
+
 }  // extern "C"
