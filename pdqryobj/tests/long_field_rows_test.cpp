@@ -2,6 +2,7 @@
 // on a real database (SQLite, and PostgreSQL beside the private server of scripts/pg).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 using pdqtest::pad;
 
 const host::Bound<decltype(dmwlof)> wlof{"PDQRYOBJ", "DMWLOF"};
+const host::Bound<decltype(dmcompi)> compi{"PDQRYOBJ", "DMCOMPI"};
 
 struct Write {
     int result = -1, ier = -1, mode = 0;
@@ -139,6 +141,41 @@ TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
         ASSERT_EQ(objects().size(), 1u);
         ASSERT_EQ(exec("DELETE FROM " + env_ + ".OBJTAB"), 0);
     }
+}
+
+TEST_P(LongFieldRows, TheComponentUnderAFather) {
+    for (const char* row : {"'OBJECT05', 'LF000001', 'FATHER05'", "'OBJECT05', 'LF000002', 'FATHER05'",
+                            "'OBJECT05', 'LF000003', 'OTHERFAT'", "'OBJECT06', 'LF000004', 'NOFATHER'"})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER) VALUES (" + row + ")"), 0);
+    struct Case {
+        const char* father;
+        std::vector<std::string> one_of;  // empty: none
+    };
+    for (const Case& c : {Case{"FATHER05", {"LF000001", "LF000002"}}, Case{"OTHERFAT", {"LF000003"}},
+                          Case{"NOFATHER", {}}}) {
+        SCOPED_TRACE(c.father);
+        std::string compid(8, '?');
+        int ier = -1;
+        const int r = compi("OBJECT05", c.father, env8_.data(), compid.data(), &ier, 8, 8, 8, 8);
+        if (c.one_of.empty()) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 16176);
+            EXPECT_EQ(compid, std::string(8, ' '));
+        } else {
+            ASSERT_EQ(r, 0) << ier;
+            EXPECT_NE(std::find(c.one_of.begin(), c.one_of.end(), compid), c.one_of.end()) << compid;
+        }
+    }
+    // The view refused: its code, nothing found.
+    host::journal::fail("CRKTAS", 777);
+    std::string compid(8, '?');
+    int ier = -1;
+    EXPECT_EQ(compi("OBJECT05", "OTHERFAT", env8_.data(), compid.data(), &ier, 8, 8, 8, 8), 1);
+    host::journal::reset();
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(compid, std::string(8, ' '));
+    ASSERT_EQ(compi("OBJECT05", "OTHERFAT", env8_.data(), compid.data(), &ier, 8, 8, 8, 8), 0) << ier;
+    EXPECT_EQ(compid, "LF000003");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldRows, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
