@@ -2,6 +2,7 @@
 // Descriptor areas, labels and statement buffers of the routines that read through a cursor.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "host/arena/arena.h"
@@ -30,6 +31,18 @@ inline void entry(qdb::SqlVar& v, int type, int len, void* data, void* indicator
     v.namelen = std::int16_t(n);
     std::memset(v.name, ' ', sizeof v.name);
     std::memcpy(v.name, name.data(), n);
+}
+
+// A communication area of a routine's own, in host storage since the layer is handed its address.
+inline pdsql::ErrorPair& new_error_pair() {
+    const host::A32 a = host::arena_alloc(sizeof(pdsql::ErrorPair));
+    if (a == 0) host::trap("pdqryobj: no host storage for a communication area");
+    auto* p = new (host::ptr(a)) pdsql::ErrorPair{};
+    for (qdb::Dbca* d : {&p->detail, &p->summary}) {
+        std::memcpy(d->dbcaid, "DBCA", 4);
+        d->dbcal = std::int32_t(qdb::kDbcaSize);
+    }
+    return *p;
 }
 
 inline int label(std::string_view name, void* area, int length, pdsql::ErrorPair& p) {

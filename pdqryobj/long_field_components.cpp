@@ -11,7 +11,9 @@
 #include "host/errors/errors.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
+#include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
@@ -179,16 +181,18 @@ const host::Bound<int(const char*, const int*, const char*, const char*, int*, s
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbdlf{
     "PDSQLCOR", "DMBDLF"};
 
-constexpr int kWrongColumn = 16651, kNotAvailable = 9999;
+constexpr int kWrongColumn = 16651;
 constexpr std::size_t kColumn = 18, kValue = 512;
 
 // The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the first 8
 // characters of the column that does not.
-bool identifying_columns(const char* names, int n, int* ier) {
+// The insert's check names the second column too when the first is wrong.
+bool identifying_columns(const char* names, int n, int* ier, bool both = false) {
     const std::string_view first = n > 0 ? std::string_view(names, kColumn) : "",
                            second = n > 1 ? std::string_view(names + kColumn, kColumn) : "";
     if (n < 1 || first.substr(0, 5) != "$COID") {
-        *ier = host::post_error(kWrongColumn, {first.substr(0, 8)});
+        *ier = both ? host::post_error(kWrongColumn, {first.substr(0, 8), second.substr(0, 8)})
+                    : host::post_error(kWrongColumn, {first.substr(0, 8)});
         return false;
     }
     if (n < 2 || second.substr(0, 7) != "$COMPID") {
@@ -196,6 +200,17 @@ bool identifying_columns(const char* names, int n, int* ier) {
         return false;
     }
     return true;
+}
+
+// The repository's access method for the long field lfid, made current with compid as father.
+int access_method(const char* env, const char* coid, const char* lfid, const char* compid, int* ier) {
+    char method[8], data[256];
+    int length = 0;
+    host::pad(method, 8);
+    host::pad(data, 256);
+    // Without a repository the method already current stays.
+    if (dmrepo(coid, lfid, env, method, &length, data, ier, 8, 8, 8, 8, 256)) return *ier != 0;
+    return dmbilf(method, &length, data, compid, ier, 8, 256, 8);
 }
 
 // The object's existing data row: its long-field component found again (its access row deleted,
@@ -217,22 +232,171 @@ int existing_row(const char* env, const char* names, int n, const char* values, 
         std::memcpy(qualified + e.size(), ".$EXT_LF", 8);
         if (dmbdlf(coid, component, qualified, ier, 8, 8, sizeof qualified)) return 1;
     }
-    char method[8], data[256];
-    int length = 0;
-    host::pad(method, 8);
-    host::pad(data, 256);
-    // Without a repository the method already current stays.
-    if (dmrepo(coid, component, env, method, &length, data, ier, 8, 8, 8, 8, 256)) return *ier != 0;
-    return dmbilf(method, &length, data, compid, ier, 8, 256, 8);
+    return access_method(env, coid, component, compid, ier);
+}
+
+// The column names of the statements: names, or 16410.
+bool names_ok(const char* names, int n, int* ier) {
+    for (int i = 2; i < n; ++i) {
+        const char* c = names + std::size_t(i) * kColumn;
+        const int len = int(kColumn);
+        int cls = 0, sig = 0, code = 0;
+        if (crktst(c, &len, &cls, &sig, &code, kColumn) != 0 || code != 0) {
+            *ier = host::post_error(kBadName, {host::rtrim({c, kColumn})}, {code});
+            return false;
+        }
+    }
+    return true;
+}
+// The values of columns 3 on go into the statement as they are: each must be one value.
+bool values_ok(const char* values, int n, int* ier) {
+    for (int i = 2; i < n; ++i) {
+        const std::string_view v = host::trim({values + std::size_t(i) * kValue, kValue});
+        if (!pdqry::statement_value(v)) {
+            *ier = host::post_error(kBadName, {v.substr(0, 80)}, {3});
+            return false;
+        }
+    }
+    return true;
+}
+std::string column(const char* names, int i) { return std::string(host::rtrim({names + std::size_t(i) * kColumn, kColumn})); }
+std::string value(const char* values, int i) { return std::string(host::trim({values + std::size_t(i) * kValue, kValue})); }
+
+// The insert's own communication area.
+pdsql::ErrorPair& insert_pair() {
+    static pdsql::ErrorPair& p = pdqry::new_error_pair();
+    return p;
+}
+
+int run_fixed(std::string_view text, pdsql::ErrorPair& p) {
+    return pdqry::Buffer(pdsql::areas().dmcord, pdsql::kStatementLen).put(1, text).run(p);
 }
 
 }  // namespace
 
 extern "C" {
 
+int dmwlof1(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t,
+            std::size_t, std::size_t table_len, std::size_t, std::size_t, std::size_t) {
+    dmktin("DMWLOF1 ", " ", 8, 1);
+    *ier = 0;
+    pdsql::ErrorPair& p = insert_pair();
+    char env[8], tab[18];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    host::copy_out({table, std::min<std::size_t>(table_len, 18)}, tab, 18);
+    const auto failed = [&] {
+        dmkter("DMWLOF1 ", " ", ier, 8, 1);
+        return 1;
+    };
+    dmsysi(lfid, 8);
+    if (!identifying_columns(names, *n, ier, true) || !names_ok(names, *n, ier) || !values_ok(values, *n, ier))
+        return failed();
+    std::memcpy(coid, values, 8);
+    std::memcpy(compid, values + kValue, 8);
+    char coid_hex[19], compid_hex[19];
+    dbchhx(coid, coid_hex, 8, 19);
+    dbchhx(compid, compid_hex, 8, 19);
+    if (dmgcvu(env, tab, "I", ier, 8, 18, 1) == 1) return failed();
+    std::string cols = "INSERT INTO &$VIEWI_" + std::string(host::rtrim({tab, 18})) + " ($COID,",
+                vals = " VALUES (" + std::string(coid_hex, 19) + ",";
+    for (int i = 2; i < *n; ++i) {
+        cols += column(names, i) + ",";
+        vals += value(values, i) + ",";
+    }
+    cols += "$COMPID) ";
+    vals += std::string(compid_hex, 19) + ")";
+    if (cols.size() + vals.size() > pdsql::kStatementLen) {
+        // Cut, the statement would be another one.
+        *ier = host::post_error(kBadName, {std::string_view(cols).substr(0, 80)}, {4});
+        return failed();
+    }
+    if (run_fixed(cols + vals, p) != 0) {
+        dmbver(&p, ier);
+        run_fixed(" CLOSE CURS1 ;;", p);
+        run_fixed(" PURGE CURS1 ;;", p);
+        return failed();
+    }
+    if (access_method(env, coid, lfid, compid, ier)) return failed();
+    dmktou("DMWLOF1 ", " ", 8, 1);
+    return 0;
+}
+
+int dmwlof3(const char* environment, const char* table, const int* n, const char* names, const char* values,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t, std::size_t,
+            std::size_t, std::size_t, std::size_t, std::size_t) {
+    dmktin("DMWLOF3 ", " ", 8, 1);
+    (void)table;
+    char env[8];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    if (existing_row(env, names, *n, values, coid, compid, lfid, ier)) {
+        dmkter("DMWLOF3 ", " ", ier, 8, 1);
+        return 1;
+    }
+    dmktou("DMWLOF3 ", " ", 8, 1);
+    return 0;
+}
+
+int dmwlof2(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t names_len,
+            std::size_t values_len, std::size_t table_len, std::size_t, std::size_t, std::size_t) {
+    dmktin("DMWLOF2 ", " ", 8, 1);
+    *ier = 0;
+    pdsql::Areas& a = pdsql::areas();
+    pdsql::ErrorPair& p = a.dmcerr;
+    char env[8], tab[18];
+    host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
+    host::copy_out({table, std::min<std::size_t>(table_len, 18)}, tab, 18);
+    const auto failed = [&](bool report) {
+        if (report) dmbver(&p, ier);
+        dmkter("DMWLOF2 ", " ", ier, 8, 1);
+        close_cursor("CURS2", p);
+        return 1;
+    };
+    if (dmgcvu(env, tab, "S", ier, 8, 18, 1) == 1) return failed(false);
+    if (!identifying_columns(names, *n, ier) || !names_ok(names, *n, ier) || !values_ok(values, *n, ier))
+        return failed(false);
+    std::memcpy(coid, values, 8);
+    std::memcpy(compid, values + kValue, 8);
+    char coid_hex[19];
+    dbchhx(coid, coid_hex, 8, 19);
+    std::string s = "DECLARE CURS2 CURSOR FOR SELECT $COMPID";
+    s.resize(58, ' ');
+    s += "FROM &$VIEWS_" + std::string(tab, 18) + " WHERE  ";
+    for (int i = 2; i < *n; ++i) s += column(names, i) + "=" + value(values, i) + " AND ";
+    s += "$COID=" + std::string(coid_hex, 19);
+    if (s.size() > pdsql::kStatementLen) {
+        *ier = host::post_error(kBadName, {std::string_view(s).substr(0, 80)}, {4});
+        return failed(false);
+    }
+    if (run_fixed(s, p) == 1) return failed(true);
+    if (bind("SQDA1", 5, a.dmcda1, p) || run("OPEN CURS2 ;", p) == 1) return failed(true);
+    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQDA1 ;", p);
+    if (r == 1) return failed(true);
+    int result = 0;
+    if (r == 2) {
+        close_cursor("CURS2", p);
+        dmlabd("SQDA1", &p, 5);
+        result = dmwlof1(environment, n, names, values, table, coid, compid, lfid, ier, environment_len, names_len,
+                         values_len, table_len, 8, 8, 8);
+    } else {
+        if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return failed(true);
+        dmlabd("SQDA1", &p, 5);
+        // The row found only decides the way: the existing row is that of the second value.
+        result = dmwlof3(environment, table, n, names, values, coid, compid, lfid, ier, environment_len, table_len,
+                         names_len, values_len, 8, 8, 8);
+    }
+    if (result) {
+        dmkter("DMWLOF2 ", " ", ier, 8, 1);
+        return 1;
+    }
+    dmktou("DMWLOF2 ", " ", 8, 1);
+    return 0;
+}
+
 int dmwlof(const char* environment, const char* table, const int* n, const char* names, const char* values, int* mode,
            char* coid, char* compid, char* component, int* ier, std::size_t environment_len, std::size_t table_len,
-           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+           std::size_t names_len, std::size_t values_len, std::size_t, std::size_t, std::size_t) {
     dmktin("DMWLOF  ", " ", 8, 1);
     *ier = 0;
     std::memset(coid, ' ', 8);
@@ -247,9 +411,14 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
     for (const char* m : {"S", "U", "I"})
         if (dmgcvu(env, tab, m, ier, 8, 18, 1) == 1) return failed();
     if (*mode != -1 && *mode != 1) *mode = 2;
-    // Only the existing row's write is asked for by this system's callers.
-    if (*mode != 2) return *ier = host::post_error(kNotAvailable, {"DMWLOF"}, {*mode}), failed();
-    if (existing_row(env, names, *n, values, coid, compid, component, ier)) return failed();
+    int r = 0;
+    if (*mode == -1)
+        r = dmwlof1(env, n, names, values, tab, coid, compid, component, ier, 8, names_len, values_len, 18, 8, 8, 8);
+    else if (*mode == 1)
+        r = dmwlof2(env, n, names, values, tab, coid, compid, component, ier, 8, names_len, values_len, 18, 8, 8, 8);
+    else
+        r = dmwlof3(env, tab, n, names, values, coid, compid, component, ier, 8, 18, names_len, values_len, 8, 8, 8);
+    if (r) return failed();
     dmktou("DMWLOF  ", " ", 8, 1);
     return 0;
 }

@@ -238,9 +238,24 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
            int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len,
            std::size_t child_len);
 
-// The data row of an object named by its column values (mode 2: "$COID" and "$COMPID" first) and
-// the component under which its long field is written next, with the repository's access method
-// made current. Other modes give 9999.
+// The data row of an object named by its column values ("$COID" and "$COMPID" first, then
+// columns 3 on with their values as literals) and the component under which its long field is
+// written next, with the repository's access method made current. Mode -1 inserts the row
+// (dmwlof1), 1 takes the row of these values or inserts it (dmwlof2), any other is written back
+// as 2 and takes the existing row (dmwlof3). 16651 for columns that do not name the object, 16410
+// for a name or value that is none.
+int dmwlof1(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t names_len,
+            std::size_t values_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
+int dmwlof2(const char* environment, const int* n, const char* names, const char* values, const char* table,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t names_len,
+            std::size_t values_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
+int dmwlof3(const char* environment, const char* table, const int* n, const char* names, const char* values,
+            char* coid, char* compid, char* lfid, int* ier, std::size_t environment_len, std::size_t table_len,
+            std::size_t names_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len,
+            std::size_t lfid_len);
 int dmwlof(const char* environment, const char* table, const int* n, const char* names, const char* values, int* mode,
            char* coid, char* compid, char* component, int* ier, std::size_t environment_len, std::size_t table_len,
            std::size_t names_len, std::size_t values_len, std::size_t coid_len, std::size_t compid_len,
@@ -397,5 +412,31 @@ int dmgese(const char* coid, const char* compid, const char* environment, const 
 int dmgrdm(const char* coid, const char* compid, const char* environment, const char* table, const int* first,
            const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t environment_len, std::size_t table_len, std::size_t lines_len);
+
+// ---- object select
+// The catalogue facts of an object of VELKA_MODEL, VELKA_DETAIL or VELKA_PLOT (nickname, creation,
+// version, last modification), or the first map row of MAP_LIB, MAP_MOD or MAP_PLOT that refers
+// to it from the member name and an environment whose name begins with the given one (file,
+// referenced version, transfer mark, timestamp). found 0 with success when there is none; 30253
+// for any other table. lastmod14 is the last modification in the host's date-time form.
+int dmsobj(char* name, const char* coid, const char* compid, const char* environment, const char* table, int* found,
+           char* created, int* version, char* transfer, char* lastmod, char* lastmod14, const void* unused, int* ier,
+           std::size_t name_len, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len,
+           std::size_t lastmod14_len);
+
+// ---- linked-library list
+// The libraries the host's model-link service knows, in its order, as a new list (the last
+// call's list freed first). ier 5 when the service fails or a name cannot be packed, 30190 when
+// the list cannot grow; the list is empty then.
+int dmmlib(int* ier);
+
+// ---- lock listing
+// The objects locked in the environment, one entry per distinct name, identifier and component
+// reference of its lock rows, in the order of the names: at most maxn of them (names 27
+// characters, identifiers 8), n written. Entries written before a failure stay.
+int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* coids, char* comprefs, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t names_len, std::size_t coids_len,
+           std::size_t comprefs_len);
 
 }  // extern "C"

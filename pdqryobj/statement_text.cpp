@@ -42,16 +42,20 @@ bool name_ok(const char* name, int* ier) {
     return true;
 }
 
-bool value_ok(const char* value, int* ier) {
+bool statement_value(std::string_view v) {
     static constexpr std::array<std::string_view, 5> kRegisters = {"NULL", "USER", "CURRENT TIMESTAMP",
                                                                    "CURRENT DATE", "CURRENT TIME"};
-    const std::string_view v = trimmed({value, kValue});
     for (std::string_view r : kRegisters)
         if (v == r) return true;
     // A date, time or timestamp literal: its text holds no quote of its own.
     const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
                        v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
-    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+    return typed || pdsql::one_literal(v);
+}
+
+bool value_ok(const char* value, int* ier) {
+    const std::string_view v = trimmed({value, kValue});
+    return statement_value(v) || refused(kNotName, v.substr(0, 80), ier);
 }
 
 bool plain_table(std::string_view s) {

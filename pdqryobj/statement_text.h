@@ -8,6 +8,9 @@ namespace pdqry {
 
 // A name the host's name test accepts; else false with 16410 and the name.
 bool name_ok(const char* name, int* ier);
+// A value text that may go into a statement as it is: one literal, a date, time or timestamp
+// literal, NULL, USER or a current date, time or timestamp.
+bool statement_value(std::string_view v);
 // A value of 512 characters that is one literal, NULL, USER or a current date, time or
 // timestamp; else false with 16410 and the value.
 bool value_ok(const char* value, int* ier);

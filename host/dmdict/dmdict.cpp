@@ -22,6 +22,7 @@ struct Dictionary {
     std::string project;
     std::map<std::string, std::map<std::string, std::string>> values;
     std::map<std::string, std::vector<std::string>> lookups;
+    std::vector<std::string> libraries;
     std::vector<std::string> projects;
     std::map<std::string, std::vector<std::string>> project_environments;
     std::vector<std::pair<std::string, std::string>> databases;
@@ -241,6 +242,21 @@ int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, st
     return host::succeed(ier);
 }
 
+int dmjlnk(const char* previous, char* next, int* flag, std::size_t previous_len, std::size_t next_len) {
+    const std::string p = text_of(previous, previous_len);
+    int ier = 0;
+    if (int e = host::journal::enter("DMJLNK", p)) return host::fail(&ier, e);
+    const std::vector<std::string>& all = dict().libraries;
+    auto at = all.begin();
+    if (!p.empty()) {
+        at = std::find(all.begin(), all.end(), p);
+        if (at != all.end()) ++at;
+    }
+    put(next, next_len, at == all.end() ? std::string_view{} : std::string_view(*at));
+    if (at != all.end() && at + 1 != all.end()) *flag = 0;
+    return 0;
+}
+
 }  // extern "C"
 
 }  // namespace dmdict_store
@@ -271,6 +287,10 @@ void set_databases(std::vector<std::pair<std::string, std::string>> databases) {
 }
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third) {
     dict().lookups[trimmed(key)] = {std::string(first), std::string(second), std::string(third)};
+}
+void set_libraries(std::vector<std::string> libraries) {
+    for (std::string& l : libraries) l = trimmed(l);
+    dict().libraries = std::move(libraries);
 }
 std::string current() { return dict().current; }
 std::vector<std::string> registered() { return dict().registered; }

@@ -64,6 +64,10 @@ int dmqcpr(char* name, std::size_t name_len);
 // The three names of a look-up key; 16103 when the key has no answer.
 int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, std::size_t key_len,
            std::size_t first_len, std::size_t second_len, std::size_t third_len);
+// ---- HM190 model links
+// The library after previous (the first for a blank one) into next, blank when there is none;
+// flag is set to 0 when another library follows and left as given after the last. 44 characters.
+int dmjlnk(const char* previous, char* next, int* flag, std::size_t previous_len, std::size_t next_len);
 
 }  // extern "C"
 
@@ -84,6 +88,8 @@ void set_environments(std::string_view project, std::vector<std::string> environ
 void set_databases(std::vector<std::pair<std::string, std::string>> databases);
 void set_master_table(std::string_view environment, std::string_view table);
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third);
+// The libraries the model-link service knows, in its order (none at start; reset clears them).
+void set_libraries(std::vector<std::string> libraries);
 
 // The current entry (trailing blanks dropped), the names registered in order, the depth of the
 // declarations in force.

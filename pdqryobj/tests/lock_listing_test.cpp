@@ -1,0 +1,118 @@
+// The objects locked in an environment, on a real database (SQLite, and PostgreSQL beside the
+// private server of scripts/pg).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/layer_tap.h"
+
+namespace {
+
+using pdqtest::pad;
+
+const host::Bound<decltype(dmgglk)> gglk{"PDQRYOBJ", "DMGGLK"};
+
+struct Listing {
+    int result = -1, ier = -1, n = -1;
+    std::vector<std::string> entries;  // name (trailing blanks dropped), "/", COID, "/", COMPREF
+};
+
+class LockListing : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("");
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* row : {"'OBJECT03', 'LOCK0001', 'REF00003', 'O''LOCK'", "'OBJECT01', 'LOCK0002', 'REF00001', 'ALPHA'",
+                                "'OBJECT02', 'LOCK0003', 'REF00002', 'BETA'",
+                                // The same lock again under another row: one entry.
+                                "'OBJECT01', 'LOCK0004', 'REF00001', 'ALPHA'"})
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".$LOCK ($COID, $COMPID, $COMPREF, C_COMPNAME) VALUES (" + row + ")"),
+                      0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        pdqtest::HostSession::TearDown();
+    }
+
+    Listing list(int maxn) {
+        Listing l;
+        const std::size_t room = std::size_t(std::max(maxn, 0)) + 1;
+        std::string names(27 * room, '?'), coids(8 * room, '?'), refs(8 * room, '?');
+        l.result = gglk(env8_.data(), &maxn, &l.n, names.data(), coids.data(), refs.data(), pair_, &l.ier, 8,
+                        names.size(), coids.size(), refs.size());
+        for (int i = 0; i < l.n; ++i)
+            l.entries.push_back(std::string(host::rtrim({names.data() + 27 * i, 27})) + "/" + coids.substr(8 * i, 8) +
+                                "/" + refs.substr(8 * i, 8));
+        // Nothing is written past the entries given.
+        if (l.n >= 0) {
+            EXPECT_EQ(names.substr(27 * std::size_t(l.n), 27), std::string(27, '?'));
+        }
+        return l;
+    }
+};
+
+TEST_P(LockListing, DistinctLocksInTheOrderOfTheNames) {
+    const std::vector<std::string> all{"ALPHA/OBJECT01/REF00001", "BETA/OBJECT02/REF00002", "O'LOCK/OBJECT03/REF00003"};
+    for (int maxn : {0, 1, 2, 3, 10, -1}) {
+        SCOPED_TRACE(maxn);
+        const Listing l = list(maxn);
+        ASSERT_EQ(l.result, 0) << l.ier;
+        EXPECT_EQ(l.ier, 0);
+        const std::size_t n = std::min<std::size_t>(std::size_t(std::max(maxn, 0)), all.size());
+        EXPECT_EQ(l.n, int(n));
+        EXPECT_EQ(l.entries, std::vector<std::string>(all.begin(), all.begin() + std::ptrdiff_t(n)));
+    }
+    ASSERT_EQ(exec("DELETE FROM " + env_ + ".$LOCK"), 0);
+    const Listing none = list(10);
+    ASSERT_EQ(none.result, 0) << none.ier;
+    EXPECT_EQ(none.n, 0);
+}
+
+TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
+    struct Case {
+        const char* statement;
+        int nth, n;
+    };
+    for (const Case& c : {Case{"DECLARE CURS1", 1, 0}, Case{"DESCRIBE CURS1", 1, 0}, Case{"OPEN CURS1", 1, 0},
+                          Case{"FETCH CURS1", 1, 0}, Case{"FETCH CURS1", 3, 2}, Case{"CLOSE CURS1", 1, 3}}) {
+        SCOPED_TRACE(std::string(c.statement) + " " + std::to_string(c.nth));
+        int seen = 0;
+        bool hit = false;
+        const auto target = [&](std::string_view s) { return !hit && s.starts_with(c.statement) && ++seen == c.nth; };
+        const bool runs = std::string_view(c.statement).starts_with("CLOSE");
+        pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
+            if (!target(s)) return false;
+            hit = true;
+            return !runs;
+        };
+        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+            if (!hit || !s.starts_with(c.statement) || summary->dbcod == 321) return;
+            summary->dbcod = detail->dbcod = 321;
+        };
+        const Listing l = list(10);
+        pdtest::clear_taps();
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(l.ier, 321);
+        EXPECT_EQ(l.n, c.n);
+        const Listing again = list(10);
+        ASSERT_EQ(again.result, 0) << again.ier;
+        EXPECT_EQ(again.n, 3);
+    }
+    host::journal::fail("CRKTAS", 777);
+    const Listing refused = list(10);
+    host::journal::reset();
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_NE(refused.ier, 0);
+    EXPECT_EQ(list(10).n, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LockListing, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The data row a long field is written under: inserted, found by its values, or taken as it is,
+// on a real database (SQLite, and PostgreSQL beside the private server of scripts/pg).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/error_params.h"
+#include "pdsqlcor/tests/layer_tap.h"
+
+namespace {
+
+using pdqtest::pad;
+
+const host::Bound<decltype(dmwlof)> wlof{"PDQRYOBJ", "DMWLOF"};
+const host::Bound<decltype(dmcompi)> compi{"PDQRYOBJ", "DMCOMPI"};
+
+struct Write {
+    int result = -1, ier = -1, mode = 0;
+    std::string coid = std::string(8, '?'), compid = std::string(8, '?'), lfid = std::string(8, '?');
+};
+
+class LongFieldRows : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("CREATE TABLE &ENV.OBJTAB ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME VARCHAR(40), "
+             "K INTEGER);\n");
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        pdqtest::HostSession::TearDown();
+    }
+
+    // The row (coid, compid) with S_NAME and K given as values.
+    Write write(int mode, const std::string& coid, const std::string& compid, std::vector<std::string> cols = {},
+                std::vector<std::string> vals = {}, const std::string& first = "$COID") {
+        std::string names = pad(first, 18) + pad("$COMPID", 18), values = pad(coid, 512) + pad(compid, 512);
+        for (std::size_t i = 0; i < cols.size(); ++i) names += pad(cols[i], 18), values += pad(vals[i], 512);
+        const int n = int(2 + cols.size());
+        Write w;
+        w.mode = mode;
+        w.result = wlof(env8_.data(), pad("OBJTAB", 18).data(), &n, names.data(), values.data(), &w.mode,
+                        w.coid.data(), w.compid.data(), w.lfid.data(), &w.ier, 8, 18, names.size(), values.size(), 8,
+                        8, 8);
+        return w;
+    }
+    std::vector<std::vector<std::string>> objects() { return rows("OBJTAB", {"$COID", "S_NAME"}, 40); }
+};
+
+TEST_P(LongFieldRows, ModesInsertFindOrTakeTheRow) {
+    // Inserted, with a quote in its value.
+    Write w = write(-1, "OBJECT01", "DATAROW1", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
+    ASSERT_EQ(w.result, 0) << w.ier;
+    EXPECT_EQ(w.mode, -1);
+    EXPECT_EQ(w.coid, "OBJECT01");
+    EXPECT_EQ(w.compid, "DATAROW1");
+    EXPECT_NE(w.lfid, std::string(8, '?'));
+    EXPECT_EQ(objects(), (std::vector<std::vector<std::string>>{{"DATAROW1", "OBJECT01", "O'NEIL"}}));
+
+    // Found by its values: a matching row under another $COMPID takes the given one, and nothing
+    // is inserted; values that match no row insert one.
+    w = write(1, "OBJECT01", "DATAROW9", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
+    ASSERT_EQ(w.result, 0) << w.ier;
+    EXPECT_EQ(w.mode, 1);
+    EXPECT_EQ(w.compid, "DATAROW9");
+    EXPECT_EQ(objects().size(), 1u);
+    w = write(1, "OBJECT01", "DATAROW2", {"S_NAME", "K"}, {"'OTHER'", "7"});
+    ASSERT_EQ(w.result, 0) << w.ier;
+    EXPECT_EQ(objects().size(), 2u);
+    // Without attribute columns only $COID is compared.
+    w = write(1, "OBJECT01", "DATAROW3");
+    ASSERT_EQ(w.result, 0) << w.ier;
+    EXPECT_EQ(objects().size(), 2u);
+
+    // Any other mode is the existing row's: a row with a long field gives it back, its access
+    // row deleted so that the write makes it anew.
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER) VALUES ('OBJECT01', "
+                   "'LFIELD01', 'DATAROW1')"),
+              0);
+    for (int mode : {0, 5, 2}) {
+        SCOPED_TRACE(mode);
+        w = write(mode, "OBJECT01", "DATAROW1");
+        ASSERT_EQ(w.result, 0) << w.ier;
+        EXPECT_EQ(w.mode, 2);
+        if (mode == 0) EXPECT_EQ(w.lfid, "LFIELD01");
+        else EXPECT_NE(w.lfid, "LFIELD01");
+    }
+    EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT01").empty());
+    EXPECT_EQ(objects().size(), 2u);
+}
+
+TEST_P(LongFieldRows, NamesAndValuesThatAreNoneChangeNothing) {
+    struct Case {
+        int mode;
+        std::string first, column, value;
+        int ier;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{-1, "COID", "K", "1", 16651, {"COID    ", "$COMPID "}},
+                          Case{1, "COID", "K", "1", 16651, {"COID    "}},
+                          Case{2, "COID", "K", "1", 16651, {"COID    "}},
+                          Case{-1, "$COIDX", "K", "1); DELETE FROM OBJTAB; --", 16410, {}},
+                          Case{1, "$COID", "K", "1 OR 1=1", 16410, {}},
+                          Case{-1, "$COID", "S_NAME", "'A'||'B'", 16410, {}},
+                          Case{-1, "$COID", "K) VALUES (1); --", "1", 16410, {}},
+                          Case{1, "$COID", "S_NAME", "'X' OR 'A'='A'", 16410, {}}}) {
+        SCOPED_TRACE(c.column + " = " + c.value);
+        const Write w = write(c.mode, "OBJECT02", "DATAROW2", {c.column}, {c.value}, c.first);
+        EXPECT_EQ(w.result, 1);
+        EXPECT_EQ(w.ier, c.ier);
+        if (!c.texts.empty()) {
+            EXPECT_EQ(pdtest::error_params().texts, c.texts);
+        }
+        EXPECT_TRUE(objects().empty());
+    }
+}
+
+TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
+    for (const char* statement : {"EXECUTE IMMEDIATE INSERT", "DECLARE CURS2", "OPEN CURS2", "FETCH CURS2"}) {
+        SCOPED_TRACE(statement);
+        bool hit = false;
+        pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !hit && s.starts_with(statement); };
+        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+            if (hit || !s.starts_with(statement)) return;
+            hit = true;
+            summary->dbcod = detail->dbcod = 321;
+        };
+        const bool insert = std::string_view(statement).starts_with("EXECUTE");
+        const Write w = write(insert ? -1 : 1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
+        pdtest::clear_taps();
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(w.result, 1);
+        EXPECT_EQ(w.ier, 321);
+        EXPECT_TRUE(objects().empty());
+        const Write again = write(1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
+        ASSERT_EQ(again.result, 0) << again.ier;
+        ASSERT_EQ(objects().size(), 1u);
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".OBJTAB"), 0);
+    }
+}
+
+TEST_P(LongFieldRows, TheComponentUnderAFather) {
+    for (const char* row : {"'OBJECT05', 'LF000001', 'FATHER05'", "'OBJECT05', 'LF000002', 'FATHER05'",
+                            "'OBJECT05', 'LF000003', 'OTHERFAT'", "'OBJECT06', 'LF000004', 'NOFATHER'"})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER) VALUES (" + row + ")"), 0);
+    struct Case {
+        const char* father;
+        std::vector<std::string> one_of;  // empty: none
+    };
+    for (const Case& c : {Case{"FATHER05", {"LF000001", "LF000002"}}, Case{"OTHERFAT", {"LF000003"}},
+                          Case{"NOFATHER", {}}}) {
+        SCOPED_TRACE(c.father);
+        std::string compid(8, '?');
+        int ier = -1;
+        const int r = compi("OBJECT05", c.father, env8_.data(), compid.data(), &ier, 8, 8, 8, 8);
+        if (c.one_of.empty()) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 16176);
+            EXPECT_EQ(compid, std::string(8, ' '));
+        } else {
+            ASSERT_EQ(r, 0) << ier;
+            EXPECT_NE(std::find(c.one_of.begin(), c.one_of.end(), compid), c.one_of.end()) << compid;
+        }
+    }
+    // The view refused: its code, nothing found.
+    host::journal::fail("CRKTAS", 777);
+    std::string compid(8, '?');
+    int ier = -1;
+    EXPECT_EQ(compi("OBJECT05", "OTHERFAT", env8_.data(), compid.data(), &ier, 8, 8, 8, 8), 1);
+    host::journal::reset();
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(compid, std::string(8, ' '));
+    ASSERT_EQ(compi("OBJECT05", "OTHERFAT", env8_.data(), compid.data(), &ier, 8, 8, 8, 8), 0) << ier;
+    EXPECT_EQ(compid, "LF000003");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldRows, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
