@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
@@ -438,6 +439,23 @@ TEST_P(ObjectDataRead, FailuresAreReported) {
     r = read(false, 1, 2, 10);
     EXPECT_EQ(r.r, 0) << r.ier;
     EXPECT_EQ(r.count, 2);
+}
+
+TEST_P(ObjectDataRead, AnEnvironmentAlreadyCurrentIsLeftAsItIs) {
+    ASSERT_EQ(write(Entry::Local, kData, 1, 10, 0, pattern(10, 5)), 0);
+    const std::string before = pad(env_ + ".SOMETABLE", 27);
+    int ier = -1;
+    const int zero = 0;
+    ASSERT_EQ(dmccev(&zero, before.data(), &ier, 27), 0) << ier;
+    journal::record(true);
+    const Read r = read(false, 1, 1, 10);
+    EXPECT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(journal::count("DMCCEV"), 0);
+    EXPECT_EQ(journal::count("DMCREV"), 0);
+    journal::reset();
+    char now[27];
+    ASSERT_EQ(dmcqev(now, &ier, sizeof now), 0);
+    EXPECT_EQ(std::string(now, sizeof now), before);
 }
 
 TEST_P(ObjectDataRead, ARemoteReadThatFailsAnswers16200) {
