@@ -124,9 +124,13 @@ int dmgrdo(const char* coid, const char* compid, const char* env, const char* ta
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, reinterpret_cast<char*>(record + 42), 8);
     int stream = 0;
     const int zero = 0, size = sizeof record;
-    if (dmwq2w(name, &stream, ier, sizeof name) || ggopst(&stream, ier) || ggep(&stream, &zero, ier) ||
-        gginad(&stream, record, &size, ier) || ggclst(&stream, ier))
+    if (dmwq2w(name, &stream, ier, sizeof name) || ggopst(&stream, ier)) return 1;
+    // A structure opened here is closed again on a failure, so the window can be used again.
+    if (ggep(&stream, &zero, ier) || gginad(&stream, record, &size, ier) || ggclst(&stream, ier)) {
+        int state = 0, scratch = 0;
+        if (ggqstv(&stream, &state, &scratch) == 0 && state == 2) ggclst(&stream, &scratch);
         return 1;
+    }
     const int bytes = n * kWidth;
     if (dmwwew(name, &bytes, lines.data(), &width, ier, sizeof name, lines.size()) || dmwvwd(name, ier)) return 1;
     return 0;

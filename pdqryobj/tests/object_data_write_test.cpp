@@ -603,7 +603,7 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
         EXPECT_EQ(w->app_data[0], record);
     }
     // A failing host call of the window's: its code.
-    for (const char* routine : {"DMWCEW", "GGINAD", "DMWWEW", "DMWVWD"}) {
+    for (const char* routine : {"DMWCEW", "DMWQ2W", "GGOPST", "GGEP", "GGINAD", "GGCLST", "DMWWEW", "DMWVWD"}) {
         SCOPED_TRACE(routine);
         journal::fail(routine, 41);
         const std::string window = pad("DOCWIN", 16);
@@ -612,6 +612,8 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
                        16),
                   1);
         EXPECT_EQ(ier, 41);
+        // The window's structure is not left open behind the failure.
+        EXPECT_FALSE(host::dm::stream_open("DOCWIN"));
         journal::reset();
     }
 }
