@@ -94,7 +94,8 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
     return 0;
 }
 
-// The document is read whole: into a table that grows by 500 lines until a read leaves room.
+// The document is read whole: into a table of 500 lines, read again into one twice as large
+// while a read fills it, so that the reads of a long document stay within a few times its size.
 int dmgrdo(const char* coid, const char* compid, const char* env, const char* table, const char* window, int* ier,
            std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
            std::size_t window_len) {
@@ -104,7 +105,7 @@ int dmgrdo(const char* coid, const char* compid, const char* env, const char* ta
     int capacity = 0, n = 0;
     const int first = 1, width = kWidth;
     do {
-        capacity += kStep;
+        capacity = capacity == 0 ? kStep : 2 * capacity;
         lines.assign(std::size_t(capacity) * kWidth, ' ');
         if (dmgrdm(coid, compid, env, table, &first, &capacity, &width, lines.data(), &n, ier, coid_len, compid_len,
                    env_len, table_len, lines.size()))

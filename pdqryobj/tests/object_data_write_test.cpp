@@ -5,6 +5,7 @@
 // object's row, here and through the remote server, and the lines of a document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -665,7 +666,10 @@ TEST_P(ObjectDataRead, LinesStoredInAnotherPageCodeAreTranslated) {
 }
 
 TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
-    for (int nlines : {3, 499, 500, 501}) {
+    // The reads a document takes: a full table is read again into one twice as large, so that a
+    // long document costs a few reads of itself, not one per 500 lines.
+    const std::pair<int, int> cases[] = {{3, 1}, {499, 1}, {500, 2}, {501, 2}, {2001, 4}};
+    for (const auto& [nlines, reads] : cases) {
         SCOPED_TRACE(nlines);
         std::string text;
         for (int i = 0; i < nlines; ++i) text += pad("line " + std::to_string(i + 1), 80);
@@ -674,10 +678,16 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
         name_data(lfid);
         int ier = -1;
         const std::string window = pad("DOCWIN", 16);
+        pdtest::clear_taps();
         ASSERT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
                        16),
                   0)
             << ier;
+        const std::vector<std::string>& texts = pdtest::tap("dbexec").texts;
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) { return t.rfind("DECLARE CURS1", 0) == 0; }),
+                  reads);
+        pdtest::clear_taps();
         const auto w = host::dm::edit_window("DOCWIN");
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->shown);
