@@ -471,8 +471,10 @@ TEST_P(ObjectDataRead, ADamagedDataRowFailsAndLeavesNothingOpen) {
                   0)
             << ier;
     };
-    for (const char* value : {"'$EXT;LF'", "'$EXT_LF_AND_A_GOOD_DEAL_MORE_THAN_FITS'", "NULL"}) {
+    for (const std::string value : {"'$EXT;LF'", "'$EXT_LF_AND_A_GOOD_DEAL_MORE_THAN_FITS'", "NULL"}) {
         SCOPED_TRACE(value);
+        // Only a database that keeps no column width stores a name past it.
+        if (value.size() > 20 && GetParam() == qdbtest::Dialect::Postgres) continue;
         name_table(value);
         Read r = read(false, 1, 1, 10);
         EXPECT_EQ(r.r, 1);
