@@ -94,7 +94,8 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
     return 0;
 }
 
-// The document is read whole: into a table that grows by 500 lines until a read leaves room.
+// The document is read whole: into a table of 500 lines, read again into one twice as large
+// while a read fills it, so that the reads of a long document stay within a few times its size.
 int dmgrdo(const char* coid, const char* compid, const char* env, const char* table, const char* window, int* ier,
            std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
            std::size_t window_len) {
@@ -104,7 +105,7 @@ int dmgrdo(const char* coid, const char* compid, const char* env, const char* ta
     int capacity = 0, n = 0;
     const int first = 1, width = kWidth;
     do {
-        capacity += kStep;
+        capacity = capacity == 0 ? kStep : 2 * capacity;
         lines.assign(std::size_t(capacity) * kWidth, ' ');
         if (dmgrdm(coid, compid, env, table, &first, &capacity, &width, lines.data(), &n, ier, coid_len, compid_len,
                    env_len, table_len, lines.size()))
@@ -124,9 +125,13 @@ int dmgrdo(const char* coid, const char* compid, const char* env, const char* ta
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, reinterpret_cast<char*>(record + 42), 8);
     int stream = 0;
     const int zero = 0, size = sizeof record;
-    if (dmwq2w(name, &stream, ier, sizeof name) || ggopst(&stream, ier) || ggep(&stream, &zero, ier) ||
-        gginad(&stream, record, &size, ier) || ggclst(&stream, ier))
+    if (dmwq2w(name, &stream, ier, sizeof name) || ggopst(&stream, ier)) return 1;
+    // A structure opened here is closed again on a failure, so the window can be used again.
+    if (ggep(&stream, &zero, ier) || gginad(&stream, record, &size, ier) || ggclst(&stream, ier)) {
+        int state = 0, scratch = 0;
+        if (ggqstv(&stream, &state, &scratch) == 0 && state == 2) ggclst(&stream, &scratch);
         return 1;
+    }
     const int bytes = n * kWidth;
     if (dmwwew(name, &bytes, lines.data(), &width, ier, sizeof name, lines.size()) || dmwvwd(name, ier)) return 1;
     return 0;

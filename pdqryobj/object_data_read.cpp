@@ -120,6 +120,8 @@ bool ObjectData::open(const char* coid, const char* compid, const char* environm
     host::copy_out(host::rtrim({env, kEnv}), own, kQualified);
     int status = 0;
     const int zero = 0;
+    // The owner fills only its own width: the rest must compare as blanks.
+    std::memset(current, ' ', kQualified);
     if (dmcqow(current, &status, kQualified) != 0) {
         if (dmccev(&zero, object, ier, kQualified)) return false;
     } else if (std::memcmp(current, own, kQualified) != 0) {

@@ -5,15 +5,18 @@
 // object's row, here and through the remote server, and the lines of a document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
@@ -440,6 +443,111 @@ TEST_P(ObjectDataRead, FailuresAreReported) {
     EXPECT_EQ(r.count, 2);
 }
 
+TEST_P(ObjectDataRead, AnEnvironmentAlreadyCurrentIsLeftAsItIs) {
+    ASSERT_EQ(write(Entry::Local, kData, 1, 10, 0, pattern(10, 5)), 0);
+    const std::string before = pad(env_ + ".SOMETABLE", 27);
+    int ier = -1;
+    const int zero = 0;
+    ASSERT_EQ(dmccev(&zero, before.data(), &ier, 27), 0) << ier;
+    journal::record(true);
+    const Read r = read(false, 1, 1, 10);
+    EXPECT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(journal::count("DMCCEV"), 0);
+    EXPECT_EQ(journal::count("DMCREV"), 0);
+    journal::reset();
+    char now[27];
+    ASSERT_EQ(dmcqev(now, &ier, sizeof now), 0);
+    EXPECT_EQ(std::string(now, sizeof now), before);
+}
+
+TEST_P(ObjectDataRead, ADamagedDataRowFailsAndLeavesNothingOpen) {
+    ASSERT_EQ(write(Entry::Local, kData, 1, 10, 0, pattern(10, 6)), 0);
+    const auto name_table = [&](const std::string& value) {
+        const std::string names = pad("C_COMPNAME_DATA", 18), values = pad(value, 512);
+        const int one = 1;
+        int ier = -1;
+        ASSERT_EQ(dmbupd(env8_.data(), kTable.data(), &one, names.data(), values.data(), kObject.data(),
+                         kCompid.data(), &ier, 8, 18, 18, 512, 8, 8),
+                  0)
+            << ier;
+    };
+    for (const std::string value : {"'$EXT;LF'", "'$EXT_LF_AND_A_GOOD_DEAL_MORE_THAN_FITS'", "NULL"}) {
+        SCOPED_TRACE(value);
+        // Only a database that keeps no column width stores a name past it.
+        if (value.size() > 20 && GetParam() == qdbtest::Dialect::Postgres) continue;
+        name_table(value);
+        Read r = read(false, 1, 1, 10);
+        EXPECT_EQ(r.r, 1);
+        EXPECT_NE(r.ier, 0);
+        EXPECT_EQ(r.count, 0);
+        guerjo();
+        name_table("'$EXT_LF'");
+        r = read(false, 1, 1, 10);
+        EXPECT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.count, 1);
+    }
+}
+
+TEST_P(ObjectDataRead, AFailureAtAnyHostCallLeavesNothingOpen) {
+    const std::string data = pattern(20, 6);
+    ASSERT_EQ(write(Entry::Local, kData, 2, 10, 0, data), 0);
+    char before[27];
+    int ier = 0;
+    ASSERT_EQ(dmcqev(before, &ier, sizeof before), 0);
+    journal::record(true);
+    ASSERT_EQ(read(false, 2, 1, 10).r, 0);
+    const std::vector<journal::Call> calls = journal::calls();
+    journal::reset();
+    std::map<std::string, int> seen;
+    for (const journal::Call& c : calls) {
+        const int nth = ++seen[c.routine];
+        SCOPED_TRACE(c.routine + " " + std::to_string(nth));
+        journal::fail(c.routine, 77, nth);
+        Read r = read(false, 2, 1, 10);
+        journal::reset();
+        guerjo();
+        if (r.r != 0) EXPECT_NE(r.ier, 0);
+        // Without an answer for the current environment the object's own is made current.
+        char now[27];
+        ASSERT_EQ(dmcqev(now, &ier, sizeof now), 0);
+        if (c.routine != "DMCQOW" || nth != 1) EXPECT_EQ(std::string(now, 27), std::string(before, 27));
+        const int zero = 0;
+        ASSERT_EQ(dmccev(&zero, before, &ier, sizeof before), 0);
+        r = read(false, 2, 1, 10);
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.slots[0], data.substr(10, 10));
+    }
+}
+
+TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
+    const std::string data = pattern(20, 7);
+    ASSERT_EQ(write(Entry::Local, kData, 2, 10, 0, data), 0);
+    pdtest::clear_taps();
+    ASSERT_EQ(read(false, 2, 1, 10).r, 0);
+    const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
+    pdtest::clear_taps();
+    ASSERT_FALSE(texts.empty());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        // The statements of the object's row; the long field's own are its opener's.
+        if (texts[k].find("CURS1") == std::string::npos) continue;
+        SCOPED_TRACE(texts[k].substr(0, 60));
+        // The statement is not run and fails.
+        std::size_t n = 0;
+        pdtest::Tap& tap = pdtest::tap("dbexec");
+        tap.skip_if = [&](std::string_view) { return n++ == k; };
+        tap.outcome = [&](std::string_view, qdb::Dbca* sum, qdb::Dbca* det) {
+            if (n == k + 1) sum->dbcod = 15, det->dbcod = 9931;
+        };
+        Read r = read(false, 2, 1, 10);
+        pdtest::clear_taps();
+        guerjo();
+        if (r.r != 0) EXPECT_NE(r.ier, 0);
+        r = read(false, 2, 1, 10);
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.slots[0], data.substr(10, 10));
+    }
+}
+
 TEST_P(ObjectDataRead, ARemoteReadThatFailsAnswers16200) {
     ASSERT_EQ(write(Entry::Local, kData, 1, 10, 0, pattern(10, 4)), 0);
     // Remote mode off.
@@ -560,7 +668,10 @@ TEST_P(ObjectDataRead, LinesStoredInAnotherPageCodeAreTranslated) {
 }
 
 TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
-    for (int nlines : {3, 499, 500, 501}) {
+    // The reads a document takes: a full table is read again into one twice as large, so that a
+    // long document costs a few reads of itself, not one per 500 lines.
+    const std::pair<int, int> cases[] = {{3, 1}, {499, 1}, {500, 2}, {501, 2}, {2001, 4}};
+    for (const auto& [nlines, reads] : cases) {
         SCOPED_TRACE(nlines);
         std::string text;
         for (int i = 0; i < nlines; ++i) text += pad("line " + std::to_string(i + 1), 80);
@@ -569,10 +680,16 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
         name_data(lfid);
         int ier = -1;
         const std::string window = pad("DOCWIN", 16);
+        pdtest::clear_taps();
         ASSERT_EQ(grdo(kObject.data(), kCompid.data(), env8_.data(), kTable.data(), window.data(), &ier, 8, 8, 8, 18,
                        16),
                   0)
             << ier;
+        const std::vector<std::string>& texts = pdtest::tap("dbexec").texts;
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) { return t.rfind("DECLARE CURS1", 0) == 0; }),
+                  reads);
+        pdtest::clear_taps();
         const auto w = host::dm::edit_window("DOCWIN");
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->shown);
@@ -585,7 +702,7 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
         EXPECT_EQ(w->app_data[0], record);
     }
     // A failing host call of the window's: its code.
-    for (const char* routine : {"DMWCEW", "GGINAD", "DMWWEW", "DMWVWD"}) {
+    for (const char* routine : {"DMWCEW", "DMWQ2W", "GGOPST", "GGEP", "GGINAD", "GGCLST", "DMWWEW", "DMWVWD"}) {
         SCOPED_TRACE(routine);
         journal::fail(routine, 41);
         const std::string window = pad("DOCWIN", 16);
@@ -594,6 +711,8 @@ TEST_P(ObjectDataRead, ADocumentIsShownInAnEditWindow) {
                        16),
                   1);
         EXPECT_EQ(ier, 41);
+        // The window's structure is not left open behind the failure.
+        EXPECT_FALSE(host::dm::stream_open("DOCWIN"));
         journal::reset();
     }
 }
