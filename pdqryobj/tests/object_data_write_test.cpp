@@ -506,11 +506,15 @@ TEST_P(ObjectDataRead, AFailureAtAnyHostCallLeavesNothingOpen) {
         Read r = read(false, 2, 1, 10);
         journal::reset();
         guerjo();
-        if (r.r != 0) EXPECT_NE(r.ier, 0);
+        if (r.r != 0) {
+            EXPECT_NE(r.ier, 0);
+        }
         // Without an answer for the current environment the object's own is made current.
         char now[27];
         ASSERT_EQ(dmcqev(now, &ier, sizeof now), 0);
-        if (c.routine != "DMCQOW" || nth != 1) EXPECT_EQ(std::string(now, 27), std::string(before, 27));
+        if (c.routine != "DMCQOW" || nth != 1) {
+            EXPECT_EQ(std::string(now, 27), std::string(before, 27));
+        }
         const int zero = 0;
         ASSERT_EQ(dmccev(&zero, before, &ier, sizeof before), 0);
         r = read(false, 2, 1, 10);
@@ -541,7 +545,9 @@ TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
         Read r = read(false, 2, 1, 10);
         pdtest::clear_taps();
         guerjo();
-        if (r.r != 0) EXPECT_NE(r.ier, 0);
+        if (r.r != 0) {
+            EXPECT_NE(r.ier, 0);
+        }
         r = read(false, 2, 1, 10);
         ASSERT_EQ(r.r, 0) << r.ier;
         EXPECT_EQ(r.slots[0], data.substr(10, 10));
