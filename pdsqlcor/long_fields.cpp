@@ -488,7 +488,11 @@ int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std
     const int len = int(qdb::sqlda_size(2));
     if (label("SQDA1", &out, len, p)) return release(true);
     head(out, 2);
-    if (run("DESCRIBE CURS2 INTO DESCRIPTOR :SQDA1 ; ", p) == 1) return reported(p, ier), t.failed(*ier);
+    if (run("DESCRIBE CURS2 INTO DESCRIPTOR :SQDA1 ; ", p) == 1) {
+        // A cursor left declared would refuse every later read.
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), t.failed(*ier);
+    }
     w.read_indicator = 0;
     head(out, 2);
     entry(out.var[0], 452, 8, v.method, &w.read_indicator);
@@ -513,7 +517,15 @@ int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std
         run("PURGE CURS2 ;", err1());
         return t.failed(*ier);
     }
-    if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return reported(p, ier), t.failed(*ier);
+    if (run("CLOSE CURS2 ;", p) == 1) {
+        run("CLOSE CURS2 ;", err1());
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), t.failed(*ier);
+    }
+    if (run("PURGE CURS2 ;", p) == 1) {
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), t.failed(*ier);
+    }
     // A label's drop reports into the second pair.
     if (dmlabd("SQDA1", &p, 5) || dmlabd("SQDA_IN2", &p, 8)) return reported(err1(), ier), t.failed(*ier);
 

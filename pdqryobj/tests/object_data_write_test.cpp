@@ -532,8 +532,8 @@ TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
     pdtest::clear_taps();
     ASSERT_FALSE(texts.empty());
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        // The statements of the object's row; the long field's own are its opener's.
-        if (texts[k].find("CURS1") == std::string::npos) continue;
+        // The statements of the object's row (CURS1) and of the long field's access row (CURS2).
+        if (texts[k].find("CURS1") == std::string::npos && texts[k].find("CURS2") == std::string::npos) continue;
         SCOPED_TRACE(texts[k].substr(0, 60));
         // The statement is not run and fails.
         std::size_t n = 0;
