@@ -17,6 +17,7 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_values.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/literal.h"
 
@@ -45,32 +46,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return s;
-}
-
-// 16410 with the test's code and the refused text.
-bool refused(int code, std::string_view text, int* ier) {
-    *ier = host::post_error(kBadString, {text}, {code});
-    return false;
-}
-
-bool name_ok(const char* name, int* ier) {
-    const int n = int(kName);
-    int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
-        return refused(code, host::rtrim({name, kName}), ier);
-    return true;
-}
-
-bool value_ok(const char* value, int* ier) {
-    static constexpr std::array<std::string_view, 4> kRegisters = {"NULL", "CURRENT TIMESTAMP", "CURRENT DATE",
-                                                                   "CURRENT TIME"};
-    const std::string_view v = trimmed({value, kValue});
-    for (std::string_view r : kRegisters)
-        if (v == r) return true;
-    // A date, time or timestamp literal: its text holds no quote of its own.
-    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
-                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
-    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
 }
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
@@ -138,6 +113,40 @@ int frame(const char* env, const char* table, const char* mode, const char* coid
 }
 
 }  // namespace
+
+namespace pdqry {
+
+namespace {
+// 16410 with the test's code and the refused text.
+bool refused(int code, std::string_view text, int* ier) {
+    *ier = host::post_error(kBadString, {text}, {code});
+    return false;
+}
+}  // namespace
+
+bool name_ok(const char* name, int* ier) {
+    const int n = int(kName);
+    int cls = 0, sig = 0, code = 0;
+    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
+        return refused(code, host::rtrim({name, kName}), ier);
+    return true;
+}
+
+bool value_ok(const char* value, int* ier) {
+    static constexpr std::array<std::string_view, 4> kRegisters = {"NULL", "CURRENT TIMESTAMP", "CURRENT DATE",
+                                                                   "CURRENT TIME"};
+    const std::string_view v = trimmed({value, kValue});
+    for (std::string_view r : kRegisters)
+        if (v == r) return true;
+    // A date, time or timestamp literal: its text holds no quote of its own.
+    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
+                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
+    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
+}
+
+}  // namespace pdqry
+
+using pdqry::name_ok, pdqry::value_ok;
 
 extern "C" {
 

@@ -105,6 +105,11 @@ int csbrefv(const int* reference, int* flag, double* box, int* ier);
 // Starts the space-request master of a batch session; starting it again keeps it running.
 int csbmast(int* ier);
 
+// The host data management's check before an object write to a table of an environment: true
+// refuses it. It refuses the tables refuse_writes names.
+int dmckr2(const char* env, const char* table, const char* coid, const char* compid, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 // ---- HM044: removes a model from the host session. ier 1 for a model that is not there.
 int giudel(const int* reference, int* ier);
 
@@ -214,8 +219,11 @@ const std::vector<std::string>& monitor_lines();
 // The elements of a stack of a numbered memory environment, bottom first (tests).
 std::vector<std::string> stack(int env, std::string_view name);
 
+// Makes dmckr2 refuse writes to the table (until reset).
+void refuse_writes(std::string_view table);
+
 // Forgets partners, nodes, models, tokens, the exit, windows, versions, monitor lines, every memory
-// environment and stack (tests).
+// environment and stack, refused writes (tests).
 void reset();
 
 }  // namespace host::dm

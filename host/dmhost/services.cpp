@@ -20,6 +20,7 @@ void reset_remote();
 void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
+void reset_write_check();
 }  // namespace host::dm
 
 namespace {
@@ -93,6 +94,7 @@ void reset() {
     reset_stacks();
     reset_versions_and_monitor();
     reset_windows();
+    reset_write_check();
 }
 
 }  // namespace host::dm
