@@ -10,11 +10,12 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_buffer.h"
+#include "pdqryobj/statement_values.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmlabw;
+using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmlabw, pdqry::plain_table;
 
 constexpr std::size_t kName = 18;
 // In the order of the flags.
@@ -24,16 +25,6 @@ constexpr std::string_view kCatalogue[7] = {"C_CREATE",  "C_CREATE_USER", "C_LAS
 // Equal when they agree over the shorter and the longer has only blanks beyond it.
 bool same_name(std::string_view a, std::string_view b) {
     return host::rtrim(a) == host::rtrim(b);
-}
-
-// A table name that goes into the statement as it is.
-bool plain_table(std::string_view s) {
-    s = host::rtrim(s);
-    if (s.empty()) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '_' ||
-               c == '#' || c == '@';
-    });
 }
 
 }  // namespace

@@ -36,10 +36,6 @@ const host::Bound<int(const char*, const int*, const int*, const char*, const in
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                       std::size_t, std::size_t)>
     dmgiwm{"PDQRYOBJ", "DMGIWM"};
-const host::Bound<int(const char*, const int*, const int*, const char*, char*, const char*, const char*, const char*,
-                      int*, int*, char*, char*, int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-                      std::size_t, std::size_t, std::size_t)>
-    dmgiwa{"PDQRYOBJ", "DMGIWA"};
 
 constexpr int kBadText = 16410, kPartNotFound = 16895, kTwoObjects = 16274, kRefused = 16761, kBadCounts = 16267;
 constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263, kDataTab = 27;

@@ -1,4 +1,4 @@
-// Part, table and document writes, and the completion of a pending part or table write.
+// Part, table and document writes.
 #include <cstring>
 #include <string_view>
 
@@ -8,10 +8,11 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/write_context.h"
 
 namespace {
 
-constexpr int kBadCounts = 16267, kNoPendingWrite = 16268, kRefused = 16410;
+constexpr int kBadCounts = 16267, kRefused = 16410;
 
 }  // namespace
 
@@ -27,7 +28,10 @@ int dmggwz(const int* nmas, const int* nobj, const char* names, const char* text
     host::pad(place, sizeof place);
     const pdqry::ObjectWrite w{alone ? 3 : 2, alone ? "WRTPART " : "WRTTABLE", *nmas, *nobj, names, texts, owner,
                                master, object, "B       ", place};
-    return pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier);
+    if (pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier)) return 1;
+    // The rows are written already: the context left for the completion holds no statement.
+    pdqry::WriteQueue q;
+    return pdqry::open_write_context(w.kind, q, ier);
 }
 
 int dmggwc(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
@@ -49,19 +53,6 @@ int dmggwc(const int* nmas, const int* nobj, const char* names, const char* text
         return *ier = host::post_error(kRefused, {std::string_view(place, pdqry::kPlaceLen)}, {code}), 1;
     const pdqry::ObjectWrite w{1, "WRTDOCUM", *nmas, *nobj, names, texts, owner, master, object, store, place};
     return pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier);
-}
-
-int dmgwz(void* pair, int* ier) {
-    (void)pair;
-    host::Bracket b("DMGWZ", ier, host::Bracket::kKeepParams);
-    char owner[8];
-    if (dmcqow(owner, ier, sizeof owner)) return b.fail();
-    pdqry::PendingWrite& p = pdqry::pending_write();
-    const std::string_view kind(p.kind, 8);
-    if (!p.pending || (kind != "WRTPART " && kind != "WRTTABLE")) return b.fail(host::post_error(kNoPendingWrite));
-    // The writer has stored the rows already; what stays is to take the request.
-    p.pending = false;
-    return b.ok();
 }
 
 }  // extern "C"

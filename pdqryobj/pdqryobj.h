@@ -232,15 +232,44 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
            std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
 int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
 
+// Opens a fresh write context of the kind mode for the object coid in environment env and queues
+// at most two statements, each an insert (modes 1) or an update: the object's main row of table1
+// (its COMPID the null identifier), then, unless mode is "WRTPART ", the row (coid, compid) of
+// table2. names and values hold n1 attributes of table1, then n2 of table2 (18 and 512
+// characters); the catalogue columns the views carry (table2's in flags2) get their automatic
+// values. A blank coid, and a blank compid when n2 is not negative, come back new (compid
+// "00000000" when n2 is 0). Not an entry: the object writers call it.
+int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, const char* values, const char* env,
+           const char* table1, const char* table2, const int* modes, const int* flags2, char* coid, char* compid,
+           int* ier, std::size_t mode_len, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len);
+
 // Queues the statement standing in the statement buffer in the write context named (its
 // bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
 int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
            int* free2, int* size2, int* ier, std::size_t name_len);
 
+// The header fields of the open write context (16128 when there is none): the write kind, the
+// writer's integers and text, the object's identifiers, owner and qualified table, and the
+// long-field access method with the first amlen bytes of its data. A document written by the
+// model writer gets a fresh data identifier once.
+int dmgrix(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+           char* data_id, char* owner, char* qtable, char* accmet, int* amlen, char* amdata, int* ier,
+           std::size_t kind_len, std::size_t text_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t data_id_len, std::size_t owner_len, std::size_t qtable_len, std::size_t accmet_len,
+           std::size_t amdata_len);
+
+// Runs the statements queued in the open write context in order on the error pair; the first
+// failure ends the run (16258 naming a violated unique index, 16257 a check constraint, else the
+// pair's error), the statements run before it stay done. release 1 frees the context at the end
+// either way. 16268 without a usable context.
+int dmgrop(const int* release, void* dbca, int* ier);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the
-// other arguments are not written.
+// other arguments are not written. Otherwise the header fields as dmgrix reads them, its access
+// method made the long field's next.
 int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
            char* data_id, char* owner, char* qtable, int* ier, std::size_t kind_len, std::size_t text_len,
            std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
@@ -281,8 +310,12 @@ int dmggwc(const int* nmas, const int* nobj, const char* names, const char* text
            char* compid, void* pair, int* ier, std::size_t names_len, std::size_t texts_len, std::size_t owner_len,
            std::size_t master_len, std::size_t object_len, std::size_t store_len, std::size_t place_len,
            std::size_t coid_len, std::size_t compid_len);
-// Completes the pending part or table write; 16268 when no such write is pending.
+// Completes the part or table write of the open write context: its queue run on the pair and the
+// context freed. 16128 without a context, 16268 when it is of another write.
 int dmgwz(void* pair, int* ier);
+// Queues the update of the part's product type in the part list, from the current project
+// properties, in the open write context; it runs with the rest of the queue.
+int dmgwuo(int* ier);
 // The long field of the pending document write from records of length bytes each, the last one
 // of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
 // 16267 for counts out of range, 16263 without storage for the records.

@@ -23,13 +23,12 @@
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmgcvu;
+using pdqry::dmexec, pdqry::dmgcvu, pdqry::name_ok, pdqry::value_ok;
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
-constexpr int kBadString = 16410, kNotName = 3;
 constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096;
 
 // The working texts: the fixed text run, and the length-prefixed one it is assembled in.
@@ -40,12 +39,6 @@ struct Work {
 Work& work() {
     static Work w;
     return w;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
 }
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
@@ -113,40 +106,6 @@ int frame(const char* env, const char* table, const char* mode, const char* coid
 }
 
 }  // namespace
-
-namespace pdqry {
-
-namespace {
-// 16410 with the test's code and the refused text.
-bool refused(int code, std::string_view text, int* ier) {
-    *ier = host::post_error(kBadString, {text}, {code});
-    return false;
-}
-}  // namespace
-
-bool name_ok(const char* name, int* ier) {
-    const int n = int(kName);
-    int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
-        return refused(code, host::rtrim({name, kName}), ier);
-    return true;
-}
-
-bool value_ok(const char* value, int* ier) {
-    static constexpr std::array<std::string_view, 4> kRegisters = {"NULL", "CURRENT TIMESTAMP", "CURRENT DATE",
-                                                                   "CURRENT TIME"};
-    const std::string_view v = trimmed({value, kValue});
-    for (std::string_view r : kRegisters)
-        if (v == r) return true;
-    // A date, time or timestamp literal: its text holds no quote of its own.
-    const bool typed = v.size() >= 3 && (v[0] == 'D' || v[0] == 'T' || v[0] == 'S') && v[1] == '\'' &&
-                       v.back() == '\'' && v.substr(2, v.size() - 3).find('\'') == std::string_view::npos;
-    return typed || pdsql::one_literal(v) || refused(kNotName, v.substr(0, 80), ier);
-}
-
-}  // namespace pdqry
-
-using pdqry::name_ok, pdqry::value_ok;
 
 extern "C" {
 

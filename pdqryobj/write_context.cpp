@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
@@ -46,29 +47,6 @@ constexpr char kLastWriteRequest[] = "recup du catab";
 
 }  // namespace
 
-extern "C" {
-
-int dmgric(int*, int*, int*, int* i4, char* kind, int*, char*, char*, char*, char* data_id, char*, char* qtable,
-           int* ier, std::size_t kind_len, std::size_t, std::size_t, std::size_t, std::size_t data_id_len, std::size_t,
-           std::size_t qtable_len) {
-    *ier = 0;
-    if (host::equal({qtable, qtable_len}, kLastWriteRequest)) {
-        const LastWrite& w = psstab();
-        host::copy_out({w.table, sizeof w.table}, qtable, qtable_len);
-        host::copy_out({w.kind, sizeof w.kind}, kind, kind_len);
-        *i4 = w.backup;
-        host::copy_out({w.backup_id, sizeof w.backup_id}, data_id, data_id_len);
-        return 0;
-    }
-    // The header form reads the open write context, which only the object writers make.
-    *ier = kNoWriteContext;
-    const int zero = 0;
-    guepar(ier, &zero, nullptr, &zero, nullptr, &zero, &zero, "", 0);
-    return 1;
-}
-
-}  // extern "C"
-
 namespace {
 
 constexpr int kNoArea = 16263, kNotMeasured = 16412, kContextKind = 3, kTrailingBlanks = 2;
@@ -92,6 +70,94 @@ int no_parameters_error(int code) {
 }
 
 }  // namespace
+
+namespace {
+
+const host::Bound<int(char*, std::size_t)> dbsysi{"QDBFRONT", "DBSYSI"};
+const host::Bound<int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t,
+                      std::size_t)>
+    dmbilf{"PDSQLCOR", "DMBILF"};
+
+constexpr int kHeaderCells = 19, kMethodData = 256;
+
+// The last system identifier given to a document written by the model writer.
+char* saved_identifier() {
+    static char id[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    return id;
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmgrix(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+           char* data_id, char* owner, char* qtable, char* accmet, int* amlen, char* amdata, int* ier,
+           std::size_t kind_len, std::size_t text_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t data_id_len, std::size_t owner_len, std::size_t qtable_len, std::size_t accmet_len,
+           std::size_t amdata_len) {
+    *ier = 0;
+    int k = 0, size = 0, pos = 0, e = 0;
+    // The header is read up to the access-method length in cell 18, its data only as far as the
+    // area holds it.
+    if (envinq(pdqry::kWriteContextName, &k, &size, &pos, &e, 8) || e != 0 || k != 3 || size < kHeaderCells)
+        return *ier = no_parameters_error(kNoWriteContext), 1;
+    const int s = 2 * pos - 1;
+    char* area = reinterpret_cast<char*>(ensor_at_word(s));
+    const auto cell = [&](int c) { return std::string_view(area + 8 * c, 8); };
+    const auto word = [&](int w) { return pdqry::ensor_word(s + w); };
+    const int n = word(2 * 18);
+    if (n < 0 || n > kMethodData || n > 8 * (size - kHeaderCells)) return *ier = no_parameters_error(kNoWriteContext), 1;
+    host::copy_out(cell(1), kind, kind_len);
+    *i1 = word(4);
+    *i2 = word(5);
+    *i3 = word(6);
+    *i4 = word(7);
+    const LastWrite& w = psstab();
+    if (std::string_view(w.kind, 8) == "WRTMODEL" && std::string_view(w.table, 3) == "DOC" &&
+        std::memcmp(area + 8 * 6, saved_identifier(), 8) != 0) {
+        dbsysi(saved_identifier(), 8);
+        std::memcpy(area + 8 * 6, saved_identifier(), 8);
+    }
+    host::copy_out(cell(4), coid, coid_len);
+    host::copy_out(cell(5), compid, compid_len);
+    host::copy_out(cell(6), data_id, data_id_len);
+    host::copy_out(cell(7), owner, owner_len);
+    host::copy_out({area + 8 * 8, 27}, qtable, qtable_len);
+    ia[0] = word(24);
+    ia[1] = word(26);
+    ia[2] = word(27);
+    host::copy_out(cell(14), text, text_len);
+    host::copy_out(cell(17), accmet, accmet_len);
+    *amlen = n;
+    std::memcpy(amdata, area + 8 * 19, std::min(std::size_t(n), amdata_len));
+    return 0;
+}
+
+int dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
+           char* data_id, char* owner, char* qtable, int* ier, std::size_t kind_len, std::size_t text_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t data_id_len, std::size_t owner_len,
+           std::size_t qtable_len) {
+    *ier = 0;
+    if (host::equal({qtable, qtable_len}, kLastWriteRequest)) {
+        const LastWrite& w = psstab();
+        host::copy_out({w.table, sizeof w.table}, qtable, qtable_len);
+        host::copy_out({w.kind, sizeof w.kind}, kind, kind_len);
+        *i4 = w.backup;
+        host::copy_out({w.backup_id, sizeof w.backup_id}, data_id, data_id_len);
+        return 0;
+    }
+    char accmet[8], amdata[kMethodData];
+    int amlen = 0;
+    if (dmgrix(i1, i2, i3, i4, kind, ia, text, coid, compid, data_id, owner, qtable, accmet, &amlen, amdata, ier,
+               kind_len, text_len, coid_len, compid_len, data_id_len, owner_len, qtable_len, sizeof accmet,
+               sizeof amdata))
+        return 1;
+    // The long field written next hangs under the object's row.
+    return dmbilf(accmet, &amlen, amdata, compid, ier, sizeof accmet, sizeof amdata, std::min<std::size_t>(compid_len, 8));
+}
+
+}  // extern "C"
+
 
 namespace pdqry {
 

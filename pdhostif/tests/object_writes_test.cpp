@@ -202,9 +202,9 @@ TEST_P(ObjectWrites, APartAloneAndAPartWithATableRowAreWrittenWhenCompleted) {
     int ier = -1;
     EXPECT_EQ(wprt(&ier), 0) << ier;
     EXPECT_EQ(rows("SELECT $COMPID, S_PART_NUMBER FROM " + env_ + ".PART_LIST", 2), (Rows{{"00000000", "BOLT"}}));
-    // Nothing is pending any more.
+    // The completion freed the write context: there is none to complete any more.
     EXPECT_EQ(wprt(&ier), 1);
-    EXPECT_EQ(ier, 16268);
+    EXPECT_EQ(ier, 16128);
     guerjo();
 
     // The same part with a table row: the part is found, the row is new.

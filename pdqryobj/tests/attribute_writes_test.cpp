@@ -1,0 +1,254 @@
+// The attribute writer on a real database (SQLite, and PostgreSQL beside the private server of
+// scripts/pg): the statements it queues, word for word, with the catalogue columns stamped, and
+// the rows they leave once the queue runs; texts that would change a statement refused with
+// nothing queued.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/dmhost/dmhost.h"
+#include "host/endian.h"
+#include "host/globals/globals.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
+
+namespace {
+
+using pdqtest::pad;
+
+using Iwa = decltype(dmgiwa);
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
+    "PDVARVWS", "DMGCVU"};
+const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
+                                                                                                    "DMPARW"};
+
+Iwa* attribute_writer() {
+    static auto f = reinterpret_cast<Iwa*>(pdqrytest::module_symbol("dmgiwa"));
+    return f;
+}
+
+unsigned char* word_at(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
+int word(int w) { return std::int32_t(host::load_be32(word_at(w))); }
+
+// The write context's header cell and its queued statements, their trailing blanks dropped.
+struct Context {
+    bool open = false;
+    int first = 0;  // word 0 of the area, as an ensor word
+    std::vector<std::string> queue;
+    std::string cell(int c) const { return std::string(reinterpret_cast<const char*>(word_at(first + 2 * c)), 8); }
+};
+Context context() {
+    Context c;
+    int kind = 0, size = 0, pos = 0, e = 0;
+    if (envinq("DATMGT03", &kind, &size, &pos, &e, 8) != 0 || e != 0) return c;
+    c.open = true;
+    c.first = 2 * pos - 1;
+    int at = c.first + 103;
+    for (int i = 0; i < word(c.first + 102); ++i) {
+        const int step = word(at);
+        std::string s(reinterpret_cast<const char*>(word_at(at + 1)), std::size_t(4 * (step - 1)));
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        c.queue.push_back(s);
+        at += step;
+    }
+    return c;
+}
+
+std::string hex(const std::string& id) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s = "X'";
+    for (unsigned char ch : id) s += {digits[ch >> 4], digits[ch & 15]};
+    return s + "'";
+}
+
+class AttributeWrites : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NUMBER VARCHAR(20), "
+             "U_NOTE VARCHAR(60), C_CREATE TIMESTAMP, C_CREATE_USER VARCHAR(18), C_LASTMOD TIMESTAMP, "
+             "C_LASTMOD_USER VARCHAR(18), C_VERSION INTEGER, C_RESPONSIBLE VARCHAR(18), C_MATURITY VARCHAR(16));\n"
+             "CREATE UNIQUE INDEX &ENV.PARTS_X ON &ENV.PARTS ($COID, $COMPID);\n"
+             "CREATE TABLE &ENV.SHEETS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, U_TITLE VARCHAR(60), "
+             "C_LASTMOD TIMESTAMP, C_LASTMOD_USER VARCHAR(18), C_VERSION INTEGER, C_MATURITY VARCHAR(16));\n");
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (const char* t : {"PARTS", "SHEETS"})
+            for (const char* m : {"S", "I", "U"}) ASSERT_EQ(dmgcvu(env8_.data(), pad(t, 18).data(), m, &ier, 8, 18, 1), 0);
+    }
+    void TearDown() override {
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        HostSession::TearDown();
+    }
+    void maturities(const std::string& table, const std::string& value) {
+        const std::string name = "0 $AUTHORIZEDVALUES_" + table + ".C_MATURITY", v = "0 " + value;
+        const int kind = 2;
+        ASSERT_EQ(dmparw(&kind, name.data(), v.data(), &ier, name.size(), v.size()), 0) << ier;
+    }
+
+    struct Attributes {
+        std::string names, values;
+        int n1 = 0, n2 = 0;
+    };
+    static Attributes attributes(std::initializer_list<std::pair<std::string, std::string>> first,
+                                 std::initializer_list<std::pair<std::string, std::string>> second) {
+        Attributes a;
+        for (const auto& [n, v] : first) a.names += pad(n, 18), a.values += pad(v, 512), ++a.n1;
+        for (const auto& [n, v] : second) a.names += pad(n, 18), a.values += pad(v, 512), ++a.n2;
+        if (a.names.empty()) a.names = pad("", 18), a.values = pad("", 512);
+        return a;
+    }
+    int write(const std::string& mode, const Attributes& a, std::vector<int> modes, std::vector<int> flags2,
+              const std::string& table2 = "SHEETS", int n2 = -100) {
+        const int second = n2 == -100 ? a.n2 : n2;
+        ier = -1;
+        return attribute_writer()(pad(mode, 8).data(), &a.n1, &second, a.names.data(), a.values.data(),
+                                  env8_.data(), pad("PARTS", 18).data(), pad(table2, 18).data(), modes.data(),
+                                  flags2.data(), coid.data(), compid.data(), &ier, 8, 18, 512, 8, 18, 18, 8, 8);
+    }
+    // Runs the queued statements as they stand, in order.
+    void run(const Context& c) {
+        for (const std::string& s : c.queue) ASSERT_EQ(exec(s), 0) << s;
+    }
+
+    std::string coid = "OBJ00001", compid = "SHEET001";
+    int ier = -1;
+};
+
+const std::string T1 = "PARTS             ", T2 = "SHEETS            ";
+
+TEST_P(AttributeWrites, InsertsStampedAndRunInOrder) {
+    maturities("PARTS", "DRAFT , RELEASED");
+    maturities("SHEETS", "Q'A,X");
+    const Attributes a = attributes({{"S_NUMBER", "'P-1'"}, {"U_NOTE", "'it''s'"}}, {{"U_TITLE", "'Sheet'"}});
+    ASSERT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 1, 1, 1, 0, 1}), 0) << ier;
+    const Context c = context();
+    ASSERT_TRUE(c.open);
+    EXPECT_EQ(c.cell(0) + c.cell(1), "DATMGT03WRTTABLE");
+    EXPECT_EQ(c.cell(4), coid);
+    EXPECT_EQ(c.cell(8), env8_);
+    EXPECT_EQ(word(c.first + 36), 1);
+    const std::string id = hex(coid);
+    ASSERT_EQ(c.queue.size(), 2u);
+    EXPECT_EQ(c.queue[0], "INSERT INTO &$VIEWI_" + T1 +
+                              " (C_RESPONSIBLE,C_CREATE,C_CREATE_USER,C_LASTMOD,C_LASTMOD_USER,C_VERSION,$COID,"
+                              "C_MATURITY,S_NUMBER,U_NOTE,$COMPID)  VALUES (USER,CURRENT TIMESTAMP,USER,CURRENT "
+                              "TIMESTAMP,USER,1," +
+                              id + ",'DRAFT','P-1','it''s',X'3030303030303030')");
+    // The maturity read from the pool cannot end its literal.
+    EXPECT_EQ(c.queue[1], "INSERT INTO &$VIEWI_" + T2 +
+                              " (U_TITLE,C_LASTMOD,C_LASTMOD_USER,C_VERSION,C_MATURITY,$COID,$COMPID) VALUES "
+                              "('Sheet',CURRENT TIMESTAMP,USER,1,'Q''A'," +
+                              id + "," + hex(compid) + ")");
+    run(c);
+    const auto parts = rows("PARTS", {"S_NUMBER", "U_NOTE", "C_VERSION", "C_MATURITY", "C_CREATE_USER"}, 20, coid);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0][0], "00000000");
+    EXPECT_EQ(parts[0][1], "P-1");
+    EXPECT_EQ(parts[0][2], "it's");
+    EXPECT_EQ(parts[0][3], "1");
+    EXPECT_EQ(parts[0][4], "DRAFT");
+    EXPECT_NE(parts[0][5], "<null>");
+    const auto sheets = rows("SHEETS", {"U_TITLE", "C_MATURITY"}, 20, coid);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0], (std::vector<std::string>{compid, "Sheet", "Q'A"}));
+}
+
+TEST_P(AttributeWrites, UpdatesAndWhatEachCallQueues) {
+    const Attributes given = attributes({{"U_NOTE", "'n'"}, {"C_RESPONSIBLE", "'ME'"}}, {{"C_LASTMOD_USER", "'X'"}});
+    const std::string id = hex(coid);
+    struct Case {
+        const char* label;
+        std::string mode;
+        std::vector<int> modes, flags2;
+        std::vector<std::string> queued;
+    };
+    const std::vector<Case> cases = {
+        {"part alone", "WRTPART ", {1, 1}, {0, 0, 0, 0, 0, 0, 0}, {"INSERT"}},
+        {"second table update, no stamps", "WRTTABLE", {2, 0}, {0, 0, 0, 0, 0, 0, 0}, {"UPDATE &$VIEWU_" + T2 + " SET C_LASTMOD_USER='X' WHERE $COID=" + id + " AND $COMPID=" + hex(compid)}},
+        {"second update stamps", "WRTTABLE", {2, 0}, {1, 1, 1, 1, 1, 1, 1},
+         {"UPDATE &$VIEWU_" + T2 + " SET C_LASTMOD_USER=USER, C_VERSION=C_VERSION+1, C_LASTMOD_USER='X' WHERE $COID=" +
+          id + " AND $COMPID=" + hex(compid)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(write(c.mode, given, c.modes, c.flags2), 0) << ier;
+        const Context got = context();
+        ASSERT_EQ(got.queue.size(), c.queued.size());
+        for (std::size_t i = 0; i < c.queued.size(); ++i) {
+            if (c.queued[i] == "INSERT") {
+                // A given responsible replaces the automatic one.
+                EXPECT_EQ(got.queue[i].find("C_RESPONSIBLE,C_CREATE"), std::string::npos) << got.queue[i];
+                EXPECT_NE(got.queue[i].find("'n','ME',X'3030303030303030')"), std::string::npos) << got.queue[i];
+            } else {
+                EXPECT_EQ(got.queue[i], c.queued[i]);
+            }
+        }
+    }
+    // With n2 = 0 the first table is updated: only the given columns and the stamps its view
+    // carries, a given C_LASTMOD leaving C_LASTMOD_USER automatic; the second table has nothing
+    // to set and gets no statement.
+    const Attributes first = attributes({{"U_NOTE", "'m'"}, {"C_LASTMOD", "CURRENT TIMESTAMP"}}, {});
+    compid = std::string(8, ' ');
+    ASSERT_EQ(write("WRTTABLE", first, {0, 0}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
+    EXPECT_EQ(compid, "00000000");
+    const Context got = context();
+    ASSERT_EQ(got.queue.size(), 1u);
+    EXPECT_EQ(got.queue[0], "UPDATE &$VIEWU_" + T1 +
+                                " SET C_VERSION=C_VERSION+1,U_NOTE='m',C_LASTMOD=CURRENT TIMESTAMP,"
+                                "C_LASTMOD_USER=USER WHERE $COID=" +
+                                id + "AND $COMPID=X'3030303030303030'");
+}
+
+TEST_P(AttributeWrites, NewIdentifiers) {
+    const Attributes three = attributes({{"S_NUMBER", "'P'"}}, {{"U_TITLE", "'a'"}, {"U_TITLE", "'b'"}, {"U_TITLE", "'c'"}});
+    coid = compid = std::string(8, ' ');
+    ASSERT_EQ(write("WRTTABLE", three, {1, 1}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
+    EXPECT_NE(coid, std::string(8, ' '));
+    EXPECT_NE(compid, std::string(8, ' '));
+    EXPECT_NE(compid, coid);
+    EXPECT_EQ(context().cell(4), coid);
+    // A negative count leaves a blank COMPID blank.
+    compid = std::string(8, ' ');
+    ASSERT_EQ(write("WRTPART ", three, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, "SHEETS", -1), 0) << ier;
+    EXPECT_EQ(compid, std::string(8, ' '));
+}
+
+TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
+    // A context left over from an earlier write is dropped, not left to run.
+    ASSERT_EQ(write("WRTTABLE", attributes({{"S_NUMBER", "'P'"}}, {{"U_TITLE", "'a'"}}), {1, 1},
+                    {0, 0, 0, 0, 0, 0, 0}),
+              0);
+    struct Case {
+        const char* label;
+        Attributes a;
+        std::string table2;
+    };
+    for (const Case& c : {Case{"value", attributes({{"S_NUMBER", "'P'); DROP TABLE X; --"}}, {}), "SHEETS"},
+                          Case{"name", attributes({{"S_NUMBER=1,U_NOTE", "'P'"}}, {}), "SHEETS"},
+                          Case{"second value", attributes({}, {{"U_TITLE", "1 OR 1=1"}}), "SHEETS"},
+                          Case{"table", attributes({}, {{"U_TITLE", "'a'"}}), "SHEETS X"}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(write("WRTTABLE", c.a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, c.table2), 1);
+        EXPECT_EQ(ier, 16410);
+        EXPECT_TRUE(context().queue.empty());
+        guerjo();
+    }
+    // A statement that would not fit the buffer is not queued cut.
+    Attributes wide;
+    for (int i = 0; i < 12; ++i) {
+        wide.names += pad("U_TITLE", 18);
+        wide.values += pad("'" + std::string(400, 'w') + "'", 512);
+        ++wide.n2;
+    }
+    EXPECT_EQ(write("WRTTABLE", wide, {2, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_TRUE(context().queue.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AttributeWrites,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
