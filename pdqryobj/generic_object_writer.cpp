@@ -30,13 +30,6 @@ namespace pdqry::object_search {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw, pdqry::run_in_buffer;
 
-const host::Bound<int(const char*, const int*, const int*, const char*, const int*, const int*, const char*, char*,
-                      const char*, const char*, const char*, const char*, const char*, int*, char*, char*, int*,
-                      char*, char*, char*, int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-                      std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-                      std::size_t, std::size_t)>
-    dmgiwm{"PDQRYOBJ", "DMGIWM"};
-
 constexpr int kBadText = 16410, kPartNotFound = 16895, kTwoObjects = 16274, kRefused = 16761, kBadCounts = 16267;
 constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263, kDataTab = 27;
 constexpr const char* kPurge = "PURGE CURS1";

@@ -42,5 +42,10 @@ PendingWrite& pending_write();
 
 // The last model write's table and kind, for the long-field write that follows it.
 void keep_last_write(std::string_view table, std::string_view kind);
+// The backup flag of model writes (the previous data record stays), and the identifier of the
+// record the last model write kept.
+void set_model_backup(bool on);
+bool model_backup();
+void keep_backup_id(const char* id);
 
 }  // namespace pdqry

@@ -265,6 +265,20 @@ int dmgrix(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, 
 // either way. 16268 without a usable context.
 int dmgrop(const int* release, void* dbca, int* ier);
 
+// Prepares a model write: settles the identifiers of its rows (COID and COMPID blank: new ones,
+// or those of the "$COID" and "$COMPID" attributes), decides on a new version, keeps the previous
+// data as a backup when the site asks for it, reads the bounding box and size, opens the write
+// context "DATMGT03" with its description and queues the catalogue insert (flags[0] 1), the model
+// insert (flags[1] 1) or update, and the deletion of the previous data record. No statement runs.
+// A failure leaves no write context.
+int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8, const int* ncat, const int* nmod,
+           const char* cols, char* vals, const char* env, const char* ctlgtab, const char* modtab, const char* store,
+           const char* place, int* flags, const char* datatab, char* dataid, const int* nseq, char* owner8,
+           char* coid, char* compid, int* ier, std::size_t kind_len, std::size_t text8_len, std::size_t cols_len,
+           std::size_t vals_len, std::size_t env_len, std::size_t ctlgtab_len, std::size_t modtab_len,
+           std::size_t store_len, std::size_t place_len, std::size_t datatab_len, std::size_t dataid_len,
+           std::size_t owner8_len, std::size_t coid_len, std::size_t compid_len);
+
 // The header fields of the open write context. With qtable holding "recup du catab" on entry:
 // the last model write's table (18 characters, blank-padded to 27) into qtable, its write kind
 // into kind, its backup flag into i4 and the identifier kept for its backup into data_id; the

@@ -17,17 +17,17 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_text.h"
 #include "pdqryobj/statement_values.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/literal.h"
 
 namespace {
 
-using pdqry::dmexec, pdqry::dmgcvu, pdqry::name_ok, pdqry::value_ok;
+using pdqry::dmexec, pdqry::dmgcvu, pdqry::Text, pdqry::name_ok, pdqry::value_ok;
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
 constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096;
 
@@ -40,33 +40,6 @@ Work& work() {
     static Work w;
     return w;
 }
-
-// The assembly of a text of a given room; every step false with ier set when it fails.
-class Text {
-public:
-    Text(char* var, std::size_t room, int* ier) : var_(var), room_(room), ier_(ier) {}
-    // The opening words: a fixed text, trailing blanks dropped.
-    bool open(const char* fixed, std::size_t n) { return dbc2vf(var_, fixed, ier_, room_, n) == 0; }
-    // A constant piece, as its stored literal of "0 " and the text.
-    bool constant(std::string_view text) {
-        char literal[2 + 32];
-        std::memcpy(literal, "0 ", 2);
-        std::memcpy(literal + 2, text.data(), text.size());
-        return dbc2ae(var_, literal, ier_, room_, 2 + text.size()) == 0;
-    }
-    // A name, value or identifier literal: a text of its own first, its trailing blanks dropped.
-    bool piece(const char* fixed, std::size_t n) {
-        char own[2 + kValue];
-        return dbc2vf(own, fixed, ier_, 2 + n, n) == 0 && dbc2ae(var_, own, ier_, room_, 2 + n) == 0;
-    }
-    // The text as the blank-padded fixed text run.
-    bool close(char* fixed) { return dbc2fv(fixed, var_, ier_, kText, room_) == 0 && *ier_ == 0; }
-
-private:
-    char* var_;
-    std::size_t room_;
-    int* ier_;
-};
 
 // A building step failed: nothing runs, ier keeps the step's code.
 int not_built() {

@@ -248,4 +248,8 @@ void keep_last_write(std::string_view table, std::string_view kind) {
     host::copy_out(kind, w.kind, sizeof w.kind);
 }
 
+void set_model_backup(bool on) { psstab().backup = on ? 1 : 0; }
+bool model_backup() { return psstab().backup == 1; }
+void keep_backup_id(const char* id) { std::memcpy(psstab().backup_id, id, sizeof psstab().backup_id); }
+
 }  // namespace pdqry

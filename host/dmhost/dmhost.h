@@ -78,7 +78,7 @@ int dmstok(const int* type, const char* group, const char* key, int* len, void* 
            std::size_t group_len, std::size_t key_len, std::size_t value_len);
 
 // ---- HM040: a declaration under the root its key begins with (up to the first "."), of type
-// "STRING" (text) or "INTEGER". len receives the text's length; ier 1 when it is not declared.
+// "STRING" (text), "INTEGER" or "LOGICAL" (a 4-byte integer, 1 true, 0 false). len receives the text's length; ier 1 when it is not declared.
 int g7aquv(const char* key, const int* key_len, const char* type, char* value, const int* cap, int* len,
            int* ier, std::size_t key_size, std::size_t type_len, std::size_t value_len);
 
@@ -104,6 +104,34 @@ int dbremf(host::A32* buffer);
 int csbrefv(const int* reference, int* flag, double* box, int* ier);
 // Starts the space-request master of a batch session; starting it again keeps it running.
 int csbmast(int* ier);
+// The size of a model of the session (flag not read). ier 1 for a model that is not there.
+int csbreft(const int* reference, int* flag, double* size, int* ier);
+// A declaration of the space-request session by the first len characters of its name: its
+// value blank-padded, indicator 2 when it has one (0 and blanks when it has none).
+int csbrdec(const char* name, const int* len, const int* value_len, char* value, int* indicator, int* ier,
+            std::size_t name_size, std::size_t value_size);
+// The current partial assembly (p1, p2), a text of the host's, and its current version. ier 1
+// when the session has no current partial assembly.
+int csbrpal(char* p1, char* p2, char* text, char* current, int* ier, std::size_t p1_len, std::size_t p2_len,
+            std::size_t text_len, std::size_t current_len);
+
+// ---- HM170 / HM197: objects of the product structure. gdidwr notes the component being written.
+int gdidwr(const char* compid, std::size_t compid_len);
+// The type of an object and the partial assembly (t2, t3) it belongs to; ier 430 when it has none.
+int gdgtp1(const char* env, const char* coid, char* t1, char* t2, char* t3, int* ier, std::size_t env_len,
+           std::size_t coid_len, std::size_t t1_len, std::size_t t2_len, std::size_t t3_len);
+// The versions stored of an object of a partial assembly: gdmoq0 opens the query (q receives its
+// name), gdmoq1 gives the next version identifier (end 1 when none is left), gdmoq2 closes it.
+// A failure writes its code into the pair's first area (byte 8) and answers 1.
+int gdmoq0(const char* p1, const char* p2, const char* current, const char* compid, const char* what,
+           const char* end_mark, char* q, void* pair, std::size_t p1_len, std::size_t p2_len, std::size_t current_len,
+           std::size_t compid_len, std::size_t what_len, std::size_t end_len, std::size_t q_len, std::size_t pair_len);
+int gdmoq1(const char* q, char* id, int* end, void* pair, std::size_t q_len, std::size_t id_len, std::size_t pair_len);
+int gdmoq2(const char* q, void* pair, std::size_t q_len, std::size_t pair_len);
+
+// ---- HM124: the normalised form of a nickname: the characters of in up to position last
+// (counted from 0), into out blank-padded. Nothing is copied for a negative last.
+int cmbrcmd(const char* in, char* out, const int* last, const int* out_cap, std::size_t in_len, std::size_t out_len);
 
 // The host data management's check before an object write to a table of an environment: true
 // refuses it. It refuses the tables refuse_writes names.
@@ -186,6 +214,18 @@ void set_model_box(int reference, int flag, const double box[6]);
 bool model_present(int reference);
 // Whether csbmast started the space-request master.
 bool space_master_started();
+// The size csbreft gives for a model.
+void set_model_size(int reference, double size);
+// A declaration csbrdec gives.
+void set_space_declaration(std::string_view name, std::string_view value);
+// The current partial assembly and its current version; none when p1 is empty.
+void set_partial_assembly(std::string_view p1, std::string_view p2, std::string_view current);
+// The type and partial assembly gdgtp1 gives for an object (8 bytes of COID).
+void set_object_type(std::string_view coid, std::string_view type, std::string_view p1, std::string_view p2);
+// The version identifiers stored of a component (8 bytes of COMPID), in the order gdmoq1 gives them.
+void set_versions(std::string_view compid, std::vector<std::string> ids);
+// The component gdidwr noted last.
+const std::string& noted_component();
 
 // The routine abenex registered (null for none).
 void (*abnormal_end_exit())();

@@ -21,6 +21,7 @@ void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
 void reset_write_check();
+void reset_space_requests();
 }  // namespace host::dm
 
 namespace {
@@ -95,6 +96,7 @@ void reset() {
     reset_versions_and_monitor();
     reset_windows();
     reset_write_check();
+    reset_space_requests();
 }
 
 }  // namespace host::dm
@@ -213,15 +215,15 @@ int g7aquv(const char* key, const int* key_len, const char* type, char* value, c
     if (int e = host::journal::enter("G7AQUV", k)) return host::fail(ier, e);
     const std::string t = field(type, type_len);
     const std::size_t dot = k.find('.');
-    if (dot == std::string::npos || (t != "STRING" && t != "INTEGER")) return host::fail(ier, 1);
+    if (dot == std::string::npos || (t != "STRING" && t != "INTEGER" && t != "LOGICAL")) return host::fail(ier, 1);
     const std::string root = k.substr(0, dot);
-    const int kl = int(k.size()), kind = t == "STRING" ? 97 : 96;
+    const int kl = int(k.size()), kind = t == "STRING" ? 97 : t == "LOGICAL" ? 92 : 96;
     const std::size_t room = std::min<std::size_t>(std::size_t(std::max(*cap, 0)), value_len);
     std::string v(std::max<std::size_t>(room, 4), ' ');
     int rc = 0;
     dclquv(root.data(), k.data(), &kl, &kind, v.data(), len, &rc, root.size(), k.size(), v.size());
     if (rc != 0) return *len = 0, host::fail(ier, 1);
-    if (kind == 96) {
+    if (kind != 97) {
         std::memcpy(value, v.data(), std::min<std::size_t>(4, value_len));
     } else {
         *len = std::clamp(*len, 0, int(room));
