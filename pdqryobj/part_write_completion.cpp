@@ -55,15 +55,8 @@ int dmgwuo(int* ier) {
         size < kMinCells)
         return *ier = host::post_error(kNoContext), 1;
     // The queue is walked from the area itself; one that reaches past it is no context to add to.
-    const int s = 2 * pos - 1, words = 2 * size;
-    const int count = size > pdqry::kCountWord / 2 ? pdqry::ensor_word(s + pdqry::kCountWord) : -1;
-    if (count < 0) return *ier = host::post_error(kNoContext), 1;
-    int used = pdqry::kFirstRecordWord;
-    for (int k = 0; k < count; ++k) {
-        const int r = pdqry::ensor_word(s + used);
-        if (r < 1 || r > words - used) return *ier = host::post_error(kNoContext), 1;
-        used += r;
-    }
+    const int s = 2 * pos - 1, words = 2 * size, used = pdqry::words_in_use(s, size);
+    if (used < 0) return *ier = host::post_error(kNoContext), 1;
     const char* area = reinterpret_cast<const char*>(host::ensor().bytes().data()) + std::size_t(s - 1) * 4;
     char coid[8], env[8];
     std::memcpy(coid, area + 8 * 4, 8);

@@ -125,16 +125,9 @@ int dmgrop(const int* release, void* dbca, int* ier) {
         size < kMinCells)
         return *ier = host::post_error(kNoContext), leave(1);
     // A queue whose count or records reach past the area is not run at all.
-    const int words = 2 * size, s = 2 * pos - 1;
-    const int count = size > pdqry::kCountWord / 2 ? pdqry::ensor_word(s + pdqry::kCountWord) : -1;
-    bool whole = count >= 0;
-    for (int k = 0, at = pdqry::kFirstRecordWord; whole && k < count; ++k) {
-        const int r = pdqry::ensor_word(s + at);
-        whole = r >= 1 && r - 1 <= int(kStatement / 4) && r <= words - at;
-        at += r;
-    }
-    if (!whole) return *ier = host::post_error(kNoContext), leave(1);
-
+    const int s = 2 * pos - 1;
+    if (pdqry::words_in_use(s, size) < 0) return *ier = host::post_error(kNoContext), leave(1);
+    const int count = pdqry::ensor_word(s + pdqry::kCountWord);
     char* buffer = pdsql::areas().dmcord;
     const unsigned char* ensor = host::ensor().bytes().data();
     for (int k = 0, at = pdqry::kFirstRecordWord; k < count; ++k) {

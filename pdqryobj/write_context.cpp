@@ -164,6 +164,21 @@ namespace pdqry {
 std::int32_t ensor_word(int w) noexcept { return std::int32_t(host::load_be32(ensor_at_word(w))); }
 void set_ensor_word(int w, std::int32_t v) noexcept { host::store_be32(ensor_at_word(w), std::uint32_t(v)); }
 
+int words_in_use(int s, int size) noexcept {
+    const int words = 2 * size;
+    if (words <= kFirstRecordWord) return -1;
+    const int count = ensor_word(s + kCountWord);
+    if (count < 0) return -1;
+    int used = kFirstRecordWord;
+    for (int k = 0; k < count; ++k) {
+        const int r = ensor_word(s + used);
+        // No record holds more than the statement buffer.
+        if (r < 1 || r > words - used || r - 1 > int(kStatement / 4)) return -1;
+        used += r;
+    }
+    return used;
+}
+
 bool open_write_context(std::string_view kind, WriteQueue& q, int* ier) {
     int k = 0, size = 0, pos = 0, e = 0;
     if (envinq(kWriteContextName, &k, &size, &pos, &e, 8) == 0 && e == 0) envfre(kWriteContextName, &e, 8);

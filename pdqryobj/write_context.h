@@ -22,6 +22,11 @@ struct WriteQueue {
 std::int32_t ensor_word(int w) noexcept;
 void set_ensor_word(int w, std::int32_t v) noexcept;
 
+// The words of the area at `ensor` word s (its word 0) of size cells that its header and queued
+// records take, counted from the area itself; -1 when the count or a record reaches past it or a
+// record is longer than the statement buffer.
+int words_in_use(int s, int size) noexcept;
+
 // Drops a context left over from an earlier write and opens a new one of that kind (cell 1): its
 // name in cell 0, no statement queued. 16263 when the host gives no area.
 bool open_write_context(std::string_view kind, WriteQueue& q, int* ier);

@@ -8,60 +8,25 @@
 #include <vector>
 
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
+#include "host/journal/journal.h"
 #include "host/endian.h"
 #include "host/globals/globals.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
-#include "pdqryobj/tests/module_areas.h"
+#include "pdqryobj/tests/write_context_support.h"
 
 namespace {
 
 using pdqtest::pad;
 
-using Iwa = decltype(dmgiwa);
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                     "DMPARW"};
 
-Iwa* attribute_writer() {
-    static auto f = reinterpret_cast<Iwa*>(pdqrytest::module_symbol("dmgiwa"));
-    return f;
-}
-
-unsigned char* word_at(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
-int word(int w) { return std::int32_t(host::load_be32(word_at(w))); }
-
-// The write context's header cell and its queued statements, their trailing blanks dropped.
-struct Context {
-    bool open = false;
-    int first = 0;  // word 0 of the area, as an ensor word
-    std::vector<std::string> queue;
-    std::string cell(int c) const { return std::string(reinterpret_cast<const char*>(word_at(first + 2 * c)), 8); }
-};
-Context context() {
-    Context c;
-    int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq("DATMGT03", &kind, &size, &pos, &e, 8) != 0 || e != 0) return c;
-    c.open = true;
-    c.first = 2 * pos - 1;
-    int at = c.first + 103;
-    for (int i = 0; i < word(c.first + 102); ++i) {
-        const int step = word(at);
-        std::string s(reinterpret_cast<const char*>(word_at(at + 1)), std::size_t(4 * (step - 1)));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        c.queue.push_back(s);
-        at += step;
-    }
-    return c;
-}
-
-std::string hex(const std::string& id) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s = "X'";
-    for (unsigned char ch : id) s += {digits[ch >> 4], digits[ch & 15]};
-    return s + "'";
-}
+using pdqrytest::attribute_writer, pdqrytest::ensor_word, pdqrytest::open_context;
+const auto hex = pdqrytest::identifier_literal;
 
 class AttributeWrites : public pdqtest::HostSession {
 protected:
@@ -108,7 +73,7 @@ protected:
                                   flags2.data(), coid.data(), compid.data(), &ier, 8, 18, 512, 8, 18, 18, 8, 8);
     }
     // Runs the queued statements as they stand, in order.
-    void run(const Context& c) {
+    void run(const pdqrytest::OpenContext& c) {
         for (const std::string& s : c.queue) ASSERT_EQ(exec(s), 0) << s;
     }
 
@@ -123,12 +88,12 @@ TEST_P(AttributeWrites, InsertsStampedAndRunInOrder) {
     maturities("SHEETS", "Q'A,X");
     const Attributes a = attributes({{"S_NUMBER", "'P-1'"}, {"U_NOTE", "'it''s'"}}, {{"U_TITLE", "'Sheet'"}});
     ASSERT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 1, 1, 1, 0, 1}), 0) << ier;
-    const Context c = context();
+    const pdqrytest::OpenContext c = open_context();
     ASSERT_TRUE(c.open);
     EXPECT_EQ(c.cell(0) + c.cell(1), "DATMGT03WRTTABLE");
     EXPECT_EQ(c.cell(4), coid);
     EXPECT_EQ(c.cell(8), env8_);
-    EXPECT_EQ(word(c.first + 36), 1);
+    EXPECT_EQ(ensor_word(c.first + 36), 1);
     const std::string id = hex(coid);
     ASSERT_EQ(c.queue.size(), 2u);
     EXPECT_EQ(c.queue[0], "INSERT INTO &$VIEWI_" + T1 +
@@ -174,7 +139,7 @@ TEST_P(AttributeWrites, UpdatesAndWhatEachCallQueues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(write(c.mode, given, c.modes, c.flags2), 0) << ier;
-        const Context got = context();
+        const pdqrytest::OpenContext got = open_context();
         ASSERT_EQ(got.queue.size(), c.queued.size());
         for (std::size_t i = 0; i < c.queued.size(); ++i) {
             if (c.queued[i] == "INSERT") {
@@ -193,7 +158,7 @@ TEST_P(AttributeWrites, UpdatesAndWhatEachCallQueues) {
     compid = std::string(8, ' ');
     ASSERT_EQ(write("WRTTABLE", first, {0, 0}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
     EXPECT_EQ(compid, "00000000");
-    const Context got = context();
+    const pdqrytest::OpenContext got = open_context();
     ASSERT_EQ(got.queue.size(), 1u);
     EXPECT_EQ(got.queue[0], "UPDATE &$VIEWU_" + T1 +
                                 " SET C_VERSION=C_VERSION+1,U_NOTE='m',C_LASTMOD=CURRENT TIMESTAMP,"
@@ -208,7 +173,7 @@ TEST_P(AttributeWrites, NewIdentifiers) {
     EXPECT_NE(coid, std::string(8, ' '));
     EXPECT_NE(compid, std::string(8, ' '));
     EXPECT_NE(compid, coid);
-    EXPECT_EQ(context().cell(4), coid);
+    EXPECT_EQ(open_context().cell(4), coid);
     // A negative count leaves a blank COMPID blank.
     compid = std::string(8, ' ');
     ASSERT_EQ(write("WRTPART ", three, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, "SHEETS", -1), 0) << ier;
@@ -232,7 +197,7 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(write("WRTTABLE", c.a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}, c.table2), 1);
         EXPECT_EQ(ier, 16410);
-        EXPECT_TRUE(context().queue.empty());
+        EXPECT_TRUE(open_context().queue.empty());
         guerjo();
     }
     // A statement that would not fit the buffer is not queued cut.
@@ -244,7 +209,55 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
     }
     EXPECT_EQ(write("WRTTABLE", wide, {2, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
     EXPECT_EQ(ier, 16410);
-    EXPECT_TRUE(context().queue.empty());
+    EXPECT_TRUE(open_context().queue.empty());
+}
+
+TEST_P(AttributeWrites, HostFailures) {
+    const Attributes a = attributes({{"S_NUMBER", "'P'"}}, {{"U_TITLE", "'a'"}});
+    // The queue measures and copies each statement last: the last two calls of each routine are
+    // those of the two statements.
+    namespace journal = host::journal;
+    journal::record(true);
+    ASSERT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
+    const int measures = journal::count("CRKSUP"), copies = journal::count("CRKCOP");
+    journal::reset();
+    struct Case {
+        const char* routine;
+        int nth, ier;
+        std::size_t queued;  // the first table's statement stays when the second fails
+    };
+    for (const Case& c : {Case{"ENVGET", 1, 16263, 0}, Case{"CRKSUP", measures - 1, 16412, 0},
+                          Case{"CRKSUP", measures, 16412, 1}, Case{"CRKCOP", copies, 16412, 1}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
+        journal::fail(c.routine, 9, c.nth);
+        EXPECT_EQ(write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0}), 1);
+        journal::reset();
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(open_context().queue.size(), c.queued);
+        guerjo();
+    }
+}
+
+TEST_P(AttributeWrites, TracePrintsEachStatement) {
+    const Attributes a = attributes({{"S_NUMBER", "'" + std::string(500, 'n') + "'"}}, {{"U_TITLE", "'a'"}});
+    host::dmtrace::set_level(1);
+    testing::internal::CaptureStdout();
+    const int r = write("WRTTABLE", a, {1, 1}, {0, 0, 0, 0, 0, 0, 0});
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(r, 0) << ier << out;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+        if (out.compare(at, 8, std::string(8, ' ')) == 0) lines.push_back(out.substr(at + 8, nl - at - 8));
+    // 480 characters of the long insert in ten lines of up to 53; the short one in its lines.
+    const std::vector<std::string> queue = open_context().queue;
+    ASSERT_EQ(queue.size(), 2u);
+    ASSERT_GE(lines.size(), 10u);
+    std::string first;
+    for (std::size_t i = 0; i < 10; ++i) first += lines[i];
+    EXPECT_EQ(first.substr(0, 480), queue[0].substr(0, 480));
+    EXPECT_EQ(lines[9].size(), 53u);
+    EXPECT_EQ(lines[9].substr(0, 3), queue[0].substr(477, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeWrites,

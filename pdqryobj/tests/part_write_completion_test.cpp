@@ -15,6 +15,7 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdqryobj/tests/write_context_support.h"
 
 namespace {
 
@@ -27,35 +28,9 @@ const host::Bound<decltype(dmgwap)> wap{"PDQRYOBJ", "DMGWAP"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 
-using Iwa = decltype(dmgiwa);
-Iwa* attribute_writer() {
-    static auto f = reinterpret_cast<Iwa*>(pdqrytest::module_symbol("dmgiwa"));
-    return f;
-}
+using pdqrytest::attribute_writer, pdqrytest::ensor_at, pdqrytest::ensor_word;
 
-unsigned char* word_at(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
-int word(int w) { return std::int32_t(host::load_be32(word_at(w))); }
-
-struct Area {
-    bool open = false;
-    int first = 0, pos = 0, size = 0;
-    std::vector<std::string> queue;
-};
-Area area() {
-    Area a;
-    int kind = 0, e = 0;
-    if (envinq("DATMGT03", &kind, &a.size, &a.pos, &e, 8) != 0 || e != 0) return a;
-    a.open = true;
-    a.first = 2 * a.pos - 1;
-    int at = a.first + 103;
-    for (int i = 0; i < word(a.first + 102); ++i) {
-        std::string s(reinterpret_cast<const char*>(word_at(at + 1)), std::size_t(4 * (word(at) - 1)));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        a.queue.push_back(s);
-        at += word(at);
-    }
-    return a;
-}
+pdqrytest::OpenContext area() { return pdqrytest::open_context(); }
 
 class PartWriteCompletion : public pdqtest::HostSession {
 protected:
@@ -117,11 +92,9 @@ TEST_P(PartWriteCompletion, ProductTypesRunAfterTheWritersStatements) {
     // Blanks removed, the apostrophe kept.
     product_type("  O'NEIL  VALVE ");
     ASSERT_EQ(queue_type(), 0) << ier;
-    const Area a = area();
+    const pdqrytest::OpenContext a = area();
     ASSERT_EQ(a.queue.size(), 3u);
-    std::string id = "X'";
-    for (unsigned char c : coid) id += {"0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]};
-    id += "'";
+    const std::string id = pdqrytest::identifier_literal(coid);
     EXPECT_EQ(a.queue[2], "UPDATE &$VIEWU_PART_LIST          SET P_PRODUCT_TYPE='O''NEIL  VALVE' WHERE $COID = " +
                               id + " AND $COMPID = X'3030303030303030'");
     EXPECT_EQ(parts().size(), 0u);
@@ -147,18 +120,18 @@ TEST_P(PartWriteCompletion, OnlyPartAndTableWritesAreCompleted) {
     for (const char* kind : {"WRTMODEL", "WRTDOCUM"}) {
         SCOPED_TRACE(kind);
         write_part("M", kind);
-        const Area before = area();
+        const pdqrytest::OpenContext before = area();
         EXPECT_EQ(complete(), 1);
         EXPECT_EQ(ier, 16268);
         guerjo();
-        const Area after = area();
+        const pdqrytest::OpenContext after = area();
         EXPECT_TRUE(after.open);
         EXPECT_EQ(after.queue, before.queue);
         EXPECT_EQ(parts().size(), 0u);
     }
     // An empty queue: nothing runs, the context is freed.
     write_part("E", "WRTTABLE");
-    host::store_be32(word_at(area().first + 102), 0);
+    host::store_be32(ensor_at(area().first + 102), 0);
     ASSERT_EQ(complete(), 0) << ier;
     EXPECT_FALSE(area().open);
     EXPECT_EQ(parts().size(), 0u);
@@ -168,8 +141,8 @@ TEST_P(PartWriteCompletion, GrowingTheContextMovesItWithItsQueue) {
     write_part("G");
     product_type("PUMP");
     // Fill the area up, with a neighbour right behind it so that growing moves it.
-    const Area a = area();
-    const int at = a.first + 103 + word(a.first + 103);
+    const pdqrytest::OpenContext a = area();
+    const int at = a.first + 103 + ensor_word(a.first + 103);
     const int free = a.first + 2 * a.size - at;
     const std::string head = "UPDATE &$VIEWU_PART_LIST SET S_PART_NUMBER='G' WHERE 1=0";
     const std::string filler = head + std::string(std::size_t(4 * (free - 2)) - head.size(), ' ') + "--";
@@ -179,12 +152,12 @@ TEST_P(PartWriteCompletion, GrowingTheContextMovesItWithItsQueue) {
     int pos2 = 0, next2 = 0, free2 = 0, size2 = 0;
     ASSERT_EQ(wap("DATMGT03", &a.pos, &at, &free, &a.size, &pos2, &next2, &free2, &size2, &ier, 8), 0) << ier;
     ASSERT_EQ(pos2, a.pos);
-    host::store_be32(word_at(a.first + 102), 2);
+    host::store_be32(ensor_at(a.first + 102), 2);
     int npos = 0, e = 0;
     const int kind = 3, cells = 4;
     ASSERT_EQ(envget(&kind, &cells, &npos, "NEIGHBR ", &e, 8), 0);
     ASSERT_EQ(queue_type(), 0) << ier;
-    const Area moved = area();
+    const pdqrytest::OpenContext moved = area();
     EXPECT_NE(moved.pos, a.pos);
     ASSERT_EQ(moved.queue.size(), 3u);
     EXPECT_EQ(moved.queue[0], a.queue[0]);

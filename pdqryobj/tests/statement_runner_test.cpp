@@ -14,6 +14,7 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdqryobj/tests/write_context_support.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
@@ -30,11 +31,8 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
                                                                                                   "DMRVLF"};
 
-using Iwa = decltype(dmgiwa);
-Iwa* attribute_writer() {
-    static auto f = reinterpret_cast<Iwa*>(pdqrytest::module_symbol("dmgiwa"));
-    return f;
-}
+using pdqrytest::attribute_writer, pdqrytest::ensor_at, pdqrytest::ensor_word;
+
 void keep_last_write(std::string_view table, std::string_view kind) {
     using Keep = void (*)(std::string_view, std::string_view);
     static auto f = reinterpret_cast<Keep>(pdqrytest::module_symbol(
@@ -42,21 +40,7 @@ void keep_last_write(std::string_view table, std::string_view kind) {
     f(table, kind);
 }
 
-unsigned char* word_at(int w) { return host::ensor().bytes().data() + std::size_t(w - 1) * 4; }
-int word(int w) { return std::int32_t(host::load_be32(word_at(w))); }
-
-struct Area {
-    bool open = false;
-    int first = 0, pos = 0, size = 0;
-};
-Area area() {
-    Area a;
-    int kind = 0, e = 0;
-    if (envinq("DATMGT03", &kind, &a.size, &a.pos, &e, 8) != 0 || e != 0) return a;
-    a.open = true;
-    a.first = 2 * a.pos - 1;
-    return a;
-}
+pdqrytest::OpenContext area() { return pdqrytest::open_context(); }
 
 class StatementRunner : public pdqtest::HostSession {
 protected:
@@ -93,13 +77,13 @@ protected:
         char* b = pdqrytest::areas().dmcord;
         std::memset(b, ' ', 4096);
         std::memcpy(b, third.data(), third.size());
-        const Area a = area();
+        const pdqrytest::OpenContext a = area();
         int count = a.first + 102, at = a.first + 103;
-        for (int k = 0; k < word(count); ++k) at += word(at);
+        for (int k = 0; k < ensor_word(count); ++k) at += ensor_word(at);
         const int free = a.first + 2 * a.size - at;
         int pos2 = 0, next2 = 0, free2 = 0, size2 = 0;
         ASSERT_EQ(wap("DATMGT03", &a.pos, &at, &free, &a.size, &pos2, &next2, &free2, &size2, &ier, 8), 0) << ier;
-        host::store_be32(word_at(2 * pos2 - 1 + 102), std::uint32_t(word(2 * pos2 - 1 + 102) + 1));
+        host::store_be32(ensor_at(2 * pos2 - 1 + 102), std::uint32_t(ensor_word(2 * pos2 - 1 + 102) + 1));
     }
     int run(int release) {
         ier = -1;
@@ -192,17 +176,17 @@ TEST_P(StatementRunner, UnusableContextsRunNothing) {
     guerjo();
     // An empty queue: nothing runs, the context is freed.
     queue_write("E");
-    const Area a = area();
-    host::store_be32(word_at(a.first + 102), 0);
+    const pdqrytest::OpenContext a = area();
+    host::store_be32(ensor_at(a.first + 102), 0);
     ASSERT_EQ(run(1), 0) << ier;
     EXPECT_FALSE(area().open);
     // A record, or a count, that reaches past the area.
     for (int damage : {0, 1}) {
         SCOPED_TRACE(damage);
         queue_write("D");
-        const Area d = area();
-        if (damage == 0) host::store_be32(word_at(d.first + 103), std::uint32_t(2 * d.size));
-        else host::store_be32(word_at(d.first + 102), 1000);
+        const pdqrytest::OpenContext d = area();
+        if (damage == 0) host::store_be32(ensor_at(d.first + 103), std::uint32_t(2 * d.size));
+        else host::store_be32(ensor_at(d.first + 102), 1000);
         EXPECT_EQ(run(1), 1);
         EXPECT_EQ(ier, 16268);
         EXPECT_EQ(stored("PARTS"), 0u);
@@ -212,15 +196,15 @@ TEST_P(StatementRunner, UnusableContextsRunNothing) {
 
 TEST_P(StatementRunner, HeaderReadBack) {
     queue_write("H");
-    const Area a = area();
-    char* cells = reinterpret_cast<char*>(word_at(a.first));
+    const pdqrytest::OpenContext a = area();
+    char* cells = reinterpret_cast<char*>(ensor_at(a.first));
     std::memcpy(cells + 8 * 5, compid.data(), 8);
     std::memcpy(cells + 8 * 8, pad(env8_ + ".PARTS", 27).data(), 27);
-    host::store_be32(word_at(a.first + 4), 11);
-    host::store_be32(word_at(a.first + 7), 44);
-    host::store_be32(word_at(a.first + 27), 99);
+    host::store_be32(ensor_at(a.first + 4), 11);
+    host::store_be32(ensor_at(a.first + 7), 44);
+    host::store_be32(ensor_at(a.first + 27), 99);
     std::memcpy(cells + 8 * 17, "LFMETHOD", 8);
-    host::store_be32(word_at(a.first + 36), 3);
+    host::store_be32(ensor_at(a.first + 36), 3);
     std::memcpy(cells + 8 * 19, "abc", 3);
     int i1 = 0, i2 = 0, i3 = 0, i4 = 0, ia[3] = {}, amlen = 0;
     char kind[8], text[8], co[8], cp[8], data[8], owner[8], qtable[27], accmet[8], amdata[256];
@@ -252,7 +236,7 @@ TEST_P(StatementRunner, HeaderReadBack) {
     EXPECT_EQ(std::string(father, 8), compid);
 
     // An access-method length beyond the area's data is refused.
-    host::store_be32(word_at(a.first + 36), 257);
+    host::store_be32(ensor_at(a.first + 36), 257);
     EXPECT_EQ(rix(&i1, &i2, &i3, &i4, kind, ia, text, co, cp, data, owner, qtable, accmet, &amlen, amdata, &ier, 8, 8,
                   8, 8, 8, 8, 27, 8, 256),
               1);
@@ -285,7 +269,7 @@ TEST_P(StatementRunner, LastModelWriteAndFreshDocumentIdentifier) {
         *got = std::string(data, 8);
     }
     EXPECT_EQ(first, second);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(word_at(area().first + 12)), 8), first);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ensor_at(area().first + 12)), 8), first);
     keep_last_write("PARTS", "WRTPART ");
 }
 
