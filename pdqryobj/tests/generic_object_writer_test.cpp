@@ -93,10 +93,10 @@ protected:
         const std::string kind = mode == 1 ? "WRTMODEL" : mode == 2 ? "WRTTABLE" : "WRTPART ";
         Request q(master, object);
         Result res;
-        const int volkey = 0, ia = 0;
+        const int volkey = 0, ia[3] = {0, 0, 0};
         const std::string k = pad(kind, 8), text8(8, ' '), mt = pad("GW_PART", 18), ot = pad(objtab, 18),
                           store = pad("B", 8), place = pad("GW_LF", 263);
-        res.r = gwr(&mode, k.data(), &volkey, &ia, text8.data(), &q.nmas, &q.nobj, q.names.data(), q.texts.data(),
+        res.r = gwr(&mode, k.data(), &volkey, ia, text8.data(), &q.nmas, &q.nobj, q.names.data(), q.texts.data(),
                     env8_.data(), mt.data(), ot.data(), store.data(), place.data(), res.flags.data(), res.coid.data(),
                     res.compid.data(), &res.ier, &pair_, 8, 8, 18, 512, 8, 18, 18, 8, 263, 8, 8);
         EXPECT_EQ(res.r != 0, res.ier != 0);
