@@ -55,7 +55,7 @@ const host::Bound<int(char*, const char*, const int*, const int*, int*, std::siz
     "QDBFRONT", "DBC2EL"};
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
-constexpr int kNoContext = 16263, kBadString = 16410, kStringRoutine = 16412, kBadCounts = 16267,
+constexpr int kBadString = 16410, kStringRoutine = 16412, kBadCounts = 16267,
               kOtherAssembly = 20707, kNoType = 430;
 constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096, kHalf = 2048,
                       kPlace = 263, kQualified = 27;
@@ -151,18 +151,16 @@ void storage_place_texts(const char* place, ModelCall& c) {
 
 class ModelStatements {
 public:
-    ModelStatements(const char* kind, const int* ncat, const int* nmod, const char* cols, char* vals, const char* env,
-           const char* ctlgtab, const char* modtab, const char* place, int* flags, const char* datatab,
-           char* dataid, char* coid, char* compid, int* ier)
-        : kind_(kind), ncat_(*ncat), nmod_(*nmod), cols_(cols), vals_(vals), env_(env), ctlgtab_(ctlgtab),
-          modtab_(modtab), place_(place), flags_(flags), datatab_(datatab), dataid_(dataid), coid_(coid),
-          compid_(compid), ier_(ier) {}
+    ModelStatements(const char* kind, const int* ncat, const int* nmod, const char* cols, char* vals,
+                    const char* ctlgtab, const char* modtab, const char* datatab, int* ier)
+        : kind_(kind), ncat_(*ncat), nmod_(*nmod), cols_(cols), vals_(vals), ctlgtab_(ctlgtab), modtab_(modtab),
+          datatab_(datatab), ier_(ier) {}
 
     const char* col(int i) const { return cols_ + kName * std::size_t(i - 1); }
     char* val(int i) const { return vals_ + kValue * std::size_t(i - 1); }
 
-    bool catalogue_insert(const int* catalogue, pdsql::ErrorPair& pair);
-    bool model_insert(const ModelCall& c, pdsql::ErrorPair& pair);
+    bool catalogue_insert(const int* catalogue);
+    bool model_insert(const ModelCall& c);
     bool model_update(const ModelCall& c, bool* queued);
     bool data_deletion(const ModelCall& c);
 
@@ -186,10 +184,8 @@ private:
     int ncat_, nmod_;
     const char* cols_;
     char* vals_;
-    const char *env_, *ctlgtab_, *modtab_, *place_;
-    int* flags_;
+    const char *ctlgtab_, *modtab_;
     const char* datatab_;
-    char *dataid_, *coid_, *compid_;
     int* ier_;
     qdb::Dbca dbca_{};
 
@@ -282,8 +278,7 @@ bool ModelStatements::maturity_default(const char* table, char* text, bool* foun
     return true;
 }
 
-bool ModelStatements::catalogue_insert(const int* catalogue, pdsql::ErrorPair& pair) {
-    (void)pair;
+bool ModelStatements::catalogue_insert(const int* catalogue) {
     if (!open_insert(ctlgtab_)) return false;
     const auto cat = [&](int k) { return catalogue[k] == 1; };  // C_CREATE, C_CREATE_USER, C_LASTMOD,
     // C_LASTMOD_USER, C_VERSION, C_RESPONSIBLE, C_MATURITY
@@ -323,7 +318,7 @@ bool ModelStatements::place_variable(const ModelCall& c) {
     return true;
 }
 
-bool ModelStatements::model_insert(const ModelCall& c, pdsql::ErrorPair& pair) {
+bool ModelStatements::model_insert(const ModelCall& c) {
     if (!open_insert(modtab_)) return false;
     int own = 0;
     const bool by_variable = declared_logical("VLKQLMA.UPDATE.C_LAST_REPOSITORY", &own) == 1;
@@ -380,7 +375,6 @@ bool ModelStatements::model_insert(const ModelCall& c, pdsql::ErrorPair& pair) {
         if (i == c.compid_given || same_name({col(i), kName}, "$COID")) continue;
         if (!pair_in({col(i), kName}, val(i), kValue)) return false;
     }
-    (void)pair;
     return close_insert(c.compid_hex);
 }
 
@@ -520,7 +514,7 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
     pdqry::keep_last_write({modtab, kName}, {kind, 8});
     *ier = 0;
     ModelCall c{};
-    ModelStatements w(kind, ncat, nmod, cols, vals, env, ctlgtab, modtab, place, flags, datatab, dataid, coid, compid, ier);
+    ModelStatements w(kind, ncat, nmod, cols, vals, ctlgtab, modtab, datatab, ier);
     w.call = &c;
     bool context_open = false;
     const auto failed = [&] {
@@ -583,6 +577,11 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         if ((k != 2 || flags[0] == 1) && !pdqry::name_ok(tables[k], ier)) return failed();
     for (int i = 1; i <= n; ++i)
         if (!pdqry::name_ok(w.col(i), ier)) return failed();
+    // The storage place goes between apostrophes, in the statement or through its variable.
+    if (host::rtrim({place, kPlace}).find('\'') != std::string_view::npos) {
+        *ier = host::post_error(kBadString, {host::rtrim({place, 80})});
+        return failed();
+    }
 
     // Bounding volume.
     {
@@ -684,8 +683,10 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
                     return failed();
                 }
                 if (others) {
+                    // A new row of its own: it gets a new identifier below, not one of blanks.
                     flags[1] = 1;
                     std::memcpy(compid, kNoIdentifier, kId);
+                    c.compid_given = 0;
                 }
                 break;
             }
@@ -810,12 +811,12 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
             dmbver(&a.dmcer1, ier);
             return failed();
         }
-        if (!w.catalogue_insert(catalogue, a.dmcer1)) return not_built();
+        if (!w.catalogue_insert(catalogue)) return not_built();
         if (!queue()) return failed();
     }
     dmgcat(c.int_format, c.soft_version, ier, sizeof c.int_format, sizeof c.soft_version);
     if (c.new_row) {
-        if (!w.model_insert(c, a.dmcer1)) return not_built();
+        if (!w.model_insert(c)) return not_built();
         if (!queue()) return failed();
     } else {
         bool queued = false;
