@@ -21,6 +21,7 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/generic_object_writer.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/routine_trace.h"
 #include "pdqryobj/statement_buffer.h"
 #include "pdqryobj/statement_values.h"
 #include "pdsqlcor/areas.h"
@@ -435,14 +436,9 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
     std::fill(flags, flags + 4, 0);
     std::memset(coid, ' ', 8);
     std::memset(compid, ' ', 8);
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    const int level = block.level;
-    if (level > 0) dmtdebu();
-    const auto failed = [&] {
-        if (level > 0) dmtfini(ier);
-        return 1;
-    };
+    pdsql::Trace trace(block);
+    const int level = trace.level();
+    const auto failed = [&] { return trace.failed(*ier); };
     if (level >= 4) {
         dmtwi4(mode, "1:Part+Velka 2:Part+Obj 3:Part", 30);
         const int len = int(kPlace);
@@ -510,8 +506,7 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
         dmtwhx(coid, "Object COID  ", 8, 13);
         dmtwhx(compid, "Object COMPID", 8, 13);
     }
-    if (level > 0) dmtfok();
-    return 0;
+    return trace.ok();
 }
 
 }  // extern "C"

@@ -30,6 +30,7 @@ const host::Bound<decltype(dmggwr)> gwr{"PDQRYOBJ", "DMGGWR"};
 const host::Bound<int(const char*, void*, std::size_t)> statement{"PDSQLCOR", "DMEXEC"};
 
 const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
+const host::Bound<decltype(dmggwz)> gwz{"PDQRYOBJ", "DMGGWZ"};
 
 class GenericObjectWriter : public qdbtest::Connected {
 protected:
@@ -335,6 +336,41 @@ TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRoll
             }
             EXPECT_NE(ier, 0);
         }
+    }
+}
+
+TEST_P(GenericObjectWriter, PartAndTableWritesTakeTheirModeByTheObjectColumns) {
+    struct Case {
+        const char* name;
+        Cols master, object;
+        int ier;
+        std::size_t parts, docs;
+    };
+    // Without project properties in the environment the write ends well, new part or not.
+    const Case cases[] = {
+        {"part alone", {{"S_PART_NUMBER", "'P-1'"}, {"C_NOTE", "'n'"}}, {}, 0, 2, 0},
+        {"existing part alone", {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}}, {}, 0, 1, 0},
+        {"part and table row", {{"S_PART_NUMBER", "'P-1'"}}, {{"S_DOC_NAME", "'d1'"}}, 0, 2, 1},
+        {"no master column", {}, {{"S_DOC_NAME", "'d1'"}}, 16267, 1, 0},
+    };
+    const std::string mt = pad("GW_PART", 18), ot = pad("DOC_GW", 18);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request q(c.master, c.object);
+        Flags flags{};
+        std::string coid(8, ' '), compid(8, ' ');
+        int ier = -1;
+        const int r = gwz(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
+                          flags.data(), coid.data(), compid.data(), &pair_, &ier, 18, 512, 8, 18, 18, 8, 8);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(r != 0, c.ier != 0);
+        guerjo();
+        if (r == 0) ASSERT_EQ(complete(), 0);
+        EXPECT_EQ(rows("GW_PART").size(), c.parts);
+        const Rows docs = objtest::rows(&pair_, "SELECT $COID, S_DOC_NAME FROM " + env_ + ".DOC_GW", 2);
+        EXPECT_EQ(docs.size(), c.docs);
+        if (c.docs) EXPECT_EQ(docs[0], (std::vector<std::string>{coid, "d1"}));
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
 }
 
