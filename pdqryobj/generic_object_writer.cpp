@@ -306,9 +306,9 @@ int Writer::part_search(int stage) {
             stage = 1;
             continue;
         }
-        run_in_buffer(kClose, p_);
         new_part();
-        return 0;
+        if (!run(kClose, r)) return 1;
+        return r == 1 ? database() : 0;
     }
 }
 

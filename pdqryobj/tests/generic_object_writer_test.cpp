@@ -306,6 +306,69 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
     }
 }
 
+TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRuns) {
+    // The n-th statement of a head fails: the closing statements of a search, the purges around
+    // the object search, and the host's check once the writer has queued its statements.
+    struct Case {
+        const char* name;
+        const char* head;  // nullptr: the host refuses the write
+        int nth;
+        Cols master;
+        int ier;
+    };
+    const Cols model = {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'stale'"}};
+    const Case cases[] = {
+        {"close of a part search that found none", "CLOSE CURS1", 1, {{"S_PART_NUMBER", "'NEW'"}}, 321},
+        {"purge before the object search", "PURGE CURS1", 1, kPart, 321},
+        {"second fetch of the object", "FETCH CURS1 USING DESCRIPTOR :LAB2", 2, kPart, 321},
+        {"close of the object search", "CLOSE CURS1", 2, kPart, 321},
+        {"purge at the end", "PURGE CURS1", 2, kPart, 321},
+        {"write refused", nullptr, 0, kPart, 16761},
+    };
+    const std::vector<Rows> before = all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int seen = 0;
+        if (c.head)
+            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+                if (s.starts_with(c.head) && ++seen == c.nth) summary->dbcod = detail->dbcod = 321;
+            };
+        else
+            host::dm::refuse_writes("GW_MODEL");
+        const Result r = write(1, c.master, model);
+        pdtest::clear_taps();
+        host::dm::reset();
+        guerjo();
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, c.ier);
+        // What the failed write queued does not run with the next one.
+        const Result next = write(3, kPart, {});
+        ASSERT_EQ(next.r, 0) << next.ier;
+        ASSERT_EQ(complete(), 0);
+        EXPECT_EQ(all(), before);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
+TEST_P(GenericObjectWriter, SignificantValuesMatchAsTheyAreStored) {
+    // A quote and the wildcards of a pattern match only themselves.
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".GW_PART VALUES (" + hex("QUOTEDID") + ", " + hex("00000000") +
+                   ", 'O''B%_', '001', NULL, NULL)"),
+              0);
+    for (const auto& [value, flags] : {std::pair{"'O''B%_'", Flags{0, 0, 0, 0}}, std::pair{"'O''B%'", Flags{1, 1, 1, 1}},
+                                       std::pair{"'O''B__'", Flags{1, 1, 1, 1}}}) {
+        SCOPED_TRACE(value);
+        const Result r = write(3, {{"S_PART_NUMBER", value}}, {});
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.flags, flags);
+        if (flags[0] == 0) {
+            EXPECT_EQ(r.coid, "QUOTEDID");
+        }
+        ASSERT_EQ(complete(), 0);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
 TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRolledBack) {
     const std::vector<Rows> before = all();
     struct Case {
@@ -365,11 +428,15 @@ TEST_P(GenericObjectWriter, PartAndTableWritesTakeTheirModeByTheObjectColumns) {
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(r != 0, c.ier != 0);
         guerjo();
-        if (r == 0) ASSERT_EQ(complete(), 0);
+        if (r == 0) {
+            ASSERT_EQ(complete(), 0);
+        }
         EXPECT_EQ(rows("GW_PART").size(), c.parts);
         const Rows docs = objtest::rows(&pair_, "SELECT $COID, S_DOC_NAME FROM " + env_ + ".DOC_GW", 2);
         EXPECT_EQ(docs.size(), c.docs);
-        if (c.docs) EXPECT_EQ(docs[0], (std::vector<std::string>{coid, "d1"}));
+        if (c.docs) {
+            EXPECT_EQ(docs[0], (std::vector<std::string>{coid, "d1"}));
+        }
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
 }
