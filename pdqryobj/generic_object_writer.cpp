@@ -83,7 +83,8 @@ public:
           p_(pdsql::pair(dbca)) {}
 
     // 0 the part and object found or new; 1 failed, the exit taken.
-    int search(int level);
+    int search();
+    int level = 0;
 
     // What the object search found for the model writer.
     char datatab[kDataTab];
@@ -114,6 +115,20 @@ private:
                   const std::vector<std::string_view>& names, int skip = 0);
     bool open_cursor(int n, std::initializer_list<const char*> names);
     void write_back(int from, int to, std::string_view prefix, const char* stored);
+    // The search text in two pieces of 200 characters, blanks after its end.
+    void trace_search(const std::string& s, const char* first, const char* second) const {
+        if (level < 2) return;
+        std::string t = s;
+        t.resize(400, ' ');
+        const int len = 200;
+        dmtwch(&len, t.data(), first, 200, std::strlen(first));
+        dmtwch(&len, t.data() + 200, second, 200, std::strlen(second));
+    }
+    void trace_stored(const char* label, const char* stored) const {
+        if (level < 4) return;
+        const int len = 3;
+        dmtwch(&len, stored, label, 3, std::strlen(label));
+    }
 
     // A failed statement or label: its codes go into ier before the cursor is dropped.
     int database() {
@@ -263,6 +278,7 @@ int Writer::part_search(int stage) {
         int r = 0;
         // Nothing to search by: the part is new rather than whichever row comes first.
         if (s.ends_with(" WHERE")) return new_part(), 0;
+        trace_search(s, "select   1:200", "select 201:400");
         pdsql::sqlda(pdsql::areas().dmcda2)->sqln = 2;
         if (!run(s, r)) return 1;
         if (r == 1) return database();
@@ -281,7 +297,10 @@ int Writer::part_search(int stage) {
             dmlabd("DMGGWR_IN", &p_, 9);
             std::memcpy(coid_, f.coid, 8);
             std::memcpy(compid_, f.compid, 8);
-            if (stage == 1) write_back(0, nmas_, "C_PART_VERSION", f.pver);
+            if (stage == 1) {
+                write_back(0, nmas_, "C_PART_VERSION", f.pver);
+                trace_stored("Part version", f.pver);
+            }
             flags_[0] = 0;
             if (nobj_ == 0 && mode_ != 1)
                 for (int i = 0; i < nmas_; ++i) {
@@ -333,6 +352,7 @@ int Writer::object_search(int stage) {
         // The object must belong to the part.
         s += "$COID=  ?";
         std::memcpy(f.ids[n++], coid_, 8);
+        trace_search(s, "select", "select suite");
         pdsql::sqlda(pdsql::areas().dmcda2)->sqln = 5;
         if (!run(s, r)) return 1;
         if (r == 1) return database();
@@ -357,7 +377,10 @@ int Writer::object_search(int stage) {
         if (r == 1) return database();
         if (r == 0) {
             dmlabd("DMGGWR_IN", &p_, 9);
-            if (stage == 1) write_back(nmas_, nmas_ + nobj_, "C_REVISION", f.rev);
+            if (stage == 1) {
+                write_back(nmas_, nmas_ + nobj_, "C_REVISION", f.rev);
+                trace_stored("Rep. revision", f.rev);
+            }
             if (!run(fetch_text, r)) return 1;
             if (r == 1) return database();
             if (r == 0) return code(kTwoObjects);
@@ -398,7 +421,7 @@ int Writer::object_search(int stage) {
     }
 }
 
-int Writer::search(int level) {
+int Writer::search() {
     if (part_search(0)) return 1;
     if (level >= 4) {
         if (flags_[0]) dmtwco("CASE New Part", 13);
@@ -466,7 +489,8 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
         drop_cursor();
         return failed();
     };
-    if (w.search(level)) return routine_failed();
+    w.level = level;
+    if (w.search()) return routine_failed();
 
     pdsql::ErrorPair& p = pdsql::pair(dbca);
     *ier = 0;

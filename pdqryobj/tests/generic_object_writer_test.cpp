@@ -12,6 +12,7 @@
 
 #include "host/binder/binder.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
@@ -367,6 +368,28 @@ TEST_P(GenericObjectWriter, SignificantValuesMatchAsTheyAreStored) {
         ASSERT_EQ(complete(), 0);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
+}
+
+TEST_P(GenericObjectWriter, TracedSearchesShowTheirTextsAndTheStoredVersions) {
+    std::string out;
+    host::dmtrace::set_level(4);
+    const host::dmtrace::Sink before = host::dmtrace::set_sink([&](std::string_view l) { (out += l) += '\n'; });
+    const Result r = write(2, {{"S_PART_NUMBER", "'NONE'"}, {"$COID", "'PARTCOID'"}, {"$COMPID", "'00000000'"},
+                               {"C_PART_VERSION", "'999'"}},
+                           {{"S_TYPE_REP", "'none'"}, {"$COID", "'PARTCOID'"}, {"$COMPID", "'MODELID1'"},
+                            {"C_REVISION", "'ZZZ'"}});
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(before);
+    ASSERT_EQ(r.r, 0) << r.ier;
+    const std::string part = "DECLARE CURS1 CURSOR FOR SELECT $COID, $COMPID FROM &$VIEWS_GW_PART WHERE "
+                             "S_PART_NUMBER='NONE' AND C_PART_VERSION='999'";
+    const std::string object = "DECLARE CURS1 CURSOR FOR SELECT C_REVISION, $COMPID FROM &$VIEWS_GW_MODEL WHERE "
+                               "$COID = ? AND $COMPID = ? AND $COID=  ?";
+    for (const std::string& line :
+         {"select   1:200 = '" + pad(part, 200) + "'", "select 201:400 = '" + std::string(200, ' ') + "'",
+          "select = '" + pad(object, 200) + "'", std::string("Part version = '002'"),
+          std::string("Rep. revision = 'B03'")})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRolledBack) {
