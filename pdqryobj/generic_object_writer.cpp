@@ -18,6 +18,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
+#include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/generic_object_writer.h"
 #include "pdqryobj/pdqryobj.h"
@@ -140,6 +141,13 @@ private:
         *ier_ = host::post_error(c);
         return 1;
     }
+    // A host string routine failed on a name or the search text ("3001") or on a value ("3020",
+    // with the first value as parameter).
+    int string_failed(bool value) {
+        if (level >= 2) dmtwco(value ? "3020" : "3001", 4);
+        *ier_ = value ? host::post_error(kBadText, {std::string_view(vals_, kValue)}) : host::post_error(kBadText);
+        return 1;
+    }
 
     int mode_;
     int nmas_, nobj_;
@@ -166,7 +174,13 @@ bool Writer::run(const std::string& s, int& result) {
 }
 
 bool Writer::condition(std::string& s, int i, bool object, int stage, int& n) {
-    const std::string_view name = col(i), v = val(i);
+    // A name of fewer than two characters is no search column.
+    char head[2];
+    const int two = 2;
+    int moved = 0, e = 0;
+    if (crkcop(col_at(i), &two, head, &moved, &e, kName, sizeof head) != 0 || e != 0) return string_failed(false), false;
+    if (moved < 2) return true;
+    const std::string_view name = col(i);
     bool search;
     if (stage == 0)
         search = starts(name, "S_") || starts(name, object ? "C_REVISION" : "C_PART_VERSION") ||
@@ -176,10 +190,16 @@ bool Writer::condition(std::string& s, int i, bool object, int stage, int& n) {
     if (!search) return true;
     if (!pdqry::name_ok(col_at(i), ier_)) return false;
     s += name;
-    if (object && stage == 0 && starts(v, "NULL")) {
+    if (object && starts(val(i), "NULL")) {
         s += " IS NULL AND ";
         return true;
     }
+    char measured[kValue];
+    const int mode = 2, in = int(kValue);
+    int len = in;
+    if (crksup(&mode, val_at(i), &in, measured, &len, &e, kValue, kValue) != 0 || e != 0)
+        return string_failed(true), false;
+    const std::string_view v(val_at(i), std::size_t(std::clamp(len, 0, in)));
     // Eight identifier bytes between apostrophes are bound; an identifier literal stands as it is.
     const bool bindable = stage == 1 ? identifier_column(name) : (!object && nmas_ == 1 && name == "$COID");
     if (bindable && v.size() < 19) {
@@ -271,8 +291,14 @@ int Writer::part_search(int stage) {
         int n = 0;
         for (int i = 0; i < nmas_; ++i)
             if (!condition(s, i, false, stage, n)) return 1;
-        // No dangling AND after the last condition.
-        std::string_view t = host::rtrim(s);
+        // Measured by the host; no dangling AND after the last condition.
+        s.resize(std::max(s.size(), pdsql::kStatementLen), ' ');
+        std::string work(s.size(), ' ');
+        const int mode = 2, in = int(s.size());
+        int len = in, e = 0;
+        if (crksup(&mode, s.data(), &in, work.data(), &len, &e, s.size(), work.size()) != 0 || e != 0)
+            return string_failed(false);
+        std::string_view t(work.data(), std::size_t(std::clamp(len, 0, in)));
         if (t.size() >= 3 && t.substr(t.size() - 3) == "AND") t.remove_suffix(3);
         s = std::string(host::rtrim(t));
         int r = 0;

@@ -18,6 +18,7 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -390,6 +391,46 @@ TEST_P(GenericObjectWriter, TracedSearchesShowTheirTextsAndTheStoredVersions) {
           "select = '" + pad(object, 200) + "'", std::string("Part version = '002'"),
           std::string("Rep. revision = 'B03'")})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST_P(GenericObjectWriter, AFailingHostStringRoutineEndsTheSearch) {
+    // The copy of a name's first characters, the measure of a value, the measure of the search text.
+    struct Case {
+        const char* routine;
+        int nth;  // of the search's calls
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"CRKCOP", 1, {}},
+        // The first value whole, as far as the error context holds a text.
+        {"CRKSUP", 1, {pad("'A-100'", 80)}},
+        {"CRKSUP", 2, {}},
+    };
+    // The view definitions measure with the same routine, the search's own come after them (the
+    // views once defined).
+    ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
+    host::journal::record(true);
+    ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
+    int views = 0;
+    for (const host::journal::Call& k : host::journal::calls()) {
+        if (k.routine == "CRKCOP") break;
+        views += k.routine == "CRKSUP";
+    }
+    host::journal::reset();
+    const std::vector<Rows> before = all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
+        host::journal::fail(c.routine, 9, c.nth + (std::string_view(c.routine) == "CRKSUP" ? views : 0));
+        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, 16410);
+        EXPECT_EQ(pdtest::error_params().texts, c.texts);
+        host::journal::reset();
+        guerjo();
+        EXPECT_EQ(all(), before);
+        const Result again = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        EXPECT_EQ(again.r, 0) << again.ier;
+    }
 }
 
 TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRolledBack) {
