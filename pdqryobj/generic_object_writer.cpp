@@ -494,9 +494,8 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
         dmtwch(&len, place, "file", kPlace, 4);
     }
     if (*mode < 1 || *mode > 3 || *nmas < 0 || *nobj < 0) return *ier = host::post_error(kBadCounts), failed();
-    // The names the searches and views are built from.
-    for (const char* t : {mastab, objtab})
-        if (!pdqry::name_ok(t, ier)) return failed();
+    // The names the searches and views are built from; a part alone has no object table.
+    if (!pdqry::name_ok(mastab, ier) || (*mode != 3 && !pdqry::name_ok(objtab, ier))) return failed();
     for (const char* m : {"S", "U", "I"})
         if (dmgcvu(env, mastab, m, ier, kEnv, kName, 1) == 1) return failed();
     if (*mode != 3)

@@ -479,10 +479,13 @@ TEST_P(GenericObjectWriter, PartAndTableWritesTakeTheirModeByTheObjectColumns) {
         {"existing part alone", {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}}, {}, 0, 1, 0},
         {"part and table row", {{"S_PART_NUMBER", "'P-1'"}}, {{"S_DOC_NAME", "'d1'"}}, 0, 2, 1},
         {"no master column", {}, {{"S_DOC_NAME", "'d1'"}}, 16267, 1, 0},
+        // A part alone names no object table.
+        {"part alone, no object table", {{"S_PART_NUMBER", "'P-1'"}}, {}, 0, 2, 0},
     };
-    const std::string mt = pad("GW_PART", 18), ot = pad("DOC_GW", 18);
+    const std::string mt = pad("GW_PART", 18);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string ot = pad(std::string_view(c.name).ends_with("no object table") ? "" : "DOC_GW", 18);
         Request q(c.master, c.object);
         Flags flags{};
         std::string coid(8, ' '), compid(8, ' ');
