@@ -115,7 +115,7 @@ private:
     bool describe(const char* label, int entries, const std::pair<int, int>* types, const std::vector<void*>& data,
                   const std::vector<std::string_view>& names, int skip = 0);
     bool open_cursor(int n, std::initializer_list<const char*> names);
-    void write_back(int from, int to, std::string_view prefix, const char* stored);
+    void write_back(int from, int to, std::string_view prefix, const char* stored, bool null);
     // The search text in two pieces of 200 characters, blanks after its end.
     void trace_search(const std::string& s, const char* first, const char* second) const {
         if (level < 2) return;
@@ -269,14 +269,14 @@ bool Writer::open_cursor(int n, std::initializer_list<const char*> names) {
 }
 
 // The first column of the range whose name begins with the prefix takes the stored text, as the
-// literal the writers put into their statements.
-void Writer::write_back(int from, int to, std::string_view prefix, const char* stored) {
+// literal the writers put into their statements; a stored null stays null.
+void Writer::write_back(int from, int to, std::string_view prefix, const char* stored, bool null) {
     for (int i = from; i < to; ++i) {
         if (!starts(col(i), prefix)) continue;
         std::string lit = "'";
         for (char c : host::rtrim({stored, 3})) lit += c == '\'' ? std::string("''") : std::string(1, c);
         lit += "'";
-        host::copy_out(lit, val_at(i), kValue);
+        host::copy_out(null ? "NULL" : lit, val_at(i), kValue);
         return;
     }
 }
@@ -324,7 +324,7 @@ int Writer::part_search(int stage) {
             std::memcpy(coid_, f.coid, 8);
             std::memcpy(compid_, f.compid, 8);
             if (stage == 1) {
-                write_back(0, nmas_, "C_PART_VERSION", f.pver);
+                write_back(0, nmas_, "C_PART_VERSION", f.pver, f.ind[2] < 0);
                 trace_stored("Part version", f.pver);
             }
             flags_[0] = 0;
@@ -404,7 +404,7 @@ int Writer::object_search(int stage) {
         if (r == 0) {
             dmlabd("DMGGWR_IN", &p_, 9);
             if (stage == 1) {
-                write_back(nmas_, nmas_ + nobj_, "C_REVISION", f.rev);
+                write_back(nmas_, nmas_ + nobj_, "C_REVISION", f.rev, f.ind[0] < 0);
                 trace_stored("Rep. revision", f.rev);
             }
             if (!run(fetch_text, r)) return 1;

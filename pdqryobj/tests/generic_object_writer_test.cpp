@@ -225,6 +225,20 @@ TEST_P(GenericObjectWriter, TheStoredVersionAndRevisionComeBackIntoTheValues) {
     EXPECT_EQ(r.compid, "MODELID1");
 }
 
+TEST_P(GenericObjectWriter, AStoredVersionThatIsNullStaysNull) {
+    ASSERT_EQ(exec("UPDATE " + env_ + ".GW_PART SET C_PART_VERSION = NULL"), 0);
+    ASSERT_EQ(exec("UPDATE " + env_ + ".GW_MODEL SET C_REVISION = NULL"), 0);
+    const Result r = write(2, {{"$COID", "'PARTCOID'"}, {"$COMPID", "'00000000'"}, {"C_PART_VERSION", "'999'"}},
+                           {{"$COID", "'PARTCOID'"}, {"$COMPID", "'MODELID1'"}, {"C_REVISION", "'ZZZ'"}});
+    ASSERT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(r.vals[2], "NULL");
+    EXPECT_EQ(r.vals[5], "NULL");
+    ASSERT_EQ(complete(), 0);
+    EXPECT_EQ(objtest::rows(&pair_, "SELECT C_REVISION FROM " + env_ + ".GW_MODEL WHERE $COMPID = " + hex("MODELID1"),
+                            1),
+              (Rows{{"<null>"}}));
+}
+
 TEST_P(GenericObjectWriter, AModelWrittenAgainDropsItsPreviousDataRecord) {
     // The data record the model row names (GW_DATA, DATAID01) goes; the other stays.
     const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'again'"}});
