@@ -403,6 +403,14 @@ int Writer::object_search(int stage) {
         if (r == 1) return database();
         if (r == 0) {
             dmlabd("DMGGWR_IN", &p_, 9);
+            // A null column gives what a new object has, not what an earlier fetch left there.
+            if (mode_ == 1) {
+                const int at = 2 - skip;  // C_COMPNAME_DATA
+                if (f.ind[at] < 0) o.compname_len = 0;
+                if (f.ind[at + 1] < 0) std::memset(o.compid_data, ' ', 8);
+                if (f.ind[at + 2] < 0) o.version = 0;
+                if (f.ind[at + 3] < 0) std::memset(o.responsible, ' ', 8);
+            }
             if (stage == 1) {
                 write_back(nmas_, nmas_ + nobj_, "C_REVISION", f.rev, f.ind[0] < 0);
                 trace_stored("Rep. revision", f.rev);

@@ -239,6 +239,24 @@ TEST_P(GenericObjectWriter, AStoredVersionThatIsNullStaysNull) {
               (Rows{{"<null>"}}));
 }
 
+TEST_P(GenericObjectWriter, AModelWithoutADataRecordDropsNoneOfAnother) {
+    // What the fetch of an earlier write left is not taken for columns that are null: whether the
+    // write or its completion then fails, the data record of the other model stays.
+    for (const char* nulls : {"C_COMPID_DATA = NULL, C_VERSION = NULL, C_RESPONSIBLE = NULL",
+                              "C_COMPNAME_DATA = NULL, C_COMPID_DATA = NULL"}) {
+        SCOPED_TRACE(nulls);
+        ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'a'"}}).r, 0);
+        ASSERT_EQ(complete(), 0);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        ASSERT_EQ(exec("UPDATE " + env_ + ".GW_MODEL SET " + nulls + " WHERE $COMPID = " + hex("MODELID4")), 0);
+        if (write(1, kPart, {{"S_TYPE_REP", "NULL"}, {"C_NICKNAME", "'b'"}}).r == 0) complete();
+        guerjo();
+        EXPECT_EQ(objtest::rows(&pair_, "SELECT $COMPID FROM " + env_ + ".GW_DATA ORDER BY $COMPID", 1),
+                  (Rows{{"DATAID01"}, {"DATAID04"}}));
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
 TEST_P(GenericObjectWriter, AModelWrittenAgainDropsItsPreviousDataRecord) {
     // The data record the model row names (GW_DATA, DATAID01) goes; the other stays.
     const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'again'"}});
