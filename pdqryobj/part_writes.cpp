@@ -1,18 +1,53 @@
-// Part, table and document writes.
+// Part, table and document writes: the generic object writer with the mode and kind of the write;
+// an existing part's project-property count refreshed once its write is prepared.
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmdict/dmdict.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/write_context.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-constexpr int kBadCounts = 16267, kRefused = 16410;
+const host::Bound<int(const char*, int*, int*, std::size_t)> gpiqpt_{"PDHOSTIF", "GPIQPT"};
+const host::Bound<int(const char*, char*, int*, int*, int*, std::size_t, std::size_t)> gpiqpp_{"PDHOSTIF",
+                                                                                              "GPIQPP"};
+const host::Bound<int(const char*, const char*, int*, int*, std::size_t, std::size_t)> gpinpa_{"PDHOSTIF",
+                                                                                              "GPINPA"};
+const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
+                      std::size_t, std::size_t, std::size_t)>
+    dmugid_{"PDSQLCOR", "DMUGID"};
+
+constexpr int kBadCounts = 16267, kRefused = 16410, kNoPropertyContext = 16602;
+
+// The project property of an existing part counts its attribute instances again; an environment
+// without project properties has none to count.
+int refresh_property(const char* env, const char* master, const int* flags, const char* coid, int* ier) {
+    int type = 0;
+    gpiqpt_(env, &type, ier, 8);
+    if (*ier == kNoPropertyContext || (*ier == 0 && type == 0)) {
+        guerjo();
+        *ier = 0;
+        return 0;
+    }
+    if (*ier != 0) return 1;
+    if (flags[0] != 0) return 0;
+    char row[42], name[70];
+    if (dmugid_(coid, "00000000", env, master, row, ier, 8, 8, 8, 18, 42)) return 1;
+    int v1 = 0, v2 = 0;
+    if (gpiqpp_(row, name, &v1, &v2, ier, 42, 70)) return 1;
+    if (v1 == 0 || v2 == 0) return 0;
+    const char blank[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    int count = 0;
+    return gpinpa_(name, blank, &count, ier, 70, 8);
+}
 
 }  // namespace
 
@@ -21,20 +56,27 @@ extern "C" {
 int dmggwz(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,
            const char* master, const char* object, int* flags, char* coid, char* compid, void* pair, int* ier,
            std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGGWZ");
     *ier = 0;
-    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(kBadCounts), 1;
-    const bool alone = *nobj == 0;
+    pdsql::Trace trace(block);
+    const auto failed = [&] { return trace.failed(*ier); };
+    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(kBadCounts), failed();
+    const int mode = *nobj == 0 ? 3 : 2;
+    const char* kind = mode == 3 ? "WRTPART " : "WRTTABLE";
+    trace.chars(2, "type d ecriture", kind, 8);
+    const int volkey = 0, ia[3] = {0, 0, 0};
+    const char text8[8] = {};
     char place[pdqry::kPlaceLen];
     host::pad(place, sizeof place);
-    const pdqry::ObjectWrite w{alone ? 3 : 2, alone ? "WRTPART " : "WRTTABLE", *nmas, *nobj, names, texts, owner,
-                               master, object, "B       ", place};
-    if (pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier)) return 1;
-    // The rows are written already: the context left for the completion holds no statement, only
-    // the part that a product-type update queued before the completion names.
-    pdqry::WriteQueue q;
-    if (pdqry::open_write_context(w.kind, q, ier)) return 1;
-    pdqry::describe_object(q, coid, owner);
-    return 0;
+    // The column texts are in and out for the writer: a stored version comes back into them.
+    const std::size_t n = std::size_t(*nmas) + std::size_t(*nobj);
+    std::string values(texts, n * pdqry::kTextLen);
+    if (dmggwr(&mode, kind, &volkey, ia, text8, nmas, nobj, names, values.data(), owner, master, object, "B       ",
+               place, flags, coid, compid, ier, pair, 8, 8, pdqry::kColumnLen, pdqry::kTextLen, 8, pdqry::kColumnLen,
+               pdqry::kColumnLen, 8, pdqry::kPlaceLen, 8, 8))
+        return failed();
+    if (refresh_property(owner, master, flags, coid, ier)) return failed();
+    return trace.ok();
 }
 
 int dmggwc(const int* nmas, const int* nobj, const char* names, const char* texts, const char* owner,

@@ -265,6 +265,19 @@ int dmwlof(const char* environment, const char* table, const int* n, const char*
 // Which catalogue columns the table's selection view carries (its macro defined beforehand), in
 // the order C_CREATE, C_CREATE_USER, C_LASTMOD, C_LASTMOD_USER, C_VERSION, C_RESPONSIBLE,
 // C_MATURITY: 1 for each the view has, else 0.
+// The generic object writer. mode 1 a part with its model, detail or document row, 2 with a row of
+// any other table, 3 the part alone. The part is found by its significant master columns (S_… and
+// C_PART_VERSION), or by "$COID" and "$COMPID" together; the object under it likewise. flags: new
+// part, new object, object columns written, part columns written. The write is queued by the
+// model writer (mode 1) or the attribute writer; coid and compid come back with the rows'
+// identifiers. 16895 part not found by its identifiers, 16274 two objects match, 16761 the host
+// refused the write, 16410 a name or value that may not stand in a statement.
+int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, const char* text8, const int* nmas,
+           const int* nobj, const char* cols, char* vals, const char* env, const char* mastab, const char* objtab,
+           const char* store, const char* place, int* flags, char* coid, char* compid, int* ier, void* dbca,
+           std::size_t kind_len, std::size_t text8_len, std::size_t cols_len, std::size_t vals_len,
+           std::size_t env_len, std::size_t mastab_len, std::size_t objtab_len, std::size_t store_len,
+           std::size_t place_len, std::size_t coid_len, std::size_t compid_len);
 int dmgqca(const char* table, int* flags, void* dbca, int* ier, std::size_t table_len);
 
 // Opens a fresh write context of the kind mode for the object coid in environment env and queues

@@ -135,6 +135,11 @@ int gdmoq2(const char* q, void* pair, std::size_t q_len, std::size_t pair_len);
 // (counted from 0), into out blank-padded. Nothing is copied for a negative last.
 int cmbrcmd(const char* in, char* out, const int* last, const int* out_cap, std::size_t in_len, std::size_t out_len);
 
+// The host data management's check before an object write to a table of an environment: true
+// refuses it. It refuses the tables refuse_writes names.
+int dmckr2(const char* env, const char* table, const char* coid, const char* compid, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 // ---- HM044: removes a model from the host session. ier 1 for a model that is not there.
 int giudel(const int* reference, int* ier);
 
@@ -294,8 +299,11 @@ struct AssemblyMember {
 };
 AssemblyMember assembly_member(std::string_view t2, std::string_view t3, std::string_view compid);
 
-// Forgets partners, nodes, models, details, code pages, assemblies, tokens, the exit, windows,
-// versions, monitor lines, every memory environment and stack (tests).
+// Makes dmckr2 refuse writes to the table (until reset).
+void refuse_writes(std::string_view table);
+
+// Forgets partners, nodes, models, details, code pages, assemblies, refused writes, tokens, the
+// exit, windows, versions, monitor lines, every memory environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

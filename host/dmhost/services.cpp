@@ -21,6 +21,7 @@ void reset_remote();
 void reset_stacks();
 void reset_versions_and_monitor();
 void reset_windows();
+void reset_write_check();
 void reset_space_requests();
 void reset_details();
 void reset_code_pages();
@@ -98,6 +99,7 @@ void reset() {
     reset_stacks();
     reset_versions_and_monitor();
     reset_windows();
+    reset_write_check();
     reset_space_requests();
     reset_details();
     reset_code_pages();
