@@ -94,8 +94,8 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
         if (r == 1) return failed();
         if (*n + 1 > room) break;
         const std::size_t i = std::size_t(*n);
-        int e = 0;
-        if (dbc2fv(names + i * kName, f.name, &e, kName, sizeof f.name) != 0 || e != 0) {
+        // The conversion's code is the failure's: true with IER 0 would read as no failure.
+        if (dbc2fv(names + i * kName, f.name, ier, kName, sizeof f.name) != 0 || *ier != 0) {
             dberab();
             return cleanup();
         }

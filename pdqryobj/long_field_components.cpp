@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
+#include "host/strings/concat.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptors.h"
@@ -225,11 +226,20 @@ int existing_row(const char* env, const char* names, int n, const char* values, 
     int none = 1;
     if (dmlien(coid, compid, env, "$EXT_LF           ", component, &none, ier, 8, 8, 8, 18, 8)) return 1;
     if (!none) {
-        char qualified[27];
-        host::pad(qualified, sizeof qualified);
-        const std::string_view e = host::rtrim({env, 8});
-        std::memcpy(qualified, e.data(), e.size());
-        std::memcpy(qualified + e.size(), ".$EXT_LF", 8);
+        // The qualified name in two joins, the environment with its point and then the table.
+        char point[9], qualified[27];
+        const int env_len = int(host::rtrim({env, 8}).size()), one = 1, table_len = 7;
+        int point_len = 0, len = 0, err = 0;
+        if (crkcct(env, &env_len, ".", &one, point, &point_len, &err, 8, 1, sizeof point) != 0 || err != 0) {
+            *ier = host::post_error(kBadName, {std::string_view(env, std::size_t(env_len))}, {err});
+            return 1;
+        }
+        if (crkcct(point, &point_len, "$EXT_LF", &table_len, qualified, &len, &err, sizeof point, 7,
+                   sizeof qualified) != 0 ||
+            err != 0) {
+            *ier = host::post_error(kBadName, {std::string_view(point, std::size_t(point_len))}, {err});
+            return 1;
+        }
         if (dmbdlf(coid, component, qualified, ier, 8, 8, sizeof qualified)) return 1;
     }
     return access_method(env, coid, component, compid, ier);

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/arena/arena.h"
+#include "host/endian.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -109,6 +112,22 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
     host::journal::reset();
     EXPECT_EQ(refused.result, 1);
     EXPECT_NE(refused.ier, 0);
+    EXPECT_EQ(list(10).n, 3);
+}
+
+TEST_P(LockListing, ANameThatCannotBeConvertedFailsWithTheConversionsCode) {
+    // The second row's name comes back longer than its field: the conversion refuses it.
+    int fetches = 0;
+    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
+        if (!s.starts_with("FETCH CURS1") || ++fetches != 2) return;
+        const auto* d = reinterpret_cast<const qdb::Sqlda*>(pdqrytest::areas().dmcda2);
+        host::store_be16(host::ptr(d->var[1].sqldata), 40);
+    };
+    const Listing l = list(10);
+    pdtest::clear_taps();
+    EXPECT_EQ(l.result, 1);
+    EXPECT_NE(l.ier, 0);  // the conversion's code
+    EXPECT_EQ(l.entries, std::vector<std::string>{"ALPHA/OBJECT01/REF00001"});
     EXPECT_EQ(list(10).n, 3);
 }
 

@@ -143,6 +143,42 @@ TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
     }
 }
 
+TEST_P(LongFieldRows, ARefusedQualifiedNameKeepsTheAccessRow) {
+    const auto with_access_row = [&] {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER) VALUES ('OBJECT07', "
+                       "'LFIELD07', 'DATAROW7')"),
+                  0);
+    };
+    // The access row is deleted through its qualified name, made in two joins one after the other
+    // (each view resolution before them joins once).
+    with_access_row();
+    host::journal::record(true);
+    ASSERT_EQ(write(2, "OBJECT07", "DATAROW7").result, 0);
+    const std::vector<host::journal::Call> calls = host::journal::calls();
+    host::journal::reset();
+    int joins = 0, first = 0;
+    for (std::size_t i = 0; i + 1 < calls.size() && first == 0; ++i)
+        if (calls[i].routine == "CRKCCT" && ++joins && calls[i + 1].routine == "CRKCCT") first = joins;
+    ASSERT_GT(first, 0);
+    const std::string env(host::rtrim(env8_));
+    for (int step : {0, 1}) {
+        SCOPED_TRACE(step);
+        with_access_row();
+        host::journal::fail("CRKCCT", 55, first + step);
+        const Write w = write(2, "OBJECT07", "DATAROW7");
+        host::journal::reset();
+        EXPECT_EQ(w.result, 1);
+        EXPECT_EQ(w.ier, 16410);
+        EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{55});
+        EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{step == 0 ? env : env + "."});
+        EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").size(), 1u);
+        const Write again = write(2, "OBJECT07", "DATAROW7");
+        ASSERT_EQ(again.result, 0) << again.ier;
+        EXPECT_EQ(again.lfid, "LFIELD07");
+        EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").empty());
+    }
+}
+
 TEST_P(LongFieldRows, TheComponentUnderAFather) {
     for (const char* row : {"'OBJECT05', 'LF000001', 'FATHER05'", "'OBJECT05', 'LF000002', 'FATHER05'",
                             "'OBJECT05', 'LF000003', 'OTHERFAT'", "'OBJECT06', 'LF000004', 'NOFATHER'"})
