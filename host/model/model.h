@@ -284,5 +284,13 @@ std::string print(const Model& m);
 
 // The identifier lecide gives for an element reference; an empty one removes it.
 void set_identifier(int reference, std::string_view identifier);
+// The element that girad1 finds under an attribute code and a name (16 characters, trailing
+// blanks not counted) in the model.
+void set_element_name(const Model& m, int code, std::string_view name, int elem);
+// Gives an element of the model a property block (kind 158) of these words, placed at the end
+// of its data area; a second call replaces which words adres1 names.
+void set_property_block(Model& m, int elem, std::span<const Word> words);
+// adres1 for kind 158.
+int property_block(const int* ref, int* index, int* size);
 
 }  // namespace host::model
