@@ -11,6 +11,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/dmdict/dmdict.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -227,7 +228,18 @@ int gpipvd(const int* elem, char* attribute, char* link, int* count, int* second
     host::pad(attribute, attribute_len);
     host::pad(link, link_len);
     *count = *second = 0;
-    if (!f.project_ok()) return f.fail();
+    // With no project loaded, the dictionary's current one is made current.
+    char project[80], code[8];
+    int loaded = 0;
+    if (pmmqev(project, code, &loaded, ier, sizeof project, sizeof code)) return f.fail();
+    if (loaded == 0 && (dmcqpr(project, ier, sizeof project) ||
+                        (!host::rtrim(std::string_view(project, sizeof project)).empty() &&
+                         pmmwev(project, code, &loaded, ier, sizeof project, sizeof code))))
+        return f.fail();
+    if (loaded == 0) {
+        *ier = host::post_error(pdhostif::kNoProject, {host::rtrim(std::string_view(project, sizeof project))});
+        return f.fail();
+    }
     int ref = 0, type = 0, form = 0, fourth = 0, subtype = 0;
     if (giucnv(elem, &ref, &type, &form, &fourth, ier) || giuuty(&ref, &type, &subtype, ier)) return f.fail();
     if (type != 94 && type != 78 && type != 79 && type != 1000) {

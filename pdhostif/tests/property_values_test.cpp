@@ -12,6 +12,7 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/lists/storage.h"
+#include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -523,9 +524,25 @@ TEST_F(ElementPropertyValues, Refusals) {
     }
 }
 
+// With no project loaded the description takes the dictionary's current project; with none
+// there either, 16602.
+TEST_F(ElementPropertyValues, DescriptionLoadsTheDictionarysProject) {
+    char attribute[70], link[8];
+    int count = -1, present = -1, ier = -1;
+    host::propmem::state().project.clear();
+    host::dmdict::set_project("");
+    EXPECT_EQ(gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8), 1);
+    EXPECT_EQ(ier, 16602);
+    host::dmdict::set_project("PROJ_A");
+    EXPECT_EQ(gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(host::propmem::state().project, "PROJ_A");
+    host::dmdict::set_project("");
+}
+
 // Each host call failing on demand fails the routines with its code and leaves no zone behind.
 TEST_F(ElementPropertyValues, InjectedHostFailures) {
-    for (const char* routine : {"GIUCNV", "GIUUTY", "ADRES1", "DMZCOP", "PMILFZ", "PMINFZ"}) {
+    for (const char* routine : {"PMMQEV", "GIUCNV", "GIUUTY", "ADRES1", "DMZCOP", "PMILFZ", "PMINFZ"}) {
         SCOPED_TRACE(routine);
         for (const bool describe : {false, true}) {
             host::journal::record(true);
