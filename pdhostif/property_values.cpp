@@ -145,14 +145,14 @@ bool block_zone(const int* elem, int* zone, int* ier) {
     if (giucnv(elem, &ref, &type, &form, &fourth, ier)) return false;
     const int kind = kPropertyBlock;
     int index = 0, size = 0;
-    const auto data = host::model::data_area();
-    if (!adres1(&ref, &kind, &index, &size) || size < 1 || index < 1 ||
-        std::size_t(index - 1) + std::size_t(size) > data.size()) {
+    const auto words = adres1(&ref, &kind, &index, &size) ? host::model::data_words(index, size)
+                                                            : std::span<const host::model::Word>();
+    if (words.empty()) {
         *ier = host::post_error(kNoBlock, {}, {kind});
         return false;
     }
     const int zero = 0;
-    return dmzcop(zone, &zero, &size, data.data() + (index - 1), ier) == 0;
+    return dmzcop(zone, &zero, &size, words.data(), ier) == 0;
 }
 
 }  // namespace

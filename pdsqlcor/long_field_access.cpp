@@ -364,14 +364,13 @@ extern "C" int dmwlfx(const char* coid, const char* compid, const char* environm
     if (giucnv(&ref, &elem, &type, &form, &fourth, ier)) return 1;
     const int block = kPropertyBlock;
     int index = 0, size = 0;
-    const auto data = host::model::data_area();
-    if (!adres1(&elem, &block, &index, &size) || size < 1 || index < 1 ||
-        std::size_t(index - 1) + std::size_t(size) > data.size())
-        return 0;
+    const auto words = adres1(&elem, &block, &index, &size) ? host::model::data_words(index, size)
+                                                              : std::span<const host::model::Word>();
+    if (words.empty()) return 0;
     // The storage routines take host addresses: the block goes through a zone of its own.
     int zone = 0, own = 0;
     const int zero = 0;
-    if (dmzcop(&zone, &zero, &size, data.data() + (index - 1), ier)) return 1;
+    if (dmzcop(&zone, &zero, &size, words.data(), ier)) return 1;
     const int failed = dmvwlf(identifier, host::ptr_as<char>(host::A32(zone)), &size, ier, sizeof identifier);
     dmzdel(&zone, &own);
     return failed;

@@ -235,6 +235,9 @@ std::int32_t decale(std::size_t word) noexcept;
 // The data area of the current model (empty when there is none): the words that adres1's indexes
 // count from 1 (`decale` word 17 is 0: each model has its own area).
 std::span<Word> data_area() noexcept;
+// The size words of the data area from index (counted from 1), as adres1 gives them; empty when
+// they do not lie inside the area.
+std::span<const Word> data_words(int index, int size) noexcept;
 
 // ---- The command bracket (giuace) ------------------------------------------------------------
 // The routine whose command is open ("" when none) and the last code given (0 opened, 1 done,

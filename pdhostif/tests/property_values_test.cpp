@@ -520,7 +520,8 @@ TEST_F(ElementPropertyValues, Refusals) {
         EXPECT_EQ(ier, k.ier);
         std::vector<int> ints = k.ints;
         if (k.ier == 27) ints[0] = elems[k.elem];
-        for (std::size_t j = 0; j < ints.size(); ++j) EXPECT_EQ(host::gmacer().int_at(host::gm::kInts + 4 * j), ints[j]) << j;
+        for (std::size_t j = 0; j < ints.size(); ++j)
+            EXPECT_EQ(host::gmacer().int_at(host::gm::kInts + 4 * j), ints[j]) << j;
     }
 }
 
