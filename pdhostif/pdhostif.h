@@ -46,6 +46,14 @@ int gpiwvv(const char* row, const int* n, const char* names, const char* texts, 
 // other than 1 and 2 becomes 0). n is the room of the arrays.
 int gpirvv(const char* row, int* mode, const int* n, char* names, char* texts, int* lengths, int* types,
            int* indicators, int* ier, std::size_t row_len, std::size_t names_len, std::size_t texts_len);
+// The same for the property block of an element of the current model; a mode above 2 reads
+// the stored texts, the caller's mode left as it is. 1726 (parameter 158) without a block.
+int gpirvd(const int* elem, const int* mode, const int* n, char* names, char* texts, int* lengths, int* types,
+           int* indicators, int* ier, std::size_t names_len, std::size_t texts_len);
+// Described as gpipvv does; an element of a type other than 94, 78, 79 and 1000 gets 27 with the
+// element, its type and subtype.
+int gpipvd(const int* elem, char* attribute, char* link, int* count, int* second, int* ier,
+           std::size_t attribute_len, std::size_t link_len);
 int gpipvv(const char* row, char* attribute, char* link, int* count, int* second, int* ier, std::size_t row_len,
            std::size_t attribute_len, std::size_t link_len);
 int gpidvv(const char* row, int* found, int* ier, std::size_t row_len);

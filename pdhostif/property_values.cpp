@@ -11,7 +11,10 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/dmdict/dmdict.h"
 #include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/propmem/propmem.h"
 #include "host/propmem/zones.h"
 #include "host/strings/strings.h"
@@ -133,6 +136,25 @@ bool texts_out(int mode, int n, const char* stored, const int* types, const int*
     return true;
 }
 
+constexpr int kNoBlock = 1726, kNoValuesType = 27;
+
+// The element's property block copied into a zone of its own: the value readers bound every read
+// by the zone's size, which a bare address into the data area would not give them.
+bool block_zone(const int* elem, int* zone, int* ier) {
+    int ref = 0, type = 0, form = 0, fourth = 0;
+    if (giucnv(elem, &ref, &type, &form, &fourth, ier)) return false;
+    const int kind = kPropertyBlock;
+    int index = 0, size = 0;
+    const auto words = adres1(&ref, &kind, &index, &size) ? host::model::data_words(index, size)
+                                                            : std::span<const host::model::Word>();
+    if (words.empty()) {
+        *ier = host::post_error(kNoBlock, {}, {kind});
+        return false;
+    }
+    const int zero = 0;
+    return dmzcop(zone, &zero, &size, words.data(), ier) == 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -176,6 +198,61 @@ int gpirvv(const char* row, int* mode, const int* n, char* names, char* texts, i
     if (dmzdel(&zone, ier)) return f.fail();
     return texts_out(*mode, count, w.at<char>(0), types, lengths, indicators, texts, lengths, f, true, false) ? f.ok()
                                                                                                      : f.fail();
+}
+
+int gpirvd(const int* elem, const int* mode, const int* n, char* names, char* texts, int* lengths, int* types,
+           int* indicators, int* ier, std::size_t names_len, std::size_t) {
+    static Block b = host::dmtrace::block("GPIRVD");
+    Frame f(b, ier);
+    // Unlike the row read, the caller's mode is left as given.
+    const int m = *mode > 2 ? 0 : *mode;
+    if (!f.project_ok()) return f.fail();
+    int zone = 0;
+    if (!block_zone(elem, &zone, ier)) return f.fail();
+    static std::vector<char> statics;
+    WorkTables w({kStored, sizeof(int), sizeof(int)}, *n, statics);
+    int own = 0;
+    if (!w.ok()) return dmzdel(&zone, &own), f.fail(kNoTables);
+    int count = *n;
+    const int read = pmilfz(&zone, &count, names, w.at<char>(0), lengths, types, indicators, ier, names_len, kStored);
+    dmzdel(&zone, &own);
+    if (read) return f.fail();
+    return texts_out(m, count, w.at<char>(0), types, lengths, indicators, texts, lengths, f, true, false) ? f.ok()
+                                                                                                   : f.fail();
+}
+
+int gpipvd(const int* elem, char* attribute, char* link, int* count, int* second, int* ier,
+           std::size_t attribute_len, std::size_t link_len) {
+    static Block b = host::dmtrace::block("GPIPVD");
+    Frame f(b, ier);
+    host::pad(attribute, attribute_len);
+    host::pad(link, link_len);
+    *count = *second = 0;
+    // With no project loaded, the dictionary's current one is made current.
+    char project[80], code[8];
+    int loaded = 0;
+    if (pmmqev(project, code, &loaded, ier, sizeof project, sizeof code)) return f.fail();
+    if (loaded == 0 && (dmcqpr(project, ier, sizeof project) ||
+                        (!host::rtrim(std::string_view(project, sizeof project)).empty() &&
+                         pmmwev(project, code, &loaded, ier, sizeof project, sizeof code))))
+        return f.fail();
+    if (loaded == 0) {
+        *ier = host::post_error(pdhostif::kNoProject, {host::rtrim(std::string_view(project, sizeof project))});
+        return f.fail();
+    }
+    int ref = 0, type = 0, form = 0, fourth = 0, subtype = 0;
+    if (giucnv(elem, &ref, &type, &form, &fourth, ier) || giuuty(&ref, &type, &subtype, ier)) return f.fail();
+    if (type != 94 && type != 78 && type != 79 && type != 1000) {
+        *ier = host::post_error(kNoValuesType, {}, {*elem, type, subtype});
+        return f.fail();
+    }
+    int zone = 0;
+    if (!block_zone(elem, &zone, ier)) return f.fail();
+    int w1 = 0, w2 = 0, w3 = 0, w4 = 0, own = 0;
+    const int described =
+        pminfz(&zone, attribute, link, &w1, count, second, &w2, &w3, &w4, ier, attribute_len, link_len);
+    dmzdel(&zone, &own);
+    return described ? f.fail() : f.ok();
 }
 
 int gpipvv(const char* row, char* attribute, char* link, int* count, int* second, int* ier, std::size_t,

@@ -11,6 +11,8 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/propmem/zones.h"
 #include "host/strings/concat.h"
 #include "host/strings/names.h"
@@ -338,3 +340,38 @@ int dmvrvz(const char* identifier, int* zone, int* ier, std::size_t) {
 }
 
 }  // extern "C"
+
+extern "C" int dmwlfx(const char* coid, const char* compid, const char* environment, const char* table,
+                      const char* reference, int* ier, std::size_t, std::size_t, std::size_t, std::size_t,
+                      std::size_t reference_len) {
+    *ier = 0;
+    char identifier[42];
+    if (dmugid(coid, compid, environment, table, identifier, ier, 8, 8, 8, 18, sizeof identifier)) return 1;
+    // A reference too short for its kind and name names no element.
+    if (reference_len < 19) return *ier = host::post_error(host::model::err::kBadValue, {}, {int(reference_len)}), 1;
+    const char kind = reference[2];
+    const char* name = reference + 3;
+    if (kind < '1' || kind > '4') return *ier = host::post_error(host::model::err::kBadValue, {}, {int(kind)}), 1;
+    const int one = 1, sixteen = 16;
+    int code = kind == '1' ? 1000 : kind == '2' ? 79 : 78, ref = 0;
+    if (girad1(&one, &code, &sixteen, name, &ref, ier, 16) && kind == '1') {
+        *ier = 0;
+        code = 94;
+        girad1(&one, &code, &sixteen, name, &ref, ier, 16);
+    }
+    if (*ier) return 1;
+    int elem = 0, type = 0, form = 0, fourth = 0;
+    if (giucnv(&ref, &elem, &type, &form, &fourth, ier)) return 1;
+    const int block = kPropertyBlock;
+    int index = 0, size = 0;
+    const auto words = adres1(&elem, &block, &index, &size) ? host::model::data_words(index, size)
+                                                              : std::span<const host::model::Word>();
+    if (words.empty()) return 0;
+    // The storage routines take host addresses: the block goes through a zone of its own.
+    int zone = 0, own = 0;
+    const int zero = 0;
+    if (dmzcop(&zone, &zero, &size, words.data(), ier)) return 1;
+    const int failed = dmvwlf(identifier, host::ptr_as<char>(host::A32(zone)), &size, ier, sizeof identifier);
+    dmzdel(&zone, &own);
+    return failed;
+}

@@ -200,6 +200,12 @@ int gdwlof(const char* environment, const char* table, const int* n, const char*
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t names_len, std::size_t values_len,
            std::size_t coid_len, std::size_t compid_len);
 // The words of buffer (in host storage) as the one-record long field of the row.
+// The property block of the element that the reference names (character 3 its kind, "1" to
+// "4"; 4-19 its name) as the long field of the row; nothing written and no failure when the
+// element has no such block.
+int dmwlfx(const char* coid, const char* compid, const char* environment, const char* table, const char* reference,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t reference_len);
 int dmvwlf(const char* identifier, const void* buffer, const int* words, int* ier, std::size_t identifier_len);
 // The host's entries: dmrlof with the environment made current first; the number of records of
 // the long field under (coid, compid) and the length of the largest. The table is not used.

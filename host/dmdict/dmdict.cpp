@@ -230,6 +230,13 @@ int dmqcpr(char* name, std::size_t name_len) {
     return 0;
 }
 
+int dmcqpr(char* project, int* ier, std::size_t project_len) {
+    host::pad(project, project_len);
+    if (int e = host::journal::enter("DMCQPR")) return host::fail(ier, e);
+    put(project, project_len, dict().project);
+    return host::succeed(ier);
+}
+
 int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, std::size_t key_len, std::size_t,
            std::size_t, std::size_t) {
     const std::string k = text_of(key, std::min(key_len, kOwner));

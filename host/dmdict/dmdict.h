@@ -27,6 +27,8 @@ int dmccev(const int* mode, const char* name, int* ier, std::size_t name_len);
 int dmcrev(const int* mode, int* ier);
 // The current entry (27 characters), blank when there is none.
 int dmcqev(char* name, int* ier, std::size_t name_len);
+// The current project of the dictionary (blank when there is none).
+int dmcqpr(char* project, int* ier, std::size_t project_len);
 // The current environment (8 characters), blank when there is none.
 int dmcqow(char* owner, int* ier, std::size_t owner_len);
 // The qualified name of an environment's master table (27): "environment." and its table,

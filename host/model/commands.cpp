@@ -62,6 +62,7 @@ int giucnz(const int* elem, int* ref, int* ier) {
 }
 
 int adres1(const int* ref, const int* code, int* index, int* size) {
+    if (*code == kPropertyBlock) return property_block(ref, index, size);
     Model* m = slot(current());
     if (!m || *code != kDataBlock) return 0;
     const Word* r = record(*m, *ref);

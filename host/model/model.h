@@ -235,6 +235,9 @@ std::int32_t decale(std::size_t word) noexcept;
 // The data area of the current model (empty when there is none): the words that adres1's indexes
 // count from 1 (`decale` word 17 is 0: each model has its own area).
 std::span<Word> data_area() noexcept;
+// The size words of the data area from index (counted from 1), as adres1 gives them; empty when
+// they do not lie inside the area.
+std::span<const Word> data_words(int index, int size) noexcept;
 
 // ---- The command bracket (giuace) ------------------------------------------------------------
 // The routine whose command is open ("" when none) and the last code given (0 opened, 1 done,
@@ -284,5 +287,13 @@ std::string print(const Model& m);
 
 // The identifier lecide gives for an element reference; an empty one removes it.
 void set_identifier(int reference, std::string_view identifier);
+// The element that girad1 finds under an attribute code and a name (16 characters, trailing
+// blanks not counted) in the model.
+void set_element_name(const Model& m, int code, std::string_view name, int elem);
+// Gives an element of the model a property block (kind 158) of these words, placed at the end
+// of its data area; a second call replaces which words adres1 names.
+void set_property_block(Model& m, int elem, std::span<const Word> words);
+// adres1 for kind 158.
+int property_block(const int* ref, int* index, int* size);
 
 }  // namespace host::model

@@ -62,14 +62,21 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 // The reference of an element of the current model (this store's references are the element
 // numbers). Where a block of a reference lies in the current model's data area (data_area() in
 // model.h): index counts its first word from 1, size its words. Block 2 is the element's data
-// block; 1 when found, 0 when the reference or the block does not exist (no host error).
-inline constexpr int kDataBlock = 2;
+// block, 158 its property block (set_property_block in model.h); 1 when found, 0 when the
+// reference or the block does not exist (no host error).
+inline constexpr int kDataBlock = 2, kPropertyBlock = 158;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 
 // ---- Elements ------------------------------------------------------------------------------------
 // An element of the current model: its reference, type and form; the fourth item is 0.
 int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ier);
+// The element named under an attribute code (count must be 1; len characters of name, at most
+// 16 count); kNoSuchResource with the name when none is.
+int girad1(const int* count, const int* code, const int* len, const char* name, int* ref, int* ier,
+           std::size_t name_len);
+// The type and subtype (form) of the element of a reference.
+int giuuty(const int* ref, int* type, int* subtype, int* ier);
 // The identifier the host keeps for the element of a reference, its length in len (at most the
 // field's; len is left as it is when there is none).
 int lecide(const int* ref, int* len, char* identifier, std::size_t identifier_len);

@@ -369,6 +369,12 @@ std::span<Word> data_area() noexcept {
     return m ? std::span<Word>(m->data) : std::span<Word>();
 }
 
+std::span<const Word> data_words(int index, int size) noexcept {
+    const std::span<Word> d = data_area();
+    if (index < 1 || size < 1 || std::size_t(index - 1) + std::size_t(size) > d.size()) return {};
+    return d.subspan(std::size_t(index - 1), std::size_t(size));
+}
+
 std::int32_t decale(std::size_t word) noexcept {
     if (word < 1 || word > table().decale.size()) return 0;
     return table().decale[word - 1];

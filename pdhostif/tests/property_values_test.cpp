@@ -12,7 +12,10 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/lists/storage.h"
+#include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/propmem/propmem.h"
 #include "host/propmem/zones.h"
 #include "pdhostif/tests/property_test_support.h"
@@ -390,6 +393,181 @@ TEST_F(PropertyValues, ListedByNameAndTraced) {
                                            "DMT    <==            RAN==7=="};
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end() - 1), want);
+}
+
+}  // namespace
+
+namespace {
+
+using Rvd = int(const int*, const int*, const int*, char*, char*, int*, int*, int*, int*, std::size_t, std::size_t);
+using Pvd = int(const int*, char*, char*, int*, int*, int*, std::size_t, std::size_t);
+const host::Bound<Rvd> gpirvd{"PDHOSTIF", "GPIRVD"};
+const host::Bound<Pvd> gpipvd{"PDHOSTIF", "GPIPVD"};
+
+namespace hm = host::model;
+
+// Elements of the current model, of the given types, each but the last with a property block of
+// the values as the value writer packs them into a zone.
+class ElementPropertyValues : public PropertyValues {
+protected:
+    void SetUp() override {
+        PropertyValues::SetUp();
+        auto m = hm::make_model(10000, 1, true);
+        const hm::Word w{};
+        Values v = sample(3);
+        const int n = 3;
+        int zone = 0, ier = -1;
+        ASSERT_EQ(pmicfz(&n, v.names.data(), v.texts.data(), v.lengths.data(), v.types.data(), v.indicators.data(),
+                         v.ranges.data(), &zone, &ier, 18, 255),
+                  0);
+        char name[8];
+        int kind = 0, words = 0, w3 = 0;
+        ASSERT_EQ(dmzque(&zone, name, &kind, &words, &w3, &w3, &w3, &ier, 8), 0);
+        const auto* z = host::ptr_as<hm::Word>(host::A32(zone));
+        for (const int type : {94, 78, 79, 1000, 80, 94}) {
+            int e = 0;
+            ASSERT_EQ(hm::add_element(*m, type, 2, std::span(&w, 1), &e), 0);
+            elems.push_back(e);
+        }
+        for (std::size_t i = 0; i + 1 < elems.size(); ++i)
+            hm::set_property_block(*m, elems[i], std::span(z, std::size_t(words)));
+        dmzdel(&zone, &ier);
+        stored = v;
+        hm::put(1, std::move(m));
+        ASSERT_TRUE(hm::make_current(1));
+    }
+    void TearDown() override {
+        hm::clear_all();
+        PropertyValues::TearDown();
+    }
+    int read_element(int elem, int mode, Values& out) {
+        const int n = int(out.lengths.size());
+        int ier = -1;
+        gpirvd(&elem, &mode, &n, out.names.data(), out.texts.data(), out.lengths.data(), out.types.data(),
+               out.indicators.data(), &ier, 18, 512);
+        return ier;
+    }
+    std::vector<int> elems;  // of types 94, 78, 79, 1000, 80 (with a block), 94 (without)
+    Values stored{0};
+};
+
+// Each carrying type read back as stored (a mode above 2 as mode 0) and described; the zones made
+// to read the blocks are gone afterwards.
+TEST_F(ElementPropertyValues, ReadAndDescribedForEachCarryingType) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const int mode : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "element " << elems[i] << " mode " << mode);
+            host::journal::record(true);
+            Values back(3, 512);
+            ASSERT_EQ(read_element(elems[i], mode, back), 0);
+            EXPECT_EQ(host::journal::count("DMZCOP"), host::journal::count("DMZDEL"));
+            host::journal::reset();
+            EXPECT_EQ(back.names, stored.names);
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(back.texts.substr(k * 512, 512), stored.texts.substr(k * 255, 255) + std::string(257, ' '));
+            EXPECT_EQ(back.lengths, stored.lengths);
+            EXPECT_EQ(back.indicators, stored.indicators);
+        }
+        char attribute[70], link[8];
+        int count = -1, present = -1, ier = -1;
+        ASSERT_EQ(gpipvd(&elems[i], attribute, link, &count, &present, &ier, 70, 8), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(present, 2);  // the third value is null
+    }
+}
+
+// The mode is the caller's to keep, unlike the row read; mode 2 formats literals.
+TEST_F(ElementPropertyValues, ModeLeftAsGiven) {
+    const int mode = 7, n = 3;
+    Values back(3, 512);
+    int ier = -1;
+    gpirvd(&elems[0], &mode, &n, back.names.data(), back.texts.data(), back.lengths.data(), back.types.data(),
+           back.indicators.data(), &ier, 18, 512);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(mode, 7);
+    Values literal(3, 512);
+    ASSERT_EQ(read_element(elems[1], 2, literal), 0);
+    EXPECT_EQ(literal.texts.substr(0, 4), "'O''");  // the quote doubled inside the literal
+}
+
+TEST_F(ElementPropertyValues, Refusals) {
+    struct Case {
+        const char* what;
+        std::size_t elem;
+        bool describe;
+        int ier;
+        std::vector<int> ints;
+    };
+    const std::vector<Case> cases = {
+        {"type 80 carries no values", 4, true, 27, {0, 80, 2}},
+        {"no block, described", 5, true, 1726, {158}},
+        {"no block, read", 5, false, 1726, {158}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        int ier = -1;
+        if (k.describe) {
+            char attribute[70], link[8];
+            int count = -1, present = -1;
+            EXPECT_EQ(gpipvd(&elems[k.elem], attribute, link, &count, &present, &ier, 70, 8), 1);
+            EXPECT_EQ(count, 0);
+        } else {
+            Values back(3, 512);
+            EXPECT_EQ(read_element(elems[k.elem], 0, back), 1726);
+            ier = 1726;
+        }
+        EXPECT_EQ(ier, k.ier);
+        std::vector<int> ints = k.ints;
+        if (k.ier == 27) ints[0] = elems[k.elem];
+        for (std::size_t j = 0; j < ints.size(); ++j)
+            EXPECT_EQ(host::gmacer().int_at(host::gm::kInts + 4 * j), ints[j]) << j;
+    }
+}
+
+// With no project loaded the description takes the dictionary's current project; with none
+// there either, 16602.
+TEST_F(ElementPropertyValues, DescriptionLoadsTheDictionarysProject) {
+    char attribute[70], link[8];
+    int count = -1, present = -1, ier = -1;
+    host::propmem::state().project.clear();
+    host::dmdict::set_project("");
+    EXPECT_EQ(gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8), 1);
+    EXPECT_EQ(ier, 16602);
+    host::dmdict::set_project("PROJ_A");
+    EXPECT_EQ(gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(host::propmem::state().project, "PROJ_A");
+    host::dmdict::set_project("");
+}
+
+// Each host call failing on demand fails the routines with its code and leaves no zone behind.
+TEST_F(ElementPropertyValues, InjectedHostFailures) {
+    for (const char* routine : {"PMMQEV", "GIUCNV", "GIUUTY", "ADRES1", "DMZCOP", "PMILFZ", "PMINFZ"}) {
+        SCOPED_TRACE(routine);
+        for (const bool describe : {false, true}) {
+            host::journal::record(true);
+            host::journal::fail(routine, 4242);
+            int ier = -1;
+            if (describe) {
+                char attribute[70], link[8];
+                int count = -1, present = -1;
+                gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8);
+            } else {
+                Values back(3, 512);
+                ier = read_element(elems[0], 0, back);
+            }
+            const bool called = host::journal::count(routine) > 0;
+            // A failed copy made no zone to release.
+            const int made = std::string(routine) == "DMZCOP" ? 0 : host::journal::count("DMZCOP");
+            const bool released = host::journal::count("DMZDEL") == made;
+            host::journal::reset();
+            EXPECT_TRUE(released) << describe;
+            if (!called) continue;
+            // adres1 has no error of its own: a failing look-up is a missing block.
+            EXPECT_EQ(ier, std::string(routine) == "ADRES1" ? 1726 : 4242) << describe;
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 #include "host/propmem/zones.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
@@ -1114,6 +1116,110 @@ TEST_P(LongFieldAccess, ZoneReadAgainAfterTheRowChanged) {
     EXPECT_EQ(gone, 0);
     for (int z : {a, b, read, again}) dmzdel(&z, &ier);
 }
+
+// The property block of an element named by each kind of reference, stored as the row's long
+// field word for word; an element without one writes nothing and succeeds.
+class ElementBlocks : public LongFieldAccess {
+protected:
+    void SetUp() override {
+        LongFieldAccess::SetUp();
+        namespace hm = host::model;
+        auto m = hm::make_model(10000, 1, true);
+        const hm::Word w{};
+        struct Named {
+            int type, code;
+            const char* name;
+            int words;  // of its block, 0 for none
+        };
+        for (const Named& n : {Named{94, 1000, "PART-A", 3}, Named{94, 94, "PART-B", 2}, Named{79, 79, "VIEW-C", 1},
+                               Named{78, 78, "ITEM-D", 4}, Named{94, 1000, "BARE", 0}}) {
+            int e = 0;
+            ASSERT_EQ(hm::add_element(*m, n.type, 1, std::span(&w, 1), &e), 0);
+            hm::set_element_name(*m, n.code, n.name, e);
+            if (n.words == 0) continue;
+            std::vector<hm::Word> block(std::size_t(n.words));
+            const std::string bytes = pattern(std::size_t(n.words) * 8, unsigned(n.words));
+            std::memcpy(block.data(), bytes.data(), bytes.size());
+            hm::set_property_block(*m, e, block);
+            blocks[n.name] = bytes;
+        }
+        hm::put(1, std::move(m));
+        ASSERT_TRUE(hm::make_current(1));
+    }
+    void TearDown() override {
+        host::model::clear_all();
+        LongFieldAccess::TearDown();
+    }
+    int write_element(const char* coid, char kind, const char* name) {
+        std::string ref = std::string("EL") + kind + name;
+        ref.resize(19, ' ');
+        const std::string e = env8(), table = fixed18("OBJTABLE");
+        int ier = -1;
+        const int failed = dmwlfx(coid, "FATHERX1", e.data(), table.data(), ref.data(), &ier, 8, 8, 8, 18, ref.size());
+        EXPECT_EQ(failed != 0, ier != 0);
+        return ier;
+    }
+    std::string stored(const char* coid) {
+        const std::string id = identifier(coid, "FATHERX1");
+        int words = 0, ier = -1;
+        if (dmvplf(id.data(), &words, &ier, 42)) return "none";
+        HostBytes back(std::size_t(words) * 8);
+        if (dmvrlf(id.data(), &words, back.data(), &ier, 42)) return "unread";
+        return std::string(back.data(), std::size_t(words) * 8);
+    }
+    std::map<std::string, std::string> blocks;
+};
+
+TEST_P(ElementBlocks, EachKindOfReferenceStoresTheBlock) {
+    struct Case {
+        char kind;
+        const char* name;
+        const char* coid;
+    };
+    // "PART-B" is named under 94 only: the kind "1" look-up tries 1000 first.
+    for (const Case k : {Case{'1', "PART-A", "OBJECTK1"}, Case{'1', "PART-B", "OBJECTK2"},
+                         Case{'2', "VIEW-C", "OBJECTK3"}, Case{'3', "ITEM-D", "OBJECTK4"},
+                         Case{'4', "ITEM-D", "OBJECTK5"}}) {
+        SCOPED_TRACE(k.coid);
+        ASSERT_EQ(write_element(k.coid, k.kind, k.name), 0) << text_param();
+        EXPECT_EQ(stored(k.coid), blocks[k.name]);
+    }
+    // A name known under another kind's code is not found.
+    EXPECT_NE(write_element("OBJECTK6", '2', "ITEM-D"), 0);
+    EXPECT_EQ(stored("OBJECTK6"), "none");
+}
+
+TEST_P(ElementBlocks, NothingWrittenWithoutABlockOrAKind) {
+    const std::size_t before = rows().size();
+    EXPECT_EQ(write_element("OBJECTN1", '1', "BARE"), 0);
+    EXPECT_EQ(rows().size(), before);
+    for (const char kind : {'0', '5', ' '}) {
+        SCOPED_TRACE(kind);
+        host::journal::record(true);
+        EXPECT_NE(write_element("OBJECTN2", kind, "PART-A"), 0);
+        EXPECT_EQ(host::journal::count("GIRAD1"), 0);
+        host::journal::reset();
+    }
+    EXPECT_EQ(rows().size(), before);
+}
+
+// Each host call failing on demand: the routine fails with its code (a failing block look-up is
+// a missing block) and the long field stored before stays.
+TEST_P(ElementBlocks, InjectedHostFailuresKeepTheStoredField) {
+    ASSERT_EQ(write_element("OBJECTF1", '2', "VIEW-C"), 0);
+    const std::string before = stored("OBJECTF1");
+    for (const char* routine : {"GIRAD1", "GIUCNV", "ADRES1", "DMZCOP"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 4242);
+        const int ier = write_element("OBJECTF1", '2', "VIEW-C");
+        host::journal::reset();
+        EXPECT_EQ(ier, std::string(routine) == "ADRES1" ? 0 : 4242);
+        EXPECT_EQ(stored("OBJECTF1"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ElementBlocks, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);

@@ -1,0 +1,88 @@
+// HM004, HM018 and HM045 as the property values of elements use them: an element found by a name
+// under an attribute code, the type and subtype of a reference, and the element's property block
+// (kind 158), kept in the model's data area so that its index counts from the area's first word.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "host/journal/journal.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+namespace host::model {
+namespace {
+
+// Keyed by the model's serial, so that a model put in the slot later does not inherit them.
+std::map<std::tuple<std::uint64_t, int, std::string>, int>& names() {
+    static std::map<std::tuple<std::uint64_t, int, std::string>, int> n;
+    return n;
+}
+std::map<std::pair<std::uint64_t, int>, std::pair<int, int>>& blocks() {
+    static std::map<std::pair<std::uint64_t, int>, std::pair<int, int>> b;
+    return b;
+}
+
+constexpr std::size_t kElementName = 16;
+std::string name_key(std::string_view name) { return std::string(host::rtrim(name.substr(0, kElementName))); }
+
+}  // namespace
+
+void set_element_name(const Model& m, int code, std::string_view name, int elem) {
+    names()[{m.serial, code, name_key(name)}] = elem;
+}
+
+void set_property_block(Model& m, int elem, std::span<const Word> words) {
+    const int index = static_cast<int>(m.data.size()) + 1;
+    m.data.insert(m.data.end(), words.begin(), words.end());
+    m.set_g(ges::kDataUsed, static_cast<std::int64_t>(m.data.size()));
+    blocks()[{m.serial, elem}] = {index, static_cast<int>(words.size())};
+}
+
+int property_block(const int* ref, int* index, int* size) {
+    if (journal::enter("ADRES1")) return 0;
+    const Model* m = slot(current());
+    if (!m || !record(*m, *ref)) return 0;
+    const auto it = blocks().find({m->serial, *ref});
+    if (it == blocks().end()) return 0;
+    *index = it->second.first;
+    *size = it->second.second;
+    return 1;
+}
+
+}  // namespace host::model
+
+extern "C" {
+
+int girad1(const int* count, const int* code, const int* len, const char* name, int* ref, int* ier,
+           std::size_t name_len) {
+    using namespace host::model;
+    *ref = 0;
+    if (int e = host::journal::enter("GIRAD1")) return host::fail(ier, e);
+    if (*count != 1) return refuse(ier, err::kBadValue, {}, {*count});
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const std::string_view n(name, std::min(name_len, static_cast<std::size_t>(std::max(*len, 0))));
+    const auto it = names().find({m->serial, *code, name_key(n)});
+    if (it == names().end() || !record(*m, it->second))
+        return refuse(ier, err::kNoSuchResource, {host::rtrim(n)});
+    *ref = it->second;
+    return host::succeed(ier);
+}
+
+int giuuty(const int* ref, int* type, int* subtype, int* ier) {
+    using namespace host::model;
+    *type = *subtype = 0;
+    if (int e = host::journal::enter("GIUUTY")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *ref, ier);
+    if (!r) return host::kFailed;
+    const Header h = header(r);
+    *type = h.type;
+    *subtype = h.form;
+    return host::succeed(ier);
+}
+
+}  // extern "C"
