@@ -141,6 +141,22 @@ TEST_P(AttributeQuery, TwoRowsFailAndTheRepeatedCallPopsTheOther) {
     EXPECT_EQ(rtrim(fresh.values[0]), "changed");
 }
 
+// What a failed call left answers only the list it was selected for: another list of as many
+// attributes selects anew.
+TEST_P(AttributeQuery, ARepeatedCallForAnotherListSelectsAnew) {
+    const Answer first = query(0, kTwice, 1, 2);
+    ASSERT_EQ(first.result, 1);
+    EXPECT_EQ(first.ier, 16423);
+    const Answer other = query(1, kTwice, 1, 2);
+    ASSERT_EQ(other.names, (std::vector<std::string>{"S_NAME", "U_NOTE"}));
+    if (other.result == 0) {
+        const std::string note = rtrim(other.values[1]);
+        EXPECT_TRUE(note == "a" || note == "b") << note;
+    } else {
+        EXPECT_EQ(other.ier, 16423);
+    }
+}
+
 TEST_P(AttributeQuery, TheMasterTableIsSelectedByItsCoidAlone) {
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".ITEMS VALUES ('OBJ00001', 'C0000002', 'other', 'n', NULL, 8)"), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
