@@ -247,7 +247,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
             Element text;
             int out_len = 0, err = 0;
             if (dbfojj(&mode, &type, &length, &indicator, value, &out_len, text.text, &err, kValue) != 0 || err != 0) {
-                *ier = host::post_error(kFormat, {"DMQATT"}, {type});
+                *ier = host::post_error(kFormat, {}, {type});
                 return failed();
             }
             std::memcpy(value, text.text, kValue);

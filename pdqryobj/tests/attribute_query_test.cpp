@@ -10,6 +10,7 @@
 
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
+#include "host/globals/globals.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/tests/host_session.h"
 
@@ -226,6 +227,29 @@ TEST_P(AttributeQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {
         }
         EXPECT_GT(failures, 0) << routine;
     }
+}
+
+// A value that cannot be turned into text names its type, and only that.
+TEST_P(AttributeQuery, AValueThatCannotBeFormattedNamesItsType) {
+    // The first query of the session does more: the calls are counted on the second.
+    ASSERT_EQ(query(0, kOne, 1, 2).result, 0);
+    host::journal::record(true);
+    ASSERT_EQ(query(0, kOne, 1, 2).result, 0);
+    // The first copy after the context is emptied is the formatting of the first value.
+    int copies = 0, before_format = 0;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (c.routine == "CRKCOP") ++copies;
+        if (c.routine == "DMWXTA") before_format = copies;
+    }
+    host::journal::reset();
+    host::journal::fail("CRKCOP", 777, before_format + 1);
+    const Answer a = query(0, kOne, 1, 2);
+    host::journal::reset();
+    EXPECT_EQ(a.result, 1);
+    EXPECT_EQ(a.ier, 16425);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 1);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kInts) & ~1, 448);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kTextCount), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeQuery, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
