@@ -126,7 +126,10 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
     }
     const int criteria = trimmed(master, kName) == trimmed(table, kName) ? 1 : 2;
 
-    // Is what the environment holds this object's row?
+    // Is what the environment holds this object's row, selected for this list? Another list of as
+    // many attributes would pop values of other columns under the names asked for.
+    char list_code[4];
+    host::store_be32(list_code, std::uint32_t(*code));
     {
         struct Check {
             const char* name;
@@ -138,6 +141,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
                                 {"TABLE_DMQATT", table, kName},
                                 {"COID_DMQATT", coid, kId},
                                 {"COMPID_DMQATT", compid, kId},
+                                {"CODE_DMQATT", list_code, 4},
                                 // Written once the select has pushed its rows: a select that failed
                                 // half-way left stacks that belong to no answer.
                                 {"NBR_OCCURENCE", nullptr, 0}};
@@ -189,7 +193,8 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
     if (reselect == 1) {
         if (!write(kEmpty, "NETTOYAGE A SEC") || !write("ROUTINE", "DMQATT") ||
             !write("OWNER_DMQATT", {environment, kEnv}) || !write("TABLE_DMQATT", {table, kName}) ||
-            !write("COID_DMQATT", {coid, kId}) || !write("COMPID_DMQATT", {compid, kId}))
+            !write("COID_DMQATT", {coid, kId}) || !write("COMPID_DMQATT", {compid, kId}) ||
+            !write("CODE_DMQATT", {list_code, 4}))
             return context_failed();
         int rows = 0;
         if (dmsele(environment, table, &memory_env, &criteria, criterion_names, identifiers[0], &count, names, &rows,
@@ -242,7 +247,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
             Element text;
             int out_len = 0, err = 0;
             if (dbfojj(&mode, &type, &length, &indicator, value, &out_len, text.text, &err, kValue) != 0 || err != 0) {
-                *ier = host::post_error(kFormat, {"DMQATT"}, {type});
+                *ier = host::post_error(kFormat, {}, {type});
                 return failed();
             }
             std::memcpy(value, text.text, kValue);

@@ -28,8 +28,9 @@ int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, st
     char tab[kName];
     host::copy_out({table, std::min(table_len, kName)}, tab, kName);
     const std::string_view name = host::rtrim(std::string_view(tab, kName));
-    const auto refused = [&] {
-        *ier = host::post_error(kBadString, {name});
+    // The refused-name report: the string routine's code and the name.
+    const auto refused = [&](int code) {
+        *ier = host::post_error(kBadString, {name}, {code});
         return 1;
     };
     char variable[kVariable];
@@ -40,7 +41,7 @@ int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, st
         if (crkcct(prefix, &prefix_len, tab, &table_part, variable, &joined, &e, sizeof prefix - 1, kName,
                    kVariable) != 0 ||
             e != 0)
-            return refused();
+            return refused(e);
     }
     char var[kVariable + 2];
     if (dbc2vf(var, variable, ier, sizeof var, kVariable) != 0 || *ier != 0) return 1;
@@ -57,7 +58,7 @@ int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, st
     if (host::pending_error() == kMissing) guerjo();
     const int n = int(std::min(synonym_len, kName));
     int moved = 0;
-    if (crkcop(tab, &n, synonym, &moved, &e, kName, synonym_len) != 0 || e != 0) return refused();
+    if (crkcop(tab, &n, synonym, &moved, &e, kName, synonym_len) != 0 || e != 0) return refused(e);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
+#include "host/globals/globals.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/tests/host_session.h"
 
@@ -141,6 +142,22 @@ TEST_P(AttributeQuery, TwoRowsFailAndTheRepeatedCallPopsTheOther) {
     EXPECT_EQ(rtrim(fresh.values[0]), "changed");
 }
 
+// What a failed call left answers only the list it was selected for: another list of as many
+// attributes selects anew.
+TEST_P(AttributeQuery, ARepeatedCallForAnotherListSelectsAnew) {
+    const Answer first = query(0, kTwice, 1, 2);
+    ASSERT_EQ(first.result, 1);
+    EXPECT_EQ(first.ier, 16423);
+    const Answer other = query(1, kTwice, 1, 2);
+    ASSERT_EQ(other.names, (std::vector<std::string>{"S_NAME", "U_NOTE"}));
+    if (other.result == 0) {
+        const std::string note = rtrim(other.values[1]);
+        EXPECT_TRUE(note == "a" || note == "b") << note;
+    } else {
+        EXPECT_EQ(other.ier, 16423);
+    }
+}
+
 TEST_P(AttributeQuery, TheMasterTableIsSelectedByItsCoidAlone) {
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".ITEMS VALUES ('OBJ00001', 'C0000002', 'other', 'n', NULL, 8)"), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
@@ -210,6 +227,29 @@ TEST_P(AttributeQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {
         }
         EXPECT_GT(failures, 0) << routine;
     }
+}
+
+// A value that cannot be turned into text names its type, and only that.
+TEST_P(AttributeQuery, AValueThatCannotBeFormattedNamesItsType) {
+    // The first query of the session does more: the calls are counted on the second.
+    ASSERT_EQ(query(0, kOne, 1, 2).result, 0);
+    host::journal::record(true);
+    ASSERT_EQ(query(0, kOne, 1, 2).result, 0);
+    // The first copy after the context is emptied is the formatting of the first value.
+    int copies = 0, before_format = 0;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (c.routine == "CRKCOP") ++copies;
+        if (c.routine == "DMWXTA") before_format = copies;
+    }
+    host::journal::reset();
+    host::journal::fail("CRKCOP", 777, before_format + 1);
+    const Answer a = query(0, kOne, 1, 2);
+    host::journal::reset();
+    EXPECT_EQ(a.result, 1);
+    EXPECT_EQ(a.ier, 16425);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 1);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kInts) & ~1, 448);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kTextCount), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeQuery, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

@@ -6,6 +6,7 @@
 
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -63,6 +64,10 @@ TEST_P(TableSynonym, FailuresOfTheLookUpAreTheCallersToSee) {
         host::journal::reset();
         EXPECT_EQ(result, 1);
         EXPECT_EQ(ier, c.ier);
+        // The refused-name report: the string routine's code and the name.
+        EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 1);
+        EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), 777);
+        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 5), "OTHER");
     }
 }
 
