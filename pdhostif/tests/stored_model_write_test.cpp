@@ -200,6 +200,28 @@ TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAnd
     ASSERT_EQ(dmbcw(&ier), 0) << ier;
     EXPECT_EQ(model_rows(), (std::vector<std::vector<std::string>>{
                                 {kPartId, kObjectId, "VLKMODEL", "wheel, mark 2", "3", "<null>"}}));
+
+    // Found again by the host's attribute query, as the model's reader asks for it.
+    const host::Bound<decltype(gdqatt2)> query{"PDHOSTIF", "GDQATT2"};
+    std::string env8 = env_, table = "VELKA_MODEL", names(256 * 18, ' '), values(256 * 512, ' ');
+    env8.resize(8, ' ');
+    table.resize(18, ' ');
+    const int option = 1;
+    ASSERT_EQ(query(env8.data(), table.data(), first.coid.data(), first.compid.data(), &option, names.data(),
+                    values.data(), &ier, 8, 18, 8, 8, 18, 512),
+              0)
+        << ier;
+    bool seen = false;
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::string n = names.substr(i * 18, 18);
+        n.erase(n.find_last_not_of(' ') + 1);
+        if (n != "C_NICKNAME") continue;
+        std::string v = values.substr(i * 512, 512);
+        v.erase(v.find_last_not_of(' ') + 1);
+        EXPECT_EQ(v.substr(std::min(v.find_first_not_of(' '), v.size())), "wheel, mark 2");
+        seen = true;
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_P(StoredModelWrite, ValuesThatLookLikeStatementTextAreStoredAsGiven) {
