@@ -138,14 +138,12 @@ bool texts_out(int mode, int n, const char* stored, const int* types, const int*
 
 constexpr int kNoBlock = 1726, kNoValuesType = 27;
 
-// The element's property block copied into a zone of its own: the value readers bound every read
-// by the zone's size, which a bare address into the data area would not give them.
-bool block_zone(const int* elem, int* zone, int* ier) {
-    int ref = 0, type = 0, form = 0, fourth = 0;
-    if (giucnv(elem, &ref, &type, &form, &fourth, ier)) return false;
+// The property block of an element's reference copied into a zone of its own: the value readers
+// bound every read by the zone's size, which a bare address into the data area would not give them.
+bool block_zone(const int* ref, int* zone, int* ier) {
     const int kind = kPropertyBlock;
     int index = 0, size = 0;
-    const auto words = adres1(&ref, &kind, &index, &size) ? host::model::data_words(index, size)
+    const auto words = adres1(ref, &kind, &index, &size) ? host::model::data_words(index, size)
                                                             : std::span<const host::model::Word>();
     if (words.empty()) {
         *ier = host::post_error(kNoBlock, {}, {kind});
@@ -207,8 +205,8 @@ int gpirvd(const int* elem, const int* mode, const int* n, char* names, char* te
     // Unlike the row read, the caller's mode is left as given.
     const int m = *mode > 2 ? 0 : *mode;
     if (!f.project_ok()) return f.fail();
-    int zone = 0;
-    if (!block_zone(elem, &zone, ier)) return f.fail();
+    int ref = 0, type = 0, form = 0, fourth = 0, zone = 0;
+    if (giucnv(elem, &ref, &type, &form, &fourth, ier) || !block_zone(&ref, &zone, ier)) return f.fail();
     static std::vector<char> statics;
     WorkTables w({kStored, sizeof(int), sizeof(int)}, *n, statics);
     int own = 0;
@@ -247,7 +245,7 @@ int gpipvd(const int* elem, char* attribute, char* link, int* count, int* second
         return f.fail();
     }
     int zone = 0;
-    if (!block_zone(elem, &zone, ier)) return f.fail();
+    if (!block_zone(&ref, &zone, ier)) return f.fail();
     int w1 = 0, w2 = 0, w3 = 0, w4 = 0, own = 0;
     const int described =
         pminfz(&zone, attribute, link, &w1, count, second, &w2, &w3, &w4, ier, attribute_len, link_len);

@@ -364,9 +364,10 @@ extern "C" int dmwlfx(const char* coid, const char* compid, const char* environm
     if (giucnv(&ref, &elem, &type, &form, &fourth, ier)) return 1;
     const int block = kPropertyBlock;
     int index = 0, size = 0;
-    const auto words = adres1(&elem, &block, &index, &size) ? host::model::data_words(index, size)
-                                                              : std::span<const host::model::Word>();
-    if (words.empty()) return 0;
+    if (!adres1(&elem, &block, &index, &size)) return 0;
+    // A block found but holding no words of the data area is refused, as a write of no words is.
+    const auto words = host::model::data_words(index, size);
+    if (words.empty()) return *ier = host::post_error(kBadWords), 1;
     // The storage routines take host addresses: the block goes through a zone of its own.
     int zone = 0, own = 0;
     const int zero = 0;

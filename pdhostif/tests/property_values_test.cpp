@@ -525,6 +525,22 @@ TEST_F(ElementPropertyValues, Refusals) {
     }
 }
 
+// The description asks each host service once, in the order the element is turned into its
+// block: a second conversion would be a call that fault injection reaches out of turn.
+TEST_F(ElementPropertyValues, DescriptionCallsEachServiceOnceInTurn) {
+    char attribute[70], link[8];
+    int count = -1, present = -1, ier = -1;
+    host::journal::record(true);
+    ASSERT_EQ(gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8), 0);
+    std::vector<std::string> asked;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "PMMQEV" || c.routine == "GIUCNV" || c.routine == "GIUUTY" || c.routine == "ADRES1" ||
+            c.routine == "PMINFZ")
+            asked.push_back(c.routine);
+    host::journal::reset();
+    EXPECT_EQ(asked, (std::vector<std::string>{"PMMQEV", "GIUCNV", "GIUUTY", "ADRES1", "PMINFZ"}));
+}
+
 // With no project loaded the description takes the dictionary's current project; with none
 // there either, 16602.
 TEST_F(ElementPropertyValues, DescriptionLoadsTheDictionarysProject) {

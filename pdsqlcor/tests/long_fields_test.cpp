@@ -1203,6 +1203,23 @@ TEST_P(ElementBlocks, NothingWrittenWithoutABlockOrAKind) {
     EXPECT_EQ(rows().size(), before);
 }
 
+// A block that is there but holds no words is refused as a write of no words, and the field
+// stored before stays.
+TEST_P(ElementBlocks, AnEmptyBlockIsRefused) {
+    ASSERT_EQ(write_element("OBJECTE1", '2', "VIEW-C"), 0);
+    const std::string before = stored("OBJECTE1");
+    namespace hm = host::model;
+    hm::Model* m = hm::slot(1);
+    ASSERT_NE(m, nullptr);
+    const hm::Word w{};
+    int e = 0;
+    ASSERT_EQ(hm::add_element(*m, 79, 1, std::span(&w, 1), &e), 0);
+    hm::set_element_name(*m, 79, "EMPTY", e);
+    hm::set_property_block(*m, e, {});
+    EXPECT_EQ(write_element("OBJECTE1", '2', "EMPTY"), 16621);
+    EXPECT_EQ(stored("OBJECTE1"), before);
+}
+
 // Each host call failing on demand: the routine fails with its code (a failing block look-up is
 // a missing block) and the long field stored before stays.
 TEST_P(ElementBlocks, InjectedHostFailuresKeepTheStoredField) {
