@@ -60,6 +60,8 @@ struct Errors {
             line(std::string(owner) + ":max number of errors reached");
             return;
         }
+        // A count below zero names no entry of the caller's list.
+        if (*count < 0) return;
         const std::size_t k = std::size_t((*count)++);
         const std::size_t n = std::size_t(std::clamp(length + 1, 0, 16));
         host::copy_out({id, n}, ids + k * id_len, std::min<std::size_t>(id_len, 16));

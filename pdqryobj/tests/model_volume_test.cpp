@@ -188,6 +188,32 @@ TEST_F(ModelVolume, AFullErrorListSaysSoForEachFurtherElement) {
     near(v.model_min[1], {101, 0, 0});
 }
 
+// The counts are the caller's: one below zero has no entry to take, and nothing is written
+// ahead of the lists.
+TEST_F(ModelVolume, ANegativeErrorCountWritesNothingOutsideItsList) {
+    point({100, 0, 0});
+    const V3 amin{}, amax{10, 10, 10};
+    V3 rmin{}, rmax{};
+    const int max = 2;
+    int ditto_count = 0, model_count = -1, status = 0, ier = 0;
+    // Each list with a guard entry before it.
+    std::string ditto_ids(48, '#'), model_ids(48, '#');
+    std::vector<double> lists(4 * 9, -1.0);
+    double* dmin = lists.data() + 3;
+    double* dmax = lists.data() + 12;
+    double* mmin = lists.data() + 21;
+    double* mmax = lists.data() + 30;
+    testing::internal::CaptureStdout();
+    const int result = bdl(&kSlot, amin.data(), amax.data(), rmin.data(), rmax.data(), &max, &ditto_count,
+                           ditto_ids.data() + 16, dmin, dmax, &model_count, model_ids.data() + 16, mmin, mmax,
+                           &status, &ier, 16);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0) << ier;
+    EXPECT_EQ(model_count, -1);
+    EXPECT_EQ(model_ids, std::string(48, '#'));
+    for (double d : lists) EXPECT_EQ(d, -1.0);
+}
+
 TEST_F(ModelVolume, DittosAreWalkedOrMeasuredWhole) {
     // A detail placing a point and a ditto of a second detail; the master places the first.
     const int inner = detail("INNER");
