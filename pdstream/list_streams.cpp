@@ -1,7 +1,9 @@
 // Selections run into list streams: the objects a selection finds listed in ":CFSTR", and the
 // objects of that list deleted with their structure through the force list.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -106,7 +108,10 @@ int dmbse1(const char* command, const int* maximum, int* handle, int* ier, std::
         n = std::min({std::size_t(stored), command_len - 2, kCommandRoom});
         std::memcpy(c.text + kSelectPrefix, command + 2, n);
     }
-    const int count = std::max(*maximum, 0) * 100 + 142, kind = -count, one = 1;
+    // Sized in 64 bits: a count whose area overflows the host's sizes gets no area.
+    const std::int64_t bytes = std::int64_t{std::max(*maximum, 0)} * 100 + 142;
+    if (bytes > std::numeric_limits<int>::max()) return *ier = kNoArea, 1;
+    const int count = int(bytes), kind = -count, one = 1;
     int index = 0, err = 0;
     if (altes(host::table_anchor(), &kind, &one, &index, handle, &err) || err != 0) {
         *handle = 0;

@@ -47,7 +47,8 @@ int dqqlao(const char* env, const char* owner, const char* query, const int* cap
            std::size_t env_len, std::size_t owner_len, std::size_t query_len, std::size_t name_len,
            std::size_t flag_len, std::size_t names_len);
 // Stores object `name` of a query with its count attributes (types and lengths from the two
-// arrays; kind and the third item are kept and passed through). The query is made when new.
+// arrays in mode 1, none in mode 2, where they are single items; kind and the third item are
+// kept and passed through). The query is made when new.
 int dqqilo(const char* env, const char* owner, const char* visibility, const int* kind, const char* query,
            const int* mode, const char* name, const int* count, const char* names, const int* types,
            const int* lengths, int* third, int* ier, std::size_t env_len, std::size_t owner_len,

@@ -150,7 +150,7 @@ int dqqlao(const char* env, const char* owner, const char* query, const int* cap
     return host::succeed(ier);
 }
 
-int dqqilo(const char* env, const char* owner, const char* visibility, const int*, const char* query, const int*,
+int dqqilo(const char* env, const char* owner, const char* visibility, const int*, const char* query, const int* mode,
            const char* name, const int* count, const char* names, const int* types, const int* lengths, int*,
            int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t name_len,
            std::size_t names_len) {
@@ -160,8 +160,12 @@ int dqqilo(const char* env, const char* owner, const char* visibility, const int
         return host::kFailed;
     }
     Object o{text(name, name_len), {}};
+    // Only the query's own store (mode 1) hands arrays of types and lengths; the read variant
+    // passes three single items, never indexed past.
+    const bool arrays = *mode == 1;
     for (std::size_t i = 0; i < std::size_t(*count); ++i)
-        o.attributes.push_back({text(names + i * names_len, names_len), types[i], lengths[i]});
+        o.attributes.push_back(
+            {text(names + i * names_len, names_len), arrays ? types[i] : 0, arrays ? lengths[i] : 0});
     auto& objects = store().queries[{text(env, 8), text(owner, 8), *visibility, text(query, 19)}];
     const auto it = std::find_if(objects.begin(), objects.end(), [&](const Object& x) { return x.table == o.table; });
     if (it != objects.end())

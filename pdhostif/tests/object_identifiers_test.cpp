@@ -207,6 +207,17 @@ TEST_P(ObjectIdentifiers, TheReadVariantsOfThePanelQueriesMakeTheEnvironmentCurr
         }
         EXPECT_EQ(panel::query_objects(env_, c.owner, c.visibility[0], query).size(), c.ier ? 0u : 1u);
     }
+    // Several attributes stored by the read variant: its three items are not arrays of the count.
+    const int three = 3;
+    const std::string three_attrs = pad("S_NAME", 18) + pad("K", 18) + pad("C_NICKNAME", 18);
+    ASSERT_EQ(rilo(env8_.data(), owner.data(), "A", &integer, query.data(), pad("THREE", 18).data(), &three,
+                   three_attrs.data(), &ier, 8, 8, 1, 19, 18, 18),
+              0);
+    const auto stored = panel::query_objects(env_, "OWN1", 'A', query);
+    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(stored[1].attributes.size(), 3u);
+    EXPECT_EQ(stored[1].attributes[2].name, "C_NICKNAME");
+
     // A failing panel query is the routine's failure.
     journal::fail("DQQNOQ", 9402);
     EXPECT_EQ(rnoq(env8_.data(), owner.data(), query.data(), &count, &flag, &ier, 8, 8, 19, 1), 1);

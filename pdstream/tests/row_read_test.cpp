@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -250,6 +251,17 @@ TEST_P(RowRead, ALaterSelectionOfTheTablesRunsWithoutTheReadsInputValues) {
     EXPECT_EQ(bse1(text, &one, &handle, &ier, sizeof text), 0) << ier;
     EXPECT_EQ(ier, 0);
     if (handle != 0) detes(&handle, &err);
+
+    // A count whose list area cannot be sized is refused before anything is allocated or run.
+    const std::size_t tables = host::host_storage_counts().tables;
+    for (const int maximum : {21474837, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(maximum);
+        handle = -1;
+        EXPECT_EQ(bse1(text, &maximum, &handle, &ier, sizeof text), 1);
+        EXPECT_EQ(ier, 21105);
+        EXPECT_EQ(handle, 0);
+        EXPECT_EQ(host::host_storage_counts().tables, tables);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RowRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
