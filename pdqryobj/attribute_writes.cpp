@@ -22,6 +22,7 @@
 #include "pdqryobj/statement_text.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
@@ -244,13 +245,8 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
     static host::dmtrace::Block block = host::dmtrace::block("DMGIWA");
     static int flags1[7];
     *ier = 0;
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    if (block.level > 0) dmtdebu();
-    const auto failed = [&] {
-        if (block.level > 0) dmtfini(ier);
-        return 1;
-    };
+    pdsql::Trace trace(block);
+    const auto failed = [&] { return trace.failed(*ier); };
 
     static constexpr char kBlank[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     if (std::memcmp(coid, kBlank, kId) == 0) dmsysi(coid, kId);
@@ -310,7 +306,7 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
         if (block.level > 0 && !text.empty() && !trace_print(ier)) return failed();
     }
     if (!second) {
-        if (block.level > 0) dmtfok();
+        trace.ok();
         return 0;
     }
     std::string text;
@@ -321,7 +317,7 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
     }
     if (!text.empty() && !queue(text)) return failed();
     if (block.level > 0 && !text.empty() && !trace_print(ier)) return failed();
-    if (block.level > 0) dmtfok();
+    trace.ok();
     return 0;
 }
 

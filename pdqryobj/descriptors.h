@@ -33,18 +33,6 @@ inline void entry(qdb::SqlVar& v, int type, int len, void* data, void* indicator
     std::memcpy(v.name, name.data(), n);
 }
 
-// A communication area of a routine's own, in host storage since the layer is handed its address.
-inline pdsql::ErrorPair& new_error_pair() {
-    const host::A32 a = host::arena_alloc(sizeof(pdsql::ErrorPair));
-    if (a == 0) host::trap("pdqryobj: no host storage for a communication area");
-    auto* p = new (host::ptr(a)) pdsql::ErrorPair{};
-    for (qdb::Dbca* d : {&p->detail, &p->summary}) {
-        std::memcpy(d->dbcaid, "DBCA", 4);
-        d->dbcal = std::int32_t(qdb::kDbcaSize);
-    }
-    return *p;
-}
-
 inline int label(std::string_view name, void* area, int length, pdsql::ErrorPair& p) {
     return dmlabw("DESCRIPTOR", name.data(), area, &length, &p, 10, name.size(), std::size_t(length));
 }

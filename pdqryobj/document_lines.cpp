@@ -11,6 +11,7 @@
 #include "host/endian.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
@@ -56,14 +57,9 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
            const int* maximum, const int* line_length, char* lines, int* count, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t lines_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMGRDM");
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    if (block.level > 0) dmtdebu();
+    pdsql::Trace trace(block);
     *ier = 0;
-    const auto failed = [&] {
-        if (block.level > 0) dmtfini(ier);
-        return 1;
-    };
+    const auto failed = [&] { return trace.failed(*ier); };
     int remote = 0;
     dmqurm(&remote);
     int length = *line_length, info[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -90,7 +86,7 @@ int dmgrdm(const char* coid, const char* compid, const char* env, const char* ta
         !translate(lines, *count, std::max(*line_length, 0), length, page, remote > 0,
                    host::rtrim({table, std::min<std::size_t>(table_len, 18)}), ier))
         return failed();
-    if (block.level > 0) dmtfok();
+    trace.ok();
     return 0;
 }
 

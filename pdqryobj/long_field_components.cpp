@@ -274,7 +274,7 @@ std::string value(const char* values, int i) { return std::string(host::trim({va
 
 // The insert's own communication area.
 pdsql::ErrorPair& insert_pair() {
-    static pdsql::ErrorPair& p = pdqry::new_error_pair();
+    static pdsql::ErrorPair& p = pdsql::new_error_pair();
     return p;
 }
 

@@ -13,6 +13,7 @@
 #include "host/lists/lists.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
     (void)model;
     static host::dmtrace::Block block = host::dmtrace::block("DMGGWM");
     *ier = 0;
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    if (block.level > 0) dmtdebu();
-    const auto failed = [&] {
-        if (block.level > 0) dmtfini(ier);
-        return 1;
-    };
+    pdsql::Trace trace(block);
+    const auto failed = [&] { return trace.failed(*ier); };
     if (block.level >= 2) {
         dmtwi4(nmas, "nombre colonnes master", 22);
         dmtwi4(nobj, "nombre colonnes objet", 21);
@@ -139,7 +135,7 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
         int e = 0;
         xcosnd("ZPRWRREP", body, &len, &e, 8);
     }
-    if (block.level > 0) dmtfok();
+    trace.ok();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/routine_trace.h"
 
 namespace {
 
@@ -91,13 +92,8 @@ extern "C" {
 int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("DMGAAM");
     *ier = 0;
-    const int cls = host::dmtrace::kClass;
-    dmtqry(&cls, &block);
-    if (block.level > 0) dmtdebu();
-    const auto failed = [&] {
-        if (block.level > 0) dmtfini(ier);
-        return 1;
-    };
+    pdsql::Trace trace(block);
+    const auto failed = [&] { return trace.failed(*ier); };
     char nick[kNick];
     int code = 0;
     int given = -1;
@@ -128,7 +124,7 @@ int dmgaam(const int* nmas, int* nobj, char* names, char* texts, int* ier, std::
     }
     const int mode = 3, model = 1;
     if (pdqry::dmnick(&mode, &model, "DATABASE", nick, ier, 8, kNick)) return failed();
-    if (block.level > 0) dmtfok();
+    trace.ok();
     return 0;
 }
 

@@ -86,7 +86,7 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
            std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len, std::size_t lastmod14_len) {
     Work& w = fresh();
     // The routine's own communication area: its statements and reports leave the module's alone.
-    static pdsql::ErrorPair& p = pdqry::new_error_pair();
+    static pdsql::ErrorPair& p = pdsql::new_error_pair();
     qdb::Sqlda& out = head(pdsql::areas().sqlda6, 4, 4);
     *ier = 0;
     host::copy_out("", created, created_len);

@@ -4,7 +4,11 @@
 // arena from module load, because the SQL layer is handed their addresses.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <new>
 
+#include "host/arena/arena.h"
 #include "host/endian.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/sqlda.h"
@@ -70,5 +74,18 @@ Areas& areas() noexcept;
 void reset_notice_mode() noexcept;
 
 inline qdb::Sqlda* sqlda(unsigned char* area) noexcept { return reinterpret_cast<qdb::Sqlda*>(area); }
+
+// A communication area pair of a routine's own, in host storage since the layer is handed its
+// address.
+inline ErrorPair& new_error_pair() {
+    const host::A32 a = host::arena_alloc(sizeof(ErrorPair));
+    if (a == 0) host::trap("no host storage for a communication area");
+    auto* p = new (host::ptr(a)) ErrorPair{};
+    for (qdb::Dbca* d : {&p->detail, &p->summary}) {
+        std::memcpy(d->dbcaid, "DBCA", 4);
+        d->dbcal = std::int32_t(qdb::kDbcaSize);
+    }
+    return *p;
+}
 
 }  // namespace pdsql

@@ -49,12 +49,7 @@ Commands& commands() {
 }
 
 pdsql::ErrorPair& pair() {
-    static pdsql::ErrorPair p = [] {
-        pdsql::ErrorPair z{};
-        std::memcpy(z.detail.dbcaid, "DBCA", 4);
-        std::memcpy(z.summary.dbcaid, "DBCA", 4);
-        return z;
-    }();
+    static pdsql::ErrorPair& p = pdsql::new_error_pair();
     return p;
 }
 

@@ -59,12 +59,7 @@ Work& work() {
 }
 
 pdsql::ErrorPair& own_pair() {
-    static pdsql::ErrorPair p = [] {
-        pdsql::ErrorPair z{};
-        std::memcpy(z.detail.dbcaid, "DBCA", 4);
-        std::memcpy(z.summary.dbcaid, "DBCA", 4);
-        return z;
-    }();
+    static pdsql::ErrorPair& p = pdsql::new_error_pair();
     return p;
 }
 
