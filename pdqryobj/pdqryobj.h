@@ -452,4 +452,45 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
            int* ier, std::size_t environment_len, std::size_t names_len, std::size_t coids_len,
            std::size_t comprefs_len);
 
+// ---- catalogue version and responsible
+// The version, responsible and last modification (19 characters) of the object in the catalogue
+// table of its kind (0 VELKA_DETAIL, 1 VELKA_MODEL, 2 VELKA_PLOT), read on the caller's one
+// communication area (720 bytes), which holds the database's error after a failure; 16267 for
+// another kind.
+int dmibsg(const int* kind, const char* coid, const char* compid, int* version, char* responsible, char* lastmod,
+           void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t responsible_len,
+           std::size_t lastmod_len);
+
+// ---- column synonyms and project property formats
+// Qualified tables are "environment.table". The columns of the qualified tables get the synonyms
+// as their display formats; dmpdsy deletes one; dmpcin sets the table's "$INSERTS_" select of n
+// columns (16410 for a column or table that is no name).
+int dmpcsy(const int* n, const char* synonyms, const char* qtables, const char* columns, int* ier,
+           std::size_t synonyms_len, std::size_t qtables_len, std::size_t columns_len);
+int dmpdsy(const char* qtable, const char* column, int* ier, std::size_t qtable_len, std::size_t column_len);
+int dmpcin(const int* n, const char* qtable, const char* columns, int* ier, std::size_t qtable_len,
+           std::size_t columns_len);
+// Both for the property definitions of the current project in the environment: nprop their
+// number; qtables (20 of 27 characters) their tables when there are at most 20.
+int dmpepm(const char* environment, const char* pset, int* nprop, char* qtables, int* ier,
+           std::size_t environment_len, std::size_t pset_len, std::size_t qtables_len);
+
+// ---- replay of prepared statements
+// Prepares, executes and purges one after the other the statements listed in the host work area
+// "DATMGT03"; free 1 frees the area after a complete replay. 21110 for an area that is missing,
+// not of its kind, too short or whose list does not fit in it (nothing is run then); 16264 for a
+// duplicate key.
+int dmbrop(const int* free, int* ier);
+
+// ---- prepared insert and update statements (texts only; nothing runs)
+// The insert or update statement rewritten as a PREPARE statement of that name (a name the
+// host's name test accepts) over the table's insert or update view macro; kind 1 insert, 2
+// update. 16410 for any other statement or a result that does not fit.
+int dmmxor(const char* statement, const char* name, char* result, int* kind, int* ier, std::size_t statement_len,
+           std::size_t name_len, std::size_t result_len);
+// The value the statement gives the column, taken out into value and replaced by a marker "?"
+// in result; verb 1 insert, 2 update, 3 select, 4 delete; found 1 when a value was taken out.
+int dmmord(const char* statement, const char* column, char* result, char* value, int* verb, int* found, int* ier,
+           std::size_t statement_len, std::size_t column_len, std::size_t result_len, std::size_t value_len);
+
 }  // extern "C"
