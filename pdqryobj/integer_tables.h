@@ -1,5 +1,5 @@
 #pragma once
-// Tables of 4-byte integers from the host's dynamic tables for the length of one call, freed on
+// Tables of 4-byte integers (or records) from the host's dynamic tables for the length of one call, freed on
 // every way out.
 #include <algorithm>
 #include <array>
@@ -19,13 +19,15 @@ public:
         for (int& h : handle_)
             if (h != 0) detes(&h, &e);
     }
-    // Table t of count entries; no entries is still a table to point at.
-    bool allocate(int t, int count) {
-        const int kind = 2, entries = std::max(count, 1);
+    // Table t of count entries of the kind (2 integers, -n records of n bytes); no entries is
+    // still a table to point at.
+    bool allocate(int t, int count, int kind = 2) {
+        const int entries = std::max(count, 1);
         int index = 0, e = 0;
         return altes(host::table_anchor(), &kind, &entries, &index, &handle_[std::size_t(t)], &e) == 0 && e == 0;
     }
     int* at(int t) const { return static_cast<int*>(host::table_data(handle_[std::size_t(t)])); }
+    char* bytes(int t) const { return static_cast<char*>(host::table_data(handle_[std::size_t(t)])); }
 
 private:
     std::array<int, N> handle_{};
