@@ -1,6 +1,7 @@
 // Insert and update statements made ready for host variables: the PREPARE form of each of the
 // four statement forms over the view macro, and a column's value taken out as one word of the
-// analyser, whatever quotes, markers or comment openers it holds.
+// analyser, whatever quotes, markers or comment openers it holds; the rewritten statements run on
+// SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
 
 namespace {
 
@@ -164,5 +166,41 @@ TEST(PreparedStatements, AValueThatCannotBeFoundIsRefused) {
         EXPECT_EQ(r.found, 0);
     }
 }
+
+// The rewritten statements run: their view macros are the environment's views.
+class PreparedStatementsRun : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("CREATE TABLE &ENV.ITEMS ($COMPID CHAR(8), A INTEGER NOT NULL, B CHAR(12));\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* mode : {"I", "U"}) {
+            int ier = 0;
+            ASSERT_NE(dmgcvu(env8_.data(), pdqtest::pad("ITEMS", 18).data(), mode, &ier, 8, 18, 1), 1) << ier;
+        }
+    }
+    const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+        dmgcvu{"PDVARVWS", "DMGCVU"};
+};
+
+TEST_P(PreparedStatementsRun, TheRewrittenStatementRunsOverTheView) {
+    for (const auto& [statement, name] :
+         {std::pair<std::string, std::string>{"INSERT INTO ITEMS (A, B) VALUES (1, 'it''s ? --')", "S1"},
+          {"PREPARE OLD FROM UPDATE ITEMS SET B = '/* x' WHERE A = 1", "S2"}}) {
+        SCOPED_TRACE(statement);
+        const Rewritten r = rewrite(statement, name);
+        ASSERT_EQ(r.result, 0) << r.ier;
+        ASSERT_EQ(exec(r.text), 0);
+        ASSERT_EQ(exec("EXECUTE " + name), 0);
+        ASSERT_EQ(exec("PURGE " + name), 0);
+    }
+    const auto got = rows("ITEMS", {"A", "B"}, 12);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], "1");
+    EXPECT_EQ(got[0][2], "/* x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementsRun,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 }  // namespace
