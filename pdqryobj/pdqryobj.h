@@ -292,6 +292,24 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
            int* ier, std::size_t mode_len, std::size_t names_len, std::size_t values_len, std::size_t env_len,
            std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len);
 
+// One row of a table as a table write: its insert (dmggin) or its update on coid and compid
+// (dmggut) queued alone in a fresh write context through the attribute writer, to run when the
+// write is completed. dmggin checks the texts (16410 with the test's code and the text), defines
+// the table's insert and select views and gives the row a new compid (a blank coid a new one
+// too), with the catalogue columns the view carries stamped; dmggut sets only the given columns
+// and needs the update view defined. 16267 for n below 1.
+int dmggin(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, void* dbca, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+int dmggut(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// dmggut for the host, after refusing (21127, nothing queued) a column macro ("$...") or a
+// catalogue column ("C_..."), except C_NICKNAME... in VELKA_PLOT.
+int dmgupt(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 // Queues the statement standing in the statement buffer in the write context named (its
 // bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
 int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
