@@ -329,6 +329,15 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
            std::size_t store_len, std::size_t place_len, std::size_t datatab_len, std::size_t dataid_len,
            std::size_t owner8_len, std::size_t coid_len, std::size_t compid_len);
 
+// New content for the existing model row (coid, compid) of the model table: its data table,
+// data identifier, version and responsible read and handed to the model writer as an update with
+// no attributes, which queues the model update and the handling of the previous data record.
+// 16274 when two rows carry the identifiers; no such row is no failure, nothing is queued then
+// and no write context is left.
+int dmggum(const int* model, const char* env, const char* table, const char* coid, char* compid, void* dbca,
+           int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t dbca_len);
+
 // The header fields of the open write context (16128 when there is none): the write kind, the
 // writer's integers and text, the object's identifiers, owner and qualified table, and the
 // long-field access method with the first amlen bytes of its data. A document written by the
