@@ -436,6 +436,16 @@ int dmgwuo(int* ier);
 // 16267 for counts out of range, 16263 without storage for the records.
 int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// ---- object write from host lists
+// A stored object written from two host lists of na + nb attribute names (18 characters) and
+// values (512), the master table's first: by the part writer when nb is 0, else by the model,
+// detail or document writer for VELKA_MODEL, VELKA_DETAIL or a table beginning with "DOC" (the
+// place, and for a detail dkind, handed on), else by the part writer. out1 to out3 receive the
+// writer's first three results. 16609 without storage for the arrays, 16267 for a negative count.
+int dmwpob(const int* na, const int* nb, const int* names, const int* values, const char* env, const char* master,
+           const char* table, const char* place, const int* dkind, int* out1, int* out2, int* out3, int* ier,
+           std::size_t env_len, std::size_t master_len, std::size_t table_len, std::size_t place_len);
+
 // ---- object rows
 // Deletes the object's row from the table's delete view with the caller's error pair, a model
 // first taken out of its assembly; no row
