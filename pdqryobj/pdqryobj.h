@@ -436,6 +436,15 @@ int dmgwuo(int* ier);
 // 16267 for counts out of range, 16263 without storage for the records.
 int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// ---- mail list
+// Posts a message to the mail list: a row of MAIL.MAIL_LIST with a new $COID, the sender and the
+// addressee (blank: the current user), the subject, status "W", the sending time, the format and
+// the first msglen characters of message. Through the layer's entry for statements issued while
+// one runs when the execution lock is set. 16267 for a length the message does not hold.
+int dmbsma(const char* from, const char* to, const char* subject, const int* format, const int* msglen,
+           const char* message, int* ier, std::size_t from_len, std::size_t to_len, std::size_t subject_len,
+           std::size_t message_len);
+
 // ---- object write from host lists
 // A stored object written from two host lists of na + nb attribute names (18 characters) and
 // values (512), the master table's first: by the part writer when nb is 0, else by the model,

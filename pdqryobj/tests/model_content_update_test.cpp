@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_P(ModelContentUpdate, TheStoredDataRecordGoesToTheModelWriter) {
-    pdtest::tap("dbexec");
+    pdtest::clear_taps();
     ASSERT_EQ(update(), 0) << ier;
     const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
     pdtest::clear_taps();
