@@ -300,10 +300,13 @@ TEST_P(TableRowWrites, AGuardedUpdateThatLosesTheRaceToADeletionChangesNothing) 
     coid = "ROW00001";
     compid = "PART0001";
     ASSERT_EQ(update(gupt, {{"U_NOTE", "'late'"}}), 0) << ier;
-    // Another writer removes the row before the write is completed: the queued update names it
-    // by its identifiers only, so it neither brings it back nor touches the row beside it.
+    // Another writer removes the row before the write is completed: the completion reports that
+    // the update found no row, and the update neither brings the row back nor touches the row
+    // beside it.
     ASSERT_EQ(exec("DELETE FROM " + env_ + ".NOTES WHERE $COID = 'ROW00001' AND $COMPID = 'PART0001'"), 0);
-    complete();
+    EXPECT_EQ(complete(), 1);
+    EXPECT_EQ(ier, 430);
+    EXPECT_FALSE(open_context().open);
     guerjo();
     EXPECT_EQ(rows("NOTES", {"U_NOTE"}, 60, "ROW00001"), (Rows{{"PART0002", "other"}}));
     // A caller cannot set the stamp a later check would compare: it is the system's column.
