@@ -292,6 +292,24 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
            int* ier, std::size_t mode_len, std::size_t names_len, std::size_t values_len, std::size_t env_len,
            std::size_t table1_len, std::size_t table2_len, std::size_t coid_len, std::size_t compid_len);
 
+// One row of a table as a table write: its insert (dmggin) or its update on coid and compid
+// (dmggut) queued alone in a fresh write context through the attribute writer, to run when the
+// write is completed. dmggin checks the texts (16410 with the test's code and the text), defines
+// the table's insert and select views and gives the row a new compid (a blank coid a new one
+// too), with the catalogue columns the view carries stamped; dmggut sets only the given columns
+// and needs the update view defined. 16267 for n below 1.
+int dmggin(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, void* dbca, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+int dmggut(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// dmggut for the host, after refusing (21127, nothing queued) a column macro ("$...") or a
+// catalogue column ("C_..."), except C_NICKNAME... in VELKA_PLOT.
+int dmgupt(const int* n, const char* names, const char* values, const char* env, const char* table, char* coid,
+           char* compid, int* ier, std::size_t names_len, std::size_t values_len, std::size_t env_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 // Queues the statement standing in the statement buffer in the write context named (its
 // bookkeeping in, the new one out; the area may grow and move). 16263 when it cannot grow.
 int dmgwap(const char* name, const int* pos, const int* next, const int* free, const int* size, int* pos2, int* next2,
@@ -310,6 +328,15 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
            std::size_t vals_len, std::size_t env_len, std::size_t ctlgtab_len, std::size_t modtab_len,
            std::size_t store_len, std::size_t place_len, std::size_t datatab_len, std::size_t dataid_len,
            std::size_t owner8_len, std::size_t coid_len, std::size_t compid_len);
+
+// New content for the existing model row (coid, compid) of the model table: its data table,
+// data identifier, version and responsible read and handed to the model writer as an update with
+// no attributes, which queues the model update and the handling of the previous data record.
+// 16274 when two rows carry the identifiers; no such row is no failure, nothing is queued then
+// and no write context is left.
+int dmggum(const int* model, const char* env, const char* table, const char* coid, char* compid, void* dbca,
+           int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t dbca_len);
 
 // The header fields of the open write context (16128 when there is none): the write kind, the
 // writer's integers and text, the object's identifiers, owner and qualified table, and the
@@ -409,6 +436,25 @@ int dmgwuo(int* ier);
 // 16267 for counts out of range, 16263 without storage for the records.
 int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
 int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// ---- mail list
+// Posts a message to the mail list: a row of MAIL.MAIL_LIST with a new $COID, the sender and the
+// addressee (blank: the current user), the subject, status "W", the sending time, the format and
+// the first msglen characters of message. Through the layer's entry for statements issued while
+// one runs when the execution lock is set. 16267 for a length the message does not hold.
+int dmbsma(const char* from, const char* to, const char* subject, const int* format, const int* msglen,
+           const char* message, int* ier, std::size_t from_len, std::size_t to_len, std::size_t subject_len,
+           std::size_t message_len);
+
+// ---- object write from host lists
+// A stored object written from two host lists of na + nb attribute names (18 characters) and
+// values (512), the master table's first: by the part writer when nb is 0, else by the model,
+// detail or document writer for VELKA_MODEL, VELKA_DETAIL or a table beginning with "DOC" (the
+// place, and for a detail dkind, handed on), else by the part writer. out1 to out3 receive the
+// writer's first three results. 16609 without storage for the arrays, 16267 for a negative count.
+int dmwpob(const int* na, const int* nb, const int* names, const int* values, const char* env, const char* master,
+           const char* table, const char* place, const int* dkind, int* out1, int* out2, int* out3, int* ier,
+           std::size_t env_len, std::size_t master_len, std::size_t table_len, std::size_t place_len);
+
 // ---- object rows
 // Deletes the object's row from the table's delete view with the caller's error pair, a model
 // first taken out of its assembly; no row

@@ -211,6 +211,11 @@ int dmqdi1(char* name, int* length, int* ier, std::size_t name_len) {
     return host::succeed(ier);
 }
 
+int dmqmai(const char* qualified, std::size_t qualified_len) {
+    const std::string q = text_of(qualified, std::min(qualified_len, kQualified));
+    return host::journal::enter("DMQMAI", q) != 0;
+}
+
 int dmqdic(char* name, std::size_t name_len) {
     char env[kOwner];
     put(env, kOwner, "VELKA");

@@ -56,6 +56,8 @@ int dmqldb(const int* capacity, int* count, char* names, char* seconds, int* ier
 // ---- HM162 dictionary queries
 // The environment of a logical name, in the same 8-character field, with its length.
 int dmqdi1(char* name, int* length, int* ier, std::size_t name_len);
+// Told of the mail table (27 characters) before a message is posted to it; asks nothing.
+int dmqmai(const char* qualified, std::size_t qualified_len);
 // Names of the query panels: the dictionary's environment (that of "VELKA"), the current
 // environment and the current project; 8 characters each.
 int dmqdic(char* name, std::size_t name_len);

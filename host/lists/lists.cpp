@@ -88,6 +88,7 @@ int guspus(const int* handle, const void* element, int* position, int* ier) {
 }
 
 int gusrea(const int* handle, const int* i, void* element, int* ier) {
+    if (int e = host::journal::enter("GUSREA")) return host::fail(ier, e);
     List* l = find_list(handle, ier);
     if (!l) return host::kFailed;
     if (*i < 1 || static_cast<std::size_t>(*i) > l->count)
