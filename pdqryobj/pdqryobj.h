@@ -452,4 +452,12 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
            int* ier, std::size_t environment_len, std::size_t names_len, std::size_t coids_len,
            std::size_t comprefs_len);
 
+// ---- macros
+// Runs the macro of the name (27 characters) from the macro table of the front end's owner,
+// command after command, until its stream is exhausted. A name or owner that is no name: 16410.
+int dmcex(const char* name, int* ier, std::size_t name_len);
+// Runs the macro of the environment: the one ZPR names, else the one of its row of the user
+// profile, else the one named as the environment.
+int dmcpro(const char* environment, int* ier, std::size_t environment_len);
+
 }  // extern "C"
