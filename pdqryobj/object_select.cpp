@@ -16,6 +16,7 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptors.h"
+#include "pdqryobj/fixed_views.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 
@@ -112,13 +113,9 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
     }
 
     // The environment whose views the statement names: the object's own, or the maps' "VELKA".
-    // "VELKA" is the dictionary's logical name: the views are those of the environment it stands for.
-    char view_env[kEnv], current[kQualified];
-    host::copy_out(object ? std::string_view(env8, kEnv) : "VELKA", view_env, kEnv);
+    char current[kQualified];
     host::copy_out(object ? std::string(env_text) + "." : std::string("VELKA   ."), current, kQualified);
-    int view_len = 0;
-    if (!object && dmqdi1(view_env, &view_len, ier, kEnv)) return 1;
-    if (dmgcvu(view_env, tab, "S", ier, kEnv, kTable, 1) == 1) return 1;
+    if ((object ? dmgcvu(env8, tab, "S", ier, kEnv, kTable, 1) : pdqry::fixed_view(tab, ier)) == 1) return 1;
     const int one = 1;
     if (dmccev(&one, current, ier, kQualified)) return 1;
 

@@ -460,4 +460,21 @@ int dmcex(const char* name, int* ier, std::size_t name_len);
 // profile, else the one named as the environment.
 int dmcpro(const char* environment, int* ier, std::size_t environment_len);
 
+// ---- map queries
+// The 16-character host attribute text of a column of an object's component: the attribute
+// service of the type that the keyword map and the project map both give (1 to 4), for the
+// project map's attribute number. found (one byte) is set when kwtext was filled.
+int dmevkw(const char* coname, const char* compname, const char* column, char* kwtext, char* found, void* dbca,
+           int* ier, std::size_t coname_len, std::size_t compname_len, std::size_t column_len,
+           std::size_t kwtext_len);
+// The file and member of the first model map row of the object name and identifiers. On entry
+// cmember names the model in the report of no row (30381).
+int dmermd(const char* coname, const char* coid, const char* compid, char* cfile, char* cmember, void* dbca, int* ier,
+           std::size_t coname_len, std::size_t coid_len, std::size_t compid_len, std::size_t cfile_len,
+           std::size_t cmember_len);
+// The type code of the detail row, through the select view the current environment defined;
+// no row is a failure.
+int dmebrt(const char* coid, const char* compid, char* ctype, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t ctype_len);
+
 }  // extern "C"

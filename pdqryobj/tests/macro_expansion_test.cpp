@@ -105,8 +105,11 @@ TEST_P(MacroExpansion, TheCommandsOfTheNamedMacroRunInOrder) {
         SCOPED_TRACE(c.name);
         const Outcome o = run(c.name);
         EXPECT_EQ(o.result, c.result);
-        if (c.ier >= 0) EXPECT_EQ(o.ier, c.ier);
-        else EXPECT_NE(o.ier, 0);
+        if (c.ier >= 0) {
+            EXPECT_EQ(o.ier, c.ier);
+        } else {
+            EXPECT_NE(o.ier, 0);
+        }
         EXPECT_EQ(inserted(), c.rows);
     }
     // Every failure gave the stream back.
