@@ -477,4 +477,15 @@ int dmermd(const char* coname, const char* coid, const char* compid, char* cfile
 int dmebrt(const char* coid, const char* compid, char* ctype, void* dbca, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t ctype_len);
 
+// ---- distinct values
+// The number of distinct values of the column in the table's select view, the environment made
+// the dictionary's current one (and left so); dmerqa also gives each value, 70 characters,
+// blank-padded, in the order fetched: values must have room for all of them. A column that is
+// no name: 16410.
+int dmenqa(const char* environment, const char* table, const char* column, int* count, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+int dmerqa(const char* environment, const char* table, const char* column, int* count, char* values, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t column_len,
+           std::size_t values_len);
+
 }  // extern "C"
