@@ -25,7 +25,7 @@
 
 namespace {
 
-using pdqry::Buffer, pdqry::head, pdqry::label, pdqry::drop, pdqry::dmexec, pdqry::dmexc, pdqry::dmexqu;
+using pdqry::Buffer, pdqry::head, pdqry::label, pdqry::drop, pdqry::dmexc, pdqry::dmexqu, pdqry::quoted;
 using Stream = int(const char*, void*, std::size_t);
 const host::Bound<int(char*, char*, std::size_t, std::size_t)> dmcsta{"PDSQLCOR", "DMCSTA"};
 const host::Bound<Stream> dmxdec{"PDSQLCOR", "DMXDEC"};
@@ -65,22 +65,7 @@ bool measured(const char* name, std::size_t n, int* len, int* ier) {
         *ier = host::post_error(kBadString, {std::string_view(name, n)}, {err});
         return false;
     }
-    int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &in, &cls, &sig, &code, n) != 0 || code != 0) {
-        *ier = host::post_error(kBadString, {std::string_view(name, n)}, {code});
-        return false;
-    }
-    return true;
-}
-
-// A text inside quotes of the statement: its quotes doubled, so that it cannot end the literal.
-std::string quoted(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out;
+    return pdqry::name_ok(name, ier, n);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ std::string lines(std::initializer_list<std::string_view> parts) {
     return s;
 }
 
-int run(std::string_view text, ErrorPair& p) { return Buffer(pdsql::areas().dmcord, pdsql::kStatementLen).put(1, text).run(p); }
+int run(std::string_view text, ErrorPair& p) {
+    return Buffer(pdsql::areas().dmcord, pdsql::kStatementLen).put(1, text).run(p);
+}
 
 // The attribute text of the map type: false (FOUND) for a type without an attribute service.
 int attribute_text(int type, const int* attribute, char* keyword, int* ier, bool* served) {

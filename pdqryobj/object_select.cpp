@@ -18,11 +18,12 @@
 #include "pdqryobj/descriptors.h"
 #include "pdqryobj/fixed_views.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::dmgcvu;
+using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::dmgcvu, pdqry::quoted;
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim1{"PDSQLCOR", "DMTIM1"};
 
@@ -57,16 +58,6 @@ Work& fresh() {
     w.version = 0;
     w.indicator = 0;
     return w;
-}
-
-// A text inside quotes of the statement: its quotes doubled, so that it cannot end the literal.
-std::string quoted(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out;
 }
 
 bool one_of(std::string_view table, std::initializer_list<std::string_view> names) {

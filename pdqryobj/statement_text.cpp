@@ -34,11 +34,19 @@ bool refused(int code, std::string_view text, int* ier) {
 
 namespace pdqry {
 
-bool name_ok(const char* name, int* ier) {
-    const int n = int(kName);
+std::string quoted(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+bool name_ok(const char* name, int* ier, std::size_t len) {
+    const int n = int(len);
     int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
-        return refused(code, host::rtrim({name, kName}), ier);
+    if (crktst(name, &n, &cls, &sig, &code, len) != 0 || code != 0) return refused(code, host::rtrim({name, len}), ier);
     return true;
 }
 

@@ -25,6 +25,15 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 
 const std::string kModel = "MODEL001", kComp = "COMP0001";
 
+// The first statement that begins with the prefix fails with 321 (after it ran).
+void fail_first(std::string_view prefix) {
+    pdtest::tap("dbexec").outcome = [prefix](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+        if (!s.starts_with(prefix) || detail->dbcod == 321) return;
+        summary->dbcod = 10;
+        detail->dbcod = 321;
+    };
+}
+
 struct Keyword {
     int result = -1, ier = -1;
     char found = '?';
@@ -226,12 +235,7 @@ TEST_P(MapQueries, TheModelMapGivesTheFirstRowOrReportsTheModel) {
     }
     for (const char* statement : {"DECLARE CURS4", "OPEN CURS4", "FETCH CURS4", "CLOSE CURS4", "PURGE CURS4"}) {
         SCOPED_TRACE(statement);
-        const std::string_view st(statement);
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (!s.starts_with(st) || detail->dbcod == 321) return;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
+        fail_first(statement);
         const Model m = model("MODELS");
         pdtest::clear_taps();
         EXPECT_EQ(m.result, 1);
@@ -269,12 +273,7 @@ TEST_P(MapQueries, TheDetailTypeComesThroughTheViewTheEnvironmentDefined) {
     }
     for (const char* statement : {"DECLARE CURPAR", "OPEN CURPAR", "FETCH CURPAR", "CLOSE CURPAR"}) {
         SCOPED_TRACE(statement);
-        const std::string_view st(statement);
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (!s.starts_with(st) || detail->dbcod == 321) return;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
+        fail_first(statement);
         const auto [result, t] = type(kComp, &ier);
         pdtest::clear_taps();
         EXPECT_EQ(result, 1);
