@@ -16,7 +16,7 @@ namespace {
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
 constexpr int kBadString = 16410, kNotName = 3;
-constexpr std::size_t kName = 18, kValue = 512, kText = 4096;
+constexpr std::size_t kValue = 512, kText = 4096;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
