@@ -36,6 +36,8 @@ protected:
         macro("MX", insert(5));
         macro("BAD", "EXECUTE IMMEDIATE INSERT INTO " + env_ + ".NOSUCH VALUES (1) ;;" + insert(6));
         macro("LOOP", "EXPAND 'SELECT MACRO_TEXT FROM QLMSYS.MACRO_LIST WHERE MACRO_NAME = 'LOOP' ' ;;");
+        const std::string grow = "EXPAND 'SELECT MACRO_TEXT FROM QLMSYS.MACRO_LIST WHERE MACRO_NAME = 'GROW' ' ;;";
+        macro("GROW", insert(1) + grow + grow);
         ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
     void TearDown() override {
@@ -100,6 +102,8 @@ TEST_P(MacroExpansion, TheCommandsOfTheNamedMacroRunInOrder) {
         {"BAD", 1, -1, {}},
         // A macro that expands into itself ends when the stream can hold no more levels.
         {"LOOP", 1, 640, {}},
+        // One that doubles at each level ends there too, after the commands in front of it.
+        {"GROW", 1, 640, std::vector<std::string>(9, "N1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
