@@ -30,7 +30,8 @@ inline void entry(qdb::SqlVar& v, int type, int len, void* data, void* indicator
     const std::size_t n = std::min(name.size(), sizeof v.name);
     v.namelen = std::int16_t(n);
     std::memset(v.name, ' ', sizeof v.name);
-    if (n) std::memcpy(v.name, name.data(), n);
+    // An entry without a name has no text to copy (and may have no data pointer).
+    if (n > 0) std::memcpy(v.name, name.data(), n);
 }
 
 inline int label(std::string_view name, void* area, int length, pdsql::ErrorPair& p) {

@@ -16,12 +16,14 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptors.h"
+#include "pdqryobj/fixed_views.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
 
 namespace {
 
-using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::dmgcvu;
+using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::dmgcvu, pdqry::quoted;
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim1{"PDSQLCOR", "DMTIM1"};
 
@@ -56,16 +58,6 @@ Work& fresh() {
     w.version = 0;
     w.indicator = 0;
     return w;
-}
-
-// A text inside quotes of the statement: its quotes doubled, so that it cannot end the literal.
-std::string quoted(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out;
 }
 
 bool one_of(std::string_view table, std::initializer_list<std::string_view> names) {
@@ -112,13 +104,9 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
     }
 
     // The environment whose views the statement names: the object's own, or the maps' "VELKA".
-    // "VELKA" is the dictionary's logical name: the views are those of the environment it stands for.
-    char view_env[kEnv], current[kQualified];
-    host::copy_out(object ? std::string_view(env8, kEnv) : "VELKA", view_env, kEnv);
+    char current[kQualified];
     host::copy_out(object ? std::string(env_text) + "." : std::string("VELKA   ."), current, kQualified);
-    int view_len = 0;
-    if (!object && dmqdi1(view_env, &view_len, ier, kEnv)) return 1;
-    if (dmgcvu(view_env, tab, "S", ier, kEnv, kTable, 1) == 1) return 1;
+    if ((object ? dmgcvu(env8, tab, "S", ier, kEnv, kTable, 1) : pdqry::fixed_view(tab, ier)) == 1) return 1;
     const int one = 1;
     if (dmccev(&one, current, ier, kQualified)) return 1;
 

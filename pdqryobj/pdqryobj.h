@@ -538,5 +538,40 @@ int dmmxor(const char* statement, const char* name, char* result, int* kind, int
 // in result; verb 1 insert, 2 update, 3 select, 4 delete; found 1 when a value was taken out.
 int dmmord(const char* statement, const char* column, char* result, char* value, int* verb, int* found, int* ier,
            std::size_t statement_len, std::size_t column_len, std::size_t result_len, std::size_t value_len);
+// ---- macros
+// Runs the macro of the name (27 characters) from the macro table of the front end's owner,
+// command after command, until its stream is exhausted. A name or owner that is no name: 16410.
+int dmcex(const char* name, int* ier, std::size_t name_len);
+// Runs the macro of the environment: the one ZPR names, else the one of its row of the user
+// profile, else the one named as the environment.
+int dmcpro(const char* environment, int* ier, std::size_t environment_len);
+
+// ---- map queries
+// The 16-character host attribute text of a column of an object's component: the attribute
+// service of the type that the keyword map and the project map both give (1 to 4), for the
+// project map's attribute number. found (one byte) is set when kwtext was filled.
+int dmevkw(const char* coname, const char* compname, const char* column, char* kwtext, char* found, void* dbca,
+           int* ier, std::size_t coname_len, std::size_t compname_len, std::size_t column_len,
+           std::size_t kwtext_len);
+// The file and member of the first model map row of the object name and identifiers. On entry
+// cmember names the model in the report of no row (30381).
+int dmermd(const char* coname, const char* coid, const char* compid, char* cfile, char* cmember, void* dbca, int* ier,
+           std::size_t coname_len, std::size_t coid_len, std::size_t compid_len, std::size_t cfile_len,
+           std::size_t cmember_len);
+// The type code of the detail row, through the select view the current environment defined;
+// no row is a failure.
+int dmebrt(const char* coid, const char* compid, char* ctype, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t ctype_len);
+
+// ---- distinct values
+// The number of distinct values of the column in the table's select view, the environment made
+// the dictionary's current one (and left so); dmerqa also gives each value, 70 characters,
+// blank-padded, in the order fetched: values must have room for all of them. A column that is
+// no name: 16410.
+int dmenqa(const char* environment, const char* table, const char* column, int* count, void* dbca, int* ier,
+           std::size_t environment_len, std::size_t table_len, std::size_t column_len);
+int dmerqa(const char* environment, const char* table, const char* column, int* count, char* values, void* dbca,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t column_len,
+           std::size_t values_len);
 
 }  // extern "C"

@@ -16,7 +16,7 @@ namespace {
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
 constexpr int kBadString = 16410, kNotName = 3;
-constexpr std::size_t kName = 18, kValue = 512, kText = 4096;
+constexpr std::size_t kValue = 512, kText = 4096;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -34,11 +34,19 @@ bool refused(int code, std::string_view text, int* ier) {
 
 namespace pdqry {
 
-bool name_ok(const char* name, int* ier) {
-    const int n = int(kName);
+std::string quoted(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+bool name_ok(const char* name, int* ier, std::size_t len) {
+    const int n = int(len);
     int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &n, &cls, &sig, &code, kName) != 0 || code != 0)
-        return refused(code, host::rtrim({name, kName}), ier);
+    if (crktst(name, &n, &cls, &sig, &code, len) != 0 || code != 0) return refused(code, host::rtrim({name, len}), ier);
     return true;
 }
 

@@ -2,12 +2,14 @@
 // Statement texts assembled piece by piece as length-prefixed texts, and the checks that keep a
 // caller's names and values from changing the statement they are put into.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace pdqry {
 
-// A name the host's name test accepts; else false with 16410 and the name.
-bool name_ok(const char* name, int* ier);
+// A name (of len characters) the host's name test accepts; else false with 16410, the name and
+// the test's code.
+bool name_ok(const char* name, int* ier, std::size_t len = 18);
 // A value text that may go into a statement as it is: one literal, a date, time or timestamp
 // literal, NULL, USER or a current date, time or timestamp.
 bool statement_value(std::string_view v);
@@ -16,6 +18,8 @@ bool statement_value(std::string_view v);
 bool value_ok(const char* value, int* ier);
 // A table name that goes into a statement as it is: name characters, then blanks only.
 bool plain_table(std::string_view s);
+// A text inside quotes of the statement: its quotes doubled, so that it cannot end the literal.
+std::string quoted(std::string_view s);
 
 // The assembly of a text of a given room; every step false with ier set when it fails.
 class Text {

@@ -225,6 +225,16 @@ int dmqdic(char* name, std::size_t name_len) {
     return 0;
 }
 
+int dmqprf(char* owner, int* length, std::size_t owner_len) {
+    host::journal::enter("DMQPRF");
+    const auto it = dict().environments.find("VELKA");
+    const std::string env = it == dict().environments.end() ? std::string("VELKA") : it->second;
+    const std::size_t n = std::min(owner_len, kOwner);
+    put(owner, n, env);
+    *length = int(std::min(env.size(), n));
+    return 0;
+}
+
 int dmqcma(char* name, std::size_t name_len) {
     int ier = 0;
     return dmcqow(name, &ier, name_len), 0;

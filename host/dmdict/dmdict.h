@@ -63,6 +63,9 @@ int dmqmai(const char* qualified, std::size_t qualified_len);
 int dmqdic(char* name, std::size_t name_len);
 int dmqcma(char* name, std::size_t name_len);
 int dmqcpr(char* name, std::size_t name_len);
+// The owner of the profile tables: the dictionary's environment (that of "VELKA"), 8 characters,
+// with its length. It has no error word: the journal records it and nothing makes it fail.
+int dmqprf(char* owner, int* length, std::size_t owner_len);
 
 // ---- HM190 project look-up
 // The three names of a look-up key; 16103 when the key has no answer.

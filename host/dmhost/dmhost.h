@@ -4,7 +4,8 @@
 // (HM168), the name check (HM377), the abnormal-end exit (HM061), the statement-text tokens
 // (HM028), typed declaration queries (HM040 g7aquv), the remote packer and request (HM189,
 // HM195), the space-request box of a model (HM062), the removal of a model from the session
-// (HM044), the command service (HM213) and the error log (HM007 gilerr). Each routine enters the
+// (HM044), the command service (HM213), the error log (HM007 gilerr), the macro names of the
+// site's ZPR interface and the attribute texts (HM243). Each routine enters the
 // host journal under its own name, so tests can see it run and make it fail.
 #include <cstddef>
 #include <functional>
@@ -139,6 +140,22 @@ int cmbrcmd(const char* in, char* out, const int* last, const int* out_cap, std:
 // refuses it. It refuses the tables refuse_writes names.
 int dmckr2(const char* env, const char* table, const char* coid, const char* compid, std::size_t env_len,
            std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
+// ---- ZPR: the macro name the site's ZPR interface keeps for an environment (27 characters).
+// Result 0 with the name, -1 when ZPR has none for the environment, else the injected code.
+int dmcpr2(const char* env, char* macro, std::size_t env_len, std::size_t macro_len);
+
+// ---- HM243: the 16-character keyword text of an attribute number, one routine per map type
+// (1 giratd, 2 giratn, 3 girata, 4 giratb). Their work outputs and the 70-character text are
+// cleared; true with ier kNoAttribute for a number the type does not know.
+int giratd(const int* attribute, int* w1, int* w2, int* w3, char* keyword, char* text, int* ier,
+           std::size_t keyword_len, std::size_t text_len);
+int giratn(const int* attribute, int* w1, int* w2, char* field, char* keyword, char* text, int* ier,
+           std::size_t field_len, std::size_t keyword_len, std::size_t text_len);
+int girata(const int* attribute, int* w1, int* w2, char* keyword, char* text, int* ier, std::size_t keyword_len,
+           std::size_t text_len);
+int giratb(const int* attribute, int* w1, int* w2, char* keyword, char* text, int* ier, std::size_t keyword_len,
+           std::size_t text_len);
 
 // ---- HM044: removes a model from the host session. ier 1 for a model that is not there.
 int giudel(const int* reference, int* ier);
@@ -299,11 +316,19 @@ struct AssemblyMember {
 };
 AssemblyMember assembly_member(std::string_view t2, std::string_view t3, std::string_view compid);
 
+// The macro name ZPR gives for an environment; an empty name removes it.
+void set_zpr_macro(std::string_view env, std::string_view macro);
+
+// An attribute number of the attribute service of a map type (1 to 4) and its keyword text.
+inline constexpr int kNoAttribute = 24301;
+void set_attribute_text(int type, int attribute, std::string_view keyword);
+
 // Makes dmckr2 refuse writes to the table (until reset).
 void refuse_writes(std::string_view table);
 
 // Forgets partners, nodes, models, details, code pages, assemblies, refused writes, tokens, the
-// exit, windows, versions, monitor lines, every memory environment and stack (tests).
+// exit, windows, versions, monitor lines, ZPR macro names, attribute texts, every memory
+// environment and stack (tests).
 void reset();
 
 }  // namespace host::dm
