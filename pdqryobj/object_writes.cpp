@@ -13,7 +13,9 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "pdqryobj/bindings.h"
 
@@ -402,6 +404,19 @@ int Writer::run(int* flags, char* coid, char* compid) {
 PendingWrite& pending_write() {
     static PendingWrite p;
     return p;
+}
+
+void notify_partner(int what, const char* coid, const char* compid) {
+    int answer = 0, ier = 0;
+    if (xcocall("ZPRBOMDA", &answer, &ier, 8) != 0 || ier != 0) return;
+    unsigned char body[20];
+    const host::be_i32 w = what;
+    std::memcpy(body, &w, 4);
+    std::memcpy(body + 4, coid, 8);
+    std::memcpy(body + 12, compid, 8);
+    const int len = sizeof body;
+    int e = 0;
+    xcosnd("ZPRWRREP", body, &len, &e, 8);
 }
 
 int write_object(const ObjectWrite& w, int* flags, char* coid, char* compid, pdsql::ErrorPair& pair, int* ier) {

@@ -40,6 +40,10 @@ struct PendingWrite {
 };
 PendingWrite& pending_write();
 
+// Tells the partner process that an object was written (what: 1 a model, 2 a document); a partner
+// that cannot be reached is told nothing.
+void notify_partner(int what, const char* coid, const char* compid);
+
 // The last model write's table and kind, for the long-field write that follows it.
 void keep_last_write(std::string_view table, std::string_view kind);
 // The backup flag of model writes (the previous data record stays), and the identifier of the

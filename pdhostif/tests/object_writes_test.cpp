@@ -118,7 +118,12 @@ protected:
         open_session("W", "lf",
                      "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                      "CREATE TABLE &ENV.DOC_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
-                     "S_DOC_NAME VARCHAR(40), C_NOTE VARCHAR(80));\n"
+                     "S_DOC_NAME VARCHAR(40), C_NOTE VARCHAR(80), C_REVISION CHAR(3), C_NICKNAME VARCHAR(40), "
+                     "C_COMPNAME_DATA VARCHAR(18), C_COMPID_DATA CHAR(8), C_VERSION INTEGER, C_RESPONSIBLE CHAR(8), "
+                     "C_LAST_REPOSITORY VARCHAR(263), C_CREATE TIMESTAMP, C_CREATE_USER CHAR(8), C_LASTMOD TIMESTAMP, "
+                     "C_LASTMOD_USER CHAR(8), C_SOFT_VER VARCHAR(20), C_INTFORM INTEGER);\n"
+                     "CREATE TABLE &ENV.DOC_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+                     "S_PART_NUMBER VARCHAR(20), C_LASTMOD TIMESTAMP);\n"
                      "CREATE TABLE &ENV.PART_ITEM ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
                      "S_ITEM VARCHAR(20), C_QTY INTEGER);\n",
                      "[VLKQLMA]\n");
@@ -136,7 +141,7 @@ protected:
         ASSERT_EQ(ier, 0);
     }
     void TearDown() override {
-        for (const char* table : {"PART_LIST", "VELKA_MODEL", "DOC_LIST", "PART_ITEM", "$EXT_LF"})
+        for (const char* table : {"PART_LIST", "VELKA_MODEL", "DOC_LIST", "DOC_PART", "PART_ITEM", "$EXT_LF"})
             for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
         int ier = 0;
         const int slot = 1;
@@ -168,7 +173,7 @@ protected:
     }
     Result document(const Request& q, const std::string& owner = "") {
         Result r;
-        const std::string mt = pad("PART_LIST", 18), ot = pad("DOC_LIST", 18), place = pad("LF00001", 263),
+        const std::string mt = pad("DOC_PART", 18), ot = pad("DOC_LIST", 18), place = pad("DBLFAIX.BIN PATH DOCS", 263),
                           own = owner.empty() ? env8_ : pad(owner, 8);
         r.r = wpdo(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), own.data(), mt.data(), ot.data(), place.data(),
                    r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263, 8, 8);
@@ -231,7 +236,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     const Result r = document(Request({{"S_PART_NUMBER", "'MANUAL'"}}, {{"S_DOC_NAME", "'&$VIEWS_DOC_LIST'"}}));
     ASSERT_EQ(r.r, 0) << r.ier;
     // Three records of 6 bytes, the last one of 4.
-    const std::string records = "first-secnd-thrd..";
+    // In host storage, where the long-field layer reads the records.
+    const std::string text = "first-secnd-thrd..";
+    const host::A32 at = host::arena_alloc(text.size());
+    std::memcpy(host::ptr(at), text.data(), text.size());
+    char* records = static_cast<char*>(host::ptr(at));
     const int n = 3, length = 6, last = 4;
     int ier = -1;
     // Counts that do not describe the records are refused, and the document stays pending.
@@ -240,11 +249,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     };
     for (const Counts& c : {Counts{-1, 6, 0}, Counts{3, -6, 0}, Counts{3, 6, 7}, Counts{70000, 70000, 0}}) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records.data(), nullptr, &ier), 1);
+        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records, nullptr, &ier), 1);
         EXPECT_EQ(ier, 16267);
         guerjo();
     }
-    ASSERT_EQ(wdoc2(&n, &length, &last, records.data(), nullptr, &ier), 0) << ier;
+    ASSERT_EQ(wdoc2(&n, &length, &last, records, nullptr, &ier), 0) << ier;
     EXPECT_EQ(rows("SELECT S_DOC_NAME FROM " + env_ + ".DOC_LIST", 1), (Rows{{"&$VIEWS_DOC_LIST"}}));
 
     // Read back: the records as written.
@@ -267,10 +276,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     EXPECT_EQ(back, "first-secnd-thrd");
     for (host::A32 b : buffers) host::arena_free(b);
 
-    // The first entry has no pending document any more.
-    EXPECT_EQ(wdoc(&n, &length, records.data(), nullptr, &ier), 1);
-    EXPECT_EQ(ier, 16268);
+    // The write context went with the queue: the first entry has no document to write any more.
+    EXPECT_EQ(wdoc(&n, &length, records, nullptr, &ier), 1);
+    EXPECT_EQ(ier, 16128);
     guerjo();
+    host::arena_free(at);
 }
 
 TEST_P(ObjectWrites, NamesAndTextsTheCheckRefusesStopTheWrite) {
