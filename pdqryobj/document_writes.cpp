@@ -312,12 +312,9 @@ bool DocumentWrite::run(const pdsql::Trace& trace) {
     if (dmgrix(&i1, &i2, &replace_, &i4, kind_, ia_, text_, coid_, compid_, dataid_, owner_, qtable_, accmet_, &amlen_,
                amdata_, ier_, 8, 8, 8, 8, 8, 8, kQualified, 8, kMethodData))
         return true;
-    {
-        const int len = 8;
-        int cls = 0, sig = 0, code = 0;
-        if (crktst(owner_, &len, &cls, &sig, &code, 8) != 0)
-            return *ier_ = host::post_error(kBadText, {std::string_view(owner_, 8)}, {code}), true;
-    }
+    // The owner is a text, not a name: the double-byte check, which a blank owner passes.
+    if (int code = 0; host::text_refused(owner_, 8, &code))
+        return *ier_ = host::post_error(kBadText, {std::string_view(owner_, 8)}, {code}), true;
     if (level >= 4) {
         const int len = 8;
         dmtwch(&len, kind_, "CIDENT", 8, 6);

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/decl/decl.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/object_write_request.h"
+#include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 
@@ -25,7 +27,7 @@ const host::Bound<decltype(dmggwc)> gwc{"PDQRYOBJ", "DMGGWC"};
 const host::Bound<decltype(dmgwdo2)> wdo2{"PDQRYOBJ", "DMGWDO2"};
 const host::Bound<decltype(dmgwdo)> wdo{"PDQRYOBJ", "DMGWDO"};
 const host::Bound<decltype(dmgrdm)> grdm{"PDQRYOBJ", "DMGRDM"};
-const host::Bound<decltype(dmggwz)> gwz{"PDQRYOBJ", "DMGGWZ"};
+const host::Bound<decltype(dmggwr)> gwr{"PDQRYOBJ", "DMGGWR"};
 
 // Lines in host storage, where the long-field layer reads them.
 struct Lines {
@@ -139,6 +141,150 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
         EXPECT_EQ(back.substr(0, expected.size()), expected);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
+}
+
+TEST_P(DocumentWrite, ADocumentEntryChecksItsTextsBeforeAnythingIsSearched) {
+    // The environment, the tables and the storage: the first refused gives 16410 with the check's
+    // code and the text.
+    pdtest::Tap& tap = pdtest::tap("dbexec");
+    tap.texts.clear();
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}}, "A-B");
+    EXPECT_EQ(w.ier, 16410);
+    EXPECT_EQ(pdtest::error_params().texts, (std::vector<std::string>{pad("A-B", 8)}));
+    EXPECT_EQ(pdtest::error_params().ints, (std::vector<int>{3}));
+    guerjo();
+    EXPECT_TRUE(tap.texts.empty());
+}
+
+TEST_P(DocumentWrite, OnlyAPendingDocumentIsWritten) {
+    // No write context at all, and the context of a model write.
+    EXPECT_EQ(store("line", 1, 4, 0), 16128);
+    guerjo();
+    Request q(kPart, {{"S_DOC_NAME", "'m'"}});
+    int flags[4], ier = -1;
+    std::string coid(8, ' '), compid(8, ' ');
+    const int mode = 1, volkey = 0, ia[3] = {0, 0, 0};
+    const std::string mt = pad("DW_PART", 18), ot = pad("DW_DOC", 18), text8(8, ' '), store8 = pad("B", 8),
+                      place = pad("DBLFAIX.BIN PATH DOCS", 263);
+    ASSERT_EQ(gwr(&mode, "WRTMODEL", &volkey, ia, text8.data(), &q.nmas, &q.nobj, q.names.data(), q.texts.data(),
+                  env8_.data(), mt.data(), ot.data(), store8.data(), place.data(), flags, coid.data(), compid.data(),
+                  &ier, pair_, 8, 8, 18, 512, 8, 18, 18, 8, 263, 8, 8),
+              0)
+        << ier;
+    pdtest::Tap& tap = pdtest::tap("dbexec");
+    tap.texts.clear();
+    EXPECT_EQ(store("line", 1, 4, 0), 16128);
+    guerjo();
+    EXPECT_TRUE(tap.texts.empty());
+    EXPECT_EQ(count("DW_PART"), 0u);
+}
+
+TEST_P(DocumentWrite, CountsThatCannotDescribeTheLinesRunNothing) {
+    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+    struct Counts {
+        int n, width, last;
+    };
+    for (const Counts& c : {Counts{-1, 4, 0}, Counts{1, -4, 0}, Counts{1, 4, 5}, Counts{70000, 70000, 0}}) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(store("line", c.n, c.width, c.last), 16267);
+        guerjo();
+    }
+    EXPECT_EQ(count("DW_PART"), 0u);
+    // The document is still pending.
+    EXPECT_EQ(store("line", 1, 4, 0), 0);
+    EXPECT_EQ(count("DW_DOC"), 1u);
+}
+
+TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolledBack) {
+    // The site's order (queue after the codes, and the old access row deleted first) and the
+    // other one, for a new document and one written again.
+    for (const char* metadata : {"TRUE", "FALSE"}) {
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL ") + metadata +
+                                          "\n"));
+        for (bool again : {false, true}) {
+            if (again) {
+                ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+                ASSERT_EQ(store("first", 1, 5, 0), 0);
+                ASSERT_EQ(exec("COMMIT WORK"), 0);
+            }
+            const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
+            for (int failing = 1;; ++failing) {
+                SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", statement " +
+                             std::to_string(failing));
+                ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+                int seen = 0;
+                // A purge's outcome is not looked at.
+                pdtest::tap("dbexec").outcome = [&](std::string_view t, qdb::Dbca* summary, qdb::Dbca* detail) {
+                    if (!t.starts_with("PURGE") && ++seen == failing) summary->dbcod = detail->dbcod = 321;
+                };
+                const int ier = store("second line", 1, 11, 0);
+                pdtest::clear_taps();
+                guerjo();
+                ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+                EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
+                if (seen < failing) {
+                    EXPECT_EQ(ier, 0);
+                    break;
+                }
+                EXPECT_NE(ier, 0);
+            }
+        }
+        // The document written again keeps one access row.
+        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        ASSERT_EQ(store("third", 1, 5, 0), 0);
+        EXPECT_EQ(count("$EXT_LF"), 1u);
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".DW_PART"), 0);
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".DW_DOC"), 0);
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".$EXT_LF"), 0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+}
+
+TEST_P(DocumentWrite, TheOldAccessRowGoesOnlyWhenTheQueueRunsLast) {
+    for (const auto& [metadata, deleted] : {std::pair{"TRUE", true}, std::pair{"FALSE", false}}) {
+        SCOPED_TRACE(metadata);
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL ") + metadata +
+                                          "\n"));
+        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        ASSERT_EQ(store("first", 1, 5, 0), 0);
+        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+        pdtest::Tap& tap = pdtest::tap("dbexec");
+        tap.texts.clear();
+        ASSERT_EQ(store("second", 1, 6, 0), 0);
+        bool prepared = false;
+        std::size_t queued = 0, long_field = 0;
+        for (std::size_t i = 0; i < tap.texts.size(); ++i) {
+            const std::string& t = tap.texts[i];
+            prepared |= t.starts_with("PREPARE COMDDEL1 FROM DELETE FROM &$VIEWD_$EXT_LF");
+            if (t.starts_with("EXECUTE IMMEDIATE UPDATE") && queued == 0) queued = i + 1;
+            if (t.starts_with("PREPARE COMDINS1") && long_field == 0) long_field = i + 1;
+        }
+        EXPECT_EQ(prepared, deleted);
+        ASSERT_NE(queued, 0u);
+        ASSERT_NE(long_field, 0u);
+        // The queue runs after the long field only when the site keeps its metadata.
+        EXPECT_EQ(queued > long_field, deleted);
+        pdtest::clear_taps();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
+TEST_P(DocumentWrite, TheRepositoryColumnTakesTheAccessMethodTheWriteUsed) {
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL TRUE\n"));
+    // Without the rewrite the column keeps the storage place.
+    const Written place = prepare(kPart, {{"S_DOC_NAME", "'p'"}});
+    ASSERT_EQ(place.r, 0) << place.ier;
+    ASSERT_EQ(store("line", 1, 4, 0), 0);
+    EXPECT_EQ(rows("DW_DOC", {"C_LAST_REPOSITORY"}, 263, place.coid)[0][1], "DBLFAIX.BIN PATH DOCS");
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL TRUE\n"));
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    ASSERT_EQ(store("line", 1, 4, 0), 0);
+    const auto row = rows("DW_DOC", {"C_LAST_REPOSITORY"}, 263, w.coid);
+    ASSERT_EQ(row.size(), 1u);
+    // The data the write used hold no "/": the method alone.
+    EXPECT_EQ(row[0][1], "DBLFAIX");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DocumentWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
