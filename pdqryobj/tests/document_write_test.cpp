@@ -3,12 +3,16 @@
 // field with the codes they are stored in, the queue runs, and the lines are read back.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
 #include "host/decl/decl.h"
+#include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -285,6 +289,59 @@ TEST_P(DocumentWrite, TheRepositoryColumnTakesTheAccessMethodTheWriteUsed) {
     ASSERT_EQ(row.size(), 1u);
     // The data the write used hold no "/": the method alone.
     EXPECT_EQ(row[0][1], "DBLFAIX");
+}
+
+TEST_P(DocumentWrite, LinesAreStoredInTheStoredPageCodeWithTheirCodesAndThePartnerIsTold) {
+    std::array<unsigned char, 256> upper{}, lower{};
+    for (int c = 0; c < 256; ++c) {
+        upper[std::size_t(c)] = static_cast<unsigned char>(std::toupper(c));
+        lower[std::size_t(c)] = static_cast<unsigned char>(std::tolower(c));
+    }
+    host::dm::set_storage_codes({2, 1, 1});
+    host::dm::set_translation(1, 2, upper);
+    host::dm::set_translation(2, 1, lower);
+    std::string told;
+    host::dm::set_partner("ZPRBOMDA", [&](std::string_view message, std::string_view payload) {
+        told = std::string(message) + ":" + std::string(payload);
+        return std::optional<std::string>("");
+    });
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'t'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    Lines l("first lineline two ");
+    int n = 2, width = 10, last = 9, ier = -1;
+    ASSERT_EQ(wdo2(&n, &width, &last, l.data(), nullptr, &ier), 0) << ier;
+    // The caller's lines come back translated.
+    EXPECT_EQ(std::string(l.data(), 19), "FIRST LINELINE TWO ");
+    // Read back through the codes recorded with the long field: translated again.
+    int got = -1;
+    EXPECT_EQ(read(w, 4, 10, &got).substr(0, 20), "first lineline two  ");
+    EXPECT_EQ(got, 2);
+    std::string message = "ZPRWRREP:";
+    message += std::string("\0\0\0\2", 4) + w.coid + w.compid;
+    EXPECT_EQ(told, message);
+    host::dm::set_partner("ZPRBOMDA", nullptr);
+    host::dm::reset_code_pages();
+}
+
+TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending) {
+    std::array<unsigned char, 256> same{};
+    for (int c = 0; c < 256; ++c) same[std::size_t(c)] = static_cast<unsigned char>(c);
+    host::dm::set_storage_codes({2, 1, 1});
+    host::dm::set_translation(1, 2, same);
+    host::dm::set_translation(2, 1, same);
+    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'h'"}}).r, 0);
+    for (const char* routine : {"ORCPTR", "TRCTAB", "TRCTRC"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 9, 1);
+        EXPECT_EQ(store("abc", 1, 3, 0), 9);
+        host::journal::reset();
+        guerjo();
+        EXPECT_EQ(count("DW_PART"), 0u);
+        EXPECT_EQ(count("DW_DOC"), 0u);
+    }
+    EXPECT_EQ(store("abc", 1, 3, 0), 0);
+    EXPECT_EQ(count("DW_DOC"), 1u);
+    host::dm::reset_code_pages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DocumentWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
