@@ -29,7 +29,56 @@
 #include "pdsqlcor/routine_trace.h"
 #include "qdbfront/sql/sql.h"
 
+namespace pdqry {
+
+// The value of the repository variable for the access method and its data after the write, as
+// a literal: an apostrophe inside the data is doubled, so that the statement naming the variable
+// cannot run on past it. len is the VARCHAR length.
+std::string repository_value(std::string_view method, std::string_view data, int* len) {
+    const std::size_t slash = data.rfind('/');
+    // The prefix, as much of the piece as keeps the VARCHAR length (the text and `blanks` more)
+    // within the variable's 254 characters, an apostrophe doubled counting as two, and the
+    // closing apostrophe.
+    const auto literal = [&](std::string t, std::string_view piece, int blanks) {
+        const std::size_t room = 254 - std::size_t(blanks) - 1;
+        for (char c : piece) {
+            const std::size_t n = c == '\'' ? 2 : 1;
+            if (t.size() + n > room) break;
+            t.append(n, c);
+        }
+        t += "'";
+        *len = int(t.size()) + blanks;
+        return t;
+    };
+    const std::string_view m7 = method.substr(0, 7);
+    if (m7 == "DBLFQLM") {
+        // The 27 characters of the data field, blanks after the data included.
+        std::string piece(data.substr(0, std::min<std::size_t>(27, data.size())));
+        piece.resize(27, ' ');
+        std::string t = literal("'DBLQLM.", piece, 2);
+        return t;
+    }
+    if (m7 == "DBLFAIX" || m7 == "DUVORUV") {
+        const std::string head = "'" + std::string(m7) + " ";
+        return slash == std::string_view::npos ? literal(head, {}, 0) : literal(head + ".", data.substr(0, slash + 1), 0);
+    }
+    if (m7 == "ROVODAD") {
+        std::string_view part;
+        if (slash != std::string_view::npos) {
+            const std::size_t before = slash == 0 ? std::string_view::npos : data.rfind('/', slash - 1);
+            part = before == std::string_view::npos ? data.substr(0, slash) : data.substr(before + 1, slash - before - 1);
+        }
+        return literal("'ROVODAD.", part, 2);
+    }
+    return literal("'" + std::string(method.substr(0, 8)) + ".",
+                   slash == std::string_view::npos ? data : data.substr(0, slash + 1), 0);
+}
+
+}  // namespace pdqry
+
 namespace {
+
+using pdqry::repository_value;
 
 const host::Bound<int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
@@ -88,50 +137,6 @@ int declared(std::string_view key, int dflt) {
     int value = dflt, len = 0, e = 0;
     g7aquv(k, &key_len, "LOGICAL", reinterpret_cast<char*>(&value), &cap, &len, &e, sizeof k, 7, sizeof value);
     return value;
-}
-
-// The value of the repository variable for the access method and its data after the write, as
-// a literal: an apostrophe inside the data is doubled, so that the statement naming the variable
-// cannot run on past it. len is the VARCHAR length.
-std::string repository_value(std::string_view method, std::string_view data, int* len) {
-    const std::size_t slash = data.rfind('/');
-    const auto quoted = [](std::string_view s, std::size_t most) {
-        std::string q;
-        for (char c : s.substr(0, most)) {
-            if (c == '\'') q += '\'';
-            q += c;
-        }
-        return q;
-    };
-    const std::string_view m7 = method.substr(0, 7);
-    std::string t;
-    if (m7 == "DBLFQLM") {
-        t = "'DBLQLM." + quoted(data.substr(0, std::min<std::size_t>(27, data.size())), 27) + "'";
-        t.resize(std::max<std::size_t>(t.size(), 36), ' ');
-        *len = int(t.size()) + 2;
-        return t;
-    }
-    if (m7 == "DBLFAIX" || m7 == "DUVORUV") {
-        t = "'" + std::string(m7) + " ";
-        if (slash != std::string_view::npos) t += "." + quoted(data.substr(0, slash + 1), 244);
-        t += "'";
-        *len = int(t.size());
-        return t;
-    }
-    if (m7 == "ROVODAD") {
-        std::string_view part;
-        if (slash != std::string_view::npos) {
-            const std::size_t before = slash == 0 ? std::string_view::npos : data.rfind('/', slash - 1);
-            part = before == std::string_view::npos ? data.substr(0, slash) : data.substr(before + 1, slash - before - 1);
-        }
-        t = "'ROVODAD." + quoted(part, 245) + "'";
-        *len = int(t.size()) + 2;
-        return t;
-    }
-    t = "'" + std::string(method.substr(0, 8)) + "." +
-        quoted(slash == std::string_view::npos ? data : data.substr(0, slash + 1), 244) + "'";
-    *len = int(t.size());
-    return t;
 }
 
 class DocumentWrite {
@@ -267,13 +272,10 @@ bool DocumentWrite::translate(int page, int spage, int level) {
 }
 
 bool DocumentWrite::write_long_field(int remote) {
+    // Remote, both entries ship whole lines: the last line's length is not sent.
     if (remote > 0) {
-        if (second_)
-            dmwbdr2(accmet_, &amlen_, amdata_, compid_, coid_, dataid_, qtable_, &nlines_, &linelen_, &lastlen_, lines_,
-                    ier_, 8, kMethodData, 8, 8, 8, kQualified);
-        else
-            dmwbdr(accmet_, &amlen_, amdata_, compid_, coid_, dataid_, qtable_, &nlines_, &linelen_, lines_, ier_, 8,
-                   kMethodData, 8, 8, 8, kQualified);
+        dmwbdr(accmet_, &amlen_, amdata_, compid_, coid_, dataid_, qtable_, &nlines_, &linelen_, lines_, ier_, 8,
+               kMethodData, 8, 8, 8, kQualified);
         return *ier_ == 0;
     }
     if (second_)

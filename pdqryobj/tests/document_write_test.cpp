@@ -18,6 +18,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -342,6 +343,49 @@ TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending)
     EXPECT_EQ(store("abc", 1, 3, 0), 0);
     EXPECT_EQ(count("DW_DOC"), 1u);
     host::dm::reset_code_pages();
+}
+
+TEST(DocumentRepositoryValue, TheValueFollowsTheAccessMethodTheWriteUsed) {
+    using Value = std::string (*)(std::string_view, std::string_view, int*);
+    static const auto value = reinterpret_cast<Value>(
+        pdqrytest::module_symbol("_ZN5pdqry16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_Pi"));
+    struct Case {
+        const char *method, *data, *text;
+        int len;
+    };
+    const std::string qlm = "'DBLQLM.QTAB" + std::string(23, ' ') + "'";
+    const Case cases[] = {
+        {"DBLFAIX ", "/data/docs/d1.lf", "'DBLFAIX ./data/docs/'", 22},
+        {"DUVORUV ", "BIN PATH", "'DUVORUV '", 10},
+        {"ROVODAD ", "/data/docs/d1.lf", "'ROVODAD.docs'", 16},
+        {"ROVODAD ", "docs/d1.lf", "'ROVODAD.docs'", 16},
+        {"ROVODAD ", "d1.lf", "'ROVODAD.'", 12},
+        {"DBLFQLM ", "QTAB", qlm.c_str(), 38},
+        {"OTHERAM ", "x/y/z", "'OTHERAM .x/y/'", 15},
+        {"OTHERAM ", "xyz", "'OTHERAM .xyz'", 14},
+        // An apostrophe of the data cannot end the literal.
+        {"DBLFAIX ", "/o'h/x", "'DBLFAIX ./o''h/'", 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + c.data);
+        int len = -1;
+        EXPECT_EQ(value(c.method, c.data, &len), c.text);
+        EXPECT_EQ(len, c.len);
+    }
+    // The longest data keep the value within the variable's 254 characters, quotes doubled or not.
+    for (const char* method : {"DBLFAIX ", "ROVODAD ", "OTHERAM "})
+        for (char c : {'a', '\''}) {
+            SCOPED_TRACE(std::string(method) + c);
+            const std::string data = "/" + std::string(253, c) + "/";
+            int len = -1;
+            const std::string t = value(method, data, &len);
+            EXPECT_EQ(len, 254);
+            EXPECT_EQ(t.back(), '\'');
+            // Whole pairs of apostrophes only.
+            std::size_t run = 0;
+            for (std::size_t i = t.find('.') + 1; i + 1 < t.size(); ++i) run = t[i] == '\'' ? run + 1 : 0;
+            EXPECT_EQ(run % 2, 0u);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DocumentWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
