@@ -549,7 +549,7 @@ TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
         const char* name;
         bool area;              // the host's CSB_IDEN area is there
         const char* versioning;
-        const char* type;       // of the part in its assembly
+        const char* type;       // of the part in its assembly; none: in no assembly
         const char* t2;         // its assembly; "" the current one
         const char* t3;
         int link;               // the link query's flag
@@ -561,6 +561,7 @@ TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
         {"no work area", false, "YES", "PARTUI", "", "PART0001", 0, 0, false, -1},
         {"not versioned", true, "NO", "PARTUI", "", "PART0001", 0, 0, false, 0},
         {"another type", true, "YES", "OTHER", "", "PART0001", 0, 0, false, 0},
+        {"in no assembly", true, "YES", nullptr, "", "PART0001", 0, 0, false, 0},
         {"the first part of the assembly differs", true, "YES", "PARTUI", "ASSY0009", "PART0001", 0, 0, true, 2},
         {"the second part differs", true, "YES", "PARTUI", "", "PART0009", 0, 0, true, 2},
         {"both parts differ", true, "YES", "PARTUI", "ASSY0009", "PART0009", 0, 20708, false, 0},
@@ -577,7 +578,7 @@ TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
         }
         host::dm::set_space_declaration("VERSIONING", c.versioning);
         host::dm::set_partial_assembly(env8_, "PART0001", "V0000002");
-        host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", c.type, *c.t2 ? c.t2 : env8_, c.t3, false);
+        if (c.type) host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", c.type, *c.t2 ? c.t2 : env8_, c.t3, false);
         host::dm::set_part_link("PARTCOID", c.link);
         pdtest::Tap& tap = pdtest::tap("dbexec");
         tap.texts.clear();
