@@ -33,7 +33,7 @@ namespace pdqry {
 
 // The value of the repository variable for the access method and its data after the write, as
 // a literal: an apostrophe inside the data is doubled, so that the statement naming the variable
-// cannot run on past it. len is the VARCHAR length.
+// cannot run on past it. len is the VARCHAR length. Not file-local, so that tests reach it.
 std::string repository_value(std::string_view method, std::string_view data, int* len) {
     const std::size_t slash = data.rfind('/');
     // The prefix, as much of the piece as keeps the VARCHAR length (the text and `blanks` more)
@@ -55,8 +55,7 @@ std::string repository_value(std::string_view method, std::string_view data, int
         // The 27 characters of the data field, blanks after the data included.
         std::string piece(data.substr(0, std::min<std::size_t>(27, data.size())));
         piece.resize(27, ' ');
-        std::string t = literal("'DBLQLM.", piece, 2);
-        return t;
+        return literal("'DBLQLM.", piece, 2);
     }
     if (m7 == "DBLFAIX" || m7 == "DUVORUV") {
         const std::string head = "'" + std::string(m7) + " ";
